@@ -100,7 +100,8 @@ std::optional<QByteArray> cryptDataWithOperation(const QByteArray& data, Operati
         }
         if (data.size() < kBlockSize)
             return std::nullopt;
-        return runCipher(cipher, false, keyBytes, data.first(kBlockSize), padding, QByteArrayView(data).sliced(kBlockSize));
+        return runCipher(
+            cipher, false, keyBytes, data.first(kBlockSize), padding, QByteArrayView(data).sliced(kBlockSize));
     }
     return runCipher(cipher, encrypt, keyBytes, codebook ? QByteArray() : initializationVector, padding, data);
 }

@@ -14,7 +14,8 @@ constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 // Byte-exact decoding: a byte-order mark stays part of the text.
 QStringDecoder utf8Decoder()
 {
-    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return QStringDecoder(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
 }
 
 bool decodes(QByteArrayView bytes, QString* text = nullptr)

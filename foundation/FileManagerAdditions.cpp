@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -47,8 +48,22 @@ bool somethingAt(const fs::path& path)
     return fs::exists(fs::symlink_status(path, ignored));
 }
 
+// True when the path lies inside the folder (or is the folder), after resolving links and "..".
+bool isWithin(const fs::path& path, const fs::path& folder)
+{
+    std::error_code ignored;
+    const fs::path inner = fs::weakly_canonical(path, ignored);
+    const fs::path outer = fs::weakly_canonical(folder, ignored);
+    return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+// A folder copied into itself would grow until the path is too long; refused as rename refuses it.
 bool copyItem(const fs::path& from, const fs::path& to, std::error_code& code)
 {
+    if (isWithin(to, from)) {
+        code = errorNumber(EINVAL);
+        return false;
+    }
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, code);
     return !code;
 }
@@ -91,7 +106,8 @@ bool removeContentsAtPath(const QString& path, ErrorPtr* error)
     for (const fs::path& entry : entries) {
         fs::remove_all(entry, code);
         if (code)
-            return fail(error, __LINE__, code, StringFormat::format(QStringLiteral("Could not remove \"%@\""), toText(entry)));
+            return fail(
+                error, __LINE__, code, StringFormat::format(QStringLiteral("Could not remove \"%@\""), toText(entry)));
     }
     return true;
 }
@@ -151,8 +167,9 @@ quint64 folderSize(const QString& path)
 {
     quint64 total = 0;
     std::error_code code;
-    for (fs::recursive_directory_iterator it(nativePath(path), fs::directory_options::skip_permission_denied, code), end;
-         !code && it != end; it.increment(code)) {
+    const auto options = fs::directory_options::skip_permission_denied;
+    for (fs::recursive_directory_iterator it(nativePath(path), options, code), end; !code && it != end;
+         it.increment(code)) {
         struct stat status {};
         if (::lstat(it->path().c_str(), &status) == 0)
             total += static_cast<quint64>(status.st_size);

@@ -35,7 +35,8 @@ TEST(DataAES256, MatchesKnownCiphertexts)
     ASSERT_TRUE(chained);
     EXPECT_EQ(chained->toHex(), "4c0b91a5b68d1bf8e1a28a24b9abf3245d8dbddce91bd66eadcc872489f1d50a");
 
-    const std::optional<QByteArray> codebook = AESEncryptDataWithKey(kSixteen, kKey16, kOptionPKCS7Padding | kOptionECBMode);
+    const std::optional<QByteArray> codebook
+        = AESEncryptDataWithKey(kSixteen, kKey16, kOptionPKCS7Padding | kOptionECBMode);
     ASSERT_TRUE(codebook);
     EXPECT_EQ(codebook->toHex(), "f4f8e0aa2db6fbe53fb79a347dee183f8e64ce873f174dbb2423fcd814580e15");
 }
@@ -51,10 +52,12 @@ TEST(DataAES256, RoundTripsEveryKeySizeAndMode)
             const QByteArray& data = (options & kOptionPKCS7Padding) ? plain : aligned;
             for (const QByteArray& vector : {kVector, QByteArray()}) {
                 SCOPED_TRACE(testing::Message() << key.size() << " options " << options << " vector " << vector.size());
-                const auto encrypted = cryptDataWithOperation(data, kOperationEncrypt, key, key.size(), options, vector);
+                const auto encrypted
+                    = cryptDataWithOperation(data, kOperationEncrypt, key, key.size(), options, vector);
                 ASSERT_TRUE(encrypted);
                 EXPECT_NE(*encrypted, data);
-                const auto decrypted = cryptDataWithOperation(*encrypted, kOperationDecrypt, key, key.size(), options, vector);
+                const auto decrypted
+                    = cryptDataWithOperation(*encrypted, kOperationDecrypt, key, key.size(), options, vector);
                 ASSERT_TRUE(decrypted);
                 EXPECT_EQ(*decrypted, data);
             }
@@ -106,7 +109,8 @@ TEST(DataAES256, BadCiphertextGivesNothingOrOtherBytes)
 {
     const auto encrypted = AES256EncryptDataWithKey(kSixteen, kKey32, kVector);
     ASSERT_TRUE(encrypted);
-    const auto otherKey = AES256DecryptDataWithKey(*encrypted, QStringLiteral("fedcba9876543210fedcba9876543210"), kVector);
+    const auto otherKey
+        = AES256DecryptDataWithKey(*encrypted, QStringLiteral("fedcba9876543210fedcba9876543210"), kVector);
     EXPECT_TRUE(!otherKey || *otherKey != kSixteen);
 
     EXPECT_FALSE(AES256DecryptDataWithKey(encrypted->chopped(1), kKey32, kVector));  // not whole blocks

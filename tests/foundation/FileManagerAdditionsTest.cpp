@@ -37,7 +37,8 @@ protected:
         ASSERT_TRUE(error);
         EXPECT_EQ(error->domain(), kPOSIXErrorDomain);
         EXPECT_EQ(error->code(), number);
-        EXPECT_TRUE(ErrorCustom::alertMessage(error).contains(mentioned)) << ErrorCustom::alertMessage(error).toStdString();
+        EXPECT_TRUE(ErrorCustom::alertMessage(error).contains(mentioned))
+            << ErrorCustom::alertMessage(error).toStdString();
     }
 
     QTemporaryDir dir;
@@ -90,7 +91,7 @@ TEST_F(FileManagerAdditionsTest, CopiesFilesAndWholeFolders)
     EXPECT_TRUE(QFileInfo::exists(path("src/sub/b")));
 }
 
-TEST_F(FileManagerAdditionsTest, CopyAndMoveRefuseAnExistingDestination)
+TEST_F(FileManagerAdditionsTest, CopyAndMoveRefuseBadDestinations)
 {
     const QString source = write("source", 5, 's');
     const QString target = write("target", 9, 't');
@@ -101,6 +102,13 @@ TEST_F(FileManagerAdditionsTest, CopyAndMoveRefuseAnExistingDestination)
     expectError(error, EEXIST, target);
     EXPECT_EQ(QFileInfo(target).size(), 9);
     EXPECT_TRUE(QFileInfo::exists(source));
+
+    write("folder/leaf", 1);
+    EXPECT_FALSE(copyItemAtPath(path("folder"), path("folder/copy"), &error));
+    expectError(error, EINVAL, path("folder/copy"));
+    EXPECT_FALSE(QFileInfo::exists(path("folder/copy")));
+    EXPECT_FALSE(moveItemAtPath(path("folder"), path("folder/moved"), &error));
+    expectError(error, EINVAL, path("folder/moved"));
 
     EXPECT_FALSE(copyItemAtPath(path("missing"), path("new"), &error));
     expectError(error, ENOENT, path("missing"));
