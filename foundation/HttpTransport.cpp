@@ -46,9 +46,14 @@ void ensureCurlInitialised()
     Q_UNUSED(initialised);
 }
 
-struct CurlDeleter {
+// CURL and CURLM are both void, so each handle kind gets its own deleter.
+struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
@@ -123,8 +128,8 @@ bool perform(const HttpRequest& request, HttpResponse* response, ErrorPtr* error
     reply.url = request.url;
     Transfer transfer{&reply};
 
-    std::unique_ptr<CURL, CurlDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, CurlDeleter> multi(curl_multi_init());
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!easy || !multi) {
         if (error)
             *error = UrlError::errorFromCurlCode(CURLE_FAILED_INIT, urlText);
@@ -144,9 +149,13 @@ bool perform(const HttpRequest& request, HttpResponse* response, ErrorPtr* error
     setMethodAndBody(easy.get(), request);
 
     curl_slist* rawHeaders = curl_slist_append(nullptr, "Expect:");
-    for (const auto& [name, value] : request.headers)
-        rawHeaders = curl_slist_append(rawHeaders, (name + ": " + value).constData());
-    std::unique_ptr<curl_slist, CurlDeleter> headers(rawHeaders);
+    for (const auto& [name, value] : request.headers) {
+        // A line break inside a header would let its text start a header of its own.
+        QByteArray line = name + ": " + value;
+        line.replace('\r', ' ').replace('\n', ' ');
+        rawHeaders = curl_slist_append(rawHeaders, line.constData());
+    }
+    std::unique_ptr<curl_slist, ListDeleter> headers(rawHeaders);
     curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
 
     const CURLcode result = run(multi.get(), easy.get(), transfer, request.timeoutInterval, cancelled);

@@ -73,15 +73,13 @@ public:
     template <class R, class T>
     RestObjectMapping& addAttribute(const QString& key, T R::*member, const QString& fieldName = QString())
     {
-        Property property{key, fieldName.isEmpty() ? key : fieldName, QString()};
-        property.read = [member](CXRestObject& object, const QJsonValue& value) {
+        const auto read = [member](CXRestObject& object, const QJsonValue& value) {
             RestJsonValue::read(value, static_cast<R&>(object).*member);
         };
-        property.write = [member](const CXRestObject& object) {
+        const auto write = [member](const CXRestObject& object) {
             return RestJsonValue::write(static_cast<const R&>(object).*member);
         };
-        m_properties.append(std::move(property));
-        return *this;
+        return addProperty(key, fieldName, QString(), read, write);
     }
 
     // JSON key `key` whose object fills a record of class T held in `member`.
@@ -89,20 +87,18 @@ public:
     RestObjectMapping& addRelationship(const QString& key, std::optional<T> R::*member,
                                        const QString& fieldName = QString())
     {
-        Property property{key, fieldName.isEmpty() ? key : fieldName, T::responseMapping().className()};
-        property.read = [member](CXRestObject& object, const QJsonValue& value) {
+        const auto read = [member](CXRestObject& object, const QJsonValue& value) {
             if (!value.isObject())
                 return;
             T record;
             T::responseMapping().map(value.toObject(), record);
             static_cast<R&>(object).*member = std::move(record);
         };
-        property.write = [member](const CXRestObject& object) -> QJsonValue {
+        const auto write = [member](const CXRestObject& object) -> QJsonValue {
             const std::optional<T>& record = static_cast<const R&>(object).*member;
             return record ? QJsonValue(T::responseMapping().inverseMap(*record)) : QJsonValue(QJsonValue::Null);
         };
-        m_properties.append(std::move(property));
-        return *this;
+        return addProperty(key, fieldName, T::responseMapping().className(), read, write);
     }
 
     // JSON key `key` whose list of objects fills a list of records of class T held in `member`.
@@ -110,8 +106,7 @@ public:
     RestObjectMapping& addRelationship(const QString& key, QList<std::shared_ptr<T>> R::*member,
                                        const QString& fieldName = QString())
     {
-        Property property{key, fieldName.isEmpty() ? key : fieldName, T::responseMapping().className()};
-        property.read = [member](CXRestObject& object, const QJsonValue& value) {
+        const auto read = [member](CXRestObject& object, const QJsonValue& value) {
             if (!value.isArray())
                 return;
             const RestObjectMapping mapping = T::responseMapping();
@@ -125,15 +120,14 @@ public:
             }
             static_cast<R&>(object).*member = std::move(records);
         };
-        property.write = [member](const CXRestObject& object) -> QJsonValue {
+        const auto write = [member](const CXRestObject& object) -> QJsonValue {
             const RestObjectMapping mapping = T::responseMapping();
             QJsonArray array;
             for (const std::shared_ptr<T>& record : static_cast<const R&>(object).*member)
                 array.append(record ? QJsonValue(mapping.inverseMap(*record)) : QJsonValue(QJsonValue::Null));
             return array;
         };
-        m_properties.append(std::move(property));
-        return *this;
+        return addProperty(key, fieldName, T::responseMapping().className(), read, write);
     }
 
     // Fills the object (made by this mapping, or of a class derived from it) from the JSON object's keys
@@ -146,12 +140,23 @@ public:
     bool operator==(const RestObjectMapping& other) const;
 
 private:
+    using Reader = std::function<void(CXRestObject&, const QJsonValue&)>;
+    using Writer = std::function<QJsonValue(const CXRestObject&)>;
+
+    RestObjectMapping& addProperty(const QString& key, const QString& fieldName, const QString& relatedClassName,
+                                   Reader read, Writer write)
+    {
+        m_properties.append(Property{key, fieldName.isEmpty() ? key : fieldName, relatedClassName, std::move(read),
+                                     std::move(write)});
+        return *this;
+    }
+
     struct Property {
         QString key;
         QString fieldName;
         QString relatedClassName;  // empty for an attribute
-        std::function<void(CXRestObject&, const QJsonValue&)> read;
-        std::function<QJsonValue(const CXRestObject&)> write;
+        Reader read;
+        Writer write;
     };
 
     QString m_className;
