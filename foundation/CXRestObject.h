@@ -1,9 +1,10 @@
 #pragma once
 
 // The base of the JSON-mapped records of the REST client base. A record class derives through
-// RestRecord<Derived, Base>, gives a static responseMapping() that starts from its base class's fields
-// and adds its own, and gets copying, its mapping and JSON reading and writing from here. The request
-// mapping of a record class is its response mapping read backwards.
+// RestRecord<Derived, Base> and gets copying, its mapping and JSON reading and writing from there. Its
+// mapping is either a static responseMapping() of its own, or made by RestRecord from its kClassName
+// and a static addPropertyMappings(mapping) that adds its base class's properties and then its own.
+// The request mapping of a record class is its response mapping read backwards.
 
 #include "foundation/RestObjectMapping.h"
 #include "platform/Error.h"
@@ -44,6 +45,12 @@ protected:
 template <class Derived, class Base = CXRestObject>
 class RestRecord : public Base {
 public:
+    static RestObjectMapping responseMapping()
+    {
+        RestObjectMapping mapping = RestObjectMapping::of<Derived>(QString::fromLatin1(Derived::kClassName));
+        Derived::addPropertyMappings(mapping);
+        return mapping;
+    }
     RestObjectMapping objectMapping() const override { return Derived::responseMapping(); }
     RestObjectPtr copy() const override { return std::make_shared<Derived>(static_cast<const Derived&>(*this)); }
 
