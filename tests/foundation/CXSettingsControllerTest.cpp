@@ -25,7 +25,9 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_suite = QStringLiteral("test-%1").arg(QString::fromLatin1(info->name()));
+        // A fresh file for every run of the test, also when a run repeats tests in one process.
+        static int runs = 0;
+        m_suite = QStringLiteral("test-%1-%2").arg(QString::fromLatin1(info->name())).arg(++runs);
         m_store = std::make_unique<CXSettingsController>(m_suite);
     }
 
