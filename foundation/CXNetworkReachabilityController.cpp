@@ -1,7 +1,9 @@
 #include "foundation/CXNetworkReachabilityController.h"
 
-#include <netinet/in.h>
+#include "platform/NotificationCenter.h"
+
 #include <arpa/inet.h>
+#include <netinet/in.h>
 
 namespace {
 
@@ -98,6 +100,23 @@ bool CXNetworkReachabilityController::connectionRequired() const
 {
     const std::optional<quint32> flags = m_target ? m_target->flags() : std::nullopt;
     return flags && (*flags & NetworkReachabilityFlag::kConnectionRequired);
+}
+
+bool CXNetworkReachabilityController::startNotifier()
+{
+    if (!m_target)
+        return false;
+    // Observers ask the controller for its status themselves; the new flags are not passed on.
+    return m_target->schedule([this](quint32) {
+        NotificationCenter::defaultCenter().postNotificationName(kCXNetworkReachabilityControllerChangedNotification,
+                                                                 QVariant::fromValue(this));
+    });
+}
+
+void CXNetworkReachabilityController::stopNotifier()
+{
+    if (m_target)
+        m_target->unschedule();
 }
 
 void CXNetworkReachabilityController::setNetworkReachabilityRef(std::unique_ptr<NetworkReachability> target)

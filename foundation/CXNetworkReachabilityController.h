@@ -4,17 +4,23 @@
 // address, over the reachability targets of platform/NetworkReachability.
 //
 // Threads: the checks may run on any thread (a host-name check may block while the name is
-// resolved). A controller is used by one thread at a time.
+// resolved). A controller is used by one thread at a time. A started controller posts
+// kCXNetworkReachabilityControllerChangedNotification (object: the controller, no user info) on the
+// thread that started it, which must run a Qt event loop and must also be the one that stops it.
 //
 // Tests set the flags every controller reads with NetworkReachability::setFlagsProvider().
 
 #include "platform/NetworkReachability.h"
 
+#include <QMetaType>
 #include <QString>
 
 #include <sys/socket.h>
 
 #include <memory>
+
+inline const QString kCXNetworkReachabilityControllerChangedNotification
+    = QStringLiteral("CXNetworkReachabilityControllerChangedNotification");
 
 class CXNetworkReachabilityController
 {
@@ -46,6 +52,11 @@ public:
     qint64 status() const;
     bool connectionRequired() const;
 
+    // Posts the changed notification on every change of the target's flags until stopped or
+    // destroyed. False without a target or when the changes cannot be watched.
+    bool startNotifier();
+    void stopNotifier();
+
     // The controller's target; owned by the controller.
     NetworkReachability* networkReachabilityRef() const { return m_target.get(); }
     void setNetworkReachabilityRef(std::unique_ptr<NetworkReachability> target);
@@ -53,3 +64,5 @@ public:
 private:
     std::unique_ptr<NetworkReachability> m_target;
 };
+
+Q_DECLARE_METATYPE(CXNetworkReachabilityController*)

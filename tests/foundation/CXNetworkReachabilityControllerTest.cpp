@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/NotificationCenter.h"
+
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <arpa/inet.h>
@@ -114,6 +117,56 @@ TEST_F(ReachabilityControllerTest, UnreadableFlagsOrNoTargetAnswerNotReachable)
     EXPECT_EQ(empty.networkReachabilityRef(), nullptr);
     EXPECT_EQ(empty.status(), 0);
     EXPECT_FALSE(empty.connectionRequired());
+}
+
+TEST_F(ReachabilityControllerTest, StartedControllerPostsEveryChangeUntilStopped)
+{
+    quint32 current = kReachable;
+    answer = [&current](const NetworkReachability&) { return std::optional<quint32>(current); };
+    const auto controller = CXNetworkReachabilityController::networkReachabilityControllerForInternetConnection();
+    ASSERT_TRUE(controller);
+    QList<qint64> statuses;
+    NotificationObserver observer = NotificationCenter::defaultCenter().addObserverForName(
+        kCXNetworkReachabilityControllerChangedNotification, [&](const Notification& notification) {
+            auto* sender = notification.object.value<CXNetworkReachabilityController*>();
+            EXPECT_EQ(sender, controller.get());
+            EXPECT_TRUE(notification.userInfo.isEmpty());
+            statuses << sender->status();
+        });
+    ASSERT_TRUE(controller->startNotifier());
+
+    for (quint32 flags : {0u, 0u, kReachable | kConnectionRequired | kConnectionOnTraffic, kReachable}) {
+        current = flags;
+        NetworkReachability::announceChange();
+        QCoreApplication::processEvents();
+    }
+    // The unchanged reading posts nothing; a change that keeps the status still posts.
+    EXPECT_EQ(statuses, (QList<qint64>{0, 1, 1}));
+
+    controller->stopNotifier();
+    current = 0;
+    NetworkReachability::announceChange();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(statuses.size(), 3);
+
+    CXNetworkReachabilityController empty;
+    EXPECT_FALSE(empty.startNotifier());
+}
+
+TEST_F(ReachabilityControllerTest, DestroyedWhileStartedPostsNothingMore)
+{
+    quint32 current = kReachable;
+    answer = [&current](const NetworkReachability&) { return std::optional<quint32>(current); };
+    auto controller = CXNetworkReachabilityController::networkReachabilityControllerWithHostName(QStringLiteral("h"));
+    int posted = 0;
+    NotificationObserver observer = NotificationCenter::defaultCenter().addObserverForName(
+        kCXNetworkReachabilityControllerChangedNotification, [&posted](const Notification&) { ++posted; });
+    ASSERT_TRUE(controller->startNotifier());
+    current = 0;
+    NetworkReachability::announceChange();
+    controller.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(posted, 0);
 }
 
 }  // namespace
