@@ -32,6 +32,7 @@ public:
     // The service's base URL: "http://127.0.0.1:<port>/lorimel".
     QUrl baseURL() const;
     LoopbackHttpPeer& http() { return m_http; }
+    const LoopbackHttpPeer& http() const { return m_http; }
 
     // Queues a reply for the next request of that method and path (room paths with their identifier).
     void script(const QByteArray& method, const QByteArray& path, const PeerReply& reply);
