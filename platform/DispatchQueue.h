@@ -15,7 +15,8 @@ bool isMainThread();
 void async(std::function<void()> block);
 
 // Runs the block on the main thread and returns when it has run: at once when called there, else
-// by handing it to the main event loop and blocking until it is done.
+// by handing it to the main event loop and blocking until it is done. Calling it from a thread that
+// the main thread is waiting for (a queue's waitUntilAllOperationsAreFinished) deadlocks.
 void sync(const std::function<void()>& block);
 
 }  // namespace MainQueue

@@ -1,20 +1,16 @@
 #include "platform/StringsFile.h"
 
+#include "platform/HexDigit.h"
+
 #include <QStringDecoder>
 
 namespace StringsFile {
 namespace {
 
+// The value of a digit in the base (8 or 16), or -1.
 int digitValue(QChar c, int base)
 {
-    const char16_t u = c.unicode();
-    int value = -1;
-    if (u >= u'0' && u <= u'9')
-        value = u - u'0';
-    else if (u >= u'a' && u <= u'f')
-        value = u - u'a' + 10;
-    else if (u >= u'A' && u <= u'F')
-        value = u - u'A' + 10;
+    const int value = hexDigitValue(c);
     return value < base ? value : -1;
 }
 
@@ -171,7 +167,7 @@ private:
             --m_at;
             return readNumber(8, 3);
         }
-        return c; // \" \' \\ and any other character stand for themselves
+        return c;  // \" \' \\ and any other character stand for themselves
     }
 
     QChar readNumber(int base, int maxDigits)
@@ -188,7 +184,7 @@ private:
     qsizetype m_errorAt = 0;
 };
 
-} // namespace
+}  // namespace
 
 Table parse(const QByteArray& bytes)
 {
@@ -204,4 +200,4 @@ Table parse(const QByteArray& bytes)
     return table;
 }
 
-} // namespace StringsFile
+}  // namespace StringsFile
