@@ -1,0 +1,226 @@
+#include "foundation/SevenZipWriter.h"
+
+#include "foundation/SevenZipAes.h"
+#include "foundation/SevenZipFile.h"
+#include "foundation/SevenZipFormat.h"
+#include "foundation/SevenZipHeader.h"
+#include "foundation/SevenZipLzma.h"
+
+#include <lzma.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <random>
+
+using namespace SevenZipFormat;
+
+namespace {
+
+constexpr size_t kChunkSize = size_t{1} << 20;
+
+// The encoders of one folder: LZMA2, then AES when there is a key, then the archive file.
+class FolderEncoder {
+public:
+    FolderEncoder(SevenZipFile& file, uint64_t offset, const lzma_options_lzma& options,
+                  const std::optional<SevenZipAesKey>& key)
+        : m_options(options), m_fileSink(file, offset), m_start(offset)
+    {
+        SevenZipSink* target = &m_fileSink;
+        if (key) {
+            m_iv = randomSevenZipAesIv();
+            m_aes = std::make_unique<SevenZipAesEncryptor>(m_fileSink, *key, *m_iv);
+            target = m_aes.get();
+        }
+        m_lzma = std::make_unique<SevenZipLzma2Encoder>(*target, m_options);
+    }
+
+    void write(std::span<const uint8_t> bytes)
+    {
+        m_lzma->write(bytes);
+        m_unpackSize += bytes.size();
+    }
+
+    // Finishes the data; the folder describes the coders and the size of every stage.
+    SevenZipFolder finish()
+    {
+        m_lzma->finish();
+        SevenZipFolder folder;
+        SevenZipCoder lzma2{kMethodLzma2, sevenZipLzma2Properties(m_options)};
+        if (m_aes) {
+            // Coder 0 decrypts the pack stream, coder 1 decompresses its output.
+            folder.coders = {SevenZipCoder{kMethodAes, encodeSevenZipAesProperties({19, {}, *m_iv})}, lzma2};
+            folder.bindPairs = {SevenZipBindPair{1, 0}};
+            folder.unpackSizes = {m_aes->plainSize(), m_unpackSize};
+        } else {
+            folder.coders = {lzma2};
+            folder.unpackSizes = {m_unpackSize};
+        }
+        folder.packedStreams = {0};
+        return folder;
+    }
+
+    uint64_t packSize() const { return m_fileSink.offset() - m_start; }
+    uint64_t end() const { return m_fileSink.offset(); }
+
+private:
+    lzma_options_lzma m_options;
+    SevenZipFileSink m_fileSink;
+    uint64_t m_start;
+    std::optional<SevenZipAesIv> m_iv;
+    std::unique_ptr<SevenZipAesEncryptor> m_aes;
+    std::unique_ptr<SevenZipLzma2Encoder> m_lzma;
+    uint64_t m_unpackSize = 0;
+};
+
+// A new file in the destination's folder, removed again unless the archive is committed.
+class TemporaryArchive {
+public:
+    explicit TemporaryArchive(const std::filesystem::path& destination) : m_destination(destination)
+    {
+        std::random_device random;
+        const std::filesystem::path folder = destination.parent_path().empty() ? "." : destination.parent_path();
+        for (int attempt = 0;; ++attempt) {
+            m_path = folder / ("." + destination.filename().string() + "." + std::to_string(random()) + ".part");
+            try {
+                m_file = SevenZipFile::createNew(m_path);
+                return;
+            } catch (const SevenZipFailure&) {
+                if (attempt == 16 || std::filesystem::exists(folder) == false)
+                    throw;
+            }
+        }
+    }
+    ~TemporaryArchive()
+    {
+        if (m_committed)
+            return;
+        m_file.reset();
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+    }
+    TemporaryArchive(const TemporaryArchive&) = delete;
+    TemporaryArchive& operator=(const TemporaryArchive&) = delete;
+
+    SevenZipFile& file() { return *m_file; }
+
+    void commit()
+    {
+        m_file->sync();
+        m_file->close();
+        std::filesystem::rename(m_path, m_destination);
+        m_committed = true;
+    }
+
+private:
+    std::filesystem::path m_destination;
+    std::filesystem::path m_path;
+    std::optional<SevenZipFile> m_file;
+    bool m_committed = false;
+};
+
+uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc = 0)
+{
+    return lzma_crc32(bytes.data(), bytes.size(), crc);
+}
+
+}  // namespace
+
+void SevenZipWriter::addFile(std::u16string name, std::filesystem::path source)
+{
+    m_items.push_back({std::move(name), std::move(source)});
+}
+
+SevenZipStatus SevenZipWriter::write(const std::filesystem::path& destination, const SevenZipWriteOptions& options,
+                                     const SevenZipProgress& progress) const
+{
+    return sevenZipGuarded([&] {
+        uint64_t expected = 0;
+        for (const auto& item : m_items)
+            expected += std::filesystem::file_size(item.source);
+        uint64_t done = 0;
+        auto report = [&] {
+            const double fraction = expected == 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / static_cast<double>(expected));
+            if (progress && !progress(fraction))
+                throw SevenZipFailure(SevenZipErrorKind::cancelled, "Cancelled");
+        };
+        report();
+
+        TemporaryArchive archive(destination);
+        std::optional<SevenZipAesKey> key;
+        if (!options.password.empty())
+            key = deriveSevenZipAesKey(options.password, {}, 19);
+
+        SevenZipArchiveHeader header;
+        std::optional<FolderEncoder> data;
+        SevenZipFolder folder;
+        std::vector<uint8_t> buffer(kChunkSize);
+        for (const auto& item : m_items) {
+            SevenZipFile source = SevenZipFile::openForReading(item.source);
+            uint64_t size = 0;
+            uint32_t crc = 0;
+            while (const size_t got = source.readSome(buffer)) {
+                const auto piece = std::span(buffer).first(got);
+                if (!data)
+                    data.emplace(archive.file(), kSignatureHeaderSize, sevenZipLzma2Options(options.level, expected), key);
+                data->write(piece);
+                crc = crc32(piece, crc);
+                size += got;
+                done += got;
+                report();
+            }
+            SevenZipFileItem file;
+            file.name = item.name;
+            file.hasStream = size > 0;
+            if (file.hasStream) {
+                folder.substreamSizes.push_back(size);
+                folder.substreamCrcs.push_back(crc);
+            }
+            header.files.push_back(std::move(file));
+        }
+
+        uint64_t headerOffset = kSignatureHeaderSize;
+        if (data) {
+            SevenZipFolder coded = data->finish();
+            coded.substreamSizes = std::move(folder.substreamSizes);
+            coded.substreamCrcs = std::move(folder.substreamCrcs);
+            header.streams.packSizes = {data->packSize()};
+            header.streams.folders = {std::move(coded)};
+            headerOffset = data->end();
+        }
+
+        std::vector<uint8_t> nextHeader;
+        if (!header.files.empty()) {
+            // The header goes into its own folder after the data, compressed and maybe encrypted.
+            const std::vector<uint8_t> plain = writeSevenZipHeader(header);
+            const std::optional<SevenZipAesKey> headerKey = options.encryptHeader ? key : std::nullopt;
+            FolderEncoder encoder(archive.file(), headerOffset, sevenZipLzma2Options(options.level, plain.size()), headerKey);
+            encoder.write(plain);
+            SevenZipFolder coded = encoder.finish();
+            coded.crc = crc32(plain);
+            coded.substreamSizes = {plain.size()};
+            coded.substreamCrcs = {coded.crc};
+            SevenZipStreamsInfo streams;
+            streams.packPosition = headerOffset - kSignatureHeaderSize;
+            streams.packSizes = {encoder.packSize()};
+            streams.folders = {std::move(coded)};
+            SevenZipByteWriter writer;
+            writer.writeByte(kEncodedHeader);
+            writeSevenZipStreamsInfo(writer, streams);
+            nextHeader = writer.take();
+            headerOffset = encoder.end();
+            archive.file().writeAt(headerOffset, nextHeader);
+        }
+
+        uint8_t start[kSignatureHeaderSize] = {};
+        std::copy(kSignature.begin(), kSignature.end(), start);
+        start[6] = kVersionMajor;
+        start[7] = kVersionMinor;
+        sevenZipPutUInt64(start + 12, nextHeader.empty() ? 0 : headerOffset - kSignatureHeaderSize);
+        sevenZipPutUInt64(start + 20, nextHeader.size());
+        sevenZipPutUInt32(start + 28, crc32(nextHeader));
+        sevenZipPutUInt32(start + 8, crc32(std::span(start).subspan(12)));
+        archive.file().writeAt(0, start);
+        archive.commit();
+    });
+}
