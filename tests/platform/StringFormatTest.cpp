@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"missing %@ and %d", {QStringLiteral("one")}, "missing one and "},
         FormatCase{"trailing %", {}, "trailing %"},
         FormatCase{"%c", {65}, "A"}),
-    [](const ::testing::TestParamInfo<FormatCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<FormatCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST(StringFormat, VariadicFormAcceptsNativeTypes)
 {
