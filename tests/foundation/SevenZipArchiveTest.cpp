@@ -167,8 +167,9 @@ TEST_F(SevenZipArchiveTest, DamageAnywhereGivesAnErrorNeverACrash)
             if (!reader.open(folder / "damaged.7z", u"").ok())
                 continue;
             std::map<std::string, std::string> entries;
-            if (readEntries(reader, entries).ok())
+            if (readEntries(reader, entries).ok()) {
                 EXPECT_EQ(entries, expected) << "byte " << position << " flipped with " << int(flip);
+            }
         }
     }
     for (size_t length = 0; length < original.size(); ++length) {
