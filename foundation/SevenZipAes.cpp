@@ -72,11 +72,11 @@ std::vector<uint8_t> encodeSevenZipAesProperties(const SevenZipAesParameters& pa
     const size_t saltSize = parameters.salt.size();
     const size_t ivSize = parameters.iv.size();
     // The first byte holds the power and one unit of each size; the second the rest of each size.
-    std::vector<uint8_t> properties;
-    properties.push_back(static_cast<uint8_t>(parameters.cyclesPower | (saltSize > 0 ? 0x80 : 0) | 0x40));
-    properties.push_back(static_cast<uint8_t>(((saltSize > 0 ? saltSize - 1 : 0) << 4) | (ivSize - 1)));
-    properties.insert(properties.end(), parameters.salt.begin(), parameters.salt.end());
-    properties.insert(properties.end(), parameters.iv.begin(), parameters.iv.end());
+    std::vector<uint8_t> properties(2 + saltSize + ivSize);
+    properties[0] = static_cast<uint8_t>(parameters.cyclesPower | (saltSize > 0 ? 0x80 : 0) | 0x40);
+    properties[1] = static_cast<uint8_t>(((saltSize > 0 ? saltSize - 1 : 0) << 4) | (ivSize - 1));
+    std::copy(parameters.salt.begin(), parameters.salt.end(), properties.begin() + 2);
+    std::copy(parameters.iv.begin(), parameters.iv.end(), properties.begin() + 2 + static_cast<std::ptrdiff_t>(saltSize));
     return properties;
 }
 

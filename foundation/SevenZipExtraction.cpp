@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,11 +32,9 @@ class StagingFolder {
 public:
     explicit StagingFolder(const fs::path& destination)
     {
-        const fs::path parent = destination.parent_path();
-        fs::create_directories(parent);
-        std::random_device random;
+        fs::create_directories(destination.parent_path());
         for (int attempt = 0;; ++attempt) {
-            m_path = parent / ("." + destination.filename().string() + ".extract-" + std::to_string(random()));
+            m_path = sevenZipSiblingPath(destination, ".extract");
             if (fs::create_directory(m_path))
                 return;
             if (attempt == 16)

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
+#include <string>
 #include <utility>
 
 namespace {
@@ -124,4 +126,15 @@ void SevenZipFile::close()
     const int descriptor = std::exchange(m_descriptor, -1);
     if (descriptor >= 0 && ::close(descriptor) != 0)
         fail("save");
+}
+
+std::filesystem::path sevenZipSiblingPath(const std::filesystem::path& target, const char* suffix)
+{
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.';
+    name += std::to_string(random());
+    name += suffix;
+    return target.parent_path() / name;
 }

@@ -40,6 +40,10 @@ private:
     std::filesystem::path m_path;
 };
 
+// A hidden, randomly named path in the folder of target, for work that is moved onto target once
+// it is complete: ".<name>.<random><suffix>".
+std::filesystem::path sevenZipSiblingPath(const std::filesystem::path& target, const char* suffix);
+
 // Appends everything written to a file from a starting offset on and counts it.
 class SevenZipFileSink : public SevenZipSink {
 public:

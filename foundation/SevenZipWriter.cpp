@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <random>
 
 using namespace SevenZipFormat;
 
@@ -78,16 +77,14 @@ class TemporaryArchive {
 public:
     explicit TemporaryArchive(const std::filesystem::path& destination) : m_destination(destination)
     {
-        std::random_device random;
-        const std::filesystem::path folder = destination.parent_path().empty() ? "." : destination.parent_path();
         for (int attempt = 0;; ++attempt) {
-            m_path = folder / ("." + destination.filename().string() + "." + std::to_string(random()) + ".part");
+            m_path = sevenZipSiblingPath(destination, ".part");
             try {
                 m_file = SevenZipFile::createNew(m_path);
                 return;
             } catch (const SevenZipFailure&) {
-                if (attempt == 16 || std::filesystem::exists(folder) == false)
-                    throw;
+                if (attempt == 16 || !std::filesystem::exists(m_path))
+                    throw;  // the folder cannot take files, rather than a name already taken
             }
         }
     }

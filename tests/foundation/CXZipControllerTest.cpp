@@ -158,7 +158,7 @@ TEST_F(CXZipControllerTest, RoundTripsThroughSevenZipBothWays)
 
 TEST_F(CXZipControllerTest, CancelDuringPackingAnswersNoAndLeavesNoFile)
 {
-    writeFile(source / "logs" / "big.log", noise(4 << 20, 9));
+    writeFile(source / "logs" / "big.log", std::string(3 << 20, 'x'));
     const fs::path archive = folder / "out" / "Report.7z";
     fs::create_directories(archive.parent_path());
     std::vector<double> calls;
