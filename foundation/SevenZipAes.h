@@ -17,11 +17,14 @@
 using SevenZipAesKey = std::array<uint8_t, 32>;
 using SevenZipAesIv = std::array<uint8_t, 16>;
 
+// 2^19 hashing rounds of the key derivation, as 7-Zip writes by default.
+inline constexpr unsigned kSevenZipAesCyclesPower = 19;
+
 // The AES-256-CBC context of OpenSSL, without padding.
 class SevenZipAesCbc;
 
 struct SevenZipAesParameters {
-    unsigned cyclesPower = 19;  // 2^19 hashing rounds, as 7z writes by default
+    unsigned cyclesPower = kSevenZipAesCyclesPower;
     std::vector<uint8_t> salt;
     SevenZipAesIv iv{};
 };

@@ -60,5 +60,7 @@ SevenZipStatus sevenZipGuarded(Body&& body)
     } catch (const std::logic_error&) {
         // An index or a length out of range: sizes in the archive that do not fit together.
         return {SevenZipErrorKind::damaged, "The archive is damaged"};
+    } catch (const std::exception& error) {
+        return {SevenZipErrorKind::io, error.what()};
     }
 }

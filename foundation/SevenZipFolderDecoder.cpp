@@ -63,9 +63,9 @@ std::string methodName(uint64_t methodId)
     return text;
 }
 
-}  // namespace
-
-std::vector<size_t> sevenZipCoderChain(const SevenZipFolder& folder)
+// The coders of a folder from the one next to the pack stream to the one that gives the output;
+// a folder that is not one chain of simple coders is refused.
+std::vector<size_t> coderChain(const SevenZipFolder& folder)
 {
     const bool simple = std::all_of(folder.coders.begin(), folder.coders.end(),
                                     [](const SevenZipCoder& coder) { return coder.inStreams == 1 && coder.outStreams == 1; });
@@ -92,10 +92,12 @@ std::vector<size_t> sevenZipCoderChain(const SevenZipFolder& folder)
     return chain;
 }
 
+}  // namespace
+
 SevenZipFolderDecoder::SevenZipFolderDecoder(const SevenZipFile& file, const SevenZipFolder& folder,
                                              uint64_t packOffset, uint64_t packSize, const SevenZipKeyProvider& keys)
 {
-    const std::vector<size_t> chain = sevenZipCoderChain(folder);
+    const std::vector<size_t> chain = coderChain(folder);
     m_stages.push_back(std::make_unique<PackStreamSource>(file, packOffset, packSize));
     for (const size_t index : chain) {
         const SevenZipCoder& coder = folder.coders[index];

@@ -33,7 +33,3 @@ private:
     std::vector<std::unique_ptr<SevenZipSource>> m_stages;  // from the pack stream to the output
     bool m_encrypted = false;
 };
-
-// The coder chain of a folder from the coder next to the pack stream to the one that gives the
-// output; throws SevenZipFailure (unsupported) for a folder that is not one chain of simple coders.
-std::vector<size_t> sevenZipCoderChain(const SevenZipFolder& folder);

@@ -397,7 +397,8 @@ void writeFilesInfo(SevenZipByteWriter& writer, const std::vector<SevenZipFileIt
         writer.writeNumber(data.bytes().size());
         writer.writeBytes(data.bytes());
     };
-    if (!emptyFile.empty()) {
+    const bool anyEmptyStream = !emptyFile.empty();  // one bit per entry without data
+    if (anyEmptyStream) {
         SevenZipByteWriter bits;
         bits.writeBits(emptyStream);
         writeProperty(kEmptyStream, bits);

@@ -5,10 +5,10 @@
 #include "foundation/SevenZipFormat.h"
 
 #include <lzma.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
-#include <sys/stat.h>
 
 using namespace SevenZipFormat;
 
@@ -136,9 +136,9 @@ std::vector<uint64_t> SevenZipReader::packOffsets(const SevenZipStreamsInfo& str
 {
     const uint64_t fileSize = m_file->size();
     std::vector<uint64_t> offsets;
-    uint64_t offset = kSignatureHeaderSize + streams.packPosition;
-    if (streams.packPosition > fileSize)
+    if (streams.packPosition > fileSize - kSignatureHeaderSize)
         damaged("pack position");
+    uint64_t offset = kSignatureHeaderSize + streams.packPosition;
     for (const uint64_t size : streams.packSizes) {
         if (size > fileSize - offset)
             damaged("it ends too early");

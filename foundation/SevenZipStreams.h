@@ -22,26 +22,3 @@ public:
     // Fills up to buffer.size() bytes and answers how many; 0 only at the end of the data.
     virtual size_t read(std::span<uint8_t> buffer) = 0;
 };
-
-// A sink that only counts what passes on to the next one (or nowhere).
-class SevenZipCountingSink : public SevenZipSink {
-public:
-    explicit SevenZipCountingSink(SevenZipSink* next = nullptr) : m_next(next) {}
-
-    void write(std::span<const uint8_t> bytes) override
-    {
-        m_count += bytes.size();
-        if (m_next != nullptr)
-            m_next->write(bytes);
-    }
-    void finish() override
-    {
-        if (m_next != nullptr)
-            m_next->finish();
-    }
-    uint64_t count() const { return m_count; }
-
-private:
-    SevenZipSink* m_next;
-    uint64_t m_count = 0;
-};

@@ -33,6 +33,8 @@ public:
         }
         m_lzma = std::make_unique<SevenZipLzma2Encoder>(*target, m_options);
     }
+    FolderEncoder(const FolderEncoder&) = delete;
+    FolderEncoder& operator=(const FolderEncoder&) = delete;
 
     void write(std::span<const uint8_t> bytes)
     {
@@ -48,7 +50,7 @@ public:
         SevenZipCoder lzma2{kMethodLzma2, sevenZipLzma2Properties(m_options)};
         if (m_aes) {
             // Coder 0 decrypts the pack stream, coder 1 decompresses its output.
-            folder.coders = {SevenZipCoder{kMethodAes, encodeSevenZipAesProperties({19, {}, *m_iv})}, lzma2};
+            folder.coders = {SevenZipCoder{kMethodAes, encodeSevenZipAesProperties({kSevenZipAesCyclesPower, {}, *m_iv})}, lzma2};
             folder.bindPairs = {SevenZipBindPair{1, 0}};
             folder.unpackSizes = {m_aes->plainSize(), m_unpackSize};
         } else {
@@ -146,7 +148,7 @@ SevenZipStatus SevenZipWriter::write(const std::filesystem::path& destination, c
         TemporaryArchive archive(destination);
         std::optional<SevenZipAesKey> key;
         if (!options.password.empty())
-            key = deriveSevenZipAesKey(options.password, {}, 19);
+            key = deriveSevenZipAesKey(options.password, {}, kSevenZipAesCyclesPower);
 
         SevenZipArchiveHeader header;
         std::optional<FolderEncoder> data;
