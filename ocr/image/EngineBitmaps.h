@@ -1,0 +1,74 @@
+#pragma once
+
+// The engine's operations on BitmapPTR pictures: setting up and allocating a bitmap of a size and
+// depth, copying a PageBox region out of one, cloning, filling one from a caller's pixel buffer,
+// and freeing. Rows are bottom-up and padded to 4 bytes; a PageBox addresses them with rows
+// counted from the bottom. New pixels are 255 (white in both engine palettes).
+
+#include "ocr/interface/BitmapPTR.h"
+#include "ocr/interface/PageBox.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+// The largest block the engine allocates for one picture.
+inline constexpr int64_t kMaxDibBlockBytes = INT32_MAX;
+
+// An inclusive rectangle of a picture in 32-bit edges, rows counted from the bottom.
+struct DibRegion {
+    int32_t left;
+    int32_t bottom;
+    int32_t right;
+    int32_t top;
+
+    int32_t width() const { return right - left + 1; }
+    int32_t height() const { return top - bottom + 1; }
+};
+
+inline DibRegion regionOf(PageBox box)
+{
+    return {box.left, box.bottom, box.right, box.top};
+}
+
+// The region's intersection with the picture, or nothing when they do not meet.
+std::optional<DibRegion> clipToPicture(const BitmapInfoHeader& header, DibRegion region);
+
+// 40 + palette + height x stride, or nothing for a width, height or depth out of range (not
+// positive, depth above 32) or a block beyond kMaxDibBlockBytes.
+std::optional<size_t> dibBlockSize(int64_t width, int64_t height, int32_t depth);
+
+// Writes the info header (size 40, planes 1, no compression, image size height x stride, colours
+// used 2^depth up to 8 bits, colours important 0) and points the record behind it.
+void writeDibHeader(
+    BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution, int32_t yResolution);
+
+// With the flag, allocates the block (not cleared); without it, uses the block the header pointer
+// names, which the caller sizes. Writes the header, the engine palette for depths 1 (black, white)
+// and 8 (grey ramp), and fills the rows with 255. 1; 0 for a size out of range or no memory.
+int InitDib(BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution, int32_t yResolution,
+    bool allocate);
+// InitDib with a zero-filled block.
+int AllocDib(BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution, int32_t yResolution);
+
+// Sets the destination up at the box's size and the source's depth and resolutions and copies the
+// box. The box is clipped to the source; a 1-bit source whose palette has white first is inverted
+// so that the copy's bit 0 is black. 1; 0 for no source, a depth other than 1, 8, 24 or 32, a box
+// outside the source, or no memory (nothing is then allocated).
+int CopyDibRegion(const BitmapPTR& source, BitmapPTR& destination, PageBox box, bool allocate);
+
+// Copies header, palette and rows into a block of the same size. 1; 0 for no source or no memory.
+int CloneDib(const BitmapPTR& source, BitmapPTR& destination, bool allocate);
+
+// Allocates the bitmap at resolution 300 and copies height x stride bytes from the buffer. 1; 0
+// when the buffer is none, the flag is not 0 or the allocation fails.
+int FillBitmapPtrFromBuffer(
+    int32_t width, int32_t height, int32_t depth, const uint8_t* pixels, BitmapPTR& bitmap, int32_t mustBeZero);
+// Sets the error slot to 0 and answers FillBitmapPtrFromBuffer's result; 0 when the buffer is none.
+int FillBitmapPtrFromBufferAnyway(int32_t width, int32_t height, int32_t depth, const uint8_t* pixels, int32_t ignored,
+    BitmapPTR& bitmap, int32_t* errorSlot);
+
+// Frees the block and then the record (made with new by a reader); with no block nothing is freed.
+void FreeBitmapPtrRecord(BitmapPTR* record);
+// Frees the block and clears the three pointers; the record stays. Nothing for none.
+void ReleaseBitmapPtrBlock(BitmapPTR* bitmap);

@@ -1,0 +1,78 @@
+#include "ocr/image/GreyConversion.h"
+
+#include "ocr/image/EngineBitmaps.h"
+
+#include <cstdlib>
+
+namespace {
+
+enum class SixteenBitLayout { Rgb555, Rgb565 };
+
+uint8_t greyOfPixel(const uint8_t* pixel, int32_t depth, SixteenBitLayout layout)
+{
+    switch (depth) {
+    case 24:
+        return static_cast<uint8_t>((2 * pixel[0] + 9 * pixel[1] + 5 * pixel[2]) >> 4);
+    case 32:
+        return static_cast<uint8_t>((5 * pixel[0] + 9 * pixel[1] + 2 * pixel[2]) >> 4);
+    default: {
+        const unsigned value = pixel[0] | (pixel[1] << 8);
+        if (layout == SixteenBitLayout::Rgb565)
+            return static_cast<uint8_t>(
+                (16 * (value & 0x1F) + 36 * ((value >> 5) & 0x3F) + 40 * ((value >> 11) & 0x1F)) >> 4);
+        return static_cast<uint8_t>((2 * (value & 0x1F) + 9 * ((value >> 5) & 0x1F) + 5 * ((value >> 10) & 0x1F)) >> 1);
+    }
+    }
+}
+
+int convertRegion(
+    const BitmapPTR& source, BitmapPTR& destination, DibRegion region, bool allocate, SixteenBitLayout layout)
+{
+    if (source.header == nullptr || source.bits == nullptr)
+        return 0;
+    const int32_t depth = source.header->bitCount;
+    const bool converts
+        = layout == SixteenBitLayout::Rgb565 ? depth == 16 : (depth == 16 || depth == 24 || depth == 32);
+    if (!converts)
+        return 0;
+    const std::optional<DibRegion> clipped = clipToPicture(*source.header, region);
+    if (!clipped)
+        return 0;
+    const int32_t left = clipped->left;
+    const int32_t bottom = clipped->bottom;
+    const int32_t width = clipped->width();
+    const int32_t height = clipped->height();
+    if (InitDib(destination, width, height, 8, source.header->xPelsPerMeter, source.header->yPelsPerMeter, allocate)
+        == 0)
+        return 0;
+    const int64_t sourceStride = dibStride(source.header->width, depth);
+    const int64_t destinationStride = dibStride(width, 8);
+    const int32_t bytesPerPixel = depth / 8;
+    for (int32_t r = 0; r < height; ++r) {
+        const uint8_t* in = source.bits + (bottom + r) * sourceStride + static_cast<int64_t>(left) * bytesPerPixel;
+        uint8_t* out = destination.bits + r * destinationStride;
+        for (int32_t c = 0; c < width; ++c, in += bytesPerPixel)
+            out[c] = greyOfPixel(in, depth, layout);
+    }
+    return 1;
+}
+
+} // namespace
+
+int CopyDibRegionToGrey(const BitmapPTR& source, BitmapPTR& destination, PageBox box, bool allocate)
+{
+    return convertRegion(source, destination, regionOf(box), allocate, SixteenBitLayout::Rgb555);
+}
+
+int CopyDibRegion565ToGrey(const BitmapPTR& source, BitmapPTR& destination, PageBox box, bool allocate)
+{
+    return convertRegion(source, destination, regionOf(box), allocate, SixteenBitLayout::Rgb565);
+}
+
+int ConvertDibToGrey(const BitmapPTR& source, BitmapPTR& destination, bool allocate)
+{
+    if (source.header == nullptr)
+        return 0;
+    const DibRegion whole {0, 0, source.header->width - 1, std::abs(source.header->height) - 1};
+    return convertRegion(source, destination, whole, allocate, SixteenBitLayout::Rgb555);
+}
