@@ -123,6 +123,43 @@ uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc = 0)
     return lzma_crc32(bytes.data(), bytes.size(), crc);
 }
 
+// The encoded header: the plain header packed into its own folder at offset, compressed and, with a
+// key, encrypted; answers the structure that describes it and moves offset past the packed bytes.
+std::vector<uint8_t> packHeader(SevenZipFile& file, uint64_t& offset, const SevenZipArchiveHeader& header,
+                                uint32_t level, const std::optional<SevenZipAesKey>& key)
+{
+    const std::vector<uint8_t> plain = writeSevenZipHeader(header);
+    FolderEncoder encoder(file, offset, sevenZipLzma2Options(level, plain.size()), key);
+    encoder.write(plain);
+    SevenZipFolder folder = encoder.finish();
+    folder.crc = crc32(plain);
+    folder.substreamSizes = {plain.size()};
+    folder.substreamCrcs = {folder.crc};
+
+    SevenZipStreamsInfo streams;
+    streams.packPosition = offset - kSignatureHeaderSize;
+    streams.packSizes = {encoder.packSize()};
+    streams.folders = {std::move(folder)};
+    SevenZipByteWriter writer;
+    writer.writeByte(kEncodedHeader);
+    writeSevenZipStreamsInfo(writer, streams);
+    offset = encoder.end();
+    return writer.take();
+}
+
+void writeStartHeader(SevenZipFile& file, uint64_t nextHeaderOffset, std::span<const uint8_t> nextHeader)
+{
+    uint8_t start[kSignatureHeaderSize] = {};
+    std::copy(kSignature.begin(), kSignature.end(), start);
+    start[6] = kVersionMajor;
+    start[7] = kVersionMinor;
+    sevenZipPutUInt64(start + 12, nextHeader.empty() ? 0 : nextHeaderOffset - kSignatureHeaderSize);
+    sevenZipPutUInt64(start + 20, nextHeader.size());
+    sevenZipPutUInt32(start + 28, crc32(nextHeader));
+    sevenZipPutUInt32(start + 8, crc32(std::span(start).subspan(12)));
+    file.writeAt(0, start);
+}
+
 }  // namespace
 
 void SevenZipWriter::addFile(std::u16string name, std::filesystem::path source)
@@ -139,7 +176,8 @@ SevenZipStatus SevenZipWriter::write(const std::filesystem::path& destination, c
             expected += std::filesystem::file_size(item.source);
         uint64_t done = 0;
         auto report = [&] {
-            const double fraction = expected == 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / static_cast<double>(expected));
+            const double fraction =
+                expected == 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / static_cast<double>(expected));
             if (progress && !progress(fraction))
                 throw SevenZipFailure(SevenZipErrorKind::cancelled, "Cancelled");
         };
@@ -150,9 +188,11 @@ SevenZipStatus SevenZipWriter::write(const std::filesystem::path& destination, c
         if (!options.password.empty())
             key = deriveSevenZipAesKey(options.password, {}, kSevenZipAesCyclesPower);
 
+        // Every file with data goes into one solid folder right after the signature header.
         SevenZipArchiveHeader header;
         std::optional<FolderEncoder> data;
-        SevenZipFolder folder;
+        std::vector<uint64_t> streamSizes;
+        std::vector<std::optional<uint32_t>> streamCrcs;
         std::vector<uint8_t> buffer(kChunkSize);
         for (const auto& item : m_items) {
             SevenZipFile source = SevenZipFile::openForReading(item.source);
@@ -168,58 +208,29 @@ SevenZipStatus SevenZipWriter::write(const std::filesystem::path& destination, c
                 done += got;
                 report();
             }
-            SevenZipFileItem file;
-            file.name = item.name;
-            file.hasStream = size > 0;
-            if (file.hasStream) {
-                folder.substreamSizes.push_back(size);
-                folder.substreamCrcs.push_back(crc);
+            if (size > 0) {
+                streamSizes.push_back(size);
+                streamCrcs.push_back(crc);
             }
-            header.files.push_back(std::move(file));
+            header.files.push_back({item.name, size > 0, false, std::nullopt});
         }
 
-        uint64_t headerOffset = kSignatureHeaderSize;
+        uint64_t offset = kSignatureHeaderSize;
         if (data) {
-            SevenZipFolder coded = data->finish();
-            coded.substreamSizes = std::move(folder.substreamSizes);
-            coded.substreamCrcs = std::move(folder.substreamCrcs);
+            SevenZipFolder folder = data->finish();
+            folder.substreamSizes = std::move(streamSizes);
+            folder.substreamCrcs = std::move(streamCrcs);
             header.streams.packSizes = {data->packSize()};
-            header.streams.folders = {std::move(coded)};
-            headerOffset = data->end();
+            header.streams.folders = {std::move(folder)};
+            offset = data->end();
         }
-
         std::vector<uint8_t> nextHeader;
         if (!header.files.empty()) {
-            // The header goes into its own folder after the data, compressed and maybe encrypted.
-            const std::vector<uint8_t> plain = writeSevenZipHeader(header);
-            const std::optional<SevenZipAesKey> headerKey = options.encryptHeader ? key : std::nullopt;
-            FolderEncoder encoder(archive.file(), headerOffset, sevenZipLzma2Options(options.level, plain.size()), headerKey);
-            encoder.write(plain);
-            SevenZipFolder coded = encoder.finish();
-            coded.crc = crc32(plain);
-            coded.substreamSizes = {plain.size()};
-            coded.substreamCrcs = {coded.crc};
-            SevenZipStreamsInfo streams;
-            streams.packPosition = headerOffset - kSignatureHeaderSize;
-            streams.packSizes = {encoder.packSize()};
-            streams.folders = {std::move(coded)};
-            SevenZipByteWriter writer;
-            writer.writeByte(kEncodedHeader);
-            writeSevenZipStreamsInfo(writer, streams);
-            nextHeader = writer.take();
-            headerOffset = encoder.end();
-            archive.file().writeAt(headerOffset, nextHeader);
+            nextHeader = packHeader(archive.file(), offset, header, options.level,
+                                    options.encryptHeader ? key : std::nullopt);
+            archive.file().writeAt(offset, nextHeader);
         }
-
-        uint8_t start[kSignatureHeaderSize] = {};
-        std::copy(kSignature.begin(), kSignature.end(), start);
-        start[6] = kVersionMajor;
-        start[7] = kVersionMinor;
-        sevenZipPutUInt64(start + 12, nextHeader.empty() ? 0 : headerOffset - kSignatureHeaderSize);
-        sevenZipPutUInt64(start + 20, nextHeader.size());
-        sevenZipPutUInt32(start + 28, crc32(nextHeader));
-        sevenZipPutUInt32(start + 8, crc32(std::span(start).subspan(12)));
-        archive.file().writeAt(0, start);
+        writeStartHeader(archive.file(), offset, nextHeader);
         archive.commit();
     });
 }
