@@ -120,6 +120,20 @@ void CXZipController::cancelZip7()
     zip7Cancelled = true;
 }
 
+void CXZipController::beginProgress(const ProgressHandler& progressHandler)
+{
+    m_progressHandler = progressHandler;
+    m_lastProgress = 0.0;
+    if (m_progressHandler)
+        m_progressHandler(0.0);
+}
+
+void CXZipController::endProgress()
+{
+    if (m_progressHandler)
+        m_progressHandler(1.0);
+}
+
 bool CXZipController::forwardProgress(double fraction)
 {
     if (m_progressHandler && fraction > 0.0 && fraction < 1.0 && fraction - m_lastProgress >= kProgressStep) {
@@ -135,10 +149,7 @@ bool CXZipController::zip7WithSrcDirExcludeDirPatterns(const QString& srcDir, co
 {
     if (srcDir.isEmpty() || dstFile.isEmpty() || !QFileInfo::exists(srcDir))
         return false;
-    m_progressHandler = progressHandler;
-    m_lastProgress = 0.0;
-    if (m_progressHandler)
-        m_progressHandler(0.0);
+    beginProgress(progressHandler);
 
     SevenZipWriter writer;
     const QString archiveName = baseName(dstFile);
@@ -149,8 +160,8 @@ bool CXZipController::zip7WithSrcDirExcludeDirPatterns(const QString& srcDir, co
     const SevenZipWriteOptions options{password.toStdU16String(), kCompressionLevel, true};
     const SevenZipStatus status =
         writer.write(localPath(dstFile), options, [this](double fraction) { return forwardProgress(fraction); });
-    if (status.ok() && m_progressHandler)
-        m_progressHandler(1.0);
+    if (status.ok())
+        endProgress();
     return status.ok();
 }
 
@@ -168,27 +179,20 @@ ErrorPtr CXZipController::unzip7WithSrcFileDstDir(const QString& srcFile, const 
     if (!opened.ok())
         return errorFromStatus(opened, __LINE__);
 
-    m_progressHandler = progressHandler;
-    m_lastProgress = 0.0;
-    if (m_progressHandler)
-        m_progressHandler(0.0);
-    ErrorPtr error;
-    if (zip7Cancelled) {
-        error = errorFromStatus({SevenZipErrorKind::cancelled, "Cancelled"}, __LINE__);
-    } else {
-        SevenZipExtractOptions options;
-        options.permissions = [](const SevenZipEntry& entry) -> std::optional<std::filesystem::perms> {
-            const QString name = QString::fromStdU16String(entry.name);
-            if (lastPathComponent(name).isEmpty() || hasExtension(name))
-                return std::nullopt;
-            return kExecutableMode;
-        };
-        const SevenZipStatus extracted = extractSevenZipArchive(
-            reader, localPath(dstDir), options, [this](double fraction) { return forwardProgress(fraction); });
-        if (!extracted.ok())
-            error = errorFromStatus(extracted, __LINE__);
-    }
-    if (m_progressHandler)
-        m_progressHandler(1.0);
+    beginProgress(progressHandler);
+    if (zip7Cancelled)
+        return errorFromStatus({SevenZipErrorKind::cancelled, "Cancelled"}, __LINE__);
+
+    SevenZipExtractOptions options;
+    options.permissions = [](const SevenZipEntry& entry) -> std::optional<std::filesystem::perms> {
+        const QString name = QString::fromStdU16String(entry.name);
+        if (lastPathComponent(name).isEmpty() || hasExtension(name))
+            return std::nullopt;
+        return kExecutableMode;
+    };
+    const SevenZipStatus extracted = extractSevenZipArchive(
+        reader, localPath(dstDir), options, [this](double fraction) { return forwardProgress(fraction); });
+    const ErrorPtr error = extracted.ok() ? nullptr : errorFromStatus(extracted, __LINE__);
+    endProgress();
     return error;
 }

@@ -58,11 +58,14 @@ public:
     // argument, code 1 for everything else (with the reason as the error's detail text). Entries
     // are written into a new folder beside dstDir and moved in only when all of them succeeded.
     // Once the archive is open the handler receives 0.0, the share of bytes extracted, and 1.0 at the
-    // end, whether the extraction succeeded or not.
+    // end, whether the extraction succeeded or not; a cancel before the extraction began answers at once.
     ErrorPtr unzip7WithSrcFileDstDir(const QString& srcFile, const QString& dstDir, const QString& password,
                                      const ProgressHandler& progressHandler);
 
 private:
+    // The running operation's handler receives 0.0 at the beginning and 1.0 at the end.
+    void beginProgress(const ProgressHandler& progressHandler);
+    void endProgress();
     // Forwards a fraction to the running operation's handler when it moved on noticeably, and
     // answers whether the operation may go on.
     bool forwardProgress(double fraction);
