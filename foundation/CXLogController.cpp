@@ -1,5 +1,7 @@
 #include "foundation/CXLogController.h"
 
+#include "foundation/DateFormat.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -20,7 +22,7 @@ namespace {
 // first and before the next second's file.
 constexpr int kMaximumFilesPerSecond = 1000;
 
-const QString kLineTimePattern = QStringLiteral("yy/MM/dd HH:mm:ss:zzz");
+const QString kLineTimePattern = QStringLiteral("yy/MM/dd HH:mm:ss:SSS");
 const QString kFileTimePattern = QStringLiteral("yyMMdd_HHmmss");
 const QString kDumpTimePattern = QStringLiteral("HHmmss");
 
@@ -51,12 +53,12 @@ CXLogController& CXLogController::shareLogController()
 
 QString CXLogController::logLine(const QDateTime& time, const QString& message)
 {
-    return StringFormat::format(QStringLiteral("[%@] %@\r\n"), time.toString(kLineTimePattern), message);
+    return StringFormat::format(QStringLiteral("[%@] %@\r\n"), DateFormat::stringWithFormat(time, kLineTimePattern), message);
 }
 
 QString CXLogController::logFileName(const QDateTime& time, const QString& fileName)
 {
-    return StringFormat::format(QStringLiteral("%@-%@.txt"), time.toString(kFileTimePattern), fileName);
+    return StringFormat::format(QStringLiteral("%@-%@.txt"), DateFormat::stringWithFormat(time, kFileTimePattern), fileName);
 }
 
 CXLogController::~CXLogController()
@@ -107,7 +109,7 @@ bool CXLogController::logWithMaskDataName(quint32 mask, const QString& dataName,
     if ((mask & m_mask) == 0 || dataName.isEmpty() || data.isNull() || m_atPath.isEmpty())
         return false;
     const QString name = StringFormat::format(QStringLiteral("%@-%@"),
-                                              QDateTime::currentDateTime().toString(kDumpTimePattern), dataName);
+                                              DateFormat::stringWithFormat(QDateTime::currentDateTime(), kDumpTimePattern), dataName);
     QSaveFile file(QDir(m_atPath).filePath(name));
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -133,7 +135,7 @@ bool CXLogController::createFile()
     for (int counter = 0; counter < kMaximumFilesPerSecond && !file->isOpen(); ++counter) {
         const QString name = counter == 0 ? logFileName(now, m_fileName)
                                           : StringFormat::format(QStringLiteral("%@_%03d-%@.txt"),
-                                                                 now.toString(kFileTimePattern), counter, m_fileName);
+                                                                 DateFormat::stringWithFormat(now, kFileTimePattern), counter, m_fileName);
         file->setFileName(folder.filePath(name));
         if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) && !file->exists())
             return false;
