@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer in build-fuzz/ and runs each for a bounded time
-# on a copy of its seed corpus, both at once. A crash, leak or sanitizer report fails the run; the
+# on a copy of its seed corpus, all at once. A crash, leak or sanitizer report fails the run; the
 # input that caused it is kept in build-fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,7 +12,8 @@ cmake --build "$build" -j 4
 
 mkdir -p "$build/artifacts"
 pids=()
-for kind in bmp jpeg; do
+kinds=(bmp jpeg sevenzip)
+for kind in "${kinds[@]}"; do
   corpus="$build/corpus-$kind"
   rm -rf "$corpus"
   cp -r "tests/fuzz/corpus/$kind" "$corpus"
@@ -23,7 +24,7 @@ done
 
 failed=0
 for i in "${!pids[@]}"; do
-  kind=$([ "$i" -eq 0 ] && echo bmp || echo jpeg)
+  kind=${kinds[$i]}
   if wait "${pids[$i]}"; then
     echo "fuzz_${kind}_reader: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz-$kind.log" || true)"
   else
