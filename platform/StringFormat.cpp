@@ -45,9 +45,9 @@ qsizetype parsePlaceholder(const QString& text, qsizetype at, Placeholder& out)
     return at + 1;
 }
 
-QString printfText(const QString& spec, auto value)
+QString printfText(const QString& conversion, auto value)
 {
-    const QByteArray cspec = spec.toLatin1();
+    const QByteArray cspec = conversion.toLatin1();
     char small[128];
     const int needed = std::snprintf(small, sizeof small, cspec.constData(), value);
     if (needed < 0)
