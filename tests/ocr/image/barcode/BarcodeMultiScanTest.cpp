@@ -106,10 +106,10 @@ TEST(BarcodeMultiScan, RowsAreCutAtWideRuns)
     EXPECT_EQ(next(two, 0), "0-59");
     EXPECT_EQ(next(two, 59), "60-121");
     EXPECT_EQ(next(two, 121), "done");
-    // A quiet zone near the start (a wide bar: the space after it goes too) and one further on.
+    // Wide bars near the start and further on: a stretch begins after the space that follows one.
     const std::vector<int32_t> framed = row(181, {4, 90});
     EXPECT_EQ(next(framed, 0), "6-90");
-    EXPECT_EQ(next(framed, 90), "91-181");
+    EXPECT_EQ(next(framed, 90), "92-181");
     EXPECT_EQ(next(framed, 150), "done"); // fewer than 41 runs left
     // A short row is read whole once; narrow runs cannot show quiet zones.
     EXPECT_EQ(next(row(30, {10}), 0), "0-30");
