@@ -9,6 +9,7 @@ LORIMEL_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
   libicu-dev libcurl4-openssl-dev libsqlite3-dev libssl-dev liblzma-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon
+  libx11-dev libgif-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   zint libzxing-dev
   clang libclang-rt-14-dev
   xvfb xauth
