@@ -11,3 +11,5 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLORIMEL_SANITIZE=ON
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs" "$@"
+# The fuzz targets of the image readers run for a bounded time; a crash fails the run.
+tests/fuzz/run.sh

@@ -64,11 +64,11 @@ std::optional<size_t> dibBlockSize(int64_t width, int64_t height, int32_t depth)
 {
     if (width <= 0 || height <= 0 || depth <= 0 || depth > 32 || width > INT32_MAX || height > INT32_MAX)
         return std::nullopt;
-    const int64_t rows = dibStride(width, depth) * height;
-    const int64_t total = kBitmapInfoHeaderSize + 4 * dibColours(depth) + rows;
-    if (rows / height != dibStride(width, depth) || total > kMaxDibBlockBytes)
+    const int64_t stride = dibStride(width, depth);
+    const int64_t fixed = kBitmapInfoHeaderSize + 4 * dibColours(depth);
+    if (stride > (kMaxDibBlockBytes - fixed) / height)
         return std::nullopt;
-    return static_cast<size_t>(total);
+    return static_cast<size_t>(fixed + stride * height);
 }
 
 void writeDibHeader(

@@ -62,6 +62,8 @@ TEST(EngineBitmaps, SizesOutOfRangeAreRefused)
     EXPECT_EQ(InitDib(bitmap, 5, 5, 8, 0, 0, false), 0); // no block to use
     EXPECT_EQ(bitmap.header, nullptr);
     EXPECT_FALSE(dibBlockSize(1, 1, 33));
+    EXPECT_FALSE(dibBlockSize(INT32_MAX, INT32_MAX, 32));
+    EXPECT_FALSE(dibBlockSize(0x60600001, 0x7DD71B00, 32)); // found by the BMP fuzz target
     EXPECT_EQ(dibBlockSize(10, 10, 8), 40u + 1024u + 120u);
 }
 

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer in build-fuzz/ and runs each for a bounded time
+# on a copy of its seed corpus, both at once. A crash, leak or sanitizer report fails the run; the
+# input that caused it is kept in build-fuzz/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+seconds=${LORIMEL_FUZZ_SECONDS:-20}
+build=build-fuzz
+
+CC=clang CXX=clang++ cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug > /dev/null
+cmake --build "$build" -j 4
+
+mkdir -p "$build/artifacts"
+pids=()
+for kind in bmp jpeg; do
+  corpus="$build/corpus-$kind"
+  rm -rf "$corpus"
+  cp -r "tests/fuzz/corpus/$kind" "$corpus"
+  "$build/fuzz_${kind}_reader" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/artifacts/$kind-" -print_final_stats=1 > "$build/fuzz-$kind.log" 2>&1 &
+  pids+=($!)
+done
+
+failed=0
+for i in "${!pids[@]}"; do
+  kind=$([ "$i" -eq 0 ] && echo bmp || echo jpeg)
+  if wait "${pids[$i]}"; then
+    echo "fuzz_${kind}_reader: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz-$kind.log" || true)"
+  else
+    echo "fuzz_${kind}_reader FAILED:"
+    tail -n 40 "$build/fuzz-$kind.log"
+    failed=1
+  fi
+done
+exit "$failed"

@@ -1,0 +1,224 @@
+#include "ocr/image/JpegFile.h"
+
+#include "ocr/image/EngineBitmaps.h"
+#include "ocr/image/PackedDib.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+// A packed 24-bit picture whose left half is pure red and right half pure blue, the top row white.
+BitmapInfoHeader* colourPicture(int width, int height)
+{
+    std::vector<uint8_t> rows(static_cast<size_t>(dibStride(width, 24) * height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* pixel = rows.data() + y * dibStride(width, 24) + 3 * x;
+            const bool top = y == height - 1;
+            pixel[0] = top ? 255 : (x < width / 2 ? 0 : 255);
+            pixel[1] = top ? 255 : 0;
+            pixel[2] = top ? 255 : (x < width / 2 ? 255 : 0);
+        }
+    return CreateDibFromBuffer(width, height, 24, rows.data(), 0, nullptr);
+}
+
+std::vector<uint8_t> cmykJpeg(const uint8_t cmyk[4], int width, int height)
+{
+    jpeg_compress_struct encoder {};
+    jpeg_error_mgr errors {};
+    encoder.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&encoder);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&encoder, &buffer, &size);
+    encoder.image_width = static_cast<JDIMENSION>(width);
+    encoder.image_height = static_cast<JDIMENSION>(height);
+    encoder.input_components = 4;
+    encoder.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&encoder);
+    jpeg_set_quality(&encoder, 100, TRUE);
+    jpeg_start_compress(&encoder, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(4 * width));
+    for (int x = 0; x < width; ++x)
+        std::copy(cmyk, cmyk + 4, row.begin() + 4 * x);
+    while (encoder.next_scanline < encoder.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&encoder, rows, 1);
+    }
+    jpeg_finish_compress(&encoder);
+    jpeg_destroy_compress(&encoder);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+class JpegFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        picture = colourPicture(32, 16);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_GT(WriteJpegMemory(picture, jpeg), 0u);
+    }
+    void TearDown() override { std::free(picture); }
+
+    BitmapInfoHeader* picture = nullptr;
+    std::vector<uint8_t> jpeg;
+};
+
+TEST_F(JpegFileTest, ColourWithoutTheGreyFlagIsBlueGreenRedBottomUp)
+{
+    BitmapPTR* decoded = ReadJpegMemory(jpeg.data(), jpeg.size(), 1, false);
+    ASSERT_NE(decoded, nullptr);
+    const BitmapInfoHeader& header = *decoded->header;
+    EXPECT_EQ(header.bitCount, 24);
+    EXPECT_EQ(header.width, 32);
+    EXPECT_EQ(header.height, 16);
+    EXPECT_EQ(header.clrUsed, 0u);
+    EXPECT_EQ(header.xPelsPerMeter, 2835);
+    EXPECT_EQ(decoded->bits, reinterpret_cast<uint8_t*>(decoded->header) + 40);
+    const uint8_t* bottomLeft = decoded->bits;
+    EXPECT_LT(bottomLeft[0], 40); // blue
+    EXPECT_GT(bottomLeft[2], 200); // red
+    const uint8_t* topRow = decoded->bits + 15 * dibStride(32, 24);
+    EXPECT_GT(topRow[0], 200);
+    EXPECT_GT(topRow[1], 200);
+    FreeBitmapPtrRecord(decoded);
+}
+
+TEST_F(JpegFileTest, TheGreyFlagGivesEightBitGrey)
+{
+    BitmapPTR* decoded = ReadJpegMemory(jpeg.data(), jpeg.size(), 1, true);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->header->bitCount, 8);
+    EXPECT_EQ(decoded->header->clrUsed, 256u);
+    EXPECT_EQ(IsGreyRampPalette(reinterpret_cast<uint8_t*>(decoded->header), *decoded->header), 1);
+    EXPECT_GT(decoded->bits[15 * dibStride(32, 8)], 240); // the white top row
+    EXPECT_LT(decoded->bits[0], 120);
+    FreeBitmapPtrRecord(decoded);
+
+    BitmapPTR* half = ReadJpegMemory(jpeg.data(), jpeg.size(), 2, true);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(half->header->width, 16);
+    EXPECT_EQ(half->header->height, 8);
+    FreeBitmapPtrRecord(half);
+}
+
+TEST_F(JpegFileTest, GreyPicturesRoundTrip)
+{
+    std::vector<uint8_t> rows(8 * 8);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<uint8_t>(i < 32 ? 40 : 220);
+    BitmapInfoHeader* grey = CreateDibFromBuffer(8, 8, 8, rows.data(), 0, nullptr);
+    std::vector<uint8_t> encoded;
+    ASSERT_GT(WriteJpegMemory(grey, encoded), 0u);
+    BitmapPTR into;
+    BitmapInfoHeader* block = ReadJpegMemoryInto(into, encoded.data(), encoded.size(), 1, false);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(into.header, block);
+    EXPECT_EQ(block->bitCount, 8);
+    EXPECT_NEAR(into.bits[0], 40, 6);
+    EXPECT_NEAR(into.bits[63], 220, 6);
+    std::free(block);
+    std::free(grey);
+}
+
+TEST_F(JpegFileTest, CmykSamplesAreWeighedByBlack)
+{
+    const uint8_t cmyk[4] = {255, 0, 0, 128};
+    const std::vector<uint8_t> bytes = cmykJpeg(cmyk, 8, 8);
+    BitmapPTR* decoded = ReadJpegMemory(bytes.data(), bytes.size(), 1, false);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->header->bitCount, 24);
+    EXPECT_NEAR(decoded->bits[0], 0, 2);
+    EXPECT_NEAR(decoded->bits[1], 0, 2);
+    EXPECT_NEAR(decoded->bits[2], 128, 2);
+    FreeBitmapPtrRecord(decoded);
+    EXPECT_EQ(ReadJpegMemory(bytes.data(), bytes.size(), 1, true), nullptr); // no CMYK-to-grey conversion
+}
+
+TEST_F(JpegFileTest, BadDataGivesNoPicture)
+{
+    const uint8_t none = 0;
+    EXPECT_EQ(ReadJpegMemory(&none, 0, 1, true), nullptr);
+    EXPECT_EQ(ReadJpegMemory(nullptr, 10, 1, true), nullptr);
+    const std::vector<uint8_t> noise(300, 0x5A);
+    EXPECT_EQ(ReadJpegMemory(noise.data(), noise.size(), 1, true), nullptr);
+    EXPECT_EQ(ReadJpegMemory(jpeg.data(), 200, 1, true), nullptr); // cut inside the tables
+
+    std::vector<uint8_t> cut(jpeg.begin(), jpeg.end() - 12); // cut inside the picture's data
+    BitmapPTR* truncated = ReadJpegMemory(cut.data(), cut.size(), 1, true); // a warning, not an error
+    ASSERT_NE(truncated, nullptr);
+    EXPECT_EQ(truncated->header->width, 32);
+    FreeBitmapPtrRecord(truncated);
+}
+
+TEST_F(JpegFileTest, PicturesBeyondThePixelCapAreRefused)
+{
+    std::vector<uint8_t> huge = jpeg;
+    // The start-of-frame marker holds height and width as big-endian 16-bit values.
+    for (size_t i = 0; i + 8 < huge.size(); ++i)
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = huge[i + 6] = 0xFF;
+            huge[i + 7] = huge[i + 8] = 0xFF;
+            break;
+        }
+    EXPECT_EQ(ReadJpegMemory(huge.data(), huge.size(), 1, true), nullptr);
+}
+
+TEST_F(JpegFileTest, Files)
+{
+    const std::filesystem::path path
+        = std::filesystem::temp_directory_path() / ("jpeg-" + std::to_string(::getpid()) + ".jpg");
+    ASSERT_EQ(WriteJpegFile(picture, path.c_str()), 1);
+    BitmapPTR* decoded = ReadJpegFile(path.c_str(), 1, true);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->header->width, 32);
+    FreeBitmapPtrRecord(decoded);
+    std::filesystem::remove(path);
+    EXPECT_EQ(ReadJpegFile(path.c_str(), 1, true), nullptr);
+    EXPECT_EQ(WriteJpegFile(picture, "/nonexistent-folder/x.jpg"), 0);
+
+    BitmapPTR mono;
+    ASSERT_EQ(AllocDib(mono, 8, 8, 1, 0, 0), 1);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(WriteJpegMemory(mono.header, out), 0u); // only grey and colour pictures are encoded
+    EXPECT_TRUE(out.empty());
+    ReleaseBitmapPtrBlock(&mono);
+}
+
+TEST(JpegPrepare, DepthsAndResolution)
+{
+    const struct {
+        int requested;
+        uint16_t depth;
+        uint32_t colours;
+    } cases[] = {{1, 1, 2}, {4, 4, 16}, {8, 8, 256}, {16, 24, 0}, {32, 24, 0}};
+    for (const auto& c : cases) {
+        JpegImageRecord record {};
+        BitmapInfoHeader header {};
+        BitmapInfoHeader* block = PrepareJpegDib(10, 2, c.requested, record, header);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(header.bitCount, c.depth) << c.requested;
+        EXPECT_EQ(header.clrUsed, c.colours) << c.requested;
+        EXPECT_EQ(record.stride, dibStride(10, c.depth));
+        EXPECT_EQ(record.horizontalDpi, 72);
+        EXPECT_EQ(header.yPelsPerMeter, 2835);
+        std::free(block);
+    }
+    JpegImageRecord record {};
+    BitmapInfoHeader header {};
+    EXPECT_EQ(SetVerticalDpi(300, record, header), 11811);
+}
+
+} // namespace
