@@ -112,18 +112,23 @@ bool MeasureRowBarHeights(const BitmapPTR& picture, PostnetBars& bars, int32_t r
 {
     const BarcodePixels pixels(picture);
     const uint8_t* line = pixels.row(row);
+    // Bars are found first and followed only when there are enough of them: following is the
+    // costly part, and most rows of a picture cross no POSTNET code.
     bars.count = 0;
     bool previousDark = false;
     for (int32_t x = 0; x < pixels.width && bars.count < kMaxBarcodeRuns; ++x) {
         const bool dark = pixels.dark(line, x);
-        if (dark && !previousDark) {
-            bars.columns[bars.count] = x;
-            bars.heights[bars.count] = followBar(pixels, row, x, 1) + followBar(pixels, row, x, -1) - 1;
-            ++bars.count;
-        }
+        if (dark && !previousDark)
+            bars.columns[bars.count++] = x;
         previousDark = dark;
     }
-    return bars.count >= kFewestBars;
+    if (bars.count < kFewestBars)
+        return false;
+    for (int32_t k = 0; k < bars.count; ++k) {
+        const int32_t x = bars.columns[k];
+        bars.heights[k] = followBar(pixels, row, x, 1) + followBar(pixels, row, x, -1) - 1;
+    }
+    return true;
 }
 
 bool RegularizePostnetBars(PostnetBars& bars, bool& crossedFewBars)
