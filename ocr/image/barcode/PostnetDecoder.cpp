@@ -89,7 +89,8 @@ bool sameText(const std::optional<BarcodeReading>& a, const std::optional<Barcod
 
 bool DecodePostnet(const BitmapPTR& picture, BarcodeTextSlot& text, int32_t& score, BarcodeSymbologyMask mask)
 {
-    if ((mask & kBarcodePostnet) == 0)
+    if ((mask & kBarcodePostnet) == 0 || picture.header == nullptr || picture.bits == nullptr
+        || (picture.header->bitCount != 1 && picture.header->bitCount != 8) || picture.header->width <= 0)
         return false;
     std::array<std::optional<BarcodeReading>, 3> passes;
     visitThreePasses(picture.header->height, [&](int32_t row, int32_t pass) {

@@ -42,6 +42,12 @@ const SymbolCase kSymbols[] = {
     {"Industrial2of5", DecodeIndustrial2of5, "C25IND", "1234567890", "", "1234567890", 2 * 50 + 22},
 };
 
+// Test names in ctest show the case's name, not its bytes.
+void PrintTo(const SymbolCase& symbol, std::ostream* out)
+{
+    *out << symbol.name;
+}
+
 class WidthDecoder : public testing::TestWithParam<SymbolCase> {};
 
 TEST_P(WidthDecoder, ReadsTheSymbolBothWaysUpAtEveryModuleWidth)
