@@ -39,7 +39,7 @@ constexpr std::array<CorpusSymbol, 33> kSymbols = {{
     {"Codabar", "CODABAR", "C12.3+4-$:/D", "C12.3+4-$:/D", "C12.3+4-$:/D"},
     {"Codabar", "CODABAR", "B9876543210A", "B9876543210A", "B9876543210A"},
     // zint prints Matrix 2 of 5 with four-module start and stop bars, which the reader's frame
-    // search (two modules, error limit 1) does not take; ZXing-cpp has no Matrix 2 of 5.
+    // search (a bar of about two modules, error limit 1) refuses; ZXing-cpp has no Matrix 2 of 5.
     {"Matrix2of5", "C25STANDARD", "20240517", "20240517", nullptr},
     {"Matrix2of5", "C25STANDARD", "1234567890", "1234567890", nullptr},
     {"Matrix2of5", "C25STANDARD", "31415", "31415", nullptr},
