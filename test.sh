@@ -10,6 +10,7 @@ jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLORIMEL_SANITIZE=ON -DLORIMEL_TESTS=ON \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
 cmake --build build-test -j "$jobs"
-ctest --test-dir build-test --output-on-failure -j "$jobs" "$@"
-# The fuzz targets of the image readers run for a bounded time; a crash fails the run.
+# The fuzz targets of the image readers run for a bounded time; a crash fails the run. They go
+# first so that ctest's summary closes the output.
 tests/fuzz/run.sh
+ctest --test-dir build-test --output-on-failure -j "$jobs" "$@"

@@ -1,14 +1,13 @@
 #pragma once
 
-// The engine's view of the shared picture record (foundation/BitmapPTR.h): one allocated
-// device-independent bitmap seen through three pointers. The engine's own bitmaps carry a palette
-// of 2^depth four-byte entries (blue, green, red, 0) for depths up to 8 and none above; 1-bit rows
-// hold the leftmost pixel in the most significant bit, and the engine's 1-bit palette has entry 0
-// black and entry 1 white. A BitmapPTR belongs to whoever created it.
+// The engine's picture (BitmapPTR, foundation/BitmapPTR.h: one allocated block seen through three
+// pointers, header, palette and rows) and the arithmetic of its layout. The palette holds 2^depth
+// four-byte entries (blue, green, red, 0) for depths up to 8; rows are stored bottom row first and
+// padded to 4 bytes. 1-bit rows hold the leftmost pixel in the most significant bit; the engine's
+// own 1-bit palette has entry 0 black and entry 1 white.
 
 #include "foundation/BitmapPTR.h"
 
-#include <cstddef>
 #include <cstdint>
 
 inline constexpr int32_t kBitmapInfoHeaderSize = 40;

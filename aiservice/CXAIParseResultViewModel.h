@@ -1,0 +1,26 @@
+#pragma once
+
+// Reading the AI service's event-stream replies after they have arrived whole. Events are separated by
+// "\n\n"; each line of an event is a field "name: value" whose value is a JSON object with a "status"
+// number and a "message" text. Nothing here fails: malformed lines and values are skipped.
+
+#include "platform/Error.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace CXAIParseResultViewModel {
+
+inline const QString kDomain = QStringLiteral("CXAIParseResultViewModel");
+inline constexpr qint64 kCodeStreamError = 3;
+
+// nullptr when no event reports an error; else code 3 with the first error message as the failure
+// reason. An event whose object has status 200 ends that event; a message of an object with any other
+// status, or none, is an error message.
+ErrorPtr errorForEventStream(const QString& stream);
+
+// Every non-empty message, in order and exactly as sent (pieces carry their own spaces); the status is
+// not looked at, so callers ask errorForEventStream first.
+QStringList parseEventStream(const QString& stream);
+
+}  // namespace CXAIParseResultViewModel

@@ -1,0 +1,81 @@
+#pragma once
+
+// What the tests of the AI service client share: the loopback service, the service URL pointing at it,
+// the network switchable, and waiting for completions while the main loop keeps turning (text calls
+// deliver their replies there).
+
+#include "aiservice/CXAIAsistantPreferenceController.h"
+#include "platform/DispatchQueue.h"
+#include "platform/Error.h"
+#include "platform/NetworkReachability.h"
+#include "tests/support/AIServicePeer.h"
+#include "tests/support/EventLoopWait.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+class AIServiceFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NetworkReachability::setFlagsProvider([this](const NetworkReachability&) {
+            return std::optional<quint32>(online ? NetworkReachabilityFlag::kReachable : 0u);
+        });
+        CXAIAsistantPreferenceController::setConnectURLLink(peer.baseURL().toString());
+    }
+    void TearDown() override
+    {
+        NetworkReachability::setFlagsProvider({});
+        CXAIAsistantPreferenceController::sharedInstance().removeValueWithKey(
+            CXAIAsistantPreferenceController::kKeyAPIConnectURL);
+    }
+
+    // The requests to one path, in arrival order.
+    QList<PeerRequest> requestsTo(const QByteArray& path) const
+    {
+        QList<PeerRequest> found;
+        for (const PeerRequest& request : peer.http().requests()) {
+            if (request.path == path)
+                found << request;
+        }
+        return found;
+    }
+
+    AIServicePeer peer;
+    std::atomic<bool> online{true};
+};
+
+// A completion's outcome, filled on whichever thread it runs.
+template <class Reply>
+struct Outcome {
+    std::atomic<bool> done{false};
+    std::atomic<bool> onMainThread{false};
+    Reply reply{};
+    ErrorPtr error;
+
+    auto handler()
+    {
+        return [this](const Reply& replied, const ErrorPtr& failed) {
+            reply = replied;
+            error = failed;
+            onMainThread = MainQueue::isMainThread();
+            done = true;
+        };
+    }
+    bool wait() { return spinEventLoopUntil([this] { return done.load(); }, 30000); }
+};
+
+// Runs a blocking call on a thread of its own while the main loop turns, as the waiting calls need.
+template <class Call>
+void runOffMainThread(Call call)
+{
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        call();
+        finished = true;
+    });
+    spinEventLoopUntil([&] { return finished.load(); }, 60000);
+    worker.join();
+}

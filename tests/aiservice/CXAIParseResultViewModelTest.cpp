@@ -1,0 +1,65 @@
+#include "aiservice/CXAIParseResultViewModel.h"
+#include "tests/support/AIServicePeer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace CXAIParseResultViewModel;
+
+QString stream(const QList<QPair<int, QString>>& events)
+{
+    return QString::fromUtf8(AIServicePeer::eventStream(events));
+}
+
+TEST(CXAIParseResultViewModel, PiecesOfAGoodStreamKeepTheirBlanks)
+{
+    const QString text = stream({{200, QStringLiteral("Hi")}, {200, QStringLiteral(" there")}});
+    EXPECT_FALSE(errorForEventStream(text));
+    EXPECT_EQ(parseEventStream(text), (QStringList{QStringLiteral("Hi"), QStringLiteral(" there")}));
+}
+
+TEST(CXAIParseResultViewModel, AnErrorEventIsCode3WithItsMessage)
+{
+    const QString text = stream({{200, QStringLiteral("partial")}, {500, QStringLiteral("quota exceeded")}});
+    const ErrorPtr error = errorForEventStream(text);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain(), QStringLiteral("CXAIParseResultViewModel"));
+    EXPECT_EQ(error->code(), 3);
+    EXPECT_EQ(error->localizedFailureReason(), QStringLiteral("quota exceeded"));
+    EXPECT_FALSE(error->userInfo().contains(QStringLiteral("NSErrorCustom_Key_Object")));
+    EXPECT_EQ(parseEventStream(text).size(), 2);
+}
+
+TEST(CXAIParseResultViewModel, GrammarCases)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* error;  // nullptr: no error
+        QStringList pieces;
+    } cases[] = {
+        {"NoStatus", "data: {\"message\":\"m\"}\n\n", "m", {"m"}},
+        {"StatusAsText", "data: {\"status\":\"200\",\"message\":\"m\"}\n\n", "m", {"m"}},
+        {"ColonInMessage", "data: {\"status\":200,\"message\":\"a: b\"}\n\n", nullptr, {"a: b"}},
+        {"CarriageReturnsJoinEvents",
+         "data: {\"status\":200,\"message\":\"one\"}\r\n\r\ndata: {\"status\":200,\"message\":\"two\"}\r\n\r\n",
+         nullptr, {"two"}},
+        {"ArrayAndText", "data: [1,2]\n\nevent: plain\n\nno colon here\n\n", nullptr, {}},
+        {"Empty", "", nullptr, {}},
+        {"EmptyMessage", "data: {\"status\":500,\"message\":\"\"}\n\n", nullptr, {}},
+        {"AnyFieldName", "x: {\"status\":200,\"message\":\"ok\"}\n\n", nullptr, {"ok"}},
+        {"CutMidEvent", "data: {\"status\":200,\"message\":\"Hi\"}\n\ndata: {\"status\":200,\"mess", nullptr, {"Hi"}},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const ErrorPtr error = errorForEventStream(text);
+        if (c.error)
+            EXPECT_EQ(error ? error->localizedFailureReason() : QString(), QString::fromUtf8(c.error)) << c.name;
+        else
+            EXPECT_FALSE(error) << c.name;
+        EXPECT_EQ(parseEventStream(text), c.pieces) << c.name;
+    }
+}
+
+}  // namespace
