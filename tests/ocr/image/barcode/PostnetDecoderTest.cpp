@@ -118,3 +118,21 @@ TEST(PostnetDecoder, TwoPassesThatAgreeOutweighTheThird)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PostnetDecoder, TallBarsTooCloseForTheirPlacesGiveNoReading)
+{
+    // 14 tall bars two columns apart span 26 columns, fewer than the 31 places between the frame
+    // bars of a 32-bar code: the pitch would be 0.
+    PostnetBars bars;
+    bars.count = 20;
+    for (int32_t k = 0; k < bars.count; ++k) {
+        bars.columns[k] = 2 * k;
+        bars.heights[k] = k < 14 ? 20 : 4;
+    }
+    bool crossedFewBars = false;
+    EXPECT_FALSE(RegularizePostnetBars(bars, crossedFewBars));
+}
+
+} // namespace
