@@ -3,12 +3,14 @@
 # all there already. Sourced by run.sh and test.sh.
 set -euo pipefail
 
+# zint draws the barcode reader's test corpus; libzxing-dev is the benchmarks' reference reader.
 LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
   libicu-dev libcurl4-openssl-dev libsqlite3-dev libssl-dev liblzma-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon 7zip
   libx11-dev libgif-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+  zint libzxing-dev
   clang libclang-rt-14-dev
   xvfb xauth
 )

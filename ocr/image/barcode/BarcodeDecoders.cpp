@@ -1,0 +1,34 @@
+#include "ocr/image/barcode/BarcodeDecoders.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kEan13TwoDigitAddOnScore = 73;
+constexpr int32_t kEan13FiveDigitAddOnScore = 91;
+
+void dropEan13AddOn(BarcodeTextSlot& text, int32_t score)
+{
+    const int32_t addOnDigits = score == kEan13FiveDigitAddOnScore ? 5 : score == kEan13TwoDigitAddOnScore ? 2 : 0;
+    const int32_t length = barcodeTextLength(text);
+    std::fill(text.begin() + std::max(length - addOnDigits, 0), text.end(), '\0');
+}
+
+} // namespace
+
+uint32_t ReadRunsWithDecoders(DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
+{
+    uint32_t read = 0;
+    for (int32_t d = 0; d < kBarcodeDecoderCount; ++d) {
+        if (kBarcodeDecoders[d](slots.texts[d], slots.scores[d], runs, count, mask))
+            read |= 1u << d;
+    }
+    if ((read & (1u << kEan13Slot)) != 0)
+        dropEan13AddOn(slots.texts[kEan13Slot], slots.scores[kEan13Slot]);
+    return read;
+}
+
+bool UpcEReadingCounts(const BarcodeTextSlot& text)
+{
+    return barcodeTextLength(text) != 8 || text[0] == '0';
+}

@@ -1,0 +1,183 @@
+#include "ocr/image/barcode/BarcodeMultiScan.h"
+
+#include "ocr/image/barcode/BarcodeDecoders.h"
+#include "ocr/image/barcode/BarcodePicture.h"
+#include "ocr/image/barcode/BarcodeRows.h"
+#include "ocr/image/barcode/PostnetDecoder.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kMaxCodes = 10;
+constexpr int32_t kShortestStretch = 41; // a stretch must hold more runs than this less one
+constexpr int32_t kQuietZoneFactor = 10;
+constexpr int32_t kNarrowestMean = 3;
+constexpr int32_t kMostWeakRows = 9; // rows of a code may be this many weak rows apart
+
+struct ListedCode {
+    BarcodeTextSlot text;
+    int32_t left;
+    int32_t right;
+    int32_t lastRow;
+};
+
+// The text of the latest decoder in slot order that read the stretch, if any.
+const BarcodeTextSlot* codeOfStretch(DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
+{
+    const uint32_t read = ReadRunsWithDecoders(slots, runs, count, mask);
+    for (int32_t d = kBarcodeDecoderCount - 1; d >= 0; --d) {
+        if ((read & (1u << d)) != 0 && (d != kUpcESlot || UpcEReadingCounts(slots.texts[d])))
+            return &slots.texts[d];
+    }
+    return nullptr;
+}
+
+class CodeList {
+public:
+    explicit CodeList(const RowProfile& profile)
+        : profile_(profile)
+    {
+    }
+
+    bool full() const { return codes_.size() == kMaxCodes; }
+    const std::vector<ListedCode>& codes() const { return codes_; }
+
+    void add(const BarcodeTextSlot& text, int32_t left, int32_t right, int32_t row)
+    {
+        if (!full())
+            codes_.push_back({text, left, right, row});
+    }
+
+    // Lists the reading, or merges it into the code it continues.
+    void offer(const BarcodeTextSlot& text, int32_t left, int32_t right, int32_t row)
+    {
+        const bool fresh = codes_.empty() || weakRowsBetween(lastReadRow_, row) > kMostWeakRows;
+        lastReadRow_ = row;
+        if (!fresh) {
+            for (ListedCode& code : codes_) {
+                if (weakRowsBetween(code.lastRow, row) > kMostWeakRows || !overlapByHalf(code, left, right))
+                    continue;
+                if (barcodeTextLength(text) >= barcodeTextLength(code.text)) {
+                    code.text = text;
+                    code.left = std::min(code.left, left);
+                    code.right = std::max(code.right, right);
+                    code.lastRow = row;
+                }
+                return;
+            }
+        }
+        add(text, left, right, row);
+    }
+
+private:
+    // Rows strictly between the two that change less than half as often as a candidate row.
+    int32_t weakRowsBetween(int32_t from, int32_t to) const
+    {
+        int32_t weak = 0;
+        for (int32_t r = std::min(from, to) + 1; r < std::max(from, to); ++r) {
+            if (2 * profile_.changes[static_cast<size_t>(r)] < profile_.threshold)
+                ++weak;
+        }
+        return weak;
+    }
+
+    static bool overlapByHalf(const ListedCode& code, int32_t left, int32_t right)
+    {
+        const int32_t overlap = std::min(code.right, right) - std::max(code.left, left);
+        const int32_t narrower = std::min(code.right - code.left, right - left);
+        return 2 * overlap > narrower;
+    }
+
+    const RowProfile& profile_;
+    std::vector<ListedCode> codes_;
+    int32_t lastReadRow_ = 0;
+};
+
+std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mask)
+{
+    RowProfile profile;
+    if (!MeasureRowProfile(picture, 7, 10, profile))
+        return {};
+    CodeList list(profile);
+    DecoderSlots slots {};
+    BarcodeRunList runs;
+    std::array<int32_t, kMaxBarcodeRuns> ends;
+    for (int32_t row = 0; row < picture.header->height && !list.full(); ++row) {
+        if (!profile.candidate(row))
+            continue;
+        int32_t count = 0;
+        ExtractRowRuns(picture, runs, count, ends, row);
+        int32_t position = 0;
+        while (!list.full()) {
+            const std::optional<RunStretch> stretch = NextRunSegment(runs.data(), count, position);
+            if (!stretch)
+                break;
+            const int32_t length = stretch->end - stretch->start;
+            if (length > 0 && (length > kShortestStretch - 1 || position == 0)) {
+                const BarcodeTextSlot* code = codeOfStretch(slots, runs.data() + stretch->start, length, mask);
+                if (code != nullptr)
+                    list.offer(*code, ends[stretch->start], ends[stretch->end - 1], row);
+            }
+            position = stretch->end;
+        }
+    }
+    BarcodeTextSlot postnetText {};
+    int32_t postnetScore = 0;
+    if (DecodePostnet(picture, postnetText, postnetScore, mask) && postnetScore > 0)
+        list.add(postnetText, 0, picture.header->width, picture.header->height - 1);
+    return list.codes();
+}
+
+} // namespace
+
+std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, int32_t position)
+{
+    const bool first = position == 0;
+    if (count - position < kShortestStretch)
+        return first ? std::optional<RunStretch>({0, count}) : std::nullopt;
+    int64_t sum = 0;
+    for (int32_t k = 0; k < count; ++k)
+        sum += widths[k];
+    const int64_t mean = sum / count;
+    if (mean < kNarrowestMean)
+        return first ? std::optional<RunStretch>({0, count}) : std::nullopt;
+    const auto nextWide = [&](int32_t from) {
+        while (from < count && widths[from] <= kQuietZoneFactor * mean)
+            ++from;
+        return from;
+    };
+    const int32_t wide = nextWide(position);
+    if (wide == count)
+        return RunStretch {position, count};
+    // The stretch begins at the bar after a wide space, or after the space that follows a wide bar.
+    const int32_t start = std::min(wide + (wide % 2 == 1 ? 1 : 2), count);
+    if (start - position < kShortestStretch - 1)
+        return RunStretch {start, nextWide(start)};
+    return RunStretch {position, wide};
+}
+
+int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, BarcodeSymbologyMask mask)
+{
+    text.clear();
+    BarcodePicture prepared;
+    if (!prepared.prepare(picture))
+        return 0;
+    std::vector<ListedCode> codes = sweep(prepared.bitmap(), mask);
+    const int32_t depth = picture.header->bitCount;
+    if (depth == 24 || depth == 32 || (depth == 8 && codes.empty())) {
+        const int32_t firstThreshold = prepared.threshold();
+        if (prepared.prepare(picture, firstThreshold * 3 / 4)) {
+            std::vector<ListedCode> second = sweep(prepared.bitmap(), mask);
+            if (second.size() > codes.size())
+                codes = std::move(second);
+        }
+    }
+    for (const ListedCode& code : codes) {
+        if (!text.empty())
+            text += '\n';
+        text.append(code.text.data(), static_cast<size_t>(barcodeTextLength(code.text)));
+    }
+    return static_cast<int32_t>(codes.size());
+}

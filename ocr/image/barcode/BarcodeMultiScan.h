@@ -1,0 +1,29 @@
+#pragma once
+
+// Reading every one-dimensional barcode of a picture, several side by side or one above another.
+
+#include "ocr/image/barcode/BarcodeRecords.h"
+#include "ocr/interface/BitmapPTR.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// A stretch of a row's runs, end exclusive.
+struct RunStretch {
+    int32_t start;
+    int32_t end;
+};
+
+// The next stretch of the row's runs from position on, cut at runs wider than 10 x the row's mean
+// width (the quiet zones between codes); none when the row is done. The first stretch of a row
+// (position 0) is the whole row when the row is short or its runs too narrow to show quiet zones.
+std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, int32_t position);
+
+// Reads every candidate row from the bottom up, cut into stretches, and lists up to 10 codes: a
+// reading whose extent overlaps a listed code's by more than half, with few weak rows between,
+// is the same code (the longer text stands). A POSTNET reading is added when there is room. Colour
+// pictures, and grey ones in which nothing was read, get a second sweep at 3/4 of the threshold;
+// the sweep with more codes wins. The number of codes, their texts joined by line feeds in text
+// (empty for none); 0 for a picture the single reader refuses.
+int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, BarcodeSymbologyMask mask);

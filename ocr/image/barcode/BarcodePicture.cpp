@@ -1,0 +1,149 @@
+#include "ocr/image/barcode/BarcodePicture.h"
+
+#include "ocr/image/EngineBitmaps.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int32_t kGreyColours = 256;
+
+// Below this gradient (mean difference between neighbours d pixels apart) a picture counts as
+// soft, and the threshold moves less far from the mean.
+constexpr int64_t kSharpGradient = 11;
+
+uint8_t greyOf(const uint8_t* blueGreenRed)
+{
+    return static_cast<uint8_t>((15 * blueGreenRed[0] + 75 * blueGreenRed[1] + 38 * blueGreenRed[2]) >> 7);
+}
+
+int32_t computeThreshold(const BarcodePixels& grey)
+{
+    const int64_t width = grey.width;
+    const int64_t height = grey.height;
+    const int64_t pixels = width * height;
+    int64_t sum = 0;
+    for (int32_t r = 0; r < grey.height; ++r) {
+        const uint8_t* row = grey.row(r);
+        for (int32_t x = 0; x < grey.width; ++x)
+            sum += row[x];
+    }
+    const int64_t mean = sum / pixels;
+    int64_t spread = 0;
+    for (int32_t r = 0; r < grey.height; ++r) {
+        const uint8_t* row = grey.row(r);
+        for (int32_t x = 0; x < grey.width; ++x)
+            spread += std::abs(row[x] - mean);
+    }
+    const int64_t deviation = spread / pixels;
+    // Neighbours d apart, d growing with the width so that wide scans are judged at a similar scale.
+    const int32_t d = grey.width / 1440 + 1;
+    int64_t gradientSum = 0;
+    for (int32_t r = d; r < grey.height; ++r) {
+        const uint8_t* row = grey.row(r);
+        const uint8_t* below = grey.row(r - d);
+        for (int32_t x = d; x < grey.width; ++x)
+            gradientSum += std::abs(row[x] - below[x]) + std::abs(row[x] - row[x - d]);
+    }
+    const int64_t gradient = gradientSum / pixels;
+    int64_t shift = mean * (deviation - 128);
+    shift = gradient >= kSharpGradient ? shift / 512 : (shift / 128) / (14 - gradient);
+    return static_cast<int32_t>(mean + shift);
+}
+
+} // namespace
+
+BarcodePixels::BarcodePixels(const BitmapPTR& picture)
+    : bits(picture.bits)
+    , stride(dibStride(picture.header->width, picture.header->bitCount))
+    , width(picture.header->width)
+    , height(picture.header->height)
+    , depth(picture.header->bitCount)
+{
+}
+
+void InitBarcodeGreyBitmap(const BitmapPTR& source, BitmapPTR& working)
+{
+    BitmapInfoHeader& header = *working.header;
+    header = BitmapInfoHeader {
+        .size = kBitmapInfoHeaderSize,
+        .width = source.header->width,
+        .height = source.header->height,
+        .planes = 1,
+        .bitCount = 8,
+        .compression = 0,
+        .sizeImage = 0,
+        .xPelsPerMeter = 0,
+        .yPelsPerMeter = 0,
+        .clrUsed = kGreyColours,
+        .clrImportant = kGreyColours,
+    };
+    working.palette = reinterpret_cast<uint8_t*>(working.header) + kBitmapInfoHeaderSize;
+    working.bits = working.palette + 4 * kGreyColours;
+    for (int32_t i = 0; i < kGreyColours; ++i) {
+        uint8_t* entry = working.palette + 4 * i;
+        entry[0] = entry[1] = entry[2] = static_cast<uint8_t>(i);
+        entry[3] = 0;
+    }
+}
+
+void FillBarcodeGreyBitmap(const BitmapPTR& source, BitmapPTR& working)
+{
+    const int32_t depth = source.header->bitCount;
+    const int32_t width = source.header->width;
+    const int64_t sourceStride = dibStride(width, depth);
+    const int64_t workingStride = dibStride(width, 8);
+    for (int32_t r = 0; r < source.header->height; ++r) {
+        const uint8_t* in = source.bits + r * sourceStride;
+        uint8_t* out = working.bits + r * workingStride;
+        for (int32_t x = 0; x < width; ++x) {
+            if (depth == 8)
+                out[x] = greyOf(source.palette + 4 * in[x]);
+            else
+                out[x] = greyOf(in + static_cast<int64_t>(x) * (depth / 8));
+        }
+    }
+}
+
+void BinarizeBarcodeGreyBitmap(const BitmapPTR& grey, BitmapPTR& out, int32_t& threshold)
+{
+    const BarcodePixels in(grey);
+    if (threshold <= 0)
+        threshold = computeThreshold(in);
+    for (int32_t r = 0; r < in.height; ++r) {
+        const uint8_t* row = in.row(r);
+        uint8_t* target = out.bits + r * in.stride;
+        for (int32_t x = 0; x < in.width; ++x)
+            target[x] = row[x] > threshold ? 255 : 0;
+    }
+}
+
+bool BarcodePicture::prepare(const BitmapPTR& source, int32_t presetThreshold)
+{
+    if (source.header == nullptr || source.bits == nullptr)
+        return false;
+    const int32_t depth = source.header->bitCount;
+    if (depth != 1 && depth != 8 && depth != 24 && depth != 32)
+        return false;
+    if (source.header->width <= 0 || source.header->height <= 0)
+        return false;
+    if (depth == 1) {
+        picture_ = source;
+        threshold_ = 0;
+        return true;
+    }
+    if (depth == 8 && source.palette == nullptr)
+        return false;
+    const std::optional<size_t> size = dibBlockSize(source.header->width, source.header->height, 8);
+    if (!size)
+        return false;
+    block_.reset(static_cast<uint8_t*>(std::malloc(*size)));
+    if (!block_)
+        return false;
+    picture_.header = reinterpret_cast<BitmapInfoHeader*>(block_.get());
+    InitBarcodeGreyBitmap(source, picture_);
+    FillBarcodeGreyBitmap(source, picture_);
+    threshold_ = presetThreshold;
+    BinarizeBarcodeGreyBitmap(picture_, picture_, threshold_);
+    return true;
+}

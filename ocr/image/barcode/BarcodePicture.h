@@ -1,0 +1,63 @@
+#pragma once
+
+// The two-level picture barcode rows are read from. A 1-bit picture is read as it stands (a set
+// bit light, a clear bit dark, whatever its palette says); a picture of depth 8, 24 or 32 is
+// turned into an 8-bit grey working copy and then into 0 (dark) and 255 (light) by a threshold
+// that follows the picture's brightness, contrast and sharpness.
+
+#include "ocr/interface/BitmapPTR.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+// Writes the working picture's header (the source's width and height, 8 bits, 256 colours) and
+// its grey-ramp palette, and points the record's palette and rows behind them. The record's
+// header must point at a block of 40 + 1024 + |height| x stride bytes.
+void InitBarcodeGreyBitmap(const BitmapPTR& source, BitmapPTR& working);
+
+// Fills the working rows with the grey of each source pixel: (15 x blue + 75 x green + 38 x red)
+// >> 7, from the pixel's bytes (24 and 32 bits) or its palette entry (8 bits).
+void FillBarcodeGreyBitmap(const BitmapPTR& source, BitmapPTR& working);
+
+// Computes the threshold when the one passed is 0 or less and stores it back, then writes 255 for
+// every pixel above it and 0 for the others. In and out may be the same record.
+void BinarizeBarcodeGreyBitmap(const BitmapPTR& grey, BitmapPTR& out, int32_t& threshold);
+
+// Reads the pixels of a prepared picture (depth 1 or 8).
+struct BarcodePixels {
+    const uint8_t* bits;
+    int64_t stride;
+    int32_t width;
+    int32_t height;
+    int32_t depth;
+
+    explicit BarcodePixels(const BitmapPTR& picture);
+    const uint8_t* row(int32_t index) const { return bits + index * stride; }
+    bool dark(const uint8_t* row, int32_t x) const
+    {
+        return depth == 1 ? (row[x >> 3] & (0x80 >> (x & 7))) == 0 : row[x] == 0;
+    }
+};
+
+// The picture the rows are read from, owned for one call.
+class BarcodePicture {
+public:
+    // False for a depth other than 1, 8, 24 or 32, a picture without pixels or rows (width or
+    // height not positive), an 8-bit picture without palette, or no memory. A threshold above 0
+    // is used as it stands instead of the computed one.
+    bool prepare(const BitmapPTR& source, int32_t presetThreshold = 0);
+
+    const BitmapPTR& bitmap() const { return picture_; }
+    BarcodePixels pixels() const { return BarcodePixels(picture_); }
+    // The threshold the working copy was made with; 0 for a 1-bit picture.
+    int32_t threshold() const { return threshold_; }
+
+private:
+    struct FreeBlock {
+        void operator()(void* block) const { std::free(block); }
+    };
+    std::unique_ptr<uint8_t, FreeBlock> block_;
+    BitmapPTR picture_;
+    int32_t threshold_ = 0;
+};

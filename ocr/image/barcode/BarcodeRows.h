@@ -1,0 +1,41 @@
+#pragma once
+
+// The pixel rows of a prepared picture (depth 1 or 8) as barcode readers see them: how busy each
+// row is, the runs of a row, and the narrowing of a run list to the stretch between its quiet
+// zones.
+
+#include "ocr/image/barcode/BarcodeRecords.h"
+#include "ocr/interface/BitmapPTR.h"
+
+#include <cstdint>
+#include <vector>
+
+// Rows with more changes than this are busy: they may cross a barcode.
+inline constexpr int32_t kBusyRowChanges = 16;
+
+// The number of dark/light changes from the row's first dark pixel to its end, at most 420.
+int32_t CountRowColourChanges(const BitmapPTR& picture, int32_t row);
+
+// The runs of the row from its first dark pixel (see BarcodeRunList), at most 420, and for each
+// run the column just past it. A light run that reaches the end of the row is not recorded; a
+// row without a dark pixel gives one run of width 0.
+void ExtractRowRuns(const BitmapPTR& picture, BarcodeRunList& widths, int32_t& count,
+    std::array<int32_t, kMaxBarcodeRuns>& endColumns, int32_t row);
+
+// Narrows a list of count runs to the stretch between the two wide runs (wider than 10 x the mean
+// width) nearest its middle on either side, so that text or frames beside a barcode fall away.
+// The stretch again begins with a bar. Lists of fewer than 46 runs, or whose mean width is under 3
+// pixels, are left whole. Always true; the stretch may be empty.
+bool TrimRunsToQuietZones(const int32_t* widths, int32_t count, int32_t& start, int32_t& stretchCount);
+
+// The change counts of every stored row and the count from which a row is read.
+struct RowProfile {
+    std::vector<int32_t> changes;
+    int32_t threshold = 0;
+
+    bool candidate(int32_t row) const { return changes[static_cast<size_t>(row)] >= threshold; }
+};
+
+// Counts every row and sets the threshold to numerator/denominator of the busy rows' mean count.
+// False when no row is busy (or memory runs out).
+bool MeasureRowProfile(const BitmapPTR& picture, int32_t numerator, int32_t denominator, RowProfile& profile);

@@ -1,0 +1,92 @@
+#include "ocr/image/barcode/BarcodeScan.h"
+
+#include "ocr/image/barcode/BarcodeDecoders.h"
+#include "ocr/image/barcode/BarcodePicture.h"
+#include "ocr/image/barcode/BarcodeRows.h"
+#include "ocr/image/barcode/PostnetDecoder.h"
+#include "ocr/image/barcode/ThreePassRows.h"
+
+namespace {
+
+constexpr int32_t kPasses = 3;
+
+// A row of the pass is a hit when any decoder read it, except that a UPC-E reading decides alone
+// for the decoders before it (see UpcEReadingCounts).
+bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, BarcodeSymbologyMask mask)
+{
+    BarcodeRunList runs;
+    std::array<int32_t, kMaxBarcodeRuns> ends;
+    int32_t count = 0;
+    ExtractRowRuns(picture, runs, count, ends, row);
+    int32_t start = 0;
+    int32_t stretch = 0;
+    TrimRunsToQuietZones(runs.data(), count, start, stretch);
+    const uint32_t read = ReadRunsWithDecoders(slots, runs.data() + start, stretch, mask);
+    if ((read & (1u << kUpcESlot)) == 0)
+        return read != 0;
+    return UpcEReadingCounts(slots.texts[kUpcESlot]) || (read & ~((1u << (kUpcESlot + 1)) - 1)) != 0;
+}
+
+struct Reading {
+    const BarcodeTextSlot* text = nullptr;
+    int32_t score = 0;
+};
+
+// EAN and UPC readings: the best-scored pass (a reading with its add-on over one without), later
+// passes winning ties.
+Reading voteByScore(const std::array<DecoderSlots, kPasses>& passes, int32_t slot)
+{
+    int32_t best = 0;
+    for (int32_t p = 1; p < kPasses; ++p) {
+        if (passes[p].scores[slot] >= passes[best].scores[slot])
+            best = p;
+    }
+    return {&passes[best].texts[slot], passes[best].scores[slot]};
+}
+
+// The other decoders: a reading confirmed by a second pass, else pass 1's.
+Reading voteByAgreement(const std::array<DecoderSlots, kPasses>& passes, int32_t slot)
+{
+    const auto agree = [&](int32_t a, int32_t b) {
+        return passes[a].scores[slot] != 0 && passes[b].scores[slot] != 0 && passes[a].texts[slot] == passes[b].texts[slot];
+    };
+    const int32_t chosen = agree(2, 1) || agree(2, 0) ? 2 : agree(1, 0) ? 1 : 0;
+    return {&passes[chosen].texts[slot], passes[chosen].scores[slot]};
+}
+
+} // namespace
+
+bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSymbologyMask mask)
+{
+    BarcodePicture prepared;
+    if (!prepared.prepare(picture))
+        return false;
+    const BitmapPTR& twoLevel = prepared.bitmap();
+    RowProfile profile;
+    if (!MeasureRowProfile(twoLevel, 9, 10, profile))
+        return false;
+
+    std::array<DecoderSlots, kPasses> passes {};
+    visitThreePasses(twoLevel.header->height, [&](int32_t row, int32_t pass) {
+        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask);
+    });
+    BarcodeTextSlot postnetText {};
+    int32_t postnetScore = 0;
+    DecodePostnet(twoLevel, postnetText, postnetScore, mask);
+
+    Reading best;
+    for (int32_t slot = 0; slot < kBarcodeDecoderCount; ++slot) {
+        const bool byScore = slot == kEan13Slot || slot == kEan8Slot || slot == kUpcESlot;
+        const Reading reading = byScore ? voteByScore(passes, slot) : voteByAgreement(passes, slot);
+        if (reading.score > best.score)
+            best = reading;
+    }
+    if (postnetScore > best.score)
+        best = {&postnetText, postnetScore};
+    if (best.text == nullptr) {
+        result.text[0] = '\0';
+        return false;
+    }
+    result.text = *best.text;
+    return true;
+}

@@ -1,0 +1,137 @@
+#include "ocr/image/barcode/CodabarDecoder.h"
+
+#include "ocr/image/barcode/NarrowWideClassifier.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+constexpr std::array<int32_t, 16> kCodabarPatterns = {
+    1111122, 1111221, 1112112, 2211111, 1121121, 2111121, 1211112, 1211211, 1221111, 2112111, // 0
+    1112211, 1122111, 2111212, 2121112, 2121211, 1121212, // '-'
+};
+constexpr std::string_view kCodabarAlphabet = "0123456789-$:/.+";
+static_assert(kCodabarAlphabet.size() == kCodabarPatterns.size());
+
+constexpr ContiguousPattern<7> kFramePatterns[] = {
+    ContiguousPattern({1, 1, 2, 2, 1, 2, 1}),
+    ContiguousPattern({1, 2, 1, 2, 1, 1, 2}),
+    ContiguousPattern({1, 1, 1, 2, 1, 2, 2}),
+    ContiguousPattern({1, 1, 1, 2, 2, 2, 1}),
+};
+constexpr double kLimit = 2;
+constexpr int32_t kCharacterRuns = 8; // seven elements and the gap
+constexpr int32_t kFrameRuns = 15; // start, its gap, and stop
+constexpr double kTolerance = 0.5;
+
+// The first kind (A, B, C, D) whose pre-test holds, or -1: each kind's widest elements stand out
+// and its narrowest space is narrower than two others.
+int32_t frameKindAt(const RunView& view, int32_t i)
+{
+    const auto narrower = [&](int32_t narrow, int32_t wide1, int32_t wide2) {
+        return view[i + narrow] < view[i + wide1] && view[i + narrow] < view[i + wide2];
+    };
+    if (widerThanAll(view, i, 2, {0, 1, 4, 6}) && narrower(1, 3, 5))
+        return CodabarA;
+    if (widerThanAll(view, i, 6, {0, 2, 4, 5}) && narrower(5, 1, 3))
+        return CodabarB;
+    if (widerThanAll(view, i, 6, {0, 1, 2, 4}) && narrower(1, 3, 5))
+        return CodabarC;
+    if (widerThanAll(view, i, 4, {0, 1, 2, 6}) && narrower(1, 3, 5))
+        return CodabarD;
+    return -1;
+}
+
+void offerFrame(CandidateSearch& search, const RunView& view, int32_t i)
+{
+    const int32_t kind = frameKindAt(view, i);
+    if (kind >= 0)
+        search.offer(i, patternError(view, i, kFramePatterns[kind].span()), kind);
+}
+
+bool findSymbol(const RunView& view, SymbolCopy& copy, CodabarFrameKind& startKind, CodabarFrameKind& stopKind)
+{
+    const int32_t count = view.count;
+    if (count < kCodabarFewestRuns)
+        return false;
+    CandidateSearch start;
+    for (int32_t i = 0; i <= std::min(count - 47, 4); i += 2)
+        offerFrame(start, view, i);
+    if (!start.found(kLimit))
+        return false;
+    CandidateSearch stop;
+    for (int32_t i = evenAtOrBelow(count - 7); i >= std::max(count - 11, 40); i -= 2)
+        offerFrame(stop, view, i);
+    if (!stop.found(kLimit))
+        return false;
+    const int32_t span = stop.index() + 6 - start.index();
+    if (span < 46 || (span - (kFrameRuns - 1)) % kCharacterRuns != 0)
+        return false;
+    copy.length = span - (kFrameRuns - 1);
+    view.copy(start.index() + kCharacterRuns, copy.length, copy.runs.data());
+    startKind = static_cast<CodabarFrameKind>(start.kind());
+    stopKind = static_cast<CodabarFrameKind>(stop.kind());
+    return true;
+}
+
+std::optional<BarcodeReading> readOneWay(const RunView& view)
+{
+    SymbolCopy copy;
+    CodabarFrameKind start {};
+    CodabarFrameKind stop {};
+    const bool found = view.reversed ? FindCodabarSymbolReversed(copy, start, stop, view.runs, view.count)
+                                     : FindCodabarSymbol(copy, start, stop, view.runs, view.count);
+    std::string text;
+    if (!found || !ClassifyCodabarWidths(copy) || !LookUpCodabarText(copy, start, stop, text))
+        return std::nullopt;
+    return readingOf(text, copy.length + kFrameRuns);
+}
+
+} // namespace
+
+bool DecodeCodabar(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
+{
+    if (count < kCodabarFewestRuns || (mask & kBarcodeCodabar) == 0)
+        return false;
+    return readEitherWay(text, score, runs, count, readOneWay);
+}
+
+bool FindCodabarSymbol(
+    SymbolCopy& copy, CodabarFrameKind& start, CodabarFrameKind& stop, const int32_t* runs, int32_t count)
+{
+    return findSymbol(RunView {runs, count, false}, copy, start, stop);
+}
+
+bool FindCodabarSymbolReversed(
+    SymbolCopy& copy, CodabarFrameKind& start, CodabarFrameKind& stop, const int32_t* runs, int32_t count)
+{
+    return findSymbol(RunView {runs, count, true}, copy, start, stop);
+}
+
+bool ClassifyCodabarWidths(SymbolCopy& copy)
+{
+    const int32_t n = copy.length / 2;
+    const int32_t characters = copy.length / kCharacterRuns;
+    for (const ElementKind kind : {ElementKind {0, 2, n}, ElementKind {1, 2, n}}) {
+        NarrowWideEstimate estimate {};
+        if (!estimateBySortedFractions(copy.runs.data(), kind, 3 * n / 4, characters, estimate)
+            || !classifyNarrowWide(copy.runs.data(), kind, estimate, kTolerance))
+            return false;
+    }
+    return true;
+}
+
+bool LookUpCodabarText(const SymbolCopy& copy, CodabarFrameKind start, CodabarFrameKind stop, std::string& text)
+{
+    text.assign(1, static_cast<char>('A' + start));
+    for (int32_t at = 0; at + kCharacterRuns <= copy.length; at += kCharacterRuns) {
+        const int32_t character = findPattern(patternNumber(&copy.runs[at], 7), kCodabarPatterns);
+        if (character < 0)
+            return false;
+        text += kCodabarAlphabet[character];
+    }
+    text += static_cast<char>('A' + stop);
+    return true;
+}

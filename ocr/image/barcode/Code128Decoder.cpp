@@ -1,0 +1,206 @@
+#include "ocr/image/barcode/Code128Decoder.h"
+
+#include "ocr/image/barcode/ModuleNormalizer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Element widths of the values 0 to 102, as one number per character.
+constexpr std::array<int32_t, 103> kCode128Patterns = {
+    212222, 222122, 222221, 121223, 121322, 131222, 122213, 122312, 132212, 221213, // 0
+    221312, 231212, 112232, 122132, 122231, 113222, 123122, 123221, 223211, 221132, // 10
+    221231, 213212, 223112, 312131, 311222, 321122, 321221, 312212, 322112, 322211, // 20
+    212123, 212321, 232121, 111323, 131123, 131321, 112313, 132113, 132311, 211313, // 30
+    231113, 231311, 112133, 112331, 132131, 113123, 113321, 133121, 313121, 211331, // 40
+    231131, 213113, 213311, 213131, 311123, 311321, 331121, 312113, 312311, 332111, // 50
+    314111, 221411, 431111, 111224, 111422, 121124, 121421, 141122, 141221, 112214, // 60
+    112412, 122114, 122411, 142112, 142211, 241211, 221114, 413111, 241112, 134111, // 70
+    111242, 121142, 121241, 114212, 124112, 124211, 411212, 421112, 421211, 212141, // 80
+    214121, 412121, 111143, 111341, 131141, 114113, 114311, 411113, 411311, 113141, // 90
+    114131, 311141, 411131, // 100
+};
+
+constexpr ContiguousPattern<6> kStartPatterns[] = {
+    ContiguousPattern({2, 1, 1, 4, 1, 2}),
+    ContiguousPattern({2, 1, 1, 2, 1, 4}),
+    ContiguousPattern({2, 1, 1, 2, 3, 2}),
+};
+constexpr ContiguousPattern kStopPattern({2, 3, 3, 1, 1, 1, 2});
+constexpr int32_t kStartValueA = 103;
+
+constexpr int32_t kShift = 98;
+constexpr int32_t kCodeC = 99;
+constexpr int32_t kCodeB = 100; // in code sets A and C
+constexpr int32_t kCodeA = 101; // in code sets B and C
+
+constexpr double kForwardLimit = 2;
+constexpr double kReversedLimit = 3;
+
+// The kind whose pre-test holds first (its widest element is the start's four-module one), or -1.
+int32_t startKindAt(const RunView& view, int32_t i)
+{
+    if (widerThanAll(view, i, 3, {0, 1, 2, 4, 5}))
+        return Code128StartA;
+    if (widerThanAll(view, i, 5, {0, 1, 2, 3, 4}))
+        return Code128StartB;
+    if (widerThanAll(view, i, 4, {0, 1, 2, 3, 5}))
+        return Code128StartC;
+    return -1;
+}
+
+bool findSymbol(const RunView& view, double limit, SymbolCopy& copy, Code128StartKind& kind)
+{
+    const int32_t count = view.count;
+    if (count < kCode128FewestRuns)
+        return false;
+    CandidateSearch start;
+    for (int32_t i = 0; i <= std::min(count - 43, 12); i += 2) {
+        const int32_t candidateKind = startKindAt(view, i);
+        if (candidateKind >= 0)
+            start.offer(i, patternError(view, i, kStartPatterns[candidateKind].span()), candidateKind);
+    }
+    if (!start.found(limit))
+        return false;
+    CandidateSearch stop;
+    for (int32_t i = evenAtOrBelow(count - 7); i >= std::max(count - 19, 36); i -= 2) {
+        if (widerThanAll(view, i, 1, {3, 4, 5}) && widerThanAll(view, i, 2, {0, 4, 6}))
+            stop.offer(i, patternError(view, i, kStopPattern.span()));
+    }
+    if (!stop.found(limit))
+        return false;
+    const int32_t first = start.index();
+    const int32_t span = stop.index() + 6 - first;
+    if (span < 42 || (span - 6) % 6 != 0)
+        return false;
+    copy.length = span + 1;
+    view.copy(first, copy.length, copy.runs.data());
+    kind = static_cast<Code128StartKind>(start.kind());
+    return true;
+}
+
+// Appends the character of a value in code set A or B; other values give nothing.
+void appendCharacter(std::string& text, int32_t codeSet, int32_t value)
+{
+    if (codeSet == Code128StartA) {
+        if (value >= 0 && value <= 63)
+            text += static_cast<char>(' ' + value);
+        else if (value >= 64 && value <= 94)
+            text += ' '; // a control character
+    } else if (value >= 0 && value <= 94) {
+        text += static_cast<char>(' ' + value);
+    }
+}
+
+std::optional<BarcodeReading> readOneWay(const RunView& view)
+{
+    SymbolCopy copy;
+    Code128StartKind kind {};
+    const bool found = view.reversed ? FindCode128SymbolReversed(copy, kind, view.runs, view.count)
+                                     : FindCode128Symbol(copy, kind, view.runs, view.count);
+    if (!found || !NormalizeCode128Modules(copy, kind))
+        return std::nullopt;
+    std::array<int32_t, kCode128MaxValues> values {};
+    int32_t valueCount = 0;
+    if (!LookUpCode128Values(copy, kind, values, valueCount))
+        return std::nullopt;
+    const std::span<const int32_t> read(values.data(), static_cast<size_t>(valueCount));
+    if (!CheckCode128Sum(read))
+        return std::nullopt;
+    return readingOf(FormatCode128Text(kind, read), copy.length);
+}
+
+} // namespace
+
+bool DecodeCode128(
+    BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
+{
+    if (count < kCode128FewestRuns || (mask & kBarcodeCode128) == 0)
+        return false;
+    return readEitherWay(text, score, runs, count, readOneWay);
+}
+
+bool FindCode128Symbol(SymbolCopy& copy, Code128StartKind& kind, const int32_t* runs, int32_t count)
+{
+    return findSymbol(RunView {runs, count, false}, kForwardLimit, copy, kind);
+}
+
+bool FindCode128SymbolReversed(SymbolCopy& copy, Code128StartKind& kind, const int32_t* runs, int32_t count)
+{
+    return findSymbol(RunView {runs, count, true}, kReversedLimit, copy, kind);
+}
+
+bool NormalizeCode128Modules(SymbolCopy& copy, Code128StartKind kind)
+{
+    const int32_t last = copy.length - 1;
+    const std::array<int32_t, 7> bars = {0, 2, 4, last - 6, last - 4, last - 2, last};
+    const std::array<int32_t, 6> spaces = {1, 3, 5, last - 5, last - 3, last - 1};
+    const bool codeC = kind == Code128StartC;
+    const ModuleReference reference {
+        .bars = bars,
+        .barModules = codeC ? 14 : 12,
+        .spaces = spaces,
+        .spaceModules = codeC ? 10 : 12,
+        .totalModules = (copy.length - 7) / 6 * 11 + 13,
+    };
+    return normalizeModules(copy.runs.data(), copy.length, reference);
+}
+
+bool LookUpCode128Values(
+    const SymbolCopy& copy, Code128StartKind kind, std::span<int32_t, kCode128MaxValues> values, int32_t& valueCount)
+{
+    const int32_t count = std::min((copy.length - 7) / 6, kCode128MaxValues);
+    if (count < 1)
+        return false;
+    values[0] = kStartValueA + kind;
+    for (int32_t c = 1; c < count; ++c) {
+        const int32_t value = findPattern(patternNumber(&copy.runs[6 * c], 6), kCode128Patterns);
+        if (value < 0)
+            return false;
+        values[c] = value;
+    }
+    valueCount = count;
+    return true;
+}
+
+bool CheckCode128Sum(std::span<const int32_t> values)
+{
+    if (values.size() < 2)
+        return false;
+    int64_t sum = values[0];
+    for (size_t k = 1; k + 1 < values.size(); ++k)
+        sum += static_cast<int64_t>(values[k]) * static_cast<int64_t>(k);
+    return sum % 103 == values.back();
+}
+
+std::string FormatCode128Text(Code128StartKind kind, std::span<const int32_t> values)
+{
+    std::string text;
+    int32_t codeSet = kind;
+    for (size_t k = 1; k + 1 < values.size(); ++k) {
+        const int32_t value = values[k];
+        if (codeSet == Code128StartC) {
+            if (value <= 99) {
+                text += static_cast<char>('0' + value / 10);
+                text += static_cast<char>('0' + value % 10);
+            } else if (value == kCodeB) {
+                codeSet = Code128StartB;
+            } else if (value == kCodeA) {
+                codeSet = Code128StartA;
+            }
+        } else if (value == kShift) {
+            if (k + 2 < values.size()) // the shifted character, if any, lies before the check value
+                appendCharacter(text, codeSet == Code128StartA ? Code128StartB : Code128StartA, values[++k]);
+        } else if (value == kCodeC) {
+            codeSet = Code128StartC;
+        } else if (codeSet == Code128StartA && value == kCodeB) {
+            codeSet = Code128StartB;
+        } else if (codeSet == Code128StartB && value == kCodeA) {
+            codeSet = Code128StartA;
+        } else {
+            appendCharacter(text, codeSet, value);
+        }
+    }
+    return text;
+}

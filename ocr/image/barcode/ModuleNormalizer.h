@@ -1,0 +1,23 @@
+#pragma once
+
+// Turning the pixel widths of a found symbol into module counts of 1 to 4 (Code 128, Code 93 and
+// the EAN/UPC family). The start and stop characters, whose widths are known, give a bar and a
+// space estimate; each is pulled halfway towards the module width of the whole symbol, so that
+// ink spread (bars wider, spaces narrower) is corrected without trusting a few runs too much.
+
+#include <cstdint>
+#include <span>
+
+struct ModuleReference {
+    std::span<const int32_t> bars; // indices of the reference bars in the symbol
+    int32_t barModules; // the modules they hold
+    std::span<const int32_t> spaces;
+    int32_t spaceModules;
+    int32_t totalModules; // of the whole symbol, skipped run apart
+    int32_t skippedRun = -1; // a run that takes part in nothing (the gap before an EAN/UPC add-on)
+};
+
+// Rewrites every run of the symbol but the skipped one as its module count. False when an estimate
+// lies more than half a module width from the symbol's module width, or when a run lies farther
+// than one module width from every multiple of its unit; the runs are then partly rewritten.
+bool normalizeModules(int32_t* runs, int32_t length, const ModuleReference& reference);

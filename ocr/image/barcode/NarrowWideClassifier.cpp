@@ -1,0 +1,39 @@
+#include "ocr/image/barcode/NarrowWideClassifier.h"
+
+#include "ocr/image/barcode/BarcodeRecords.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+bool estimateBySortedFractions(const int32_t* runs, ElementKind kind, int32_t narrowCount, int32_t wideDivisor,
+    NarrowWideEstimate& estimate)
+{
+    if (kind.count > kMaxBarcodeRuns || narrowCount <= 0 || narrowCount >= kind.count || wideDivisor <= 0)
+        return false;
+    std::array<int32_t, kMaxBarcodeRuns> widths;
+    for (int32_t k = 0; k < kind.count; ++k)
+        widths[k] = runs[kind.first + k * kind.step];
+    std::sort(widths.begin(), widths.begin() + kind.count);
+    double narrowSum = 0;
+    double wideSum = 0;
+    for (int32_t k = 0; k < kind.count; ++k)
+        (k < narrowCount ? narrowSum : wideSum) += widths[k];
+    estimate = {narrowSum / narrowCount, wideSum / wideDivisor};
+    return true;
+}
+
+bool classifyNarrowWide(int32_t* runs, ElementKind kind, NarrowWideEstimate estimate, double tolerance, bool tiesWide)
+{
+    const double limit = tolerance * estimate.narrow;
+    for (int32_t k = 0; k < kind.count; ++k) {
+        int32_t& run = runs[kind.first + k * kind.step];
+        const double toNarrow = std::fabs(run - estimate.narrow);
+        const double toWide = std::fabs(run - estimate.wide);
+        const bool wide = tiesWide ? toWide <= toNarrow : toWide < toNarrow;
+        if ((wide ? toWide : toNarrow) > limit)
+            return false;
+        run = wide ? 2 : 1;
+    }
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// Turning the pixel widths of a found symbol into narrow (1) and wide (2) elements (Code 39,
+// Codabar and the two-of-five family). Each kind of element (bars, spaces) gets a narrow and a
+// wide estimate, and every element of the kind becomes the nearer of the two.
+
+#include <cstdint>
+
+// The elements of one kind in a copied symbol: count elements from first on, every step-th run.
+struct ElementKind {
+    int32_t first;
+    int32_t step;
+    int32_t count;
+};
+
+struct NarrowWideEstimate {
+    double narrow;
+    double wide;
+};
+
+// The estimates by sorted fractions: the kind's widths are sorted; the narrow estimate is the mean
+// of the narrowCount narrowest, the wide estimate the sum of the others divided by wideDivisor
+// (the number of wide elements the symbology expects). False for a share that leaves either
+// estimate without elements.
+bool estimateBySortedFractions(const int32_t* runs, ElementKind kind, int32_t narrowCount, int32_t wideDivisor,
+    NarrowWideEstimate& estimate);
+
+// Rewrites each element of the kind as 1 or 2, by the nearer estimate; equal distances give
+// narrow, or wide when tiesWide is set. False when an element lies farther than tolerance x the
+// narrow estimate from the nearer one; the kind is then partly rewritten.
+bool classifyNarrowWide(
+    int32_t* runs, ElementKind kind, NarrowWideEstimate estimate, double tolerance, bool tiesWide = false);

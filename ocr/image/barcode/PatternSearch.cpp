@@ -1,0 +1,94 @@
+#include "ocr/image/barcode/PatternSearch.h"
+
+#include <cmath>
+#include <limits>
+
+void RunView::copy(int32_t first, int32_t length, int32_t* out, int32_t step) const
+{
+    for (int32_t k = 0; k < length; ++k)
+        out[k] = (*this)[first + k * step];
+}
+
+double patternError(const RunView& view, int32_t index, std::span<const PatternElement> pattern)
+{
+    double barSum = 0;
+    double spaceSum = 0;
+    int32_t barModules = 0;
+    int32_t spaceModules = 0;
+    for (const PatternElement& element : pattern) {
+        const bool bar = element.offset % 2 == 0;
+        (bar ? barSum : spaceSum) += view[index + element.offset];
+        (bar ? barModules : spaceModules) += element.width;
+    }
+    const double barUnit = barModules > 0 ? barSum / barModules : 1;
+    const double spaceUnit = spaceModules > 0 ? spaceSum / spaceModules : 1;
+    if (barUnit <= 0 || spaceUnit <= 0)
+        return std::numeric_limits<double>::infinity();
+    double error = 0;
+    for (const PatternElement& element : pattern) {
+        const double unit = element.offset % 2 == 0 ? barUnit : spaceUnit;
+        error += std::fabs(view[index + element.offset] / unit - element.width);
+    }
+    return error;
+}
+
+bool widerThanAll(const RunView& view, int32_t index, int32_t wide, std::initializer_list<int32_t> others)
+{
+    for (const int32_t other : others) {
+        if (view[index + wide] <= view[index + other])
+            return false;
+    }
+    return true;
+}
+
+void CandidateSearch::offer(int32_t index, double error, int32_t kind)
+{
+    if (best_ > error + 0.5) {
+        best_ = error;
+        index_ = index;
+        kind_ = kind;
+    }
+}
+
+bool CandidateSearch::found(double limit) const
+{
+    return index_ >= 0 && best_ <= limit;
+}
+
+int32_t patternNumber(const int32_t* runs, int32_t elements, int32_t step)
+{
+    int32_t value = 0;
+    for (int32_t k = 0; k < elements; ++k)
+        value = value * 10 + runs[k * step];
+    return value;
+}
+
+int32_t findPattern(int32_t value, std::span<const int32_t> table)
+{
+    for (size_t k = 0; k < table.size(); ++k) {
+        if (table[k] == value)
+            return static_cast<int32_t>(k);
+    }
+    return -1;
+}
+
+bool readEitherWay(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, OneWayReader read)
+{
+    std::optional<BarcodeReading> reading = read(RunView {runs, count, false});
+    if (!reading)
+        reading = read(RunView {runs, count, true});
+    if (!reading)
+        return false;
+    text = reading->text;
+    score = reading->score;
+    return true;
+}
+
+std::optional<BarcodeReading> readingOf(std::string_view text, int32_t score)
+{
+    BarcodeReading reading {};
+    if (!storeBarcodeText(reading.text, text))
+        return std::nullopt;
+    reading.score = score;
+    return reading;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+// What every width decoder shares: reading a run list from either end, scoring a candidate start
+// or stop character against its pattern of module widths, keeping the best candidate of a search,
+// and looking a character's widths up in a pattern table.
+
+#include "ocr/image/barcode/BarcodeRecords.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+
+// A run list read from its first run (a symbol the right way up) or from its last run backwards
+// (a symbol upside down). Element k of a reversed view is run count - 1 - k, so the same search
+// windows serve both readings.
+struct RunView {
+    const int32_t* runs;
+    int32_t count;
+    bool reversed;
+
+    int32_t operator[](int32_t k) const { return runs[reversed ? count - 1 - k : k]; }
+    // Copies length elements from first on, every step-th one, in the view's order.
+    void copy(int32_t first, int32_t length, int32_t* out, int32_t step = 1) const;
+};
+
+// One element of a start or stop pattern: its place after the candidate's index (even places are
+// bars, because candidates sit at bars) and its width in modules.
+struct PatternElement {
+    int32_t offset;
+    int32_t width;
+};
+
+// A pattern whose elements follow one another from the candidate's index.
+template <size_t N>
+struct ContiguousPattern {
+    PatternElement elements[N];
+
+    constexpr explicit ContiguousPattern(const int32_t (&widths)[N])
+        : elements {}
+    {
+        for (size_t k = 0; k < N; ++k)
+            elements[k] = {static_cast<int32_t>(k), widths[k]};
+    }
+    constexpr std::span<const PatternElement> span() const { return elements; }
+};
+
+// The candidate's error: bars are divided by the bar unit (their widths' sum over their modules'
+// sum), spaces by the space unit, and the distances of the quotients from the pattern's widths
+// are summed. Without bars or spaces in the pattern that unit is unused. A unit that is not
+// positive gives an error no search accepts.
+double patternError(const RunView& view, int32_t index, std::span<const PatternElement> pattern);
+
+// True when element wide of the candidate is strictly wider than every one of the others.
+bool widerThanAll(const RunView& view, int32_t index, int32_t wide, std::initializer_list<int32_t> others);
+
+// The best candidate of a search. The first candidate sets the best error, and a later one
+// replaces it only when the best error exceeds the later one's by more than half a module, so
+// that the earliest of several near-equal candidates stands.
+class CandidateSearch {
+public:
+    void offer(int32_t index, double error, int32_t kind = 0);
+    // True when a candidate was kept and its error is at most the limit.
+    bool found(double limit) const;
+    int32_t index() const { return index_; }
+    int32_t kind() const { return kind_; }
+
+private:
+    double best_ = 100;
+    int32_t index_ = -1;
+    int32_t kind_ = 0;
+};
+
+// The largest even value at most value: candidates always sit at bars.
+inline int32_t evenAtOrBelow(int32_t value)
+{
+    return value - (value & 1);
+}
+
+// The widths of a character (1 to 9 elements of single-digit widths) read as one decimal number,
+// element 0 first, taking every step-th run.
+int32_t patternNumber(const int32_t* runs, int32_t elements, int32_t step = 1);
+
+// The place of the value in the table, searched in table order; -1 when it is not there.
+int32_t findPattern(int32_t value, std::span<const int32_t> table);
+
+// A decoder's private copy of the runs of the symbol it found, in the symbol's own order; the
+// decoder rewrites it into module counts or narrow and wide elements.
+struct SymbolCopy {
+    BarcodeRunList runs;
+    int32_t length = 0;
+};
+
+// A reading of one orientation before it is written into the caller's slots.
+struct BarcodeReading {
+    BarcodeTextSlot text;
+    int32_t score;
+};
+
+// The flow of every width decoder: read the list as it stands and, when that fails, backwards;
+// write the first reading into the slots. The slots are untouched when both fail.
+using OneWayReader = std::optional<BarcodeReading> (*)(const RunView& view);
+bool readEitherWay(
+    BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, OneWayReader read);
+
+// A reading of the text, or nothing when it does not fit a slot.
+std::optional<BarcodeReading> readingOf(std::string_view text, int32_t score);

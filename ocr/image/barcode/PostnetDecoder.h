@@ -1,0 +1,42 @@
+#pragma once
+
+// POSTNET, the height-modulated postal code of tall and short bars. The decoder reads the whole
+// prepared picture: it follows each bar a row crosses up and down to measure its height, sorts
+// the bars into tall and short, rebuilds the full sequence from the pitch of the tall bars (short
+// bars are easily lost to noise) and reads five bars a digit, with a modulo-10 check digit. Rows
+// are read in three passes, and a text counts only when two passes agree.
+
+#include "ocr/image/barcode/BarcodeRecords.h"
+#include "ocr/interface/BitmapPTR.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The bars a row crosses: each bar's first dark column and its height in rows; after
+// regularising, the kinds of the rebuilt sequence (2 tall, 1 short).
+struct PostnetBars {
+    std::array<int32_t, kMaxBarcodeRuns> heights;
+    std::array<int32_t, kMaxBarcodeRuns> columns;
+    int32_t count = 0;
+};
+
+// The decoder (bit 0x0400) over a prepared picture (depth 1 or 8). Score: the bars read minus the
+// two frame bars (30, 50 or 60).
+bool DecodePostnet(const BitmapPTR& picture, BarcodeTextSlot& text, int32_t& score, BarcodeSymbologyMask mask);
+
+// The bars of a stored row with their heights. A bar is followed from row to row in its column or
+// one column to either side. False when the row crosses fewer than 14 bars.
+bool MeasureRowBarHeights(const BitmapPTR& picture, PostnetBars& bars, int32_t row);
+
+// Sorts the bars into tall (at least 0.8 x the mean height) and short, and rebuilds the sequence
+// of 32, 52 or 62 places from the columns of the tall bars in place of the heights. The flag is set
+// when the row crossed few bars beyond the tall ones (it ran above the short bars: the code may be
+// upside down). False when the tall count or the rebuilt length is not one of a code's.
+bool RegularizePostnetBars(PostnetBars& bars, bool& crossedFewBars);
+
+// One digit a group of five kinds; false when a group is not a digit's pattern.
+bool LookUpPostnetDigits(const int32_t* kinds, int32_t count, int32_t* digits);
+
+// The check digit (the last) against the others.
+bool CheckPostnetDigit(const int32_t* digits, int32_t count);

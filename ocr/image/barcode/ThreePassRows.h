@@ -1,0 +1,43 @@
+#pragma once
+
+// The order in which barcode readers visit rows: from the bottom row up to the first row that
+// reads (R1), from the top row down to the first that reads above R1 (R2), then from the middle
+// of the two outwards (m, m + 1, m - 1, m + 2, ...) to the first that reads strictly between them.
+// A code that reads the same in two passes is trusted over a single row's reading.
+
+#include <cstdint>
+
+struct ThreePassRows {
+    int32_t firstRow = -1; // R1, or -1 when pass 1 read nothing
+    int32_t secondRow = -1; // R2, or -1
+};
+
+// readRow(row, pass) reads one row in pass 0, 1 or 2 and answers whether the pass stops there.
+template <class ReadRow>
+ThreePassRows visitThreePasses(int32_t height, ReadRow readRow)
+{
+    ThreePassRows rows;
+    for (int32_t r = 0; r < height; ++r) {
+        if (readRow(r, 0)) {
+            rows.firstRow = r;
+            break;
+        }
+    }
+    if (rows.firstRow < 0)
+        return rows;
+    for (int32_t r = height - 1; r > rows.firstRow; --r) {
+        if (readRow(r, 1)) {
+            rows.secondRow = r;
+            break;
+        }
+    }
+    if (rows.secondRow < 0)
+        return rows;
+    const int32_t middle = (rows.firstRow + rows.secondRow) / 2;
+    for (int32_t step = 0;; ++step) {
+        const int32_t r = step % 2 == 1 ? middle + (step + 1) / 2 : middle - step / 2;
+        if (r <= rows.firstRow || r >= rows.secondRow || readRow(r, 2))
+            break;
+    }
+    return rows;
+}

@@ -1,0 +1,278 @@
+#include "ocr/image/barcode/TwoOfFiveDecoder.h"
+
+#include "ocr/image/barcode/NarrowWideClassifier.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The ten digits' elements, 1 narrow and 2 wide, the same in the three symbologies.
+constexpr std::array<int32_t, 10> kDigitPatterns = {11221, 21112, 12112, 22111, 11212, 21211, 12211, 11122, 21121, 12121};
+
+// A start or stop character: the elements scored (spaces may be left out) and the pre-test.
+struct FramePattern {
+    std::span<const PatternElement> elements;
+    bool (*preTest)(const RunView& view, int32_t i);
+};
+
+// What sets the members apart in finding a symbol.
+struct TwoOfFiveLayout {
+    int32_t fewestRuns;
+    FramePattern start;
+    FramePattern stop;
+    int32_t stopEnd; // the symbol's last run, from the stop candidate's index
+    int32_t stopLowest; // the lowest stop index tried
+    int32_t frameRuns; // the runs of start and stop (and the runs between them and the data)
+    int32_t characterRuns; // the span beyond the frame is a multiple of this
+    int32_t firstCopied; // from the start's index
+    int32_t copyStep;
+    int32_t (*copiedRuns)(int32_t span);
+};
+
+constexpr PatternElement kInterleavedStart[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}};
+constexpr PatternElement kInterleavedStop[] = {{0, 2}, {2, 1}}; // the space between is not scored
+constexpr PatternElement kIndustrialStart[] = {{0, 2}, {2, 2}, {4, 1}}; // bars only
+constexpr PatternElement kIndustrialStop[] = {{0, 2}, {2, 1}, {4, 2}};
+constexpr ContiguousPattern kMatrixFrame({2, 1, 1, 1, 1});
+
+bool barsAtLeastAsWideAsSpaces(const RunView& view, int32_t i)
+{
+    return std::min(view[i], view[i + 2]) >= std::max(view[i + 1], view[i + 3]);
+}
+
+bool firstWiderThanNext(const RunView& view, int32_t i)
+{
+    return widerThanAll(view, i, 0, {1, 2});
+}
+
+// Industrial start (wide, wide, narrow bars) and stop (wide, narrow, wide): each wide bar is wider
+// than the narrow bar and than both spaces.
+bool industrialStartShape(const RunView& view, int32_t i)
+{
+    return widerThanAll(view, i, 0, {4, 1, 3}) && widerThanAll(view, i, 2, {4, 1, 3});
+}
+
+bool industrialStopShape(const RunView& view, int32_t i)
+{
+    return widerThanAll(view, i, 0, {2, 1, 3}) && widerThanAll(view, i, 4, {2, 1, 3});
+}
+
+bool matrixFrameShape(const RunView& view, int32_t i)
+{
+    return widerThanAll(view, i, 0, {1, 2, 3, 4});
+}
+
+constexpr TwoOfFiveLayout kInterleaved {
+    kInterleaved2of5FewestRuns,
+    {kInterleavedStart, barsAtLeastAsWideAsSpaces},
+    {kInterleavedStop, firstWiderThanNext},
+    2, 24, 7, 10, 4, 1,
+    [](int32_t span) { return span - 6; },
+};
+constexpr TwoOfFiveLayout kIndustrial {
+    kIndustrial2of5FewestRuns,
+    {kIndustrialStart, industrialStartShape},
+    {kIndustrialStop, industrialStopShape},
+    4, 46, 11, 10, 6, 2,
+    [](int32_t span) { return (span - 10) / 2; },
+};
+constexpr TwoOfFiveLayout kMatrix {
+    kMatrix2of5FewestRuns,
+    {kMatrixFrame.span(), matrixFrameShape},
+    {kMatrixFrame.span(), matrixFrameShape},
+    4, 30, 11, 6, 0, 1,
+    [](int32_t span) { return span + 1; },
+};
+
+constexpr double kFrameLimit = 1;
+constexpr double kTolerance = 0.5;
+
+bool findSymbol(const RunView& view, const TwoOfFiveLayout& layout, SymbolCopy& copy)
+{
+    const int32_t count = view.count;
+    if (count < layout.fewestRuns)
+        return false;
+    CandidateSearch start;
+    for (int32_t i = 0; i <= std::min(count - layout.fewestRuns, 4); i += 2) {
+        if (layout.start.preTest(view, i))
+            start.offer(i, patternError(view, i, layout.start.elements));
+    }
+    if (!start.found(kFrameLimit))
+        return false;
+    CandidateSearch stop;
+    const int32_t lowest = std::max(count - 5 - layout.stopEnd, layout.stopLowest);
+    for (int32_t i = evenAtOrBelow(count - 1 - layout.stopEnd); i >= lowest; i -= 2) {
+        if (layout.stop.preTest(view, i))
+            stop.offer(i, patternError(view, i, layout.stop.elements));
+    }
+    if (!stop.found(kFrameLimit))
+        return false;
+    const int32_t span = stop.index() + layout.stopEnd - start.index();
+    if (span < layout.fewestRuns - 1 || (span - (layout.frameRuns - 1)) % layout.characterRuns != 0)
+        return false;
+    copy.length = layout.copiedRuns(span);
+    view.copy(start.index() + layout.firstCopied, copy.length, copy.runs.data(), layout.copyStep);
+    return true;
+}
+
+// Digits of five elements each: groups of groupRuns runs from the first, the digit's elements
+// every step-th run from each offset.
+bool lookUpDigits(const SymbolCopy& copy, int32_t first, int32_t end, int32_t groupRuns,
+    std::initializer_list<int32_t> offsets, int32_t step, std::string& text)
+{
+    text.clear();
+    for (int32_t at = first; at + groupRuns <= end; at += groupRuns) {
+        for (const int32_t offset : offsets) {
+            const int32_t digit = findPattern(patternNumber(&copy.runs[at + offset], 5, step), kDigitPatterns);
+            if (digit < 0)
+                return false;
+            text += static_cast<char>('0' + digit);
+        }
+    }
+    return true;
+}
+
+template <bool (*Find)(SymbolCopy&, const int32_t*, int32_t), bool (*FindReversed)(SymbolCopy&, const int32_t*, int32_t),
+    bool (*Classify)(SymbolCopy&), bool (*LookUp)(const SymbolCopy&, std::string&), int32_t (*ScoreOf)(int32_t copied)>
+std::optional<BarcodeReading> readOneWay(const RunView& view)
+{
+    SymbolCopy copy;
+    const bool found = view.reversed ? FindReversed(copy, view.runs, view.count) : Find(copy, view.runs, view.count);
+    std::string text;
+    if (!found || !Classify(copy) || !LookUp(copy, text))
+        return std::nullopt;
+    return readingOf(text, ScoreOf(copy.length));
+}
+
+int32_t interleavedScore(int32_t copied)
+{
+    return copied + 7;
+}
+
+int32_t industrialScore(int32_t copied)
+{
+    return 2 * copied + 22;
+}
+
+int32_t matrixScore(int32_t copied)
+{
+    return copied;
+}
+
+} // namespace
+
+bool DecodeInterleaved2of5(
+    BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
+{
+    if (count < kInterleaved2of5FewestRuns || (mask & kBarcodeInterleaved2of5) == 0)
+        return false;
+    return readEitherWay(text, score, runs, count,
+        readOneWay<FindInterleaved2of5Symbol, FindInterleaved2of5SymbolReversed, ClassifyInterleaved2of5Widths,
+            LookUpInterleaved2of5Digits, interleavedScore>);
+}
+
+bool DecodeIndustrial2of5(
+    BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
+{
+    if (count < kIndustrial2of5FewestRuns || (mask & kBarcodeIndustrial2of5) == 0)
+        return false;
+    return readEitherWay(text, score, runs, count,
+        readOneWay<FindIndustrial2of5Symbol, FindIndustrial2of5SymbolReversed, ClassifyIndustrial2of5Bars,
+            LookUpIndustrial2of5Digits, industrialScore>);
+}
+
+bool DecodeMatrix2of5(
+    BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
+{
+    if (count < kMatrix2of5FewestRuns || (mask & kBarcodeMatrix2of5) == 0)
+        return false;
+    return readEitherWay(text, score, runs, count,
+        readOneWay<FindMatrix2of5Symbol, FindMatrix2of5SymbolReversed, ClassifyMatrix2of5Widths,
+            LookUpMatrix2of5Digits, matrixScore>);
+}
+
+bool FindInterleaved2of5Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
+{
+    return findSymbol(RunView {runs, count, false}, kInterleaved, copy);
+}
+
+bool FindInterleaved2of5SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
+{
+    return findSymbol(RunView {runs, count, true}, kInterleaved, copy);
+}
+
+bool FindIndustrial2of5Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
+{
+    return findSymbol(RunView {runs, count, false}, kIndustrial, copy);
+}
+
+bool FindIndustrial2of5SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
+{
+    return findSymbol(RunView {runs, count, true}, kIndustrial, copy);
+}
+
+bool FindMatrix2of5Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
+{
+    return findSymbol(RunView {runs, count, false}, kMatrix, copy);
+}
+
+bool FindMatrix2of5SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
+{
+    return findSymbol(RunView {runs, count, true}, kMatrix, copy);
+}
+
+bool ClassifyInterleaved2of5Widths(SymbolCopy& copy)
+{
+    const int32_t n = copy.length / 2;
+    for (const ElementKind kind : {ElementKind {0, 2, n}, ElementKind {1, 2, n}}) {
+        NarrowWideEstimate estimate {};
+        if (!estimateBySortedFractions(copy.runs.data(), kind, 3 * n / 5, 2 * n / 5, estimate)
+            || !classifyNarrowWide(copy.runs.data(), kind, estimate, kTolerance))
+            return false;
+    }
+    return true;
+}
+
+bool ClassifyIndustrial2of5Bars(SymbolCopy& copy)
+{
+    const ElementKind bars {0, 1, copy.length};
+    NarrowWideEstimate estimate {};
+    return estimateBySortedFractions(copy.runs.data(), bars, 3 * copy.length / 5, 2 * copy.length / 5, estimate)
+        && classifyNarrowWide(copy.runs.data(), bars, estimate, kTolerance, true);
+}
+
+// The estimates come from the start and stop characters, whose widths are known: their narrow
+// bars, their wide bars (pulled towards twice the narrow one), and the narrow spaces of both and
+// the gaps beside them. Matrix symbols are printed with wide elements two to three times the
+// narrow ones; the wide space takes the bars' measured ratio so that either prints.
+bool ClassifyMatrix2of5Widths(SymbolCopy& copy)
+{
+    const int32_t last = copy.length - 1;
+    if (copy.length < kMatrix2of5FewestRuns)
+        return false;
+    int32_t* runs = copy.runs.data();
+    const int32_t narrowBar = (runs[2] + runs[4] + runs[last - 2] + runs[last]) / 4;
+    const double wideBar = (2.0 * narrowBar + runs[0] + runs[last - 4]) / 3;
+    const int32_t narrowSpace = (runs[1] + runs[3] + runs[5] + runs[last - 5] + runs[last - 3] + runs[last - 1]) / 6;
+    if (narrowBar <= 0 || narrowSpace <= 0)
+        return false;
+    const double wideSpace = narrowSpace * wideBar / narrowBar;
+    return classifyNarrowWide(runs, {0, 2, (copy.length + 1) / 2}, {double(narrowBar), wideBar}, kTolerance)
+        && classifyNarrowWide(runs, {1, 2, copy.length / 2}, {double(narrowSpace), wideSpace}, kTolerance);
+}
+
+bool LookUpInterleaved2of5Digits(const SymbolCopy& copy, std::string& text)
+{
+    return lookUpDigits(copy, 0, copy.length, 10, {0, 1}, 2, text);
+}
+
+bool LookUpIndustrial2of5Digits(const SymbolCopy& copy, std::string& text)
+{
+    return lookUpDigits(copy, 0, copy.length, 5, {0}, 1, text);
+}
+
+bool LookUpMatrix2of5Digits(const SymbolCopy& copy, std::string& text)
+{
+    return lookUpDigits(copy, 6, copy.length - 5, 6, {0}, 1, text);
+}

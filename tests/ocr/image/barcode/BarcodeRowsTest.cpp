@@ -1,0 +1,129 @@
+#include "ocr/image/barcode/BarcodeRows.h"
+#include "ocr/image/barcode/ThreePassRows.h"
+#include "tools/barcode_corpus/GreyCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A one-row picture of '#' (dark) and '.' (light) pixels.
+GreyCanvas rowCanvas(const std::string& pixels)
+{
+    GreyCanvas canvas;
+    canvas.width = static_cast<int32_t>(pixels.size());
+    canvas.height = 1;
+    for (const char pixel : pixels)
+        canvas.pixels.push_back(pixel == '#' ? 0 : 255);
+    return canvas;
+}
+
+TEST(BarcodeRows, RunsStartAtTheFirstDarkPixelAndDropTheTrailingLightRun)
+{
+    for (const int32_t depth : {1, 8}) {
+        const OwnedPicture picture = pictureOfCanvas(rowCanvas("..###...#.##..."), depth);
+        BarcodeRunList runs;
+        std::array<int32_t, kMaxBarcodeRuns> ends;
+        int32_t count = 0;
+        ExtractRowRuns(picture.bitmap(), runs, count, ends, 0);
+        ASSERT_EQ(count, 5);
+        EXPECT_EQ(std::vector<int32_t>(runs.begin(), runs.begin() + 5), (std::vector<int32_t> {3, 3, 1, 1, 2}));
+        EXPECT_EQ(std::vector<int32_t>(ends.begin(), ends.begin() + 5), (std::vector<int32_t> {5, 8, 9, 10, 12}));
+        EXPECT_EQ(CountRowColourChanges(picture.bitmap(), 0), 5);
+
+        const OwnedPicture blank = pictureOfCanvas(rowCanvas("......"), depth);
+        ExtractRowRuns(blank.bitmap(), runs, count, ends, 0);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(runs[0], 0);
+        EXPECT_EQ(CountRowColourChanges(blank.bitmap(), 0), 0);
+    }
+}
+
+TEST(BarcodeRows, ChangesAndRunsStopAt420)
+{
+    std::string stripes;
+    for (int32_t k = 0; k < 300; ++k)
+        stripes += "#.";
+    const OwnedPicture picture = pictureOfCanvas(rowCanvas(stripes), 1);
+    BarcodeRunList runs;
+    std::array<int32_t, kMaxBarcodeRuns> ends;
+    int32_t count = 0;
+    ExtractRowRuns(picture.bitmap(), runs, count, ends, 0);
+    EXPECT_EQ(count, 420);
+    EXPECT_EQ(CountRowColourChanges(picture.bitmap(), 0), 420);
+}
+
+struct TrimCase {
+    const char* name;
+    std::vector<int32_t> wideAt; // indices of 300-pixel runs among 4-pixel ones
+    int32_t count;
+    int32_t start;
+    int32_t stretch;
+};
+
+TEST(BarcodeRows, TrimmingKeepsTheRunsBetweenTheQuietZonesNearestTheMiddle)
+{
+    const TrimCase cases[] = {
+        {"wide spaces both sides", {5, 41}, 51, 6, 35},
+        {"wide bars both sides", {6, 40}, 51, 8, 31},
+        {"nearest of several", {3, 9, 45, 47}, 51, 10, 35},
+        {"none", {}, 51, 0, 51},
+        {"too few runs", {5, 41}, 45, 0, 45},
+        {"wide space at the middle", {25}, 51, 0, 0},
+        {"wide bar at the middle", {26}, 53, 0, 0},
+    };
+    for (const TrimCase& trim : cases) {
+        std::vector<int32_t> runs(static_cast<size_t>(trim.count), 4);
+        for (const int32_t wide : trim.wideAt)
+            runs[static_cast<size_t>(wide)] = 300;
+        int32_t start = -1;
+        int32_t stretch = -1;
+        EXPECT_TRUE(TrimRunsToQuietZones(runs.data(), trim.count, start, stretch));
+        EXPECT_EQ(stretch, trim.stretch) << trim.name;
+        if (stretch > 0) {
+            EXPECT_EQ(start, trim.start) << trim.name;
+        }
+    }
+    // Runs under 3 pixels wide on average are left whole.
+    std::vector<int32_t> narrow(60, 2);
+    narrow[10] = 40;
+    int32_t start = -1;
+    int32_t stretch = -1;
+    TrimRunsToQuietZones(narrow.data(), 60, start, stretch);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(stretch, 60);
+}
+
+TEST(BarcodeRows, ThirdPassWorksOutwardsFromTheMiddle)
+{
+    std::vector<int32_t> thirdPass;
+    const ThreePassRows rows = visitThreePasses(30, [&](int32_t row, int32_t pass) {
+        if (pass == 2)
+            thirdPass.push_back(row);
+        return (pass == 0 && row == 10) || (pass == 1 && row == 14);
+    });
+    EXPECT_EQ(rows.firstRow, 10);
+    EXPECT_EQ(rows.secondRow, 14);
+    EXPECT_EQ(thirdPass, (std::vector<int32_t> {12, 13, 11}));
+
+    // Without a first-pass hit nothing else is visited.
+    int32_t visits = 0;
+    visitThreePasses(5, [&](int32_t, int32_t pass) {
+        visits += pass;
+        return false;
+    });
+    EXPECT_EQ(visits, 0);
+}
+
+TEST(BarcodeRows, RowsWithMoreThan16ChangesAreBusy)
+{
+    RowProfile profile;
+    const OwnedPicture sixteen = pictureOfCanvas(rowCanvas("#.#.#.#.#.#.#.#.#"), 8);
+    EXPECT_FALSE(MeasureRowProfile(sixteen.bitmap(), 9, 10, profile));
+    const OwnedPicture seventeen = pictureOfCanvas(rowCanvas("#.#.#.#.#.#.#.#.#."), 8);
+    ASSERT_TRUE(MeasureRowProfile(seventeen.bitmap(), 9, 10, profile));
+    EXPECT_EQ(profile.threshold, 15);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "ocr/image/EngineBitmaps.h"
+#include "ocr/image/barcode/BarcodeScan.h"
+#include "tests/ocr/image/barcode/SymbolPictures.h"
+#include "tests/ocr/image/barcode/ZintRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct ScanCase {
+    const char* name;
+    std::vector<std::string> rows;
+    bool postnet;
+    const char* expected;
+};
+
+std::vector<ScanCase> scanCases()
+{
+    return {
+        {"Code128", zintRows("CODE128", "Lorimel-2024"), false, "Lorimel-2024"},
+        {"Ean13", zintRows("EANX", "590123412345"), false, "5901234123457"},
+        // The add-on is not part of the article number; a UPC-A keeps its 12 digits.
+        {"Ean13FiveDigitAddOn", zintRows("EANX", "590123412345+52495"), false, "5901234123457"},
+        {"UpcAWithTwoDigitAddOn", zintRows("EANX", "003600029145+12"), false, "036000291452"},
+        {"Ean8", zintRows("EANX", "9638507"), false, "96385074"},
+        {"UpcE", zintRows("UPCE", "0123456"), false, "01234565"},
+        {"Code93", zintRows("CODE93", "LORIMEL 93"), false, "LORIMEL 93"},
+        {"Code39", zintRows("CODE39", "LORIMEL-39"), false, "LORIMEL-39"},
+        {"Industrial2of5", zintRows("C25IND", "20240517"), false, "20240517"},
+        {"Interleaved2of5", zintRows("C25INTER", "20240517"), false, "20240517"},
+        {"Codabar", zintRows("CODABAR", "A1234B"), false, "A1234B"},
+        {"Matrix2of5", matrixTwoToOneRows("20240517"), false, "20240517"},
+        {"Postnet", zintRows("POSTNET", "12345678901"), true, "12345678901"},
+    };
+}
+
+std::string scan(const BitmapPTR& picture, BarcodeSymbologyMask mask = kBarcodeAllSymbologies)
+{
+    BarcodeResult result {};
+    if (!BarcodeScanImage(picture, result, mask))
+        return "(none)";
+    return textOf(result.text);
+}
+
+TEST(BarcodeScan, ReadsEverySymbologyAtEveryDepthBothWaysUp)
+{
+    for (const ScanCase& symbol : scanCases()) {
+        for (int32_t pixels = 2; pixels <= 4; ++pixels) {
+            const SymbolDrawing drawing = symbol.postnet ? postnetDrawing(pixels) : drawingAt(pixels);
+            GreyCanvas canvas = drawModules(symbol.rows, drawing);
+            for (const bool upsideDown : {false, true}) {
+                if (upsideDown)
+                    turnCanvasUpsideDown(canvas);
+                for (const int32_t depth : {1, 8, 24, 32}) {
+                    const OwnedPicture picture = pictureOfCanvas(canvas, depth);
+                    EXPECT_EQ(scan(picture.bitmap()), symbol.expected)
+                        << symbol.name << " at " << pixels << " pixels, depth " << depth
+                        << (upsideDown ? ", upside down" : "");
+                }
+            }
+        }
+    }
+}
+
+TEST(BarcodeScan, ReadsBlurredAndNoisyGreyPictures)
+{
+    for (const ScanCase& symbol : scanCases()) {
+        for (int32_t pixels = 3; pixels <= 4; ++pixels) {
+            GreyCanvas canvas = drawModules(symbol.rows, symbol.postnet ? postnetDrawing(pixels) : drawingAt(pixels));
+            blurCanvas(canvas);
+            addCanvasNoise(canvas, 30, 7);
+            const OwnedPicture picture = pictureOfCanvas(canvas, 8);
+            EXPECT_EQ(scan(picture.bitmap()), symbol.expected) << symbol.name << " at " << pixels << " pixels";
+        }
+    }
+}
+
+TEST(BarcodeScan, ThresholdFollowsALowContrastPicture)
+{
+    SymbolDrawing drawing = drawingAt(3);
+    drawing.dark = 110;
+    drawing.light = 170;
+    const OwnedPicture picture = pictureOfCanvas(drawModules(zintRows("CODE128", "Lorimel"), drawing), 24);
+    EXPECT_EQ(scan(picture.bitmap()), "Lorimel");
+}
+
+TEST(BarcodeScan, SymbolOnlyOneRowHighIsReadInTheFirstPassAlone)
+{
+    SymbolDrawing drawing = drawingAt(3);
+    drawing.rowHeight = 1;
+    drawing.margin = 6;
+    const OwnedPicture picture = pictureOfCanvas(drawModules(zintRows("CODE39", "LORIMEL"), drawing), 1);
+    EXPECT_EQ(scan(picture.bitmap()), "LORIMEL");
+}
+
+TEST(BarcodeScan, OnlyTheDecodersOfTheMaskRead)
+{
+    const OwnedPicture picture = pictureOfCanvas(drawModules(zintRows("CODE39", "LORIMEL"), drawingAt(3)), 1);
+    EXPECT_EQ(scan(picture.bitmap(), kBarcodeCode39), "LORIMEL");
+    // Busy rows but nothing read: false, and the text is emptied.
+    BarcodeResult result {};
+    std::memset(result.text.data(), 'x', result.text.size());
+    EXPECT_FALSE(BarcodeScanImage(picture.bitmap(), result, kBarcodeAllSymbologies & ~kBarcodeCode39));
+    EXPECT_EQ(result.text[0], '\0');
+}
+
+TEST(BarcodeScan, ReadingsLongerThanTheResultAreNotReturned)
+{
+    const OwnedPicture picture
+        = pictureOfCanvas(drawModules(zintRows("CODE128", std::string(40, 'L')), drawingAt(2)), 1);
+    EXPECT_EQ(scan(picture.bitmap()), "(none)");
+}
+
+TEST(BarcodeScan, PicturesItCannotReadLeaveTheRecordAlone)
+{
+    BitmapPTR picture;
+    for (const int32_t depth : {4, 16}) {
+        ASSERT_EQ(AllocDib(picture, 200, 40, depth, 0, 0), 1);
+        BarcodeResult result {};
+        std::memset(result.text.data(), 'x', result.text.size());
+        EXPECT_FALSE(BarcodeScanImage(picture, result, kBarcodeAllSymbologies)) << depth;
+        EXPECT_EQ(result.text[0], 'x') << depth;
+        ReleaseBitmapPtrBlock(&picture);
+    }
+
+    // A blank page: no busy row.
+    GreyCanvas blank;
+    blank.width = 300;
+    blank.height = 50;
+    blank.pixels.assign(300 * 50, 255);
+    BarcodeResult result {};
+    std::memset(result.text.data(), 'x', result.text.size());
+    for (const int32_t depth : {1, 8}) {
+        const OwnedPicture page = pictureOfCanvas(blank, depth);
+        EXPECT_FALSE(BarcodeScanImage(page.bitmap(), result, kBarcodeAllSymbologies));
+        EXPECT_EQ(result.text[0], 'x');
+    }
+
+    // A symbol whose header claims a top-down (negative) height or no width has no rows to read.
+    OwnedPicture symbol = pictureOfCanvas(drawModules(zintRows("CODE39", "LORIMEL"), drawingAt(3)), 8);
+    ASSERT_EQ(scan(symbol.bitmap()), "LORIMEL");
+    symbol.bitmap().header->height = -symbol.bitmap().header->height;
+    EXPECT_FALSE(BarcodeScanImage(symbol.bitmap(), result, kBarcodeAllSymbologies));
+    symbol.bitmap().header->height = -symbol.bitmap().header->height;
+    symbol.bitmap().header->width = 0;
+    EXPECT_FALSE(BarcodeScanImage(symbol.bitmap(), result, kBarcodeAllSymbologies));
+    EXPECT_EQ(result.text[0], 'x');
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+// Barcode symbols as Debian's zint encodes them, for the barcode reader's tests and benchmarks.
+// zint is run as a command; nothing here is part of the program.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The modules of a symbol, one string of '1' (dark) and '0' (light) a module row, top row first;
+// nothing when zint is missing or refuses the data. zintType is a zint symbology name
+// ("CODE128", "EANX", ...); extra options are passed as they stand.
+std::optional<std::vector<std::string>> zintModuleRows(
+    const std::string& zintType, const std::string& data, const std::string& options = {});
+
+// The run widths of one module row, from its first dark module, each module modulePixels wide;
+// light modules after the last dark one are dropped.
+std::vector<int32_t> runsOfModules(const std::string& modules, int32_t modulePixels);
+
+// Writes zint's own BMP rendering of the symbol (human-readable text included) to the path at
+// the scale zint understands (1 = two pixels a module). False when zint fails.
+bool writeZintBmp(const std::string& zintType, const std::string& data, const std::string& options, double scale,
+    bool upsideDown, const std::string& path);
+
+// A text quoted for the shell.
+std::string shellQuoted(const std::string& text);
