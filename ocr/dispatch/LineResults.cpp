@@ -60,17 +60,32 @@ int32_t outputSetOf(const OcrRecogParams& params)
     return (params.chineseSet & params.classWord) != 0 ? own : other;
 }
 
-int WriteCharResults(
+namespace {
+
+// The checks both writers of character results share; puts the line in writing order and answers
+// the page size, or nothing (after ending the list when there is room for the end record).
+std::optional<PageSize> prepareCharResults(
     PageNode* line, const BitmapPTR& image, const OcrRecogParams& params, OcrCharResult* out, int32_t capacity)
 {
     if (out == nullptr || capacity < 1)
-        return 0;
+        return std::nullopt;
     const std::optional<PageSize> page = pageSizeOf(image);
     if (line == nullptr || !page) {
         out[0].markEnd();
-        return 0;
+        return std::nullopt;
     }
     putInWritingOrder(line, params);
+    return page;
+}
+
+} // namespace
+
+int WriteCharResults(
+    PageNode* line, const BitmapPTR& image, const OcrRecogParams& params, OcrCharResult* out, int32_t capacity)
+{
+    const std::optional<PageSize> page = prepareCharResults(line, image, params, out, capacity);
+    if (!page)
+        return 0;
     const int32_t outputSet = outputSetOf(params);
     int32_t written = 0;
     for (const PageNode* character = line->firstChild; character != nullptr; character = character->next) {
@@ -137,14 +152,9 @@ int LineResultsToText(const LineResultBlock& block, char* buffer, int32_t size)
 int WriteLineResultsAsCharResults(const LineResultBlock& block, const BitmapPTR& image, const OcrRecogParams& params,
     PageNode* line, OcrCharResult* out, int32_t capacity)
 {
-    if (out == nullptr || capacity < 1)
+    const std::optional<PageSize> page = prepareCharResults(line, image, params, out, capacity);
+    if (!page)
         return 0;
-    const std::optional<PageSize> page = pageSizeOf(image);
-    if (line == nullptr || !page) {
-        out[0].markEnd();
-        return 0;
-    }
-    putInWritingOrder(line, params);
     const int32_t H = page->height;
     const int32_t W = page->width;
     const PageBox& lineBox = line->box;

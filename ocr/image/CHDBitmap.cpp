@@ -42,21 +42,29 @@ void setBitOf(uint8_t* row, int32_t x, bool value)
 
 CHDBitmap::CHDBitmap() = default;
 
+std::optional<size_t> CHDBitmap::allocateLike(const BitmapInfoHeader& header, const uint8_t* palette)
+{
+    const std::optional<size_t> size = dibBlockSize(header.width, std::abs(header.height), header.bitCount);
+    if (!size)
+        return std::nullopt;
+    block_ = zeroBlock(*size);
+    if (block_ == nullptr)
+        return std::nullopt;
+    std::memcpy(block_, &header, kBitmapInfoHeaderSize);
+    const size_t paletteBytes = paletteBytesOf(header.bitCount);
+    if (paletteBytes > 0 && palette != nullptr)
+        std::memcpy(block_ + kBitmapInfoHeaderSize, palette, paletteBytes);
+    return size;
+}
+
 CHDBitmap::CHDBitmap(const BitmapPTR* copyOf)
 {
     if (copyOf == nullptr || copyOf->header == nullptr || copyOf->bits == nullptr)
         return;
-    const BitmapInfoHeader& header = *copyOf->header;
-    const std::optional<size_t> size = dibBlockSize(header.width, std::abs(header.height), header.bitCount);
+    const std::optional<size_t> size = allocateLike(*copyOf->header, copyOf->palette);
     if (!size)
         return;
-    block_ = zeroBlock(*size);
-    if (block_ == nullptr)
-        return;
-    const size_t paletteBytes = paletteBytesOf(header.bitCount);
-    std::memcpy(block_, &header, kBitmapInfoHeaderSize);
-    if (paletteBytes > 0 && copyOf->palette != nullptr)
-        std::memcpy(block_ + kBitmapInfoHeaderSize, copyOf->palette, paletteBytes);
+    const size_t paletteBytes = paletteBytesOf(copyOf->header->bitCount);
     std::memcpy(
         block_ + kBitmapInfoHeaderSize + paletteBytes, copyOf->bits, *size - kBitmapInfoHeaderSize - paletteBytes);
     Rebind();
@@ -66,18 +74,8 @@ CHDBitmap::CHDBitmap(const CHDBitmap* formatOf)
 {
     if (formatOf == nullptr || formatOf->header_ == nullptr)
         return;
-    const BitmapInfoHeader& header = *formatOf->header_;
-    const std::optional<size_t> size = dibBlockSize(header.width, std::abs(header.height), header.bitCount);
-    if (!size)
-        return;
-    block_ = zeroBlock(*size);
-    if (block_ == nullptr)
-        return;
-    std::memcpy(block_, &header, kBitmapInfoHeaderSize);
-    const size_t paletteBytes = paletteBytesOf(header.bitCount);
-    if (paletteBytes > 0 && formatOf->palette_ != nullptr)
-        std::memcpy(block_ + kBitmapInfoHeaderSize, formatOf->palette_, paletteBytes);
-    Rebind();
+    if (allocateLike(*formatOf->header_, formatOf->palette_))
+        Rebind();
 }
 
 CHDBitmap::CHDBitmap(BitmapInfoHeader* packed)

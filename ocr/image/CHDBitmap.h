@@ -15,7 +15,9 @@
 #include "ocr/interface/PageBox.h"
 #include "ocr/interface/PageNodePool.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class CHDBitmap {
 public:
@@ -99,6 +101,9 @@ public:
 private:
     // Takes over the other object's block and pointers, freeing what this one owned.
     void adoptBlockOf(CHDBitmap& other);
+    // Allocates a zeroed block of the header's format with its header and palette copied in;
+    // answers the block's size, or nothing when the format is refused or memory runs out.
+    std::optional<size_t> allocateLike(const BitmapInfoHeader& header, const uint8_t* palette);
     int64_t rowBytesLimit() const;
 
     uint8_t* block_ = nullptr;
