@@ -22,7 +22,15 @@ struct BitmapInfoHeader {
     uint32_t clrImportant;
 };
 
-static_assert(sizeof(BitmapInfoHeader) == 40);
+inline constexpr int32_t kBitmapInfoHeaderSize = 40;
+static_assert(sizeof(BitmapInfoHeader) == kBitmapInfoHeaderSize);
+
+// Bytes of one stored row: rows are padded to 4 bytes. Computed in 64 bits so that a width from a
+// file cannot overflow; callers refuse results that do not fit their own limits.
+inline constexpr int64_t dibStride(int64_t width, int64_t depth)
+{
+    return ((width * depth + 31) / 32) * 4;
+}
 
 struct BitmapPTR {
     BitmapInfoHeader* header = nullptr;  // start of the block

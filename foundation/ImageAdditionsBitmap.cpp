@@ -12,7 +12,7 @@
 namespace ImageAdditions {
 namespace {
 
-constexpr quint32 kInfoHeaderSize = 40;
+constexpr quint32 kInfoHeaderSize = kBitmapInfoHeaderSize;
 constexpr quint32 kFileHeaderSize = 14;
 // Blocks are kept below 2 GiB so that every size fits the header's 32-bit fields.
 constexpr quint64 kMaximumBlockSize = std::numeric_limits<int32_t>::max();
@@ -55,7 +55,10 @@ void putLittleEndian32(QByteArray& bytes, quint32 value)
 
 }  // namespace
 
-quint64 bytesPerRowWithWidth(quint64 width, quint64 bitCount) { return ((width * bitCount + 31) / 8) & ~quint64(3); }
+quint64 bytesPerRowWithWidth(quint64 width, quint64 bitCount)
+{
+    return static_cast<quint64>(dibStride(static_cast<int64_t>(width), static_cast<int64_t>(bitCount)));
+}
 
 bool createBitmapPTR(BitmapPTR* record, double width, double height, quint32 bitCount)
 {

@@ -10,15 +10,6 @@
 
 #include <cstdint>
 
-inline constexpr int32_t kBitmapInfoHeaderSize = 40;
-
-// Bytes of one stored row: ((width x depth + 31) / 32) x 4. Computed in 64 bits so that a
-// width from a file cannot overflow; callers refuse results that do not fit their own limits.
-inline constexpr int64_t dibStride(int64_t width, int64_t depth)
-{
-    return ((width * depth + 31) / 32) * 4;
-}
-
 // Palette entries of a depth: 2^depth up to 8 bits, none above.
 inline constexpr int32_t dibColours(int32_t depth)
 {
