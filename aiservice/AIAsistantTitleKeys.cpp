@@ -1,6 +1,6 @@
 #include "aiservice/AIAsistantTitleKeys.h"
 
-#include "platform/Bundle.h"
+#include "platform/core/Bundle.h"
 
 namespace AIAsistantTitleKeys {
 

@@ -1,8 +1,8 @@
 #include "aiservice/CXAIAsistantPreferenceController.h"
 
 #include "aiservice/AIAsistantTitleKeys.h"
-#include "foundation/CXSystemInfoController.h"
-#include "platform/StringFormat.h"
+#include "foundation/system/CXSystemInfoController.h"
+#include "platform/core/StringFormat.h"
 
 #include <QVariantMap>
 

@@ -9,7 +9,7 @@
 //
 // Class operations only; every one may be called from any thread.
 
-#include "foundation/CXSettingsController.h"
+#include "foundation/storage/CXSettingsController.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "aiservice/CXAIAsistantRestClient.h"
 
-#include "foundation/ErrorCustom.h"
-#include "platform/DispatchQueue.h"
+#include "foundation/errors/ErrorCustom.h"
+#include "platform/core/DispatchQueue.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -15,7 +15,7 @@
 // caller, and only the client's own bookkeeping (last operation date, room mappings) is skipped.
 
 #include "aiservice/TQResponse.h"
-#include "foundation/CXRestClient.h"
+#include "foundation/rest/CXRestClient.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "aiservice/CXAIAsistantRestClientController.h"
 
-#include "foundation/CXLogController.h"
-#include "foundation/ErrorCustom.h"
-#include "foundation/UrlError.h"
-#include "platform/OperationQueue.h"
+#include "foundation/storage/CXLogController.h"
+#include "foundation/errors/ErrorCustom.h"
+#include "foundation/rest/UrlError.h"
+#include "platform/core/OperationQueue.h"
 
 #include <QJsonDocument>
 

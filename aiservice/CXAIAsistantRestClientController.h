@@ -14,7 +14,7 @@
 
 #include "aiservice/CXAIAsistantRestClient.h"
 #include "aiservice/TQResponse.h"
-#include "platform/StringFormat.h"
+#include "platform/core/StringFormat.h"
 
 #include <QDateTime>
 #include <QString>

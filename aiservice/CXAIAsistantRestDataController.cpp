@@ -4,12 +4,12 @@
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "aiservice/CXAIAsistantResponseParser.h"
 #include "aiservice/JsonWebToken.h"
-#include "foundation/CXNetworkReachabilityController.h"
-#include "foundation/ErrorCustom.h"
-#include "foundation/OperationAdditions.h"
-#include "platform/Bundle.h"
-#include "platform/OperationQueue.h"
-#include "platform/StringFormat.h"
+#include "foundation/system/CXNetworkReachabilityController.h"
+#include "foundation/errors/ErrorCustom.h"
+#include "foundation/concurrency/OperationAdditions.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/OperationQueue.h"
+#include "platform/core/StringFormat.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -12,8 +12,8 @@
 
 #include "aiservice/CXAIAsistantRestClientController.h"
 #include "aiservice/TQResponse.h"
-#include "platform/Error.h"
-#include "platform/Operation.h"
+#include "platform/core/Error.h"
+#include "platform/core/Operation.h"
 
 #include <QJsonObject>
 #include <QString>

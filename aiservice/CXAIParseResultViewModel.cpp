@@ -1,6 +1,6 @@
 #include "aiservice/CXAIParseResultViewModel.h"
 
-#include "foundation/ErrorCustom.h"
+#include "foundation/errors/ErrorCustom.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

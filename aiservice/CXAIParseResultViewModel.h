@@ -4,7 +4,7 @@
 // "\n\n"; each line of an event is a field "name: value" whose value is a JSON object with a "status"
 // number and a "message" text. Nothing here fails: malformed lines and values are skipped.
 
-#include "platform/Error.h"
+#include "platform/core/Error.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "aiservice/TQResponse.h"
 
-#include "platform/StringFormat.h"
+#include "platform/core/StringFormat.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 // The base of the AI service's reply records, and what every record's description shares.
 
-#include "foundation/CXRestObject.h"
+#include "foundation/rest/CXRestObject.h"
 
 #include <QString>
 #include <QStringList>

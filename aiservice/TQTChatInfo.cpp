@@ -1,6 +1,6 @@
 #include "aiservice/TQTChatInfo.h"
 
-#include "platform/StringFormat.h"
+#include "platform/core/StringFormat.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "aiservice/TQTranslatedMessage.h"
 
-#include "platform/StringFormat.h"
+#include "platform/core/StringFormat.h"
 
 void TQTranslatedMessage::addPropertyMappings(RestObjectMapping& mapping)
 {

@@ -1,6 +1,6 @@
 #include "aiservice/TQVersion.h"
 
-#include "platform/StringFormat.h"
+#include "platform/core/StringFormat.h"
 
 void TQSupportOsVersion::addPropertyMappings(RestObjectMapping& mapping)
 {

@@ -5,7 +5,7 @@
 
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "aiservice/CXAIAsistantRestDataController.h"
-#include "platform/NetworkReachability.h"
+#include "platform/system/NetworkReachability.h"
 #include "tests/support/AIServicePeer.h"
 #include "tests/support/EventLoopWait.h"
 

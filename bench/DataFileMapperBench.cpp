@@ -2,7 +2,7 @@
 // dictionaries: once without touching the region (the mapping alone), once reading one byte per
 // page (what a first look-up over the whole file pays in page faults).
 
-#include "foundation/DataFileMapper.h"
+#include "foundation/core/DataFileMapper.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/CXLogController.h"
+#include "foundation/storage/CXLogController.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/CXSQLiteController.h"
+#include "foundation/storage/CXSQLiteController.h"
 
 #include <benchmark/benchmark.h>
 

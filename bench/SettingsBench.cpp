@@ -2,7 +2,7 @@
 // returns, so a set is a file rewrite. Measured on a file of about the size the application keeps
 // (some forty preferences), with the read of a value beside it for scale.
 
-#include "foundation/CXSettingsController.h"
+#include "foundation/storage/CXSettingsController.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // level 9, solid, data and header encrypted, no times). Throughput is the size of the files per
 // second; "ratio" is the archive's size over the files' size.
 
-#include "foundation/CXZipController.h"
+#include "foundation/archive/CXZipController.h"
 
 #include <QString>
 

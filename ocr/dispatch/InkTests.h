@@ -4,8 +4,8 @@
 // the highest bit, a clear bit black. Boxes count rows from the bottom; pixels outside the image
 // count as white.
 
-#include "ocr/interface/BitmapPTR.h"
-#include "ocr/interface/PageBox.h"
+#include "ocr/core/BitmapPTR.h"
+#include "ocr/core/PageBox.h"
 
 #include <cstdint>
 #include <span>

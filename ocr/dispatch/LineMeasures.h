@@ -2,7 +2,7 @@
 
 // Measures of lines and whole page trees. Widths and heights are inclusive.
 
-#include "ocr/interface/PageNodePool.h"
+#include "ocr/core/PageNodePool.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #include "ocr/dispatch/LineResults.h"
 
 #include "ocr/image/PageTree.h"
-#include "ocr/interface/CodePages.h"
-#include "ocr/interface/LayoutServices.h"
-#include "ocr/interface/OcrEngineState.h"
-#include "ocr/interface/OcrModeMask.h"
+#include "ocr/core/CodePages.h"
+#include "ocr/core/LayoutServices.h"
+#include "ocr/core/OcrEngineState.h"
+#include "ocr/core/OcrModeMask.h"
 
 #include <algorithm>
 #include <optional>

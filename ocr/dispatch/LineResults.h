@@ -6,11 +6,11 @@
 // with rotation 1 or 2, or a horizontal one with rotation 2 or 3, is first sorted by descending
 // left edge. Vertical boxes are brought into the page frame through the installed layout services.
 
-#include "ocr/interface/BitmapPTR.h"
-#include "ocr/interface/LineResultBlock.h"
-#include "ocr/interface/OcrCharResult.h"
-#include "ocr/interface/OcrRecogParams.h"
-#include "ocr/interface/PageNodePool.h"
+#include "ocr/core/BitmapPTR.h"
+#include "ocr/core/LineResultBlock.h"
+#include "ocr/core/OcrCharResult.h"
+#include "ocr/core/OcrRecogParams.h"
+#include "ocr/core/PageNodePool.h"
 
 #include <cstdint>
 

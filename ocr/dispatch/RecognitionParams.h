@@ -3,9 +3,9 @@
 // Decoding a recognition mode into the per-recognition record, and the engine's table of what each
 // OcrLanguageCode is read with.
 
-#include "ocr/interface/OcrEngineState.h"
-#include "ocr/interface/OcrModeMask.h"
-#include "ocr/interface/OcrRecogParams.h"
+#include "ocr/core/OcrEngineState.h"
+#include "ocr/core/OcrModeMask.h"
+#include "ocr/core/OcrRecogParams.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "ocr/dispatch/TextHelpers.h"
 
-#include "ocr/interface/CodePages.h"
-#include "ocr/interface/Utf16.h"
+#include "ocr/core/CodePages.h"
+#include "ocr/core/Utf16.h"
 
 bool IsAsciiDigit(uint16_t unit)
 {

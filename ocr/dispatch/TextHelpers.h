@@ -1,7 +1,7 @@
 #pragma once
 
 // Character tests and UTF-16 helpers of the line post-processing (the case tests and the string
-// routines they build on are in ocr/interface/Utf16.h).
+// routines they build on are in ocr/core/Utf16.h).
 
 #include <cstdint>
 #include <span>

@@ -5,9 +5,9 @@
 // source's) and rows; their widths and heights are 16-bit values, so pictures wider or taller than
 // 32767 pixels are refused.
 
-#include "ocr/interface/BitmapPTR.h"
-#include "ocr/interface/PageBox.h"
-#include "ocr/interface/PageNode.h"
+#include "ocr/core/BitmapPTR.h"
+#include "ocr/core/PageBox.h"
+#include "ocr/core/PageNode.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "ocr/image/BmpFile.h"
 
 #include "ocr/image/EngineBitmaps.h"
-#include "ocr/interface/ByteReader.h"
+#include "ocr/core/ByteReader.h"
 
 #include <array>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // BMP files beginning "BM" (uncompressed, 40-byte or later info header), read into and written
 // from the engine's bitmaps. Numbers in the file are little-endian.
 
-#include "ocr/interface/BitmapPTR.h"
+#include "ocr/core/BitmapPTR.h"
 
 #include <cstdint>
 

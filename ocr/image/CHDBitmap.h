@@ -11,9 +11,9 @@
 // detach and re-attach the pointers of an owned block without freeing it. One recognition call
 // owns an object; nothing here is shared between threads.
 
-#include "ocr/interface/BitmapPTR.h"
-#include "ocr/interface/PageBox.h"
-#include "ocr/interface/PageNodePool.h"
+#include "ocr/core/BitmapPTR.h"
+#include "ocr/core/PageBox.h"
+#include "ocr/core/PageNodePool.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // bitmap stays the caller's.
 
 #include "ocr/image/CHDBitmap.h"
-#include "ocr/interface/PageNode.h"
+#include "ocr/core/PageNode.h"
 
 #include <cstdint>
 

@@ -5,8 +5,8 @@
 // and freeing. Rows are bottom-up and padded to 4 bytes; a PageBox addresses them with rows
 // counted from the bottom. New pixels are 255 (white in both engine palettes).
 
-#include "ocr/interface/BitmapPTR.h"
-#include "ocr/interface/PageBox.h"
+#include "ocr/core/BitmapPTR.h"
+#include "ocr/core/PageBox.h"
 
 #include <cstddef>
 #include <cstdint>

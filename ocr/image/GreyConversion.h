@@ -10,8 +10,8 @@
 // box is clipped to it) or no memory; nothing is allocated on failure. Without the allocate flag
 // the destination's header block (40 + 1024 + image size bytes) is used.
 
-#include "ocr/interface/BitmapPTR.h"
-#include "ocr/interface/PageBox.h"
+#include "ocr/core/BitmapPTR.h"
+#include "ocr/core/PageBox.h"
 
 // 16-bit 5-5-5, 24-bit and 32-bit sources.
 int CopyDibRegionToGrey(const BitmapPTR& source, BitmapPTR& destination, PageBox box, bool allocate);

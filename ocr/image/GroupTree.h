@@ -6,7 +6,7 @@
 // only to match their twins ignore it. Every free operation accepts none and frees every node
 // below the one it is given.
 
-#include "ocr/interface/PageNodePool.h"
+#include "ocr/core/PageNodePool.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // Copies and merges on the grouping tree that the engine offers besides its grouping passes. Each
 // answers 1, or 0 when the grouping pool runs out, leaving nothing of the partial copy behind.
 
-#include "ocr/interface/PageNodePool.h"
+#include "ocr/core/PageNodePool.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // refused. Library errors never leave these functions: they end in JpegErrorTrap, and the reader or
 // writer cleans up and answers none or 0; warnings are not printed.
 
-#include "ocr/interface/BitmapPTR.h"
+#include "ocr/core/BitmapPTR.h"
 
 #include <cstddef>
 #include <cstdint>

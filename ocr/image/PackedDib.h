@@ -4,7 +4,7 @@
 // header and the rows right behind the palette; and the small helpers of that form. A packed
 // bitmap from these makers is zero-filled memory freed with std::free.
 
-#include "ocr/interface/BitmapPTR.h"
+#include "ocr/core/BitmapPTR.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 // inserts then answer none and change nothing. Callers keep the promise that prev and next are
 // siblings under the given parent; no operation checks that a node belongs to the pool.
 
-#include "ocr/interface/PageNodePool.h"
+#include "ocr/core/PageNodePool.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // Copies of lines, blocks and whole page trees, and the rebuilding of line boxes. A copy that runs
 // out of pool nodes answers 0 and leaves no partial line behind.
 
-#include "ocr/interface/PageNodePool.h"
+#include "ocr/core/PageNodePool.h"
 
 // Replaces the destination's characters by copies of the source's (box, code, candidates and
 // distances, measure, mark, attr, flags) and copies the source line's code, box, measure, mark,

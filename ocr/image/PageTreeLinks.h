@@ -2,7 +2,7 @@
 
 // The linking steps the page pool and the grouping pool share. Internal to ocr/image.
 
-#include "ocr/interface/PageNodePool.h"
+#include "ocr/core/PageNodePool.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // and colours used set to 2^depth when the source said 0 (the source header gets the same
 // correction); resolutions stay. Depths 1 and 8 keep their palette.
 
-#include "ocr/interface/BitmapPTR.h"
+#include "ocr/core/BitmapPTR.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // Straightening a 1-bit picture by the direction of its text lines: a turn about the picture's
 // centre by the angle of a vector, in 16.16 fixed point, with no floating-point work per pixel.
 
-#include "ocr/interface/BitmapPTR.h"
+#include "ocr/core/BitmapPTR.h"
 
 #include <cstdint>
 

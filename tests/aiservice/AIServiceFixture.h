@@ -5,9 +5,9 @@
 // deliver their replies there).
 
 #include "aiservice/CXAIAsistantPreferenceController.h"
-#include "platform/DispatchQueue.h"
-#include "platform/Error.h"
-#include "platform/NetworkReachability.h"
+#include "platform/core/DispatchQueue.h"
+#include "platform/core/Error.h"
+#include "platform/system/NetworkReachability.h"
 #include "tests/support/AIServicePeer.h"
 #include "tests/support/EventLoopWait.h"
 

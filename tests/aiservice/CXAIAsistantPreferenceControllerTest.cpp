@@ -1,7 +1,7 @@
 #include "aiservice/AIAsistantTitleKeys.h"
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "aiservice/CXAIAsistantRestDataController.h"
-#include "foundation/CXSystemInfoController.h"
+#include "foundation/system/CXSystemInfoController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "aiservice/CXAIAsistantRestClientController.h"
-#include "foundation/CXLogController.h"
-#include "foundation/ErrorCustom.h"
+#include "foundation/storage/CXLogController.h"
+#include "foundation/errors/ErrorCustom.h"
 #include "tests/aiservice/AIServiceFixture.h"
 
 #include <QTemporaryDir>

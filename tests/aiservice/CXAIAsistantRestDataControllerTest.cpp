@@ -1,10 +1,10 @@
 #include "aiservice/CXAIAsistantRestDataController.h"
 #include "aiservice/CXAIParseResultViewModel.h"
-#include "foundation/CXRestClient.h"
-#include "foundation/ErrorCustom.h"
-#include "foundation/ErrorCustomAIAsistant.h"
-#include "foundation/UrlError.h"
-#include "platform/Bundle.h"
+#include "foundation/rest/CXRestClient.h"
+#include "foundation/errors/ErrorCustom.h"
+#include "foundation/errors/ErrorCustomAIAsistant.h"
+#include "foundation/rest/UrlError.h"
+#include "platform/core/Bundle.h"
 #include "tests/aiservice/AIServiceFixture.h"
 
 #include <QJsonArray>

@@ -2,8 +2,8 @@
 // of the signature header and of the next header are made to fit first, or nearly every mutation
 // would stop there; the data's own checksums stay as they are.
 
-#include "foundation/SevenZipBytes.h"
-#include "foundation/SevenZipReader.h"
+#include "foundation/archive/sevenzip/SevenZipBytes.h"
+#include "foundation/archive/sevenzip/SevenZipReader.h"
 
 #include <lzma.h>
 #include <sys/mman.h>

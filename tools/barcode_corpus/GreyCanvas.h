@@ -3,7 +3,7 @@
 // Grey pictures for the barcode reader's tests and benchmarks: symbols drawn from their modules,
 // blurred, noised or turned, and handed to the engine as pictures of any depth it reads.
 
-#include "ocr/interface/BitmapPTR.h"
+#include "ocr/core/BitmapPTR.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // Reading every one-dimensional barcode of a picture, several side by side or one above another.
 
 #include "ocr/image/barcode/BarcodeRecords.h"
-#include "ocr/interface/BitmapPTR.h"
+#include "ocr/core/BitmapPTR.h"
 
 #include <cstdint>
 #include <optional>

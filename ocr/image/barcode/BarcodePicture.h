@@ -5,7 +5,7 @@
 // turned into an 8-bit grey working copy and then into 0 (dark) and 255 (light) by a threshold
 // that follows the picture's brightness, contrast and sharpness.
 
-#include "ocr/interface/BitmapPTR.h"
+#include "ocr/core/BitmapPTR.h"
 
 #include <cstdint>
 #include <cstdlib>

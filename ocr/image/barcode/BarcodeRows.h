@@ -5,7 +5,7 @@
 // zones.
 
 #include "ocr/image/barcode/BarcodeRecords.h"
-#include "ocr/interface/BitmapPTR.h"
+#include "ocr/core/BitmapPTR.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,7 +7,7 @@
 // are read in three passes, and a text counts only when two passes agree.
 
 #include "ocr/image/barcode/BarcodeRecords.h"
-#include "ocr/interface/BitmapPTR.h"
+#include "ocr/core/BitmapPTR.h"
 
 #include <array>
 #include <cstdint>

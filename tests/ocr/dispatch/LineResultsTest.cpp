@@ -2,8 +2,8 @@
 
 #include "ocr/dispatch/RecognitionParams.h"
 #include "ocr/image/EngineBitmaps.h"
-#include "ocr/interface/LayoutServices.h"
-#include "ocr/interface/OcrEngineState.h"
+#include "ocr/core/LayoutServices.h"
+#include "ocr/core/OcrEngineState.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 
 #include <gtest/gtest.h>

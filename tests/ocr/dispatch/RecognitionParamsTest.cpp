@@ -1,5 +1,5 @@
 #include "ocr/dispatch/RecognitionParams.h"
-#include "ocr/interface/LineResultBlock.h"
+#include "ocr/core/LineResultBlock.h"
 
 #include <gtest/gtest.h>
 

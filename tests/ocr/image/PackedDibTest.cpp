@@ -1,6 +1,6 @@
 #include "ocr/image/PackedDib.h"
 
-#include "ocr/interface/OcrCharResult.h"
+#include "ocr/core/OcrCharResult.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,44 @@
+#include "foundation/archive/ArchiveItemSelection.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace {
+
+bool isExcluded(const QString& folderName, const QStringList& excludePatterns)
+{
+    for (const QString& pattern : excludePatterns) {
+        if (!pattern.isEmpty() && folderName.contains(pattern, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QList<ArchiveItem> selectArchiveItems(const QString& sourceFolder, const QStringList& excludePatterns)
+{
+    QString root = sourceFolder;
+    if (root.size() > 1 && root.endsWith(u'/'))
+        root.chop(1);
+    const QDir rootDir(root);
+
+    QList<ArchiveItem> items;
+    QDirIterator iterator(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                          QDirIterator::Subdirectories);
+    while (iterator.hasNext()) {
+        const QFileInfo info = iterator.nextFileInfo();
+        if (!info.isFile() || info.fileName().startsWith(u'.'))
+            continue;
+        const QString relativePath = rootDir.relativeFilePath(info.filePath());
+        const qsizetype slash = relativePath.lastIndexOf(u'/');
+        if (slash >= 0) {
+            const QString folderName = relativePath.left(slash).section(u'/', -1);
+            if (isExcluded(folderName, excludePatterns))
+                continue;
+        }
+        items.append({info.absoluteFilePath(), relativePath, info.size()});
+    }
+    return items;
+}

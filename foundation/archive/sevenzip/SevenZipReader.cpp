@@ -1,0 +1,270 @@
+#include "foundation/archive/sevenzip/SevenZipReader.h"
+
+#include "foundation/archive/sevenzip/SevenZipEntryPath.h"
+#include "foundation/archive/sevenzip/SevenZipFolderDecoder.h"
+#include "foundation/archive/sevenzip/SevenZipFormat.h"
+
+#include <lzma.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace SevenZipFormat;
+
+namespace {
+
+// Headers beyond this size are refused rather than held in memory; real ones are far smaller.
+constexpr uint64_t kMaxHeaderSize = uint64_t{1} << 28;
+// A header may be encoded, and the encoded one in turn; 7z uses one level.
+constexpr int kMaxHeaderEncodings = 4;
+constexpr size_t kChunkSize = size_t{1} << 18;
+
+[[noreturn]] void damaged(const std::string& what)
+{
+    throw SevenZipFailure(SevenZipErrorKind::damaged, "The archive is damaged (" + what + ")");
+}
+
+uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc = 0)
+{
+    return lzma_crc32(bytes.data(), bytes.size(), crc);
+}
+
+// A wrong key decodes into data whose checksum fails; without encryption that is damage.
+[[noreturn]] void checksumMismatch(bool encrypted, const std::string& what)
+{
+    if (encrypted)
+        throw SevenZipFailure(SevenZipErrorKind::wrongPassword, "Wrong password, or the archive is damaged");
+    damaged("checksum of " + what);
+}
+
+}  // namespace
+
+bool SevenZipEntry::isSymbolicLink() const
+{
+    if (!attributes || (*attributes & kAttributeUnixExtension) == 0)
+        return false;
+    return ((*attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+uint64_t SevenZipReader::totalSize() const
+{
+    uint64_t total = 0;
+    for (const auto& entry : m_entries)
+        total += entry.size;
+    return total;
+}
+
+SevenZipStatus SevenZipReader::open(const std::filesystem::path& path, const std::u16string& password)
+{
+    m_file.reset();
+    m_header = {};
+    m_entries.clear();
+    m_keys.clear();
+    m_password = password;
+    SevenZipStatus status = sevenZipGuarded([&] {
+        m_file = SevenZipFile::openForReading(path);
+        readHeader();
+    });
+    if (!status.ok()) {
+        m_file.reset();
+        m_header = {};
+        m_entries.clear();
+    }
+    return status;
+}
+
+void SevenZipReader::readHeader()
+{
+    const uint64_t fileSize = m_file->size();
+    uint8_t start[kSignatureHeaderSize];
+    if (fileSize < kSignatureHeaderSize)
+        throw SevenZipFailure(SevenZipErrorKind::notAnArchive, "The file is not a 7z archive");
+    m_file->readAt(0, start);
+    if (!std::equal(kSignature.begin(), kSignature.end(), start))
+        throw SevenZipFailure(SevenZipErrorKind::notAnArchive, "The file is not a 7z archive");
+    if (start[6] != kVersionMajor)
+        throw SevenZipFailure(SevenZipErrorKind::unsupported, "The archive has a newer format than this program reads");
+    if (crc32(std::span(start).subspan(12)) != sevenZipGetUInt32(start + 8))
+        damaged("start header");
+    const uint64_t nextOffset = sevenZipGetUInt64(start + 12);
+    const uint64_t nextSize = sevenZipGetUInt64(start + 20);
+    const uint32_t nextCrc = sevenZipGetUInt32(start + 28);
+    if (nextSize == 0)
+        return;  // an archive without entries
+    const uint64_t room = fileSize - kSignatureHeaderSize;
+    if (nextOffset > room || nextSize > room - nextOffset)
+        damaged("it ends too early");
+    if (nextSize > kMaxHeaderSize)
+        throw SevenZipFailure(SevenZipErrorKind::unsupported, "The archive's header is too large");
+    std::vector<uint8_t> bytes(static_cast<size_t>(nextSize));
+    m_file->readAt(kSignatureHeaderSize + nextOffset, bytes);
+    if (crc32(bytes) != nextCrc)
+        damaged("header checksum");
+
+    for (int encodings = 0;; ++encodings) {
+        SevenZipByteReader reader(bytes);
+        const uint8_t property = reader.readByte();
+        if (property == kHeader) {
+            m_header = parseSevenZipHeader(reader);
+            break;
+        }
+        if (property != kEncodedHeader || encodings == kMaxHeaderEncodings)
+            damaged("header");
+        const SevenZipStreamsInfo streams = parseSevenZipStreamsInfo(reader);
+        bytes = decodeHeaderStream(streams);
+    }
+    packOffsets(m_header.streams);  // every pack stream must lie inside the file
+
+    size_t folder = 0;
+    size_t substream = 0;
+    const auto& folders = m_header.streams.folders;
+    for (const auto& file : m_header.files) {
+        SevenZipEntry entry{file.name, 0, file.isDirectory, file.attributes};
+        if (file.hasStream) {
+            while (substream == folders.at(folder).substreamSizes.size()) {
+                ++folder;
+                substream = 0;
+            }
+            entry.size = folders[folder].substreamSizes[substream++];
+        }
+        m_entries.push_back(std::move(entry));
+    }
+}
+
+std::vector<uint64_t> SevenZipReader::packOffsets(const SevenZipStreamsInfo& streams) const
+{
+    const uint64_t fileSize = m_file->size();
+    std::vector<uint64_t> offsets;
+    if (streams.packPosition > fileSize - kSignatureHeaderSize)
+        damaged("pack position");
+    uint64_t offset = kSignatureHeaderSize + streams.packPosition;
+    for (const uint64_t size : streams.packSizes) {
+        if (size > fileSize - offset)
+            damaged("it ends too early");
+        offsets.push_back(offset);
+        offset += size;
+    }
+    size_t used = 0;
+    for (const auto& folder : streams.folders)
+        used += folder.packedStreams.size();
+    if (used > offsets.size())
+        damaged("pack streams");
+    return offsets;
+}
+
+std::vector<uint8_t> SevenZipReader::decodeHeaderStream(const SevenZipStreamsInfo& streams)
+{
+    if (streams.folders.size() != 1 || streams.packSizes.empty())
+        damaged("encoded header");
+    const SevenZipFolder& folder = streams.folders.front();
+    const uint64_t size = folder.unpackSize();
+    if (size > kMaxHeaderSize)
+        throw SevenZipFailure(SevenZipErrorKind::unsupported, "The archive's header is too large");
+    const std::vector<uint64_t> offsets = packOffsets(streams);
+    SevenZipFolderDecoder decoder(*m_file, folder, offsets.front(), streams.packSizes.front(),
+                                  [this](const SevenZipAesParameters& parameters) { return key(parameters); });
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const size_t got = decoder.read(std::span(bytes).subspan(filled));
+        if (got == 0)
+            damaged("header ends too early");
+        filled += got;
+    }
+    if (folder.crc && crc32(bytes) != *folder.crc)
+        checksumMismatch(decoder.isEncrypted(), "the header");
+    return bytes;
+}
+
+SevenZipAesKey SevenZipReader::key(const SevenZipAesParameters& parameters)
+{
+    if (m_password.empty())
+        throw SevenZipFailure(SevenZipErrorKind::passwordRequired, "The archive is encrypted and needs a password");
+    for (const auto& [known, key] : m_keys) {
+        if (known.cyclesPower == parameters.cyclesPower && known.salt == parameters.salt)
+            return key;
+    }
+    const SevenZipAesKey derived = deriveSevenZipAesKey(m_password, parameters.salt, parameters.cyclesPower);
+    m_keys.emplace_back(parameters, derived);
+    return derived;
+}
+
+SevenZipStatus SevenZipReader::extract(SevenZipEntryReceiver& receiver, const SevenZipProgress& progress)
+{
+    if (!m_file)
+        return {SevenZipErrorKind::cannotOpen, "No archive is open"};
+    return sevenZipGuarded([&] { extractEntries(receiver, progress); });
+}
+
+void SevenZipReader::extractEntries(SevenZipEntryReceiver& receiver, const SevenZipProgress& progress)
+{
+    const auto& streams = m_header.streams;
+    const std::vector<uint64_t> offsets = packOffsets(streams);
+    const uint64_t total = totalSize();
+    uint64_t done = 0;
+    auto report = [&] {
+        if (progress && !progress(total == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total)))
+            throw SevenZipFailure(SevenZipErrorKind::cancelled, "Cancelled");
+    };
+
+    std::unique_ptr<SevenZipFolderDecoder> decoder;
+    size_t folderIndex = 0;
+    size_t firstPack = 0;
+    size_t substream = 0;
+    uint32_t folderCrc = 0;
+    auto closeFolder = [&] {
+        const SevenZipFolder& folder = streams.folders[folderIndex];
+        if (folder.crc && folderCrc != *folder.crc)
+            checksumMismatch(decoder->isEncrypted(), "a folder");
+        firstPack += folder.packedStreams.size();
+        ++folderIndex;
+        decoder.reset();
+    };
+    auto openFolder = [&] {
+        while (streams.folders.at(folderIndex).substreamSizes.empty()) {
+            firstPack += streams.folders[folderIndex].packedStreams.size();
+            ++folderIndex;
+        }
+        decoder = std::make_unique<SevenZipFolderDecoder>(
+            *m_file, streams.folders[folderIndex], offsets.at(firstPack), streams.packSizes.at(firstPack),
+            [this](const SevenZipAesParameters& parameters) { return key(parameters); });
+        substream = 0;
+        folderCrc = 0;
+    };
+
+    std::vector<uint8_t> buffer(kChunkSize);
+    report();
+    for (const auto& entry : m_entries) {
+        const SevenZipFileItem& file = m_header.files[static_cast<size_t>(&entry - m_entries.data())];
+        receiver.beginEntry(entry);
+        if (file.hasStream) {
+            if (decoder && substream == streams.folders[folderIndex].substreamSizes.size())
+                closeFolder();
+            if (!decoder)
+                openFolder();
+            const SevenZipFolder& folder = streams.folders[folderIndex];
+            uint64_t remaining = entry.size;
+            uint32_t crc = 0;
+            while (remaining > 0) {
+                const size_t got = decoder->read(std::span(buffer).first(
+                    static_cast<size_t>(std::min<uint64_t>(buffer.size(), remaining))));
+                if (got == 0)
+                    damaged("data ends too early");
+                const auto piece = std::span(buffer).first(got);
+                crc = crc32(piece, crc);
+                folderCrc = crc32(piece, folderCrc);
+                receiver.writeData(piece);
+                remaining -= got;
+                done += got;
+                report();
+            }
+            const auto& expected = folder.substreamCrcs.at(substream++);
+            if (expected && crc != *expected)
+                checksumMismatch(decoder->isEncrypted(), sevenZipUtf8(entry.name));
+        }
+        receiver.endEntry();
+    }
+    if (decoder)
+        closeFolder();
+}

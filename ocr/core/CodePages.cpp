@@ -1,0 +1,312 @@
+#include "ocr/core/CodePages.h"
+
+#include "ocr/core/OcrEngineState.h"
+#include "ocr/core/OcrModeMask.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The CJK code tables: 16-bit little-endian Unicode values, indexed from the lead and trail bytes.
+constexpr uint32_t kBig5ArrayEntries = 18526;
+constexpr uint32_t kGbArrayEntries = 8178;
+constexpr uint32_t kShiftJisEntries = 20034;
+constexpr uint32_t kKscEntries = 7332;
+
+struct CodeTableFile {
+    const char* name;
+    uint32_t bytes; // the least size that holds every array
+};
+
+std::optional<CodeTableFile> codeTableFile(uint16_t language)
+{
+    switch (language) {
+    case OcrChineseBig5:
+        return CodeTableFile {"tab_b5.dat", 2 * kBig5ArrayEntries * 2};
+    case OcrChineseGb:
+        return CodeTableFile {"tab_gb.dat", 2 * kGbArrayEntries * 2};
+    case OcrJapanese:
+        return CodeTableFile {"tab_jp.dat", kShiftJisEntries * 2};
+    case OcrKorean:
+        return CodeTableFile {"tab_ks.dat", kKscEntries * 2};
+    default:
+        return std::nullopt;
+    }
+}
+
+uint16_t tableValue(uint32_t arrayStartEntry, uint32_t index)
+{
+    const ByteReader table = ocrEngineState().file(EngineDataFile::CodeTable).reader();
+    return table.u16le((arrayStartEntry + index) * 2ull).value_or(kCodeTableReplacement);
+}
+
+constexpr uint8_t leadOf(uint16_t code)
+{
+    return static_cast<uint8_t>(code & 0xFF);
+}
+
+constexpr uint8_t trailOf(uint16_t code)
+{
+    return static_cast<uint8_t>(code >> 8);
+}
+
+// Windows-1250, 0x80-0xFF; the five unassigned positions give 0.
+constexpr std::array<uint16_t, 128> kWindows1250 = {
+    0x20AC, 0x0000, 0x201A, 0x0000, 0x201E, 0x2026, 0x2020, 0x2021, // 0x80
+    0x0000, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179, // 0x88
+    0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 0x90
+    0x0000, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, // 0x98
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7, // 0xA0
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, // 0xA8
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, // 0xB0
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, // 0xB8
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, // 0xC0
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, // 0xC8
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, // 0xD0
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, // 0xD8
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, // 0xE0
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, // 0xE8
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, // 0xF0
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // 0xF8
+};
+
+// The KS X 1001 symbols answered without the table: (lead, trail) and the Unicode value.
+struct KscSymbol {
+    uint8_t lead;
+    uint8_t trail;
+    uint16_t unicode;
+};
+
+constexpr std::array<KscSymbol, 35> kKscSymbols = {{
+    {0xA1, 0xA2, 0x3001},
+    {0xA1, 0xA3, 0x3002},
+    {0xA1, 0xAE, 0x2018},
+    {0xA1, 0xAF, 0x2019},
+    {0xA1, 0xB0, 0x201C},
+    {0xA1, 0xB1, 0x201D},
+    {0xA1, 0xD2, 0xFE35},
+    {0xA1, 0xD3, 0xFE36},
+    {0xA1, 0xDB, 0x25CB},
+    {0xA3, 0xA1, 0xFF01},
+    {0xA3, 0xA2, 0x301E},
+    {0xA3, 0xA3, 0xFF03},
+    {0xA3, 0xA4, 0xFF04},
+    {0xA3, 0xA5, 0xFF05},
+    {0xA3, 0xA6, 0xFF06},
+    {0xA3, 0xA7, 0x2035},
+    {0xA3, 0xA8, 0xFF08},
+    {0xA3, 0xA9, 0xFF09},
+    {0xA3, 0xAA, 0xFF0A},
+    {0xA3, 0xAB, 0xFF0B},
+    {0xA3, 0xAC, 0xFF0C},
+    {0xA3, 0xAD, 0x2013},
+    {0xA3, 0xBA, 0xFF1A},
+    {0xA3, 0xBB, 0xFF1B},
+    {0xA3, 0xBC, 0xFF1C},
+    {0xA3, 0xBD, 0xFF1D},
+    {0xA3, 0xBE, 0xFF1E},
+    {0xA3, 0xBF, 0xFF1F},
+    {0xA3, 0xC0, 0xFF20},
+    {0xA3, 0xDB, 0xFE5D},
+    {0xA3, 0xDD, 0xFE5E},
+    {0xA3, 0xDE, 0xFE3F},
+    {0xA3, 0xE0, 0x2032},
+    {0xA3, 0xFB, 0xFE5B},
+    {0xA3, 0xFD, 0xFE5C},
+}};
+
+uint16_t windows1254(uint16_t code)
+{
+    switch (code) {
+    case 0xD0:
+        return 0x011E;
+    case 0xDD:
+        return 0x0130;
+    case 0xDE:
+        return 0x015E;
+    case 0xF0:
+        return 0x011F;
+    case 0xFD:
+        return 0x0131;
+    case 0xFE:
+        return 0x015F;
+    default:
+        return code;
+    }
+}
+
+uint16_t windows1251(uint16_t code)
+{
+    if (code >= 0xC0 && code <= 0xFF)
+        return static_cast<uint16_t>(code - 0xC0 + 0x0410);
+    switch (code) {
+    case 0xA8:
+        return 0x0401;
+    case 0xB8:
+        return 0x0451;
+    case 0xB9:
+        return 0x2116;
+    default:
+        return code;
+    }
+}
+
+uint16_t windows1250(uint16_t code)
+{
+    return code >= 0x80 && code <= 0xFF ? kWindows1250[code - 0x80] : code;
+}
+
+uint16_t windows1253Letters(uint16_t code)
+{
+    if (code < 0xA0 || code > 0xFF)
+        return code;
+    if (code == 0xA2)
+        return 0x0386;
+    if (code == 0xAB || code == 0xBB)
+        return code;
+    const bool shifted
+        = (code >= 0xB8 && code <= 0xBA) || code == 0xBC || (code >= 0xBE && code <= 0xFE && code != 0xD2);
+    return shifted ? static_cast<uint16_t>(code + 0x2D0) : 0;
+}
+
+} // namespace
+
+int LoadCodeTable(uint16_t language)
+{
+    OcrEngineState& state = ocrEngineState();
+    if (state.file(EngineDataFile::CodeTable).mapped()) {
+        if (state.currentLanguage == language)
+            return 1;
+        UnloadCodeTable();
+    }
+    const std::optional<CodeTableFile> table = codeTableFile(language);
+    if (!table)
+        return 1;
+    if (!state.mapFile(EngineDataFile::CodeTable, table->name))
+        return 0;
+    if (!state.file(EngineDataFile::CodeTable).reader().contains(0, table->bytes)) {
+        UnloadCodeTable();
+        return 0;
+    }
+    return 1;
+}
+
+void UnloadCodeTable()
+{
+    ocrEngineState().unmapFile(EngineDataFile::CodeTable);
+}
+
+uint16_t Big5ToUnicode(uint16_t code, int32_t tableSelector)
+{
+    const uint8_t lead = leadOf(code);
+    const uint8_t trail = trailOf(code);
+    if (lead < 0x89 || lead > 0xFE)
+        return kCodeTableReplacement;
+    uint32_t column = 0;
+    if (trail >= 0x40 && trail <= 0x7E)
+        column = trail - 0x40u;
+    else if (trail >= 0xA1 && trail <= 0xFE)
+        column = 63u + (trail - 0xA1u);
+    else
+        return kCodeTableReplacement;
+    return tableValue(tableSelector == 32 ? kBig5ArrayEntries : 0, (lead - 0x89u) * 157u + column);
+}
+
+uint16_t GbToUnicode(uint16_t code, int32_t tableSelector)
+{
+    const uint8_t lead = leadOf(code);
+    const uint8_t trail = trailOf(code);
+    if (lead < 0xA1 || lead > 0xF7 || trail < 0xA1 || trail > 0xFE)
+        return kCodeTableReplacement;
+    return tableValue(tableSelector == 16 ? kGbArrayEntries : 0, (lead - 0xA1u) * 94u + (trail - 0xA1u));
+}
+
+uint16_t ShiftJisToUnicode(uint16_t code)
+{
+    const uint8_t lead = leadOf(code);
+    const uint8_t trail = trailOf(code);
+    if (lead < 0x81 || lead > 0xEA || trail < 0x40 || trail > 0xFC)
+        return kCodeTableReplacement;
+    return tableValue(0, (lead - 0x81u) * 189u + (trail - 0x40u));
+}
+
+uint16_t KscToUnicode(uint16_t code)
+{
+    const uint8_t lead = leadOf(code);
+    const uint8_t trail = trailOf(code);
+    if (lead >= 0xB0 && lead <= 0xFD && trail >= 0xA1 && trail <= 0xFE
+        && ocrEngineState().file(EngineDataFile::CodeTable).mapped())
+        return tableValue(0, (lead - 0xB0u) * 94u + (trail - 0xA1u));
+    for (const KscSymbol& symbol : kKscSymbols)
+        if (symbol.lead == lead && symbol.trail == trail)
+            return symbol.unicode;
+    return kCodeTableReplacement;
+}
+
+uint16_t CodePageToUnicode(uint16_t code, uint16_t language, int32_t tableSelector)
+{
+    if (code <= 127)
+        return (language == OcrJapanese && code == 0x5C) ? 0x00A5 : code;
+    if (code == 153)
+        return 0x2122;
+    if (code == 169 || code == 174)
+        return code;
+    switch (language) {
+    case OcrChineseBig5:
+        return Big5ToUnicode(code, tableSelector);
+    case OcrChineseGb:
+        return GbToUnicode(code, tableSelector);
+    case OcrJapanese:
+        return ShiftJisToUnicode(code);
+    case OcrKorean:
+        return KscToUnicode(code);
+    case OcrTurkish:
+        return windows1254(code);
+    case OcrRussian:
+        return windows1251(code);
+    case OcrGreek:
+        return windows1253Letters(code);
+    default:
+        if (language >= OcrPolish && language <= OcrCroatian)
+            return windows1250(code);
+        return code;
+    }
+}
+
+uint8_t CharClassOfCodePageChar(uint16_t language, uint8_t byte)
+{
+    const auto plus = [byte](int offset) { return static_cast<uint8_t>(byte + offset); };
+    if (byte >= 'A' && byte <= 'Z')
+        return plus(32);
+    if (language == OcrRussian) {
+        if (byte >= 0xC0 && byte <= 0xDF)
+            return plus(32);
+        return byte == 0xA8 ? 0xB8 : byte;
+    }
+    if (language >= OcrPolish && language <= OcrCroatian) {
+        if (byte >= 0xC0 && byte <= 0xDE)
+            return plus(32);
+        if (byte == 0xA5)
+            return 0xB9;
+        if (byte == 0xBC)
+            return 0xBE;
+        if ((byte >= 0x80 && byte <= 0x8F) || (byte >= 0xA0 && byte <= 0xAF))
+            return plus(16);
+        return byte;
+    }
+    if (language == OcrGreek) {
+        if (byte >= 0xC1 && byte <= 0xDB)
+            return plus(32);
+        constexpr std::array<std::pair<uint8_t, uint8_t>, 7> kAccented
+            = {{{0xA2, 0xDC}, {0xB8, 0xDD}, {0xB9, 0xDE}, {0xBA, 0xDF}, {0xBC, 0xFC}, {0xBE, 0xFD}, {0xBF, 0xFE}}};
+        for (const auto& [capital, small] : kAccented)
+            if (byte == capital)
+                return small;
+        return byte;
+    }
+    if (byte >= 0xC0 && byte <= 0xDE)
+        return plus(32);
+    return byte;
+}

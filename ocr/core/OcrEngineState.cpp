@@ -1,0 +1,97 @@
+#include "ocr/core/OcrEngineState.h"
+
+#include "foundation/core/DataFileMapper.h"
+
+#include <cstdio>
+#include <cstring>
+
+OcrEngineState::~OcrEngineState()
+{
+    for (size_t i = 0; i < files_.size(); ++i)
+        unmapFile(static_cast<EngineDataFile>(i));
+}
+
+bool OcrEngineState::mapFile(EngineDataFile slot, const char* fileName)
+{
+    unmapFile(slot);
+    if (fileName == nullptr)
+        return false;
+    char path[kDataFolderSize + 64];
+    const int length = std::snprintf(path, sizeof path, "%s%s", dataFolder, fileName);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof path)
+        return false;
+    int32_t size = 0;
+    void* base = mapDataFileReadOnly(path, fileName, nullptr, &size);
+    if (base == nullptr)
+        return false;
+    files_[static_cast<size_t>(slot)] = {static_cast<const uint8_t*>(base), size};
+    return true;
+}
+
+void OcrEngineState::unmapFile(EngineDataFile slot)
+{
+    MappedDataFile& file = files_[static_cast<size_t>(slot)];
+    if (file.mapped())
+        unmapDataFile(const_cast<uint8_t*>(file.base), nullptr, file.size);
+    file = {};
+}
+
+void OcrEngineState::reset()
+{
+    for (size_t i = 0; i < files_.size(); ++i)
+        unmapFile(static_cast<EngineDataFile>(i));
+    std::memset(dataFolder, 0, sizeof dataFolder);
+    cancelFlag.store(0);
+    currentLanguage = 0;
+    loaded = {};
+    moduleReferenceCounts = {};
+    lineModules = {};
+    cjkRecognizers = {};
+    layout = nullptr;
+    stages = nullptr;
+}
+
+OcrEngineState& ocrEngineState()
+{
+    static OcrEngineState state;
+    return state;
+}
+
+int OcrSetDataFolder(const char* folder)
+{
+    if (folder == nullptr || folder[0] == '\0')
+        return 0;
+    const size_t length = std::strlen(folder);
+    const char last = folder[length - 1];
+    const bool hasSeparator = last == '/' || last == '\\';
+    if (length + (hasSeparator ? 0 : 1) >= OcrEngineState::kDataFolderSize)
+        return 0;
+    char* target = ocrEngineState().dataFolder;
+    std::memcpy(target, folder, length);
+    size_t end = length;
+    if (!hasSeparator)
+        target[end++] = '/';
+    std::memset(target + end, 0, OcrEngineState::kDataFolderSize - end);
+    return 1;
+}
+
+int OcrRequestCancel()
+{
+    ocrEngineState().cancelFlag.store(1);
+    return 1;
+}
+
+int OcrTakeCancelRequest()
+{
+    return ocrEngineState().cancelFlag.exchange(0) != 0 ? 1 : 0;
+}
+
+int OcrGetVersionText(char* buffer, size_t capacity)
+{
+    if (buffer == nullptr || capacity == 0)
+        return 0;
+    const int length = std::snprintf(buffer, capacity, "OcrEngine Version : %s", __DATE__);
+    if (length < 0)
+        return 0;
+    return static_cast<int>(static_cast<size_t>(length) < capacity ? static_cast<size_t>(length) : capacity - 1);
+}

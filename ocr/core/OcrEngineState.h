@@ -1,0 +1,121 @@
+#pragma once
+
+// The engine-wide state of the OCR engine in one object: the data folder, the cancel request, the
+// loaded flags of the recognisers with their reference counts, the current language code, the
+// mapped data files, and the stages installed behind the engine's seams.
+//
+// The engine is not reentrant: everything here except cancelFlag is read and written only under
+// the facade's lock (CXOCRController). cancelFlag is the one value another thread may set while a
+// recognition runs. Tests call reset() between cases.
+
+#include "ocr/core/ByteReader.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+class CjkLineRecognizer;
+class LayoutServices;
+class LineRecognitionStages;
+class LineRecognizerModule;
+
+// One loaded flag and reference count per recogniser, in the order the language data manager
+// releases them.
+enum class EngineRecognizer : int {
+    Chinese,
+    Japanese,
+    Korean,
+    English, // English, Indonesian and Malay
+    WesternEuropean,
+    Turkish,
+    Russian,
+    CentralEuropean,
+    Greek,
+    EnglishAlnum,
+    Arabic,
+    Vietnamese,
+    Thai,
+    Hindi,
+    Count
+};
+
+// The data files the engine keeps mapped engine-wide while a language is loaded.
+enum class EngineDataFile : int {
+    CodeTable, // "tab_b5.dat", "tab_gb.dat", "tab_jp.dat" or "tab_ks.dat"
+    WordDictionary, // "dict_*.dat"
+    RootWordList, // "rootword_*.dat"
+    PhraseData, // "phbig30.dat" and kin
+    Count
+};
+
+// A whole data file mapped read-only; unmapped when base is none.
+struct MappedDataFile {
+    const uint8_t* base = nullptr;
+    int32_t size = 0;
+
+    bool mapped() const { return base != nullptr; }
+    ByteReader reader() const { return ByteReader(base, mapped() ? static_cast<size_t>(size) : 0); }
+};
+
+class OcrEngineState {
+public:
+    static constexpr size_t kDataFolderSize = 264;
+    static constexpr size_t kRecognizerCount = static_cast<size_t>(EngineRecognizer::Count);
+
+    OcrEngineState() = default;
+    ~OcrEngineState();
+    OcrEngineState(const OcrEngineState&) = delete;
+    OcrEngineState& operator=(const OcrEngineState&) = delete;
+
+    // The folder of the data files, zero-terminated and ending in "/" or "\" once set.
+    char dataFolder[kDataFolderSize] = {};
+    // 0 no request, 1 cancel requested.
+    std::atomic<int32_t> cancelFlag {0};
+    // The language code of the last load that succeeded.
+    uint16_t currentLanguage = 0;
+    std::array<uint32_t, kRecognizerCount> loaded {};
+    std::array<uint16_t, kRecognizerCount> moduleReferenceCounts {};
+
+    // Seams, installed by whoever assembles the engine; none until then. Not owned.
+    std::array<LineRecognizerModule*, kRecognizerCount> lineModules {}; // alphabetic recognisers
+    std::array<CjkLineRecognizer*, 3> cjkRecognizers {}; // Chinese, Japanese, Korean
+    LayoutServices* layout = nullptr;
+    LineRecognitionStages* stages = nullptr;
+
+    uint32_t& loadedFlag(EngineRecognizer recognizer) { return loaded[static_cast<size_t>(recognizer)]; }
+    uint16_t& referenceCount(EngineRecognizer recognizer)
+    {
+        return moduleReferenceCounts[static_cast<size_t>(recognizer)];
+    }
+
+    const MappedDataFile& file(EngineDataFile slot) const { return files_[static_cast<size_t>(slot)]; }
+    // Maps the data folder followed by the file name into the slot, unmapping what it held first.
+    // False (slot left unmapped) when the path does not fit or the file cannot be mapped.
+    bool mapFile(EngineDataFile slot, const char* fileName);
+    void unmapFile(EngineDataFile slot);
+
+    // Unmaps every file and clears every value and seam, as at start-up.
+    void reset();
+
+private:
+    std::array<MappedDataFile, static_cast<size_t>(EngineDataFile::Count)> files_ {};
+};
+
+// The one engine state of the process, created on first use.
+OcrEngineState& ocrEngineState();
+
+// Copies the path into the data folder and appends "/" unless it ends in "/" or "\". Answers 1, or
+// 0 with the folder unchanged for no path, an empty path or one that does not fit with its
+// separator and terminator.
+int OcrSetDataFolder(const char* folder);
+
+// Raises the cancel request; answers 1. Safe from any thread.
+int OcrRequestCancel();
+
+// Takes a pending cancel request: 1 (and the request is cleared) when one was pending, else 0.
+int OcrTakeCancelRequest();
+
+// Writes "OcrEngine Version : " and the build date ("Mar 12 2020") into the buffer, zero-terminated
+// and cut to its capacity; answers the number of bytes written before the terminator.
+int OcrGetVersionText(char* buffer, size_t capacity);

@@ -1,0 +1,293 @@
+#include "ocr/core/Utf16.h"
+
+#include "ocr/core/PrivateUseTable.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr char32_t kMaxCodePoint = 0x10FFFF;
+
+bool isHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+int compareOrdinal(uint16_t a, uint16_t b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+template <typename Fold> int compareN(const char16_t* a, const char16_t* b, uint16_t n, Fold fold)
+{
+    for (uint16_t i = 0; i < n; ++i) {
+        if (a[i] == 0 || b[i] == 0)
+            return a[i] == 0 ? (b[i] == 0 ? 0 : -1) : 1;
+        const auto [x, y] = fold(a[i], b[i]);
+        if (x != y)
+            return compareOrdinal(x, y);
+    }
+    return 0;
+}
+
+struct CodePointRow {
+    char32_t codePoint;
+    char16_t unit;
+};
+
+const std::vector<CodePointRow>& rowsByCodePoint()
+{
+    static const std::vector<CodePointRow> rows = [] {
+        std::vector<CodePointRow> sorted;
+        sorted.reserve(kPrivateUseRows.size());
+        for (const PrivateUseRow& row : kPrivateUseRows)
+            sorted.push_back({row.codePoint, row.unit});
+        std::sort(sorted.begin(), sorted.end(),
+            [](const CodePointRow& a, const CodePointRow& b) { return a.codePoint < b.codePoint; });
+        return sorted;
+    }();
+    return rows;
+}
+
+} // namespace
+
+size_t Utf16Length(const char16_t* text)
+{
+    size_t length = 0;
+    if (text != nullptr)
+        while (text[length] != 0)
+            ++length;
+    return length;
+}
+
+char16_t* Utf16Copy(std::span<char16_t> destination, const char16_t* source)
+{
+    if (destination.data() == nullptr || source == nullptr)
+        return nullptr;
+    const size_t length = Utf16Length(source);
+    if (length + 1 > destination.size())
+        return nullptr;
+    std::copy(source, source + length + 1, destination.begin());
+    return destination.data();
+}
+
+char16_t* Utf16CopyN(std::span<char16_t> destination, const char16_t* source, uint16_t n)
+{
+    if (destination.data() == nullptr || source == nullptr || n > destination.size())
+        return nullptr;
+    for (uint16_t i = 0; i < n; ++i) {
+        destination[i] = source[i];
+        if (source[i] == 0)
+            break;
+    }
+    return destination.data();
+}
+
+char16_t* Utf16Concat(std::span<char16_t> destination, const char16_t* source)
+{
+    if (destination.data() == nullptr || source == nullptr)
+        return nullptr;
+    const auto terminator = std::find(destination.begin(), destination.end(), char16_t {0});
+    if (terminator == destination.end())
+        return nullptr;
+    const size_t used = static_cast<size_t>(terminator - destination.begin());
+    return Utf16Copy(destination.subspan(used), source) != nullptr ? destination.data() : nullptr;
+}
+
+int Utf16Compare(const char16_t* a, const char16_t* b)
+{
+    for (;; ++a, ++b) {
+        if (*a != *b)
+            return *a == 0 ? -1 : (*b == 0 ? 1 : compareOrdinal(*a, *b));
+        if (*a == 0)
+            return 0;
+    }
+}
+
+int Utf16CompareNoCase(const char16_t* a, const char16_t* b)
+{
+    for (;; ++a, ++b) {
+        const int x = ToAsciiLower(*a);
+        const int y = ToAsciiLower(*b);
+        if (x != y)
+            return x - y;
+        if (x == 0)
+            return 0;
+    }
+}
+
+int Utf16CompareN(const char16_t* a, const char16_t* b, uint16_t n)
+{
+    return compareN(a, b, n, [](char16_t x, char16_t y) { return std::pair<uint16_t, uint16_t>(x, y); });
+}
+
+int Utf16CompareNoCaseN(const char16_t* a, const char16_t* b, uint16_t n)
+{
+    return compareN(a, b, n, [](char16_t x, char16_t y) {
+        if (IsAsciiLetter(x) && IsAsciiLetter(y))
+            return std::pair<uint16_t, uint16_t>(ToAsciiUpper(x), ToAsciiUpper(y));
+        return std::pair<uint16_t, uint16_t>(x, y);
+    });
+}
+
+const char16_t* Utf16FindSubstring(const char16_t* text, const char16_t* pattern)
+{
+    if (text == nullptr || pattern == nullptr)
+        return nullptr;
+    const size_t patternLength = Utf16Length(pattern);
+    const size_t textLength = Utf16Length(text);
+    if (patternLength > textLength)
+        return nullptr;
+    for (size_t start = 0; start + patternLength <= textLength; ++start)
+        if (std::equal(pattern, pattern + patternLength, text + start))
+            return text + start;
+    return nullptr;
+}
+
+const char16_t* Utf16FindFirstOf(const char16_t* text, const char16_t* set)
+{
+    if (text == nullptr || set == nullptr)
+        return nullptr;
+    const size_t setLength = Utf16Length(set);
+    for (; *text != 0; ++text)
+        if (std::find(set, set + setLength, *text) != set + setLength)
+            return text;
+    return nullptr;
+}
+
+char16_t* Utf16AsciiToLowerInPlace(char16_t* text)
+{
+    if (text != nullptr)
+        for (char16_t* unit = text; *unit != 0; ++unit)
+            *unit = static_cast<char16_t>(ToAsciiLower(*unit));
+    return text;
+}
+
+int IsAsciiUpper(uint16_t unit)
+{
+    return unit >= 'A' && unit <= 'Z' ? 1 : 0;
+}
+
+int IsAsciiLower(uint16_t unit)
+{
+    return unit >= 'a' && unit <= 'z' ? 1 : 0;
+}
+
+int IsAsciiLetter(uint16_t unit)
+{
+    return IsAsciiUpper(unit) | IsAsciiLower(unit);
+}
+
+uint16_t ToAsciiUpper(uint16_t unit)
+{
+    return IsAsciiLower(unit) ? static_cast<uint16_t>(unit - 32) : unit;
+}
+
+uint16_t ToAsciiLower(uint16_t unit)
+{
+    return IsAsciiUpper(unit) ? static_cast<uint16_t>(unit + 32) : unit;
+}
+
+int PrivateUseToCodePoints(std::span<const char16_t> units, std::span<char32_t> codePoints)
+{
+    if (codePoints.size() < units.size())
+        return -1;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const auto row = std::lower_bound(kPrivateUseRows.begin(), kPrivateUseRows.end(), units[i],
+            [](const PrivateUseRow& r, char16_t unit) { return r.unit < unit; });
+        codePoints[i] = (row != kPrivateUseRows.end() && row->unit == units[i]) ? row->codePoint : units[i];
+    }
+    return 0;
+}
+
+int CodePointsToPrivateUse(std::span<const char32_t> codePoints, std::span<char16_t> units)
+{
+    if (units.size() < codePoints.size())
+        return -1;
+    const std::vector<CodePointRow>& rows = rowsByCodePoint();
+    for (size_t i = 0; i < codePoints.size(); ++i) {
+        const auto row = std::lower_bound(rows.begin(), rows.end(), codePoints[i],
+            [](const CodePointRow& r, char32_t cp) { return r.codePoint < cp; });
+        units[i]
+            = (row != rows.end() && row->codePoint == codePoints[i]) ? row->unit : static_cast<char16_t>(codePoints[i]);
+    }
+    return 0;
+}
+
+int CodePointsToUtf16(std::span<const char32_t> codePoints, std::span<char16_t> units)
+{
+    size_t needed = 0;
+    for (const char32_t codePoint : codePoints) {
+        if (codePoint > kMaxCodePoint)
+            return -1;
+        needed += codePoint >= 0x10000 ? 2 : 1;
+    }
+    if (needed + 2 > units.size())
+        return -1;
+    size_t out = 0;
+    for (const char32_t codePoint : codePoints) {
+        if (codePoint >= 0x10000) {
+            const char32_t offset = codePoint - 0x10000;
+            units[out++] = static_cast<char16_t>(0xD800 + (offset >> 10));
+            units[out++] = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+        } else {
+            units[out++] = static_cast<char16_t>(codePoint);
+        }
+    }
+    units[out] = 0;
+    units[out + 1] = 0;
+    return static_cast<int>(out);
+}
+
+int Utf16ToCodePoints(std::span<const char16_t> units, std::span<char32_t> codePoints)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < units.size(); ++i, ++count)
+        if (isHighSurrogate(units[i]) && i + 1 < units.size() && isLowSurrogate(units[i + 1]))
+            ++i;
+    if (count + 1 > codePoints.size())
+        return -1;
+    size_t out = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (isHighSurrogate(units[i]) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) {
+            codePoints[out++] = 0x10000 + ((static_cast<char32_t>(units[i]) - 0xD800) << 10)
+                + (static_cast<char32_t>(units[i + 1]) - 0xDC00);
+            ++i;
+        } else {
+            codePoints[out++] = units[i];
+        }
+    }
+    codePoints[out] = 0;
+    return static_cast<int>(out);
+}
+
+char* AsciiToLowerInPlace(char* text)
+{
+    if (text != nullptr)
+        for (char* c = text; *c != 0; ++c)
+            *c = static_cast<char>(ToAsciiLower(static_cast<unsigned char>(*c)));
+    return text;
+}
+
+char* AsciiToUpperInPlace(char* text)
+{
+    if (text != nullptr)
+        for (char* c = text; *c != 0; ++c)
+            *c = static_cast<char>(ToAsciiUpper(static_cast<unsigned char>(*c)));
+    return text;
+}
+
+const char* ReverseBytesInPlace(char* text)
+{
+    if (text == nullptr)
+        return "";
+    std::reverse(text, text + std::strlen(text));
+    return text;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// Helpers of the archive tests: a private folder, files with given bytes, reading an archive back
+// into memory, and running the 7-Zip program that the tests use as the reference implementation.
+
+#include "foundation/archive/sevenzip/SevenZipReader.h"
+
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ArchiveFixtures {
+
+namespace fs = std::filesystem;
+
+class Folder {
+public:
+    Folder();
+    const fs::path& path() const { return m_path; }
+    fs::path operator/(const fs::path& relative) const { return m_path / relative; }
+
+private:
+    QTemporaryDir m_dir;
+    fs::path m_path;
+};
+
+void writeFile(const fs::path& path, const std::string& bytes);
+std::string readFile(const fs::path& path);
+// Bytes that compress badly, from a fixed seed.
+std::string noise(size_t size, uint32_t seed);
+// Every regular file below a folder, by its "/"-separated relative path.
+std::map<std::string, std::string> filesBelow(const fs::path& folder);
+
+// Entries of an opened reader, decoded into memory, by UTF-8 name.
+SevenZipStatus readEntries(SevenZipReader& reader, std::map<std::string, std::string>& entries);
+
+struct SevenZipRun {
+    int exitCode = -1;
+    std::string output;  // standard output and error together
+};
+// Runs 7-Zip's command-line program with the arguments, input closed; exit code -1 if it did not run.
+SevenZipRun runSevenZip(const std::vector<std::string>& arguments, const fs::path& workingFolder = {});
+
+}  // namespace ArchiveFixtures

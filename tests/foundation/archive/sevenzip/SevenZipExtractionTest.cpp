@@ -1,0 +1,168 @@
+#include "foundation/archive/sevenzip/SevenZipExtraction.h"
+#include "foundation/archive/sevenzip/SevenZipWriter.h"
+
+#include "tests/foundation/archive/sevenzip/ArchiveFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ArchiveFixtures;
+
+class SevenZipExtractionTest : public ::testing::Test {
+protected:
+    // An archive of the given entry names (UTF-8) and contents, written by our writer.
+    fs::path archiveOf(const std::map<std::string, std::string>& entries, const std::u16string& password = u"")
+    {
+        SevenZipWriter writer;
+        int index = 0;
+        for (const auto& [name, bytes] : entries) {
+            const fs::path source = folder / "sources" / std::to_string(index++);
+            writeFile(source, bytes);
+            writer.addFile(QString::fromStdString(name).toStdU16String(), source);
+        }
+        const fs::path archive = folder / "archive.7z";
+        EXPECT_TRUE(writer.write(archive, {password, 1, true}, {}).ok());
+        return archive;
+    }
+
+    // An archive of symbolic links made on disk, written by 7-Zip, which stores links as links.
+    fs::path archiveOfLinks(const std::vector<std::pair<std::string, std::string>>& links)
+    {
+        const fs::path tree = folder / "links";
+        writeFile(tree / "sub" / "f.txt", "data");
+        for (const auto& [name, target] : links)
+            fs::create_symlink(target, tree / name);
+        const fs::path archive = folder / "links.7z";
+        fs::remove(archive);  // 7-Zip would add to it
+        const SevenZipRun run = runSevenZip({"a", "-snl", "-bso0", "-bsp0", archive.string(), "."}, tree);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return archive;
+    }
+
+    SevenZipStatus extract(const fs::path& archive, const fs::path& destination, const std::u16string& password = u"",
+                           const SevenZipExtractOptions& options = {})
+    {
+        SevenZipReader reader;
+        const SevenZipStatus opened = reader.open(archive, password);
+        if (!opened.ok())
+            return opened;
+        return extractSevenZipArchive(reader, destination, options, {});
+    }
+
+    // Names in the folder that holds the destination: nothing of a refused extraction stays there.
+    std::vector<std::string> besideDestination() const
+    {
+        std::vector<std::string> names;
+        for (const auto& item : fs::directory_iterator(folder / "place"))
+            names.push_back(item.path().filename().string());
+        return names;
+    }
+
+    Folder folder;
+};
+
+TEST_F(SevenZipExtractionTest, WritesEntriesWithTheirFullPaths)
+{
+    const fs::path archive = archiveOf({{"top.txt", "top"}, {"a/b/deep.txt", "deep"}, {"a/empty", ""}});
+    const fs::path destination = folder / "place" / "out";
+    const SevenZipStatus status = extract(archive, destination);
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_EQ(filesBelow(destination),
+              (std::map<std::string, std::string>{{"top.txt", "top"}, {"a/b/deep.txt", "deep"}, {"a/empty", ""}}));
+    EXPECT_EQ(besideDestination(), std::vector<std::string>{"out"});
+}
+
+class SevenZipTraversalTest : public SevenZipExtractionTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SevenZipTraversalTest, RefusesNamesThatLeaveTheDestination)
+{
+    fs::create_directories(folder / "place");
+    const fs::path archive = archiveOf({{"fine.txt", "fine"}, {GetParam(), "evil"}});
+    const SevenZipStatus status = extract(archive, folder / "place" / "out");
+    EXPECT_EQ(status.kind, SevenZipErrorKind::unsafeEntry);
+    EXPECT_TRUE(besideDestination().empty());
+    EXPECT_FALSE(fs::exists(folder / "evil"));
+    EXPECT_FALSE(fs::exists(folder / "place" / "evil"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SevenZipTraversalTest,
+                         ::testing::Values("../evil", "../../evil", "sub/../../evil", "/tmp/lorimel-evil"));
+
+TEST_F(SevenZipExtractionTest, RefusesLinksThatLeadOutside)
+{
+    const std::vector<std::vector<std::pair<std::string, std::string>>> cases = {
+        {{"up", "../outside"}},
+        {{"abs", "/etc/passwd"}},
+        {{"sub/up", "../../outside"}},
+        {{"self", "."}, {"chain", "self/.."}},  // each stays inside on its own, together they climb out
+    };
+    for (const auto& links : cases) {
+        fs::remove_all(folder / "links");
+        fs::remove_all(folder / "place");
+        fs::create_directories(folder / "place");
+        const fs::path archive = archiveOfLinks(links);
+        const SevenZipStatus status = extract(archive, folder / "place" / "out");
+        EXPECT_EQ(status.kind, SevenZipErrorKind::unsafeEntry) << links.back().first << ": " << status.message;
+        EXPECT_TRUE(besideDestination().empty()) << links.back().first;
+    }
+}
+
+TEST_F(SevenZipExtractionTest, KeepsLinksThatStayInside)
+{
+    const fs::path archive = archiveOfLinks({{"inside", "sub/f.txt"}, {"sub/sibling", "f.txt"}});
+    const fs::path destination = folder / "place" / "out";
+    const SevenZipStatus status = extract(archive, destination);
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_TRUE(fs::is_symlink(destination / "inside"));
+    EXPECT_EQ(fs::read_symlink(destination / "inside"), "sub/f.txt");
+    EXPECT_EQ(readFile(destination / "sub" / "sibling"), "data");
+}
+
+TEST_F(SevenZipExtractionTest, FailureLeavesTheUsersFolderAsItWas)
+{
+    const fs::path destination = folder / "place" / "out";
+    writeFile(destination / "mine.txt", "my own file");
+    writeFile(destination / "a.txt", "my a");
+    const fs::path archive = archiveOf({{"a.txt", "archive a"}, {"b.txt", "archive b"}}, u"Secret");
+
+    EXPECT_EQ(extract(archive, destination, u"Wrong").kind, SevenZipErrorKind::wrongPassword);
+    EXPECT_EQ(filesBelow(destination),
+              (std::map<std::string, std::string>{{"mine.txt", "my own file"}, {"a.txt", "my a"}}));
+    EXPECT_EQ(besideDestination(), std::vector<std::string>{"out"});
+
+    // On success the archive's files join the folder and replace those of the same name.
+    ASSERT_TRUE(extract(archive, destination, u"Secret").ok());
+    EXPECT_EQ(filesBelow(destination), (std::map<std::string, std::string>{
+                                           {"mine.txt", "my own file"}, {"a.txt", "archive a"}, {"b.txt", "archive b"}}));
+}
+
+TEST_F(SevenZipExtractionTest, NeverReplacesAFolderWithAFile)
+{
+    const fs::path destination = folder / "place" / "out";
+    writeFile(destination / "keep" / "inner.txt", "inner");
+    const fs::path archive = archiveOf({{"keep", "a file named like the folder"}, {"new.txt", "new"}});
+    EXPECT_FALSE(extract(archive, destination).ok());
+    EXPECT_EQ(filesBelow(destination), (std::map<std::string, std::string>{{"keep/inner.txt", "inner"}}));
+}
+
+TEST_F(SevenZipExtractionTest, GivesFilesThePermissionsTheCallerChooses)
+{
+    const fs::path archive = archiveOf({{"tool", "#!/bin/sh\n"}, {"readme.txt", "text"}});
+    SevenZipExtractOptions options;
+    options.permissions = [](const SevenZipEntry& entry) -> std::optional<fs::perms> {
+        if (entry.name == u"tool")
+            return fs::perms(0755);
+        return std::nullopt;
+    };
+    const fs::path destination = folder / "place" / "out";
+    ASSERT_TRUE(extract(archive, destination, u"", options).ok());
+    EXPECT_EQ(fs::status(destination / "tool").permissions(), fs::perms(0755));
+    EXPECT_EQ(fs::status(destination / "readme.txt").permissions() & fs::perms::owner_exec, fs::perms::none);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// Our archives against 7-Zip's own program, both ways.
+
+#include "foundation/archive/sevenzip/SevenZipReader.h"
+#include "foundation/archive/sevenzip/SevenZipWriter.h"
+
+#include "tests/foundation/archive/sevenzip/ArchiveFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace ArchiveFixtures;
+
+const std::map<std::string, std::string> kTree = {
+    {"a.txt", "alpha\n"},
+    {"empty", ""},
+    {"logs/noise.bin", noise(1 << 20, 3)},
+    {"logs/text.log", std::string(3 << 20, 'x') + "tail"},
+    {"Grüße/日本.txt", "unicode names\n"},
+};
+
+class SevenZipOracleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const auto& [name, bytes] : kTree)
+            writeFile(folder / "tree" / name, bytes);
+    }
+
+    Folder folder;
+};
+
+TEST_F(SevenZipOracleTest, SevenZipListsTestsAndExtractsOurArchiveUnderThePassword)
+{
+    SevenZipWriter writer;
+    for (const auto& [name, bytes] : kTree)
+        writer.addFile(QString::fromStdString(name).toStdU16String(), folder / "tree" / name);
+    const fs::path archive = folder / "Ours.7z";
+    ASSERT_TRUE(writer.write(archive, {u"Secret", 9, true}, {}).ok());
+
+    const SevenZipRun listing = runSevenZip({"l", "-slt", "-pSecret", archive.string()});
+    ASSERT_EQ(listing.exitCode, 0) << listing.output;
+    EXPECT_NE(listing.output.find("Solid = +"), std::string::npos) << listing.output;
+    EXPECT_NE(listing.output.find("Method = LZMA2:"), std::string::npos) << listing.output;
+    EXPECT_NE(listing.output.find(" 7zAES:19"), std::string::npos) << listing.output;
+    EXPECT_NE(listing.output.find("Path = logs/text.log"), std::string::npos);
+    EXPECT_EQ(listing.output.find("Modified = 20"), std::string::npos) << "no times are stored";
+
+    const SevenZipRun test = runSevenZip({"t", "-pSecret", archive.string()});
+    EXPECT_EQ(test.exitCode, 0) << test.output;
+
+    const SevenZipRun extraction = runSevenZip({"x", "-pSecret", "-o" + (folder / "out").string(), archive.string()});
+    ASSERT_EQ(extraction.exitCode, 0) << extraction.output;
+    EXPECT_EQ(filesBelow(folder / "out"), kTree);
+}
+
+TEST_F(SevenZipOracleTest, SevenZipShowsNoNamesWithoutThePassword)
+{
+    SevenZipWriter writer;
+    writer.addFile(u"Reportlogs<++>a.txt", folder / "tree" / "a.txt");
+    const fs::path archive = folder / "Report.7z";
+    ASSERT_TRUE(writer.write(archive, {u"Secret", 9, true}, {}).ok());
+
+    for (const std::string password : {"-pWrong", "-p"}) {
+        const SevenZipRun listing = runSevenZip({"l", password, archive.string()});
+        EXPECT_NE(listing.exitCode, 0) << listing.output;
+        EXPECT_EQ(listing.output.find("a.txt"), std::string::npos) << listing.output;
+    }
+}
+
+struct SevenZipSettings {
+    const char* label;
+    std::vector<std::string> switches;
+    std::u16string password;
+};
+
+class SevenZipArchivesTest : public SevenZipOracleTest, public ::testing::WithParamInterface<SevenZipSettings> {};
+
+TEST_P(SevenZipArchivesTest, OurReaderExtractsWhatSevenZipWrote)
+{
+    const fs::path archive = folder / "Theirs.7z";
+    std::vector<std::string> arguments = {"a", "-t7z", "-bso0", "-bsp0"};
+    arguments.insert(arguments.end(), GetParam().switches.begin(), GetParam().switches.end());
+    arguments.push_back(archive.string());
+    arguments.push_back(".");
+    const SevenZipRun packing = runSevenZip(arguments, folder / "tree");
+    ASSERT_EQ(packing.exitCode, 0) << packing.output;
+
+    SevenZipReader reader;
+    const SevenZipStatus opened = reader.open(archive, GetParam().password);
+    ASSERT_TRUE(opened.ok()) << opened.message;
+    std::map<std::string, std::string> entries;
+    const SevenZipStatus read = readEntries(reader, entries);
+    ASSERT_TRUE(read.ok()) << read.message;
+    // 7-Zip also stores the folders, as entries without data.
+    std::erase_if(entries, [](const auto& entry) { return !kTree.contains(entry.first); });
+    EXPECT_EQ(entries, kTree);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SevenZipArchivesTest,
+    ::testing::Values(SevenZipSettings{"HeaderEncrypted", {"-m0=lzma2", "-mx=9", "-mhe=on", "-pSecret"}, u"Secret"},
+                      SevenZipSettings{"DataEncrypted", {"-m0=lzma2", "-mx=5", "-mhe=off", "-pSecret"}, u"Secret"},
+                      SevenZipSettings{"NotSolid", {"-m0=lzma2", "-ms=off", "-pSecret"}, u"Secret"},
+                      SevenZipSettings{"Plain", {"-m0=lzma2", "-mx=1"}, u""},
+                      SevenZipSettings{"Stored", {"-mx=0"}, u""}),
+    [](const ::testing::TestParamInfo<SevenZipSettings>& param) { return std::string(param.param.label); });
+
+}  // namespace

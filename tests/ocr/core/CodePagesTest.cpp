@@ -1,0 +1,180 @@
+#include "ocr/core/CodePages.h"
+#include "ocr/core/OcrEngineState.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CodePagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ocrEngineState().reset();
+        folder = fs::temp_directory_path() / ("code-pages-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        ASSERT_EQ(OcrSetDataFolder(folder.c_str()), 1);
+    }
+    void TearDown() override
+    {
+        ocrEngineState().reset();
+        fs::remove_all(folder);
+    }
+
+    // A table file of the given number of 16-bit entries, entry i holding 0x1000 + i except the
+    // entries set explicitly.
+    void writeTable(const char* name, size_t entries, std::vector<std::pair<size_t, uint16_t>> values)
+    {
+        std::vector<uint8_t> bytes(entries * 2);
+        for (size_t i = 0; i < entries; ++i) {
+            bytes[2 * i] = static_cast<uint8_t>((0x1000 + i) & 0xFF);
+            bytes[2 * i + 1] = static_cast<uint8_t>(((0x1000 + i) >> 8) & 0xFF);
+        }
+        for (const auto& [index, value] : values) {
+            bytes[2 * index] = static_cast<uint8_t>(value & 0xFF);
+            bytes[2 * index + 1] = static_cast<uint8_t>(value >> 8);
+        }
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    fs::path folder;
+};
+
+TEST_F(CodePagesTest, Big5CodesReadTheArrayTheSelectorPicks)
+{
+    writeTable("tab_b5.dat", 2 * 18526, {{4239, 0x4E00}, {18526 + 4239, 0x4E01}});
+    ASSERT_EQ(LoadCodeTable(1), 1);
+    EXPECT_EQ(CodePageToUnicode(0x40A4, 1, 0), 0x4E00); // Big5 A4 40
+    EXPECT_EQ(CodePageToUnicode(0x40A4, 1, 32), 0x4E01);
+    EXPECT_EQ(CodePageToUnicode(0x7FA4, 1, 0), kCodeTableReplacement); // trail byte 0x7F
+    EXPECT_EQ(CodePageToUnicode(0x4088, 1, 0), kCodeTableReplacement); // lead byte below 0x89
+    EXPECT_EQ(CodePageToUnicode(0x5C, 1, 0), 0x5C);
+}
+
+TEST_F(CodePagesTest, OtherCjkTablesByTheirIndexRules)
+{
+    writeTable("tab_gb.dat", 2 * 8178, {{94 + 1, 0x5555}, {8178 + 94 + 1, 0x6666}});
+    ASSERT_EQ(LoadCodeTable(2), 1);
+    EXPECT_EQ(CodePageToUnicode(0xA2A2, 2, 0), 0x5555);
+    EXPECT_EQ(CodePageToUnicode(0xA2A2, 2, 16), 0x6666);
+    UnloadCodeTable();
+
+    writeTable("tab_jp.dat", 20034, {{189 + 2, 0x3042}});
+    ASSERT_EQ(LoadCodeTable(3), 1);
+    EXPECT_EQ(CodePageToUnicode(0x4282, 3, 0), 0x3042);
+    EXPECT_EQ(CodePageToUnicode(0x5C, 3, 0), 0x00A5);
+    EXPECT_EQ(CodePageToUnicode(0xFD82, 3, 0), kCodeTableReplacement);
+    UnloadCodeTable();
+
+    writeTable("tab_ks.dat", 7332, {{0, 0xAC00}});
+    EXPECT_EQ(CodePageToUnicode(0xA3A1, 4, 0), 0x3002); // KS X 1001 A1 A3, without a table
+    EXPECT_EQ(CodePageToUnicode(0xA1B0, 4, 0), kCodeTableReplacement);
+    ASSERT_EQ(LoadCodeTable(4), 1);
+    EXPECT_EQ(CodePageToUnicode(0xA1B0, 4, 0), 0xAC00);
+    EXPECT_EQ(CodePageToUnicode(0xA3A1, 4, 0), 0x3002);
+}
+
+TEST_F(CodePagesTest, WithoutATableCjkCodesAreTheReplacement)
+{
+    EXPECT_EQ(CodePageToUnicode(0x40A4, 1, 0), kCodeTableReplacement);
+    EXPECT_EQ(CodePageToUnicode(0xA2A2, 2, 0), kCodeTableReplacement);
+    EXPECT_EQ(LoadCodeTable(1), 0); // no file
+}
+
+TEST_F(CodePagesTest, ATableTooShortForItsArraysIsNotAvailable)
+{
+    writeTable("tab_b5.dat", 2 * 18526 - 1, {});
+    EXPECT_EQ(LoadCodeTable(1), 0);
+    EXPECT_FALSE(ocrEngineState().file(EngineDataFile::CodeTable).mapped());
+}
+
+TEST_F(CodePagesTest, LoadingKeepsTheTableOfTheCurrentLanguage)
+{
+    writeTable("tab_jp.dat", 20034, {});
+    writeTable("tab_ks.dat", 7332, {});
+    EXPECT_EQ(LoadCodeTable(5), 1);
+    EXPECT_FALSE(ocrEngineState().file(EngineDataFile::CodeTable).mapped());
+
+    ASSERT_EQ(LoadCodeTable(3), 1);
+    ocrEngineState().currentLanguage = 3;
+    const uint8_t* mapped = ocrEngineState().file(EngineDataFile::CodeTable).base;
+    ASSERT_EQ(LoadCodeTable(3), 1);
+    EXPECT_EQ(ocrEngineState().file(EngineDataFile::CodeTable).base, mapped);
+
+    ASSERT_EQ(LoadCodeTable(4), 1);
+    EXPECT_EQ(ocrEngineState().file(EngineDataFile::CodeTable).size, 7332 * 2);
+}
+
+TEST(CodePages, EightBitCodePages)
+{
+    const struct {
+        uint16_t code;
+        uint16_t language;
+        uint16_t unicode;
+    } cases[] = {
+        {0xC0, 17, 0x0410},
+        {0xFF, 17, 0x044F},
+        {0xA8, 17, 0x0401},
+        {0xB9, 17, 0x2116},
+        {0xC0, 5, 0xC0},
+        {153, 17, 0x2122},
+        {153, 5, 0x2122},
+        {169, 25, 169},
+        {174, 18, 174},
+        {0xD2, 25, 0},
+        {0xA2, 25, 0x0386},
+        {0xC1, 25, 0x0391},
+        {0xAB, 25, 0xAB},
+        {0xA0, 25, 0},
+        {0x8A, 18, 0x0160},
+        {0x81, 24, 0},
+        {0x80, 20, 0x20AC},
+        {0xD0, 16, 0x011E},
+        {0xFD, 16, 0x0131},
+        {0xC0, 16, 0xC0},
+        {92, 5, 92},
+        {0x41, 17, 0x41},
+        {0xE9, 30, 0xE9},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CodePageToUnicode(c.code, c.language, 0), c.unicode)
+            << std::hex << c.code << " " << std::dec << c.language;
+}
+
+TEST(CodePages, SmallLetterForms)
+{
+    const struct {
+        uint16_t language;
+        uint8_t byte;
+        uint8_t small;
+    } cases[] = {
+        {17, 0xC0, 0xE0},
+        {17, 0xA8, 0xB8},
+        {17, 'Q', 'q'},
+        {18, 0x8A, 0x9A},
+        {18, 0xA5, 0xB9},
+        {18, 0xBC, 0xBE},
+        {18, 0xA3, 0xB3},
+        {18, 0xDE, 0xFE},
+        {25, 0xA2, 0xDC},
+        {25, 0xBF, 0xFE},
+        {25, 0xC1, 0xE1},
+        {5, 0xD7, 0xF7},
+        {5, 0xDF, 0xDF},
+        {5, 'a', 'a'},
+        {16, 0xDD, 0xFD},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CharClassOfCodePageChar(c.language, c.byte), c.small) << c.language << " " << int(c.byte);
+}
+
+} // namespace
