@@ -7,17 +7,18 @@ cd "$(dirname "$0")/../.."
 seconds=${LORIMEL_FUZZ_SECONDS:-20}
 build=build-fuzz
 
-CC=clang CXX=clang++ cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug > /dev/null
-cmake --build "$build" -j 4
+kinds=(bmp jpeg sevenzip)
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+  -DLORIMEL_FUZZ=ON -DLORIMEL_TESTS=OFF > /dev/null
+cmake --build "$build" -j "$(nproc)" --target $(printf "fuzz_%s_reader " "${kinds[@]}")
 
 mkdir -p "$build/artifacts"
 pids=()
-kinds=(bmp jpeg sevenzip)
 for kind in "${kinds[@]}"; do
   corpus="$build/corpus-$kind"
   rm -rf "$corpus"
   cp -r "tests/fuzz/corpus/$kind" "$corpus"
-  "$build/fuzz_${kind}_reader" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/tests/fuzz/fuzz_${kind}_reader" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$build/artifacts/$kind-" -print_final_stats=1 > "$build/fuzz-$kind.log" 2>&1 &
   pids+=($!)
 done
