@@ -11,7 +11,7 @@ LORIMEL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon 7zip
   libx11-dev libgif-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   zint libzxing-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   xvfb xauth
 )
 
