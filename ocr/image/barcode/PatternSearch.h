@@ -62,13 +62,13 @@ public:
     void offer(int32_t index, double error, int32_t kind = 0);
     // True when a candidate was kept and its error is at most the limit.
     bool found(double limit) const;
-    int32_t index() const { return index_; }
-    int32_t kind() const { return kind_; }
+    int32_t index() const { return m_index; }
+    int32_t kind() const { return m_kind; }
 
 private:
-    double best_ = 100;
-    int32_t index_ = -1;
-    int32_t kind_ = 0;
+    double m_best = 100;
+    int32_t m_index = -1;
+    int32_t m_kind = 0;
 };
 
 // The largest even value at most value: candidates always sit at bars.
