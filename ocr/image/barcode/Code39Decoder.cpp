@@ -8,15 +8,17 @@
 
 namespace {
 
-constexpr std::array<int32_t, 43> kCode39Patterns = {
+// Nine elements a character, three of them wide.
+constexpr auto kCode39Patterns = std::to_array<int32_t>({
     111221211, 211211112, 112211112, 212211111, 111221112, 211221111, 112221111, 111211212, 211211211, 112211211, // 0
     211112112, 112112112, 212112111, 111122112, 211122111, 112122111, 111112212, 211112211, 112112211, 111122211, // A
     211111122, 112111122, 212111121, 111121122, 211121121, 112121121, 111111222, 211111221, 112111221, 111121221, // K
     221111112, 122111112, 222111111, 121121112, 221121111, 122121111, 121111212, 221111211, 122111211, 121212111, // U
     121211121, 121112121, 111212121, // '/'
-};
+});
 constexpr std::string_view kCode39Alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 static_assert(kCode39Alphabet.size() == kCode39Patterns.size());
+static_assert(isPatternTable(kCode39Patterns, {.elements = 9, .widest = 2, .fewestModules = 12, .mostModules = 12}));
 
 constexpr ContiguousPattern kStarPattern({1, 2, 1, 1, 2, 1, 2, 1, 1});
 constexpr double kLimit = 3;
