@@ -41,7 +41,8 @@ inline constexpr int32_t kEan8Slot = barcodeSlotOf(kBarcodeEan8);
 inline constexpr int32_t kUpcESlot = barcodeSlotOf(kBarcodeUpcE);
 
 // Each decoder in the slot of its bit: a decoder moved in the array, or a slot constant moved off
-// its decoder, fails the build instead of the voting.
+// its decoder, fails the build instead of the voting. (GCC reports such a mismatch as a comparison
+// of the two decoders that "is not a constant expression".)
 static_assert(kBarcodeDecoders[barcodeSlotOf(kBarcodeCode128)] == DecodeCode128);
 static_assert(kBarcodeDecoders[kEan13Slot] == DecodeEan13);
 static_assert(kBarcodeDecoders[kEan8Slot] == DecodeEan8);

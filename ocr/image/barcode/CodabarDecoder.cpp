@@ -8,18 +8,22 @@
 
 namespace {
 
-// Seven elements a character: the digits, '-' and '$' with two wide, the others with three.
+// Seven elements a character, and a narrow gap after each: the digits, '-' and '$' with two wide
+// elements, the others with three.
+constexpr int32_t kCharacterElements = 7;
+constexpr int32_t kCharacterRuns = kCharacterElements + 1;
 constexpr auto kCodabarPatterns = std::to_array<int32_t>({
     1111122, 1111221, 1112112, 2211111, 1121121, 2111121, 1211112, 1211211, 1221111, 2112111, // 0
     1112211, 1122111, 2111212, 2121112, 2121211, 1121212, // '-'
 });
 constexpr std::string_view kCodabarAlphabet = "0123456789-$:/.+";
 static_assert(kCodabarAlphabet.size() == kCodabarPatterns.size());
-static_assert(isPatternTable(kCodabarPatterns, {.elements = 7, .widest = 2, .fewestModules = 9, .mostModules = 10}));
+static_assert(isPatternTable(
+    kCodabarPatterns, {.elements = kCharacterElements, .widest = 2, .fewestModules = 9, .mostModules = 10}));
 
 struct FramePattern {
     CodabarFrameKind kind;
-    ContiguousPattern<7> widths;
+    ContiguousPattern<kCharacterElements> widths;
 };
 constexpr FramePattern kFramePatterns[] = {
     {.kind = CodabarA, .widths = ContiguousPattern({1, 1, 2, 2, 1, 2, 1})},
@@ -29,8 +33,8 @@ constexpr FramePattern kFramePatterns[] = {
 };
 static_assert(std::size(kFramePatterns) == CodabarD + 1 && rowsAtTheirKinds(kFramePatterns));
 constexpr double kLimit = 2;
-constexpr int32_t kCharacterRuns = 8; // seven elements and the gap
-constexpr int32_t kFrameRuns = 15; // start, its gap, and stop
+constexpr int32_t kFrameRuns = kCharacterRuns + kCharacterElements; // start, its gap, and stop
+static_assert(kFrameRuns == 15);
 constexpr double kTolerance = 0.5;
 
 // The first kind (A, B, C, D) whose pre-test holds, or -1: each kind's widest elements stand out
@@ -134,7 +138,7 @@ bool LookUpCodabarText(const SymbolCopy& copy, CodabarFrameKind start, CodabarFr
 {
     text.assign(1, static_cast<char>('A' + start));
     for (int32_t at = 0; at + kCharacterRuns <= copy.length; at += kCharacterRuns) {
-        const int32_t character = findPattern(patternNumber(&copy.runs[at], 7), kCodabarPatterns);
+        const int32_t character = findPattern(patternNumber(&copy.runs[at], kCharacterElements), kCodabarPatterns);
         if (character < 0)
             return false;
         text += kCodabarAlphabet[character];
