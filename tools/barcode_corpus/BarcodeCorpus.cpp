@@ -5,12 +5,14 @@
 #include "tools/barcode_corpus/ZintSymbol.h"
 
 #include <array>
+#include <bit>
+#include <string_view>
 
 namespace {
 
 // Three symbols a symbology. EAN and UPC data carry their check digits, which zint verifies; an
 // EAN-13 beginning with 0 is a UPC-A and reads as 12 digits; add-ons are not part of the reading.
-constexpr std::array<CorpusSymbol, 33> kSymbols = {{
+constexpr auto kSymbols = std::to_array<CorpusSymbol>({
     {"Code128", "CODE128", "Lorimel-2024", "Lorimel-2024", "Lorimel-2024"},
     {"Code128", "CODE128", "0512345678", "0512345678", "0512345678"},
     {"Code128", "CODE128", "ab12CD34ef", "ab12CD34ef", "ab12CD34ef"},
@@ -46,7 +48,29 @@ constexpr std::array<CorpusSymbol, 33> kSymbols = {{
     {"Postnet", "POSTNET", "12345", "12345", nullptr},
     {"Postnet", "POSTNET", "123456789", "123456789", nullptr},
     {"Postnet", "POSTNET", "12345678901", "12345678901", nullptr},
-}};
+});
+
+// Every symbology of the mask in one group of three rows, each group under a name of its own: the
+// floors of the corpus test count three symbols a symbology, and the benchmark registers one
+// benchmark a group.
+constexpr size_t kSymbolsPerSymbology = 3;
+
+constexpr bool groupedBySymbology()
+{
+    for (size_t k = 0; k < kSymbols.size(); ++k) {
+        const size_t groupStart = k - k % kSymbolsPerSymbology;
+        const std::string_view name = kSymbols[k].symbology;
+        if (name != kSymbols[groupStart].symbology)
+            return false;
+        for (size_t earlier = 0; earlier < groupStart; ++earlier) {
+            if (name == kSymbols[earlier].symbology)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(kSymbols.size() == kSymbolsPerSymbology * std::popcount(kBarcodeAllSymbologies));
+static_assert(groupedBySymbology());
 
 constexpr int32_t kNoiseAmplitude = 30;
 constexpr int32_t kHardNoiseAmplitude = 50;

@@ -64,19 +64,19 @@ void turnCanvasUpsideDown(GreyCanvas& canvas)
 
 OwnedPicture::~OwnedPicture()
 {
-    ReleaseBitmapPtrBlock(&bitmap_);
+    ReleaseBitmapPtrBlock(&m_bitmap);
 }
 
 OwnedPicture::OwnedPicture(OwnedPicture&& other) noexcept
-    : bitmap_(std::exchange(other.bitmap_, BitmapPTR {}))
+    : m_bitmap(std::exchange(other.m_bitmap, BitmapPTR {}))
 {
 }
 
 OwnedPicture& OwnedPicture::operator=(OwnedPicture&& other) noexcept
 {
     if (this != &other) {
-        ReleaseBitmapPtrBlock(&bitmap_);
-        bitmap_ = std::exchange(other.bitmap_, BitmapPTR {});
+        ReleaseBitmapPtrBlock(&m_bitmap);
+        m_bitmap = std::exchange(other.m_bitmap, BitmapPTR {});
     }
     return *this;
 }

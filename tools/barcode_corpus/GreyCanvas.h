@@ -50,15 +50,15 @@ public:
 
     // Takes over a block made by the engine's allocators or readers.
     explicit OwnedPicture(BitmapPTR bitmap)
-        : bitmap_(bitmap)
+        : m_bitmap(bitmap)
     {
     }
 
-    const BitmapPTR& bitmap() const { return bitmap_; }
-    BitmapPTR& bitmap() { return bitmap_; }
+    const BitmapPTR& bitmap() const { return m_bitmap; }
+    BitmapPTR& bitmap() { return m_bitmap; }
 
 private:
-    BitmapPTR bitmap_;
+    BitmapPTR m_bitmap;
 };
 
 // The canvas as an engine picture: depth 1 (the engine's palette, pixels below 128 black), 8 (grey

@@ -4,8 +4,10 @@
 
 namespace {
 
-constexpr int32_t kEan13TwoDigitAddOnScore = 73;
-constexpr int32_t kEan13FiveDigitAddOnScore = 91;
+// An EAN-13 score tells the add-on read: the runs of the plain symbol and of the add-on.
+constexpr int32_t kEan13TwoDigitAddOnScore = kEan13FewestRuns + eanAddOnRuns(2);
+constexpr int32_t kEan13FiveDigitAddOnScore = kEan13FewestRuns + eanAddOnRuns(5);
+static_assert(kEan13TwoDigitAddOnScore == 73 && kEan13FiveDigitAddOnScore == 91);
 
 void dropEan13AddOn(BarcodeTextSlot& text, int32_t score)
 {

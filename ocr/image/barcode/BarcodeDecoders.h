@@ -4,14 +4,15 @@
 // readings are weighed (an earlier decoder wins a tie).
 
 #include "ocr/image/barcode/BarcodeRecords.h"
+#include "ocr/image/barcode/CodabarDecoder.h"
 #include "ocr/image/barcode/Code128Decoder.h"
 #include "ocr/image/barcode/Code39Decoder.h"
 #include "ocr/image/barcode/Code93Decoder.h"
-#include "ocr/image/barcode/CodabarDecoder.h"
 #include "ocr/image/barcode/EanUpcDecoder.h"
 #include "ocr/image/barcode/TwoOfFiveDecoder.h"
 
 #include <array>
+#include <bit>
 
 inline constexpr int32_t kBarcodeDecoderCount = 10;
 
@@ -28,9 +29,34 @@ inline constexpr std::array<BarcodeDecoder, kBarcodeDecoderCount> kBarcodeDecode
     DecodeMatrix2of5,
 };
 
-inline constexpr int32_t kEan13Slot = 1;
-inline constexpr int32_t kEan8Slot = 2;
-inline constexpr int32_t kUpcESlot = 3;
+// A decoder's slot is the place of its mask bit, so that the mask's bit order is the order of
+// reading and weighing.
+constexpr int32_t barcodeSlotOf(BarcodeSymbologyMask bit)
+{
+    return std::countr_zero(bit);
+}
+
+inline constexpr int32_t kEan13Slot = barcodeSlotOf(kBarcodeEan13);
+inline constexpr int32_t kEan8Slot = barcodeSlotOf(kBarcodeEan8);
+inline constexpr int32_t kUpcESlot = barcodeSlotOf(kBarcodeUpcE);
+
+// Each decoder in the slot of its bit: a decoder moved in the array, or a slot constant moved off
+// its decoder, fails the build instead of the voting. (GCC reports such a mismatch as a comparison
+// of the two decoders that "is not a constant expression".)
+static_assert(kBarcodeDecoders[barcodeSlotOf(kBarcodeCode128)] == DecodeCode128);
+static_assert(kBarcodeDecoders[kEan13Slot] == DecodeEan13);
+static_assert(kBarcodeDecoders[kEan8Slot] == DecodeEan8);
+static_assert(kBarcodeDecoders[kUpcESlot] == DecodeUpcE);
+static_assert(kBarcodeDecoders[barcodeSlotOf(kBarcodeCode93)] == DecodeCode93);
+static_assert(kBarcodeDecoders[barcodeSlotOf(kBarcodeCode39)] == DecodeCode39);
+static_assert(kBarcodeDecoders[barcodeSlotOf(kBarcodeIndustrial2of5)] == DecodeIndustrial2of5);
+static_assert(kBarcodeDecoders[barcodeSlotOf(kBarcodeInterleaved2of5)] == DecodeInterleaved2of5);
+static_assert(kBarcodeDecoders[barcodeSlotOf(kBarcodeCodabar)] == DecodeCodabar);
+static_assert(kBarcodeDecoders[barcodeSlotOf(kBarcodeMatrix2of5)] == DecodeMatrix2of5);
+// POSTNET reads the whole picture, not a row's runs: its bit follows the slots', and the mask
+// holds nothing else.
+static_assert(barcodeSlotOf(kBarcodePostnet) == kBarcodeDecoderCount);
+static_assert(kBarcodeAllSymbologies == (kBarcodePostnet << 1) - 1);
 
 // One text and score slot per decoder.
 struct DecoderSlots {

@@ -37,26 +37,26 @@ const BarcodeTextSlot* codeOfStretch(DecoderSlots& slots, const int32_t* runs, i
 class CodeList {
 public:
     explicit CodeList(const RowProfile& profile)
-        : profile_(profile)
+        : m_profile(profile)
     {
     }
 
-    bool full() const { return codes_.size() == kMaxCodes; }
-    const std::vector<ListedCode>& codes() const { return codes_; }
+    bool full() const { return m_codes.size() == kMaxCodes; }
+    const std::vector<ListedCode>& codes() const { return m_codes; }
 
     void add(const BarcodeTextSlot& text, int32_t left, int32_t right, int32_t row)
     {
         if (!full())
-            codes_.push_back({text, left, right, row});
+            m_codes.push_back({text, left, right, row});
     }
 
     // Lists the reading, or merges it into the code it continues.
     void offer(const BarcodeTextSlot& text, int32_t left, int32_t right, int32_t row)
     {
-        const bool fresh = codes_.empty() || weakRowsBetween(lastReadRow_, row) > kMostWeakRows;
-        lastReadRow_ = row;
+        const bool fresh = m_codes.empty() || weakRowsBetween(m_lastReadRow, row) > kMostWeakRows;
+        m_lastReadRow = row;
         if (!fresh) {
-            for (ListedCode& code : codes_) {
+            for (ListedCode& code : m_codes) {
                 if (weakRowsBetween(code.lastRow, row) > kMostWeakRows || !overlapByHalf(code, left, right))
                     continue;
                 if (barcodeTextLength(text) >= barcodeTextLength(code.text)) {
@@ -77,7 +77,7 @@ private:
     {
         int32_t weak = 0;
         for (int32_t r = std::min(from, to) + 1; r < std::max(from, to); ++r) {
-            if (2 * profile_.changes[static_cast<size_t>(r)] < profile_.threshold)
+            if (2 * m_profile.changes[static_cast<size_t>(r)] < m_profile.threshold)
                 ++weak;
         }
         return weak;
@@ -90,9 +90,9 @@ private:
         return 2 * overlap > narrower;
     }
 
-    const RowProfile& profile_;
-    std::vector<ListedCode> codes_;
-    int32_t lastReadRow_ = 0;
+    const RowProfile& m_profile;
+    std::vector<ListedCode> m_codes;
+    int32_t m_lastReadRow = 0;
 };
 
 std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mask)

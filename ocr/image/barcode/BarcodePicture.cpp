@@ -128,8 +128,8 @@ bool BarcodePicture::prepare(const BitmapPTR& source, int32_t presetThreshold)
     if (source.header->width <= 0 || source.header->height <= 0)
         return false;
     if (depth == 1) {
-        picture_ = source;
-        threshold_ = 0;
+        m_picture = source;
+        m_threshold = 0;
         return true;
     }
     if (depth == 8 && source.palette == nullptr)
@@ -137,13 +137,13 @@ bool BarcodePicture::prepare(const BitmapPTR& source, int32_t presetThreshold)
     const std::optional<size_t> size = dibBlockSize(source.header->width, source.header->height, 8);
     if (!size)
         return false;
-    block_.reset(static_cast<uint8_t*>(std::malloc(*size)));
-    if (!block_)
+    m_block.reset(static_cast<uint8_t*>(std::malloc(*size)));
+    if (!m_block)
         return false;
-    picture_.header = reinterpret_cast<BitmapInfoHeader*>(block_.get());
-    InitBarcodeGreyBitmap(source, picture_);
-    FillBarcodeGreyBitmap(source, picture_);
-    threshold_ = presetThreshold;
-    BinarizeBarcodeGreyBitmap(picture_, picture_, threshold_);
+    m_picture.header = reinterpret_cast<BitmapInfoHeader*>(m_block.get());
+    InitBarcodeGreyBitmap(source, m_picture);
+    FillBarcodeGreyBitmap(source, m_picture);
+    m_threshold = presetThreshold;
+    BinarizeBarcodeGreyBitmap(m_picture, m_picture, m_threshold);
     return true;
 }

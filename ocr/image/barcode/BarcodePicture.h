@@ -48,16 +48,16 @@ public:
     // is used as it stands instead of the computed one.
     bool prepare(const BitmapPTR& source, int32_t presetThreshold = 0);
 
-    const BitmapPTR& bitmap() const { return picture_; }
-    BarcodePixels pixels() const { return BarcodePixels(picture_); }
+    const BitmapPTR& bitmap() const { return m_picture; }
+    BarcodePixels pixels() const { return BarcodePixels(m_picture); }
     // The threshold the working copy was made with; 0 for a 1-bit picture.
-    int32_t threshold() const { return threshold_; }
+    int32_t threshold() const { return m_threshold; }
 
 private:
     struct FreeBlock {
         void operator()(void* block) const { std::free(block); }
     };
-    std::unique_ptr<uint8_t, FreeBlock> block_;
-    BitmapPTR picture_;
-    int32_t threshold_ = 0;
+    std::unique_ptr<uint8_t, FreeBlock> m_block;
+    BitmapPTR m_picture;
+    int32_t m_threshold = 0;
 };

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t kPasses = 3;
-
 // A row of the pass is a hit when any decoder read it, except that a UPC-E reading decides alone
 // for the decoders before it (see UpcEReadingCounts).
 bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, BarcodeSymbologyMask mask)
@@ -34,23 +32,23 @@ struct Reading {
 
 // EAN and UPC readings: the best-scored pass (a reading with its add-on over one without), later
 // passes winning ties.
-Reading voteByScore(const std::array<DecoderSlots, kPasses>& passes, int32_t slot)
+Reading voteByScore(const std::array<DecoderSlots, kRowPasses>& passes, int32_t slot)
 {
     int32_t best = 0;
-    for (int32_t p = 1; p < kPasses; ++p) {
+    for (int32_t p = 1; p < kRowPasses; ++p) {
         if (passes[p].scores[slot] >= passes[best].scores[slot])
             best = p;
     }
     return {&passes[best].texts[slot], passes[best].scores[slot]};
 }
 
-// The other decoders: a reading confirmed by a second pass, else pass 1's.
-Reading voteByAgreement(const std::array<DecoderSlots, kPasses>& passes, int32_t slot)
+// The other decoders: a reading confirmed by a second pass, else the bottom-up pass's.
+Reading voteByAgreement(const std::array<DecoderSlots, kRowPasses>& passes, int32_t slot)
 {
-    const auto agree = [&](int32_t a, int32_t b) {
-        return passes[a].scores[slot] != 0 && passes[b].scores[slot] != 0 && passes[a].texts[slot] == passes[b].texts[slot];
-    };
-    const int32_t chosen = agree(2, 1) || agree(2, 0) ? 2 : agree(1, 0) ? 1 : 0;
+    const RowPass chosen = confirmedPass([&](RowPass a, RowPass b) {
+        return passes[a].scores[slot] != 0 && passes[b].scores[slot] != 0
+            && passes[a].texts[slot] == passes[b].texts[slot];
+    }).value_or(BottomUpPass);
     return {&passes[chosen].texts[slot], passes[chosen].scores[slot]};
 }
 
@@ -66,8 +64,8 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
     if (!MeasureRowProfile(twoLevel, 9, 10, profile))
         return false;
 
-    std::array<DecoderSlots, kPasses> passes {};
-    visitThreePasses(twoLevel.header->height, [&](int32_t row, int32_t pass) {
+    std::array<DecoderSlots, kRowPasses> passes {};
+    visitThreePasses(twoLevel.header->height, [&](int32_t row, RowPass pass) {
         return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask);
     });
     BarcodeTextSlot postnetText {};

@@ -8,22 +8,33 @@
 
 namespace {
 
-constexpr std::array<int32_t, 16> kCodabarPatterns = {
+// Seven elements a character, and a narrow gap after each: the digits, '-' and '$' with two wide
+// elements, the others with three.
+constexpr int32_t kCharacterElements = 7;
+constexpr int32_t kCharacterRuns = kCharacterElements + 1;
+constexpr auto kCodabarPatterns = std::to_array<int32_t>({
     1111122, 1111221, 1112112, 2211111, 1121121, 2111121, 1211112, 1211211, 1221111, 2112111, // 0
     1112211, 1122111, 2111212, 2121112, 2121211, 1121212, // '-'
-};
+});
 constexpr std::string_view kCodabarAlphabet = "0123456789-$:/.+";
 static_assert(kCodabarAlphabet.size() == kCodabarPatterns.size());
+static_assert(isPatternTable(
+    kCodabarPatterns, {.elements = kCharacterElements, .widest = 2, .fewestModules = 9, .mostModules = 10}));
 
-constexpr ContiguousPattern<7> kFramePatterns[] = {
-    ContiguousPattern({1, 1, 2, 2, 1, 2, 1}),
-    ContiguousPattern({1, 2, 1, 2, 1, 1, 2}),
-    ContiguousPattern({1, 1, 1, 2, 1, 2, 2}),
-    ContiguousPattern({1, 1, 1, 2, 2, 2, 1}),
+struct FramePattern {
+    CodabarFrameKind kind;
+    ContiguousPattern<kCharacterElements> widths;
 };
+constexpr FramePattern kFramePatterns[] = {
+    {.kind = CodabarA, .widths = ContiguousPattern({1, 1, 2, 2, 1, 2, 1})},
+    {.kind = CodabarB, .widths = ContiguousPattern({1, 2, 1, 2, 1, 1, 2})},
+    {.kind = CodabarC, .widths = ContiguousPattern({1, 1, 1, 2, 1, 2, 2})},
+    {.kind = CodabarD, .widths = ContiguousPattern({1, 1, 1, 2, 2, 2, 1})},
+};
+static_assert(std::size(kFramePatterns) == CodabarD + 1 && rowsAtTheirKinds(kFramePatterns));
 constexpr double kLimit = 2;
-constexpr int32_t kCharacterRuns = 8; // seven elements and the gap
-constexpr int32_t kFrameRuns = 15; // start, its gap, and stop
+constexpr int32_t kFrameRuns = kCharacterRuns + kCharacterElements; // start, its gap, and stop
+static_assert(kFrameRuns == 15);
 constexpr double kTolerance = 0.5;
 
 // The first kind (A, B, C, D) whose pre-test holds, or -1: each kind's widest elements stand out
@@ -48,7 +59,7 @@ void offerFrame(CandidateSearch& search, const RunView& view, int32_t i)
 {
     const int32_t kind = frameKindAt(view, i);
     if (kind >= 0)
-        search.offer(i, patternError(view, i, kFramePatterns[kind].span()), kind);
+        search.offer(i, patternError(view, i, kFramePatterns[kind].widths.span()), kind);
 }
 
 bool findSymbol(const RunView& view, SymbolCopy& copy, CodabarFrameKind& startKind, CodabarFrameKind& stopKind)
@@ -127,7 +138,7 @@ bool LookUpCodabarText(const SymbolCopy& copy, CodabarFrameKind start, CodabarFr
 {
     text.assign(1, static_cast<char>('A' + start));
     for (int32_t at = 0; at + kCharacterRuns <= copy.length; at += kCharacterRuns) {
-        const int32_t character = findPattern(patternNumber(&copy.runs[at], 7), kCodabarPatterns);
+        const int32_t character = findPattern(patternNumber(&copy.runs[at], kCharacterElements), kCodabarPatterns);
         if (character < 0)
             return false;
         text += kCodabarAlphabet[character];

@@ -7,8 +7,11 @@
 
 namespace {
 
+constexpr int32_t kCharacterRuns = 6;
+constexpr int32_t kCharacterModules = 11;
+
 // Element widths of the values 0 to 102, as one number per character.
-constexpr std::array<int32_t, 103> kCode128Patterns = {
+constexpr auto kCode128Patterns = std::to_array<int32_t>({
     212222, 222122, 222221, 121223, 121322, 131222, 122213, 122312, 132212, 221213, // 0
     221312, 231212, 112232, 122132, 122231, 113222, 123122, 123221, 223211, 221132, // 10
     221231, 213212, 223112, 312131, 311222, 321122, 321221, 312212, 322112, 322211, // 20
@@ -20,15 +23,26 @@ constexpr std::array<int32_t, 103> kCode128Patterns = {
     111242, 121142, 121241, 114212, 124112, 124211, 411212, 421112, 421211, 212141, // 80
     214121, 412121, 111143, 111341, 131141, 114113, 114311, 411113, 411311, 113141, // 90
     114131, 311141, 411131, // 100
-};
-
-constexpr ContiguousPattern<6> kStartPatterns[] = {
-    ContiguousPattern({2, 1, 1, 4, 1, 2}),
-    ContiguousPattern({2, 1, 1, 2, 1, 4}),
-    ContiguousPattern({2, 1, 1, 2, 3, 2}),
-};
-constexpr ContiguousPattern kStopPattern({2, 3, 3, 1, 1, 1, 2});
+});
+// The start characters follow the data values.
 constexpr int32_t kStartValueA = 103;
+static_assert(kCode128Patterns.size() == kStartValueA);
+static_assert(isPatternTable(kCode128Patterns,
+    {.elements = kCharacterRuns, .widest = 4, .fewestModules = kCharacterModules, .mostModules = kCharacterModules}));
+
+struct StartPattern {
+    Code128StartKind kind;
+    ContiguousPattern<kCharacterRuns> widths;
+};
+constexpr StartPattern kStartPatterns[] = {
+    {.kind = Code128StartA, .widths = ContiguousPattern({2, 1, 1, 4, 1, 2})},
+    {.kind = Code128StartB, .widths = ContiguousPattern({2, 1, 1, 2, 1, 4})},
+    {.kind = Code128StartC, .widths = ContiguousPattern({2, 1, 1, 2, 3, 2})},
+};
+static_assert(std::size(kStartPatterns) == Code128StartC + 1 && rowsAtTheirKinds(kStartPatterns));
+static_assert(std::ranges::all_of(
+    kStartPatterns, [](const StartPattern& start) { return start.widths.modules() == kCharacterModules; }));
+constexpr ContiguousPattern kStopPattern({2, 3, 3, 1, 1, 1, 2});
 
 constexpr int32_t kShift = 98;
 constexpr int32_t kCodeC = 99;
@@ -37,6 +51,12 @@ constexpr int32_t kCodeA = 101; // in code sets B and C
 
 constexpr double kForwardLimit = 2;
 constexpr double kReversedLimit = 3;
+
+// The start, data and check characters of a found symbol.
+int32_t charactersBeforeStop(const SymbolCopy& copy)
+{
+    return (copy.length - kStopPattern.runs()) / kCharacterRuns;
+}
 
 // The kind whose pre-test holds first (its widest element is the start's four-module one), or -1.
 int32_t startKindAt(const RunView& view, int32_t i)
@@ -59,7 +79,7 @@ bool findSymbol(const RunView& view, double limit, SymbolCopy& copy, Code128Star
     for (int32_t i = 0; i <= std::min(count - 43, 12); i += 2) {
         const int32_t candidateKind = startKindAt(view, i);
         if (candidateKind >= 0)
-            start.offer(i, patternError(view, i, kStartPatterns[candidateKind].span()), candidateKind);
+            start.offer(i, patternError(view, i, kStartPatterns[candidateKind].widths.span()), candidateKind);
     }
     if (!start.found(limit))
         return false;
@@ -113,8 +133,7 @@ std::optional<BarcodeReading> readOneWay(const RunView& view)
 
 } // namespace
 
-bool DecodeCode128(
-    BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
+bool DecodeCode128(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
 {
     if (count < kCode128FewestRuns || (mask & kBarcodeCode128) == 0)
         return false;
@@ -136,13 +155,13 @@ bool NormalizeCode128Modules(SymbolCopy& copy, Code128StartKind kind)
     const int32_t last = copy.length - 1;
     const std::array<int32_t, 7> bars = {0, 2, 4, last - 6, last - 4, last - 2, last};
     const std::array<int32_t, 6> spaces = {1, 3, 5, last - 5, last - 3, last - 1};
-    const bool codeC = kind == Code128StartC;
+    const ContiguousPattern<kCharacterRuns>& start = kStartPatterns[kind].widths;
     const ModuleReference reference {
         .bars = bars,
-        .barModules = codeC ? 14 : 12,
+        .barModules = start.barModules() + kStopPattern.barModules(),
         .spaces = spaces,
-        .spaceModules = codeC ? 10 : 12,
-        .totalModules = (copy.length - 7) / 6 * 11 + 13,
+        .spaceModules = start.spaceModules() + kStopPattern.spaceModules(),
+        .totalModules = charactersBeforeStop(copy) * kCharacterModules + kStopPattern.modules(),
     };
     return normalizeModules(copy.runs.data(), copy.length, reference);
 }
@@ -150,12 +169,13 @@ bool NormalizeCode128Modules(SymbolCopy& copy, Code128StartKind kind)
 bool LookUpCode128Values(
     const SymbolCopy& copy, Code128StartKind kind, std::span<int32_t, kCode128MaxValues> values, int32_t& valueCount)
 {
-    const int32_t count = std::min((copy.length - 7) / 6, kCode128MaxValues);
+    const int32_t count = std::min(charactersBeforeStop(copy), kCode128MaxValues);
     if (count < 1)
         return false;
     values[0] = kStartValueA + kind;
     for (int32_t c = 1; c < count; ++c) {
-        const int32_t value = findPattern(patternNumber(&copy.runs[6 * c], 6), kCode128Patterns);
+        const int32_t* character = &copy.runs[kCharacterRuns * c];
+        const int32_t value = findPattern(patternNumber(character, kCharacterRuns), kCode128Patterns);
         if (value < 0)
             return false;
         values[c] = value;

@@ -8,20 +8,26 @@
 
 namespace {
 
-constexpr std::array<int32_t, 43> kCode39Patterns = {
+// Nine elements a character, three of them wide, and a narrow gap after each character.
+constexpr int32_t kCharacterElements = 9;
+constexpr int32_t kCharacterRuns = kCharacterElements + 1;
+constexpr auto kCode39Patterns = std::to_array<int32_t>({
     111221211, 211211112, 112211112, 212211111, 111221112, 211221111, 112221111, 111211212, 211211211, 112211211, // 0
     211112112, 112112112, 212112111, 111122112, 211122111, 112122111, 111112212, 211112211, 112112211, 111122211, // A
     211111122, 112111122, 212111121, 111121122, 211121121, 112121121, 111111222, 211111221, 112111221, 111121221, // K
     221111112, 122111112, 222111111, 121121112, 221121111, 122121111, 121111212, 221111211, 122111211, 121212111, // U
     121211121, 121112121, 111212121, // '/'
-};
+});
 constexpr std::string_view kCode39Alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 static_assert(kCode39Alphabet.size() == kCode39Patterns.size());
+static_assert(isPatternTable(
+    kCode39Patterns, {.elements = kCharacterElements, .widest = 2, .fewestModules = 12, .mostModules = 12}));
 
 constexpr ContiguousPattern kStarPattern({1, 2, 1, 1, 2, 1, 2, 1, 1});
+static_assert(kStarPattern.runs() == kCharacterElements);
 constexpr double kLimit = 3;
-constexpr int32_t kCharacterRuns = 10; // nine elements and the gap
-constexpr int32_t kFrameRuns = 19; // '*', its gap, and '*'
+constexpr int32_t kFrameRuns = kCharacterRuns + kCharacterElements; // '*', its gap, and '*'
+static_assert(kFrameRuns == 19);
 constexpr double kTolerance = 0.8;
 
 // The '*' pre-test: its two wide bars stand out from the narrow elements.
@@ -104,7 +110,7 @@ bool LookUpCode39Text(const SymbolCopy& copy, std::string& text)
 {
     text.clear();
     for (int32_t at = 0; at + kCharacterRuns <= copy.length; at += kCharacterRuns) {
-        const int32_t character = findPattern(patternNumber(&copy.runs[at], 9), kCode39Patterns);
+        const int32_t character = findPattern(patternNumber(&copy.runs[at], kCharacterElements), kCode39Patterns);
         if (character < 0)
             return false;
         text += kCode39Alphabet[character];

@@ -8,18 +8,25 @@
 
 namespace {
 
-constexpr std::array<int32_t, 47> kCode93Patterns = {
+constexpr int32_t kCharacterRuns = 6;
+constexpr int32_t kCharacterModules = 9;
+
+constexpr auto kCode93Patterns = std::to_array<int32_t>({
     131112, 111213, 111312, 111411, 121113, 121212, 121311, 111114, 131211, 141111, // 0
     211113, 211212, 211311, 221112, 221211, 231111, 112113, 112212, 112311, 122112, // A
     132111, 111123, 111222, 111321, 121122, 131121, 212112, 212211, 211122, 211221, // K
     221121, 222111, 112122, 112221, 122121, 123111, 121131, 311112, 311211, 321111, // U
     112131, 113121, 211131, 121221, 312111, 311121, 122211, // '/', then the four shifts
-};
+});
 constexpr std::string_view kCode93Alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
-static_assert(kCode93Alphabet.size() == 43);
+constexpr size_t kFullAsciiShifts = 4;
+static_assert(kCode93Patterns.size() == kCode93Alphabet.size() + kFullAsciiShifts);
+static_assert(isPatternTable(kCode93Patterns,
+    {.elements = kCharacterRuns, .widest = 4, .fewestModules = kCharacterModules, .mostModules = kCharacterModules}));
 
 constexpr ContiguousPattern kStartPattern({1, 1, 1, 1, 4, 1});
 constexpr ContiguousPattern kStopPattern({1, 1, 1, 1, 4, 1, 1}); // the stop character and the final bar
+static_assert(kStartPattern.runs() == kCharacterRuns && kStartPattern.modules() == kCharacterModules);
 constexpr double kLimit = 3;
 
 std::optional<BarcodeReading> readOneWay(const RunView& view)
@@ -82,8 +89,7 @@ int32_t weightedCheck(std::span<const int32_t> values, int32_t maxWeight)
 
 } // namespace
 
-bool DecodeCode93(
-    BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
+bool DecodeCode93(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
 {
     if (count < kCode93FewestRuns || (mask & kBarcodeCode93) == 0)
         return false;
@@ -105,21 +111,24 @@ bool NormalizeCode93Modules(SymbolCopy& copy)
     const int32_t last = copy.length - 1;
     const std::array<int32_t, 7> bars = {0, 2, 4, last - 6, last - 4, last - 2, last};
     const std::array<int32_t, 6> spaces = {1, 3, 5, last - 5, last - 3, last - 1};
+    const int32_t characters = (copy.length - kStopPattern.runs()) / kCharacterRuns; // the start's included
     const ModuleReference reference {
         .bars = bars,
-        .barModules = 13,
+        .barModules = kStartPattern.barModules() + kStopPattern.barModules(),
         .spaces = spaces,
-        .spaceModules = 6,
-        .totalModules = (copy.length - 7) / 6 * 9 + 10,
+        .spaceModules = kStartPattern.spaceModules() + kStopPattern.spaceModules(),
+        .totalModules = characters * kCharacterModules + kStopPattern.modules(),
     };
     return normalizeModules(copy.runs.data(), copy.length, reference);
 }
 
 bool LookUpCode93Values(const SymbolCopy& copy, std::span<int32_t, kCode93MaxValues> values, int32_t& valueCount)
 {
-    const int32_t count = std::min((copy.length - 13) / 6, kCode93MaxValues);
+    const int32_t count
+        = std::min((copy.length - kStartPattern.runs() - kStopPattern.runs()) / kCharacterRuns, kCode93MaxValues);
     for (int32_t c = 0; c < count; ++c) {
-        const int32_t value = findPattern(patternNumber(&copy.runs[6 + 6 * c], 6), kCode93Patterns);
+        const int32_t* character = &copy.runs[kStartPattern.runs() + kCharacterRuns * c];
+        const int32_t value = findPattern(patternNumber(character, kCharacterRuns), kCode93Patterns);
         if (value < 0)
             return false;
         values[c] = value;

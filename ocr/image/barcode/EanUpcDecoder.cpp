@@ -10,21 +10,54 @@
 namespace {
 
 // The widths of the L codes of the digits 0 to 9 (space first); R codes have the same widths.
-constexpr std::array<int32_t, 10> kLCodes = {3211, 2221, 2122, 1411, 1132, 1231, 1114, 1312, 1213, 3112};
-// G codes: the L widths backwards.
-constexpr std::array<int32_t, 10> kGCodes = {1123, 1222, 2212, 1141, 2311, 1321, 4111, 2131, 3121, 2113};
+constexpr auto kLCodes = std::to_array<int32_t>({3211, 2221, 2122, 1411, 1132, 1231, 1114, 1312, 1213, 3112});
+constexpr int32_t kDigitCount = 10;
+constexpr int32_t kDigitModules = 7;
+static_assert(kLCodes.size() == kDigitCount);
+static_assert(isPatternTable(kLCodes,
+    {.elements = kEanUpcDigitRuns, .widest = 4, .fewestModules = kDigitModules, .mostModules = kDigitModules}));
+
+constexpr int32_t backwards(int32_t widths)
+{
+    int32_t reversed = 0;
+    for (int32_t k = 0; k < kEanUpcDigitRuns; ++k, widths /= 10)
+        reversed = reversed * 10 + widths % 10;
+    return reversed;
+}
+
+// G codes: the L widths backwards. None is an L code, so that a digit reads in one set only.
+constexpr std::array<int32_t, kDigitCount> kGCodes = [] {
+    std::array<int32_t, kDigitCount> codes {};
+    std::ranges::transform(kLCodes, codes.begin(), backwards);
+    return codes;
+}();
+static_assert(kGCodes[0] == 1123 && kGCodes[9] == 2113);
+static_assert(std::ranges::none_of(kGCodes, [](int32_t code) { return std::ranges::count(kLCodes, code) != 0; }));
 
 // Parity patterns: one bit a digit, the first digit in the highest bit, set for a G code.
-constexpr std::array<int32_t, 10> kEan13FirstDigitParity = {0x00, 0x0B, 0x0D, 0x0E, 0x13, 0x19, 0x1C, 0x15, 0x16, 0x1A};
-// UPC-E: number system 0 with check digit 0 to 9, then number system 1.
-constexpr std::array<int32_t, 20> kUpcEParity = {0x38, 0x34, 0x32, 0x31, 0x2C, 0x26, 0x23, 0x2A, 0x29, 0x25, //
-    0x07, 0x0B, 0x0D, 0x0E, 0x13, 0x19, 0x1C, 0x15, 0x16, 0x1A};
-constexpr std::array<int32_t, 10> kFiveDigitAddOnParity = {0x18, 0x14, 0x12, 0x11, 0x0C, 0x06, 0x03, 0x0A, 0x09, 0x05};
+constexpr auto kEan13FirstDigitParity
+    = std::to_array<int32_t>({0x00, 0x0B, 0x0D, 0x0E, 0x13, 0x19, 0x1C, 0x15, 0x16, 0x1A});
+// UPC-E: number system 0 with check digit 0 to 9, then number system 1, each of whose patterns is
+// number system 0's with every digit's parity turned.
+constexpr auto kUpcEParity = std::to_array<int32_t>({0x38, 0x34, 0x32, 0x31, 0x2C, 0x26, 0x23, 0x2A, 0x29, 0x25, //
+    0x07, 0x0B, 0x0D, 0x0E, 0x13, 0x19, 0x1C, 0x15, 0x16, 0x1A});
+constexpr int32_t kUpcEAllGParity = 0x3F;
+constexpr auto kFiveDigitAddOnParity
+    = std::to_array<int32_t>({0x18, 0x14, 0x12, 0x11, 0x0C, 0x06, 0x03, 0x0A, 0x09, 0x05});
+static_assert(kEan13FirstDigitParity.size() == kDigitCount && allDistinct(kEan13FirstDigitParity));
+static_assert(kUpcEParity.size() == 2 * kDigitCount && allDistinct(kUpcEParity));
+static_assert([] {
+    for (int32_t check = 0; check < kDigitCount; ++check) {
+        if (kUpcEParity[kDigitCount + check] != (kUpcEParity[check] ^ kUpcEAllGParity))
+            return false;
+    }
+    return true;
+}());
+static_assert(kFiveDigitAddOnParity.size() == kDigitCount && allDistinct(kFiveDigitAddOnParity));
 
 // Where a family member keeps its guards, digits and add-on. The gap before an add-on is the run
 // right after the plain symbol, so its index is the plain length.
 struct EanUpcLayout {
-    BarcodeSymbologyMask bit;
     int32_t plainLength;
     std::span<const int32_t> guardBars;
     std::span<const int32_t> guardSpaces;
@@ -34,28 +67,63 @@ struct EanUpcLayout {
     int32_t plainModules;
 };
 
-constexpr int32_t kTwoDigitAddOnRuns = 14; // gap, guard 3, digit 4, separator 2, digit 4
-constexpr int32_t kFiveDigitAddOnRuns = 32;
+constexpr int32_t kTwoDigitAddOnRuns = eanAddOnRuns(2);
+constexpr int32_t kFiveDigitAddOnRuns = eanAddOnRuns(5);
 constexpr int32_t kTwoDigitAddOnModules = 20;
 constexpr int32_t kFiveDigitAddOnModules = 47;
 
-constexpr std::array<int32_t, 6> kEan13GuardBars = {0, 2, 28, 30, 56, 58};
-constexpr std::array<int32_t, 5> kEan13GuardSpaces = {1, 27, 29, 31, 57};
-constexpr std::array<int32_t, 6> kEan8GuardBars = {0, 2, 20, 22, 40, 42};
-constexpr std::array<int32_t, 5> kEan8GuardSpaces = {1, 19, 21, 23, 41};
-constexpr std::array<int32_t, 5> kUpcEGuardBars = {0, 2, 28, 30, 32};
-constexpr std::array<int32_t, 4> kUpcEGuardSpaces = {1, 27, 29, 31};
+constexpr auto kEan13GuardBars = std::to_array<int32_t>({0, 2, 28, 30, 56, 58});
+constexpr auto kEan13GuardSpaces = std::to_array<int32_t>({1, 27, 29, 31, 57});
+constexpr auto kEan8GuardBars = std::to_array<int32_t>({0, 2, 20, 22, 40, 42});
+constexpr auto kEan8GuardSpaces = std::to_array<int32_t>({1, 19, 21, 23, 41});
+constexpr auto kUpcEGuardBars = std::to_array<int32_t>({0, 2, 28, 30, 32});
+constexpr auto kUpcEGuardSpaces = std::to_array<int32_t>({1, 27, 29, 31});
 
-constexpr EanUpcLayout kEan13 {kBarcodeEan13, kEan13FewestRuns, kEan13GuardBars, kEan13GuardSpaces, 4, 4, 4.0 / 3, 95};
-constexpr EanUpcLayout kEan8 {kBarcodeEan8, kEan8FewestRuns, kEan8GuardBars, kEan8GuardSpaces, 4, 4, 4.0 / 3, 67};
-constexpr EanUpcLayout kUpcE {kBarcodeUpcE, kUpcEFewestRuns, kUpcEGuardBars, kUpcEGuardSpaces, 2, 2, 1, 51};
+constexpr EanUpcLayout kEan13 {
+    .plainLength = kEan13FewestRuns,
+    .guardBars = kEan13GuardBars,
+    .guardSpaces = kEan13GuardSpaces,
+    .guardLimit = 4,
+    .fiveDigitLimit = 4,
+    .twoDigitLimit = 4.0 / 3,
+    .plainModules = 95,
+};
+constexpr EanUpcLayout kEan8 {
+    .plainLength = kEan8FewestRuns,
+    .guardBars = kEan8GuardBars,
+    .guardSpaces = kEan8GuardSpaces,
+    .guardLimit = 4,
+    .fiveDigitLimit = 4,
+    .twoDigitLimit = 4.0 / 3,
+    .plainModules = 67,
+};
+constexpr EanUpcLayout kUpcE {
+    .plainLength = kUpcEFewestRuns,
+    .guardBars = kUpcEGuardBars,
+    .guardSpaces = kUpcEGuardSpaces,
+    .guardLimit = 2,
+    .fiveDigitLimit = 2,
+    .twoDigitLimit = 1,
+    .plainModules = 51,
+};
+
+// EAN-13 has the most guard elements of the family.
+constexpr size_t kMostGuardElements = kEan13GuardBars.size() + kEan13GuardSpaces.size();
+
+// The guards lie within the plain symbol, which ends on a guard bar, and fit the guard search.
+constexpr bool guardsFit(const EanUpcLayout& layout)
+{
+    return layout.guardBars.back() == layout.plainLength - 1 && layout.guardSpaces.back() < layout.plainLength
+        && layout.guardBars.size() + layout.guardSpaces.size() <= kMostGuardElements;
+}
+static_assert(guardsFit(kEan13) && guardsFit(kEan8) && guardsFit(kUpcE));
 
 // More runs than this in the list beyond a UPC-E reading make it a piece of something longer.
 constexpr int32_t kUpcEMostClutterRuns = 12;
 
 double guardError(const RunView& view, int32_t i, const EanUpcLayout& layout)
 {
-    std::array<PatternElement, 11> guards {};
+    std::array<PatternElement, kMostGuardElements> guards {};
     size_t count = 0;
     for (const int32_t bar : layout.guardBars)
         guards[count++] = {bar, 1};
@@ -160,6 +228,13 @@ bool normalize(SymbolCopy& copy, const EanUpcLayout& layout)
     return normalizeModules(copy.runs.data(), copy.length, reference);
 }
 
+// The first run of the right half's digits: after the start guard, the left half's digits and the
+// centre guard.
+constexpr int32_t rightHalfRun(int32_t leftDigits)
+{
+    return kEanUpcEndGuardRuns + leftDigits * kEanUpcDigitRuns + kEanUpcCentreGuardRuns;
+}
+
 // Reads count digits of four runs each from the run first on (every stride-th run), L codes or,
 // when allowed, G codes; the parity out has one bit a digit (first digit highest), set for G.
 bool decodeDigitRun(const SymbolCopy& copy, int32_t first, int32_t stride, int32_t count, bool allowG,
@@ -191,7 +266,8 @@ bool decodeAddOn(const SymbolCopy& copy, const EanUpcLayout& layout, EanUpcDigit
     const int32_t firstDigit = digits.count;
     const int32_t count = addOn == kFiveDigitAddOnRuns ? 5 : 2;
     int32_t parity = 0;
-    if (!decodeDigitRun(copy, layout.plainLength + 4, 6, count, true, digits, parity))
+    const int32_t first = layout.plainLength + kEanAddOnGapRuns + kEanAddOnGuardRuns;
+    if (!decodeDigitRun(copy, first, kEanUpcDigitRuns + kEanAddOnSeparatorRuns, count, true, digits, parity))
         return false;
     const int32_t* d = &digits.digits[firstDigit];
     if (count == 2)
@@ -338,21 +414,23 @@ bool DecodeEan13Digits(const SymbolCopy& copy, EanUpcDigits& digits)
 {
     digits.count = 1; // the first digit comes from the left half's parity
     int32_t parity = 0;
-    if (!decodeDigitRun(copy, 3, 4, 6, true, digits, parity))
+    if (!decodeDigitRun(copy, kEanUpcEndGuardRuns, kEanUpcDigitRuns, 6, true, digits, parity))
         return false;
     const int32_t first = findPattern(parity, kEan13FirstDigitParity);
     if (first < 0)
         return false;
     digits.digits[0] = first;
     int32_t rightParity = 0;
-    return decodeDigitRun(copy, 32, 4, 6, false, digits, rightParity) && decodeAddOn(copy, kEan13, digits);
+    return decodeDigitRun(copy, rightHalfRun(6), kEanUpcDigitRuns, 6, false, digits, rightParity)
+        && decodeAddOn(copy, kEan13, digits);
 }
 
 bool DecodeEan8Digits(const SymbolCopy& copy, EanUpcDigits& digits)
 {
     digits.count = 0;
     int32_t parity = 0;
-    return decodeDigitRun(copy, 3, 4, 4, false, digits, parity) && decodeDigitRun(copy, 24, 4, 4, false, digits, parity)
+    return decodeDigitRun(copy, kEanUpcEndGuardRuns, kEanUpcDigitRuns, 4, false, digits, parity)
+        && decodeDigitRun(copy, rightHalfRun(4), kEanUpcDigitRuns, 4, false, digits, parity)
         && decodeAddOn(copy, kEan8, digits);
 }
 
@@ -360,13 +438,13 @@ bool DecodeUpcEDigits(const SymbolCopy& copy, EanUpcDigits& digits)
 {
     digits.count = 1; // the number system comes from the parity
     int32_t parity = 0;
-    if (!decodeDigitRun(copy, 3, 4, 6, true, digits, parity))
+    if (!decodeDigitRun(copy, kEanUpcEndGuardRuns, kEanUpcDigitRuns, 6, true, digits, parity))
         return false;
     const int32_t pattern = findPattern(parity, kUpcEParity);
     if (pattern < 0)
         return false;
-    digits.digits[0] = pattern / 10;
-    digits.digits[digits.count++] = pattern % 10;
+    digits.digits[0] = pattern / kDigitCount;
+    digits.digits[digits.count++] = pattern % kDigitCount;
     return decodeAddOn(copy, kUpcE, digits);
 }
 

@@ -43,16 +43,16 @@ bool widerThanAll(const RunView& view, int32_t index, int32_t wide, std::initial
 
 void CandidateSearch::offer(int32_t index, double error, int32_t kind)
 {
-    if (best_ > error + 0.5) {
-        best_ = error;
-        index_ = index;
-        kind_ = kind;
+    if (m_best > error + 0.5) {
+        m_best = error;
+        m_index = index;
+        m_kind = kind;
     }
 }
 
 bool CandidateSearch::found(double limit) const
 {
-    return index_ >= 0 && best_ <= limit;
+    return m_index >= 0 && m_best <= limit;
 }
 
 int32_t patternNumber(const int32_t* runs, int32_t elements, int32_t step)

@@ -32,8 +32,7 @@ struct PatternElement {
 };
 
 // A pattern whose elements follow one another from the candidate's index.
-template <size_t N>
-struct ContiguousPattern {
+template <size_t N> struct ContiguousPattern {
     PatternElement elements[N];
 
     constexpr explicit ContiguousPattern(const int32_t (&widths)[N])
@@ -43,7 +42,31 @@ struct ContiguousPattern {
             elements[k] = {static_cast<int32_t>(k), widths[k]};
     }
     constexpr std::span<const PatternElement> span() const { return elements; }
+    static constexpr int32_t runs() { return static_cast<int32_t>(N); }
+    // The modules of the bars (even places) or of the spaces.
+    constexpr int32_t barModules() const { return modulesFrom(0); }
+    constexpr int32_t spaceModules() const { return modulesFrom(1); }
+    constexpr int32_t modules() const { return barModules() + spaceModules(); }
+
+private:
+    constexpr int32_t modulesFrom(size_t first) const
+    {
+        int32_t modules = 0;
+        for (size_t k = first; k < N; k += 2)
+            modules += elements[k].width;
+        return modules;
+    }
 };
+
+// True when every row of a table indexed by a kind sits at its kind's place.
+template <class Row, size_t N> constexpr bool rowsAtTheirKinds(const Row (&rows)[N])
+{
+    for (size_t k = 0; k < N; ++k) {
+        if (static_cast<size_t>(rows[k].kind) != k)
+            return false;
+    }
+    return true;
+}
 
 // The candidate's error: bars are divided by the bar unit (their widths' sum over their modules'
 // sum), spaces by the space unit, and the distances of the quotients from the pattern's widths
@@ -62,13 +85,13 @@ public:
     void offer(int32_t index, double error, int32_t kind = 0);
     // True when a candidate was kept and its error is at most the limit.
     bool found(double limit) const;
-    int32_t index() const { return index_; }
-    int32_t kind() const { return kind_; }
+    int32_t index() const { return m_index; }
+    int32_t kind() const { return m_kind; }
 
 private:
-    double best_ = 100;
-    int32_t index_ = -1;
-    int32_t kind_ = 0;
+    double m_best = 100;
+    int32_t m_index = -1;
+    int32_t m_kind = 0;
 };
 
 // The largest even value at most value: candidates always sit at bars.
@@ -83,6 +106,46 @@ int32_t patternNumber(const int32_t* runs, int32_t elements, int32_t step = 1);
 
 // The place of the value in the table, searched in table order; -1 when it is not there.
 int32_t findPattern(int32_t value, std::span<const int32_t> table);
+
+// True when no value stands twice in the table: findPattern would never reach the later place.
+constexpr bool allDistinct(std::span<const int32_t> table)
+{
+    for (size_t k = 0; k < table.size(); ++k) {
+        for (size_t j = k + 1; j < table.size(); ++j) {
+            if (table[j] == table[k])
+                return false;
+        }
+    }
+    return true;
+}
+
+// What every entry of a table of character widths shares: its number of elements, the widest an
+// element may be, and the range of the modules of all its elements together.
+struct PatternShape {
+    int32_t elements;
+    int32_t widest;
+    int32_t fewestModules;
+    int32_t mostModules;
+};
+
+// True when every entry of the table has the shape and no two entries are equal, so that a
+// mistyped or doubled row fails the build.
+constexpr bool isPatternTable(std::span<const int32_t> table, PatternShape shape)
+{
+    for (const int32_t entry : table) {
+        int32_t rest = entry;
+        int32_t modules = 0;
+        for (int32_t k = 0; k < shape.elements; ++k, rest /= 10) {
+            const int32_t width = rest % 10;
+            if (width < 1 || width > shape.widest)
+                return false;
+            modules += width;
+        }
+        if (rest != 0 || modules < shape.fewestModules || modules > shape.mostModules)
+            return false;
+    }
+    return allDistinct(table);
+}
 
 // A decoder's private copy of the runs of the symbol it found, in the symbol's own order; the
 // decoder rewrites it into module counts or narrow and wide elements.
@@ -100,8 +163,7 @@ struct BarcodeReading {
 // The flow of every width decoder: read the list as it stands and, when that fails, backwards;
 // write the first reading into the slots. The slots are untouched when both fail.
 using OneWayReader = std::optional<BarcodeReading> (*)(const RunView& view);
-bool readEitherWay(
-    BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, OneWayReader read);
+bool readEitherWay(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, OneWayReader read);
 
 // A reading of the text, or nothing when it does not fit a slot.
 std::optional<BarcodeReading> readingOf(std::string_view text, int32_t score);

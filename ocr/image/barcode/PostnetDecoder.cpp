@@ -9,22 +9,44 @@
 
 namespace {
 
-// Bar kinds of the digits 0 to 9, 1 short and 2 tall.
-constexpr std::array<int32_t, 10> kPostnetPatterns = {22111, 11122, 11212, 11221, 12112, 12121, 12211, 21112, 21121, 21211};
-
-constexpr int32_t kFewestBars = 14;
 constexpr int32_t kShort = 1;
 constexpr int32_t kTall = 2;
 constexpr double kTallShare = 0.8;
 
-// The three code sizes: tall bars, places in all, and the most bars a row may cross while it runs
-// above the short bars.
+// A code is its digits (the check digit last) between two tall frame bars; a digit is five bars,
+// two of them tall.
+constexpr int32_t kFrameBars = 2;
+constexpr int32_t kDigitBars = 5;
+constexpr int32_t kDigitTallBars = 2;
+
+// Bar kinds of the digits 0 to 9, 1 short and 2 tall.
+constexpr auto kPostnetPatterns
+    = std::to_array<int32_t>({22111, 11122, 11212, 11221, 12112, 12121, 12211, 21112, 21121, 21211});
+// The kinds of a digit add up to this: five bars, two of them tall.
+constexpr int32_t kDigitModules = kDigitBars * kShort + kDigitTallBars * (kTall - kShort);
+static_assert(kPostnetPatterns.size() == 10);
+static_assert(isPatternTable(kPostnetPatterns,
+    {.elements = kDigitBars, .widest = kTall, .fewestModules = kDigitModules, .mostModules = kDigitModules}));
+
+// The three code sizes by their digits, and the most bars a row may cross while it runs above the
+// short bars.
 struct PostnetSize {
-    int32_t tallBars;
-    int32_t places;
+    int32_t digits;
     int32_t fewBars;
+
+    constexpr int32_t places() const { return kFrameBars + kDigitBars * digits; }
+    constexpr int32_t tallBars() const { return kFrameBars + kDigitTallBars * digits; }
 };
-constexpr std::array<PostnetSize, 3> kSizes = {{{14, 32, 19}, {22, 52, 31}, {26, 62, 34}}};
+constexpr auto kSizes = std::to_array<PostnetSize>({
+    {.digits = 6, .fewBars = 19},
+    {.digits = 10, .fewBars = 31},
+    {.digits = 12, .fewBars = 34},
+});
+static_assert(kSizes[0].places() == 32 && kSizes[1].places() == 52 && kSizes[2].places() == 62);
+constexpr PostnetSize kLongest = kSizes.back();
+
+// A row that crosses fewer bars cannot hold the shortest code's tall ones.
+constexpr int32_t kFewestBars = kSizes.front().tallBars();
 
 // Rows in which the bar continues from (row - direction, column) in the same column or one to
 // either side, the start row included.
@@ -49,12 +71,12 @@ int32_t followBar(const BarcodePixels& pixels, int32_t row, int32_t column, int3
 // The digits of the rebuilt places in one order, as a text without the check digit.
 std::optional<std::string> readDigits(const PostnetBars& bars, bool reversed)
 {
-    const int32_t inner = bars.count - 2;
-    std::array<int32_t, 62> kinds {};
+    const int32_t inner = bars.count - kFrameBars;
+    std::array<int32_t, kLongest.places()> kinds {};
     for (int32_t k = 0; k < inner; ++k)
         kinds[k] = bars.heights[reversed ? bars.count - 2 - k : 1 + k];
-    std::array<int32_t, 12> digits {};
-    const int32_t digitCount = inner / 5;
+    std::array<int32_t, kLongest.digits> digits {};
+    const int32_t digitCount = inner / kDigitBars;
     if (!LookUpPostnetDigits(kinds.data(), inner, digits.data()) || !CheckPostnetDigit(digits.data(), digitCount))
         return std::nullopt;
     std::string text;
@@ -63,21 +85,21 @@ std::optional<std::string> readDigits(const PostnetBars& bars, bool reversed)
     return text;
 }
 
-std::optional<BarcodeReading> readRow(const BitmapPTR& picture, int32_t row, int32_t pass)
+std::optional<BarcodeReading> readRow(const BitmapPTR& picture, int32_t row, RowPass pass)
 {
     PostnetBars bars;
     bool crossedFewBars = false;
     if (!MeasureRowBarHeights(picture, bars, row) || !RegularizePostnetBars(bars, crossedFewBars))
         return std::nullopt;
-    // Passes 1 and 3 start from the bottom, where an upright code's short bars stand; pass 2
-    // starts from the top.
-    const bool reversedFirst = pass == 1 ? !crossedFewBars : crossedFewBars;
+    // The bottom-up and middle-out passes start from the bottom, where an upright code's short bars
+    // stand; the top-down pass starts from the top.
+    const bool reversedFirst = pass == TopDownPass ? !crossedFewBars : crossedFewBars;
     std::optional<std::string> text = readDigits(bars, reversedFirst);
     if (!text)
         text = readDigits(bars, !reversedFirst);
     if (!text)
         return std::nullopt;
-    return readingOf(*text, bars.count - 2);
+    return readingOf(*text, bars.count - kFrameBars);
 }
 
 bool sameText(const std::optional<BarcodeReading>& a, const std::optional<BarcodeReading>& b)
@@ -92,20 +114,17 @@ bool DecodePostnet(const BitmapPTR& picture, BarcodeTextSlot& text, int32_t& sco
     if ((mask & kBarcodePostnet) == 0 || picture.header == nullptr || picture.bits == nullptr
         || (picture.header->bitCount != 1 && picture.header->bitCount != 8) || picture.header->width <= 0)
         return false;
-    std::array<std::optional<BarcodeReading>, 3> passes;
-    visitThreePasses(picture.header->height, [&](int32_t row, int32_t pass) {
+    std::array<std::optional<BarcodeReading>, kRowPasses> passes;
+    visitThreePasses(picture.header->height, [&](int32_t row, RowPass pass) {
         passes[pass] = readRow(picture, row, pass);
         return passes[pass].has_value();
     });
-    const std::optional<BarcodeReading>* chosen = nullptr;
-    if (sameText(passes[2], passes[1]) || sameText(passes[2], passes[0]))
-        chosen = &passes[2];
-    else if (sameText(passes[1], passes[0]))
-        chosen = &passes[1];
-    if (chosen == nullptr)
+    const std::optional<RowPass> chosen
+        = confirmedPass([&](RowPass a, RowPass b) { return sameText(passes[a], passes[b]); });
+    if (!chosen)
         return false;
-    text = (*chosen)->text;
-    score = (*chosen)->score;
+    text = passes[*chosen]->text;
+    score = passes[*chosen]->score;
     return true;
 }
 
@@ -148,13 +167,13 @@ bool RegularizePostnetBars(PostnetBars& bars, bool& crossedFewBars)
     }
     const PostnetSize* size = nullptr;
     for (const PostnetSize& candidate : kSizes) {
-        if (candidate.tallBars == tallCount)
+        if (candidate.tallBars() == tallCount)
             size = &candidate;
     }
     if (size == nullptr)
         return false;
     crossedFewBars = bars.count <= size->fewBars;
-    const int32_t pitch = (tallColumns[tallCount - 1] - tallColumns[0]) / (size->places - 1);
+    const int32_t pitch = (tallColumns[tallCount - 1] - tallColumns[0]) / (size->places() - 1);
     if (pitch <= 0)
         return false;
     int32_t places = 0;
@@ -162,20 +181,20 @@ bool RegularizePostnetBars(PostnetBars& bars, bool& crossedFewBars)
     for (int32_t k = 1; k < tallCount; ++k) {
         int32_t steps = static_cast<int32_t>(static_cast<double>(tallColumns[k] - tallColumns[k - 1]) / pitch + 0.5);
         steps = std::max(steps, 1);
-        if (places + steps > size->places)
+        if (places + steps > size->places())
             return false;
         for (int32_t s = 1; s < steps; ++s)
             bars.heights[places++] = kShort;
         bars.heights[places++] = kTall;
     }
     bars.count = places;
-    return places == size->places;
+    return places == size->places();
 }
 
 bool LookUpPostnetDigits(const int32_t* kinds, int32_t count, int32_t* digits)
 {
-    for (int32_t d = 0; d < count / 5; ++d) {
-        digits[d] = findPattern(patternNumber(kinds + 5 * d, 5), kPostnetPatterns);
+    for (int32_t d = 0; d < count / kDigitBars; ++d) {
+        digits[d] = findPattern(patternNumber(kinds + kDigitBars * d, kDigitBars), kPostnetPatterns);
         if (digits[d] < 0)
             return false;
     }

@@ -6,19 +6,24 @@
 // A code that reads the same in two passes is trusted over a single row's reading.
 
 #include <cstdint>
+#include <optional>
+
+// The passes in the order they run. Readers keep their readings in arrays of kRowPasses indexed by
+// the pass.
+enum RowPass : int32_t { BottomUpPass = 0, TopDownPass = 1, MiddleOutPass = 2 };
+inline constexpr int32_t kRowPasses = MiddleOutPass + 1;
 
 struct ThreePassRows {
     int32_t firstRow = -1; // R1, or -1 when pass 1 read nothing
     int32_t secondRow = -1; // R2, or -1
 };
 
-// readRow(row, pass) reads one row in pass 0, 1 or 2 and answers whether the pass stops there.
-template <class ReadRow>
-ThreePassRows visitThreePasses(int32_t height, ReadRow readRow)
+// readRow(row, pass) reads one row in the pass and answers whether the pass stops there.
+template <class ReadRow> ThreePassRows visitThreePasses(int32_t height, ReadRow readRow)
 {
     ThreePassRows rows;
     for (int32_t r = 0; r < height; ++r) {
-        if (readRow(r, 0)) {
+        if (readRow(r, BottomUpPass)) {
             rows.firstRow = r;
             break;
         }
@@ -26,7 +31,7 @@ ThreePassRows visitThreePasses(int32_t height, ReadRow readRow)
     if (rows.firstRow < 0)
         return rows;
     for (int32_t r = height - 1; r > rows.firstRow; --r) {
-        if (readRow(r, 1)) {
+        if (readRow(r, TopDownPass)) {
             rows.secondRow = r;
             break;
         }
@@ -36,8 +41,19 @@ ThreePassRows visitThreePasses(int32_t height, ReadRow readRow)
     const int32_t middle = (rows.firstRow + rows.secondRow) / 2;
     for (int32_t step = 0;; ++step) {
         const int32_t r = step % 2 == 1 ? middle + (step + 1) / 2 : middle - step / 2;
-        if (r <= rows.firstRow || r >= rows.secondRow || readRow(r, 2))
+        if (r <= rows.firstRow || r >= rows.secondRow || readRow(r, MiddleOutPass))
             break;
     }
     return rows;
+}
+
+// The pass whose reading a second pass confirms: the middle-out pass when either other agrees with
+// it, else the top-down pass when the bottom-up one does; none when no two passes agree.
+template <class Agree> std::optional<RowPass> confirmedPass(Agree agree)
+{
+    if (agree(MiddleOutPass, TopDownPass) || agree(MiddleOutPass, BottomUpPass))
+        return MiddleOutPass;
+    if (agree(TopDownPass, BottomUpPass))
+        return TopDownPass;
+    return std::nullopt;
 }

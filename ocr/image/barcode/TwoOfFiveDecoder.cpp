@@ -8,7 +8,10 @@
 namespace {
 
 // The ten digits' elements, 1 narrow and 2 wide, the same in the three symbologies.
-constexpr std::array<int32_t, 10> kDigitPatterns = {11221, 21112, 12112, 22111, 11212, 21211, 12211, 11122, 21121, 12121};
+constexpr auto kDigitPatterns
+    = std::to_array<int32_t>({11221, 21112, 12112, 22111, 11212, 21211, 12211, 11122, 21121, 12121});
+static_assert(kDigitPatterns.size() == 10);
+static_assert(isPatternTable(kDigitPatterns, {.elements = 5, .widest = 2, .fewestModules = 7, .mostModules = 7}));
 
 // A start or stop character: the elements scored (spaces may be left out) and the pre-test.
 struct FramePattern {
@@ -64,26 +67,53 @@ bool matrixFrameShape(const RunView& view, int32_t i)
 }
 
 constexpr TwoOfFiveLayout kInterleaved {
-    kInterleaved2of5FewestRuns,
-    {kInterleavedStart, barsAtLeastAsWideAsSpaces},
-    {kInterleavedStop, firstWiderThanNext},
-    2, 24, 7, 10, 4, 1,
-    [](int32_t span) { return span - 6; },
+    .fewestRuns = kInterleaved2of5FewestRuns,
+    .start = {.elements = kInterleavedStart, .preTest = barsAtLeastAsWideAsSpaces},
+    .stop = {.elements = kInterleavedStop, .preTest = firstWiderThanNext},
+    .stopEnd = 2,
+    .stopLowest = 24,
+    .frameRuns = 7,
+    .characterRuns = 10,
+    .firstCopied = 4,
+    .copyStep = 1,
+    .copiedRuns = [](int32_t span) { return span - 6; },
 };
 constexpr TwoOfFiveLayout kIndustrial {
-    kIndustrial2of5FewestRuns,
-    {kIndustrialStart, industrialStartShape},
-    {kIndustrialStop, industrialStopShape},
-    4, 46, 11, 10, 6, 2,
-    [](int32_t span) { return (span - 10) / 2; },
+    .fewestRuns = kIndustrial2of5FewestRuns,
+    .start = {.elements = kIndustrialStart, .preTest = industrialStartShape},
+    .stop = {.elements = kIndustrialStop, .preTest = industrialStopShape},
+    .stopEnd = 4,
+    .stopLowest = 46,
+    .frameRuns = 11,
+    .characterRuns = 10,
+    .firstCopied = 6,
+    .copyStep = 2,
+    .copiedRuns = [](int32_t span) { return (span - 10) / 2; },
 };
 constexpr TwoOfFiveLayout kMatrix {
-    kMatrix2of5FewestRuns,
-    {kMatrixFrame.span(), matrixFrameShape},
-    {kMatrixFrame.span(), matrixFrameShape},
-    4, 30, 11, 6, 0, 1,
-    [](int32_t span) { return span + 1; },
+    .fewestRuns = kMatrix2of5FewestRuns,
+    .start = {.elements = kMatrixFrame.span(), .preTest = matrixFrameShape},
+    .stop = {.elements = kMatrixFrame.span(), .preTest = matrixFrameShape},
+    .stopEnd = 4,
+    .stopLowest = 30,
+    .frameRuns = 11,
+    .characterRuns = 6,
+    .firstCopied = 0,
+    .copyStep = 1,
+    .copiedRuns = [](int32_t span) { return span + 1; },
 };
+
+// The stop's last element ends the symbol, and the lowest stop tried is the shortest symbol's.
+constexpr bool stopFits(const TwoOfFiveLayout& layout)
+{
+    return layout.stopEnd == layout.stop.elements.back().offset
+        && layout.stopLowest == layout.fewestRuns - 1 - layout.stopEnd;
+}
+static_assert(stopFits(kInterleaved) && stopFits(kIndustrial) && stopFits(kMatrix));
+// The shortest symbols hold four digits (Interleaved: two pairs).
+static_assert(kInterleaved.fewestRuns == kInterleaved.frameRuns + 2 * kInterleaved.characterRuns);
+static_assert(kIndustrial.fewestRuns == kIndustrial.frameRuns + 4 * kIndustrial.characterRuns);
+static_assert(kMatrix.fewestRuns == kMatrix.frameRuns + 4 * kMatrix.characterRuns);
 
 constexpr double kFrameLimit = 1;
 constexpr double kTolerance = 0.5;
@@ -133,8 +163,9 @@ bool lookUpDigits(const SymbolCopy& copy, int32_t first, int32_t end, int32_t gr
     return true;
 }
 
-template <bool (*Find)(SymbolCopy&, const int32_t*, int32_t), bool (*FindReversed)(SymbolCopy&, const int32_t*, int32_t),
-    bool (*Classify)(SymbolCopy&), bool (*LookUp)(const SymbolCopy&, std::string&), int32_t (*ScoreOf)(int32_t copied)>
+template <bool (*Find)(SymbolCopy&, const int32_t*, int32_t),
+    bool (*FindReversed)(SymbolCopy&, const int32_t*, int32_t), bool (*Classify)(SymbolCopy&),
+    bool (*LookUp)(const SymbolCopy&, std::string&), int32_t (*ScoreOf)(int32_t copied)>
 std::optional<BarcodeReading> readOneWay(const RunView& view)
 {
     SymbolCopy copy;
@@ -145,20 +176,28 @@ std::optional<BarcodeReading> readOneWay(const RunView& view)
     return readingOf(text, ScoreOf(copy.length));
 }
 
-int32_t interleavedScore(int32_t copied)
+// The data runs and the frame's.
+constexpr int32_t interleavedScore(int32_t copied)
 {
-    return copied + 7;
+    return copied + kInterleaved.frameRuns;
 }
 
-int32_t industrialScore(int32_t copied)
+// Industrial weighs its data bars and its frame's runs twice: 2 x data bars + 22.
+constexpr int32_t industrialScore(int32_t copied)
 {
-    return 2 * copied + 22;
+    return 2 * (copied + kIndustrial.frameRuns);
 }
 
-int32_t matrixScore(int32_t copied)
+constexpr int32_t matrixScore(int32_t copied)
 {
     return copied;
 }
+
+// The scores of the shortest symbols: Interleaved and Matrix count the symbol's runs, Industrial
+// its four digits' 20 bars.
+static_assert(interleavedScore(kInterleaved.copiedRuns(kInterleaved.fewestRuns - 1)) == kInterleaved.fewestRuns);
+static_assert(industrialScore(kIndustrial.copiedRuns(kIndustrial.fewestRuns - 1)) == 2 * 20 + 22);
+static_assert(matrixScore(kMatrix.copiedRuns(kMatrix.fewestRuns - 1)) == kMatrix.fewestRuns);
 
 } // namespace
 
@@ -188,8 +227,8 @@ bool DecodeMatrix2of5(
     if (count < kMatrix2of5FewestRuns || (mask & kBarcodeMatrix2of5) == 0)
         return false;
     return readEitherWay(text, score, runs, count,
-        readOneWay<FindMatrix2of5Symbol, FindMatrix2of5SymbolReversed, ClassifyMatrix2of5Widths,
-            LookUpMatrix2of5Digits, matrixScore>);
+        readOneWay<FindMatrix2of5Symbol, FindMatrix2of5SymbolReversed, ClassifyMatrix2of5Widths, LookUpMatrix2of5Digits,
+            matrixScore>);
 }
 
 bool FindInterleaved2of5Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count)

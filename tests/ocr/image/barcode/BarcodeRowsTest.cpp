@@ -98,10 +98,10 @@ TEST(BarcodeRows, TrimmingKeepsTheRunsBetweenTheQuietZonesNearestTheMiddle)
 TEST(BarcodeRows, ThirdPassWorksOutwardsFromTheMiddle)
 {
     std::vector<int32_t> thirdPass;
-    const ThreePassRows rows = visitThreePasses(30, [&](int32_t row, int32_t pass) {
-        if (pass == 2)
+    const ThreePassRows rows = visitThreePasses(30, [&](int32_t row, RowPass pass) {
+        if (pass == MiddleOutPass)
             thirdPass.push_back(row);
-        return (pass == 0 && row == 10) || (pass == 1 && row == 14);
+        return (pass == BottomUpPass && row == 10) || (pass == TopDownPass && row == 14);
     });
     EXPECT_EQ(rows.firstRow, 10);
     EXPECT_EQ(rows.secondRow, 14);
@@ -109,7 +109,7 @@ TEST(BarcodeRows, ThirdPassWorksOutwardsFromTheMiddle)
 
     // Without a first-pass hit nothing else is visited.
     int32_t visits = 0;
-    visitThreePasses(5, [&](int32_t, int32_t pass) {
+    visitThreePasses(5, [&](int32_t, RowPass pass) {
         visits += pass;
         return false;
     });
