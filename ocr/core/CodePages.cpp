@@ -177,7 +177,7 @@ int LoadCodeTable(uint16_t language)
 {
     OcrEngineState& state = ocrEngineState();
     if (state.file(EngineDataFile::CodeTable).mapped()) {
-        if (state.currentLanguage == language)
+        if (state.values.currentLanguage == language)
             return 1;
         UnloadCodeTable();
     }

@@ -7,7 +7,7 @@
 
 OcrEngineState::~OcrEngineState()
 {
-    for (size_t i = 0; i < files_.size(); ++i)
+    for (size_t i = 0; i < m_files.size(); ++i)
         unmapFile(static_cast<EngineDataFile>(i));
 }
 
@@ -17,20 +17,20 @@ bool OcrEngineState::mapFile(EngineDataFile slot, const char* fileName)
     if (fileName == nullptr)
         return false;
     char path[kDataFolderSize + 64];
-    const int length = std::snprintf(path, sizeof path, "%s%s", dataFolder, fileName);
+    const int length = std::snprintf(path, sizeof path, "%s%s", values.dataFolder, fileName);
     if (length < 0 || static_cast<size_t>(length) >= sizeof path)
         return false;
     int32_t size = 0;
     void* base = mapDataFileReadOnly(path, fileName, nullptr, &size);
     if (base == nullptr)
         return false;
-    files_[static_cast<size_t>(slot)] = {static_cast<const uint8_t*>(base), size};
+    m_files[static_cast<size_t>(slot)] = {static_cast<const uint8_t*>(base), size};
     return true;
 }
 
 void OcrEngineState::unmapFile(EngineDataFile slot)
 {
-    MappedDataFile& file = files_[static_cast<size_t>(slot)];
+    MappedDataFile& file = m_files[static_cast<size_t>(slot)];
     if (file.mapped())
         unmapDataFile(const_cast<uint8_t*>(file.base), nullptr, file.size);
     file = {};
@@ -38,17 +38,10 @@ void OcrEngineState::unmapFile(EngineDataFile slot)
 
 void OcrEngineState::reset()
 {
-    for (size_t i = 0; i < files_.size(); ++i)
+    for (size_t i = 0; i < m_files.size(); ++i)
         unmapFile(static_cast<EngineDataFile>(i));
-    std::memset(dataFolder, 0, sizeof dataFolder);
+    values = Values {};
     cancelFlag.store(0);
-    currentLanguage = 0;
-    loaded = {};
-    moduleReferenceCounts = {};
-    lineModules = {};
-    cjkRecognizers = {};
-    layout = nullptr;
-    stages = nullptr;
 }
 
 OcrEngineState& ocrEngineState()
@@ -66,7 +59,7 @@ int OcrSetDataFolder(const char* folder)
     const bool hasSeparator = last == '/' || last == '\\';
     if (length + (hasSeparator ? 0 : 1) >= OcrEngineState::kDataFolderSize)
         return 0;
-    char* target = ocrEngineState().dataFolder;
+    char* target = ocrEngineState().values.dataFolder;
     std::memcpy(target, folder, length);
     size_t end = length;
     if (!hasSeparator)
@@ -90,7 +83,7 @@ int OcrGetVersionText(char* buffer, size_t capacity)
 {
     if (buffer == nullptr || capacity == 0)
         return 0;
-    const int length = std::snprintf(buffer, capacity, "OcrEngine Version : %s", __DATE__);
+    const int length = std::snprintf(buffer, capacity, "OcrEngine Version : %s", LORIMEL_VERSION);
     if (length < 0)
         return 0;
     return static_cast<int>(static_cast<size_t>(length) < capacity ? static_cast<size_t>(length) : capacity - 1);

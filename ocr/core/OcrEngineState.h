@@ -62,34 +62,42 @@ class OcrEngineState {
 public:
     static constexpr size_t kDataFolderSize = 264;
     static constexpr size_t kRecognizerCount = static_cast<size_t>(EngineRecognizer::Count);
+    // Chinese, Japanese and Korean lead EngineRecognizer, in that order.
+    static constexpr size_t kCjkRecognizerCount = static_cast<size_t>(EngineRecognizer::Korean) + 1;
 
     OcrEngineState() = default;
     ~OcrEngineState();
     OcrEngineState(const OcrEngineState&) = delete;
     OcrEngineState& operator=(const OcrEngineState&) = delete;
 
-    // The folder of the data files, zero-terminated and ending in "/" or "\" once set.
-    char dataFolder[kDataFolderSize] = {};
-    // 0 no request, 1 cancel requested.
+    // Everything reset() returns to its start except the cancel flag and the mapped files, in one
+    // value, so that a field added here is reset without further code.
+    struct Values {
+        // The folder of the data files, zero-terminated and ending in "/" or "\" once set.
+        char dataFolder[kDataFolderSize] = {};
+        // The language code of the last load that succeeded.
+        uint16_t currentLanguage = 0;
+        std::array<uint32_t, kRecognizerCount> loaded {};
+        std::array<uint16_t, kRecognizerCount> moduleReferenceCounts {};
+
+        // Seams, installed by whoever assembles the engine; none until then. Not owned.
+        std::array<LineRecognizerModule*, kRecognizerCount> lineModules {}; // alphabetic recognisers
+        std::array<CjkLineRecognizer*, kCjkRecognizerCount> cjkRecognizers {}; // by EngineRecognizer
+        LayoutServices* layout = nullptr;
+        LineRecognitionStages* stages = nullptr;
+    };
+
+    Values values;
+    // 0 no request, 1 cancel requested. Atomic, so it cannot live in Values, which is assigned.
     std::atomic<int32_t> cancelFlag {0};
-    // The language code of the last load that succeeded.
-    uint16_t currentLanguage = 0;
-    std::array<uint32_t, kRecognizerCount> loaded {};
-    std::array<uint16_t, kRecognizerCount> moduleReferenceCounts {};
 
-    // Seams, installed by whoever assembles the engine; none until then. Not owned.
-    std::array<LineRecognizerModule*, kRecognizerCount> lineModules {}; // alphabetic recognisers
-    std::array<CjkLineRecognizer*, 3> cjkRecognizers {}; // Chinese, Japanese, Korean
-    LayoutServices* layout = nullptr;
-    LineRecognitionStages* stages = nullptr;
-
-    uint32_t& loadedFlag(EngineRecognizer recognizer) { return loaded[static_cast<size_t>(recognizer)]; }
+    uint32_t& loadedFlag(EngineRecognizer recognizer) { return values.loaded[static_cast<size_t>(recognizer)]; }
     uint16_t& referenceCount(EngineRecognizer recognizer)
     {
-        return moduleReferenceCounts[static_cast<size_t>(recognizer)];
+        return values.moduleReferenceCounts[static_cast<size_t>(recognizer)];
     }
 
-    const MappedDataFile& file(EngineDataFile slot) const { return files_[static_cast<size_t>(slot)]; }
+    const MappedDataFile& file(EngineDataFile slot) const { return m_files[static_cast<size_t>(slot)]; }
     // Maps the data folder followed by the file name into the slot, unmapping what it held first.
     // False (slot left unmapped) when the path does not fit or the file cannot be mapped.
     bool mapFile(EngineDataFile slot, const char* fileName);
@@ -99,7 +107,7 @@ public:
     void reset();
 
 private:
-    std::array<MappedDataFile, static_cast<size_t>(EngineDataFile::Count)> files_ {};
+    std::array<MappedDataFile, static_cast<size_t>(EngineDataFile::Count)> m_files {};
 };
 
 // The one engine state of the process, created on first use.
@@ -116,6 +124,6 @@ int OcrRequestCancel();
 // Takes a pending cancel request: 1 (and the request is cleared) when one was pending, else 0.
 int OcrTakeCancelRequest();
 
-// Writes "OcrEngine Version : " and the build date ("Mar 12 2020") into the buffer, zero-terminated
+// Writes "OcrEngine Version : " and the project's version ("1.0.0") into the buffer, zero-terminated
 // and cut to its capacity; answers the number of bytes written before the terminator.
 int OcrGetVersionText(char* buffer, size_t capacity);

@@ -35,7 +35,7 @@ void putInWritingOrder(PageNode* line, const OcrRecogParams& params)
 // Maps a box through the installed layout services; false when none are installed.
 bool transformBox(PageBox& box, int type, int32_t firstSize, int32_t secondSize)
 {
-    LayoutServices* layout = ocrEngineState().layout;
+    LayoutServices* layout = ocrEngineState().values.layout;
     if (layout == nullptr)
         return false;
     PageBoxWithCode withCode {box, 0};

@@ -157,7 +157,7 @@ void flattenResults(const OcrCharResult* results, uint16_t* out, int32_t capacit
 int RecognizeLineWithOrientationHint(PageNodePool& pool, PageNode* line, OcrModeMask mask, uint8_t* hint,
     OcrCharResult* results, int32_t capacity, const BitmapPTR& page)
 {
-    LineRecognitionStages* stages = ocrEngineState().stages;
+    LineRecognitionStages* stages = ocrEngineState().values.stages;
     if (stages == nullptr || hint == nullptr || results == nullptr)
         return OcrFailure;
     if (line == nullptr)
@@ -190,7 +190,7 @@ int OcrRecognizeLayoutText(const BitmapPTR& page, PageNodePool& pool, const Glim
 {
     if (out == nullptr || capacity < 1 || hint == nullptr)
         return OcrFailure;
-    LineRecognitionStages* stages = ocrEngineState().stages;
+    LineRecognitionStages* stages = ocrEngineState().values.stages;
     const OcrModeMask mask = OcrModeMaskFromOptions(options);
     if (stages == nullptr || stages->loadLanguageData(mask) == 0)
         return OcrNoLanguageData;

@@ -105,7 +105,7 @@ TEST_F(CodePagesTest, LoadingKeepsTheTableOfTheCurrentLanguage)
     EXPECT_FALSE(ocrEngineState().file(EngineDataFile::CodeTable).mapped());
 
     ASSERT_EQ(LoadCodeTable(3), 1);
-    ocrEngineState().currentLanguage = 3;
+    ocrEngineState().values.currentLanguage = 3;
     const uint8_t* mapped = ocrEngineState().file(EngineDataFile::CodeTable).base;
     ASSERT_EQ(LoadCodeTable(3), 1);
     EXPECT_EQ(ocrEngineState().file(EngineDataFile::CodeTable).base, mapped);

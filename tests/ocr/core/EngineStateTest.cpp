@@ -28,7 +28,7 @@ TEST_F(EngineStateTest, DataFolderGetsOneSeparatorUnlessItEndsInOne)
     } cases[] = {{"/data/ocr", "/data/ocr/"}, {"/data/ocr/", "/data/ocr/"}, {"C:\\ocr\\", "C:\\ocr\\"}};
     for (const auto& c : cases) {
         EXPECT_EQ(OcrSetDataFolder(c.given), 1) << c.given;
-        EXPECT_STREQ(ocrEngineState().dataFolder, c.stored) << c.given;
+        EXPECT_STREQ(ocrEngineState().values.dataFolder, c.stored) << c.given;
     }
 }
 
@@ -40,9 +40,9 @@ TEST_F(EngineStateTest, DataFolderRefusesWhatDoesNotFitAndKeepsTheOldOne)
     EXPECT_EQ(OcrSetDataFolder(nullptr), 0);
     EXPECT_EQ(OcrSetDataFolder(""), 0);
     EXPECT_EQ(OcrSetDataFolder(tooLong.c_str()), 0);
-    EXPECT_STREQ(ocrEngineState().dataFolder, "/kept/");
+    EXPECT_STREQ(ocrEngineState().values.dataFolder, "/kept/");
     EXPECT_EQ(OcrSetDataFolder(fits.c_str()), 1);
-    EXPECT_EQ(std::strlen(ocrEngineState().dataFolder), fits.size() + 1);
+    EXPECT_EQ(std::strlen(ocrEngineState().values.dataFolder), fits.size() + 1);
 }
 
 TEST_F(EngineStateTest, ACancelRequestIsTakenOnce)
@@ -67,11 +67,11 @@ TEST_F(EngineStateTest, RequestsFromAnotherThreadAreNeitherLostNorDoubled)
     EXPECT_EQ(taken, 200);
 }
 
-TEST_F(EngineStateTest, VersionTextNamesTheBuildDateAndFitsItsBuffer)
+TEST_F(EngineStateTest, VersionTextNamesTheProjectVersionAndFitsItsBuffer)
 {
     char buffer[128] = {};
     const int written = OcrGetVersionText(buffer, sizeof buffer);
-    EXPECT_EQ(std::string(buffer), std::string("OcrEngine Version : ") + __DATE__);
+    EXPECT_EQ(std::string(buffer), std::string("OcrEngine Version : ") + LORIMEL_VERSION);
     EXPECT_EQ(written, static_cast<int>(std::strlen(buffer)));
 
     char small[8];
@@ -95,13 +95,18 @@ TEST_F(EngineStateTest, MapsFilesFromTheDataFolderAndResetUnmapsThem)
 
     state.loadedFlag(EngineRecognizer::Thai) = 1;
     state.referenceCount(EngineRecognizer::Greek) = 2;
-    state.currentLanguage = 5;
+    state.values.currentLanguage = 5;
+    int seam = 0;
+    state.values.layout = reinterpret_cast<LayoutServices*>(&seam);
+    OcrRequestCancel();
     state.reset();
     EXPECT_FALSE(state.file(EngineDataFile::CodeTable).mapped());
     EXPECT_EQ(state.loadedFlag(EngineRecognizer::Thai), 0u);
     EXPECT_EQ(state.referenceCount(EngineRecognizer::Greek), 0);
-    EXPECT_EQ(state.currentLanguage, 0);
-    EXPECT_STREQ(state.dataFolder, "");
+    EXPECT_EQ(state.values.currentLanguage, 0);
+    EXPECT_STREQ(state.values.dataFolder, "");
+    EXPECT_EQ(state.values.layout, nullptr);
+    EXPECT_EQ(OcrTakeCancelRequest(), 0);
     fs::remove_all(folder);
 }
 

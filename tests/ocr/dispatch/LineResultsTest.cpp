@@ -131,7 +131,7 @@ TEST_F(LineResultsTest, VerticalLinesComeBackIntoThePageFrame)
     EXPECT_TRUE(out[0].isEnd());
 
     LayoutDouble layout;
-    ocrEngineState().layout = &layout;
+    ocrEngineState().values.layout = &layout;
     ASSERT_EQ(WriteCharResults(line, page, params(5), out.data(), 512), 1);
     EXPECT_EQ(layout.lastType, 1);
     // Box (0, 40, 9, 11) turned with first size 100: (11, 99, 40, 90), then rows from the top.
@@ -188,7 +188,7 @@ TEST_F(LineResultsTest, FiveFieldBlocks)
     EXPECT_TRUE(out[1].isEnd());
 
     LayoutDouble layout;
-    ocrEngineState().layout = &layout;
+    ocrEngineState().values.layout = &layout;
     ASSERT_EQ(WriteLineResultsAsCharResults(block, page, params(5 | (1u << 14)), line, out.data(), 512), 1);
     EXPECT_EQ(layout.lastType, 3);
     ASSERT_EQ(WriteLineResultsAsCharResults(block, page, params(5 | (2u << 14)), line, out.data(), 512), 1);

@@ -118,7 +118,7 @@ protected:
     void SetUp() override
     {
         ocrEngineState().reset();
-        ocrEngineState().stages = &stages;
+        ocrEngineState().values.stages = &stages;
         ASSERT_EQ(AllocDib(page, 200, 100, 1, 300, 300), 1);
         line = tree.addTextLine({'a', 'b', 'c'}, 40, 11); // 30 wide, 30 high
         out.fill(0x1234);
@@ -197,7 +197,7 @@ TEST_F(LayoutTextRecognitionTest, FailuresAnswerTheirCodesAndWriteNothing)
     EXPECT_EQ(stages.unloads, 2);
     EXPECT_EQ(recognize(optionsFor(5), hint, 0), OcrFailure);
 
-    ocrEngineState().stages = nullptr;
+    ocrEngineState().values.stages = nullptr;
     EXPECT_EQ(recognize(optionsFor(5), hint), OcrNoLanguageData);
     EXPECT_EQ(out[0], 0x1234);
 }
