@@ -14,20 +14,24 @@ namespace {
 
 constexpr quint32 kInfoHeaderSize = kBitmapInfoHeaderSize;
 constexpr quint32 kFileHeaderSize = 14;
-// Blocks are kept below 2 GiB so that every size fits the header's 32-bit fields.
-constexpr quint64 kMaximumBlockSize = std::numeric_limits<int32_t>::max();
+// The application's palettes: 2^depth entries below 24 bits, a 16-bit bitmap's included.
+constexpr BitmapPaletteRule kPaletteRule = BitmapPaletteRule::BelowTwentyFourBits;
 
 bool isSupportedDepth(quint32 bitCount)
 {
     switch (bitCount) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32:
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
         return true;
     default:
         return false;
     }
 }
-
-quint64 paletteEntries(quint32 bitCount) { return bitCount < 24 ? quint64(1) << bitCount : 0; }
 
 quint64 rowCount(const BitmapInfoHeader& header)
 {
@@ -53,7 +57,7 @@ void putLittleEndian32(QByteArray& bytes, quint32 value)
     bytes.append(raw, 4);
 }
 
-}  // namespace
+} // namespace
 
 quint64 bytesPerRowWithWidth(quint64 width, quint64 bitCount)
 {
@@ -65,42 +69,11 @@ bool createBitmapPTR(BitmapPTR* record, double width, double height, quint32 bit
     if (!record || !isSupportedDepth(bitCount))
         return false;
     // Truncated like the header fields; a width outside 1..INT32_MAX gives no row.
-    if (!(width >= 1 && width <= std::numeric_limits<int32_t>::max()) || !(std::abs(height) <= std::numeric_limits<int32_t>::max()))
+    if (!(width >= 1 && width <= std::numeric_limits<int32_t>::max())
+        || !(std::abs(height) <= std::numeric_limits<int32_t>::max()))
         return false;
-    const auto pixelWidth = static_cast<int32_t>(width);
-    const auto pixelHeight = static_cast<int32_t>(height);
-    const quint64 stride = bytesPerRowWithWidth(static_cast<quint64>(pixelWidth), bitCount);
-    if (stride == 0)
-        return false;
-    const quint64 paletteSize = 4 * paletteEntries(bitCount);
-    const quint64 imageSize = stride * static_cast<quint64>(std::abs(static_cast<qint64>(pixelHeight)));
-    const quint64 blockSize = kInfoHeaderSize + paletteSize + imageSize;
-    if (imageSize / stride != static_cast<quint64>(std::abs(static_cast<qint64>(pixelHeight))) || blockSize > kMaximumBlockSize)
-        return false;
-    auto* block = static_cast<uint8_t*>(std::calloc(1, static_cast<size_t>(blockSize)));
-    if (!block)
-        return false;
-
-    BitmapInfoHeader header{};
-    header.size = kInfoHeaderSize;
-    header.width = pixelWidth;
-    header.height = pixelHeight;
-    header.planes = 1;
-    header.bitCount = static_cast<uint16_t>(bitCount);
-    header.compression = 0;
-    header.sizeImage = static_cast<uint32_t>(imageSize);
-    header.clrUsed = static_cast<uint32_t>(paletteEntries(bitCount));
-    std::memcpy(block, &header, sizeof header);
-
-    record->header = reinterpret_cast<BitmapInfoHeader*>(block);
-    record->palette = block + kInfoHeaderSize;
-    record->bits = record->palette + paletteSize;
-    if (bitCount == 1) {
-        // Entry 0 black, entry 1 white.
-        const uint8_t white[4] = {255, 255, 255, 0};
-        std::memcpy(record->palette + 4, white, sizeof white);
-    }
-    return true;
+    return allocateBitmapPTR(*record, static_cast<int32_t>(width), static_cast<int32_t>(height),
+        static_cast<int32_t>(bitCount), 0, 0, kPaletteRule);
 }
 
 bool createBitmapPTR(BitmapPTR* record, const QImage& image)
@@ -163,8 +136,7 @@ bool releaseBitmapPTR(BitmapPTR* record)
 {
     if (!record)
         return false;
-    std::free(record->header);
-    *record = BitmapPTR{};
+    releaseBitmapBlock(*record);
     return true;
 }
 
@@ -173,7 +145,7 @@ QByteArray bmpDataWithBitmapPTR(BitmapPTR* record)
     if (!record || !record->header || !record->bits)
         return {};
     BitmapInfoHeader& header = *record->header;
-    const quint64 entries = paletteEntries(header.bitCount);
+    const quint64 entries = bitmapPaletteEntries(header.bitCount, kPaletteRule);
     if (entries != 0 && !record->palette)
         return {};
     header.sizeImage = static_cast<uint32_t>(strideOf(header) * rowCount(header));
@@ -200,7 +172,10 @@ QImage imageWithBitmapPTR(BitmapPTR* record)
     return bmp.isEmpty() ? QImage() : imageWithData(bmp);
 }
 
-QSize actualSize(const QImage& image) { return image.size(); }
+QSize actualSize(const QImage& image)
+{
+    return image.size();
+}
 
 QByteArray dataOfRGBA(const QImage& image)
 {
@@ -211,7 +186,7 @@ QByteArray dataOfRGBA(const QImage& image)
     QByteArray buffer(rowBytes * pixels.height(), Qt::Uninitialized);
     for (int y = 0; y < pixels.height(); ++y)
         std::memcpy(buffer.data() + static_cast<qsizetype>(pixels.height() - 1 - y) * rowBytes, pixels.constScanLine(y),
-                    static_cast<size_t>(rowBytes));
+            static_cast<size_t>(rowBytes));
     return buffer;
 }
 
@@ -243,4 +218,4 @@ QByteArray bmpData(const QImage& image)
     return bytes;
 }
 
-}  // namespace ImageAdditions
+} // namespace ImageAdditions

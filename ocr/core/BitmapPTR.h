@@ -10,8 +10,11 @@
 
 #include <cstdint>
 
+// The engine's palettes: 2^depth entries up to 8 bits, none above; an 8-bit palette is the grey ramp.
+inline constexpr BitmapPaletteRule kEnginePaletteRule = BitmapPaletteRule::GreyRampUpToEightBits;
+
 // Palette entries of a depth: 2^depth up to 8 bits, none above.
 inline constexpr int32_t dibColours(int32_t depth)
 {
-    return depth >= 1 && depth <= 8 ? (1 << depth) : 0;
+    return static_cast<int32_t>(bitmapPaletteEntries(depth, kEnginePaletteRule));
 }

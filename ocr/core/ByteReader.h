@@ -14,28 +14,28 @@ class ByteReader {
 public:
     ByteReader() = default;
     ByteReader(const void* data, size_t size)
-        : bytes_(static_cast<const uint8_t*>(data), data ? size : 0)
+        : m_bytes(static_cast<const uint8_t*>(data), data ? size : 0)
     {
     }
     explicit ByteReader(std::span<const uint8_t> bytes)
-        : bytes_(bytes)
+        : m_bytes(bytes)
     {
     }
 
-    size_t size() const { return bytes_.size(); }
-    bool empty() const { return bytes_.empty(); }
+    size_t size() const { return m_bytes.size(); }
+    bool empty() const { return m_bytes.empty(); }
 
     // True when [offset, offset + length) lies inside the range.
     bool contains(uint64_t offset, uint64_t length) const
     {
-        return offset <= bytes_.size() && length <= bytes_.size() - offset;
+        return offset <= m_bytes.size() && length <= m_bytes.size() - offset;
     }
 
     std::optional<uint8_t> u8(uint64_t offset) const
     {
         if (!contains(offset, 1))
             return std::nullopt;
-        return bytes_[offset];
+        return m_bytes[offset];
     }
     std::optional<uint16_t> u16le(uint64_t offset) const { return read<uint16_t>(offset, false); }
     std::optional<uint16_t> u16be(uint64_t offset) const { return read<uint16_t>(offset, true); }
@@ -49,7 +49,7 @@ public:
     {
         if (!contains(offset, length))
             return std::nullopt;
-        return bytes_.subspan(offset, length);
+        return m_bytes.subspan(offset, length);
     }
 
     // A reader over [offset, offset + length), empty when that does not fit.
@@ -57,7 +57,7 @@ public:
     {
         if (!contains(offset, length))
             return {};
-        return ByteReader(bytes_.subspan(offset, length));
+        return ByteReader(m_bytes.subspan(offset, length));
     }
 
 private:
@@ -67,7 +67,7 @@ private:
             return std::nullopt;
         uint64_t value = 0;
         for (size_t i = 0; i < sizeof(T); ++i) {
-            const uint8_t byte = bytes_[offset + (bigEndian ? i : sizeof(T) - 1 - i)];
+            const uint8_t byte = m_bytes[offset + (bigEndian ? i : sizeof(T) - 1 - i)];
             value = (value << 8) | byte;
         }
         return static_cast<T>(value);
@@ -80,5 +80,5 @@ private:
         return static_cast<S>(*value);
     }
 
-    std::span<const uint8_t> bytes_;
+    std::span<const uint8_t> m_bytes;
 };

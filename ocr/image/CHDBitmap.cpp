@@ -47,53 +47,58 @@ std::optional<size_t> CHDBitmap::allocateLike(const BitmapInfoHeader& header, co
     const std::optional<size_t> size = dibBlockSize(header.width, std::abs(header.height), header.bitCount);
     if (!size)
         return std::nullopt;
-    block_ = zeroBlock(*size);
-    if (block_ == nullptr)
+    m_block = zeroBlock(*size);
+    if (m_block == nullptr)
         return std::nullopt;
-    std::memcpy(block_, &header, kBitmapInfoHeaderSize);
+    std::memcpy(m_block, &header, kBitmapInfoHeaderSize);
     const size_t paletteBytes = paletteBytesOf(header.bitCount);
     if (paletteBytes > 0 && palette != nullptr)
-        std::memcpy(block_ + kBitmapInfoHeaderSize, palette, paletteBytes);
+        std::memcpy(m_block + kBitmapInfoHeaderSize, palette, paletteBytes);
     return size;
 }
 
-CHDBitmap::CHDBitmap(const BitmapPTR* copyOf)
+std::unique_ptr<CHDBitmap> CHDBitmap::copyOf(const CHDBitmap& picture)
 {
-    if (copyOf == nullptr || copyOf->header == nullptr || copyOf->bits == nullptr)
-        return;
-    const std::optional<size_t> size = allocateLike(*copyOf->header, copyOf->palette);
+    if (picture.m_header == nullptr || picture.m_bits == nullptr)
+        return nullptr;
+    auto copy = std::make_unique<CHDBitmap>();
+    const std::optional<size_t> size = copy->allocateLike(*picture.m_header, picture.m_palette);
     if (!size)
-        return;
-    const size_t paletteBytes = paletteBytesOf(copyOf->header->bitCount);
-    std::memcpy(
-        block_ + kBitmapInfoHeaderSize + paletteBytes, copyOf->bits, *size - kBitmapInfoHeaderSize - paletteBytes);
-    Rebind();
+        return nullptr;
+    const size_t paletteBytes = paletteBytesOf(picture.m_header->bitCount);
+    std::memcpy(copy->m_block + kBitmapInfoHeaderSize + paletteBytes, picture.m_bits,
+        *size - kBitmapInfoHeaderSize - paletteBytes);
+    copy->Rebind();
+    return copy;
 }
 
-CHDBitmap::CHDBitmap(const CHDBitmap* formatOf)
+std::unique_ptr<CHDBitmap> CHDBitmap::blankLike(const CHDBitmap& format)
 {
-    if (formatOf == nullptr || formatOf->header_ == nullptr)
-        return;
-    if (allocateLike(*formatOf->header_, formatOf->palette_))
-        Rebind();
+    if (format.m_header == nullptr)
+        return nullptr;
+    auto blank = std::make_unique<CHDBitmap>();
+    if (!blank->allocateLike(*format.m_header, format.m_palette))
+        return nullptr;
+    blank->Rebind();
+    return blank;
 }
 
 CHDBitmap::CHDBitmap(BitmapInfoHeader* packed)
-    : owns_(false)
+    : m_owns(false)
 {
     if (packed == nullptr)
         return;
     packed->clrUsed = static_cast<uint32_t>(dibColours(packed->bitCount));
-    header_ = packed;
-    palette_ = reinterpret_cast<uint8_t*>(packed) + kBitmapInfoHeaderSize;
-    bits_ = palette_ + paletteBytesOf(packed->bitCount);
+    m_header = packed;
+    m_palette = reinterpret_cast<uint8_t*>(packed) + kBitmapInfoHeaderSize;
+    m_bits = m_palette + paletteBytesOf(packed->bitCount);
 }
 
 CHDBitmap::CHDBitmap(BitmapPTR view)
-    : header_(view.header)
-    , palette_(view.palette)
-    , bits_(view.bits)
-    , owns_(false)
+    : m_header(view.header)
+    , m_palette(view.palette)
+    , m_bits(view.bits)
+    , m_owns(false)
 {
 }
 
@@ -104,12 +109,12 @@ CHDBitmap::~CHDBitmap()
 
 bool CHDBitmap::Free()
 {
-    if (owns_ && block_ != nullptr) {
-        header_ = nullptr;
-        bits_ = nullptr;
-        palette_ = nullptr;
-        std::free(block_);
-        block_ = nullptr;
+    if (m_owns && m_block != nullptr) {
+        m_header = nullptr;
+        m_bits = nullptr;
+        m_palette = nullptr;
+        std::free(m_block);
+        m_block = nullptr;
     }
     return true;
 }
@@ -117,37 +122,34 @@ bool CHDBitmap::Free()
 bool CHDBitmap::CreateBlank(int32_t width, int32_t height, int32_t depth, int32_t horizontalDpi, int32_t verticalDpi)
 {
     Free();
-    owns_ = true;
-    header_ = nullptr;
-    palette_ = bits_ = nullptr;
+    m_owns = true;
+    m_header = nullptr;
+    m_palette = m_bits = nullptr;
     const std::optional<size_t> size = dibBlockSize(width, height, depth);
     if (!size)
         return false;
-    block_ = zeroBlock(*size);
-    if (block_ == nullptr)
+    m_block = zeroBlock(*size);
+    if (m_block == nullptr)
         return false;
     BitmapPTR bitmap;
-    bitmap.header = reinterpret_cast<BitmapInfoHeader*>(block_);
-    writeDibHeader(bitmap, width, height, depth, pixelsPerMetre(horizontalDpi), pixelsPerMetre(verticalDpi));
+    bitmap.header = reinterpret_cast<BitmapInfoHeader*>(m_block);
+    writeBitmapHeader(
+        bitmap, width, height, depth, pixelsPerMetre(horizontalDpi), pixelsPerMetre(verticalDpi), kEnginePaletteRule);
     return Rebind();
 }
 
 bool CHDBitmap::SetEnginePalette()
 {
-    const bool wasBound = bits_ != nullptr;
+    const bool wasBound = m_bits != nullptr;
     if (!wasBound) {
-        if (block_ == nullptr)
+        if (m_block == nullptr)
             return false;
         Rebind();
     }
-    if (header_ == nullptr || palette_ == nullptr)
+    if (m_header == nullptr || m_palette == nullptr)
         return false;
-    if (header_->bitCount == 1) {
-        palette_[4] = palette_[5] = palette_[6] = 255;
-    } else if (header_->bitCount == 8) {
-        for (int i = 0; i < 256; ++i)
-            palette_[4 * i] = palette_[4 * i + 1] = palette_[4 * i + 2] = static_cast<uint8_t>(i);
-    }
+    BitmapPTR bitmap {m_header, m_palette, m_bits};
+    writeBitmapPalette(bitmap, kEnginePaletteRule);
     if (!wasBound)
         Unbind();
     return true;
@@ -160,48 +162,48 @@ bool CHDBitmap::Create(int32_t width, int32_t height, int32_t depth)
 
 bool CHDBitmap::Rebind()
 {
-    if (block_ != nullptr) {
-        header_ = reinterpret_cast<BitmapInfoHeader*>(block_);
-        palette_ = block_ + kBitmapInfoHeaderSize;
-        bits_ = palette_ + paletteBytesOf(header_->bitCount);
+    if (m_block != nullptr) {
+        m_header = reinterpret_cast<BitmapInfoHeader*>(m_block);
+        m_palette = m_block + kBitmapInfoHeaderSize;
+        m_bits = m_palette + paletteBytesOf(m_header->bitCount);
     }
-    return block_ != nullptr || header_ != nullptr;
+    return m_block != nullptr || m_header != nullptr;
 }
 
 void CHDBitmap::Unbind()
 {
-    header_ = nullptr;
-    bits_ = nullptr;
+    m_header = nullptr;
+    m_bits = nullptr;
 }
 
 bool CHDBitmap::IsColour() const
 {
-    return header_ != nullptr && (header_->bitCount == 24 || header_->bitCount == 32);
+    return m_header != nullptr && (m_header->bitCount == 24 || m_header->bitCount == 32);
 }
 
 bool CHDBitmap::IsOneBit() const
 {
-    return header_ != nullptr && header_->bitCount == 1;
+    return m_header != nullptr && m_header->bitCount == 1;
 }
 
 int32_t CHDBitmap::width() const
 {
-    return header_ != nullptr ? header_->width : 0;
+    return m_header != nullptr ? m_header->width : 0;
 }
 
 int32_t CHDBitmap::height() const
 {
-    return header_ != nullptr ? std::abs(header_->height) : 0;
+    return m_header != nullptr ? std::abs(m_header->height) : 0;
 }
 
 int32_t CHDBitmap::depth() const
 {
-    return header_ != nullptr ? header_->bitCount : 0;
+    return m_header != nullptr ? m_header->bitCount : 0;
 }
 
 int64_t CHDBitmap::stride() const
 {
-    return header_ != nullptr ? dibStride(header_->width, header_->bitCount) : 0;
+    return m_header != nullptr ? dibStride(m_header->width, m_header->bitCount) : 0;
 }
 
 int64_t CHDBitmap::rowBytesLimit() const
@@ -213,9 +215,9 @@ int64_t CHDBitmap::rowBytesLimit() const
 int CHDBitmap::GetPixel(int32_t x, int32_t y) const
 {
     const bool oneBit = IsOneBit();
-    if (bits_ == nullptr || y < 0 || y >= height() || x < 0 || x >= (oneBit ? width() : rowBytesLimit()))
+    if (m_bits == nullptr || y < 0 || y >= height() || x < 0 || x >= (oneBit ? width() : rowBytesLimit()))
         return oneBit ? 1 : 0;
-    const uint8_t* row = bits_ + y * stride();
+    const uint8_t* row = m_bits + y * stride();
     if (oneBit)
         return (row[x / 8] >> (7 - x % 8)) & 1;
     return row[x];
@@ -224,9 +226,9 @@ int CHDBitmap::GetPixel(int32_t x, int32_t y) const
 void CHDBitmap::SetPixel(int32_t x, int32_t y, int value)
 {
     const bool oneBit = IsOneBit();
-    if (bits_ == nullptr || y < 0 || y >= height() || x < 0 || x >= (oneBit ? width() : rowBytesLimit()))
+    if (m_bits == nullptr || y < 0 || y >= height() || x < 0 || x >= (oneBit ? width() : rowBytesLimit()))
         return;
-    uint8_t* row = bits_ + y * stride();
+    uint8_t* row = m_bits + y * stride();
     if (oneBit)
         setBitOf(row, x, value != 0);
     else
@@ -235,7 +237,7 @@ void CHDBitmap::SetPixel(int32_t x, int32_t y, int value)
 
 bool CHDBitmap::ExportToBitmapPtr(BitmapPTR& bitmap, bool toOneBit) const
 {
-    if (header_ == nullptr || bits_ == nullptr || (!toOneBit && !IsOneBit()))
+    if (m_header == nullptr || m_bits == nullptr || (!toOneBit && !IsOneBit()))
         return false;
     const int32_t w = width();
     const int32_t h = height();
@@ -244,7 +246,7 @@ bool CHDBitmap::ExportToBitmapPtr(BitmapPTR& bitmap, bool toOneBit) const
     if (block == nullptr)
         return false;
     auto* header = reinterpret_cast<BitmapInfoHeader*>(block);
-    *header = *header_;
+    *header = *m_header;
     header->height = h;
     header->bitCount = 1;
     header->sizeImage = static_cast<uint32_t>(oneBitStride * h);
@@ -258,9 +260,9 @@ bool CHDBitmap::ExportToBitmapPtr(BitmapPTR& bitmap, bool toOneBit) const
                 if (GetPixel(x, y) != 0)
                     setBitOf(rows + y * oneBitStride, x, true);
     } else {
-        if (palette_ != nullptr)
-            std::memcpy(palette, palette_, 8);
-        std::memcpy(rows, bits_, static_cast<size_t>(oneBitStride * h));
+        if (m_palette != nullptr)
+            std::memcpy(palette, m_palette, 8);
+        std::memcpy(rows, m_bits, static_cast<size_t>(oneBitStride * h));
     }
     bitmap = {header, palette, rows};
     return true;
@@ -268,52 +270,51 @@ bool CHDBitmap::ExportToBitmapPtr(BitmapPTR& bitmap, bool toOneBit) const
 
 bool CHDBitmap::CopyToBitmapPtr(BitmapPTR& bitmap) const
 {
-    if (header_ == nullptr || bits_ == nullptr)
+    if (m_header == nullptr || m_bits == nullptr)
         return false;
-    const BitmapPTR self {header_, palette_, bits_};
-    CHDBitmap owned(&self);
-    if (owned.block_ == nullptr)
+    const std::unique_ptr<CHDBitmap> owned = copyOf(*this);
+    if (owned == nullptr)
         return false;
-    bitmap = {owned.header_, owned.palette_, owned.bits_};
-    owned.block_ = nullptr; // handed to the record
+    bitmap = {owned->m_header, owned->m_palette, owned->m_bits};
+    owned->m_block = nullptr; // handed to the record
     return true;
 }
 
 bool CHDBitmap::PackBytesToOneBit(const uint8_t* buffer)
 {
-    if (header_ == nullptr || bits_ == nullptr || buffer == nullptr)
+    if (m_header == nullptr || m_bits == nullptr || buffer == nullptr)
         return false;
     const int32_t w = width();
     const int32_t h = height();
     const int64_t formerStride = stride();
     // The buffer may be this bitmap's own rows, which the 1-bit rows overwrite.
     std::vector<uint8_t> bytes(buffer, buffer + formerStride * h);
-    header_->bitCount = 1;
-    header_->height = h;
-    header_->sizeImage = static_cast<uint32_t>(dibStride(w, 1) * h);
-    header_->clrUsed = 2;
-    if (block_ != nullptr)
+    m_header->bitCount = 1;
+    m_header->height = h;
+    m_header->sizeImage = static_cast<uint32_t>(dibStride(w, 1) * h);
+    m_header->clrUsed = 2;
+    if (m_block != nullptr)
         Rebind();
-    if (palette_ != nullptr)
-        palette_[4] = palette_[5] = palette_[6] = 255;
-    std::memset(bits_, 0, header_->sizeImage);
+    if (m_palette != nullptr)
+        m_palette[4] = m_palette[5] = m_palette[6] = 255;
+    std::memset(m_bits, 0, m_header->sizeImage);
     const int64_t oneBitStride = dibStride(w, 1);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x)
             if (bytes[static_cast<size_t>(y * formerStride + x)] > 1)
-                setBitOf(bits_ + y * oneBitStride, x, true);
+                setBitOf(m_bits + y * oneBitStride, x, true);
     return true;
 }
 
 bool CHDBitmap::ConvertToGrey(CHDBitmap& destination) const
 {
-    if (!IsColour() || bits_ == nullptr || destination.bits_ == nullptr || destination.depth() != 8
+    if (!IsColour() || m_bits == nullptr || destination.m_bits == nullptr || destination.depth() != 8
         || destination.width() != width() || destination.height() != height())
         return false;
     const int bytesPerPixel = depth() / 8;
     for (int32_t y = 0; y < height(); ++y) {
-        const uint8_t* pixel = bits_ + y * stride();
-        uint8_t* out = destination.bits_ + y * destination.stride();
+        const uint8_t* pixel = m_bits + y * stride();
+        uint8_t* out = destination.m_bits + y * destination.stride();
         for (int32_t x = 0; x < width(); ++x, pixel += bytesPerPixel)
             out[x] = static_cast<uint8_t>(0.299 * pixel[0] + 0.587 * pixel[1] + 0.114 * pixel[2] + 0.5);
     }
@@ -322,11 +323,11 @@ bool CHDBitmap::ConvertToGrey(CHDBitmap& destination) const
 
 bool CHDBitmap::WriteBmp(const char* path) const
 {
-    if (header_ == nullptr)
+    if (m_header == nullptr)
         return false;
-    BitmapInfoHeader header = *header_;
+    BitmapInfoHeader header = *m_header;
     header.sizeImage = static_cast<uint32_t>(stride() * height());
-    return writeBmpParts(path, header, palette_, bits_, true) == 0;
+    return writeBmpParts(path, header, m_palette, m_bits, true) == 0;
 }
 
 CHDBitmap* CHDBitmap::CropToNewBitmap(PageBox box) const
@@ -335,17 +336,17 @@ CHDBitmap* CHDBitmap::CropToNewBitmap(PageBox box) const
     const int32_t h = std::abs(box.top - box.bottom) + 1;
     const int32_t d = depth();
     std::unique_ptr<CHDBitmap> crop(new CHDBitmap);
-    if (header_ == nullptr || !crop->Create(w, h, d))
+    if (m_header == nullptr || !crop->Create(w, h, d))
         return nullptr;
     const int32_t firstRow = std::min(box.bottom, box.top);
     if (d == 1)
-        std::memset(crop->bits_, 0xFF, crop->header_->sizeImage);
+        std::memset(crop->m_bits, 0xFF, crop->m_header->sizeImage);
     for (int32_t r = 0; r < h; ++r) {
         const int32_t y = firstRow + r;
         if (y < 0 || y >= height())
             continue;
-        const uint8_t* sourceRow = bits_ + y * stride();
-        uint8_t* row = crop->bits_ + r * crop->stride();
+        const uint8_t* sourceRow = m_bits + y * stride();
+        uint8_t* row = crop->m_bits + r * crop->stride();
         for (int32_t x = box.left; x <= box.right; ++x) {
             if (x < 0 || x >= width())
                 continue;
@@ -364,12 +365,12 @@ CHDBitmap* CHDBitmap::CropToNewBitmap(PageBox box) const
 bool CHDBitmap::PadWithMargin(CHDBitmap& destination) const
 {
     constexpr int32_t kMargin = 5;
-    if (header_ == nullptr)
+    if (m_header == nullptr)
         return false;
     CHDBitmap padded;
     if (!padded.Create(width() + 2 * kMargin, height() + 2 * kMargin, 1))
         return false;
-    std::memset(padded.bits_, 0xFF, padded.header_->sizeImage);
+    std::memset(padded.m_bits, 0xFF, padded.m_header->sizeImage);
     for (int32_t y = 0; y < height(); ++y)
         for (int32_t x = 0; x < width(); ++x)
             if (GetPixel(x, y) == 0)
@@ -381,24 +382,24 @@ bool CHDBitmap::PadWithMargin(CHDBitmap& destination) const
 void CHDBitmap::adoptBlockOf(CHDBitmap& other)
 {
     Free();
-    block_ = other.block_;
-    header_ = other.header_;
-    palette_ = other.palette_;
-    bits_ = other.bits_;
-    owns_ = true;
-    other.block_ = nullptr;
-    other.header_ = nullptr;
-    other.palette_ = other.bits_ = nullptr;
+    m_block = other.m_block;
+    m_header = other.m_header;
+    m_palette = other.m_palette;
+    m_bits = other.m_bits;
+    m_owns = true;
+    other.m_block = nullptr;
+    other.m_header = nullptr;
+    other.m_palette = other.m_bits = nullptr;
 }
 
 bool CHDBitmap::WriteBmpWithBoxes(const char* path, bool characterBoxes, const PageNodePool& groups) const
 {
-    if (header_ == nullptr || bits_ == nullptr)
+    if (m_header == nullptr || m_bits == nullptr)
         return false;
-    CHDBitmap copy(static_cast<const CHDBitmap*>(this));
-    if (copy.bits_ == nullptr)
+    const std::unique_ptr<CHDBitmap> drawing = copyOf(*this);
+    if (drawing == nullptr)
         return false;
-    std::memcpy(copy.bits_, bits_, static_cast<size_t>(stride() * height()));
+    CHDBitmap& copy = *drawing;
     const int bytesPerPixel = std::max(depth() / 8, 1);
     const auto blacken = [&](int32_t x, int32_t y) {
         if (x < 0 || y < 0 || x >= width() || y >= height())
@@ -407,7 +408,7 @@ bool CHDBitmap::WriteBmpWithBoxes(const char* path, bool characterBoxes, const P
             copy.SetPixel(x, y, 0);
         else
             std::memset(
-                copy.bits_ + y * copy.stride() + int64_t {x} * bytesPerPixel, 0, static_cast<size_t>(bytesPerPixel));
+                copy.m_bits + y * copy.stride() + int64_t {x} * bytesPerPixel, 0, static_cast<size_t>(bytesPerPixel));
     };
     const auto outline = [&](const PageBox& box) {
         for (int32_t x = box.left; x <= box.right; ++x) {

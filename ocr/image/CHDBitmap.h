@@ -6,7 +6,7 @@
 // counts y from the bottom row; 1-bit rows hold the leftmost pixel in the top bit, and the engine's
 // 1-bit palette has entry 0 black and entry 1 white.
 //
-// An object is empty (plain constructor), owning (the copying constructors, CreateBlank, Create) or
+// An object is empty (plain constructor), owning (copyOf, blankLike, CreateBlank, Create) or
 // wrapping (the view constructors). A wrapping object never frees anything. Unbind and Rebind
 // detach and re-attach the pointers of an owned block without freeing it. One recognition call
 // owns an object; nothing here is shared between threads.
@@ -17,16 +17,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class CHDBitmap {
 public:
     // Empty: owning, all pointers none; it gets a bitmap through Create or CreateBlank.
     CHDBitmap();
-    // An owned copy of the caller's bitmap (header, palette and rows); block none when memory runs out.
-    explicit CHDBitmap(const BitmapPTR* copyOf);
-    // A blank owned bitmap of the other's format: its header and palette, rows zero.
-    explicit CHDBitmap(const CHDBitmap* formatOf);
     // A view of a packed bitmap in place; colours used in its header is set to 2^depth (0 above 8 bits).
     explicit CHDBitmap(BitmapInfoHeader* packed);
     // A view of the caller's bitmap.
@@ -36,6 +33,13 @@ public:
     CHDBitmap(const CHDBitmap&) = delete;
     CHDBitmap& operator=(const CHDBitmap&) = delete;
 
+    // An owned copy of the picture (header, palette and rows; a view of a caller's bitmap serves as
+    // well); none when it has no header or rows, or memory runs out.
+    static std::unique_ptr<CHDBitmap> copyOf(const CHDBitmap& picture);
+    // A blank owned bitmap of the other's format: its header and palette, rows zero; none when it
+    // has no header or memory runs out.
+    static std::unique_ptr<CHDBitmap> blankLike(const CHDBitmap& format);
+
     // Frees an owned block and clears the pointers; true.
     bool Free();
 
@@ -43,7 +47,7 @@ public:
     // pixels per metre, dpi x 10000 / 254 truncated) and the pointers bound. False for a size out of
     // range or no memory (block none).
     bool CreateBlank(int32_t width, int32_t height, int32_t depth, int32_t horizontalDpi, int32_t verticalDpi);
-    // Depth 1: palette entry 1 white; depth 8: the grey ramp. Binds the pointers for the work when
+    // Depth 1: palette entry 0 black, entry 1 white; depth 8: the grey ramp. Binds the pointers for the work when
     // they are not and unbinds them again after. False without a block or header.
     bool SetEnginePalette();
     // CreateBlank at 400 dpi and the engine palette; a 1-bit bitmap made this way is all black.
@@ -92,11 +96,11 @@ public:
     // the flag, of every piece) drawn black into a copy of the rows.
     bool WriteBmpWithBoxes(const char* path, bool characterBoxes, const PageNodePool& groups) const;
 
-    uint8_t* block() const { return block_; }
-    BitmapInfoHeader* header() const { return header_; }
-    uint8_t* palette() const { return palette_; }
-    uint8_t* bits() const { return bits_; }
-    bool owns() const { return owns_; }
+    uint8_t* block() const { return m_block; }
+    BitmapInfoHeader* header() const { return m_header; }
+    uint8_t* palette() const { return m_palette; }
+    uint8_t* bits() const { return m_bits; }
+    bool owns() const { return m_owns; }
 
 private:
     // Takes over the other object's block and pointers, freeing what this one owned.
@@ -106,9 +110,9 @@ private:
     std::optional<size_t> allocateLike(const BitmapInfoHeader& header, const uint8_t* palette);
     int64_t rowBytesLimit() const;
 
-    uint8_t* block_ = nullptr;
-    BitmapInfoHeader* header_ = nullptr;
-    uint8_t* palette_ = nullptr;
-    uint8_t* bits_ = nullptr;
-    bool owns_ = true;
+    uint8_t* m_block = nullptr;
+    BitmapInfoHeader* m_header = nullptr;
+    uint8_t* m_palette = nullptr;
+    uint8_t* m_bits = nullptr;
+    bool m_owns = true;
 };

@@ -34,11 +34,11 @@ void setBit(uint8_t* row, int64_t bit, bool value)
 } // namespace
 
 CRotateImage::CRotateImage(CHDBitmap* bitmap)
-    : bitmap_(bitmap)
-    , width_(bitmap != nullptr ? bitmap->width() : 0)
-    , stride_(bitmap != nullptr ? static_cast<int32_t>(bitmap->stride()) : 0)
-    , height_(bitmap != nullptr ? bitmap->height() : 0)
-    , depth_(static_cast<uint16_t>(bitmap != nullptr ? bitmap->depth() : 0))
+    : m_bitmap(bitmap)
+    , m_width(bitmap != nullptr ? bitmap->width() : 0)
+    , m_stride(bitmap != nullptr ? static_cast<int32_t>(bitmap->stride()) : 0)
+    , m_height(bitmap != nullptr ? bitmap->height() : 0)
+    , m_depth(static_cast<uint16_t>(bitmap != nullptr ? bitmap->depth() : 0))
 {
 }
 
@@ -55,8 +55,8 @@ void CRotateImage::MapRect(PageBox& box, int turnType) const
     const int32_t T = box.top;
     const int32_t R = box.right;
     const int32_t B = box.bottom;
-    const int32_t lastColumn = width_ - 1;
-    const int32_t lastRow = height_ - 1;
+    const int32_t lastColumn = m_width - 1;
+    const int32_t lastRow = m_height - 1;
     int32_t left = L;
     int32_t top = T;
     int32_t right = R;
@@ -115,10 +115,10 @@ CHDBitmap* CRotateImage::CropRotate(PageBox box, int turnType, CHDBitmap* result
     const int32_t h = std::abs(box.top - box.bottom) + 1;
     if (result == nullptr || w > kMaxTurnedSide || h > kMaxTurnedSide || !result->Create(w, h, 1))
         return nullptr;
-    if (box.bottom <= box.top && bitmap_ != nullptr)
-        for (int32_t y = std::max<int32_t>(box.bottom, 0); y <= std::min<int32_t>(box.top, height_ - 1); ++y)
-            for (int32_t x = std::max<int32_t>(box.left, 0); x <= std::min<int32_t>(box.right, width_ - 1); ++x)
-                if (bitmap_->GetPixel(x, y) != 0)
+    if (box.bottom <= box.top && m_bitmap != nullptr)
+        for (int32_t y = std::max<int32_t>(box.bottom, 0); y <= std::min<int32_t>(box.top, m_height - 1); ++y)
+            for (int32_t x = std::max<int32_t>(box.left, 0); x <= std::min<int32_t>(box.right, m_width - 1); ++x)
+                if (m_bitmap->GetPixel(x, y) != 0)
                     result->SetPixel(x - box.left, y - box.bottom, 1);
     switch (turnType) {
     case 0:
@@ -146,8 +146,8 @@ CHDBitmap* FlipBitmap(int flipType, CHDBitmap* bitmap)
 {
     if (bitmap == nullptr || (flipType != 1 && flipType != 2) || bitmap->bits() == nullptr)
         return nullptr;
-    auto flipped = std::make_unique<CHDBitmap>(static_cast<const CHDBitmap*>(bitmap));
-    if (flipped->bits() == nullptr)
+    std::unique_ptr<CHDBitmap> flipped = CHDBitmap::blankLike(*bitmap);
+    if (flipped == nullptr)
         return nullptr;
     const int32_t h = bitmap->height();
     const int64_t stride = bitmap->stride();

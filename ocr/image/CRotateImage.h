@@ -7,8 +7,8 @@
 // answer a new owned one, which the caller deletes; on failure they answer none and the given
 // bitmap stays the caller's.
 
-#include "ocr/image/CHDBitmap.h"
 #include "ocr/core/PageNode.h"
+#include "ocr/image/CHDBitmap.h"
 
 #include <cstdint>
 
@@ -39,15 +39,15 @@ public:
     // pixels Rotate moves, then orders left <= right and bottom <= top. Other types leave it.
     virtual void MapRect(PageBox& box, int turnType) const;
 
-    int32_t width() const { return width_; }
-    int32_t height() const { return height_; }
+    int32_t width() const { return m_width; }
+    int32_t height() const { return m_height; }
 
 private:
-    CHDBitmap* bitmap_;
-    int32_t width_;
-    int32_t stride_;
-    int32_t height_;
-    uint16_t depth_;
+    CHDBitmap* m_bitmap;
+    int32_t m_width;
+    int32_t m_stride;
+    int32_t m_height;
+    uint16_t m_depth;
 };
 
 // Type 1 reverses the order of the rows, type 2 mirrors every row pixel by pixel (whole pixels of

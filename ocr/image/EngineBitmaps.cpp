@@ -1,26 +1,10 @@
 #include "ocr/image/EngineBitmaps.h"
 
-#include "ocr/image/ZeroAlloc.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-void writeEnginePalette(uint8_t* palette, int32_t depth)
-{
-    if (depth == 1) {
-        const uint8_t blackWhite[8] = {0, 0, 0, 0, 255, 255, 255, 0};
-        std::memcpy(palette, blackWhite, sizeof blackWhite);
-    } else if (depth == 8) {
-        for (int i = 0; i < 256; ++i) {
-            uint8_t* entry = palette + 4 * i;
-            entry[0] = entry[1] = entry[2] = static_cast<uint8_t>(i);
-            entry[3] = 0;
-        }
-    }
-}
 
 int32_t depthOf(const BitmapPTR& bitmap)
 {
@@ -62,72 +46,33 @@ std::optional<DibRegion> clipToPicture(const BitmapInfoHeader& header, DibRegion
 
 std::optional<size_t> dibBlockSize(int64_t width, int64_t height, int32_t depth)
 {
-    if (width <= 0 || height <= 0 || depth <= 0 || depth > 32 || width > INT32_MAX || height > INT32_MAX)
+    // The engine keeps its rows bottom-up: a height of 0 or below is no picture.
+    if (height <= 0)
         return std::nullopt;
-    const int64_t stride = dibStride(width, depth);
-    const int64_t fixed = kBitmapInfoHeaderSize + 4 * dibColours(depth);
-    if (stride > (kMaxDibBlockBytes - fixed) / height)
-        return std::nullopt;
-    return static_cast<size_t>(fixed + stride * height);
+    return bitmapBlockSize(width, height, depth, kEnginePaletteRule);
 }
-
-void writeDibHeader(
-    BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution, int32_t yResolution)
-{
-    const int32_t colours = dibColours(depth);
-    BitmapInfoHeader& header = *bitmap.header;
-    header.size = kBitmapInfoHeaderSize;
-    header.width = width;
-    header.height = height;
-    header.planes = 1;
-    header.bitCount = static_cast<uint16_t>(depth);
-    header.compression = 0;
-    header.sizeImage = static_cast<uint32_t>(dibStride(width, depth) * height);
-    header.xPelsPerMeter = xResolution;
-    header.yPelsPerMeter = yResolution;
-    header.clrUsed = static_cast<uint32_t>(colours);
-    header.clrImportant = 0;
-    bitmap.palette = reinterpret_cast<uint8_t*>(bitmap.header) + kBitmapInfoHeaderSize;
-    bitmap.bits = bitmap.palette + 4 * colours;
-}
-
-namespace {
-
-int setUpDib(BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution, int32_t yResolution,
-    void* (*allocate)(size_t))
-{
-    const std::optional<size_t> size = dibBlockSize(width, height, depth);
-    if (!size)
-        return 0;
-    if (allocate != nullptr) {
-        bitmap.header = static_cast<BitmapInfoHeader*>(allocate(*size));
-        if (bitmap.header == nullptr)
-            return 0;
-    } else if (bitmap.header == nullptr) {
-        return 0;
-    }
-    writeDibHeader(bitmap, width, height, depth, xResolution, yResolution);
-    writeEnginePalette(bitmap.palette, depth);
-    std::memset(bitmap.bits, 255, bitmap.header->sizeImage);
-    return 1;
-}
-
-void* zeroAllocate(size_t size)
-{
-    return ZeroAlloc(0, static_cast<int32_t>(size));
-}
-
-} // namespace
 
 int InitDib(BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution, int32_t yResolution,
     bool allocate)
 {
-    return setUpDib(bitmap, width, height, depth, xResolution, yResolution, allocate ? std::malloc : nullptr);
+    if (!dibBlockSize(width, height, depth))
+        return 0;
+    if (allocate) {
+        if (!allocateBitmapPTR(bitmap, width, height, depth, xResolution, yResolution, kEnginePaletteRule))
+            return 0;
+    } else {
+        if (bitmap.header == nullptr)
+            return 0;
+        writeBitmapHeader(bitmap, width, height, depth, xResolution, yResolution, kEnginePaletteRule);
+        writeBitmapPalette(bitmap, kEnginePaletteRule);
+    }
+    std::memset(bitmap.bits, 255, bitmap.header->sizeImage);
+    return 1;
 }
 
 int AllocDib(BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution, int32_t yResolution)
 {
-    return setUpDib(bitmap, width, height, depth, xResolution, yResolution, zeroAllocate);
+    return InitDib(bitmap, width, height, depth, xResolution, yResolution, true);
 }
 
 int CopyDibRegion(const BitmapPTR& source, BitmapPTR& destination, PageBox box, bool allocate)
@@ -217,8 +162,6 @@ void FreeBitmapPtrRecord(BitmapPTR* record)
 
 void ReleaseBitmapPtrBlock(BitmapPTR* bitmap)
 {
-    if (bitmap == nullptr)
-        return;
-    std::free(bitmap->header);
-    *bitmap = {};
+    if (bitmap != nullptr)
+        releaseBitmapBlock(*bitmap);
 }

@@ -12,9 +12,6 @@
 #include <cstdint>
 #include <optional>
 
-// The largest block the engine allocates for one picture.
-inline constexpr int64_t kMaxDibBlockBytes = INT32_MAX;
-
 // An inclusive rectangle of a picture in 32-bit edges, rows counted from the bottom.
 struct DibRegion {
     int32_t left;
@@ -35,20 +32,15 @@ inline DibRegion regionOf(PageBox box)
 std::optional<DibRegion> clipToPicture(const BitmapInfoHeader& header, DibRegion region);
 
 // 40 + palette + height x stride, or nothing for a width, height or depth out of range (not
-// positive, depth above 32) or a block beyond kMaxDibBlockBytes.
+// positive, depth above 32) or a block beyond kMaxBitmapBlockBytes.
 std::optional<size_t> dibBlockSize(int64_t width, int64_t height, int32_t depth);
 
-// Writes the info header (size 40, planes 1, no compression, image size height x stride, colours
-// used 2^depth up to 8 bits, colours important 0) and points the record behind it.
-void writeDibHeader(
-    BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution, int32_t yResolution);
-
-// With the flag, allocates the block (not cleared); without it, uses the block the header pointer
+// With the flag, allocates a zero-filled block; without it, uses the block the header pointer
 // names, which the caller sizes. Writes the header, the engine palette for depths 1 (black, white)
 // and 8 (grey ramp), and fills the rows with 255. 1; 0 for a size out of range or no memory.
 int InitDib(BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution, int32_t yResolution,
     bool allocate);
-// InitDib with a zero-filled block.
+// InitDib with the flag.
 int AllocDib(BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution, int32_t yResolution);
 
 // Sets the destination up at the box's size and the source's depth and resolutions and copies the

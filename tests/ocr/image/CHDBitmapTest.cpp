@@ -87,15 +87,22 @@ TEST(CHDBitmap, CopiesAndBlanksOwnTheirBlocks)
     ASSERT_EQ(InitDib(picture, 4, 2, 8, 0, 0, true), 1);
     picture.bits[5] = 42;
     picture.header->sizeImage = 0; // a header's image size may be 0: copies go by the rows
-    CHDBitmap copy(&picture);
+    const std::unique_ptr<CHDBitmap> copy = CHDBitmap::copyOf(CHDBitmap(picture));
     ReleaseBitmapPtrBlock(&picture);
-    ASSERT_NE(copy.block(), nullptr);
-    EXPECT_EQ(copy.GetPixel(1, 1), 42);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->owns());
+    EXPECT_EQ(copy->GetPixel(1, 1), 42);
 
-    CHDBitmap blank(static_cast<const CHDBitmap*>(&copy));
-    EXPECT_EQ(blank.width(), 4);
-    EXPECT_EQ(blank.GetPixel(1, 1), 0);
-    EXPECT_EQ(blank.palette()[4 * 9], 9);
+    const std::unique_ptr<CHDBitmap> blank = CHDBitmap::blankLike(*copy);
+    ASSERT_NE(blank, nullptr);
+    EXPECT_TRUE(blank->owns());
+    EXPECT_EQ(blank->width(), 4);
+    EXPECT_EQ(blank->GetPixel(1, 1), 0);
+    EXPECT_EQ(blank->palette()[4 * 9], 9);
+
+    const CHDBitmap empty;
+    EXPECT_EQ(CHDBitmap::copyOf(empty), nullptr);
+    EXPECT_EQ(CHDBitmap::blankLike(empty), nullptr);
 }
 
 TEST(CHDBitmap, ExportToOneBitFollowsThePixelValues)

@@ -64,8 +64,8 @@ TEST(CRotateImage, MapRectMovesBoxesWithTheirPixels)
         int angle;
     } cases[] = {{1, 90}, {2, 180}, {3, 270}};
     for (const auto& c : cases) {
-        std::unique_ptr<CHDBitmap> copy(new CHDBitmap(static_cast<const CHDBitmap*>(source)));
-        std::memcpy(copy->bits(), source->bits(), 16);
+        std::unique_ptr<CHDBitmap> copy = CHDBitmap::copyOf(*source);
+        ASSERT_NE(copy, nullptr);
         std::unique_ptr<CHDBitmap> turned(rotator.Rotate(copy.release(), c.angle));
         ASSERT_NE(turned, nullptr);
         PageBox mapped = ink;
