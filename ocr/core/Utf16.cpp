@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -35,25 +34,6 @@ template <typename Fold> int compareN(const char16_t* a, const char16_t* b, uint
             return compareOrdinal(x, y);
     }
     return 0;
-}
-
-struct CodePointRow {
-    char32_t codePoint;
-    char16_t unit;
-};
-
-const std::vector<CodePointRow>& rowsByCodePoint()
-{
-    static const std::vector<CodePointRow> rows = [] {
-        std::vector<CodePointRow> sorted;
-        sorted.reserve(kPrivateUseRows.size());
-        for (const PrivateUseRow& row : kPrivateUseRows)
-            sorted.push_back({row.codePoint, row.unit});
-        std::sort(sorted.begin(), sorted.end(),
-            [](const CodePointRow& a, const CodePointRow& b) { return a.codePoint < b.codePoint; });
-        return sorted;
-    }();
-    return rows;
 }
 
 } // namespace
@@ -199,11 +179,8 @@ int PrivateUseToCodePoints(std::span<const char16_t> units, std::span<char32_t> 
 {
     if (codePoints.size() < units.size())
         return -1;
-    for (size_t i = 0; i < units.size(); ++i) {
-        const auto row = std::lower_bound(kPrivateUseRows.begin(), kPrivateUseRows.end(), units[i],
-            [](const PrivateUseRow& r, char16_t unit) { return r.unit < unit; });
-        codePoints[i] = (row != kPrivateUseRows.end() && row->unit == units[i]) ? row->codePoint : units[i];
-    }
+    for (size_t i = 0; i < units.size(); ++i)
+        codePoints[i] = codePointOfPrivateUse(units[i]).value_or(units[i]);
     return 0;
 }
 
@@ -211,13 +188,8 @@ int CodePointsToPrivateUse(std::span<const char32_t> codePoints, std::span<char1
 {
     if (units.size() < codePoints.size())
         return -1;
-    const std::vector<CodePointRow>& rows = rowsByCodePoint();
-    for (size_t i = 0; i < codePoints.size(); ++i) {
-        const auto row = std::lower_bound(rows.begin(), rows.end(), codePoints[i],
-            [](const CodePointRow& r, char32_t cp) { return r.codePoint < cp; });
-        units[i]
-            = (row != rows.end() && row->codePoint == codePoints[i]) ? row->unit : static_cast<char16_t>(codePoints[i]);
-    }
+    for (size_t i = 0; i < codePoints.size(); ++i)
+        units[i] = privateUseOfCodePoint(codePoints[i]).value_or(static_cast<char16_t>(codePoints[i]));
     return 0;
 }
 

@@ -150,13 +150,14 @@ TEST(Utf16, SurrogateConversionsRefuseBadValuesAndShortOutputs)
 
 TEST(Utf16, PrivateUseTableHoldsTheSupplementaryCharacters)
 {
-    EXPECT_TRUE(std::is_sorted(kPrivateUseRows.begin(), kPrivateUseRows.end(),
-        [](const PrivateUseRow& a, const PrivateUseRow& b) { return a.unit < b.unit; }));
+    const std::span<const PrivateUseRow, kPrivateUseRowCount> rows = privateUseRows();
+    EXPECT_TRUE(std::is_sorted(
+        rows.begin(), rows.end(), [](const PrivateUseRow& a, const PrivateUseRow& b) { return a.unit < b.unit; }));
     int extensionB = 0;
     int compatibility = 0;
     int later = 0;
     int basic = 0;
-    for (const PrivateUseRow& row : kPrivateUseRows) {
+    for (const PrivateUseRow& row : rows) {
         EXPECT_GE(row.unit, 0xE000);
         EXPECT_LE(row.unit, 0xF7EE);
         if (row.codePoint >= 0x20000 && row.codePoint <= 0x2A6FF)
@@ -195,7 +196,7 @@ TEST(Utf16, PrivateUseUnitsAndCodePointsConvertBothWays)
 
 TEST(Utf16, EveryPrivateUseRowRoundTrips)
 {
-    for (const PrivateUseRow& row : kPrivateUseRows) {
+    for (const PrivateUseRow& row : privateUseRows()) {
         const std::array<char16_t, 1> unit {static_cast<char16_t>(row.unit)};
         std::array<char32_t, 1> codePoint;
         std::array<char16_t, 1> back;
