@@ -52,8 +52,11 @@ int32_t OcrModeMaskFromLanguageOptions(const PenOptionRecord& record)
     if (record.primaryId < OcrLanguageId::First || record.primaryId > OcrLanguageId::Last)
         return -1;
     GlimmetOptions options {};
-    GlimmetOptionsFromLanguageOptions(
-        options, {record.classFlags, record.primaryId, record.secondId, record.orientation});
+    GlimmetOptionsFromLanguageOptions(options,
+        {.classFlags = record.classFlags,
+            .primaryId = record.primaryId,
+            .secondId = record.secondId,
+            .orientation = record.orientation});
     OcrModeMask mask = maskWithoutDirection(options);
     if (options.inputKind & GlimmetOrientation::Horizontal)
         mask |= OcrModeBits::Horizontal;

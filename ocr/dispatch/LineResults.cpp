@@ -1,10 +1,10 @@
 #include "ocr/dispatch/LineResults.h"
 
-#include "ocr/image/PageTree.h"
 #include "ocr/core/CodePages.h"
 #include "ocr/core/LayoutServices.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrModeMask.h"
+#include "ocr/image/PageTree.h"
 
 #include <algorithm>
 #include <optional>
@@ -186,8 +186,10 @@ int WriteLineResultsAsCharResults(const LineResultBlock& block, const BitmapPTR&
         record.count = 1;
         record.codes[0]
             = convertsCodeByte(params.language) ? CodePageToUnicode(result.code(), params.language, 0) : result.code();
-        PageBox box {static_cast<int16_t>(x0 + result.left), static_cast<int16_t>(y0 + result.top),
-            static_cast<int16_t>(x0 + result.right), static_cast<int16_t>(y0 + result.bottom)};
+        PageBox box {.left = static_cast<int16_t>(x0 + result.left),
+            .top = static_cast<int16_t>(y0 + result.top),
+            .right = static_cast<int16_t>(x0 + result.right),
+            .bottom = static_cast<int16_t>(y0 + result.bottom)};
         if (params.rotation != 0) {
             const bool halfTurn = params.rotation == 2;
             const int32_t flip = halfTurn ? H : W;

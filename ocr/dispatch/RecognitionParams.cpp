@@ -1,47 +1,114 @@
 #include "ocr/dispatch/RecognitionParams.h"
 
+#include "ocr/core/LineResultBlock.h"
+
 namespace {
 
 using R = EngineRecognizer;
 using C = CodePageKind;
 using F = LineResultForm;
 
-constexpr std::array<LanguageEntry, kLanguageTableSize> kLanguages = {{
-    {std::nullopt, 0, 0, false, nullptr, nullptr, C::Unchanged, F::None}, // 0
-    {R::Chinese, 0, -1, true, "dict_eng.dat", nullptr, C::Big5, F::CharacterNodes}, // 1
-    {R::Chinese, 0, -1, true, "dict_eng.dat", nullptr, C::Gb, F::CharacterNodes}, // 2
-    {R::Japanese, 0, -1, true, "dict_eng.dat", nullptr, C::ShiftJis, F::CharacterNodes}, // 3
-    {R::Korean, 0, -1, true, "dict_eng.dat", nullptr, C::Ksc, F::CharacterNodes}, // 4
-    {R::English, 1, 1, false, "dict_eng.dat", nullptr, C::Western, F::FiveField}, // 5
-    {R::WesternEuropean, 2, 2, false, "dict_fr.dat", nullptr, C::Western, F::FiveField}, // 6
-    {R::WesternEuropean, 3, 3, false, "dict_ger.dat", "rootword_ger.dat", C::Western, F::FiveField},
-    {R::WesternEuropean, 4, 4, false, "dict_dut.dat", nullptr, C::Western, F::FiveField}, // 8
-    {R::WesternEuropean, 5, 5, false, "dict_it.dat", nullptr, C::Western, F::FiveField},
-    {R::WesternEuropean, 6, 6, false, "dict_sp.dat", nullptr, C::Western, F::FiveField}, // 10
-    {R::WesternEuropean, 7, 7, false, "dict_swe.dat", "rootword_swe.dat", C::Western, F::FiveField},
-    {R::WesternEuropean, 8, 8, false, "dict_pt.dat", nullptr, C::Western, F::FiveField}, // 12
-    {R::WesternEuropean, 9, 9, false, "dict_no.dat", nullptr, C::Western, F::FiveField},
-    {R::WesternEuropean, 10, 10, false, "dict_dk.dat", nullptr, C::Western, F::FiveField}, // 14
-    {R::WesternEuropean, 11, 11, false, "dict_fi.dat", "rootword_fi.dat", C::Western, F::FiveField},
-    {R::Turkish, 2, -1, false, "dict_tky.dat", nullptr, C::Windows1254, F::FiveField}, // 16
-    {R::Russian, 2, -1, false, "dict_ru.dat", nullptr, C::Windows1251, F::FiveField},
-    {R::CentralEuropean, 2, 2, false, "dict_po.dat", nullptr, C::Windows1250, F::FiveField}, // 18
-    {R::CentralEuropean, 3, 3, false, "dict_hu.dat", nullptr, C::Windows1250, F::FiveField},
-    {R::CentralEuropean, 4, 4, false, nullptr, nullptr, C::Windows1250, F::FiveField}, // 20
-    {R::CentralEuropean, 5, 5, false, "dict_ro.dat", nullptr, C::Windows1250, F::FiveField},
-    {R::CentralEuropean, 6, 6, false, "dict_cz.dat", nullptr, C::Windows1250, F::FiveField}, // 22
-    {R::CentralEuropean, 7, 7, false, "dict_sk.dat", nullptr, C::Windows1250, F::FiveField},
-    {R::CentralEuropean, 8, 8, false, nullptr, nullptr, C::Windows1250, F::FiveField}, // 24
-    {R::Greek, 2, -1, false, "dict_gr.dat", nullptr, C::Windows1253, F::FiveField},
-    {R::EnglishAlnum, -1, -1, false, nullptr, nullptr, C::Western, F::FiveField}, // 26
-    {R::English, 2, 2, false, "dict_id.dat", nullptr, C::Western, F::FiveField},
-    {R::Arabic, 2, 2, true, "dict_ar.dat", nullptr, C::Utf16, F::SixField}, // 28
-    {R::EnglishAlnum, 20, -1, false, nullptr, nullptr, C::Western, F::FiveField},
-    {R::Vietnamese, 2, 2, false, "dict_vn.dat", nullptr, C::Utf16, F::SixField}, // 30
-    {R::English, 3, 3, false, "dict_my.dat", nullptr, C::Western, F::FiveField},
-    {R::Thai, 2, 2, false, "dict_th.dat", nullptr, C::Utf16, F::SixField}, // 32
-    {R::Hindi, 2, 2, false, "dict_in.dat", nullptr, C::Utf16, F::SixField},
-}};
+// clang-format off
+constexpr auto kLanguages = std::to_array<LanguageEntry>({
+    {.language = OcrLanguageNone, .recognizeVariant = 0, .initVariant = 0, .codePage = C::Unchanged,
+        .results = F::None},
+    {.language = OcrChineseBig5, .recognizer = R::Chinese, .recognizeVariant = 0, .initVariant = -1,
+        .preparesEnglishReader = true, .wordDictionary = "dict_eng.dat", .codePage = C::Big5,
+        .results = F::CharacterNodes},
+    {.language = OcrChineseGb, .recognizer = R::Chinese, .recognizeVariant = 0, .initVariant = -1,
+        .preparesEnglishReader = true, .wordDictionary = "dict_eng.dat", .codePage = C::Gb,
+        .results = F::CharacterNodes},
+    {.language = OcrJapanese, .recognizer = R::Japanese, .recognizeVariant = 0, .initVariant = -1,
+        .preparesEnglishReader = true, .wordDictionary = "dict_eng.dat", .codePage = C::ShiftJis,
+        .results = F::CharacterNodes},
+    {.language = OcrKorean, .recognizer = R::Korean, .recognizeVariant = 0, .initVariant = -1,
+        .preparesEnglishReader = true, .wordDictionary = "dict_eng.dat", .codePage = C::Ksc,
+        .results = F::CharacterNodes},
+    {.language = OcrEnglish, .recognizer = R::English, .recognizeVariant = 1, .initVariant = 1,
+        .wordDictionary = "dict_eng.dat", .codePage = C::Western, .results = F::FiveField},
+    {.language = OcrFrench, .recognizer = R::WesternEuropean, .recognizeVariant = 2, .initVariant = 2,
+        .wordDictionary = "dict_fr.dat", .codePage = C::Western, .results = F::FiveField},
+    {.language = OcrGerman, .recognizer = R::WesternEuropean, .recognizeVariant = 3, .initVariant = 3,
+        .wordDictionary = "dict_ger.dat", .rootWordList = "rootword_ger.dat", .codePage = C::Western,
+        .results = F::FiveField},
+    {.language = OcrDutch, .recognizer = R::WesternEuropean, .recognizeVariant = 4, .initVariant = 4,
+        .wordDictionary = "dict_dut.dat", .codePage = C::Western, .results = F::FiveField},
+    {.language = OcrItalian, .recognizer = R::WesternEuropean, .recognizeVariant = 5, .initVariant = 5,
+        .wordDictionary = "dict_it.dat", .codePage = C::Western, .results = F::FiveField},
+    {.language = OcrSpanish, .recognizer = R::WesternEuropean, .recognizeVariant = 6, .initVariant = 6,
+        .wordDictionary = "dict_sp.dat", .codePage = C::Western, .results = F::FiveField},
+    {.language = OcrSwedish, .recognizer = R::WesternEuropean, .recognizeVariant = 7, .initVariant = 7,
+        .wordDictionary = "dict_swe.dat", .rootWordList = "rootword_swe.dat", .codePage = C::Western,
+        .results = F::FiveField},
+    {.language = OcrPortuguese, .recognizer = R::WesternEuropean, .recognizeVariant = 8, .initVariant = 8,
+        .wordDictionary = "dict_pt.dat", .codePage = C::Western, .results = F::FiveField},
+    {.language = OcrNorwegian, .recognizer = R::WesternEuropean, .recognizeVariant = 9, .initVariant = 9,
+        .wordDictionary = "dict_no.dat", .codePage = C::Western, .results = F::FiveField},
+    {.language = OcrDanish, .recognizer = R::WesternEuropean, .recognizeVariant = 10, .initVariant = 10,
+        .wordDictionary = "dict_dk.dat", .codePage = C::Western, .results = F::FiveField},
+    {.language = OcrFinnish, .recognizer = R::WesternEuropean, .recognizeVariant = 11, .initVariant = 11,
+        .wordDictionary = "dict_fi.dat", .rootWordList = "rootword_fi.dat", .codePage = C::Western,
+        .results = F::FiveField},
+    {.language = OcrTurkish, .recognizer = R::Turkish, .recognizeVariant = 2, .initVariant = -1,
+        .wordDictionary = "dict_tky.dat", .codePage = C::Windows1254, .results = F::FiveField},
+    {.language = OcrRussian, .recognizer = R::Russian, .recognizeVariant = 2, .initVariant = -1,
+        .wordDictionary = "dict_ru.dat", .codePage = C::Windows1251, .results = F::FiveField},
+    {.language = OcrPolish, .recognizer = R::CentralEuropean, .recognizeVariant = 2, .initVariant = 2,
+        .wordDictionary = "dict_po.dat", .codePage = C::Windows1250, .results = F::FiveField},
+    {.language = OcrHungarian, .recognizer = R::CentralEuropean, .recognizeVariant = 3, .initVariant = 3,
+        .wordDictionary = "dict_hu.dat", .codePage = C::Windows1250, .results = F::FiveField},
+    {.language = OcrSlovenian, .recognizer = R::CentralEuropean, .recognizeVariant = 4, .initVariant = 4,
+        .codePage = C::Windows1250, .results = F::FiveField},
+    {.language = OcrRomanian, .recognizer = R::CentralEuropean, .recognizeVariant = 5, .initVariant = 5,
+        .wordDictionary = "dict_ro.dat", .codePage = C::Windows1250, .results = F::FiveField},
+    {.language = OcrCzech, .recognizer = R::CentralEuropean, .recognizeVariant = 6, .initVariant = 6,
+        .wordDictionary = "dict_cz.dat", .codePage = C::Windows1250, .results = F::FiveField},
+    {.language = OcrSlovak, .recognizer = R::CentralEuropean, .recognizeVariant = 7, .initVariant = 7,
+        .wordDictionary = "dict_sk.dat", .codePage = C::Windows1250, .results = F::FiveField},
+    {.language = OcrCroatian, .recognizer = R::CentralEuropean, .recognizeVariant = 8, .initVariant = 8,
+        .codePage = C::Windows1250, .results = F::FiveField},
+    {.language = OcrGreek, .recognizer = R::Greek, .recognizeVariant = 2, .initVariant = -1,
+        .wordDictionary = "dict_gr.dat", .codePage = C::Windows1253, .results = F::FiveField},
+    {.language = OcrEnglishAlnum, .recognizer = R::EnglishAlnum, .recognizeVariant = -1, .initVariant = -1,
+        .codePage = C::Western, .results = F::FiveField},
+    {.language = OcrIndonesian, .recognizer = R::English, .recognizeVariant = 2, .initVariant = 2,
+        .wordDictionary = "dict_id.dat", .codePage = C::Western, .results = F::FiveField},
+    {.language = OcrArabic, .recognizer = R::Arabic, .recognizeVariant = 2, .initVariant = 2,
+        .preparesEnglishReader = true, .wordDictionary = "dict_ar.dat", .codePage = C::Utf16, .results = F::SixField},
+    {.language = OcrEnglishAlnumFirstPass, .recognizer = R::EnglishAlnum, .recognizeVariant = 20, .initVariant = -1,
+        .codePage = C::Western, .results = F::FiveField},
+    {.language = OcrVietnamese, .recognizer = R::Vietnamese, .recognizeVariant = 2, .initVariant = 2,
+        .wordDictionary = "dict_vn.dat", .codePage = C::Utf16, .results = F::SixField},
+    {.language = OcrMalay, .recognizer = R::English, .recognizeVariant = 3, .initVariant = 3,
+        .wordDictionary = "dict_my.dat", .codePage = C::Western, .results = F::FiveField},
+    {.language = OcrThai, .recognizer = R::Thai, .recognizeVariant = 2, .initVariant = 2,
+        .wordDictionary = "dict_th.dat", .codePage = C::Utf16, .results = F::SixField},
+    {.language = OcrHindi, .recognizer = R::Hindi, .recognizeVariant = 2, .initVariant = 2,
+        .wordDictionary = "dict_in.dat", .codePage = C::Utf16, .results = F::SixField},
+});
+// clang-format on
+
+// Row i is language code i, so that a row left out or moved fails the build instead of a reading.
+constexpr bool rowsFollowTheCodes()
+{
+    for (size_t i = 0; i < kLanguages.size(); ++i)
+        if (kLanguages[i].language != i)
+            return false;
+    return true;
+}
+
+// The six-field rows are the languages whose modules write six-field records.
+constexpr bool resultFormsFollowTheModules()
+{
+    for (const LanguageEntry& entry : kLanguages)
+        if ((entry.results == F::SixField) != writesSixFieldResults(entry.language))
+            return false;
+    return true;
+}
+
+static_assert(kLanguages.size() == kLanguageTableSize);
+static_assert(rowsFollowTheCodes());
+static_assert(resultFormsFollowTheModules());
 
 } // namespace
 

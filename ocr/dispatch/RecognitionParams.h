@@ -36,17 +36,18 @@ enum class LineResultForm : uint8_t { None, CharacterNodes, FiveField, SixField 
 
 // What reads the lines of one OcrLanguageCode and what its data are.
 struct LanguageEntry {
-    std::optional<EngineRecognizer> recognizer; // reads the lines; none: recognition fails
+    uint16_t language; // the OcrLanguageCode, which is also the row's index
+    std::optional<EngineRecognizer> recognizer = std::nullopt; // reads the lines; none: recognition fails
     int16_t recognizeVariant; // passed with each line (letters and digits: the class byte, -1 the caller's)
     int16_t initVariant; // passed to the recogniser's init; -1: it takes none (or has none)
-    bool preparesEnglishReader; // the English recogniser (variant 1) is prepared as well
-    const char* wordDictionary; // mapped by the word-dictionary loader; none for no file
-    const char* rootWordList;
+    bool preparesEnglishReader = false; // the English recogniser (variant 1) is prepared as well
+    const char* wordDictionary = nullptr; // mapped by the word-dictionary loader; none for no file
+    const char* rootWordList = nullptr;
     CodePageKind codePage;
     LineResultForm results;
 };
 
-inline constexpr uint16_t kLanguageTableSize = 34; // codes 0-33; 34-127 are read by nothing
+inline constexpr uint16_t kLanguageTableSize = OcrHindi + 1; // codes 0-33; 34-127 are read by nothing
 
 // The entry of a language code; codes 34-127 answer the entry of code 0.
 const LanguageEntry& languageEntry(uint16_t language);

@@ -87,8 +87,10 @@ void CRotateImage::MapRect(PageBox& box, int turnType) const
         std::swap(left, right);
     if (top < bottom)
         std::swap(top, bottom);
-    box = {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
-        static_cast<int16_t>(bottom)};
+    box = {.left = static_cast<int16_t>(left),
+        .top = static_cast<int16_t>(top),
+        .right = static_cast<int16_t>(right),
+        .bottom = static_cast<int16_t>(bottom)};
 }
 
 CHDBitmap* CRotateImage::Rotate(CHDBitmap* bitmap, int angle)

@@ -37,8 +37,10 @@ void copyBitRow(const uint8_t* sourceRow, int64_t sourceStride, int32_t left, in
 
 std::optional<DibRegion> clipToPicture(const BitmapInfoHeader& header, DibRegion region)
 {
-    const DibRegion clipped {std::max(region.left, 0), std::max(region.bottom, 0),
-        std::min(region.right, header.width - 1), std::min(region.top, std::abs(header.height) - 1)};
+    const DibRegion clipped {.left = std::max(region.left, 0),
+        .bottom = std::max(region.bottom, 0),
+        .right = std::min(region.right, header.width - 1),
+        .top = std::min(region.top, std::abs(header.height) - 1)};
     if (clipped.left > clipped.right || clipped.bottom > clipped.top)
         return std::nullopt;
     return clipped;

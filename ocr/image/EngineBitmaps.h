@@ -25,7 +25,7 @@ struct DibRegion {
 
 inline DibRegion regionOf(PageBox box)
 {
-    return {box.left, box.bottom, box.right, box.top};
+    return {.left = box.left, .bottom = box.bottom, .right = box.right, .top = box.top};
 }
 
 // The region's intersection with the picture, or nothing when they do not meet.

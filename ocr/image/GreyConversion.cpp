@@ -73,6 +73,7 @@ int ConvertDibToGrey(const BitmapPTR& source, BitmapPTR& destination, bool alloc
 {
     if (source.header == nullptr)
         return 0;
-    const DibRegion whole {0, 0, source.header->width - 1, std::abs(source.header->height) - 1};
+    const DibRegion whole {
+        .left = 0, .bottom = 0, .right = source.header->width - 1, .top = std::abs(source.header->height) - 1};
     return convertRegion(source, destination, whole, allocate, SixteenBitLayout::Rgb555);
 }

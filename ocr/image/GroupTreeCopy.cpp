@@ -172,8 +172,10 @@ int MergeOverlappingGroupChars(PageNodePool& pool)
                     PageNode* const after = q->next;
                     const PageBox& a = p->box;
                     const PageBox& b = q->box;
-                    const PageBox shared {std::max(a.left, b.left), std::min(a.top, b.top), std::min(a.right, b.right),
-                        std::max(a.bottom, b.bottom)};
+                    const PageBox shared {.left = std::max(a.left, b.left),
+                        .top = std::min(a.top, b.top),
+                        .right = std::min(a.right, b.right),
+                        .bottom = std::max(a.bottom, b.bottom)};
                     const int32_t sharedArea = area(shared.width(), shared.height());
                     bool merge = false;
                     if (p->mark == kAbsorbedMark || q->mark == kAbsorbedMark) {
@@ -188,8 +190,10 @@ int MergeOverlappingGroupChars(PageNodePool& pool)
                             || shared == a;
                     }
                     if (merge) {
-                        p->box = {std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right),
-                            std::min(a.bottom, b.bottom)};
+                        p->box = {.left = std::min(a.left, b.left),
+                            .top = std::max(a.top, b.top),
+                            .right = std::max(a.right, b.right),
+                            .bottom = std::min(a.bottom, b.bottom)};
                         p->measure += q->measure;
                         UnlinkGroupNode(pool, q);
                         merged = 1;
