@@ -45,7 +45,8 @@ void BM_ReadJpeg12MP(benchmark::State& state)
     const std::vector<uint8_t>& jpeg = twelveMegapixelJpeg();
     const bool grey = state.range(0) != 0;
     for (auto _ : state) {
-        BitmapPTR* picture = ReadJpegMemory(jpeg.data(), jpeg.size(), 1, grey);
+        // A constant pointer: GCC miscompiles the benchmark library's read-write form for a local.
+        BitmapPTR* const picture = ReadJpegMemory(jpeg.data(), jpeg.size(), 1, grey);
         benchmark::DoNotOptimize(picture);
         FreeBitmapPtrRecord(picture);
     }
