@@ -126,14 +126,20 @@ void CXAIAsistantRestDataController::addOperaton(const OperationPtr& operation)
 {
     if (!operation)
         return;
-    cancelAllOperations();
+    // One step, so that of two adders the later one also cancels the earlier one's request.
     std::lock_guard lock(m_queueMutex);
+    cancelQueuedLocked();
     m_operationQueue->addOperation(operation);
 }
 
 void CXAIAsistantRestDataController::cancelAllOperations()
 {
     std::lock_guard lock(m_queueMutex);
+    cancelQueuedLocked();
+}
+
+void CXAIAsistantRestDataController::cancelQueuedLocked()
+{
     for (const OperationPtr& operation : m_operationQueue->operations())
         OperationAdditions::setInternalCancel(*operation, true);
 }
