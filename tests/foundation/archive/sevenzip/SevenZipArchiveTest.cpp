@@ -34,15 +34,9 @@ protected:
         for (const auto& [name, bytes] : kContents) {
             const fs::path source = folder / "source" / std::to_string(index++);
             writeFile(source, bytes);
-            writer.addFile(toUtf16(name), source);
+            writer.addFile(utf16(name), source);
         }
         return writer.write(archive, options, progress);
-    }
-
-    static std::u16string toUtf16(const std::string& text)
-    {
-        const QString converted = QString::fromStdString(text);
-        return converted.toStdU16String();
     }
 
     Folder folder;
