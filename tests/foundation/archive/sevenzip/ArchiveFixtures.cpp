@@ -64,7 +64,7 @@ std::u16string utf16(const std::string& text)
         const auto lead = static_cast<unsigned char>(text[i]);
         const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
         char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
-        for (int k = 1; k < length; ++k)
+        for (int k = 1; k < length && i + static_cast<size_t>(k) < text.size(); ++k)
             code = (code << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3Fu);
         i += static_cast<size_t>(length);
         if (code >= 0x10000) {
