@@ -4,53 +4,64 @@
 
 namespace AIAsistantTitleKeys {
 
+namespace {
+
+QString latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QStringList keysOf(TitleOptions options)
+{
+    QStringList keys;
+    for (const TitleOption& option : options)
+        keys << latin1(option.key);
+    return keys;
+}
+
+} // namespace
+
 QStringList styleKeysWithMode(quint64 mode)
 {
-    if (mode == CXAIAsistantTaskModeRewrite) {
-        return {QStringLiteral("MLS_StyleNone"), QStringLiteral("MLS_ProfessionalAndFormal"),
-                QStringLiteral("MLS_Humorous"), QStringLiteral("MLS_KindSuggestions"),
-                QStringLiteral("MLS_ObjectiveAndNeutral"), QStringLiteral("MLS_QuestionAndCriticize")};
-    }
-    if (mode == CXAIAsistantTaskModeEmail) {
-        return {QStringLiteral("MLS_ProfessionalAndFormal"), QStringLiteral("MLS_Humorous"),
-                QStringLiteral("MLS_KindSuggestions"), QStringLiteral("MLS_ObjectiveAndNeutral"),
-                QStringLiteral("MLS_SincereGratitude"), QStringLiteral("MLS_QuestionAndCriticize")};
-    }
-    return {QStringLiteral("MLS_ImaginationAndCreativity"), QStringLiteral("MLS_PersuasionAndExplanations"),
-            QStringLiteral("MLS_InstructionsAndExplanations"), QStringLiteral("MLS_LyricalAndNarrative"),
-            QStringLiteral("MLS_ClassicalAndLiterary")};
+    if (mode == CXAIAsistantTaskModeRewrite)
+        return keysOf(kRewriteStyles);
+    if (mode == CXAIAsistantTaskModeEmail)
+        return keysOf(kEmailStyles);
+    return keysOf(kArticleStyles);
 }
 
 QStringList contentLengthKeys()
 {
-    return {QStringLiteral("MLS_ShortTerm"), QStringLiteral("MLS_MediumTerm"), QStringLiteral("MLS_LongTerm")};
+    return keysOf(kContentLengths);
 }
 
 QStringList outputLanguageKeys()
 {
-    return {QStringLiteral("MLS_ChineseTraditional"), QStringLiteral("MLS_ChineseHong"),
-            QStringLiteral("MLS_ChineseSimpled"), QStringLiteral("MLS_English"),
-            QStringLiteral("MLS_Japanese"), QStringLiteral("MLS_Korean"),
-            QStringLiteral("MLS_French"), QStringLiteral("MLS_German"),
-            QStringLiteral("MLS_Italian"), QStringLiteral("MLS_Spanish"),
-            QStringLiteral("MLS_Swedish")};
+    return keysOf(kOutputLanguages);
 }
 
 QStringList replyDifficultyKeys()
 {
-    return {QStringLiteral("MLS_KidFriendly"), QStringLiteral("MLS_EasyToUnderstand"),
-            QStringLiteral("MLS_ModeratelyEasy"), QStringLiteral("MLS_ModeratelyDifficult"),
-            QStringLiteral("MLS_ProfessionalAndInDepth")};
+    return keysOf(kReplyDifficulties);
 }
 
 QStringList audienceKeys()
 {
-    return {QStringLiteral("MLS_GeneralPublic"), QStringLiteral("MLS_Child"), QStringLiteral("MLS_Professionals")};
+    return keysOf(kAudiences);
 }
 
 QStringList summaryFormatKeys()
 {
-    return {QStringLiteral("MLS_SummaryMenuName"), QStringLiteral("MLS_Keypoints"), QStringLiteral("MLS_List")};
+    return keysOf(kSummaryFormats);
+}
+
+QString valueWordForTitle(const QString& title, TitleOptions options, std::string_view fallback)
+{
+    for (const TitleOption& option : options) {
+        if (title == localizedTitle(latin1(option.key)))
+            return latin1(option.valueWord);
+    }
+    return latin1(fallback);
 }
 
 QString localizedTitle(const QString& key)

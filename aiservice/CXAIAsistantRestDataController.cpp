@@ -35,17 +35,6 @@ void report(const char* name, const std::shared_ptr<R>& reply)
                                               reply ? QVariant(reply->description()) : QVariant());
 }
 
-// The value of the first key whose localised text is the title; the fallback when none is.
-QString valueForTitle(const QString& title, std::initializer_list<std::pair<const char*, const char*>> table,
-                      const char* fallback)
-{
-    for (const auto& [key, value] : table) {
-        if (title == AIAsistantTitleKeys::localizedTitle(QString::fromLatin1(key)))
-            return QString::fromLatin1(value);
-    }
-    return QString::fromLatin1(fallback);
-}
-
 }  // namespace
 
 CXAIAsistantRestDataController& CXAIAsistantRestDataController::shareDataController()
@@ -126,14 +115,20 @@ void CXAIAsistantRestDataController::addOperaton(const OperationPtr& operation)
 {
     if (!operation)
         return;
-    cancelAllOperations();
+    // One step, so that of two adders the later one also cancels the earlier one's request.
     std::lock_guard lock(m_queueMutex);
+    cancelQueuedLocked();
     m_operationQueue->addOperation(operation);
 }
 
 void CXAIAsistantRestDataController::cancelAllOperations()
 {
     std::lock_guard lock(m_queueMutex);
+    cancelQueuedLocked();
+}
+
+void CXAIAsistantRestDataController::cancelQueuedLocked()
+{
     for (const OperationPtr& operation : m_operationQueue->operations())
         OperationAdditions::setInternalCancel(*operation, true);
 }
@@ -328,77 +323,40 @@ void CXAIAsistantRestDataController::versionWithCompletionHandler(RecordCompleti
 
 QString CXAIAsistantRestDataController::aiRewriteStyleForLocalizedTitle(const QString& title)
 {
-    return valueForTitle(title,
-                         {{"MLS_ProfessionalAndFormal", "Formal"},
-                          {"MLS_Humorous", "Funny"},
-                          {"MLS_KindSuggestions", "Friendly"},
-                          {"MLS_ObjectiveAndNeutral", "Neutral"},
-                          {"MLS_QuestionAndCriticize", "Critical"}},
-                         "General");
+    return AIAsistantTitleKeys::valueWordForTitle(title, AIAsistantTitleKeys::kRewriteStyles, "General");
 }
 
 QString CXAIAsistantRestDataController::aiRewriteAudienceForLocalizedTitle(const QString& title)
 {
-    return valueForTitle(title, {{"MLS_Child", "Children"}, {"MLS_Professionals", "Professional"}}, "General");
+    return AIAsistantTitleKeys::valueWordForTitle(title, AIAsistantTitleKeys::kAudiences, "General");
 }
 
 QString CXAIAsistantRestDataController::aiEmailStyleForLocalizedTitle(const QString& title)
 {
-    return valueForTitle(title,
-                         {{"MLS_ProfessionalAndFormal", "Formal"},
-                          {"MLS_Humorous", "Funny"},
-                          {"MLS_KindSuggestions", "Helpful"},
-                          {"MLS_ObjectiveAndNeutral", "Neutral"},
-                          {"MLS_SincereGratitude", "Polite"},
-                          {"MLS_QuestionAndCriticize", "Critical"}},
-                         "Formal");
+    return AIAsistantTitleKeys::valueWordForTitle(title, AIAsistantTitleKeys::kEmailStyles, "Formal");
 }
 
 QString CXAIAsistantRestDataController::publishArticleStyleForLocalizedTitle(const QString& title)
 {
-    return valueForTitle(title,
-                         {{"MLS_ImaginationAndCreativity", "Creative"},
-                          {"MLS_PersuasionAndExplanations", "Persuasive"},
-                          {"MLS_InstructionsAndExplanations", "Explanatory"},
-                          {"MLS_LyricalAndNarrative", "Narrative"},
-                          {"MLS_ClassicalAndLiterary", "Classical"}},
-                         "Creative");
+    return AIAsistantTitleKeys::valueWordForTitle(title, AIAsistantTitleKeys::kArticleStyles, "Creative");
 }
 
 QString CXAIAsistantRestDataController::contentLengthForLocalizedTitle(const QString& title)
 {
-    return valueForTitle(title, {{"MLS_MediumTerm", "Middle"}, {"MLS_LongTerm", "Long"}}, "Short");
+    return AIAsistantTitleKeys::valueWordForTitle(title, AIAsistantTitleKeys::kContentLengths, "Short");
 }
 
 QString CXAIAsistantRestDataController::languageTitleForLocalizedTitle(const QString& title)
 {
-    return valueForTitle(title,
-                         {{"MLS_ChineseHong", "zh_hk"},
-                          {"MLS_ChineseSimpled", "zh_cn"},
-                          {"MLS_ChineseTraditional", "zh_tw"},
-                          {"MLS_Korean", "ko"},
-                          {"MLS_Japanese", "ja"},
-                          {"MLS_French", "fr"},
-                          {"MLS_German", "de"},
-                          {"MLS_Italian", "it"},
-                          {"MLS_Spanish", "es"},
-                          {"MLS_Swedish", "sv"}},
-                         "en");
+    return AIAsistantTitleKeys::valueWordForTitle(title, AIAsistantTitleKeys::kOutputLanguages, "en");
 }
 
 QString CXAIAsistantRestDataController::replyDifficultyTitleForLocalizedTitle(const QString& title)
 {
-    return valueForTitle(title,
-                         {{"MLS_KidFriendly", "Kids"},
-                          {"MLS_EasyToUnderstand", "Easy"},
-                          {"MLS_ModeratelyEasy", "Intermediate"},
-                          {"MLS_ModeratelyDifficult", "Advanced"},
-                          {"MLS_ProfessionalAndInDepth", "Expert"}},
-                         "Kids");
+    return AIAsistantTitleKeys::valueWordForTitle(title, AIAsistantTitleKeys::kReplyDifficulties, "Kids");
 }
 
 QString CXAIAsistantRestDataController::summaryTitleForLocalizedTitle(const QString& title)
 {
-    return valueForTitle(title, {{"MLS_SummaryMenuName", "Summary"}, {"MLS_Keypoints", "KeyPoint"}, {"MLS_List", "List"}},
-                         "Summary");
+    return AIAsistantTitleKeys::valueWordForTitle(title, AIAsistantTitleKeys::kSummaryFormats, "Summary");
 }

@@ -63,7 +63,8 @@ public:
     QJsonObject createPayload() const;
     QString createJwtToken(const QString& key) const;
 
-    // Marks every operation on the queue cancelled, then adds this one; nothing for nullptr.
+    // Marks every operation on the queue cancelled and adds this one, as one step against other adders;
+    // nothing for nullptr.
     void addOperaton(const OperationPtr& operation);
     void cancelAllOperations();
 
@@ -113,10 +114,14 @@ private:
     void queue(const char* name, Checks checks, Report report, Call<Reply> call,
                std::function<void(const Reply&, const ErrorPtr&)> completion);
 
+    // Marks every operation on the queue cancelled; the caller holds m_queueMutex.
+    void cancelQueuedLocked();
+
     mutable std::mutex m_userMutex;  // guards m_userId
     QString m_userId;
     std::mutex m_tokenMutex;  // makes one token at a time
-    std::recursive_mutex m_queueMutex;  // the controller's own lock around the queue's changes
+    // Held across cancelling the queued operations and adding the new one, so that they are one step.
+    std::mutex m_queueMutex;
     std::unique_ptr<CXAIAsistantRestClientController> m_restClientController;
     // Last: destroyed first, waiting for the request that runs, while the controller it uses still exists.
     std::unique_ptr<OperationQueue> m_operationQueue;

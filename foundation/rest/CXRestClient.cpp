@@ -55,27 +55,105 @@ CXRestClient::CXRestClient(const QUrl& baseURL)
 
 CXRestClient::~CXRestClient() = default;
 
+RestObjectManagerPtr CXRestClient::jsonObjectManager() const
+{
+    std::lock_guard lock(m_lock);
+    return m_jsonObjectManager;
+}
+
+void CXRestClient::setJsonObjectManager(RestObjectManagerPtr manager)
+{
+    std::lock_guard lock(m_lock);
+    m_jsonObjectManager.swap(manager); // the one replaced goes when this returns, outside the lock
+}
+
+RestObjectManagerPtr CXRestClient::urlEncodedObjectManager() const
+{
+    std::lock_guard lock(m_lock);
+    return m_urlEncodedObjectManager;
+}
+
+void CXRestClient::setUrlEncodedObjectManager(RestObjectManagerPtr manager)
+{
+    std::lock_guard lock(m_lock);
+    m_urlEncodedObjectManager.swap(manager);
+}
+
+RestObjectManagerPtr CXRestClient::imageObjectManager() const
+{
+    std::lock_guard lock(m_lock);
+    return m_imageObjectManager;
+}
+
+void CXRestClient::setImageObjectManager(RestObjectManagerPtr manager)
+{
+    std::lock_guard lock(m_lock);
+    m_imageObjectManager.swap(manager);
+}
+
 RestObjectManagerPtr CXRestClient::objectManagerForType(quint64 type) const
 {
     switch (type) {
     case kObjectManagerJSON:
-        return m_jsonObjectManager;
+        return jsonObjectManager();
     case kObjectManagerURLEncoded:
-        return m_urlEncodedObjectManager;
+        return urlEncodedObjectManager();
     default:
-        return m_imageObjectManager;
+        return imageObjectManager();
     }
+}
+
+std::array<RestObjectManagerPtr, 3> CXRestClient::managers() const
+{
+    std::lock_guard lock(m_lock);
+    return {m_jsonObjectManager, m_urlEncodedObjectManager, m_imageObjectManager};
+}
+
+double CXRestClient::timeOutInterval() const
+{
+    std::lock_guard lock(m_lock);
+    return m_timeOutInterval;
+}
+
+void CXRestClient::setTimeOutInterval(double seconds)
+{
+    std::lock_guard lock(m_lock);
+    m_timeOutInterval = seconds;
+}
+
+OperationQueue* CXRestClient::successCallbackQueue() const
+{
+    std::lock_guard lock(m_lock);
+    return m_successCallbackQueue;
+}
+
+void CXRestClient::setSuccessCallbackQueue(OperationQueue* queue)
+{
+    std::lock_guard lock(m_lock);
+    m_successCallbackQueue = queue;
+}
+
+OperationQueue* CXRestClient::failureCallbackQueue() const
+{
+    std::lock_guard lock(m_lock);
+    return m_failureCallbackQueue;
+}
+
+void CXRestClient::setFailureCallbackQueue(OperationQueue* queue)
+{
+    std::lock_guard lock(m_lock);
+    m_failureCallbackQueue = queue;
 }
 
 QDateTime CXRestClient::lastOperationDate() const
 {
-    std::lock_guard lock(m_dateLock);
+    std::lock_guard lock(m_lock);
     return m_lastOperationDate;
 }
 
 void CXRestClient::setLastOperationDate(const QDateTime& date)
 {
-    std::lock_guard lock(m_dateLock);
+    std::lock_guard lock(m_lock);
     m_lastOperationDate = date;
 }
 
@@ -83,7 +161,7 @@ bool CXRestClient::addRequestDescriptorForObjectClass(const RestObjectMapping& o
                                                       const RestObjectManagerPtr& manager, const QString& rootKeyPath,
                                                       RestMethodSet method)
 {
-    std::lock_guard lock(m_descriptorLock);
+    std::lock_guard lock(m_lock);
     if (!objectClass.isValid() || !manager)
         return false;
     const RestRequestDescriptor descriptor{objectClass, rootKeyPath, method};
@@ -97,7 +175,7 @@ bool CXRestClient::addResponseDescriptorForObjectClass(const RestObjectMapping& 
                                                        const QString& pathPattern, const QString& keyPath,
                                                        const QSet<int>& statusCodes)
 {
-    std::lock_guard lock(m_descriptorLock);
+    std::lock_guard lock(m_lock);
     if (!objectClass.isValid() || !manager || pathPattern.isEmpty())
         return false;
     const RestResponseDescriptor descriptor = responseDescriptor(objectClass, method, pathPattern, keyPath, statusCodes);
@@ -118,7 +196,7 @@ bool CXRestClient::removeResponseDescriptorForObjectClass(const RestObjectMappin
                                                           const QString& pathPattern, const QString& keyPath,
                                                           const QSet<int>& statusCodes)
 {
-    std::lock_guard lock(m_descriptorLock);
+    std::lock_guard lock(m_lock);
     if (!objectClass.isValid() || !manager)
         return false;
     return manager->removeResponseDescriptor(
@@ -127,9 +205,16 @@ bool CXRestClient::removeResponseDescriptorForObjectClass(const RestObjectMappin
 
 void CXRestClient::prepare(HttpRequest& request, const HttpHeaderList& httpHeaderParameters) const
 {
-    request.timeoutInterval = m_timeOutInterval;
+    request.timeoutInterval = timeOutInterval();
     for (const auto& [name, value] : httpHeaderParameters)
         setHttpHeaderValue(request.headers, name, value);
+}
+
+template <class RequestOperation> void CXRestClient::setCallbackQueues(RequestOperation& operation) const
+{
+    std::lock_guard lock(m_lock);
+    operation.setSuccessCallbackQueue(m_successCallbackQueue);
+    operation.setFailureCallbackQueue(m_failureCallbackQueue);
 }
 
 RestObjectRequestOperationPtr CXRestClient::enqueue(HttpRequest request, const RestObjectManagerPtr& manager,
@@ -138,8 +223,7 @@ RestObjectRequestOperationPtr CXRestClient::enqueue(HttpRequest request, const R
 {
     auto operation = std::make_shared<RestObjectRequestOperation>(std::move(request), manager);
     operation->setMappingMetadata(mappingMetadata);
-    operation->setSuccessCallbackQueue(m_successCallbackQueue);
-    operation->setFailureCallbackQueue(m_failureCallbackQueue);
+    setCallbackQueues(*operation);
     operation->setCompletionHandlers(std::move(success), std::move(failure));
     manager->operationQueue().addOperation(operation);
     return operation;
@@ -364,8 +448,7 @@ RestHttpRequestOperationPtr CXRestClient::getDataWithObject(const RestObjectPtr&
         return nullptr;
     prepare(*request, httpHeaderParameters);
     auto operation = std::make_shared<RestHttpRequestOperation>(std::move(*request));
-    operation->setSuccessCallbackQueue(m_successCallbackQueue);
-    operation->setFailureCallbackQueue(m_failureCallbackQueue);
+    setCallbackQueues(*operation);
     operation->setCompletionHandlers(std::move(success), std::move(failure));
     manager->httpClient().operationQueue().addOperation(operation);
     return operation;
@@ -388,11 +471,12 @@ QByteArray CXRestClient::dataForImage(const QImage& image, const QString& mimeTy
 
 void CXRestClient::cancellAllRestOperation()
 {
-    for (const RestObjectManagerPtr& manager : {m_jsonObjectManager, m_urlEncodedObjectManager, m_imageObjectManager}) {
+    const auto all = managers();
+    for (const RestObjectManagerPtr& manager : all) {
         if (manager)
             manager->operationQueue().cancelAllOperations();
     }
-    for (const RestObjectManagerPtr& manager : {m_jsonObjectManager, m_urlEncodedObjectManager, m_imageObjectManager}) {
+    for (const RestObjectManagerPtr& manager : all) {
         if (manager)
             manager->httpClient().operationQueue().cancelAllOperations();
     }
@@ -400,11 +484,13 @@ void CXRestClient::cancellAllRestOperation()
 
 void CXRestClient::waitAllRestOperaitonAreFinished()
 {
-    for (const RestObjectManagerPtr& manager : {m_jsonObjectManager, m_urlEncodedObjectManager, m_imageObjectManager}) {
+    // Without the lock: handlers that run meanwhile may use the client.
+    const auto all = managers();
+    for (const RestObjectManagerPtr& manager : all) {
         if (manager)
             manager->operationQueue().waitUntilAllOperationsAreFinished();
     }
-    for (const RestObjectManagerPtr& manager : {m_jsonObjectManager, m_urlEncodedObjectManager, m_imageObjectManager}) {
+    for (const RestObjectManagerPtr& manager : all) {
         if (manager)
             manager->httpClient().operationQueue().waitUntilAllOperationsAreFinished();
     }

@@ -6,10 +6,11 @@
 // client's callback queues. It also cleans null values out of JSON bodies, cancels or waits for all
 // requests, lists the machine's addresses and reads the HTTP status back out of a failure.
 //
-// Threads: requests may be made from any thread; they run on the managers' queues and their handlers
-// on the success and failure callback queues (the main queue when none is set). Descriptor changes
-// hold the client's lock. waitAllRestOperaitonAreFinished must not be called where a pending handler
-// needs to run.
+// Threads: every member may be called from any thread. Requests run on the managers' queues and their
+// handlers on the success and failure callback queues (the main queue when none is set). The client's
+// lock guards its managers, time-out, callback queues and last operation date; descriptor changes hold
+// it from look-up to change, while requests hold it only to read those settings.
+// waitAllRestOperaitonAreFinished must not be called where a pending handler needs to run.
 
 #include "foundation/rest/CXRestObject.h"
 #include "foundation/rest/RestDescriptor.h"
@@ -23,6 +24,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -55,22 +57,22 @@ public:
     CXRestClient(const CXRestClient&) = delete;
     CXRestClient& operator=(const CXRestClient&) = delete;
 
-    RestObjectManagerPtr jsonObjectManager() const { return m_jsonObjectManager; }
-    void setJsonObjectManager(RestObjectManagerPtr manager) { m_jsonObjectManager = std::move(manager); }
-    RestObjectManagerPtr urlEncodedObjectManager() const { return m_urlEncodedObjectManager; }
-    void setUrlEncodedObjectManager(RestObjectManagerPtr manager) { m_urlEncodedObjectManager = std::move(manager); }
-    RestObjectManagerPtr imageObjectManager() const { return m_imageObjectManager; }
-    void setImageObjectManager(RestObjectManagerPtr manager) { m_imageObjectManager = std::move(manager); }
+    RestObjectManagerPtr jsonObjectManager() const;
+    void setJsonObjectManager(RestObjectManagerPtr manager);
+    RestObjectManagerPtr urlEncodedObjectManager() const;
+    void setUrlEncodedObjectManager(RestObjectManagerPtr manager);
+    RestObjectManagerPtr imageObjectManager() const;
+    void setImageObjectManager(RestObjectManagerPtr manager);
     RestObjectManagerPtr objectManagerForType(quint64 type) const;
 
-    double timeOutInterval() const { return m_timeOutInterval; }
-    void setTimeOutInterval(double seconds) { m_timeOutInterval = seconds; }
+    double timeOutInterval() const;
+    void setTimeOutInterval(double seconds);
     // Not owned: whoever sets a queue keeps it alive for the client's life. nullptr is the main queue.
-    OperationQueue* successCallbackQueue() const { return m_successCallbackQueue; }
-    void setSuccessCallbackQueue(OperationQueue* queue) { m_successCallbackQueue = queue; }
-    OperationQueue* failureCallbackQueue() const { return m_failureCallbackQueue; }
-    void setFailureCallbackQueue(OperationQueue* queue) { m_failureCallbackQueue = queue; }
-    // Thread-safe: handlers set it on callback queues while others read it.
+    OperationQueue* successCallbackQueue() const;
+    void setSuccessCallbackQueue(OperationQueue* queue);
+    OperationQueue* failureCallbackQueue() const;
+    void setFailureCallbackQueue(OperationQueue* queue);
+    // Handlers set it on callback queues while others read it.
     QDateTime lastOperationDate() const;
     void setLastOperationDate(const QDateTime& date);
 
@@ -204,17 +206,20 @@ private:
                                               ObjectFailure failure);
     // Sets the time-out and the extra headers on a request.
     void prepare(HttpRequest& request, const HttpHeaderList& httpHeaderParameters) const;
+    // Sets the callback queues on a request.
+    template <class RequestOperation> void setCallbackQueues(RequestOperation& operation) const;
     RestObjectRequestOperationPtr enqueue(HttpRequest request, const RestObjectManagerPtr& manager,
                                           const QJsonObject& mappingMetadata, ObjectSuccess success,
                                           ObjectFailure failure);
+    // The three managers as they are at this moment.
+    std::array<RestObjectManagerPtr, 3> managers() const;
 
-    std::mutex m_descriptorLock;
+    mutable std::mutex m_lock; // the client's lock: guards every member below
     RestObjectManagerPtr m_jsonObjectManager;
     RestObjectManagerPtr m_urlEncodedObjectManager;
     RestObjectManagerPtr m_imageObjectManager;
     double m_timeOutInterval = kDefaultTimeOutInterval;
     OperationQueue* m_successCallbackQueue = nullptr;
     OperationQueue* m_failureCallbackQueue = nullptr;
-    mutable std::mutex m_dateLock;  // guards m_lastOperationDate
     QDateTime m_lastOperationDate;
 };

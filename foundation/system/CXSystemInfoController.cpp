@@ -2,12 +2,11 @@
 
 #include "platform/core/Bundle.h"
 
-#include <QLocale>
-
 #include <sys/utsname.h>
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -84,6 +83,38 @@ static_assert(kRegionCodes[8] == "TW" && kRegionCodes[CXSystemInfoController::kD
 constexpr qint64 kLanguageTraditionalChinese = 1;
 constexpr qint64 kLanguageSimplifiedChinese = 8;
 
+struct FactsInPlace {
+    std::mutex mutex; // guards facts
+    std::optional<CXSystemInfoController::SystemFacts> facts;
+};
+
+FactsInPlace& factsInPlace()
+{
+    static FactsInPlace instance;
+    return instance;
+}
+
+QLocale systemLocale()
+{
+    FactsInPlace& inPlace = factsInPlace();
+    std::lock_guard lock(inPlace.mutex);
+    return inPlace.facts ? inPlace.facts->locale : QLocale::system();
+}
+
+QString machineName()
+{
+    {
+        FactsInPlace& inPlace = factsInPlace();
+        std::lock_guard lock(inPlace.mutex);
+        if (inPlace.facts)
+            return inPlace.facts->machine;
+    }
+    utsname name {};
+    if (::uname(&name) != 0)
+        return {};
+    return QString::fromUtf8(name.machine);
+}
+
 template <size_t N>
 qint64 indexOf(const std::array<std::string_view, N>& table, const QString& code)
 {
@@ -121,7 +152,7 @@ qint64 CXSystemInfoController::localeWithCountryCode(const QString& countryCode)
 
 qint64 CXSystemInfoController::language()
 {
-    const QLocale system = QLocale::system();
+    const QLocale system = systemLocale();
     // A Chinese locale always has its script here (zh_TW is traditional, zh_CN simplified), as the
     // platform's Chinese interface languages name theirs; other locales name none, so the
     // application's running localization tells their interface language.
@@ -142,7 +173,7 @@ qint64 CXSystemInfoController::locale() { return localeWithCountryCode(localeStr
 
 QString CXSystemInfoController::localeString()
 {
-    const QLocale::Territory territory = QLocale::system().territory();
+    const QLocale::Territory territory = systemLocale().territory();
     return territory == QLocale::AnyTerritory ? QString() : QLocale::territoryToCode(territory);
 }
 
@@ -150,8 +181,12 @@ bool CXSystemInfoController::isLocaleCountryCodeCN() { return localeString() == 
 
 QString CXSystemInfoController::cpuArchitectureName()
 {
-    utsname name{};
-    if (::uname(&name) != 0)
-        return {};
-    return QString::fromUtf8(name.machine);
+    return machineName();
+}
+
+void CXSystemInfoController::setSystemFacts(std::optional<SystemFacts> facts)
+{
+    FactsInPlace& inPlace = factsInPlace();
+    std::lock_guard lock(inPlace.mutex);
+    inPlace.facts = std::move(facts);
 }

@@ -1,9 +1,14 @@
 #pragma once
 
 // Small numbers for the system's interface language (0-32) and region (0-248) that other parts
-// switch on, and a few machine facts. Keeps no state; every operation may be called from any thread.
+// switch on, and a few machine facts. They are read from the session's locale, the application's
+// running localization (the main bundle's) and the kernel. Keeps no state but the facts a test puts in
+// place of the system's; every operation may be called from any thread.
 
+#include <QLocale>
 #include <QString>
+
+#include <optional>
 
 class CXSystemInfoController
 {
@@ -36,4 +41,13 @@ public:
                                      const QString& countryCode, const QString& runningLocalization);
     // The rule behind locale(): exact, case-sensitive look-up in the region list.
     static qint64 localeWithCountryCode(const QString& countryCode);
+
+    // What the operations read from the system besides the main bundle.
+    struct SystemFacts {
+        QLocale locale; // the session's locale
+        QString machine; // the kernel's name of the machine's architecture
+    };
+    // Test hook, for the whole process: the operations read these facts instead of the system's; none
+    // restores the system's.
+    static void setSystemFacts(std::optional<SystemFacts> facts);
 };

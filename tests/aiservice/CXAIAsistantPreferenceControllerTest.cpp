@@ -160,4 +160,18 @@ TEST(AIAsistantTitleKeys, ListsKeepTheirOrder)
     }
 }
 
+// A title is turned into its value word by its text, so within a list no two titles may read alike.
+TEST(AIAsistantTitleKeys, EveryTitleGivesItsOwnValueWord)
+{
+    for (const TitleOptions options : {TitleOptions(kRewriteStyles), TitleOptions(kEmailStyles),
+             TitleOptions(kArticleStyles), TitleOptions(kContentLengths), TitleOptions(kOutputLanguages),
+             TitleOptions(kReplyDifficulties), TitleOptions(kAudiences), TitleOptions(kSummaryFormats)}) {
+        for (const TitleOption& option : options) {
+            const QString key = QString::fromLatin1(option.key.data(), static_cast<qsizetype>(option.key.size()));
+            EXPECT_EQ(valueWordForTitle(localizedTitle(key), options, "?").toStdString(), option.valueWord)
+                << key.toStdString();
+        }
+    }
+}
+
 }  // namespace

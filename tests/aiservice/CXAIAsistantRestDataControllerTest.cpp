@@ -1,15 +1,23 @@
 #include "aiservice/CXAIAsistantRestDataController.h"
 #include "aiservice/CXAIParseResultViewModel.h"
-#include "foundation/rest/CXRestClient.h"
+#include "foundation/concurrency/OperationAdditions.h"
 #include "foundation/errors/ErrorCustom.h"
 #include "foundation/errors/ErrorCustomAIAsistant.h"
+#include "foundation/rest/CXRestClient.h"
 #include "foundation/rest/UrlError.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/OperationQueue.h"
 #include "tests/aiservice/AIServiceFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <atomic>
+#include <latch>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -95,6 +103,41 @@ TEST_F(DataControllerTest, ABurstSendsTheRunningAndTheNewestAndCancelsTheOthers)
     const QList<PeerRequest> sent = requestsTo(AIServicePeer::kProofreadPath);
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(body(sent[1]).value("userInput").toString(), QStringLiteral("4"));
+}
+
+// Requests added from several threads at the same moment, behind one that runs: as with one adder, the
+// request added last is sent and the others end cancelled. Many rounds, as the adders meet only now and then.
+TEST_F(DataControllerTest, ThreadsAddingAtOnceSendOnlyTheLast)
+{
+    constexpr int kAdders = 4;
+    std::vector<bool> expected(kAdders, true);
+    expected.back() = false;
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<bool> release {false};
+        controller->addOperaton(Operation::create([&release](Operation&) { release.wait(false); }));
+
+        std::mutex ranMutex;
+        std::vector<bool> cancelledInRunOrder;
+        std::latch start(kAdders);
+        std::vector<std::thread> adders;
+        for (int i = 0; i < kAdders; ++i) {
+            adders.emplace_back([&] {
+                const OperationPtr request = Operation::create([&](Operation& self) {
+                    std::lock_guard lock(ranMutex);
+                    cancelledInRunOrder.push_back(OperationAdditions::internalCancel(self));
+                });
+                start.arrive_and_wait();
+                controller->addOperaton(request);
+            });
+        }
+        for (std::thread& adder : adders)
+            adder.join();
+        release = true;
+        release.notify_all();
+        controller->operationQueue().waitUntilAllOperationsAreFinished();
+
+        ASSERT_EQ(cancelledInRunOrder, expected) << "round " << round;
+    }
 }
 
 TEST_F(DataControllerTest, WithoutInternetNothingIsSent)

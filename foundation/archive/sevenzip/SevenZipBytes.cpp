@@ -99,7 +99,7 @@ void SevenZipByteWriter::writeNumber(uint64_t value)
     while (extra < 8 && value >= (uint64_t{1} << (7 * (extra + 1))))
         ++extra;
     const uint8_t prefix = static_cast<uint8_t>(0xFF00u >> extra);
-    const uint8_t high = extra < 7 ? static_cast<uint8_t>(value >> (8 * extra)) : uint8_t{0};
+    const uint8_t high = static_cast<uint8_t>(extra < 7 ? value >> (8 * extra) : 0);
     writeByte(static_cast<uint8_t>(prefix | high));
     for (int i = 0; i < extra; ++i)
         writeByte(static_cast<uint8_t>(value >> (8 * i)));

@@ -57,9 +57,6 @@ SevenZipStatus sevenZipGuarded(Body&& body)
         return {SevenZipErrorKind::io, error.what()};
     } catch (const std::bad_alloc&) {
         return {SevenZipErrorKind::io, "Not enough memory"};
-    } catch (const std::logic_error&) {
-        // An index or a length out of range: sizes in the archive that do not fit together.
-        return {SevenZipErrorKind::damaged, "The archive is damaged"};
     } catch (const std::exception& error) {
         return {SevenZipErrorKind::io, error.what()};
     }

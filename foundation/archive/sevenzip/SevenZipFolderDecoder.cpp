@@ -101,7 +101,7 @@ SevenZipFolderDecoder::SevenZipFolderDecoder(const SevenZipFile& file, const Sev
     m_stages.push_back(std::make_unique<PackStreamSource>(file, packOffset, packSize));
     for (const size_t index : chain) {
         const SevenZipCoder& coder = folder.coders[index];
-        const uint64_t outputSize = folder.unpackSizes.at(index);
+        const uint64_t outputSize = folder.unpackSizes[index];
         SevenZipSource& previous = *m_stages.back();
         switch (coder.methodId) {
         case kMethodCopy:

@@ -106,6 +106,7 @@ SevenZipFolder parseFolder(SevenZipByteReader& reader)
             unsupported("alternative methods");
         folder.coders.push_back(std::move(coder));
     }
+    // The stream counts say how much follows; the indices are checked with the whole folder.
     const uint64_t outCount = folder.totalOutStreams();
     const uint64_t inCount = folder.totalInStreams();
     if (outCount == 0 || inCount < outCount - 1)
@@ -114,14 +115,11 @@ SevenZipFolder parseFolder(SevenZipByteReader& reader)
         SevenZipBindPair pair;
         pair.inIndex = reader.readNumber();
         pair.outIndex = reader.readNumber();
-        if (pair.inIndex >= inCount || pair.outIndex >= outCount)
-            damaged("bind pair");
         folder.bindPairs.push_back(pair);
     }
     const uint64_t packedCount = inCount - folder.bindPairs.size();
-    if (packedCount == 0)
-        damaged("folder without packed stream");
     if (packedCount == 1) {
+        // A single pack stream is not listed: it feeds the one input that no bind pair feeds.
         for (uint64_t in = 0; in < inCount; ++in) {
             const bool bound = std::any_of(folder.bindPairs.begin(), folder.bindPairs.end(),
                                            [in](const SevenZipBindPair& pair) { return pair.inIndex == in; });
@@ -130,17 +128,63 @@ SevenZipFolder parseFolder(SevenZipByteReader& reader)
                 break;
             }
         }
-        if (folder.packedStreams.empty())
-            damaged("folder without packed stream");
     } else {
-        for (uint64_t i = 0; i < packedCount; ++i) {
-            const uint64_t in = reader.readNumber();
-            if (in >= inCount)
-                damaged("packed stream index");
-            folder.packedStreams.push_back(in);
-        }
+        for (uint64_t i = 0; i < packedCount; ++i)
+            folder.packedStreams.push_back(reader.readNumber());
     }
     return folder;
+}
+
+// The graph of a folder: every bind pair and packed stream names an input or output of the folder's
+// coders; every input is fed exactly once, by a bind pair or by a pack stream; no output is consumed
+// twice, so exactly one leaves the folder; and every output has its unpack size.
+void checkFolder(const SevenZipFolder& folder)
+{
+    const uint64_t outCount = folder.totalOutStreams();
+    const uint64_t inCount = folder.totalInStreams();
+    if (folder.coders.empty() || outCount == 0 || folder.bindPairs.size() != outCount - 1
+        || inCount < folder.bindPairs.size())
+        damaged("folder streams");
+    if (folder.unpackSizes.size() != outCount)
+        damaged("unpack sizes");
+    std::vector<bool> inFed(static_cast<size_t>(inCount), false);
+    std::vector<bool> outConsumed(static_cast<size_t>(outCount), false);
+    for (const SevenZipBindPair& pair : folder.bindPairs) {
+        if (pair.inIndex >= inCount || pair.outIndex >= outCount || inFed[static_cast<size_t>(pair.inIndex)]
+            || outConsumed[static_cast<size_t>(pair.outIndex)])
+            damaged("bind pair");
+        inFed[static_cast<size_t>(pair.inIndex)] = true;
+        outConsumed[static_cast<size_t>(pair.outIndex)] = true;
+    }
+    if (folder.packedStreams.empty() || folder.packedStreams.size() != inCount - folder.bindPairs.size())
+        damaged("packed streams");
+    for (const uint64_t in : folder.packedStreams) {
+        if (in >= inCount || inFed[static_cast<size_t>(in)])
+            damaged("packed stream index");
+        inFed[static_cast<size_t>(in)] = true;
+    }
+}
+
+// What the folders share: the pack streams they use exist, and each folder's substreams, one checksum
+// slot each, add up to its output.
+void checkStreams(const SevenZipStreamsInfo& streams)
+{
+    size_t packedUsed = 0;
+    for (const SevenZipFolder& folder : streams.folders) {
+        packedUsed += folder.packedStreams.size();
+        if (folder.substreamCrcs.size() != folder.substreamSizes.size())
+            damaged("substream checksums");
+        uint64_t remaining = folder.unpackSize();
+        for (const uint64_t size : folder.substreamSizes) {
+            if (size > remaining)
+                damaged("substream sizes");
+            remaining -= size;
+        }
+        if (remaining != 0 && !folder.substreamSizes.empty())
+            damaged("substream sizes");
+    }
+    if (packedUsed > streams.packSizes.size())
+        damaged("pack streams");
 }
 
 void parseUnpackInfo(SevenZipByteReader& reader, SevenZipStreamsInfo& streams)
@@ -155,6 +199,7 @@ void parseUnpackInfo(SevenZipByteReader& reader, SevenZipStreamsInfo& streams)
     for (auto& folder : streams.folders) {
         for (uint64_t out = 0; out < folder.totalOutStreams(); ++out)
             folder.unpackSizes.push_back(reader.readNumber());
+        checkFolder(folder);
     }
     for (;;) {
         const uint8_t property = reader.readByte();
@@ -473,6 +518,7 @@ SevenZipStreamsInfo parseSevenZipStreamsInfo(SevenZipByteReader& reader)
     }
     if (!substreamsGiven)
         setSingleSubstreams(streams);
+    checkStreams(streams);
     return streams;
 }
 
@@ -531,9 +577,8 @@ void writeSevenZipStreamsInfo(SevenZipByteWriter& writer, const SevenZipStreamsI
     }
     writer.writeByte(kEnd);
 
-    const bool plainSubstreams = std::all_of(streams.folders.begin(), streams.folders.end(), [](const auto& f) {
-        return f.substreamSizes.size() == 1 && f.substreamCrcs.at(0) == f.crc;
-    });
+    const bool plainSubstreams = std::all_of(streams.folders.begin(), streams.folders.end(),
+        [](const auto& f) { return f.substreamSizes.size() == 1 && f.substreamCrcs == std::vector {f.crc}; });
     if (!plainSubstreams)
         writeSubStreamsInfo(writer, streams.folders);
     writer.writeByte(kEnd);

@@ -3,6 +3,11 @@
 // The 7z header as plain data, with its parser and its writer. A folder is a graph of coders whose
 // input streams are fed by pack streams or by other coders' outputs (bind pairs); its output is the
 // one coder output that no bind pair consumes, split into the substreams that are the files' data.
+//
+// The parser checks the graph it read before anything follows it: every index in range, every coder
+// input fed once, one output leaving each folder, one unpack size per output, substreams that add up
+// to their folder's output and pack streams for every folder; a header that fails is damaged. Code
+// that walks a parsed header may index it without further checks.
 
 #include "foundation/archive/sevenzip/SevenZipBytes.h"
 
@@ -37,7 +42,7 @@ struct SevenZipFolder {
     uint64_t totalInStreams() const;
     // The coder output that leaves the folder.
     uint64_t mainOutStream() const;
-    uint64_t unpackSize() const { return unpackSizes.at(mainOutStream()); }
+    uint64_t unpackSize() const { return unpackSizes[mainOutStream()]; }
 };
 
 struct SevenZipStreamsInfo {

@@ -122,7 +122,8 @@ void SevenZipReader::readHeader()
     for (const auto& file : m_header.files) {
         SevenZipEntry entry{file.name, 0, file.isDirectory, file.attributes};
         if (file.hasStream) {
-            while (substream == folders.at(folder).substreamSizes.size()) {
+            // The parser made sure that the files with data and the substreams are as many.
+            while (substream == folders[folder].substreamSizes.size()) {
                 ++folder;
                 substream = 0;
             }
@@ -145,11 +146,6 @@ std::vector<uint64_t> SevenZipReader::packOffsets(const SevenZipStreamsInfo& str
         offsets.push_back(offset);
         offset += size;
     }
-    size_t used = 0;
-    for (const auto& folder : streams.folders)
-        used += folder.packedStreams.size();
-    if (used > offsets.size())
-        damaged("pack streams");
     return offsets;
 }
 
@@ -221,14 +217,15 @@ void SevenZipReader::extractEntries(SevenZipEntryReceiver& receiver, const Seven
         ++folderIndex;
         decoder.reset();
     };
+    // Opened only for an entry with data: a folder with substreams lies ahead, and it has the pack
+    // streams it uses (both checked by the parser).
     auto openFolder = [&] {
-        while (streams.folders.at(folderIndex).substreamSizes.empty()) {
+        while (streams.folders[folderIndex].substreamSizes.empty()) {
             firstPack += streams.folders[folderIndex].packedStreams.size();
             ++folderIndex;
         }
-        decoder = std::make_unique<SevenZipFolderDecoder>(
-            *m_file, streams.folders[folderIndex], offsets.at(firstPack), streams.packSizes.at(firstPack),
-            [this](const SevenZipAesParameters& parameters) { return key(parameters); });
+        decoder = std::make_unique<SevenZipFolderDecoder>(*m_file, streams.folders[folderIndex], offsets[firstPack],
+            streams.packSizes[firstPack], [this](const SevenZipAesParameters& parameters) { return key(parameters); });
         substream = 0;
         folderCrc = 0;
     };
@@ -259,7 +256,7 @@ void SevenZipReader::extractEntries(SevenZipEntryReceiver& receiver, const Seven
                 done += got;
                 report();
             }
-            const auto& expected = folder.substreamCrcs.at(substream++);
+            const auto& expected = folder.substreamCrcs[substream++];
             if (expected && crc != *expected)
                 checksumMismatch(decoder->isEncrypted(), sevenZipUtf8(entry.name));
         }

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -280,6 +281,29 @@ TEST_F(CXRestClientTest, HandlersRunOnTheCallbackQueuesElseOnTheMainQueue)
     ASSERT_TRUE(onQueue.wait());
     EXPECT_FALSE(onQueue.onMainThread);
     callbacks.waitUntilAllOperationsAreFinished();
+}
+
+// Managers and the time-out replaced on one thread while another reads them: a replaced manager
+// may go away at once, so every read must be whole.
+TEST_F(CXRestClientTest, ManagersAndSettingsMayChangeWhileOtherThreadsRead)
+{
+    std::atomic<bool> stop {false};
+    std::thread changer([&] {
+        for (int round = 0; !stop; ++round) {
+            client.setJsonObjectManager(std::make_shared<RestObjectManager>(
+                std::make_shared<RestHttpClient>(base()), RestObjectManager::kMIMETypeJSON));
+            client.setTimeOutInterval(round % 2 == 0 ? 5.0 : 10.0);
+        }
+    });
+    for (int read = 0; read < 20000; ++read) {
+        const RestObjectManagerPtr manager = client.jsonObjectManager();
+        ASSERT_TRUE(manager);
+        EXPECT_EQ(manager->baseURL(), base());
+        const double timeOut = client.timeOutInterval();
+        EXPECT_TRUE(timeOut == 60.0 || timeOut == 5.0 || timeOut == 10.0) << timeOut;
+    }
+    stop = true;
+    changer.join();
 }
 
 TEST_F(CXRestClientTest, TimeOutAndCancelEndInTheFailureHandler)

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QLocale>
 
+#include <optional>
 #include <ostream>
-#include <sys/utsname.h>
+#include <string>
 
 namespace {
 
@@ -65,20 +67,75 @@ TEST(CXSystemInfoController, RegionNumbersByCountryCode)
         EXPECT_EQ(CXSystemInfoController::localeWithCountryCode(QString::fromLatin1(code)), number) << code;
 }
 
-TEST(CXSystemInfoController, CurrentLocaleFacts)
+// A session as the controller sees it: its locale, the application's running localization (a resources
+// folder of fixtures/ with that one language) and the machine; then what the controller answers.
+struct SessionCase {
+    const char* name;
+    const char* locale;
+    const char* running;
+    const char* machine;
+    qint64 language;
+    const char* languageCode;
+    qint64 region;
+    const char* country;
+};
+
+class SessionFacts : public ::testing::TestWithParam<SessionCase> {
+protected:
+    void SetUp() override
+    {
+        const SessionCase& c = GetParam();
+        m_savedResources = qgetenv("LORIMEL_RESOURCES_DIR");
+        qputenv("LORIMEL_RESOURCES_DIR", QByteArray(LORIMEL_SYSTEM_FIXTURES "/running-") + c.running);
+        CXSystemInfoController::setSystemFacts(CXSystemInfoController::SystemFacts {
+            QLocale(QString::fromLatin1(c.locale)), QString::fromLatin1(c.machine)});
+    }
+    void TearDown() override
+    {
+        CXSystemInfoController::setSystemFacts(std::nullopt);
+        qputenv("LORIMEL_RESOURCES_DIR", m_savedResources);
+    }
+
+private:
+    QByteArray m_savedResources;
+};
+
+TEST_P(SessionFacts, GiveTheirNumbers)
 {
-    const QLocale::Territory territory = QLocale::system().territory();
-    const QString expected = territory == QLocale::AnyTerritory ? QString() : QLocale::territoryToCode(territory);
-    EXPECT_EQ(CXSystemInfoController::localeString(), expected);
-    EXPECT_EQ(CXSystemInfoController::locale(), CXSystemInfoController::localeWithCountryCode(expected));
-    EXPECT_EQ(CXSystemInfoController::isLocaleCountryCodeCN(), expected == u"CN");
+    const SessionCase& c = GetParam();
+    EXPECT_EQ(CXSystemInfoController::language(), c.language);
+    EXPECT_EQ(CXSystemInfoController::stringWithLanguage(CXSystemInfoController::language()),
+        QString::fromLatin1(c.languageCode));
+    EXPECT_EQ(CXSystemInfoController::locale(), c.region);
+    EXPECT_EQ(CXSystemInfoController::localeString(), QString::fromLatin1(c.country));
+    EXPECT_EQ(CXSystemInfoController::localeString().isNull(), *c.country == '\0');
+    EXPECT_EQ(CXSystemInfoController::isLocaleCountryCodeCN(), QByteArray(c.country) == "CN");
+    EXPECT_EQ(CXSystemInfoController::cpuArchitectureName(), QString::fromLatin1(c.machine));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, SessionFacts,
+    ::testing::Values(
+        // Chinese locales carry their script, which wins over the running localization.
+        SessionCase {"HongKong", "zh_HK", "en", "aarch64", 1, "zh-Hant", 85, "HK"},
+        SessionCase {"MainlandChina", "zh_CN", "zh-Hant", "x86_64", 8, "zh-Hans", 98, "CN"},
+        SessionCase {"Taiwan", "zh_TW", "en", "x86_64", 1, "zh-Hant", 8, "TW"},
+        // Other locales take the language the application runs in.
+        SessionCase {"GermanyInEnglish", "de_DE", "en", "riscv64", 0, "en", 59, "DE"},
+        SessionCase {"GermanyInTraditionalChinese", "de_DE", "zh-Hant", "x86_64", 1, "zh-Hant", 59, "DE"},
+        SessionCase {"SerbianLatin", "sr_Latn_RS", "en", "x86_64", 0, "en", 72, "RS"},
+        // The C locale names no country.
+        SessionCase {"CLocale", "C", "en", "x86_64", 0, "en", 45, ""}),
+    [](const ::testing::TestParamInfo<SessionCase>& param) { return std::string(param.param.name); });
+
+TEST(CXSystemInfoController, TheSystemsOwnFactsAreInRange)
+{
     const qint64 language = CXSystemInfoController::language();
     EXPECT_GE(language, 0);
     EXPECT_LT(language, CXSystemInfoController::kLanguageCount);
-
-    utsname name{};
-    ASSERT_EQ(::uname(&name), 0);
-    EXPECT_EQ(CXSystemInfoController::cpuArchitectureName(), QString::fromUtf8(name.machine));
+    const qint64 region = CXSystemInfoController::locale();
+    EXPECT_GE(region, 0);
+    EXPECT_LT(region, CXSystemInfoController::kLocaleCount);
+    EXPECT_FALSE(CXSystemInfoController::cpuArchitectureName().isEmpty());
 }
 
 }  // namespace

@@ -2,18 +2,38 @@
 
 #include "foundation/archive/sevenzip/SevenZipEntryPath.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QStringList>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
+
+extern char** environ;
 
 namespace ArchiveFixtures {
 
-Folder::Folder() : m_path(fs::path(m_dir.path().toStdString()))
+Folder::Folder()
 {
+    std::string pattern = (fs::temp_directory_path() / "lorimel-archive-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("no temporary folder: " + pattern);
+    m_path = pattern;
+}
+
+Folder::~Folder()
+{
+    std::error_code ignored;
+    fs::remove_all(m_path, ignored);
 }
 
 void writeFile(const fs::path& path, const std::string& bytes)
@@ -37,6 +57,27 @@ std::string noise(size_t size, uint32_t seed)
     return bytes;
 }
 
+std::u16string utf16(const std::string& text)
+{
+    std::u16string converted;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (int k = 1; k < length && i + static_cast<size_t>(k) < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3Fu);
+        i += static_cast<size_t>(length);
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            converted.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+            converted.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+        } else {
+            converted.push_back(static_cast<char16_t>(code));
+        }
+    }
+    return converted;
+}
+
 std::map<std::string, std::string> filesBelow(const fs::path& folder)
 {
     std::map<std::string, std::string> files;
@@ -48,6 +89,9 @@ std::map<std::string, std::string> filesBelow(const fs::path& folder)
 }
 
 namespace {
+
+// How long 7-Zip may take before it is stopped.
+constexpr auto kSevenZipTimeLimit = std::chrono::minutes(2);
 
 class MemoryReceiver : public SevenZipEntryReceiver {
 public:
@@ -72,28 +116,72 @@ SevenZipStatus readEntries(SevenZipReader& reader, std::map<std::string, std::st
 SevenZipRun runSevenZip(const std::vector<std::string>& arguments, const fs::path& workingFolder)
 {
     SevenZipRun run;
-    QString program = QStandardPaths::findExecutable(QStringLiteral("7zz"));
-    if (program.isEmpty())
-        program = QStandardPaths::findExecutable(QStringLiteral("7z"));
-    if (program.isEmpty()) {
-        run.output = "7-Zip (7zz) is not installed; tools/deps.sh installs it";
+    std::vector<char*> argv = {nullptr}; // the program's name, set below
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) {
+        run.output = "no pipe for 7-Zip's output";
         return run;
     }
-    QStringList list;
-    for (const auto& argument : arguments)
-        list << QString::fromStdString(argument);
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    // Input closed; standard output and error together into the pipe.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
     if (!workingFolder.empty())
-        process.setWorkingDirectory(QString::fromStdString(workingFolder.string()));
-    process.start(program, list);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000)) {
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    pid_t child = 0;
+    int spawned = ENOENT;
+    for (const char* program : {"7zz", "7z"}) {
+        argv[0] = const_cast<char*>(program);
+        spawned = ::posix_spawnp(&child, program, &actions, nullptr, argv.data(), environ);
+        if (spawned != ENOENT)
+            break;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    if (spawned != 0) {
+        ::close(output[0]);
+        run.output = spawned == ENOENT ? "7-Zip (7zz) is not installed; tools/deps.sh installs it"
+                                       : "7-Zip did not start: " + std::string(std::strerror(spawned));
+        return run;
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + kSevenZipTimeLimit;
+    bool finished = false;
+    for (;;) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready {output[0], POLLIN, 0};
+        const int polled = left.count() > 0 ? ::poll(&ready, 1, static_cast<int>(left.count())) : 0;
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0)
+            break; // out of time
+        char buffer[4096];
+        const ssize_t got = ::read(output[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            finished = true; // every writer closed the pipe
+            break;
+        }
+        run.output.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(output[0]);
+    if (!finished)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    if (!finished) {
         run.output = "7-Zip did not finish";
         return run;
     }
-    run.output = process.readAll().toStdString();
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 

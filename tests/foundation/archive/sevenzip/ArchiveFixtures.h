@@ -2,10 +2,9 @@
 
 // Helpers of the archive tests: a private folder, files with given bytes, reading an archive back
 // into memory, and running the 7-Zip program that the tests use as the reference implementation.
+// Qt-free, as the container they test.
 
 #include "foundation/archive/sevenzip/SevenZipReader.h"
-
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <filesystem>
@@ -17,14 +16,18 @@ namespace ArchiveFixtures {
 
 namespace fs = std::filesystem;
 
+// A new folder in the temporary folder, removed with everything in it when the object goes.
 class Folder {
 public:
     Folder();
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
     const fs::path& path() const { return m_path; }
     fs::path operator/(const fs::path& relative) const { return m_path / relative; }
 
 private:
-    QTemporaryDir m_dir;
     fs::path m_path;
 };
 
@@ -32,6 +35,8 @@ void writeFile(const fs::path& path, const std::string& bytes);
 std::string readFile(const fs::path& path);
 // Bytes that compress badly, from a fixed seed.
 std::string noise(size_t size, uint32_t seed);
+// UTF-16 of a valid UTF-8 text, as entry names are stored.
+std::u16string utf16(const std::string& text);
 // Every regular file below a folder, by its "/"-separated relative path.
 std::map<std::string, std::string> filesBelow(const fs::path& folder);
 

@@ -1,10 +1,14 @@
+#include "foundation/archive/sevenzip/SevenZipFormat.h"
 #include "foundation/archive/sevenzip/SevenZipReader.h"
 #include "foundation/archive/sevenzip/SevenZipWriter.h"
 
 #include "tests/foundation/archive/sevenzip/ArchiveFixtures.h"
 
 #include <gtest/gtest.h>
+#include <lzma.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -30,15 +34,9 @@ protected:
         for (const auto& [name, bytes] : kContents) {
             const fs::path source = folder / "source" / std::to_string(index++);
             writeFile(source, bytes);
-            writer.addFile(toUtf16(name), source);
+            writer.addFile(utf16(name), source);
         }
         return writer.write(archive, options, progress);
-    }
-
-    static std::u16string toUtf16(const std::string& text)
-    {
-        const QString converted = QString::fromStdString(text);
-        return converted.toStdU16String();
     }
 
     Folder folder;
@@ -178,5 +176,143 @@ TEST_F(SevenZipArchiveTest, DamageAnywhereGivesAnErrorNeverACrash)
         EXPECT_FALSE(reader.open(folder / "short.7z", u"").ok()) << length;
     }
 }
+
+// Archives written straight from a header, so that a test can give its graph any indices at all.
+namespace HostileHeaders {
+
+using namespace SevenZipFormat;
+
+uint32_t crc(std::string_view bytes)
+{
+    return lzma_crc32(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0);
+}
+
+// The packed bytes right after the signature header, then the header as it is, uncompressed.
+void writeRawArchive(const fs::path& path, const std::string& packed, const SevenZipArchiveHeader& header)
+{
+    const std::vector<uint8_t> next = writeSevenZipHeader(header);
+    uint8_t start[kSignatureHeaderSize] = {};
+    std::copy(kSignature.begin(), kSignature.end(), start);
+    start[7] = kVersionMinor;
+    sevenZipPutUInt64(start + 12, packed.size());
+    sevenZipPutUInt64(start + 20, next.size());
+    sevenZipPutUInt32(start + 28, lzma_crc32(next.data(), next.size(), 0));
+    sevenZipPutUInt32(start + 8, lzma_crc32(start + 12, 20, 0));
+    writeFile(path, std::string(std::begin(start), std::end(start)) + packed + std::string(next.begin(), next.end()));
+}
+
+const std::string kPacked = "helloworld!";
+
+// The files "a" and "b" stored through a chain of copy coders: coder i reads what coder i + 1 gives,
+// and the last coder reads the pack stream.
+SevenZipArchiveHeader storedChain(size_t coders)
+{
+    SevenZipFolder folder;
+    folder.coders.assign(coders, SevenZipCoder {kMethodCopy, {}, 1, 1});
+    for (uint64_t i = 0; i + 1 < coders; ++i)
+        folder.bindPairs.push_back({i, i + 1});
+    folder.packedStreams = {coders - 1};
+    folder.unpackSizes.assign(coders, kPacked.size());
+    folder.substreamSizes = {5, 6};
+    folder.substreamCrcs = {crc("hello"), crc("world!")};
+    SevenZipArchiveHeader header;
+    header.streams.packSizes = {kPacked.size()};
+    header.streams.folders = {folder};
+    header.files = {{u"a", true, false, std::nullopt}, {u"b", true, false, std::nullopt}};
+    return header;
+}
+
+// One file behind a coder with two inputs: one fed by a second coder, one by a pack stream of its own,
+// so that the pack streams are listed by index.
+SevenZipArchiveHeader twoInputs()
+{
+    SevenZipArchiveHeader header = storedChain(2);
+    SevenZipFolder& folder = header.streams.folders[0];
+    folder.coders[0].inStreams = 2;
+    folder.bindPairs = {{0, 1}};
+    folder.packedStreams = {1, 2};
+    folder.unpackSizes = {kPacked.size(), 6};
+    folder.substreamSizes = {kPacked.size()};
+    folder.substreamCrcs = {crc(kPacked)};
+    header.streams.packSizes = {5, 6};
+    header.files.resize(1);
+    return header;
+}
+
+struct HostileCase {
+    const char* name;
+    std::function<SevenZipArchiveHeader()> base;
+    std::function<void(SevenZipArchiveHeader&)> damage;
+};
+
+SevenZipFolder& folderOf(SevenZipArchiveHeader& header)
+{
+    return header.streams.folders[0];
+}
+
+const auto chainOf2 = [] { return storedChain(2); };
+const auto chainOf3 = [] { return storedChain(3); };
+
+const HostileCase kHostileCases[] = {
+    {"NoCoders", chainOf2, [](auto& h) { folderOf(h).coders.clear(); }},
+    {"CoderWithoutOutput", chainOf2, [](auto& h) { folderOf(h).coders[1].outStreams = 0; }},
+    {"BindPairInputOutOfRange", chainOf2, [](auto& h) { folderOf(h).bindPairs[0].inIndex = 2; }},
+    {"BindPairOutputOutOfRange", chainOf2, [](auto& h) { folderOf(h).bindPairs[0].outIndex = 2; }},
+    {"BindPairIndexHuge", chainOf2, [](auto& h) { folderOf(h).bindPairs[0].inIndex = uint64_t {1} << 62; }},
+    {"OutputConsumedTwice", chainOf3, [](auto& h) { folderOf(h).bindPairs[1].outIndex = 1; }},
+    {"InputFedTwice", chainOf3, [](auto& h) { folderOf(h).bindPairs[1].inIndex = 0; }},
+    {"PackedStreamIndexOutOfRange", twoInputs, [](auto& h) { folderOf(h).packedStreams[1] = 7; }},
+    {"PackedStreamListedTwice", twoInputs,
+        [](auto& h) {
+            folderOf(h).packedStreams = {2, 2};
+        }},
+    {"PackedStreamFeedsABoundInput", twoInputs,
+        [](auto& h) {
+            folderOf(h).packedStreams = {0, 2};
+        }},
+    {"FewerPackStreamsThanUsed", twoInputs, [](auto& h) { h.streams.packSizes = {kPacked.size()}; }},
+    {"NoPackStreams", chainOf2, [](auto& h) { h.streams.packSizes.clear(); }},
+    {"SubstreamsLargerThanTheFolder", chainOf2, [](auto& h) { folderOf(h).unpackSizes[0] = 4; }},
+    {"MoreFilesWithDataThanSubstreams", chainOf2,
+        [](auto& h) {
+            h.files.push_back({u"c", true, false, std::nullopt});
+        }},
+};
+
+class SevenZipHostileHeaderTest : public SevenZipArchiveTest, public ::testing::WithParamInterface<HostileCase> { };
+
+TEST_F(SevenZipArchiveTest, HeadersWrittenStraightFromTheirGraphReadBack)
+{
+    SevenZipReader reader;
+    writeRawArchive(folder / "chain.7z", kPacked, storedChain(3));
+    ASSERT_TRUE(reader.open(folder / "chain.7z", u"").ok());
+    std::map<std::string, std::string> entries;
+    const SevenZipStatus read = readEntries(reader, entries);
+    ASSERT_TRUE(read.ok()) << read.message;
+    EXPECT_EQ(entries, (std::map<std::string, std::string> {{"a", "hello"}, {"b", "world!"}}));
+
+    // A sound graph that this reader does not decode.
+    writeRawArchive(folder / "two.7z", kPacked, twoInputs());
+    ASSERT_TRUE(reader.open(folder / "two.7z", u"").ok());
+    EXPECT_EQ(readEntries(reader, entries).kind, SevenZipErrorKind::unsupported);
+}
+
+TEST_P(SevenZipHostileHeaderTest, IsRefusedAsDamagedWhenOpened)
+{
+    SevenZipArchiveHeader header = GetParam().base();
+    GetParam().damage(header);
+    writeRawArchive(folder / "hostile.7z", kPacked, header);
+
+    SevenZipReader reader;
+    const SevenZipStatus status = reader.open(folder / "hostile.7z", u"");
+    EXPECT_EQ(status.kind, SevenZipErrorKind::damaged) << status.message;
+    EXPECT_EQ(status.message.rfind("The archive header is damaged (", 0), 0u) << status.message;
+    EXPECT_TRUE(reader.entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Graphs, SevenZipHostileHeaderTest, ::testing::ValuesIn(kHostileCases),
+    [](const ::testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
+
+} // namespace HostileHeaders
 
 }  // namespace

@@ -23,7 +23,7 @@ protected:
         for (const auto& [name, bytes] : entries) {
             const fs::path source = folder / "sources" / std::to_string(index++);
             writeFile(source, bytes);
-            writer.addFile(QString::fromStdString(name).toStdU16String(), source);
+            writer.addFile(utf16(name), source);
         }
         const fs::path archive = folder / "archive.7z";
         EXPECT_TRUE(writer.write(archive, {password, 1, true}, {}).ok());

@@ -37,7 +37,7 @@ TEST_F(SevenZipOracleTest, SevenZipListsTestsAndExtractsOurArchiveUnderThePasswo
 {
     SevenZipWriter writer;
     for (const auto& [name, bytes] : kTree)
-        writer.addFile(QString::fromStdString(name).toStdU16String(), folder / "tree" / name);
+        writer.addFile(utf16(name), folder / "tree" / name);
     const fs::path archive = folder / "Ours.7z";
     ASSERT_TRUE(writer.write(archive, {u"Secret", 9, true}, {}).ok());
 
