@@ -77,4 +77,4 @@ QStringList localizedTitles(const QStringList& keys)
     return titles;
 }
 
-}  // namespace AIAsistantTitleKeys
+} // namespace AIAsistantTitleKeys

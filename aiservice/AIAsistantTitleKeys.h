@@ -108,4 +108,4 @@ QString localizedTitle(const QString& key);
 // The texts of the keys, in order.
 QStringList localizedTitles(const QStringList& keys);
 
-}  // namespace AIAsistantTitleKeys
+} // namespace AIAsistantTitleKeys

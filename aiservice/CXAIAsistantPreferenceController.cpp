@@ -38,7 +38,8 @@ qint64 position(const QString& title, const QStringList& keys)
 class SavedTask {
 public:
     explicit SavedTask(quint64 mode)
-        : m_entry(settings().dictionaryValueWithKey(CXAIAsistantPreferenceController::dictionaryKeyWithMode(mode)).toMap())
+        : m_entry(
+            settings().dictionaryValueWithKey(CXAIAsistantPreferenceController::dictionaryKeyWithMode(mode)).toMap())
     {
     }
 
@@ -65,7 +66,7 @@ void save(quint64 mode, const QVariantMap& entry)
         entry, CXAIAsistantPreferenceController::dictionaryKeyWithMode(mode));
 }
 
-}  // namespace
+} // namespace
 
 CXAIAsistantPreferenceController& CXAIAsistantPreferenceController::sharePreferenceController()
 {
@@ -170,67 +171,68 @@ QString CXAIAsistantPreferenceController::dictionaryKeyWithMode(quint64 mode)
     return StringFormat::format(QStringLiteral("%@-%td"), localeKey(), mode);
 }
 
-void CXAIAsistantPreferenceController::saveWriteEmailByAIWithSenderName(
-    const QString& senderName, const QString& receiver, const QString& userInput, const QString& relationship,
-    const QString& style, const QString& language, const QString& contentLength)
+void CXAIAsistantPreferenceController::saveWriteEmailByAIWithSenderName(const QString& senderName,
+    const QString& receiver, const QString& userInput, const QString& relationship, const QString& style,
+    const QString& language, const QString& contentLength)
 {
-    save(CXAIAsistantTaskModeEmail, {
-                                        {kInfoQuestion, userInput},
-                                        {kInfoIAm, senderName},
-                                        {kInfoYouAre, receiver},
-                                        {kInfoIAmYours, relationship},
-                                        {kInfoOutputLanguage, position(language, outputLanguageKeys())},
-                                        {kInfoContentLength, position(contentLength, contentLengthKeys())},
-                                        {kInfoStyle, position(style, styleKeysWithMode(CXAIAsistantTaskModeEmail))},
-                                    });
+    save(CXAIAsistantTaskModeEmail,
+        {
+            {kInfoQuestion, userInput},
+            {kInfoIAm, senderName},
+            {kInfoYouAre, receiver},
+            {kInfoIAmYours, relationship},
+            {kInfoOutputLanguage, position(language, outputLanguageKeys())},
+            {kInfoContentLength, position(contentLength, contentLengthKeys())},
+            {kInfoStyle, position(style, styleKeysWithMode(CXAIAsistantTaskModeEmail))},
+        });
 }
 
-void CXAIAsistantPreferenceController::saveArticleByAIWithUserInput(const QString& userInput, const QString& language,
-                                                                    const QString& contentLength, const QString& style)
+void CXAIAsistantPreferenceController::saveArticleByAIWithUserInput(
+    const QString& userInput, const QString& language, const QString& contentLength, const QString& style)
 {
     save(CXAIAsistantTaskModeArticle,
-         {
-             {kInfoQuestion, userInput},
-             {kInfoOutputLanguage, position(language, outputLanguageKeys())},
-             {kInfoContentLength, position(contentLength, contentLengthKeys())},
-             {kInfoStyle, position(style, styleKeysWithMode(CXAIAsistantTaskModeArticle))},
-         });
+        {
+            {kInfoQuestion, userInput},
+            {kInfoOutputLanguage, position(language, outputLanguageKeys())},
+            {kInfoContentLength, position(contentLength, contentLengthKeys())},
+            {kInfoStyle, position(style, styleKeysWithMode(CXAIAsistantTaskModeArticle))},
+        });
 }
 
-void CXAIAsistantPreferenceController::saveAskByAIWithUserInput(const QString& userInput, const QString& language,
-                                                                const QString& contentLength,
-                                                                const QString& replyDifficulty)
+void CXAIAsistantPreferenceController::saveAskByAIWithUserInput(
+    const QString& userInput, const QString& language, const QString& contentLength, const QString& replyDifficulty)
 {
-    save(CXAIAsistantTaskModeAsk, {
-                                      {kInfoQuestion, userInput},
-                                      {kInfoOutputLanguage, position(language, outputLanguageKeys())},
-                                      {kInfoContentLength, position(contentLength, contentLengthKeys())},
-                                      {kInfoReplyDifficulty, position(replyDifficulty, replyDifficultyKeys())},
-                                  });
+    save(CXAIAsistantTaskModeAsk,
+        {
+            {kInfoQuestion, userInput},
+            {kInfoOutputLanguage, position(language, outputLanguageKeys())},
+            {kInfoContentLength, position(contentLength, contentLengthKeys())},
+            {kInfoReplyDifficulty, position(replyDifficulty, replyDifficultyKeys())},
+        });
 }
 
 void CXAIAsistantPreferenceController::saveRewriteByAIWithUserInput(const QString& userInput, const QString& language,
-                                                                    const QString& tip, const QString& style,
-                                                                    const QString& audience)
+    const QString& tip, const QString& style, const QString& audience)
 {
     save(CXAIAsistantTaskModeRewrite,
-         {
-             {kInfoQuestion, userInput},
-             {kInfoOutputLanguage, position(language, outputLanguageKeys())},
-             {kInfoStyle, position(style, styleKeysWithMode(CXAIAsistantTaskModeRewrite))},
-             {kInfoTip, tip.isNull() ? QStringLiteral("") : tip},
-             {kInfoAudience, position(audience, audienceKeys())},
-         });
+        {
+            {kInfoQuestion, userInput},
+            {kInfoOutputLanguage, position(language, outputLanguageKeys())},
+            {kInfoStyle, position(style, styleKeysWithMode(CXAIAsistantTaskModeRewrite))},
+            {kInfoTip, tip.isNull() ? QStringLiteral("") : tip},
+            {kInfoAudience, position(audience, audienceKeys())},
+        });
 }
 
-void CXAIAsistantPreferenceController::saveSummaryByAIWithUserInput(const QString& userInput, const QString& language,
-                                                                    const QString& summaryFormat)
+void CXAIAsistantPreferenceController::saveSummaryByAIWithUserInput(
+    const QString& userInput, const QString& language, const QString& summaryFormat)
 {
-    save(CXAIAsistantTaskModeSummary, {
-                                          {kInfoQuestion, userInput},
-                                          {kInfoOutputLanguage, position(language, outputLanguageKeys())},
-                                          {kInfoSummary, position(summaryFormat, summaryFormatKeys())},
-                                      });
+    save(CXAIAsistantTaskModeSummary,
+        {
+            {kInfoQuestion, userInput},
+            {kInfoOutputLanguage, position(language, outputLanguageKeys())},
+            {kInfoSummary, position(summaryFormat, summaryFormatKeys())},
+        });
 }
 
 void CXAIAsistantPreferenceController::writeEmailParametersWithCompletion(const EmailParameters& completion)
@@ -239,9 +241,8 @@ void CXAIAsistantPreferenceController::writeEmailParametersWithCompletion(const 
         return;
     const SavedTask saved(CXAIAsistantTaskModeEmail);
     completion(saved.text(kInfoIAm), saved.text(kInfoYouAre), saved.text(kInfoIAmYours), saved.text(kInfoQuestion),
-               saved.title(kInfoStyle, styleKeysWithMode(CXAIAsistantTaskModeEmail)),
-               saved.title(kInfoOutputLanguage, outputLanguageKeys()),
-               saved.title(kInfoContentLength, contentLengthKeys()));
+        saved.title(kInfoStyle, styleKeysWithMode(CXAIAsistantTaskModeEmail)),
+        saved.title(kInfoOutputLanguage, outputLanguageKeys()), saved.title(kInfoContentLength, contentLengthKeys()));
 }
 
 void CXAIAsistantPreferenceController::articleParametersWithCompletion(const ArticleParameters& completion)
@@ -250,8 +251,8 @@ void CXAIAsistantPreferenceController::articleParametersWithCompletion(const Art
         return;
     const SavedTask saved(CXAIAsistantTaskModeArticle);
     completion(saved.text(kInfoQuestion), saved.title(kInfoOutputLanguage, outputLanguageKeys()),
-               saved.title(kInfoContentLength, contentLengthKeys()),
-               saved.title(kInfoStyle, styleKeysWithMode(CXAIAsistantTaskModeArticle)));
+        saved.title(kInfoContentLength, contentLengthKeys()),
+        saved.title(kInfoStyle, styleKeysWithMode(CXAIAsistantTaskModeArticle)));
 }
 
 void CXAIAsistantPreferenceController::askByAIParametersWithCompletion(const AskParameters& completion)
@@ -260,8 +261,7 @@ void CXAIAsistantPreferenceController::askByAIParametersWithCompletion(const Ask
         return;
     const SavedTask saved(CXAIAsistantTaskModeAsk);
     completion(saved.text(kInfoQuestion), saved.title(kInfoOutputLanguage, outputLanguageKeys()),
-               saved.title(kInfoContentLength, contentLengthKeys()),
-               saved.title(kInfoReplyDifficulty, replyDifficultyKeys()));
+        saved.title(kInfoContentLength, contentLengthKeys()), saved.title(kInfoReplyDifficulty, replyDifficultyKeys()));
 }
 
 void CXAIAsistantPreferenceController::rewriteParametersWithCompletion(const RewriteParameters& completion)
@@ -270,8 +270,8 @@ void CXAIAsistantPreferenceController::rewriteParametersWithCompletion(const Rew
         return;
     const SavedTask saved(CXAIAsistantTaskModeRewrite);
     completion(saved.text(kInfoQuestion), saved.title(kInfoOutputLanguage, outputLanguageKeys()), saved.text(kInfoTip),
-               saved.title(kInfoStyle, styleKeysWithMode(CXAIAsistantTaskModeRewrite)),
-               saved.title(kInfoAudience, audienceKeys(), QStringLiteral("")));
+        saved.title(kInfoStyle, styleKeysWithMode(CXAIAsistantTaskModeRewrite)),
+        saved.title(kInfoAudience, audienceKeys(), QStringLiteral("")));
 }
 
 void CXAIAsistantPreferenceController::summaryParametersWithCompletion(const SummaryParameters& completion)
@@ -280,5 +280,5 @@ void CXAIAsistantPreferenceController::summaryParametersWithCompletion(const Sum
         return;
     const SavedTask saved(CXAIAsistantTaskModeSummary);
     completion(saved.text(kInfoQuestion), saved.title(kInfoOutputLanguage, outputLanguageKeys()),
-               saved.title(kInfoSummary, summaryFormatKeys()));
+        saved.title(kInfoSummary, summaryFormatKeys()));
 }

@@ -23,7 +23,8 @@ public:
     static inline const QString kKeyFirstLaunch = QStringLiteral("CAAPC_SettingKey_FirstLaunch");
     static inline const QString kKeyJSFontSize = QStringLiteral("CAAPC_SettingKey_JSFontSize");
     static inline const QString kKeyTaskMode = QStringLiteral("CAAPC_SettingKey_TaskMode");
-    static inline const QString kKeyLeaveAfterCopyOrSendWord = QStringLiteral("CAAPC_SettingKey_LeaveAfterCopyOrSendWord");
+    static inline const QString kKeyLeaveAfterCopyOrSendWord
+        = QStringLiteral("CAAPC_SettingKey_LeaveAfterCopyOrSendWord");
     static inline const QString kKeyTokenSigningKey = QStringLiteral("CAAPC_SettingKey_TokenSigningKey");
 
     // The operator's AI service; the host is configured per installation through the setting.
@@ -79,31 +80,29 @@ public:
 
     // Each replaces the whole entry of its task; option arguments are titles as the task window shows them.
     static void saveWriteEmailByAIWithSenderName(const QString& senderName, const QString& receiver,
-                                                 const QString& userInput, const QString& relationship,
-                                                 const QString& style, const QString& language,
-                                                 const QString& contentLength);
-    static void saveArticleByAIWithUserInput(const QString& userInput, const QString& language,
-                                             const QString& contentLength, const QString& style);
+        const QString& userInput, const QString& relationship, const QString& style, const QString& language,
+        const QString& contentLength);
+    static void saveArticleByAIWithUserInput(
+        const QString& userInput, const QString& language, const QString& contentLength, const QString& style);
     static void saveAskByAIWithUserInput(const QString& userInput, const QString& language,
-                                         const QString& contentLength, const QString& replyDifficulty);
+        const QString& contentLength, const QString& replyDifficulty);
     static void saveRewriteByAIWithUserInput(const QString& userInput, const QString& language, const QString& tip,
-                                             const QString& style, const QString& audience);
-    static void saveSummaryByAIWithUserInput(const QString& userInput, const QString& language,
-                                             const QString& summaryFormat);
+        const QString& style, const QString& audience);
+    static void saveSummaryByAIWithUserInput(
+        const QString& userInput, const QString& language, const QString& summaryFormat);
 
     // Each reads its task's entry and calls the block at once on the caller's thread. Texts not saved
     // are null; an option not saved (or saved outside its list) is the first title of its list, except
     // the rewrite audience, which is then the empty text.
-    using EmailParameters = std::function<void(const QString& senderName, const QString& receiver,
-                                               const QString& relationship, const QString& question,
-                                               const QString& style, const QString& language,
-                                               const QString& contentLength)>;
-    using ArticleParameters = std::function<void(const QString& question, const QString& language,
-                                                 const QString& contentLength, const QString& style)>;
+    using EmailParameters
+        = std::function<void(const QString& senderName, const QString& receiver, const QString& relationship,
+            const QString& question, const QString& style, const QString& language, const QString& contentLength)>;
+    using ArticleParameters = std::function<void(
+        const QString& question, const QString& language, const QString& contentLength, const QString& style)>;
     using AskParameters = std::function<void(const QString& question, const QString& language,
-                                             const QString& contentLength, const QString& replyDifficulty)>;
-    using RewriteParameters = std::function<void(const QString& question, const QString& language,
-                                                 const QString& tip, const QString& style, const QString& audience)>;
+        const QString& contentLength, const QString& replyDifficulty)>;
+    using RewriteParameters = std::function<void(const QString& question, const QString& language, const QString& tip,
+        const QString& style, const QString& audience)>;
     using SummaryParameters
         = std::function<void(const QString& question, const QString& language, const QString& summaryFormat)>;
     static void writeEmailParametersWithCompletion(const EmailParameters& completion);

@@ -17,4 +17,4 @@ void parseEventStream(const QString& stream)
     }
 }
 
-}  // namespace CXAIAsistantResponseParser
+} // namespace CXAIAsistantResponseParser

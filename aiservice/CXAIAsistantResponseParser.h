@@ -9,4 +9,4 @@ namespace CXAIAsistantResponseParser {
 
 void parseEventStream(const QString& stream);
 
-}  // namespace CXAIAsistantResponseParser
+} // namespace CXAIAsistantResponseParser

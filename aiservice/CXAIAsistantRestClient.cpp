@@ -37,15 +37,15 @@ QString roomPath(const QString& prefix, const QString& roomID)
 }
 
 // Fails a call before any request: the failure handler runs at once.
-RestRequestOperationPtr refuse(const CXAIAsistantRestClient::Failure& failure, qint64 code, quint64 line,
-                               const QString& reason)
+RestRequestOperationPtr refuse(
+    const CXAIAsistantRestClient::Failure& failure, qint64 code, quint64 line, const QString& reason)
 {
     if (failure)
         failure(ErrorCustom::errorWithDomain(CXAIAsistantRestClient::kDomain, code, line, reason));
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 CXAIAsistantRestClient::CXAIAsistantRestClient(const QUrl& baseURL)
     : CXRestClient(baseURL)
@@ -57,8 +57,7 @@ CXAIAsistantRestClient::CXAIAsistantRestClient(const QUrl& baseURL)
 }
 
 RestRequestOperationPtr CXAIAsistantRestClient::textCall(const QString& path, const QString& accessToken,
-                                                         const std::optional<QJsonObject>& body, TextSuccess success,
-                                                         Failure failure)
+    const std::optional<QJsonObject>& body, TextSuccess success, Failure failure)
 {
     RestHttpClient client(m_textPlainObjectManager->baseURL());
     client.setDefaultHeader("accept", "text/plain");
@@ -67,8 +66,8 @@ RestRequestOperationPtr CXAIAsistantRestClient::textCall(const QString& path, co
     client.setParameterEncoding(RestParameterEncoding::JSON);
     auto operation = std::make_shared<RestHttpRequestOperation>(client.requestWithMethod("POST", path, body));
     operation->setCompletionHandlers(
-        [self = weak_from_this(), success = std::move(success)](const RestHttpRequestOperationPtr&,
-                                                                const QByteArray& reply) {
+        [self = weak_from_this(), success = std::move(success)](
+            const RestHttpRequestOperationPtr&, const QByteArray& reply) {
             if (const auto owner = self.lock())
                 owner->setLastOperationDate(QDateTime::currentDateTime());
             if (success)
@@ -85,101 +84,77 @@ RestRequestOperationPtr CXAIAsistantRestClient::textCall(const QString& path, co
 RestRequestOperationPtr CXAIAsistantRestClient::tokenWithSuccess(TextSuccess success, Failure failure)
 {
     return textCall(QStringLiteral("/lorimel/api/ai/get_token_for_test"), QString(), std::nullopt, std::move(success),
-                    std::move(failure));
+        std::move(failure));
 }
 
-RestRequestOperationPtr CXAIAsistantRestClient::testAIWithMsg(const QString& message, TextSuccess success,
-                                                              Failure failure)
+RestRequestOperationPtr CXAIAsistantRestClient::testAIWithMsg(
+    const QString& message, TextSuccess success, Failure failure)
 {
-    return textCall(QStringLiteral("/lorimel/api/ai/test"), QString(), QJsonObject{{"message", text(message)}},
-                    std::move(success), std::move(failure));
+    return textCall(QStringLiteral("/lorimel/api/ai/test"), QString(), QJsonObject {{"message", text(message)}},
+        std::move(success), std::move(failure));
 }
 
-RestRequestOperationPtr CXAIAsistantRestClient::proofreadWithAccessToken(const QString& accessToken,
-                                                                         const QString& article,
-                                                                         const QString& language, TextSuccess success,
-                                                                         Failure failure)
+RestRequestOperationPtr CXAIAsistantRestClient::proofreadWithAccessToken(
+    const QString& accessToken, const QString& article, const QString& language, TextSuccess success, Failure failure)
 {
     return textCall(QStringLiteral("/lorimel/api/ai/proofread-article"), accessToken,
-                    QJsonObject{{"userInput", text(article)}, {"language", text(language)}}, std::move(success),
-                    std::move(failure));
+        QJsonObject {{"userInput", text(article)}, {"language", text(language)}}, std::move(success),
+        std::move(failure));
 }
 
 RestRequestOperationPtr CXAIAsistantRestClient::rewriteWithAccessToken(const QString& accessToken,
-                                                                       const QString& userInput,
-                                                                       const QString& language, const QString& advice,
-                                                                       const QString& style, const QString& audience,
-                                                                       TextSuccess success, Failure failure)
+    const QString& userInput, const QString& language, const QString& advice, const QString& style,
+    const QString& audience, TextSuccess success, Failure failure)
 {
     return textCall(QStringLiteral("/lorimel/api/ai/rewrite-article"), accessToken,
-                    QJsonObject{{"userInput", text(userInput)},
-                                {"language", text(language)},
-                                {"advice", text(advice)},
-                                {"style", text(style)},
-                                {"audience", text(audience)}},
-                    std::move(success), std::move(failure));
+        QJsonObject {{"userInput", text(userInput)}, {"language", text(language)}, {"advice", text(advice)},
+            {"style", text(style)}, {"audience", text(audience)}},
+        std::move(success), std::move(failure));
 }
 
 RestRequestOperationPtr CXAIAsistantRestClient::summarizeWithAccessToken(const QString& accessToken,
-                                                                         const QString& userInput,
-                                                                         const QString& language, const QString& type,
-                                                                         TextSuccess success, Failure failure)
+    const QString& userInput, const QString& language, const QString& type, TextSuccess success, Failure failure)
 {
     return textCall(QStringLiteral("/lorimel/api/ai/summarize-article"), accessToken,
-                    QJsonObject{{"userInput", text(userInput)}, {"language", text(language)}, {"type", text(type)}},
-                    std::move(success), std::move(failure));
+        QJsonObject {{"userInput", text(userInput)}, {"language", text(language)}, {"type", text(type)}},
+        std::move(success), std::move(failure));
 }
 
 RestRequestOperationPtr CXAIAsistantRestClient::publishWithAccessToken(const QString& accessToken,
-                                                                       const QString& userInput,
-                                                                       const QString& language, const QString& style,
-                                                                       const QString& wordLength, TextSuccess success,
-                                                                       Failure failure)
-{
-    return textCall(QStringLiteral("/lorimel/api/ai/publish-article"), accessToken,
-                    QJsonObject{{"userInput", text(userInput)},
-                                {"language", text(language)},
-                                {"style", text(style)},
-                                {"wordLength", text(wordLength)}},
-                    std::move(success), std::move(failure));
-}
-
-RestRequestOperationPtr CXAIAsistantRestClient::createWithAccessToken(
-    const QString& accessToken, const QString& userInput, const QString& language, const QString& senderName,
-    const QString& receiver, const QString& relationship, const QString& style, const QString& wordLength,
+    const QString& userInput, const QString& language, const QString& style, const QString& wordLength,
     TextSuccess success, Failure failure)
 {
-    return textCall(QStringLiteral("/lorimel/api/ai/create-email"), accessToken,
-                    QJsonObject{{"userInput", text(userInput)},
-                                {"language", text(language)},
-                                {"senderName", text(senderName)},
-                                {"receiver", text(receiver)},
-                                {"relationship", text(relationship)},
-                                {"style", text(style)},
-                                {"wordLength", text(wordLength)}},
-                    std::move(success), std::move(failure));
+    return textCall(QStringLiteral("/lorimel/api/ai/publish-article"), accessToken,
+        QJsonObject {{"userInput", text(userInput)}, {"language", text(language)}, {"style", text(style)},
+            {"wordLength", text(wordLength)}},
+        std::move(success), std::move(failure));
 }
 
-RestRequestOperationPtr CXAIAsistantRestClient::askWithAccessToken(const QString& accessToken,
-                                                                   const QString& userInput, const QString& language,
-                                                                   const QString& replyDifficulty,
-                                                                   const QString& wordLength, TextSuccess success,
-                                                                   Failure failure)
+RestRequestOperationPtr CXAIAsistantRestClient::createWithAccessToken(const QString& accessToken,
+    const QString& userInput, const QString& language, const QString& senderName, const QString& receiver,
+    const QString& relationship, const QString& style, const QString& wordLength, TextSuccess success, Failure failure)
+{
+    return textCall(QStringLiteral("/lorimel/api/ai/create-email"), accessToken,
+        QJsonObject {{"userInput", text(userInput)}, {"language", text(language)}, {"senderName", text(senderName)},
+            {"receiver", text(receiver)}, {"relationship", text(relationship)}, {"style", text(style)},
+            {"wordLength", text(wordLength)}},
+        std::move(success), std::move(failure));
+}
+
+RestRequestOperationPtr CXAIAsistantRestClient::askWithAccessToken(const QString& accessToken, const QString& userInput,
+    const QString& language, const QString& replyDifficulty, const QString& wordLength, TextSuccess success,
+    Failure failure)
 {
     return textCall(QStringLiteral("/lorimel/api/ai/ask-question"), accessToken,
-                    QJsonObject{{"userInput", text(userInput)},
-                                {"language", text(language)},
-                                {"replyDifficulty", text(replyDifficulty)},
-                                {"wordLength", text(wordLength)}},
-                    std::move(success), std::move(failure));
+        QJsonObject {{"userInput", text(userInput)}, {"language", text(language)},
+            {"replyDifficulty", text(replyDifficulty)}, {"wordLength", text(wordLength)}},
+        std::move(success), std::move(failure));
 }
 
 template <class R>
 RestRequestOperationPtr CXAIAsistantRestClient::mappedCall(RestMethodSet method, const QString& path,
-                                                           const QString& pathPattern,
-                                                           const std::optional<QJsonObject>& body,
-                                                           const QString& accessToken, bool removesMappingOnSuccess,
-                                                           RecordSuccess<R> success, Failure failure)
+    const QString& pathPattern, const std::optional<QJsonObject>& body, const QString& accessToken,
+    bool removesMappingOnSuccess, RecordSuccess<R> success, Failure failure)
 {
     const RestObjectManagerPtr manager = objectManagerForType(kObjectManagerJSON);
     if (!manager)
@@ -190,18 +165,18 @@ RestRequestOperationPtr CXAIAsistantRestClient::mappedCall(RestMethodSet method,
         return refuse(failure, kCodeSetUpFailure, __LINE__, QStringLiteral("add ResponseDescript fail"));
 
     const HttpHeaderList headers = accessToken.isNull() ? HttpHeaderList() : authorization(accessToken);
-    auto onSuccess = [self = weak_from_this(), method, pathPattern, manager, mapping, statusCodes,
-                      removesMappingOnSuccess, success = std::move(success)](const RestObjectRequestOperationPtr&,
-                                                                             const RestMappingResult& result) {
-        if (const auto client = self.lock()) {
-            if (removesMappingOnSuccess)
-                client->removeResponseDescriptorForObjectClass(mapping, manager, method, pathPattern, QString(),
-                                                               statusCodes);
-            client->setLastOperationDate(QDateTime::currentDateTime());
-        }
-        if (success)
-            success(std::dynamic_pointer_cast<R>(result.firstObject()));
-    };
+    auto onSuccess
+        = [self = weak_from_this(), method, pathPattern, manager, mapping, statusCodes, removesMappingOnSuccess,
+              success = std::move(success)](const RestObjectRequestOperationPtr&, const RestMappingResult& result) {
+              if (const auto client = self.lock()) {
+                  if (removesMappingOnSuccess)
+                      client->removeResponseDescriptorForObjectClass(
+                          mapping, manager, method, pathPattern, QString(), statusCodes);
+                  client->setLastOperationDate(QDateTime::currentDateTime());
+              }
+              if (success)
+                  success(std::dynamic_pointer_cast<R>(result.firstObject()));
+          };
     auto onFailure = [failure = std::move(failure)](const RestObjectRequestOperationPtr&, const ErrorPtr& error) {
         if (failure)
             failure(error);
@@ -217,29 +192,27 @@ RestRequestOperationPtr CXAIAsistantRestClient::mappedCall(RestMethodSet method,
 }
 
 RestRequestOperationPtr CXAIAsistantRestClient::tranlateWithAccessToken(const QString& accessToken,
-                                                                        const QString& userInput,
-                                                                        const QString& language,
-                                                                        RecordSuccess<TQTranslationResponse> success,
-                                                                        Failure failure)
+    const QString& userInput, const QString& language, RecordSuccess<TQTranslationResponse> success, Failure failure)
 {
     if (accessToken.isEmpty() || userInput.isEmpty() || language.isEmpty())
-        return refuse(failure, ErrorCustom::kCodeParameterInvalidity, __LINE__, ErrorCustom::kReasonParameterInvalidity);
-    return mappedCall<TQTranslationResponse>(
-        RestMethodPOST, QStringLiteral("/lorimel/api/ai/translate"), QStringLiteral("api/ai/translate"),
-        QJsonObject{{"userInput", userInput}, {"targetLanguage", language}}, accessToken, false, std::move(success),
-        std::move(failure));
+        return refuse(
+            failure, ErrorCustom::kCodeParameterInvalidity, __LINE__, ErrorCustom::kReasonParameterInvalidity);
+    return mappedCall<TQTranslationResponse>(RestMethodPOST, QStringLiteral("/lorimel/api/ai/translate"),
+        QStringLiteral("api/ai/translate"), QJsonObject {{"userInput", userInput}, {"targetLanguage", language}},
+        accessToken, false, std::move(success), std::move(failure));
 }
 
-RestRequestOperationPtr CXAIAsistantRestClient::createRoomWithAccessToken(
-    const QString& accessToken, const QString& createTChatAction, const QString& hostDisplayName,
-    const QString& hostLanguage, const QStringList& supportedLanguages, quint64 userLimit,
-    RecordSuccess<TQTChatInfoResponse> success, Failure failure)
+RestRequestOperationPtr CXAIAsistantRestClient::createRoomWithAccessToken(const QString& accessToken,
+    const QString& createTChatAction, const QString& hostDisplayName, const QString& hostLanguage,
+    const QStringList& supportedLanguages, quint64 userLimit, RecordSuccess<TQTChatInfoResponse> success,
+    Failure failure)
 {
-    const bool newRoomIncomplete = createTChatAction == QStringLiteral("New")
-        && (hostDisplayName.isEmpty() || supportedLanguages.isEmpty());
+    const bool newRoomIncomplete
+        = createTChatAction == QStringLiteral("New") && (hostDisplayName.isEmpty() || supportedLanguages.isEmpty());
     if (accessToken.isEmpty() || createTChatAction.isEmpty() || newRoomIncomplete)
-        return refuse(failure, ErrorCustom::kCodeParameterInvalidity, __LINE__, ErrorCustom::kReasonParameterInvalidity);
-    const QJsonObject body{
+        return refuse(
+            failure, ErrorCustom::kCodeParameterInvalidity, __LINE__, ErrorCustom::kReasonParameterInvalidity);
+    const QJsonObject body {
         {"createTChatAction", createTChatAction},
         {"hostDisplayName", hostDisplayName.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(hostDisplayName)},
         {"hostLanguage", hostLanguage.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(hostLanguage)},
@@ -247,38 +220,33 @@ RestRequestOperationPtr CXAIAsistantRestClient::createRoomWithAccessToken(
         {"userLimit", static_cast<double>(userLimit)},
     };
     return mappedCall<TQTChatInfoResponse>(RestMethodPOST, QStringLiteral("/lorimel/api/tchat"),
-                                           QStringLiteral("api/tchat"), body, accessToken, false, std::move(success),
-                                           std::move(failure));
+        QStringLiteral("api/tchat"), body, accessToken, false, std::move(success), std::move(failure));
 }
 
-RestRequestOperationPtr CXAIAsistantRestClient::roomInfosWithAccessToken(const QString& accessToken,
-                                                                         const QString& roomID,
-                                                                         RecordSuccess<TQTChatInfoResponse> success,
-                                                                         Failure failure)
+RestRequestOperationPtr CXAIAsistantRestClient::roomInfosWithAccessToken(
+    const QString& accessToken, const QString& roomID, RecordSuccess<TQTChatInfoResponse> success, Failure failure)
 {
     if (accessToken.isEmpty() || roomID.isEmpty())
-        return refuse(failure, ErrorCustom::kCodeParameterInvalidity, __LINE__, ErrorCustom::kReasonParameterInvalidity);
+        return refuse(
+            failure, ErrorCustom::kCodeParameterInvalidity, __LINE__, ErrorCustom::kReasonParameterInvalidity);
     return mappedCall<TQTChatInfoResponse>(RestMethodGET, roomPath(QStringLiteral("/lorimel/api/tchat/"), roomID),
-                                           QStringLiteral("api/tchat/") + roomID, std::nullopt, accessToken, true,
-                                           std::move(success), std::move(failure));
+        QStringLiteral("api/tchat/") + roomID, std::nullopt, accessToken, true, std::move(success), std::move(failure));
 }
 
-RestRequestOperationPtr CXAIAsistantRestClient::deleteRoomWithAccessToken(const QString& accessToken,
-                                                                          const QString& roomID,
-                                                                          RecordSuccess<TQStringResponse> success,
-                                                                          Failure failure)
+RestRequestOperationPtr CXAIAsistantRestClient::deleteRoomWithAccessToken(
+    const QString& accessToken, const QString& roomID, RecordSuccess<TQStringResponse> success, Failure failure)
 {
     if (accessToken.isEmpty() || roomID.isEmpty())
-        return refuse(failure, ErrorCustom::kCodeParameterInvalidity, __LINE__, ErrorCustom::kReasonParameterInvalidity);
+        return refuse(
+            failure, ErrorCustom::kCodeParameterInvalidity, __LINE__, ErrorCustom::kReasonParameterInvalidity);
     return mappedCall<TQStringResponse>(RestMethodDELETE, roomPath(QStringLiteral("/lorimel/api/tchat/"), roomID),
-                                        QStringLiteral("api/tchat/") + roomID, std::nullopt, accessToken, true,
-                                        std::move(success), std::move(failure));
+        QStringLiteral("api/tchat/") + roomID, std::nullopt, accessToken, true, std::move(success), std::move(failure));
 }
 
-RestRequestOperationPtr CXAIAsistantRestClient::versionWithSuccess(RecordSuccess<TQVersionResponse> success,
-                                                                   Failure failure)
+RestRequestOperationPtr CXAIAsistantRestClient::versionWithSuccess(
+    RecordSuccess<TQVersionResponse> success, Failure failure)
 {
     return mappedCall<TQVersionResponse>(RestMethodGET, QStringLiteral("/lorimel/api/latest_client_version"),
-                                         QStringLiteral("api/latest_client_version"), std::nullopt, QString(), false,
-                                         std::move(success), std::move(failure));
+        QStringLiteral("api/latest_client_version"), std::nullopt, QString(), false, std::move(success),
+        std::move(failure));
 }

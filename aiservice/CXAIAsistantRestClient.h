@@ -29,8 +29,7 @@ public:
 
     using TextSuccess = std::function<void(const QString& reply)>;
     using Failure = std::function<void(const ErrorPtr& error)>;
-    template <class R>
-    using RecordSuccess = std::function<void(const std::shared_ptr<R>& reply)>;
+    template <class R> using RecordSuccess = std::function<void(const std::shared_ptr<R>& reply)>;
 
     explicit CXAIAsistantRestClient(const QUrl& baseURL);
 
@@ -43,48 +42,41 @@ public:
     RestRequestOperationPtr tokenWithSuccess(TextSuccess success, Failure failure);
     RestRequestOperationPtr testAIWithMsg(const QString& message, TextSuccess success, Failure failure);
     RestRequestOperationPtr proofreadWithAccessToken(const QString& accessToken, const QString& article,
-                                                     const QString& language, TextSuccess success, Failure failure);
+        const QString& language, TextSuccess success, Failure failure);
     RestRequestOperationPtr rewriteWithAccessToken(const QString& accessToken, const QString& userInput,
-                                                   const QString& language, const QString& advice,
-                                                   const QString& style, const QString& audience,
-                                                   TextSuccess success, Failure failure);
+        const QString& language, const QString& advice, const QString& style, const QString& audience,
+        TextSuccess success, Failure failure);
     RestRequestOperationPtr summarizeWithAccessToken(const QString& accessToken, const QString& userInput,
-                                                     const QString& language, const QString& type,
-                                                     TextSuccess success, Failure failure);
+        const QString& language, const QString& type, TextSuccess success, Failure failure);
     RestRequestOperationPtr publishWithAccessToken(const QString& accessToken, const QString& userInput,
-                                                   const QString& language, const QString& style,
-                                                   const QString& wordLength, TextSuccess success, Failure failure);
+        const QString& language, const QString& style, const QString& wordLength, TextSuccess success, Failure failure);
     RestRequestOperationPtr createWithAccessToken(const QString& accessToken, const QString& userInput,
-                                                  const QString& language, const QString& senderName,
-                                                  const QString& receiver, const QString& relationship,
-                                                  const QString& style, const QString& wordLength,
-                                                  TextSuccess success, Failure failure);
+        const QString& language, const QString& senderName, const QString& receiver, const QString& relationship,
+        const QString& style, const QString& wordLength, TextSuccess success, Failure failure);
     RestRequestOperationPtr askWithAccessToken(const QString& accessToken, const QString& userInput,
-                                               const QString& language, const QString& replyDifficulty,
-                                               const QString& wordLength, TextSuccess success, Failure failure);
+        const QString& language, const QString& replyDifficulty, const QString& wordLength, TextSuccess success,
+        Failure failure);
 
     // Mapped calls: the success handler gets the reply record, or nullptr when the reply mapped to
     // nothing. Failures of the checks are code 2 "Parameter Invalidity"; of the set-up, code 8.
     RestRequestOperationPtr tranlateWithAccessToken(const QString& accessToken, const QString& userInput,
-                                                    const QString& language,
-                                                    RecordSuccess<TQTranslationResponse> success, Failure failure);
+        const QString& language, RecordSuccess<TQTranslationResponse> success, Failure failure);
     RestRequestOperationPtr createRoomWithAccessToken(const QString& accessToken, const QString& createTChatAction,
-                                                      const QString& hostDisplayName, const QString& hostLanguage,
-                                                      const QStringList& supportedLanguages, quint64 userLimit,
-                                                      RecordSuccess<TQTChatInfoResponse> success, Failure failure);
-    RestRequestOperationPtr roomInfosWithAccessToken(const QString& accessToken, const QString& roomID,
-                                                     RecordSuccess<TQTChatInfoResponse> success, Failure failure);
-    RestRequestOperationPtr deleteRoomWithAccessToken(const QString& accessToken, const QString& roomID,
-                                                      RecordSuccess<TQStringResponse> success, Failure failure);
+        const QString& hostDisplayName, const QString& hostLanguage, const QStringList& supportedLanguages,
+        quint64 userLimit, RecordSuccess<TQTChatInfoResponse> success, Failure failure);
+    RestRequestOperationPtr roomInfosWithAccessToken(
+        const QString& accessToken, const QString& roomID, RecordSuccess<TQTChatInfoResponse> success, Failure failure);
+    RestRequestOperationPtr deleteRoomWithAccessToken(
+        const QString& accessToken, const QString& roomID, RecordSuccess<TQStringResponse> success, Failure failure);
     RestRequestOperationPtr versionWithSuccess(RecordSuccess<TQVersionResponse> success, Failure failure);
 
 private:
     RestRequestOperationPtr textCall(const QString& path, const QString& accessToken,
-                                     const std::optional<QJsonObject>& body, TextSuccess success, Failure failure);
+        const std::optional<QJsonObject>& body, TextSuccess success, Failure failure);
     template <class R>
     RestRequestOperationPtr mappedCall(RestMethodSet method, const QString& path, const QString& pathPattern,
-                                       const std::optional<QJsonObject>& body, const QString& accessToken,
-                                       bool removesMappingOnSuccess, RecordSuccess<R> success, Failure failure);
+        const std::optional<QJsonObject>& body, const QString& accessToken, bool removesMappingOnSuccess,
+        RecordSuccess<R> success, Failure failure);
 
     RestObjectManagerPtr m_textPlainObjectManager;
 };

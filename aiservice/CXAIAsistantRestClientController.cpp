@@ -1,8 +1,8 @@
 #include "aiservice/CXAIAsistantRestClientController.h"
 
-#include "foundation/storage/CXLogController.h"
 #include "foundation/errors/ErrorCustom.h"
 #include "foundation/rest/UrlError.h"
+#include "foundation/storage/CXLogController.h"
 #include "platform/core/OperationQueue.h"
 
 #include <QJsonDocument>
@@ -14,8 +14,7 @@
 namespace {
 
 // What a request's handlers hand to the waiting thread; the first outcome counts.
-template <class Reply>
-struct PendingCall {
+template <class Reply> struct PendingCall {
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
@@ -47,20 +46,19 @@ ErrorPtr reformed(const ErrorPtr& error, bool codeFromHttpStatus, quint64 line)
     // The client's own refusals of bad arguments keep their code (2); only failures of the service or
     // the transport are told by their HTTP status.
     const bool refusedByClient = error->domain() == CXAIAsistantRestClient::kDomain;
-    const qint64 code = codeFromHttpStatus && !refusedByClient ? CXRestClient::statusCodeFromNetworkingError(error)
-                                                               : error->code();
-    const QString reason = error->localizedFailureReason().isEmpty() ? error->localizedDescription()
-                                                                     : error->localizedFailureReason();
-    return ErrorCustom::errorWithDomain(CXAIAsistantRestClientController::errorDomainMessageForError(error), code,
-                                        line, reason, ErrorCustom::object(error));
+    const qint64 code
+        = codeFromHttpStatus && !refusedByClient ? CXRestClient::statusCodeFromNetworkingError(error) : error->code();
+    const QString reason
+        = error->localizedFailureReason().isEmpty() ? error->localizedDescription() : error->localizedFailureReason();
+    return ErrorCustom::errorWithDomain(CXAIAsistantRestClientController::errorDomainMessageForError(error), code, line,
+        reason, ErrorCustom::object(error));
 }
 
 ErrorPtr waitTimedOut(const QUrl& url)
 {
-    return std::make_shared<const Error>(
-        NSURLErrorDomain, UrlError::kTimedOut,
-        QVariantMap{{NSLocalizedDescriptionKey, QStringLiteral("The request timed out.")},
-                    {UrlError::kFailingURLStringKey, url.toString()}});
+    return std::make_shared<const Error>(NSURLErrorDomain, UrlError::kTimedOut,
+        QVariantMap {{NSLocalizedDescriptionKey, QStringLiteral("The request timed out.")},
+            {UrlError::kFailingURLStringKey, url.toString()}});
 }
 
 QString describe(const QString& reply)
@@ -68,13 +66,12 @@ QString describe(const QString& reply)
     return reply;
 }
 
-template <class R>
-QString describe(const std::shared_ptr<R>& reply)
+template <class R> QString describe(const std::shared_ptr<R>& reply)
 {
     return reply ? reply->description() : QStringLiteral("(null)");
 }
 
-}  // namespace
+} // namespace
 
 CXAIAsistantRestClientController::CXAIAsistantRestClientController(const QString& connectedURL)
     : m_callbackQueue(std::make_unique<OperationQueue>())
@@ -169,8 +166,8 @@ bool CXAIAsistantRestClientController::checkTimeExpiredAndKeepConnectionWithErro
 
 QString CXAIAsistantRestClientController::errorDomainMessageForError(const ErrorPtr& error)
 {
-    const QString body = error ? error->userInfo().value(RestError::NSLocalizedRecoverySuggestionErrorKey).toString()
-                               : QString();
+    const QString body
+        = error ? error->userInfo().value(RestError::NSLocalizedRecoverySuggestionErrorKey).toString() : QString();
     if (!body.isEmpty() && QJsonDocument::fromJson(body.toUtf8()).isObject())
         return body;
     return ErrorCustom::alertMessage(error);
@@ -183,12 +180,12 @@ void CXAIAsistantRestClientController::logLine(const QDateTime& startTime, const
         return;
     const double cost = static_cast<double>(startTime.msecsTo(QDateTime::currentDateTime())) / 1000.0;
     log->logWithMask(1, QStringLiteral("[Start time: %@ (cost time:%lf)] %@"),
-                     startTime.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss.zzz")), cost, message);
+        startTime.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss.zzz")), cost, message);
 }
 
 template <class Reply>
-Reply CXAIAsistantRestClientController::waitingCall(const char* name, Reply reply, ErrorPtr error,
-                                                    FailureCode failureCode, ErrorPtr* slot, const Start<Reply>& start)
+Reply CXAIAsistantRestClientController::waitingCall(
+    const char* name, Reply reply, ErrorPtr error, FailureCode failureCode, ErrorPtr* slot, const Start<Reply>& start)
 {
     const QDateTime startTime = QDateTime::currentDateTime();
     if (const auto client = rgRestClient()) {
@@ -196,9 +193,8 @@ Reply CXAIAsistantRestClientController::waitingCall(const char* name, Reply repl
         const bool fromStatus = failureCode == FailureCode::HttpStatus;
         const RestRequestOperationPtr operation = start(
             *client, [pending](const Reply& replied) { pending->finish(replied, nullptr); },
-            [pending, fromStatus](const ErrorPtr& failed) {
-                pending->finish(std::nullopt, reformed(failed, fromStatus, __LINE__));
-            });
+            [pending, fromStatus](
+                const ErrorPtr& failed) { pending->finish(std::nullopt, reformed(failed, fromStatus, __LINE__)); });
         // Without an operation, a handler that ran at once has already left its outcome.
         if (operation && !pending->waitFor(waitTimeLimit())) {
             operation->cancel();
@@ -211,14 +207,14 @@ Reply CXAIAsistantRestClientController::waitingCall(const char* name, Reply repl
             error = pending->error;
     } else {
         error = ErrorCustom::errorWithDomain(kDomain, kCodeCallFailure, __LINE__,
-                                             QStringLiteral("網路傳輸架構 RestClient 不存在"), ErrorCustom::object(error));
+            QStringLiteral("網路傳輸架構 RestClient 不存在"), ErrorCustom::object(error));
     }
     if (slot)
         *slot = error;
     if (error) {
         logMessageWithStartTime(startTime, QStringLiteral("\tDevice IP:%@"), CXRestClient::ipAddress());
         logMessageWithStartTime(startTime, QStringLiteral("%s, error:%@, result:%@"), name,
-                                ErrorCustom::detailDescription(error), describe(reply));
+            ErrorCustom::detailDescription(error), describe(reply));
     }
     return reply;
 }
@@ -226,12 +222,12 @@ Reply CXAIAsistantRestClientController::waitingCall(const char* name, Reply repl
 bool CXAIAsistantRestClientController::changeURLAddress(const QString& urlAddress, ErrorPtr* error)
 {
     if (urlAddress.isEmpty()) {
-        ErrorCustom::makeError(error, kDomain, kCodeNoURL, __LINE__, {}, false, false, QStringLiteral("urlAddress 為空"));
+        ErrorCustom::makeError(
+            error, kDomain, kCodeNoURL, __LINE__, {}, false, false, QStringLiteral("urlAddress 為空"));
         return false;
     }
     const auto current = rgRestClient();
-    if (current
-        && urlAddress.compare(current->jsonObjectManager()->baseURL().toString(), Qt::CaseInsensitive) == 0)
+    if (current && urlAddress.compare(current->jsonObjectManager()->baseURL().toString(), Qt::CaseInsensitive) == 0)
         return true;
 
     QString address = urlAddress;
@@ -253,17 +249,17 @@ bool CXAIAsistantRestClientController::changeURLAddress(const QString& urlAddres
 QString CXAIAsistantRestClientController::tokenWithError(ErrorPtr* error)
 {
     return waitingCall<QString>("tokenWithError", QStringLiteral(""), nullptr, FailureCode::Own, error,
-                                [](CXAIAsistantRestClient& client, auto success, auto failure) {
-                                    return client.tokenWithSuccess(std::move(success), std::move(failure));
-                                });
+        [](CXAIAsistantRestClient& client, auto success, auto failure) {
+            return client.tokenWithSuccess(std::move(success), std::move(failure));
+        });
 }
 
 QString CXAIAsistantRestClientController::testAIWithMesssage(const QString& message, ErrorPtr* error)
 {
     return waitingCall<QString>("testAIWithMesssage", QStringLiteral(""), nullptr, FailureCode::Own, error,
-                                [&](CXAIAsistantRestClient& client, auto success, auto failure) {
-                                    return client.testAIWithMsg(message, std::move(success), std::move(failure));
-                                });
+        [&](CXAIAsistantRestClient& client, auto success, auto failure) {
+            return client.testAIWithMsg(message, std::move(success), std::move(failure));
+        });
 }
 
 QString CXAIAsistantRestClientController::tokenForTask(ErrorPtr* error)
@@ -273,95 +269,89 @@ QString CXAIAsistantRestClientController::tokenForTask(ErrorPtr* error)
     setAccessToken(tokenWithError(error));
     const QString fetched = accessToken();
     if (fetched.isEmpty()) {
-        ErrorCustom::makeError(error, kDomain, kCodeCallFailure, __LINE__, ErrorCustom::object(error ? *error : nullptr),
-                               false, false, QStringLiteral("access token 不存在"));
+        ErrorCustom::makeError(error, kDomain, kCodeCallFailure, __LINE__,
+            ErrorCustom::object(error ? *error : nullptr), false, false, QStringLiteral("access token 不存在"));
     }
     return fetched;
 }
 
-QString CXAIAsistantRestClientController::taskCall(
-    const char* name, ErrorPtr* slot,
+QString CXAIAsistantRestClientController::taskCall(const char* name, ErrorPtr* slot,
     const std::function<RestRequestOperationPtr(CXAIAsistantRestClient&, const QString&,
-                                                CXAIAsistantRestClient::TextSuccess, CXAIAsistantRestClient::Failure)>&
-        start)
+        CXAIAsistantRestClient::TextSuccess, CXAIAsistantRestClient::Failure)>& start)
 {
     ErrorPtr error;
     const QString token = tokenForTask(&error);
     if (token.isEmpty()) {
         if (slot)
             *slot = error;
-        logMessageWithStartTime(QDateTime::currentDateTime(), QStringLiteral("%s, error:%@"), name,
-                                ErrorCustom::detailDescription(error));
+        logMessageWithStartTime(
+            QDateTime::currentDateTime(), QStringLiteral("%s, error:%@"), name, ErrorCustom::detailDescription(error));
         return QStringLiteral("");
     }
     return waitingCall<QString>(name, QStringLiteral(""), error, FailureCode::Own, slot,
-                                [&](CXAIAsistantRestClient& client, auto success, auto failure) {
-                                    return start(client, token, std::move(success), std::move(failure));
-                                });
+        [&](CXAIAsistantRestClient& client, auto success, auto failure) {
+            return start(client, token, std::move(success), std::move(failure));
+        });
 }
 
-QString CXAIAsistantRestClientController::proofreadArticle(const QString& article, const QString& language,
-                                                           ErrorPtr* error)
+QString CXAIAsistantRestClientController::proofreadArticle(
+    const QString& article, const QString& language, ErrorPtr* error)
 {
-    return taskCall("proofreadArticle", error, [&](CXAIAsistantRestClient& client, const QString& token, auto success,
-                                                   auto failure) {
-        return client.proofreadWithAccessToken(token, article, language, std::move(success), std::move(failure));
-    });
+    return taskCall("proofreadArticle", error,
+        [&](CXAIAsistantRestClient& client, const QString& token, auto success, auto failure) {
+            return client.proofreadWithAccessToken(token, article, language, std::move(success), std::move(failure));
+        });
 }
 
 QString CXAIAsistantRestClientController::rewriteUserInput(const QString& userInput, const QString& language,
-                                                           const QString& advice, const QString& style,
-                                                           const QString& audience, ErrorPtr* error)
+    const QString& advice, const QString& style, const QString& audience, ErrorPtr* error)
 {
-    return taskCall("rewriteUserInput", error, [&](CXAIAsistantRestClient& client, const QString& token, auto success,
-                                                   auto failure) {
-        return client.rewriteWithAccessToken(token, userInput, language, advice, style, audience, std::move(success),
-                                             std::move(failure));
-    });
+    return taskCall("rewriteUserInput", error,
+        [&](CXAIAsistantRestClient& client, const QString& token, auto success, auto failure) {
+            return client.rewriteWithAccessToken(
+                token, userInput, language, advice, style, audience, std::move(success), std::move(failure));
+        });
 }
 
-QString CXAIAsistantRestClientController::summarizeUserInput(const QString& userInput, const QString& language,
-                                                             const QString& type, ErrorPtr* error)
+QString CXAIAsistantRestClientController::summarizeUserInput(
+    const QString& userInput, const QString& language, const QString& type, ErrorPtr* error)
 {
-    return taskCall("summarizeUserInput", error, [&](CXAIAsistantRestClient& client, const QString& token,
-                                                     auto success, auto failure) {
-        return client.summarizeWithAccessToken(token, userInput, language, type, std::move(success),
-                                               std::move(failure));
-    });
+    return taskCall("summarizeUserInput", error,
+        [&](CXAIAsistantRestClient& client, const QString& token, auto success, auto failure) {
+            return client.summarizeWithAccessToken(
+                token, userInput, language, type, std::move(success), std::move(failure));
+        });
 }
 
-QString CXAIAsistantRestClientController::publishUserInput(const QString& userInput, const QString& language,
-                                                           const QString& style, const QString& wordLength,
-                                                           ErrorPtr* error)
+QString CXAIAsistantRestClientController::publishUserInput(
+    const QString& userInput, const QString& language, const QString& style, const QString& wordLength, ErrorPtr* error)
 {
-    return taskCall("publishUserInput", error, [&](CXAIAsistantRestClient& client, const QString& token, auto success,
-                                                   auto failure) {
-        return client.publishWithAccessToken(token, userInput, language, style, wordLength, std::move(success),
-                                             std::move(failure));
-    });
+    return taskCall("publishUserInput", error,
+        [&](CXAIAsistantRestClient& client, const QString& token, auto success, auto failure) {
+            return client.publishWithAccessToken(
+                token, userInput, language, style, wordLength, std::move(success), std::move(failure));
+        });
 }
 
 QString CXAIAsistantRestClientController::createEmailWithUserInput(const QString& userInput, const QString& language,
-                                                                   const QString& senderName, const QString& receiver,
-                                                                   const QString& relationship, const QString& style,
-                                                                   const QString& wordLength, ErrorPtr* error)
+    const QString& senderName, const QString& receiver, const QString& relationship, const QString& style,
+    const QString& wordLength, ErrorPtr* error)
 {
-    return taskCall("createEmailWithUserInput", error, [&](CXAIAsistantRestClient& client, const QString& token,
-                                                           auto success, auto failure) {
-        return client.createWithAccessToken(token, userInput, language, senderName, receiver, relationship, style,
-                                            wordLength, std::move(success), std::move(failure));
-    });
+    return taskCall("createEmailWithUserInput", error,
+        [&](CXAIAsistantRestClient& client, const QString& token, auto success, auto failure) {
+            return client.createWithAccessToken(token, userInput, language, senderName, receiver, relationship, style,
+                wordLength, std::move(success), std::move(failure));
+        });
 }
 
 QString CXAIAsistantRestClientController::askQuestionWithUserInput(const QString& userInput, const QString& language,
-                                                                   const QString& replyDifficulty,
-                                                                   const QString& wordLength, ErrorPtr* error)
+    const QString& replyDifficulty, const QString& wordLength, ErrorPtr* error)
 {
-    return taskCall("askQuestionWithUserInput", error, [&](CXAIAsistantRestClient& client, const QString& token,
-                                                           auto success, auto failure) {
-        return client.askWithAccessToken(token, userInput, language, replyDifficulty, wordLength, std::move(success),
-                                         std::move(failure));
-    });
+    return taskCall("askQuestionWithUserInput", error,
+        [&](CXAIAsistantRestClient& client, const QString& token, auto success, auto failure) {
+            return client.askWithAccessToken(
+                token, userInput, language, replyDifficulty, wordLength, std::move(success), std::move(failure));
+        });
 }
 
 std::shared_ptr<TQTranslationResponse> CXAIAsistantRestClientController::tranlateWithUserInput(
@@ -370,9 +360,8 @@ std::shared_ptr<TQTranslationResponse> CXAIAsistantRestClientController::tranlat
     ErrorPtr earlier;
     checkTimeExpiredAndKeepConnectionWithError(&earlier);
     const QString token = accessToken();
-    return waitingCall<std::shared_ptr<TQTranslationResponse>>(
-        "tranlateWithUserInput", nullptr, earlier, FailureCode::Own, error,
-        [&](CXAIAsistantRestClient& client, auto success, auto failure) {
+    return waitingCall<std::shared_ptr<TQTranslationResponse>>("tranlateWithUserInput", nullptr, earlier,
+        FailureCode::Own, error, [&](CXAIAsistantRestClient& client, auto success, auto failure) {
             return client.tranlateWithAccessToken(token, userInput, language, std::move(success), std::move(failure));
         });
 }
@@ -384,46 +373,41 @@ std::shared_ptr<TQTChatInfoResponse> CXAIAsistantRestClientController::createRoo
     ErrorPtr earlier;
     checkTimeExpiredAndKeepConnectionWithError(&earlier);
     const QString token = accessToken();
-    return waitingCall<std::shared_ptr<TQTChatInfoResponse>>(
-        "createRoomWithCreateChatAction", nullptr, earlier, FailureCode::HttpStatus, error,
-        [&](CXAIAsistantRestClient& client, auto success, auto failure) {
+    return waitingCall<std::shared_ptr<TQTChatInfoResponse>>("createRoomWithCreateChatAction", nullptr, earlier,
+        FailureCode::HttpStatus, error, [&](CXAIAsistantRestClient& client, auto success, auto failure) {
             return client.createRoomWithAccessToken(token, createTChatAction, hostDisplayName, hostLanguage,
-                                                    supportedLanguages, userLimit, std::move(success),
-                                                    std::move(failure));
+                supportedLanguages, userLimit, std::move(success), std::move(failure));
         });
 }
 
-std::shared_ptr<TQTChatInfoResponse> CXAIAsistantRestClientController::roomInfosWithId(const QString& roomID,
-                                                                                       ErrorPtr* error)
+std::shared_ptr<TQTChatInfoResponse> CXAIAsistantRestClientController::roomInfosWithId(
+    const QString& roomID, ErrorPtr* error)
 {
     ErrorPtr earlier;
     checkTimeExpiredAndKeepConnectionWithError(&earlier);
     const QString token = accessToken();
-    return waitingCall<std::shared_ptr<TQTChatInfoResponse>>(
-        "roomInfosWithId", nullptr, earlier, FailureCode::HttpStatus, error,
-        [&](CXAIAsistantRestClient& client, auto success, auto failure) {
+    return waitingCall<std::shared_ptr<TQTChatInfoResponse>>("roomInfosWithId", nullptr, earlier,
+        FailureCode::HttpStatus, error, [&](CXAIAsistantRestClient& client, auto success, auto failure) {
             return client.roomInfosWithAccessToken(token, roomID, std::move(success), std::move(failure));
         });
 }
 
-std::shared_ptr<TQStringResponse> CXAIAsistantRestClientController::deleteRoomWithId(const QString& roomID,
-                                                                                    ErrorPtr* error)
+std::shared_ptr<TQStringResponse> CXAIAsistantRestClientController::deleteRoomWithId(
+    const QString& roomID, ErrorPtr* error)
 {
     ErrorPtr earlier;
     checkTimeExpiredAndKeepConnectionWithError(&earlier);
     const QString token = accessToken();
-    return waitingCall<std::shared_ptr<TQStringResponse>>(
-        "deleteRoomWithId", nullptr, earlier, FailureCode::HttpStatus, error,
-        [&](CXAIAsistantRestClient& client, auto success, auto failure) {
+    return waitingCall<std::shared_ptr<TQStringResponse>>("deleteRoomWithId", nullptr, earlier, FailureCode::HttpStatus,
+        error, [&](CXAIAsistantRestClient& client, auto success, auto failure) {
             return client.deleteRoomWithAccessToken(token, roomID, std::move(success), std::move(failure));
         });
 }
 
 std::shared_ptr<TQVersionResponse> CXAIAsistantRestClientController::versionWithError(ErrorPtr* error)
 {
-    return waitingCall<std::shared_ptr<TQVersionResponse>>(
-        "versionWithError", nullptr, nullptr, FailureCode::HttpStatus, error,
-        [](CXAIAsistantRestClient& client, auto success, auto failure) {
+    return waitingCall<std::shared_ptr<TQVersionResponse>>("versionWithError", nullptr, nullptr,
+        FailureCode::HttpStatus, error, [](CXAIAsistantRestClient& client, auto success, auto failure) {
             return client.versionWithSuccess(std::move(success), std::move(failure));
         });
 }

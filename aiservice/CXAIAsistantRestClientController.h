@@ -82,25 +82,22 @@ public:
     QString testAIWithMesssage(const QString& message, ErrorPtr* error);
     QString proofreadArticle(const QString& article, const QString& language, ErrorPtr* error);
     QString rewriteUserInput(const QString& userInput, const QString& language, const QString& advice,
-                             const QString& style, const QString& audience, ErrorPtr* error);
-    QString summarizeUserInput(const QString& userInput, const QString& language, const QString& type,
-                               ErrorPtr* error);
+        const QString& style, const QString& audience, ErrorPtr* error);
+    QString summarizeUserInput(const QString& userInput, const QString& language, const QString& type, ErrorPtr* error);
     QString publishUserInput(const QString& userInput, const QString& language, const QString& style,
-                             const QString& wordLength, ErrorPtr* error);
+        const QString& wordLength, ErrorPtr* error);
     QString createEmailWithUserInput(const QString& userInput, const QString& language, const QString& senderName,
-                                     const QString& receiver, const QString& relationship, const QString& style,
-                                     const QString& wordLength, ErrorPtr* error);
-    QString askQuestionWithUserInput(const QString& userInput, const QString& language,
-                                     const QString& replyDifficulty, const QString& wordLength, ErrorPtr* error);
+        const QString& receiver, const QString& relationship, const QString& style, const QString& wordLength,
+        ErrorPtr* error);
+    QString askQuestionWithUserInput(const QString& userInput, const QString& language, const QString& replyDifficulty,
+        const QString& wordLength, ErrorPtr* error);
 
     // Mapped calls: the reply record, or nullptr with an error.
-    std::shared_ptr<TQTranslationResponse> tranlateWithUserInput(const QString& userInput, const QString& language,
-                                                                 ErrorPtr* error);
+    std::shared_ptr<TQTranslationResponse> tranlateWithUserInput(
+        const QString& userInput, const QString& language, ErrorPtr* error);
     std::shared_ptr<TQTChatInfoResponse> createRoomWithCreateChatAction(const QString& createTChatAction,
-                                                                        const QString& hostDisplayName,
-                                                                        const QString& hostLanguage,
-                                                                        const QStringList& supportedLanguages,
-                                                                        quint64 userLimit, ErrorPtr* error);
+        const QString& hostDisplayName, const QString& hostLanguage, const QStringList& supportedLanguages,
+        quint64 userLimit, ErrorPtr* error);
     std::shared_ptr<TQTChatInfoResponse> roomInfosWithId(const QString& roomID, ErrorPtr* error);
     std::shared_ptr<TQStringResponse> deleteRoomWithId(const QString& roomID, ErrorPtr* error);
     std::shared_ptr<TQVersionResponse> versionWithError(ErrorPtr* error);
@@ -108,26 +105,24 @@ public:
 private:
     template <class Reply>
     using Start = std::function<RestRequestOperationPtr(CXAIAsistantRestClient& client,
-                                                        std::function<void(const Reply&)> success,
-                                                        CXAIAsistantRestClient::Failure failure)>;
+        std::function<void(const Reply&)> success, CXAIAsistantRestClient::Failure failure)>;
     enum class FailureCode { Own, HttpStatus };
 
     // Steps every waiting call shares: find the client, start the request, wait, fill the slot, log.
     template <class Reply>
     Reply waitingCall(const char* name, Reply reply, ErrorPtr error, FailureCode failureCode, ErrorPtr* slot,
-                      const Start<Reply>& start);
+        const Start<Reply>& start);
     // The task calls' token step: the held token, else the test token; empty with *error on failure.
     QString tokenForTask(ErrorPtr* error);
     QString taskCall(const char* name, ErrorPtr* slot,
-                     const std::function<RestRequestOperationPtr(CXAIAsistantRestClient&, const QString& token,
-                                                                 CXAIAsistantRestClient::TextSuccess,
-                                                                 CXAIAsistantRestClient::Failure)>& start);
+        const std::function<RestRequestOperationPtr(CXAIAsistantRestClient&, const QString& token,
+            CXAIAsistantRestClient::TextSuccess, CXAIAsistantRestClient::Failure)>& start);
     void logLine(const QDateTime& startTime, const QString& message) const;
     std::shared_ptr<CXAIAsistantRestClient> makeClient(const QString& url) const;
 
     // First: destroyed last, after the client whose handlers it may still be running.
     std::unique_ptr<OperationQueue> m_callbackQueue;
-    mutable std::mutex m_mutex;  // guards the members below
+    mutable std::mutex m_mutex; // guards the members below
     QString m_accessToken;
     std::shared_ptr<CXAIAsistantRestClient> m_rgRestClient;
     CXLogController* m_logController = nullptr;

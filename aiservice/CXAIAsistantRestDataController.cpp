@@ -4,9 +4,9 @@
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "aiservice/CXAIAsistantResponseParser.h"
 #include "aiservice/JsonWebToken.h"
-#include "foundation/system/CXNetworkReachabilityController.h"
-#include "foundation/errors/ErrorCustom.h"
 #include "foundation/concurrency/OperationAdditions.h"
+#include "foundation/errors/ErrorCustom.h"
+#include "foundation/system/CXNetworkReachabilityController.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/OperationQueue.h"
 #include "platform/core/StringFormat.h"
@@ -28,14 +28,13 @@ void report(const char* name, const QString& reply)
     qInfo().noquote() << StringFormat::format(QStringLiteral("%s, results.length:%td"), name, reply.size());
 }
 
-template <class R>
-void report(const char* name, const std::shared_ptr<R>& reply)
+template <class R> void report(const char* name, const std::shared_ptr<R>& reply)
 {
-    qInfo().noquote() << StringFormat::format(QStringLiteral("%s, %@"), name,
-                                              reply ? QVariant(reply->description()) : QVariant());
+    qInfo().noquote() << StringFormat::format(
+        QStringLiteral("%s, %@"), name, reply ? QVariant(reply->description()) : QVariant());
 }
 
-}  // namespace
+} // namespace
 
 CXAIAsistantRestDataController& CXAIAsistantRestDataController::shareDataController()
 {
@@ -74,13 +73,13 @@ void CXAIAsistantRestDataController::setUserId(const QString& userId)
 
 QJsonObject CXAIAsistantRestDataController::createHeader() const
 {
-    return QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}};
+    return QJsonObject {{"alg", "HS256"}, {"typ", "JWT"}};
 }
 
 QJsonObject CXAIAsistantRestDataController::createPayload() const
 {
     const qint64 expiry = QDateTime::currentSecsSinceEpoch() + kTokenLifetimeSeconds;
-    return QJsonObject{
+    return QJsonObject {
         {"userId", userId()},
         {"productName", "lorimel"},
         {"platform", "MAC"},
@@ -135,40 +134,40 @@ void CXAIAsistantRestDataController::cancelQueuedLocked()
 
 template <class Reply>
 void CXAIAsistantRestDataController::queue(const char* name, Checks checks, Report reportAs, Call<Reply> call,
-                                           std::function<void(const Reply&, const ErrorPtr&)> completion)
+    std::function<void(const Reply&, const ErrorPtr&)> completion)
 {
-    auto operation = Operation::create([this, name, checks, reportAs, call = std::move(call),
-                                        completion = std::move(completion)](Operation& self) {
-        const auto finish = [&](const Reply& reply, const ErrorPtr& error, bool sent) {
-            if (reportAs == Report::Record || (reportAs == Report::Length && sent))
-                report(name, reply);
-            if (completion)
-                completion(reply, error);
-        };
-        if (checks == Checks::UserAndToken) {
-            if (userId().isEmpty()) {
-                finish(Reply(),
-                       dataControllerError(ErrorCustom::kCodeParameterInvalidity, __LINE__,
-                                           ErrorCustom::kReasonParameterInvalidity, kDetailNoUserId),
-                       false);
+    auto operation = Operation::create(
+        [this, name, checks, reportAs, call = std::move(call), completion = std::move(completion)](Operation& self) {
+            const auto finish = [&](const Reply& reply, const ErrorPtr& error, bool sent) {
+                if (reportAs == Report::Record || (reportAs == Report::Length && sent))
+                    report(name, reply);
+                if (completion)
+                    completion(reply, error);
+            };
+            if (checks == Checks::UserAndToken) {
+                if (userId().isEmpty()) {
+                    finish(Reply(),
+                        dataControllerError(ErrorCustom::kCodeParameterInvalidity, __LINE__,
+                            ErrorCustom::kReasonParameterInvalidity, kDetailNoUserId),
+                        false);
+                    return;
+                }
+                jwtToken();
+            }
+            if (OperationAdditions::internalCancel(self)) {
+                finish(Reply(), dataControllerError(kCodeCancelled, __LINE__, kReasonCancelled), false);
                 return;
             }
-            jwtToken();
-        }
-        if (OperationAdditions::internalCancel(self)) {
-            finish(Reply(), dataControllerError(kCodeCancelled, __LINE__, kReasonCancelled), false);
-            return;
-        }
-        if (!CXNetworkReachabilityController::checkForInternetConnection()) {
-            const QString reason = Bundle::mainBundle().localizedStringForKey(
-                QStringLiteral("MLS_FailedToConnectInternet"), QString(), AIAsistantTitleKeys::kTable);
-            finish(Reply(), dataControllerError(kCodeNoInternet, __LINE__, reason), false);
-            return;
-        }
-        ErrorPtr error;
-        const Reply reply = call(restClientController(), &error);
-        finish(reply, error, true);
-    });
+            if (!CXNetworkReachabilityController::checkForInternetConnection()) {
+                const QString reason = Bundle::mainBundle().localizedStringForKey(
+                    QStringLiteral("MLS_FailedToConnectInternet"), QString(), AIAsistantTitleKeys::kTable);
+                finish(Reply(), dataControllerError(kCodeNoInternet, __LINE__, reason), false);
+                return;
+            }
+            ErrorPtr error;
+            const Reply reply = call(restClientController(), &error);
+            finish(reply, error, true);
+        });
     addOperaton(operation);
 }
 
@@ -177,8 +176,8 @@ void CXAIAsistantRestDataController::changeURLAddress(const QString& urlAddress,
     auto operation = Operation::create([this, urlAddress, completion = std::move(completion)](Operation& self) {
         ErrorPtr error;
         if (urlAddress.isEmpty())
-            error = dataControllerError(ErrorCustom::kCodeParameterInvalidity, __LINE__,
-                                        ErrorCustom::kReasonParameterInvalidity);
+            error = dataControllerError(
+                ErrorCustom::kCodeParameterInvalidity, __LINE__, ErrorCustom::kReasonParameterInvalidity);
         else if (OperationAdditions::internalCancel(self))
             error = dataControllerError(kCodeCancelled, __LINE__, kReasonCancelled);
         else
@@ -191,84 +190,86 @@ void CXAIAsistantRestDataController::changeURLAddress(const QString& urlAddress,
 
 void CXAIAsistantRestDataController::testAIWithMsg(const QString& message, TextCompletion completion)
 {
-    queue<QString>("testAIWithMsg", Checks::UserAndToken, Report::Length,
-                   [message](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
-                       const QString reply = controller.testAIWithMesssage(message, error);
-                       CXAIAsistantResponseParser::parseEventStream(reply);
-                       return reply;
-                   },
-                   std::move(completion));
+    queue<QString>(
+        "testAIWithMsg", Checks::UserAndToken, Report::Length,
+        [message](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
+            const QString reply = controller.testAIWithMesssage(message, error);
+            CXAIAsistantResponseParser::parseEventStream(reply);
+            return reply;
+        },
+        std::move(completion));
 }
 
-void CXAIAsistantRestDataController::proofreadArticle(const QString& article, const QString& language,
-                                                      TextCompletion completion)
+void CXAIAsistantRestDataController::proofreadArticle(
+    const QString& article, const QString& language, TextCompletion completion)
 {
-    queue<QString>("proofreadArticle", Checks::UserAndToken, Report::Length,
-                   [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
-                       return controller.proofreadArticle(article, language, error);
-                   },
-                   std::move(completion));
+    queue<QString>(
+        "proofreadArticle", Checks::UserAndToken, Report::Length,
+        [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
+            return controller.proofreadArticle(article, language, error);
+        },
+        std::move(completion));
 }
 
 void CXAIAsistantRestDataController::rewriteUserInput(const QString& userInput, const QString& language,
-                                                      const QString& advice, const QString& style,
-                                                      const QString& audience, TextCompletion completion)
+    const QString& advice, const QString& style, const QString& audience, TextCompletion completion)
 {
-    queue<QString>("rewriteUserInput", Checks::UserAndToken, Report::Length,
-                   [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
-                       return controller.rewriteUserInput(userInput, language, advice, style, audience, error);
-                   },
-                   std::move(completion));
+    queue<QString>(
+        "rewriteUserInput", Checks::UserAndToken, Report::Length,
+        [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
+            return controller.rewriteUserInput(userInput, language, advice, style, audience, error);
+        },
+        std::move(completion));
 }
 
-void CXAIAsistantRestDataController::summarizeUserInput(const QString& userInput, const QString& language,
-                                                        const QString& type, TextCompletion completion)
+void CXAIAsistantRestDataController::summarizeUserInput(
+    const QString& userInput, const QString& language, const QString& type, TextCompletion completion)
 {
-    queue<QString>("summarizeUserInput", Checks::UserAndToken, Report::Length,
-                   [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
-                       return controller.summarizeUserInput(userInput, language, type, error);
-                   },
-                   std::move(completion));
+    queue<QString>(
+        "summarizeUserInput", Checks::UserAndToken, Report::Length,
+        [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
+            return controller.summarizeUserInput(userInput, language, type, error);
+        },
+        std::move(completion));
 }
 
 void CXAIAsistantRestDataController::publishUserInput(const QString& userInput, const QString& language,
-                                                      const QString& style, const QString& wordLength,
-                                                      TextCompletion completion)
+    const QString& style, const QString& wordLength, TextCompletion completion)
 {
-    queue<QString>("publishUserInput", Checks::UserAndToken, Report::Length,
-                   [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
-                       return controller.publishUserInput(userInput, language, style, wordLength, error);
-                   },
-                   std::move(completion));
+    queue<QString>(
+        "publishUserInput", Checks::UserAndToken, Report::Length,
+        [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
+            return controller.publishUserInput(userInput, language, style, wordLength, error);
+        },
+        std::move(completion));
 }
 
 void CXAIAsistantRestDataController::createEmailWithUserInput(const QString& userInput, const QString& language,
-                                                              const QString& senderName, const QString& receiver,
-                                                              const QString& relationship, const QString& style,
-                                                              const QString& wordLength, TextCompletion completion)
+    const QString& senderName, const QString& receiver, const QString& relationship, const QString& style,
+    const QString& wordLength, TextCompletion completion)
 {
-    queue<QString>("createEmailWithUserInput", Checks::UserAndToken, Report::Length,
-                   [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
-                       return controller.createEmailWithUserInput(userInput, language, senderName, receiver,
-                                                                  relationship, style, wordLength, error);
-                   },
-                   std::move(completion));
+    queue<QString>(
+        "createEmailWithUserInput", Checks::UserAndToken, Report::Length,
+        [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
+            return controller.createEmailWithUserInput(
+                userInput, language, senderName, receiver, relationship, style, wordLength, error);
+        },
+        std::move(completion));
 }
 
 void CXAIAsistantRestDataController::askQuestionWithUserInput(const QString& userInput, const QString& language,
-                                                              const QString& replyDifficulty,
-                                                              const QString& wordLength, TextCompletion completion)
+    const QString& replyDifficulty, const QString& wordLength, TextCompletion completion)
 {
-    queue<QString>("askQuestionWithUserInput", Checks::UserAndToken, Report::Length,
-                   [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
-                       return controller.askQuestionWithUserInput(userInput, language, replyDifficulty, wordLength,
-                                                                  error);
-                   },
-                   std::move(completion));
+    queue<QString>(
+        "askQuestionWithUserInput", Checks::UserAndToken, Report::Length,
+        [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
+            return controller.askQuestionWithUserInput(userInput, language, replyDifficulty, wordLength, error);
+        },
+        std::move(completion));
 }
 
-void CXAIAsistantRestDataController::translateWithUserInput(const QString& userInput, const QString& language,
-                                                            RecordCompletion<TQTranslationResponse> completion)
+void CXAIAsistantRestDataController::translateWithUserInput(
+    const QString& userInput, const QString& language, RecordCompletion<TQTranslationResponse> completion)
 {
     queue<std::shared_ptr<TQTranslationResponse>>(
         "translateWithUserInput", Checks::UserAndToken, Report::Nothing,
@@ -278,21 +279,21 @@ void CXAIAsistantRestDataController::translateWithUserInput(const QString& userI
         std::move(completion));
 }
 
-void CXAIAsistantRestDataController::createRoomWithCreateChatAction(
-    const QString& createTChatAction, const QString& hostDisplayName, const QString& hostLanguage,
-    const QStringList& supportedLanguages, quint64 userLimit, RecordCompletion<TQTChatInfoResponse> roomActionHandler)
+void CXAIAsistantRestDataController::createRoomWithCreateChatAction(const QString& createTChatAction,
+    const QString& hostDisplayName, const QString& hostLanguage, const QStringList& supportedLanguages,
+    quint64 userLimit, RecordCompletion<TQTChatInfoResponse> roomActionHandler)
 {
     queue<std::shared_ptr<TQTChatInfoResponse>>(
         "createRoomWithCreateChatAction", Checks::UserAndToken, Report::Nothing,
         [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
-            return controller.createRoomWithCreateChatAction(createTChatAction, hostDisplayName, hostLanguage,
-                                                             supportedLanguages, userLimit, error);
+            return controller.createRoomWithCreateChatAction(
+                createTChatAction, hostDisplayName, hostLanguage, supportedLanguages, userLimit, error);
         },
         std::move(roomActionHandler));
 }
 
-void CXAIAsistantRestDataController::roomInfosWithId(const QString& roomID,
-                                                     RecordCompletion<TQTChatInfoResponse> roomActionHandler)
+void CXAIAsistantRestDataController::roomInfosWithId(
+    const QString& roomID, RecordCompletion<TQTChatInfoResponse> roomActionHandler)
 {
     queue<std::shared_ptr<TQTChatInfoResponse>>(
         "roomInfosWithId", Checks::UserAndToken, Report::Record,
@@ -302,8 +303,8 @@ void CXAIAsistantRestDataController::roomInfosWithId(const QString& roomID,
         std::move(roomActionHandler));
 }
 
-void CXAIAsistantRestDataController::deleteRoomWithId(const QString& roomID,
-                                                      RecordCompletion<TQStringResponse> roomActionHandler)
+void CXAIAsistantRestDataController::deleteRoomWithId(
+    const QString& roomID, RecordCompletion<TQStringResponse> roomActionHandler)
 {
     queue<std::shared_ptr<TQStringResponse>>(
         "deleteRoomWithId", Checks::UserAndToken, Report::Record,
@@ -317,7 +318,9 @@ void CXAIAsistantRestDataController::versionWithCompletionHandler(RecordCompleti
 {
     queue<std::shared_ptr<TQVersionResponse>>(
         "versionWithCompletionHandler", Checks::ReachabilityOnly, Report::Nothing,
-        [](CXAIAsistantRestClientController& controller, ErrorPtr* error) { return controller.versionWithError(error); },
+        [](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
+            return controller.versionWithError(error);
+        },
         std::move(completion));
 }
 

@@ -72,21 +72,21 @@ public:
     void testAIWithMsg(const QString& message, TextCompletion completion);
     void proofreadArticle(const QString& article, const QString& language, TextCompletion completion);
     void rewriteUserInput(const QString& userInput, const QString& language, const QString& advice,
-                          const QString& style, const QString& audience, TextCompletion completion);
-    void summarizeUserInput(const QString& userInput, const QString& language, const QString& type,
-                            TextCompletion completion);
+        const QString& style, const QString& audience, TextCompletion completion);
+    void summarizeUserInput(
+        const QString& userInput, const QString& language, const QString& type, TextCompletion completion);
     void publishUserInput(const QString& userInput, const QString& language, const QString& style,
-                          const QString& wordLength, TextCompletion completion);
+        const QString& wordLength, TextCompletion completion);
     void createEmailWithUserInput(const QString& userInput, const QString& language, const QString& senderName,
-                                  const QString& receiver, const QString& relationship, const QString& style,
-                                  const QString& wordLength, TextCompletion completion);
+        const QString& receiver, const QString& relationship, const QString& style, const QString& wordLength,
+        TextCompletion completion);
     void askQuestionWithUserInput(const QString& userInput, const QString& language, const QString& replyDifficulty,
-                                  const QString& wordLength, TextCompletion completion);
-    void translateWithUserInput(const QString& userInput, const QString& language,
-                                RecordCompletion<TQTranslationResponse> completion);
+        const QString& wordLength, TextCompletion completion);
+    void translateWithUserInput(
+        const QString& userInput, const QString& language, RecordCompletion<TQTranslationResponse> completion);
     void createRoomWithCreateChatAction(const QString& createTChatAction, const QString& hostDisplayName,
-                                        const QString& hostLanguage, const QStringList& supportedLanguages,
-                                        quint64 userLimit, RecordCompletion<TQTChatInfoResponse> roomActionHandler);
+        const QString& hostLanguage, const QStringList& supportedLanguages, quint64 userLimit,
+        RecordCompletion<TQTChatInfoResponse> roomActionHandler);
     void roomInfosWithId(const QString& roomID, RecordCompletion<TQTChatInfoResponse> roomActionHandler);
     void deleteRoomWithId(const QString& roomID, RecordCompletion<TQStringResponse> roomActionHandler);
     void versionWithCompletionHandler(RecordCompletion<TQVersionResponse> completion);
@@ -106,20 +106,19 @@ private:
     // What the console hears of a finished request: nothing, the reply's length, or the reply record
     // (also when the request stopped before it was sent).
     enum class Report { Nothing, Length, Record };
-    template <class Reply>
-    using Call = std::function<Reply(CXAIAsistantRestClientController&, ErrorPtr*)>;
+    template <class Reply> using Call = std::function<Reply(CXAIAsistantRestClientController&, ErrorPtr*)>;
 
     // Queues a request: the checks, then the waiting call, then the completion.
     template <class Reply>
     void queue(const char* name, Checks checks, Report report, Call<Reply> call,
-               std::function<void(const Reply&, const ErrorPtr&)> completion);
+        std::function<void(const Reply&, const ErrorPtr&)> completion);
 
     // Marks every operation on the queue cancelled; the caller holds m_queueMutex.
     void cancelQueuedLocked();
 
-    mutable std::mutex m_userMutex;  // guards m_userId
+    mutable std::mutex m_userMutex; // guards m_userId
     QString m_userId;
-    std::mutex m_tokenMutex;  // makes one token at a time
+    std::mutex m_tokenMutex; // makes one token at a time
     // Held across cancelling the queued operations and adding the new one, so that they are one step.
     std::mutex m_queueMutex;
     std::unique_ptr<CXAIAsistantRestClientController> m_restClientController;

@@ -16,7 +16,7 @@ namespace {
 // What one field's value says, when it is a JSON object.
 struct FieldObject {
     std::optional<double> status;
-    QString message;  // empty when absent, not a text, or empty
+    QString message; // empty when absent, not a text, or empty
 };
 
 // Per event, its fields by name (a later line of the same name replaces the earlier value).
@@ -51,7 +51,7 @@ std::optional<FieldObject> readField(const QString& value)
     return field;
 }
 
-}  // namespace
+} // namespace
 
 ErrorPtr errorForEventStream(const QString& stream)
 {
@@ -85,4 +85,4 @@ QStringList parseEventStream(const QString& stream)
     return pieces;
 }
 
-}  // namespace CXAIParseResultViewModel
+} // namespace CXAIParseResultViewModel

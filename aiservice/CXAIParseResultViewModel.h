@@ -23,4 +23,4 @@ ErrorPtr errorForEventStream(const QString& stream);
 // not looked at, so callers ask errorForEventStream first.
 QStringList parseEventStream(const QString& stream);
 
-}  // namespace CXAIParseResultViewModel
+} // namespace CXAIParseResultViewModel

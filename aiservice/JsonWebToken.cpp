@@ -36,4 +36,4 @@ std::optional<QJsonObject> claims(const QString& token)
     return document.object();
 }
 
-}  // namespace JsonWebToken
+} // namespace JsonWebToken

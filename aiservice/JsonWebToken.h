@@ -21,4 +21,4 @@ QString sign(const QJsonObject& header, const QJsonObject& claims, const QByteAr
 // The claims of a token in compact form, unverified; nullopt when the text is not such a token.
 std::optional<QJsonObject> claims(const QString& token);
 
-}  // namespace JsonWebToken
+} // namespace JsonWebToken

@@ -6,7 +6,7 @@ namespace {
 
 const QString kMessagesFormat = QStringLiteral("%@{data:%@, translatedMessage:%@, translatedMessageEx:%@}");
 
-}  // namespace
+} // namespace
 
 void TQResponse::addPropertyMappings(RestObjectMapping& mapping)
 {
@@ -18,7 +18,7 @@ void TQResponse::addPropertyMappings(RestObjectMapping& mapping)
 QString TQResponse::description() const
 {
     return StringFormat::format(QStringLiteral("%@{message:%@, status:%td}"), TQRestObject::description(),
-                                TQDescription::text(message), status);
+        TQDescription::text(message), status);
 }
 
 void TQTranslationResponse::addPropertyMappings(RestObjectMapping& mapping)
@@ -32,8 +32,8 @@ void TQTranslationResponse::addPropertyMappings(RestObjectMapping& mapping)
 QString TQTranslationResponse::description() const
 {
     using namespace TQDescription;
-    return StringFormat::format(kMessagesFormat, TQResponse::description(), text(data), record(translatedMessage),
-                                record(translatedMessageEx));
+    return StringFormat::format(
+        kMessagesFormat, TQResponse::description(), text(data), record(translatedMessage), record(translatedMessageEx));
 }
 
 void TQTChatInfoResponse::addPropertyMappings(RestObjectMapping& mapping)
@@ -48,7 +48,7 @@ QString TQTChatInfoResponse::description() const
 {
     using namespace TQDescription;
     return StringFormat::format(kMessagesFormat, TQResponse::description(), record(data), record(translatedMessage),
-                                record(translatedMessageEx));
+        record(translatedMessageEx));
 }
 
 void TQStringResponse::addPropertyMappings(RestObjectMapping& mapping)
@@ -63,7 +63,7 @@ QString TQStringResponse::description() const
 {
     using namespace TQDescription;
     return StringFormat::format(kMessagesFormat, TQRestObject::description(), text(data), record(translatedMessage),
-                                record(translatedMessageEx));
+        record(translatedMessageEx));
 }
 
 void TQVersionResponse::addPropertyMappings(RestObjectMapping& mapping)
@@ -74,6 +74,5 @@ void TQVersionResponse::addPropertyMappings(RestObjectMapping& mapping)
 
 QString TQVersionResponse::description() const
 {
-    return StringFormat::format(QStringLiteral("%@{data:%@}"), TQResponse::description(),
-                                TQDescription::record(data));
+    return StringFormat::format(QStringLiteral("%@{data:%@}"), TQResponse::description(), TQDescription::record(data));
 }

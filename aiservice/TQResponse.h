@@ -12,7 +12,7 @@
 class TQResponse : public RestRecord<TQResponse, TQRestObject> {
 public:
     QString message;
-    qint64 status = 0;  // the service's own result number: 200 done; room calls also answer 202
+    qint64 status = 0; // the service's own result number: 200 done; room calls also answer 202
 
     static constexpr const char* kClassName = "TQResponse";
     static void addPropertyMappings(RestObjectMapping& mapping);
@@ -22,7 +22,7 @@ public:
 // The reply of text translation.
 class TQTranslationResponse : public RestRecord<TQTranslationResponse, TQResponse> {
 public:
-    QString data;  // the translated text
+    QString data; // the translated text
     std::optional<TQTranslatedMessage> translatedMessage;
     std::optional<TQTranslatedMessage> translatedMessageEx;
 

@@ -12,4 +12,4 @@ QVariant texts(const QStringList& values)
     return QVariant(QStringLiteral("(") + values.join(QStringLiteral(", ")) + QStringLiteral(")"));
 }
 
-}  // namespace TQDescription
+} // namespace TQDescription

@@ -35,8 +35,7 @@ QString TQTChatUserInfos::description() const
 {
     using namespace TQDescription;
     return StringFormat::format(QStringLiteral("%@{additionalProp1:%@, additionalProp2:%@, additionalProp3:%@}"),
-                                TQRestObject::description(), record(additionalProp1), record(additionalProp2),
-                                record(additionalProp3));
+        TQRestObject::description(), record(additionalProp1), record(additionalProp2), record(additionalProp3));
 }
 
 void TQTChatInfo::addPropertyMappings(RestObjectMapping& mapping)
@@ -66,7 +65,6 @@ QString TQTChatInfo::description() const
     return StringFormat::format(QStringLiteral("%@{createTChatAction:%@, hostDisplayName:%@, hostLanguage:%@, "
                                                "supportedLanguages:%@, userLimit:%td, connectionHistory:%@, ID:%@, "
                                                "baseUrl:%@, token:%@, isRoomGuest:%d}"),
-                                TQRestObject::description(), text(createTChatAction), text(hostDisplayName),
-                                text(hostLanguage), texts(supportedLanguages), userLimit, texts(history), text(ID),
-                                text(baseUrl), shownToken, isRoomGuest);
+        TQRestObject::description(), text(createTChatAction), text(hostDisplayName), text(hostLanguage),
+        texts(supportedLanguages), userLimit, texts(history), text(ID), text(baseUrl), shownToken, isRoomGuest);
 }

@@ -43,10 +43,10 @@ public:
     QString hostLanguage;
     QStringList supportedLanguages;
     quint64 userLimit = 0;
-    QList<std::shared_ptr<TQTChatUserInfos>> connectionHistory;  // a copy shares the entries
-    QString ID;                                                  // the room identifier
+    QList<std::shared_ptr<TQTChatUserInfos>> connectionHistory; // a copy shares the entries
+    QString ID; // the room identifier
     QString baseUrl;
-    QString token;  // the room's access token; never shown in the description
+    QString token; // the room's access token; never shown in the description
     bool isRoomGuest = false;
 
     static constexpr const char* kClassName = "TQTChatInfo";

@@ -28,8 +28,7 @@ QString TQVersion::description() const
 {
     using namespace TQDescription;
     return StringFormat::format(QStringLiteral("%@{version:%@, major:%td, minor:%td, build:%td, supportOsVersion:%@}"),
-                                TQRestObject::description(), text(version), major, minor, build,
-                                record(supportOsVersion));
+        TQRestObject::description(), text(version), major, minor, build, record(supportOsVersion));
 }
 
 void TQPlatform::addPropertyMappings(RestObjectMapping& mapping)
@@ -42,6 +41,6 @@ void TQPlatform::addPropertyMappings(RestObjectMapping& mapping)
 QString TQPlatform::description() const
 {
     using namespace TQDescription;
-    return StringFormat::format(QStringLiteral("%@{window:%@, mac:%@}"), TQRestObject::description(), record(window),
-                                record(mac));
+    return StringFormat::format(
+        QStringLiteral("%@{window:%@, mac:%@}"), TQRestObject::description(), record(window), record(mac));
 }

@@ -18,7 +18,7 @@ public:
 // One release.
 class TQVersion : public RestRecord<TQVersion, TQRestObject> {
 public:
-    QString version;  // dotted, compared numerically with the program's own
+    QString version; // dotted, compared numerically with the program's own
     quint64 major = 0;
     quint64 minor = 0;
     quint64 build = 0;

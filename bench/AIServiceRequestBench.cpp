@@ -36,13 +36,12 @@ struct Service {
     std::unique_ptr<CXAIAsistantRestDataController> controller;
 };
 
-template <class Send>
-void measure(benchmark::State& state, Send send)
+template <class Send> void measure(benchmark::State& state, Send send)
 {
     Service service;
     for (auto _ : state) {
-        std::atomic<bool> done{false};
-        std::atomic<bool> failed{false};
+        std::atomic<bool> done {false};
+        std::atomic<bool> failed {false};
         send(*service.controller, done, failed);
         if (!spinEventLoopUntil([&] { return done.load(); }, 30000) || failed) {
             state.SkipWithError("the request failed");
@@ -55,11 +54,11 @@ void measure(benchmark::State& state, Send send)
 void BM_TaskRequest(benchmark::State& state)
 {
     measure(state, [](CXAIAsistantRestDataController& controller, std::atomic<bool>& done, std::atomic<bool>& failed) {
-        controller.proofreadArticle(QStringLiteral("text"), QStringLiteral("en"),
-                                    [&](const QString&, const ErrorPtr& error) {
-                                        failed = static_cast<bool>(error);
-                                        done = true;
-                                    });
+        controller.proofreadArticle(
+            QStringLiteral("text"), QStringLiteral("en"), [&](const QString&, const ErrorPtr& error) {
+                failed = static_cast<bool>(error);
+                done = true;
+            });
     });
 }
 BENCHMARK(BM_TaskRequest)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -68,12 +67,12 @@ void BM_TranslateRequest(benchmark::State& state)
 {
     measure(state, [](CXAIAsistantRestDataController& controller, std::atomic<bool>& done, std::atomic<bool>& failed) {
         controller.translateWithUserInput(QStringLiteral("text"), QStringLiteral("ja"),
-                                          [&](const std::shared_ptr<TQTranslationResponse>&, const ErrorPtr& error) {
-                                              failed = static_cast<bool>(error);
-                                              done = true;
-                                          });
+            [&](const std::shared_ptr<TQTranslationResponse>&, const ErrorPtr& error) {
+                failed = static_cast<bool>(error);
+                done = true;
+            });
     });
 }
 BENCHMARK(BM_TranslateRequest)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -51,9 +51,8 @@ void report(benchmark::State& state, size_t pictures, size_t correct)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pictures));
     state.counters["pictures"] = count;
     state.counters["read_rate"] = pictures > 0 ? static_cast<double>(correct) / count : 0;
-    state.counters["time_per_picture"]
-        = benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate
-                | benchmark::Counter::kInvert);
+    state.counters["time_per_picture"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_EngineBarcodeScan(benchmark::State& state, const std::string& symbology, BarcodeSymbologyMask mask)

@@ -85,4 +85,4 @@ void BM_MapReadEveryPageAndUnmap(benchmark::State& state)
 }
 BENCHMARK(BM_MapReadEveryPageAndUnmap)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -37,4 +37,4 @@ void BM_ParseEventStream(benchmark::State& state)
 }
 BENCHMARK(BM_ParseEventStream)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

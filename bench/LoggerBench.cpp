@@ -15,12 +15,12 @@ void BM_LogLinesToFile(benchmark::State& state)
     logger.setFileName(QStringLiteral("bench"), folder.path());
     qint64 lines = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(logger.logWithMask(1, QStringLiteral("line %ld of the benchmark: %@"), lines,
-                                                    QStringLiteral("payload")));
+        benchmark::DoNotOptimize(
+            logger.logWithMask(1, QStringLiteral("line %ld of the benchmark: %@"), lines, QStringLiteral("payload")));
         ++lines;
     }
     state.SetItemsProcessed(lines);
 }
 BENCHMARK(BM_LogLinesToFile);
 
-}  // namespace
+} // namespace

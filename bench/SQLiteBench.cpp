@@ -64,4 +64,4 @@ void BM_InsertThroughLibrary(benchmark::State& state)
 }
 BENCHMARK(BM_InsertThroughLibrary)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

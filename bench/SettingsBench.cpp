@@ -52,4 +52,4 @@ void BM_IntegerValue(benchmark::State& state)
 }
 BENCHMARK(BM_IntegerValue);
 
-}  // namespace
+} // namespace

@@ -33,24 +33,26 @@ const char* const kPassword = "Secret";
 // in many small and some large files: 100 MB, the same on every run.
 class MixedCorpus {
 public:
-    MixedCorpus() : m_root(fs::temp_directory_path() / ("lorimel-bench-7z-" + std::to_string(::getpid())))
+    MixedCorpus()
+        : m_root(fs::temp_directory_path() / ("lorimel-bench-7z-" + std::to_string(::getpid())))
     {
         std::mt19937 random(2024);
         const std::vector<std::string> words = {"pen", "voice", "scan", "translate", "the", "a", "of", "dictionary",
-                                                "recognition", "window", "assistant", "relay", "bookmark", "language"};
-        for (int i = 0; i < 400; ++i) {  // 40 MB of prose
+            "recognition", "window", "assistant", "relay", "bookmark", "language"};
+        for (int i = 0; i < 400; ++i) { // 40 MB of prose
             std::string text;
             while (text.size() < 100 * 1024)
                 text += words[random() % words.size()] + ((random() % 12 == 0) ? ".\n" : " ");
             write("text/chapter" + std::to_string(i) + ".txt", text);
         }
-        for (int i = 0; i < 2560; ++i) {  // 10 MB of small log files
+        for (int i = 0; i < 2560; ++i) { // 10 MB of small log files
             std::string log;
             for (int line = 0; log.size() < 4096; ++line)
-                log += "[26/12/13 10:" + std::to_string(line % 60) + ":00:000] event " + std::to_string(random() % 1000) + "\r\n";
+                log += "[26/12/13 10:" + std::to_string(line % 60) + ":00:000] event " + std::to_string(random() % 1000)
+                    + "\r\n";
             write("logs/day" + std::to_string(i / 100) + "/log" + std::to_string(i) + ".txt", log);
         }
-        for (int i = 0; i < 20; ++i) {  // 20 MB of records with small varying fields
+        for (int i = 0; i < 20; ++i) { // 20 MB of records with small varying fields
             std::string records;
             for (uint32_t n = 0; records.size() < 1024 * 1024; ++n) {
                 const uint32_t fields[4] = {n, static_cast<uint32_t>(random() % 256), 0x4C4F5249u, n * 3};
@@ -58,7 +60,7 @@ public:
             }
             write("data/table" + std::to_string(i) + ".bin", records);
         }
-        for (int i = 0; i < 3; ++i) {  // 30 MB that does not compress
+        for (int i = 0; i < 3; ++i) { // 30 MB that does not compress
             std::string noise(10 * 1024 * 1024, '\0');
             for (auto& byte : noise)
                 byte = static_cast<char>(random());
@@ -119,9 +121,8 @@ bool run(const std::vector<std::string>& arguments, const fs::path& workingFolde
 // 7-Zip's switches for our settings; threads 0 lets it use as many as it likes.
 std::vector<std::string> sevenZipPack(const fs::path& archive, int64_t threads)
 {
-    std::vector<std::string> arguments = {"7zz", "a", "-t7z", "-m0=lzma2", "-mx=9", "-ms=on", "-mhe=on",
-                                          "-mtm=off", "-mtc=off", "-mta=off", "-bso0", "-bsp0",
-                                          std::string("-p") + kPassword, archive.string(), "."};
+    std::vector<std::string> arguments = {"7zz", "a", "-t7z", "-m0=lzma2", "-mx=9", "-ms=on", "-mhe=on", "-mtm=off",
+        "-mtc=off", "-mta=off", "-bso0", "-bsp0", std::string("-p") + kPassword, archive.string(), "."};
     if (threads > 0)
         arguments.insert(arguments.begin() + 2, "-mmt=" + std::to_string(threads));
     return arguments;
@@ -197,8 +198,8 @@ void BM_ExtractSevenZip(benchmark::State& state)
     for (auto _ : state) {
         fs::remove_all(folder);
         if (!run({"7zz", "x", "-y", "-bso0", "-bsp0", std::string("-p") + kPassword, "-o" + folder.string(),
-                  archive.string()},
-                 corpus().scratch())) {
+                     archive.string()},
+                corpus().scratch())) {
             state.SkipWithError("7zz failed (is the 7zip package installed?)");
             return;
         }
@@ -207,4 +208,4 @@ void BM_ExtractSevenZip(benchmark::State& state)
 }
 BENCHMARK(BM_ExtractSevenZip)->Unit(benchmark::kSecond)->UseRealTime();
 
-}  // namespace
+} // namespace

@@ -6,7 +6,7 @@
 namespace {
 constexpr int kToolBarWidth = 360;
 constexpr int kToolBarHeight = 56;
-}  // namespace
+} // namespace
 
 MainWindowController::MainWindowController(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)

@@ -15,7 +15,7 @@ bool isExcluded(const QString& folderName, const QStringList& excludePatterns)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 QList<ArchiveItem> selectArchiveItems(const QString& sourceFolder, const QStringList& excludePatterns)
 {
@@ -25,8 +25,8 @@ QList<ArchiveItem> selectArchiveItems(const QString& sourceFolder, const QString
     const QDir rootDir(root);
 
     QList<ArchiveItem> items;
-    QDirIterator iterator(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                          QDirIterator::Subdirectories);
+    QDirIterator iterator(
+        root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (iterator.hasNext()) {
         const QFileInfo info = iterator.nextFileInfo();
         if (!info.isFile() || info.fileName().startsWith(u'.'))

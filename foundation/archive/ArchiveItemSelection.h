@@ -15,8 +15,8 @@
 #include <QStringList>
 
 struct ArchiveItem {
-    QString path;          // absolute
-    QString relativePath;  // "/"-separated, below the source folder
+    QString path; // absolute
+    QString relativePath; // "/"-separated, below the source folder
     qint64 size = 0;
 };
 

@@ -1,10 +1,10 @@
 #include "foundation/archive/CXZipController.h"
 
 #include "foundation/archive/ArchiveItemSelection.h"
-#include "foundation/errors/ErrorCustom.h"
 #include "foundation/archive/sevenzip/SevenZipExtraction.h"
 #include "foundation/archive/sevenzip/SevenZipReader.h"
 #include "foundation/archive/sevenzip/SevenZipWriter.h"
+#include "foundation/errors/ErrorCustom.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,8 +21,8 @@ constexpr double kProgressStep = 0.01;
 constexpr std::filesystem::perms kExecutableMode = std::filesystem::perms(0755);
 
 // Nothing reads the zip flag while the zip entry points write nothing; cancel() still sets it.
-std::atomic<bool> zipCancelled{false};
-std::atomic<bool> zip7Cancelled{false};
+std::atomic<bool> zipCancelled {false};
+std::atomic<bool> zip7Cancelled {false};
 
 std::filesystem::path localPath(const QString& path)
 {
@@ -59,10 +59,10 @@ bool hasExtension(const QString& path)
 ErrorPtr errorFromStatus(const SevenZipStatus& status, quint64 lineNumber)
 {
     return ErrorCustom::errorWithDomain(kDomain, ErrorCustom::kCodeOperationFailed, lineNumber,
-                                        ErrorCustom::kReasonOperationFailed, QString::fromStdString(status.message));
+        ErrorCustom::kReasonOperationFailed, QString::fromStdString(status.message));
 }
 
-}  // namespace
+} // namespace
 
 double CXZipController::contentSizeWithSrcDir(const QString& srcDir, const QStringList& excludeDirPatterns)
 {
@@ -75,8 +75,7 @@ double CXZipController::contentSizeWithSrcDir(const QString& srcDir, const QStri
 }
 
 bool CXZipController::zipWithSrcDir(const QString& /*srcDir*/, const QStringList& /*excludeDirPatterns*/,
-                                    const QString& /*dstFile*/, const QString& /*password*/,
-                                    const ProgressHandler& progressHandler)
+    const QString& /*dstFile*/, const QString& /*password*/, const ProgressHandler& progressHandler)
 {
     zipCancelled = false;
     if (progressHandler)
@@ -85,8 +84,7 @@ bool CXZipController::zipWithSrcDir(const QString& /*srcDir*/, const QStringList
 }
 
 std::optional<QStringList> CXZipController::unzipWithSrcFile(const QString& /*srcFile*/, const QString& /*dstDir*/,
-                                                             const QString& /*password*/,
-                                                             const ProgressHandler& progressHandler)
+    const QString& /*password*/, const ProgressHandler& progressHandler)
 {
     zipCancelled = false;
     if (progressHandler)
@@ -100,16 +98,15 @@ void CXZipController::cancel()
 }
 
 bool CXZipController::zip7WithSrcDir(const QString& srcDir, const QStringList& excludeDirPatterns,
-                                     const QString& dstFile, const QString& password,
-                                     const ProgressHandler& progressHandler)
+    const QString& dstFile, const QString& password, const ProgressHandler& progressHandler)
 {
     zip7Cancelled = false;
-    return CXZipController().zip7WithSrcDirExcludeDirPatterns(srcDir, excludeDirPatterns, dstFile, password,
-                                                              progressHandler);
+    return CXZipController().zip7WithSrcDirExcludeDirPatterns(
+        srcDir, excludeDirPatterns, dstFile, password, progressHandler);
 }
 
-ErrorPtr CXZipController::unzip7WithSrcFile(const QString& srcFile, const QString& dstDir, const QString& password,
-                                            const ProgressHandler& progressHandler)
+ErrorPtr CXZipController::unzip7WithSrcFile(
+    const QString& srcFile, const QString& dstDir, const QString& password, const ProgressHandler& progressHandler)
 {
     zip7Cancelled = false;
     return CXZipController().unzip7WithSrcFileDstDir(srcFile, dstDir, password, progressHandler);
@@ -144,8 +141,7 @@ bool CXZipController::forwardProgress(double fraction)
 }
 
 bool CXZipController::zip7WithSrcDirExcludeDirPatterns(const QString& srcDir, const QStringList& excludeDirPatterns,
-                                                       const QString& dstFile, const QString& password,
-                                                       const ProgressHandler& progressHandler)
+    const QString& dstFile, const QString& password, const ProgressHandler& progressHandler)
 {
     if (srcDir.isEmpty() || dstFile.isEmpty() || !QFileInfo::exists(srcDir))
         return false;
@@ -157,22 +153,21 @@ bool CXZipController::zip7WithSrcDirExcludeDirPatterns(const QString& srcDir, co
         const QString entryName = archiveName + QString(item.relativePath).replace(u'/', QStringLiteral("<++>"));
         writer.addFile(entryName.toStdU16String(), localPath(item.path));
     }
-    const SevenZipWriteOptions options{password.toStdU16String(), kCompressionLevel, true};
-    const SevenZipStatus status =
-        writer.write(localPath(dstFile), options, [this](double fraction) { return forwardProgress(fraction); });
+    const SevenZipWriteOptions options {password.toStdU16String(), kCompressionLevel, true};
+    const SevenZipStatus status
+        = writer.write(localPath(dstFile), options, [this](double fraction) { return forwardProgress(fraction); });
     if (status.ok())
         endProgress();
     return status.ok();
 }
 
-ErrorPtr CXZipController::unzip7WithSrcFileDstDir(const QString& srcFile, const QString& dstDir,
-                                                  const QString& password, const ProgressHandler& progressHandler)
+ErrorPtr CXZipController::unzip7WithSrcFileDstDir(
+    const QString& srcFile, const QString& dstDir, const QString& password, const ProgressHandler& progressHandler)
 {
     if (srcFile.isEmpty() || dstDir.isEmpty()) {
         return ErrorCustom::errorWithDomain(kDomain, ErrorCustom::kCodeParameterInvalidity, __LINE__,
-                                            ErrorCustom::kReasonParameterInvalidity,
-                                            srcFile.isEmpty() ? QStringLiteral("No archive given")
-                                                              : QStringLiteral("No destination folder given"));
+            ErrorCustom::kReasonParameterInvalidity,
+            srcFile.isEmpty() ? QStringLiteral("No archive given") : QStringLiteral("No destination folder given"));
     }
     SevenZipReader reader;
     const SevenZipStatus opened = reader.open(localPath(srcFile), password.toStdU16String());

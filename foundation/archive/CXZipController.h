@@ -31,18 +31,17 @@ public:
 
     // Clears the zip cancel flag, calls the handler once with 1.0 and answers false: no archive is written.
     static bool zipWithSrcDir(const QString& srcDir, const QStringList& excludeDirPatterns, const QString& dstFile,
-                              const QString& password, const ProgressHandler& progressHandler = {});
+        const QString& password, const ProgressHandler& progressHandler = {});
     // Calls the handler once with 1.0 and answers no list: nothing is extracted.
     static std::optional<QStringList> unzipWithSrcFile(const QString& srcFile, const QString& dstDir,
-                                                       const QString& password,
-                                                       const ProgressHandler& progressHandler = {});
+        const QString& password, const ProgressHandler& progressHandler = {});
     static void cancel();
 
     // Clear the 7z cancel flag and run the instance operation on a new controller.
     static bool zip7WithSrcDir(const QString& srcDir, const QStringList& excludeDirPatterns, const QString& dstFile,
-                               const QString& password, const ProgressHandler& progressHandler);
-    static ErrorPtr unzip7WithSrcFile(const QString& srcFile, const QString& dstDir, const QString& password,
-                                      const ProgressHandler& progressHandler);
+        const QString& password, const ProgressHandler& progressHandler);
+    static ErrorPtr unzip7WithSrcFile(
+        const QString& srcFile, const QString& dstDir, const QString& password, const ProgressHandler& progressHandler);
     // A running 7z operation stops at its next check: packing answers false and leaves no file,
     // extraction answers an error and leaves the destination as it was.
     static void cancelZip7();
@@ -51,16 +50,15 @@ public:
     // source or destination, a missing source, a file that cannot be read or written, or a cancel.
     // The handler receives 0.0, the share of bytes packed, and 1.0 once the archive is complete.
     bool zip7WithSrcDirExcludeDirPatterns(const QString& srcDir, const QStringList& excludeDirPatterns,
-                                          const QString& dstFile, const QString& password,
-                                          const ProgressHandler& progressHandler);
+        const QString& dstFile, const QString& password, const ProgressHandler& progressHandler);
     // Extracts every entry into dstDir with its full path; extension-less items get the mode 755.
     // Answers nullptr on success, else an error of the domain "CXZipController": code 2 for a missing
     // argument, code 1 for everything else (with the reason as the error's detail text). Entries
     // are written into a new folder beside dstDir and moved in only when all of them succeeded.
     // Once the archive is open the handler receives 0.0, the share of bytes extracted, and 1.0 at the
     // end, whether the extraction succeeded or not; a cancel before the extraction began answers at once.
-    ErrorPtr unzip7WithSrcFileDstDir(const QString& srcFile, const QString& dstDir, const QString& password,
-                                     const ProgressHandler& progressHandler);
+    ErrorPtr unzip7WithSrcFileDstDir(
+        const QString& srcFile, const QString& dstDir, const QString& password, const ProgressHandler& progressHandler);
 
 private:
     // The running operation's handler receives 0.0 at the beginning and 1.0 at the end.

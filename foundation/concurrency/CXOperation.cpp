@@ -8,7 +8,10 @@
 
 #include <chrono>
 
-CXOperation::CXOperation(QObject* parent) : QObject(parent) {}
+CXOperation::CXOperation(QObject* parent)
+    : QObject(parent)
+{
+}
 
 bool CXOperation::isConcurrent() const
 {
@@ -28,9 +31,15 @@ bool CXOperation::isFinished() const
     return m_privateFinished;
 }
 
-void CXOperation::setExecuting(bool executing) { changeFlag(m_privateExecuting, executing, kKeyIsExecuting); }
+void CXOperation::setExecuting(bool executing)
+{
+    changeFlag(m_privateExecuting, executing, kKeyIsExecuting);
+}
 
-void CXOperation::setFinished(bool finished) { changeFlag(m_privateFinished, finished, kKeyIsFinished); }
+void CXOperation::setFinished(bool finished)
+{
+    changeFlag(m_privateFinished, finished, kKeyIsFinished);
+}
 
 void CXOperation::completion()
 {

@@ -11,8 +11,7 @@
 #include <QRecursiveMutex>
 #include <QString>
 
-class CXOperation : public QObject
-{
+class CXOperation : public QObject {
     Q_OBJECT
 
 public:

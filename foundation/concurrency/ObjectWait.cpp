@@ -8,7 +8,7 @@ namespace {
 
 constexpr double kPollSeconds = 0.001;
 
-}  // namespace
+} // namespace
 
 void waitBlock(const std::function<bool()>& block)
 {
@@ -21,4 +21,4 @@ void waitBlockOnMainThread(const std::function<bool()>& block)
     MainQueue::sync([&block] { waitBlock(block); });
 }
 
-}  // namespace ObjectWait
+} // namespace ObjectWait

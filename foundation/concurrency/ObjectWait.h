@@ -15,4 +15,4 @@ void waitBlock(const std::function<bool()>& block);
 // main thread has finished the whole wait.
 void waitBlockOnMainThread(const std::function<bool()>& block);
 
-}  // namespace ObjectWait
+} // namespace ObjectWait

@@ -5,7 +5,7 @@ namespace {
 
 const QString kInternalCancelKey = QStringLiteral("internalCancel");
 
-}  // namespace
+} // namespace
 
 void setInternalCancel(Operation& operation, bool internalCancel)
 {
@@ -17,4 +17,4 @@ bool internalCancel(const Operation& operation)
     return operation.associatedValue(kInternalCancelKey).toBool();
 }
 
-}  // namespace OperationAdditions
+} // namespace OperationAdditions

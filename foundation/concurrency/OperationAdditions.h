@@ -12,4 +12,4 @@ void setInternalCancel(Operation& operation, bool internalCancel);
 // False until set.
 bool internalCancel(const Operation& operation);
 
-}  // namespace OperationAdditions
+} // namespace OperationAdditions

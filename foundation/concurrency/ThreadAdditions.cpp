@@ -23,7 +23,7 @@ std::chrono::milliseconds milliseconds(double seconds)
     return std::chrono::milliseconds {static_cast<qint64>(ms < limit ? ms : limit)};
 }
 
-}  // namespace
+} // namespace
 
 void runCurrentLoop(double seconds)
 {
@@ -54,4 +54,4 @@ void terminate(QThread& thread)
     QThread::msleep(kCancelPollPause.count());
 }
 
-}  // namespace ThreadAdditions
+} // namespace ThreadAdditions

@@ -21,4 +21,4 @@ bool checkCancel(const QThread& thread);
 // when to end; nothing is killed.
 void terminate(QThread& thread);
 
-}  // namespace ThreadAdditions
+} // namespace ThreadAdditions

@@ -26,4 +26,4 @@ QPointer<QTimer> cx_scheduledTimerWithTimeInterval(double interval, bool repeats
     return timer;
 }
 
-}  // namespace TimerAdditions
+} // namespace TimerAdditions

@@ -18,4 +18,4 @@ using TimerBlock = std::function<void(QTimer* timer)>;
 // (delete, or deleteLater() from inside the block). The answer becomes null once the timer is gone.
 QPointer<QTimer> cx_scheduledTimerWithTimeInterval(double interval, bool repeats, TimerBlock block);
 
-}  // namespace TimerAdditions
+} // namespace TimerAdditions

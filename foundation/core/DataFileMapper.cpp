@@ -15,7 +15,7 @@ void* mapDataFileReadOnly(const char* path, const char* /*mappingName*/, void** 
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    struct stat status {};
+    struct stat status { };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0
         || status.st_size > std::numeric_limits<int32_t>::max()) {
         ::close(fd);

@@ -25,7 +25,7 @@ quint8 maskedKeyByte(char keyByte)
     return static_cast<quint8>(keyByte) ^ kKeyMask;
 }
 
-}  // namespace
+} // namespace
 
 int CXEncodeController::intValueOfHexChar(quint8 character)
 {

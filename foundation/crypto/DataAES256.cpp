@@ -66,7 +66,7 @@ SharedVector& sharedVector()
     return shared;
 }
 
-}  // namespace
+} // namespace
 
 int keysizeForKey(const QString& key)
 {
@@ -156,4 +156,4 @@ QByteArray shareInitializationVector()
     return shared.vector;
 }
 
-}  // namespace DataAES256
+} // namespace DataAES256

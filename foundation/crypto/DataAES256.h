@@ -86,4 +86,4 @@ QString UTF8String(const QByteArray& data);
 // by one U+FFFD each. A sequence cut off by the end of the data ends the result there.
 QByteArray dataByHealingUTF8Stream(const QByteArray& data);
 
-}  // namespace DataAES256
+} // namespace DataAES256

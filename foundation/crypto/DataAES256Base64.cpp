@@ -20,7 +20,7 @@ bool isAlphabet(QByteArrayView table)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QString> base64EncodedStringWithTable(const QByteArray& data, QByteArrayView encodingTable)
 {
@@ -34,7 +34,7 @@ std::optional<QString> base64EncodedStringWithTable(const QByteArray& data, QByt
         for (qsizetype k = 0; k < 3; ++k)
             group = group << 8 | (k < count ? static_cast<quint8>(data[i + k]) : 0u);
         for (qsizetype k = 0; k < 4; ++k) {
-            const bool present = k <= count;  // n bytes fill n + 1 characters
+            const bool present = k <= count; // n bytes fill n + 1 characters
             text.append(present ? QChar(encodingTable[(group >> (18 - 6 * k)) & 0x3F]) : QChar(kPadding));
         }
     }
@@ -75,7 +75,7 @@ std::optional<QByteArray> dataWithBase64EncodedString(const QString& text, const
     for (qsizetype i = 0; i < length; i += 4) {
         quint32 group = 0;
         for (qsizetype k = 0; k < 4; ++k) {
-            quint32 value = 0;  // a missing third or fourth character counts as zero
+            quint32 value = 0; // a missing third or fourth character counts as zero
             if (i + k < length) {
                 const char16_t character = text[i + k].unicode();
                 if (character >= table.size() || table[character] == kBase64NotInTable)
@@ -102,4 +102,4 @@ std::optional<QByteArray> dataWithBase64EncodedWebSafeString(const QString& text
     return dataWithBase64EncodedString(text, table);
 }
 
-}  // namespace DataAES256
+} // namespace DataAES256

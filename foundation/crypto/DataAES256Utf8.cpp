@@ -9,7 +9,7 @@ namespace DataAES256 {
 
 namespace {
 
-constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+constexpr char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
 
 // Byte-exact decoding: a byte-order mark stays part of the text.
 QStringDecoder utf8Decoder()
@@ -55,7 +55,7 @@ bool isContinuation(char byte)
     return (static_cast<quint8>(byte) & 0xC0) == 0x80;
 }
 
-}  // namespace
+} // namespace
 
 QString UTF8String(const QByteArray& data)
 {
@@ -85,7 +85,7 @@ QByteArray dataByHealingUTF8Stream(const QByteArray& data)
             continue;
         }
         if (i + length > data.size())
-            break;  // cut off by the end: the rest is dropped
+            break; // cut off by the end: the rest is dropped
         const QByteArrayView sequence = QByteArrayView(data).sliced(i, length);
         if (!std::all_of(sequence.begin() + 1, sequence.end(), isContinuation)) {
             healed.append(kReplacement);
@@ -98,4 +98,4 @@ QByteArray dataByHealingUTF8Stream(const QByteArray& data)
     return healed;
 }
 
-}  // namespace DataAES256
+} // namespace DataAES256

@@ -15,14 +15,15 @@ QVariantMap dictionaryWithLocalizedFailureReason(const QString& reason, quint64 
     return info;
 }
 
-ErrorPtr errorWithDomain(const QString& domain, qint64 code, quint64 lineNumber, const QString& reason,
-                         const QVariant& object)
+ErrorPtr errorWithDomain(
+    const QString& domain, qint64 code, quint64 lineNumber, const QString& reason, const QVariant& object)
 {
-    return std::make_shared<const Error>(domain, code, dictionaryWithLocalizedFailureReason(reason, lineNumber, object));
+    return std::make_shared<const Error>(
+        domain, code, dictionaryWithLocalizedFailureReason(reason, lineNumber, object));
 }
 
 bool makeErrorWithReason(ErrorPtr* slot, const QString& domain, qint64 code, quint64 lineNumber, const QVariant& object,
-                         bool checkHasError, const QString& reason)
+    bool checkHasError, const QString& reason)
 {
     if (slot == nullptr)
         return false;
@@ -59,7 +60,7 @@ ErrorPtr findErrorWithConditionDict(const ErrorPtr& error, const ConditionDict& 
 
 ErrorPtr findNetworkError(const ErrorPtr& error)
 {
-    static const ConditionDict conditions{
+    static const ConditionDict conditions {
         {NSURLErrorDomain, {-1001, -1004, -1005, -1009, -1200}},
         {kCFNetworkErrorDomain, {-1001, -1004, -1005, -1009}},
         {kHTTPStatusErrorDomain, {-1001, -1004, -1005, -1009}},
@@ -69,7 +70,7 @@ ErrorPtr findNetworkError(const ErrorPtr& error)
 
 ErrorPtr findStorageError(const ErrorPtr& error)
 {
-    static const ConditionDict conditions{
+    static const ConditionDict conditions {
         {QStringLiteral("KJCardDBController"), {13}},
         {QStringLiteral("KJDataController"), {8001}},
     };
@@ -83,7 +84,7 @@ QString googleDescription(const ErrorPtr& error)
     const QVariant data = error->userInfo().value(QStringLiteral("data"));
     if (data.isValid() && error->domain() == kHTTPStatusErrorDomain) {
         return StringFormat::format(QStringLiteral("Error Domain=%@ Code=%ld UserInfo=\"%@\""), error->domain(),
-                                    error->code(), QString::fromUtf8(data.toByteArray()));
+            error->code(), QString::fromUtf8(data.toByteArray()));
     }
     return error->description();
 }
@@ -105,14 +106,14 @@ QString entryText(const QString& key, const QVariant& value)
     return name + u'=' + (nested ? googleDescription(nested) : value.toString());
 }
 
-}  // namespace
+} // namespace
 
 QString detailDescription(const ErrorPtr& error)
 {
     if (!error)
         return QString();
     QString text = StringFormat::format(QStringLiteral("{Error Domain=%@ Code=%ld \"%@\""), error->domain(),
-                                        error->code(), error->localizedFailureReason());
+        error->code(), error->localizedFailureReason());
     const QVariantMap& info = error->userInfo();
     if (info.isEmpty())
         return text + u'}';
@@ -122,4 +123,4 @@ QString detailDescription(const ErrorPtr& error)
     return text + QStringLiteral(" UserInfo={") + entries.join(QStringLiteral(", ")) + QStringLiteral("}}");
 }
 
-}  // namespace ErrorCustom
+} // namespace ErrorCustom

@@ -40,21 +40,21 @@ inline QVariant object(const ErrorPtr& error)
 // the object when one is given.
 QVariantMap dictionaryWithLocalizedFailureReason(const QString& reason, quint64 lineNumber, const QVariant& object);
 
-ErrorPtr errorWithDomain(const QString& domain, qint64 code, quint64 lineNumber, const QString& reason,
-                         const QVariant& object = {});
+ErrorPtr errorWithDomain(
+    const QString& domain, qint64 code, quint64 lineNumber, const QString& reason, const QVariant& object = {});
 
 // Stores a new error with the formatted reason in *slot and answers true. Answers false without
 // effect when there is no slot, or when checkHasError is set and the slot already holds an error
 // (the earlier error is then the one reported). throwWhenDebug has no effect.
 bool makeErrorWithReason(ErrorPtr* slot, const QString& domain, qint64 code, quint64 lineNumber, const QVariant& object,
-                         bool checkHasError, const QString& reason);
+    bool checkHasError, const QString& reason);
 
 template <typename... Args>
 bool makeError(ErrorPtr* slot, const QString& domain, qint64 code, quint64 lineNumber, const QVariant& object,
-               bool checkHasError, bool /*throwWhenDebug*/, const QString& format, const Args&... args)
+    bool checkHasError, bool /*throwWhenDebug*/, const QString& format, const Args&... args)
 {
-    return makeErrorWithReason(slot, domain, code, lineNumber, object, checkHasError,
-                               StringFormat::format(format, args...));
+    return makeErrorWithReason(
+        slot, domain, code, lineNumber, object, checkHasError, StringFormat::format(format, args...));
 }
 
 // The text an alert shows: the failure reason, else the localised description, else the description.
@@ -70,4 +70,4 @@ QString googleDescription(const ErrorPtr& error);
 // One line of diagnostic text for logs: domain, code, reason and the user info with readable names.
 QString detailDescription(const ErrorPtr& error);
 
-}  // namespace ErrorCustom
+} // namespace ErrorCustom

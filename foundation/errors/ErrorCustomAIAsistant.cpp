@@ -17,4 +17,4 @@ qint64 statusCodeForAIAsistant(const ErrorPtr& error)
     return kStatusCodeNotFound;
 }
 
-}  // namespace ErrorCustom
+} // namespace ErrorCustom

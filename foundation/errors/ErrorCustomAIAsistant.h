@@ -18,4 +18,4 @@ ErrorPtr nestedErrorForAIAsistant(const ErrorPtr& error);
 // (also without a nested error).
 qint64 statusCodeForAIAsistant(const ErrorPtr& error);
 
-}  // namespace ErrorCustom
+} // namespace ErrorCustom

@@ -38,7 +38,7 @@ QString componentHex(float component)
         QStringLiteral("%02x"), static_cast<int>(static_cast<double>(component) * kComponentScale));
 }
 
-}  // namespace
+} // namespace
 
 QColor colorWithHexString(const QString& text)
 {
@@ -58,4 +58,4 @@ QString hexString(const QColor& color)
         QStringLiteral("#%@%@%@"), componentHex(rgb.redF()), componentHex(rgb.greenF()), componentHex(rgb.blueF()));
 }
 
-}  // namespace ColorHexString
+} // namespace ColorHexString

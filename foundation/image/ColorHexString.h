@@ -16,4 +16,4 @@ QColor colorWithHexString(const QString& text);
 // "#rrggbb" in lower case; null for an invalid colour.
 QString hexString(const QColor& color);
 
-}  // namespace ColorHexString
+} // namespace ColorHexString

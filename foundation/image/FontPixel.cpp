@@ -14,4 +14,4 @@ QFont systemFontOfPixel(double pixelSize)
     return font;
 }
 
-}  // namespace FontPixel
+} // namespace FontPixel

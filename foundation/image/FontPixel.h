@@ -9,4 +9,4 @@ namespace FontPixel {
 // The system font whose point size is the pixel size / 0.523.
 QFont systemFontOfPixel(double pixelSize);
 
-}  // namespace FontPixel
+} // namespace FontPixel

@@ -109,4 +109,4 @@ QImage thumbnailImageFromUrl(const QUrl& url, ErrorPtr* error);
 // right, bottom.
 QMarginsF capInsetsForImageName(const QString& name);
 
-}  // namespace ImageAdditions
+} // namespace ImageAdditions

@@ -40,16 +40,22 @@ struct GifCloser {
     void operator()(GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
 };
 
-}  // namespace
+} // namespace
 
 QByteArray jpegRepresentationWithCompressQuality(const QImage& image, double quality)
 {
     return encode(image, "jpeg", static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
 }
 
-QByteArray pngRepresentation(const QImage& image) { return encode(image, "png"); }
+QByteArray pngRepresentation(const QImage& image)
+{
+    return encode(image, "png");
+}
 
-QByteArray bmpRepresentation(const QImage& image) { return encode(image, "bmp"); }
+QByteArray bmpRepresentation(const QImage& image)
+{
+    return encode(image, "bmp");
+}
 
 QByteArray gifRepresentation(const QImage& image)
 {
@@ -68,13 +74,13 @@ QByteArray gifRepresentation(const QImage& image)
     std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&bytes, appendToBuffer, &error));
     if (!gif)
         return {};
-    std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(GifMakeMapObject(1 << bits, nullptr),
-                                                                     &GifFreeMapObject);
+    std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> map(
+        GifMakeMapObject(1 << bits, nullptr), &GifFreeMapObject);
     if (!map)
         return {};
     for (int i = 0; i < (1 << bits); ++i)
-        map->Colors[i] = GifColorType{static_cast<GifByteType>(qRed(colours[i])), static_cast<GifByteType>(qGreen(colours[i])),
-                                      static_cast<GifByteType>(qBlue(colours[i]))};
+        map->Colors[i] = GifColorType {static_cast<GifByteType>(qRed(colours[i])),
+            static_cast<GifByteType>(qGreen(colours[i])), static_cast<GifByteType>(qBlue(colours[i]))};
     EGifSetGifVersion(gif.get(), true);
     if (EGifPutScreenDesc(gif.get(), indexed.width(), indexed.height(), bits, 0, map.get()) == GIF_ERROR
         || EGifPutImageDesc(gif.get(), 0, 0, indexed.width(), indexed.height(), false, nullptr) == GIF_ERROR)
@@ -110,4 +116,4 @@ QImage imageWithData(const QByteArray& data)
     return reader.read();
 }
 
-}  // namespace ImageAdditions
+} // namespace ImageAdditions

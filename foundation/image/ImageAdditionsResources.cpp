@@ -18,8 +18,9 @@ QImage imageWithName(const QString& name)
     const qsizetype dots = name.count(u'.');
     if (name.isEmpty() || dots > 1)
         return {};
-    const QString path = dots == 0 ? Bundle::mainBundle().pathForResource(name, QStringLiteral("png"))
-                                   : Bundle::mainBundle().pathForResource(name.section(u'.', 0, 0), name.section(u'.', 1));
+    const QString path = dots == 0
+        ? Bundle::mainBundle().pathForResource(name, QStringLiteral("png"))
+        : Bundle::mainBundle().pathForResource(name.section(u'.', 0, 0), name.section(u'.', 1));
     return path.isEmpty() ? QImage() : QImage(path);
 }
 
@@ -28,7 +29,7 @@ QImage thumbnailImageFromUrl(const QUrl& url, ErrorPtr* error)
     static const QString domain = QStringLiteral("ImageAdditions");
     if (!url.isLocalFile()) {
         ErrorCustom::makeError(error, domain, ErrorCustom::kCodeParameterInvalidity, __LINE__, {}, false, false,
-                               ErrorCustom::kReasonParameterInvalidity);
+            ErrorCustom::kReasonParameterInvalidity);
         return {};
     }
     const VideoFrameGrabber::Result frame = VideoFrameGrabber::firstFrame(url.toLocalFile());
@@ -44,9 +45,9 @@ QMarginsF capInsetsForImageName(const QString& name)
     if (!list)
         return {};
     const QVariantMap values = list->toMap();
-    const std::array<QString, 4> keys{QStringLiteral("CapInsetsTop"), QStringLiteral("CapInsetsLeft"),
-                                      QStringLiteral("CapInsetsBottom"), QStringLiteral("CapInsetsRight")};
-    std::array<double, 4> insets{};
+    const std::array<QString, 4> keys {QStringLiteral("CapInsetsTop"), QStringLiteral("CapInsetsLeft"),
+        QStringLiteral("CapInsetsBottom"), QStringLiteral("CapInsetsRight")};
+    std::array<double, 4> insets {};
     for (size_t i = 0; i < keys.size(); ++i) {
         bool ok = false;
         insets[i] = values.value(keys[i]).toDouble(&ok);
@@ -56,4 +57,4 @@ QMarginsF capInsetsForImageName(const QString& name)
     return QMarginsF(insets[1], insets[0], insets[3], insets[2]);
 }
 
-}  // namespace ImageAdditions
+} // namespace ImageAdditions

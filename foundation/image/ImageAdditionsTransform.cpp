@@ -22,10 +22,10 @@ std::array<uint8_t, 256> adjustmentTable(int brightness, int contrast)
     const qint64 b = brightness;
     const qint64 c = std::clamp(contrast, -kContrastLimit, kContrastLimit);
     const qint64 k = 256 * c + 25600;
-    std::array<uint8_t, 256> table{};
+    std::array<uint8_t, 256> table {};
     for (qint64 v = 0; v < 256; ++v) {
-        const qint64 entry = c <= 0 ? (b * k - 32640 * c + k * v) / 25500
-                                    : (25500 * b - 32385 * c + 25500 * v) / (25500 - 254 * c);
+        const qint64 entry
+            = c <= 0 ? (b * k - 32640 * c + k * v) / 25500 : (25500 * b - 32385 * c + 25500 * v) / (25500 - 254 * c);
         table[static_cast<size_t>(v)] = static_cast<uint8_t>(std::clamp<qint64>(entry, 0, 255));
     }
     return table;
@@ -52,7 +52,7 @@ QImage canvasLike(const QImage& image, const QSizeF& size)
     return canvas;
 }
 
-}  // namespace
+} // namespace
 
 QImage newBitmapContextWithSize(const QImage& image, const QSizeF& size)
 {
@@ -138,14 +138,20 @@ QImage imageRotatedByDegrees(const QImage& image, double degrees, double maxLeng
     return canvas;
 }
 
-QImage imageRotatedByDegrees(const QImage& image, double degrees) { return imageRotatedByDegrees(image, degrees, 0); }
+QImage imageRotatedByDegrees(const QImage& image, double degrees)
+{
+    return imageRotatedByDegrees(image, degrees, 0);
+}
 
 QImage imageRotatedByRadians(const QImage& image, double radians)
 {
     return imageRotatedByDegrees(image, radians * 180 / std::numbers::pi, 0);
 }
 
-QImage imageScalingMaxLength(const QImage& image, double maxLength) { return imageRotatedByDegrees(image, 0, maxLength); }
+QImage imageScalingMaxLength(const QImage& image, double maxLength)
+{
+    return imageRotatedByDegrees(image, 0, maxLength);
+}
 
 QImage imageReflectionByFraction(const QImage& image, double fraction)
 {
@@ -198,10 +204,13 @@ QImage imageHorzExpandedWithLeftCap(const QImage& image, double leftCap, double 
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double h = points.height();
     const double middle = newWidth - leftCap - rightCap;
-    auto source = [scale](double x, double width, double height) { return QRectF(x * scale, 0, width * scale, height * scale); };
+    auto source = [scale](double x, double width, double height) {
+        return QRectF(x * scale, 0, width * scale, height * scale);
+    };
     drawSlice(painter, image, QRectF(0, 0, leftCap, h), source(0, leftCap, h));
     drawSlice(painter, image, QRectF(leftCap, 0, middle, h), source(leftCap, points.width() - leftCap - rightCap, h));
-    drawSlice(painter, image, QRectF(newWidth - rightCap, 0, rightCap, h), source(points.width() - rightCap, rightCap, h));
+    drawSlice(
+        painter, image, QRectF(newWidth - rightCap, 0, rightCap, h), source(points.width() - rightCap, rightCap, h));
     return canvas;
 }
 
@@ -215,17 +224,17 @@ QImage imageExpandedWithFixedCornerCap(const QImage& image, double cap, const QS
     const QSizeF points = image.deviceIndependentSize();
     const double scale = image.devicePixelRatio();
     // Column and row edges of the nine slices in the source (points) and in the result.
-    const std::array<double, 4> sourceX{0, cap, points.width() - cap, points.width()};
-    const std::array<double, 4> sourceY{0, cap, points.height() - cap, points.height()};
-    const std::array<double, 4> targetX{0, cap, newSize.width() - cap, newSize.width()};
-    const std::array<double, 4> targetY{0, cap, newSize.height() - cap, newSize.height()};
+    const std::array<double, 4> sourceX {0, cap, points.width() - cap, points.width()};
+    const std::array<double, 4> sourceY {0, cap, points.height() - cap, points.height()};
+    const std::array<double, 4> targetX {0, cap, newSize.width() - cap, newSize.width()};
+    const std::array<double, 4> targetY {0, cap, newSize.height() - cap, newSize.height()};
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (size_t row = 0; row < 3; ++row) {
         for (size_t column = 0; column < 3; ++column) {
             const QRectF target(QPointF(targetX[column], targetY[row]), QPointF(targetX[column + 1], targetY[row + 1]));
             const QRectF source(QPointF(sourceX[column] * scale, sourceY[row] * scale),
-                                QPointF(sourceX[column + 1] * scale, sourceY[row + 1] * scale));
+                QPointF(sourceX[column + 1] * scale, sourceY[row + 1] * scale));
             drawSlice(painter, image, target, source);
         }
     }
@@ -255,4 +264,4 @@ QImage imageByAdjustOrientationWithMaxLength(const QImage& image, double maxLeng
     return canvas;
 }
 
-}  // namespace ImageAdditions
+} // namespace ImageAdditions

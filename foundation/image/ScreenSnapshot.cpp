@@ -14,12 +14,15 @@ QImage snapshotImageWithRect(const QRectF& rect, bool belowWindow, quint64 windo
     const QRectF topLeft(rect.x(), screen.height() - rect.y() - rect.height(), rect.width(), rect.height());
     const QRect inset = topLeft.adjusted(1, 1, -1, -1).toRect();
     return capture->capture(inset,
-                            belowWindow ? ScreenCapture::WindowListOption::OnScreenBelowWindow
-                                        : ScreenCapture::WindowListOption::OnScreenOnly,
-                            windowID);
+        belowWindow ? ScreenCapture::WindowListOption::OnScreenBelowWindow
+                    : ScreenCapture::WindowListOption::OnScreenOnly,
+        windowID);
 }
 
-QImage snapshotImageWithRect(const QRectF& rect) { return snapshotImageWithRect(rect, false, 0); }
+QImage snapshotImageWithRect(const QRectF& rect)
+{
+    return snapshotImageWithRect(rect, false, 0);
+}
 
 QImage snapshotImage()
 {
@@ -41,4 +44,4 @@ bool canScreenRecording()
     return ScreenCapture::create()->isAvailable();
 }
 
-}  // namespace ScreenSnapshot
+} // namespace ScreenSnapshot

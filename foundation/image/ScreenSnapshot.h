@@ -21,4 +21,4 @@ QImage snapshotImageBelowWindowWithID(quint64 windowID);
 // Whether this session can capture the windows of other programs.
 bool canScreenRecording();
 
-}  // namespace ScreenSnapshot
+} // namespace ScreenSnapshot

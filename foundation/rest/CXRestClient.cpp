@@ -18,10 +18,9 @@ RestObjectManagerPtr makeManager(const QUrl& baseURL, const QString& serializati
 }
 
 RestResponseDescriptor responseDescriptor(const RestObjectMapping& objectClass, RestMethodSet method,
-                                          const QString& pathPattern, const QString& keyPath,
-                                          const QSet<int>& statusCodes)
+    const QString& pathPattern, const QString& keyPath, const QSet<int>& statusCodes)
 {
-    return RestResponseDescriptor{objectClass, method, pathPattern, keyPath, statusCodes};
+    return RestResponseDescriptor {objectClass, method, pathPattern, keyPath, statusCodes};
 }
 
 // The cleaned form of a list, or nullopt when nothing of it remains.
@@ -44,7 +43,7 @@ std::optional<QJsonArray> arrayRemovingNulls(const QJsonArray& array)
     return cleaned;
 }
 
-}  // namespace
+} // namespace
 
 CXRestClient::CXRestClient(const QUrl& baseURL)
     : m_jsonObjectManager(makeManager(baseURL, RestObjectManager::kMIMETypeJSON, true))
@@ -158,43 +157,41 @@ void CXRestClient::setLastOperationDate(const QDateTime& date)
 }
 
 bool CXRestClient::addRequestDescriptorForObjectClass(const RestObjectMapping& objectClass,
-                                                      const RestObjectManagerPtr& manager, const QString& rootKeyPath,
-                                                      RestMethodSet method)
+    const RestObjectManagerPtr& manager, const QString& rootKeyPath, RestMethodSet method)
 {
     std::lock_guard lock(m_lock);
     if (!objectClass.isValid() || !manager)
         return false;
-    const RestRequestDescriptor descriptor{objectClass, rootKeyPath, method};
+    const RestRequestDescriptor descriptor {objectClass, rootKeyPath, method};
     if (!manager->requestDescriptors().contains(descriptor))
         manager->addRequestDescriptor(descriptor);
     return true;
 }
 
 bool CXRestClient::addResponseDescriptorForObjectClass(const RestObjectMapping& objectClass,
-                                                       const RestObjectManagerPtr& manager, RestMethodSet method,
-                                                       const QString& pathPattern, const QString& keyPath,
-                                                       const QSet<int>& statusCodes)
+    const RestObjectManagerPtr& manager, RestMethodSet method, const QString& pathPattern, const QString& keyPath,
+    const QSet<int>& statusCodes)
 {
     std::lock_guard lock(m_lock);
     if (!objectClass.isValid() || !manager || pathPattern.isEmpty())
         return false;
-    const RestResponseDescriptor descriptor = responseDescriptor(objectClass, method, pathPattern, keyPath, statusCodes);
+    const RestResponseDescriptor descriptor
+        = responseDescriptor(objectClass, method, pathPattern, keyPath, statusCodes);
     if (!manager->responseDescriptors().contains(descriptor))
         manager->addResponseDescriptor(descriptor);
     return true;
 }
 
-bool CXRestClient::addResponseDescriptorForObjectClass(const RestObjectMapping& objectClass,
-                                                       const RestObjectManagerPtr& manager, const QString& pathPattern)
+bool CXRestClient::addResponseDescriptorForObjectClass(
+    const RestObjectMapping& objectClass, const RestObjectManagerPtr& manager, const QString& pathPattern)
 {
-    return addResponseDescriptorForObjectClass(objectClass, manager, RestMethodAny, pathPattern, QString(),
-                                               restSuccessfulStatusCodes());
+    return addResponseDescriptorForObjectClass(
+        objectClass, manager, RestMethodAny, pathPattern, QString(), restSuccessfulStatusCodes());
 }
 
 bool CXRestClient::removeResponseDescriptorForObjectClass(const RestObjectMapping& objectClass,
-                                                          const RestObjectManagerPtr& manager, RestMethodSet method,
-                                                          const QString& pathPattern, const QString& keyPath,
-                                                          const QSet<int>& statusCodes)
+    const RestObjectManagerPtr& manager, RestMethodSet method, const QString& pathPattern, const QString& keyPath,
+    const QSet<int>& statusCodes)
 {
     std::lock_guard lock(m_lock);
     if (!objectClass.isValid() || !manager)
@@ -218,8 +215,7 @@ template <class RequestOperation> void CXRestClient::setCallbackQueues(RequestOp
 }
 
 RestObjectRequestOperationPtr CXRestClient::enqueue(HttpRequest request, const RestObjectManagerPtr& manager,
-                                                    const QJsonObject& mappingMetadata, ObjectSuccess success,
-                                                    ObjectFailure failure)
+    const QJsonObject& mappingMetadata, ObjectSuccess success, ObjectFailure failure)
 {
     auto operation = std::make_shared<RestObjectRequestOperation>(std::move(request), manager);
     operation->setMappingMetadata(mappingMetadata);
@@ -230,12 +226,9 @@ RestObjectRequestOperationPtr CXRestClient::enqueue(HttpRequest request, const R
 }
 
 RestObjectRequestOperationPtr CXRestClient::objectRequest(const RestObjectPtr& object,
-                                                          const RestObjectManagerPtr& manager, RestMethodSet method,
-                                                          const QString& path,
-                                                          const std::optional<QJsonObject>& parameters,
-                                                          const HttpHeaderList& httpHeaderParameters,
-                                                          bool removeNullsInBody, ObjectSuccess success,
-                                                          ObjectFailure failure)
+    const RestObjectManagerPtr& manager, RestMethodSet method, const QString& path,
+    const std::optional<QJsonObject>& parameters, const HttpHeaderList& httpHeaderParameters, bool removeNullsInBody,
+    ObjectSuccess success, ObjectFailure failure)
 {
     if (!manager || path.isEmpty())
         return nullptr;
@@ -252,65 +245,53 @@ RestObjectRequestOperationPtr CXRestClient::objectRequest(const RestObjectPtr& o
     }
     QJsonObject metadata;
     if (parameters)
-        metadata.insert(QStringLiteral("query"), QJsonObject{{QStringLiteral("parameters"), *parameters}});
+        metadata.insert(QStringLiteral("query"), QJsonObject {{QStringLiteral("parameters"), *parameters}});
     return enqueue(std::move(*request), manager, metadata, std::move(success), std::move(failure));
 }
 
 RestObjectRequestOperationPtr CXRestClient::getObject(const RestObjectPtr& object, const RestObjectManagerPtr& manager,
-                                                      const QString& path, const std::optional<QJsonObject>& parameters,
-                                                      const HttpHeaderList& httpHeaderParameters,
-                                                      ObjectSuccess success, ObjectFailure failure)
+    const QString& path, const std::optional<QJsonObject>& parameters, const HttpHeaderList& httpHeaderParameters,
+    ObjectSuccess success, ObjectFailure failure)
 {
     return objectRequest(object, manager, RestMethodGET, path, parameters, httpHeaderParameters, false,
-                         std::move(success), std::move(failure));
+        std::move(success), std::move(failure));
 }
 
-RestObjectRequestOperationPtr CXRestClient::postObject(const RestObjectPtr& object,
-                                                       const RestObjectManagerPtr& manager, const QString& path,
-                                                       const std::optional<QJsonObject>& parameters,
-                                                       const HttpHeaderList& httpHeaderParameters,
-                                                       ObjectSuccess success, ObjectFailure failure)
+RestObjectRequestOperationPtr CXRestClient::postObject(const RestObjectPtr& object, const RestObjectManagerPtr& manager,
+    const QString& path, const std::optional<QJsonObject>& parameters, const HttpHeaderList& httpHeaderParameters,
+    ObjectSuccess success, ObjectFailure failure)
 {
     return objectRequest(object, manager, RestMethodPOST, path, parameters, httpHeaderParameters, true,
-                         std::move(success), std::move(failure));
+        std::move(success), std::move(failure));
 }
 
 RestObjectRequestOperationPtr CXRestClient::putObject(const RestObjectPtr& object, const RestObjectManagerPtr& manager,
-                                                      const QString& path, const std::optional<QJsonObject>& parameters,
-                                                      const HttpHeaderList& httpHeaderParameters,
-                                                      ObjectSuccess success, ObjectFailure failure)
+    const QString& path, const std::optional<QJsonObject>& parameters, const HttpHeaderList& httpHeaderParameters,
+    ObjectSuccess success, ObjectFailure failure)
 {
     return objectRequest(object, manager, RestMethodPUT, path, parameters, httpHeaderParameters, true,
-                         std::move(success), std::move(failure));
+        std::move(success), std::move(failure));
 }
 
 RestObjectRequestOperationPtr CXRestClient::deleteObject(const RestObjectPtr& object,
-                                                         const RestObjectManagerPtr& manager, const QString& path,
-                                                         const std::optional<QJsonObject>& parameters,
-                                                         const HttpHeaderList& httpHeaderParameters,
-                                                         ObjectSuccess success, ObjectFailure failure)
+    const RestObjectManagerPtr& manager, const QString& path, const std::optional<QJsonObject>& parameters,
+    const HttpHeaderList& httpHeaderParameters, ObjectSuccess success, ObjectFailure failure)
 {
     return objectRequest(object, manager, RestMethodDELETE, path, parameters, httpHeaderParameters, true,
-                         std::move(success), std::move(failure));
+        std::move(success), std::move(failure));
 }
 
 RestObjectRequestOperationPtr CXRestClient::patchObject(const RestObjectPtr& object,
-                                                        const RestObjectManagerPtr& manager, const QString& path,
-                                                        const std::optional<QJsonObject>& parameters,
-                                                        const HttpHeaderList& httpHeaderParameters,
-                                                        bool removeNullsInBody, ObjectSuccess success,
-                                                        ObjectFailure failure)
+    const RestObjectManagerPtr& manager, const QString& path, const std::optional<QJsonObject>& parameters,
+    const HttpHeaderList& httpHeaderParameters, bool removeNullsInBody, ObjectSuccess success, ObjectFailure failure)
 {
     return objectRequest(object, manager, RestMethodPATCH, path, parameters, httpHeaderParameters, removeNullsInBody,
-                         std::move(success), std::move(failure));
+        std::move(success), std::move(failure));
 }
 
 RestObjectRequestOperationPtr CXRestClient::pathRequest(RestMethodSet method, const QString& path,
-                                                        const RestObjectManagerPtr& manager,
-                                                        const RestObjectPtr& object,
-                                                        const std::optional<QByteArray>& httpBody,
-                                                        const HttpHeaderList& httpHeaderParameters,
-                                                        ObjectSuccess success, ObjectFailure failure)
+    const RestObjectManagerPtr& manager, const RestObjectPtr& object, const std::optional<QByteArray>& httpBody,
+    const HttpHeaderList& httpHeaderParameters, ObjectSuccess success, ObjectFailure failure)
 {
     if (!manager || path.isEmpty())
         return nullptr;
@@ -325,103 +306,89 @@ RestObjectRequestOperationPtr CXRestClient::pathRequest(RestMethodSet method, co
 }
 
 RestObjectRequestOperationPtr CXRestClient::requestMethod(RestMethodSet method, const QString& path,
-                                                          const RestObjectManagerPtr& manager,
-                                                          const QByteArray& httpBody,
-                                                          const HttpHeaderList& httpHeaderParameters,
-                                                          ObjectSuccess success, ObjectFailure failure)
+    const RestObjectManagerPtr& manager, const QByteArray& httpBody, const HttpHeaderList& httpHeaderParameters,
+    ObjectSuccess success, ObjectFailure failure)
 {
-    return pathRequest(method, path, manager, nullptr, httpBody, httpHeaderParameters, std::move(success),
-                       std::move(failure));
+    return pathRequest(
+        method, path, manager, nullptr, httpBody, httpHeaderParameters, std::move(success), std::move(failure));
 }
 
 RestObjectRequestOperationPtr CXRestClient::requestMethod(RestMethodSet method, const QString& path,
-                                                          const RestObjectManagerPtr& manager,
-                                                          const RestObjectPtr& object,
-                                                          const HttpHeaderList& httpHeaderParameters,
-                                                          ObjectSuccess success, ObjectFailure failure)
+    const RestObjectManagerPtr& manager, const RestObjectPtr& object, const HttpHeaderList& httpHeaderParameters,
+    ObjectSuccess success, ObjectFailure failure)
 {
-    return pathRequest(method, path, manager, object, std::nullopt, httpHeaderParameters, std::move(success),
-                       std::move(failure));
+    return pathRequest(
+        method, path, manager, object, std::nullopt, httpHeaderParameters, std::move(success), std::move(failure));
 }
 
 RestObjectRequestOperationPtr CXRestClient::postWithPath(const QString& path, const RestObjectManagerPtr& manager,
-                                                         const RestObjectPtr& object,
-                                                         const HttpHeaderList& httpHeaderParameters,
-                                                         ObjectSuccess success, ObjectFailure failure)
+    const RestObjectPtr& object, const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
+    ObjectFailure failure)
 {
-    return requestMethod(RestMethodPOST, path, manager, object, httpHeaderParameters, std::move(success),
-                         std::move(failure));
+    return requestMethod(
+        RestMethodPOST, path, manager, object, httpHeaderParameters, std::move(success), std::move(failure));
 }
 
 RestObjectRequestOperationPtr CXRestClient::putWithPath(const QString& path, const RestObjectManagerPtr& manager,
-                                                        const QByteArray& httpBody,
-                                                        const HttpHeaderList& httpHeaderParameters,
-                                                        ObjectSuccess success, ObjectFailure failure)
+    const QByteArray& httpBody, const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
+    ObjectFailure failure)
 {
-    return requestMethod(RestMethodPUT, path, manager, httpBody, httpHeaderParameters, std::move(success),
-                         std::move(failure));
+    return requestMethod(
+        RestMethodPUT, path, manager, httpBody, httpHeaderParameters, std::move(success), std::move(failure));
 }
 
 RestObjectRequestOperationPtr CXRestClient::putWithPath(const QString& path, const RestObjectManagerPtr& manager,
-                                                        const RestObjectPtr& object,
-                                                        const HttpHeaderList& httpHeaderParameters,
-                                                        ObjectSuccess success, ObjectFailure failure)
+    const RestObjectPtr& object, const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
+    ObjectFailure failure)
 {
-    return requestMethod(RestMethodPUT, path, manager, object, httpHeaderParameters, std::move(success),
-                         std::move(failure));
+    return requestMethod(
+        RestMethodPUT, path, manager, object, httpHeaderParameters, std::move(success), std::move(failure));
 }
 
 RestObjectRequestOperationPtr CXRestClient::patchWithPath(const QString& path, const RestObjectManagerPtr& manager,
-                                                          const QByteArray& httpBody,
-                                                          const HttpHeaderList& httpHeaderParameters,
-                                                          ObjectSuccess success, ObjectFailure failure)
+    const QByteArray& httpBody, const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
+    ObjectFailure failure)
 {
-    return requestMethod(RestMethodPATCH, path, manager, httpBody, httpHeaderParameters, std::move(success),
-                         std::move(failure));
+    return requestMethod(
+        RestMethodPATCH, path, manager, httpBody, httpHeaderParameters, std::move(success), std::move(failure));
 }
 
 RestObjectRequestOperationPtr CXRestClient::patchWithPath(const QString& path, const RestObjectManagerPtr& manager,
-                                                          const RestObjectPtr& object,
-                                                          const HttpHeaderList& httpHeaderParameters,
-                                                          ObjectSuccess success, ObjectFailure failure)
+    const RestObjectPtr& object, const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
+    ObjectFailure failure)
 {
-    return requestMethod(RestMethodPATCH, path, manager, object, httpHeaderParameters, std::move(success),
-                         std::move(failure));
+    return requestMethod(
+        RestMethodPATCH, path, manager, object, httpHeaderParameters, std::move(success), std::move(failure));
 }
 
 RestObjectRequestOperationPtr CXRestClient::postWithPath(const QString& path, const RestObjectManagerPtr& manager,
-                                                         const QJsonArray& parameterArray,
-                                                         const HttpHeaderList& httpHeaderParameters,
-                                                         ObjectSuccess success, ObjectFailure failure)
+    const QJsonArray& parameterArray, const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
+    ObjectFailure failure)
 {
     const QByteArray body = parameterArray.isEmpty() ? QByteArray() : QJsonDocument(parameterArray).toJson();
-    return requestMethod(RestMethodPOST, path, manager, body, httpHeaderParameters, std::move(success),
-                         std::move(failure));
+    return requestMethod(
+        RestMethodPOST, path, manager, body, httpHeaderParameters, std::move(success), std::move(failure));
 }
 
-RestObjectRequestOperationPtr CXRestClient::multipartFormRequestWithObject(
-    const RestObjectPtr& object, const RestObjectManagerPtr& manager, RestMethodSet method, const QString& path,
-    const QByteArray& data, const QString& name, const QString& fileName, const QString& mimeType,
-    const std::optional<QJsonObject>& parameters, const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
-    ObjectFailure failure)
+RestObjectRequestOperationPtr CXRestClient::multipartFormRequestWithObject(const RestObjectPtr& object,
+    const RestObjectManagerPtr& manager, RestMethodSet method, const QString& path, const QByteArray& data,
+    const QString& name, const QString& fileName, const QString& mimeType, const std::optional<QJsonObject>& parameters,
+    const HttpHeaderList& httpHeaderParameters, ObjectSuccess success, ObjectFailure failure)
 {
     const QByteArray methodName = restMethodName(method);
     if (path.isEmpty() || data.isNull() || name.isEmpty() || fileName.isEmpty() || mimeType.isEmpty() || !manager
         || methodName.isEmpty())
         return nullptr;
-    HttpRequest request = manager->httpClient().multipartFormRequestWithMethod(
-        methodName, path, manager->parametersWithObject(object, method, parameters),
-        RestFilePart{data, name, fileName, mimeType});
+    HttpRequest request = manager->httpClient().multipartFormRequestWithMethod(methodName, path,
+        manager->parametersWithObject(object, method, parameters), RestFilePart {data, name, fileName, mimeType});
     prepare(request, httpHeaderParameters);
     return enqueue(std::move(request), manager, QJsonObject(), std::move(success), std::move(failure));
 }
 
 RestImageRequestOperationPtr CXRestClient::getImageWithObject(const RestObjectPtr& object,
-                                                              const RestObjectManagerPtr& manager, const QString& path,
-                                                              const std::optional<QJsonObject>& parameters,
-                                                              const HttpHeaderList& httpHeaderParameters,
-                                                              RestImageRequestOperation::Success success,
-                                                              RestImageRequestOperation::Failure failure)
+    const RestObjectManagerPtr& manager, const QString& path, const std::optional<QJsonObject>& parameters,
+    const HttpHeaderList& httpHeaderParameters, RestImageRequestOperation::Success success,
+    RestImageRequestOperation::Failure failure)
 {
     if (path.isEmpty() || httpHeaderParameters.isEmpty() || !manager)
         return nullptr;
@@ -429,17 +396,15 @@ RestImageRequestOperationPtr CXRestClient::getImageWithObject(const RestObjectPt
     if (!request)
         return nullptr;
     prepare(*request, httpHeaderParameters);
-    auto operation = std::make_shared<RestImageRequestOperation>(std::move(*request), std::move(success),
-                                                                 std::move(failure));
+    auto operation
+        = std::make_shared<RestImageRequestOperation>(std::move(*request), std::move(success), std::move(failure));
     manager->httpClient().operationQueue().addOperation(operation);
     return operation;
 }
 
 RestHttpRequestOperationPtr CXRestClient::getDataWithObject(const RestObjectPtr& object,
-                                                            const RestObjectManagerPtr& manager, const QString& path,
-                                                            const std::optional<QJsonObject>& parameters,
-                                                            const HttpHeaderList& httpHeaderParameters,
-                                                            DataSuccess success, DataFailure failure)
+    const RestObjectManagerPtr& manager, const QString& path, const std::optional<QJsonObject>& parameters,
+    const HttpHeaderList& httpHeaderParameters, DataSuccess success, DataFailure failure)
 {
     if (path.isEmpty() || httpHeaderParameters.isEmpty() || !manager)
         return nullptr;
@@ -507,7 +472,8 @@ std::optional<QJsonObject> CXRestClient::dictionaryRemovingNullsWithStringsFromD
             cleaned.remove(it.key());
         } else if (value.isObject() && !value.toObject().isEmpty()) {
             // A nested object that held only nulls goes with them; one that came empty stays.
-            if (const auto inner = dictionaryRemovingNullsWithStringsFromDictionary(value.toObject()); inner && !inner->isEmpty())
+            if (const auto inner = dictionaryRemovingNullsWithStringsFromDictionary(value.toObject());
+                inner && !inner->isEmpty())
                 cleaned.insert(it.key(), *inner);
             else
                 cleaned.remove(it.key());

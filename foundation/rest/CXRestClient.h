@@ -80,92 +80,78 @@ public:
     // class is refused, as is an empty path pattern. An equal descriptor already registered counts as
     // added.
     bool addRequestDescriptorForObjectClass(const RestObjectMapping& objectClass, const RestObjectManagerPtr& manager,
-                                            const QString& rootKeyPath = QString(),
-                                            RestMethodSet method = RestMethodAny);
+        const QString& rootKeyPath = QString(), RestMethodSet method = RestMethodAny);
     bool addResponseDescriptorForObjectClass(const RestObjectMapping& objectClass, const RestObjectManagerPtr& manager,
-                                             RestMethodSet method, const QString& pathPattern, const QString& keyPath,
-                                             const QSet<int>& statusCodes);
+        RestMethodSet method, const QString& pathPattern, const QString& keyPath, const QSet<int>& statusCodes);
     // Any method, no key path, the statuses 200 to 299.
-    bool addResponseDescriptorForObjectClass(const RestObjectMapping& objectClass, const RestObjectManagerPtr& manager,
-                                             const QString& pathPattern);
+    bool addResponseDescriptorForObjectClass(
+        const RestObjectMapping& objectClass, const RestObjectManagerPtr& manager, const QString& pathPattern);
     bool removeResponseDescriptorForObjectClass(const RestObjectMapping& objectClass,
-                                                const RestObjectManagerPtr& manager, RestMethodSet method,
-                                                const QString& pathPattern, const QString& keyPath,
-                                                const QSet<int>& statusCodes);
+        const RestObjectManagerPtr& manager, RestMethodSet method, const QString& pathPattern, const QString& keyPath,
+        const QSet<int>& statusCodes);
 
     // Object requests: nullptr, with no handler called, when the manager or the path is missing or no
     // request can be built. POST, PUT and DELETE (and PATCH when asked) drop null values from a JSON
     // object body.
     RestObjectRequestOperationPtr getObject(const RestObjectPtr& object, const RestObjectManagerPtr& manager,
-                                            const QString& path, const std::optional<QJsonObject>& parameters,
-                                            const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
-                                            ObjectFailure failure);
+        const QString& path, const std::optional<QJsonObject>& parameters, const HttpHeaderList& httpHeaderParameters,
+        ObjectSuccess success, ObjectFailure failure);
     RestObjectRequestOperationPtr postObject(const RestObjectPtr& object, const RestObjectManagerPtr& manager,
-                                             const QString& path, const std::optional<QJsonObject>& parameters,
-                                             const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
-                                             ObjectFailure failure);
+        const QString& path, const std::optional<QJsonObject>& parameters, const HttpHeaderList& httpHeaderParameters,
+        ObjectSuccess success, ObjectFailure failure);
     RestObjectRequestOperationPtr putObject(const RestObjectPtr& object, const RestObjectManagerPtr& manager,
-                                            const QString& path, const std::optional<QJsonObject>& parameters,
-                                            const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
-                                            ObjectFailure failure);
+        const QString& path, const std::optional<QJsonObject>& parameters, const HttpHeaderList& httpHeaderParameters,
+        ObjectSuccess success, ObjectFailure failure);
     RestObjectRequestOperationPtr deleteObject(const RestObjectPtr& object, const RestObjectManagerPtr& manager,
-                                               const QString& path, const std::optional<QJsonObject>& parameters,
-                                               const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
-                                               ObjectFailure failure);
+        const QString& path, const std::optional<QJsonObject>& parameters, const HttpHeaderList& httpHeaderParameters,
+        ObjectSuccess success, ObjectFailure failure);
     RestObjectRequestOperationPtr patchObject(const RestObjectPtr& object, const RestObjectManagerPtr& manager,
-                                              const QString& path, const std::optional<QJsonObject>& parameters,
-                                              const HttpHeaderList& httpHeaderParameters, bool removeNullsInBody,
-                                              ObjectSuccess success, ObjectFailure failure);
+        const QString& path, const std::optional<QJsonObject>& parameters, const HttpHeaderList& httpHeaderParameters,
+        bool removeNullsInBody, ObjectSuccess success, ObjectFailure failure);
 
     // Path requests with the content type "application/json; charset=utf-8" (set after the extra
     // headers, so it wins over one given there). A body is sent as it is; a null body sends none.
     RestObjectRequestOperationPtr requestMethod(RestMethodSet method, const QString& path,
-                                                const RestObjectManagerPtr& manager, const QByteArray& httpBody,
-                                                const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
-                                                ObjectFailure failure);
+        const RestObjectManagerPtr& manager, const QByteArray& httpBody, const HttpHeaderList& httpHeaderParameters,
+        ObjectSuccess success, ObjectFailure failure);
     RestObjectRequestOperationPtr requestMethod(RestMethodSet method, const QString& path,
-                                                const RestObjectManagerPtr& manager, const RestObjectPtr& object,
-                                                const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
-                                                ObjectFailure failure);
+        const RestObjectManagerPtr& manager, const RestObjectPtr& object, const HttpHeaderList& httpHeaderParameters,
+        ObjectSuccess success, ObjectFailure failure);
     RestObjectRequestOperationPtr postWithPath(const QString& path, const RestObjectManagerPtr& manager,
-                                               const RestObjectPtr& object, const HttpHeaderList& httpHeaderParameters,
-                                               ObjectSuccess success, ObjectFailure failure);
+        const RestObjectPtr& object, const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
+        ObjectFailure failure);
     RestObjectRequestOperationPtr putWithPath(const QString& path, const RestObjectManagerPtr& manager,
-                                              const QByteArray& httpBody, const HttpHeaderList& httpHeaderParameters,
-                                              ObjectSuccess success, ObjectFailure failure);
+        const QByteArray& httpBody, const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
+        ObjectFailure failure);
     RestObjectRequestOperationPtr putWithPath(const QString& path, const RestObjectManagerPtr& manager,
-                                              const RestObjectPtr& object, const HttpHeaderList& httpHeaderParameters,
-                                              ObjectSuccess success, ObjectFailure failure);
+        const RestObjectPtr& object, const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
+        ObjectFailure failure);
     RestObjectRequestOperationPtr patchWithPath(const QString& path, const RestObjectManagerPtr& manager,
-                                                const QByteArray& httpBody, const HttpHeaderList& httpHeaderParameters,
-                                                ObjectSuccess success, ObjectFailure failure);
+        const QByteArray& httpBody, const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
+        ObjectFailure failure);
     RestObjectRequestOperationPtr patchWithPath(const QString& path, const RestObjectManagerPtr& manager,
-                                                const RestObjectPtr& object, const HttpHeaderList& httpHeaderParameters,
-                                                ObjectSuccess success, ObjectFailure failure);
+        const RestObjectPtr& object, const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
+        ObjectFailure failure);
     // POST of a JSON list, pretty-printed; an empty list sends no body.
     RestObjectRequestOperationPtr postWithPath(const QString& path, const RestObjectManagerPtr& manager,
-                                               const QJsonArray& parameterArray,
-                                               const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
-                                               ObjectFailure failure);
+        const QJsonArray& parameterArray, const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
+        ObjectFailure failure);
 
     // A multipart form upload with one file part; nullptr when the path, data or manager is missing or
     // the part name, file name or MIME type is empty.
-    RestObjectRequestOperationPtr multipartFormRequestWithObject(
-        const RestObjectPtr& object, const RestObjectManagerPtr& manager, RestMethodSet method, const QString& path,
-        const QByteArray& data, const QString& name, const QString& fileName, const QString& mimeType,
-        const std::optional<QJsonObject>& parameters, const HttpHeaderList& httpHeaderParameters,
-        ObjectSuccess success, ObjectFailure failure);
+    RestObjectRequestOperationPtr multipartFormRequestWithObject(const RestObjectPtr& object,
+        const RestObjectManagerPtr& manager, RestMethodSet method, const QString& path, const QByteArray& data,
+        const QString& name, const QString& fileName, const QString& mimeType,
+        const std::optional<QJsonObject>& parameters, const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
+        ObjectFailure failure);
 
     // Downloads; both need at least one extra header. The image's handlers always run on the main queue.
     RestImageRequestOperationPtr getImageWithObject(const RestObjectPtr& object, const RestObjectManagerPtr& manager,
-                                                    const QString& path, const std::optional<QJsonObject>& parameters,
-                                                    const HttpHeaderList& httpHeaderParameters,
-                                                    RestImageRequestOperation::Success success,
-                                                    RestImageRequestOperation::Failure failure);
+        const QString& path, const std::optional<QJsonObject>& parameters, const HttpHeaderList& httpHeaderParameters,
+        RestImageRequestOperation::Success success, RestImageRequestOperation::Failure failure);
     RestHttpRequestOperationPtr getDataWithObject(const RestObjectPtr& object, const RestObjectManagerPtr& manager,
-                                                  const QString& path, const std::optional<QJsonObject>& parameters,
-                                                  const HttpHeaderList& httpHeaderParameters, DataSuccess success,
-                                                  DataFailure failure);
+        const QString& path, const std::optional<QJsonObject>& parameters, const HttpHeaderList& httpHeaderParameters,
+        DataSuccess success, DataFailure failure);
 
     // "image/jpg": JPEG at quality 0.9; "image/png": PNG; a null array for any other type.
     static QByteArray dataForImage(const QImage& image, const QString& mimeType);
@@ -195,22 +181,18 @@ public:
 
 private:
     RestObjectRequestOperationPtr objectRequest(const RestObjectPtr& object, const RestObjectManagerPtr& manager,
-                                                RestMethodSet method, const QString& path,
-                                                const std::optional<QJsonObject>& parameters,
-                                                const HttpHeaderList& httpHeaderParameters, bool removeNullsInBody,
-                                                ObjectSuccess success, ObjectFailure failure);
+        RestMethodSet method, const QString& path, const std::optional<QJsonObject>& parameters,
+        const HttpHeaderList& httpHeaderParameters, bool removeNullsInBody, ObjectSuccess success,
+        ObjectFailure failure);
     RestObjectRequestOperationPtr pathRequest(RestMethodSet method, const QString& path,
-                                              const RestObjectManagerPtr& manager, const RestObjectPtr& object,
-                                              const std::optional<QByteArray>& httpBody,
-                                              const HttpHeaderList& httpHeaderParameters, ObjectSuccess success,
-                                              ObjectFailure failure);
+        const RestObjectManagerPtr& manager, const RestObjectPtr& object, const std::optional<QByteArray>& httpBody,
+        const HttpHeaderList& httpHeaderParameters, ObjectSuccess success, ObjectFailure failure);
     // Sets the time-out and the extra headers on a request.
     void prepare(HttpRequest& request, const HttpHeaderList& httpHeaderParameters) const;
     // Sets the callback queues on a request.
     template <class RequestOperation> void setCallbackQueues(RequestOperation& operation) const;
     RestObjectRequestOperationPtr enqueue(HttpRequest request, const RestObjectManagerPtr& manager,
-                                          const QJsonObject& mappingMetadata, ObjectSuccess success,
-                                          ObjectFailure failure);
+        const QJsonObject& mappingMetadata, ObjectSuccess success, ObjectFailure failure);
     // The three managers as they are at this moment.
     std::array<RestObjectManagerPtr, 3> managers() const;
 

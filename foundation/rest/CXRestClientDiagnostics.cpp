@@ -46,7 +46,7 @@ QString CXRestClient::ipAddressForDisplay(const QStringList& addresses)
 {
     QStringList sorted = addresses;
     std::sort(sorted.begin(), sorted.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     QStringList shown;
     for (const QString& address : sorted) {
         if (address == QStringLiteral("127.0.0.1"))

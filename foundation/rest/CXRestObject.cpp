@@ -8,7 +8,7 @@ namespace {
 
 const QString kDomain = QStringLiteral("CXRestObject");
 
-}  // namespace
+} // namespace
 
 RestObjectMapping CXRestObject::responseMapping()
 {
@@ -17,18 +17,15 @@ RestObjectMapping CXRestObject::responseMapping()
 
 QString CXRestObject::description() const
 {
-    return QStringLiteral("<%1: 0x%2>")
-        .arg(objectMapping().className())
-        .arg(reinterpret_cast<quintptr>(this), 0, 16);
+    return QStringLiteral("<%1: 0x%2>").arg(objectMapping().className()).arg(reinterpret_cast<quintptr>(this), 0, 16);
 }
 
-bool CXRestObject::fillFromJsonString(CXRestObject& object, const RestObjectMapping& mapping, const QString& text,
-                                      ErrorPtr* error)
+bool CXRestObject::fillFromJsonString(
+    CXRestObject& object, const RestObjectMapping& mapping, const QString& text, ErrorPtr* error)
 {
     if (text.isEmpty()) {
         ErrorCustom::makeError(error, kDomain, ErrorCustom::kCodeParameterInvalidity, __LINE__,
-                               ErrorCustom::object(error ? *error : nullptr), false, false,
-                               ErrorCustom::kReasonParameterInvalidity);
+            ErrorCustom::object(error ? *error : nullptr), false, false, ErrorCustom::kReasonParameterInvalidity);
         return false;
     }
     // QString always encodes to UTF-8 (lone surrogates become replacement characters), so the
@@ -42,8 +39,7 @@ bool CXRestObject::fillFromJsonString(CXRestObject& object, const RestObjectMapp
     }
     if (!document.isObject()) {
         ErrorCustom::makeError(error, kDomain, ErrorCustom::kCodeOperationFailed, __LINE__,
-                               ErrorCustom::object(error ? *error : nullptr), false, false,
-                               ErrorCustom::kReasonOperationFailed);
+            ErrorCustom::object(error ? *error : nullptr), false, false, ErrorCustom::kReasonOperationFailed);
         return false;
     }
     mapping.map(document.object(), object);

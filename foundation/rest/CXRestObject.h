@@ -38,12 +38,11 @@ protected:
     // Fills `object` from a JSON text through `mapping`: code 2 "Parameter Invalidity" for an empty text,
     // the reader's error for text that is not JSON, code 1 "Operation Failed" when the JSON is not an
     // object. An error already in the slot is attached to the new one.
-    static bool fillFromJsonString(CXRestObject& object, const RestObjectMapping& mapping, const QString& text,
-                                   ErrorPtr* error);
+    static bool fillFromJsonString(
+        CXRestObject& object, const RestObjectMapping& mapping, const QString& text, ErrorPtr* error);
 };
 
-template <class Derived, class Base = CXRestObject>
-class RestRecord : public Base {
+template <class Derived, class Base = CXRestObject> class RestRecord : public Base {
 public:
     static RestObjectMapping responseMapping()
     {

@@ -20,7 +20,7 @@ struct HttpRequest {
     QByteArray method = "GET";
     QUrl url;
     HttpHeaderList headers;
-    QByteArray body;  // sent when not empty
+    QByteArray body; // sent when not empty
     // Seconds the request may stay idle (no bytes moving) before it fails with a time-out.
     double timeoutInterval = 60.0;
 };

@@ -76,8 +76,8 @@ void setMethodAndBody(CURL* easy, const HttpRequest& request)
 }
 
 // Runs the transfer, stopping it when it is cancelled or has been idle longer than the time-out.
-CURLcode run(CURLM* multi, CURL* easy, Transfer& transfer, double timeoutInterval,
-             const std::function<bool()>& cancelled)
+CURLcode run(
+    CURLM* multi, CURL* easy, Transfer& transfer, double timeoutInterval, const std::function<bool()>& cancelled)
 {
     using Clock = std::chrono::steady_clock;
     const auto idleLimit = std::chrono::duration<double>(timeoutInterval);
@@ -117,16 +117,16 @@ CURLcode run(CURLM* multi, CURL* easy, Transfer& transfer, double timeoutInterva
     return result;
 }
 
-}  // namespace
+} // namespace
 
-bool perform(const HttpRequest& request, HttpResponse* response, ErrorPtr* error,
-             const std::function<bool()>& cancelled)
+bool perform(
+    const HttpRequest& request, HttpResponse* response, ErrorPtr* error, const std::function<bool()>& cancelled)
 {
     ensureCurlInitialised();
     const QString urlText = request.url.toString(QUrl::FullyEncoded);
     HttpResponse reply;
     reply.url = request.url;
-    Transfer transfer{&reply};
+    Transfer transfer {&reply};
 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
@@ -167,11 +167,12 @@ bool perform(const HttpRequest& request, HttpResponse* response, ErrorPtr* error
     long status = 0;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
     reply.statusCode = static_cast<int>(status);
-    if (const char* effective = nullptr; curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+    if (const char* effective = nullptr;
+        curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         reply.url = QUrl(QString::fromUtf8(effective));
     if (response)
         *response = std::move(reply);
     return true;
 }
 
-}  // namespace HttpTransport
+} // namespace HttpTransport

@@ -15,7 +15,7 @@ namespace HttpTransport {
 // time-out, a reply cut short, TLS failure) answers false and stores a URL error (UrlError.h) in
 // *error. `cancelled` is polled about every 50 ms; when it answers true the transfer stops and fails
 // with UrlError::kCancelled.
-bool perform(const HttpRequest& request, HttpResponse* response, ErrorPtr* error,
-             const std::function<bool()>& cancelled = {});
+bool perform(
+    const HttpRequest& request, HttpResponse* response, ErrorPtr* error, const std::function<bool()>& cancelled = {});
 
-}  // namespace HttpTransport
+} // namespace HttpTransport

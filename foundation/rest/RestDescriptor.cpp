@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<RestMethodSet, const char*>, 7> kMethodNames{{
+constexpr std::array<std::pair<RestMethodSet, const char*>, 7> kMethodNames {{
     {RestMethodGET, "GET"},
     {RestMethodPOST, "POST"},
     {RestMethodPUT, "PUT"},
@@ -32,7 +32,7 @@ bool pathMatchesPattern(const QString& path, const QString& pattern)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray restMethodName(RestMethodSet method)
 {

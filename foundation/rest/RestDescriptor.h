@@ -32,7 +32,7 @@ QSet<int> restSuccessfulStatusCodes();
 
 struct RestRequestDescriptor {
     RestObjectMapping mapping;
-    QString rootKeyPath;  // null: the record is the whole body
+    QString rootKeyPath; // null: the record is the whole body
     RestMethodSet method = RestMethodAny;
 
     bool operator==(const RestRequestDescriptor& other) const;
@@ -41,8 +41,8 @@ struct RestRequestDescriptor {
 struct RestResponseDescriptor {
     RestObjectMapping mapping;
     RestMethodSet method = RestMethodAny;
-    QString pathPattern;  // relative to the manager's base URL; ":name" matches one path segment
-    QString keyPath;      // null: the whole reply body is the record (or list of records)
+    QString pathPattern; // relative to the manager's base URL; ":name" matches one path segment
+    QString keyPath; // null: the whole reply body is the record (or list of records)
     QSet<int> statusCodes;
 
     bool operator==(const RestResponseDescriptor& other) const;

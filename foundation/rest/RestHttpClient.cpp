@@ -52,7 +52,7 @@ bool parametersGoInQuery(const QByteArray& method)
     return method == "GET" || method == "HEAD" || method == "DELETE";
 }
 
-}  // namespace
+} // namespace
 
 RestHttpClient::RestHttpClient(QUrl baseURL)
     : m_baseURL(std::move(baseURL))
@@ -71,12 +71,13 @@ QByteArray RestHttpClient::queryString(const QJsonObject& parameters)
         appendPairs(pairs, it.key().toUtf8(), it.value());
     QByteArrayList encoded;
     for (const auto& [key, value] : pairs)
-        encoded << QUrl::toPercentEncoding(QString::fromUtf8(key), "[]") + '=' + QUrl::toPercentEncoding(QString::fromUtf8(value));
+        encoded << QUrl::toPercentEncoding(QString::fromUtf8(key), "[]") + '='
+                + QUrl::toPercentEncoding(QString::fromUtf8(value));
     return encoded.join('&');
 }
 
-HttpRequest RestHttpClient::requestWithMethod(const QByteArray& method, const QString& path,
-                                              const std::optional<QJsonObject>& parameters) const
+HttpRequest RestHttpClient::requestWithMethod(
+    const QByteArray& method, const QString& path, const std::optional<QJsonObject>& parameters) const
 {
     HttpRequest request;
     request.method = method;
@@ -108,8 +109,7 @@ void RestHttpClient::setBody(HttpRequest& request, const QJsonObject& parameters
 }
 
 HttpRequest RestHttpClient::multipartFormRequestWithMethod(const QByteArray& method, const QString& path,
-                                                           const std::optional<QJsonObject>& parameters,
-                                                           const RestFilePart& file) const
+    const std::optional<QJsonObject>& parameters, const RestFilePart& file) const
 {
     HttpRequest request = requestWithMethod(method, path, std::nullopt);
     const QByteArray boundary = "Boundary+" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);

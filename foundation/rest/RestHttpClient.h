@@ -38,12 +38,11 @@ public:
     // The path resolved against the base URL (a path that begins "/" replaces the base URL's path);
     // parameters go into the query for GET, HEAD and DELETE, else into the body in the client's
     // parameter encoding. The default headers come first.
-    HttpRequest requestWithMethod(const QByteArray& method, const QString& path,
-                                  const std::optional<QJsonObject>& parameters) const;
+    HttpRequest requestWithMethod(
+        const QByteArray& method, const QString& path, const std::optional<QJsonObject>& parameters) const;
     // A multipart form: one part per parameter, then the file.
     HttpRequest multipartFormRequestWithMethod(const QByteArray& method, const QString& path,
-                                               const std::optional<QJsonObject>& parameters,
-                                               const RestFilePart& file) const;
+        const std::optional<QJsonObject>& parameters, const RestFilePart& file) const;
 
     // Writes the parameters as the request's body in that encoding, with its "Content-Type".
     static void setBody(HttpRequest& request, const QJsonObject& parameters, RestParameterEncoding encoding);

@@ -42,8 +42,8 @@ bool RestObjectManager::removeResponseDescriptor(const RestResponseDescriptor& d
     return true;
 }
 
-std::optional<RestRequestDescriptor> RestObjectManager::requestDescriptorFor(const CXRestObject& object,
-                                                                            RestMethodSet method) const
+std::optional<RestRequestDescriptor> RestObjectManager::requestDescriptorFor(
+    const CXRestObject& object, RestMethodSet method) const
 {
     std::lock_guard lock(m_mutex);
     for (const RestRequestDescriptor& descriptor : m_requestDescriptors) {
@@ -54,8 +54,7 @@ std::optional<RestRequestDescriptor> RestObjectManager::requestDescriptorFor(con
 }
 
 std::optional<HttpRequest> RestObjectManager::requestWithObject(const RestObjectPtr& object, RestMethodSet method,
-                                                               const QString& path,
-                                                               const std::optional<QJsonObject>& parameters) const
+    const QString& path, const std::optional<QJsonObject>& parameters) const
 {
     const QByteArray methodName = restMethodName(method);
     if (methodName.isEmpty())
@@ -67,20 +66,20 @@ std::optional<HttpRequest> RestObjectManager::requestWithObject(const RestObject
     HttpRequest request = m_httpClient->requestWithMethod(methodName, path, std::nullopt);
     if (body) {
         RestHttpClient::setBody(request, *body,
-                                m_requestSerializationMIMEType == kMIMETypeFormURLEncoded ? RestParameterEncoding::FormURL
-                                                                                          : RestParameterEncoding::JSON);
+            m_requestSerializationMIMEType == kMIMETypeFormURLEncoded ? RestParameterEncoding::FormURL
+                                                                      : RestParameterEncoding::JSON);
     }
     return request;
 }
 
-std::optional<QJsonObject> RestObjectManager::parametersWithObject(const RestObjectPtr& object, RestMethodSet method,
-                                                                  const std::optional<QJsonObject>& parameters) const
+std::optional<QJsonObject> RestObjectManager::parametersWithObject(
+    const RestObjectPtr& object, RestMethodSet method, const std::optional<QJsonObject>& parameters) const
 {
     const auto descriptor = object ? requestDescriptorFor(*object, method) : std::nullopt;
     if (!descriptor)
         return parameters;
     const QJsonObject written = descriptor->mapping.inverseMap(*object);
-    QJsonObject merged = descriptor->rootKeyPath.isNull() ? written : QJsonObject{{descriptor->rootKeyPath, written}};
+    QJsonObject merged = descriptor->rootKeyPath.isNull() ? written : QJsonObject {{descriptor->rootKeyPath, written}};
     const QJsonObject extra = parameters.value_or(QJsonObject());
     for (auto it = extra.begin(); it != extra.end(); ++it)
         merged.insert(it.key(), it.value());

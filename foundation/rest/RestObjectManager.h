@@ -43,13 +43,13 @@ public:
     // of its class (under the descriptor's root key path) with the parameters added, in the manager's
     // serialisation. nullopt for a method it does not know.
     std::optional<HttpRequest> requestWithObject(const RestObjectPtr& object, RestMethodSet method, const QString& path,
-                                                 const std::optional<QJsonObject>& parameters) const;
+        const std::optional<QJsonObject>& parameters) const;
 
     // The body parameters for a record: the record written through the request descriptor of its class
     // for that method (under the descriptor's root key path) with the parameters added; the parameters
     // alone when the record has no descriptor or there is no record.
-    std::optional<QJsonObject> parametersWithObject(const RestObjectPtr& object, RestMethodSet method,
-                                                    const std::optional<QJsonObject>& parameters) const;
+    std::optional<QJsonObject> parametersWithObject(
+        const RestObjectPtr& object, RestMethodSet method, const std::optional<QJsonObject>& parameters) const;
 
     // The path of a URL relative to the base URL ("api/tchat" for ".../lorimel/api/tchat" under
     // ".../lorimel"); a null text for a URL outside the base URL.
@@ -60,8 +60,8 @@ private:
 
     std::shared_ptr<RestHttpClient> m_httpClient;
     QString m_requestSerializationMIMEType;
-    mutable std::mutex m_mutex;  // guards the descriptor lists
+    mutable std::mutex m_mutex; // guards the descriptor lists
     QList<RestRequestDescriptor> m_requestDescriptors;
     QList<RestResponseDescriptor> m_responseDescriptors;
-    RestOperationQueue m_operationQueue;  // last: destroyed first, waiting for its requests
+    RestOperationQueue m_operationQueue; // last: destroyed first, waiting for its requests
 };

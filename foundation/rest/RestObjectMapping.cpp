@@ -9,10 +9,9 @@ ErrorPtr jsonReadingError(const QJsonParseError& parseError)
 {
     QVariantMap info;
     info.insert(NSLocalizedDescriptionKey,
-                QStringLiteral("The data couldn\u2019t be read because it isn\u2019t in the correct format."));
+        QStringLiteral("The data couldn\u2019t be read because it isn\u2019t in the correct format."));
     info.insert(QStringLiteral("NSDebugDescription"),
-                StringFormat::format(QStringLiteral("%@ around character %d."), parseError.errorString(),
-                                     parseError.offset));
+        StringFormat::format(QStringLiteral("%@ around character %d."), parseError.errorString(), parseError.offset));
     return std::make_shared<const Error>(QStringLiteral("NSCocoaErrorDomain"), 3840, info);
 }
 
@@ -36,8 +35,7 @@ std::optional<double> number(const QJsonValue& value)
 }
 
 // A JSON number as an integer of type T, cut towards zero; out-of-range numbers leave the field alone.
-template <class T>
-void readInteger(const QJsonValue& value, T& field)
+template <class T> void readInteger(const QJsonValue& value, T& field)
 {
     const std::optional<double> parsed = number(value);
     if (!parsed || !std::isfinite(*parsed))
@@ -49,7 +47,7 @@ void readInteger(const QJsonValue& value, T& field)
     field = static_cast<T>(whole);
 }
 
-}  // namespace
+} // namespace
 
 void read(const QJsonValue& value, QString& field)
 {
@@ -114,7 +112,7 @@ QJsonValue write(const QStringList& field)
     return QJsonArray::fromStringList(field);
 }
 
-}  // namespace RestJsonValue
+} // namespace RestJsonValue
 
 void RestObjectMapping::map(const QJsonObject& json, CXRestObject& object) const
 {

@@ -44,7 +44,7 @@ QJsonValue write(quint64 field);
 QJsonValue write(bool field);
 QJsonValue write(const QStringList& field);
 
-}  // namespace RestJsonValue
+} // namespace RestJsonValue
 
 class RestObjectMapping {
 public:
@@ -52,8 +52,7 @@ public:
     RestObjectMapping() = default;
 
     // The empty mapping of record class R, named className.
-    template <class R>
-    static RestObjectMapping of(const QString& className)
+    template <class R> static RestObjectMapping of(const QString& className)
     {
         static_assert(std::is_base_of_v<CXRestObject, R>, "records derive from CXRestObject");
         RestObjectMapping mapping;
@@ -84,8 +83,8 @@ public:
 
     // JSON key `key` whose object fills a record of class T held in `member`.
     template <class R, class T>
-    RestObjectMapping& addRelationship(const QString& key, std::optional<T> R::*member,
-                                       const QString& fieldName = QString())
+    RestObjectMapping& addRelationship(
+        const QString& key, std::optional<T> R::*member, const QString& fieldName = QString())
     {
         const auto read = [member](CXRestObject& object, const QJsonValue& value) {
             if (!value.isObject())
@@ -103,8 +102,8 @@ public:
 
     // JSON key `key` whose list of objects fills a list of records of class T held in `member`.
     template <class R, class T>
-    RestObjectMapping& addRelationship(const QString& key, QList<std::shared_ptr<T>> R::*member,
-                                       const QString& fieldName = QString())
+    RestObjectMapping& addRelationship(
+        const QString& key, QList<std::shared_ptr<T>> R::*member, const QString& fieldName = QString())
     {
         const auto read = [member](CXRestObject& object, const QJsonValue& value) {
             if (!value.isArray())
@@ -143,18 +142,18 @@ private:
     using Reader = std::function<void(CXRestObject&, const QJsonValue&)>;
     using Writer = std::function<QJsonValue(const CXRestObject&)>;
 
-    RestObjectMapping& addProperty(const QString& key, const QString& fieldName, const QString& relatedClassName,
-                                   Reader read, Writer write)
+    RestObjectMapping& addProperty(
+        const QString& key, const QString& fieldName, const QString& relatedClassName, Reader read, Writer write)
     {
-        m_properties.append(Property{key, fieldName.isEmpty() ? key : fieldName, relatedClassName, std::move(read),
-                                     std::move(write)});
+        m_properties.append(
+            Property {key, fieldName.isEmpty() ? key : fieldName, relatedClassName, std::move(read), std::move(write)});
         return *this;
     }
 
     struct Property {
         QString key;
         QString fieldName;
-        QString relatedClassName;  // empty for an attribute
+        QString relatedClassName; // empty for an attribute
         Reader read;
         Writer write;
     };

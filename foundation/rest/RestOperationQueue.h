@@ -26,7 +26,7 @@ public:
     void waitUntilAllOperationsAreFinished();
 
 private:
-    std::mutex m_mutex;  // guards m_operations
+    std::mutex m_mutex; // guards m_operations
     std::vector<std::weak_ptr<RestRequestOperation>> m_operations;
-    OperationQueue m_queue;  // last: destroyed first, waiting for its requests
+    OperationQueue m_queue; // last: destroyed first, waiting for its requests
 };

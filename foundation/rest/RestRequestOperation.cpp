@@ -19,14 +19,14 @@ ErrorPtr errorForStatus(const HttpResponse& response)
 {
     QVariantMap info;
     info.insert(NSLocalizedDescriptionKey,
-                StringFormat::format(QStringLiteral("Expected status code in (200-299), got %d"), response.statusCode));
+        StringFormat::format(QStringLiteral("Expected status code in (200-299), got %d"), response.statusCode));
     info.insert(NSLocalizedRecoverySuggestionErrorKey, QString::fromUtf8(response.body));
     info.insert(UrlError::kFailingURLStringKey, response.url.toString());
     info.insert(kFailingURLResponseErrorKey, QVariant::fromValue(response));
     return std::make_shared<const Error>(NSURLErrorDomain, kBadServerResponse, info);
 }
 
-}  // namespace RestError
+} // namespace RestError
 
 namespace {
 
@@ -52,7 +52,7 @@ QJsonValue valueAtKeyPath(const QJsonValue& root, const QString& keyPath)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 RestRequestOperation::RestRequestOperation(HttpRequest request)
     : m_request(std::move(request))
@@ -96,8 +96,8 @@ void RestRequestOperation::run()
         dispatch(successQueue(), [self] { self->callSuccess(); });
 }
 
-RestObjectRequestOperation::RestObjectRequestOperation(HttpRequest request,
-                                                       std::shared_ptr<const RestObjectManager> manager)
+RestObjectRequestOperation::RestObjectRequestOperation(
+    HttpRequest request, std::shared_ptr<const RestObjectManager> manager)
     : RestRequestOperation(std::move(request))
     , m_manager(std::move(manager))
 {
@@ -128,7 +128,7 @@ bool RestObjectRequestOperation::processResponse(const HttpResponse& response, E
             continue;
         matched = true;
         const QJsonValue value = valueAtKeyPath(root, descriptor.keyPath);
-        const QJsonArray objects = value.isArray() ? value.toArray() : QJsonArray{value};
+        const QJsonArray objects = value.isArray() ? value.toArray() : QJsonArray {value};
         for (const QJsonValue& element : objects) {
             if (!element.isObject())
                 continue;
@@ -139,8 +139,7 @@ bool RestObjectRequestOperation::processResponse(const HttpResponse& response, E
     }
     if (!matched) {
         *error = ErrorCustom::errorWithDomain(RestError::kMappingErrorDomain, RestError::kMappingNotFound, __LINE__,
-                                              QStringLiteral("No response descriptors match the response loaded."),
-                                              response.url.toString());
+            QStringLiteral("No response descriptors match the response loaded."), response.url.toString());
         return false;
     }
     return true;

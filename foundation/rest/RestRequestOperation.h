@@ -36,7 +36,7 @@ inline constexpr qint64 kMappingNotFound = 1001;
 
 ErrorPtr errorForStatus(const HttpResponse& response);
 
-}  // namespace RestError
+} // namespace RestError
 
 class RestRequestOperation : public std::enable_shared_from_this<RestRequestOperation> {
 public:
@@ -74,11 +74,11 @@ protected:
 
 private:
     const HttpRequest m_request;
-    std::atomic<bool> m_cancelled{false};
-    std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_cancelled {false};
+    std::atomic<bool> m_finished {false};
     OperationQueue* m_successQueue = nullptr;
     OperationQueue* m_failureQueue = nullptr;
-    mutable std::mutex m_mutex;  // guards m_response and m_error
+    mutable std::mutex m_mutex; // guards m_response and m_error
     HttpResponse m_response;
     ErrorPtr m_error;
 };

@@ -52,4 +52,4 @@ ErrorPtr errorFromCurlCode(int curlCode, const QString& url)
     return std::make_shared<const Error>(NSURLErrorDomain, codeFromCurlCode(curlCode), info);
 }
 
-}  // namespace UrlError
+} // namespace UrlError

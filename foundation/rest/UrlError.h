@@ -26,4 +26,4 @@ qint64 codeFromCurlCode(int curlCode);
 // An NSURLErrorDomain error with the code above, libcurl's text as its description and the failing URL.
 ErrorPtr errorFromCurlCode(int curlCode, const QString& url);
 
-}  // namespace UrlError
+} // namespace UrlError

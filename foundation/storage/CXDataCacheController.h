@@ -12,8 +12,7 @@
 
 #include <optional>
 
-template <class Key, class Object>
-class CXDataCacheController {
+template <class Key, class Object> class CXDataCacheController {
 public:
     explicit CXDataCacheController(qint64 capacity)
         : m_cacheCapacity(capacity)
@@ -72,7 +71,7 @@ public:
 
 private:
     const qint64 m_cacheCapacity;
-    mutable QMutex m_lock;  // guards the two members below
+    mutable QMutex m_lock; // guards the two members below
     QList<Key> m_cacheAge;
     QHash<Key, Object> m_cacheDictionary;
 };

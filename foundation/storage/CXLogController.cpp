@@ -43,7 +43,7 @@ double secondsNow()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-}  // namespace
+} // namespace
 
 CXLogController& CXLogController::shareLogController()
 {
@@ -53,12 +53,14 @@ CXLogController& CXLogController::shareLogController()
 
 QString CXLogController::logLine(const QDateTime& time, const QString& message)
 {
-    return StringFormat::format(QStringLiteral("[%@] %@\r\n"), DateFormat::stringWithFormat(time, kLineTimePattern), message);
+    return StringFormat::format(
+        QStringLiteral("[%@] %@\r\n"), DateFormat::stringWithFormat(time, kLineTimePattern), message);
 }
 
 QString CXLogController::logFileName(const QDateTime& time, const QString& fileName)
 {
-    return StringFormat::format(QStringLiteral("%@-%@.txt"), DateFormat::stringWithFormat(time, kFileTimePattern), fileName);
+    return StringFormat::format(
+        QStringLiteral("%@-%@.txt"), DateFormat::stringWithFormat(time, kFileTimePattern), fileName);
 }
 
 CXLogController::~CXLogController()
@@ -109,7 +111,7 @@ bool CXLogController::logWithMaskDataName(quint32 mask, const QString& dataName,
     if ((mask & m_mask) == 0 || dataName.isEmpty() || data.isNull() || m_atPath.isEmpty())
         return false;
     const QString name = StringFormat::format(QStringLiteral("%@-%@"),
-                                              DateFormat::stringWithFormat(QDateTime::currentDateTime(), kDumpTimePattern), dataName);
+        DateFormat::stringWithFormat(QDateTime::currentDateTime(), kDumpTimePattern), dataName);
     QSaveFile file(QDir(m_atPath).filePath(name));
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -135,7 +137,7 @@ bool CXLogController::createFile()
     for (int counter = 0; counter < kMaximumFilesPerSecond && !file->isOpen(); ++counter) {
         const QString name = counter == 0 ? logFileName(now, m_fileName)
                                           : StringFormat::format(QStringLiteral("%@_%03d-%@.txt"),
-                                                                 DateFormat::stringWithFormat(now, kFileTimePattern), counter, m_fileName);
+                                              DateFormat::stringWithFormat(now, kFileTimePattern), counter, m_fileName);
         file->setFileName(folder.filePath(name));
         if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) && !file->exists())
             return false;
@@ -154,8 +156,8 @@ bool CXLogController::createFile()
 void CXLogController::removeSurplusFiles()
 {
     // Only this logger's own files count; anything else in the folder is left alone.
-    const QRegularExpression ownFile(QStringLiteral("^\\d{6}_\\d{6}(_\\d{3})?-%1\\.txt$")
-                                         .arg(QRegularExpression::escape(m_fileName)));
+    const QRegularExpression ownFile(
+        QStringLiteral("^\\d{6}_\\d{6}(_\\d{3})?-%1\\.txt$").arg(QRegularExpression::escape(m_fileName)));
     const QDir folder(m_atPath);
     QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System).filter(ownFile);
     if (static_cast<quint64>(names.size()) <= m_remainCount)
@@ -199,8 +201,8 @@ void CXLogController::startLogCostTime(const QString& key)
     cost.marks.insert(key, secondsNow());
 }
 
-bool CXLogController::logWithKeyArguments(const QString& key, quint32 mask, const QString& format,
-                                          const QVariantList& arguments)
+bool CXLogController::logWithKeyArguments(
+    const QString& key, quint32 mask, const QString& format, const QVariantList& arguments)
 {
     QMutexLocker lock(&m_lock);
     if (key.isEmpty())

@@ -21,8 +21,7 @@
 
 #include <memory>
 
-class CXLogController
-{
+class CXLogController {
 public:
     // A file is replaced by a new one once it is larger than this.
     static constexpr qint64 kMaximumFileSize = 0x200000;
@@ -44,10 +43,9 @@ public:
 
     // True when a line was formed and handed to the outputs; false when the mask shares no bit
     // with the logger's mask or the format is null.
-    template <typename... Args>
-    bool logWithMask(quint32 mask, const QString& format, const Args&... args)
+    template <typename... Args> bool logWithMask(quint32 mask, const QString& format, const Args&... args)
     {
-        return logWithMaskArguments(mask, format, QVariantList{StringFormat::toArgument(args)...});
+        return logWithMaskArguments(mask, format, QVariantList {StringFormat::toArgument(args)...});
     }
     bool logWithMaskArguments(quint32 mask, const QString& format, const QVariantList& arguments);
 
@@ -66,7 +64,7 @@ public:
     template <typename... Args>
     bool logWithKey(const QString& key, quint32 mask, const QString& format, const Args&... args)
     {
-        return logWithKeyArguments(key, mask, format, QVariantList{StringFormat::toArgument(args)...});
+        return logWithKeyArguments(key, mask, format, QVariantList {StringFormat::toArgument(args)...});
     }
     bool logWithKeyArguments(const QString& key, quint32 mask, const QString& format, const QVariantList& arguments);
     void stopLogCostTime(const QString& key);

@@ -18,6 +18,12 @@ QString CXPathController::cachesDirectory()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }
 
-QString CXPathController::homeDirectory() { return QDir::homePath(); }
+QString CXPathController::homeDirectory()
+{
+    return QDir::homePath();
+}
 
-QString CXPathController::tempDirectory() { return QDir::tempPath(); }
+QString CXPathController::tempDirectory()
+{
+    return QDir::tempPath();
+}

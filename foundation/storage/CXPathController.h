@@ -6,8 +6,7 @@
 
 #include <QString>
 
-class CXPathController
-{
+class CXPathController {
 public:
     // Empty when the system gives no such folder.
     static QString documentsDirectory();

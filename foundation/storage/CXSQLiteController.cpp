@@ -18,10 +18,13 @@ const QString kOpenWithoutConnection = QStringLiteral("SQLite is unable to alloc
 
 // The caller's slot, or a slot of our own when the caller gave none, with its value on entry:
 // an operation succeeded when the slot still holds that value.
-class ErrorSlot
-{
+class ErrorSlot {
 public:
-    explicit ErrorSlot(ErrorPtr* slot) : m_slot(slot ? slot : &m_local), m_entry(*m_slot) {}
+    explicit ErrorSlot(ErrorPtr* slot)
+        : m_slot(slot ? slot : &m_local)
+        , m_entry(*m_slot)
+    {
+    }
     ErrorPtr* get() const { return m_slot; }
     bool succeeded() const { return *m_slot == m_entry; }
 
@@ -43,26 +46,29 @@ struct Statement {
     }
 };
 
-QString databaseFileName(const QString& fileName) { return StringFormat::format(QStringLiteral("%@.db"), fileName); }
+QString databaseFileName(const QString& fileName)
+{
+    return StringFormat::format(QStringLiteral("%@.db"), fileName);
+}
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<CXSQLiteController> CXSQLiteController::initWithFileName(const QString& fileName, const QString& atPath,
-                                                                          ErrorPtr* error)
+std::unique_ptr<CXSQLiteController> CXSQLiteController::initWithFileName(
+    const QString& fileName, const QString& atPath, ErrorPtr* error)
 {
     if (!checkFileName(fileName, atPath, error, kDomain))
         return nullptr;
     return std::unique_ptr<CXSQLiteController>(new CXSQLiteController(fileName, atPath));
 }
 
-bool CXSQLiteController::checkFileName(const QString& fileName, const QString& atPath, ErrorPtr* error,
-                                       const QString& domain)
+bool CXSQLiteController::checkFileName(
+    const QString& fileName, const QString& atPath, ErrorPtr* error, const QString& domain)
 {
     if (!fileName.isEmpty() && !atPath.isEmpty())
         return true;
     if (error) {
         *error = ErrorCustom::errorWithDomain(domain, ErrorCustom::kCodeParameterInvalidity, __LINE__,
-                                              ErrorCustom::kReasonParameterInvalidity, ErrorCustom::object(*error));
+            ErrorCustom::kReasonParameterInvalidity, ErrorCustom::object(*error));
     }
     return false;
 }
@@ -86,7 +92,10 @@ bool CXSQLiteController::isExistFileName(const QString& fileName, const QString&
     return QFileInfo(QDir(atPath).filePath(databaseFileName(fileName))).isFile();
 }
 
-QString CXSQLiteController::domain() const { return kDomain; }
+QString CXSQLiteController::domain() const
+{
+    return kDomain;
+}
 
 void CXSQLiteController::addError(ErrorPtr* slot, qint64 code, quint64 lineNumber, const QString& reason) const
 {
@@ -99,7 +108,10 @@ void CXSQLiteController::addSQLiteError(ErrorPtr* slot, int code, quint64 lineNu
     addError(slot, code, lineNumber, QString::fromUtf8(message));
 }
 
-bool CXSQLiteController::isExist() const { return QFileInfo(m_dbPath).isFile(); }
+bool CXSQLiteController::isExist() const
+{
+    return QFileInfo(m_dbPath).isFile();
+}
 
 bool CXSQLiteController::openWithError(ErrorPtr* error)
 {
@@ -107,8 +119,8 @@ bool CXSQLiteController::openWithError(ErrorPtr* error)
     if (m_dbHandle)
         return true;
     sqlite3* handle = nullptr;
-    const int code = sqlite3_open_v2(m_dbPath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                     nullptr);
+    const int code
+        = sqlite3_open_v2(m_dbPath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code == SQLITE_OK) {
         QMutexLocker lock(&m_handleLock);
         m_dbHandle = handle;
@@ -190,7 +202,8 @@ bool CXSQLiteController::runCommand(const QString& command, ErrorPtr* error)
         return false;
     Statement statement;
     const QByteArray text = command.toUtf8();
-    int code = sqlite3_prepare_v2(m_dbHandle, text.constData(), static_cast<int>(text.size()), &statement.handle, nullptr);
+    int code
+        = sqlite3_prepare_v2(m_dbHandle, text.constData(), static_cast<int>(text.size()), &statement.handle, nullptr);
     if (code != SQLITE_OK) {
         addSQLiteError(slot.get(), code, __LINE__);
         return false;
@@ -215,7 +228,8 @@ qint64 CXSQLiteController::integerResultWithCommand(const QString& command, Erro
         return -1;
     Statement statement;
     const QByteArray text = command.toUtf8();
-    int code = sqlite3_prepare_v2(m_dbHandle, text.constData(), static_cast<int>(text.size()), &statement.handle, nullptr);
+    int code
+        = sqlite3_prepare_v2(m_dbHandle, text.constData(), static_cast<int>(text.size()), &statement.handle, nullptr);
     if (code != SQLITE_OK) {
         addSQLiteError(slot.get(), code, __LINE__);
         return -1;
@@ -256,11 +270,20 @@ qint64 CXSQLiteController::recordCountWithTableName(const QString& tableName, Er
     return integerResultWithCommand(text, slot.get());
 }
 
-bool CXSQLiteController::beginTransactionWithError(ErrorPtr* error) { return runCommand(QStringLiteral("BEGIN;"), error); }
+bool CXSQLiteController::beginTransactionWithError(ErrorPtr* error)
+{
+    return runCommand(QStringLiteral("BEGIN;"), error);
+}
 
-bool CXSQLiteController::commitTransactionWithError(ErrorPtr* error) { return runCommand(QStringLiteral("COMMIT;"), error); }
+bool CXSQLiteController::commitTransactionWithError(ErrorPtr* error)
+{
+    return runCommand(QStringLiteral("COMMIT;"), error);
+}
 
-bool CXSQLiteController::endTransactionWithError(ErrorPtr* error) { return runCommand(QStringLiteral("END;"), error); }
+bool CXSQLiteController::endTransactionWithError(ErrorPtr* error)
+{
+    return runCommand(QStringLiteral("END;"), error);
+}
 
 bool CXSQLiteController::rollbackTransactionWithError(ErrorPtr* error)
 {
@@ -269,8 +292,8 @@ bool CXSQLiteController::rollbackTransactionWithError(ErrorPtr* error)
 
 bool CXSQLiteController::setVersionMajor(int major, int minor, ErrorPtr* error)
 {
-    return runCommand(StringFormat::format(QStringLiteral("INSERT INTO Version(Major, Minor) VALUES(%d, %d);"), major, minor),
-                      error);
+    return runCommand(
+        StringFormat::format(QStringLiteral("INSERT INTO Version(Major, Minor) VALUES(%d, %d);"), major, minor), error);
 }
 
 bool CXSQLiteController::getVersionMajor(int* major, int* minor, ErrorPtr* error)
@@ -308,7 +331,10 @@ bool CXSQLiteController::compactWithError(ErrorPtr* error)
     return true;
 }
 
-bool CXSQLiteController::needsCompact() const { return statusObjectForKey(kDeleteCountKey).toULongLong() > kCompactThreshold; }
+bool CXSQLiteController::needsCompact() const
+{
+    return statusObjectForKey(kDeleteCountKey).toULongLong() > kCompactThreshold;
+}
 
 void CXSQLiteController::incrementDeleteCount()
 {

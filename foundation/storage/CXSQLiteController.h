@@ -26,8 +26,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-class CXSQLiteController
-{
+class CXSQLiteController {
 public:
     inline static const QString kVersionTableCommand = QStringLiteral(
         "CREATE TABLE IF NOT EXISTS Version(Row INTEGER PRIMARY KEY AUTOINCREMENT, Major INTEGER, Minor INTEGER);");
@@ -36,8 +35,8 @@ public:
     static constexpr quint32 kCompactThreshold = 3000;
 
     // Null, with error 2 in the slot, for an empty name or folder.
-    static std::unique_ptr<CXSQLiteController> initWithFileName(const QString& fileName, const QString& atPath,
-                                                                ErrorPtr* error);
+    static std::unique_ptr<CXSQLiteController> initWithFileName(
+        const QString& fileName, const QString& atPath, ErrorPtr* error);
     static bool isExistFileName(const QString& fileName, const QString& atPath);
 
     virtual ~CXSQLiteController();
@@ -114,5 +113,5 @@ private:
     QString m_dbPath;
     QString m_plistPath;
     sqlite3* m_dbHandle = nullptr;
-    mutable QMutex m_handleLock;  // guards m_dbHandle against cancel() from another thread
+    mutable QMutex m_handleLock; // guards m_dbHandle against cancel() from another thread
 };

@@ -182,7 +182,7 @@ QString decimalText(const QVariant& number)
     return QString::number(value, form, QLocale::FloatingPointShortest);
 }
 
-}  // namespace
+} // namespace
 
 CXSettingsController::CXSettingsController()
     : m_settings(settingsFilePath(kApplication), QSettings::IniFormat)

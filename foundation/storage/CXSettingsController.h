@@ -94,6 +94,6 @@ private:
     void registerDefault(const QVariant& value, const QString& key);
     QVariant lookUp(const QString& key) const;
 
-    mutable QMutex m_mutex;  // guards m_settings
+    mutable QMutex m_mutex; // guards m_settings
     QSettings m_settings;
 };

@@ -79,7 +79,7 @@ QString deletingLastPathComponent(QString path)
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-}  // namespace
+} // namespace
 
 bool createDirectoryAtPath(const QString& path, ErrorPtr* error)
 {
@@ -170,7 +170,7 @@ quint64 folderSize(const QString& path)
     const auto options = fs::directory_options::skip_permission_denied;
     for (fs::recursive_directory_iterator it(nativePath(path), options, code), end; !code && it != end;
          it.increment(code)) {
-        struct stat status {};
+        struct stat status { };
         if (::lstat(it->path().c_str(), &status) == 0)
             total += static_cast<quint64>(status.st_size);
     }
@@ -200,7 +200,7 @@ bool hasEnoughDiskSpaceWithSize(quint64 size)
 
 quint64 fileSizeWithPath(const QString& path, ErrorPtr* error)
 {
-    struct stat status {};
+    struct stat status { };
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0) {
         const int number = path.isEmpty() ? ENOENT : errno;
         fail(error, __LINE__, errorNumber(number),
@@ -212,4 +212,4 @@ quint64 fileSizeWithPath(const QString& path, ErrorPtr* error)
     return S_ISREG(status.st_mode) ? static_cast<quint64>(status.st_size) : 0;
 }
 
-}  // namespace FileManagerAdditions
+} // namespace FileManagerAdditions

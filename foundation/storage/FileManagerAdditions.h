@@ -46,4 +46,4 @@ bool hasEnoughDiskSpaceWithSize(quint64 size);
 // or is cleared on success.
 quint64 fileSizeWithPath(const QString& path, ErrorPtr* error = nullptr);
 
-}  // namespace FileManagerAdditions
+} // namespace FileManagerAdditions

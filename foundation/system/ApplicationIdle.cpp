@@ -57,9 +57,8 @@ QString applicationName()
 QDBusMessage inhibitIdle(const QString& reason)
 {
     QDBusMessage inhibit = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-                                                          QStringLiteral("/org/freedesktop/login1"),
-                                                          QStringLiteral("org.freedesktop.login1.Manager"),
-                                                          QStringLiteral("Inhibit"));
+        QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+        QStringLiteral("Inhibit"));
     inhibit << QStringLiteral("idle") << applicationName() << reason << QStringLiteral("block");
     // A kept connection may have lost a bus that restarted since; then one fresh connection tries again.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -74,7 +73,7 @@ QDBusMessage inhibitIdle(const QString& reason)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 quint32 pauseIdleMechanismWithReason(const QString& reason)
 {
@@ -103,4 +102,4 @@ void resumeIdleMechanismWithID(quint32 identifier)
     all.byIdentifier.erase(identifier);
 }
 
-}  // namespace ApplicationIdle
+} // namespace ApplicationIdle

@@ -17,4 +17,4 @@ quint32 pauseIdleMechanismWithReason(const QString& reason);
 // Releases the lock of that identifier; nothing for 0 or an unknown identifier.
 void resumeIdleMechanismWithID(quint32 identifier);
 
-}  // namespace ApplicationIdle
+} // namespace ApplicationIdle

@@ -9,14 +9,14 @@ namespace {
 
 sockaddr_in ipv4Address(in_addr_t hostOrderAddress)
 {
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = 0;
     address.sin_addr.s_addr = htonl(hostOrderAddress);
     return address;
 }
 
-constexpr in_addr_t kLinkLocalNetwork = 0xA9FE0000;  // 169.254.0.0
+constexpr in_addr_t kLinkLocalNetwork = 0xA9FE0000; // 169.254.0.0
 
 std::unique_ptr<CXNetworkReachabilityController> controllerWithTarget(std::unique_ptr<NetworkReachability> target)
 {
@@ -32,7 +32,7 @@ bool isReachable(const std::unique_ptr<CXNetworkReachabilityController>& control
     return controller && controller->status() == 1;
 }
 
-}  // namespace
+} // namespace
 
 qint64 CXNetworkReachabilityController::statusForFlags(quint32 flags)
 {
@@ -46,14 +46,14 @@ qint64 CXNetworkReachabilityController::statusForFlags(quint32 flags)
     return automatic && !(flags & kInterventionRequired) ? 1 : 0;
 }
 
-std::unique_ptr<CXNetworkReachabilityController> CXNetworkReachabilityController::networkReachabilityControllerWithAddress(
-    const sockaddr* address)
+std::unique_ptr<CXNetworkReachabilityController>
+CXNetworkReachabilityController::networkReachabilityControllerWithAddress(const sockaddr* address)
 {
     return controllerWithTarget(NetworkReachability::createWithAddress(address));
 }
 
-std::unique_ptr<CXNetworkReachabilityController> CXNetworkReachabilityController::networkReachabilityControllerWithHostName(
-    const QString& hostName)
+std::unique_ptr<CXNetworkReachabilityController>
+CXNetworkReachabilityController::networkReachabilityControllerWithHostName(const QString& hostName)
 {
     if (hostName.isEmpty())
         return nullptr;
@@ -67,7 +67,8 @@ CXNetworkReachabilityController::networkReachabilityControllerForInternetConnect
     return networkReachabilityControllerWithAddress(reinterpret_cast<const sockaddr*>(&address));
 }
 
-std::unique_ptr<CXNetworkReachabilityController> CXNetworkReachabilityController::networkReachabilityControllerForLocalWiFi()
+std::unique_ptr<CXNetworkReachabilityController>
+CXNetworkReachabilityController::networkReachabilityControllerForLocalWiFi()
 {
     const sockaddr_in address = ipv4Address(kLinkLocalNetwork);
     return networkReachabilityControllerWithAddress(reinterpret_cast<const sockaddr*>(&address));
@@ -88,7 +89,10 @@ bool CXNetworkReachabilityController::checkForInternetConnection()
     return isReachable(networkReachabilityControllerForInternetConnection());
 }
 
-bool CXNetworkReachabilityController::checkForLocalWiFi() { return isReachable(networkReachabilityControllerForLocalWiFi()); }
+bool CXNetworkReachabilityController::checkForLocalWiFi()
+{
+    return isReachable(networkReachabilityControllerForLocalWiFi());
+}
 
 qint64 CXNetworkReachabilityController::status() const
 {
@@ -108,8 +112,8 @@ bool CXNetworkReachabilityController::startNotifier()
         return false;
     // Observers ask the controller for its status themselves; the new flags are not passed on.
     return m_target->schedule([this](quint32) {
-        NotificationCenter::defaultCenter().postNotificationName(kCXNetworkReachabilityControllerChangedNotification,
-                                                                 QVariant::fromValue(this));
+        NotificationCenter::defaultCenter().postNotificationName(
+            kCXNetworkReachabilityControllerChangedNotification, QVariant::fromValue(this));
     });
 }
 

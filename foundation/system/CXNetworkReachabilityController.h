@@ -22,8 +22,7 @@
 inline const QString kCXNetworkReachabilityControllerChangedNotification
     = QStringLiteral("CXNetworkReachabilityControllerChangedNotification");
 
-class CXNetworkReachabilityController
-{
+class CXNetworkReachabilityController {
 public:
     // 1 when the flags say the target is reachable without a connection first being made by
     // hand, else 0; the one rule behind status().

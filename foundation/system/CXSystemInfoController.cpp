@@ -12,73 +12,326 @@
 namespace {
 
 // Indexed by the language number.
-constexpr std::array<std::string_view, CXSystemInfoController::kLanguageCount> kLanguageCodes{
+constexpr std::array<std::string_view, CXSystemInfoController::kLanguageCount> kLanguageCodes {
     // 0
-    "en", "zh-Hant", "ko", "ja", "es", "de", "pt", "it", "zh-Hans", "nl",
+    "en",
+    "zh-Hant",
+    "ko",
+    "ja",
+    "es",
+    "de",
+    "pt",
+    "it",
+    "zh-Hans",
+    "nl",
     // 10
-    "fr", "da", "fi", "nb", "sv", "ru", "pl", "tr", "uk", "ar",
+    "fr",
+    "da",
+    "fi",
+    "nb",
+    "sv",
+    "ru",
+    "pl",
+    "tr",
+    "uk",
+    "ar",
     // 20
-    "hr", "cs", "el", "he", "ro", "sk", "th", "id", "ms", "ca",
+    "hr",
+    "cs",
+    "el",
+    "he",
+    "ro",
+    "sk",
+    "th",
+    "id",
+    "ms",
+    "ca",
     // 30
-    "hu", "vi", "hi",
+    "hu",
+    "vi",
+    "hi",
 };
 
 // Indexed by the region number; the order is the system's own and must not change.
-constexpr std::array<std::string_view, CXSystemInfoController::kLocaleCount> kRegionCodes{
+constexpr std::array<std::string_view, CXSystemInfoController::kLocaleCount> kRegionCodes {
     // 0
-    "BA", "CM", "RW", "SZ", "IL", "PN", "NF", "TZ", "TW", "LI",
+    "BA",
+    "CM",
+    "RW",
+    "SZ",
+    "IL",
+    "PN",
+    "NF",
+    "TZ",
+    "TW",
+    "LI",
     // 10
-    "TH", "IN", "EA", "GF", "001", "TR", "CH", "TG", "NG", "SC",
+    "TH",
+    "IN",
+    "EA",
+    "GF",
+    "001",
+    "TR",
+    "CH",
+    "TG",
+    "NG",
+    "SC",
     // 20
-    "HN", "AG", "KZ", "ET", "MO", "BE", "KH", "MM", "MZ", "GH",
+    "HN",
+    "AG",
+    "KZ",
+    "ET",
+    "MO",
+    "BE",
+    "KH",
+    "MM",
+    "MZ",
+    "GH",
     // 30
-    "EC", "GB", "ME", "MK", "MR", "BM", "AI", "ES", "PR", "ML",
+    "EC",
+    "GB",
+    "ME",
+    "MK",
+    "MR",
+    "BM",
+    "AI",
+    "ES",
+    "PR",
+    "ML",
     // 40
-    "MG", "TL", "LC", "SG", "LV", "US", "PT", "LR", "NL", "CA",
+    "MG",
+    "TL",
+    "LC",
+    "SG",
+    "LV",
+    "US",
+    "PT",
+    "LR",
+    "NL",
+    "CA",
     // 50
-    "UG", "MH", "TO", "ZA", "MA", "KM", "AL", "BJ", "VU", "DE",
+    "UG",
+    "MH",
+    "TO",
+    "ZA",
+    "MA",
+    "KM",
+    "AL",
+    "BJ",
+    "VU",
+    "DE",
     // 60
-    "CD", "RE", "KE", "GL", "TN", "PA", "PL", "NE", "GQ", "GN",
+    "CD",
+    "RE",
+    "KE",
+    "GL",
+    "TN",
+    "PA",
+    "PL",
+    "NE",
+    "GQ",
+    "GN",
     // 70
-    "PW", "NO", "RS", "FR", "ZW", "BO", "AF", "BS", "CX", "ZM",
+    "PW",
+    "NO",
+    "RS",
+    "FR",
+    "ZW",
+    "BO",
+    "AF",
+    "BS",
+    "CX",
+    "ZM",
     // 80
-    "HT", "GP", "GR", "CY", "GT", "HK", "UY", "NR", "PE", "SN",
+    "HT",
+    "GP",
+    "GR",
+    "CY",
+    "GT",
+    "HK",
+    "UY",
+    "NR",
+    "PE",
+    "SN",
     // 90
-    "CZ", "BT", "JO", "CF", "TD", "BW", "AS", "BN", "CN", "AM",
+    "CZ",
+    "BT",
+    "JO",
+    "CF",
+    "TD",
+    "BW",
+    "AS",
+    "BN",
+    "CN",
+    "AM",
     // 100
-    "CG", "MP", "SA", "FI", "LY", "AT", "NA", "NU", "PH", "KI",
+    "CG",
+    "MP",
+    "SA",
+    "FI",
+    "LY",
+    "AT",
+    "NA",
+    "NU",
+    "PH",
+    "KI",
     // 110
-    "JE", "AU", "IR", "UZ", "PF", "IT", "BZ", "KW", "GW", "VC",
+    "JE",
+    "AU",
+    "IR",
+    "UZ",
+    "PF",
+    "IT",
+    "BZ",
+    "KW",
+    "GW",
+    "VC",
     // 120
-    "DJ", "SV", "MS", "ST", "SD", "IQ", "MT", "GE", "SR", "DO",
+    "DJ",
+    "SV",
+    "MS",
+    "ST",
+    "SD",
+    "IQ",
+    "MT",
+    "GE",
+    "SR",
+    "DO",
     // 130
-    "419", "MU", "EE", "IE", "CL", "CV", "CI", "NZ", "KG", "KN",
+    "419",
+    "MU",
+    "EE",
+    "IE",
+    "CL",
+    "CV",
+    "CI",
+    "NZ",
+    "KG",
+    "KN",
     // 140
-    "SJ", "RU", "AX", "VG", "BF", "MW", "LS", "NC", "IS", "FO",
+    "SJ",
+    "RU",
+    "AX",
+    "VG",
+    "BF",
+    "MW",
+    "LS",
+    "NC",
+    "IS",
+    "FO",
     // 150
-    "LT", "QA", "CO", "AZ", "BI", "VI", "MY", "LU", "SY", "JM",
+    "LT",
+    "QA",
+    "CO",
+    "AZ",
+    "BI",
+    "VI",
+    "MY",
+    "LU",
+    "SY",
+    "JM",
     // 160
-    "PM", "MD", "IM", "NI", "SX", "TC", "EG", "MC", "CR", "EH",
+    "PM",
+    "MD",
+    "IM",
+    "NI",
+    "SX",
+    "TC",
+    "EG",
+    "MC",
+    "CR",
+    "EH",
     // 170
-    "GD", "BL", "SB", "PK", "SO", "MF", "WS", "CU", "JP", "IO",
+    "GD",
+    "BL",
+    "SB",
+    "PK",
+    "SO",
+    "MF",
+    "WS",
+    "CU",
+    "JP",
+    "IO",
     // 180
-    "GG", "AO", "RO", "UM", "SE", "KY", "GI", "BR", "TJ", "PY",
+    "GG",
+    "AO",
+    "RO",
+    "UM",
+    "SE",
+    "KY",
+    "GI",
+    "BR",
+    "TJ",
+    "PY",
     // 190
-    "SS", "TK", "LK", "DZ", "AD", "AR", "SK", "SH", "ER", "BQ",
+    "SS",
+    "TK",
+    "LK",
+    "DZ",
+    "AD",
+    "AR",
+    "SK",
+    "SH",
+    "ER",
+    "BQ",
     // 200
-    "SI", "GM", "CW", "HR", "FJ", "BY", "FK", "SL", "BH", "LA",
+    "SI",
+    "GM",
+    "CW",
+    "HR",
+    "FJ",
+    "BY",
+    "FK",
+    "SL",
+    "BH",
+    "LA",
     // 210
-    "NP", "IC", "XK", "HU", "AE", "FM", "KP", "150", "MQ", "VE",
+    "NP",
+    "IC",
+    "XK",
+    "HU",
+    "AE",
+    "FM",
+    "KP",
+    "150",
+    "MQ",
+    "VE",
     // 220
-    "WF", "UA", "TM", "MN", "KR", "DG", "CC", "SM", "TT", "OM",
+    "WF",
+    "UA",
+    "TM",
+    "MN",
+    "KR",
+    "DG",
+    "CC",
+    "SM",
+    "TT",
+    "OM",
     // 230
-    "MX", "GU", "LB", "TV", "AW", "PS", "BB", "PG", "BD", "DK",
+    "MX",
+    "GU",
+    "LB",
+    "TV",
+    "AW",
+    "PS",
+    "BB",
+    "PG",
+    "BD",
+    "DK",
     // 240
-    "YT", "YE", "ID", "GY", "DM", "GA", "VN", "CK", "BG",
+    "YT",
+    "YE",
+    "ID",
+    "GY",
+    "DM",
+    "GA",
+    "VN",
+    "CK",
+    "BG",
 };
 
 static_assert(kRegionCodes[8] == "TW" && kRegionCodes[CXSystemInfoController::kDefaultLocale] == "US"
-              && kRegionCodes[85] == "HK" && kRegionCodes[98] == "CN" && kRegionCodes[248] == "BG");
+    && kRegionCodes[85] == "HK" && kRegionCodes[98] == "CN" && kRegionCodes[248] == "BG");
 
 constexpr qint64 kLanguageTraditionalChinese = 1;
 constexpr qint64 kLanguageSimplifiedChinese = 8;
@@ -115,8 +368,7 @@ QString machineName()
     return QString::fromUtf8(name.machine);
 }
 
-template <size_t N>
-qint64 indexOf(const std::array<std::string_view, N>& table, const QString& code)
+template <size_t N> qint64 indexOf(const std::array<std::string_view, N>& table, const QString& code)
 {
     const QByteArray text = code.toUtf8();
     for (size_t i = 0; i < N; ++i) {
@@ -126,10 +378,10 @@ qint64 indexOf(const std::array<std::string_view, N>& table, const QString& code
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 qint64 CXSystemInfoController::languageWithLocale(const QString& languageCode, const QString& scriptCode,
-                                                  const QString& countryCode, const QString& runningLocalization)
+    const QString& countryCode, const QString& runningLocalization)
 {
     QString text;
     if (!scriptCode.isEmpty() && languageCode == u"zh")
@@ -157,8 +409,8 @@ qint64 CXSystemInfoController::language()
     // platform's Chinese interface languages name theirs; other locales name none, so the
     // application's running localization tells their interface language.
     const QString script = system.language() == QLocale::Chinese ? QLocale::scriptToCode(system.script()) : QString();
-    return languageWithLocale(QLocale::languageToCode(system.language()), script, localeString(),
-                              Bundle::mainBundle().localization());
+    return languageWithLocale(
+        QLocale::languageToCode(system.language()), script, localeString(), Bundle::mainBundle().localization());
 }
 
 QString CXSystemInfoController::stringWithLanguage(qint64 language)
@@ -169,7 +421,10 @@ QString CXSystemInfoController::stringWithLanguage(qint64 language)
     return QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
 }
 
-qint64 CXSystemInfoController::locale() { return localeWithCountryCode(localeString()); }
+qint64 CXSystemInfoController::locale()
+{
+    return localeWithCountryCode(localeString());
+}
 
 QString CXSystemInfoController::localeString()
 {
@@ -177,7 +432,10 @@ QString CXSystemInfoController::localeString()
     return territory == QLocale::AnyTerritory ? QString() : QLocale::territoryToCode(territory);
 }
 
-bool CXSystemInfoController::isLocaleCountryCodeCN() { return localeString() == u"CN"; }
+bool CXSystemInfoController::isLocaleCountryCodeCN()
+{
+    return localeString() == u"CN";
+}
 
 QString CXSystemInfoController::cpuArchitectureName()
 {

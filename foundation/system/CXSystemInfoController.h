@@ -10,8 +10,7 @@
 
 #include <optional>
 
-class CXSystemInfoController
-{
+class CXSystemInfoController {
 public:
     // The number of "US", given for a country code that is missing or not in the region list.
     static constexpr qint64 kDefaultLocale = 45;
@@ -37,8 +36,8 @@ public:
     // script the running localization stands for the language; a language with a script of its
     // own stands as its code. Bare "zh" is told by the country (CN simplified, else traditional);
     // a text outside the table gives 0.
-    static qint64 languageWithLocale(const QString& languageCode, const QString& scriptCode,
-                                     const QString& countryCode, const QString& runningLocalization);
+    static qint64 languageWithLocale(const QString& languageCode, const QString& scriptCode, const QString& countryCode,
+        const QString& runningLocalization);
     // The rule behind locale(): exact, case-sensitive look-up in the region list.
     static qint64 localeWithCountryCode(const QString& countryCode);
 

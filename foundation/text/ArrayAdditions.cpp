@@ -8,4 +8,4 @@ qsizetype indexOfString(const QStringList& array, const QString& string)
     return index < 0 ? kNotFound : index;
 }
 
-}  // namespace ArrayAdditions
+} // namespace ArrayAdditions

@@ -12,4 +12,4 @@ namespace ArrayAdditions {
 // The index of the first element equal to the string; kNotFound when none is.
 qsizetype indexOfString(const QStringList& array, const QString& string);
 
-}  // namespace ArrayAdditions
+} // namespace ArrayAdditions

@@ -45,7 +45,7 @@ char16_t convert(const std::array<char16_t, kTableSize>& forms, char16_t unit)
     return unit >= kFirstIdeograph && unit <= kLastIdeograph ? forms[unit - kFirstIdeograph] : unit;
 }
 
-}  // namespace
+} // namespace
 
 char16_t traditional(char16_t unit)
 {
@@ -57,4 +57,4 @@ char16_t simplified(char16_t unit)
     return convert(kSimplified, unit);
 }
 
-}  // namespace ChineseConversion
+} // namespace ChineseConversion

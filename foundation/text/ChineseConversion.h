@@ -14,7 +14,7 @@ inline constexpr char16_t kLastIdeograph = 0x9FA5;
 char16_t traditional(char16_t unit);
 char16_t simplified(char16_t unit);
 
-}  // namespace ChineseConversion
+} // namespace ChineseConversion
 
 // One row of the generated tables: an ideograph and its other form.
 struct ChineseConversionRow {

@@ -78,7 +78,7 @@ int weekdayOrdinal(const QDate& date)
     return (date.day() - 1) / 7 + 1;
 }
 
-}  // namespace
+} // namespace
 
 QString stringWithFormat(const QDateTime& date, const QString& pattern)
 {
@@ -145,4 +145,4 @@ QString sectionTitleWithDateSeparator(const QDateTime& date, const QString& sepa
     return stringWithFormat(date, separated(QStringLiteral("yyyy.MM"), separator));
 }
 
-}  // namespace DateFormat
+} // namespace DateFormat

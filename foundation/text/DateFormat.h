@@ -32,4 +32,4 @@ QString sectionTitle(const QDateTime& date);
 QString sectionTitleWithDateSeparator(
     const QDateTime& date, const QString& separator, const QDateTime& now = QDateTime::currentDateTime());
 
-}  // namespace DateFormat
+} // namespace DateFormat

@@ -14,7 +14,7 @@ void store(const QStringList& languages)
     settings.sync();
 }
 
-}  // namespace
+} // namespace
 
 void setAppLanguage(const QString& language)
 {
@@ -49,4 +49,4 @@ void fixPrefferedLanguagesWithDefaultLanguage(const QString& language)
         store(*languages);
 }
 
-}  // namespace PreferredLanguageFix
+} // namespace PreferredLanguageFix

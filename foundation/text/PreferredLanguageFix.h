@@ -24,4 +24,4 @@ void fixPrefferedLanguagesWithDefaultLanguage(const QString& language);
 // The list that fixPrefferedLanguagesWithDefaultLanguage() stores for the system's list, or none.
 std::optional<QStringList> fixedPreferredLanguages(const QStringList& systemLanguages, const QString& language);
 
-}  // namespace PreferredLanguageFix
+} // namespace PreferredLanguageFix

@@ -125,7 +125,7 @@ qint64 countExpressionMatches(const QString& text, const QString& pattern, Compa
     return count;
 }
 
-}  // namespace
+} // namespace
 
 qint64 countOccurencesOf(const QString& text, const QString& target, CompareOptions options)
 {
@@ -268,4 +268,4 @@ QString stringWithData(const QByteArray& data)
     return QString::fromLatin1(data.toHex().toUpper());
 }
 
-}  // namespace StringAdditions
+} // namespace StringAdditions

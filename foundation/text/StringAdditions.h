@@ -41,15 +41,15 @@ QString localizedFromTable(const QString& key, const QString& table, const Bundl
 
 // The platform's compare options; countOccurencesOf() honours those marked *.
 enum CompareOption : unsigned {
-    CaseInsensitiveSearch = 1,  // *
-    LiteralSearch = 2,  // * without it, canonically equivalent texts match ("é" and "e\u0301")
+    CaseInsensitiveSearch = 1, // *
+    LiteralSearch = 2, // * without it, canonically equivalent texts match ("é" and "e\u0301")
     BackwardsSearch = 4,
-    AnchoredSearch = 8,  // * only occurrences that follow each other from the start count
+    AnchoredSearch = 8, // * only occurrences that follow each other from the start count
     NumericSearch = 64,
-    DiacriticInsensitiveSearch = 128,  // *
-    WidthInsensitiveSearch = 256,  // *
+    DiacriticInsensitiveSearch = 128, // *
+    WidthInsensitiveSearch = 256, // *
     ForcedOrderingSearch = 512,
-    RegularExpressionSearch = 1024,  // * the target is a regular expression
+    RegularExpressionSearch = 1024, // * the target is a regular expression
 };
 Q_DECLARE_FLAGS(CompareOptions, CompareOption)
 
@@ -64,11 +64,11 @@ QString stringReplacingHtmlSpecialCharacters(const QString& text);
 // Replaces each of \ : * ? " < > | / by "_".
 QString stringReplacingInvlidFileNameCharacters(const QString& text);
 
-bool isCJK(const QString& text);  // a character passes isCJKCharacter()
-bool isThai(const QString& text);  // a character passes isThaiCharacter()
-bool hasKorean(const QString& text);  // a character passes isKoreanCharacter()
-bool hasJapanese(const QString& text);  // a character lies in U+3040..U+30FF
-bool hasInvalidCharacter(const QString& text);  // a character is U+FFFF
+bool isCJK(const QString& text); // a character passes isCJKCharacter()
+bool isThai(const QString& text); // a character passes isThaiCharacter()
+bool hasKorean(const QString& text); // a character passes isKoreanCharacter()
+bool hasJapanese(const QString& text); // a character lies in U+3040..U+30FF
+bool hasInvalidCharacter(const QString& text); // a character is U+FFFF
 
 // The whole text matches the pattern of an e-mail address, a GUID or a web address.
 bool isEmail(const QString& text);
@@ -78,7 +78,7 @@ bool isURL(const QString& text);
 // Option bits of the width conversions.
 enum ShapeOption : unsigned {
     ShapeLettersAndDigits = 1,
-    ShapeSymbols = 2,  // every other unit of the range, and the space
+    ShapeSymbols = 2, // every other unit of the range, and the space
 };
 
 // Full-width to half-width (U+FF01..U+FF5E, and U+3000 for symbols); null for an empty text.
@@ -106,11 +106,11 @@ int unicodeCompare(const QString& a, const QString& b);
 
 // A new lower-case UUID.
 QString GUID();
-QString stringWithPoint(const QPointF& point);  // "(x:%f y:%f)"
-QString stringWithRect(const QRectF& rect);  // "(x:%f y:%f w:%f h:%f)"
-QString stringWithSize(const QSizeF& size);  // "(w:%f h:%f)"
-QString stringWithInteger(qint64 value);  // "%ld"
-QString stringWithData(const QByteArray& data);  // "%02X" per byte, no separator
+QString stringWithPoint(const QPointF& point); // "(x:%f y:%f)"
+QString stringWithRect(const QRectF& rect); // "(x:%f y:%f w:%f h:%f)"
+QString stringWithSize(const QSizeF& size); // "(w:%f h:%f)"
+QString stringWithInteger(qint64 value); // "%ld"
+QString stringWithData(const QByteArray& data); // "%02X" per byte, no separator
 
 // ---- Positions counted in composed characters ----
 
@@ -131,13 +131,13 @@ QString swapedStringFromIndex(const QString& text, qint64 from, qint64 to);
 
 // ---- Tests of one UTF-16 unit ----
 
-bool isAlphabetCharacter(QChar c);  // A-Z, a-z and 1-9 (not 0)
+bool isAlphabetCharacter(QChar c); // A-Z, a-z and 1-9 (not 0)
 bool isCJKCharacter(QChar c);
-bool isThaiCharacter(QChar c);  // U+0E00..U+0E7F
-bool isKoreanCharacter(QChar c);  // Hangul jamo, compatibility jamo and syllables
-bool isInvalidCharacter(QChar c);  // U+FFFF
-bool isSymbolCharacter(QChar c);  // ASCII punctuation and space, CJK and full-width punctuation
+bool isThaiCharacter(QChar c); // U+0E00..U+0E7F
+bool isKoreanCharacter(QChar c); // Hangul jamo, compatibility jamo and syllables
+bool isInvalidCharacter(QChar c); // U+FFFF
+bool isSymbolCharacter(QChar c); // ASCII punctuation and space, CJK and full-width punctuation
 
-}  // namespace StringAdditions
+} // namespace StringAdditions
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(StringAdditions::CompareOptions)

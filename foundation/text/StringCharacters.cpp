@@ -35,15 +35,15 @@ template <typename Convert> QString mapUnits(const QString& text, Convert conver
     return out;
 }
 
-constexpr char16_t kWidthOffset = 0xFEE0;  // from U+0021..U+007E to U+FF01..U+FF5E
-constexpr char16_t kKanaOffset = 0x60;  // from hiragana U+3041..U+3096 to katakana U+30A1..U+30F6
+constexpr char16_t kWidthOffset = 0xFEE0; // from U+0021..U+007E to U+FF01..U+FF5E
+constexpr char16_t kKanaOffset = 0x60; // from hiragana U+3041..U+3096 to katakana U+30A1..U+30F6
 
 bool isAsciiLetterOrDigit(char16_t u)
 {
     return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
-}  // namespace
+} // namespace
 
 bool isAlphabetCharacter(QChar c)
 {
@@ -153,4 +153,4 @@ QString katakanaString(const QString& text)
     return mapUnits(text, [](char16_t u) { return u >= 0x3041 && u <= 0x3096 ? char16_t(u + kKanaOffset) : u; });
 }
 
-}  // namespace StringAdditions
+} // namespace StringAdditions

@@ -30,7 +30,7 @@ QString rangeText(const Range& range)
     return StringFormat::format(QStringLiteral("{%ld, %ld}"), range.location, range.length);
 }
 
-}  // namespace
+} // namespace
 
 qint64 characterCount(const QString& text)
 {
@@ -96,4 +96,4 @@ QString swapedStringFromIndex(const QString& text, qint64 from, qint64 to)
     return out;
 }
 
-}  // namespace StringAdditions
+} // namespace StringAdditions

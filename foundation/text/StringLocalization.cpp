@@ -19,7 +19,7 @@ UserDefinedLanguage& userDefinedLanguage()
     return instance;
 }
 
-}  // namespace
+} // namespace
 
 namespace StringLocalization {
 
@@ -34,7 +34,7 @@ std::optional<QString> fromLanguageFolder(const QString& key, const QString& lan
     return bundle->localizedStringForKey(key, QString(), table);
 }
 
-}  // namespace StringLocalization
+} // namespace StringLocalization
 
 namespace StringAdditions {
 
@@ -68,4 +68,4 @@ QString localizedFromTable(const QString& key, const QString& table, const Bundl
     return bundle.localizedStringForKey(key, QString(), table);
 }
 
-}  // namespace StringAdditions
+} // namespace StringAdditions

@@ -13,4 +13,4 @@ namespace StringLocalization {
 // or the bundle has no such folder.
 std::optional<QString> fromLanguageFolder(const QString& key, const QString& language, const QString& table);
 
-}  // namespace StringLocalization
+} // namespace StringLocalization

@@ -31,7 +31,7 @@ QString languageFolderForPenLanguage(qint32 penLanguage)
     }
 }
 
-}  // namespace
+} // namespace
 
 QString localizedStringForLanguage(const QString& key, qint32 penLanguage)
 {
@@ -45,4 +45,4 @@ QString localizedStringForResourceName(const QString& key, const QString& resour
     return Bundle::mainBundle().localizedStringForKey(key, QString(), kTable);
 }
 
-}  // namespace StringLorimel
+} // namespace StringLorimel

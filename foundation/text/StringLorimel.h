@@ -19,4 +19,4 @@ QString localizedStringForLanguage(const QString& key, qint32 penLanguage);
 // the main bundle in the system's language when the name is empty or the bundle lacks the folder.
 QString localizedStringForResourceName(const QString& key, const QString& resourceName);
 
-}  // namespace StringLorimel
+} // namespace StringLorimel

@@ -5,9 +5,10 @@
 namespace {
 constexpr int kSpokes = 12;
 constexpr int kStepMilliseconds = 80;
-}  // namespace
+} // namespace
 
-BusySpinner::BusySpinner(QWidget* parent) : QWidget(parent)
+BusySpinner::BusySpinner(QWidget* parent)
+    : QWidget(parent)
 {
     connect(&m_timer, &QTimer::timeout, this, [this] {
         m_step = (m_step + 1) % kSpokes;
@@ -15,9 +16,15 @@ BusySpinner::BusySpinner(QWidget* parent) : QWidget(parent)
     });
 }
 
-void BusySpinner::startAnimation() { m_timer.start(kStepMilliseconds); }
+void BusySpinner::startAnimation()
+{
+    m_timer.start(kStepMilliseconds);
+}
 
-void BusySpinner::stopAnimation() { m_timer.stop(); }
+void BusySpinner::stopAnimation()
+{
+    m_timer.stop();
+}
 
 void BusySpinner::paintEvent(QPaintEvent*)
 {

@@ -6,8 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class BusySpinner : public QWidget
-{
+class BusySpinner : public QWidget {
     Q_OBJECT
 
 public:

@@ -27,8 +27,9 @@ void applyTitleStyle(QAbstractButton* button)
     if (alignment.isValid()) {
         const auto flags = static_cast<Qt::Alignment>(alignment.toInt());
         rules += QStringLiteral("text-align: %1;")
-                     .arg(flags & Qt::AlignLeft ? QStringLiteral("left")
-                          : flags & Qt::AlignRight ? QStringLiteral("right") : QStringLiteral("center"));
+                     .arg(flags & Qt::AlignLeft       ? QStringLiteral("left")
+                             : flags & Qt::AlignRight ? QStringLiteral("right")
+                                                      : QStringLiteral("center"));
     }
     sheet = QStringLiteral("%1 { %2 }").arg(base, rules);
     if (alternate.isValid())
@@ -38,7 +39,7 @@ void applyTitleStyle(QAbstractButton* button)
 
 const char kParagraphStyle[] = "TextFieldAdditions_paragraphStyle";
 
-}  // namespace
+} // namespace
 
 namespace ButtonFontSize {
 
@@ -69,7 +70,7 @@ void sizeToFitByRightSideFixedWithMinWidth(QAbstractButton* button, int minWidth
     button->setGeometry(right - width, button->y(), width, fitting.height());
 }
 
-}  // namespace ButtonFontSize
+} // namespace ButtonFontSize
 
 namespace PopUpButtonAdditions {
 
@@ -87,7 +88,7 @@ void dynamicSizingForFittingContent(QComboBox* popUp)
     popUp->resize(static_cast<int>(std::floor(size.width())), static_cast<int>(std::floor(size.height())));
 }
 
-}  // namespace PopUpButtonAdditions
+} // namespace PopUpButtonAdditions
 
 namespace ProgressIndicatorAdditions {
 
@@ -101,14 +102,14 @@ void setIndicatorColor(QWidget* indicator, const QColor& color)
     indicator->setPalette(colours);
 }
 
-}  // namespace ProgressIndicatorAdditions
+} // namespace ProgressIndicatorAdditions
 
 namespace TextFieldAdditions {
 
 QString numberingPrefixWithString(const QString& text)
 {
-    static const QRegularExpression numbering(QStringLiteral("^(?:[0-9]+. |[-]+ )"),
-                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression numbering(
+        QStringLiteral("^(?:[0-9]+. |[-]+ )"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = numbering.match(text);
     return match.hasMatch() ? match.captured(0) : QString();
 }
@@ -147,4 +148,4 @@ QSize sizeOfNumberingTextWithMaxWidth(const QLabel* field, double maxWidth)
     return QSize(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())));
 }
 
-}  // namespace TextFieldAdditions
+} // namespace TextFieldAdditions

@@ -19,7 +19,7 @@ void setTitleAlignment(QAbstractButton* button, Qt::Alignment alignment);
 // Fits the content, widens to at least the minimum and keeps the right edge where it was.
 void sizeToFitByRightSideFixedWithMinWidth(QAbstractButton* button, int minWidth);
 
-}  // namespace ButtonFontSize
+} // namespace ButtonFontSize
 
 namespace PopUpButtonAdditions {
 
@@ -27,14 +27,14 @@ namespace PopUpButtonAdditions {
 // the height of "Temp" without a title.
 void dynamicSizingForFittingContent(QComboBox* popUp);
 
-}  // namespace PopUpButtonAdditions
+} // namespace PopUpButtonAdditions
 
 namespace ProgressIndicatorAdditions {
 
 // Tints the indicator; nothing for a colour that is not valid.
 void setIndicatorColor(QWidget* indicator, const QColor& color);
 
-}  // namespace ProgressIndicatorAdditions
+} // namespace ProgressIndicatorAdditions
 
 namespace TextFieldAdditions {
 
@@ -45,4 +45,4 @@ void setNumberingText(QLabel* field, const QString& text, double leftInset, doub
 // The size the field's text needs within the width, rounded up; zero for empty text.
 QSize sizeOfNumberingTextWithMaxWidth(const QLabel* field, double maxWidth);
 
-}  // namespace TextFieldAdditions
+} // namespace TextFieldAdditions

@@ -16,10 +16,13 @@ namespace {
 const char kStateName[] = "ViewBusyState";
 
 // The values the overlay hangs on a view: a child object, so they die with the view.
-class BusyState : public QObject
-{
+class BusyState : public QObject {
 public:
-    explicit BusyState(QWidget* view) : QObject(view) { setObjectName(QString::fromLatin1(kStateName)); }
+    explicit BusyState(QWidget* view)
+        : QObject(view)
+    {
+        setObjectName(QString::fromLatin1(kStateName));
+    }
 
     QRecursiveMutex lock;
     quint64 count = 0;
@@ -31,10 +34,10 @@ public:
 
 // The overlay: takes every mouse press so that nothing beneath is clicked, and follows the view's
 // size.
-class BusyOverlay : public QWidget
-{
+class BusyOverlay : public QWidget {
 public:
-    explicit BusyOverlay(QWidget* view) : QWidget(view)
+    explicit BusyOverlay(QWidget* view)
+        : QWidget(view)
     {
         view->installEventFilter(this);
         setAutoFillBackground(true);
@@ -75,7 +78,7 @@ void removeOverlay(BusyState& state)
     state.overlay = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 namespace ViewBusy {
 
@@ -200,4 +203,4 @@ void setBusyMessageLabel(QWidget* view, QLabel* label)
     state.label = label;
 }
 
-}  // namespace ViewBusy
+} // namespace ViewBusy

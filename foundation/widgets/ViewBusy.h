@@ -27,4 +27,4 @@ void setBusyView(QWidget* view, QWidget* overlay);
 QLabel* busyMessageLabel(QWidget* view);
 void setBusyMessageLabel(QWidget* view, QLabel* label);
 
-}  // namespace ViewBusy
+} // namespace ViewBusy

@@ -1,14 +1,14 @@
 #include "ocr/entry/LayoutTextRecognition.h"
 
-#include "ocr/dispatch/LineResults.h"
-#include "ocr/dispatch/RecognitionParams.h"
-#include "ocr/image/PageTree.h"
-#include "ocr/image/PageTreeCopy.h"
 #include "ocr/core/LineRecognitionStages.h"
 #include "ocr/core/ModeOptions.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrResultCodes.h"
 #include "ocr/core/OrientationNeutral.h"
+#include "ocr/dispatch/LineResults.h"
+#include "ocr/dispatch/RecognitionParams.h"
+#include "ocr/image/PageTree.h"
+#include "ocr/image/PageTreeCopy.h"
 
 #include <algorithm>
 #include <memory>

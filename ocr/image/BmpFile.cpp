@@ -1,7 +1,7 @@
 #include "ocr/image/BmpFile.h"
 
-#include "ocr/image/EngineBitmaps.h"
 #include "ocr/core/ByteReader.h"
+#include "ocr/image/EngineBitmaps.h"
 
 #include <array>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "ocr/image/PackedDib.h"
 
-#include "ocr/image/EngineBitmaps.h"
 #include "ocr/core/OcrCharResult.h"
+#include "ocr/image/EngineBitmaps.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -73,7 +73,7 @@ bool isPlainName(const QString& name)
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\');
 }
 
-}  // namespace
+} // namespace
 
 Bundle::Bundle(const QString& path)
     : m_path(path)

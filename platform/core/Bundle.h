@@ -74,6 +74,6 @@ private:
 
     const QString m_path;
     mutable QMutex m_mutex;
-    mutable std::optional<Languages> m_languages;  // guarded by m_mutex; set once
-    mutable QHash<QString, QHash<QString, QString>> m_tables;  // by table file path; guarded by m_mutex
+    mutable std::optional<Languages> m_languages; // guarded by m_mutex; set once
+    mutable QHash<QString, QHash<QString, QString>> m_tables; // by table file path; guarded by m_mutex
 };

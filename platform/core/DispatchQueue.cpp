@@ -34,7 +34,7 @@ QCoreApplication* applicationOrWarn()
     return application;
 }
 
-}  // namespace
+} // namespace
 
 namespace MainQueue {
 
@@ -60,7 +60,7 @@ void sync(const std::function<void()>& block)
         QMetaObject::invokeMethod(application, block, Qt::BlockingQueuedConnection);
 }
 
-}  // namespace MainQueue
+} // namespace MainQueue
 
 namespace GlobalQueue {
 
@@ -69,5 +69,4 @@ void async(std::function<void()> block)
     globalPool().start(std::move(block));
 }
 
-}  // namespace GlobalQueue
-
+} // namespace GlobalQueue

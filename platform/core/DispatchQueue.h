@@ -19,11 +19,11 @@ void async(std::function<void()> block);
 // the main thread is waiting for (a queue's waitUntilAllOperationsAreFinished) deadlocks.
 void sync(const std::function<void()>& block);
 
-}  // namespace MainQueue
+} // namespace MainQueue
 
 namespace GlobalQueue {
 
 // Runs the block on a background thread of the shared pool.
 void async(std::function<void()> block);
 
-}  // namespace GlobalQueue
+} // namespace GlobalQueue

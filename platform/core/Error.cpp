@@ -24,7 +24,8 @@ QString Error::localizedDescription() const
 
 QString Error::description() const
 {
-    QString text = QStringLiteral("Error Domain=%1 Code=%2 \"%3\"").arg(m_domain).arg(m_code).arg(localizedDescription());
+    QString text
+        = QStringLiteral("Error Domain=%1 Code=%2 \"%3\"").arg(m_domain).arg(m_code).arg(localizedDescription());
     if (m_userInfo.isEmpty())
         return text;
     QStringList entries;

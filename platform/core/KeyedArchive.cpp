@@ -180,7 +180,8 @@ public:
     std::optional<Object> readArchive()
     {
         char magic[sizeof kMagic] = {};
-        if (m_stream.readRawData(magic, sizeof magic) != sizeof magic || !std::equal(std::begin(magic), std::end(magic), std::begin(kMagic)))
+        if (m_stream.readRawData(magic, sizeof magic) != sizeof magic
+            || !std::equal(std::begin(magic), std::end(magic), std::begin(kMagic)))
             return fail(QStringLiteral("The data is not a keyed archive"));
         quint16 version = 0;
         m_stream >> version;
@@ -273,8 +274,7 @@ private:
         return Object {std::move(*className), std::move(*fields)};
     }
 
-    template <typename T>
-    std::optional<QVariant> readNumber()
+    template <typename T> std::optional<QVariant> readNumber()
     {
         T number {};
         m_stream >> number;
@@ -367,7 +367,7 @@ private:
     QString m_error;
 };
 
-}  // namespace
+} // namespace
 
 std::optional<QByteArray> archivedData(const Object& root, QString* errorMessage)
 {
@@ -390,4 +390,4 @@ std::optional<Object> unarchivedObject(const QByteArray& data, QString* errorMes
     return root;
 }
 
-}  // namespace KeyedArchive
+} // namespace KeyedArchive

@@ -38,6 +38,6 @@ std::optional<QByteArray> archivedData(const Object& root, QString* errorMessage
 // The object archived in data; empty when data is not a well-formed archive of this format.
 std::optional<Object> unarchivedObject(const QByteArray& data, QString* errorMessage = nullptr);
 
-}  // namespace KeyedArchive
+} // namespace KeyedArchive
 
 Q_DECLARE_METATYPE(KeyedArchive::Object)

@@ -13,7 +13,7 @@ struct NotificationCenter::Registration {
 };
 
 struct NotificationCenter::Observers {
-    std::mutex mutex;  // guards list
+    std::mutex mutex; // guards list
     std::vector<std::shared_ptr<Registration>> list;
 };
 
@@ -65,7 +65,7 @@ void NotificationCenter::postNotificationName(const QString& name, const QVarian
 }
 
 NotificationObserver::NotificationObserver(std::weak_ptr<NotificationCenter::Observers> observers,
-                                           std::shared_ptr<NotificationCenter::Registration> registration)
+    std::shared_ptr<NotificationCenter::Registration> registration)
     : m_observers(std::move(observers))
     , m_registration(std::move(registration))
 {

@@ -17,7 +17,7 @@
 
 struct Notification {
     QString name;
-    QVariant object;  // the sender or the posted value; empty when none
+    QVariant object; // the sender or the posted value; empty when none
     QVariantMap userInfo;
 };
 
@@ -66,7 +66,7 @@ public:
 private:
     friend class NotificationCenter;
     NotificationObserver(std::weak_ptr<NotificationCenter::Observers> observers,
-                         std::shared_ptr<NotificationCenter::Registration> registration);
+        std::shared_ptr<NotificationCenter::Registration> registration);
 
     std::weak_ptr<NotificationCenter::Observers> m_observers;
     std::shared_ptr<NotificationCenter::Registration> m_registration;

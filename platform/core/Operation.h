@@ -51,7 +51,7 @@ private:
 
     Block m_block;
     std::atomic<bool> m_cancelled {false};
-    mutable std::mutex m_mutex;  // guards m_state, m_enqueued and m_associated
+    mutable std::mutex m_mutex; // guards m_state, m_enqueued and m_associated
     std::condition_variable m_finished;
     State m_state = State::Waiting;
     bool m_enqueued = false;

@@ -9,7 +9,7 @@ namespace {
 // may block, as the platform's queues allow.
 constexpr int kUnlimitedThreadCount = 64;
 
-}  // namespace
+} // namespace
 
 OperationQueue::OperationQueue(int maxConcurrentOperationCount)
     : m_maxConcurrentOperationCount(maxConcurrentOperationCount)

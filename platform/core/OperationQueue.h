@@ -23,7 +23,7 @@
 
 class OperationQueue {
 public:
-    static constexpr int kDefaultMaxConcurrentOperationCount = -1;  // as many as the queue's threads allow
+    static constexpr int kDefaultMaxConcurrentOperationCount = -1; // as many as the queue's threads allow
 
     explicit OperationQueue(int maxConcurrentOperationCount = kDefaultMaxConcurrentOperationCount);
     ~OperationQueue();
@@ -54,7 +54,7 @@ private:
     void operationFinished(const OperationPtr& operation);
     int runLimitLocked() const;
 
-    mutable std::mutex m_mutex;  // guards everything below but m_threads
+    mutable std::mutex m_mutex; // guards everything below but m_threads
     std::condition_variable m_idle;
     QString m_name;
     int m_maxConcurrentOperationCount;

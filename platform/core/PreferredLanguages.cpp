@@ -29,4 +29,4 @@ QStringList forApplication()
     return own.isEmpty() ? system() : own;
 }
 
-}  // namespace PreferredLanguages
+} // namespace PreferredLanguages

@@ -20,4 +20,4 @@ QStringList system();
 // The application's own list when it keeps one, else the system's.
 QStringList forApplication();
 
-}  // namespace PreferredLanguages
+} // namespace PreferredLanguages

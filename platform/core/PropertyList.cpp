@@ -137,7 +137,7 @@ bool writeValue(QXmlStreamWriter& xml, const QVariant& value)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::optional<QVariant> fromXml(const QByteArray& bytes)
 {
@@ -187,4 +187,4 @@ bool writeFileAtomically(const QString& path, const QVariant& value)
     return file.commit();
 }
 
-}  // namespace PropertyList
+} // namespace PropertyList

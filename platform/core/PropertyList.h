@@ -22,4 +22,4 @@ std::optional<QVariant> readFile(const QString& path);
 // Writes through a temporary file that replaces the old one only when complete.
 bool writeFileAtomically(const QString& path, const QVariant& value);
 
-}  // namespace PropertyList
+} // namespace PropertyList

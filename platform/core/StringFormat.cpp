@@ -8,7 +8,7 @@ namespace {
 struct Placeholder {
     QString flags;
     QString width;
-    QString precision;  // with its leading '.', or empty
+    QString precision; // with its leading '.', or empty
     QString length;
     QChar conversion;
 };
@@ -124,7 +124,7 @@ QString render(const Placeholder& p, const QVariant& value)
     }
 }
 
-}  // namespace
+} // namespace
 
 QString formatWithArguments(const QString& format, const QVariantList& arguments)
 {
@@ -159,4 +159,4 @@ QString formatWithArguments(const QString& format, const QVariantList& arguments
     return out;
 }
 
-}  // namespace StringFormat
+} // namespace StringFormat

@@ -19,8 +19,7 @@ namespace StringFormat {
 
 QString formatWithArguments(const QString& format, const QVariantList& arguments);
 
-template <typename T>
-QVariant toArgument(const T& value)
+template <typename T> QVariant toArgument(const T& value)
 {
     if constexpr (std::is_same_v<T, bool>) {
         return QVariant(value);
@@ -39,10 +38,9 @@ QVariant toArgument(const T& value)
     }
 }
 
-template <typename... Args>
-QString format(const QString& format, const Args&... args)
+template <typename... Args> QString format(const QString& format, const Args&... args)
 {
-    return formatWithArguments(format, QVariantList{toArgument(args)...});
+    return formatWithArguments(format, QVariantList {toArgument(args)...});
 }
 
-}  // namespace StringFormat
+} // namespace StringFormat

@@ -167,7 +167,7 @@ private:
             --m_at;
             return readNumber(8, 3);
         }
-        return c;  // \" \' \\ and any other character stand for themselves
+        return c; // \" \' \\ and any other character stand for themselves
     }
 
     QChar readNumber(int base, int maxDigits)
@@ -184,7 +184,7 @@ private:
     qsizetype m_errorAt = 0;
 };
 
-}  // namespace
+} // namespace
 
 Table parse(const QByteArray& bytes)
 {
@@ -200,4 +200,4 @@ Table parse(const QByteArray& bytes)
     return table;
 }
 
-}  // namespace StringsFile
+} // namespace StringsFile

@@ -18,10 +18,10 @@ namespace StringsFile {
 
 struct Table {
     QHash<QString, QString> entries;
-    QString error;  // empty when the whole table was read
-    int errorLine = 0;  // 1-based line of the error, 0 without an error
+    QString error; // empty when the whole table was read
+    int errorLine = 0; // 1-based line of the error, 0 without an error
 };
 
 Table parse(const QByteArray& bytes);
 
-}  // namespace StringsFile
+} // namespace StringsFile

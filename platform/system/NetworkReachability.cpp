@@ -44,17 +44,17 @@ std::optional<quint32> flagsForAddress(const sockaddr_storage& address)
 
 std::optional<quint32> flagsForName(const QByteArray& name)
 {
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* results = nullptr;
     if (::getaddrinfo(name.constData(), nullptr, &hints, &results) != 0)
-        return 0;  // a name that does not resolve cannot be reached
+        return 0; // a name that does not resolve cannot be reached
     std::optional<quint32> flags;
     for (const addrinfo* entry = results; entry; entry = entry->ai_next) {
         if (entry->ai_addrlen > sizeof(sockaddr_storage))
             continue;
-        sockaddr_storage address{};
+        sockaddr_storage address {};
         std::memcpy(&address, entry->ai_addr, entry->ai_addrlen);
         const std::optional<quint32> entryFlags = flagsForAddress(address);
         if (entryFlags)
@@ -66,7 +66,7 @@ std::optional<quint32> flagsForName(const QByteArray& name)
     return flags;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<NetworkReachability> NetworkReachability::createWithAddress(const sockaddr* address)
 {
@@ -80,7 +80,7 @@ std::unique_ptr<NetworkReachability> NetworkReachability::createWithAddress(cons
     else
         return nullptr;
     std::unique_ptr<NetworkReachability> target(new NetworkReachability);
-    sockaddr_storage storage{};
+    sockaddr_storage storage {};
     std::memcpy(&storage, address, size);
     target->m_address = storage;
     return target;
@@ -95,7 +95,10 @@ std::unique_ptr<NetworkReachability> NetworkReachability::createWithName(const Q
     return target;
 }
 
-NetworkReachability::~NetworkReachability() { unschedule(); }
+NetworkReachability::~NetworkReachability()
+{
+    unschedule();
+}
 
 std::optional<quint32> NetworkReachability::flags() const
 {
@@ -136,4 +139,7 @@ void NetworkReachability::setFlagsProvider(FlagsProvider flagsProvider)
     provider() = std::move(flagsProvider);
 }
 
-void NetworkReachability::announceChange() { NetworkReachabilityWatcher::reevaluateAll(); }
+void NetworkReachability::announceChange()
+{
+    NetworkReachabilityWatcher::reevaluateAll();
+}

@@ -30,10 +30,9 @@ constexpr quint32 kConnectionRequired = 0x4;
 constexpr quint32 kConnectionOnTraffic = 0x8;
 constexpr quint32 kInterventionRequired = 0x10;
 constexpr quint32 kConnectionOnDemand = 0x20;
-}  // namespace NetworkReachabilityFlag
+} // namespace NetworkReachabilityFlag
 
-class NetworkReachability
-{
+class NetworkReachability {
 public:
     using Callback = std::function<void(quint32 flags)>;
     using FlagsProvider = std::function<std::optional<quint32>(const NetworkReachability& target)>;
@@ -73,5 +72,5 @@ private:
 
     std::optional<sockaddr_storage> m_address;
     QByteArray m_hostName;
-    NetworkReachabilityWatcher* m_watcher = nullptr;  // owned; lives on the scheduling thread
+    NetworkReachabilityWatcher* m_watcher = nullptr; // owned; lives on the scheduling thread
 };

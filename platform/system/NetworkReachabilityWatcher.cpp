@@ -32,7 +32,7 @@ int openAnnouncementSocket()
     const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
     if (fd < 0)
         return -1;
-    sockaddr_nl local{};
+    sockaddr_nl local {};
     local.nl_family = AF_NETLINK;
     local.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
@@ -42,10 +42,10 @@ int openAnnouncementSocket()
     return fd;
 }
 
-}  // namespace
+} // namespace
 
-NetworkReachabilityWatcher* NetworkReachabilityWatcher::create(const NetworkReachability& target,
-                                                               NetworkReachability::Callback callback)
+NetworkReachabilityWatcher* NetworkReachabilityWatcher::create(
+    const NetworkReachability& target, NetworkReachability::Callback callback)
 {
     const int fd = openAnnouncementSocket();
     if (fd < 0)
@@ -53,8 +53,8 @@ NetworkReachabilityWatcher* NetworkReachabilityWatcher::create(const NetworkReac
     return new NetworkReachabilityWatcher(fd, target, std::move(callback));
 }
 
-NetworkReachabilityWatcher::NetworkReachabilityWatcher(int socket, const NetworkReachability& target,
-                                                       NetworkReachability::Callback callback)
+NetworkReachabilityWatcher::NetworkReachabilityWatcher(
+    int socket, const NetworkReachability& target, NetworkReachability::Callback callback)
     : m_socket(socket)
     , m_notifier(new QSocketNotifier(socket, QSocketNotifier::Read, this))
     , m_target(&target)
@@ -102,9 +102,8 @@ void NetworkReachabilityWatcher::reevaluateAll()
 void NetworkReachabilityWatcher::drainAnnouncements()
 {
     // What changed does not matter: one burst of announcements gives one fresh reading.
-    std::array<char, 8192> buffer{};
-    while (m_socket >= 0 && ::recv(m_socket, buffer.data(), buffer.size(), 0) > 0) {
-    }
+    std::array<char, 8192> buffer {};
+    while (m_socket >= 0 && ::recv(m_socket, buffer.data(), buffer.size(), 0) > 0) { }
     reevaluate();
 }
 

@@ -11,13 +11,13 @@
 
 class QSocketNotifier;
 
-class NetworkReachabilityWatcher : public QObject
-{
+class NetworkReachabilityWatcher : public QObject {
     Q_OBJECT
 
 public:
     // Null when the kernel's announcements cannot be received.
-    static NetworkReachabilityWatcher* create(const NetworkReachability& target, NetworkReachability::Callback callback);
+    static NetworkReachabilityWatcher* create(
+        const NetworkReachability& target, NetworkReachability::Callback callback);
     ~NetworkReachabilityWatcher() override;
 
     // Stops watching at once and deletes the watcher from its event loop, so that a callback that
@@ -36,7 +36,7 @@ private:
 
     int m_socket;
     QSocketNotifier* m_notifier;
-    const NetworkReachability* m_target;  // null once disposed
+    const NetworkReachability* m_target; // null once disposed
     NetworkReachability::Callback m_callback;
     std::optional<quint32> m_lastFlags;
 };

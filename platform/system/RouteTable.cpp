@@ -14,10 +14,12 @@ namespace RouteTable {
 namespace {
 
 // Closes the netlink socket however the exchange ends.
-class NetlinkSocket
-{
+class NetlinkSocket {
 public:
-    NetlinkSocket() : m_fd(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE)) {}
+    NetlinkSocket()
+        : m_fd(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE))
+    {
+    }
     ~NetlinkSocket()
     {
         if (m_fd >= 0)
@@ -41,14 +43,17 @@ constexpr __u32 kSequence = 1;
 
 bool sendRequest(int fd, RouteRequest& request)
 {
-    sockaddr_nl kernel{};
+    sockaddr_nl kernel {};
     kernel.nl_family = AF_NETLINK;
-    const ssize_t sent = ::sendto(fd, &request, request.header.nlmsg_len, 0, reinterpret_cast<sockaddr*>(&kernel),
-                                  sizeof kernel);
+    const ssize_t sent
+        = ::sendto(fd, &request, request.header.nlmsg_len, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel);
     return sent == static_cast<ssize_t>(request.header.nlmsg_len);
 }
 
-bool forwards(const rtmsg& route) { return route.rtm_type == RTN_UNICAST || route.rtm_type == RTN_LOCAL; }
+bool forwards(const rtmsg& route)
+{
+    return route.rtm_type == RTN_UNICAST || route.rtm_type == RTN_LOCAL;
+}
 
 // The route's table: the attribute when present, since the header field holds only 8 bits.
 __u32 tableOf(const nlmsghdr* message, const rtmsg* route)
@@ -66,10 +71,9 @@ __u32 tableOf(const nlmsghdr* message, const rtmsg* route)
 
 // Reads replies until the request is answered. The visitor sees every route message and answers
 // true to stop early; an error reply answers its errno.
-template <typename Visitor>
-std::optional<int> readReplies(int fd, Visitor&& visit)
+template <typename Visitor> std::optional<int> readReplies(int fd, Visitor&& visit)
 {
-    alignas(nlmsghdr) std::array<char, 16384> buffer{};
+    alignas(nlmsghdr) std::array<char, 16384> buffer {};
     for (;;) {
         const ssize_t received = ::recv(fd, buffer.data(), buffer.size(), 0);
         if (received < 0 && errno == EINTR)
@@ -95,14 +99,14 @@ std::optional<int> readReplies(int fd, Visitor&& visit)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::optional<bool> hasDefaultRoute()
 {
     NetlinkSocket socket;
     if (socket.fd() < 0)
         return std::nullopt;
-    RouteRequest request{};
+    RouteRequest request {};
     request.header.nlmsg_len = NLMSG_LENGTH(sizeof(rtmsg));
     request.header.nlmsg_type = RTM_GETROUTE;
     request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
@@ -137,7 +141,7 @@ std::optional<bool> isRoutable(const sockaddr_storage& address)
     NetlinkSocket socket;
     if (socket.fd() < 0)
         return std::nullopt;
-    RouteRequest request{};
+    RouteRequest request {};
     auto* destination = reinterpret_cast<rtattr*>(request.attributes.data());
     destination->rta_type = RTA_DST;
     destination->rta_len = static_cast<unsigned short>(RTA_LENGTH(size));
@@ -161,4 +165,4 @@ std::optional<bool> isRoutable(const sockaddr_storage& address)
     return *result == 0 && routable;
 }
 
-}  // namespace RouteTable
+} // namespace RouteTable

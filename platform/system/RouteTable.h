@@ -16,4 +16,4 @@ std::optional<bool> hasDefaultRoute();
 // "ip route get" does); unreachable, blackhole and prohibit routes answer false.
 std::optional<bool> isRoutable(const sockaddr_storage& address);
 
-}  // namespace RouteTable
+} // namespace RouteTable

@@ -14,18 +14,17 @@
 
 struct ScreenWindowInfo {
     quint64 windowNumber = 0;
-    qint64 ownerPID = 0;  // 0 when the window does not say
-    QString ownerName;    // the owner's executable name; empty when unknown
-    QString name;         // the window's title
-    QRect bounds;         // on the screen, origin top left
+    qint64 ownerPID = 0; // 0 when the window does not say
+    QString ownerName; // the owner's executable name; empty when unknown
+    QString name; // the window's title
+    QRect bounds; // on the screen, origin top left
 };
 
-class ScreenCapture
-{
+class ScreenCapture {
 public:
     enum class WindowListOption {
-        OnScreenOnly,            // every window on screen
-        OnScreenBelowWindow,     // the windows below the given one
+        OnScreenOnly, // every window on screen
+        OnScreenBelowWindow, // the windows below the given one
     };
 
     // The X11 back end when a display can be opened, else the "not available" one.

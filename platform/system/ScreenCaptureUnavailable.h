@@ -3,8 +3,7 @@
 #include "platform/system/ScreenCapture.h"
 
 // The back end of a session without a display system we can capture.
-class ScreenCaptureUnavailable final : public ScreenCapture
-{
+class ScreenCaptureUnavailable final : public ScreenCapture {
 public:
     bool isAvailable() const override { return false; }
     QRect mainScreenFrame() const override { return {}; }

@@ -10,7 +10,10 @@
 
 namespace {
 
-Display* display(void* handle) { return static_cast<Display*>(handle); }
+Display* display(void* handle)
+{
+    return static_cast<Display*>(handle);
+}
 
 struct XFreer {
     void operator()(void* data) const
@@ -34,7 +37,8 @@ std::vector<unsigned long> cardinalProperty(Display* x, Window window, const cha
     unsigned char* raw = nullptr;
     const Atom property = XInternAtom(x, name, True);
     if (property == None
-        || XGetWindowProperty(x, window, property, 0, 1 << 16, False, type, &actualType, &format, &count, &remaining, &raw)
+        || XGetWindowProperty(
+               x, window, property, 0, 1 << 16, False, type, &actualType, &format, &count, &remaining, &raw)
             != Success)
         return {};
     std::unique_ptr<unsigned char, XFreer> data(raw);
@@ -75,7 +79,7 @@ QString executableName(qint64 pid)
     return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath().section(u'/', -1);
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<ScreenCaptureX11> ScreenCaptureX11::open()
 {
@@ -85,7 +89,10 @@ std::unique_ptr<ScreenCaptureX11> ScreenCaptureX11::open()
     return std::unique_ptr<ScreenCaptureX11>(new ScreenCaptureX11(x));
 }
 
-ScreenCaptureX11::~ScreenCaptureX11() { XCloseDisplay(display(m_display)); }
+ScreenCaptureX11::~ScreenCaptureX11()
+{
+    XCloseDisplay(display(m_display));
+}
 
 QRect ScreenCaptureX11::mainScreenFrame() const
 {
@@ -101,7 +108,7 @@ QImage ScreenCaptureX11::capture(const QRect& rect, WindowListOption, quint64) c
         return {};
     Display* x = display(m_display);
     XImage* raw = XGetImage(x, DefaultRootWindow(x), area.x(), area.y(), static_cast<unsigned>(area.width()),
-                            static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
+        static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
     if (!raw)
         return {};
     std::unique_ptr<XImage, XImageDestroyer> image(raw);
@@ -137,7 +144,7 @@ QList<ScreenWindowInfo> ScreenCaptureX11::windowList() const
     QList<ScreenWindowInfo> windows;
     for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
         const auto window = static_cast<Window>(*it);
-        XWindowAttributes attributes{};
+        XWindowAttributes attributes {};
         if (!XGetWindowAttributes(x, window, &attributes) || attributes.map_state != IsViewable)
             continue;
         int rootX = 0;

@@ -36,14 +36,14 @@ Result failed(int code)
 {
     char message[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, message, sizeof message);
-    return Result{QImage(), code, QString::fromUtf8(message)};
+    return Result {QImage(), code, QString::fromUtf8(message)};
 }
 
 QImage toImage(const AVFrame& frame)
 {
     std::unique_ptr<SwsContext, ScaleFreer> scale(
         sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width, frame.height,
-                       AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+            AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!scale)
         return {};
     QImage image(frame.width, frame.height, QImage::Format_RGBA8888);
@@ -59,14 +59,15 @@ QImage toImage(const AVFrame& frame)
 // The clockwise turn the stream asks for on display, in degrees.
 double displayRotation(const AVStream& stream)
 {
-    const auto* matrix = reinterpret_cast<const int32_t*>(av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+    const auto* matrix
+        = reinterpret_cast<const int32_t*>(av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
     if (!matrix)
         return 0;
     const double rotation = -av_display_rotation_get(matrix);
     return std::isnan(rotation) ? 0 : rotation;
 }
 
-}  // namespace
+} // namespace
 
 Result firstFrame(const QString& path)
 {
@@ -122,7 +123,7 @@ Result firstFrame(const QString& path)
     const double rotation = displayRotation(stream);
     if (rotation != 0)
         image = image.transformed(QTransform().rotate(rotation));
-    return Result{image, 0, QString()};
+    return Result {image, 0, QString()};
 }
 
-}  // namespace VideoFrameGrabber
+} // namespace VideoFrameGrabber

@@ -8,12 +8,12 @@
 namespace VideoFrameGrabber {
 
 struct Result {
-    QImage image;     // null on failure
-    int code = 0;     // the decoder's negative error code on failure
-    QString failure;  // the decoder's message on failure
+    QImage image; // null on failure
+    int code = 0; // the decoder's negative error code on failure
+    QString failure; // the decoder's message on failure
 };
 
 // The first frame of the video at the path with the stream's display rotation applied.
 Result firstFrame(const QString& path);
 
-}  // namespace VideoFrameGrabber
+} // namespace VideoFrameGrabber

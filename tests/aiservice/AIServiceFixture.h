@@ -44,15 +44,14 @@ protected:
     }
 
     AIServicePeer peer;
-    std::atomic<bool> online{true};
+    std::atomic<bool> online {true};
 };
 
 // A completion's outcome, filled on whichever thread it runs.
-template <class Reply>
-struct Outcome {
-    std::atomic<bool> done{false};
-    std::atomic<bool> onMainThread{false};
-    Reply reply{};
+template <class Reply> struct Outcome {
+    std::atomic<bool> done {false};
+    std::atomic<bool> onMainThread {false};
+    Reply reply {};
     ErrorPtr error;
 
     auto handler()
@@ -64,14 +63,16 @@ struct Outcome {
             done = true;
         };
     }
-    bool wait() { return spinEventLoopUntil([this] { return done.load(); }, 30000); }
+    bool wait()
+    {
+        return spinEventLoopUntil([this] { return done.load(); }, 30000);
+    }
 };
 
 // Runs a blocking call on a thread of its own while the main loop turns, as the waiting calls need.
-template <class Call>
-void runOffMainThread(Call call)
+template <class Call> void runOffMainThread(Call call)
 {
-    std::atomic<bool> finished{false};
+    std::atomic<bool> finished {false};
     std::thread worker([&] {
         call();
         finished = true;

@@ -23,14 +23,18 @@ QJsonObject decodedPart(const QString& part)
 bool verifies(const QString& token, const QString& key)
 {
     const QStringList parts = token.split(u'.');
-    const QByteArray expected = QMessageAuthenticationCode::hash((parts[0] + u'.' + parts[1]).toUtf8(), key.toUtf8(),
-                                                                 QCryptographicHash::Sha256);
+    const QByteArray expected = QMessageAuthenticationCode::hash(
+        (parts[0] + u'.' + parts[1]).toUtf8(), key.toUtf8(), QCryptographicHash::Sha256);
     return QByteArray::fromBase64(parts[2].toLatin1(), QByteArray::Base64UrlEncoding) == expected;
 }
 
 class AccessTokenTest : public ::testing::Test {
 protected:
-    void TearDown() override { CXAIAsistantPreferenceController::sharedInstance().removeValueWithKey(CXAIAsistantPreferenceController::kKeyTokenSigningKey); }
+    void TearDown() override
+    {
+        CXAIAsistantPreferenceController::sharedInstance().removeValueWithKey(
+            CXAIAsistantPreferenceController::kKeyTokenSigningKey);
+    }
 
     CXAIAsistantRestDataController controller;
 };
@@ -46,7 +50,7 @@ TEST_F(AccessTokenTest, IsACompactHS256TokenThatVerifiesWithTheKey)
     EXPECT_EQ(parts[2].size(), 43);
     EXPECT_TRUE(verifies(token, CXAIAsistantPreferenceController::kDefaultTokenSigningKey));
     EXPECT_FALSE(verifies(token, QStringLiteral("another key")));
-    EXPECT_EQ(decodedPart(parts[0]), (QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}}));
+    EXPECT_EQ(decodedPart(parts[0]), (QJsonObject {{"alg", "HS256"}, {"typ", "JWT"}}));
 
     const QJsonObject claims = decodedPart(parts[1]);
     EXPECT_EQ(claims.value("userId").toString(), QString());
@@ -78,15 +82,15 @@ TEST_F(AccessTokenTest, IsKeptUntilTheUserChangesOrItRunsOut)
     controller.restClientController().setAccessToken(expired);
     const QString renewed = controller.jwtToken();
     EXPECT_NE(renewed, expired);
-    EXPECT_GT(decodedPart(renewed.split(u'.')[1]).value("exp").toString().toLongLong(),
-              QDateTime::currentSecsSinceEpoch());
+    EXPECT_GT(
+        decodedPart(renewed.split(u'.')[1]).value("exp").toString().toLongLong(), QDateTime::currentSecsSinceEpoch());
 }
 
 TEST_F(AccessTokenTest, SigningKeyIsASetting)
 {
     CXAIAsistantPreferenceController::setTokenSigningKey(QStringLiteral("OperatorKey0123456789"));
     EXPECT_TRUE(verifies(controller.createJwtToken(CXAIAsistantPreferenceController::tokenSigningKey()),
-                         QStringLiteral("OperatorKey0123456789")));
+        QStringLiteral("OperatorKey0123456789")));
 }
 
 TEST_F(AccessTokenTest, ThreadsAskingAtOnceGetOneToken)
@@ -109,4 +113,4 @@ TEST(JsonWebToken, ClaimsOfSomethingElseAreNone)
     EXPECT_EQ(JsonWebToken::base64UrlEncode(QByteArray("\xfb\xff", 2)), QStringLiteral("-_8"));
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "aiservice/AIAsistantTitleKeys.h"
 #include "aiservice/CXAIAsistantPreferenceController.h"
+#include "aiservice/AIAsistantTitleKeys.h"
 #include "aiservice/CXAIAsistantRestDataController.h"
 #include "foundation/system/CXSystemInfoController.h"
 
@@ -46,10 +46,10 @@ TEST_F(PreferencesTest, PerTaskKeysFollowTheRegion)
 
     // An entry of the other region group is not read.
     const QString otherRegion = Prefs::localeKeyForRegion(CXSystemInfoController::locale() == 85 ? 45 : 85);
-    Prefs::sharedInstance().setDictionaryValue(QVariantMap{{Prefs::kInfoQuestion, QStringLiteral("elsewhere")}},
-                                               otherRegion + QStringLiteral("-3"));
-    Prefs::rewriteParametersWithCompletion([](const QString& question, const QString&, const QString&,
-                                              const QString&, const QString&) { EXPECT_TRUE(question.isNull()); });
+    Prefs::sharedInstance().setDictionaryValue(
+        QVariantMap {{Prefs::kInfoQuestion, QStringLiteral("elsewhere")}}, otherRegion + QStringLiteral("-3"));
+    Prefs::rewriteParametersWithCompletion([](const QString& question, const QString&, const QString&, const QString&,
+                                               const QString&) { EXPECT_TRUE(question.isNull()); });
 }
 
 TEST_F(PreferencesTest, NothingSavedReadsAsTheFirstTitles)
@@ -73,36 +73,36 @@ TEST_F(PreferencesTest, SavedTasksReadBackAsTitles)
     const QString polite = localizedTitle(QStringLiteral("MLS_SincereGratitude"));
     const QString longTerm = localizedTitle(QStringLiteral("MLS_LongTerm"));
     Prefs::saveWriteEmailByAIWithSenderName(QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Thank him"),
-                                            QStringLiteral("colleague"), polite, english, longTerm);
+        QStringLiteral("colleague"), polite, english, longTerm);
     const QVariantMap stored = Prefs::sharedInstance().dictionaryValueWithKey(Prefs::dictionaryKeyWithMode(0)).toMap();
     EXPECT_EQ(stored.value(Prefs::kInfoStyle).toLongLong(), 4);
     EXPECT_EQ(stored.value(Prefs::kInfoOutputLanguage).toLongLong(), 3);
     bool called = false;
-    Prefs::writeEmailParametersWithCompletion([&](const QString& sender, const QString& receiver,
-                                                  const QString& relationship, const QString& question,
-                                                  const QString& style, const QString& language,
-                                                  const QString& length) {
-        called = true;
-        EXPECT_EQ(QStringList({sender, receiver, relationship, question}),
-                  QStringList({"Ann", "Bob", "colleague", "Thank him"}));
-        EXPECT_EQ(style, polite);
-        EXPECT_EQ(language, english);
-        EXPECT_EQ(length, longTerm);
-    });
+    Prefs::writeEmailParametersWithCompletion(
+        [&](const QString& sender, const QString& receiver, const QString& relationship, const QString& question,
+            const QString& style, const QString& language, const QString& length) {
+            called = true;
+            EXPECT_EQ(QStringList({sender, receiver, relationship, question}),
+                QStringList({"Ann", "Bob", "colleague", "Thank him"}));
+            EXPECT_EQ(style, polite);
+            EXPECT_EQ(language, english);
+            EXPECT_EQ(length, longTerm);
+        });
     EXPECT_TRUE(called);
 
     Prefs::saveSummaryByAIWithUserInput(QStringLiteral("text"), english, localizedTitle(QStringLiteral("MLS_List")));
-    Prefs::summaryParametersWithCompletion([&](const QString& question, const QString& language, const QString& format) {
-        EXPECT_EQ(question, QStringLiteral("text"));
-        EXPECT_EQ(language, english);
-        EXPECT_EQ(format, localizedTitle(QStringLiteral("MLS_List")));
-    });
+    Prefs::summaryParametersWithCompletion(
+        [&](const QString& question, const QString& language, const QString& format) {
+            EXPECT_EQ(question, QStringLiteral("text"));
+            EXPECT_EQ(language, english);
+            EXPECT_EQ(format, localizedTitle(QStringLiteral("MLS_List")));
+        });
 }
 
 TEST_F(PreferencesTest, ATitleOutsideItsListReadsAsTheFirstTitle)
 {
-    Prefs::saveArticleByAIWithUserInput(QStringLiteral("q"), QStringLiteral("Klingon"), QStringLiteral("huge"),
-                                        QStringLiteral("no style"));
+    Prefs::saveArticleByAIWithUserInput(
+        QStringLiteral("q"), QStringLiteral("Klingon"), QStringLiteral("huge"), QStringLiteral("no style"));
     const QVariantMap stored = Prefs::sharedInstance().dictionaryValueWithKey(Prefs::dictionaryKeyWithMode(1)).toMap();
     EXPECT_EQ(stored.value(Prefs::kInfoStyle).toLongLong(), Prefs::kNotFound);
     Prefs::articleParametersWithCompletion(
@@ -111,14 +111,14 @@ TEST_F(PreferencesTest, ATitleOutsideItsListReadsAsTheFirstTitle)
             EXPECT_EQ(length, localizedTitle(QStringLiteral("MLS_ShortTerm")));
             EXPECT_EQ(style, localizedTitle(QStringLiteral("MLS_ImaginationAndCreativity")));
         });
-    Prefs::saveRewriteByAIWithUserInput(QStringLiteral("q"), QStringLiteral("?"), QString(), QStringLiteral("?"),
-                                        QStringLiteral("nobody"));
-    Prefs::rewriteParametersWithCompletion([](const QString&, const QString&, const QString& tip, const QString&,
-                                              const QString& audience) {
-        EXPECT_EQ(tip, QStringLiteral(""));
-        EXPECT_FALSE(tip.isNull());
-        EXPECT_EQ(audience, QStringLiteral(""));
-    });
+    Prefs::saveRewriteByAIWithUserInput(
+        QStringLiteral("q"), QStringLiteral("?"), QString(), QStringLiteral("?"), QStringLiteral("nobody"));
+    Prefs::rewriteParametersWithCompletion(
+        [](const QString&, const QString&, const QString& tip, const QString&, const QString& audience) {
+            EXPECT_EQ(tip, QStringLiteral(""));
+            EXPECT_FALSE(tip.isNull());
+            EXPECT_EQ(audience, QStringLiteral(""));
+        });
 }
 
 TEST(ServiceValueWords, TitlesMapToTheServiceValues)
@@ -132,13 +132,15 @@ TEST(ServiceValueWords, TitlesMapToTheServiceValues)
     EXPECT_EQ(Data::aiEmailStyleForLocalizedTitle(QStringLiteral("?")), QStringLiteral("Formal"));
     EXPECT_EQ(Data::aiRewriteAudienceForLocalizedTitle(title("MLS_Child")), QStringLiteral("Children"));
     EXPECT_EQ(Data::aiRewriteAudienceForLocalizedTitle(title("MLS_GeneralPublic")), QStringLiteral("General"));
-    EXPECT_EQ(Data::publishArticleStyleForLocalizedTitle(title("MLS_ClassicalAndLiterary")), QStringLiteral("Classical"));
+    EXPECT_EQ(
+        Data::publishArticleStyleForLocalizedTitle(title("MLS_ClassicalAndLiterary")), QStringLiteral("Classical"));
     EXPECT_EQ(Data::contentLengthForLocalizedTitle(title("MLS_MediumTerm")), QStringLiteral("Middle"));
     EXPECT_EQ(Data::contentLengthForLocalizedTitle(title("MLS_ShortTerm")), QStringLiteral("Short"));
     EXPECT_EQ(Data::languageTitleForLocalizedTitle(title("MLS_ChineseHong")), QStringLiteral("zh_hk"));
     EXPECT_EQ(Data::languageTitleForLocalizedTitle(title("MLS_Swedish")), QStringLiteral("sv"));
     EXPECT_EQ(Data::languageTitleForLocalizedTitle(QStringLiteral("Elvish")), QStringLiteral("en"));
-    EXPECT_EQ(Data::replyDifficultyTitleForLocalizedTitle(title("MLS_ModeratelyDifficult")), QStringLiteral("Advanced"));
+    EXPECT_EQ(
+        Data::replyDifficultyTitleForLocalizedTitle(title("MLS_ModeratelyDifficult")), QStringLiteral("Advanced"));
     EXPECT_EQ(Data::summaryTitleForLocalizedTitle(title("MLS_Keypoints")), QStringLiteral("KeyPoint"));
     EXPECT_EQ(Data::summaryTitleForLocalizedTitle(QString()), QStringLiteral("Summary"));
 }
@@ -153,8 +155,7 @@ TEST(AIAsistantTitleKeys, ListsKeepTheirOrder)
     EXPECT_EQ(outputLanguageKeys().first(), QStringLiteral("MLS_ChineseTraditional"));
     // Every key has a text of its own in the table.
     for (const QStringList& keys : {styleKeysWithMode(0), styleKeysWithMode(1), styleKeysWithMode(3),
-                                    contentLengthKeys(), outputLanguageKeys(), replyDifficultyKeys(), audienceKeys(),
-                                    summaryFormatKeys()}) {
+             contentLengthKeys(), outputLanguageKeys(), replyDifficultyKeys(), audienceKeys(), summaryFormatKeys()}) {
         for (const QString& key : keys)
             EXPECT_NE(localizedTitle(key), key);
     }
@@ -174,4 +175,4 @@ TEST(AIAsistantTitleKeys, EveryTitleGivesItsOwnValueWord)
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
 #include "aiservice/CXAIAsistantRestClientController.h"
-#include "foundation/storage/CXLogController.h"
 #include "foundation/errors/ErrorCustom.h"
+#include "foundation/storage/CXLogController.h"
 #include "tests/aiservice/AIServiceFixture.h"
 
 #include <QTemporaryDir>
@@ -11,7 +11,7 @@ using Controller = CXAIAsistantRestClientController;
 
 class RestClientControllerTest : public AIServiceFixture {
 protected:
-    Controller controller{peer.baseURL().toString()};
+    Controller controller {peer.baseURL().toString()};
 };
 
 TEST_F(RestClientControllerTest, TaskCallsFetchTheTestTokenOnlyWithoutOne)
@@ -22,12 +22,14 @@ TEST_F(RestClientControllerTest, TaskCallsFetchTheTestTokenOnlyWithoutOne)
     EXPECT_FALSE(error);
     EXPECT_EQ(controller.accessToken(), QString::fromUtf8(AIServicePeer::kTestToken));
     EXPECT_EQ(requestsTo(AIServicePeer::kProofreadPath).value(0).header("Authorization"),
-              "Bearer " + AIServicePeer::kTestToken);
+        "Bearer " + AIServicePeer::kTestToken);
 
     peer.http().clearRequests();
     controller.setAccessToken(QStringLiteral("held"));
-    runOffMainThread([&] { reply = controller.summarizeUserInput(QStringLiteral("t"), QStringLiteral("en"),
-                                                                 QStringLiteral("List"), &error); });
+    runOffMainThread([&] {
+        reply
+            = controller.summarizeUserInput(QStringLiteral("t"), QStringLiteral("en"), QStringLiteral("List"), &error);
+    });
     EXPECT_TRUE(requestsTo(AIServicePeer::kTokenPath).isEmpty());
     EXPECT_EQ(requestsTo(AIServicePeer::kSummarizePath).value(0).header("Authorization"), "Bearer held");
 }
@@ -37,9 +39,10 @@ TEST_F(RestClientControllerTest, NoTokenAtAllIsCode3WithTheFetchError)
     peer.script("POST", AIServicePeer::kTokenPath, PeerReply::text("", 200));
     QString reply;
     ErrorPtr error;
-    runOffMainThread([&] { reply = controller.askQuestionWithUserInput(QStringLiteral("q"), QStringLiteral("en"),
-                                                                       QStringLiteral("Kids"), QStringLiteral("Short"),
-                                                                       &error); });
+    runOffMainThread([&] {
+        reply = controller.askQuestionWithUserInput(
+            QStringLiteral("q"), QStringLiteral("en"), QStringLiteral("Kids"), QStringLiteral("Short"), &error);
+    });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->domain(), Controller::kDomain);
     EXPECT_EQ(error->code(), 3);
@@ -69,10 +72,11 @@ TEST_F(RestClientControllerTest, ErrorDomainIsTheServiceBodyWhenItIsJson)
 {
     const auto withBody = [](const QString& text) {
         return std::make_shared<const Error>(NSURLErrorDomain, -1011,
-                                             QVariantMap{{RestError::NSLocalizedRecoverySuggestionErrorKey, text},
-                                                         {NSLocalizedDescriptionKey, QStringLiteral("shown")}});
+            QVariantMap {{RestError::NSLocalizedRecoverySuggestionErrorKey, text},
+                {NSLocalizedDescriptionKey, QStringLiteral("shown")}});
     };
-    EXPECT_EQ(Controller::errorDomainMessageForError(withBody(QStringLiteral("{\"a\":1}"))), QStringLiteral("{\"a\":1}"));
+    EXPECT_EQ(
+        Controller::errorDomainMessageForError(withBody(QStringLiteral("{\"a\":1}"))), QStringLiteral("{\"a\":1}"));
     EXPECT_EQ(Controller::errorDomainMessageForError(withBody(QStringLiteral("[1]"))), QStringLiteral("shown"));
     EXPECT_EQ(Controller::errorDomainMessageForError(withBody(QStringLiteral("Bad gateway"))), QStringLiteral("shown"));
 }
@@ -106,4 +110,4 @@ TEST_F(RestClientControllerTest, SessionStateAndTheFailureLog)
     EXPECT_TRUE(written.contains("(cost time:"));
 }
 
-}  // namespace
+} // namespace

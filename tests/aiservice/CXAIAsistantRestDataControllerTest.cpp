@@ -69,20 +69,20 @@ TEST_F(DataControllerTest, ProofreadingSendsTheTaskWithTheTokenAndGetsTheStream)
     ASSERT_FALSE(outcome.error) << outcome.error->description().toStdString();
     EXPECT_FALSE(outcome.onMainThread);
     EXPECT_EQ(CXAIParseResultViewModel::parseEventStream(outcome.reply),
-              (QStringList{QStringLiteral("Hi"), QStringLiteral(" there")}));
+        (QStringList {QStringLiteral("Hi"), QStringLiteral(" there")}));
 
     const PeerRequest sent = requestsTo(AIServicePeer::kProofreadPath).value(0);
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.header("Authorization"), "Bearer " + controller->jwtToken().toUtf8());
     EXPECT_EQ(sent.header("Accept"), "text/plain");
-    EXPECT_EQ(body(sent), (QJsonObject{{"userInput", "Helo wrld"}, {"language", "en"}}));
+    EXPECT_EQ(body(sent), (QJsonObject {{"userInput", "Helo wrld"}, {"language", "en"}}));
     EXPECT_TRUE(requestsTo(AIServicePeer::kTokenPath).isEmpty());
 }
 
 TEST_F(DataControllerTest, ABurstSendsTheRunningAndTheNewestAndCancelsTheOthers)
 {
     peer.script("POST", AIServicePeer::kProofreadPath,
-                AIServicePeer::delayed(AIServicePeer::streamReply({{200, QStringLiteral("first")}}), 800));
+        AIServicePeer::delayed(AIServicePeer::streamReply({{200, QStringLiteral("first")}}), 800));
     Outcome<QString> running, second, third, newest;
     controller->proofreadArticle(QStringLiteral("1"), QStringLiteral("en"), running.handler());
     ASSERT_TRUE(peer.http().waitForRequests(1, 10000));
@@ -93,7 +93,7 @@ TEST_F(DataControllerTest, ABurstSendsTheRunningAndTheNewestAndCancelsTheOthers)
     ASSERT_TRUE(running.done && second.done && third.done);
 
     EXPECT_FALSE(running.error);
-    EXPECT_EQ(CXAIParseResultViewModel::parseEventStream(running.reply), QStringList{QStringLiteral("first")});
+    EXPECT_EQ(CXAIParseResultViewModel::parseEventStream(running.reply), QStringList {QStringLiteral("first")});
     for (const Outcome<QString>* cancelled : {&second, &third}) {
         ASSERT_TRUE(cancelled->error);
         EXPECT_EQ(cancelled->error->code(), 0);
@@ -149,8 +149,8 @@ TEST_F(DataControllerTest, WithoutInternetNothingIsSent)
     ASSERT_TRUE(translation.error);
     EXPECT_EQ(translation.error->code(), 9);
     EXPECT_EQ(translation.error->localizedFailureReason(),
-              Bundle::mainBundle().localizedStringForKey(QStringLiteral("MLS_FailedToConnectInternet"), QString(),
-                                                         QStringLiteral("CXAIAsistantFlowController")));
+        Bundle::mainBundle().localizedStringForKey(
+            QStringLiteral("MLS_FailedToConnectInternet"), QString(), QStringLiteral("CXAIAsistantFlowController")));
     EXPECT_NE(translation.error->localizedFailureReason(), QStringLiteral("MLS_FailedToConnectInternet"));
 
     Outcome<std::shared_ptr<TQVersionResponse>> version;
@@ -166,7 +166,7 @@ TEST_F(DataControllerTest, ARefusedRoomCarriesTheHttpStatusAndTheServiceBody)
     peer.script("POST", AIServicePeer::kRoomPath, PeerReply::json(refusal, 403));
     Outcome<std::shared_ptr<TQTChatInfoResponse>> outcome;
     controller->createRoomWithCreateChatAction(QStringLiteral("New"), QStringLiteral("Ann"), QStringLiteral("en"),
-                                               {QStringLiteral("en")}, 5, outcome.handler());
+        {QStringLiteral("en")}, 5, outcome.handler());
     ASSERT_TRUE(outcome.wait());
     EXPECT_FALSE(outcome.reply);
     ASSERT_TRUE(outcome.error);
@@ -180,15 +180,16 @@ TEST_F(DataControllerTest, ARefusedRoomCarriesTheHttpStatusAndTheServiceBody)
 TEST_F(DataControllerTest, RoomCallsMapTheirRepliesAndDropTheirMappings)
 {
     Outcome<std::shared_ptr<TQTChatInfoResponse>> created, first, second;
-    controller->createRoomWithCreateChatAction(QStringLiteral("None"), QString(), QStringLiteral("en"),
-                                               {QStringLiteral("en")}, 3, created.handler());
+    controller->createRoomWithCreateChatAction(
+        QStringLiteral("None"), QString(), QStringLiteral("en"), {QStringLiteral("en")}, 3, created.handler());
     ASSERT_TRUE(created.wait());
-    ASSERT_TRUE(created.reply && created.reply->data) << (created.error ? created.error->description().toStdString() : "");
+    ASSERT_TRUE(created.reply && created.reply->data)
+        << (created.error ? created.error->description().toStdString() : "");
     EXPECT_EQ(created.reply->data->ID, QStringLiteral("room-1"));
     // A missing display name goes out as no member at all.
     EXPECT_EQ(body(requestsTo(AIServicePeer::kRoomPath).value(0)),
-              (QJsonObject{{"createTChatAction", "None"}, {"hostLanguage", "en"}, {"supportedLanguages", QJsonArray{"en"}},
-                           {"userLimit", 3}}));
+        (QJsonObject {{"createTChatAction", "None"}, {"hostLanguage", "en"}, {"supportedLanguages", QJsonArray {"en"}},
+            {"userLimit", 3}}));
 
     controller->roomInfosWithId(QStringLiteral("a"), first.handler());
     ASSERT_TRUE(first.wait());
@@ -199,7 +200,7 @@ TEST_F(DataControllerTest, RoomCallsMapTheirRepliesAndDropTheirMappings)
     EXPECT_EQ(second.reply->data->ID, QStringLiteral("b/../c"));
     EXPECT_EQ(peer.http().requests().last().path, "/lorimel/api/tchat/b%2F..%2Fc");
     for (const RestResponseDescriptor& descriptor :
-         controller->restClientController().rgRestClient()->jsonObjectManager()->responseDescriptors())
+        controller->restClientController().rgRestClient()->jsonObjectManager()->responseDescriptors())
         EXPECT_FALSE(descriptor.pathPattern.startsWith(QStringLiteral("api/tchat/")));
 
     Outcome<std::shared_ptr<TQStringResponse>> deleted;
@@ -212,8 +213,8 @@ TEST_F(DataControllerTest, RoomCallsMapTheirRepliesAndDropTheirMappings)
 TEST_F(DataControllerTest, IncompleteNewRoomFailsBeforeAnyRequest)
 {
     Outcome<std::shared_ptr<TQTChatInfoResponse>> outcome;
-    controller->createRoomWithCreateChatAction(QStringLiteral("New"), QString(), QStringLiteral("en"),
-                                               {QStringLiteral("en")}, 3, outcome.handler());
+    controller->createRoomWithCreateChatAction(
+        QStringLiteral("New"), QString(), QStringLiteral("en"), {QStringLiteral("en")}, 3, outcome.handler());
     ASSERT_TRUE(outcome.wait());
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->code(), 2);
@@ -230,7 +231,7 @@ TEST_F(DataControllerTest, TranslationAndVersionRepliesAreRecords)
     EXPECT_EQ(translation.reply->data, QStringLiteral("translated"));
     EXPECT_EQ(translation.reply->status, 200);
     const PeerRequest sent = requestsTo(AIServicePeer::kTranslatePath).value(0);
-    EXPECT_EQ(body(sent), (QJsonObject{{"userInput", "hello"}, {"targetLanguage", "ja"}}));
+    EXPECT_EQ(body(sent), (QJsonObject {{"userInput", "hello"}, {"targetLanguage", "ja"}}));
     EXPECT_TRUE(sent.header("Authorization").startsWith("Bearer "));
 
     controller->setUserId(QString());
@@ -255,7 +256,7 @@ TEST_F(DataControllerTest, TaskFailuresKeepTheTransportError)
     EXPECT_EQ(ErrorCustom::statusCodeForAIAsistant(failed.error), 502);
 
     peer.script("POST", AIServicePeer::kProofreadPath,
-                AIServicePeer::streamReply({{500, QStringLiteral("The model is busy")}}));
+        AIServicePeer::streamReply({{500, QStringLiteral("The model is busy")}}));
     Outcome<QString> streamed;
     controller->proofreadArticle(QStringLiteral("t"), QStringLiteral("en"), streamed.handler());
     ASSERT_TRUE(streamed.wait());
@@ -266,7 +267,7 @@ TEST_F(DataControllerTest, TaskFailuresKeepTheTransportError)
     EXPECT_EQ(streamError->localizedFailureReason(), QStringLiteral("The model is busy"));
 
     peer.script("POST", AIServicePeer::kProofreadPath,
-                AIServicePeer::cutStreamReply({{200, QStringLiteral("Hi")}, {200, QStringLiteral(" there")}}));
+        AIServicePeer::cutStreamReply({{200, QStringLiteral("Hi")}, {200, QStringLiteral(" there")}}));
     Outcome<QString> cut;
     controller->proofreadArticle(QStringLiteral("t"), QStringLiteral("en"), cut.handler());
     ASSERT_TRUE(cut.wait());
@@ -279,7 +280,7 @@ TEST_F(DataControllerTest, WaitsEndAtTheirLimit)
 {
     controller->restClientController().setWaitTimeLimit(0.3);
     peer.script("POST", AIServicePeer::kProofreadPath,
-                AIServicePeer::delayed(AIServicePeer::streamReply({{200, QStringLiteral("late")}}), 3000));
+        AIServicePeer::delayed(AIServicePeer::streamReply({{200, QStringLiteral("late")}}), 3000));
     Outcome<QString> outcome;
     controller->proofreadArticle(QStringLiteral("t"), QStringLiteral("en"), outcome.handler());
     ASSERT_TRUE(outcome.wait());
@@ -292,15 +293,15 @@ TEST_F(DataControllerTest, TextCallsSendWhatTheCallerGives)
 {
     Outcome<QString> rewrite, test, email;
     controller->rewriteUserInput(QStringLiteral("x"), QStringLiteral("en"), QStringLiteral("shorter"), QString(),
-                                 QStringLiteral("General"), rewrite.handler());
+        QStringLiteral("General"), rewrite.handler());
     ASSERT_TRUE(rewrite.wait());
     EXPECT_EQ(body(requestsTo(AIServicePeer::kRewritePath).value(0)),
-              (QJsonObject{{"userInput", "x"}, {"language", "en"}, {"advice", "shorter"}, {"style", ""},
-                           {"audience", "General"}}));
+        (QJsonObject {
+            {"userInput", "x"}, {"language", "en"}, {"advice", "shorter"}, {"style", ""}, {"audience", "General"}}));
 
     controller->createEmailWithUserInput(QStringLiteral("u"), QStringLiteral("en"), QStringLiteral("Ann"),
-                                         QStringLiteral("Bob"), QStringLiteral("friend"), QStringLiteral("Polite"),
-                                         QStringLiteral("Short"), email.handler());
+        QStringLiteral("Bob"), QStringLiteral("friend"), QStringLiteral("Polite"), QStringLiteral("Short"),
+        email.handler());
     ASSERT_TRUE(email.wait());
     EXPECT_EQ(body(requestsTo(AIServicePeer::kCreateEmailPath).value(0)).size(), 7);
 
@@ -311,7 +312,7 @@ TEST_F(DataControllerTest, TextCallsSendWhatTheCallerGives)
     EXPECT_TRUE(test.reply.isEmpty());
     EXPECT_FALSE(test.reply.isNull());
     const PeerRequest sent = requestsTo(AIServicePeer::kTestPath).value(0);
-    EXPECT_EQ(body(sent), (QJsonObject{{"message", "ping"}}));
+    EXPECT_EQ(body(sent), (QJsonObject {{"message", "ping"}}));
     EXPECT_TRUE(sent.header("Authorization").isNull());
 }
 
@@ -326,22 +327,22 @@ TEST_F(DataControllerTest, ChangingTheServiceURL)
 
     const auto client = controller->restClientController().rgRestClient();
     Outcome<ErrorPtr> sameURL;
-    controller->changeURLAddress(peer.baseURL().toString().toUpper(),
-                                 [&](const ErrorPtr& error) { sameURL.handler()(error, error); });
+    controller->changeURLAddress(
+        peer.baseURL().toString().toUpper(), [&](const ErrorPtr& error) { sameURL.handler()(error, error); });
     ASSERT_TRUE(sameURL.wait());
     EXPECT_FALSE(sameURL.error);
     EXPECT_EQ(controller->restClientController().rgRestClient(), client);
 
     Outcome<ErrorPtr> moved;
     controller->changeURLAddress(QStringLiteral("https://AI.Example.INVALID/lorimel"),
-                                 [&](const ErrorPtr& error) { moved.handler()(error, error); });
+        [&](const ErrorPtr& error) { moved.handler()(error, error); });
     ASSERT_TRUE(moved.wait());
     EXPECT_FALSE(moved.error);
     const auto replaced = controller->restClientController().rgRestClient();
     EXPECT_NE(replaced, client);
     EXPECT_EQ(replaced->jsonObjectManager()->baseURL().toString(QUrl::FullyEncoded),
-              QStringLiteral("https://ai.example.invalid/lorimel"));
+        QStringLiteral("https://ai.example.invalid/lorimel"));
     EXPECT_EQ(replaced->timeOutInterval(), 30.0);
 }
 
-}  // namespace
+} // namespace

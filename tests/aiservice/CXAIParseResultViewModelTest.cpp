@@ -16,7 +16,7 @@ TEST(CXAIParseResultViewModel, PiecesOfAGoodStreamKeepTheirBlanks)
 {
     const QString text = stream({{200, QStringLiteral("Hi")}, {200, QStringLiteral(" there")}});
     EXPECT_FALSE(errorForEventStream(text));
-    EXPECT_EQ(parseEventStream(text), (QStringList{QStringLiteral("Hi"), QStringLiteral(" there")}));
+    EXPECT_EQ(parseEventStream(text), (QStringList {QStringLiteral("Hi"), QStringLiteral(" there")}));
 }
 
 TEST(CXAIParseResultViewModel, AnErrorEventIsCode3WithItsMessage)
@@ -36,15 +36,15 @@ TEST(CXAIParseResultViewModel, GrammarCases)
     const struct {
         const char* name;
         const char* text;
-        const char* error;  // nullptr: no error
+        const char* error; // nullptr: no error
         QStringList pieces;
     } cases[] = {
         {"NoStatus", "data: {\"message\":\"m\"}\n\n", "m", {"m"}},
         {"StatusAsText", "data: {\"status\":\"200\",\"message\":\"m\"}\n\n", "m", {"m"}},
         {"ColonInMessage", "data: {\"status\":200,\"message\":\"a: b\"}\n\n", nullptr, {"a: b"}},
         {"CarriageReturnsJoinEvents",
-         "data: {\"status\":200,\"message\":\"one\"}\r\n\r\ndata: {\"status\":200,\"message\":\"two\"}\r\n\r\n",
-         nullptr, {"two"}},
+            "data: {\"status\":200,\"message\":\"one\"}\r\n\r\ndata: {\"status\":200,\"message\":\"two\"}\r\n\r\n",
+            nullptr, {"two"}},
         {"ArrayAndText", "data: [1,2]\n\nevent: plain\n\nno colon here\n\n", nullptr, {}},
         {"Empty", "", nullptr, {}},
         {"EmptyMessage", "data: {\"status\":500,\"message\":\"\"}\n\n", nullptr, {}},
@@ -62,4 +62,4 @@ TEST(CXAIParseResultViewModel, GrammarCases)
     }
 }
 
-}  // namespace
+} // namespace

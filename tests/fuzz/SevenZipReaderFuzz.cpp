@@ -17,12 +17,12 @@ namespace {
 
 class DiscardingReceiver : public SevenZipEntryReceiver {
 public:
-    void beginEntry(const SevenZipEntry&) override {}
-    void writeData(std::span<const uint8_t>) override {}
-    void endEntry() override {}
+    void beginEntry(const SevenZipEntry&) override { }
+    void writeData(std::span<const uint8_t>) override { }
+    void endEntry() override { }
 };
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -16,7 +16,7 @@ QByteArray compact(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-}  // namespace
+} // namespace
 
 AIServicePeer::AIServicePeer()
     : m_http([this](const PeerRequest& request) { return answer(request); })
@@ -40,13 +40,13 @@ QByteArray AIServicePeer::eventStream(const QList<QPair<int, QString>>& events)
 {
     QByteArray stream;
     for (const auto& [status, message] : events)
-        stream += "data: " + compact(QJsonObject{{"status", status}, {"message", message}}) + "\n\n";
+        stream += "data: " + compact(QJsonObject {{"status", status}, {"message", message}}) + "\n\n";
     return stream;
 }
 
 PeerReply AIServicePeer::streamReply(const QList<QPair<int, QString>>& events)
 {
-    return PeerReply{200, {{"Content-Type", "text/event-stream; charset=utf-8"}}, eventStream(events)};
+    return PeerReply {200, {{"Content-Type", "text/event-stream; charset=utf-8"}}, eventStream(events)};
 }
 
 PeerReply AIServicePeer::cutStreamReply(const QList<QPair<int, QString>>& events)
@@ -65,18 +65,18 @@ PeerReply AIServicePeer::delayed(PeerReply reply, int milliseconds)
 
 QByteArray AIServicePeer::roomJson(const QString& roomID, int status)
 {
-    const QJsonObject room{
+    const QJsonObject room {
         {"createTChatAction", "New"},
         {"hostDisplayName", "Host"},
         {"hostLanguage", "en"},
-        {"supportedLanguages", QJsonArray{"en", "zh_tw"}},
+        {"supportedLanguages", QJsonArray {"en", "zh_tw"}},
         {"userLimit", 5},
         {"id", roomID},
         {"baseUrl", "https://chat.invalid/room"},
         {"token", "room-token"},
         {"isRoomGuest", false},
     };
-    return compact(QJsonObject{{"message", "OK"}, {"status", status}, {"data", room}});
+    return compact(QJsonObject {{"message", "OK"}, {"status", status}, {"data", room}});
 }
 
 PeerReply AIServicePeer::answer(const PeerRequest& request)
@@ -99,19 +99,20 @@ PeerReply AIServicePeer::defaultReply(const PeerRequest& request)
         || path == kPublishPath || path == kCreateEmailPath || path == kAskPath)
         return streamReply({{200, QStringLiteral("Hi")}, {200, QStringLiteral(" there")}});
     if (path == kTranslatePath)
-        return PeerReply::json(compact(QJsonObject{{"message", "OK"}, {"status", 200}, {"data", "translated"}}));
+        return PeerReply::json(compact(QJsonObject {{"message", "OK"}, {"status", 200}, {"data", "translated"}}));
     if (path == kVersionPath) {
-        const QJsonObject mac{{"version", "1.2.3"}, {"major", 1}, {"minor", 2}, {"build", 3},
-                              {"supportOsVersion", QJsonObject{{"major", 11}, {"minor", 0}}}};
-        return PeerReply::json(compact(QJsonObject{{"message", "OK"}, {"status", 200}, {"data", QJsonObject{{"mac", mac}}}}));
+        const QJsonObject mac {{"version", "1.2.3"}, {"major", 1}, {"minor", 2}, {"build", 3},
+            {"supportOsVersion", QJsonObject {{"major", 11}, {"minor", 0}}}};
+        return PeerReply::json(
+            compact(QJsonObject {{"message", "OK"}, {"status", 200}, {"data", QJsonObject {{"mac", mac}}}}));
     }
     if (path == kRoomPath && request.method == "POST")
         return PeerReply::json(roomJson(QStringLiteral("room-1")));
     if (path.startsWith(kRoomPath + '/')) {
         const QString roomID = QString::fromUtf8(QByteArray::fromPercentEncoding(path.mid(kRoomPath.size() + 1)));
         if (request.method == "DELETE")
-            return PeerReply::json(compact(QJsonObject{{"message", "OK"}, {"status", 200}, {"data", roomID}}));
+            return PeerReply::json(compact(QJsonObject {{"message", "OK"}, {"status", 200}, {"data", roomID}}));
         return PeerReply::json(roomJson(roomID));
     }
-    return PeerReply::json(compact(QJsonObject{{"message", "Not Found"}, {"status", 404}}), 404);
+    return PeerReply::json(compact(QJsonObject {{"message", "Not Found"}, {"status", 404}}), 404);
 }

@@ -52,7 +52,7 @@ private:
     PeerReply answer(const PeerRequest& request);
     static PeerReply defaultReply(const PeerRequest& request);
 
-    std::mutex m_mutex;  // guards m_scripts
+    std::mutex m_mutex; // guards m_scripts
     QMap<QByteArray, QList<PeerReply>> m_scripts;
-    LoopbackHttpPeer m_http;  // last: its threads call answer() until it is destroyed
+    LoopbackHttpPeer m_http; // last: its threads call answer() until it is destroyed
 };

@@ -16,17 +16,28 @@ constexpr qsizetype kMaximumRequestBytes = 64 * 1024 * 1024;
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 202:
+        return "Accepted";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -42,7 +53,7 @@ bool sendAll(int socket, const char* data, qsizetype size)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray PeerRequest::header(const QByteArray& name) const
 {
@@ -55,12 +66,12 @@ QByteArray PeerRequest::header(const QByteArray& name) const
 
 PeerReply PeerReply::text(const QByteArray& body, int status)
 {
-    return PeerReply{status, {{"Content-Type", "text/plain; charset=utf-8"}}, body};
+    return PeerReply {status, {{"Content-Type", "text/plain; charset=utf-8"}}, body};
 }
 
 PeerReply PeerReply::json(const QByteArray& body, int status)
 {
-    return PeerReply{status, {{"Content-Type", "application/json; charset=utf-8"}}, body};
+    return PeerReply {status, {{"Content-Type", "application/json; charset=utf-8"}}, body};
 }
 
 LoopbackHttpPeer::LoopbackHttpPeer(Handler handler)
@@ -71,7 +82,7 @@ LoopbackHttpPeer::LoopbackHttpPeer(Handler handler)
     m_listenSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_listenSocket < 0)
         return;
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
@@ -125,8 +136,8 @@ qsizetype LoopbackHttpPeer::requestCount() const
 bool LoopbackHttpPeer::waitForRequests(qsizetype count, int timeoutMilliseconds) const
 {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds),
-                              [&] { return m_requests.size() >= count; });
+    return m_changed.wait_for(
+        lock, std::chrono::milliseconds(timeoutMilliseconds), [&] { return m_requests.size() >= count; });
 }
 
 void LoopbackHttpPeer::clearRequests()
@@ -165,7 +176,7 @@ void LoopbackHttpPeer::acceptLoop()
                                      serve(socket);
                                      finished->store(true);
                                  }),
-                                 finished});
+            finished});
     }
 }
 
@@ -197,7 +208,7 @@ void LoopbackHttpPeer::serve(int socket)
             ::close(socket);
             return;
         }
-        pollfd watched{socket, POLLIN, 0};
+        pollfd watched {socket, POLLIN, 0};
         if (::poll(&watched, 1, kReadPollMilliseconds) <= 0)
             continue;
         char buffer[16384];

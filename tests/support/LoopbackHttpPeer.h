@@ -22,8 +22,8 @@ using PeerHeaderList = QList<QPair<QByteArray, QByteArray>>;
 
 struct PeerRequest {
     QByteArray method;
-    QByteArray path;   // the request target without its query, still percent-encoded
-    QByteArray query;  // the text after "?", empty when none
+    QByteArray path; // the request target without its query, still percent-encoded
+    QByteArray query; // the text after "?", empty when none
     PeerHeaderList headers;
     QByteArray body;
 
@@ -35,8 +35,8 @@ struct PeerReply {
     int status = 200;
     PeerHeaderList headers;
     QByteArray body;
-    int delayMilliseconds = 0;  // wait this long before answering
-    qsizetype cutAfter = -1;    // when >= 0: announce the whole body, send this many bytes of it, then close
+    int delayMilliseconds = 0; // wait this long before answering
+    qsizetype cutAfter = -1; // when >= 0: announce the whole body, send this many bytes of it, then close
 
     static PeerReply text(const QByteArray& body, int status = 200);
     static PeerReply json(const QByteArray& body, int status = 200);
@@ -73,10 +73,10 @@ private:
     int m_listenSocket = -1;
     int m_wakePipe[2] = {-1, -1};
     quint16 m_port = 0;
-    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_stopping {false};
     std::thread m_acceptThread;
 
-    mutable std::mutex m_mutex;  // guards the members below
+    mutable std::mutex m_mutex; // guards the members below
     mutable std::condition_variable m_changed;
     QList<PeerRequest> m_requests;
     struct Connection {

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr size_t kBlockSize = 16;
-constexpr size_t kChunkSize = size_t{1} << 16;
+constexpr size_t kChunkSize = size_t {1} << 16;
 // The round count 2^63 marks a key made of salt and password without hashing.
 constexpr unsigned kCyclesPowerNoHash = 0x3F;
 // 7z refuses more than 2^24 rounds; a damaged header must not make the derivation run for hours.
@@ -33,11 +33,12 @@ std::vector<uint8_t> utf16LittleEndian(const std::u16string& text)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 class SevenZipAesCbc {
 public:
-    SevenZipAesCbc(const SevenZipAesKey& key, const SevenZipAesIv& iv, bool encrypt) : m_context(EVP_CIPHER_CTX_new())
+    SevenZipAesCbc(const SevenZipAesKey& key, const SevenZipAesIv& iv, bool encrypt)
+        : m_context(EVP_CIPHER_CTX_new())
     {
         if (m_context == nullptr
             || EVP_CipherInit_ex(m_context, EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1
@@ -76,7 +77,8 @@ std::vector<uint8_t> encodeSevenZipAesProperties(const SevenZipAesParameters& pa
     properties[0] = static_cast<uint8_t>(parameters.cyclesPower | (saltSize > 0 ? 0x80 : 0) | 0x40);
     properties[1] = static_cast<uint8_t>(((saltSize > 0 ? saltSize - 1 : 0) << 4) | (ivSize - 1));
     std::copy(parameters.salt.begin(), parameters.salt.end(), properties.begin() + 2);
-    std::copy(parameters.iv.begin(), parameters.iv.end(), properties.begin() + 2 + static_cast<std::ptrdiff_t>(saltSize));
+    std::copy(
+        parameters.iv.begin(), parameters.iv.end(), properties.begin() + 2 + static_cast<std::ptrdiff_t>(saltSize));
     return properties;
 }
 
@@ -109,7 +111,7 @@ SevenZipAesParameters decodeSevenZipAesProperties(std::span<const uint8_t> prope
 SevenZipAesKey deriveSevenZipAesKey(const std::u16string& password, std::span<const uint8_t> salt, unsigned cyclesPower)
 {
     const std::vector<uint8_t> passwordBytes = utf16LittleEndian(password);
-    SevenZipAesKey key{};
+    SevenZipAesKey key {};
     if (cyclesPower == kCyclesPowerNoHash) {
         std::vector<uint8_t> material(salt.begin(), salt.end());
         material.insert(material.end(), passwordBytes.begin(), passwordBytes.end());
@@ -120,13 +122,13 @@ SevenZipAesKey deriveSevenZipAesKey(const std::u16string& password, std::span<co
     // Every round hashes salt, password and the round number (64-bit little-endian) into one
     // SHA-256; rounds are laid out in batches so that the digest is fed in large pieces.
     const size_t unit = salt.size() + passwordBytes.size() + 8;
-    const uint64_t rounds = uint64_t{1} << cyclesPower;
+    const uint64_t rounds = uint64_t {1} << cyclesPower;
     const size_t batch = static_cast<size_t>(std::min<uint64_t>(rounds, 4096));
     std::vector<uint8_t> buffer(unit * batch);
     for (size_t i = 0; i < batch; ++i) {
         std::copy(salt.begin(), salt.end(), buffer.begin() + static_cast<std::ptrdiff_t>(unit * i));
         std::copy(passwordBytes.begin(), passwordBytes.end(),
-                  buffer.begin() + static_cast<std::ptrdiff_t>(unit * i + salt.size()));
+            buffer.begin() + static_cast<std::ptrdiff_t>(unit * i + salt.size()));
     }
 
     EVP_MD_CTX* context = EVP_MD_CTX_new();
@@ -154,14 +156,15 @@ SevenZipAesKey deriveSevenZipAesKey(const std::u16string& password, std::span<co
 
 SevenZipAesIv randomSevenZipAesIv()
 {
-    SevenZipAesIv iv{};
+    SevenZipAesIv iv {};
     if (RAND_bytes(iv.data(), static_cast<int>(iv.size())) != 1)
         cryptoFailure();
     return iv;
 }
 
 SevenZipAesEncryptor::SevenZipAesEncryptor(SevenZipSink& next, const SevenZipAesKey& key, const SevenZipAesIv& iv)
-    : m_cipher(std::make_unique<SevenZipAesCbc>(key, iv, true)), m_next(next)
+    : m_cipher(std::make_unique<SevenZipAesCbc>(key, iv, true))
+    , m_next(next)
 {
 }
 
@@ -203,12 +206,12 @@ void SevenZipAesEncryptor::encryptBlocks(std::span<const uint8_t> blocks)
     m_next.write(m_output);
 }
 
-SevenZipAesDecryptor::SevenZipAesDecryptor(SevenZipSource& previous, const SevenZipAesKey& key, const SevenZipAesIv& iv,
-                                           uint64_t outputSize)
-    : m_cipher(std::make_unique<SevenZipAesCbc>(key, iv, false)),
-      m_previous(previous),
-      m_remaining(outputSize),
-      m_input(kChunkSize)
+SevenZipAesDecryptor::SevenZipAesDecryptor(
+    SevenZipSource& previous, const SevenZipAesKey& key, const SevenZipAesIv& iv, uint64_t outputSize)
+    : m_cipher(std::make_unique<SevenZipAesCbc>(key, iv, false))
+    , m_previous(previous)
+    , m_remaining(outputSize)
+    , m_input(kChunkSize)
 {
 }
 
@@ -233,8 +236,8 @@ size_t SevenZipAesDecryptor::read(std::span<uint8_t> buffer)
         m_inputFill -= whole;
         m_plainStart = 0;
     }
-    const size_t count = static_cast<size_t>(
-        std::min<uint64_t>({buffer.size(), m_plain.size() - m_plainStart, m_remaining}));
+    const size_t count
+        = static_cast<size_t>(std::min<uint64_t>({buffer.size(), m_plain.size() - m_plainStart, m_remaining}));
     std::copy_n(m_plain.begin() + static_cast<std::ptrdiff_t>(m_plainStart), count, buffer.begin());
     m_plainStart += count;
     m_remaining -= count;

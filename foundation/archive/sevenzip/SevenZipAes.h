@@ -26,15 +26,15 @@ class SevenZipAesCbc;
 struct SevenZipAesParameters {
     unsigned cyclesPower = kSevenZipAesCyclesPower;
     std::vector<uint8_t> salt;
-    SevenZipAesIv iv{};
+    SevenZipAesIv iv {};
 };
 
 std::vector<uint8_t> encodeSevenZipAesProperties(const SevenZipAesParameters& parameters);
 // Throws SevenZipFailure for damaged properties or a round count beyond what 7z allows.
 SevenZipAesParameters decodeSevenZipAesProperties(std::span<const uint8_t> properties);
 
-SevenZipAesKey deriveSevenZipAesKey(const std::u16string& password, std::span<const uint8_t> salt,
-                                    unsigned cyclesPower);
+SevenZipAesKey deriveSevenZipAesKey(
+    const std::u16string& password, std::span<const uint8_t> salt, unsigned cyclesPower);
 
 // A fresh random initial vector.
 SevenZipAesIv randomSevenZipAesIv();
@@ -54,15 +54,15 @@ private:
 
     std::unique_ptr<SevenZipAesCbc> m_cipher;
     SevenZipSink& m_next;
-    std::vector<uint8_t> m_pending;  // less than one block, waiting for the rest
+    std::vector<uint8_t> m_pending; // less than one block, waiting for the rest
     std::vector<uint8_t> m_output;
     uint64_t m_plainSize = 0;
 };
 
 class SevenZipAesDecryptor : public SevenZipSource {
 public:
-    SevenZipAesDecryptor(SevenZipSource& previous, const SevenZipAesKey& key, const SevenZipAesIv& iv,
-                         uint64_t outputSize);
+    SevenZipAesDecryptor(
+        SevenZipSource& previous, const SevenZipAesKey& key, const SevenZipAesIv& iv, uint64_t outputSize);
     ~SevenZipAesDecryptor() override;
 
     size_t read(std::span<uint8_t> buffer) override;

@@ -2,7 +2,6 @@
 
 #include "foundation/archive/sevenzip/SevenZipError.h"
 
-
 namespace {
 
 [[noreturn]] void throwTruncated()
@@ -10,7 +9,7 @@ namespace {
     throw SevenZipFailure(SevenZipErrorKind::damaged, "The archive header is damaged (it ends too early)");
 }
 
-}  // namespace
+} // namespace
 
 uint8_t SevenZipByteReader::readByte()
 {
@@ -96,7 +95,7 @@ void SevenZipByteWriter::writeNumber(uint64_t value)
 {
     // With n bytes following, the first byte keeps 7 - n bits of the value above those bytes.
     int extra = 0;
-    while (extra < 8 && value >= (uint64_t{1} << (7 * (extra + 1))))
+    while (extra < 8 && value >= (uint64_t {1} << (7 * (extra + 1))))
         ++extra;
     const uint8_t prefix = static_cast<uint8_t>(0xFF00u >> extra);
     const uint8_t high = static_cast<uint8_t>(extra < 7 ? value >> (8 * extra) : 0);

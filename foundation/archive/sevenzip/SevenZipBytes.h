@@ -13,7 +13,10 @@
 
 class SevenZipByteReader {
 public:
-    explicit SevenZipByteReader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
+    explicit SevenZipByteReader(std::span<const uint8_t> bytes)
+        : m_bytes(bytes)
+    {
+    }
 
     uint8_t readByte();
     uint32_t readUInt32();

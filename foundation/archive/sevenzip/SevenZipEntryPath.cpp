@@ -33,7 +33,7 @@ bool isLowSurrogate(char16_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-}  // namespace
+} // namespace
 
 std::string sevenZipUtf8(const std::u16string& text)
 {
@@ -43,7 +43,7 @@ std::string sevenZipUtf8(const std::u16string& text)
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
         if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-            appendUtf8(result, 0x10000 + ((uint32_t{unit} - 0xD800) << 10) + (uint32_t{text[i + 1]} - 0xDC00));
+            appendUtf8(result, 0x10000 + ((uint32_t {unit} - 0xD800) << 10) + (uint32_t {text[i + 1]} - 0xDC00));
             ++i;
         } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
             appendUtf8(result, kReplacement);

@@ -12,14 +12,14 @@
 
 enum class SevenZipErrorKind {
     none,
-    cannotOpen,        // the file or folder could not be opened or created
-    notAnArchive,      // no 7z signature
-    damaged,           // a header, a size or a checksum does not fit
-    unsupported,       // a method or a header feature this container does not decode
-    passwordRequired,  // encrypted data and no password given
-    wrongPassword,     // encrypted data that does not decode under the given password
-    unsafeEntry,       // an entry would land outside the destination folder
-    io,                // reading or writing the disk failed, or memory ran out
+    cannotOpen, // the file or folder could not be opened or created
+    notAnArchive, // no 7z signature
+    damaged, // a header, a size or a checksum does not fit
+    unsupported, // a method or a header feature this container does not decode
+    passwordRequired, // encrypted data and no password given
+    wrongPassword, // encrypted data that does not decode under the given password
+    unsafeEntry, // an entry would land outside the destination folder
+    io, // reading or writing the disk failed, or memory ran out
     cancelled,
 };
 
@@ -32,7 +32,11 @@ struct SevenZipStatus {
 
 class SevenZipFailure : public std::runtime_error {
 public:
-    SevenZipFailure(SevenZipErrorKind kind, const std::string& message) : std::runtime_error(message), m_kind(kind) {}
+    SevenZipFailure(SevenZipErrorKind kind, const std::string& message)
+        : std::runtime_error(message)
+        , m_kind(kind)
+    {
+    }
 
     SevenZipErrorKind kind() const { return m_kind; }
     SevenZipStatus status() const { return {m_kind, what()}; }
@@ -45,8 +49,7 @@ private:
 using SevenZipProgress = std::function<bool(double fraction)>;
 
 // Runs body and turns the failures that can escape it into a status.
-template <typename Body>
-SevenZipStatus sevenZipGuarded(Body&& body)
+template <typename Body> SevenZipStatus sevenZipGuarded(Body&& body)
 {
     try {
         body();

@@ -18,8 +18,8 @@ constexpr size_t kMaxLinkTargetSize = 4096;
 
 [[noreturn]] void refuse(const SevenZipEntry& entry, const std::string& why)
 {
-    throw SevenZipFailure(SevenZipErrorKind::unsafeEntry,
-                          "The archive entry \"" + sevenZipUtf8(entry.name) + "\" " + why);
+    throw SevenZipFailure(
+        SevenZipErrorKind::unsafeEntry, "The archive entry \"" + sevenZipUtf8(entry.name) + "\" " + why);
 }
 
 bool isInside(const fs::path& root, const fs::path& path)
@@ -38,7 +38,8 @@ public:
             if (fs::create_directory(m_path))
                 return;
             if (attempt == 16)
-                throw SevenZipFailure(SevenZipErrorKind::cannotOpen, "Cannot create a folder beside " + destination.string());
+                throw SevenZipFailure(
+                    SevenZipErrorKind::cannotOpen, "Cannot create a folder beside " + destination.string());
         }
     }
     ~StagingFolder()
@@ -59,7 +60,11 @@ private:
 // through one.
 class FolderReceiver : public SevenZipEntryReceiver {
 public:
-    FolderReceiver(fs::path root, const SevenZipExtractOptions& options) : m_root(std::move(root)), m_options(options) {}
+    FolderReceiver(fs::path root, const SevenZipExtractOptions& options)
+        : m_root(std::move(root))
+        , m_options(options)
+    {
+    }
 
     void beginEntry(const SevenZipEntry& entry) override
     {
@@ -78,7 +83,7 @@ public:
             fs::create_directories(path.parent_path());
             if (fs::is_directory(fs::symlink_status(path)))
                 refuse(entry, "is a file with the name of a folder");
-            fs::remove(path);  // a later entry of the same name replaces an earlier one
+            fs::remove(path); // a later entry of the same name replaces an earlier one
             m_file = SevenZipFile::createNew(path);
             m_offset = 0;
         }
@@ -130,7 +135,7 @@ public:
             std::error_code error;
             const fs::path real = fs::weakly_canonical(m_root / link.relative, error);
             if (error && error.value() == ELOOP)
-                continue;  // a loop leads nowhere
+                continue; // a loop leads nowhere
             if (error)
                 throw fs::filesystem_error("Cannot resolve a link", m_root / link.relative, error);
             if (!isInside(root, real))
@@ -179,7 +184,8 @@ void checkMerge(const fs::path& from, const fs::path& to)
         if (!isRealDirectory(target))
             continue;
         if (!isRealDirectory(item.path()))
-            throw SevenZipFailure(SevenZipErrorKind::io, "Cannot replace the folder " + target.string() + " with a file");
+            throw SevenZipFailure(
+                SevenZipErrorKind::io, "Cannot replace the folder " + target.string() + " with a file");
         checkMerge(item.path(), target);
     }
 }
@@ -201,17 +207,17 @@ void merge(const fs::path& from, const fs::path& to)
     }
 }
 
-}  // namespace
+} // namespace
 
 SevenZipStatus extractSevenZipArchive(SevenZipReader& reader, const fs::path& destination,
-                                      const SevenZipExtractOptions& options, const SevenZipProgress& progress)
+    const SevenZipExtractOptions& options, const SevenZipProgress& progress)
 {
     return sevenZipGuarded([&] {
         if (destination.empty())
             throw SevenZipFailure(SevenZipErrorKind::cannotOpen, "No destination folder");
         fs::path target = fs::weakly_canonical(destination);
         if (target.filename().empty())
-            target = target.parent_path();  // a trailing "/"
+            target = target.parent_path(); // a trailing "/"
         const bool exists = fs::exists(target);
         if (exists && !fs::is_directory(target))
             throw SevenZipFailure(SevenZipErrorKind::cannotOpen, target.string() + " is not a folder");

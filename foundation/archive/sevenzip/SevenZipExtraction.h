@@ -21,4 +21,4 @@ struct SevenZipExtractOptions {
 };
 
 SevenZipStatus extractSevenZipArchive(SevenZipReader& reader, const std::filesystem::path& destination,
-                                      const SevenZipExtractOptions& options, const SevenZipProgress& progress);
+    const SevenZipExtractOptions& options, const SevenZipProgress& progress);

@@ -21,12 +21,12 @@ int openDescriptor(const std::filesystem::path& path, int flags)
         descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0)
-        throw SevenZipFailure(SevenZipErrorKind::cannotOpen,
-                              "Cannot open " + path.string() + ": " + std::strerror(errno));
+        throw SevenZipFailure(
+            SevenZipErrorKind::cannotOpen, "Cannot open " + path.string() + ": " + std::strerror(errno));
     return descriptor;
 }
 
-}  // namespace
+} // namespace
 
 SevenZipFile SevenZipFile::openForReading(const std::filesystem::path& path)
 {
@@ -39,7 +39,8 @@ SevenZipFile SevenZipFile::createNew(const std::filesystem::path& path)
 }
 
 SevenZipFile::SevenZipFile(SevenZipFile&& other) noexcept
-    : m_descriptor(std::exchange(other.m_descriptor, -1)), m_path(std::move(other.m_path))
+    : m_descriptor(std::exchange(other.m_descriptor, -1))
+    , m_path(std::move(other.m_path))
 {
 }
 
@@ -62,13 +63,13 @@ SevenZipFile::~SevenZipFile()
 
 void SevenZipFile::fail(const char* action) const
 {
-    throw SevenZipFailure(SevenZipErrorKind::io,
-                          std::string("Cannot ") + action + " " + m_path.string() + ": " + std::strerror(errno));
+    throw SevenZipFailure(
+        SevenZipErrorKind::io, std::string("Cannot ") + action + " " + m_path.string() + ": " + std::strerror(errno));
 }
 
 uint64_t SevenZipFile::size() const
 {
-    struct stat status {};
+    struct stat status { };
     if (::fstat(m_descriptor, &status) != 0)
         fail("inspect");
     return static_cast<uint64_t>(status.st_size);
@@ -78,8 +79,8 @@ void SevenZipFile::readAt(uint64_t offset, std::span<uint8_t> buffer) const
 {
     size_t done = 0;
     while (done < buffer.size()) {
-        const ssize_t got = ::pread(m_descriptor, buffer.data() + done, buffer.size() - done,
-                                    static_cast<off_t>(offset + done));
+        const ssize_t got
+            = ::pread(m_descriptor, buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -105,8 +106,8 @@ void SevenZipFile::writeAt(uint64_t offset, std::span<const uint8_t> bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::pwrite(m_descriptor, bytes.data() + done, bytes.size() - done,
-                                     static_cast<off_t>(offset + done));
+        const ssize_t put
+            = ::pwrite(m_descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
@@ -130,7 +131,7 @@ void SevenZipFile::close()
 
 std::filesystem::path sevenZipSiblingPath(const std::filesystem::path& target, const char* suffix)
 {
-    static thread_local std::mt19937_64 random{std::random_device{}()};
+    static thread_local std::mt19937_64 random {std::random_device {}()};
     std::string name = ".";
     name += target.filename().string();
     name += '.';

@@ -33,7 +33,11 @@ public:
     void close();
 
 private:
-    SevenZipFile(int descriptor, std::filesystem::path path) : m_descriptor(descriptor), m_path(std::move(path)) {}
+    SevenZipFile(int descriptor, std::filesystem::path path)
+        : m_descriptor(descriptor)
+        , m_path(std::move(path))
+    {
+    }
     [[noreturn]] void fail(const char* action) const;
 
     int m_descriptor = -1;
@@ -47,14 +51,18 @@ std::filesystem::path sevenZipSiblingPath(const std::filesystem::path& target, c
 // Appends everything written to a file from a starting offset on and counts it.
 class SevenZipFileSink : public SevenZipSink {
 public:
-    SevenZipFileSink(SevenZipFile& file, uint64_t offset) : m_file(file), m_offset(offset) {}
+    SevenZipFileSink(SevenZipFile& file, uint64_t offset)
+        : m_file(file)
+        , m_offset(offset)
+    {
+    }
 
     void write(std::span<const uint8_t> bytes) override
     {
         m_file.writeAt(m_offset, bytes);
         m_offset += bytes.size();
     }
-    void finish() override {}
+    void finish() override { }
     uint64_t offset() const { return m_offset; }
 
 private:

@@ -15,7 +15,9 @@ namespace {
 class PackStreamSource : public SevenZipSource {
 public:
     PackStreamSource(const SevenZipFile& file, uint64_t offset, uint64_t size)
-        : m_file(file), m_offset(offset), m_remaining(size)
+        : m_file(file)
+        , m_offset(offset)
+        , m_remaining(size)
     {
     }
 
@@ -37,7 +39,11 @@ private:
 // The copy method: the data as it is, cut to the coder's output size.
 class CopySource : public SevenZipSource {
 public:
-    CopySource(SevenZipSource& previous, uint64_t size) : m_previous(previous), m_remaining(size) {}
+    CopySource(SevenZipSource& previous, uint64_t size)
+        : m_previous(previous)
+        , m_remaining(size)
+    {
+    }
 
     size_t read(std::span<uint8_t> buffer) override
     {
@@ -68,10 +74,10 @@ std::string methodName(uint64_t methodId)
 std::vector<size_t> coderChain(const SevenZipFolder& folder)
 {
     const bool simple = std::all_of(folder.coders.begin(), folder.coders.end(),
-                                    [](const SevenZipCoder& coder) { return coder.inStreams == 1 && coder.outStreams == 1; });
+        [](const SevenZipCoder& coder) { return coder.inStreams == 1 && coder.outStreams == 1; });
     if (!simple || folder.packedStreams.size() != 1)
         throw SevenZipFailure(SevenZipErrorKind::unsupported,
-                              "The archive uses a combination of methods that this program does not read");
+            "The archive uses a combination of methods that this program does not read");
     // With one input and one output per coder, stream indices are coder indices. Walk from the
     // output towards the pack stream.
     std::vector<size_t> chain;
@@ -81,7 +87,7 @@ std::vector<size_t> coderChain(const SevenZipFolder& folder)
             throw SevenZipFailure(SevenZipErrorKind::damaged, "The archive header is damaged (coder loop)");
         chain.push_back(static_cast<size_t>(coder));
         const auto feeding = std::find_if(folder.bindPairs.begin(), folder.bindPairs.end(),
-                                          [coder](const SevenZipBindPair& pair) { return pair.inIndex == coder; });
+            [coder](const SevenZipBindPair& pair) { return pair.inIndex == coder; });
         if (feeding == folder.bindPairs.end())
             break;
         coder = feeding->outIndex;
@@ -92,10 +98,10 @@ std::vector<size_t> coderChain(const SevenZipFolder& folder)
     return chain;
 }
 
-}  // namespace
+} // namespace
 
 SevenZipFolderDecoder::SevenZipFolderDecoder(const SevenZipFile& file, const SevenZipFolder& folder,
-                                             uint64_t packOffset, uint64_t packSize, const SevenZipKeyProvider& keys)
+    uint64_t packOffset, uint64_t packSize, const SevenZipKeyProvider& keys)
 {
     const std::vector<size_t> chain = coderChain(folder);
     m_stages.push_back(std::make_unique<PackStreamSource>(file, packOffset, packSize));
@@ -109,17 +115,19 @@ SevenZipFolderDecoder::SevenZipFolderDecoder(const SevenZipFile& file, const Sev
             break;
         case kMethodLzma:
         case kMethodLzma2:
-            m_stages.push_back(std::make_unique<SevenZipLzmaDecoder>(previous, coder.methodId, coder.properties, outputSize));
+            m_stages.push_back(
+                std::make_unique<SevenZipLzmaDecoder>(previous, coder.methodId, coder.properties, outputSize));
             break;
         case kMethodAes: {
             const SevenZipAesParameters parameters = decodeSevenZipAesProperties(coder.properties);
-            m_stages.push_back(std::make_unique<SevenZipAesDecryptor>(previous, keys(parameters), parameters.iv, outputSize));
+            m_stages.push_back(
+                std::make_unique<SevenZipAesDecryptor>(previous, keys(parameters), parameters.iv, outputSize));
             m_encrypted = true;
             break;
         }
         default:
             throw SevenZipFailure(SevenZipErrorKind::unsupported,
-                                  "The archive uses the method " + methodName(coder.methodId) + ", which this program does not read");
+                "The archive uses the method " + methodName(coder.methodId) + ", which this program does not read");
         }
     }
 }

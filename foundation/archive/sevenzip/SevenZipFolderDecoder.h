@@ -21,7 +21,7 @@ public:
     // packOffset is the file offset of the folder's pack stream. The file, the folder and the key
     // provider outlive the decoder.
     SevenZipFolderDecoder(const SevenZipFile& file, const SevenZipFolder& folder, uint64_t packOffset,
-                          uint64_t packSize, const SevenZipKeyProvider& keys);
+        uint64_t packSize, const SevenZipKeyProvider& keys);
     ~SevenZipFolderDecoder() override;
 
     // Failures of an encrypted folder's data are reported as a wrong password: a wrong key turns
@@ -30,6 +30,6 @@ public:
     bool isEncrypted() const { return m_encrypted; }
 
 private:
-    std::vector<std::unique_ptr<SevenZipSource>> m_stages;  // from the pack stream to the output
+    std::vector<std::unique_ptr<SevenZipSource>> m_stages; // from the pack stream to the output
     bool m_encrypted = false;
 };

@@ -48,4 +48,4 @@ inline constexpr uint64_t kMethodAes = 0x06F10701;
 inline constexpr uint32_t kAttributeDirectory = 0x10;
 inline constexpr uint32_t kAttributeUnixExtension = 0x8000;
 
-}  // namespace SevenZipFormat
+} // namespace SevenZipFormat

@@ -21,8 +21,8 @@ constexpr uint64_t kMaxStreamsOfCoder = 32;
 
 [[noreturn]] void unsupported(const char* what)
 {
-    throw SevenZipFailure(SevenZipErrorKind::unsupported, std::string("The archive uses ") + what
-                                                              + ", which this program does not read");
+    throw SevenZipFailure(
+        SevenZipErrorKind::unsupported, std::string("The archive uses ") + what + ", which this program does not read");
 }
 
 void expect(SevenZipByteReader& reader, uint8_t property)
@@ -71,7 +71,7 @@ void parsePackInfo(SevenZipByteReader& reader, SevenZipStreamsInfo& streams)
             for (auto& size : streams.packSizes)
                 size = reader.readNumber();
         } else if (property == kCrc) {
-            readDigests(reader, count);  // the folders' digests cover the same data
+            readDigests(reader, count); // the folders' digests cover the same data
         } else {
             damaged("unknown pack information");
         }
@@ -122,7 +122,7 @@ SevenZipFolder parseFolder(SevenZipByteReader& reader)
         // A single pack stream is not listed: it feeds the one input that no bind pair feeds.
         for (uint64_t in = 0; in < inCount; ++in) {
             const bool bound = std::any_of(folder.bindPairs.begin(), folder.bindPairs.end(),
-                                           [in](const SevenZipBindPair& pair) { return pair.inIndex == in; });
+                [in](const SevenZipBindPair& pair) { return pair.inIndex == in; });
             if (!bound) {
                 folder.packedStreams.push_back(in);
                 break;
@@ -332,7 +332,7 @@ void parseFilesInfo(SevenZipByteReader& reader, SevenZipArchiveHeader& header)
             break;
         }
         default:
-            break;  // times, anti items, comments and padding do not change what is extracted
+            break; // times, anti items, comments and padding do not change what is extracted
         }
     }
 
@@ -442,7 +442,7 @@ void writeFilesInfo(SevenZipByteWriter& writer, const std::vector<SevenZipFileIt
         writer.writeNumber(data.bytes().size());
         writer.writeBytes(data.bytes());
     };
-    const bool anyEmptyStream = !emptyFile.empty();  // one bit per entry without data
+    const bool anyEmptyStream = !emptyFile.empty(); // one bit per entry without data
     if (anyEmptyStream) {
         SevenZipByteWriter bits;
         bits.writeBits(emptyStream);
@@ -467,25 +467,25 @@ void writeFilesInfo(SevenZipByteWriter& writer, const std::vector<SevenZipFileIt
     writer.writeByte(kEnd);
 }
 
-}  // namespace
+} // namespace
 
 uint64_t SevenZipFolder::totalOutStreams() const
 {
-    return std::accumulate(coders.begin(), coders.end(), uint64_t{0},
-                           [](uint64_t sum, const SevenZipCoder& coder) { return sum + coder.outStreams; });
+    return std::accumulate(coders.begin(), coders.end(), uint64_t {0},
+        [](uint64_t sum, const SevenZipCoder& coder) { return sum + coder.outStreams; });
 }
 
 uint64_t SevenZipFolder::totalInStreams() const
 {
-    return std::accumulate(coders.begin(), coders.end(), uint64_t{0},
-                           [](uint64_t sum, const SevenZipCoder& coder) { return sum + coder.inStreams; });
+    return std::accumulate(coders.begin(), coders.end(), uint64_t {0},
+        [](uint64_t sum, const SevenZipCoder& coder) { return sum + coder.inStreams; });
 }
 
 uint64_t SevenZipFolder::mainOutStream() const
 {
     for (uint64_t out = 0; out < totalOutStreams(); ++out) {
-        const bool bound = std::any_of(bindPairs.begin(), bindPairs.end(),
-                                       [out](const SevenZipBindPair& pair) { return pair.outIndex == out; });
+        const bool bound = std::any_of(
+            bindPairs.begin(), bindPairs.end(), [out](const SevenZipBindPair& pair) { return pair.outIndex == out; });
         if (!bound)
             return out;
     }
@@ -531,7 +531,7 @@ SevenZipArchiveHeader parseSevenZipHeader(SevenZipByteReader& reader)
         property = reader.readByte();
     }
     if (property == kAdditionalStreamsInfo) {
-        parseSevenZipStreamsInfo(reader);  // only referenced by data stored outside the header
+        parseSevenZipStreamsInfo(reader); // only referenced by data stored outside the header
         property = reader.readByte();
     }
     if (property == kMainStreamsInfo) {

@@ -24,16 +24,16 @@ struct SevenZipCoder {
 };
 
 struct SevenZipBindPair {
-    uint64_t inIndex = 0;   // the coder input (counted over the folder) that is fed
-    uint64_t outIndex = 0;  // by this coder output
+    uint64_t inIndex = 0; // the coder input (counted over the folder) that is fed
+    uint64_t outIndex = 0; // by this coder output
 };
 
 struct SevenZipFolder {
     std::vector<SevenZipCoder> coders;
     std::vector<SevenZipBindPair> bindPairs;
-    std::vector<uint64_t> packedStreams;  // coder inputs fed by pack streams, in pack-stream order
-    std::vector<uint64_t> unpackSizes;    // one per coder output
-    std::optional<uint32_t> crc;          // of the folder's output
+    std::vector<uint64_t> packedStreams; // coder inputs fed by pack streams, in pack-stream order
+    std::vector<uint64_t> unpackSizes; // one per coder output
+    std::optional<uint32_t> crc; // of the folder's output
 
     std::vector<uint64_t> substreamSizes;
     std::vector<std::optional<uint32_t>> substreamCrcs;
@@ -46,7 +46,7 @@ struct SevenZipFolder {
 };
 
 struct SevenZipStreamsInfo {
-    uint64_t packPosition = 0;  // of the first pack stream, after the signature header
+    uint64_t packPosition = 0; // of the first pack stream, after the signature header
     std::vector<uint64_t> packSizes;
     std::vector<SevenZipFolder> folders;
 };

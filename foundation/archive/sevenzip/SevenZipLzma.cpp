@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t kChunkSize = size_t{1} << 16;
+constexpr size_t kChunkSize = size_t {1} << 16;
 
 [[noreturn]] void failWith(lzma_ret result)
 {
@@ -16,7 +16,8 @@ constexpr size_t kChunkSize = size_t{1} << 16;
     case LZMA_MEM_ERROR:
         throw SevenZipFailure(SevenZipErrorKind::io, "Not enough memory for the compressed data");
     case LZMA_OPTIONS_ERROR:
-        throw SevenZipFailure(SevenZipErrorKind::unsupported, "The archive uses compression options this program does not read");
+        throw SevenZipFailure(
+            SevenZipErrorKind::unsupported, "The archive uses compression options this program does not read");
     default:
         throw SevenZipFailure(SevenZipErrorKind::damaged, "The compressed data is damaged");
     }
@@ -26,15 +27,15 @@ constexpr size_t kChunkSize = size_t{1} << 16;
 // it reserve gigabytes.
 void limitDictionary(lzma_options_lzma& options, uint64_t outputSize)
 {
-    options.dict_size = static_cast<uint32_t>(
-        std::clamp<uint64_t>(outputSize, LZMA_DICT_SIZE_MIN, std::max<uint32_t>(options.dict_size, LZMA_DICT_SIZE_MIN)));
+    options.dict_size = static_cast<uint32_t>(std::clamp<uint64_t>(
+        outputSize, LZMA_DICT_SIZE_MIN, std::max<uint32_t>(options.dict_size, LZMA_DICT_SIZE_MIN)));
 }
 
-}  // namespace
+} // namespace
 
 lzma_options_lzma sevenZipLzma2Options(uint32_t level, uint64_t expectedSize)
 {
-    lzma_options_lzma options{};
+    lzma_options_lzma options {};
     if (lzma_lzma_preset(&options, level) != 0)
         throw SevenZipFailure(SevenZipErrorKind::unsupported, "Unknown compression level");
     limitDictionary(options, expectedSize);
@@ -44,7 +45,7 @@ lzma_options_lzma sevenZipLzma2Options(uint32_t level, uint64_t expectedSize)
 std::vector<uint8_t> sevenZipLzma2Properties(const lzma_options_lzma& options)
 {
     lzma_options_lzma copy = options;
-    lzma_filter filter{LZMA_FILTER_LZMA2, &copy};
+    lzma_filter filter {LZMA_FILTER_LZMA2, &copy};
     uint32_t size = 0;
     if (lzma_properties_size(&size, &filter) != LZMA_OK)
         failWith(LZMA_OPTIONS_ERROR);
@@ -55,7 +56,8 @@ std::vector<uint8_t> sevenZipLzma2Properties(const lzma_options_lzma& options)
 }
 
 SevenZipLzma2Encoder::SevenZipLzma2Encoder(SevenZipSink& next, const lzma_options_lzma& options)
-    : m_next(next), m_output(kChunkSize)
+    : m_next(next)
+    , m_output(kChunkSize)
 {
     lzma_options_lzma copy = options;
     const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &copy}, {LZMA_VLI_UNKNOWN, nullptr}};
@@ -101,12 +103,14 @@ void SevenZipLzma2Encoder::run(lzma_action action)
     }
 }
 
-SevenZipLzmaDecoder::SevenZipLzmaDecoder(SevenZipSource& previous, uint64_t methodId,
-                                         std::span<const uint8_t> properties, uint64_t outputSize)
-    : m_previous(previous), m_remaining(outputSize), m_input(kChunkSize)
+SevenZipLzmaDecoder::SevenZipLzmaDecoder(
+    SevenZipSource& previous, uint64_t methodId, std::span<const uint8_t> properties, uint64_t outputSize)
+    : m_previous(previous)
+    , m_remaining(outputSize)
+    , m_input(kChunkSize)
 {
     const bool lzma2 = methodId == SevenZipFormat::kMethodLzma2;
-    lzma_filter filter{lzma2 ? LZMA_FILTER_LZMA2 : LZMA_FILTER_LZMA1, nullptr};
+    lzma_filter filter {lzma2 ? LZMA_FILTER_LZMA2 : LZMA_FILTER_LZMA1, nullptr};
     const lzma_ret decoded = lzma_properties_decode(&filter, nullptr, properties.data(), properties.size());
     if (decoded != LZMA_OK)
         failWith(decoded);

@@ -37,8 +37,8 @@ private:
 class SevenZipLzmaDecoder : public SevenZipSource {
 public:
     // methodId is SevenZipFormat::kMethodLzma2 or kMethodLzma; outputSize the coder's output size.
-    SevenZipLzmaDecoder(SevenZipSource& previous, uint64_t methodId, std::span<const uint8_t> properties,
-                        uint64_t outputSize);
+    SevenZipLzmaDecoder(
+        SevenZipSource& previous, uint64_t methodId, std::span<const uint8_t> properties, uint64_t outputSize);
     ~SevenZipLzmaDecoder() override;
     SevenZipLzmaDecoder(const SevenZipLzmaDecoder&) = delete;
     SevenZipLzmaDecoder& operator=(const SevenZipLzmaDecoder&) = delete;

@@ -15,10 +15,10 @@ using namespace SevenZipFormat;
 namespace {
 
 // Headers beyond this size are refused rather than held in memory; real ones are far smaller.
-constexpr uint64_t kMaxHeaderSize = uint64_t{1} << 28;
+constexpr uint64_t kMaxHeaderSize = uint64_t {1} << 28;
 // A header may be encoded, and the encoded one in turn; 7z uses one level.
 constexpr int kMaxHeaderEncodings = 4;
-constexpr size_t kChunkSize = size_t{1} << 18;
+constexpr size_t kChunkSize = size_t {1} << 18;
 
 [[noreturn]] void damaged(const std::string& what)
 {
@@ -38,7 +38,7 @@ uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc = 0)
     damaged("checksum of " + what);
 }
 
-}  // namespace
+} // namespace
 
 bool SevenZipEntry::isSymbolicLink() const
 {
@@ -91,7 +91,7 @@ void SevenZipReader::readHeader()
     const uint64_t nextSize = sevenZipGetUInt64(start + 20);
     const uint32_t nextCrc = sevenZipGetUInt32(start + 28);
     if (nextSize == 0)
-        return;  // an archive without entries
+        return; // an archive without entries
     const uint64_t room = fileSize - kSignatureHeaderSize;
     if (nextOffset > room || nextSize > room - nextOffset)
         damaged("it ends too early");
@@ -114,13 +114,13 @@ void SevenZipReader::readHeader()
         const SevenZipStreamsInfo streams = parseSevenZipStreamsInfo(reader);
         bytes = decodeHeaderStream(streams);
     }
-    packOffsets(m_header.streams);  // every pack stream must lie inside the file
+    packOffsets(m_header.streams); // every pack stream must lie inside the file
 
     size_t folder = 0;
     size_t substream = 0;
     const auto& folders = m_header.streams.folders;
     for (const auto& file : m_header.files) {
-        SevenZipEntry entry{file.name, 0, file.isDirectory, file.attributes};
+        SevenZipEntry entry {file.name, 0, file.isDirectory, file.attributes};
         if (file.hasStream) {
             // The parser made sure that the files with data and the substreams are as many.
             while (substream == folders[folder].substreamSizes.size()) {
@@ -159,7 +159,7 @@ std::vector<uint8_t> SevenZipReader::decodeHeaderStream(const SevenZipStreamsInf
         throw SevenZipFailure(SevenZipErrorKind::unsupported, "The archive's header is too large");
     const std::vector<uint64_t> offsets = packOffsets(streams);
     SevenZipFolderDecoder decoder(*m_file, folder, offsets.front(), streams.packSizes.front(),
-                                  [this](const SevenZipAesParameters& parameters) { return key(parameters); });
+        [this](const SevenZipAesParameters& parameters) { return key(parameters); });
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     size_t filled = 0;
     while (filled < bytes.size()) {
@@ -244,8 +244,8 @@ void SevenZipReader::extractEntries(SevenZipEntryReceiver& receiver, const Seven
             uint64_t remaining = entry.size;
             uint32_t crc = 0;
             while (remaining > 0) {
-                const size_t got = decoder->read(std::span(buffer).first(
-                    static_cast<size_t>(std::min<uint64_t>(buffer.size(), remaining))));
+                const size_t got = decoder->read(
+                    std::span(buffer).first(static_cast<size_t>(std::min<uint64_t>(buffer.size(), remaining))));
                 if (got == 0)
                     damaged("data ends too early");
                 const auto piece = std::span(buffer).first(got);

@@ -16,14 +16,16 @@ using namespace SevenZipFormat;
 
 namespace {
 
-constexpr size_t kChunkSize = size_t{1} << 20;
+constexpr size_t kChunkSize = size_t {1} << 20;
 
 // The encoders of one folder: LZMA2, then AES when there is a key, then the archive file.
 class FolderEncoder {
 public:
-    FolderEncoder(SevenZipFile& file, uint64_t offset, const lzma_options_lzma& options,
-                  const std::optional<SevenZipAesKey>& key)
-        : m_options(options), m_fileSink(file, offset), m_start(offset)
+    FolderEncoder(
+        SevenZipFile& file, uint64_t offset, const lzma_options_lzma& options, const std::optional<SevenZipAesKey>& key)
+        : m_options(options)
+        , m_fileSink(file, offset)
+        , m_start(offset)
     {
         SevenZipSink* target = &m_fileSink;
         if (key) {
@@ -47,11 +49,12 @@ public:
     {
         m_lzma->finish();
         SevenZipFolder folder;
-        SevenZipCoder lzma2{kMethodLzma2, sevenZipLzma2Properties(m_options)};
+        SevenZipCoder lzma2 {kMethodLzma2, sevenZipLzma2Properties(m_options)};
         if (m_aes) {
             // Coder 0 decrypts the pack stream, coder 1 decompresses its output.
-            folder.coders = {SevenZipCoder{kMethodAes, encodeSevenZipAesProperties({kSevenZipAesCyclesPower, {}, *m_iv})}, lzma2};
-            folder.bindPairs = {SevenZipBindPair{1, 0}};
+            folder.coders = {
+                SevenZipCoder {kMethodAes, encodeSevenZipAesProperties({kSevenZipAesCyclesPower, {}, *m_iv})}, lzma2};
+            folder.bindPairs = {SevenZipBindPair {1, 0}};
             folder.unpackSizes = {m_aes->plainSize(), m_unpackSize};
         } else {
             folder.coders = {lzma2};
@@ -77,7 +80,8 @@ private:
 // A new file in the destination's folder, removed again unless the archive is committed.
 class TemporaryArchive {
 public:
-    explicit TemporaryArchive(const std::filesystem::path& destination) : m_destination(destination)
+    explicit TemporaryArchive(const std::filesystem::path& destination)
+        : m_destination(destination)
     {
         for (int attempt = 0;; ++attempt) {
             m_path = sevenZipSiblingPath(destination, ".part");
@@ -86,7 +90,7 @@ public:
                 return;
             } catch (const SevenZipFailure&) {
                 if (attempt == 16 || !std::filesystem::exists(m_path))
-                    throw;  // the folder cannot take files, rather than a name already taken
+                    throw; // the folder cannot take files, rather than a name already taken
             }
         }
     }
@@ -126,7 +130,7 @@ uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc = 0)
 // The encoded header: the plain header packed into its own folder at offset, compressed and, with a
 // key, encrypted; answers the structure that describes it and moves offset past the packed bytes.
 std::vector<uint8_t> packHeader(SevenZipFile& file, uint64_t& offset, const SevenZipArchiveHeader& header,
-                                uint32_t level, const std::optional<SevenZipAesKey>& key)
+    uint32_t level, const std::optional<SevenZipAesKey>& key)
 {
     const std::vector<uint8_t> plain = writeSevenZipHeader(header);
     FolderEncoder encoder(file, offset, sevenZipLzma2Options(level, plain.size()), key);
@@ -160,7 +164,7 @@ void writeStartHeader(SevenZipFile& file, uint64_t nextHeaderOffset, std::span<c
     file.writeAt(0, start);
 }
 
-}  // namespace
+} // namespace
 
 void SevenZipWriter::addFile(std::u16string name, std::filesystem::path source)
 {
@@ -168,7 +172,7 @@ void SevenZipWriter::addFile(std::u16string name, std::filesystem::path source)
 }
 
 SevenZipStatus SevenZipWriter::write(const std::filesystem::path& destination, const SevenZipWriteOptions& options,
-                                     const SevenZipProgress& progress) const
+    const SevenZipProgress& progress) const
 {
     return sevenZipGuarded([&] {
         uint64_t expected = 0;
@@ -176,8 +180,8 @@ SevenZipStatus SevenZipWriter::write(const std::filesystem::path& destination, c
             expected += std::filesystem::file_size(item.source);
         uint64_t done = 0;
         auto report = [&] {
-            const double fraction =
-                expected == 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / static_cast<double>(expected));
+            const double fraction
+                = expected == 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / static_cast<double>(expected));
             if (progress && !progress(fraction))
                 throw SevenZipFailure(SevenZipErrorKind::cancelled, "Cancelled");
         };
@@ -201,7 +205,8 @@ SevenZipStatus SevenZipWriter::write(const std::filesystem::path& destination, c
             while (const size_t got = source.readSome(buffer)) {
                 const auto piece = std::span(buffer).first(got);
                 if (!data)
-                    data.emplace(archive.file(), kSignatureHeaderSize, sevenZipLzma2Options(options.level, expected), key);
+                    data.emplace(
+                        archive.file(), kSignatureHeaderSize, sevenZipLzma2Options(options.level, expected), key);
                 data->write(piece);
                 crc = crc32(piece, crc);
                 size += got;
@@ -226,8 +231,8 @@ SevenZipStatus SevenZipWriter::write(const std::filesystem::path& destination, c
         }
         std::vector<uint8_t> nextHeader;
         if (!header.files.empty()) {
-            nextHeader = packHeader(archive.file(), offset, header, options.level,
-                                    options.encryptHeader ? key : std::nullopt);
+            nextHeader
+                = packHeader(archive.file(), offset, header, options.level, options.encryptHeader ? key : std::nullopt);
             archive.file().writeAt(offset, nextHeader);
         }
         writeStartHeader(archive.file(), offset, nextHeader);

@@ -15,8 +15,8 @@
 #include <vector>
 
 struct SevenZipWriteOptions {
-    std::u16string password;  // empty: nothing is encrypted
-    uint32_t level = 9;       // LZMA2 compression level, 0-9
+    std::u16string password; // empty: nothing is encrypted
+    uint32_t level = 9; // LZMA2 compression level, 0-9
     bool encryptHeader = true;
 };
 
@@ -26,7 +26,7 @@ public:
     void addFile(std::u16string name, std::filesystem::path source);
 
     SevenZipStatus write(const std::filesystem::path& destination, const SevenZipWriteOptions& options,
-                         const SevenZipProgress& progress) const;
+        const SevenZipProgress& progress) const;
 
 private:
     struct Item {

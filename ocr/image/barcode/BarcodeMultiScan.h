@@ -2,8 +2,8 @@
 
 // Reading every one-dimensional barcode of a picture, several side by side or one above another.
 
-#include "ocr/image/barcode/BarcodeRecords.h"
 #include "ocr/core/BitmapPTR.h"
+#include "ocr/image/barcode/BarcodeRecords.h"
 
 #include <cstdint>
 #include <optional>

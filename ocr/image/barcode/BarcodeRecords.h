@@ -42,8 +42,8 @@ using BarcodeRunList = std::array<int32_t, kMaxBarcodeRuns>;
 // The decoder contract: true with text and score written when the decoder's bit is in the mask,
 // the count reaches the decoder's minimum and a symbol is read; false with both slots untouched
 // otherwise. The runs pointer must hold count values.
-using BarcodeDecoder = bool (*)(
-    BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
+using BarcodeDecoder
+    = bool (*)(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
 
 // Writes the text and its 0 byte into the slot. A text that does not fit (more than 39
 // characters) is refused and the slot left as it was, so that a reading is never cut short.

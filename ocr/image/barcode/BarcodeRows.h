@@ -4,8 +4,8 @@
 // row is, the runs of a row, and the narrowing of a run list to the stretch between its quiet
 // zones.
 
-#include "ocr/image/barcode/BarcodeRecords.h"
 #include "ocr/core/BitmapPTR.h"
+#include "ocr/image/barcode/BarcodeRecords.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,8 +2,8 @@
 
 // Reading one one-dimensional barcode from a picture: the engine's barcode entry point.
 
-#include "ocr/image/barcode/BarcodeRecords.h"
 #include "ocr/core/BitmapPTR.h"
+#include "ocr/image/barcode/BarcodeRecords.h"
 
 // Prepares a two-level picture (depth 1, 8, 24 or 32), reads the busy rows in three passes (from
 // the bottom, from the top, from the middle of the two outwards) with every decoder the mask

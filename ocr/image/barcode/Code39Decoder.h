@@ -13,8 +13,7 @@
 inline constexpr int32_t kCode39FewestRuns = 59;
 
 // The decoder (bit 0x0020). Score: the runs of the whole symbol (data runs + 19).
-bool DecodeCode39(
-    BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
+bool DecodeCode39(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
 
 // The '*' search at both ends; the copy holds the data characters, each with its gap, in the
 // symbol's own order.

@@ -14,8 +14,7 @@ inline constexpr int32_t kCode93FewestRuns = 49;
 inline constexpr int32_t kCode93MaxValues = (kMaxBarcodeRuns - 13) / 6;
 
 // The decoder (bit 0x0010). Score: the symbol's runs, start to the final bar.
-bool DecodeCode93(
-    BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
+bool DecodeCode93(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
 
 // The start and stop search (errors up to 3 both ways); the copy holds the symbol in its own order.
 bool FindCode93Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count);

@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 
-bool estimateBySortedFractions(const int32_t* runs, ElementKind kind, int32_t narrowCount, int32_t wideDivisor,
-    NarrowWideEstimate& estimate)
+bool estimateBySortedFractions(
+    const int32_t* runs, ElementKind kind, int32_t narrowCount, int32_t wideDivisor, NarrowWideEstimate& estimate)
 {
     if (kind.count > kMaxBarcodeRuns || narrowCount <= 0 || narrowCount >= kind.count || wideDivisor <= 0)
         return false;

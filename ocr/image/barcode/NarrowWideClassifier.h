@@ -22,8 +22,8 @@ struct NarrowWideEstimate {
 // of the narrowCount narrowest, the wide estimate the sum of the others divided by wideDivisor
 // (the number of wide elements the symbology expects). False for a share that leaves either
 // estimate without elements.
-bool estimateBySortedFractions(const int32_t* runs, ElementKind kind, int32_t narrowCount, int32_t wideDivisor,
-    NarrowWideEstimate& estimate);
+bool estimateBySortedFractions(
+    const int32_t* runs, ElementKind kind, int32_t narrowCount, int32_t wideDivisor, NarrowWideEstimate& estimate);
 
 // Rewrites each element of the kind as 1 or 2, by the nearer estimate; equal distances give
 // narrow, or wide when tiesWide is set. False when an element lies farther than tolerance x the

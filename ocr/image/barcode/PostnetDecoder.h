@@ -6,8 +6,8 @@
 // bars are easily lost to noise) and reads five bars a digit, with a modulo-10 check digit. Rows
 // are read in three passes, and a text counts only when two passes agree.
 
-#include "ocr/image/barcode/BarcodeRecords.h"
 #include "ocr/core/BitmapPTR.h"
+#include "ocr/image/barcode/BarcodeRecords.h"
 
 #include <array>
 #include <cstdint>

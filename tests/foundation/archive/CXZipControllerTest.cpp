@@ -1,8 +1,8 @@
 #include "foundation/archive/CXZipController.h"
 
-#include "foundation/errors/ErrorCustom.h"
 #include "foundation/archive/sevenzip/SevenZipReader.h"
 #include "foundation/archive/sevenzip/SevenZipWriter.h"
+#include "foundation/errors/ErrorCustom.h"
 
 #include "tests/foundation/archive/sevenzip/ArchiveFixtures.h"
 
@@ -85,7 +85,7 @@ TEST_F(CXZipControllerTest, ZipEntryPointsOnlyReportCompletion)
     writeFile(archive, "not really a zip");
     EXPECT_FALSE(CXZipController::unzipWithSrcFile(q(archive), q(folder / "out"), QString(), handler).has_value());
     EXPECT_FALSE(fs::exists(folder / "out"));
-    EXPECT_EQ(calls, (std::vector<double>{1.0, 1.0}));
+    EXPECT_EQ(calls, (std::vector<double> {1.0, 1.0}));
 }
 
 TEST_F(CXZipControllerTest, ContentSizeCountsTheSelectedFiles)
@@ -102,12 +102,12 @@ TEST_F(CXZipControllerTest, ContentSizeCountsTheSelectedFiles)
 
 TEST_F(CXZipControllerTest, PacksTheSelectionUnderTheArchivesBaseName)
 {
-    ::mkfifo((source / "logs" / "pipe").c_str(), 0600);  // never read: it would block
+    ::mkfifo((source / "logs" / "pipe").c_str(), 0600); // never read: it would block
     const fs::path archive = folder / "Report.7z";
-    ASSERT_TRUE(CXZipController::zip7WithSrcDir(q(source), {QStringLiteral("cache")}, q(archive),
-                                                QStringLiteral("Secret"), {}));
+    ASSERT_TRUE(CXZipController::zip7WithSrcDir(
+        q(source), {QStringLiteral("cache")}, q(archive), QStringLiteral("Secret"), {}));
     EXPECT_EQ(entryNames(archive, u"Secret"),
-              (std::set<std::string>{"Reporttop.txt", "ReportCache<++>sub<++>kept.dat", "Report.git<++>config"}));
+        (std::set<std::string> {"Reporttop.txt", "ReportCache<++>sub<++>kept.dat", "Report.git<++>config"}));
 }
 
 TEST_F(CXZipControllerTest, RefusesMissingArguments)
@@ -116,14 +116,16 @@ TEST_F(CXZipControllerTest, RefusesMissingArguments)
     EXPECT_FALSE(CXZipController::zip7WithSrcDir(QString(), {}, q(destination), QString(), {}));
     EXPECT_FALSE(CXZipController::zip7WithSrcDir(q(source), {}, QString(), QString(), {}));
     EXPECT_FALSE(CXZipController::zip7WithSrcDir(q(folder / "missing"), {}, q(destination), QString(), {}));
-    EXPECT_FALSE(CXZipController::zip7WithSrcDir(q(source), {}, q(folder / "no" / "such" / "Report.7z"), QString(), {}));
+    EXPECT_FALSE(
+        CXZipController::zip7WithSrcDir(q(source), {}, q(folder / "no" / "such" / "Report.7z"), QString(), {}));
     EXPECT_FALSE(fs::exists(destination));
 
     const ErrorPtr noSource = CXZipController::unzip7WithSrcFile(QString(), q(folder / "out"), QString(), {});
     ASSERT_TRUE(noSource);
     EXPECT_EQ(noSource->domain(), QStringLiteral("CXZipController"));
     EXPECT_EQ(noSource->code(), ErrorCustom::kCodeParameterInvalidity);
-    const ErrorPtr missing = CXZipController::unzip7WithSrcFile(q(folder / "missing.7z"), q(folder / "out"), QString(), {});
+    const ErrorPtr missing
+        = CXZipController::unzip7WithSrcFile(q(folder / "missing.7z"), q(folder / "out"), QString(), {});
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->code(), ErrorCustom::kCodeOperationFailed);
     EXPECT_FALSE(detail(missing).isEmpty());
@@ -148,10 +150,11 @@ TEST_F(CXZipControllerTest, RoundTripsThroughSevenZipBothWays)
     EXPECT_EQ(readFile(folder / "theirs" / "Reportlogs<++>big.log"), readFile(source / "logs" / "big.log"));
 
     const fs::path theirs = folder / "Theirs.7z";
-    const SevenZipRun packing = runSevenZip({"a", "-t7z", "-m0=lzma2", "-mx=9", "-mhe=on", "-pSecret", "-bso0",
-                                            "-bsp0", theirs.string(), "."}, source);
+    const SevenZipRun packing = runSevenZip(
+        {"a", "-t7z", "-m0=lzma2", "-mx=9", "-mhe=on", "-pSecret", "-bso0", "-bsp0", theirs.string(), "."}, source);
     ASSERT_EQ(packing.exitCode, 0) << packing.output;
-    const ErrorPtr error = CXZipController::unzip7WithSrcFile(q(theirs), q(folder / "ours"), QStringLiteral("Secret"), {});
+    const ErrorPtr error
+        = CXZipController::unzip7WithSrcFile(q(theirs), q(folder / "ours"), QStringLiteral("Secret"), {});
     ASSERT_FALSE(error) << detail(error).toStdString();
     EXPECT_EQ(filesBelow(folder / "ours"), filesBelow(source));
 }
@@ -162,12 +165,12 @@ TEST_F(CXZipControllerTest, CancelDuringPackingAnswersNoAndLeavesNoFile)
     const fs::path archive = folder / "out" / "Report.7z";
     fs::create_directories(archive.parent_path());
     std::vector<double> calls;
-    const bool packed = CXZipController::zip7WithSrcDir(q(source), {}, q(archive), QStringLiteral("Secret"),
-                                                        [&calls](double progress) {
-                                                            calls.push_back(progress);
-                                                            if (progress > 0.0)
-                                                                CXZipController::cancelZip7();
-                                                        });
+    const bool packed = CXZipController::zip7WithSrcDir(
+        q(source), {}, q(archive), QStringLiteral("Secret"), [&calls](double progress) {
+            calls.push_back(progress);
+            if (progress > 0.0)
+                CXZipController::cancelZip7();
+        });
     EXPECT_FALSE(packed);
     EXPECT_TRUE(fs::is_empty(archive.parent_path()));
     ASSERT_GE(calls.size(), 2u);
@@ -183,8 +186,8 @@ TEST_F(CXZipControllerTest, ExtractionMakesExtensionLessItemsExecutable)
     const fs::path archive = archiveOf({{"tool", "#!/bin/sh\necho hi\n"}, {"readme.txt", "read me"}}, u"Secret");
     std::vector<double> calls;
     const fs::path destination = folder / "out";
-    const ErrorPtr error = CXZipController::unzip7WithSrcFile(q(archive), q(destination), QStringLiteral("Secret"),
-                                                              [&calls](double progress) { calls.push_back(progress); });
+    const ErrorPtr error = CXZipController::unzip7WithSrcFile(
+        q(archive), q(destination), QStringLiteral("Secret"), [&calls](double progress) { calls.push_back(progress); });
     ASSERT_FALSE(error) << detail(error).toStdString();
     EXPECT_EQ(fs::status(destination / "tool").permissions(), fs::perms(0755));
     const mode_t mask = ::umask(0);
@@ -215,8 +218,8 @@ TEST_F(CXZipControllerTest, FailedExtractionReportsAnErrorAndKeepsTheDestination
         };
     };
     for (const double when : {0.0, 0.01}) {
-        const ErrorPtr cancelled = CXZipController::unzip7WithSrcFile(q(archive), q(destination),
-                                                                      QStringLiteral("Secret"), cancelAt(when));
+        const ErrorPtr cancelled
+            = CXZipController::unzip7WithSrcFile(q(archive), q(destination), QStringLiteral("Secret"), cancelAt(when));
         EXPECT_TRUE(cancelled) << "cancelled at " << when;
         EXPECT_EQ(filesBelow(destination), kept);
     }
@@ -227,4 +230,4 @@ TEST_F(CXZipControllerTest, FailedExtractionReportsAnErrorAndKeepsTheDestination
     EXPECT_EQ(filesBelow(destination), kept);
 }
 
-}  // namespace
+} // namespace

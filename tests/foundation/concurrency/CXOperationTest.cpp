@@ -29,9 +29,10 @@ TEST(CXOperation, AnnouncesEachFlagChangeAroundIt)
     operation.setExecuting(true);
     operation.completion();
     // Each event shows the executing flag, then the finished flag, as observers see them.
-    EXPECT_EQ(events, (QStringList{QStringLiteral("will isExecuting 00"), QStringLiteral("did isExecuting 10"),
-                                   QStringLiteral("will isExecuting 10"), QStringLiteral("did isExecuting 00"),
-                                   QStringLiteral("will isFinished 00"), QStringLiteral("did isFinished 01")}));
+    EXPECT_EQ(events,
+        (QStringList {QStringLiteral("will isExecuting 00"), QStringLiteral("did isExecuting 10"),
+            QStringLiteral("will isExecuting 10"), QStringLiteral("did isExecuting 00"),
+            QStringLiteral("will isFinished 00"), QStringLiteral("did isFinished 01")}));
 }
 
 TEST(CXOperation, WaitKeepsTheMainThreadLive)
@@ -68,9 +69,10 @@ TEST(CXPathController, StandardFoldersFollowTheXdgFolders)
     EXPECT_EQ(CXPathController::homeDirectory(), QDir::homePath());
     EXPECT_EQ(CXPathController::libraryDirectory(), data + QStringLiteral("/Corvalis/AI Lorimel"));
     EXPECT_EQ(CXPathController::cachesDirectory(), cache + QStringLiteral("/Corvalis/AI Lorimel"));
-    EXPECT_EQ(CXPathController::documentsDirectory(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_EQ(
+        CXPathController::documentsDirectory(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     EXPECT_FALSE(CXPathController::documentsDirectory().isEmpty());
     EXPECT_EQ(CXPathController::tempDirectory(), QDir::tempPath());
 }
 
-}  // namespace
+} // namespace

@@ -42,4 +42,4 @@ TEST(OperationAdditions, ARunningOperationSeesTheMarkSetFromAnotherThread)
     EXPECT_TRUE(sawMark.load());
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "foundation/concurrency/ObjectWait.h"
 #include "foundation/concurrency/ThreadAdditions.h"
+#include "foundation/concurrency/ObjectWait.h"
 #include "platform/core/DispatchQueue.h"
 
 #include "tests/support/EventLoopWait.h"
@@ -38,7 +38,8 @@ TEST(ThreadAdditions, WaitOnAnotherThreadOnlySleeps)
     std::atomic<bool> queuedRan {false};
     std::atomic<bool> done {false};
     QMetaObject::invokeMethod(&context, [&] {
-        QMetaObject::invokeMethod(&context, [&] { queuedRan = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &context, [&] { queuedRan = true; }, Qt::QueuedConnection);
         ThreadAdditions::waitWithTimeInterval(0.05);
         ranDuringWait = queuedRan.load();
         done = true;
@@ -56,8 +57,7 @@ TEST(ThreadAdditions, TerminateAsksTheThreadToStopAndCheckCancelSeesIt)
     QThread* worker = QThread::create([&] {
         cancelledAtFirstCheck = ThreadAdditions::checkCancel(*QThread::currentThread());
         firstCheckDone.release();
-        while (!ThreadAdditions::checkCancel(*QThread::currentThread())) {
-        }
+        while (!ThreadAdditions::checkCancel(*QThread::currentThread())) { }
     });
     worker->start();
     ASSERT_TRUE(firstCheckDone.tryAcquire(1, 10000));
@@ -115,4 +115,4 @@ TEST(ObjectWait, WaitOnTheMainThreadFromAnotherThreadBlocksUntilItIsDone)
     EXPECT_FALSE(askedOffMain.load());
 }
 
-}  // namespace
+} // namespace

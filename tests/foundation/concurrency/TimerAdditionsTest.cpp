@@ -43,4 +43,4 @@ TEST(TimerAdditions, RepeatingTimerRunsUntilDeleted)
     EXPECT_EQ(early, 0);
 }
 
-}  // namespace
+} // namespace

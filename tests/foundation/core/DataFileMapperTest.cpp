@@ -72,7 +72,7 @@ TEST_F(DataFileMapperTest, RefusesFilesOfTwoGibibytesOrMore)
     {
         const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0600);
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(1) << 31), 0);  // sparse: costs no disk
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(1) << 31), 0); // sparse: costs no disk
         ::close(fd);
     }
     int32_t size = 7;
@@ -86,7 +86,10 @@ TEST(DataFileMapper, UnmapOfNothingAnswersZero)
 }
 
 sigjmp_buf faultJump;
-void onFault(int) { siglongjmp(faultJump, 1); }
+void onFault(int)
+{
+    siglongjmp(faultJump, 1);
+}
 
 TEST_F(DataFileMapperTest, RegionIsReadOnly)
 {
@@ -95,7 +98,8 @@ TEST_F(DataFileMapperTest, RegionIsReadOnly)
     void* region = mapDataFileReadOnly(path.c_str(), "ro", nullptr, &size);
     ASSERT_NE(region, nullptr);
 
-    struct sigaction fault {}, previous {};
+    struct sigaction fault {
+    }, previous {};
     fault.sa_handler = onFault;
     sigemptyset(&fault.sa_mask);
     ASSERT_EQ(::sigaction(SIGSEGV, &fault, &previous), 0);
@@ -111,4 +115,4 @@ TEST_F(DataFileMapperTest, RegionIsReadOnly)
     unmapDataFile(region, nullptr, size);
 }
 
-}  // namespace
+} // namespace

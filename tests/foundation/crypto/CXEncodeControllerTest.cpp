@@ -23,8 +23,8 @@ TEST(CXEncodeController, HexTextToBytes)
     EXPECT_EQ(CXEncodeController::allocHexBytesFromHexCharData("0aFf"), QByteArray("\x0A\xFF"));
     EXPECT_EQ(CXEncodeController::allocHexBytesFromHexCharData("0123456789abcdefABCDEF"),
         QByteArray::fromHex("0123456789abcdefABCDEF"));
-    for (const QByteArrayView text : {QByteArrayView("0aF"), QByteArrayView("0g"), QByteArrayView("z0"),
-             QByteArrayView("0 "), QByteArrayView()}) {
+    for (const QByteArrayView text :
+        {QByteArrayView("0aF"), QByteArrayView("0g"), QByteArrayView("z0"), QByteArrayView("0 "), QByteArrayView()}) {
         EXPECT_FALSE(CXEncodeController::isValidHexCharData(text)) << text.toByteArray().toStdString();
         EXPECT_FALSE(CXEncodeController::allocHexBytesFromHexCharData(text));
     }
@@ -139,4 +139,4 @@ TEST(CXEncodeController, LogBufWritesOneLinePerByte)
     EXPECT_EQ(capturedLines, QStringList({"[0] 65", "[1] 255"}));
 }
 
-}  // namespace
+} // namespace

@@ -48,12 +48,11 @@ TEST(DataAES256Base64, DecodingRefusesMalformedText)
     EXPECT_TRUE(empty->isEmpty());
 
     for (const QString& text : {
-             QStringLiteral("Zm9"),  // length not a multiple of 4
-             QStringLiteral("Zm9*"),  // outside the alphabet, once read as a zero
-             QStringLiteral("Zm 9"),
-             QStringLiteral("Zm9\n"),
-             QStringLiteral("Z=9v"),  // padding only counts at the end
-             QStringLiteral("Zm9\u00e9"),  // not ASCII
+             QStringLiteral("Zm9"), // length not a multiple of 4
+             QStringLiteral("Zm9*"), // outside the alphabet, once read as a zero
+             QStringLiteral("Zm 9"), QStringLiteral("Zm9\n"),
+             QStringLiteral("Z=9v"), // padding only counts at the end
+             QStringLiteral("Zm9\u00e9"), // not ASCII
          })
         EXPECT_FALSE(dataWithBase64EncodedStandardString(text)) << text.toStdString();
 }
@@ -95,4 +94,4 @@ TEST(DataAES256Base64, RefusesAlphabetsThatAreNotSixtyFourAsciiCharacters)
     }
 }
 
-}  // namespace
+} // namespace

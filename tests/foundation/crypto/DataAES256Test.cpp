@@ -18,12 +18,9 @@ TEST(DataAES256, KeySizeFollowsTheKeysByteLength)
         QString key;
         int size;
     } cases[] = {
-        {kKey16, 16},
-        {kKey24, 24},
-        {kKey32, 32},
-        {QStringLiteral("12345678"), 32},  // too short for any size: refused later, never padded
-        {QStringLiteral("0123456789"), 32},
-        {QString(8, QChar(0xE9)), 16},  // eight two-byte characters
+        {kKey16, 16}, {kKey24, 24}, {kKey32, 32},
+        {QStringLiteral("12345678"), 32}, // too short for any size: refused later, never padded
+        {QStringLiteral("0123456789"), 32}, {QString(8, QChar(0xE9)), 16}, // eight two-byte characters
     };
     for (const auto& c : cases)
         EXPECT_EQ(keysizeForKey(c.key), c.size) << c.key.toStdString();
@@ -88,8 +85,8 @@ TEST(DataAES256, WithoutAVectorEachEncryptionDrawsAFreshOneAndCarriesIt)
 
     // The carried vector is the one a caller would pass explicitly.
     EXPECT_EQ(AES256DecryptDataWithKey(first->mid(kBlockSize), kKey32, first->left(kBlockSize)), kSixteen);
-    EXPECT_EQ(AESDecryptDataWithKey(*AESEncryptDataWithKey(kSixteen, kKey24, kOptionPKCS7Padding), kKey24,
-                  kOptionPKCS7Padding),
+    EXPECT_EQ(AESDecryptDataWithKey(
+                  *AESEncryptDataWithKey(kSixteen, kKey24, kOptionPKCS7Padding), kKey24, kOptionPKCS7Padding),
         kSixteen);
 }
 
@@ -113,9 +110,9 @@ TEST(DataAES256, BadCiphertextGivesNothingOrOtherBytes)
         = AES256DecryptDataWithKey(*encrypted, QStringLiteral("fedcba9876543210fedcba9876543210"), kVector);
     EXPECT_TRUE(!otherKey || *otherKey != kSixteen);
 
-    EXPECT_FALSE(AES256DecryptDataWithKey(encrypted->chopped(1), kKey32, kVector));  // not whole blocks
+    EXPECT_FALSE(AES256DecryptDataWithKey(encrypted->chopped(1), kKey32, kVector)); // not whole blocks
     EXPECT_FALSE(AES256DecryptDataWithKey(QByteArray(), kKey32, kVector));
-    EXPECT_FALSE(AES256DecryptDataWithKey(QByteArray(10, 'x'), kKey32));  // too short to carry a vector
+    EXPECT_FALSE(AES256DecryptDataWithKey(QByteArray(10, 'x'), kKey32)); // too short to carry a vector
     EXPECT_FALSE(cryptDataWithOperation(QByteArray(17, 'x'), kOperationEncrypt, kKey32, 32, 0, kVector));
 }
 
@@ -134,4 +131,4 @@ TEST(DataAES256, SharedVectorIsEmptyUntilSet)
     setShareInitializationVector({});
 }
 
-}  // namespace
+} // namespace

@@ -56,4 +56,4 @@ TEST(DataAES256Utf8, TextOfValidAndOfBrokenData)
     EXPECT_EQ(UTF8String(bytes("61c32862")), QStringLiteral("a\ufffd(b"));
 }
 
-}  // namespace
+} // namespace

@@ -23,7 +23,8 @@ TEST(ErrorCustom, ErrorWithoutReasonOrObjectHasTwoEntries)
 TEST(ErrorCustom, ObjectNestsTextOrError)
 {
     const ErrorPtr inner = errorWithDomain(QStringLiteral("Inner"), 5, 10, QStringLiteral("inner"));
-    const ErrorPtr withText = errorWithDomain(QStringLiteral("Outer"), 1, 20, kReasonOperationFailed, QStringLiteral("detail"));
+    const ErrorPtr withText
+        = errorWithDomain(QStringLiteral("Outer"), 1, 20, kReasonOperationFailed, QStringLiteral("detail"));
     const ErrorPtr withError = errorWithDomain(QStringLiteral("Outer"), 1, 20, kReasonOperationFailed, object(inner));
     EXPECT_EQ(withText->userInfo().value(kKeyObject).toString(), QStringLiteral("detail"));
     EXPECT_EQ(errorFromVariant(withError->userInfo().value(kKeyObject)), inner);
@@ -37,7 +38,7 @@ TEST(ErrorCustom, MakeErrorHonoursTheSlotAndCheckFlag)
 
     ErrorPtr slot;
     EXPECT_TRUE(makeError(&slot, QStringLiteral("D"), 7, 42, {}, false, false, QStringLiteral("%@ failed with %ld"),
-                          QStringLiteral("open"), qint64(13)));
+        QStringLiteral("open"), qint64(13)));
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->localizedFailureReason(), QStringLiteral("open failed with 13"));
     const ErrorPtr first = slot;
@@ -55,7 +56,7 @@ TEST(ErrorCustom, AlertMessageFallsBackToDescription)
     EXPECT_EQ(alertMessage(withReason), kReasonOperationFailed);
 
     const ErrorPtr described = std::make_shared<const Error>(
-        QStringLiteral("D"), 3, QVariantMap{{NSLocalizedDescriptionKey, QStringLiteral("Shown text")}});
+        QStringLiteral("D"), 3, QVariantMap {{NSLocalizedDescriptionKey, QStringLiteral("Shown text")}});
     EXPECT_EQ(alertMessage(described), QStringLiteral("Shown text"));
 
     const ErrorPtr bare = errorWithDomain(QStringLiteral("D"), 4, 1, QString());
@@ -88,7 +89,8 @@ TEST(ErrorCustom, DetailDescriptionNamesTheEntries)
 {
     const ErrorPtr error = errorWithDomain(QStringLiteral("CXSQLiteController"), 1, 75, kReasonOperationFailed);
     const QString text = detailDescription(error);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("{Error Domain=CXSQLiteController Code=1 \"Operation Failed\" UserInfo={")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("{Error Domain=CXSQLiteController Code=1 \"Operation Failed\" UserInfo={")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Reason=Operation Failed"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Line=75"))) << text.toStdString();
@@ -104,25 +106,32 @@ TEST(ErrorCustom, DetailDescriptionNamesTheEntries)
 TEST(ErrorCustom, GoogleDescriptionShowsHttpStatusData)
 {
     const ErrorPtr error = std::make_shared<const Error>(
-        kHTTPStatusErrorDomain, 404, QVariantMap{{QStringLiteral("data"), QByteArray("not here")}});
+        kHTTPStatusErrorDomain, 404, QVariantMap {{QStringLiteral("data"), QByteArray("not here")}});
     EXPECT_EQ(googleDescription(error), QStringLiteral("Error Domain=HTTPStatus Code=404 UserInfo=\"not here\""));
 }
 
 TEST(UrlError, MapsCurlFailuresOntoPlatformCodes)
 {
     const std::pair<CURLcode, qint64> cases[] = {
-        {CURLE_OPERATION_TIMEDOUT, -1001}, {CURLE_COULDNT_CONNECT, -1004}, {CURLE_RECV_ERROR, -1005},
-        {CURLE_COULDNT_RESOLVE_HOST, -1009}, {CURLE_PEER_FAILED_VERIFICATION, -1200}, {CURLE_SSL_CONNECT_ERROR, -1200},
-        {CURLE_URL_MALFORMAT, -1000}, {CURLE_ABORTED_BY_CALLBACK, -999}, {CURLE_OUT_OF_MEMORY, -1},
+        {CURLE_OPERATION_TIMEDOUT, -1001},
+        {CURLE_COULDNT_CONNECT, -1004},
+        {CURLE_RECV_ERROR, -1005},
+        {CURLE_COULDNT_RESOLVE_HOST, -1009},
+        {CURLE_PEER_FAILED_VERIFICATION, -1200},
+        {CURLE_SSL_CONNECT_ERROR, -1200},
+        {CURLE_URL_MALFORMAT, -1000},
+        {CURLE_ABORTED_BY_CALLBACK, -999},
+        {CURLE_OUT_OF_MEMORY, -1},
     };
     for (const auto& [curl, code] : cases) {
         const ErrorPtr error = UrlError::errorFromCurlCode(curl, QStringLiteral("https://example.invalid/x"));
         EXPECT_EQ(error->domain(), NSURLErrorDomain);
         EXPECT_EQ(error->code(), code) << curl;
         EXPECT_FALSE(error->localizedDescription().isEmpty());
-        EXPECT_EQ(error->userInfo().value(UrlError::kFailingURLStringKey).toString(), QStringLiteral("https://example.invalid/x"));
+        EXPECT_EQ(error->userInfo().value(UrlError::kFailingURLStringKey).toString(),
+            QStringLiteral("https://example.invalid/x"));
     }
     EXPECT_TRUE(findNetworkError(UrlError::errorFromCurlCode(CURLE_COULDNT_CONNECT, QString())));
 }
 
-}  // namespace
+} // namespace

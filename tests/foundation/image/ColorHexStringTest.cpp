@@ -51,4 +51,4 @@ TEST(ColorHexString, WritesLowerCaseHexAndRoundTrips)
     }
 }
 
-}  // namespace
+} // namespace

@@ -28,7 +28,10 @@ QImage markedImage(int width, int height)
 struct Record {
     BitmapPTR bitmap;
     ~Record() { releaseBitmapPTR(&bitmap); }
-    qsizetype offsetOf(const uint8_t* pointer) const { return pointer - reinterpret_cast<const uint8_t*>(bitmap.header); }
+    qsizetype offsetOf(const uint8_t* pointer) const
+    {
+        return pointer - reinterpret_cast<const uint8_t*>(bitmap.header);
+    }
 };
 
 TEST(BitmapPTR, StrideRoundsRowsToFourBytes)
@@ -87,7 +90,7 @@ TEST(BitmapPTR, RefusedRecordsStayUntouched)
     EXPECT_FALSE(createBitmapPTR(&record, 4, 4, 3));
     EXPECT_FALSE(createBitmapPTR(&record, 0, 4, 24));
     EXPECT_FALSE(createBitmapPTR(&record, -5, 4, 24));
-    EXPECT_FALSE(createBitmapPTR(&record, 70000, 70000, 32));  // beyond 2 GiB
+    EXPECT_FALSE(createBitmapPTR(&record, 70000, 70000, 32)); // beyond 2 GiB
     EXPECT_FALSE(createBitmapPTR(nullptr, 4, 4, 24));
     EXPECT_EQ(record.header, nullptr);
     EXPECT_TRUE(releaseBitmapPTR(&record));
@@ -100,7 +103,7 @@ TEST(BitmapPTR, TwoByTwoBmpFileIsSeventyBytes)
 {
     Record record;
     ASSERT_TRUE(createBitmapPTR(&record.bitmap, 2, 2, 24));
-    record.bitmap.header->sizeImage = 0;  // rewritten on the way out
+    record.bitmap.header->sizeImage = 0; // rewritten on the way out
     const QByteArray bmp = bmpDataWithBitmapPTR(&record.bitmap);
     ASSERT_EQ(bmp.size(), 70);
     EXPECT_TRUE(bmp.startsWith("BM"));
@@ -114,16 +117,16 @@ TEST(BitmapPTR, TwoByTwoBmpFileIsSeventyBytes)
 TEST(BitmapPTR, ImageBecomesBottomUpBlueGreenRedAtItsPixelSize)
 {
     QImage image = markedImage(100, 50);
-    image.setDevicePixelRatio(2);  // shown at 50 x 25 points
+    image.setDevicePixelRatio(2); // shown at 50 x 25 points
     Record record;
     ASSERT_TRUE(createBitmapPTR(&record.bitmap, image));
     EXPECT_EQ(record.bitmap.header->width, 100);
     EXPECT_EQ(record.bitmap.header->height, 50);
     EXPECT_EQ(record.bitmap.header->bitCount, 24);
     const uint8_t* topRow = record.bitmap.bits + 49 * bytesPerRowWithWidth(100, 24);
-    EXPECT_EQ(topRow[0], 0);    // blue
-    EXPECT_EQ(topRow[2], 255);  // red
-    EXPECT_EQ(record.bitmap.bits[0], 255);  // bottom-left pixel is blue
+    EXPECT_EQ(topRow[0], 0); // blue
+    EXPECT_EQ(topRow[2], 255); // red
+    EXPECT_EQ(record.bitmap.bits[0], 255); // bottom-left pixel is blue
 
     // The BMP file reads back as the same picture.
     const QImage back = imageWithBitmapPTR(&record.bitmap);
@@ -147,7 +150,7 @@ TEST(BitmapPTR, ChosenDepthUsesThePointSize)
 
     Record other;
     EXPECT_FALSE(createBitmapPTR(&other.bitmap, 8, image));
-    EXPECT_NE(other.bitmap.header, nullptr);  // the caller releases it
+    EXPECT_NE(other.bitmap.header, nullptr); // the caller releases it
 }
 
 TEST(ImageAdditions, RgbaBuffersStartWithTheBottomRow)
@@ -165,4 +168,4 @@ TEST(ImageAdditions, RgbaBuffersStartWithTheBottomRow)
     EXPECT_EQ(dataOfRGBA(imageWithColor(Qt::green)).size(), 4);
 }
 
-}  // namespace
+} // namespace

@@ -22,8 +22,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 }
 
 // A resources folder of the test's own, as the program's main bundle.
-class BundleImages : public ::testing::Test
-{
+class BundleImages : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -52,10 +51,8 @@ TEST_F(BundleImages, NamesFindPngOrTheirOwnType)
 
 TEST_F(BundleImages, CapInsetsNeedAllFourKeys)
 {
-    const QVariantMap complete{{QStringLiteral("CapInsetsTop"), 1.5},
-                               {QStringLiteral("CapInsetsLeft"), 2},
-                               {QStringLiteral("CapInsetsBottom"), 3.0},
-                               {QStringLiteral("CapInsetsRight"), 4.25}};
+    const QVariantMap complete {{QStringLiteral("CapInsetsTop"), 1.5}, {QStringLiteral("CapInsetsLeft"), 2},
+        {QStringLiteral("CapInsetsBottom"), 3.0}, {QStringLiteral("CapInsetsRight"), 4.25}};
     ASSERT_TRUE(PropertyList::writeFileAtomically(path(QStringLiteral("Button.plist")), complete));
     QVariantMap partial = complete;
     partial.remove(QStringLiteral("CapInsetsRight"));
@@ -115,4 +112,4 @@ TEST(FontPixel, PointSizeFromPixelSize)
     EXPECT_NEAR(FontPixel::systemFontOfPixel(10.46).pointSizeF(), 20.0, 1e-9);
 }
 
-}  // namespace
+} // namespace

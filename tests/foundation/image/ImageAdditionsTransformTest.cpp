@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QImageReader>
 #include <QBuffer>
+#include <QImageReader>
 
 namespace {
 
@@ -54,9 +54,12 @@ struct RotationCase {
 TEST(ImageRotation, TargetSizes)
 {
     const RotationCase cases[] = {
-        {{200, 100}, 90, {0, 0}, {100, 200}},   {{200, 100}, -270, {0, 0}, {100, 200}},
-        {{200, 100}, 0, {0, 0}, {200, 100}},    {{200, 100}, 45, {0, 0}, {200, 100}},
-        {{200, 100}, 0, {50, 50}, {50, 25}},     {{200, 100}, 90, {50, 50}, {25, 50}},
+        {{200, 100}, 90, {0, 0}, {100, 200}},
+        {{200, 100}, -270, {0, 0}, {100, 200}},
+        {{200, 100}, 0, {0, 0}, {200, 100}},
+        {{200, 100}, 45, {0, 0}, {200, 100}},
+        {{200, 100}, 0, {50, 50}, {50, 25}},
+        {{200, 100}, 90, {50, 50}, {25, 50}},
         {{3, 2}, 0, {10, 10}, {10, 6}},
     };
     for (const RotationCase& c : cases)
@@ -72,7 +75,7 @@ TEST(ImageRotation, QuarterTurnIsClockwiseAndUnchangedImageComesBack)
             image.setPixel(x, y, qRgb(255, 0, 0));
     const QImage turned = imageRotatedByDegrees(image, 90);
     ASSERT_EQ(turned.size(), QSize(100, 200));
-    EXPECT_EQ(turned.pixel(95, 4), qRgb(255, 0, 0));  // top left went to the top right
+    EXPECT_EQ(turned.pixel(95, 4), qRgb(255, 0, 0)); // top left went to the top right
     EXPECT_EQ(turned.pixel(4, 4), qRgb(0, 0, 255));
 
     EXPECT_EQ(imageRotatedByDegrees(image, 0, 300).cacheKey(), image.cacheKey());
@@ -140,7 +143,7 @@ TEST(ImageEncoding, EveryFormatDecodesBack)
 {
     QImage image = filled(16, 8, qRgb(0, 0, 255));
     image.setPixel(0, 0, qRgb(255, 0, 0));
-    const QList<std::pair<const char*, QByteArray>> encoded{
+    const QList<std::pair<const char*, QByteArray>> encoded {
         {"jpeg", jpegRepresentationWithCompressQuality(image, 0.9)},
         {"png", pngRepresentation(image)},
         {"bmp", bmpRepresentation(image)},
@@ -159,9 +162,9 @@ TEST(ImageEncoding, EveryFormatDecodesBack)
         }
     }
     EXPECT_LT(jpegRepresentationWithCompressQuality(filled(64, 64, 0x123456), 0.1).size(),
-              jpegRepresentationWithCompressQuality(filled(64, 64, 0x123456), 1.0).size());
+        jpegRepresentationWithCompressQuality(filled(64, 64, 0x123456), 1.0).size());
     EXPECT_TRUE(gifRepresentation(QImage()).isEmpty());
     EXPECT_TRUE(imageWithData(QByteArray("not an image")).isNull());
 }
 
-}  // namespace
+} // namespace

@@ -25,8 +25,8 @@ QJsonObject jsonObject(const QByteArray& text)
 
 // One request's outcome, filled by its handlers on whatever queue they run.
 struct Outcome {
-    std::atomic<bool> done{false};
-    std::atomic<bool> onMainThread{false};
+    std::atomic<bool> done {false};
+    std::atomic<bool> onMainThread {false};
     RestMappingResult result;
     ErrorPtr error;
 
@@ -49,7 +49,10 @@ struct Outcome {
         onMainThread = MainQueue::isMainThread();
         done = true;
     }
-    bool wait() { return spinEventLoopUntil([this] { return done.load(); }); }
+    bool wait()
+    {
+        return spinEventLoopUntil([this] { return done.load(); });
+    }
 };
 
 class CXRestClientTest : public ::testing::Test {
@@ -64,11 +67,11 @@ protected:
 
     std::mutex mutex;
     PeerReply nextReply = PeerReply::json("{}");
-    LoopbackHttpPeer peer{[this](const PeerRequest&) {
+    LoopbackHttpPeer peer {[this](const PeerRequest&) {
         std::lock_guard lock(mutex);
         return nextReply;
     }};
-    CXRestClient client{base()};
+    CXRestClient client {base()};
     RestObjectManagerPtr json = client.objectManagerForType(CXRestClient::kObjectManagerJSON);
 };
 
@@ -84,8 +87,8 @@ TEST_F(CXRestClientTest, PostDropsNullsAtEveryDepth)
 {
     Outcome outcome;
     ASSERT_TRUE(client.postObject(nullptr, json, QStringLiteral("/lorimel/api/things"),
-                                  jsonObject(R"({"a":null,"b":{"x":null,"c":1},"l":[null,1],"e":{},"n":{"z":null},"s":"null"})"),
-                                  {}, outcome.success(), outcome.failure()));
+        jsonObject(R"({"a":null,"b":{"x":null,"c":1},"l":[null,1],"e":{},"n":{"z":null},"s":"null"})"), {},
+        outcome.success(), outcome.failure()));
     ASSERT_TRUE(outcome.wait());
     const PeerRequest sent = peer.requests().value(0);
     EXPECT_EQ(sent.method, "POST");
@@ -98,7 +101,7 @@ TEST_F(CXRestClientTest, PatchKeepsNullsWhenAsked)
 {
     Outcome outcome;
     client.patchObject(nullptr, json, QStringLiteral("/lorimel/x"), jsonObject(R"({"a":null})"), {}, false,
-                       outcome.success(), outcome.failure());
+        outcome.success(), outcome.failure());
     ASSERT_TRUE(outcome.wait());
     EXPECT_EQ(sentBody(), jsonObject(R"({"a":null})"));
 }
@@ -127,8 +130,7 @@ TEST_F(CXRestClientTest, GetPutsParametersInTheQueryAndTheMetadata)
 {
     Outcome outcome;
     const auto operation = client.getObject(nullptr, json, QStringLiteral("/lorimel/api/find?x=1"),
-                                            jsonObject(R"({"q":"a b&c"})"), {{"X-Extra", "1"}}, outcome.success(),
-                                            outcome.failure());
+        jsonObject(R"({"q":"a b&c"})"), {{"X-Extra", "1"}}, outcome.success(), outcome.failure());
     ASSERT_TRUE(operation);
     EXPECT_EQ(operation->mappingMetadata(), jsonObject(R"({"query":{"parameters":{"q":"a b&c"}}})"));
     ASSERT_TRUE(outcome.wait());
@@ -142,15 +144,15 @@ TEST_F(CXRestClientTest, GetPutsParametersInTheQueryAndTheMetadata)
 TEST_F(CXRestClientTest, MissingManagerOrPathIsRefusedWithoutHandlers)
 {
     Outcome outcome;
-    EXPECT_FALSE(client.getObject(nullptr, nullptr, QStringLiteral("/x"), {}, {}, outcome.success(), outcome.failure()));
+    EXPECT_FALSE(
+        client.getObject(nullptr, nullptr, QStringLiteral("/x"), {}, {}, outcome.success(), outcome.failure()));
     EXPECT_FALSE(client.postObject(nullptr, json, QString(), {}, {}, outcome.success(), outcome.failure()));
-    EXPECT_FALSE(client.requestMethod(RestMethodPOST, QString(), json, QByteArray("x"), {}, outcome.success(),
-                                      outcome.failure()));
+    EXPECT_FALSE(client.requestMethod(
+        RestMethodPOST, QString(), json, QByteArray("x"), {}, outcome.success(), outcome.failure()));
     EXPECT_FALSE(client.getImageWithObject(nullptr, json, QStringLiteral("/i"), {}, {}, {}, {}));
     EXPECT_FALSE(client.getDataWithObject(nullptr, json, QStringLiteral("/d"), {}, {}, {}, {}));
     EXPECT_FALSE(client.multipartFormRequestWithObject(nullptr, json, RestMethodPOST, QStringLiteral("/u"), "data",
-                                                       QString(), QStringLiteral("f.txt"), QStringLiteral("text/plain"),
-                                                       {}, {}, {}, {}));
+        QString(), QStringLiteral("f.txt"), QStringLiteral("text/plain"), {}, {}, {}, {}));
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(peer.requestCount(), 0);
 }
@@ -159,7 +161,7 @@ TEST_F(CXRestClientTest, PathRequestsSendJsonContentTypeAndTheBodyAsItIs)
 {
     Outcome outcome;
     client.requestMethod(RestMethodPUT, QStringLiteral("/lorimel/raw"), json, QByteArray(R"({"a":null})"),
-                         {{"Content-Type", "text/plain"}}, outcome.success(), outcome.failure());
+        {{"Content-Type", "text/plain"}}, outcome.success(), outcome.failure());
     ASSERT_TRUE(outcome.wait());
     const PeerRequest sent = peer.requests().value(0);
     EXPECT_EQ(sent.method, "PUT");
@@ -167,9 +169,10 @@ TEST_F(CXRestClientTest, PathRequestsSendJsonContentTypeAndTheBodyAsItIs)
     EXPECT_EQ(sent.body, R"({"a":null})");
 
     Outcome list;
-    client.postWithPath(QStringLiteral("/lorimel/list"), json, QJsonArray{1, "two"}, {}, list.success(), list.failure());
+    client.postWithPath(
+        QStringLiteral("/lorimel/list"), json, QJsonArray {1, "two"}, {}, list.success(), list.failure());
     ASSERT_TRUE(list.wait());
-    EXPECT_EQ(QJsonDocument::fromJson(peer.requests().value(1).body).array(), (QJsonArray{1, "two"}));
+    EXPECT_EQ(QJsonDocument::fromJson(peer.requests().value(1).body).array(), (QJsonArray {1, "two"}));
     EXPECT_TRUE(peer.requests().value(1).body.contains('\n'));
 
     Outcome empty;
@@ -185,25 +188,25 @@ TEST_F(CXRestClientTest, RecordsGoOutThroughTheirRequestDescriptor)
     child->name = QStringLiteral("n");
     Outcome outcome;
     client.postObject(child, json, QStringLiteral("/lorimel/c"), jsonObject(R"({"extra":2})"), {}, outcome.success(),
-                      outcome.failure());
+        outcome.failure());
     ASSERT_TRUE(outcome.wait());
     EXPECT_EQ(sentBody(), jsonObject(R"({"child":{"name":"n"},"extra":2})"));
 
     Outcome form;
     client.postObject(nullptr, client.urlEncodedObjectManager(), QStringLiteral("/lorimel/f"),
-                      jsonObject(R"({"k":"v w","n":3})"), {}, form.success(), form.failure());
+        jsonObject(R"({"k":"v w","n":3})"), {}, form.success(), form.failure());
     ASSERT_TRUE(form.wait());
     EXPECT_EQ(peer.requests().value(1).body, "k=v%20w&n=3");
 }
 
 TEST_F(CXRestClientTest, RepliesMapThroughMatchingResponseDescriptors)
 {
-    ASSERT_TRUE(client.addResponseDescriptorForObjectClass(TestRecord::responseMapping(), json,
-                                                           QStringLiteral("api/things/:id")));
+    ASSERT_TRUE(client.addResponseDescriptorForObjectClass(
+        TestRecord::responseMapping(), json, QStringLiteral("api/things/:id")));
     reply(PeerReply::json(R"({"title":"found","child":{"name":"c"}})"));
     Outcome outcome;
-    client.getObject(nullptr, json, QStringLiteral("/lorimel/api/things/42"), {}, {}, outcome.success(),
-                     outcome.failure());
+    client.getObject(
+        nullptr, json, QStringLiteral("/lorimel/api/things/42"), {}, {}, outcome.success(), outcome.failure());
     ASSERT_TRUE(outcome.wait());
     ASSERT_FALSE(outcome.error);
     const auto record = std::dynamic_pointer_cast<TestRecord>(outcome.result.firstObject());
@@ -212,8 +215,8 @@ TEST_F(CXRestClientTest, RepliesMapThroughMatchingResponseDescriptors)
     EXPECT_EQ(record->child->name, QStringLiteral("c"));
 
     Outcome unmatched;
-    client.getObject(nullptr, json, QStringLiteral("/lorimel/api/other"), {}, {}, unmatched.success(),
-                     unmatched.failure());
+    client.getObject(
+        nullptr, json, QStringLiteral("/lorimel/api/other"), {}, {}, unmatched.success(), unmatched.failure());
     ASSERT_TRUE(unmatched.wait());
     ASSERT_TRUE(unmatched.error);
     EXPECT_EQ(unmatched.error->code(), RestError::kMappingNotFound);
@@ -226,10 +229,10 @@ TEST_F(CXRestClientTest, EqualResponseDescriptorsRegisterOnce)
     EXPECT_TRUE(client.addResponseDescriptorForObjectClass(mapping, json, pattern));
     EXPECT_TRUE(client.addResponseDescriptorForObjectClass(mapping, json, pattern));
     EXPECT_EQ(json->responseDescriptors().size(), 1);
-    EXPECT_TRUE(client.removeResponseDescriptorForObjectClass(mapping, json, RestMethodAny, pattern, QString(),
-                                                              restSuccessfulStatusCodes()));
-    EXPECT_FALSE(client.removeResponseDescriptorForObjectClass(mapping, json, RestMethodAny, pattern, QString(),
-                                                               restSuccessfulStatusCodes()));
+    EXPECT_TRUE(client.removeResponseDescriptorForObjectClass(
+        mapping, json, RestMethodAny, pattern, QString(), restSuccessfulStatusCodes()));
+    EXPECT_FALSE(client.removeResponseDescriptorForObjectClass(
+        mapping, json, RestMethodAny, pattern, QString(), restSuccessfulStatusCodes()));
     EXPECT_FALSE(client.addResponseDescriptorForObjectClass(mapping, json, QString()));
     EXPECT_FALSE(client.addResponseDescriptorForObjectClass(RestObjectMapping(), json, pattern));
     EXPECT_FALSE(client.addRequestDescriptorForObjectClass(RestObjectMapping(), json));
@@ -245,13 +248,13 @@ TEST_F(CXRestClientTest, HttpFailuresKeepTheirStatusAndBody)
     EXPECT_EQ(outcome.error->code(), RestError::kBadServerResponse);
     EXPECT_EQ(outcome.error->localizedDescription(), QStringLiteral("Expected status code in (200-299), got 403"));
     EXPECT_EQ(outcome.error->userInfo().value(RestError::NSLocalizedRecoverySuggestionErrorKey).toString(),
-              QStringLiteral(R"({"message":"forbidden"})"));
+        QStringLiteral(R"({"message":"forbidden"})"));
     EXPECT_EQ(CXRestClient::statusCodeFromNetworkingError(outcome.error), 403);
     EXPECT_EQ(CXRestClient::responseFromNetworkingError(outcome.error)->statusCode, 403);
 
     // Wrapped in an error of our own, the status is still found.
-    const ErrorPtr wrapped = ErrorCustom::errorWithDomain(QStringLiteral("Outer"), 1, 1, QStringLiteral("r"),
-                                                          ErrorCustom::object(outcome.error));
+    const ErrorPtr wrapped = ErrorCustom::errorWithDomain(
+        QStringLiteral("Outer"), 1, 1, QStringLiteral("r"), ErrorCustom::object(outcome.error));
     EXPECT_EQ(CXRestClient::statusCodeFromNetworkingError(wrapped), 403);
     EXPECT_EQ(CXRestClient::domainFromNetworkingError(wrapped), NSURLErrorDomain);
 }
@@ -261,7 +264,7 @@ TEST(CXRestClientErrors, StatusCodeWithoutAReply)
     EXPECT_EQ(CXRestClient::statusCodeFromNetworkingError(nullptr), CXRestClient::kStatusCodeNotFound);
     EXPECT_EQ(CXRestClient::statusCodeFromNetworkingError(std::make_shared<const Error>(QStringLiteral("D"), 77)), 77);
     EXPECT_EQ(CXRestClient::statusCodeFromNetworkingError(UrlError::errorFromCurlCode(7, QStringLiteral("u"))),
-              CXRestClient::kStatusCodeNotFound);
+        CXRestClient::kStatusCodeNotFound);
     EXPECT_FALSE(CXRestClient::responseFromNetworkingError(nullptr));
     EXPECT_TRUE(CXRestClient::domainFromNetworkingError(nullptr).isNull());
 }
@@ -308,7 +311,7 @@ TEST_F(CXRestClientTest, ManagersAndSettingsMayChangeWhileOtherThreadsRead)
 
 TEST_F(CXRestClientTest, TimeOutAndCancelEndInTheFailureHandler)
 {
-    reply(PeerReply{200, {}, "{}", 3000, -1});
+    reply(PeerReply {200, {}, "{}", 3000, -1});
     client.setTimeOutInterval(0.3);
     Outcome timedOut;
     client.getObject(nullptr, json, QStringLiteral("/lorimel/slow"), {}, {}, timedOut.success(), timedOut.failure());
@@ -335,12 +338,11 @@ TEST_F(CXRestClientTest, DownloadsHandBackBytesAndImages)
     ASSERT_FALSE(png.isEmpty());
     EXPECT_FALSE(CXRestClient::dataForImage(image, QStringLiteral("image/jpg")).isEmpty());
     EXPECT_TRUE(CXRestClient::dataForImage(image, QStringLiteral("image/jpeg")).isNull());
-    reply(PeerReply{200, {{"Content-Type", "image/png"}}, png});
+    reply(PeerReply {200, {{"Content-Type", "image/png"}}, png});
 
-    std::atomic<bool> gotData{false};
+    std::atomic<bool> gotData {false};
     QByteArray data;
-    client.getDataWithObject(
-        nullptr, json, QStringLiteral("/lorimel/file"), {}, {{"X-Key", "1"}},
+    client.getDataWithObject(nullptr, json, QStringLiteral("/lorimel/file"), {}, {{"X-Key", "1"}},
         [&](const RestHttpRequestOperationPtr&, const QByteArray& body) {
             data = body;
             gotData = true;
@@ -349,10 +351,10 @@ TEST_F(CXRestClientTest, DownloadsHandBackBytesAndImages)
     ASSERT_TRUE(spinEventLoopUntil([&] { return gotData.load(); }));
     EXPECT_EQ(data, png);
 
-    std::atomic<bool> gotImage{false};
+    std::atomic<bool> gotImage {false};
     QImage downloaded;
-    client.getImageWithObject(
-        nullptr, client.imageObjectManager(), QStringLiteral("/lorimel/image"), {}, {{"X-Key", "1"}},
+    client.getImageWithObject(nullptr, client.imageObjectManager(), QStringLiteral("/lorimel/image"), {},
+        {{"X-Key", "1"}},
         [&](const HttpRequest&, const HttpResponse&, const QImage& decoded) {
             downloaded = decoded;
             gotImage = true;
@@ -366,24 +368,24 @@ TEST_F(CXRestClientTest, MultipartUploadCarriesTheFileAndParameters)
 {
     Outcome outcome;
     client.multipartFormRequestWithObject(nullptr, json, RestMethodPOST, QStringLiteral("/lorimel/upload"), "FILEDATA",
-                                          QStringLiteral("file"), QStringLiteral("a\"b.txt"),
-                                          QStringLiteral("text/plain"), jsonObject(R"({"p":"1"})"), {},
-                                          outcome.success(), outcome.failure());
+        QStringLiteral("file"), QStringLiteral("a\"b.txt"), QStringLiteral("text/plain"), jsonObject(R"({"p":"1"})"),
+        {}, outcome.success(), outcome.failure());
     ASSERT_TRUE(outcome.wait());
     const PeerRequest sent = peer.requests().value(0);
     EXPECT_TRUE(sent.header("Content-Type").startsWith("multipart/form-data; boundary="));
     EXPECT_TRUE(sent.body.contains("name=\"p\"\r\n\r\n1\r\n"));
-    EXPECT_TRUE(sent.body.contains("name=\"file\"; filename=\"a%22b.txt\"\r\nContent-Type: text/plain\r\n\r\nFILEDATA"));
+    EXPECT_TRUE(
+        sent.body.contains("name=\"file\"; filename=\"a%22b.txt\"\r\nContent-Type: text/plain\r\n\r\nFILEDATA"));
 }
 
 TEST(CXRestClientAddresses, DisplayTextSortsAndFilters)
 {
     EXPECT_EQ(CXRestClient::ipAddressForDisplay({QStringLiteral("127.0.0.1"), QStringLiteral("::1")}),
-              QStringLiteral("?.?.?.?"));
+        QStringLiteral("?.?.?.?"));
     EXPECT_EQ(CXRestClient::ipAddressForDisplay(
                   {QStringLiteral("192.168.1.5"), QStringLiteral("fe80::1"), QStringLiteral("10.0.0.2")}),
-              QStringLiteral("10.0.0.2    192.168.1.5"));
+        QStringLiteral("10.0.0.2    192.168.1.5"));
     EXPECT_TRUE(CXRestClient::ipAddresses().contains(QStringLiteral("127.0.0.1")));
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,7 @@ TEST(CXRestObject, FillsEveryKindOfFieldFromJson)
     EXPECT_EQ(record->count, -3);
     EXPECT_EQ(record->size, 7u);
     EXPECT_TRUE(record->flag);
-    EXPECT_EQ(record->tags, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(record->tags, (QStringList {QStringLiteral("a"), QStringLiteral("b")}));
     ASSERT_TRUE(record->child);
     EXPECT_EQ(record->child->name, QStringLiteral("c"));
     ASSERT_EQ(record->children.size(), 2);
@@ -98,4 +98,4 @@ TEST(RestObjectMapping, EqualWhenClassAndPropertiesMatch)
     EXPECT_FALSE(RestObjectMapping().isValid());
 }
 
-}  // namespace
+} // namespace

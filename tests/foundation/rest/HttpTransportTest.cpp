@@ -69,7 +69,7 @@ struct FailureCase {
     qint64 code;
 };
 
-class HttpTransportFailure : public ::testing::TestWithParam<FailureCase> {};
+class HttpTransportFailure : public ::testing::TestWithParam<FailureCase> { };
 
 TEST_P(HttpTransportFailure, MapsToTheUrlErrorCode)
 {
@@ -84,10 +84,10 @@ TEST_P(HttpTransportFailure, MapsToTheUrlErrorCode)
     EXPECT_EQ(error->code(), failure.code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HttpTransportFailure,
-    ::testing::Values(FailureCase{"CutShort", PeerReply{200, {}, "0123456789", 0, 4}, 5.0, UrlError::kNetworkConnectionLost},
-                      FailureCase{"IdleTooLong", PeerReply{200, {}, "late", 3000, -1}, 0.3, UrlError::kTimedOut}),
+INSTANTIATE_TEST_SUITE_P(Cases, HttpTransportFailure,
+    ::testing::Values(
+        FailureCase {"CutShort", PeerReply {200, {}, "0123456789", 0, 4}, 5.0, UrlError::kNetworkConnectionLost},
+        FailureCase {"IdleTooLong", PeerReply {200, {}, "late", 3000, -1}, 0.3, UrlError::kTimedOut}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(HttpTransport, NobodyListeningCannotConnect)
@@ -107,18 +107,18 @@ TEST(HttpTransport, NobodyListeningCannotConnect)
 
 TEST(HttpTransport, CancellingStopsAWaitingTransfer)
 {
-    LoopbackHttpPeer peer([](const PeerRequest&) { return PeerReply{200, {}, "late", 5000, -1}; });
-    std::atomic<bool> cancelled{false};
+    LoopbackHttpPeer peer([](const PeerRequest&) { return PeerReply {200, {}, "late", 5000, -1}; });
+    std::atomic<bool> cancelled {false};
     std::thread canceller([&] {
         peer.waitForRequests(1, 5000);
         cancelled = true;
     });
     ErrorPtr error;
-    EXPECT_FALSE(HttpTransport::perform(requestTo(peer, QStringLiteral("/")), nullptr, &error,
-                                        [&] { return cancelled.load(); }));
+    EXPECT_FALSE(HttpTransport::perform(
+        requestTo(peer, QStringLiteral("/")), nullptr, &error, [&] { return cancelled.load(); }));
     canceller.join();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), UrlError::kCancelled);
 }
 
-}  // namespace
+} // namespace

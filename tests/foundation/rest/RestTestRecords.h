@@ -11,7 +11,8 @@ public:
 
     static RestObjectMapping responseMapping()
     {
-        return RestObjectMapping::of<TestChild>(QStringLiteral("TestChild")).addAttribute(QStringLiteral("name"), &TestChild::name);
+        return RestObjectMapping::of<TestChild>(QStringLiteral("TestChild"))
+            .addAttribute(QStringLiteral("name"), &TestChild::name);
     }
 };
 

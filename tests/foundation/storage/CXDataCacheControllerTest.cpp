@@ -33,9 +33,9 @@ TEST(CXDataCacheController, StoringAKnownKeyReplacesItsObjectWithoutEviction)
     Cache cache(2);
     cache.setObject(1, QStringLiteral("a"));
     cache.setObject(2, QStringLiteral("b"));
-    cache.setObject(20, QStringLiteral("b"));  // already first
+    cache.setObject(20, QStringLiteral("b")); // already first
     EXPECT_EQ(keysOf(cache), QStringList({"b", "a"}));
-    cache.setObject(10, QStringLiteral("a"));  // further back: moves to the front
+    cache.setObject(10, QStringLiteral("a")); // further back: moves to the front
     EXPECT_EQ(keysOf(cache), QStringList({"a", "b"}));
     EXPECT_EQ(cache.objectForKey(QStringLiteral("a")), 10);
     EXPECT_EQ(cache.objectForKey(QStringLiteral("b")), 20);
@@ -62,4 +62,4 @@ TEST(CXDataCacheController, ACacheWithoutCapacityKeepsNothing)
     }
 }
 
-}  // namespace
+} // namespace

@@ -13,8 +13,7 @@
 namespace {
 
 // Catches what the logger prints to standard output while it lives.
-class StdoutCapture
-{
+class StdoutCapture {
 public:
     StdoutCapture()
     {
@@ -67,10 +66,10 @@ void appendBytes(const QString& path, qint64 count)
     ASSERT_EQ(file.write(QByteArray(count, 'x')), count);
 }
 
-const QRegularExpression kLinePattern(QStringLiteral("^\\[\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}\\] (.*)\r\n$"));
+const QRegularExpression kLinePattern(
+    QStringLiteral("^\\[\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}\\] (.*)\r\n$"));
 
-class FileLogger : public ::testing::Test
-{
+class FileLogger : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -88,7 +87,8 @@ protected:
 TEST(CXLogController, FormsLinesAndFileNamesFromTheTime)
 {
     const QDateTime time(QDate(2024, 5, 1), QTime(9, 30, 5, 123));
-    EXPECT_EQ(CXLogController::logLine(time, QStringLiteral("hello")), QStringLiteral("[24/05/01 09:30:05:123] hello\r\n"));
+    EXPECT_EQ(
+        CXLogController::logLine(time, QStringLiteral("hello")), QStringLiteral("[24/05/01 09:30:05:123] hello\r\n"));
     EXPECT_EQ(CXLogController::logFileName(time, QStringLiteral("app")), QStringLiteral("240501_093005-app.txt"));
 }
 
@@ -157,7 +157,7 @@ struct SizeCase {
     bool startsNewFile;
 };
 
-class FileSizeLimit : public FileLogger, public ::testing::WithParamInterface<SizeCase> {};
+class FileSizeLimit : public FileLogger, public ::testing::WithParamInterface<SizeCase> { };
 
 TEST_P(FileSizeLimit, LineCrossingTheLimitStaysAndTheNextStartsANewFile)
 {
@@ -181,23 +181,22 @@ TEST_P(FileSizeLimit, LineCrossingTheLimitStaysAndTheNextStartsANewFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Limit, FileSizeLimit,
-                         ::testing::Values(SizeCase{2'097'152, false}, SizeCase{2'097'153, true},
-                                           SizeCase{2'097'200, true}));
+    ::testing::Values(SizeCase {2'097'152, false}, SizeCase {2'097'153, true}, SizeCase {2'097'200, true}));
 
 TEST_F(FileLogger, RemainCountKeepsOnlyTheNewestOwnFiles)
 {
     ASSERT_TRUE(QDir().mkpath(logFolder()));
-    const QStringList old{QStringLiteral("230101_000000-app.txt"), QStringLiteral("230102_000000-app.txt"),
-                          QStringLiteral("230103_000000-app.txt"), QStringLiteral("230104_000000-app.txt")};
-    const QStringList foreign{QStringLiteral("000000_000000-other.txt"), QStringLiteral("000000_000000-x-app.txt"),
-                              QStringLiteral("notes.txt")};
+    const QStringList old {QStringLiteral("230101_000000-app.txt"), QStringLiteral("230102_000000-app.txt"),
+        QStringLiteral("230103_000000-app.txt"), QStringLiteral("230104_000000-app.txt")};
+    const QStringList foreign {QStringLiteral("000000_000000-other.txt"), QStringLiteral("000000_000000-x-app.txt"),
+        QStringLiteral("notes.txt")};
     for (const QString& name : old + foreign)
         appendBytes(QDir(logFolder()).filePath(name), 1);
 
     logger.setRemainCount(3);
     ASSERT_TRUE(logger.logWithMask(1, QStringLiteral("line")));
 
-    QStringList expected = foreign + QStringList{old[2], old[3], QFileInfo(logger.filePath()).fileName()};
+    QStringList expected = foreign + QStringList {old[2], old[3], QFileInfo(logger.filePath()).fileName()};
     expected.sort();
     EXPECT_EQ(entries(), expected);
 }
@@ -228,7 +227,8 @@ TEST_F(FileLogger, CostTimeMeasuresFromTheLastMark)
     logger.stopLogCostTime(QStringLiteral("work"));
     EXPECT_FALSE(logger.logWithKey(QStringLiteral("work"), 1, QStringLiteral("step %d"), 3));
 
-    const QStringList lines = QString::fromUtf8(readAll(logger.filePath())).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines
+        = QString::fromUtf8(readAll(logger.filePath())).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
     const QRegularExpression cost(QStringLiteral("\\] step (\\d) - \\(cost: (\\d+\\.\\d{6}) s\\)$"));
     const QRegularExpressionMatch first = cost.match(lines[0]);
@@ -239,4 +239,4 @@ TEST_F(FileLogger, CostTimeMeasuresFromTheLastMark)
     EXPECT_GE(second.captured(2).toDouble(), 0.03);
 }
 
-}  // namespace
+} // namespace

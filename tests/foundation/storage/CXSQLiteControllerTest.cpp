@@ -22,8 +22,7 @@ ErrorPtr attached(const ErrorPtr& error)
     return errorFromVariant(error->userInfo().value(ErrorCustom::kKeyObject));
 }
 
-class SQLiteStore : public ::testing::Test
-{
+class SQLiteStore : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -36,8 +35,8 @@ protected:
     void createTable()
     {
         ErrorPtr error;
-        ASSERT_TRUE(store->createWithCommands({QStringLiteral("CREATE TABLE Items(Id INTEGER PRIMARY KEY, Name TEXT, Data BLOB);")},
-                                              &error));
+        ASSERT_TRUE(store->createWithCommands(
+            {QStringLiteral("CREATE TABLE Items(Id INTEGER PRIMARY KEY, Name TEXT, Data BLOB);")}, &error));
         ASSERT_EQ(error, nullptr);
     }
 
@@ -71,7 +70,7 @@ TEST_F(SQLiteStore, PathsAndOpeningOnDemand)
     EXPECT_TRUE(CXSQLiteController::isExistFileName(QStringLiteral("Store"), folder.path()));
     EXPECT_TRUE(store->closeWithError(nullptr));
     EXPECT_EQ(store->dbHandle(), nullptr);
-    EXPECT_EQ(store->recordCountWithTableName(QStringLiteral("T"), nullptr), 0);  // reopened
+    EXPECT_EQ(store->recordCountWithTableName(QStringLiteral("T"), nullptr), 0); // reopened
 }
 
 TEST_F(SQLiteStore, SuccessLeavesAnEarlierErrorInPlace)
@@ -227,9 +226,9 @@ TEST_F(SQLiteStore, DeletionCountDecidesCompaction)
     EXPECT_FALSE(store->statusObjectForKey(CXSQLiteController::kDeleteCountKey).isValid());
     store->setStatusObject(quint64(2999), CXSQLiteController::kDeleteCountKey);
     store->incrementDeleteCount();
-    EXPECT_FALSE(store->needsCompact());  // 3000
+    EXPECT_FALSE(store->needsCompact()); // 3000
     store->incrementDeleteCount();
-    EXPECT_TRUE(store->needsCompact());  // 3001
+    EXPECT_TRUE(store->needsCompact()); // 3001
     store->setStatusObject(quint64(0xFFFFFFFF), CXSQLiteController::kDeleteCountKey);
     store->incrementDeleteCount();
     EXPECT_EQ(store->statusObjectForKey(CXSQLiteController::kDeleteCountKey).toULongLong(), 0u);
@@ -246,12 +245,12 @@ TEST_F(SQLiteStore, ColumnReadersAndEscaping)
     const QString name = QStringLiteral("O'Brien 書");
     ASSERT_TRUE(store->runCommand(QStringLiteral("INSERT INTO Items(Id, Name, Data) VALUES(7, '%1', x'00ff');")
                                       .arg(CXSQLiteController::formattedString(name)),
-                                  nullptr));
+        nullptr));
     ASSERT_TRUE(store->runCommand(QStringLiteral("INSERT INTO Items(Id, Name, Data) VALUES(8, NULL, x'');"), nullptr));
     sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(store->dbHandle(), "SELECT Id, Name, Data, 2.5 FROM Items ORDER BY Id;", -1, &statement,
-                                 nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(
+                  store->dbHandle(), "SELECT Id, Name, Data, 2.5 FROM Items ORDER BY Id;", -1, &statement, nullptr),
+        SQLITE_OK);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     EXPECT_EQ(CXSQLiteController::integerFromStatement(statement, 0), 7);
     EXPECT_EQ(CXSQLiteController::stringFromStatement(statement, 1), name);
@@ -269,8 +268,8 @@ TEST_F(SQLiteStore, ColumnReadersAndEscaping)
 
 TEST_F(SQLiteStore, OpenFailureIsReported)
 {
-    auto nowhere = CXSQLiteController::initWithFileName(QStringLiteral("Store"), folder.filePath(QStringLiteral("missing/dir")),
-                                                        nullptr);
+    auto nowhere = CXSQLiteController::initWithFileName(
+        QStringLiteral("Store"), folder.filePath(QStringLiteral("missing/dir")), nullptr);
     ErrorPtr error;
     EXPECT_FALSE(nowhere->openWithError(&error));
     ASSERT_TRUE(error);
@@ -281,7 +280,7 @@ TEST_F(SQLiteStore, OpenFailureIsReported)
 
 TEST_F(SQLiteStore, CancelInterruptsTheRunningStatement)
 {
-    store->cancel();  // closed: nothing happens
+    store->cancel(); // closed: nothing happens
     ASSERT_TRUE(store->openWithError(nullptr));
     sqlite3_progress_handler(
         store->dbHandle(), 1000,
@@ -291,12 +290,13 @@ TEST_F(SQLiteStore, CancelInterruptsTheRunningStatement)
         },
         store.get());
     ErrorPtr error;
-    EXPECT_EQ(store->integerResultWithCommand(
-                  QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT MAX(x) FROM c;"),
-                  &error),
-              -1);
+    EXPECT_EQ(
+        store->integerResultWithCommand(
+            QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT MAX(x) FROM c;"),
+            &error),
+        -1);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), SQLITE_INTERRUPT);
 }
 
-}  // namespace
+} // namespace

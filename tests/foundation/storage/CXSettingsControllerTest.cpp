@@ -67,7 +67,7 @@ TEST_F(SettingsTest, IntegerSentinelForMissingValuesIsNeverStored)
 struct ConversionCase {
     const char* name;
     std::function<void(CXSettingsController&, const QString&)> store;
-    std::optional<QString> text;  // what stringValueWithKey answers; nullopt for nil
+    std::optional<QString> text; // what stringValueWithKey answers; nullopt for nil
     qint64 integer;
     bool isData;
 };
@@ -80,26 +80,27 @@ TEST_F(SettingsTest, GettersConvertWhatIsStoredLiveAndAfterRestart)
         {"double", [](auto& s, auto& k) { s.setNumberValue(5.7, k); }, QStringLiteral("5.7"), 5, false},
         {"negative double", [](auto& s, auto& k) { s.setNumberValue(-5.7, k); }, QStringLiteral("-5.7"), -5, false},
         {"whole double", [](auto& s, auto& k) { s.setNumberValue(123456789012.0, k); }, QStringLiteral("123456789012"),
-         123456789012, false},
+            123456789012, false},
         {"huge double", [](auto& s, auto& k) { s.setNumberValue(1e20, k); }, QStringLiteral("1e+20"),
-         std::numeric_limits<qint64>::max(), false},
+            std::numeric_limits<qint64>::max(), false},
         {"flag", [](auto& s, auto& k) { s.setNumberValue(true, k); }, QStringLiteral("1"), 1, false},
         {"unsigned", [](auto& s, auto& k) { s.setNumberValue(quint64(3), k); }, QStringLiteral("3"), 3, false},
-        {"text with digits", [](auto& s, auto& k) { s.setStringValue(QStringLiteral("42abc"), k); }, QStringLiteral("42abc"),
-         42, false},
+        {"text with digits", [](auto& s, auto& k) { s.setStringValue(QStringLiteral("42abc"), k); },
+            QStringLiteral("42abc"), 42, false},
         {"signed text", [](auto& s, auto& k) { s.setStringValue(QStringLiteral("  -17 km"), k); },
-         QStringLiteral("  -17 km"), -17, false},
-        {"text without digits", [](auto& s, auto& k) { s.setStringValue(QStringLiteral("abc"), k); }, QStringLiteral("abc"),
-         0, false},
+            QStringLiteral("  -17 km"), -17, false},
+        {"text without digits", [](auto& s, auto& k) { s.setStringValue(QStringLiteral("abc"), k); },
+            QStringLiteral("abc"), 0, false},
         {"empty text", [](auto& s, auto& k) { s.setStringValue(QStringLiteral(""), k); }, QStringLiteral(""), 0, false},
         {"overflowing text", [](auto& s, auto& k) { s.setStringValue(QStringLiteral("-99999999999999999999"), k); },
-         QStringLiteral("-99999999999999999999"), std::numeric_limits<qint64>::min(), false},
-        {"text of -99", [](auto& s, auto& k) { s.setStringValue(QStringLiteral("-99"), k); }, QStringLiteral("-99"), -99,
-         false},
+            QStringLiteral("-99999999999999999999"), std::numeric_limits<qint64>::min(), false},
+        {"text of -99", [](auto& s, auto& k) { s.setStringValue(QStringLiteral("-99"), k); }, QStringLiteral("-99"),
+            -99, false},
         {"data", [](auto& s, auto& k) { s.setDataValue(QByteArray("x\0y", 3), k); }, std::nullopt, -99, true},
         {"empty data", [](auto& s, auto& k) { s.setDataValue(QByteArray(""), k); }, std::nullopt, -99, true},
         {"array", [](auto& s, auto& k) { s.setArrayValue(QVariantList {1}, k); }, std::nullopt, -99, false},
-        {"date", [](auto& s, auto& k) { s.setDateValue(QDateTime::currentDateTimeUtc(), k); }, std::nullopt, -99, false},
+        {"date", [](auto& s, auto& k) { s.setDateValue(QDateTime::currentDateTimeUtc(), k); }, std::nullopt, -99,
+            false},
     };
     for (const ConversionCase& c : cases)
         c.store(store(), QString::fromLatin1(c.name));
@@ -125,7 +126,8 @@ TEST_F(SettingsTest, GettersConvertWhatIsStoredLiveAndAfterRestart)
 TEST_F(SettingsTest, ValuesKeepTheirTypesAcrossRestarts)
 {
     const QVariantList array {1, QStringLiteral("a"), 2.5, true};
-    const QVariantMap dictionary {{QStringLiteral("index"), 3}, {QStringLiteral("texts"), QStringList {QStringLiteral("x")}}};
+    const QVariantMap dictionary {
+        {QStringLiteral("index"), 3}, {QStringLiteral("texts"), QStringList {QStringLiteral("x")}}};
     const QDateTime date = QDateTime::fromMSecsSinceEpoch(1700000000123, QTimeZone::utc());
     store().setArrayValue(array, QStringLiteral("array"));
     store().setArrayValue(QVariantList {}, QStringLiteral("empty array"));
@@ -145,7 +147,7 @@ TEST_F(SettingsTest, ValuesKeepTheirTypesAcrossRestarts)
     EXPECT_EQ(empty.typeId(), QMetaType::QVariantList);
     EXPECT_TRUE(empty.toList().isEmpty());
     EXPECT_EQ(again->arrayValueWithKey(QStringLiteral("texts")).toStringList(),
-              (QStringList {QStringLiteral("zh_tw"), QStringLiteral("en")}));
+        (QStringList {QStringLiteral("zh_tw"), QStringLiteral("en")}));
     EXPECT_EQ(again->dictionaryValueWithKey(QStringLiteral("dictionary")), QVariant(dictionary));
     EXPECT_EQ(again->dateValueWithKey(QStringLiteral("date")).toDateTime(), date);
     EXPECT_EQ(again->numberValueWithKey(QStringLiteral("flag")).typeId(), QMetaType::Bool);
@@ -189,7 +191,8 @@ TEST_F(SettingsTest, WholeDomainOperations)
     store().setIntegerValue(2, QStringLiteral("stored"));
     EXPECT_EQ(store().allSettingsDict(), (QVariantMap {{QStringLiteral("stored"), qint64(2)}}));
 
-    store().setAllSettingsWithDict({{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("b"), QVariantList {}}});
+    store().setAllSettingsWithDict(
+        {{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("b"), QVariantList {}}});
     EXPECT_EQ(store().integerValueWithKey(QStringLiteral("stored")), -99);
     EXPECT_EQ(store().stringValueWithKey(QStringLiteral("a")), QStringLiteral("x"));
     EXPECT_EQ(store().arrayValueWithKey(QStringLiteral("b")).typeId(), QMetaType::QVariantList);
@@ -207,7 +210,7 @@ TEST(SettingsStore, InstancesOfOneFileShareValuesAndDefaults)
     EXPECT_EQ(shared.fileName().toStdString(), expected.toStdString());
 
     // A subclass's own instance works over the same file.
-    class PreferenceLike : public CXSettingsController {};
+    class PreferenceLike : public CXSettingsController { };
     PreferenceLike own;
     shared.setIntegerValue(41, QStringLiteral("SharedKey"));
     EXPECT_EQ(own.integerValueWithKey(QStringLiteral("SharedKey")), 41);
@@ -237,4 +240,4 @@ TEST_F(SettingsTest, SettersOnSeveralThreadsAllReachTheDisk)
     EXPECT_EQ(again->integerValueWithKey(QStringLiteral("k3-49")), 3049);
 }
 
-}  // namespace
+} // namespace

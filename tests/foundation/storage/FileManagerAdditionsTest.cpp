@@ -49,7 +49,7 @@ TEST_F(FileManagerAdditionsTest, CreatesDirectoriesWithTheirParents)
     ErrorPtr error;
     EXPECT_TRUE(createDirectoryAtPath(path("a/b/c"), &error));
     EXPECT_TRUE(QFileInfo(path("a/b/c")).isDir());
-    EXPECT_TRUE(createDirectoryAtPath(path("a/b/c"), &error));  // already there
+    EXPECT_TRUE(createDirectoryAtPath(path("a/b/c"), &error)); // already there
     EXPECT_FALSE(error);
 
     const QString file = write("file", 1);
@@ -131,7 +131,8 @@ TEST_F(FileManagerAdditionsTest, MovesFilesAndFolders)
 
 TEST_F(FileManagerAdditionsTest, MovesAcrossFileSystems)
 {
-    struct stat here {}, there {};
+    struct stat here {
+    }, there {};
     if (::stat(dir.path().toUtf8().constData(), &here) != 0 || ::stat("/dev/shm", &there) != 0
         || here.st_dev == there.st_dev)
         GTEST_SKIP() << "needs /dev/shm on a file system of its own";
@@ -162,7 +163,7 @@ TEST_F(FileManagerAdditionsTest, FolderSizeCountsEveryItemBelow)
 {
     write("tree/a", 100);
     write("tree/sub/b", 200);
-    struct stat sub {};
+    struct stat sub { };
     ASSERT_EQ(::stat(path("tree/sub").toUtf8().constData(), &sub), 0);
     EXPECT_EQ(folderSize(path("tree")), 300u + static_cast<quint64>(sub.st_size));
 
@@ -198,4 +199,4 @@ TEST_F(FileManagerAdditionsTest, FileSizeReportsAndClearsTheSlot)
     EXPECT_EQ(fileSizeWithPath(path("missing")), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -63,7 +63,7 @@ public slots:
         if (::pipe(fds) != 0)
             return {};
         m_readEnds.append(fds[0]);
-        QDBusUnixFileDescriptor writeEnd(fds[1]);  // keeps a copy of its own
+        QDBusUnixFileDescriptor writeEnd(fds[1]); // keeps a copy of its own
         ::close(fds[1]);
         return writeEnd;
     }
@@ -89,10 +89,7 @@ PipeState pipeState(int readEnd, int waitMs)
 
 class ApplicationIdleTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_savedAddress = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    }
+    void SetUp() override { m_savedAddress = qgetenv("DBUS_SYSTEM_BUS_ADDRESS"); }
 
     void TearDown() override
     {
@@ -114,8 +111,8 @@ protected:
     {
         ASSERT_TRUE(m_busDir.isValid());
         m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                        QStringLiteral("--address=unix:dir=") + m_busDir.path()});
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                QStringLiteral("--address=unix:dir=") + m_busDir.path()});
         ASSERT_TRUE(m_daemon.waitForStarted(10000)) << "dbus-daemon is needed (tools/deps.sh installs it)";
         ASSERT_TRUE(m_daemon.waitForReadyRead(10000)) << m_daemon.readAllStandardError().toStdString();
         const QString address = QString::fromUtf8(m_daemon.readLine()).trimmed();
@@ -128,7 +125,8 @@ protected:
         m_fakeThread.start();
         QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("fake-logind"));
         ASSERT_TRUE(bus.isConnected());
-        ASSERT_TRUE(bus.registerObject(QStringLiteral("/org/freedesktop/login1"), m_fake, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(
+            bus.registerObject(QStringLiteral("/org/freedesktop/login1"), m_fake, QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.login1")));
     }
 
@@ -156,8 +154,8 @@ TEST_F(ApplicationIdleTest, HoldsAnIdleLockFromPauseToResume)
     const quint32 first = ApplicationIdle::pauseIdleMechanismWithReason(QStringLiteral("Recognising"));
     ASSERT_NE(first, 0u);
     EXPECT_EQ(m_fake->lastArguments(),
-              (QStringList {QStringLiteral("idle"), QStringLiteral("AI Lorimel"), QStringLiteral("Recognising"),
-                            QStringLiteral("block")}));
+        (QStringList {QStringLiteral("idle"), QStringLiteral("AI Lorimel"), QStringLiteral("Recognising"),
+            QStringLiteral("block")}));
     const quint32 second = ApplicationIdle::pauseIdleMechanismWithReason(QStringLiteral("Downloading"));
     ASSERT_NE(second, 0u);
     EXPECT_NE(first, second);
@@ -181,6 +179,6 @@ TEST_F(ApplicationIdleTest, ARefusedLockAnswersZero)
     EXPECT_EQ(m_fake->lastArguments().value(2), QStringLiteral("Recognising"));
 }
 
-}  // namespace
+} // namespace
 
 #include "ApplicationIdleTest.moc"

@@ -18,8 +18,7 @@ namespace {
 
 using namespace NetworkReachabilityFlag;
 
-class ReachabilityControllerTest : public ::testing::Test
-{
+class ReachabilityControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -32,7 +31,7 @@ protected:
 
     std::function<std::optional<quint32>(const NetworkReachability&)> answer
         = [](const NetworkReachability&) { return std::optional<quint32>(kReachable); };
-    std::atomic<int> asked{0};
+    std::atomic<int> asked {0};
 };
 
 struct FlagsCase {
@@ -40,24 +39,26 @@ struct FlagsCase {
     qint64 status;
 };
 
-void PrintTo(const FlagsCase& c, std::ostream* os) { *os << "flags 0x" << std::hex << c.flags; }
+void PrintTo(const FlagsCase& c, std::ostream* os)
+{
+    *os << "flags 0x" << std::hex << c.flags;
+}
 
-class StatusRule : public ::testing::TestWithParam<FlagsCase> {};
+class StatusRule : public ::testing::TestWithParam<FlagsCase> { };
 
 TEST_P(StatusRule, FollowsTheFlags)
 {
     EXPECT_EQ(CXNetworkReachabilityController::statusForFlags(GetParam().flags), GetParam().status);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, StatusRule,
-    ::testing::Values(FlagsCase{kReachable, 1}, FlagsCase{kReachable | kConnectionRequired, 0},
-                      FlagsCase{kReachable | kConnectionRequired | kConnectionOnTraffic, 1},
-                      FlagsCase{kReachable | kConnectionRequired | kConnectionOnDemand, 1},
-                      FlagsCase{kReachable | kConnectionRequired | kConnectionOnTraffic | kInterventionRequired, 0},
-                      FlagsCase{kReachable | kInterventionRequired, 1}, FlagsCase{0, 0},
-                      FlagsCase{kConnectionOnTraffic | kConnectionOnDemand, 0},
-                      FlagsCase{kConnectionRequired | kConnectionOnTraffic, 0}));
+INSTANTIATE_TEST_SUITE_P(Flags, StatusRule,
+    ::testing::Values(FlagsCase {kReachable, 1}, FlagsCase {kReachable | kConnectionRequired, 0},
+        FlagsCase {kReachable | kConnectionRequired | kConnectionOnTraffic, 1},
+        FlagsCase {kReachable | kConnectionRequired | kConnectionOnDemand, 1},
+        FlagsCase {kReachable | kConnectionRequired | kConnectionOnTraffic | kInterventionRequired, 0},
+        FlagsCase {kReachable | kInterventionRequired, 1}, FlagsCase {0, 0},
+        FlagsCase {kConnectionOnTraffic | kConnectionOnDemand, 0},
+        FlagsCase {kConnectionRequired | kConnectionOnTraffic, 0}));
 
 QString addressText(const NetworkReachability& target)
 {
@@ -77,20 +78,21 @@ TEST_F(ReachabilityControllerTest, FixedTargetsAskForTheirAddresses)
     };
     EXPECT_TRUE(CXNetworkReachabilityController::checkForInternetConnection());
     EXPECT_TRUE(CXNetworkReachabilityController::checkForLocalWiFi());
-    EXPECT_EQ(targets, (QStringList{QStringLiteral("0.0.0.0"), QStringLiteral("169.254.0.0")}));
+    EXPECT_EQ(targets, (QStringList {QStringLiteral("0.0.0.0"), QStringLiteral("169.254.0.0")}));
 }
 
 TEST_F(ReachabilityControllerTest, ChecksFollowTheStatus)
 {
     answer = [](const NetworkReachability& target) {
-        return std::optional<quint32>(target.hostName() == "up.example" ? kReachable : kReachable | kConnectionRequired);
+        return std::optional<quint32>(
+            target.hostName() == "up.example" ? kReachable : kReachable | kConnectionRequired);
     };
     EXPECT_TRUE(CXNetworkReachabilityController::checkWithHostName(QStringLiteral("up.example")));
     EXPECT_FALSE(CXNetworkReachabilityController::checkWithHostName(QStringLiteral("down.example")));
     EXPECT_FALSE(CXNetworkReachabilityController::checkForInternetConnection());
 
-    const auto controller = CXNetworkReachabilityController::networkReachabilityControllerWithHostName(
-        QStringLiteral("down.example"));
+    const auto controller
+        = CXNetworkReachabilityController::networkReachabilityControllerWithHostName(QStringLiteral("down.example"));
     ASSERT_TRUE(controller);
     EXPECT_TRUE(controller->connectionRequired());
     EXPECT_EQ(controller->status(), 0);
@@ -141,7 +143,7 @@ TEST_F(ReachabilityControllerTest, StartedControllerPostsEveryChangeUntilStopped
         QCoreApplication::processEvents();
     }
     // The unchanged reading posts nothing; a change that keeps the status still posts.
-    EXPECT_EQ(statuses, (QList<qint64>{0, 1, 1}));
+    EXPECT_EQ(statuses, (QList<qint64> {0, 1, 1}));
 
     controller->stopNotifier();
     current = 0;
@@ -169,4 +171,4 @@ TEST_F(ReachabilityControllerTest, DestroyedWhileStartedPostsNothingMore)
     EXPECT_EQ(posted, 0);
 }
 
-}  // namespace
+} // namespace

@@ -24,25 +24,24 @@ void PrintTo(const LanguageCase& c, std::ostream* os)
     *os << c.language << '/' << c.script << '/' << c.country << '/' << c.running;
 }
 
-class LanguageRule : public ::testing::TestWithParam<LanguageCase> {};
+class LanguageRule : public ::testing::TestWithParam<LanguageCase> { };
 
 TEST_P(LanguageRule, MapsTheLocaleToItsNumber)
 {
     const LanguageCase& c = GetParam();
     EXPECT_EQ(CXSystemInfoController::languageWithLocale(QString::fromUtf8(c.language), QString::fromUtf8(c.script),
-                                                         QString::fromUtf8(c.country), QString::fromUtf8(c.running)),
-              c.number);
+                  QString::fromUtf8(c.country), QString::fromUtf8(c.running)),
+        c.number);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, LanguageRule,
-    ::testing::Values(LanguageCase{"zh", "Hans", "TW", "en", 8}, LanguageCase{"zh", "Hant", "CN", "en", 1},
-                      LanguageCase{"zh", "", "TW", "zh-Hant", 1}, LanguageCase{"zh", "", "SG", "zh", 1},
-                      LanguageCase{"zh", "", "CN", "zh", 8}, LanguageCase{"zh", "", "HK", "zh", 1},
-                      LanguageCase{"en", "", "US", "en", 0}, LanguageCase{"de", "", "DE", "de", 5},
-                      LanguageCase{"de", "", "DE", "fr", 10}, LanguageCase{"sr", "Latn", "RS", "en", 0},
-                      LanguageCase{"uk", "Cyrl", "UA", "en", 18}, LanguageCase{"hi", "", "IN", "hi", 32},
-                      LanguageCase{"xx", "", "", "", 0}, LanguageCase{"pt", "", "BR", "pt-BR", 0}));
+INSTANTIATE_TEST_SUITE_P(Locales, LanguageRule,
+    ::testing::Values(LanguageCase {"zh", "Hans", "TW", "en", 8}, LanguageCase {"zh", "Hant", "CN", "en", 1},
+        LanguageCase {"zh", "", "TW", "zh-Hant", 1}, LanguageCase {"zh", "", "SG", "zh", 1},
+        LanguageCase {"zh", "", "CN", "zh", 8}, LanguageCase {"zh", "", "HK", "zh", 1},
+        LanguageCase {"en", "", "US", "en", 0}, LanguageCase {"de", "", "DE", "de", 5},
+        LanguageCase {"de", "", "DE", "fr", 10}, LanguageCase {"sr", "Latn", "RS", "en", 0},
+        LanguageCase {"uk", "Cyrl", "UA", "en", 18}, LanguageCase {"hi", "", "IN", "hi", 32},
+        LanguageCase {"xx", "", "", "", 0}, LanguageCase {"pt", "", "BR", "pt-BR", 0}));
 
 TEST(CXSystemInfoController, LanguageCodesByNumber)
 {
@@ -61,8 +60,8 @@ TEST(CXSystemInfoController, LanguageCodesByNumber)
 
 TEST(CXSystemInfoController, RegionNumbersByCountryCode)
 {
-    const std::pair<const char*, qint64> cases[] = {{"HK", 85}, {"CN", 98},  {"US", 45}, {"001", 14}, {"TW", 8},
-                                                    {"BA", 0},  {"BG", 248}, {"QQ", 45}, {"hk", 45},  {"", 45}};
+    const std::pair<const char*, qint64> cases[] = {{"HK", 85}, {"CN", 98}, {"US", 45}, {"001", 14}, {"TW", 8},
+        {"BA", 0}, {"BG", 248}, {"QQ", 45}, {"hk", 45}, {"", 45}};
     for (const auto& [code, number] : cases)
         EXPECT_EQ(CXSystemInfoController::localeWithCountryCode(QString::fromLatin1(code)), number) << code;
 }
@@ -138,4 +137,4 @@ TEST(CXSystemInfoController, TheSystemsOwnFactsAreInRange)
     EXPECT_FALSE(CXSystemInfoController::cpuArchitectureName().isEmpty());
 }
 
-}  // namespace
+} // namespace

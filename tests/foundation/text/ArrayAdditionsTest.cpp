@@ -12,4 +12,4 @@ TEST(ArrayAdditions, FindsTheFirstEqualString)
     EXPECT_EQ(ArrayAdditions::indexOfString(QStringList(), QStringLiteral("en")), kNotFound);
 }
 
-}  // namespace
+} // namespace

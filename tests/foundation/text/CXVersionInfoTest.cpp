@@ -12,9 +12,9 @@ TEST(CXVersionInfo, ParsesVersionTexts)
     } cases[] = {
         {"", 1, 0, 0},
         {"v2.5", 2, 5, 0},
-        {"0.9.1", 0, 9, 1},  // an explicit zero major is kept
+        {"0.9.1", 0, 9, 1}, // an explicit zero major is kept
         {"00.1", 0, 1, 0},
-        {".5", 1, 5, 0},  // no major part: the starting 1 stays
+        {".5", 1, 5, 0}, // no major part: the starting 1 stays
         {"3", 3, 0, 0},
         {"1.2.3.4", 1, 2, 3},
         {"1..3", 1, 0, 3},
@@ -53,4 +53,4 @@ TEST(CXVersionInfo, TextEqualityAndCopies)
     EXPECT_EQ(CXVersionInfo(version.versionString()), version);
 }
 
-}  // namespace
+} // namespace

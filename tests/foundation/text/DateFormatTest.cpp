@@ -72,7 +72,7 @@ class DateFormatSection : public ::testing::TestWithParam<SectionCase> { };
 TEST_P(DateFormatSection, TitlesByWeekOfMonthThenMonth)
 {
     const FixtureResources resources;
-    const QDateTime now(QDate(2024, 3, 20), QTime(12, 0));  // the 3rd Wednesday, weekday ordinal 3
+    const QDateTime now(QDate(2024, 3, 20), QTime(12, 0)); // the 3rd Wednesday, weekday ordinal 3
     const SectionCase& c = GetParam();
     EXPECT_EQ(
         DateFormat::sectionTitleWithDateSeparator(QDateTime(c.date, QTime(9, 30)), QString::fromUtf8(c.separator), now),
@@ -93,4 +93,4 @@ TEST(DateFormat, SectionTitleOfNoDateIsNull)
         DateFormat::stringWithFormat(QDateTime::currentDateTime(), QStringLiteral("yyyy.MM.dd")));
 }
 
-}  // namespace
+} // namespace

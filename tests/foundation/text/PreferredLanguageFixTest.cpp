@@ -78,4 +78,4 @@ INSTANTIATE_TEST_SUITE_P(Lists, PreferredLanguageFixCases,
         FixCase {{"fr", "en"}, "en", QStringList {"fr", "en"}}, FixCase {{"fr", "de", "en"}, "ko", std::nullopt},
         FixCase {{}, "ko", std::nullopt}));
 
-}  // namespace
+} // namespace

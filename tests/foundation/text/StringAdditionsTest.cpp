@@ -106,7 +106,7 @@ TEST(StringAdditions, MatchesPatternsAgainstTheWholeText)
     EXPECT_FALSE(isGUID(u("6f9619ff-8b86-d011-b42d-00c04fc964f")));
     EXPECT_TRUE(isURL(u("https://www.example.com/path/page.html?q=1&r=2")));
     EXPECT_TRUE(isURL(u("http://127.0.0.1:8080/")));
-    EXPECT_FALSE(isURL(u("http://localhost:8080/")));  // the pattern wants a "." or "/" before the port
+    EXPECT_FALSE(isURL(u("http://localhost:8080/"))); // the pattern wants a "." or "/" before the port
     EXPECT_TRUE(isURL(u("http://a-b-c-d-e-f-g-h-i-j-k-l-m-n-o-p.example.com/")));
     EXPECT_FALSE(isURL(u("ftp://example.com")));
     EXPECT_FALSE(isURL(u("see https://example.com")));
@@ -242,4 +242,4 @@ INSTANTIATE_TEST_SUITE_P(Options, StringAdditionsCount,
         CountCase {"abc", "x*", RegularExpressionSearch, 0}, CountCase {"a1b22", "[0-9]*", RegularExpressionSearch, 2},
         CountCase {"abc", "(", RegularExpressionSearch, 0}));
 
-}  // namespace
+} // namespace

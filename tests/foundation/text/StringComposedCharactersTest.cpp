@@ -38,10 +38,10 @@ TEST(StringComposedCharacters, FindsThePositionOfAUnit)
 {
     EXPECT_EQ(utf32IndexFromUTF8Index(kMixed, 0), 0);
     EXPECT_EQ(utf32IndexFromUTF8Index(kMixed, 1), 1);
-    EXPECT_EQ(utf32IndexFromUTF8Index(kMixed, 8), 1);  // inside the emoji
+    EXPECT_EQ(utf32IndexFromUTF8Index(kMixed, 8), 1); // inside the emoji
     EXPECT_EQ(utf32IndexFromUTF8Index(kMixed, 9), 2);
     EXPECT_EQ(utf32IndexFromUTF8Index(kMixed, 10), 3);
-    EXPECT_EQ(utf32IndexFromUTF8Index(kMixed, 11), 4);  // a Thai character counts each unit
+    EXPECT_EQ(utf32IndexFromUTF8Index(kMixed, 11), 4); // a Thai character counts each unit
     EXPECT_EQ(utf32IndexFromUTF8Index(kMixed, 12), -1);
     EXPECT_EQ(utf32IndexFromUTF8Index(kMixed, -1), -1);
     // Thai before a Latin letter moves its position by each of its units.
@@ -51,7 +51,7 @@ TEST(StringComposedCharacters, FindsThePositionOfAUnit)
 TEST(StringComposedCharacters, SwapsWholeComposedCharacters)
 {
     const QString three = QString::fromUtf8("a\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"
-                                            "c");  // a, thumbs up with skin tone, c
+                                            "c"); // a, thumbs up with skin tone, c
     EXPECT_EQ(characterCount(three), 3);
     EXPECT_EQ(swapedStringFromIndex(three, 0, 1),
         QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"
@@ -62,4 +62,4 @@ TEST(StringComposedCharacters, SwapsWholeComposedCharacters)
     EXPECT_TRUE(swapedStringFromIndex(three, -1, 0).isNull());
 }
 
-}  // namespace
+} // namespace

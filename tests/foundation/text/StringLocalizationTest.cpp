@@ -67,7 +67,7 @@ class StringLorimelPenLanguage : public ::testing::TestWithParam<PenLanguageCase
 TEST_P(StringLorimelPenLanguage, LocalizesInThePensLanguage)
 {
     const FixtureResources resources;
-    setUserDefinedLanguage(QStringLiteral("zh-Hant"));  // plays no part
+    setUserDefinedLanguage(QStringLiteral("zh-Hant")); // plays no part
     EXPECT_EQ(StringLorimel::localizedStringForLanguage(QStringLiteral("MLS_AIServerMaintain"), GetParam().penLanguage),
         QString::fromUtf8(GetParam().expected));
 }
@@ -94,4 +94,4 @@ TEST(StringLorimel, LocalizesInANamedLanguageFolder)
         QStringLiteral("MLS_Missing"));
 }
 
-}  // namespace
+} // namespace

@@ -8,7 +8,10 @@
 
 namespace {
 
-QWidget* spinnerOf(QWidget* overlay) { return overlay->findChild<QWidget*>(QStringLiteral("BusySpinner")); }
+QWidget* spinnerOf(QWidget* overlay)
+{
+    return overlay->findChild<QWidget*>(QStringLiteral("BusySpinner"));
+}
 
 TEST(ViewBusy, RequestsAreCountedAndTheLastRemovesTheOverlay)
 {
@@ -36,7 +39,7 @@ TEST(ViewBusy, RequestsAreCountedAndTheLastRemovesTheOverlay)
 
 TEST(ViewBusy, SpinnerSizeFollowsTheView)
 {
-    for (const auto& [size, side] : {std::pair{QSize(300, 20), 18}, std::pair{QSize(400, 300), 30}}) {
+    for (const auto& [size, side] : {std::pair {QSize(300, 20), 18}, std::pair {QSize(400, 300), 30}}) {
         QWidget view;
         view.resize(size);
         ViewBusy::setBusy(&view, true);
@@ -56,7 +59,7 @@ TEST(ViewBusy, MessagesGoToTheLastLabelEvenAfterTheOverlayLeft)
 {
     QWidget view;
     view.resize(200, 100);
-    ViewBusy::showBusyMessage(&view, QStringLiteral("nowhere"));  // never made: nothing happens
+    ViewBusy::showBusyMessage(&view, QStringLiteral("nowhere")); // never made: nothing happens
     ViewBusy::setBusy(&view, true);
     ViewBusy::showBusyMessage(&view, QStringLiteral("Loading"));
     QLabel* label = ViewBusy::busyMessageLabel(&view);
@@ -98,7 +101,7 @@ TEST(ControlAdditions, PopUpFitsItsSelectedTitle)
     popUp.addItem(QStringLiteral("A much longer title"));
     PopUpButtonAdditions::dynamicSizingForFittingContent(&popUp);
     EXPECT_EQ(popUp.width(),
-              static_cast<int>(std::floor(QFontMetricsF(popUp.font()).boundingRect(popUp.currentText()).width() + 24)));
+        static_cast<int>(std::floor(QFontMetricsF(popUp.font()).boundingRect(popUp.currentText()).width() + 24)));
 }
 
 TEST(ControlAdditions, NumberedText)
@@ -110,7 +113,8 @@ TEST(ControlAdditions, NumberedText)
 
     QLabel field;
     EXPECT_EQ(TextFieldAdditions::sizeOfNumberingTextWithMaxWidth(&field, 100), QSize());
-    TextFieldAdditions::setNumberingText(&field, QStringLiteral("1. A line <long> enough to wrap around twice at least"), 4, 2);
+    TextFieldAdditions::setNumberingText(
+        &field, QStringLiteral("1. A line <long> enough to wrap around twice at least"), 4, 2);
     EXPECT_TRUE(field.text().contains(QStringLiteral("&lt;long&gt;")));
     const QSize narrow = TextFieldAdditions::sizeOfNumberingTextWithMaxWidth(&field, 80);
     const QSize wide = TextFieldAdditions::sizeOfNumberingTextWithMaxWidth(&field, 2000);
@@ -124,4 +128,4 @@ TEST(ControlAdditions, NumberedText)
     EXPECT_EQ(spinner.palette().color(QPalette::WindowText), QColor(1, 2, 3));
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,9 @@
 #include "ocr/dispatch/LineResults.h"
 
-#include "ocr/dispatch/RecognitionParams.h"
-#include "ocr/image/EngineBitmaps.h"
 #include "ocr/core/LayoutServices.h"
 #include "ocr/core/OcrEngineState.h"
+#include "ocr/dispatch/RecognitionParams.h"
+#include "ocr/image/EngineBitmaps.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "ocr/entry/LayoutTextRecognition.h"
 
-#include "ocr/image/EngineBitmaps.h"
-#include "ocr/image/PageTreeCopy.h"
 #include "ocr/core/LineRecognitionStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrResultCodes.h"
+#include "ocr/image/EngineBitmaps.h"
+#include "ocr/image/PageTreeCopy.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 
 #include <gtest/gtest.h>

@@ -175,4 +175,4 @@ TEST(PreferredLanguages, ApplicationListComesBeforeTheSystems)
     EXPECT_EQ(PreferredLanguages::forApplication(), QStringList({QStringLiteral("ko"), QStringLiteral("en")}));
 }
 
-}  // namespace
+} // namespace

@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr int kGuardMs = 10000;  // only guards against a hang
+constexpr int kGuardMs = 10000; // only guards against a hang
 
 TEST(MainQueue, AsyncRunsLaterOnTheMainThreadInOrder)
 {
     std::vector<int> order;
     std::atomic<bool> offMain {false};
     MainQueue::async([&] { order.push_back(0); });
-    EXPECT_TRUE(order.empty());  // queued, not run inside the call
+    EXPECT_TRUE(order.empty()); // queued, not run inside the call
 
     std::thread worker([&] {
         for (int i = 1; i <= 3; ++i) {
@@ -43,7 +43,7 @@ TEST(MainQueue, SyncRunsOnTheMainThreadAndReturnsWhenDone)
 {
     bool ranHere = false;
     MainQueue::sync([&] { ranHere = true; });
-    EXPECT_TRUE(ranHere);  // on the main thread it runs at once
+    EXPECT_TRUE(ranHere); // on the main thread it runs at once
 
     std::atomic<bool> done {false};
     std::atomic<bool> ranOnMain {false};
@@ -84,4 +84,4 @@ TEST(GlobalQueue, RunsOffTheMainThreadAndSurvivesBlockedWork)
     EXPECT_FALSE(onMain.load());
 }
 
-}  // namespace
+} // namespace

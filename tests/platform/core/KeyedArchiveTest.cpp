@@ -17,11 +17,10 @@ using KeyedArchive::Object;
 Object sampleObject()
 {
     const Object model {QStringLiteral("StarDictDictionaryModel"),
-                        {{QStringLiteral("displayName"), QStringLiteral("Wörterbuch 辞典")},
-                         {QStringLiteral("dictionaryID"), QStringLiteral("0b4c7c2e")},
-                         {QStringLiteral("dictFileName"), QVariant()}}};
-    return Object {
-        QStringLiteral("CXSpecialDictionaryPreference"),
+        {{QStringLiteral("displayName"), QStringLiteral("Wörterbuch 辞典")},
+            {QStringLiteral("dictionaryID"), QStringLiteral("0b4c7c2e")},
+            {QStringLiteral("dictFileName"), QVariant()}}};
+    return Object {QStringLiteral("CXSpecialDictionaryPreference"),
         {
             {QStringLiteral("flag"), true},
             {QStringLiteral("engineType"), qint64(-9)},
@@ -35,7 +34,8 @@ Object sampleObject()
             {QStringLiteral("empty list"), QVariantList {}},
             {QStringLiteral("dictionaryModelArray"), QVariantList {QVariant::fromValue(model), QStringLiteral("x")}},
             {QStringLiteral("toLanguageDictionary"),
-             QVariantMap {{QStringLiteral("9"), QStringLiteral("MLS_English")}, {QStringLiteral("10"), QVariantMap {}}}},
+                QVariantMap {
+                    {QStringLiteral("9"), QStringLiteral("MLS_English")}, {QStringLiteral("10"), QVariantMap {}}}},
         }};
 }
 
@@ -64,7 +64,8 @@ TEST(KeyedArchive, RoundTripsEveryValueKindAndNestedObjects)
 
 TEST(KeyedArchive, RefusesValuesItCannotHold)
 {
-    const Object object {QStringLiteral("C"), {{QStringLiteral("inner"), QVariantMap {{QStringLiteral("point"), QPoint(1, 2)}}}}};
+    const Object object {
+        QStringLiteral("C"), {{QStringLiteral("inner"), QVariantMap {{QStringLiteral("point"), QPoint(1, 2)}}}}};
     QString message;
     EXPECT_FALSE(KeyedArchive::archivedData(object, &message).has_value());
     EXPECT_TRUE(message.contains(QStringLiteral("/inner/point"))) << message.toStdString();
@@ -98,7 +99,7 @@ TEST(KeyedArchive, RefusesMalformedData)
     QByteArray badVersion = good;
     badVersion[5] = 2;
     QByteArray badTag = archiveOf(Object {QStringLiteral("C"), {{QStringLiteral("k"), 1}}});
-    badTag[badTag.size() - 9] = 42;  // the tag before the 8-byte integer
+    badTag[badTag.size() - 9] = 42; // the tag before the 8-byte integer
 
     // magic 4 + version 2 + tag 1 + class-name length 4: the length of the class name
     constexpr qsizetype kClassNameLength = 7;
@@ -140,4 +141,4 @@ TEST(KeyedArchive, EveryTruncationOrFlippedByteIsRefusedOrReadWithoutHarm)
     }
 }
 
-}  // namespace
+} // namespace

@@ -20,16 +20,17 @@ TEST(NotificationCenter, DeliversToObserversOfTheNameInOrder)
         calls << QStringLiteral("first");
         received = n;
     });
-    NotificationObserver second
-        = centre.addObserverForName(QStringLiteral("Changed"), [&](const Notification&) { calls << QStringLiteral("second"); });
-    NotificationObserver other
-        = centre.addObserverForName(QStringLiteral("Other"), [&](const Notification&) { calls << QStringLiteral("other"); });
-    NotificationObserver every
-        = centre.addObserverForName(QString(), [&](const Notification& n) { calls << QStringLiteral("every:") + n.name; });
+    NotificationObserver second = centre.addObserverForName(
+        QStringLiteral("Changed"), [&](const Notification&) { calls << QStringLiteral("second"); });
+    NotificationObserver other = centre.addObserverForName(
+        QStringLiteral("Other"), [&](const Notification&) { calls << QStringLiteral("other"); });
+    NotificationObserver every = centre.addObserverForName(
+        QString(), [&](const Notification& n) { calls << QStringLiteral("every:") + n.name; });
 
     centre.postNotificationName(QStringLiteral("Changed"), QStringLiteral("sender"), {{QStringLiteral("k"), 5}});
 
-    EXPECT_EQ(calls, (QStringList {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("every:Changed")}));
+    EXPECT_EQ(
+        calls, (QStringList {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("every:Changed")}));
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(received->name, QStringLiteral("Changed"));
     EXPECT_EQ(received->object.toString(), QStringLiteral("sender"));
@@ -40,8 +41,8 @@ TEST(NotificationCenter, CallsObserversOnThePostingThread)
 {
     NotificationCenter centre;
     std::thread::id calledOn;
-    NotificationObserver observer
-        = centre.addObserverForName(QStringLiteral("N"), [&](const Notification&) { calledOn = std::this_thread::get_id(); });
+    NotificationObserver observer = centre.addObserverForName(
+        QStringLiteral("N"), [&](const Notification&) { calledOn = std::this_thread::get_id(); });
     std::thread::id postedOn;
     std::thread poster([&] {
         postedOn = std::this_thread::get_id();
@@ -57,7 +58,8 @@ TEST(NotificationCenter, RemovedObserversAreNotCalledEvenDuringAPost)
     int laterCalls = 0;
     int droppedCalls = 0;
     NotificationObserver later;
-    NotificationObserver dropped = centre.addObserverForName(QStringLiteral("N"), [&](const Notification&) { ++droppedCalls; });
+    NotificationObserver dropped
+        = centre.addObserverForName(QStringLiteral("N"), [&](const Notification&) { ++droppedCalls; });
     NotificationObserver remover = centre.addObserverForName(QStringLiteral("N"), [&](const Notification&) {
         later.remove();
         // A handler may also register and post without deadlocking.
@@ -82,7 +84,8 @@ TEST(NotificationCenter, ObserverEndsWithItsHandleAndMayOutliveTheCentre)
     {
         NotificationCenter centre;
         {
-            NotificationObserver scoped = centre.addObserverForName(QStringLiteral("N"), [&](const Notification&) { ++calls; });
+            NotificationObserver scoped
+                = centre.addObserverForName(QStringLiteral("N"), [&](const Notification&) { ++calls; });
             centre.postNotificationName(QStringLiteral("N"));
         }
         centre.postNotificationName(QStringLiteral("N"));
@@ -107,7 +110,8 @@ TEST(NotificationCenter, AddRemoveAndPostFromSeveralThreads)
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < kRounds; ++i) {
-                NotificationObserver passing = centre.addObserverForName(QStringLiteral("N"), [](const Notification&) {});
+                NotificationObserver passing
+                    = centre.addObserverForName(QStringLiteral("N"), [](const Notification&) {});
                 centre.postNotificationName(QStringLiteral("N"));
             }
         });
@@ -118,4 +122,4 @@ TEST(NotificationCenter, AddRemoveAndPostFromSeveralThreads)
     EXPECT_EQ(steadyCalls.load(), kThreads * kRounds);
 }
 
-}  // namespace
+} // namespace

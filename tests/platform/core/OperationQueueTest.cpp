@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kGuardMs = 10000;  // only guards against a hang
+constexpr int kGuardMs = 10000; // only guards against a hang
 
 // Counts the operations running at one time and the highest count seen.
 struct Concurrency {
@@ -22,8 +22,7 @@ struct Concurrency {
     {
         const int current = now.fetch_add(1) + 1;
         int seen = peak.load();
-        while (current > seen && !peak.compare_exchange_weak(seen, current)) {
-        }
+        while (current > seen && !peak.compare_exchange_weak(seen, current)) { }
     }
     void leave() { now.fetch_sub(1); }
 };
@@ -195,4 +194,4 @@ TEST(OperationQueue, RaisingTheLimitStartsWaitingOperations)
     queue.waitUntilAllOperationsAreFinished();
 }
 
-}  // namespace
+} // namespace

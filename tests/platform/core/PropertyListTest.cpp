@@ -4,14 +4,14 @@
 
 #include <QDateTime>
 #include <QSize>
-#include <QTimeZone>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 namespace {
 
 TEST(PropertyList, EveryTypeSurvivesARoundTrip)
 {
-    const QVariantMap value{
+    const QVariantMap value {
         {QStringLiteral("DeleteCount"), qint64(3001)},
         {QStringLiteral("Ratio"), 0.125},
         {QStringLiteral("Name"), QStringLiteral("<O'Brien & 書籤>")},
@@ -19,7 +19,7 @@ TEST(PropertyList, EveryTypeSurvivesARoundTrip)
         {QStringLiteral("Off"), false},
         {QStringLiteral("Blob"), QByteArray("\x00\x01\xff", 3)},
         {QStringLiteral("When"), QDateTime(QDate(2024, 5, 1), QTime(9, 30, 5), QTimeZone::utc())},
-        {QStringLiteral("List"), QVariantList{qint64(1), QStringLiteral("two"), QVariantMap{}}},
+        {QStringLiteral("List"), QVariantList {qint64(1), QStringLiteral("two"), QVariantMap {}}},
     };
     const QByteArray xml = PropertyList::toXml(value);
     ASSERT_FALSE(xml.isEmpty());
@@ -32,8 +32,8 @@ TEST(PropertyList, EveryTypeSurvivesARoundTrip)
 TEST(PropertyList, RefusesWhatIsNoPropertyList)
 {
     for (const char* text : {"", "<plist>", "<html><dict/></html>", "<plist><dict><string>x</string></dict></plist>",
-                             "<plist><integer>12x</integer></plist>", "<plist><unknown/></plist>",
-                             "<plist><dict><key>a</key></dict></plist>"})
+             "<plist><integer>12x</integer></plist>", "<plist><unknown/></plist>",
+             "<plist><dict><key>a</key></dict></plist>"})
         EXPECT_FALSE(PropertyList::fromXml(text)) << text;
     QByteArray deep = "<plist>";
     for (int i = 0; i < 1000; ++i)
@@ -47,10 +47,11 @@ TEST(PropertyList, FilesAreReplacedWhole)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("status.plist"));
     EXPECT_FALSE(PropertyList::readFile(path));
-    ASSERT_TRUE(PropertyList::writeFileAtomically(path, QVariantMap{{QStringLiteral("a"), 1}}));
-    ASSERT_TRUE(PropertyList::writeFileAtomically(path, QVariantMap{{QStringLiteral("b"), 2}}));
-    EXPECT_EQ(PropertyList::readFile(path)->toMap(), (QVariantMap{{QStringLiteral("b"), qint64(2)}}));
-    EXPECT_FALSE(PropertyList::writeFileAtomically(folder.filePath(QStringLiteral("no/such/folder.plist")), QVariantMap{}));
+    ASSERT_TRUE(PropertyList::writeFileAtomically(path, QVariantMap {{QStringLiteral("a"), 1}}));
+    ASSERT_TRUE(PropertyList::writeFileAtomically(path, QVariantMap {{QStringLiteral("b"), 2}}));
+    EXPECT_EQ(PropertyList::readFile(path)->toMap(), (QVariantMap {{QStringLiteral("b"), qint64(2)}}));
+    EXPECT_FALSE(
+        PropertyList::writeFileAtomically(folder.filePath(QStringLiteral("no/such/folder.plist")), QVariantMap {}));
 }
 
-}  // namespace
+} // namespace

@@ -17,9 +17,12 @@ struct FormatCase {
     const char* expected;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.format << '"'; }
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << '"' << c.format << '"';
+}
 
-class StringFormatCases : public ::testing::TestWithParam<FormatCase> {};
+class StringFormatCases : public ::testing::TestWithParam<FormatCase> { };
 
 TEST_P(StringFormatCases, RendersLikeThePlatform)
 {
@@ -27,24 +30,19 @@ TEST_P(StringFormatCases, RendersLikeThePlatform)
     EXPECT_EQ(StringFormat::formatWithArguments(QString::fromUtf8(c.format), c.arguments).toStdString(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placeholders, StringFormatCases,
+INSTANTIATE_TEST_SUITE_P(Placeholders, StringFormatCases,
     ::testing::Values(
-        FormatCase{"%@-%@.txt", {QStringLiteral("240501_093005"), QStringLiteral("app")}, "240501_093005-app.txt"},
-        FormatCase{"[%@] %@\r\n", {QStringLiteral("t"), QStringLiteral("hello")}, "[t] hello\r\n"},
-        FormatCase{"%ld/%lu/%td/%d", {qint64(-5), quint64(7), qint64(3), 42}, "-5/7/3/42"},
-        FormatCase{"%s and %%", {QStringLiteral("text")}, "text and %"},
-        FormatCase{"%f|%.2f|%.0f", {1.5, 3.14159, 2.5}, "1.500000|3.14|2"},
-        FormatCase{"%02X%02x", {255, 10}, "FF0a"},
-        FormatCase{"%5d|%-5d|%05d", {42, 42, 42}, "   42|42   |00042"},
-        FormatCase{"%@ is %@", {QVariant(), 5}, "(null) is 5"},
-        FormatCase{"%@", {true}, "1"},
-        FormatCase{"%u", {-1}, "4294967295"},
-        FormatCase{"%lu", {qint64(-1)}, "18446744073709551615"},
-        FormatCase{"no placeholders", {1}, "no placeholders"},
-        FormatCase{"missing %@ and %d", {QStringLiteral("one")}, "missing one and "},
-        FormatCase{"trailing %", {}, "trailing %"},
-        FormatCase{"%c", {65}, "A"}),
+        FormatCase {"%@-%@.txt", {QStringLiteral("240501_093005"), QStringLiteral("app")}, "240501_093005-app.txt"},
+        FormatCase {"[%@] %@\r\n", {QStringLiteral("t"), QStringLiteral("hello")}, "[t] hello\r\n"},
+        FormatCase {"%ld/%lu/%td/%d", {qint64(-5), quint64(7), qint64(3), 42}, "-5/7/3/42"},
+        FormatCase {"%s and %%", {QStringLiteral("text")}, "text and %"},
+        FormatCase {"%f|%.2f|%.0f", {1.5, 3.14159, 2.5}, "1.500000|3.14|2"}, FormatCase {"%02X%02x", {255, 10}, "FF0a"},
+        FormatCase {"%5d|%-5d|%05d", {42, 42, 42}, "   42|42   |00042"},
+        FormatCase {"%@ is %@", {QVariant(), 5}, "(null) is 5"}, FormatCase {"%@", {true}, "1"},
+        FormatCase {"%u", {-1}, "4294967295"}, FormatCase {"%lu", {qint64(-1)}, "18446744073709551615"},
+        FormatCase {"no placeholders", {1}, "no placeholders"},
+        FormatCase {"missing %@ and %d", {QStringLiteral("one")}, "missing one and "},
+        FormatCase {"trailing %", {}, "trailing %"}, FormatCase {"%c", {65}, "A"}),
     [](const ::testing::TestParamInfo<FormatCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST(StringFormat, VariadicFormAcceptsNativeTypes)
@@ -52,12 +50,13 @@ TEST(StringFormat, VariadicFormAcceptsNativeTypes)
     const size_t count = 3;
     const int64_t big = 9'000'000'000LL;
     EXPECT_EQ(StringFormat::format(QStringLiteral("%lu %ld %@ %s %.1f"), count, big, QStringLiteral("x"), "y", 0.25f),
-              QStringLiteral("3 9000000000 x y 0.2"));
+        QStringLiteral("3 9000000000 x y 0.2"));
 }
 
 TEST(StringFormat, KeepsNonLatinText)
 {
-    EXPECT_EQ(StringFormat::format(QStringLiteral("中文 %@ ✓"), QStringLiteral("한국어")), QStringLiteral("中文 한국어 ✓"));
+    EXPECT_EQ(
+        StringFormat::format(QStringLiteral("中文 %@ ✓"), QStringLiteral("한국어")), QStringLiteral("中文 한국어 ✓"));
 }
 
-}  // namespace
+} // namespace

@@ -26,7 +26,7 @@ unquoted_key.1 = bare/value-2;
 "MLS_OK" = "Okay";
 )"));
     EXPECT_TRUE(table.error.isEmpty()) << table.error.toStdString();
-    EXPECT_EQ(table.entries.value(QStringLiteral("MLS_OK")), QStringLiteral("Okay"));  // the last entry wins
+    EXPECT_EQ(table.entries.value(QStringLiteral("MLS_OK")), QStringLiteral("Okay")); // the last entry wins
     EXPECT_EQ(table.entries.value(QStringLiteral("Escapes")), QStringLiteral("a\"b\\c\nd\te\u00e9\u4e2dA"));
     EXPECT_EQ(table.entries.value(QStringLiteral("single")), QStringLiteral("quoted"));
     EXPECT_EQ(table.entries.value(QStringLiteral("unquoted_key.1")), QStringLiteral("bare/value-2"));
@@ -102,4 +102,4 @@ TEST(StringsFile, EmptyTableIsNoError)
     EXPECT_TRUE(table.entries.isEmpty());
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,7 @@ using namespace NetworkReachabilityFlag;
 
 sockaddr_in ipv4(const char* text)
 {
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     inet_pton(AF_INET, text, &address.sin_addr);
     return address;
@@ -34,7 +34,7 @@ bool procListsDefaultRoute()
 {
     QFile ipv4Routes(QStringLiteral("/proc/net/route"));
     if (ipv4Routes.open(QIODevice::ReadOnly)) {
-        ipv4Routes.readLine();  // column titles
+        ipv4Routes.readLine(); // column titles
         while (!ipv4Routes.atEnd()) {
             const QList<QByteArray> fields = ipv4Routes.readLine().simplified().split(' ');
             const bool up = fields.size() > 7 && (fields[3].toUInt(nullptr, 16) & 0x1);
@@ -57,8 +57,7 @@ bool procListsDefaultRoute()
     return false;
 }
 
-class FlagsOverride
-{
+class FlagsOverride {
 public:
     explicit FlagsOverride(NetworkReachability::FlagsProvider provider)
     {
@@ -70,7 +69,7 @@ public:
 TEST(NetworkReachability, RefusesTargetsItCannotWatch)
 {
     EXPECT_EQ(NetworkReachability::createWithAddress(nullptr), nullptr);
-    sockaddr_un local{};
+    sockaddr_un local {};
     local.sun_family = AF_UNIX;
     EXPECT_EQ(NetworkReachability::createWithAddress(reinterpret_cast<const sockaddr*>(&local)), nullptr);
     EXPECT_EQ(NetworkReachability::createWithName(QByteArray()), nullptr);
@@ -83,7 +82,7 @@ TEST(NetworkReachability, LoopbackAddressAndLocalhostAreReachable)
     ASSERT_TRUE(address);
     EXPECT_EQ(address->flags(), std::optional<quint32>(kReachable));
 
-    sockaddr_in6 loopback6{};
+    sockaddr_in6 loopback6 {};
     loopback6.sin6_family = AF_INET6;
     loopback6.sin6_addr = in6addr_loopback;
     const auto address6 = NetworkReachability::createWithAddress(reinterpret_cast<const sockaddr*>(&loopback6));
@@ -118,11 +117,10 @@ TEST(NetworkReachability, ProviderReplacesTheSystemUntilCleared)
     EXPECT_EQ(targetFor("127.0.0.1")->flags(), std::optional<quint32>(kReachable));
 }
 
-class ScheduledTarget : public ::testing::Test
-{
+class ScheduledTarget : public ::testing::Test {
 protected:
     quint32 current = kReachable;
-    FlagsOverride override{[this](const NetworkReachability&) -> std::optional<quint32> { return current; }};
+    FlagsOverride override {[this](const NetworkReachability&) -> std::optional<quint32> { return current; }};
     std::unique_ptr<NetworkReachability> target = targetFor("0.0.0.0");
     std::vector<quint32> seen;
 };
@@ -169,11 +167,11 @@ TEST_F(ScheduledTarget, DestroyedWhileScheduledIsNeverCalledAgain)
 {
     ASSERT_TRUE(target->schedule([this](quint32 flags) { seen.push_back(flags); }));
     current = 0;
-    NetworkReachability::announceChange();  // queued before the target goes
+    NetworkReachability::announceChange(); // queued before the target goes
     target.reset();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_TRUE(seen.empty());
 }
 
-}  // namespace
+} // namespace

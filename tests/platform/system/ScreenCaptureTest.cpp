@@ -16,8 +16,7 @@
 namespace {
 
 // A private X server for the test, on the first free display number from 90.
-class VirtualDisplay : public ::testing::Test
-{
+class VirtualDisplay : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -31,8 +30,9 @@ protected:
             name = QStringLiteral(":%1").arg(number);
         }
         ASSERT_FALSE(name.isEmpty());
-        server.start(xvfb, {name, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("320x240x24"),
-                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server.start(xvfb,
+            {name, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("320x240x24"),
+                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         ASSERT_TRUE(server.waitForStarted());
         for (int tries = 0; tries < 100 && !x; ++tries) {
             x = XOpenDisplay(name.toLatin1().constData());
@@ -72,15 +72,15 @@ TEST_F(VirtualDisplay, CapturesTheScreenAndListsTheWindowManagersWindows)
     const Window window = XCreateSimpleWindow(x, root, 10, 20, 30, 40, 0, 0, 0xff0000);
     const QByteArray title = QStringLiteral("Notizen ✓").toUtf8();
     XChangeProperty(x, window, XInternAtom(x, "_NET_WM_NAME", False), XInternAtom(x, "UTF8_STRING", False), 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.constData()), static_cast<int>(title.size()));
+        PropModeReplace, reinterpret_cast<const unsigned char*>(title.constData()), static_cast<int>(title.size()));
     const long pid = ::getpid();
     XChangeProperty(x, window, XInternAtom(x, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
+        reinterpret_cast<const unsigned char*>(&pid), 1);
     XMapWindow(x, window);
     // What a window manager announces: its managed windows, bottom first.
     const long stacking[] = {static_cast<long>(window)};
     XChangeProperty(x, root, XInternAtom(x, "_NET_CLIENT_LIST_STACKING", False), XA_WINDOW, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(stacking), 1);
+        reinterpret_cast<const unsigned char*>(stacking), 1);
     XSync(x, False);
 
     const std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
@@ -92,7 +92,7 @@ TEST_F(VirtualDisplay, CapturesTheScreenAndListsTheWindowManagersWindows)
     EXPECT_EQ(image.pixel(90, 90), qRgb(0, 255, 0));
     EXPECT_EQ(image.pixel(15, 30), qRgb(255, 0, 0));
     EXPECT_EQ(capture->capture(QRect(300, 200, 100, 100), ScreenCapture::WindowListOption::OnScreenOnly, 0).size(),
-              QSize(20, 40));
+        QSize(20, 40));
     EXPECT_TRUE(capture->capture(QRect(400, 400, 10, 10), ScreenCapture::WindowListOption::OnScreenOnly, 0).isNull());
 
     const QList<ScreenWindowInfo> windows = capture->windowList();
@@ -117,4 +117,4 @@ TEST(ScreenCapture, WithoutADisplayNothingIsAvailable)
         qputenv("DISPLAY", saved);
 }
 
-}  // namespace
+} // namespace

@@ -39,7 +39,8 @@ Folder::~Folder()
 void writeFile(const fs::path& path, const std::string& bytes)
 {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string readFile(const fs::path& path)
@@ -95,17 +96,20 @@ constexpr auto kSevenZipTimeLimit = std::chrono::minutes(2);
 
 class MemoryReceiver : public SevenZipEntryReceiver {
 public:
-    explicit MemoryReceiver(std::map<std::string, std::string>& entries) : m_entries(entries) {}
+    explicit MemoryReceiver(std::map<std::string, std::string>& entries)
+        : m_entries(entries)
+    {
+    }
     void beginEntry(const SevenZipEntry& entry) override { m_current = &m_entries[sevenZipUtf8(entry.name)]; }
     void writeData(std::span<const uint8_t> bytes) override { m_current->append(bytes.begin(), bytes.end()); }
-    void endEntry() override {}
+    void endEntry() override { }
 
 private:
     std::map<std::string, std::string>& m_entries;
     std::string* m_current = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 SevenZipStatus readEntries(SevenZipReader& reader, std::map<std::string, std::string>& entries)
 {
@@ -185,4 +189,4 @@ SevenZipRun runSevenZip(const std::vector<std::string>& arguments, const fs::pat
     return run;
 }
 
-}  // namespace ArchiveFixtures
+} // namespace ArchiveFixtures

@@ -45,9 +45,9 @@ SevenZipStatus readEntries(SevenZipReader& reader, std::map<std::string, std::st
 
 struct SevenZipRun {
     int exitCode = -1;
-    std::string output;  // standard output and error together
+    std::string output; // standard output and error together
 };
 // Runs 7-Zip's command-line program with the arguments, input closed; exit code -1 if it did not run.
 SevenZipRun runSevenZip(const std::vector<std::string>& arguments, const fs::path& workingFolder = {});
 
-}  // namespace ArchiveFixtures
+} // namespace ArchiveFixtures

@@ -31,7 +31,11 @@ public:
 
 class VectorSource : public SevenZipSource {
 public:
-    explicit VectorSource(std::vector<uint8_t> bytes, size_t piece) : m_bytes(std::move(bytes)), m_piece(piece) {}
+    explicit VectorSource(std::vector<uint8_t> bytes, size_t piece)
+        : m_bytes(std::move(bytes))
+        , m_piece(piece)
+    {
+    }
     size_t read(std::span<uint8_t> buffer) override
     {
         const size_t count = std::min({buffer.size(), m_bytes.size() - m_position, m_piece});
@@ -59,7 +63,7 @@ TEST(SevenZipAesTest, PropertiesMatchWhat7ZipWrites)
     EXPECT_EQ(parameters.iv[15], 0xAF);
     EXPECT_EQ(encodeSevenZipAesProperties(parameters), properties);
 
-    const SevenZipAesParameters salted{7, {1, 2, 3}, parameters.iv};
+    const SevenZipAesParameters salted {7, {1, 2, 3}, parameters.iv};
     const SevenZipAesParameters decoded = decodeSevenZipAesProperties(encodeSevenZipAesProperties(salted));
     EXPECT_EQ(decoded.cyclesPower, 7u);
     EXPECT_EQ(decoded.salt, salted.salt);
@@ -72,7 +76,7 @@ TEST(SevenZipAesTest, RefusesDamagedPropertiesAndEndlessKeyDerivation)
     for (const auto& properties : damaged)
         EXPECT_THROW(decodeSevenZipAesProperties(properties), SevenZipFailure) << properties.size();
     try {
-        decodeSevenZipAesProperties(std::vector<uint8_t>{0x3E});
+        decodeSevenZipAesProperties(std::vector<uint8_t> {0x3E});
         FAIL() << "2^62 rounds accepted";
     } catch (const SevenZipFailure& failure) {
         EXPECT_EQ(failure.kind(), SevenZipErrorKind::unsupported);
@@ -83,10 +87,10 @@ TEST(SevenZipAesTest, DerivesTheKeyFromSaltPasswordAndRoundCounter)
 {
     // SHA-256 over 2^power rounds of salt, UTF-16LE password and the 64-bit round number.
     EXPECT_EQ(hex(deriveSevenZipAesKey(u"Secret", {}, 19)),
-              "efd7602a52ab9e8e6d80d2cd37e97d6b7658c8e4cf1bfbe02d942081365e420f");
+        "efd7602a52ab9e8e6d80d2cd37e97d6b7658c8e4cf1bfbe02d942081365e420f");
     const std::vector<uint8_t> salt = {1, 2, 3, 4};
-    EXPECT_EQ(hex(deriveSevenZipAesKey(u"pw", salt, 4)),
-              "1cbae4fa05e4faa9b2e599b8ffdb9af58e5ddf3230de2923fb11b36047bf60c8");
+    EXPECT_EQ(
+        hex(deriveSevenZipAesKey(u"pw", salt, 4)), "1cbae4fa05e4faa9b2e599b8ffdb9af58e5ddf3230de2923fb11b36047bf60c8");
     // Power 63 takes salt and password as the key itself.
     const SevenZipAesKey raw = deriveSevenZipAesKey(u"A", salt, 0x3F);
     EXPECT_EQ(hex(raw).substr(0, 16), "0102030441000000");
@@ -102,7 +106,7 @@ TEST(SevenZipAesTest, CipherPadsToBlocksAndCutsBackToTheOutputSize)
 
     VectorSink sink;
     SevenZipAesEncryptor encryptor(sink, key, iv);
-    for (size_t start = 0; start < plain.size(); start += 7)  // pieces that straddle the blocks
+    for (size_t start = 0; start < plain.size(); start += 7) // pieces that straddle the blocks
         encryptor.write(std::span(plain).subspan(start, std::min<size_t>(7, plain.size() - start)));
     encryptor.finish();
     EXPECT_TRUE(sink.finished);
@@ -118,4 +122,4 @@ TEST(SevenZipAesTest, CipherPadsToBlocksAndCutsBackToTheOutputSize)
     EXPECT_EQ(decoded, plain);
 }
 
-}  // namespace
+} // namespace

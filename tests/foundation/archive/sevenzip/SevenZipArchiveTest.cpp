@@ -26,8 +26,8 @@ const std::map<std::string, std::string> kContents = {
 class SevenZipArchiveTest : public ::testing::Test {
 protected:
     // Writes kContents (entry names as they are, from files in the source folder).
-    SevenZipStatus writeArchive(const fs::path& archive, const SevenZipWriteOptions& options,
-                                const SevenZipProgress& progress = {})
+    SevenZipStatus writeArchive(
+        const fs::path& archive, const SevenZipWriteOptions& options, const SevenZipProgress& progress = {})
     {
         SevenZipWriter writer;
         int index = 0;
@@ -47,12 +47,12 @@ struct RoundTripCase {
     bool encryptHeader;
 };
 
-class SevenZipRoundTripTest : public SevenZipArchiveTest, public ::testing::WithParamInterface<RoundTripCase> {};
+class SevenZipRoundTripTest : public SevenZipArchiveTest, public ::testing::WithParamInterface<RoundTripCase> { };
 
 TEST_P(SevenZipRoundTripTest, ReadsBackEveryEntry)
 {
     const fs::path archive = folder / "Report.7z";
-    const SevenZipWriteOptions options{GetParam().password, 9, GetParam().encryptHeader};
+    const SevenZipWriteOptions options {GetParam().password, 9, GetParam().encryptHeader};
     ASSERT_TRUE(writeArchive(archive, options).ok());
 
     SevenZipReader reader;
@@ -67,8 +67,8 @@ TEST_P(SevenZipRoundTripTest, ReadsBackEveryEntry)
 }
 
 INSTANTIATE_TEST_SUITE_P(Protection, SevenZipRoundTripTest,
-                         ::testing::Values(RoundTripCase{u"", true}, RoundTripCase{u"Secret", true},
-                                           RoundTripCase{u"pässwörd \U0001F511", true}, RoundTripCase{u"Secret", false}));
+    ::testing::Values(RoundTripCase {u"", true}, RoundTripCase {u"Secret", true},
+        RoundTripCase {u"pässwörd \U0001F511", true}, RoundTripCase {u"Secret", false}));
 
 TEST_F(SevenZipArchiveTest, HidesTheEntryNamesWithoutThePassword)
 {
@@ -121,9 +121,9 @@ TEST_F(SevenZipArchiveTest, ReportsProgressFromZeroToOne)
 {
     std::vector<double> fractions;
     ASSERT_TRUE(writeArchive(folder / "Report.7z", {u"", 1, true}, [&fractions](double fraction) {
-                    fractions.push_back(fraction);
-                    return true;
-                }).ok());
+        fractions.push_back(fraction);
+        return true;
+    }).ok());
     ASSERT_GE(fractions.size(), 2u);
     EXPECT_DOUBLE_EQ(fractions.front(), 0.0);
     EXPECT_DOUBLE_EQ(fractions.back(), 1.0);
@@ -154,7 +154,8 @@ TEST_F(SevenZipArchiveTest, DamageAnywhereGivesAnErrorNeverACrash)
     writer.addFile(u"c", folder / "c");
     ASSERT_TRUE(writer.write(archive, {u"", 9, true}, {}).ok());
     const std::string original = readFile(archive);
-    const std::map<std::string, std::string> expected = {{"a", "first file with some text"}, {"dir/b", ""}, {"c", "second file"}};
+    const std::map<std::string, std::string> expected
+        = {{"a", "first file with some text"}, {"dir/b", ""}, {"c", "second file"}};
 
     for (size_t position = 0; position < original.size(); ++position) {
         for (const uint8_t flip : {0x01, 0x80, 0xFF}) {
@@ -315,4 +316,4 @@ INSTANTIATE_TEST_SUITE_P(Graphs, SevenZipHostileHeaderTest, ::testing::ValuesIn(
 
 } // namespace HostileHeaders
 
-}  // namespace
+} // namespace

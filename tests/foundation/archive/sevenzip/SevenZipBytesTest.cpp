@@ -14,7 +14,7 @@ struct NumberCase {
     std::vector<uint8_t> bytes;
 };
 
-class SevenZipNumberTest : public ::testing::TestWithParam<NumberCase> {};
+class SevenZipNumberTest : public ::testing::TestWithParam<NumberCase> { };
 
 TEST_P(SevenZipNumberTest, WritesAndReadsTheVariableLengthForm)
 {
@@ -28,14 +28,13 @@ TEST_P(SevenZipNumberTest, WritesAndReadsTheVariableLengthForm)
     EXPECT_EQ(reader.remaining(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, SevenZipNumberTest,
-    ::testing::Values(NumberCase{0, {0x00}}, NumberCase{0x7F, {0x7F}}, NumberCase{0x80, {0x80, 0x80}},
-                      NumberCase{0x3FFF, {0xBF, 0xFF}}, NumberCase{0x4000, {0xC0, 0x00, 0x40}},
-                      NumberCase{0x12345678, {0xF0, 0x78, 0x56, 0x34, 0x12}},
-                      NumberCase{(uint64_t{1} << 56) - 1, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-                      NumberCase{uint64_t{1} << 56, {0xFF, 0, 0, 0, 0, 0, 0, 0, 0x01}},
-                      NumberCase{UINT64_MAX, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}));
+INSTANTIATE_TEST_SUITE_P(Boundaries, SevenZipNumberTest,
+    ::testing::Values(NumberCase {0, {0x00}}, NumberCase {0x7F, {0x7F}}, NumberCase {0x80, {0x80, 0x80}},
+        NumberCase {0x3FFF, {0xBF, 0xFF}}, NumberCase {0x4000, {0xC0, 0x00, 0x40}},
+        NumberCase {0x12345678, {0xF0, 0x78, 0x56, 0x34, 0x12}},
+        NumberCase {(uint64_t {1} << 56) - 1, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        NumberCase {uint64_t {1} << 56, {0xFF, 0, 0, 0, 0, 0, 0, 0, 0x01}},
+        NumberCase {UINT64_MAX, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}));
 
 TEST(SevenZipByteReaderTest, RefusesToReadPastTheEnd)
 {
@@ -58,7 +57,7 @@ TEST(SevenZipByteReaderTest, BitVectorsRoundTripMostSignificantBitFirst)
     const std::vector<bool> bits = {true, false, true, true, false, false, false, false, true, true};
     SevenZipByteWriter writer;
     writer.writeBits(bits);
-    EXPECT_EQ(writer.bytes(), (std::vector<uint8_t>{0xB0, 0xC0}));
+    EXPECT_EQ(writer.bytes(), (std::vector<uint8_t> {0xB0, 0xC0}));
 
     SevenZipByteReader reader(writer.bytes());
     EXPECT_EQ(reader.readBits(bits.size()), bits);
@@ -68,4 +67,4 @@ TEST(SevenZipByteReaderTest, BitVectorsRoundTripMostSignificantBitFirst)
     EXPECT_EQ(definedReader.readDefinedBits(3), std::vector<bool>(3, true));
 }
 
-}  // namespace
+} // namespace

@@ -38,14 +38,14 @@ protected:
         for (const auto& [name, target] : links)
             fs::create_symlink(target, tree / name);
         const fs::path archive = folder / "links.7z";
-        fs::remove(archive);  // 7-Zip would add to it
+        fs::remove(archive); // 7-Zip would add to it
         const SevenZipRun run = runSevenZip({"a", "-snl", "-bso0", "-bsp0", archive.string(), "."}, tree);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         return archive;
     }
 
     SevenZipStatus extract(const fs::path& archive, const fs::path& destination, const std::u16string& password = u"",
-                           const SevenZipExtractOptions& options = {})
+        const SevenZipExtractOptions& options = {})
     {
         SevenZipReader reader;
         const SevenZipStatus opened = reader.open(archive, password);
@@ -73,11 +73,11 @@ TEST_F(SevenZipExtractionTest, WritesEntriesWithTheirFullPaths)
     const SevenZipStatus status = extract(archive, destination);
     ASSERT_TRUE(status.ok()) << status.message;
     EXPECT_EQ(filesBelow(destination),
-              (std::map<std::string, std::string>{{"top.txt", "top"}, {"a/b/deep.txt", "deep"}, {"a/empty", ""}}));
-    EXPECT_EQ(besideDestination(), std::vector<std::string>{"out"});
+        (std::map<std::string, std::string> {{"top.txt", "top"}, {"a/b/deep.txt", "deep"}, {"a/empty", ""}}));
+    EXPECT_EQ(besideDestination(), std::vector<std::string> {"out"});
 }
 
-class SevenZipTraversalTest : public SevenZipExtractionTest, public ::testing::WithParamInterface<const char*> {};
+class SevenZipTraversalTest : public SevenZipExtractionTest, public ::testing::WithParamInterface<const char*> { };
 
 TEST_P(SevenZipTraversalTest, RefusesNamesThatLeaveTheDestination)
 {
@@ -90,16 +90,14 @@ TEST_P(SevenZipTraversalTest, RefusesNamesThatLeaveTheDestination)
     EXPECT_FALSE(fs::exists(folder / "place" / "evil"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SevenZipTraversalTest,
-                         ::testing::Values("../evil", "../../evil", "sub/../../evil", "/tmp/lorimel-evil"));
+INSTANTIATE_TEST_SUITE_P(
+    Names, SevenZipTraversalTest, ::testing::Values("../evil", "../../evil", "sub/../../evil", "/tmp/lorimel-evil"));
 
 TEST_F(SevenZipExtractionTest, RefusesLinksThatLeadOutside)
 {
     const std::vector<std::vector<std::pair<std::string, std::string>>> cases = {
-        {{"up", "../outside"}},
-        {{"abs", "/etc/passwd"}},
-        {{"sub/up", "../../outside"}},
-        {{"self", "."}, {"chain", "self/.."}},  // each stays inside on its own, together they climb out
+        {{"up", "../outside"}}, {{"abs", "/etc/passwd"}}, {{"sub/up", "../../outside"}},
+        {{"self", "."}, {"chain", "self/.."}}, // each stays inside on its own, together they climb out
     };
     for (const auto& links : cases) {
         fs::remove_all(folder / "links");
@@ -131,14 +129,15 @@ TEST_F(SevenZipExtractionTest, FailureLeavesTheUsersFolderAsItWas)
     const fs::path archive = archiveOf({{"a.txt", "archive a"}, {"b.txt", "archive b"}}, u"Secret");
 
     EXPECT_EQ(extract(archive, destination, u"Wrong").kind, SevenZipErrorKind::wrongPassword);
-    EXPECT_EQ(filesBelow(destination),
-              (std::map<std::string, std::string>{{"mine.txt", "my own file"}, {"a.txt", "my a"}}));
-    EXPECT_EQ(besideDestination(), std::vector<std::string>{"out"});
+    EXPECT_EQ(
+        filesBelow(destination), (std::map<std::string, std::string> {{"mine.txt", "my own file"}, {"a.txt", "my a"}}));
+    EXPECT_EQ(besideDestination(), std::vector<std::string> {"out"});
 
     // On success the archive's files join the folder and replace those of the same name.
     ASSERT_TRUE(extract(archive, destination, u"Secret").ok());
-    EXPECT_EQ(filesBelow(destination), (std::map<std::string, std::string>{
-                                           {"mine.txt", "my own file"}, {"a.txt", "archive a"}, {"b.txt", "archive b"}}));
+    EXPECT_EQ(filesBelow(destination),
+        (std::map<std::string, std::string> {
+            {"mine.txt", "my own file"}, {"a.txt", "archive a"}, {"b.txt", "archive b"}}));
 }
 
 TEST_F(SevenZipExtractionTest, NeverReplacesAFolderWithAFile)
@@ -147,7 +146,7 @@ TEST_F(SevenZipExtractionTest, NeverReplacesAFolderWithAFile)
     writeFile(destination / "keep" / "inner.txt", "inner");
     const fs::path archive = archiveOf({{"keep", "a file named like the folder"}, {"new.txt", "new"}});
     EXPECT_FALSE(extract(archive, destination).ok());
-    EXPECT_EQ(filesBelow(destination), (std::map<std::string, std::string>{{"keep/inner.txt", "inner"}}));
+    EXPECT_EQ(filesBelow(destination), (std::map<std::string, std::string> {{"keep/inner.txt", "inner"}}));
 }
 
 TEST_F(SevenZipExtractionTest, GivesFilesThePermissionsTheCallerChooses)
@@ -165,4 +164,4 @@ TEST_F(SevenZipExtractionTest, GivesFilesThePermissionsTheCallerChooses)
     EXPECT_EQ(fs::status(destination / "readme.txt").permissions() & fs::perms::owner_exec, fs::perms::none);
 }
 
-}  // namespace
+} // namespace

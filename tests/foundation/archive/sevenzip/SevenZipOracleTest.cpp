@@ -77,7 +77,7 @@ struct SevenZipSettings {
     std::u16string password;
 };
 
-class SevenZipArchivesTest : public SevenZipOracleTest, public ::testing::WithParamInterface<SevenZipSettings> {};
+class SevenZipArchivesTest : public SevenZipOracleTest, public ::testing::WithParamInterface<SevenZipSettings> { };
 
 TEST_P(SevenZipArchivesTest, OurReaderExtractsWhatSevenZipWrote)
 {
@@ -100,13 +100,11 @@ TEST_P(SevenZipArchivesTest, OurReaderExtractsWhatSevenZipWrote)
     EXPECT_EQ(entries, kTree);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, SevenZipArchivesTest,
-    ::testing::Values(SevenZipSettings{"HeaderEncrypted", {"-m0=lzma2", "-mx=9", "-mhe=on", "-pSecret"}, u"Secret"},
-                      SevenZipSettings{"DataEncrypted", {"-m0=lzma2", "-mx=5", "-mhe=off", "-pSecret"}, u"Secret"},
-                      SevenZipSettings{"NotSolid", {"-m0=lzma2", "-ms=off", "-pSecret"}, u"Secret"},
-                      SevenZipSettings{"Plain", {"-m0=lzma2", "-mx=1"}, u""},
-                      SevenZipSettings{"Stored", {"-mx=0"}, u""}),
+INSTANTIATE_TEST_SUITE_P(Settings, SevenZipArchivesTest,
+    ::testing::Values(SevenZipSettings {"HeaderEncrypted", {"-m0=lzma2", "-mx=9", "-mhe=on", "-pSecret"}, u"Secret"},
+        SevenZipSettings {"DataEncrypted", {"-m0=lzma2", "-mx=5", "-mhe=off", "-pSecret"}, u"Secret"},
+        SevenZipSettings {"NotSolid", {"-m0=lzma2", "-ms=off", "-pSecret"}, u"Secret"},
+        SevenZipSettings {"Plain", {"-m0=lzma2", "-mx=1"}, u""}, SevenZipSettings {"Stored", {"-mx=0"}, u""}),
     [](const ::testing::TestParamInfo<SevenZipSettings>& param) { return std::string(param.param.label); });
 
-}  // namespace
+} // namespace

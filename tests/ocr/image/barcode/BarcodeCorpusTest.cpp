@@ -1,6 +1,6 @@
+#include "tools/barcode_corpus/BarcodeCorpus.h"
 #include "ocr/image/barcode/BarcodeScan.h"
 #include "tests/ocr/image/barcode/ZintRuns.h"
-#include "tools/barcode_corpus/BarcodeCorpus.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,6 @@ TEST(BarcodeCorpus, EachSymbologyReadsAtLeastItsFloorAndNothingIsMisread)
             ++read[sample.symbol->symbology];
         else if (ok)
             ADD_FAILURE() << sample.name() << " misread as " << text;
-
     }
     for (const auto& [symbology, fewest] : kFewestReadings) {
         EXPECT_GE(read[symbology], fewest) << symbology;

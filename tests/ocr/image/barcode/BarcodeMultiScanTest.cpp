@@ -31,8 +31,8 @@ GreyCanvas aboveEachOther(const GreyCanvas& top, const GreyCanvas& bottom, int32
     for (int32_t y = 0; y < top.height; ++y)
         std::copy_n(&top.pixels[static_cast<size_t>(y) * top.width], top.width, &out.at(0, y));
     for (int32_t y = 0; y < bottom.height; ++y)
-        std::copy_n(&bottom.pixels[static_cast<size_t>(y) * bottom.width], bottom.width,
-            &out.at(0, top.height + gap + y));
+        std::copy_n(
+            &bottom.pixels[static_cast<size_t>(y) * bottom.width], bottom.width, &out.at(0, top.height + gap + y));
     return out;
 }
 

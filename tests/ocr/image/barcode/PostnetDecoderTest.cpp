@@ -1,5 +1,5 @@
-#include "ocr/image/barcode/BarcodeScan.h"
 #include "ocr/image/barcode/PostnetDecoder.h"
+#include "ocr/image/barcode/BarcodeScan.h"
 #include "tests/ocr/image/barcode/SymbolPictures.h"
 #include "tests/ocr/image/barcode/ZintRuns.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-inline std::vector<std::string> zintRows(const std::string& zintType, const std::string& data,
-    const std::string& options = {})
+inline std::vector<std::string> zintRows(
+    const std::string& zintType, const std::string& data, const std::string& options = {})
 {
     const auto rows = zintModuleRows(zintType, data, options);
     EXPECT_TRUE(rows.has_value()) << "zint cannot encode " << zintType << " " << data;

@@ -1,5 +1,5 @@
-#include "ocr/image/barcode/NarrowWideClassifier.h"
 #include "ocr/image/barcode/TwoOfFiveDecoder.h"
+#include "ocr/image/barcode/NarrowWideClassifier.h"
 #include "tests/ocr/image/barcode/ZintRuns.h"
 
 #include <gtest/gtest.h>

@@ -48,7 +48,7 @@ void PrintTo(const SymbolCase& symbol, std::ostream* out)
     *out << symbol.name;
 }
 
-class WidthDecoder : public testing::TestWithParam<SymbolCase> {};
+class WidthDecoder : public testing::TestWithParam<SymbolCase> { };
 
 TEST_P(WidthDecoder, ReadsTheSymbolBothWaysUpAtEveryModuleWidth)
 {

@@ -38,8 +38,8 @@ struct DecoderOutcome {
     int32_t score = 0;
 };
 
-inline DecoderOutcome decode(BarcodeDecoder decoder, const std::vector<int32_t>& runs,
-    BarcodeSymbologyMask mask = kBarcodeAllSymbologies)
+inline DecoderOutcome decode(
+    BarcodeDecoder decoder, const std::vector<int32_t>& runs, BarcodeSymbologyMask mask = kBarcodeAllSymbologies)
 {
     BarcodeTextSlot text {};
     int32_t score = 0;
