@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes foundation/ChineseConversionRows.h, the rows of the traditional and simplified Chinese
+"""Writes foundation/text/ChineseConversionRows.h, the rows of the traditional and simplified Chinese
 conversion tables, from the Unihan variant data of the Debian package unicode-data
 (/usr/share/unicode/Unihan_Variants.txt.bz2).
 
@@ -17,10 +17,12 @@ import bz2
 import sys
 from pathlib import Path
 
+from generated_rows import render_rows
+
 SOURCE = Path("/usr/share/unicode/Unihan_Variants.txt.bz2")
-OUTPUT = Path(__file__).resolve().parent.parent / "foundation" / "ChineseConversionRows.h"
+OUTPUT = Path(__file__).resolve().parent.parent / "foundation" / "text" / "ChineseConversionRows.h"
 FIRST, LAST = 0x4E00, 0x9FA5
-ROWS_PER_LINE = 6
+PAIR = "0x{:04X}, 0x{:04X}"
 
 
 def read_variants(path):
@@ -48,20 +50,6 @@ def conversion_rows(forms_by_ideograph):
     return rows
 
 
-def render(name, rows):
-    out = [f"inline constexpr std::array<ChineseConversionRow, {len(rows)}> {name}{{{{"]
-    blocks = {}
-    for row in rows:
-        blocks.setdefault(row[0] >> 8, []).append(row)
-    for block, block_rows in blocks.items():
-        out.append(f"    // U+{block:02X}xx")
-        for start in range(0, len(block_rows), ROWS_PER_LINE):
-            line = block_rows[start:start + ROWS_PER_LINE]
-            out.append("    " + " ".join(f"{{0x{a:04X}, 0x{b:04X}}}," for a, b in line))
-    out.append("}};")
-    return "\n".join(out)
-
-
 def main():
     source = Path(sys.argv[1]) if len(sys.argv) > 1 else SOURCE
     variants, version = read_variants(source)
@@ -77,9 +65,9 @@ def main():
 #include <array>
 
 // clang-format off
-{render("kTraditionalRows", traditional)}
+{render_rows("ChineseConversionRow", "kTraditionalRows", traditional, PAIR)}
 
-{render("kSimplifiedRows", simplified)}
+{render_rows("ChineseConversionRow", "kSimplifiedRows", simplified, PAIR)}
 // clang-format on
 """
     OUTPUT.write_text(text, encoding="utf-8")

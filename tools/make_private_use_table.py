@@ -16,9 +16,10 @@ import re
 import sys
 from pathlib import Path
 
+from generated_rows import render_rows
+
 CHARMAP = Path("/usr/share/i18n/charmaps/BIG5-HKSCS.gz")
 OUTPUT = Path(__file__).resolve().parent.parent / "ocr" / "core" / "PrivateUseRows.h"
-ROWS_PER_LINE = 6
 
 
 def private_use_unit(lead, trail):
@@ -48,20 +49,6 @@ def read_rows(path):
     return sorted(rows.items())
 
 
-def render(rows):
-    out = [f"inline constexpr std::array<PrivateUseRow, {len(rows)}> kPrivateUseRows{{{{"]
-    blocks = {}
-    for row in rows:
-        blocks.setdefault(row[0] >> 8, []).append(row)
-    for block, block_rows in blocks.items():
-        out.append(f"    // U+{block:02X}xx")
-        for start in range(0, len(block_rows), ROWS_PER_LINE):
-            line = block_rows[start:start + ROWS_PER_LINE]
-            out.append("    " + " ".join(f"{{0x{unit:04X}, 0x{code_point:05X}}}," for unit, code_point in line))
-    out.append("}};")
-    return "\n".join(out)
-
-
 def main():
     source = Path(sys.argv[1]) if len(sys.argv) > 1 else CHARMAP
     rows = read_rows(source)
@@ -76,7 +63,7 @@ def main():
 #include <array>
 
 // clang-format off
-{render(rows)}
+{render_rows("PrivateUseRow", "kPrivateUseRows", rows, "0x{:04X}, 0x{:05X}")}
 // clang-format on
 """
     OUTPUT.write_text(text, encoding="utf-8")
