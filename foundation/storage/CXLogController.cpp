@@ -14,6 +14,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include <cerrno>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -85,22 +88,52 @@ bool CXLogController::logWithMaskArguments(quint32 mask, const QString& format, 
     QMutexLocker lock(&m_lock);
     if (format.isNull() || (mask & m_mask) == 0)
         return false;
-    const QString message = StringFormat::formatWithArguments(format, arguments);
-    const QByteArray line = logLine(QDateTime::currentDateTime(), message).toUtf8();
+    const std::string_view stamp = m_timestamp.at(std::chrono::system_clock::now());
+    const QByteArray message = StringFormat::formatWithArguments(format, arguments).toUtf8();
+    QByteArray line;
+    line.reserve(static_cast<qsizetype>(stamp.size()) + message.size() + 5);
+    line.append('[').append(stamp.data(), static_cast<qsizetype>(stamp.size())).append("] ", 2);
+    line.append(message).append("\r\n", 2);
     if (m_toConsole)
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     if (m_toFile) {
-        if (!isFileExist()) {
+        if (!currentFileRemains()) {
             m_fileHandle.reset();
             createFile();
         }
-        if (m_fileHandle && !line.isEmpty()) {
-            m_fileHandle->seek(m_fileHandle->size());
-            m_fileHandle->write(line);
-        }
+        if (m_fileHandle && writeToFile(line))
+            m_fileEnd += line.size();
         // The line that crossed the limit stays; the next one goes to a new file.
-        if (m_fileHandle && m_fileHandle->pos() > kMaximumFileSize)
+        if (m_fileHandle && m_fileEnd > kMaximumFileSize)
             createFile();
+    }
+    return true;
+}
+
+bool CXLogController::currentFileRemains()
+{
+    // One fstat per line: a deleted file has no links left, and its size tells where the line ends
+    // even when someone else appended to it.
+    struct stat status { };
+    if (!m_fileHandle || ::fstat(m_fileHandle->handle(), &status) != 0 || status.st_nlink == 0)
+        return false;
+    m_fileEnd = status.st_size;
+    return true;
+}
+
+bool CXLogController::writeToFile(const QByteArray& line)
+{
+    // The file is opened for appending, so one write puts the whole line at its end.
+    const char* bytes = line.constData();
+    qsizetype left = line.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_fileHandle->handle(), bytes, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        left -= written;
     }
     return true;
 }
@@ -139,7 +172,7 @@ bool CXLogController::createFile()
                                           : StringFormat::format(QStringLiteral("%@_%03d-%@.txt"),
                                               DateFormat::stringWithFormat(now, kFileTimePattern), counter, m_fileName);
         file->setFileName(folder.filePath(name));
-        if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) && !file->exists())
+        if (!file->open(QIODevice::Append | QIODevice::NewOnly | QIODevice::Unbuffered) && !file->exists())
             return false;
     }
     if (!file->isOpen())
@@ -148,6 +181,7 @@ bool CXLogController::createFile()
     closeFile();
     m_filePath = file->fileName();
     m_fileHandle = std::move(file);
+    m_fileEnd = 0;
     if (m_remainCount != 0)
         removeSurplusFiles();
     return true;

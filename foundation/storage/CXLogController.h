@@ -10,6 +10,7 @@
 // its own recursive lock, so lines are written whole and in the order the lock was taken. The
 // cost-time marks are shared by every logger of the process.
 
+#include "foundation/storage/LogTimestamp.h"
 #include "platform/core/StringFormat.h"
 
 #include <QByteArray>
@@ -86,12 +87,16 @@ public:
 
 private:
     void removeSurplusFiles();
+    bool currentFileRemains();
+    bool writeToFile(const QByteArray& line);
 
     mutable QRecursiveMutex m_lock;
     QString m_fileName;
     QString m_atPath;
     QString m_filePath;
     std::unique_ptr<QFile> m_fileHandle;
+    qint64 m_fileEnd = 0; // where the last line written to the current file ended
+    LogTimestamp m_timestamp;
     quint32 m_mask = 1;
     bool m_toConsole = true;
     bool m_toFile = true;
