@@ -1,4 +1,4 @@
-#include "TextPage.h"
+#include "tools/text_page/TextPage.h"
 
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/binarize/BinarizeForRecognition.h"

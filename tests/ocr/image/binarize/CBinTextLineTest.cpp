@@ -1,4 +1,4 @@
-#include "TextPage.h"
+#include "tools/text_page/TextPage.h"
 
 #include "ocr/image/binarize/CBinTextLine.h"
 

@@ -1,4 +1,4 @@
-#include "TextPage.h"
+#include "tools/text_page/TextPage.h"
 
 #include <algorithm>
 #include <array>
@@ -72,8 +72,8 @@ TextPage drawTextPage(const std::vector<std::string_view>& lines, const TextPage
         longest = std::max(longest, line.size());
     const int32_t s = style.scale;
     TextPage page;
-    page.width = (static_cast<int32_t>(longest) + 4) * kCell * s;
-    page.height = (static_cast<int32_t>(lines.size()) * kLinePitch + 4 * kCell) * s;
+    page.width = std::max(style.width, (static_cast<int32_t>(longest) + 4) * kCell * s);
+    page.height = std::max(style.height, (static_cast<int32_t>(lines.size()) * kLinePitch + 4 * kCell) * s);
     page.ink.assign(static_cast<size_t>(page.width) * static_cast<size_t>(page.height), 0);
     const auto at = [&](int32_t x, int32_t y) {
         return static_cast<size_t>(y) * static_cast<size_t>(page.width) + static_cast<size_t>(x);

@@ -17,6 +17,8 @@ struct TextPageStyle {
     int32_t noise = 0; // largest deviation added to each pixel, 0 for none
     int32_t specks = 0; // isolated dark dots scattered on the ground
     uint32_t seed = 1;
+    int32_t width = 0; // the page is at least this wide and high; the text stays at the top left
+    int32_t height = 0;
 };
 
 // A picture as rows top-down in memory order of a test, one byte per pixel.
