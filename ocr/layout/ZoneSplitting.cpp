@@ -149,6 +149,7 @@ int liftBlocksAbove(
             ReleaseLastLayoutRecord(tables.regions);
         return 0;
     }
+    RecomputeRegionBox(region);
     RelinkLayoutRecord(lifted, zone, nullptr, zone->firstChild);
     for (LayoutRecord* other = lifted->next; other != nullptr; other = other->next)
         if (other->blocks != nullptr && other->box.top >= lifted->box.top
