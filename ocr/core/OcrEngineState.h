@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class BlockGroupingPasses;
 class CjkLineRecognizer;
 class LayoutServices;
 class LineRecognitionStages;
@@ -84,6 +85,7 @@ public:
         std::array<LineRecognizerModule*, kRecognizerCount> lineModules {}; // alphabetic recognisers
         std::array<CjkLineRecognizer*, kCjkRecognizerCount> cjkRecognizers {}; // by EngineRecognizer
         LayoutServices* layout = nullptr;
+        BlockGroupingPasses* blockGrouping = nullptr; // ordering, merging and filter of blocks
         LineRecognitionStages* stages = nullptr;
     };
 

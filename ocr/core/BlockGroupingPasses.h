@@ -1,0 +1,26 @@
+#pragma once
+
+// What block grouping asks of the line-finding share of page layout, which is built later: the
+// passes that order and merge the seeded blocks (by area, flat blocks' lines, overlapping and
+// neighbouring blocks) and the filter that keeps the text blocks (at most 70). ocr/layout calls
+// them between its own reorientation and splitting passes when a stage is installed into the
+// engine state; without one the blocks stay as seeding left them.
+
+#include "ocr/core/BitmapPTR.h"
+#include "ocr/core/PageNodePool.h"
+
+#include <cstdint>
+
+class BlockGroupingPasses {
+public:
+    virtual ~BlockGroupingPasses() = default;
+
+    // Sorts the top-level blocks by area and merges flat, overlapping and neighbouring blocks;
+    // size is the larger of the page's two character sizes.
+    virtual void mergeBlocks(PageNodePool& pool, int32_t size, const BitmapPTR& image) = 0;
+
+    // Frees the blocks that are not text and keeps at most 70.
+    virtual void filterTextBlocks(
+        PageNodePool& pool, uint16_t language, int32_t sizeA, int32_t sizeB, const BitmapPTR& image)
+        = 0;
+};

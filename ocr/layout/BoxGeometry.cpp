@@ -1,0 +1,158 @@
+#include "ocr/layout/BoxGeometry.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+int16_t edge(int32_t value)
+{
+    return static_cast<int16_t>(value);
+}
+
+} // namespace
+
+int TransformBox(PageBox* box, int type, int32_t width, int32_t height)
+{
+    const int32_t l = box->left, t = box->top, r = box->right, b = box->bottom;
+    switch (type) {
+    case 1:
+        *box = {edge(b), edge(width - 1 - l), edge(t), edge(width - 1 - r)};
+        break;
+    case 2:
+        *box = {edge(width - 1 - r), edge(height - 1 - b), edge(width - 1 - l), edge(height - 1 - t)};
+        break;
+    case 3:
+        *box = {edge(height - 1 - t), edge(r), edge(height - 1 - b), edge(l)};
+        break;
+    default:
+        break;
+    }
+    if (box->left > box->right)
+        std::swap(box->left, box->right);
+    if (box->bottom > box->top)
+        std::swap(box->bottom, box->top);
+    return 1;
+}
+
+int TransformNodeBox(PageNode* node, int type, int32_t width, int32_t height)
+{
+    return TransformBox(&node->box, type, width, height);
+}
+
+bool BoxesOverlap(const PageBox& a, const PageBox& b)
+{
+    return BoxesOverlapX(a, b) && BoxesOverlapY(a, b);
+}
+
+bool BoxesOverlapX(const PageBox& a, const PageBox& b)
+{
+    return a.right >= b.left && b.right >= a.left;
+}
+
+bool BoxesOverlapY(const PageBox& a, const PageBox& b)
+{
+    return a.top >= b.bottom && b.top >= a.bottom;
+}
+
+bool BoxContains(const PageBox& a, const PageBox& b)
+{
+    return a.left <= b.left && a.right >= b.right && a.top >= b.top && a.bottom <= b.bottom;
+}
+
+int32_t BoxOverlapLength(const PageBox& a, const PageBox& b, int axis)
+{
+    if (axis == 0)
+        return std::min(a.right, b.right) - std::max(a.left, b.left) + 1;
+    return std::min(a.top, b.top) - std::max(a.bottom, b.bottom) + 1;
+}
+
+namespace {
+
+int overlapClass(int32_t length, int32_t extent, int32_t percent)
+{
+    if (length < 0)
+        return 1;
+    return length * 100 >= extent * percent ? 0 : 2;
+}
+
+} // namespace
+
+int BoxOverlapClassX(const PageBox& a, const PageBox& b, int32_t percent)
+{
+    return overlapClass(BoxOverlapLength(a, b, 0), b.width(), percent);
+}
+
+int BoxOverlapClassY(const PageBox& a, const PageBox& b, int32_t percent)
+{
+    return overlapClass(BoxOverlapLength(a, b, 1), b.height(), percent);
+}
+
+int32_t BoxGapX(const PageBox& a, const PageBox& b)
+{
+    return std::max(a.left, b.left) - std::min(a.right, b.right);
+}
+
+int32_t BoxGapY(const PageBox& a, const PageBox& b)
+{
+    return std::max(a.bottom, b.bottom) - std::min(a.top, b.top);
+}
+
+int32_t BoxDistance(const PageBox& a, const PageBox& b, int axis)
+{
+    if (BoxesOverlap(a, b))
+        return kBoxesOverlapDistance;
+    if (axis == 0)
+        return BoxesOverlapY(a, b) ? BoxGapX(a, b) : kBoxesNotFacing;
+    return BoxesOverlapX(a, b) ? BoxGapY(a, b) : kBoxesNotFacing;
+}
+
+int BoxRelation(const PageBox& a, const PageBox& b, int32_t percent, bool perAxis)
+{
+    if (BoxContains(a, b))
+        return BoxRelationClass::Covered;
+    const int64_t ox = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const int64_t oy = std::min(a.top, b.top) - std::max(a.bottom, b.bottom);
+    if (ox < -1 || oy < -1)
+        return BoxRelationClass::Apart;
+    const int64_t w = ox + 1, h = oy + 1;
+    const int64_t p = percent == 0 ? 78 : percent;
+    const int64_t bw = b.width(), bh = b.height();
+    if (h * 100 * w >= bh * p * bw)
+        return BoxRelationClass::Covered;
+    if (perAxis && (w * 100 >= bw * p || h * 100 >= bh * p))
+        return BoxRelationClass::Covered;
+    return BoxRelationClass::Partial;
+}
+
+PageBox BoxUnion(const PageBox& a, const PageBox& b)
+{
+    if (a.left == 0 && a.top == 0 && a.right == 0 && a.bottom == 0)
+        return b;
+    return {std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+bool BoxIntersection(const PageBox& a, const PageBox& b, PageBox* out)
+{
+    const PageBox shared {
+        std::max(a.left, b.left), std::min(a.top, b.top), std::min(a.right, b.right), std::max(a.bottom, b.bottom)};
+    if (shared.right < shared.left || shared.top < shared.bottom)
+        return false;
+    *out = shared;
+    return true;
+}
+
+PageBox PageFrameBox(const PageNode* node, int32_t pageWidth, int32_t pageHeight)
+{
+    PageBox box = node->box;
+    if (node->direction() == 1)
+        TransformBox(&box, 1, pageHeight, pageWidth);
+    return box;
+}
+
+bool NodesOverlap(const PageNode* a, const PageNode* b, int32_t pageWidth, int32_t pageHeight)
+{
+    if (a->direction() == b->direction())
+        return BoxesOverlap(a->box, b->box);
+    return BoxesOverlap(PageFrameBox(a, pageWidth, pageHeight), PageFrameBox(b, pageWidth, pageHeight));
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// Test pages for page layout: a white 1-bit page on which text is drawn as solid character cells
+// of known geometry, and a line finder that builds the page tree from the page's known line boxes,
+// reading each character off the pixels. Rows of the drawing calls count from the top of the page.
+
+#include "ocr/core/BitmapPTR.h"
+#include "ocr/core/LayoutServices.h"
+#include "ocr/core/PageNodePool.h"
+
+#include <cstdint>
+#include <vector>
+
+class RenderedPage {
+public:
+    RenderedPage(int32_t width, int32_t height);
+    ~RenderedPage();
+    RenderedPage(const RenderedPage&) = delete;
+    RenderedPage& operator=(const RenderedPage&) = delete;
+
+    struct Line {
+        int32_t left, top, right, bottom; // rows from the top
+        bool vertical;
+    };
+
+    // A horizontal line of count cells charWidth x charHeight, gap apart; answers its box.
+    Line addLine(int32_t left, int32_t top, int32_t count, int32_t charWidth, int32_t charHeight, int32_t gap = 4);
+    // A vertical line: count cells stacked downward.
+    Line addVerticalLine(int32_t left, int32_t top, int32_t count, int32_t charSize, int32_t gap = 4);
+    // lines horizontal lines of count cells of size x size, lineGap rows apart.
+    void addParagraph(int32_t left, int32_t top, int32_t lines, int32_t count, int32_t size, int32_t lineGap);
+
+    void fillBlack(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    bool isBlack(int32_t x, int32_t rowFromTop) const;
+
+    BitmapPTR& image() { return m_image; }
+    const std::vector<Line>& lines() const { return m_lines; }
+    int32_t width() const { return m_width; }
+    int32_t height() const { return m_height; }
+
+    // The page tree the line finder double builds: one block holding every line in drawing order,
+    // each line's characters read from the pixels, its tag the character size.
+    void buildTree(PageNodePool& pool) const;
+
+private:
+    int32_t m_width;
+    int32_t m_height;
+    BitmapPTR m_image;
+    std::vector<Line> m_lines;
+};
+
+// The line finder of the engine state for document analysis tests: answers the pool size, then
+// lays the pool record at the start of the storage and builds the page's tree in it.
+class LineFinderDouble : public LayoutServices {
+public:
+    explicit LineFinderDouble(const RenderedPage& page)
+        : m_page(page)
+    {
+    }
+
+    void transformBox(PageBoxWithCode&, int, int, int) override { }
+    int32_t getLineSkew(BitmapPTR image, void* poolStorage, int orientation, int* lineCount, LineBoxRecord* lineBoxes,
+        int maxLines, uint16_t language) override;
+    void resegmentLines(BitmapPTR, OcrModeMask) override { }
+    void eraseLargeComponentsInStrip(BitmapPTR, OcrModeMask, PageBox&) override { }
+
+    int32_t sizeAnswer = 0; // 0: the real size
+    int32_t treeAnswer = 0;
+    int calls = 0;
+    int lastOrientation = -1;
+    bool sawWhiteFirstPalette = false;
+
+private:
+    const RenderedPage& m_page;
+};
+
+// A pool over its own storage of the page pool's capacity.
+struct PagePool {
+    PagePool();
+    std::vector<PageNode> storage;
+    PageNodePool pool;
+};
