@@ -59,13 +59,15 @@ GreyCanvas drawModules(const std::vector<std::string>& rows, const SymbolDrawing
 
 void blurCanvas(GreyCanvas& canvas)
 {
+    // The edge pixels are blurred too, with their neighbours beyond the edge repeated: a sharp edge
+    // row would hand the reader an undegraded copy of the symbol.
     const GreyCanvas source = canvas;
-    for (int32_t y = 1; y + 1 < canvas.height; ++y) {
-        for (int32_t x = 1; x + 1 < canvas.width; ++x) {
+    for (int32_t y = 0; y < canvas.height; ++y) {
+        for (int32_t x = 0; x < canvas.width; ++x) {
             int32_t sum = 0;
             for (int32_t dy = -1; dy <= 1; ++dy) {
                 for (int32_t dx = -1; dx <= 1; ++dx)
-                    sum += source.at(x + dx, y + dy);
+                    sum += source.at(std::clamp(x + dx, 0, canvas.width - 1), std::clamp(y + dy, 0, canvas.height - 1));
             }
             canvas.at(x, y) = static_cast<uint8_t>(sum / 9);
         }

@@ -34,7 +34,7 @@ struct SymbolDrawing {
 // it by the share it covers.
 GreyCanvas drawModules(const std::vector<std::string>& rows, const SymbolDrawing& drawing);
 
-// A 3 x 3 box blur, edges kept.
+// A 3 x 3 box blur; pixels beyond the edges repeat the edge.
 void blurCanvas(GreyCanvas& canvas);
 // Adds uniform noise of up to amplitude levels either way to every pixel, from a fixed seed.
 void addCanvasNoise(GreyCanvas& canvas, int32_t amplitude, uint32_t seed);
