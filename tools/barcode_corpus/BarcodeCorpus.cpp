@@ -2,10 +2,14 @@
 
 #include "ocr/image/BmpFile.h"
 #include "ocr/image/EngineBitmaps.h"
+#include "tools/barcode_corpus/CanvasDegradations.h"
 #include "tools/barcode_corpus/ZintSymbol.h"
 
 #include <array>
 #include <bit>
+#include <cmath>
+#include <optional>
+#include <random>
 #include <string_view>
 
 namespace {
@@ -28,23 +32,23 @@ constexpr auto kSymbols = std::to_array<CorpusSymbol>({
     {"Code93", "CODE93", "LORIMEL-93", "LORIMEL-93", "LORIMEL-93"},
     {"Code93", "CODE93", "CODE 93", "CODE 93", "CODE 93"},
     {"Code93", "CODE93", "TEST.2024", "TEST.2024", "TEST.2024"},
-    {"Code39", "CODE39", "LORIMEL-39", "LORIMEL-39", "LORIMEL-39"},
-    {"Code39", "CODE39", "CODE 39", "CODE 39", "CODE 39"},
-    {"Code39", "CODE39", "A.B-C 123", "A.B-C 123", "A.B-C 123"},
-    {"Industrial2of5", "C25IND", "20240517", "20240517", nullptr},
-    {"Industrial2of5", "C25IND", "1234567890", "1234567890", nullptr},
-    {"Industrial2of5", "C25IND", "31415", "31415", nullptr},
-    {"Interleaved2of5", "C25INTER", "20240517", "20240517", "20240517"},
-    {"Interleaved2of5", "C25INTER", "1234567890", "1234567890", "1234567890"},
-    {"Interleaved2of5", "C25INTER", "00314159", "00314159", "00314159"},
-    {"Codabar", "CODABAR", "A1234B", "A1234B", "A1234B"},
-    {"Codabar", "CODABAR", "C12.3+4-$:/D", "C12.3+4-$:/D", "C12.3+4-$:/D"},
-    {"Codabar", "CODABAR", "B9876543210A", "B9876543210A", "B9876543210A"},
-    // zint prints Matrix 2 of 5 with four-module start and stop bars, which the reader's frame
-    // search (a bar of about two modules, error limit 1) refuses; ZXing-cpp has no Matrix 2 of 5.
-    {"Matrix2of5", "C25STANDARD", "20240517", "20240517", nullptr},
-    {"Matrix2of5", "C25STANDARD", "1234567890", "1234567890", nullptr},
-    {"Matrix2of5", "C25STANDARD", "31415", "31415", nullptr},
+    {"Code39", "CODE39", "LORIMEL-39", "LORIMEL-39", "LORIMEL-39", 2},
+    {"Code39", "CODE39", "CODE 39", "CODE 39", "CODE 39", 2},
+    {"Code39", "CODE39", "A.B-C 123", "A.B-C 123", "A.B-C 123", 2},
+    {"Industrial2of5", "C25IND", "20240517", "20240517", nullptr, 3},
+    {"Industrial2of5", "C25IND", "1234567890", "1234567890", nullptr, 3},
+    {"Industrial2of5", "C25IND", "31415", "31415", nullptr, 3},
+    {"Interleaved2of5", "C25INTER", "20240517", "20240517", "20240517", 3},
+    {"Interleaved2of5", "C25INTER", "1234567890", "1234567890", "1234567890", 3},
+    {"Interleaved2of5", "C25INTER", "00314159", "00314159", "00314159", 3},
+    {"Codabar", "CODABAR", "A1234B", "A1234B", "A1234B", 2},
+    {"Codabar", "CODABAR", "C12.3+4-$:/D", "C12.3+4-$:/D", "C12.3+4-$:/D", 2},
+    {"Codabar", "CODABAR", "B9876543210A", "B9876543210A", "B9876543210A", 2},
+    // zint prints Matrix 2 of 5 at 3:1, with start and stop bars a module wider than the wide
+    // elements; ZXing-cpp has no Matrix 2 of 5.
+    {"Matrix2of5", "C25STANDARD", "20240517", "20240517", nullptr, 3},
+    {"Matrix2of5", "C25STANDARD", "1234567890", "1234567890", nullptr, 3},
+    {"Matrix2of5", "C25STANDARD", "31415", "31415", nullptr, 3},
     {"Postnet", "POSTNET", "12345", "12345", nullptr},
     {"Postnet", "POSTNET", "123456789", "123456789", nullptr},
     {"Postnet", "POSTNET", "12345678901", "12345678901", nullptr},
@@ -88,30 +92,106 @@ const char* variantName(CorpusVariant variant)
         return "blur";
     case CorpusVariant::BlurAndNoise:
         return "blur-noise";
+    case CorpusVariant::Defocus:
+        return "defocus";
+    case CorpusVariant::SaltAndPepper:
+        return "salt-and-pepper";
+    case CorpusVariant::Skew:
+        return "skew";
+    case CorpusVariant::Jpeg:
+        return "jpeg-30";
+    case CorpusVariant::UnevenLight:
+        return "uneven-light";
+    case CorpusVariant::ThinModules:
+        return "thin-modules";
     }
     return "";
 }
 
-// The last variant is the hard one: blurred twice over and noisier.
-GreyCanvas degraded(GreyCanvas canvas, CorpusVariant variant, uint32_t seed)
+constexpr CorpusVariant kCleanVariants[] = {CorpusVariant::Clean1Bit, CorpusVariant::Clean24Bit, CorpusVariant::Noise,
+    CorpusVariant::Blur, CorpusVariant::BlurAndNoise};
+constexpr CorpusVariant kDegradedVariants[] = {CorpusVariant::Defocus, CorpusVariant::SaltAndPepper,
+    CorpusVariant::Skew, CorpusVariant::Jpeg, CorpusVariant::UnevenLight, CorpusVariant::ThinModules};
+
+constexpr double kSaltAndPepperShare = 0.02;
+constexpr double kLeastSkew = 3;
+constexpr double kMostSkew = 5;
+constexpr int32_t kJpegQuality = 30;
+constexpr double kDarkestLight = 0.4;
+constexpr double kThinModulePixels = 1.5;
+
+// The last clean variant is the hard one: blurred twice over and noisier.
+GreyCanvas degraded(GreyCanvas canvas, CorpusVariant variant, double modulePixels, uint32_t seed)
 {
-    if (variant == CorpusVariant::Blur || variant == CorpusVariant::BlurAndNoise)
-        blurCanvas(canvas);
-    if (variant == CorpusVariant::BlurAndNoise)
-        blurCanvas(canvas);
-    if (variant == CorpusVariant::Noise)
+    switch (variant) {
+    case CorpusVariant::Clean1Bit:
+    case CorpusVariant::Clean24Bit:
+    case CorpusVariant::ThinModules:
+        break;
+    case CorpusVariant::Noise:
         addCanvasNoise(canvas, kNoiseAmplitude, seed);
-    if (variant == CorpusVariant::BlurAndNoise)
+        break;
+    case CorpusVariant::Blur:
+        blurCanvas(canvas);
+        break;
+    case CorpusVariant::BlurAndNoise:
+        blurCanvas(canvas);
+        blurCanvas(canvas);
         addCanvasNoise(canvas, kHardNoiseAmplitude, seed);
+        break;
+    case CorpusVariant::Defocus:
+        // A module's width is about two standard deviations of the blur.
+        gaussianBlurCanvas(canvas, modulePixels / 2);
+        break;
+    case CorpusVariant::SaltAndPepper:
+        addSaltAndPepper(canvas, kSaltAndPepperShare, seed);
+        break;
+    case CorpusVariant::Skew: {
+        std::mt19937 generator(seed);
+        const double degrees = std::uniform_real_distribution<double>(kLeastSkew, kMostSkew)(generator);
+        canvas = rotatedCanvas(canvas, seed % 2 == 0 ? degrees : -degrees);
+        break;
+    }
+    case CorpusVariant::Jpeg:
+        canvas = jpegRoundTrip(canvas, kJpegQuality);
+        break;
+    case CorpusVariant::UnevenLight:
+        lightUnevenly(canvas, kDarkestLight, seed % 2 == 0);
+        break;
+    }
     return canvas;
+}
+
+// How the corpus draws a symbol itself: zint's default height of 50 modules, quiet zones of 10;
+// POSTNET's tall bars 11 modules high, its short ones 5.
+SymbolDrawing corpusDrawing(size_t moduleRows, double modulePixels, double ratio)
+{
+    SymbolDrawing drawing;
+    drawing.modulePixels = modulePixels;
+    drawing.wideRatio = ratio;
+    const auto pixels = [&](double modules) { return static_cast<int32_t>(std::lround(modules * modulePixels)); };
+    if (moduleRows > 1)
+        drawing.rowHeights = {pixels(6), pixels(5)};
+    drawing.rowHeight = pixels(50);
+    return drawing;
+}
+
+std::string formatted(double value)
+{
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
 }
 
 } // namespace
 
 std::string CorpusSample::name() const
 {
-    return std::string(symbol->symbology) + " " + symbol->data + " @" + std::to_string(modulePixels) + "px"
-        + (upsideDown ? " upside-down " : " ") + variantName(variant);
+    return std::string(symbol->symbology) + " " + symbol->data + " @" + formatted(modulePixels) + "px"
+        + (ratio > 0 ? " " + formatted(ratio) + ":1" : "") + (upsideDown ? " upside-down " : " ")
+        + variantName(variant);
 }
 
 OwnedPicture CorpusSample::picture() const
@@ -131,25 +211,75 @@ std::vector<CorpusSample> buildBarcodeCorpus(const std::string& folder, std::vec
     uint32_t seed = 1;
     for (size_t s = 0; s < kSymbols.size(); ++s) {
         const CorpusSymbol& symbol = kSymbols[s];
-        for (int32_t pixels = 2; pixels <= 4; ++pixels) {
-            for (const bool upsideDown : {false, true}) {
-                const std::string path = folder + "/" + std::to_string(s) + "-" + std::to_string(pixels)
-                    + (upsideDown ? "-turned" : "") + ".bmp";
-                // zint's scale 1 draws a module two pixels wide.
-                if (!writeZintBmp(symbol.zintType, symbol.data, "", pixels / 2.0, upsideDown, path)) {
-                    failures.push_back("zint cannot render " + std::string(symbol.zintType) + " " + symbol.data);
-                    continue;
+        const std::optional<std::vector<std::string>> rows = zintModuleRows(symbol.zintType, symbol.data);
+        if (!rows) {
+            failures.push_back("zint cannot encode " + std::string(symbol.zintType) + " " + symbol.data);
+            continue;
+        }
+        const std::span<const double> ratios
+            = symbol.zintRatio > 0 ? std::span<const double>(kCorpusPrintRatios) : std::span<const double>();
+        for (const double ratio : ratios.empty() ? std::span<const double>(&symbol.zintRatio, 1) : ratios) {
+            for (int32_t pixels = 2; pixels <= 4; ++pixels) {
+                for (const bool upsideDown : {false, true}) {
+                    GreyCanvas clean;
+                    if (ratio == symbol.zintRatio) {
+                        // zint's own rendering at its own ratio.
+                        const std::string path = folder + "/" + std::to_string(s) + "-" + std::to_string(pixels)
+                            + (upsideDown ? "-turned" : "") + ".bmp";
+                        // zint's scale 1 draws a module two pixels wide.
+                        if (!writeZintBmp(symbol.zintType, symbol.data, "", pixels / 2.0, upsideDown, path)) {
+                            failures.push_back(
+                                "zint cannot render " + std::string(symbol.zintType) + " " + symbol.data);
+                            continue;
+                        }
+                        BitmapPTR read;
+                        if (ReadBmpFile(path.c_str(), read) != 0) {
+                            failures.push_back("cannot read back " + path);
+                            continue;
+                        }
+                        const OwnedPicture file(read);
+                        clean = canvasOfPicture(file.bitmap());
+                    } else {
+                        clean = drawModules(*rows, corpusDrawing(rows->size(), pixels, ratio));
+                        if (upsideDown)
+                            turnCanvasUpsideDown(clean);
+                    }
+                    for (const CorpusVariant variant : kCleanVariants)
+                        samples.push_back({&symbol, static_cast<double>(pixels), ratio, upsideDown, variant,
+                            degraded(clean, variant, pixels, seed++)});
                 }
-                BitmapPTR read;
-                if (ReadBmpFile(path.c_str(), read) != 0) {
-                    failures.push_back("cannot read back " + path);
-                    continue;
+            }
+        }
+    }
+    return samples;
+}
+
+std::vector<CorpusSample> buildDegradedBarcodeCorpus(std::vector<std::string>& failures)
+{
+    std::vector<CorpusSample> samples;
+    uint32_t seed = 1;
+    for (size_t s = 0; s < kSymbols.size(); ++s) {
+        const CorpusSymbol& symbol = kSymbols[s];
+        const std::optional<std::vector<std::string>> rows = zintModuleRows(symbol.zintType, symbol.data);
+        if (!rows) {
+            failures.push_back("zint cannot encode " + std::string(symbol.zintType) + " " + symbol.data);
+            continue;
+        }
+        // The three symbols of a symbology take the three ratios in turn.
+        const double ratio
+            = symbol.zintRatio > 0 ? kCorpusPrintRatios[s % kSymbolsPerSymbology % std::size(kCorpusPrintRatios)] : 0;
+        for (const bool upsideDown : {false, true}) {
+            for (const CorpusVariant variant : kDegradedVariants) {
+                const std::vector<double> modulePixels = variant == CorpusVariant::ThinModules
+                    ? std::vector<double> {kThinModulePixels}
+                    : std::vector<double> {2, 3};
+                for (const double pixels : modulePixels) {
+                    GreyCanvas clean = drawModules(*rows, corpusDrawing(rows->size(), pixels, ratio));
+                    if (upsideDown)
+                        turnCanvasUpsideDown(clean);
+                    samples.push_back(
+                        {&symbol, pixels, ratio, upsideDown, variant, degraded(clean, variant, pixels, seed++)});
                 }
-                const OwnedPicture file(read);
-                const GreyCanvas clean = canvasOfPicture(file.bitmap());
-                for (const CorpusVariant variant : {CorpusVariant::Clean1Bit, CorpusVariant::Clean24Bit,
-                         CorpusVariant::Noise, CorpusVariant::Blur, CorpusVariant::BlurAndNoise})
-                    samples.push_back({&symbol, pixels, upsideDown, variant, degraded(clean, variant, seed++)});
             }
         }
     }

@@ -2,8 +2,11 @@
 
 // The barcode reader's corpus: symbols of every symbology as zint renders them into BMP files (two
 // to four pixels a module, upright and upside down), read back and offered clean, noisy, blurred,
-// or both, each with the text the engine's reader must return and the text ZXing-cpp returns.
-// Built at run time into a folder; nothing is downloaded.
+// or both, each with the text the engine's reader must return and the text ZXing-cpp returns. The
+// symbologies of narrow and wide elements are also drawn at the other common print ratios. A second,
+// degraded set is drawn from zint's encodings as a camera sees a print: defocused, speckled,
+// skewed, JPEG-compressed, unevenly lit, or at 1.5 pixels a module. Built at run time; nothing is
+// downloaded.
 
 #include "ocr/image/barcode/BarcodeRecords.h"
 #include "tools/barcode_corpus/GreyCanvas.h"
@@ -19,13 +22,32 @@ struct CorpusSymbol {
     const char* data;
     const char* expected; // the engine's reading
     const char* zxingExpected; // ZXing-cpp's reading; none where it does not read the symbology
+    double zintRatio = 0; // zint's wide-to-narrow ratio; 0 for symbologies without one
 };
 
-enum class CorpusVariant { Clean1Bit, Clean24Bit, Noise, Blur, BlurAndNoise };
+// The wide-to-narrow ratios the symbologies of narrow and wide elements are drawn at.
+inline constexpr double kCorpusPrintRatios[] = {2, 2.5, 3};
+
+enum class CorpusVariant {
+    // The clean set.
+    Clean1Bit,
+    Clean24Bit,
+    Noise, // ±30 grey levels
+    Blur, // 3 x 3 box
+    BlurAndNoise, // the box blur twice and ±50 grey levels
+    // The degraded set.
+    Defocus, // a Gaussian blur of about one module
+    SaltAndPepper, // 2% of the pixels black or white
+    Skew, // turned by 3 to 5 degrees
+    Jpeg, // JPEG quality 30
+    UnevenLight, // light falling to 40% across the picture
+    ThinModules, // 1.5 pixels a module
+};
 
 struct CorpusSample {
     const CorpusSymbol* symbol;
-    int32_t modulePixels;
+    double modulePixels;
+    double ratio; // wide-to-narrow; 0 for symbologies without one
     bool upsideDown;
     CorpusVariant variant;
     GreyCanvas grey; // top row first, the pixels both readers see
@@ -40,3 +62,8 @@ std::span<const CorpusSymbol> barcodeCorpusSymbols();
 // Renders every symbol with zint into the folder (which must exist) and builds every sample.
 // Symbols zint refuses or files that do not read back are reported in failures, one line each.
 std::vector<CorpusSample> buildBarcodeCorpus(const std::string& folder, std::vector<std::string>& failures);
+
+// Draws the degraded set from zint's encodings, every symbol both ways up at two and three pixels a
+// module (1.5 for ThinModules), the symbologies of narrow and wide elements at the print ratios in
+// turn. Random choices come from fixed seeds. Symbols zint refuses are reported in failures.
+std::vector<CorpusSample> buildDegradedBarcodeCorpus(std::vector<std::string>& failures);

@@ -1,18 +1,41 @@
 #include "tools/barcode_corpus/GreyCanvas.h"
 
 #include "ocr/image/EngineBitmaps.h"
+#include "tools/barcode_corpus/ZintSymbol.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <random>
 #include <utility>
 
+namespace {
+
+// Darkens the pixels of the row band under [left, right) by the share of each that it covers.
+void shadeBand(GreyCanvas& canvas, double left, double right, int32_t top, int32_t height, const SymbolDrawing& drawing)
+{
+    const auto first = static_cast<int32_t>(std::floor(left));
+    const auto end = std::min(static_cast<int32_t>(std::ceil(right)), canvas.width);
+    for (int32_t x = std::max(first, 0); x < end; ++x) {
+        const double cover = std::min(right, x + 1.0) - std::max(left, static_cast<double>(x));
+        const int32_t darkening = static_cast<int32_t>(std::lround(cover * (drawing.light - drawing.dark)));
+        for (int32_t y = top; y < top + height; ++y)
+            canvas.at(x, y) = static_cast<uint8_t>(std::max(canvas.at(x, y) - darkening, int32_t {drawing.dark}));
+    }
+}
+
+} // namespace
+
 GreyCanvas drawModules(const std::vector<std::string>& rows, const SymbolDrawing& drawing)
 {
-    size_t modules = 0;
-    for (const std::string& row : rows)
-        modules = std::max(modules, row.size());
+    std::vector<std::vector<double>> widths;
+    double modules = 0;
+    for (const std::string& row : rows) {
+        widths.push_back(moduleRunWidths(row, drawing.wideRatio));
+        modules = std::max(modules, std::accumulate(widths.back().begin(), widths.back().end(), 0.0));
+    }
     GreyCanvas canvas;
-    canvas.width = static_cast<int32_t>(modules + 2 * drawing.quietModules) * drawing.modulePixels;
+    canvas.width = static_cast<int32_t>(std::ceil((modules + 2 * drawing.quietModules) * drawing.modulePixels));
     canvas.height = 2 * drawing.margin;
     for (size_t r = 0; r < rows.size(); ++r)
         canvas.height += r < drawing.rowHeights.size() ? drawing.rowHeights[r] : drawing.rowHeight;
@@ -20,14 +43,14 @@ GreyCanvas drawModules(const std::vector<std::string>& rows, const SymbolDrawing
     int32_t top = drawing.margin;
     for (size_t r = 0; r < rows.size(); ++r) {
         const int32_t height = r < drawing.rowHeights.size() ? drawing.rowHeights[r] : drawing.rowHeight;
-        for (size_t m = 0; m < rows[r].size(); ++m) {
-            if (rows[r][m] != '1')
-                continue;
-            const int32_t left = (static_cast<int32_t>(m) + drawing.quietModules) * drawing.modulePixels;
-            for (int32_t y = top; y < top + height; ++y) {
-                for (int32_t x = left; x < left + drawing.modulePixels; ++x)
-                    canvas.at(x, y) = drawing.dark;
-            }
+        double edge = drawing.quietModules;
+        bool dark = !rows[r].empty() && rows[r][0] == '1';
+        for (const double width : widths[r]) {
+            if (dark)
+                shadeBand(
+                    canvas, edge * drawing.modulePixels, (edge + width) * drawing.modulePixels, top, height, drawing);
+            edge += width;
+            dark = !dark;
         }
         top += height;
     }
@@ -36,13 +59,15 @@ GreyCanvas drawModules(const std::vector<std::string>& rows, const SymbolDrawing
 
 void blurCanvas(GreyCanvas& canvas)
 {
+    // The edge pixels are blurred too, with their neighbours beyond the edge repeated: a sharp edge
+    // row would hand the reader an undegraded copy of the symbol.
     const GreyCanvas source = canvas;
-    for (int32_t y = 1; y + 1 < canvas.height; ++y) {
-        for (int32_t x = 1; x + 1 < canvas.width; ++x) {
+    for (int32_t y = 0; y < canvas.height; ++y) {
+        for (int32_t x = 0; x < canvas.width; ++x) {
             int32_t sum = 0;
             for (int32_t dy = -1; dy <= 1; ++dy) {
                 for (int32_t dx = -1; dx <= 1; ++dx)
-                    sum += source.at(x + dx, y + dy);
+                    sum += source.at(std::clamp(x + dx, 0, canvas.width - 1), std::clamp(y + dy, 0, canvas.height - 1));
             }
             canvas.at(x, y) = static_cast<uint8_t>(sum / 9);
         }

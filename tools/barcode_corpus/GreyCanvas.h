@@ -20,7 +20,8 @@ struct GreyCanvas {
 };
 
 struct SymbolDrawing {
-    int32_t modulePixels = 2;
+    double modulePixels = 2; // a fraction of a pixel shades the pixel it covers in part
+    double wideRatio = 0; // wide elements of width symbologies redrawn at this ratio; 0: zint's
     int32_t rowHeight = 40; // pixels of each module row, unless rowHeights gives them
     std::vector<int32_t> rowHeights;
     int32_t quietModules = 10; // light modules left and right
@@ -29,10 +30,11 @@ struct SymbolDrawing {
     uint8_t light = 255;
 };
 
-// Draws module rows (top first, '1' dark) on a light canvas.
+// Draws module rows (top first, '1' dark) on a light canvas; edges that fall inside a pixel shade
+// it by the share it covers.
 GreyCanvas drawModules(const std::vector<std::string>& rows, const SymbolDrawing& drawing);
 
-// A 3 x 3 box blur, edges kept.
+// A 3 x 3 box blur; pixels beyond the edges repeat the edge.
 void blurCanvas(GreyCanvas& canvas);
 // Adds uniform noise of up to amplitude levels either way to every pixel, from a fixed seed.
 void addCanvasNoise(GreyCanvas& canvas, int32_t amplitude, uint32_t seed);

@@ -1,5 +1,7 @@
 #include "tools/barcode_corpus/ZintSymbol.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -74,16 +76,40 @@ std::optional<std::vector<std::string>> zintModuleRows(
     return rows;
 }
 
-std::vector<int32_t> runsOfModules(const std::string& modules, int32_t modulePixels)
+std::vector<double> moduleRunWidths(const std::string& modules, double ratio)
 {
-    std::vector<int32_t> runs;
-    size_t at = modules.find('1');
-    while (at != std::string::npos && at < modules.size()) {
-        const char kind = modules[at];
-        const size_t end = modules.find_first_not_of(kind, at);
-        const size_t length = (end == std::string::npos ? modules.size() : end) - at;
-        runs.push_back(static_cast<int32_t>(length) * modulePixels);
+    std::vector<size_t> lengths;
+    for (size_t at = 0; at < modules.size();) {
+        const size_t end = std::min(modules.find_first_not_of(modules[at], at), modules.size());
+        lengths.push_back(end - at);
         at = end;
+    }
+    size_t zintWide = 0;
+    for (const size_t length : lengths) {
+        if (length > 1 && (zintWide == 0 || length < zintWide))
+            zintWide = length;
+    }
+    std::vector<double> widths;
+    for (const size_t length : lengths) {
+        const bool redrawn = ratio > 0 && length > 1;
+        widths.push_back(redrawn ? ratio + static_cast<double>(length) - static_cast<double>(zintWide)
+                                 : static_cast<double>(length));
+    }
+    return widths;
+}
+
+std::vector<int32_t> runsOfModules(const std::string& modules, double modulePixels, double ratio)
+{
+    const size_t first = modules.find('1');
+    if (first == std::string::npos)
+        return {};
+    const size_t last = modules.find_last_of('1');
+    std::vector<int32_t> runs;
+    double edge = 0;
+    for (const double width : moduleRunWidths(modules.substr(first, last - first + 1), ratio)) {
+        const long from = std::lround(edge * modulePixels);
+        edge += width;
+        runs.push_back(static_cast<int32_t>(std::lround(edge * modulePixels) - from));
     }
     return runs;
 }

@@ -23,13 +23,20 @@ struct ListedCode {
     int32_t lastRow;
 };
 
-// The text of the latest decoder in slot order that read the stretch, if any.
+// The text of the latest decoder in slot order that read the stretch, if any. A UPC-E reading that
+// may be a piece of a longer symbol (see UpcEReadingCounts) yields to any other decoder's reading
+// of the stretch, and stands when there is none.
 const BarcodeTextSlot* codeOfStretch(DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
 {
     const uint32_t read = ReadRunsWithDecoders(slots, runs, count, mask);
+    const uint32_t upcE = 1u << kUpcESlot;
     for (int32_t d = kBarcodeDecoderCount - 1; d >= 0; --d) {
-        if ((read & (1u << d)) != 0 && (d != kUpcESlot || UpcEReadingCounts(slots.texts[d])))
-            return &slots.texts[d];
+        const uint32_t bit = 1u << d;
+        if ((read & bit) == 0)
+            continue;
+        if (bit == upcE && !UpcEReadingCounts(slots.texts[d]) && (read & ~upcE) != 0)
+            continue;
+        return &slots.texts[d];
     }
     return nullptr;
 }

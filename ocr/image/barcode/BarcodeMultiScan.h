@@ -20,7 +20,9 @@ struct RunStretch {
 // (position 0) is the whole row when the row is short or its runs too narrow to show quiet zones.
 std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, int32_t position);
 
-// Reads every candidate row from the bottom up, cut into stretches, and lists up to 10 codes: a
+// Reads every candidate row from the bottom up, cut into stretches, and lists up to 10 codes (a
+// stretch's code is the reading of the latest decoder in slot order, except that a UPC-E reading
+// of number system 1 and above counts only when no other decoder read the stretch): a
 // reading whose extent overlaps a listed code's by more than half, with few weak rows between,
 // is the same code (the longer text stands). A POSTNET reading is added when there is room. Colour
 // pictures, and grey ones in which nothing was read, get a second sweep at 3/4 of the threshold;

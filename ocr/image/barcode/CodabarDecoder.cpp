@@ -21,6 +21,32 @@ static_assert(kCodabarAlphabet.size() == kCodabarPatterns.size());
 static_assert(isPatternTable(
     kCodabarPatterns, {.elements = kCharacterElements, .widest = 2, .fewestModules = 9, .mostModules = 10}));
 
+// What the classifier relies on, per data character (the gap after it counted as a narrow space).
+constexpr int32_t kFewestNarrowBars = 1;
+constexpr int32_t kFewestWideBars = 1;
+constexpr int32_t kFewestNarrowSpaces = 3;
+
+// The fewest elements of a kind (even places bars, odd ones spaces) of the given width in any
+// character of the table.
+constexpr int32_t fewestOfWidth(int32_t firstPlace, int32_t width)
+{
+    int32_t fewest = kCharacterRuns;
+    for (const int32_t pattern : kCodabarPatterns) {
+        int32_t found = firstPlace == 1 && width == 1 ? 1 : 0; // the gap
+        for (int32_t place = 0; place < kCharacterElements; ++place) {
+            int32_t divisor = 1;
+            for (int32_t k = place + 1; k < kCharacterElements; ++k)
+                divisor *= 10;
+            if (place % 2 == firstPlace && pattern / divisor % 10 == width)
+                ++found;
+        }
+        fewest = std::min(fewest, found);
+    }
+    return fewest;
+}
+static_assert(fewestOfWidth(0, 1) == kFewestNarrowBars && fewestOfWidth(0, 2) == kFewestWideBars
+    && fewestOfWidth(1, 1) == kFewestNarrowSpaces);
+
 struct FramePattern {
     CodabarFrameKind kind;
     ContiguousPattern<kCharacterElements> widths;
@@ -121,17 +147,29 @@ bool FindCodabarSymbolReversed(
     return findSymbol(RunView {runs, count, true}, copy, start, stop);
 }
 
+// Codabar characters hold one to three wide bars and at most one wide space, so counting wide
+// elements fails at some print ratio; what holds at every ratio is that each character has a wide
+// and a narrow bar and at least three narrow spaces (its gap among them). The bars' extremes give
+// their estimates; the spaces' narrowest share gives theirs, and a wide space exceeds it by as much
+// as a wide bar exceeds a narrow one (ink that widens the bars narrows the spaces alike).
 bool ClassifyCodabarWidths(SymbolCopy& copy)
 {
     const int32_t n = copy.length / 2;
     const int32_t characters = copy.length / kCharacterRuns;
-    for (const ElementKind kind : {ElementKind {0, 2, n}, ElementKind {1, 2, n}}) {
-        NarrowWideEstimate estimate {};
-        if (!estimateBySortedFractions(copy.runs.data(), kind, 3 * n / 4, characters, estimate)
-            || !classifyNarrowWide(copy.runs.data(), kind, estimate, kTolerance))
-            return false;
-    }
-    return true;
+    const ElementKind bars {0, 2, n};
+    const ElementKind spaces {1, 2, n};
+    std::array<double, kMaxBarcodeRuns / 2> widths;
+    const std::span<double> kindWidths(widths.data(), static_cast<size_t>(n));
+    NarrowWideEstimate bar {};
+    NarrowWideEstimate space {};
+    if (!gatherKind(copy.runs.data(), bars, kindWidths)
+        || !estimateByExtremes(kindWidths, characters * kFewestNarrowBars, characters * kFewestWideBars, bar)
+        || !gatherKind(copy.runs.data(), spaces, kindWidths)
+        || !estimateByExtremes(kindWidths, characters * kFewestNarrowSpaces, 1, space))
+        return false;
+    space.wide = space.narrow + (bar.wide - bar.narrow);
+    return classifyNarrowWide(copy.runs.data(), bars, bar, kTolerance)
+        && classifyNarrowWide(copy.runs.data(), spaces, space, kTolerance);
 }
 
 bool LookUpCodabarText(const SymbolCopy& copy, CodabarFrameKind start, CodabarFrameKind stop, std::string& text)

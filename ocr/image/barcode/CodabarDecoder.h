@@ -25,7 +25,7 @@ bool FindCodabarSymbol(
 bool FindCodabarSymbolReversed(
     SymbolCopy& copy, CodabarFrameKind& start, CodabarFrameKind& stop, const int32_t* runs, int32_t count);
 
-// Narrow and wide by sorted fractions: one wide bar and one wide space a character expected.
+// Narrow and wide from the bars' extremes, whatever the wide-to-narrow ratio (see the source).
 bool ClassifyCodabarWidths(SymbolCopy& copy);
 
 // The start letter, the data characters and the stop letter; false when a data character is not

@@ -23,6 +23,31 @@ bool estimateBySortedFractions(
     return true;
 }
 
+bool gatherKind(const int32_t* runs, ElementKind kind, std::span<double> widths)
+{
+    if (kind.count < 0 || static_cast<size_t>(kind.count) != widths.size())
+        return false;
+    for (int32_t k = 0; k < kind.count; ++k)
+        widths[static_cast<size_t>(k)] = runs[kind.first + k * kind.step];
+    return true;
+}
+
+bool estimateByExtremes(std::span<double> widths, int32_t narrowCount, int32_t wideCount, NarrowWideEstimate& estimate)
+{
+    const auto size = static_cast<int64_t>(widths.size());
+    if (narrowCount <= 0 || wideCount <= 0 || narrowCount + wideCount > size)
+        return false;
+    std::sort(widths.begin(), widths.end());
+    double narrowSum = 0;
+    double wideSum = 0;
+    for (int32_t k = 0; k < narrowCount; ++k)
+        narrowSum += widths[static_cast<size_t>(k)];
+    for (int32_t k = 0; k < wideCount; ++k)
+        wideSum += widths[static_cast<size_t>(size - 1 - k)];
+    estimate = {narrowSum / narrowCount, wideSum / wideCount};
+    return true;
+}
+
 bool classifyNarrowWide(int32_t* runs, ElementKind kind, NarrowWideEstimate estimate, double tolerance, bool tiesWide)
 {
     const double limit = tolerance * estimate.narrow;

@@ -5,6 +5,7 @@
 // wide estimate, and every element of the kind becomes the nearer of the two.
 
 #include <cstdint>
+#include <span>
 
 // The elements of one kind in a copied symbol: count elements from first on, every step-th run.
 struct ElementKind {
@@ -24,6 +25,15 @@ struct NarrowWideEstimate {
 // estimate without elements.
 bool estimateBySortedFractions(
     const int32_t* runs, ElementKind kind, int32_t narrowCount, int32_t wideDivisor, NarrowWideEstimate& estimate);
+
+// The widths of the kind's elements, in order; false when they do not fit the list.
+bool gatherKind(const int32_t* runs, ElementKind kind, std::span<double> widths);
+
+// The estimates by extremes, for symbologies whose number of wide elements varies from character
+// to character but whose narrowest and widest few are known to be narrow and wide: the narrow
+// estimate is the mean of the narrowCount narrowest widths, the wide one the mean of the wideCount
+// widest. The widths are reordered. False when the counts are not positive or overlap.
+bool estimateByExtremes(std::span<double> widths, int32_t narrowCount, int32_t wideCount, NarrowWideEstimate& estimate);
 
 // Rewrites each element of the kind as 1 or 2, by the nearer estimate; equal distances give
 // narrow, or wide when tiesWide is set. False when an element lies farther than tolerance x the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -13,10 +14,28 @@ constexpr auto kDigitPatterns
 static_assert(kDigitPatterns.size() == 10);
 static_assert(isPatternTable(kDigitPatterns, {.elements = 5, .widest = 2, .fewestModules = 7, .mostModules = 7}));
 
-// A start or stop character: the elements scored (spaces may be left out) and the pre-test.
+// A start or stop character: the shapes it may be printed in (elements scored, spaces may be left
+// out), of which the nearest counts, and the pre-test.
 struct FramePattern {
-    std::span<const PatternElement> elements;
+    std::span<const std::span<const PatternElement>> shapes;
     bool (*preTest)(const RunView& view, int32_t i);
+
+    double error(const RunView& view, int32_t i) const
+    {
+        double best = std::numeric_limits<double>::infinity();
+        for (const std::span<const PatternElement> shape : shapes)
+            best = std::min(best, patternError(view, i, shape));
+        return best;
+    }
+    // The place of the last element, the same in every shape.
+    constexpr int32_t lastOffset() const
+    {
+        for (const std::span<const PatternElement> shape : shapes) {
+            if (shape.empty() || shape.back().offset != shapes.front().back().offset)
+                return -1;
+        }
+        return shapes.empty() ? -1 : shapes.front().back().offset;
+    }
 };
 
 // What sets the members apart in finding a symbol.
@@ -37,7 +56,42 @@ constexpr PatternElement kInterleavedStart[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}};
 constexpr PatternElement kInterleavedStop[] = {{0, 2}, {2, 1}}; // the space between is not scored
 constexpr PatternElement kIndustrialStart[] = {{0, 2}, {2, 2}, {4, 1}}; // bars only
 constexpr PatternElement kIndustrialStop[] = {{0, 2}, {2, 1}, {4, 2}};
-constexpr ContiguousPattern kMatrixFrame({2, 1, 1, 1, 1});
+constexpr std::span<const PatternElement> kInterleavedStartShapes[] = {kInterleavedStart};
+constexpr std::span<const PatternElement> kInterleavedStopShapes[] = {kInterleavedStop};
+constexpr std::span<const PatternElement> kIndustrialStartShapes[] = {kIndustrialStart};
+constexpr std::span<const PatternElement> kIndustrialStopShapes[] = {kIndustrialStop};
+
+// Matrix start and stop: a wide bar, then narrow space, bar, space, bar. Generators print the wide
+// bar as wide as a data element (two or three modules) or a module wider still (zint: four
+// modules beside three-module wide elements).
+constexpr ContiguousPattern<5> kMatrixFrames[] = {
+    ContiguousPattern({2, 1, 1, 1, 1}),
+    ContiguousPattern({3, 1, 1, 1, 1}),
+    ContiguousPattern({4, 1, 1, 1, 1}),
+};
+constexpr std::span<const PatternElement> kMatrixFrameShapes[]
+    = {kMatrixFrames[0].span(), kMatrixFrames[1].span(), kMatrixFrames[2].span()};
+static_assert(std::size(kMatrixFrameShapes) == std::size(kMatrixFrames));
+// The frame's narrow elements, from the frame's first run: the classifier's narrow estimates.
+constexpr int32_t kMatrixFrameNarrowBars[] = {2, 4};
+constexpr int32_t kMatrixFrameNarrowSpaces[] = {1, 3};
+constexpr bool narrowInEveryFrame(std::span<const int32_t> places)
+{
+    for (const ContiguousPattern<5>& frame : kMatrixFrames) {
+        for (const int32_t place : places) {
+            if (frame.elements[place].width != 1)
+                return false;
+        }
+    }
+    return true;
+}
+constexpr int32_t kMatrix2of5FrameRuns = kMatrixFrames[0].runs();
+constexpr int32_t kMatrixDigitRuns = 6; // five elements and the gap
+static_assert(narrowInEveryFrame(kMatrixFrameNarrowBars) && narrowInEveryFrame(kMatrixFrameNarrowSpaces));
+// Both frames' narrow bars; both frames' narrow spaces and the gaps after the start and before the
+// stop.
+constexpr int32_t kMatrixNarrowBarsMeasured = 2 * static_cast<int32_t>(std::size(kMatrixFrameNarrowBars));
+constexpr int32_t kMatrixNarrowSpacesMeasured = 2 * static_cast<int32_t>(std::size(kMatrixFrameNarrowSpaces)) + 2;
 
 bool barsAtLeastAsWideAsSpaces(const RunView& view, int32_t i)
 {
@@ -68,8 +122,8 @@ bool matrixFrameShape(const RunView& view, int32_t i)
 
 constexpr TwoOfFiveLayout kInterleaved {
     .fewestRuns = kInterleaved2of5FewestRuns,
-    .start = {.elements = kInterleavedStart, .preTest = barsAtLeastAsWideAsSpaces},
-    .stop = {.elements = kInterleavedStop, .preTest = firstWiderThanNext},
+    .start = {.shapes = kInterleavedStartShapes, .preTest = barsAtLeastAsWideAsSpaces},
+    .stop = {.shapes = kInterleavedStopShapes, .preTest = firstWiderThanNext},
     .stopEnd = 2,
     .stopLowest = 24,
     .frameRuns = 7,
@@ -80,8 +134,8 @@ constexpr TwoOfFiveLayout kInterleaved {
 };
 constexpr TwoOfFiveLayout kIndustrial {
     .fewestRuns = kIndustrial2of5FewestRuns,
-    .start = {.elements = kIndustrialStart, .preTest = industrialStartShape},
-    .stop = {.elements = kIndustrialStop, .preTest = industrialStopShape},
+    .start = {.shapes = kIndustrialStartShapes, .preTest = industrialStartShape},
+    .stop = {.shapes = kIndustrialStopShapes, .preTest = industrialStopShape},
     .stopEnd = 4,
     .stopLowest = 46,
     .frameRuns = 11,
@@ -92,12 +146,12 @@ constexpr TwoOfFiveLayout kIndustrial {
 };
 constexpr TwoOfFiveLayout kMatrix {
     .fewestRuns = kMatrix2of5FewestRuns,
-    .start = {.elements = kMatrixFrame.span(), .preTest = matrixFrameShape},
-    .stop = {.elements = kMatrixFrame.span(), .preTest = matrixFrameShape},
+    .start = {.shapes = kMatrixFrameShapes, .preTest = matrixFrameShape},
+    .stop = {.shapes = kMatrixFrameShapes, .preTest = matrixFrameShape},
     .stopEnd = 4,
     .stopLowest = 30,
-    .frameRuns = 11,
-    .characterRuns = 6,
+    .frameRuns = 2 * kMatrix2of5FrameRuns + 1, // and the gap after the start
+    .characterRuns = kMatrixDigitRuns,
     .firstCopied = 0,
     .copyStep = 1,
     .copiedRuns = [](int32_t span) { return span + 1; },
@@ -106,8 +160,7 @@ constexpr TwoOfFiveLayout kMatrix {
 // The stop's last element ends the symbol, and the lowest stop tried is the shortest symbol's.
 constexpr bool stopFits(const TwoOfFiveLayout& layout)
 {
-    return layout.stopEnd == layout.stop.elements.back().offset
-        && layout.stopLowest == layout.fewestRuns - 1 - layout.stopEnd;
+    return layout.stopEnd == layout.stop.lastOffset() && layout.stopLowest == layout.fewestRuns - 1 - layout.stopEnd;
 }
 static_assert(stopFits(kInterleaved) && stopFits(kIndustrial) && stopFits(kMatrix));
 // The shortest symbols hold four digits (Interleaved: two pairs).
@@ -126,7 +179,7 @@ bool findSymbol(const RunView& view, const TwoOfFiveLayout& layout, SymbolCopy& 
     CandidateSearch start;
     for (int32_t i = 0; i <= std::min(count - layout.fewestRuns, 4); i += 2) {
         if (layout.start.preTest(view, i))
-            start.offer(i, patternError(view, i, layout.start.elements));
+            start.offer(i, layout.start.error(view, i));
     }
     if (!start.found(kFrameLimit))
         return false;
@@ -134,7 +187,7 @@ bool findSymbol(const RunView& view, const TwoOfFiveLayout& layout, SymbolCopy& 
     const int32_t lowest = std::max(count - 5 - layout.stopEnd, layout.stopLowest);
     for (int32_t i = evenAtOrBelow(count - 1 - layout.stopEnd); i >= lowest; i -= 2) {
         if (layout.stop.preTest(view, i))
-            stop.offer(i, patternError(view, i, layout.stop.elements));
+            stop.offer(i, layout.stop.error(view, i));
     }
     if (!stop.found(kFrameLimit))
         return false;
@@ -281,24 +334,48 @@ bool ClassifyIndustrial2of5Bars(SymbolCopy& copy)
         && classifyNarrowWide(copy.runs.data(), bars, estimate, kTolerance, true);
 }
 
-// The estimates come from the start and stop characters, whose widths are known: their narrow
-// bars, their wide bars (pulled towards twice the narrow one), and the narrow spaces of both and
-// the gaps beside them. Matrix symbols are printed with wide elements two to three times the
-// narrow ones; the wide space takes the bars' measured ratio so that either prints.
+// The narrow estimates come from the start and stop characters' narrow elements and the gaps
+// beside them. Matrix symbols are printed with wide elements two to three times the narrow ones,
+// so the wide estimates come from the digits: two of each digit's five elements are wide, and a
+// wide element exceeds the narrow one of its kind by the same amount whether bar or space (ink
+// that widens the bars narrows the spaces alike). The frame's wide bar, whose width varies between
+// printers, is left out.
 bool ClassifyMatrix2of5Widths(SymbolCopy& copy)
 {
-    const int32_t last = copy.length - 1;
     if (copy.length < kMatrix2of5FewestRuns)
         return false;
     int32_t* runs = copy.runs.data();
-    const int32_t narrowBar = (runs[2] + runs[4] + runs[last - 2] + runs[last]) / 4;
-    const double wideBar = (2.0 * narrowBar + runs[0] + runs[last - 4]) / 3;
-    const int32_t narrowSpace = (runs[1] + runs[3] + runs[5] + runs[last - 5] + runs[last - 3] + runs[last - 1]) / 6;
+    const int32_t stop = copy.length - kMatrix2of5FrameRuns; // the stop's first run
+    double narrowBar = 0;
+    double narrowSpace = runs[kMatrix2of5FrameRuns] + runs[stop - 1];
+    for (const int32_t frame : {0, stop}) {
+        for (const int32_t place : kMatrixFrameNarrowBars)
+            narrowBar += runs[frame + place];
+        for (const int32_t place : kMatrixFrameNarrowSpaces)
+            narrowSpace += runs[frame + place];
+    }
+    narrowBar /= kMatrixNarrowBarsMeasured;
+    narrowSpace /= kMatrixNarrowSpacesMeasured;
     if (narrowBar <= 0 || narrowSpace <= 0)
         return false;
-    const double wideSpace = narrowSpace * wideBar / narrowBar;
-    return classifyNarrowWide(runs, {0, 2, (copy.length + 1) / 2}, {double(narrowBar), wideBar}, kTolerance)
-        && classifyNarrowWide(runs, {1, 2, copy.length / 2}, {double(narrowSpace), wideSpace}, kTolerance);
+
+    std::array<double, kMaxBarcodeRuns> excess;
+    int32_t elements = 0;
+    for (int32_t at = kMatrix2of5FrameRuns + 1; at + kMatrixDigitRuns <= stop; at += kMatrixDigitRuns) {
+        for (int32_t k = 0; k < 5; ++k)
+            excess[static_cast<size_t>(elements++)] = runs[at + k] - (k % 2 == 0 ? narrowBar : narrowSpace);
+    }
+    NarrowWideEstimate spread {};
+    if (!estimateByExtremes(
+            std::span(excess.data(), static_cast<size_t>(elements)), 3 * elements / 5, 2 * elements / 5, spread))
+        return false;
+    const double wideExcess = spread.wide - spread.narrow;
+    const ElementKind barsBeforeStop {2, 2, (stop - 2) / 2};
+    const ElementKind stopNarrowBars {stop + 2, 2, 2};
+    const ElementKind spaces {1, 2, copy.length / 2};
+    return classifyNarrowWide(runs, barsBeforeStop, {narrowBar, narrowBar + wideExcess}, kTolerance)
+        && classifyNarrowWide(runs, stopNarrowBars, {narrowBar, narrowBar + wideExcess}, kTolerance)
+        && classifyNarrowWide(runs, spaces, {narrowSpace, narrowSpace + wideExcess}, kTolerance);
 }
 
 bool LookUpInterleaved2of5Digits(const SymbolCopy& copy, std::string& text)
@@ -313,5 +390,6 @@ bool LookUpIndustrial2of5Digits(const SymbolCopy& copy, std::string& text)
 
 bool LookUpMatrix2of5Digits(const SymbolCopy& copy, std::string& text)
 {
-    return lookUpDigits(copy, 6, copy.length - 5, 6, {0}, 1, text);
+    return lookUpDigits(
+        copy, kMatrix2of5FrameRuns + 1, copy.length - kMatrix2of5FrameRuns, kMatrixDigitRuns, {0}, 1, text);
 }

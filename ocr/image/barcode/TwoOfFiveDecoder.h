@@ -24,8 +24,9 @@ bool DecodeIndustrial2of5(
 bool DecodeMatrix2of5(
     BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
 
-// Start and stop search; the copy holds, in the symbol's own order, the data runs (Interleaved),
-// the data bars (Industrial) or the whole symbol, start and stop included (Matrix).
+// Start and stop search (a Matrix start or stop bar may be two to four modules wide); the copy holds, in the symbol's
+// own order, the data runs (Interleaved), the data bars (Industrial) or the whole symbol, start and stop included
+// (Matrix).
 bool FindInterleaved2of5Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count);
 bool FindInterleaved2of5SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count);
 bool FindIndustrial2of5Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count);
@@ -34,7 +35,8 @@ bool FindMatrix2of5Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count);
 bool FindMatrix2of5SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count);
 
 // Narrow and wide: by sorted fractions of the data's bars and spaces (Interleaved) or bars
-// (Industrial, equal distances wide); for Matrix from the start and stop characters' widths.
+// (Industrial, equal distances wide); for Matrix the narrow widths from the start and stop
+// characters and the wide ones from the digits, so that any ratio from 2:1 to 3:1 reads.
 bool ClassifyInterleaved2of5Widths(SymbolCopy& copy);
 bool ClassifyIndustrial2of5Bars(SymbolCopy& copy);
 bool ClassifyMatrix2of5Widths(SymbolCopy& copy);

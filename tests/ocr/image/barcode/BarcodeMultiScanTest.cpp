@@ -67,6 +67,21 @@ TEST(BarcodeMultiScan, ReadsCodesSideBySideAndOneAboveAnother)
     }
 }
 
+TEST(BarcodeMultiScan, UpcEOfNumberSystemOneStandsWhenNoLongerSymbolReadsItsRuns)
+{
+    // 8 digits of number system 1 could be a piece of a longer symbol, but nothing longer is here.
+    const GreyCanvas upcE = drawModules(zintRows("UPCE", "1234567"), wideQuietZones());
+    for (const int32_t depth : {1, 8, 24}) {
+        int32_t count = 0;
+        EXPECT_EQ(scanAll(upcE, depth, count), "12345670") << depth;
+        EXPECT_EQ(count, 1);
+    }
+    // An EAN-13 symbol still reads as itself, not as a UPC-E piece of it.
+    int32_t count = 0;
+    EXPECT_EQ(scanAll(drawModules(zintRows("EANX", "400638133393"), wideQuietZones()), 8, count), "4006381333931");
+    EXPECT_EQ(count, 1);
+}
+
 TEST(BarcodeMultiScan, PostnetIsAddedAfterTheRows)
 {
     const GreyCanvas code39 = drawModules(zintRows("CODE39", "ABCDE"), wideQuietZones());

@@ -25,6 +25,30 @@ TEST(TwoOfFiveDecoders, MatrixReadsWideElementsTwiceOrThriceTheNarrowOnes)
     }
 }
 
+TEST(TwoOfFiveDecoders, MatrixReadsAsZintPrintsItAndAtEveryPrintRatio)
+{
+    // zint: wide elements of 3 modules, start and stop bars of 4. Redrawn at a ratio, the frame bar
+    // stays a module wider than a wide element.
+    for (const double ratio : {0.0, 2.0, 2.5, 3.0}) {
+        for (int32_t pixels = 2; pixels <= 4; ++pixels) {
+            const std::vector<int32_t> runs = zintRuns("C25STANDARD", "31415926", pixels, "", ratio);
+            EXPECT_EQ(decode(DecodeMatrix2of5, runs).text, "31415926") << pixels << " pixels, ratio " << ratio;
+            EXPECT_EQ(decode(DecodeMatrix2of5, reversedRuns(runs)).text, "31415926")
+                << pixels << " pixels, ratio " << ratio << ", upside down";
+        }
+    }
+    // Digits whose wide elements are all spaces (9) or all bars (1, 4, 5) leave the other kind
+    // without a wide element.
+    for (const char* digits : {"99999999", "14514514", "2718"})
+        EXPECT_EQ(decode(DecodeMatrix2of5, zintRuns("C25STANDARD", digits, 3)).text, digits);
+}
+
+TEST(TwoOfFiveDecoders, MatrixFrameBarFarWiderThanTheWideElementsIsRefused)
+{
+    EXPECT_EQ(decode(DecodeMatrix2of5, matrixRuns("31415926", 2, 4, 3)).text, "31415926");
+    EXPECT_EQ(decode(DecodeMatrix2of5, matrixRuns("31415926", 2, 7, 3)).text, "(none)");
+}
+
 TEST(TwoOfFiveDecoders, MatrixOfFourDigitsIsTheShortest)
 {
     const std::vector<int32_t> four = matrixRuns("2718", 2, 2, 3);

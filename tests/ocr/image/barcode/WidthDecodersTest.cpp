@@ -16,7 +16,8 @@ struct SymbolCase {
 };
 
 // A symbol of each decoder, with the text and score it must read at every module width, the
-// right way up and upside down.
+// right way up and upside down; symbologies of narrow and wide elements also at the wide-to-narrow
+// ratios printers use.
 const SymbolCase kSymbols[] = {
     {"Code128SetB", DecodeCode128, "CODE128", "Hello, World", "", "Hello, World"},
     {"Code128SetC", DecodeCode128, "CODE128", "05123456", "", "05123456"},
@@ -37,6 +38,9 @@ const SymbolCase kSymbols[] = {
     {"Code39WithCheckCharacter", DecodeCode39, "CODE39", "ABCD", "--vers=1", "ABCD3"},
     {"Codabar", DecodeCodabar, "CODABAR", "A1234B", "", "A1234B"},
     {"CodabarPointAndPlus", DecodeCodabar, "CODABAR", "C12.3+4-$:/D", "", "C12.3+4-$:/D"},
+    {"CodabarThreeWideBarsInARow", DecodeCodabar, "CODABAR", "C1.+$4D", "", "C1.+$4D"},
+    {"CodabarPointAndPlusApart", DecodeCodabar, "CODABAR", "A12.34+5B", "", "A12.34+5B"},
+    {"CodabarOnlyThreeWideBarCharacters", DecodeCodabar, "CODABAR", "D:/.+:/.+A", "", "D:/.+:/.+A"},
     {"Interleaved2of5", DecodeInterleaved2of5, "C25INTER", "12345678", "", "12345678"},
     {"Interleaved2of5TwoPairs", DecodeInterleaved2of5, "C25INTER", "9012", "", "9012"},
     {"Industrial2of5", DecodeIndustrial2of5, "C25IND", "1234567890", "", "1234567890", 2 * 50 + 22},
@@ -48,19 +52,29 @@ void PrintTo(const SymbolCase& symbol, std::ostream* out)
     *out << symbol.name;
 }
 
+// zint's own widths (0), and wide elements 2, 2.5 and 3 times the narrow ones.
+std::vector<double> printRatios(BarcodeDecoder decoder)
+{
+    const bool narrowWide = decoder == DecodeCode39 || decoder == DecodeCodabar || decoder == DecodeInterleaved2of5
+        || decoder == DecodeIndustrial2of5;
+    return narrowWide ? std::vector<double> {0, 2, 2.5, 3} : std::vector<double> {0};
+}
+
 class WidthDecoder : public testing::TestWithParam<SymbolCase> { };
 
 TEST_P(WidthDecoder, ReadsTheSymbolBothWaysUpAtEveryModuleWidth)
 {
     const SymbolCase& symbol = GetParam();
-    for (int32_t pixels = 2; pixels <= 4; ++pixels) {
-        const std::vector<int32_t> runs = zintRuns(symbol.zintType, symbol.data, pixels, symbol.options);
-        const DecoderOutcome upright = decode(symbol.decoder, runs);
-        EXPECT_EQ(upright.text, symbol.expected) << pixels << " pixels a module";
-        EXPECT_EQ(upright.score, symbol.score != 0 ? symbol.score : static_cast<int32_t>(runs.size()))
-            << pixels << " pixels a module";
-        EXPECT_EQ(decode(symbol.decoder, reversedRuns(runs)).text, symbol.expected)
-            << pixels << " pixels a module, upside down";
+    for (const double ratio : printRatios(symbol.decoder)) {
+        for (int32_t pixels = 2; pixels <= 4; ++pixels) {
+            const std::vector<int32_t> runs = zintRuns(symbol.zintType, symbol.data, pixels, symbol.options, ratio);
+            const DecoderOutcome upright = decode(symbol.decoder, runs);
+            EXPECT_EQ(upright.text, symbol.expected) << pixels << " pixels a module, ratio " << ratio;
+            EXPECT_EQ(upright.score, symbol.score != 0 ? symbol.score : static_cast<int32_t>(runs.size()))
+                << pixels << " pixels a module, ratio " << ratio;
+            EXPECT_EQ(decode(symbol.decoder, reversedRuns(runs)).text, symbol.expected)
+                << pixels << " pixels a module, ratio " << ratio << ", upside down";
+        }
     }
 }
 

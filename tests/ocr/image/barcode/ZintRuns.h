@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-// The runs of the symbol's last module row at modulePixels a module (empty when zint fails, which
-// the test reports).
-inline std::vector<int32_t> zintRuns(
-    const std::string& zintType, const std::string& data, int32_t modulePixels, const std::string& options = {})
+// The runs of the symbol's last module row at modulePixels a module, wide elements redrawn at the
+// ratio (0: as zint prints them); empty when zint fails, which the test reports.
+inline std::vector<int32_t> zintRuns(const std::string& zintType, const std::string& data, int32_t modulePixels,
+    const std::string& options = {}, double ratio = 0)
 {
     const auto rows = zintModuleRows(zintType, data, options);
     EXPECT_TRUE(rows.has_value()) << "zint cannot encode " << zintType << " " << data;
-    return rows ? runsOfModules(rows->back(), modulePixels) : std::vector<int32_t>();
+    return rows ? runsOfModules(rows->back(), modulePixels, ratio) : std::vector<int32_t>();
 }
 
 inline std::vector<int32_t> reversedRuns(std::vector<int32_t> runs)
