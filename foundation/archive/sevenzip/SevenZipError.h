@@ -19,6 +19,7 @@ enum class SevenZipErrorKind {
     passwordRequired, // encrypted data and no password given
     wrongPassword, // encrypted data that does not decode under the given password
     unsafeEntry, // an entry would land outside the destination folder
+    nameTooLong, // an entry name that no file system takes
     io, // reading or writing the disk failed, or memory ran out
     cancelled,
 };

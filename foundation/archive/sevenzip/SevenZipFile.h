@@ -8,12 +8,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
+
+#include <sys/stat.h>
 
 class SevenZipFile {
 public:
-    static SevenZipFile openForReading(const std::filesystem::path& path);
+    // Failures name the file by its display name: the path when none is given.
+    static SevenZipFile openForReading(const std::filesystem::path& path, std::string displayName = {});
     // Creates a new file, failing when the name is taken.
-    static SevenZipFile createNew(const std::filesystem::path& path);
+    static SevenZipFile createNew(const std::filesystem::path& path, std::string displayName = {});
 
     SevenZipFile(SevenZipFile&& other) noexcept;
     SevenZipFile& operator=(SevenZipFile&& other) noexcept;
@@ -22,6 +26,8 @@ public:
     ~SevenZipFile();
 
     uint64_t size() const;
+    // The Unix mode, type bits included.
+    uint32_t mode() const;
     // Reads exactly buffer.size() bytes at offset; a short file throws (damaged).
     void readAt(uint64_t offset, std::span<uint8_t> buffer) const;
     // Reads up to buffer.size() bytes from the current position; 0 at the end.
@@ -33,15 +39,16 @@ public:
     void close();
 
 private:
-    SevenZipFile(int descriptor, std::filesystem::path path)
+    SevenZipFile(int descriptor, std::string displayName)
         : m_descriptor(descriptor)
-        , m_path(std::move(path))
+        , m_displayName(std::move(displayName))
     {
     }
     [[noreturn]] void fail(const char* action) const;
+    struct stat status() const;
 
     int m_descriptor = -1;
-    std::filesystem::path m_path;
+    std::string m_displayName;
 };
 
 // A hidden, randomly named path in the folder of target, for work that is moved onto target once

@@ -2,6 +2,7 @@
 
 #include "foundation/archive/sevenzip/SevenZipError.h"
 #include "foundation/archive/sevenzip/SevenZipFormat.h"
+#include "foundation/archive/sevenzip/SevenZipMethod.h"
 
 #include <algorithm>
 #include <numeric>
@@ -42,19 +43,24 @@ std::vector<std::optional<uint32_t>> readDigests(SevenZipByteReader& reader, siz
     return digests;
 }
 
-void writeDigests(SevenZipByteWriter& writer, const std::vector<std::optional<uint32_t>>& digests)
+// Which of a list of optional values are given: a byte saying "all", else one bit each. Then the
+// given values.
+void writeOptionalUInt32s(
+    SevenZipByteWriter& writer, const std::vector<std::optional<uint32_t>>& values, bool external = false)
 {
-    const bool allDefined = std::all_of(digests.begin(), digests.end(), [](const auto& d) { return d.has_value(); });
+    const bool allDefined = std::all_of(values.begin(), values.end(), [](const auto& v) { return v.has_value(); });
     writer.writeByte(allDefined ? 1 : 0);
     if (!allDefined) {
         std::vector<bool> defined;
-        for (const auto& digest : digests)
-            defined.push_back(digest.has_value());
+        for (const auto& value : values)
+            defined.push_back(value.has_value());
         writer.writeBits(defined);
     }
-    for (const auto& digest : digests) {
-        if (digest)
-            writer.writeUInt32(*digest);
+    if (external)
+        writer.writeByte(0); // attributes say whether they are stored outside the header: they are not
+    for (const auto& value : values) {
+        if (value)
+            writer.writeUInt32(*value);
     }
 }
 
@@ -97,6 +103,9 @@ SevenZipFolder parseFolder(SevenZipByteReader& reader)
             coder.outStreams = reader.readNumber();
             if (coder.inStreams > kMaxStreamsOfCoder || coder.outStreams > kMaxStreamsOfCoder)
                 damaged("coder streams");
+            // No 7z method has more than one output; 7-Zip does not read such coders either.
+            if (coder.outStreams > 1)
+                unsupported("coders with several outputs");
         }
         if ((flags & 0x20u) != 0) {
             const auto properties = reader.readBytes(reader.readCount());
@@ -135,9 +144,48 @@ SevenZipFolder parseFolder(SevenZipByteReader& reader)
     return folder;
 }
 
+// Coders of the known methods read as many streams as their method has (BCJ2 four, the others one).
+void checkMethodStreams(const SevenZipFolder& folder)
+{
+    for (const SevenZipCoder& coder : folder.coders) {
+        const SevenZipMethod* method = findSevenZipMethod(coder.methodId);
+        if (method && (coder.inStreams != method->inStreams || coder.outStreams != 1))
+            damaged("coder streams");
+    }
+}
+
+// Every coder feeds the folder's output, directly or through others, and none feeds itself: walking
+// from the output through the bind pairs meets each coder exactly once. Each coder has one output,
+// so output indices are coder indices.
+void checkCoderTree(const SevenZipFolder& folder)
+{
+    std::vector<uint64_t> firstInput;
+    uint64_t inputs = 0;
+    for (const SevenZipCoder& coder : folder.coders) {
+        firstInput.push_back(inputs);
+        inputs += coder.inStreams;
+    }
+    std::vector<bool> reached(folder.coders.size(), false);
+    std::vector<uint64_t> pending {folder.mainOutStream()};
+    while (!pending.empty()) {
+        const auto coder = static_cast<size_t>(pending.back());
+        pending.pop_back();
+        if (reached[coder])
+            damaged("coder loop");
+        reached[coder] = true;
+        for (const SevenZipBindPair& pair : folder.bindPairs) {
+            if (pair.inIndex >= firstInput[coder] && pair.inIndex < firstInput[coder] + folder.coders[coder].inStreams)
+                pending.push_back(pair.outIndex);
+        }
+    }
+    if (std::find(reached.begin(), reached.end(), false) != reached.end())
+        damaged("coder loop");
+}
+
 // The graph of a folder: every bind pair and packed stream names an input or output of the folder's
 // coders; every input is fed exactly once, by a bind pair or by a pack stream; no output is consumed
-// twice, so exactly one leaves the folder; and every output has its unpack size.
+// twice, so exactly one leaves the folder; every output has its unpack size; the coders form a tree
+// towards that output; and known methods have their number of inputs.
 void checkFolder(const SevenZipFolder& folder)
 {
     const uint64_t outCount = folder.totalOutStreams();
@@ -163,6 +211,8 @@ void checkFolder(const SevenZipFolder& folder)
             damaged("packed stream index");
         inFed[static_cast<size_t>(in)] = true;
     }
+    checkMethodStreams(folder);
+    checkCoderTree(folder);
 }
 
 // What the folders share: the pack streams they use exist, and each folder's substreams, one checksum
@@ -420,7 +470,7 @@ void writeSubStreamsInfo(SevenZipByteWriter& writer, const std::vector<SevenZipF
     }
     if (!digests.empty()) {
         writer.writeByte(kCrc);
-        writeDigests(writer, digests);
+        writeOptionalUInt32s(writer, digests);
     }
     writer.writeByte(kEnd);
 }
@@ -464,6 +514,15 @@ void writeFilesInfo(SevenZipByteWriter& writer, const std::vector<SevenZipFileIt
         names.writeByte(0);
     }
     writeProperty(kName, names);
+
+    std::vector<std::optional<uint32_t>> attributeValues;
+    for (const auto& file : files)
+        attributeValues.push_back(file.attributes);
+    if (std::any_of(attributeValues.begin(), attributeValues.end(), [](const auto& a) { return a.has_value(); })) {
+        SevenZipByteWriter attributes;
+        writeOptionalUInt32s(attributes, attributeValues, true);
+        writeProperty(kWinAttributes, attributes);
+    }
     writer.writeByte(kEnd);
 }
 
@@ -573,7 +632,7 @@ void writeSevenZipStreamsInfo(SevenZipByteWriter& writer, const SevenZipStreamsI
         for (const auto& folder : streams.folders)
             digests.push_back(folder.crc);
         writer.writeByte(kCrc);
-        writeDigests(writer, digests);
+        writeOptionalUInt32s(writer, digests);
     }
     writer.writeByte(kEnd);
 

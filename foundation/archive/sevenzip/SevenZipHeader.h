@@ -6,8 +6,9 @@
 //
 // The parser checks the graph it read before anything follows it: every index in range, every coder
 // input fed once, one output leaving each folder, one unpack size per output, substreams that add up
-// to their folder's output and pack streams for every folder; a header that fails is damaged. Code
-// that walks a parsed header may index it without further checks.
+// to their folder's output, pack streams for every folder, coders that form a tree towards the
+// output (each with one output), and the known methods' number of inputs (BCJ2 has four); a header
+// that fails is damaged. Code that walks a parsed header may index it without further checks.
 
 #include "foundation/archive/sevenzip/SevenZipBytes.h"
 
