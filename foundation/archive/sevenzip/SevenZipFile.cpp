@@ -76,22 +76,12 @@ void SevenZipFile::fail(const char* action) const
         SevenZipErrorKind::io, std::string("Cannot ") + action + " " + m_displayName + ": " + std::strerror(errno));
 }
 
-struct stat SevenZipFile::status() const
+uint64_t SevenZipFile::size() const
 {
     struct stat status { };
     if (::fstat(m_descriptor, &status) != 0)
         fail("inspect");
-    return status;
-}
-
-uint64_t SevenZipFile::size() const
-{
-    return static_cast<uint64_t>(status().st_size);
-}
-
-uint32_t SevenZipFile::mode() const
-{
-    return status().st_mode;
+    return static_cast<uint64_t>(status.st_size);
 }
 
 void SevenZipFile::readAt(uint64_t offset, std::span<uint8_t> buffer) const

@@ -10,8 +10,6 @@
 #include <span>
 #include <string>
 
-#include <sys/stat.h>
-
 class SevenZipFile {
 public:
     // Failures name the file by its display name: the path when none is given.
@@ -26,8 +24,6 @@ public:
     ~SevenZipFile();
 
     uint64_t size() const;
-    // The Unix mode, type bits included.
-    uint32_t mode() const;
     // Reads exactly buffer.size() bytes at offset; a short file throws (damaged).
     void readAt(uint64_t offset, std::span<uint8_t> buffer) const;
     // Reads up to buffer.size() bytes from the current position; 0 at the end.
@@ -45,7 +41,6 @@ private:
     {
     }
     [[noreturn]] void fail(const char* action) const;
-    struct stat status() const;
 
     int m_descriptor = -1;
     std::string m_displayName;

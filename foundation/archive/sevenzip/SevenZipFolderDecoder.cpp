@@ -78,11 +78,6 @@ SevenZipFolderDecoder::SevenZipFolderDecoder(const SevenZipFile& file, const Sev
     , m_packSizes(packSizes)
     , m_keys(keys)
 {
-    uint64_t inputs = 0;
-    for (const SevenZipCoder& coder : folder.coders) {
-        m_firstInput.push_back(inputs);
-        inputs += coder.inStreams;
-    }
     // The parser checked that the coders form a tree towards the main output, each with one output.
     m_output = &coderOutput(static_cast<size_t>(folder.mainOutStream()));
 }
@@ -109,7 +104,7 @@ SevenZipSource& SevenZipFolderDecoder::coderOutput(size_t index)
     if (!method || method->kind == SevenZipMethodKind::notRead)
         notRead(coder.methodId);
     const uint64_t outputSize = m_folder.unpackSizes[index];
-    const uint64_t first = m_firstInput[index];
+    const uint64_t first = m_folder.firstInStream(index);
 
     std::unique_ptr<SevenZipSource> stage;
     switch (method->kind) {

@@ -40,7 +40,6 @@ private:
     std::span<const uint64_t> m_packOffsets;
     std::span<const uint64_t> m_packSizes;
     const SevenZipKeyProvider& m_keys;
-    std::vector<uint64_t> m_firstInput; // of each coder, counted over the folder
     std::vector<std::unique_ptr<SevenZipSource>> m_stages; // each reads only stages made before it
     SevenZipSource* m_output = nullptr;
     bool m_encrypted = false;

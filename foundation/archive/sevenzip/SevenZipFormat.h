@@ -57,9 +57,8 @@ inline constexpr uint64_t kMethodDeflate64 = 0x040109;
 inline constexpr uint64_t kMethodBzip2 = 0x040202;
 inline constexpr uint64_t kMethodAes = 0x06F10701;
 
-// Attributes: the read-only and folder bits of the Windows attributes, and the flag that says the
-// upper 16 bits hold a Unix mode.
-inline constexpr uint32_t kAttributeReadOnly = 0x01;
+// Attributes: the folder bit of the Windows attributes, and the flag that says the upper 16 bits
+// hold a Unix mode.
 inline constexpr uint32_t kAttributeDirectory = 0x10;
 inline constexpr uint32_t kAttributeUnixExtension = 0x8000;
 

@@ -43,24 +43,19 @@ std::vector<std::optional<uint32_t>> readDigests(SevenZipByteReader& reader, siz
     return digests;
 }
 
-// Which of a list of optional values are given: a byte saying "all", else one bit each. Then the
-// given values.
-void writeOptionalUInt32s(
-    SevenZipByteWriter& writer, const std::vector<std::optional<uint32_t>>& values, bool external = false)
+void writeDigests(SevenZipByteWriter& writer, const std::vector<std::optional<uint32_t>>& digests)
 {
-    const bool allDefined = std::all_of(values.begin(), values.end(), [](const auto& v) { return v.has_value(); });
+    const bool allDefined = std::all_of(digests.begin(), digests.end(), [](const auto& d) { return d.has_value(); });
     writer.writeByte(allDefined ? 1 : 0);
     if (!allDefined) {
         std::vector<bool> defined;
-        for (const auto& value : values)
-            defined.push_back(value.has_value());
+        for (const auto& digest : digests)
+            defined.push_back(digest.has_value());
         writer.writeBits(defined);
     }
-    if (external)
-        writer.writeByte(0); // attributes say whether they are stored outside the header: they are not
-    for (const auto& value : values) {
-        if (value)
-            writer.writeUInt32(*value);
+    for (const auto& digest : digests) {
+        if (digest)
+            writer.writeUInt32(*digest);
     }
 }
 
@@ -144,12 +139,13 @@ SevenZipFolder parseFolder(SevenZipByteReader& reader)
     return folder;
 }
 
-// Coders of the known methods read as many streams as their method has (BCJ2 four, the others one).
-void checkMethodStreams(const SevenZipFolder& folder)
+// Every coder has one output, and coders of the known methods read as many streams as their method
+// has (BCJ2 four, the others one).
+void checkCoderStreams(const SevenZipFolder& folder)
 {
     for (const SevenZipCoder& coder : folder.coders) {
         const SevenZipMethod* method = findSevenZipMethod(coder.methodId);
-        if (method && (coder.inStreams != method->inStreams || coder.outStreams != 1))
+        if (coder.outStreams != 1 || (method && coder.inStreams != method->inStreams))
             damaged("coder streams");
     }
 }
@@ -159,12 +155,6 @@ void checkMethodStreams(const SevenZipFolder& folder)
 // so output indices are coder indices.
 void checkCoderTree(const SevenZipFolder& folder)
 {
-    std::vector<uint64_t> firstInput;
-    uint64_t inputs = 0;
-    for (const SevenZipCoder& coder : folder.coders) {
-        firstInput.push_back(inputs);
-        inputs += coder.inStreams;
-    }
     std::vector<bool> reached(folder.coders.size(), false);
     std::vector<uint64_t> pending {folder.mainOutStream()};
     while (!pending.empty()) {
@@ -173,8 +163,9 @@ void checkCoderTree(const SevenZipFolder& folder)
         if (reached[coder])
             damaged("coder loop");
         reached[coder] = true;
+        const uint64_t first = folder.firstInStream(coder);
         for (const SevenZipBindPair& pair : folder.bindPairs) {
-            if (pair.inIndex >= firstInput[coder] && pair.inIndex < firstInput[coder] + folder.coders[coder].inStreams)
+            if (pair.inIndex >= first && pair.inIndex < first + folder.coders[coder].inStreams)
                 pending.push_back(pair.outIndex);
         }
     }
@@ -211,7 +202,7 @@ void checkFolder(const SevenZipFolder& folder)
             damaged("packed stream index");
         inFed[static_cast<size_t>(in)] = true;
     }
-    checkMethodStreams(folder);
+    checkCoderStreams(folder);
     checkCoderTree(folder);
 }
 
@@ -470,7 +461,7 @@ void writeSubStreamsInfo(SevenZipByteWriter& writer, const std::vector<SevenZipF
     }
     if (!digests.empty()) {
         writer.writeByte(kCrc);
-        writeOptionalUInt32s(writer, digests);
+        writeDigests(writer, digests);
     }
     writer.writeByte(kEnd);
 }
@@ -515,14 +506,6 @@ void writeFilesInfo(SevenZipByteWriter& writer, const std::vector<SevenZipFileIt
     }
     writeProperty(kName, names);
 
-    std::vector<std::optional<uint32_t>> attributeValues;
-    for (const auto& file : files)
-        attributeValues.push_back(file.attributes);
-    if (std::any_of(attributeValues.begin(), attributeValues.end(), [](const auto& a) { return a.has_value(); })) {
-        SevenZipByteWriter attributes;
-        writeOptionalUInt32s(attributes, attributeValues, true);
-        writeProperty(kWinAttributes, attributes);
-    }
     writer.writeByte(kEnd);
 }
 
@@ -538,6 +521,12 @@ uint64_t SevenZipFolder::totalInStreams() const
 {
     return std::accumulate(coders.begin(), coders.end(), uint64_t {0},
         [](uint64_t sum, const SevenZipCoder& coder) { return sum + coder.inStreams; });
+}
+
+uint64_t SevenZipFolder::firstInStream(size_t coder) const
+{
+    return std::accumulate(coders.begin(), coders.begin() + static_cast<std::ptrdiff_t>(coder), uint64_t {0},
+        [](uint64_t sum, const SevenZipCoder& c) { return sum + c.inStreams; });
 }
 
 uint64_t SevenZipFolder::mainOutStream() const
@@ -632,7 +621,7 @@ void writeSevenZipStreamsInfo(SevenZipByteWriter& writer, const SevenZipStreamsI
         for (const auto& folder : streams.folders)
             digests.push_back(folder.crc);
         writer.writeByte(kCrc);
-        writeOptionalUInt32s(writer, digests);
+        writeDigests(writer, digests);
     }
     writer.writeByte(kEnd);
 

@@ -41,6 +41,8 @@ struct SevenZipFolder {
 
     uint64_t totalOutStreams() const;
     uint64_t totalInStreams() const;
+    // The index, counted over the folder, of the coder's first input.
+    uint64_t firstInStream(size_t coder) const;
     // The coder output that leaves the folder.
     uint64_t mainOutStream() const;
     uint64_t unpackSize() const { return unpackSizes[mainOutStream()]; }

@@ -40,11 +40,17 @@ uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc = 0)
 
 } // namespace
 
-bool SevenZipEntry::isSymbolicLink() const
+std::optional<uint32_t> SevenZipEntry::unixMode() const
 {
     if (!attributes || (*attributes & kAttributeUnixExtension) == 0)
-        return false;
-    return ((*attributes >> 16) & S_IFMT) == S_IFLNK;
+        return std::nullopt;
+    return *attributes >> 16;
+}
+
+bool SevenZipEntry::isSymbolicLink() const
+{
+    const std::optional<uint32_t> mode = unixMode();
+    return mode && (*mode & S_IFMT) == S_IFLNK;
 }
 
 uint64_t SevenZipReader::totalSize() const

@@ -26,6 +26,9 @@ struct SevenZipEntry {
     bool isDirectory = false;
     std::optional<uint32_t> attributes;
 
+    // The Unix mode (type bits included) that Unix archivers store in the upper half of the
+    // attributes, when the entry has one.
+    std::optional<uint32_t> unixMode() const;
     // Unix archivers store a symbolic link as an entry whose data is the link's target.
     bool isSymbolicLink() const;
 };

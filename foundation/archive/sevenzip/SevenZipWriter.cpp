@@ -8,7 +8,6 @@
 #include "foundation/archive/sevenzip/SevenZipLzma2Encoder.h"
 
 #include <lzma.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -156,14 +155,6 @@ std::vector<uint8_t> packHeader(SevenZipFile& file, uint64_t& offset, const Seve
     return writer.take();
 }
 
-// The attributes 7-Zip stores on Unix: the mode in the upper half, marked as such, and the
-// read-only bit of Windows for a file its owner may not write.
-uint32_t unixAttributes(uint32_t mode)
-{
-    const uint32_t readOnly = (mode & S_IWUSR) == 0 ? kAttributeReadOnly : 0;
-    return kAttributeUnixExtension | readOnly | (mode << 16);
-}
-
 void writeStartHeader(SevenZipFile& file, uint64_t nextHeaderOffset, std::span<const uint8_t> nextHeader)
 {
     uint8_t start[kSignatureHeaderSize] = {};
@@ -248,7 +239,7 @@ SevenZipStatus SevenZipWriter::write(const std::filesystem::path& destination, c
                 streamSizes.push_back(size);
                 streamCrcs.push_back(crc);
             }
-            header.files.push_back({item.name, size > 0, false, unixAttributes(source.mode())});
+            header.files.push_back({item.name, size > 0, false, std::nullopt});
         }
 
         uint64_t offset = kSignatureHeaderSize;

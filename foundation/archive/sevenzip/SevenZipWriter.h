@@ -2,8 +2,8 @@
 
 // Writes a 7z archive of files: one solid LZMA2 folder, compressed on several threads, and with a
 // password AES-256 over the data and, when asked, over the header too, so that the entry names are
-// hidden. The header is always compressed. Each file's Unix mode is stored as 7-Zip stores it; no
-// times are. Files are read in pieces while they are packed. An entry name with a part longer than
+// hidden. The header is always compressed. No times or attributes are stored. Files are read in
+// pieces while they are packed. An entry name with a part longer than
 // 255 bytes, which no file system could take back, is refused before anything is written.
 //
 // The archive is written to a new file beside the destination and renamed into place once it is
