@@ -180,9 +180,9 @@ void SevenZipWriter::checkEntryName(const Item& item)
         const size_t bytes = sevenZipUtf8(name.substr(start, end - start)).size();
         if (bytes > kMaxNameBytes)
             throw SevenZipFailure(SevenZipErrorKind::nameTooLong,
-                "The name under which " + item.source.string() + " would be stored is " + std::to_string(bytes)
-                    + " bytes long; names in an archive may have at most " + std::to_string(kMaxNameBytes)
-                    + " bytes, or the archive cannot be extracted");
+                "Cannot pack " + item.source.string() + ": its name in the archive would be " + std::to_string(bytes)
+                    + " bytes long, and names longer than " + std::to_string(kMaxNameBytes)
+                    + " bytes cannot be extracted");
         start = end + 1;
     }
 }
