@@ -9,9 +9,10 @@
 // Entry names are the archive's base name followed by the item's path below the source folder with
 // every "/" replaced by "<++>": logs/a.txt packed into Report.7z is the entry "Reportlogs<++>a.txt".
 //
-// Every operation runs on the calling thread; progress handlers are called on it too. The cancel
-// flags are process-wide and may be set from any thread; each entry point clears its own family's
-// flag when it starts, so one operation of each family runs at a time.
+// Every operation runs on the calling thread (packing compresses on worker threads of its own);
+// progress handlers are called on the calling thread. The cancel flags are process-wide and may be
+// set from any thread; each entry point clears its own family's flag when it starts, so one
+// operation of each family runs at a time.
 
 #include "platform/core/Error.h"
 

@@ -101,7 +101,7 @@ SevenZipSource& SevenZipFolderDecoder::coderOutput(size_t index)
 {
     const SevenZipCoder& coder = m_folder.coders[index];
     const SevenZipMethod* method = findSevenZipMethod(coder.methodId);
-    if (!method || method->kind == SevenZipMethodKind::notRead)
+    if (!method)
         notRead(coder.methodId);
     const uint64_t outputSize = m_folder.unpackSizes[index];
     const uint64_t first = m_folder.firstInStream(index);

@@ -2,8 +2,8 @@
 
 // Reads a 7z archive: its entries (names, sizes, folders) and, in archive order, their data. The
 // header may be compressed and encrypted; data may be LZMA2, LZMA, BZip2, Deflate or stored, behind
-// the branch-call filters (BCJ, BCJ2, ARM, ARM64, ...) or Delta, with or without AES-256. Every entry's checksum is
-// verified while it is read.
+// the branch-call filters (BCJ, BCJ2, ARM, ARM64, ...) or Delta, with or without AES-256. Every
+// entry's checksum is verified while it is read.
 //
 // One reader serves one thread at a time.
 

@@ -75,7 +75,7 @@ private:
     uint64_t m_start;
     std::optional<SevenZipAesIv> m_iv;
     std::unique_ptr<SevenZipAesEncryptor> m_aes;
-    // Destroyed first: it stops and waits for the blocks that are still being compressed.
+    // Destroyed before the sinks: it stops and waits for the blocks that are still being compressed.
     std::unique_ptr<SevenZipLzma2Encoder> m_lzma;
     uint64_t m_unpackSize = 0;
 };
@@ -199,8 +199,13 @@ SevenZipStatus SevenZipWriter::write(const std::filesystem::path& destination, c
         for (const auto& item : m_items)
             checkEntryName(item);
         uint64_t expected = 0;
-        for (const auto& item : m_items)
-            expected += std::filesystem::file_size(item.source);
+        for (const auto& item : m_items) {
+            std::error_code error;
+            expected += std::filesystem::file_size(item.source, error);
+            if (error)
+                throw SevenZipFailure(
+                    SevenZipErrorKind::cannotOpen, "Cannot read " + item.source.string() + ": " + error.message());
+        }
         uint64_t done = 0;
         auto report = [&] {
             const double fraction
