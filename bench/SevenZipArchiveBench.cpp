@@ -1,9 +1,13 @@
 // Packing and extracting 100 MB of mixed files into a password-protected 7z archive, with our
 // archive controller and with 7-Zip's own program on the same files and the same settings (LZMA2,
-// level 9, solid, data and header encrypted, no times). Throughput is the size of the files per
-// second; "ratio" is the archive's size over the files' size.
+// level 9, solid, data and header encrypted, no times), with one thread and with all of them.
+// Throughput is the size of the files per second; "ratio" is the archive's size over the files'
+// size. Our packing runs after 7-Zip's with the same threads and reports its time and size against
+// 7-Zip's; 7-Zip tests our archive.
 
+#include "foundation/archive/ArchiveItemSelection.h"
 #include "foundation/archive/CXZipController.h"
+#include "foundation/archive/sevenzip/SevenZipWriter.h"
 
 #include <QString>
 
@@ -14,9 +18,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,6 +140,22 @@ void finish(benchmark::State& state, const fs::path& archive)
     state.counters["ratio"] = static_cast<double>(fs::file_size(archive)) / static_cast<double>(corpus().size());
 }
 
+// What 7-Zip's packing took, by thread count (0: all), for our packing to compare with.
+struct PackResult {
+    double seconds = 0;
+    uintmax_t size = 0;
+};
+std::map<int64_t, PackResult>& sevenZipPacks()
+{
+    static std::map<int64_t, PackResult> results;
+    return results;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // An archive of the corpus written by us, extracted by both sides.
 fs::path oursArchive()
 {
@@ -146,35 +168,59 @@ fs::path oursArchive()
     return archive;
 }
 
-void BM_PackOurs(benchmark::State& state)
-{
-    const fs::path archive = corpus().scratch() / "ours.7z";
-    fs::create_directories(archive.parent_path());
-    for (auto _ : state) {
-        fs::remove(archive);
-        if (!CXZipController::zip7WithSrcDir(q(corpus().files()), {}, q(archive), QString::fromLatin1(kPassword), {})) {
-            state.SkipWithError("packing failed");
-            return;
-        }
-    }
-    finish(state, archive);
-}
-BENCHMARK(BM_PackOurs)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-
 void BM_PackSevenZip(benchmark::State& state)
 {
     const fs::path archive = corpus().scratch() / "theirs.7z";
     fs::create_directories(archive.parent_path());
+    double seconds = 0;
     for (auto _ : state) {
         fs::remove(archive);
+        const auto start = std::chrono::steady_clock::now();
         if (!run(sevenZipPack(archive, state.range(0)), corpus().files())) {
             state.SkipWithError("7zz failed (is the 7zip package installed?)");
             return;
         }
+        seconds = secondsSince(start);
     }
+    sevenZipPacks()[state.range(0)] = {seconds, fs::file_size(archive)};
     finish(state, archive);
 }
 BENCHMARK(BM_PackSevenZip)->ArgName("threads")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The controller's packing (its selection of files and its settings) with the given threads; the
+// controller itself uses all of them.
+void BM_PackOurs(benchmark::State& state)
+{
+    const fs::path archive = corpus().scratch() / "ours.7z";
+    fs::create_directories(archive.parent_path());
+    double seconds = 0;
+    for (auto _ : state) {
+        fs::remove(archive);
+        const auto start = std::chrono::steady_clock::now();
+        SevenZipWriter writer;
+        for (const ArchiveItem& item : selectArchiveItems(q(corpus().files()), {}))
+            writer.addFile(item.relativePath.toStdU16String(), item.path.toStdString());
+        const SevenZipWriteOptions options {
+            QString::fromLatin1(kPassword).toStdU16String(), 9, true, static_cast<unsigned>(state.range(0))};
+        if (!writer.write(archive, options, {}).ok()) {
+            state.SkipWithError("packing failed");
+            return;
+        }
+        seconds = secondsSince(start);
+    }
+    if (!run({"7zz", "t", "-bso0", "-bsp0", std::string("-p") + kPassword, archive.string()}, corpus().scratch())) {
+        state.SkipWithError("7-Zip finds our archive damaged");
+        return;
+    }
+    finish(state, archive);
+    const auto theirs = sevenZipPacks().find(state.range(0));
+    if (theirs != sevenZipPacks().end()) {
+        state.counters["speed_vs_7zz"] = theirs->second.seconds / seconds;
+        state.counters["size_vs_7zz"]
+            = static_cast<double>(fs::file_size(archive)) / static_cast<double>(theirs->second.size);
+    }
+}
+BENCHMARK(BM_PackOurs)->ArgName("threads")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_ExtractOurs(benchmark::State& state)
 {

@@ -11,6 +11,7 @@ LORIMEL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon 7zip
   libx11-dev libgif-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   zint libzxing-dev
+  libbz2-dev zlib1g-dev
   clang clang-format libclang-rt-14-dev
   xvfb xauth
 )

@@ -19,9 +19,8 @@ bool isExcluded(const QString& folderName, const QStringList& excludePatterns)
 
 QList<ArchiveItem> selectArchiveItems(const QString& sourceFolder, const QStringList& excludePatterns)
 {
-    QString root = sourceFolder;
-    if (root.size() > 1 && root.endsWith(u'/'))
-        root.chop(1);
+    // A relative folder is resolved first: relative paths below it would keep its own path.
+    const QString root = QDir::cleanPath(QFileInfo(sourceFolder).absoluteFilePath());
     const QDir rootDir(root);
 
     QList<ArchiveItem> items;

@@ -2,7 +2,8 @@
 
 // Which files below a folder go into an archive, shared by the archive and its size estimate.
 //
-// Every item below the folder is visited at every depth, in the order the file system lists them.
+// Every item below the folder (a relative one is taken from the working folder) is visited at every
+// depth, in the order the file system lists them.
 // A file whose name begins with "." is skipped, and so is a file in a subfolder whose name
 // contains one of the exclusion patterns (case-insensitively; an empty pattern matches nothing).
 // Only that folder's own files are skipped: files in folders below it are tested against their own

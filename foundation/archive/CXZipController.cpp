@@ -62,6 +62,20 @@ ErrorPtr errorFromStatus(const SevenZipStatus& status, quint64 lineNumber)
         ErrorCustom::kReasonOperationFailed, QString::fromStdString(status.message));
 }
 
+ErrorPtr missingArgument(const QString& what, quint64 lineNumber)
+{
+    return ErrorCustom::errorWithDomain(
+        kDomain, ErrorCustom::kCodeParameterInvalidity, lineNumber, ErrorCustom::kReasonParameterInvalidity, what);
+}
+
+// Fills the caller's error slot, when there is one, and answers whether there was no error.
+bool report(ErrorPtr* slot, const ErrorPtr& error)
+{
+    if (slot)
+        *slot = error;
+    return !error;
+}
+
 } // namespace
 
 double CXZipController::contentSizeWithSrcDir(const QString& srcDir, const QStringList& excludeDirPatterns)
@@ -98,11 +112,11 @@ void CXZipController::cancel()
 }
 
 bool CXZipController::zip7WithSrcDir(const QString& srcDir, const QStringList& excludeDirPatterns,
-    const QString& dstFile, const QString& password, const ProgressHandler& progressHandler)
+    const QString& dstFile, const QString& password, const ProgressHandler& progressHandler, ErrorPtr* error)
 {
     zip7Cancelled = false;
     return CXZipController().zip7WithSrcDirExcludeDirPatterns(
-        srcDir, excludeDirPatterns, dstFile, password, progressHandler);
+        srcDir, excludeDirPatterns, dstFile, password, progressHandler, error);
 }
 
 ErrorPtr CXZipController::unzip7WithSrcFile(
@@ -141,10 +155,14 @@ bool CXZipController::forwardProgress(double fraction)
 }
 
 bool CXZipController::zip7WithSrcDirExcludeDirPatterns(const QString& srcDir, const QStringList& excludeDirPatterns,
-    const QString& dstFile, const QString& password, const ProgressHandler& progressHandler)
+    const QString& dstFile, const QString& password, const ProgressHandler& progressHandler, ErrorPtr* error)
 {
-    if (srcDir.isEmpty() || dstFile.isEmpty() || !QFileInfo::exists(srcDir))
-        return false;
+    if (srcDir.isEmpty())
+        return report(error, missingArgument(QStringLiteral("No folder to pack given"), __LINE__));
+    if (dstFile.isEmpty())
+        return report(error, missingArgument(QStringLiteral("No archive file given"), __LINE__));
+    if (!QFileInfo::exists(srcDir))
+        return report(error, missingArgument(QStringLiteral("The folder %1 does not exist").arg(srcDir), __LINE__));
     beginProgress(progressHandler);
 
     SevenZipWriter writer;
@@ -156,18 +174,19 @@ bool CXZipController::zip7WithSrcDirExcludeDirPatterns(const QString& srcDir, co
     const SevenZipWriteOptions options {password.toStdU16String(), kCompressionLevel, true};
     const SevenZipStatus status
         = writer.write(localPath(dstFile), options, [this](double fraction) { return forwardProgress(fraction); });
-    if (status.ok())
-        endProgress();
-    return status.ok();
+    if (!status.ok())
+        return report(error, errorFromStatus(status, __LINE__));
+    endProgress();
+    return report(error, nullptr);
 }
 
 ErrorPtr CXZipController::unzip7WithSrcFileDstDir(
     const QString& srcFile, const QString& dstDir, const QString& password, const ProgressHandler& progressHandler)
 {
     if (srcFile.isEmpty() || dstDir.isEmpty()) {
-        return ErrorCustom::errorWithDomain(kDomain, ErrorCustom::kCodeParameterInvalidity, __LINE__,
-            ErrorCustom::kReasonParameterInvalidity,
-            srcFile.isEmpty() ? QStringLiteral("No archive given") : QStringLiteral("No destination folder given"));
+        return missingArgument(
+            srcFile.isEmpty() ? QStringLiteral("No archive given") : QStringLiteral("No destination folder given"),
+            __LINE__);
     }
     SevenZipReader reader;
     const SevenZipStatus opened = reader.open(localPath(srcFile), password.toStdU16String());
@@ -179,6 +198,7 @@ ErrorPtr CXZipController::unzip7WithSrcFileDstDir(
         return errorFromStatus({SevenZipErrorKind::cancelled, "Cancelled"}, __LINE__);
 
     SevenZipExtractOptions options;
+    // Entries with a stored mode get it from the extraction; this covers the others.
     options.permissions = [](const SevenZipEntry& entry) -> std::optional<std::filesystem::perms> {
         const QString name = QString::fromStdU16String(entry.name);
         if (lastPathComponent(name).isEmpty() || hasExtension(name))

@@ -19,6 +19,7 @@ enum class SevenZipErrorKind {
     passwordRequired, // encrypted data and no password given
     wrongPassword, // encrypted data that does not decode under the given password
     unsafeEntry, // an entry would land outside the destination folder
+    nameTooLong, // an entry name that no file system takes
     io, // reading or writing the disk failed, or memory ran out
     cancelled,
 };
@@ -57,7 +58,8 @@ template <typename Body> SevenZipStatus sevenZipGuarded(Body&& body)
     } catch (const SevenZipFailure& failure) {
         return failure.status();
     } catch (const std::filesystem::filesystem_error& error) {
-        return {SevenZipErrorKind::io, error.what()};
+        // The library's text holds internal paths; the reason is what a person can act on.
+        return {SevenZipErrorKind::io, "Reading or writing the disk failed: " + error.code().message()};
     } catch (const std::bad_alloc&) {
         return {SevenZipErrorKind::io, "Not enough memory"};
     } catch (const std::exception& error) {

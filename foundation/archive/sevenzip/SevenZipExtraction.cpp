@@ -2,9 +2,11 @@
 
 #include "foundation/archive/sevenzip/SevenZipEntryPath.h"
 #include "foundation/archive/sevenzip/SevenZipFile.h"
+#include "foundation/archive/sevenzip/SevenZipMerge.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,16 +17,28 @@ namespace {
 
 // A link target is a path; anything longer is not one.
 constexpr size_t kMaxLinkTargetSize = 4096;
+// A stored mode gives the permission bits and the sticky bit; the set-id bits are never extracted.
+constexpr uint32_t kExtractedModeBits = 07777 & ~uint32_t {S_ISUID | S_ISGID};
+
+std::string quoted(const SevenZipEntry& entry)
+{
+    return "\"" + sevenZipUtf8(entry.name) + "\"";
+}
 
 [[noreturn]] void refuse(const SevenZipEntry& entry, const std::string& why)
 {
-    throw SevenZipFailure(
-        SevenZipErrorKind::unsafeEntry, "The archive entry \"" + sevenZipUtf8(entry.name) + "\" " + why);
+    throw SevenZipFailure(SevenZipErrorKind::unsafeEntry, "The archive entry " + quoted(entry) + " " + why);
 }
 
-bool isInside(const fs::path& root, const fs::path& path)
+// Runs a step of writing an entry; a failure of the file system names the entry and the reason, not
+// the hidden folder the entry is written to first.
+template <typename Step> void writingEntry(const SevenZipEntry& entry, Step&& step)
 {
-    return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
+    try {
+        step();
+    } catch (const fs::filesystem_error& error) {
+        throw SevenZipFailure(SevenZipErrorKind::io, "Cannot write " + quoted(entry) + ": " + error.code().message());
+    }
 }
 
 // A new hidden folder beside the destination, removed with whatever is left in it.
@@ -32,15 +46,18 @@ class StagingFolder {
 public:
     explicit StagingFolder(const fs::path& destination)
     {
-        fs::create_directories(destination.parent_path());
-        for (int attempt = 0;; ++attempt) {
+        const fs::path parent = destination.parent_path();
+        std::error_code error;
+        fs::create_directories(parent, error);
+        for (int attempt = 0; !error; ++attempt) {
             m_path = sevenZipSiblingPath(destination, ".extract");
-            if (fs::create_directory(m_path))
-                return;
-            if (attempt == 16)
-                throw SevenZipFailure(
-                    SevenZipErrorKind::cannotOpen, "Cannot create a folder beside " + destination.string());
+            if (fs::create_directory(m_path, error) || attempt == 16)
+                break;
         }
+        if (error || m_path.empty())
+            throw SevenZipFailure(SevenZipErrorKind::cannotOpen,
+                "Cannot create the destination folder in " + parent.string()
+                    + (error ? ": " + error.message() : std::string()));
     }
     ~StagingFolder()
     {
@@ -76,17 +93,21 @@ public:
         const fs::path path = m_root / m_relative;
         if (entry.isSymbolicLink()) {
             m_linkTarget.clear();
-        } else if (entry.isDirectory) {
-            fs::create_directories(path);
-            m_folders.emplace_back(&entry, path);
-        } else {
+            return;
+        }
+        writingEntry(entry, [&] {
+            if (entry.isDirectory) {
+                fs::create_directories(path);
+                m_folders.emplace_back(&entry, m_relative);
+                return;
+            }
             fs::create_directories(path.parent_path());
             if (fs::is_directory(fs::symlink_status(path)))
                 refuse(entry, "is a file with the name of a folder");
             fs::remove(path); // a later entry of the same name replaces an earlier one
-            m_file = SevenZipFile::createNew(path);
+            m_file = SevenZipFile::createNew(path, quoted(entry));
             m_offset = 0;
-        }
+        });
     }
 
     void writeData(std::span<const uint8_t> bytes) override
@@ -108,12 +129,13 @@ public:
         } else if (m_file) {
             m_file->close();
             m_file.reset();
-            applyPermissions(*m_entry, m_root / m_relative);
+            writingEntry(*m_entry, [&] { applyPermissions(*m_entry, m_root / m_relative); });
         }
     }
 
-    // Makes the links, checks where every one of them leads, and sets the folders' permissions.
-    void finish()
+    // Makes the links. Each must point to a relative place that stays inside on its own, and none
+    // may lie inside another: the folders that hold a link are real folders.
+    void makeLinks()
     {
         for (const auto& link : m_links) {
             const fs::path target(link.target);
@@ -122,27 +144,41 @@ public:
             const fs::path resolved = (link.relative.parent_path() / target).lexically_normal();
             if (!resolved.empty() && *resolved.begin() == "..")
                 refuse(*link.entry, "is a link that points outside the destination folder");
+            fs::path folder = m_root;
+            for (const fs::path& part : link.relative.parent_path()) {
+                folder /= part;
+                if (fs::is_symlink(fs::symlink_status(folder)))
+                    refuse(*link.entry, "lies inside a link");
+            }
             const fs::path path = m_root / link.relative;
-            fs::create_directories(path.parent_path());
-            if (fs::is_directory(fs::symlink_status(path)))
-                refuse(*link.entry, "is a link with the name of a folder");
-            fs::remove(path);
-            fs::create_symlink(target, path);
+            writingEntry(*link.entry, [&] {
+                fs::create_directories(path.parent_path());
+                if (fs::is_directory(fs::symlink_status(path)))
+                    refuse(*link.entry, "is a link with the name of a folder");
+                fs::remove(path);
+                fs::create_symlink(target, path);
+            });
         }
-        // Each link stays inside on its own; a chain of them ("a" -> ".", "b" -> "a/..") may not.
-        const fs::path root = fs::canonical(m_root);
+    }
+
+    // Where every link leads once the entries join the destination: links of the archive and links
+    // already there may climb out together ("a" -> "." now, "b" -> "a/.." later).
+    void checkLinks(const fs::path& destination) const
+    {
         for (const auto& link : m_links) {
-            std::error_code error;
-            const fs::path real = fs::weakly_canonical(m_root / link.relative, error);
-            if (error && error.value() == ELOOP)
-                continue; // a loop leads nowhere
-            if (error)
-                throw fs::filesystem_error("Cannot resolve a link", m_root / link.relative, error);
-            if (!isInside(root, real))
+            if (!sevenZipLinkStaysInside(m_root, destination, link.relative))
                 refuse(*link.entry, "is a link that points outside the destination folder");
         }
-        for (const auto& [entry, path] : m_folders)
-            applyPermissions(*entry, path);
+    }
+
+    // Folders get their permissions once they are in place: one that may not be written would keep
+    // its entries from moving.
+    void applyFolderPermissions(const fs::path& destination) const
+    {
+        auto folders = m_folders;
+        std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        for (const auto& [entry, relative] : folders)
+            writingEntry(*entry, [&] { applyPermissions(*entry, destination / relative); });
     }
 
 private:
@@ -152,12 +188,16 @@ private:
         std::string target;
     };
 
+    // The stored mode without the set-id bits, else what the caller chooses.
     void applyPermissions(const SevenZipEntry& entry, const fs::path& path) const
     {
-        if (!m_options.permissions)
-            return;
-        if (const auto permissions = m_options.permissions(entry))
-            fs::permissions(path, *permissions, fs::perm_options::replace);
+        std::optional<fs::perms> permissions;
+        if (const std::optional<uint32_t> mode = entry.unixMode())
+            permissions = fs::perms(*mode & kExtractedModeBits);
+        else if (m_options.permissions)
+            permissions = m_options.permissions(entry);
+        if (permissions)
+            fs::permissions(path, *permissions, fs::perm_options::replace | fs::perm_options::nofollow);
     }
 
     fs::path m_root;
@@ -170,42 +210,6 @@ private:
     std::vector<PendingLink> m_links;
     std::vector<std::pair<const SevenZipEntry*, fs::path>> m_folders;
 };
-
-bool isRealDirectory(const fs::path& path)
-{
-    return fs::symlink_status(path).type() == fs::file_type::directory;
-}
-
-// Refuses before anything moves when a file of the archive would replace an existing folder.
-void checkMerge(const fs::path& from, const fs::path& to)
-{
-    for (const auto& item : fs::directory_iterator(from)) {
-        const fs::path target = to / item.path().filename();
-        if (!isRealDirectory(target))
-            continue;
-        if (!isRealDirectory(item.path()))
-            throw SevenZipFailure(
-                SevenZipErrorKind::io, "Cannot replace the folder " + target.string() + " with a file");
-        checkMerge(item.path(), target);
-    }
-}
-
-void merge(const fs::path& from, const fs::path& to)
-{
-    std::vector<fs::path> items;
-    for (const auto& item : fs::directory_iterator(from))
-        items.push_back(item.path());
-    for (const auto& item : items) {
-        const fs::path target = to / item.filename();
-        if (isRealDirectory(target)) {
-            merge(item, target);
-            continue;
-        }
-        if (isRealDirectory(item) && fs::exists(fs::symlink_status(target)))
-            fs::remove(target);
-        fs::rename(item, target);
-    }
-}
 
 } // namespace
 
@@ -227,12 +231,19 @@ SevenZipStatus extractSevenZipArchive(SevenZipReader& reader, const fs::path& de
         const SevenZipStatus status = reader.extract(receiver, progress);
         if (!status.ok())
             throw SevenZipFailure(status.kind, status.message);
-        receiver.finish();
-        if (exists) {
-            checkMerge(staging.path(), target);
-            merge(staging.path(), target);
-        } else {
-            fs::rename(staging.path(), target);
+        receiver.makeLinks();
+        if (exists)
+            checkSevenZipMerge(staging.path(), target);
+        receiver.checkLinks(target);
+        try {
+            if (exists)
+                mergeSevenZipFolder(staging.path(), target);
+            else
+                fs::rename(staging.path(), target);
+        } catch (const fs::filesystem_error& error) {
+            throw SevenZipFailure(SevenZipErrorKind::io,
+                "Cannot move the entries into " + target.string() + ": " + error.code().message());
         }
+        receiver.applyFolderPermissions(target);
     });
 }

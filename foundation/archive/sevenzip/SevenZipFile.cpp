@@ -14,7 +14,12 @@
 
 namespace {
 
-int openDescriptor(const std::filesystem::path& path, int flags)
+std::string displayNameOf(const std::filesystem::path& path, std::string displayName)
+{
+    return displayName.empty() ? path.string() : std::move(displayName);
+}
+
+int openDescriptor(const std::filesystem::path& path, const std::string& displayName, int flags)
 {
     int descriptor = -1;
     do {
@@ -22,25 +27,29 @@ int openDescriptor(const std::filesystem::path& path, int flags)
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0)
         throw SevenZipFailure(
-            SevenZipErrorKind::cannotOpen, "Cannot open " + path.string() + ": " + std::strerror(errno));
+            SevenZipErrorKind::cannotOpen, "Cannot open " + displayName + ": " + std::strerror(errno));
     return descriptor;
 }
 
 } // namespace
 
-SevenZipFile SevenZipFile::openForReading(const std::filesystem::path& path)
+SevenZipFile SevenZipFile::openForReading(const std::filesystem::path& path, std::string displayName)
 {
-    return SevenZipFile(openDescriptor(path, O_RDONLY), path);
+    displayName = displayNameOf(path, std::move(displayName));
+    const int descriptor = openDescriptor(path, displayName, O_RDONLY);
+    return SevenZipFile(descriptor, std::move(displayName));
 }
 
-SevenZipFile SevenZipFile::createNew(const std::filesystem::path& path)
+SevenZipFile SevenZipFile::createNew(const std::filesystem::path& path, std::string displayName)
 {
-    return SevenZipFile(openDescriptor(path, O_RDWR | O_CREAT | O_EXCL), path);
+    displayName = displayNameOf(path, std::move(displayName));
+    const int descriptor = openDescriptor(path, displayName, O_RDWR | O_CREAT | O_EXCL);
+    return SevenZipFile(descriptor, std::move(displayName));
 }
 
 SevenZipFile::SevenZipFile(SevenZipFile&& other) noexcept
     : m_descriptor(std::exchange(other.m_descriptor, -1))
-    , m_path(std::move(other.m_path))
+    , m_displayName(std::move(other.m_displayName))
 {
 }
 
@@ -50,7 +59,7 @@ SevenZipFile& SevenZipFile::operator=(SevenZipFile&& other) noexcept
         if (m_descriptor >= 0)
             ::close(m_descriptor);
         m_descriptor = std::exchange(other.m_descriptor, -1);
-        m_path = std::move(other.m_path);
+        m_displayName = std::move(other.m_displayName);
     }
     return *this;
 }
@@ -64,7 +73,7 @@ SevenZipFile::~SevenZipFile()
 void SevenZipFile::fail(const char* action) const
 {
     throw SevenZipFailure(
-        SevenZipErrorKind::io, std::string("Cannot ") + action + " " + m_path.string() + ": " + std::strerror(errno));
+        SevenZipErrorKind::io, std::string("Cannot ") + action + " " + m_displayName + ": " + std::strerror(errno));
 }
 
 uint64_t SevenZipFile::size() const
@@ -86,7 +95,7 @@ void SevenZipFile::readAt(uint64_t offset, std::span<uint8_t> buffer) const
         if (got < 0)
             fail("read");
         if (got == 0)
-            throw SevenZipFailure(SevenZipErrorKind::damaged, "The archive ends too early: " + m_path.string());
+            throw SevenZipFailure(SevenZipErrorKind::damaged, "The archive ends too early: " + m_displayName);
         done += static_cast<size_t>(got);
     }
 }

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 
 class SevenZipFile {
 public:
-    static SevenZipFile openForReading(const std::filesystem::path& path);
+    // Failures name the file by its display name: the path when none is given.
+    static SevenZipFile openForReading(const std::filesystem::path& path, std::string displayName = {});
     // Creates a new file, failing when the name is taken.
-    static SevenZipFile createNew(const std::filesystem::path& path);
+    static SevenZipFile createNew(const std::filesystem::path& path, std::string displayName = {});
 
     SevenZipFile(SevenZipFile&& other) noexcept;
     SevenZipFile& operator=(SevenZipFile&& other) noexcept;
@@ -33,15 +35,15 @@ public:
     void close();
 
 private:
-    SevenZipFile(int descriptor, std::filesystem::path path)
+    SevenZipFile(int descriptor, std::string displayName)
         : m_descriptor(descriptor)
-        , m_path(std::move(path))
+        , m_displayName(std::move(displayName))
     {
     }
     [[noreturn]] void fail(const char* action) const;
 
     int m_descriptor = -1;
-    std::filesystem::path m_path;
+    std::string m_displayName;
 };
 
 // A hidden, randomly named path in the folder of target, for work that is moved onto target once

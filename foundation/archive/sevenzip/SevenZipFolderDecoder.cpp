@@ -1,13 +1,13 @@
 #include "foundation/archive/sevenzip/SevenZipFolderDecoder.h"
 
+#include "foundation/archive/sevenzip/SevenZipBcj2.h"
+#include "foundation/archive/sevenzip/SevenZipBzip2.h"
+#include "foundation/archive/sevenzip/SevenZipDeflate.h"
 #include "foundation/archive/sevenzip/SevenZipError.h"
-#include "foundation/archive/sevenzip/SevenZipFormat.h"
 #include "foundation/archive/sevenzip/SevenZipLzma.h"
+#include "foundation/archive/sevenzip/SevenZipMethod.h"
 
 #include <algorithm>
-#include <cstdio>
-
-using namespace SevenZipFormat;
 
 namespace {
 
@@ -62,82 +62,88 @@ private:
     uint64_t m_remaining;
 };
 
-std::string methodName(uint64_t methodId)
+[[noreturn]] void notRead(uint64_t methodId)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(methodId));
-    return text;
-}
-
-// The coders of a folder from the one next to the pack stream to the one that gives the output;
-// a folder that is not one chain of simple coders is refused.
-std::vector<size_t> coderChain(const SevenZipFolder& folder)
-{
-    const bool simple = std::all_of(folder.coders.begin(), folder.coders.end(),
-        [](const SevenZipCoder& coder) { return coder.inStreams == 1 && coder.outStreams == 1; });
-    if (!simple || folder.packedStreams.size() != 1)
-        throw SevenZipFailure(SevenZipErrorKind::unsupported,
-            "The archive uses a combination of methods that this program does not read");
-    // With one input and one output per coder, stream indices are coder indices. Walk from the
-    // output towards the pack stream.
-    std::vector<size_t> chain;
-    uint64_t coder = folder.mainOutStream();
-    for (;;) {
-        if (chain.size() == folder.coders.size())
-            throw SevenZipFailure(SevenZipErrorKind::damaged, "The archive header is damaged (coder loop)");
-        chain.push_back(static_cast<size_t>(coder));
-        const auto feeding = std::find_if(folder.bindPairs.begin(), folder.bindPairs.end(),
-            [coder](const SevenZipBindPair& pair) { return pair.inIndex == coder; });
-        if (feeding == folder.bindPairs.end())
-            break;
-        coder = feeding->outIndex;
-    }
-    if (chain.size() != folder.coders.size() || folder.packedStreams.front() != chain.back())
-        throw SevenZipFailure(SevenZipErrorKind::damaged, "The archive header is damaged (coder chain)");
-    std::reverse(chain.begin(), chain.end());
-    return chain;
+    throw SevenZipFailure(SevenZipErrorKind::unsupported,
+        "The archive uses the method " + sevenZipMethodName(methodId) + ", which this program does not read");
 }
 
 } // namespace
 
 SevenZipFolderDecoder::SevenZipFolderDecoder(const SevenZipFile& file, const SevenZipFolder& folder,
-    uint64_t packOffset, uint64_t packSize, const SevenZipKeyProvider& keys)
+    std::span<const uint64_t> packOffsets, std::span<const uint64_t> packSizes, const SevenZipKeyProvider& keys)
+    : m_file(file)
+    , m_folder(folder)
+    , m_packOffsets(packOffsets)
+    , m_packSizes(packSizes)
+    , m_keys(keys)
 {
-    const std::vector<size_t> chain = coderChain(folder);
-    m_stages.push_back(std::make_unique<PackStreamSource>(file, packOffset, packSize));
-    for (const size_t index : chain) {
-        const SevenZipCoder& coder = folder.coders[index];
-        const uint64_t outputSize = folder.unpackSizes[index];
-        SevenZipSource& previous = *m_stages.back();
-        switch (coder.methodId) {
-        case kMethodCopy:
-            m_stages.push_back(std::make_unique<CopySource>(previous, outputSize));
-            break;
-        case kMethodLzma:
-        case kMethodLzma2:
-            m_stages.push_back(
-                std::make_unique<SevenZipLzmaDecoder>(previous, coder.methodId, coder.properties, outputSize));
-            break;
-        case kMethodAes: {
-            const SevenZipAesParameters parameters = decodeSevenZipAesProperties(coder.properties);
-            m_stages.push_back(
-                std::make_unique<SevenZipAesDecryptor>(previous, keys(parameters), parameters.iv, outputSize));
-            m_encrypted = true;
-            break;
-        }
-        default:
-            throw SevenZipFailure(SevenZipErrorKind::unsupported,
-                "The archive uses the method " + methodName(coder.methodId) + ", which this program does not read");
-        }
-    }
+    // The parser checked that the coders form a tree towards the main output, each with one output.
+    m_output = &coderOutput(static_cast<size_t>(folder.mainOutStream()));
 }
 
 SevenZipFolderDecoder::~SevenZipFolderDecoder() = default;
 
+SevenZipSource& SevenZipFolderDecoder::coderInput(uint64_t input)
+{
+    const auto bound = std::find_if(m_folder.bindPairs.begin(), m_folder.bindPairs.end(),
+        [input](const SevenZipBindPair& pair) { return pair.inIndex == input; });
+    if (bound != m_folder.bindPairs.end())
+        return coderOutput(static_cast<size_t>(bound->outIndex));
+    const auto packed
+        = static_cast<size_t>(std::find(m_folder.packedStreams.begin(), m_folder.packedStreams.end(), input)
+            - m_folder.packedStreams.begin());
+    m_stages.push_back(std::make_unique<PackStreamSource>(m_file, m_packOffsets[packed], m_packSizes[packed]));
+    return *m_stages.back();
+}
+
+SevenZipSource& SevenZipFolderDecoder::coderOutput(size_t index)
+{
+    const SevenZipCoder& coder = m_folder.coders[index];
+    const SevenZipMethod* method = findSevenZipMethod(coder.methodId);
+    if (!method)
+        notRead(coder.methodId);
+    const uint64_t outputSize = m_folder.unpackSizes[index];
+    const uint64_t first = m_folder.firstInStream(index);
+
+    std::unique_ptr<SevenZipSource> stage;
+    switch (method->kind) {
+    case SevenZipMethodKind::copy:
+        stage = std::make_unique<CopySource>(coderInput(first), outputSize);
+        break;
+    case SevenZipMethodKind::lzma:
+    case SevenZipMethodKind::filter:
+        stage = makeSevenZipLzmaDecoder(coderInput(first), coder.methodId, coder.properties, outputSize);
+        break;
+    case SevenZipMethodKind::bcj2:
+        stage = std::make_unique<SevenZipBcj2Decoder>(
+            std::array {&coderInput(first), &coderInput(first + 1), &coderInput(first + 2), &coderInput(first + 3)},
+            outputSize);
+        break;
+    case SevenZipMethodKind::bzip2:
+        stage = std::make_unique<SevenZipBzip2Decoder>(coderInput(first), outputSize);
+        break;
+    case SevenZipMethodKind::deflate:
+        stage = std::make_unique<SevenZipDeflateDecoder>(coderInput(first), outputSize);
+        break;
+    case SevenZipMethodKind::aes: {
+        const SevenZipAesParameters parameters = decodeSevenZipAesProperties(coder.properties);
+        stage
+            = std::make_unique<SevenZipAesDecryptor>(coderInput(first), m_keys(parameters), parameters.iv, outputSize);
+        m_encrypted = true;
+        break;
+    }
+    case SevenZipMethodKind::notRead:
+        notRead(coder.methodId);
+    }
+    m_stages.push_back(std::move(stage));
+    return *m_stages.back();
+}
+
 size_t SevenZipFolderDecoder::read(std::span<uint8_t> buffer)
 {
     try {
-        return m_stages.back()->read(buffer);
+        return m_output->read(buffer);
     } catch (const SevenZipFailure& failure) {
         if (m_encrypted && failure.kind() == SevenZipErrorKind::damaged)
             throw SevenZipFailure(SevenZipErrorKind::wrongPassword, "Wrong password, or the archive is damaged");

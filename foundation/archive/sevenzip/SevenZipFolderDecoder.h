@@ -1,7 +1,8 @@
 #pragma once
 
-// Decodes one folder of an archive: a chain of coders (LZMA2, LZMA, AES-256, copy) from the
-// folder's pack stream in the file to the folder's output, which this source yields.
+// Decodes one folder of an archive: the tree of coders (LZMA2, LZMA, the branch-call and delta
+// filters, BCJ2, BZip2, Deflate, AES-256, copy) from the folder's pack streams in the file to the
+// folder's output, which this source yields.
 
 #include "foundation/archive/sevenzip/SevenZipAes.h"
 #include "foundation/archive/sevenzip/SevenZipFile.h"
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 // Answers the key for an AES coder's parameters; throws SevenZipFailure (passwordRequired) when
@@ -18,10 +20,10 @@ using SevenZipKeyProvider = std::function<SevenZipAesKey(const SevenZipAesParame
 
 class SevenZipFolderDecoder : public SevenZipSource {
 public:
-    // packOffset is the file offset of the folder's pack stream. The file, the folder and the key
-    // provider outlive the decoder.
-    SevenZipFolderDecoder(const SevenZipFile& file, const SevenZipFolder& folder, uint64_t packOffset,
-        uint64_t packSize, const SevenZipKeyProvider& keys);
+    // packOffsets and packSizes give the file range of each of the folder's pack streams, in the
+    // order of its packed streams. The file, the folder and the key provider outlive the decoder.
+    SevenZipFolderDecoder(const SevenZipFile& file, const SevenZipFolder& folder, std::span<const uint64_t> packOffsets,
+        std::span<const uint64_t> packSizes, const SevenZipKeyProvider& keys);
     ~SevenZipFolderDecoder() override;
 
     // Failures of an encrypted folder's data are reported as a wrong password: a wrong key turns
@@ -30,6 +32,15 @@ public:
     bool isEncrypted() const { return m_encrypted; }
 
 private:
-    std::vector<std::unique_ptr<SevenZipSource>> m_stages; // from the pack stream to the output
+    SevenZipSource& coderOutput(size_t coder);
+    SevenZipSource& coderInput(uint64_t input);
+
+    const SevenZipFile& m_file;
+    const SevenZipFolder& m_folder;
+    std::span<const uint64_t> m_packOffsets;
+    std::span<const uint64_t> m_packSizes;
+    const SevenZipKeyProvider& m_keys;
+    std::vector<std::unique_ptr<SevenZipSource>> m_stages; // each reads only stages made before it
+    SevenZipSource* m_output = nullptr;
     bool m_encrypted = false;
 };

@@ -39,8 +39,22 @@ enum PropertyId : uint8_t {
 
 // Method identifiers, as the big-endian number their bytes spell.
 inline constexpr uint64_t kMethodCopy = 0x00;
+inline constexpr uint64_t kMethodDelta = 0x03;
+inline constexpr uint64_t kMethodArm64 = 0x0A;
+inline constexpr uint64_t kMethodRiscV = 0x0B;
 inline constexpr uint64_t kMethodLzma2 = 0x21;
 inline constexpr uint64_t kMethodLzma = 0x030101;
+inline constexpr uint64_t kMethodX86 = 0x03030103;
+inline constexpr uint64_t kMethodBcj2 = 0x0303011B;
+inline constexpr uint64_t kMethodPowerPc = 0x03030205;
+inline constexpr uint64_t kMethodIa64 = 0x03030401;
+inline constexpr uint64_t kMethodArm = 0x03030501;
+inline constexpr uint64_t kMethodArmThumb = 0x03030701;
+inline constexpr uint64_t kMethodSparc = 0x03030805;
+inline constexpr uint64_t kMethodPpmd = 0x030401;
+inline constexpr uint64_t kMethodDeflate = 0x040108;
+inline constexpr uint64_t kMethodDeflate64 = 0x040109;
+inline constexpr uint64_t kMethodBzip2 = 0x040202;
 inline constexpr uint64_t kMethodAes = 0x06F10701;
 
 // Attributes: the folder bit of the Windows attributes, and the flag that says the upper 16 bits

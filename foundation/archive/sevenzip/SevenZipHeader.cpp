@@ -2,6 +2,7 @@
 
 #include "foundation/archive/sevenzip/SevenZipError.h"
 #include "foundation/archive/sevenzip/SevenZipFormat.h"
+#include "foundation/archive/sevenzip/SevenZipMethod.h"
 
 #include <algorithm>
 #include <numeric>
@@ -97,6 +98,9 @@ SevenZipFolder parseFolder(SevenZipByteReader& reader)
             coder.outStreams = reader.readNumber();
             if (coder.inStreams > kMaxStreamsOfCoder || coder.outStreams > kMaxStreamsOfCoder)
                 damaged("coder streams");
+            // No 7z method has more than one output; 7-Zip does not read such coders either.
+            if (coder.outStreams > 1)
+                unsupported("coders with several outputs");
         }
         if ((flags & 0x20u) != 0) {
             const auto properties = reader.readBytes(reader.readCount());
@@ -135,9 +139,44 @@ SevenZipFolder parseFolder(SevenZipByteReader& reader)
     return folder;
 }
 
+// Every coder has one output, and coders of the known methods read as many streams as their method
+// has (BCJ2 four, the others one).
+void checkCoderStreams(const SevenZipFolder& folder)
+{
+    for (const SevenZipCoder& coder : folder.coders) {
+        const SevenZipMethod* method = findSevenZipMethod(coder.methodId);
+        if (coder.outStreams != 1 || (method && coder.inStreams != method->inStreams))
+            damaged("coder streams");
+    }
+}
+
+// Every coder feeds the folder's output, directly or through others, and none feeds itself: walking
+// from the output through the bind pairs meets each coder exactly once. Each coder has one output,
+// so output indices are coder indices.
+void checkCoderTree(const SevenZipFolder& folder)
+{
+    std::vector<bool> reached(folder.coders.size(), false);
+    std::vector<uint64_t> pending {folder.mainOutStream()};
+    while (!pending.empty()) {
+        const auto coder = static_cast<size_t>(pending.back());
+        pending.pop_back();
+        if (reached[coder])
+            damaged("coder loop");
+        reached[coder] = true;
+        const uint64_t first = folder.firstInStream(coder);
+        for (const SevenZipBindPair& pair : folder.bindPairs) {
+            if (pair.inIndex >= first && pair.inIndex < first + folder.coders[coder].inStreams)
+                pending.push_back(pair.outIndex);
+        }
+    }
+    if (std::find(reached.begin(), reached.end(), false) != reached.end())
+        damaged("coder loop");
+}
+
 // The graph of a folder: every bind pair and packed stream names an input or output of the folder's
 // coders; every input is fed exactly once, by a bind pair or by a pack stream; no output is consumed
-// twice, so exactly one leaves the folder; and every output has its unpack size.
+// twice, so exactly one leaves the folder; every output has its unpack size; the coders form a tree
+// towards that output; and known methods have their number of inputs.
 void checkFolder(const SevenZipFolder& folder)
 {
     const uint64_t outCount = folder.totalOutStreams();
@@ -163,6 +202,8 @@ void checkFolder(const SevenZipFolder& folder)
             damaged("packed stream index");
         inFed[static_cast<size_t>(in)] = true;
     }
+    checkCoderStreams(folder);
+    checkCoderTree(folder);
 }
 
 // What the folders share: the pack streams they use exist, and each folder's substreams, one checksum
@@ -464,6 +505,7 @@ void writeFilesInfo(SevenZipByteWriter& writer, const std::vector<SevenZipFileIt
         names.writeByte(0);
     }
     writeProperty(kName, names);
+
     writer.writeByte(kEnd);
 }
 
@@ -479,6 +521,12 @@ uint64_t SevenZipFolder::totalInStreams() const
 {
     return std::accumulate(coders.begin(), coders.end(), uint64_t {0},
         [](uint64_t sum, const SevenZipCoder& coder) { return sum + coder.inStreams; });
+}
+
+uint64_t SevenZipFolder::firstInStream(size_t coder) const
+{
+    return std::accumulate(coders.begin(), coders.begin() + static_cast<std::ptrdiff_t>(coder), uint64_t {0},
+        [](uint64_t sum, const SevenZipCoder& c) { return sum + c.inStreams; });
 }
 
 uint64_t SevenZipFolder::mainOutStream() const

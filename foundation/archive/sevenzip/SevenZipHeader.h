@@ -6,8 +6,9 @@
 //
 // The parser checks the graph it read before anything follows it: every index in range, every coder
 // input fed once, one output leaving each folder, one unpack size per output, substreams that add up
-// to their folder's output and pack streams for every folder; a header that fails is damaged. Code
-// that walks a parsed header may index it without further checks.
+// to their folder's output, pack streams for every folder, coders that form a tree towards the
+// output (each with one output), and the known methods' number of inputs (BCJ2 has four); a header
+// that fails is damaged. Code that walks a parsed header may index it without further checks.
 
 #include "foundation/archive/sevenzip/SevenZipBytes.h"
 
@@ -40,6 +41,8 @@ struct SevenZipFolder {
 
     uint64_t totalOutStreams() const;
     uint64_t totalInStreams() const;
+    // The index, counted over the folder, of the coder's first input.
+    uint64_t firstInStream(size_t coder) const;
     // The coder output that leaves the folder.
     uint64_t mainOutStream() const;
     uint64_t unpackSize() const { return unpackSizes[mainOutStream()]; }

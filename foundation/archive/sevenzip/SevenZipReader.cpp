@@ -40,11 +40,17 @@ uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc = 0)
 
 } // namespace
 
-bool SevenZipEntry::isSymbolicLink() const
+std::optional<uint32_t> SevenZipEntry::unixMode() const
 {
     if (!attributes || (*attributes & kAttributeUnixExtension) == 0)
-        return false;
-    return ((*attributes >> 16) & S_IFMT) == S_IFLNK;
+        return std::nullopt;
+    return *attributes >> 16;
+}
+
+bool SevenZipEntry::isSymbolicLink() const
+{
+    const std::optional<uint32_t> mode = unixMode();
+    return mode && (*mode & S_IFMT) == S_IFLNK;
 }
 
 uint64_t SevenZipReader::totalSize() const
@@ -158,8 +164,10 @@ std::vector<uint8_t> SevenZipReader::decodeHeaderStream(const SevenZipStreamsInf
     if (size > kMaxHeaderSize)
         throw SevenZipFailure(SevenZipErrorKind::unsupported, "The archive's header is too large");
     const std::vector<uint64_t> offsets = packOffsets(streams);
-    SevenZipFolderDecoder decoder(*m_file, folder, offsets.front(), streams.packSizes.front(),
-        [this](const SevenZipAesParameters& parameters) { return key(parameters); });
+    const size_t packCount = folder.packedStreams.size();
+    const SevenZipKeyProvider keys = [this](const SevenZipAesParameters& parameters) { return key(parameters); };
+    SevenZipFolderDecoder decoder(
+        *m_file, folder, std::span(offsets).first(packCount), std::span(streams.packSizes).first(packCount), keys);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     size_t filled = 0;
     while (filled < bytes.size()) {
@@ -204,6 +212,7 @@ void SevenZipReader::extractEntries(SevenZipEntryReceiver& receiver, const Seven
             throw SevenZipFailure(SevenZipErrorKind::cancelled, "Cancelled");
     };
 
+    const SevenZipKeyProvider keys = [this](const SevenZipAesParameters& parameters) { return key(parameters); };
     std::unique_ptr<SevenZipFolderDecoder> decoder;
     size_t folderIndex = 0;
     size_t firstPack = 0;
@@ -224,8 +233,10 @@ void SevenZipReader::extractEntries(SevenZipEntryReceiver& receiver, const Seven
             firstPack += streams.folders[folderIndex].packedStreams.size();
             ++folderIndex;
         }
-        decoder = std::make_unique<SevenZipFolderDecoder>(*m_file, streams.folders[folderIndex], offsets[firstPack],
-            streams.packSizes[firstPack], [this](const SevenZipAesParameters& parameters) { return key(parameters); });
+        const size_t packCount = streams.folders[folderIndex].packedStreams.size();
+        decoder = std::make_unique<SevenZipFolderDecoder>(*m_file, streams.folders[folderIndex],
+            std::span(offsets).subspan(firstPack, packCount),
+            std::span(streams.packSizes).subspan(firstPack, packCount), keys);
         substream = 0;
         folderCrc = 0;
     };

@@ -1,8 +1,9 @@
 #pragma once
 
 // Reads a 7z archive: its entries (names, sizes, folders) and, in archive order, their data. The
-// header may be compressed and encrypted; data may be LZMA2, LZMA or stored, with or without
-// AES-256. Every entry's checksum is verified while it is read.
+// header may be compressed and encrypted; data may be LZMA2, LZMA, BZip2, Deflate or stored, behind
+// the branch-call filters (BCJ, BCJ2, ARM, ARM64, ...) or Delta, with or without AES-256. Every
+// entry's checksum is verified while it is read.
 //
 // One reader serves one thread at a time.
 
@@ -25,6 +26,9 @@ struct SevenZipEntry {
     bool isDirectory = false;
     std::optional<uint32_t> attributes;
 
+    // The Unix mode (type bits included) that Unix archivers store in the upper half of the
+    // attributes, when the entry has one.
+    std::optional<uint32_t> unixMode() const;
     // Unix archivers store a symbolic link as an entry whose data is the link's target.
     bool isSymbolicLink() const;
 };

@@ -1,30 +1,33 @@
 #include "foundation/archive/sevenzip/SevenZipWriter.h"
 
 #include "foundation/archive/sevenzip/SevenZipAes.h"
+#include "foundation/archive/sevenzip/SevenZipEntryPath.h"
 #include "foundation/archive/sevenzip/SevenZipFile.h"
 #include "foundation/archive/sevenzip/SevenZipFormat.h"
 #include "foundation/archive/sevenzip/SevenZipHeader.h"
-#include "foundation/archive/sevenzip/SevenZipLzma.h"
+#include "foundation/archive/sevenzip/SevenZipLzma2Encoder.h"
 
 #include <lzma.h>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 
 using namespace SevenZipFormat;
 
 namespace {
 
 constexpr size_t kChunkSize = size_t {1} << 20;
+// The longest name a file system takes for one file (NAME_MAX), in UTF-8 bytes.
+constexpr size_t kMaxNameBytes = 255;
 
 // The encoders of one folder: LZMA2, then AES when there is a key, then the archive file.
 class FolderEncoder {
 public:
-    FolderEncoder(
-        SevenZipFile& file, uint64_t offset, const lzma_options_lzma& options, const std::optional<SevenZipAesKey>& key)
-        : m_options(options)
-        , m_fileSink(file, offset)
+    FolderEncoder(SevenZipFile& file, uint64_t offset, uint32_t level, uint64_t expectedSize, unsigned threads,
+        const std::optional<SevenZipAesKey>& key)
+        : m_fileSink(file, offset)
         , m_start(offset)
     {
         SevenZipSink* target = &m_fileSink;
@@ -33,7 +36,7 @@ public:
             m_aes = std::make_unique<SevenZipAesEncryptor>(m_fileSink, *key, *m_iv);
             target = m_aes.get();
         }
-        m_lzma = std::make_unique<SevenZipLzma2Encoder>(*target, m_options);
+        m_lzma = std::make_unique<SevenZipLzma2Encoder>(*target, level, expectedSize, threads);
     }
     FolderEncoder(const FolderEncoder&) = delete;
     FolderEncoder& operator=(const FolderEncoder&) = delete;
@@ -49,7 +52,7 @@ public:
     {
         m_lzma->finish();
         SevenZipFolder folder;
-        SevenZipCoder lzma2 {kMethodLzma2, sevenZipLzma2Properties(m_options)};
+        SevenZipCoder lzma2 {kMethodLzma2, m_lzma->properties()};
         if (m_aes) {
             // Coder 0 decrypts the pack stream, coder 1 decompresses its output.
             folder.coders = {
@@ -68,11 +71,11 @@ public:
     uint64_t end() const { return m_fileSink.offset(); }
 
 private:
-    lzma_options_lzma m_options;
     SevenZipFileSink m_fileSink;
     uint64_t m_start;
     std::optional<SevenZipAesIv> m_iv;
     std::unique_ptr<SevenZipAesEncryptor> m_aes;
+    // Destroyed before the sinks: it stops and waits for the blocks that are still being compressed.
     std::unique_ptr<SevenZipLzma2Encoder> m_lzma;
     uint64_t m_unpackSize = 0;
 };
@@ -86,7 +89,8 @@ public:
         for (int attempt = 0;; ++attempt) {
             m_path = sevenZipSiblingPath(destination, ".part");
             try {
-                m_file = SevenZipFile::createNew(m_path);
+                // Failures name the archive the user asked for, not the hidden file.
+                m_file = SevenZipFile::createNew(m_path, destination.string());
                 return;
             } catch (const SevenZipFailure&) {
                 if (attempt == 16 || !std::filesystem::exists(m_path))
@@ -133,7 +137,7 @@ std::vector<uint8_t> packHeader(SevenZipFile& file, uint64_t& offset, const Seve
     uint32_t level, const std::optional<SevenZipAesKey>& key)
 {
     const std::vector<uint8_t> plain = writeSevenZipHeader(header);
-    FolderEncoder encoder(file, offset, sevenZipLzma2Options(level, plain.size()), key);
+    FolderEncoder encoder(file, offset, level, plain.size(), 1, key);
     encoder.write(plain);
     SevenZipFolder folder = encoder.finish();
     folder.crc = crc32(plain);
@@ -166,6 +170,23 @@ void writeStartHeader(SevenZipFile& file, uint64_t nextHeaderOffset, std::span<c
 
 } // namespace
 
+void SevenZipWriter::checkEntryName(const Item& item)
+{
+    const std::u16string& name = item.name;
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find(u'/', start);
+        if (end == std::u16string::npos)
+            end = name.size();
+        const size_t bytes = sevenZipUtf8(name.substr(start, end - start)).size();
+        if (bytes > kMaxNameBytes)
+            throw SevenZipFailure(SevenZipErrorKind::nameTooLong,
+                "Cannot pack " + item.source.string() + ": its name in the archive would be " + std::to_string(bytes)
+                    + " bytes long, and names longer than " + std::to_string(kMaxNameBytes)
+                    + " bytes cannot be extracted");
+        start = end + 1;
+    }
+}
+
 void SevenZipWriter::addFile(std::u16string name, std::filesystem::path source)
 {
     m_items.push_back({std::move(name), std::move(source)});
@@ -175,9 +196,16 @@ SevenZipStatus SevenZipWriter::write(const std::filesystem::path& destination, c
     const SevenZipProgress& progress) const
 {
     return sevenZipGuarded([&] {
-        uint64_t expected = 0;
         for (const auto& item : m_items)
-            expected += std::filesystem::file_size(item.source);
+            checkEntryName(item);
+        uint64_t expected = 0;
+        for (const auto& item : m_items) {
+            std::error_code error;
+            expected += std::filesystem::file_size(item.source, error);
+            if (error)
+                throw SevenZipFailure(
+                    SevenZipErrorKind::cannotOpen, "Cannot read " + item.source.string() + ": " + error.message());
+        }
         uint64_t done = 0;
         auto report = [&] {
             const double fraction
@@ -205,8 +233,7 @@ SevenZipStatus SevenZipWriter::write(const std::filesystem::path& destination, c
             while (const size_t got = source.readSome(buffer)) {
                 const auto piece = std::span(buffer).first(got);
                 if (!data)
-                    data.emplace(
-                        archive.file(), kSignatureHeaderSize, sevenZipLzma2Options(options.level, expected), key);
+                    data.emplace(archive.file(), kSignatureHeaderSize, options.level, expected, options.threads, key);
                 data->write(piece);
                 crc = crc32(piece, crc);
                 size += got;

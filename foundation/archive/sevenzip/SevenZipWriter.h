@@ -1,8 +1,10 @@
 #pragma once
 
-// Writes a 7z archive of files: one solid LZMA2 folder, and with a password AES-256 over the data
-// and, when asked, over the header too, so that the entry names are hidden. The header is always
-// compressed. No times or attributes are stored. Files are read in pieces while they are packed.
+// Writes a 7z archive of files: one solid LZMA2 folder, compressed on several threads, and with a
+// password AES-256 over the data and, when asked, over the header too, so that the entry names are
+// hidden. The header is always compressed. No times or attributes are stored. Files are read in
+// pieces while they are packed. An entry name with a part longer than
+// 255 bytes, which no file system could take back, is refused before anything is written.
 //
 // The archive is written to a new file beside the destination and renamed into place once it is
 // complete, so a failed or cancelled write leaves the destination as it was and no partial file.
@@ -18,6 +20,7 @@ struct SevenZipWriteOptions {
     std::u16string password; // empty: nothing is encrypted
     uint32_t level = 9; // LZMA2 compression level, 0-9
     bool encryptHeader = true;
+    unsigned threads = 0; // for compression; 0: one per core
 };
 
 class SevenZipWriter {
@@ -33,5 +36,7 @@ private:
         std::u16string name;
         std::filesystem::path source;
     };
+    static void checkEntryName(const Item& item);
+
     std::vector<Item> m_items;
 };

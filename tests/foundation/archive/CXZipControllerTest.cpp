@@ -113,11 +113,24 @@ TEST_F(CXZipControllerTest, PacksTheSelectionUnderTheArchivesBaseName)
 TEST_F(CXZipControllerTest, RefusesMissingArguments)
 {
     const fs::path destination = folder / "Report.7z";
-    EXPECT_FALSE(CXZipController::zip7WithSrcDir(QString(), {}, q(destination), QString(), {}));
-    EXPECT_FALSE(CXZipController::zip7WithSrcDir(q(source), {}, QString(), QString(), {}));
-    EXPECT_FALSE(CXZipController::zip7WithSrcDir(q(folder / "missing"), {}, q(destination), QString(), {}));
-    EXPECT_FALSE(
-        CXZipController::zip7WithSrcDir(q(source), {}, q(folder / "no" / "such" / "Report.7z"), QString(), {}));
+    const struct {
+        QString source;
+        QString destination;
+        qint64 code;
+    } cases[] = {
+        {QString(), q(destination), ErrorCustom::kCodeParameterInvalidity},
+        {q(source), QString(), ErrorCustom::kCodeParameterInvalidity},
+        {q(folder / "missing"), q(destination), ErrorCustom::kCodeParameterInvalidity},
+        {q(source), q(folder / "no" / "such" / "Report.7z"), ErrorCustom::kCodeOperationFailed},
+    };
+    for (const auto& c : cases) {
+        ErrorPtr error;
+        EXPECT_FALSE(CXZipController::zip7WithSrcDir(c.source, {}, c.destination, QString(), {}, &error));
+        ASSERT_TRUE(error) << c.source.toStdString() << " -> " << c.destination.toStdString();
+        EXPECT_EQ(error->domain(), QStringLiteral("CXZipController"));
+        EXPECT_EQ(error->code(), c.code);
+        EXPECT_FALSE(detail(error).isEmpty());
+    }
     EXPECT_FALSE(fs::exists(destination));
 
     const ErrorPtr noSource = CXZipController::unzip7WithSrcFile(QString(), q(folder / "out"), QString(), {});
@@ -129,6 +142,56 @@ TEST_F(CXZipControllerTest, RefusesMissingArguments)
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->code(), ErrorCustom::kCodeOperationFailed);
     EXPECT_FALSE(detail(missing).isEmpty());
+}
+
+TEST_F(CXZipControllerTest, ResolvesARelativeSourceFolder)
+{
+    const fs::path archive = folder / "Report.7z";
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path());
+    const bool packed = CXZipController::zip7WithSrcDir(
+        QStringLiteral("source/"), {QStringLiteral("cache")}, q(archive), QStringLiteral("Secret"), {});
+    EXPECT_EQ(CXZipController::contentSizeWithSrcDir(QStringLiteral("./source"), {QStringLiteral("cache")}), 1030.0);
+    fs::current_path(previous);
+    ASSERT_TRUE(packed);
+    EXPECT_EQ(entryNames(archive, u"Secret"),
+        (std::set<std::string> {"Reporttop.txt", "ReportCache<++>sub<++>kept.dat", "Report.git<++>config"}));
+}
+
+TEST_F(CXZipControllerTest, RefusesANameThatNoFileSystemTakesBeforeWritingAnything)
+{
+    // Report + 125 + <++> + 125 + <++> + file.txt: 272 bytes, though every folder name is short enough.
+    const fs::path deep = source / std::string(125, 'a') / std::string(125, 'b') / "file.txt";
+    writeFile(deep, "deep");
+    const fs::path archive = folder / "out" / "Report.7z";
+    fs::create_directories(archive.parent_path());
+    ErrorPtr error;
+    std::vector<double> calls;
+    EXPECT_FALSE(CXZipController::zip7WithSrcDir(
+        q(source), {}, q(archive), QStringLiteral("Secret"), [&calls](double progress) { calls.push_back(progress); },
+        &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), ErrorCustom::kCodeOperationFailed);
+    EXPECT_TRUE(detail(error).contains(q(deep))) << detail(error).toStdString();
+    EXPECT_TRUE(detail(error).contains(QStringLiteral("272 bytes"))) << detail(error).toStdString();
+    EXPECT_TRUE(fs::is_empty(archive.parent_path()));
+    EXPECT_EQ(calls, std::vector<double> {0.0});
+}
+
+TEST_F(CXZipControllerTest, StoredModesWinOverTheExtensionRule)
+{
+    writeFile(folder / "tree" / "notes", "private notes");
+    fs::permissions(folder / "tree" / "notes", fs::perms(0600));
+    writeFile(folder / "tree" / "run.sh", "#!/bin/sh\n");
+    fs::permissions(folder / "tree" / "run.sh", fs::perms(0755));
+    const fs::path archive = folder / "Theirs.7z";
+    const SevenZipRun packing = runSevenZip({"a", "-bso0", "-bsp0", archive.string(), "."}, folder / "tree");
+    ASSERT_EQ(packing.exitCode, 0) << packing.output;
+
+    const ErrorPtr error = CXZipController::unzip7WithSrcFile(q(archive), q(folder / "out"), QString(), {});
+    ASSERT_FALSE(error) << detail(error).toStdString();
+    EXPECT_EQ(fs::status(folder / "out" / "notes").permissions(), fs::perms(0600));
+    EXPECT_EQ(fs::status(folder / "out" / "run.sh").permissions(), fs::perms(0755));
 }
 
 TEST_F(CXZipControllerTest, SevenZipCannotListAPasswordArchiveWithoutThePassword)

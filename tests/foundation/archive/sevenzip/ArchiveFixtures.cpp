@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -55,6 +56,37 @@ std::string noise(size_t size, uint32_t seed)
     std::string bytes(size, '\0');
     for (auto& byte : bytes)
         byte = static_cast<char>(random());
+    return bytes;
+}
+
+std::string waveFile(size_t frames)
+{
+    constexpr uint32_t kRate = 44100;
+    constexpr uint16_t kChannels = 2;
+    constexpr uint16_t kBits = 16;
+    std::string bytes;
+    auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    const auto dataSize = static_cast<uint32_t>(frames * kChannels * kBits / 8);
+    bytes += "RIFF";
+    put(36 + dataSize, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(kChannels, 2);
+    put(kRate, 4);
+    put(kRate * kChannels * kBits / 8, 4);
+    put(kChannels * kBits / 8, 2);
+    put(kBits, 2);
+    bytes += "data";
+    put(dataSize, 4);
+    for (size_t frame = 0; frame < frames; ++frame) {
+        const double t = static_cast<double>(frame);
+        put(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(t / 20))), 2);
+        put(static_cast<uint16_t>(static_cast<int16_t>(6000 * std::sin(t / 33))), 2);
+    }
     return bytes;
 }
 

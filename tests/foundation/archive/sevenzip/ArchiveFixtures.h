@@ -35,6 +35,8 @@ void writeFile(const fs::path& path, const std::string& bytes);
 std::string readFile(const fs::path& path);
 // Bytes that compress badly, from a fixed seed.
 std::string noise(size_t size, uint32_t seed);
+// A WAV file of two 16-bit channels at 44.1 kHz, two tones, for which 7-Zip chooses its Delta filter.
+std::string waveFile(size_t frames);
 // UTF-16 of a valid UTF-8 text, as entry names are stored.
 std::u16string utf16(const std::string& text);
 // Every regular file below a folder, by its "/"-separated relative path.

@@ -223,13 +223,16 @@ SevenZipArchiveHeader storedChain(size_t coders)
     return header;
 }
 
-// One file behind a coder with two inputs: one fed by a second coder, one by a pack stream of its own,
-// so that the pack streams are listed by index.
+// A method that no 7z program knows.
+constexpr uint64_t kUnknownMethod = 0x7F7F;
+
+// One file behind a coder of an unknown method with two inputs: one fed by a second coder, one by a
+// pack stream of its own, so that the pack streams are listed by index.
 SevenZipArchiveHeader twoInputs()
 {
     SevenZipArchiveHeader header = storedChain(2);
     SevenZipFolder& folder = header.streams.folders[0];
-    folder.coders[0].inStreams = 2;
+    folder.coders[0] = {kUnknownMethod, {}, 2, 1};
     folder.bindPairs = {{0, 1}};
     folder.packedStreams = {1, 2};
     folder.unpackSizes = {kPacked.size(), 6};
@@ -274,6 +277,13 @@ const HostileCase kHostileCases[] = {
     {"FewerPackStreamsThanUsed", twoInputs, [](auto& h) { h.streams.packSizes = {kPacked.size()}; }},
     {"NoPackStreams", chainOf2, [](auto& h) { h.streams.packSizes.clear(); }},
     {"SubstreamsLargerThanTheFolder", chainOf2, [](auto& h) { folderOf(h).unpackSizes[0] = 4; }},
+    {"CodersFeedingEachOther", chainOf3,
+        [](auto& h) {
+            folderOf(h).bindPairs = {{1, 2}, {2, 1}};
+            folderOf(h).packedStreams = {0};
+        }},
+    {"Bcj2WithOneInput", chainOf2, [](auto& h) { folderOf(h).coders[0].methodId = kMethodBcj2; }},
+    {"CopyWithTwoInputs", twoInputs, [](auto& h) { folderOf(h).coders[0].methodId = kMethodCopy; }},
     {"MoreFilesWithDataThanSubstreams", chainOf2,
         [](auto& h) {
             h.files.push_back({u"c", true, false, std::nullopt});
@@ -292,10 +302,12 @@ TEST_F(SevenZipArchiveTest, HeadersWrittenStraightFromTheirGraphReadBack)
     ASSERT_TRUE(read.ok()) << read.message;
     EXPECT_EQ(entries, (std::map<std::string, std::string> {{"a", "hello"}, {"b", "world!"}}));
 
-    // A sound graph that this reader does not decode.
+    // A sound graph of a method that this reader does not know, refused by its identifier.
     writeRawArchive(folder / "two.7z", kPacked, twoInputs());
     ASSERT_TRUE(reader.open(folder / "two.7z", u"").ok());
-    EXPECT_EQ(readEntries(reader, entries).kind, SevenZipErrorKind::unsupported);
+    const SevenZipStatus unknown = readEntries(reader, entries);
+    EXPECT_EQ(unknown.kind, SevenZipErrorKind::unsupported);
+    EXPECT_NE(unknown.message.find("method 7F7F"), std::string::npos) << unknown.message;
 }
 
 TEST_P(SevenZipHostileHeaderTest, IsRefusedAsDamagedWhenOpened)

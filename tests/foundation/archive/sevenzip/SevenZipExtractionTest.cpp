@@ -165,3 +165,99 @@ TEST_F(SevenZipExtractionTest, GivesFilesThePermissionsTheCallerChooses)
 }
 
 } // namespace
+
+namespace {
+
+using namespace ArchiveFixtures;
+
+class SevenZipLinkMergeTest : public SevenZipExtractionTest {
+protected:
+    void SetUp() override { fs::create_directories(destination); }
+
+    // Extracts an archive of the links, made by 7-Zip from links on disk.
+    SevenZipStatus extractLinks(const std::vector<std::pair<std::string, std::string>>& links)
+    {
+        fs::remove_all(folder / "links");
+        return extract(archiveOfLinks(links), destination);
+    }
+
+    fs::path destination = folder / "place" / "out";
+};
+
+TEST_F(SevenZipLinkMergeTest, RefusesALinkThatClimbsOutThroughAnEarlierOne)
+{
+    ASSERT_TRUE(extractLinks({{"a", "."}}).ok());
+    const SevenZipStatus status = extractLinks({{"b", "a/.."}});
+    EXPECT_EQ(status.kind, SevenZipErrorKind::unsafeEntry) << status.message;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(destination / "b")));
+}
+
+TEST_F(SevenZipLinkMergeTest, RefusesALinkThatLeavesThroughTheUsersOwnLink)
+{
+    fs::create_directories(folder / "elsewhere");
+    fs::create_symlink(folder / "elsewhere", destination / "mine");
+    const SevenZipStatus status = extractLinks({{"through", "mine/secret"}});
+    EXPECT_EQ(status.kind, SevenZipErrorKind::unsafeEntry) << status.message;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(destination / "through")));
+
+    // A link that only passes through folders of the archive and the destination stays.
+    fs::create_directories(destination / "sub" / "deeper");
+    EXPECT_TRUE(extractLinks({{"fine", "sub/deeper/../f.txt"}}).ok());
+    EXPECT_EQ(readFile(destination / "fine"), "data");
+}
+
+TEST_F(SevenZipLinkMergeTest, ReplacesTheUsersLinkInsteadOfWritingThroughIt)
+{
+    fs::create_directories(folder / "elsewhere");
+    fs::create_symlink(folder / "elsewhere", destination / "sub");
+    const SevenZipStatus status = extractLinks({});
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_TRUE(fs::is_empty(folder / "elsewhere"));
+    EXPECT_FALSE(fs::is_symlink(destination / "sub"));
+    EXPECT_EQ(readFile(destination / "sub" / "f.txt"), "data");
+}
+
+TEST_F(SevenZipExtractionTest, GivesEntriesTheirStoredModesWithoutSetIdBits)
+{
+    const fs::path tree = folder / "modes";
+    const std::vector<std::pair<std::string, fs::perms>> modes = {
+        {"private", fs::perms(0600)},
+        {"run.sh", fs::perms(0755)},
+        {"helper", fs::perms(04755)},
+        {"shared", fs::perms(02775)},
+        {"bin/tool", fs::perms(0700)},
+    };
+    for (const auto& [name, mode] : modes) {
+        writeFile(tree / name, name);
+        fs::permissions(tree / name, mode);
+    }
+    fs::permissions(tree / "bin", fs::perms(0750));
+    const fs::path archive = folder / "modes.7z";
+    const SevenZipRun run = runSevenZip({"a", "-bso0", "-bsp0", archive.string(), "."}, tree);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    // The caller's choice only counts for entries without a mode; these all have one.
+    SevenZipExtractOptions options;
+    options.permissions = [](const SevenZipEntry&) { return std::optional(fs::perms(0777)); };
+    const fs::path destination = folder / "place" / "out";
+    ASSERT_TRUE(extract(archive, destination, u"", options).ok());
+    for (const auto& [name, mode] : modes) {
+        EXPECT_EQ(fs::status(destination / name).permissions(), mode & ~(fs::perms::set_uid | fs::perms::set_gid))
+            << name;
+    }
+    EXPECT_EQ(fs::status(destination / "bin").permissions(), fs::perms(0750));
+}
+
+TEST_F(SevenZipExtractionTest, NamesTheEntryAndTheReasonOfAFailure)
+{
+    // "a" is a file, so "a/b" cannot be written below it.
+    const fs::path archive = archiveOf({{"a", "file"}, {"a/b", "below a file"}});
+    const SevenZipStatus status = extract(archive, folder / "place" / "out");
+    EXPECT_EQ(status.kind, SevenZipErrorKind::io);
+    EXPECT_NE(status.message.find("\"a/b\""), std::string::npos) << status.message;
+    EXPECT_EQ(status.message.find(".extract"), std::string::npos) << status.message;
+    EXPECT_EQ(status.message.find("filesystem error"), std::string::npos) << status.message;
+    EXPECT_TRUE(besideDestination().empty());
+}
+
+} // namespace

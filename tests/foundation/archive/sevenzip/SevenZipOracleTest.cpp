@@ -71,6 +71,41 @@ TEST_F(SevenZipOracleTest, SevenZipShowsNoNamesWithoutThePassword)
     }
 }
 
+// More data than one compression block holds, so that independently compressed blocks are joined
+// into one LZMA2 stream.
+TEST_F(SevenZipOracleTest, BlocksCompressedOnSeveralThreadsMakeOneStreamThatSevenZipReads)
+{
+    std::string text;
+    for (uint64_t line = 0; text.size() < (20u << 20); ++line)
+        text += "line " + std::to_string(line * 7919 % 100003) + " of a log that repeats itself a lot\n";
+    writeFile(folder / "big" / "log.txt", text);
+    writeFile(folder / "big" / "noise.bin", noise(1 << 20, 11));
+
+    std::string archives[2];
+    for (const unsigned threads : {1u, 4u}) {
+        SevenZipWriter writer;
+        writer.addFile(u"log.txt", folder / "big" / "log.txt");
+        writer.addFile(u"noise.bin", folder / "big" / "noise.bin");
+        const fs::path archive = folder / ("threads" + std::to_string(threads) + ".7z");
+        ASSERT_TRUE(writer.write(archive, {u"", 1, true, threads}, {}).ok());
+        archives[threads == 1 ? 0 : 1] = readFile(archive);
+    }
+    EXPECT_EQ(archives[0], archives[1]) << "the blocks do not depend on the number of threads";
+
+    const fs::path archive = folder / "threads4.7z";
+    const SevenZipRun listing = runSevenZip({"l", "-slt", archive.string()});
+    EXPECT_NE(listing.output.find("Blocks = 1"), std::string::npos) << listing.output;
+    const SevenZipRun extraction = runSevenZip({"x", "-o" + (folder / "theirs").string(), archive.string()});
+    ASSERT_EQ(extraction.exitCode, 0) << extraction.output;
+    EXPECT_TRUE(readFile(folder / "theirs" / "log.txt") == text);
+
+    SevenZipReader reader;
+    ASSERT_TRUE(reader.open(archive, u"").ok());
+    std::map<std::string, std::string> entries;
+    ASSERT_TRUE(readEntries(reader, entries).ok());
+    EXPECT_TRUE(entries["log.txt"] == text);
+}
+
 struct SevenZipSettings {
     const char* label;
     std::vector<std::string> switches;
