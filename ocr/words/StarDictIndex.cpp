@@ -165,20 +165,6 @@ ByteReader indexReader()
     return ocrEngineState().file(EngineDataFile::StarDictIndex).reader();
 }
 
-// The group of words of `length` units inside the record area.
-std::optional<WordGroup> indexGroup(ByteReader index, size_t length)
-{
-    const std::optional<uint32_t> start = length == 1 ? std::optional<uint32_t>(0) : index.u32le(4 * length);
-    const std::optional<uint32_t> end = index.u32le(4 * (length + 1));
-    if (!start || !end || *end <= *start || (*end - *start) % recordBytes(length) != 0)
-        return std::nullopt;
-    const ByteReader records = index.sub(kRecordArea + uint64_t {*start}, *end - *start);
-    if (records.empty())
-        return std::nullopt;
-    return WordGroup {records, static_cast<uint32_t>(recordBytes(length)),
-        static_cast<uint32_t>((*end - *start) / recordBytes(length))};
-}
-
 // True when every group end fits the file and none runs backwards.
 bool groupEndsFit(ByteReader index)
 {
@@ -221,7 +207,7 @@ int findEqualRange(const char16_t* word, EqualRange& range)
     const size_t length = Utf16Length(word);
     if (length == 0 || length > kSortedIndexLongestWord)
         return -3;
-    const std::optional<WordGroup> group = indexGroup(indexReader(), length);
+    const std::optional<WordGroup> group = starDictWordGroup(indexReader(), length);
     if (!group)
         return -4;
     const auto compare = [&](uint32_t i) { return compareFolded(word, recordAt(*group, i, length).word, length); };
@@ -236,6 +222,19 @@ int findEqualRange(const char16_t* word, EqualRange& range)
 }
 
 } // namespace
+
+std::optional<WordGroup> starDictWordGroup(ByteReader index, size_t length)
+{
+    const std::optional<uint32_t> start = length == 1 ? std::optional<uint32_t>(0) : index.u32le(4 * length);
+    const std::optional<uint32_t> end = index.u32le(4 * (length + 1));
+    if (!start || !end || *end <= *start || (*end - *start) % recordBytes(length) != 0)
+        return std::nullopt;
+    const ByteReader records = index.sub(kRecordArea + uint64_t {*start}, *end - *start);
+    if (records.empty())
+        return std::nullopt;
+    return WordGroup {records, static_cast<uint32_t>(recordBytes(length)),
+        static_cast<uint32_t>((*end - *start) / recordBytes(length))};
+}
 
 uint16_t FoldSortedIndexCapital(uint16_t unit)
 {

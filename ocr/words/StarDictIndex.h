@@ -15,7 +15,10 @@
 // The mapped index and ".dict" file are engine-wide state, read and changed only under the facade's
 // lock like the rest of the engine state.
 
+#include "ocr/words/WordGroups.h"
+
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,6 +61,10 @@ int LookupStarDictWord(const char16_t* word, StarDictIndexRecord& record);
 // in the query's own case first, then the others in index order. The number of records filled (0
 // when the word is absent); -2, -3, -4 as LookupStarDictWord.
 int LookupStarDictWordAll(const char16_t* word, std::span<StarDictIndexRecord> records);
+
+// The records of words of `length` units (1-40) of a sorted index, each 2 x length + 8 bytes;
+// none when the group is empty or its ends do not fit the file.
+std::optional<WordGroup> starDictWordGroup(ByteReader index, size_t length);
 
 // The definition at [offset, offset + size) of the mapped ".dict" file, zero bytes turned into line
 // feeds; empty when the range lies outside the file.
