@@ -38,11 +38,11 @@ public:
         return true;
     }
 
-    // Ends the list and answers its bytes before the zero count.
+    // Ends the list and answers its bytes before the zero count; -1 for a list without room for it.
     int finish()
     {
         if (m_list.empty())
-            return 0;
+            return -1;
         m_list[m_used] = 0;
         return static_cast<int>(2 * m_used);
     }
@@ -110,8 +110,8 @@ int PredictCodePageDictionaryWords(
         const auto compare = [&](uint32_t index) {
             const ByteReader word = group->word(index);
             for (size_t i = 0; i < folded.size(); ++i) {
-                const uint8_t a = ToAsciiLower(static_cast<uint8_t>(folded[i])) & 0xFF;
-                const uint8_t b = ToAsciiLower(word.u8(i).value_or(0)) & 0xFF;
+                const auto a = static_cast<uint8_t>(ToAsciiLower(static_cast<uint8_t>(folded[i])));
+                const auto b = static_cast<uint8_t>(ToAsciiLower(word.u8(i).value_or(0)));
                 if (a != b)
                     return a < b ? -1 : 1;
             }

@@ -5,7 +5,8 @@
 // Words come shortest first and, within a length, in list order, capitalised like the prefix. Each
 // operation writes at most `maxCount` words and never more than the list holds with its zero
 // count; it answers the bytes before the zero count ((2 + 2L) per word), -1 for an unusable prefix
-// (the list then holds only its zero count) or -2 when its data is missing (the list untouched).
+// (the list then holds only its zero count) or a list without room for its zero count, or -2 when
+// its data is missing (the list untouched).
 
 #include "ocr/core/OcrModeMask.h"
 

@@ -4,6 +4,7 @@
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/words/PhraseData.h"
 #include "ocr/words/StarDictIndex.h"
+#include "ocr/words/SuffixRules.h"
 #include "ocr/words/WordDictionaries.h"
 #include "ocr/words/WordGroups.h"
 
@@ -78,10 +79,12 @@ int deriveEightBit(uint16_t language, std::u16string_view word, std::u16string& 
             return 0; // the dictionary cannot hold a word its code page cannot write
         bytes.push_back(static_cast<char>(*code));
     }
+    // A dictionary without words of this length is no missing dictionary: the rules may still
+    // find a shorter or longer base form.
+    if (!ocrEngineState().file(EngineDataFile::WordDictionary).mapped())
+        return -1;
     std::string base;
     const int found = LookupWord(language, bytes, kAnyPartOfSpeech);
-    if (found == -2)
-        return -1;
     if (found == 0)
         base = bytes;
     else if (ApplySuffixRules(language, bytes, base) != 0 && ApplyCompoundRules(language, bytes, base) != 0)
@@ -111,10 +114,9 @@ int DerivePrototypeWord(OcrModeMask mode, std::u16string_view word, std::u16stri
         return deriveCjk(language, word, output);
     if (longestUtf16Word(language)) {
         // The Arabic affix rules and the Hindi normalisation belong to those recognisers.
-        const int found = lookUpUtf16Word(language, word);
-        if (found == -2)
+        if (!ocrEngineState().file(EngineDataFile::WordDictionary).mapped())
             return -1;
-        if (found != 0)
+        if (lookUpUtf16Word(language, word) != 0)
             return 0;
         output = word;
         return 1;

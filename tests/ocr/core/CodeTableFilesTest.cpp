@@ -19,7 +19,8 @@ protected:
     static void SetUpTestSuite()
     {
         folder = fs::temp_directory_path() / ("code-table-files-" + std::to_string(::getpid()));
-        const std::string command = "python3 " LORIMEL_TOOLS_DIR "/build_code_tables.py dat '" + folder.string() + "'";
+        const std::string command
+            = LORIMEL_PYTHON3 " " LORIMEL_TOOLS_DIR "/build_code_tables.py dat '" + folder.string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
     static void TearDownTestSuite() { fs::remove_all(folder); }
