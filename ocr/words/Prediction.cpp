@@ -188,16 +188,7 @@ int PredictStarDictWords(std::u16string_view prefix, std::span<char16_t> list, i
         if (!group)
             continue;
         // The index's own fold, the one its groups are sorted by.
-        const auto compare = [&](uint32_t i) {
-            const ByteReader word = group->word(i);
-            for (size_t k = 0; k < prefix.size(); ++k) {
-                const uint16_t a = FoldSortedIndexCapital(prefix[k]);
-                const uint16_t b = FoldSortedIndexCapital(unitAt(word, k));
-                if (a != b)
-                    return a < b ? -1 : 1;
-            }
-            return 0;
-        };
+        const auto compare = [&](uint32_t i) { return compareWithIndexWord(prefix, group->word(i)); };
         const auto write = [&](uint32_t i) {
             const ByteReader word = group->word(i);
             return writer.add(length, [&](size_t k) {

@@ -210,7 +210,8 @@ int findEqualRange(const char16_t* word, EqualRange& range)
     const std::optional<WordGroup> group = starDictWordGroup(indexReader(), length);
     if (!group)
         return -4;
-    const auto compare = [&](uint32_t i) { return compareFolded(word, recordAt(*group, i, length).word, length); };
+    const std::u16string_view query(word, length);
+    const auto compare = [&](uint32_t i) { return compareWithIndexWord(query, group->word(i)); };
     const std::optional<uint32_t> first = findFirstInGroup(group->count, compare);
     if (!first)
         return -1;
@@ -234,6 +235,17 @@ std::optional<WordGroup> starDictWordGroup(ByteReader index, size_t length)
         return std::nullopt;
     return WordGroup {records, static_cast<uint32_t>(recordBytes(length)),
         static_cast<uint32_t>((*end - *start) / recordBytes(length))};
+}
+
+int compareWithIndexWord(std::u16string_view query, ByteReader record)
+{
+    for (size_t k = 0; k < query.size(); ++k) {
+        const uint16_t x = FoldSortedIndexCapital(query[k]);
+        const uint16_t y = FoldSortedIndexCapital(record.u16le(2 * k).value_or(0));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
 }
 
 uint16_t FoldSortedIndexCapital(uint16_t unit)

@@ -66,6 +66,10 @@ int LookupStarDictWordAll(const char16_t* word, std::span<StarDictIndexRecord> r
 // none when the group is empty or its ends do not fit the file.
 std::optional<WordGroup> starDictWordGroup(ByteReader index, size_t length);
 
+// The query against the first units of a record's word under the index's fold, as the groups are
+// sorted: below 0, 0 or above 0. Used for whole words and for prefixes alike.
+int compareWithIndexWord(std::u16string_view query, ByteReader record);
+
 // The definition at [offset, offset + size) of the mapped ".dict" file, zero bytes turned into line
 // feeds; empty when the range lies outside the file.
 std::string ReadStarDictDefinition(uint32_t offset, uint32_t size);

@@ -42,8 +42,10 @@ std::optional<uint16_t> englishPartOfSpeechMask(ByteReader file, size_t length, 
 
 std::optional<uint32_t> longestUtf16WordLength(ByteReader file)
 {
+    // The header ends where the word area begins, inside the file; that bounds the lengths a
+    // caller walks through.
     const std::optional<uint32_t> area = file.u32le(4);
-    if (!area || *area / 4 < 2)
+    if (!area || *area / 4 < 2 || !file.contains(0, *area))
         return std::nullopt;
     return *area / 4 - 2;
 }

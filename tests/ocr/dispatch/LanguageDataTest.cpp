@@ -1,7 +1,7 @@
+#include "ocr/dispatch/LanguageData.h"
 #include "ocr/core/CjkLineRecognizer.h"
 #include "ocr/core/LineRecognizerModule.h"
 #include "ocr/core/OcrEngineState.h"
-#include "ocr/dispatch/LanguageData.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +110,8 @@ TEST_F(LanguageDataTest, CjkLoadsFlagTheirRecogniserAndMapTheirData)
     phrases[1] = 0x00;
     phrases[2] = 0x7E;
     phrases[3] = 0x09; // 32265 slots, big-endian
-    std::ofstream(folder / "phbig30.dat", std::ios::binary).write(phrases.data(), static_cast<std::streamsize>(phrases.size()));
+    std::ofstream(folder / "phbig30.dat", std::ios::binary)
+        .write(phrases.data(), static_cast<std::streamsize>(phrases.size()));
     ASSERT_EQ(OcrLoadLanguageData(1), 1);
     EXPECT_EQ(flag(EngineRecognizer::Chinese), 1u);
     EXPECT_EQ(module(EngineRecognizer::English).variants, std::vector<uint16_t> {1});

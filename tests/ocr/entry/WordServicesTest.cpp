@@ -1,5 +1,5 @@
-#include "ocr/core/OcrEngineState.h"
 #include "ocr/entry/WordServices.h"
+#include "ocr/core/OcrEngineState.h"
 
 #include <gtest/gtest.h>
 
