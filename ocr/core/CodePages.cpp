@@ -1,10 +1,12 @@
 #include "ocr/core/CodePages.h"
 
+#include "foundation/core/DataFileMapper.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrModeMask.h"
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -185,6 +187,49 @@ uint16_t windows1253Letters(uint16_t code)
     return shifted ? static_cast<uint16_t>(code + 0x2D0) : 0;
 }
 
+// The accented Greek capitals of Windows-1253 and their small letters.
+struct GreekAccentedPair {
+    uint8_t capital;
+    uint8_t small;
+};
+
+constexpr auto kGreekAccented = std::to_array<GreekAccentedPair>({{.capital = 0xA2, .small = 0xDC},
+    {.capital = 0xB8, .small = 0xDD}, {.capital = 0xB9, .small = 0xDE}, {.capital = 0xBA, .small = 0xDF},
+    {.capital = 0xBC, .small = 0xFC}, {.capital = 0xBE, .small = 0xFD}, {.capital = 0xBF, .small = 0xFE}});
+
+bool isCentralEuropean(uint16_t language)
+{
+    return language >= OcrPolish && language <= OcrCroatian;
+}
+
+bool inRange(uint8_t byte, uint8_t first, uint8_t last)
+{
+    return byte >= first && byte <= last;
+}
+
+// Maps the data folder followed by the name into the slot unless it holds a mapping already.
+bool mapBig5GbFile(const char* name, const uint8_t*& base, int32_t& size)
+{
+    if (base != nullptr)
+        return true;
+    const std::string path = std::string(ocrEngineState().values.dataFolder) + name;
+    int32_t mappedSize = 0;
+    void* mapped = mapDataFileReadOnly(path.c_str(), name, nullptr, &mappedSize);
+    if (mapped == nullptr)
+        return false;
+    base = static_cast<const uint8_t*>(mapped);
+    size = mappedSize;
+    return true;
+}
+
+void unmapBig5GbFile(const uint8_t*& base, int32_t& size)
+{
+    if (base != nullptr)
+        unmapDataFile(const_cast<uint8_t*>(base), nullptr, size);
+    base = nullptr;
+    size = 0;
+}
+
 } // namespace
 
 int LoadCodeTable(uint16_t language)
@@ -313,14 +358,7 @@ uint8_t CharClassOfCodePageChar(uint16_t language, uint8_t byte)
     if (language == OcrGreek) {
         if (byte >= 0xC1 && byte <= 0xDB)
             return plus(32);
-        struct AccentedPair {
-            uint8_t capital;
-            uint8_t small;
-        };
-        constexpr auto kAccented = std::to_array<AccentedPair>({{.capital = 0xA2, .small = 0xDC},
-            {.capital = 0xB8, .small = 0xDD}, {.capital = 0xB9, .small = 0xDE}, {.capital = 0xBA, .small = 0xDF},
-            {.capital = 0xBC, .small = 0xFC}, {.capital = 0xBE, .small = 0xFD}, {.capital = 0xBF, .small = 0xFE}});
-        for (const AccentedPair& pair : kAccented)
+        for (const GreekAccentedPair& pair : kGreekAccented)
             if (byte == pair.capital)
                 return pair.small;
         return byte;
@@ -328,4 +366,87 @@ uint8_t CharClassOfCodePageChar(uint16_t language, uint8_t byte)
     if (byte >= 0xC0 && byte <= 0xDE)
         return plus(32);
     return byte;
+}
+
+std::optional<uint8_t> UnicodeToCodePage(uint16_t unit, uint16_t language)
+{
+    if (unit < 128 || unit == 169 || unit == 174)
+        return static_cast<uint8_t>(unit);
+    if (unit == 0x2122)
+        return 153;
+    // The CJK codes keep Latin words in ISO 8859-1, as their dictionary (the English one) does.
+    const uint16_t eightBitLanguage = isCjkLanguage(language) ? uint16_t {OcrLanguageNone} : language;
+    for (uint16_t byte = 0x80; byte <= 0xFF; ++byte)
+        if (byte != 153 && CodePageToUnicode(byte, eightBitLanguage, 0) == unit)
+            return static_cast<uint8_t>(byte);
+    return std::nullopt;
+}
+
+int IsCodePageUpper(uint8_t byte, uint16_t language)
+{
+    if (inRange(byte, 'A', 'Z') || inRange(byte, 0xC0, 0xDF))
+        return 1;
+    if (language == OcrRussian)
+        return byte == 0xA8 ? 1 : 0;
+    if (isCentralEuropean(language))
+        return inRange(byte, 0x80, 0x8F) || inRange(byte, 0xA0, 0xAF) || byte == 0xBC ? 1 : 0;
+    if (language == OcrGreek)
+        return inRange(byte, 0xA0, 0xBF) ? 1 : 0;
+    return 0;
+}
+
+int IsCodePageLower(uint8_t byte, uint16_t language)
+{
+    if (inRange(byte, 'a', 'z') || byte >= 0xE0)
+        return 1;
+    if (language == OcrRussian)
+        return byte == 0xB8 ? 1 : 0;
+    if (isCentralEuropean(language))
+        return inRange(byte, 0x90, 0x9F) || (inRange(byte, 0xB0, 0xBF) && byte != 0xBC) ? 1 : 0;
+    if (language == OcrGreek)
+        return inRange(byte, 0xDC, 0xDF) ? 1 : 0;
+    return 0;
+}
+
+uint8_t ToCodePageUpper(uint8_t byte, uint16_t language)
+{
+    const auto minus = [byte](int offset) { return static_cast<uint8_t>(byte - offset); };
+    if (inRange(byte, 'a', 'z'))
+        return minus(32);
+    if (language == OcrRussian) {
+        if (byte >= 0xE0)
+            return minus(32);
+        return byte == 0xB8 ? 0xA8 : byte;
+    }
+    if (isCentralEuropean(language)) {
+        if (inRange(byte, 0xE0, 0xFE))
+            return minus(32);
+        if (byte == 0xB9)
+            return 0xA5;
+        if (byte == 0xBE)
+            return 0xBC;
+        return inRange(byte, 0x90, 0x9F) || inRange(byte, 0xB0, 0xBF) ? minus(16) : byte;
+    }
+    if (language == OcrGreek) {
+        if (inRange(byte, 0xE1, 0xFB))
+            return minus(32);
+        for (const GreekAccentedPair& pair : kGreekAccented)
+            if (byte == pair.small)
+                return pair.capital;
+        return byte;
+    }
+    return inRange(byte, 0xE0, 0xFE) ? minus(32) : byte;
+}
+
+int LoadBig5GbTables(Big5GbTables& tables)
+{
+    if (!mapBig5GbFile("//BIG5-GB.DAT", tables.big5ToGb, tables.big5ToGbSize))
+        return 0;
+    return mapBig5GbFile("//GB-BIG5.DAT", tables.gbToBig5, tables.gbToBig5Size) ? 1 : 0;
+}
+
+void UnloadBig5GbTables(Big5GbTables& tables)
+{
+    unmapBig5GbFile(tables.big5ToGb, tables.big5ToGbSize);
+    unmapBig5GbFile(tables.gbToBig5, tables.gbToBig5Size);
 }

@@ -6,6 +6,7 @@
 // is mapped from the data folder into the engine state.
 
 #include <cstdint>
+#include <optional>
 
 // Every CJK conversion's answer for an invalid code or a table that is not mapped.
 inline constexpr uint16_t kCodeTableReplacement = 0x25A1;
@@ -28,5 +29,30 @@ uint16_t GbToUnicode(uint16_t code, int32_t tableSelector);
 uint16_t ShiftJisToUnicode(uint16_t code);
 uint16_t KscToUnicode(uint16_t code);
 
+// The code of a unit in the language's 8-bit code page: units below 128, 169 and 174 as they are,
+// U+2122 153, then Windows-1251 for 17, Windows-1254 for 16, Windows-1250 for 18-24, the Greek
+// letters of Windows-1253 for 25, ISO 8859-1 for the others (the CJK codes 1-4 included). None when
+// the code page cannot write the unit, so that a caller never looks up an unrelated byte.
+std::optional<uint8_t> UnicodeToCodePage(uint16_t unit, uint16_t language);
+
+// Letter classes and case mappings of an 8-bit character in the language's code page (Central
+// European: codes 18-24). A-Z and a-z count in every language.
+int IsCodePageUpper(uint8_t byte, uint16_t language);
+int IsCodePageLower(uint8_t byte, uint16_t language);
+uint8_t ToCodePageUpper(uint8_t byte, uint16_t language);
 // The small-letter form of an 8-bit character in the language's code page.
 uint8_t CharClassOfCodePageChar(uint16_t language, uint8_t byte);
+
+// The two Big5/GB conversion files, mapped whole; nothing in the engine reads them after mapping.
+// The record is the caller's; a mapping is none when not mapped.
+struct Big5GbTables {
+    int32_t big5ToGbSize = 0;
+    int32_t gbToBig5Size = 0;
+    const uint8_t* big5ToGb = nullptr;
+    const uint8_t* gbToBig5 = nullptr;
+};
+
+// Maps the data folder's "//BIG5-GB.DAT" and then "//GB-BIG5.DAT" where not yet mapped; 1 when both
+// are mapped, 0 when one fails (a first mapping made stays).
+int LoadBig5GbTables(Big5GbTables& tables);
+void UnloadBig5GbTables(Big5GbTables& tables);

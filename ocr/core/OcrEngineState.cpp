@@ -20,8 +20,16 @@ bool OcrEngineState::mapFile(EngineDataFile slot, const char* fileName)
     const int length = std::snprintf(path, sizeof path, "%s%s", values.dataFolder, fileName);
     if (length < 0 || static_cast<size_t>(length) >= sizeof path)
         return false;
+    return mapPath(slot, path);
+}
+
+bool OcrEngineState::mapPath(EngineDataFile slot, const char* path)
+{
+    unmapFile(slot);
+    if (path == nullptr)
+        return false;
     int32_t size = 0;
-    void* base = mapDataFileReadOnly(path, fileName, nullptr, &size);
+    void* base = mapDataFileReadOnly(path, nullptr, nullptr, &size);
     if (base == nullptr)
         return false;
     m_files[static_cast<size_t>(slot)] = {static_cast<const uint8_t*>(base), size};

@@ -47,6 +47,9 @@ enum class EngineDataFile : int {
     WordDictionary, // "dict_*.dat"
     RootWordList, // "rootword_*.dat"
     PhraseData, // "phbig30.dat" and kin
+    KoreanGrammar, // "ksc_grammar.dat", mapped with the Korean phrase data
+    StarDictIndex, // the sorted index of an imported StarDict dictionary, mapped until closed
+    StarDictDefinitions, // its "dict.dict"
     Count
 };
 
@@ -103,6 +106,8 @@ public:
     // Maps the data folder followed by the file name into the slot, unmapping what it held first.
     // False (slot left unmapped) when the path does not fit or the file cannot be mapped.
     bool mapFile(EngineDataFile slot, const char* fileName);
+    // Maps a file by its whole path (the StarDict files live outside the data folder).
+    bool mapPath(EngineDataFile slot, const char* path);
     void unmapFile(EngineDataFile slot);
 
     // Unmaps every file and clears every value and seam, as at start-up.

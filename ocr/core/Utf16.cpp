@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -17,6 +18,47 @@ bool isHighSurrogate(char16_t unit)
 bool isLowSurrogate(char16_t unit)
 {
     return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// One strictly decoded UTF-8 sequence: its code point and length in bytes, or none.
+struct Utf8Sequence {
+    char32_t codePoint;
+    size_t length;
+};
+
+std::optional<Utf8Sequence> decodeUtf8(const uint8_t* bytes, size_t available)
+{
+    const uint8_t lead = bytes[0];
+    if (lead < 0x80)
+        return Utf8Sequence {lead, 1};
+    size_t length = 0;
+    char32_t least = 0;
+    char32_t value = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        least = 0x80;
+        value = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        least = 0x800;
+        value = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        least = 0x10000;
+        value = lead & 0x07u;
+    } else {
+        return std::nullopt; // a continuation byte, an overlong two-byte lead, or a 5- or 6-byte lead
+    }
+    if (length > available)
+        return std::nullopt;
+    for (size_t i = 1; i < length; ++i) {
+        if ((bytes[i] & 0xC0) != 0x80)
+            return std::nullopt;
+        value = (value << 6) | (bytes[i] & 0x3Fu);
+    }
+    if (value < least || value > kMaxCodePoint || (value >= 0xD800 && value <= 0xDFFF))
+        return std::nullopt;
+    return Utf8Sequence {value, length};
 }
 
 int compareOrdinal(uint16_t a, uint16_t b)
@@ -238,6 +280,55 @@ int Utf16ToCodePoints(std::span<const char16_t> units, std::span<char32_t> codeP
     }
     codePoints[out] = 0;
     return static_cast<int>(out);
+}
+
+int Utf8ToUtf16(std::span<char16_t> units, const uint8_t* bytes, size_t length)
+{
+    if (units.empty())
+        return -1;
+    size_t out = 0;
+    const auto finish = [&](int answer) {
+        units[out] = 0;
+        return answer;
+    };
+    if (bytes == nullptr)
+        return finish(0);
+    size_t in = 0;
+    while (in < length && bytes[in] != 0) {
+        const std::optional<Utf8Sequence> sequence = decodeUtf8(bytes + in, length - in);
+        if (!sequence)
+            return finish(-1);
+        const size_t needed = sequence->codePoint >= 0x10000 ? 2 : 1;
+        if (out + needed >= units.size())
+            return finish(-1);
+        if (needed == 2) {
+            const char32_t offset = sequence->codePoint - 0x10000;
+            units[out++] = static_cast<char16_t>(0xD800 + (offset >> 10));
+            units[out++] = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+        } else {
+            units[out++] = static_cast<char16_t>(sequence->codePoint);
+        }
+        in += sequence->length;
+    }
+    return finish(static_cast<int>(out));
+}
+
+int CodePointToUtf8(std::span<uint8_t> bytes, char32_t codePoint)
+{
+    const size_t length = codePoint < 0x80 ? 1 : (codePoint < 0x800 ? 2 : 3);
+    if (codePoint >= 0x10000 || bytes.size() < length)
+        return 0;
+    if (length == 1) {
+        bytes[0] = static_cast<uint8_t>(codePoint);
+    } else if (length == 2) {
+        bytes[0] = static_cast<uint8_t>(0xC0 | (codePoint >> 6));
+        bytes[1] = static_cast<uint8_t>(0x80 | (codePoint & 0x3F));
+    } else {
+        bytes[0] = static_cast<uint8_t>(0xE0 | (codePoint >> 12));
+        bytes[1] = static_cast<uint8_t>(0x80 | ((codePoint >> 6) & 0x3F));
+        bytes[2] = static_cast<uint8_t>(0x80 | (codePoint & 0x3F));
+    }
+    return static_cast<int>(length);
 }
 
 char* AsciiToLowerInPlace(char* text)

@@ -62,6 +62,18 @@ int CodePointsToUtf16(std::span<const char32_t> codePoints, std::span<char16_t> 
 // written when the output (count + 1) does not fit.
 int Utf16ToCodePoints(std::span<const char16_t> units, std::span<char32_t> codePoints);
 
+// Strict UTF-8 to UTF-16, up to the length or a zero byte, followed by a zero unit; a code point
+// above U+FFFF becomes a surrogate pair, high surrogate first. Answers the units written before the
+// zero unit, or -1 when the input is not UTF-8 (a stray or missing continuation byte, an overlong
+// form, a lead byte of a 5- or 6-byte form, a surrogate, a value above U+10FFFF, a form cut off by
+// the end of the input) or the output is full; the output then holds what came before the fault,
+// zero-terminated. Length + 1 units are always room enough.
+int Utf8ToUtf16(std::span<char16_t> units, const uint8_t* bytes, size_t length);
+
+// Writes a code point below U+10000 as 1, 2 or 3 bytes of UTF-8 and answers the count; 0 with
+// nothing written for a larger code point or an output too short.
+int CodePointToUtf8(std::span<uint8_t> bytes, char32_t codePoint);
+
 // Byte strings; bytes 128-255 are never letters.
 char* AsciiToLowerInPlace(char* text);
 char* AsciiToUpperInPlace(char* text);

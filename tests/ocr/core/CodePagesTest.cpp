@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -178,3 +179,76 @@ TEST(CodePages, SmallLetterForms)
 }
 
 } // namespace
+
+TEST(CodePages, UnicodeToCodePageGivesNoMatchForUnitsTheCodePageCannotWrite)
+{
+    struct Case {
+        uint16_t unit;
+        uint16_t language;
+        std::optional<uint8_t> code;
+    };
+    const Case cases[] = {
+        {.unit = 'a', .language = 5, .code = 'a'},
+        {.unit = 0x2122, .language = 17, .code = 153},
+        {.unit = 169, .language = 25, .code = 169},
+        {.unit = 0x0160, .language = 18, .code = 0x8A}, // Windows-1250 Š
+        {.unit = 0x03C9, .language = 25, .code = 0xF9}, // Greek ω
+        {.unit = 0x0386, .language = 25, .code = 0xA2},
+        {.unit = 0x0430, .language = 17, .code = 0xE0},
+        {.unit = 0x0401, .language = 17, .code = 0xA8},
+        {.unit = 0x011F, .language = 16, .code = 0xF0},
+        {.unit = 0x00E9, .language = 6, .code = 0xE9},
+        {.unit = 0x00E9, .language = 1, .code = 0xE9}, // CJK codes keep Latin words in ISO 8859-1
+        {.unit = 0x0430, .language = 5, .code = std::nullopt}, // Cyrillic in English
+        {.unit = 0x00E0, .language = 18, .code = std::nullopt}, // à is not in Windows-1250
+        {.unit = 0x00E9, .language = 25, .code = std::nullopt},
+        {.unit = 0x00D0, .language = 16, .code = std::nullopt}, // Turkish 0xD0 is Ğ
+        {.unit = 0x0099, .language = 5, .code = std::nullopt}, // 153 is the trade mark sign
+        {.unit = 0x4E00, .language = 5, .code = std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UnicodeToCodePage(c.unit, c.language), c.code)
+            << std::hex << c.unit << " in " << std::dec << c.language;
+}
+
+TEST(CodePages, EveryCodePageByteRoundTripsThroughUnicode)
+{
+    for (const uint16_t language : {5, 16, 17, 18, 22, 25}) {
+        for (uint16_t byte = 0x80; byte <= 0xFF; ++byte) {
+            const uint16_t unit = CodePageToUnicode(byte, language, 0);
+            if (unit == 0 || byte == 153)
+                continue;
+            EXPECT_EQ(UnicodeToCodePage(unit, language), byte) << language << ": " << byte;
+        }
+    }
+}
+
+TEST(CodePages, LetterClassesAgreeWithTheCaseMappings)
+{
+    // Every capital's small form is a small letter whose capital is the capital again. (Central
+    // European maps whole rows by offset, signs included, so only its letters are checked below.)
+    for (const uint16_t language : {5, 16, 17, 25}) {
+        for (int value = 0; value <= 0xFF; ++value) {
+            const auto byte = static_cast<uint8_t>(value);
+            if (IsCodePageUpper(byte, language) == 0)
+                continue;
+            const uint8_t small = CharClassOfCodePageChar(language, byte);
+            if (small == byte)
+                continue; // capitals without a small form in this code page (Greek 0xA0, 0xA3...)
+            EXPECT_EQ(IsCodePageLower(small, language), 1) << language << ": " << value;
+            EXPECT_EQ(ToCodePageUpper(small, language), byte) << language << ": " << value;
+        }
+    }
+    EXPECT_EQ(ToCodePageUpper(0xB8, 17), 0xA8);
+    for (const uint8_t capital : {0x8A, 0x8C, 0xA3, 0xA5, 0xAA, 0xAF, 0xBC, 0xC8, 0xD8}) {
+        const uint8_t small = CharClassOfCodePageChar(18, capital);
+        EXPECT_EQ(IsCodePageLower(small, 22), 1) << int {capital};
+        EXPECT_EQ(ToCodePageUpper(small, 23), capital) << int {capital};
+    }
+    EXPECT_EQ(ToCodePageUpper(0xDC, 25), 0xA2);
+    EXPECT_EQ(ToCodePageUpper(0xFF, 5), 0xFF);
+    EXPECT_EQ(IsCodePageUpper(0xBC, 18), 1);
+    EXPECT_EQ(IsCodePageLower(0xBC, 18), 0);
+    EXPECT_EQ(IsCodePageUpper('1', 5), 0);
+    EXPECT_EQ(IsCodePageLower('1', 5), 0);
+}

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -208,3 +209,54 @@ TEST(Utf16, EveryPrivateUseRowRoundTrips)
 }
 
 } // namespace
+
+TEST(Utf16, Utf8DecodesStrictly)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int answer;
+        std::u16string units;
+    };
+    const Case cases[] = {
+        {"ascii", {'c', 'a', 't'}, 3, u"cat"},
+        {"two-byte", {0xC3, 0xA9}, 1, u"\u00E9"},
+        {"supplementary", {0xF0, 0xA0, 0x95, 0x87}, 2, u"\xD841\xDD47"},
+        {"stops at a zero byte", {'a', 0, 'b'}, 1, u"a"},
+        {"overlong slash", {'a', 0xC0, 0xAF}, -1, u"a"},
+        {"overlong three-byte", {0xE0, 0x80, 0xAF}, -1, u""},
+        {"five-byte lead", {0xF8, 0x88, 0x80, 0x80, 0x80}, -1, u""},
+        {"above U+10FFFF", {0xF4, 0x90, 0x80, 0x80}, -1, u""},
+        {"surrogate", {0xED, 0xA0, 0x80}, -1, u""},
+        {"stray continuation", {'x', 0x80}, -1, u"x"},
+        {"cut short by the end", {'x', 0xE4, 0xB8}, -1, u"x"},
+        {"cut short by a letter", {0xE4, 'a', 0x80}, -1, u""},
+    };
+    for (const Case& c : cases) {
+        std::vector<char16_t> out(c.bytes.size() + 1, u'?');
+        EXPECT_EQ(Utf8ToUtf16(out, c.bytes.data(), c.bytes.size()), c.answer) << c.name;
+        EXPECT_EQ(std::u16string(out.data()), c.units) << c.name;
+    }
+}
+
+TEST(Utf16, Utf8DecodingKeepsToItsOutput)
+{
+    const uint8_t bytes[] = {'a', 'b', 'c'};
+    std::vector<char16_t> out(3, u'?');
+    EXPECT_EQ(Utf8ToUtf16(out, bytes, 3), -1);
+    EXPECT_EQ(std::u16string(out.data()), u"ab");
+    EXPECT_EQ(Utf8ToUtf16({}, bytes, 3), -1);
+}
+
+TEST(Utf16, CodePointsBelowTheSupplementaryPlanesBecomeUtf8)
+{
+    std::array<uint8_t, 3> out {};
+    EXPECT_EQ(CodePointToUtf8(out, 'A'), 1);
+    EXPECT_EQ(out[0], 'A');
+    EXPECT_EQ(CodePointToUtf8(out, 0xE9), 2);
+    EXPECT_EQ(out, (std::array<uint8_t, 3> {0xC3, 0xA9, 0}));
+    EXPECT_EQ(CodePointToUtf8(out, 0xFF71), 3);
+    EXPECT_EQ(out, (std::array<uint8_t, 3> {0xEF, 0xBD, 0xB1}));
+    EXPECT_EQ(CodePointToUtf8(out, 0x10000), 0);
+    EXPECT_EQ(CodePointToUtf8(std::span(out).first(2), 0x4E00), 0);
+}

@@ -1,0 +1,173 @@
+#include "ocr/words/BaseForms.h"
+
+#include "ocr/core/CodePages.h"
+#include "ocr/core/OcrEngineState.h"
+#include "ocr/words/PhraseData.h"
+#include "ocr/words/StarDictIndex.h"
+#include "ocr/words/SuffixRules.h"
+#include "ocr/words/WordDictionaries.h"
+#include "ocr/words/WordGroups.h"
+
+#include <optional>
+
+namespace {
+
+// The word lengths the UTF-16 dictionaries are searched for, as their recognisers search them.
+std::optional<size_t> longestUtf16Word(uint16_t language)
+{
+    switch (language) {
+    case OcrArabic:
+        return 22;
+    case OcrVietnamese:
+    case OcrThai:
+        return 20;
+    case OcrHindi:
+        return 25;
+    default:
+        return std::nullopt;
+    }
+}
+
+// 0 found, -1 not found or a length outside the language's, -2 no dictionary or no such length.
+int lookUpUtf16Word(uint16_t language, std::u16string_view word)
+{
+    const std::optional<size_t> longest = longestUtf16Word(language);
+    if (!longest || word.size() < 2 || word.size() > *longest)
+        return -1;
+    const MappedDataFile& file = ocrEngineState().file(EngineDataFile::WordDictionary);
+    if (!file.mapped())
+        return -2;
+    const std::optional<WordGroup> group = utf16WordGroup(file.reader(), word.size());
+    if (!group)
+        return -2;
+    const auto compare = [&](uint32_t index) {
+        const ByteReader entry = group->word(index);
+        for (size_t i = 0; i < word.size(); ++i) {
+            const auto unit = static_cast<char16_t>(entry.u16le(2 * i).value_or(0));
+            if (word[i] != unit)
+                return word[i] < unit ? -1 : 1;
+        }
+        return 0;
+    };
+    return findInGroup(group->count, compare) ? 0 : -1;
+}
+
+int deriveCjk(uint16_t language, std::u16string_view word, std::u16string& output)
+{
+    if (IsCjkPhrase(word) == 0) {
+        output = word;
+        return 1;
+    }
+    if (language == OcrJapanese)
+        return DeriveJapaneseBaseForm(language, word, output) == 0 ? 1 : 0;
+    if (language == OcrKorean)
+        return DeriveKoreanBaseFormByGrammar(language, word, output) == 0
+                || DeriveKoreanBaseFormByRootWords(language, word, output) == 0
+            ? 1
+            : 0;
+    return 0;
+}
+
+int deriveEightBit(uint16_t language, std::u16string_view word, std::u16string& output)
+{
+    if (word.size() > kLongestRuleWord)
+        return 0;
+    std::string bytes;
+    for (const char16_t unit : word) {
+        const std::optional<uint8_t> code = UnicodeToCodePage(unit, language);
+        if (!code)
+            return 0; // the dictionary cannot hold a word its code page cannot write
+        bytes.push_back(static_cast<char>(*code));
+    }
+    // A dictionary without words of this length is no missing dictionary: the rules may still
+    // find a shorter or longer base form.
+    if (!ocrEngineState().file(EngineDataFile::WordDictionary).mapped())
+        return -1;
+    std::string base;
+    const int found = LookupWord(language, bytes, kAnyPartOfSpeech);
+    if (found == 0)
+        base = bytes;
+    else if (ApplySuffixRules(language, bytes, base) != 0 && ApplyCompoundRules(language, bytes, base) != 0)
+        return 0;
+    output.clear();
+    for (const char byte : base)
+        output.push_back(static_cast<char16_t>(CodePageToUnicode(static_cast<uint8_t>(byte), language, 0)));
+    return 1;
+}
+
+} // namespace
+
+int DerivePrototypeWord(OcrModeMask mode, std::u16string_view word, std::u16string& output, bool indexOnly)
+{
+    if (starDictIndexIsOpen()) {
+        const std::u16string query(word);
+        StarDictIndexRecord record;
+        if (LookupStarDictWord(query.c_str(), record) == 0) {
+            output = word;
+            return 1;
+        }
+    }
+    if (indexOnly)
+        return 0;
+    const uint16_t language = languageOfMask(mode);
+    if (isCjkLanguage(language))
+        return deriveCjk(language, word, output);
+    if (longestUtf16Word(language)) {
+        // The Arabic affix rules and the Hindi normalisation belong to those recognisers.
+        if (!ocrEngineState().file(EngineDataFile::WordDictionary).mapped())
+            return -1;
+        if (lookUpUtf16Word(language, word) != 0)
+            return 0;
+        output = word;
+        return 1;
+    }
+    return deriveEightBit(language, word, output);
+}
+
+int ApplySuffixRules(uint16_t language, std::string_view word, std::string& output)
+{
+    switch (language) {
+    case OcrEnglish:
+        return DeriveEnglishBaseForm(language, word, output);
+    case OcrFrench:
+        return DeriveFrenchBaseForm(language, word, output);
+    case OcrGerman:
+        return DeriveGermanBaseForm(language, word, output);
+    case OcrDutch:
+        return DeriveDutchBaseForm(language, word, output);
+    case OcrItalian:
+        return DeriveItalianBaseForm(language, word, output);
+    case OcrSpanish:
+        return DeriveSpanishBaseForm(language, word, output);
+    case OcrSwedish:
+        return DeriveSwedishBaseForm(language, word, output);
+    case OcrPortuguese:
+        return DerivePortugueseBaseForm(language, word, output);
+    case OcrNorwegian:
+        return DeriveNorwegianBaseForm(language, word, output);
+    case OcrDanish:
+        return DeriveDanishBaseForm(language, word, output);
+    case OcrFinnish:
+        return DeriveFinnishBaseForm(language, word, output);
+    case OcrHungarian:
+        return DeriveHungarianBaseForm(language, word, output);
+    case OcrSlovak:
+        return DeriveSlovakBaseForm(language, word, output);
+    default:
+        return -1;
+    }
+}
+
+int ApplyCompoundRules(uint16_t language, std::string_view word, std::string& output)
+{
+    switch (language) {
+    case OcrGerman:
+        return SplitGermanCompound(language, word, output);
+    case OcrSwedish:
+        return SplitSwedishCompound(language, word, output);
+    case OcrFinnish:
+        return SplitFinnishCompound(language, word, output);
+    default:
+        return -1;
+    }
+}

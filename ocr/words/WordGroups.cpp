@@ -1,0 +1,64 @@
+#include "ocr/words/WordGroups.h"
+
+namespace {
+
+// The group between two byte offsets of the file, holding words of `width` bytes.
+std::optional<WordGroup> groupBetween(ByteReader file, uint64_t start, uint64_t end, uint32_t width)
+{
+    if (width == 0 || end < start || (end - start) % width != 0 || !file.contains(start, end - start))
+        return std::nullopt;
+    const uint64_t count = (end - start) / width;
+    if (count == 0)
+        return std::nullopt;
+    return WordGroup {file.sub(start, end - start), width, static_cast<uint32_t>(count)};
+}
+
+} // namespace
+
+std::optional<WordGroup> eightBitWordGroup(ByteReader file, size_t length, bool englishFamily)
+{
+    if (length < kShortestDictionaryWord || length > kLongestDictionaryWord)
+        return std::nullopt;
+    const std::optional<uint32_t> start = file.u32le(4 * length);
+    const std::optional<uint32_t> end = file.u32le(4 * (length + 1));
+    const std::optional<uint32_t> area = englishFamily ? std::optional<uint32_t>(kEnglishHeaderBytes) : file.u32le(4);
+    if (!start || !end || !area)
+        return std::nullopt;
+    return groupBetween(file, uint64_t {*area} + *start, uint64_t {*area} + *end, static_cast<uint32_t>(length));
+}
+
+std::optional<uint16_t> englishPartOfSpeechMask(ByteReader file, size_t length, uint32_t index)
+{
+    constexpr uint64_t kMaskEntriesBytes = 30 * 4;
+    const std::optional<uint32_t> area = file.u32le(4 * 30);
+    if (!area || length < 1)
+        return std::nullopt;
+    const uint64_t entries = uint64_t {kEnglishHeaderBytes} + *area;
+    const std::optional<uint32_t> first = file.u32le(entries + 4 * (length - 1));
+    if (!first)
+        return std::nullopt;
+    return file.u16le(entries + kMaskEntriesBytes + 2 * (uint64_t {*first} + index));
+}
+
+std::optional<uint32_t> longestUtf16WordLength(ByteReader file)
+{
+    // The header ends where the word area begins, inside the file; that bounds the lengths a
+    // caller walks through.
+    const std::optional<uint32_t> area = file.u32le(4);
+    if (!area || *area / 4 < 2 || !file.contains(0, *area))
+        return std::nullopt;
+    return *area / 4 - 2;
+}
+
+std::optional<WordGroup> utf16WordGroup(ByteReader file, size_t length)
+{
+    if (length < 1)
+        return std::nullopt;
+    const std::optional<uint32_t> area = file.u32le(4);
+    const std::optional<uint32_t> start = length == 1 ? std::optional<uint32_t>(0) : file.u32le(4 * length);
+    const std::optional<uint32_t> end = file.u32le(4 * (length + 1));
+    if (!area || !start || !end)
+        return std::nullopt;
+    const auto width = static_cast<uint32_t>(2 * length);
+    return groupBetween(file, uint64_t {*area} + 2ull * *start, uint64_t {*area} + 2ull * *end, width);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// A data folder of the process's own for fuzz targets whose readers map files by name: each input
+// is written to a file there before it is mapped; the folder goes when the process exits.
+
+#include "ocr/core/OcrEngineState.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+inline const std::filesystem::path& fuzzDataFolder()
+{
+    static const std::filesystem::path folder = [] {
+        // Shared memory where the machine has it: rewriting a mapped file on a disk costs far more.
+        const std::filesystem::path base = ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm")
+                                                                           : std::filesystem::temp_directory_path();
+        const std::filesystem::path path = base / ("lorimel-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        if (OcrSetDataFolder(path.c_str()) != 1)
+            std::abort();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(fuzzDataFolder(), ignored);
+        });
+        return path;
+    }();
+    return folder;
+}
+
+inline void writeFuzzFile(const char* name, const uint8_t* data, size_t size)
+{
+    std::ofstream out(fuzzDataFolder() / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out)
+        std::abort();
+}

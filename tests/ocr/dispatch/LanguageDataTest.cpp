@@ -1,0 +1,150 @@
+#include "ocr/dispatch/LanguageData.h"
+#include "ocr/core/CjkLineRecognizer.h"
+#include "ocr/core/LineRecognizerModule.h"
+#include "ocr/core/OcrEngineState.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records what the manager asks of a recogniser.
+class ModuleDouble : public LineRecognizerModule {
+public:
+    int init(uint16_t variant) override
+    {
+        variants.push_back(variant);
+        return 0; // a failed init is still flagged
+    }
+    void release() override { ++releases; }
+    int recognizeLine(LineResultBlock&, uint8_t, uint16_t, BitmapPTR) override { return 0; }
+
+    std::vector<uint16_t> variants;
+    int releases = 0;
+};
+
+class CjkDouble : public CjkLineRecognizer {
+public:
+    int recognizeLine(PageNodePool&, PageNode*, const CjkLineRequest&, BitmapPTR) override { return 0; }
+    void release() override { ++releases; }
+
+    int releases = 0;
+};
+
+class LanguageDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ocrEngineState().reset();
+        folder = fs::temp_directory_path() / ("language-data-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        ASSERT_EQ(OcrSetDataFolder(folder.c_str()), 1);
+        OcrEngineState::Values& values = ocrEngineState().values;
+        for (size_t i = 0; i < modules.size(); ++i)
+            values.lineModules[i] = &modules[i];
+        for (size_t i = 0; i < cjk.size(); ++i)
+            values.cjkRecognizers[i] = &cjk[i];
+    }
+    void TearDown() override
+    {
+        ocrEngineState().reset();
+        fs::remove_all(folder);
+    }
+
+    // A word list with an empty header of the given size: enough for the load.
+    void writeList(const char* name, size_t headerBytes = 8)
+    {
+        std::vector<char> bytes(headerBytes, 0);
+        bytes[4] = static_cast<char>(headerBytes);
+        std::ofstream(folder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ModuleDouble& module(EngineRecognizer recognizer) { return modules[static_cast<size_t>(recognizer)]; }
+    uint32_t flag(EngineRecognizer recognizer) { return ocrEngineState().loadedFlag(recognizer); }
+    bool mapped(EngineDataFile slot) { return ocrEngineState().file(slot).mapped(); }
+
+    fs::path folder;
+    std::array<ModuleDouble, OcrEngineState::kRecognizerCount> modules;
+    std::array<CjkDouble, OcrEngineState::kCjkRecognizerCount> cjk;
+};
+
+TEST_F(LanguageDataTest, ArabicPreparesTheEnglishAndArabicRecognisers)
+{
+    writeList("dict_ar.dat");
+    EXPECT_EQ(OcrLoadLanguageData(28), 1);
+    EXPECT_EQ(module(EngineRecognizer::English).variants, std::vector<uint16_t> {1});
+    EXPECT_EQ(module(EngineRecognizer::Arabic).variants, std::vector<uint16_t> {2});
+    EXPECT_TRUE(mapped(EngineDataFile::WordDictionary));
+    EXPECT_EQ(ocrEngineState().values.currentLanguage, 28);
+}
+
+TEST_F(LanguageDataTest, RecognisersKeepTheVariantOfTheirFirstLoadWhileFilesFollowTheLanguage)
+{
+    writeList("dict_fr.dat");
+    writeList("dict_ger.dat");
+    writeList("rootword_ger.dat");
+    ASSERT_EQ(OcrLoadLanguageData(6), 1);
+    ASSERT_EQ(OcrLoadLanguageData(7), 1);
+    EXPECT_EQ(module(EngineRecognizer::WesternEuropean).variants, std::vector<uint16_t> {2});
+    EXPECT_TRUE(mapped(EngineDataFile::RootWordList));
+    EXPECT_EQ(ocrEngineState().values.currentLanguage, 7);
+    EXPECT_EQ(OcrUnloadLanguageData(), 1);
+    EXPECT_EQ(module(EngineRecognizer::WesternEuropean).releases, 1);
+    EXPECT_EQ(flag(EngineRecognizer::WesternEuropean), 0u);
+    EXPECT_FALSE(mapped(EngineDataFile::WordDictionary));
+    EXPECT_FALSE(mapped(EngineDataFile::RootWordList));
+    EXPECT_EQ(ocrEngineState().values.currentLanguage, 7);
+}
+
+TEST_F(LanguageDataTest, CjkLoadsFlagTheirRecogniserAndMapTheirData)
+{
+    writeList("dict_eng.dat", 124);
+    std::vector<char> phrases(4 + 4 * 32265, 0);
+    phrases[1] = 0x00;
+    phrases[2] = 0x7E;
+    phrases[3] = 0x09; // 32265 slots, big-endian
+    std::ofstream(folder / "phbig30.dat", std::ios::binary)
+        .write(phrases.data(), static_cast<std::streamsize>(phrases.size()));
+    ASSERT_EQ(OcrLoadLanguageData(1), 1);
+    EXPECT_EQ(flag(EngineRecognizer::Chinese), 1u);
+    EXPECT_EQ(module(EngineRecognizer::English).variants, std::vector<uint16_t> {1});
+    EXPECT_TRUE(mapped(EngineDataFile::PhraseData));
+    EXPECT_FALSE(mapped(EngineDataFile::CodeTable)); // a missing code table does not fail the load
+    OcrUnloadLanguageData();
+    EXPECT_EQ(cjk[0].releases, 1);
+    EXPECT_FALSE(mapped(EngineDataFile::PhraseData));
+}
+
+TEST_F(LanguageDataTest, MissingDataFailsTheLoadAndKeepsTheLanguage)
+{
+    ocrEngineState().values.currentLanguage = 5;
+    EXPECT_EQ(OcrLoadLanguageData(9), 0); // no "dict_it.dat"
+    EXPECT_EQ(flag(EngineRecognizer::WesternEuropean), 1u); // prepared all the same
+    EXPECT_EQ(ocrEngineState().values.currentLanguage, 5);
+    writeList("dict_eng.dat", 124);
+    EXPECT_EQ(OcrLoadLanguageData(3), 0); // no "phjis30.dat": the dictionary goes again
+    EXPECT_FALSE(mapped(EngineDataFile::WordDictionary));
+    EXPECT_EQ(ocrEngineState().values.currentLanguage, 5);
+}
+
+TEST_F(LanguageDataTest, LanguagesWithoutDataLoad)
+{
+    for (const uint16_t code : {0, 20, 24, 40}) {
+        EXPECT_EQ(OcrLoadLanguageData(code), 1) << code;
+        EXPECT_FALSE(mapped(EngineDataFile::WordDictionary)) << code;
+    }
+    EXPECT_EQ(module(EngineRecognizer::CentralEuropean).variants, std::vector<uint16_t> {4});
+    EXPECT_TRUE(module(EngineRecognizer::English).variants.empty());
+    EXPECT_EQ(OcrUnloadLanguageData(), 1);
+    EXPECT_EQ(OcrUnloadLanguageData(), 1);
+    EXPECT_EQ(module(EngineRecognizer::CentralEuropean).releases, 1);
+}
+
+} // namespace
