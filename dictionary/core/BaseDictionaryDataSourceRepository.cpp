@@ -64,11 +64,11 @@ QString BaseDictionaryDataSourceRepository::failWithDetail(ErrorPtr* error, cons
     return QString();
 }
 
-QString BaseDictionaryDataSourceRepository::dictionaryFolder(const QString& documentsFolder,
-    const QString& relativeFolder, const QString& dictionaryID, ErrorPtr* error) const
+QString BaseDictionaryDataSourceRepository::dictionaryFolder(
+    const QString& documentsFolder, const QString& relativeFolder, const QString& dictionaryID, ErrorPtr* error) const
 {
     if (!isFolderName(dictionaryID))
-        return failWithDetail(
-            error, StringFormat::format(QStringLiteral("dictionaryID:%@ is not a folder name"), dictionaryID), __LINE__);
+        return failWithDetail(error,
+            StringFormat::format(QStringLiteral("dictionaryID:%@ is not a folder name"), dictionaryID), __LINE__);
     return QDir(documentsFolder).filePath(relativeFolder + u'/' + dictionaryID);
 }

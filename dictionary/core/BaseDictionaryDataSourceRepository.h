@@ -48,6 +48,6 @@ protected:
     // documentsFolder/relativeFolder/dictionaryID. An identifier that is not one plain folder name
     // ("", ".", "..", or holding a "/") could lead outside the dictionaries' folder: it gives null and
     // the error "dictionaryID:<identifier> is not a folder name".
-    QString dictionaryFolder(const QString& documentsFolder, const QString& relativeFolder,
-        const QString& dictionaryID, ErrorPtr* error) const;
+    QString dictionaryFolder(const QString& documentsFolder, const QString& relativeFolder, const QString& dictionaryID,
+        ErrorPtr* error) const;
 };

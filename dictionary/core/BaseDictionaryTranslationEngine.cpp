@@ -114,9 +114,8 @@ QString BaseDictionaryTranslationEngine::styledHTMLResultWithDictionaryResult(co
 
     QString content = dictionaryResult;
     if (content.isEmpty()) {
-        content = !translationResult.isEmpty()
-            ? translationResult
-            : StringAdditions::localizedFromTable(kNoResultKey, kStringsTable);
+        content = !translationResult.isEmpty() ? translationResult
+                                               : StringAdditions::localizedFromTable(kNoResultKey, kStringsTable);
     }
 
     const auto fail = [&](const QString& detail, quint64 line) {

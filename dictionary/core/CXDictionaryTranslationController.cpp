@@ -35,8 +35,8 @@ QStringList sorted(QStringList languages)
     return languages;
 }
 
-template <typename Preference> void storePreference(const Preference& preference, bool asDefault,
-    const QString& key, CXSettingsController& settings)
+template <typename Preference>
+void storePreference(const Preference& preference, bool asDefault, const QString& key, CXSettingsController& settings)
 {
     QString message;
     const std::optional<QByteArray> data = KeyedArchive::archivedData(preference.encodeWithCoder(), &message);
@@ -63,8 +63,8 @@ std::shared_ptr<Preference> storedPreference(const QString& key, const CXSetting
     if (const std::optional<KeyedArchive::Object> object = KeyedArchive::unarchivedObject(data, &message))
         preference = Preference::initWithCoder(*object, &message);
     if (!preference) {
-        qWarning("The stored preference %s cannot be read and is left as it was: %s", qPrintable(key),
-            qPrintable(message));
+        qWarning(
+            "The stored preference %s cannot be read and is left as it was: %s", qPrintable(key), qPrintable(message));
         return nullptr;
     }
     return std::make_shared<Preference>(std::move(*preference));
@@ -154,8 +154,7 @@ std::shared_ptr<CXSpecialDictionaryPreference> CXDictionaryTranslationController
     return m_starDictPreference;
 }
 
-void CXDictionaryTranslationController::setStarDictPreference(
-    std::shared_ptr<CXSpecialDictionaryPreference> preference)
+void CXDictionaryTranslationController::setStarDictPreference(std::shared_ptr<CXSpecialDictionaryPreference> preference)
 {
     if (!preference)
         return;
@@ -169,8 +168,7 @@ std::shared_ptr<CXSpecialDictionaryPreference> CXDictionaryTranslationController
     return m_lingoesPreference;
 }
 
-void CXDictionaryTranslationController::setLingoesPreference(
-    std::shared_ptr<CXSpecialDictionaryPreference> preference)
+void CXDictionaryTranslationController::setLingoesPreference(std::shared_ptr<CXSpecialDictionaryPreference> preference)
 {
     if (!preference)
         return;
@@ -317,8 +315,8 @@ QStringList CXDictionaryTranslationController::fromLanguages(Use use, qint32 eng
         return {};
     if (engine->isSpecialDictionary())
         return arrayOfAvailableOCRLanguages();
-    QStringList languages = use == Use::Dictionary ? engine->supportDictionaryFromLanguages()
-                                                   : engine->supportTranslationFromLanguages();
+    QStringList languages
+        = use == Use::Dictionary ? engine->supportDictionaryFromLanguages() : engine->supportTranslationFromLanguages();
     if (languages.isEmpty())
         return {};
     if (const BaseDictionaryDataSourceRepository* source = repository())
@@ -332,8 +330,9 @@ QStringList CXDictionaryTranslationController::toLanguages(
     const BaseDictionaryTranslationEngine* engine = classWithEngineType(engineType);
     if (!engine || engine->isSpecialDictionary())
         return {};
-    QStringList languages = use == Use::Dictionary ? engine->supportDictionaryToLanguagesWithFromLanguage(fromLanguage)
-                                                   : engine->supportTranslationToLanguagesWithFromLanguage(fromLanguage);
+    QStringList languages = use == Use::Dictionary
+        ? engine->supportDictionaryToLanguagesWithFromLanguage(fromLanguage)
+        : engine->supportTranslationToLanguagesWithFromLanguage(fromLanguage);
     if (const BaseDictionaryDataSourceRepository* source = repository())
         languages = source->arrayOfAvailableLanguagesWithEngineType(engineType, languages, false, fromLanguage);
     return sorted(languages);
@@ -436,8 +435,8 @@ bool CXDictionaryTranslationController::isTextToSpeechEngine(qint32 engineType, 
         || engine->isSupportTextToSpeechWithLanguage(Languages::protoLanguageCodeFromMLSLanguageID(language));
 }
 
-bool CXDictionaryTranslationController::isSwitchable(Use use, const QString& fromLanguage, const QString& toLanguage,
-    qint32 engineType, bool useProtoLanguagePair) const
+bool CXDictionaryTranslationController::isSwitchable(
+    Use use, const QString& fromLanguage, const QString& toLanguage, qint32 engineType, bool useProtoLanguagePair) const
 {
     if (fromLanguage.isNull() || toLanguage.isNull())
         return false;

@@ -12,23 +12,22 @@
 namespace DictionaryHtmlSanitizer {
 namespace {
 
-constexpr auto kKeptElements = std::to_array<std::u16string_view>({u"a", u"abbr", u"b", u"big", u"blockquote",
-    u"br", u"center", u"cite", u"code", u"dd", u"del", u"dfn", u"div", u"dl", u"dt", u"em", u"font", u"h1", u"h2",
-    u"h3", u"h4", u"h5", u"h6", u"hr", u"i", u"ins", u"kbd", u"li", u"ol", u"p", u"pre", u"q", u"rp", u"rt", u"ruby",
-    u"s", u"samp", u"small", u"span", u"strike", u"strong", u"sub", u"sup", u"table", u"tbody", u"td", u"tfoot",
-    u"th", u"thead", u"tr", u"tt", u"u", u"ul", u"var", u"wbr"});
+constexpr auto kKeptElements = std::to_array<std::u16string_view>({u"a", u"abbr", u"b", u"big", u"blockquote", u"br",
+    u"center", u"cite", u"code", u"dd", u"del", u"dfn", u"div", u"dl", u"dt", u"em", u"font", u"h1", u"h2", u"h3",
+    u"h4", u"h5", u"h6", u"hr", u"i", u"ins", u"kbd", u"li", u"ol", u"p", u"pre", u"q", u"rp", u"rt", u"ruby", u"s",
+    u"samp", u"small", u"span", u"strike", u"strong", u"sub", u"sup", u"table", u"tbody", u"td", u"tfoot", u"th",
+    u"thead", u"tr", u"tt", u"u", u"ul", u"var", u"wbr"});
 constexpr auto kVoidElements = std::to_array<std::u16string_view>({u"br", u"hr", u"wbr"});
 // Elements whose content is code, another document or a form control, never text to show.
-constexpr auto kDroppedWithContent = std::to_array<std::u16string_view>({u"applet", u"embed", u"frame",
-    u"frameset", u"head", u"iframe", u"math", u"noembed", u"noframes", u"noscript", u"object", u"plaintext",
-    u"script", u"select", u"style", u"svg", u"template", u"textarea", u"title", u"xmp"});
-constexpr auto kKeptAttributes = std::to_array<std::u16string_view>({u"align", u"class", u"color", u"colspan",
-    u"dir", u"face", u"lang", u"rowspan", u"size", u"title", u"value"});
-constexpr auto kStyleProperties = std::to_array<std::u16string_view>({u"background-color", u"clear", u"color",
-    u"float", u"font-size", u"font-style", u"font-weight", u"line-height", u"margin", u"margin-bottom",
-    u"margin-left", u"margin-right", u"margin-top", u"padding", u"padding-bottom", u"padding-left",
-    u"padding-right", u"padding-top", u"text-align", u"text-decoration", u"text-indent", u"vertical-align",
-    u"white-space"});
+constexpr auto kDroppedWithContent = std::to_array<std::u16string_view>(
+    {u"applet", u"embed", u"frame", u"frameset", u"head", u"iframe", u"math", u"noembed", u"noframes", u"noscript",
+        u"object", u"plaintext", u"script", u"select", u"style", u"svg", u"template", u"textarea", u"title", u"xmp"});
+constexpr auto kKeptAttributes = std::to_array<std::u16string_view>(
+    {u"align", u"class", u"color", u"colspan", u"dir", u"face", u"lang", u"rowspan", u"size", u"title", u"value"});
+constexpr auto kStyleProperties = std::to_array<std::u16string_view>({u"background-color", u"clear", u"color", u"float",
+    u"font-size", u"font-style", u"font-weight", u"line-height", u"margin", u"margin-bottom", u"margin-left",
+    u"margin-right", u"margin-top", u"padding", u"padding-bottom", u"padding-left", u"padding-right", u"padding-top",
+    u"text-align", u"text-decoration", u"text-indent", u"vertical-align", u"white-space"});
 
 template <std::size_t Size> bool contains(const std::array<std::u16string_view, Size>& names, QStringView name)
 {
@@ -238,8 +237,8 @@ private:
             }
             tag.selfClosing = false;
             const qsizetype nameStart = i;
-            while (i < m_html.size() && !isSpace(m_html[i]) && m_html[i] != u'=' && m_html[i] != u'>'
-                && m_html[i] != u'/')
+            while (
+                i < m_html.size() && !isSpace(m_html[i]) && m_html[i] != u'=' && m_html[i] != u'>' && m_html[i] != u'/')
                 ++i;
             // A name of "=" alone (from "= value") is kept as one character, so the loop always moves on.
             if (i == nameStart)

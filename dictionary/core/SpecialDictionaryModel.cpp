@@ -43,14 +43,15 @@ QString BaseSpecialDictionaryModel::description() const
 
 QString BaseSpecialDictionaryModel::debugDescription() const
 {
-    return StringFormat::format(QStringLiteral("<%@: %@:\":%@\", ID:%@>"), className(), address(this), m_displayName,
-        m_dictionaryID);
+    return StringFormat::format(
+        QStringLiteral("<%@: %@:\":%@\", ID:%@>"), className(), address(this), m_displayName, m_dictionaryID);
 }
 
 KeyedArchive::Object BaseSpecialDictionaryModel::encodeWithCoder() const
 {
-    return KeyedArchive::Object {className(), {{kKeyDisplayName, ArchiveFields::archivedText(m_displayName)},
-                                                 {kKeyDictionaryID, ArchiveFields::archivedText(m_dictionaryID)}}};
+    return KeyedArchive::Object {className(),
+        {{kKeyDisplayName, ArchiveFields::archivedText(m_displayName)},
+            {kKeyDictionaryID, ArchiveFields::archivedText(m_dictionaryID)}}};
 }
 
 std::shared_ptr<BaseSpecialDictionaryModel> BaseSpecialDictionaryModel::initWithCoder(

@@ -38,9 +38,12 @@ constexpr bool always(const LanguageIDMapping&)
     return true;
 }
 
-static_assert(hasUniqueKeys(kIdentifierCodePairs, [](const IdentifierCodePair& p) { return p.identifier; }, readsToCode));
-static_assert(hasUniqueKeys(kIdentifierCodePairs, [](const IdentifierCodePair& p) { return p.code; }, readsToIdentifier));
-static_assert(hasUniqueKeys(kLanguageIDMappings, [](const LanguageIDMapping& m) { return m.key; }, always));
+static_assert(hasUniqueKeys(
+    kIdentifierCodePairs, [](const IdentifierCodePair& p) { return p.identifier; }, readsToCode));
+static_assert(hasUniqueKeys(
+    kIdentifierCodePairs, [](const IdentifierCodePair& p) { return p.code; }, readsToIdentifier));
+static_assert(hasUniqueKeys(
+    kLanguageIDMappings, [](const LanguageIDMapping& m) { return m.key; }, always));
 static_assert(std::count_if(kIdentifierCodePairs.begin(), kIdentifierCodePairs.end(), readsToCode) == 102);
 static_assert(std::count_if(kIdentifierCodePairs.begin(), kIdentifierCodePairs.end(), readsToIdentifier) == 102);
 
@@ -103,7 +106,8 @@ UniversalLanguageIDTranslateController::dictionaryOfMLSLanguageIDMappingCX()
     return table;
 }
 
-UniversalLanguageIDTranslateController::LanguageTable UniversalLanguageIDTranslateController::dictionaryOfLanguageIDMapping()
+UniversalLanguageIDTranslateController::LanguageTable
+UniversalLanguageIDTranslateController::dictionaryOfLanguageIDMapping()
 {
     LanguageTable table;
     for (const LanguageIDMapping& mapping : kLanguageIDMappings)

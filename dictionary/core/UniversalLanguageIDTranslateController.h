@@ -51,5 +51,6 @@ public:
 
     // Yahoo (3) for English to Traditional Chinese and back, in any layout; Google (2) otherwise,
     // also when either language is missing or empty.
-    static qint32 engineTypeOfDefaultOnlineEngineWithFromLanguage(const QString& fromLanguage, const QString& toLanguage);
+    static qint32 engineTypeOfDefaultOnlineEngineWithFromLanguage(
+        const QString& fromLanguage, const QString& toLanguage);
 };
