@@ -1,6 +1,7 @@
 #include "foundation/widgets/ControlAdditions.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -68,6 +69,23 @@ void sizeToFitByRightSideFixedWithMinWidth(QAbstractButton* button, int minWidth
     const QSize fitting = button->sizeHint();
     const int width = std::max(fitting.width(), minWidth);
     button->setGeometry(right - width, button->y(), width, fitting.height());
+}
+
+void adjustFontSizeToFitForMaxSize(QAbstractButton* button, int maxSize)
+{
+    if (!button)
+        return;
+    QFont font = QApplication::font();
+    int size = maxSize;
+    const auto fits = [&] {
+        font.setPointSize(size > 0 ? size : QApplication::font().pointSize());
+        const QSizeF title = QFontMetricsF(font).size(Qt::TextSingleLine, button->text());
+        return title.width() <= button->width() && title.height() <= button->height();
+    };
+    while (size > 0 && !fits())
+        --size;
+    fits();
+    button->setFont(font);
 }
 
 } // namespace ButtonFontSize

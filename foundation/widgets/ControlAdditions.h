@@ -18,6 +18,9 @@ void setTitleColor(QAbstractButton* button, const QColor& color, const QColor& a
 void setTitleAlignment(QAbstractButton* button, Qt::Alignment alignment);
 // Fits the content, widens to at least the minimum and keeps the right edge where it was.
 void sizeToFitByRightSideFixedWithMinWidth(QAbstractButton* button, int minWidth);
+// The system font at the size, made one point smaller until the title fits the button's frame; a
+// title that never fits ends at size 0, which stands for the standard system font size.
+void adjustFontSizeToFitForMaxSize(QAbstractButton* button, int maxSize);
 
 } // namespace ButtonFontSize
 
