@@ -20,7 +20,10 @@ public:
         auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
         m_current = socket;
         connect(socket, &QWebSocket::connected, this, [this, socket] {
-            if (socket == m_current && m_events.opened)
+            if (socket != m_current)
+                return;
+            m_currentOpened = true;
+            if (m_events.opened)
                 m_events.opened();
         });
         connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& text) {
@@ -46,6 +49,17 @@ public:
             forget(socket);
             if (m_events.closed)
                 m_events.closed(code, reason);
+        });
+        // A connection that ends before it opened may do so without an error signal (a refused
+        // connection in Qt 6.4), and without a disconnect: it failed.
+        connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
+            if (state != QAbstractSocket::UnconnectedState || socket != m_current || m_currentOpened)
+                return;
+            const QAbstractSocket::SocketError error = socket->error();
+            const QString reason = socket->errorString();
+            forget(socket);
+            if (m_events.failed)
+                m_events.failed(static_cast<qint64>(error), reason);
         });
         socket->open(url);
     }
@@ -83,6 +97,7 @@ private:
     {
         if (socket == m_current) {
             m_current = nullptr;
+            m_currentOpened = false;
             m_ownCloseCode = 0;
             m_ownCloseReason.clear();
         }
@@ -92,6 +107,7 @@ private:
 
     RelaySocket::Events m_events;
     QPointer<QWebSocket> m_current;
+    bool m_currentOpened = false;
     int m_ownCloseCode = 0; // set while the current socket closes at our request
     QString m_ownCloseReason;
 };

@@ -33,6 +33,11 @@ ErrorPtr relayError(qint64 code, quint64 line, const QString& reason, const QVar
     return ErrorCustom::errorWithDomain(TQCommHostController::kErrorDomain, code, line, reason, object);
 }
 
+ErrorPtr commandNotFinished(quint64 line)
+{
+    return relayError(TQCommHostController::kErrorCommandNotFinished, line, QStringLiteral("command not finish"));
+}
+
 // Runs the block on the main thread's event loop while the context lives.
 void onMainLoop(QObject* context, std::function<void()> block)
 {
@@ -190,23 +195,25 @@ void TQCommHostController::disconnect()
 
 ErrorPtr TQCommHostController::sendGetDeviceInfo()
 {
-    std::lock_guard request(m_requestMutex);
-    if (ErrorPtr refusal = canSendRequest())
-        return refusal;
-    PendingPtr pending = prepareToSendRequest(kRequestSendToDevice, true);
-    sendRequestCommand(TQSocketPackageHelper::getDeviceInfoCommand(deviceID(), clientID()));
-    waitResponse(pending);
-    std::lock_guard lock(m_mutex);
-    return m_lastError;
+    return sendOwnRequest(TQSocketPackageHelper::getDeviceInfoCommand(deviceID(), clientID()), kRequestSendToDevice, true);
 }
 
 ErrorPtr TQCommHostController::sendKeepAlive()
 {
-    std::lock_guard request(m_requestMutex);
-    if (ErrorPtr refusal = canSendRequest())
+    return sendOwnRequest(TQSocketPackageHelper::keepAliveCommand(deviceID(), clientID()), kRequestKeepAlive, false);
+}
+
+ErrorPtr TQCommHostController::sendOwnRequest(const QJsonObject& command, const QString& answer, bool waitForPen)
+{
+    // One at a time; a second caller is refused at once rather than made to wait for the first.
+    std::unique_lock request(m_requestMutex, std::try_to_lock);
+    ErrorPtr refusal = canSendRequest();
+    if (!refusal && !request.owns_lock())
+        refusal = commandNotFinished(__LINE__);
+    if (refusal)
         return refusal;
-    PendingPtr pending = prepareToSendRequest(kRequestKeepAlive, false);
-    sendRequestCommand(TQSocketPackageHelper::keepAliveCommand(deviceID(), clientID()));
+    PendingPtr pending = prepareToSendRequest(answer, waitForPen);
+    sendRequestCommand(command);
     waitResponse(pending);
     std::lock_guard lock(m_mutex);
     return m_lastError;
@@ -242,7 +249,7 @@ ErrorPtr TQCommHostController::canSendRequest() const
     if (!m_socketOpen || m_closing)
         return relayError(kErrorNotConnected, __LINE__, QStringLiteral("device not connected"));
     if (m_pending)
-        return relayError(kErrorCommandNotFinished, __LINE__, QStringLiteral("command not finish"));
+        return commandNotFinished(__LINE__);
     return nullptr;
 }
 

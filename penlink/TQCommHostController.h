@@ -91,6 +91,7 @@ private:
         const QString& deviceID, bool useTestServer, bool findDevice, const ConnectHandler& handler);
     ErrorPtr sendAndWait(const QJsonObject& command, const QString& answer, bool waitForPen);
 
+    ErrorPtr sendOwnRequest(const QJsonObject& command, const QString& answer, bool waitForPen);
     ErrorPtr canSendRequest() const;
     PendingPtr prepareToSendRequest(const QString& answer, bool waitForPen);
     void sendRequestCommand(const QJsonObject& command);
@@ -130,7 +131,7 @@ private:
     PendingPtr m_pending;
     quint64 m_keepAliveGeneration = 0; // a keep-alive timer fires only while its generation is current
 
-    std::mutex m_requestMutex; // one of sendGetDeviceInfo and sendKeepAlive at a time
+    std::mutex m_requestMutex; // held by the one running sendGetDeviceInfo or sendKeepAlive
     QObject* m_mainContext; // on the main thread; the timers live and die with it
     std::unique_ptr<RelaySocket> m_socket;
     OperationQueue m_operationQueue {1}; // connect sequences
