@@ -157,7 +157,11 @@ qint64 ORVPenService::infoModelTQLanguage() const
 
 QString ORVPenService::lorimelAPILang() const
 {
-    return PenLanguageTables::lorimelAPILang(infoModelTQLanguage());
+    std::lock_guard lock(m_mutex);
+    // Without device information the scan language reads 0, which is not the pen's choice.
+    if (!m_infoModel)
+        return QStringLiteral("en");
+    return PenLanguageTables::lorimelAPILang(m_infoModel->scanLang.value_or(0));
 }
 
 QString ORVPenService::mlsIDLanguage(qint64 language) const

@@ -72,7 +72,7 @@ public:
 
     // The device information's scan language; 0 without device information.
     qint64 infoModelTQLanguage() const;
-    // The AI web service's language code for infoModelTQLanguage().
+    // The AI web service's language code for infoModelTQLanguage(); "en" without device information.
     QString lorimelAPILang() const;
     // The "MLS_" key of a pen language number; empty when it has none.
     QString mlsIDLanguage(qint64 language) const;

@@ -195,7 +195,8 @@ void TQCommHostController::disconnect()
 
 ErrorPtr TQCommHostController::sendGetDeviceInfo()
 {
-    return sendOwnRequest(TQSocketPackageHelper::getDeviceInfoCommand(deviceID(), clientID()), kRequestSendToDevice, true);
+    return sendOwnRequest(
+        TQSocketPackageHelper::getDeviceInfoCommand(deviceID(), clientID()), kRequestSendToDevice, true);
 }
 
 ErrorPtr TQCommHostController::sendKeepAlive()

@@ -23,8 +23,9 @@ NotificationCenter& notificationCenter()
     static std::once_flag watching;
     if (QCoreApplication::instance()) {
         std::call_once(watching, [] {
-            // Never destroyed: it watches for the life of the process, on the main thread.
-            MainQueue::async([] { new SleepWakeWatcher(QDBusConnection::systemBus(), center); });
+            // It watches for as long as the application object lives.
+            MainQueue::async(
+                [] { new SleepWakeWatcher(QDBusConnection::systemBus(), center, QCoreApplication::instance()); });
         });
     }
     return center;

@@ -18,7 +18,8 @@ inline const QString NSWorkspaceDidWakeNotification = QStringLiteral("NSWorkspac
 namespace Workspace {
 
 // The workspace's own centre, apart from the default one. The first call, once the application object
-// exists, starts watching the system bus for the process; the centre lives until the process ends.
+// exists, starts watching the system bus for as long as that object lives; the centre lives until the
+// process ends.
 NotificationCenter& notificationCenter();
 
 } // namespace Workspace

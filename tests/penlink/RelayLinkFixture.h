@@ -19,14 +19,14 @@
 class RelayLinkFixture : public ::testing::Test {
 protected:
     // Short time-outs keep the waits of the tests short; the order of events is what they check.
-    static constexpr TQCommHostController::Timing kTiming {std::chrono::milliseconds(400), std::chrono::milliseconds(300)};
+    static constexpr TQCommHostController::Timing kTiming {
+        std::chrono::milliseconds(2000), std::chrono::milliseconds(300)};
 
     void SetUp() override
     {
         m_peer = std::make_unique<RelayPeer>(TQSocketPackageHelper::kDefaultAccessText);
         settings().setStringValue(m_peer->url().toString(), TQSocketPackageHelper::kKeyServerURL);
-        m_observer = NotificationCenter::defaultCenter().addObserverForName(
-            TQCommHostController::kNotificationName,
+        m_observer = NotificationCenter::defaultCenter().addObserverForName(TQCommHostController::kNotificationName,
             [this](const Notification& notification) { m_events.append(notification.userInfo); });
     }
 

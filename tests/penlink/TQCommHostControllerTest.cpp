@@ -27,8 +27,8 @@ protected:
     std::shared_ptr<ConnectResult> connect(Relay& relay, const QString& deviceID, bool findDevice)
     {
         auto result = std::make_shared<ConnectResult>();
-        relay.connectWithDeviceID(deviceID, false, findDevice,
-            [result](const std::optional<TQDeviceInfoModel>& info, const ErrorPtr& error) {
+        relay.connectWithDeviceID(
+            deviceID, false, findDevice, [result](const std::optional<TQDeviceInfoModel>& info, const ErrorPtr& error) {
                 result->info = info;
                 result->error = error;
                 result->done = true;
@@ -78,7 +78,8 @@ TEST_F(TQCommHostControllerTest, ConnectWithFindDeviceSendsExactRequestsAndDeliv
     EXPECT_EQ(frames[0].value(QLatin1String("Data")).toString(), TQSocketPackageHelper::kDefaultAccessText);
 
     const QString clientID = RelayPeer::clientIDOfConnection(1);
-    const QStringList names {QStringLiteral("APP_FIND"), QStringLiteral("APP_PAIR"), QStringLiteral("APP_SEND_TO_DEVICE")};
+    const QStringList names {
+        QStringLiteral("APP_FIND"), QStringLiteral("APP_PAIR"), QStringLiteral("APP_SEND_TO_DEVICE")};
     for (int i = 1; i < 4; ++i) {
         EXPECT_EQ(frames[i].value(QLatin1String("Command")).toString(), QStringLiteral("SENDDATA"));
         EXPECT_EQ(frames[i].value(QLatin1String("ConnectionID")).toString(), clientID);
@@ -89,11 +90,19 @@ TEST_F(TQCommHostControllerTest, ConnectWithFindDeviceSendsExactRequestsAndDeliv
         EXPECT_EQ(keys(device), (QStringList {QStringLiteral("Data"), QStringLiteral("Id")}));
         EXPECT_EQ(device.value(QLatin1String("Id")).toString(), QStringLiteral("PEN-0042"));
     }
-    EXPECT_EQ(frames[1].value(QLatin1String("Data")).toObject().value(QLatin1String("DeviceConnect")).toObject()
+    EXPECT_EQ(frames[1]
+                  .value(QLatin1String("Data"))
+                  .toObject()
+                  .value(QLatin1String("DeviceConnect"))
+                  .toObject()
                   .value(QLatin1String("Data")),
         QJsonValue(QString()));
     // The command to the pen is JSON text inside the request, not a nested object.
-    EXPECT_EQ(frames[3].value(QLatin1String("Data")).toObject().value(QLatin1String("DeviceConnect")).toObject()
+    EXPECT_EQ(frames[3]
+                  .value(QLatin1String("Data"))
+                  .toObject()
+                  .value(QLatin1String("DeviceConnect"))
+                  .toObject()
                   .value(QLatin1String("Data")),
         QJsonValue(QStringLiteral("{\"Type\":100}")));
 
@@ -171,14 +180,16 @@ TEST_F(TQCommHostControllerTest, APenOfflineAtPairingIsWaitedForAndBroughtInByDe
     EXPECT_TRUE(m_peer->receivedRequests(QStringLiteral("APP_FIND")).isEmpty());
 
     // The pairing is kept alive after each quiet spell.
-    ASSERT_TRUE(m_peer->waitUntil([&] { return m_peer->receivedRequests(QStringLiteral("APP_LONG_POOLING")).size() >= 2; }));
+    ASSERT_TRUE(
+        m_peer->waitUntil([&] { return m_peer->receivedRequests(QStringLiteral("APP_LONG_POOLING")).size() >= 2; }));
     const QJsonObject keepAlive = m_peer->receivedRequests(QStringLiteral("APP_LONG_POOLING")).constFirst();
     EXPECT_EQ(keepAlive.value(QLatin1String("Data")).toObject().value(QLatin1String("DeviceConnect")).toObject(),
         (QJsonObject {{QStringLiteral("Id"), QStringLiteral("PEN-0042")}}));
 
     m_peer->pushStatus(QStringLiteral("DEVICE_CONNECTED"));
     ASSERT_TRUE(spinEventLoopUntil([&] { return !events(Relay::kKeyDeviceConnected).isEmpty(); }));
-    EXPECT_EQ(events(Relay::kKeyDeviceConnected).constFirst().value<TQDeviceInfoModel>().devId, QStringLiteral("PEN-0042"));
+    EXPECT_EQ(
+        events(Relay::kKeyDeviceConnected).constFirst().value<TQDeviceInfoModel>().devId, QStringLiteral("PEN-0042"));
     EXPECT_EQ(m_peer->receivedRequests(QStringLiteral("APP_SEND_TO_DEVICE")).size(), 1);
 
     m_peer->pushStatus(QStringLiteral("DEVICE_IS_PAIRED_BY_OTHER_APP"));
@@ -219,7 +230,8 @@ TEST_F(TQCommHostControllerTest, AnAnswerEndsOnlyTheRequestItAnswers)
     m_peer->setAnswerCode(QStringLiteral("APP_FIND"), QStringLiteral("SUCCESS"));
     m_peer->setDeviceInfo(std::nullopt);
     result = connect(relay, QStringLiteral("PEN-0042"), true);
-    ASSERT_TRUE(m_peer->waitUntil([&] { return !m_peer->receivedRequests(QStringLiteral("APP_SEND_TO_DEVICE")).isEmpty(); }));
+    ASSERT_TRUE(
+        m_peer->waitUntil([&] { return !m_peer->receivedRequests(QStringLiteral("APP_SEND_TO_DEVICE")).isEmpty(); }));
     m_peer->pushPenMessage(R"({"Type":204,"Value":{"mode":0,"text":"hello"}})");
     ASSERT_TRUE(spinEventLoopUntil([&] { return result->done.load(); }));
     ASSERT_NE(result->error, nullptr);
@@ -290,7 +302,8 @@ TEST_F(TQCommHostControllerTest, ARequestWhileAnotherWaitsIsRefused)
         infoError = relay.sendGetDeviceInfo();
         done = true;
     });
-    ASSERT_TRUE(m_peer->waitUntil([&] { return !m_peer->receivedRequests(QStringLiteral("APP_SEND_TO_DEVICE")).isEmpty(); }));
+    ASSERT_TRUE(
+        m_peer->waitUntil([&] { return !m_peer->receivedRequests(QStringLiteral("APP_SEND_TO_DEVICE")).isEmpty(); }));
     const ErrorPtr refusal = relay.sendKeepAlive();
     ASSERT_NE(refusal, nullptr);
     EXPECT_EQ(refusal->code(), Relay::kErrorCommandNotFinished);

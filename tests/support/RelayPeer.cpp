@@ -42,15 +42,13 @@ class RelayPeerServer : public QObject {
 public:
     explicit RelayPeerServer(std::shared_ptr<RelayPeer::State> state)
         : m_state(std::move(state))
-        , m_server(QStringLiteral("relay-peer"), QWebSocketServer::NonSecureMode, this) // a child, so it moves with the peer
+        , m_server(
+              QStringLiteral("relay-peer"), QWebSocketServer::NonSecureMode, this) // a child, so it moves with the peer
     {
         connect(&m_server, &QWebSocketServer::newConnection, this, [this] { accept(); });
     }
 
-    quint16 listen()
-    {
-        return m_server.listen(QHostAddress::LocalHost, 0) ? m_server.serverPort() : 0;
-    }
+    quint16 listen() { return m_server.listen(QHostAddress::LocalHost, 0) ? m_server.serverPort() : 0; }
 
     void send(const QByteArray& frame)
     {
@@ -126,11 +124,8 @@ private:
         const QJsonObject data = frame.value(QLatin1String("Data")).toObject();
         const QString request = data.value(QLatin1String("Request")).toString();
         const QString code = m_state->answerCodes.value(request, QStringLiteral("SUCCESS"));
-        const QByteArray penCommand = data.value(QLatin1String("DeviceConnect"))
-                                          .toObject()
-                                          .value(QLatin1String("Data"))
-                                          .toString()
-                                          .toUtf8();
+        const QByteArray penCommand
+            = data.value(QLatin1String("DeviceConnect")).toObject().value(QLatin1String("Data")).toString().toUtf8();
         const QJsonObject asked = QJsonDocument::fromJson(penCommand).object();
         const std::optional<QJsonObject> deviceInfo = m_state->deviceInfo;
         lock.unlock();
