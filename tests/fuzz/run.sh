@@ -7,7 +7,7 @@ cd "$(dirname "$0")/../.."
 seconds=${LORIMEL_FUZZ_SECONDS:-20}
 build=build-fuzz
 
-kinds=(bmp jpeg sevenzip)
+kinds=(bmp jpeg sevenzip relay)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DLORIMEL_FUZZ=ON -DLORIMEL_TESTS=OFF > /dev/null
 cmake --build "$build" -j "$(nproc)" --target $(printf "fuzz_%s_reader " "${kinds[@]}")
