@@ -214,6 +214,27 @@ TEST_F(ORVPenServiceTest, RelayEventsBecomeHandlerCallsAndNotifications)
     EXPECT_EQ(m_notifications.objects(ORVPenService::kSocketDisconnect).size(), 1);
 }
 
+QStringList g_logLines;
+
+void keepLogLine(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_logLines.append(message);
+}
+
+TEST_F(ORVPenServiceTest, ThePensTextsAreNotLogged)
+{
+    g_logLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLogLine);
+    relayEvent(Relay::kKeyContent,
+        QVariantMap {{QStringLiteral("mode"), 1}, {QStringLiteral("text"), QStringLiteral("my secret words")}});
+    relayEvent(Relay::kKeyOcrText, QStringLiteral("scanned secret"));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(g_logLines.size(), 2);
+    EXPECT_TRUE(g_logLines[0].contains(QStringLiteral("15"))) << g_logLines[0].toStdString();
+    for (const QString& line : std::as_const(g_logLines))
+        EXPECT_FALSE(line.contains(QStringLiteral("secret"))) << line.toStdString();
+}
+
 TEST_F(ORVPenServiceTest, ALanguageChangeUpdatesTheStoredPenAndKeepsItWithoutDeviceInformation)
 {
     PenLinkPreferences::setConnectedDeviceInfoModel(kStoredModel);
