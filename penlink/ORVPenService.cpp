@@ -9,6 +9,8 @@
 
 #include <QDebug>
 
+#include <utility>
+
 using Relay = TQCommHostController;
 
 namespace {

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the relay frame reader twice: as a frame from the relay, and as the pen's
-// own JSON carried inside a pen message, which is where raw control characters are repaired. Valid
-// JSON must come through the repair unchanged.
+// own JSON carried inside a pen message, which is where raw control characters are repaired. Text
+// without control characters must come through the repair unchanged, and a repaired text must need no
+// further repair.
 
 #include "penlink/RelayFrame.h"
 
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -27,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!readRelayFrame(QJsonDocument(frame).toJson(QJsonDocument::Compact), client))
         std::abort(); // a pen message with text data is never dropped
 
-    if (QJsonDocument::fromJson(bytes).isObject() && escapeControlCharactersInStrings(bytes) != bytes)
+    const QByteArray escaped = escapeControlCharactersInStrings(bytes);
+    const bool hasControl
+        = std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if ((!hasControl && escaped != bytes) || escapeControlCharactersInStrings(escaped) != escaped)
         std::abort();
     return 0;
 }
