@@ -11,6 +11,7 @@ kinds=(bmp jpeg sevenzip)
 kinds+=(word_dictionary stardict_index phrase_data multibyte)
 kinds+=(dictionaryhtml dictionarypreference)
 kinds+=(deviceinfo)
+kinds+=(relay)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DLORIMEL_FUZZ=ON -DLORIMEL_TESTS=OFF > /dev/null
 cmake --build "$build" -j "$(nproc)" --target $(printf "fuzz_%s_reader " "${kinds[@]}")

@@ -1,0 +1,154 @@
+#include "penlink/RelaySocket.h"
+
+#include <QAbstractSocket>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+#include <QWebSocket>
+
+// Owns the sockets on the socket thread; every member runs there.
+class RelaySocketWorker : public QObject {
+public:
+    explicit RelaySocketWorker(RelaySocket::Events events)
+        : m_events(std::move(events))
+    {
+    }
+
+    void open(const QUrl& url)
+    {
+        dropCurrent(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("manual-disconnect"));
+        auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+        m_current = socket;
+        connect(socket, &QWebSocket::connected, this, [this, socket] {
+            if (socket != m_current)
+                return;
+            m_currentOpened = true;
+            if (m_events.opened)
+                m_events.opened();
+        });
+        connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& text) {
+            if (socket == m_current && m_events.textReceived)
+                m_events.textReceived(text);
+        });
+        // Qt 6.4 names the signal error(); later versions call it errorOccurred().
+        connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+            [this, socket](QAbstractSocket::SocketError error) {
+                if (socket != m_current)
+                    return;
+                const QString reason = socket->errorString();
+                forget(socket);
+                if (m_events.failed)
+                    m_events.failed(static_cast<qint64>(error), reason);
+            });
+        connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+            if (socket != m_current)
+                return;
+            const bool ownClose = m_ownCloseCode != 0;
+            const int code = ownClose ? m_ownCloseCode : static_cast<int>(socket->closeCode());
+            const QString reason = ownClose ? m_ownCloseReason : socket->closeReason();
+            forget(socket);
+            if (m_events.closed)
+                m_events.closed(code, reason);
+        });
+        // A connection that ends before it opened may do so without an error signal (a refused
+        // connection in Qt 6.4), and without a disconnect: it failed.
+        connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
+            if (state != QAbstractSocket::UnconnectedState || socket != m_current || m_currentOpened)
+                return;
+            const QAbstractSocket::SocketError error = socket->error();
+            const QString reason = socket->errorString();
+            forget(socket);
+            if (m_events.failed)
+                m_events.failed(static_cast<qint64>(error), reason);
+        });
+        socket->open(url);
+    }
+
+    void sendText(const QString& text)
+    {
+        if (m_current && m_current->state() == QAbstractSocket::ConnectedState)
+            m_current->sendTextMessage(text);
+    }
+
+    void close(int code, const QString& reason)
+    {
+        if (!m_current || m_ownCloseCode != 0)
+            return;
+        if (m_current->state() != QAbstractSocket::ConnectedState) {
+            dropCurrent(code, reason);
+            return;
+        }
+        m_ownCloseCode = code;
+        m_ownCloseReason = reason;
+        m_current->close(static_cast<QWebSocketProtocol::CloseCode>(code), reason);
+    }
+
+    void dropCurrent(int code, const QString& reason)
+    {
+        if (QWebSocket* socket = m_current) {
+            forget(socket);
+            socket->close(static_cast<QWebSocketProtocol::CloseCode>(code), reason);
+        }
+    }
+
+private:
+    // The socket reports nothing more and goes once its own signal handling is over.
+    void forget(QWebSocket* socket)
+    {
+        if (socket == m_current) {
+            m_current = nullptr;
+            m_currentOpened = false;
+            m_ownCloseCode = 0;
+            m_ownCloseReason.clear();
+        }
+        socket->disconnect(this);
+        socket->deleteLater();
+    }
+
+    RelaySocket::Events m_events;
+    QPointer<QWebSocket> m_current;
+    bool m_currentOpened = false;
+    int m_ownCloseCode = 0; // set while the current socket closes at our request
+    QString m_ownCloseReason;
+};
+
+RelaySocket::RelaySocket(Events events)
+    : m_thread(std::make_unique<QThread>())
+    , m_worker(new RelaySocketWorker(std::move(events)))
+{
+    m_thread->setObjectName(QStringLiteral("relay-socket"));
+    m_worker->moveToThread(m_thread.get());
+    m_thread->start();
+}
+
+RelaySocket::~RelaySocket()
+{
+    // The worker and its sockets are deleted on their thread, which then ends.
+    QMetaObject::invokeMethod(
+        m_worker,
+        [worker = m_worker] {
+            worker->dropCurrent(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("manual-disconnect"));
+            delete worker;
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    m_thread->wait();
+}
+
+void RelaySocket::open(const QUrl& url)
+{
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, url] { worker->open(url); }, Qt::QueuedConnection);
+}
+
+void RelaySocket::sendText(const QString& text)
+{
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, text] { worker->sendText(text); }, Qt::QueuedConnection);
+}
+
+void RelaySocket::close(int code, const QString& reason)
+{
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, code, reason] { worker->close(code, reason); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The relay link's WebSocket, on a thread of its own so that the link keeps reading while the
+// application's threads wait. One socket is current at a time: opening a new one closes the one
+// before (code 1000, "manual-disconnect"), whose events are no longer reported.
+//
+// The events are called on the socket's thread, one at a time and in the order they happened, so
+// frames are handled in the order they arrived. Every member may be called from any thread; the
+// calls take effect on the socket's thread in the order they were made.
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QThread;
+class RelaySocketWorker;
+
+class RelaySocket {
+public:
+    struct Events {
+        std::function<void()> opened; // the handshake is done
+        std::function<void(const QString& text)> textReceived; // binary frames are dropped
+        // The connection or the handshake failed, or the connection broke without a close.
+        std::function<void(qint64 socketError, const QString& reason)> failed;
+        // Closed, by the relay or through close(): the code and reason of the close.
+        std::function<void(int code, const QString& reason)> closed;
+    };
+
+    explicit RelaySocket(Events events);
+    ~RelaySocket();
+    RelaySocket(const RelaySocket&) = delete;
+    RelaySocket& operator=(const RelaySocket&) = delete;
+
+    void open(const QUrl& url);
+    // Sends one text frame on the current socket when it is open; otherwise nothing.
+    void sendText(const QString& text);
+    // Closes the current socket; reported as closed with this code and reason. A socket not yet
+    // open is dropped without an event.
+    void close(int code, const QString& reason);
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    RelaySocketWorker* m_worker; // lives on m_thread
+};
