@@ -2,9 +2,11 @@
 
 #include "foundation/text/StringAdditions.h"
 #include "penlink/CPSystemInformation.h"
-#include "penlink/PenLinkPreferences.h"
 #include "platform/core/PreferredLanguages.h"
 #include "platform/core/StringFormat.h"
+#include "shell/preferences/PreferenceController.h"
+
+#include <QCoreApplication>
 
 ORVHardwareInfoService& ORVHardwareInfoService::sharedInstance()
 {
@@ -41,20 +43,20 @@ QString ORVHardwareInfoService::memoryInfo() const
 QString ORVHardwareInfoService::productInfo() const
 {
     const QString name
-        = StringAdditions::localized(QStringLiteral("LS_ABOUT_PRODUCTNAME")) + QStringLiteral(LORIMEL_VERSION);
+        = StringAdditions::localized(QStringLiteral("LS_ABOUT_PRODUCTNAME")) + QCoreApplication::applicationVersion();
     return StringFormat::format(QStringLiteral("[Product Info]\nProductName = %@ \n\n"), name);
 }
 
 QString ORVHardwareInfoService::batteryInfo() const
 {
     return StringFormat::format(
-        QStringLiteral("[Battery Info]\nbatteryCapacity = %td\n"), PenLinkPreferences::batteryCapacity());
+        QStringLiteral("[Battery Info]\nbatteryCapacity = %td\n"), PreferenceController::batteryCapacity());
 }
 
 QVariantMap ORVHardwareInfoService::scannerInfo() const
 {
     const QString unknown = QStringLiteral("Unknown");
-    const std::optional<TQDeviceInfoModel> model = PenLinkPreferences::connectedDeviceInfoModel();
+    const std::optional<TQDeviceInfoModel> model = PreferenceController::connectedDeviceInfoModel();
     const auto known = [&](const QString& value) { return value.isEmpty() ? unknown : value; };
     return QVariantMap {
         {QStringLiteral("Model"), model ? known(model->deviceModel) : unknown},

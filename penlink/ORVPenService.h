@@ -12,9 +12,9 @@
 // thread.
 
 #include "penlink/TQCommHostController.h"
-#include "penlink/TQDeviceInfoModel.h"
 #include "platform/core/Error.h"
 #include "platform/core/NotificationCenter.h"
+#include "shell/preferences/TQDeviceInfoModel.h"
 
 #include <QHash>
 #include <QString>

@@ -12,7 +12,7 @@
 //
 // Pure functions of their input; callable from any thread.
 
-#include "penlink/TQDeviceInfoModel.h"
+#include "shell/preferences/TQDeviceInfoModel.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -2,11 +2,12 @@
 
 #include "foundation/text/StringAdditions.h"
 #include "penlink/CPSystemInformation.h"
-#include "penlink/PenLinkPreferences.h"
 #include "platform/core/PreferredLanguages.h"
+#include "shell/preferences/PreferenceController.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -80,18 +81,20 @@ TEST_F(ORVHardwareInfoServiceTest, MemoryProductAndBatterySections)
 {
     const QRegularExpression memory(QStringLiteral("^\\[Memory Info\\]\nphysicalMemory = [1-9][0-9]*B\n\n$"));
     EXPECT_TRUE(memory.match(service().memoryInfo()).hasMatch()) << service().memoryInfo().toStdString();
+    const QString version = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.0.1"));
     EXPECT_EQ(service().productInfo(),
         QStringLiteral("[Product Info]\nProductName = ")
-            + StringAdditions::localized(QStringLiteral("LS_ABOUT_PRODUCTNAME"))
-            + QStringLiteral(LORIMEL_VERSION " \n\n"));
-    PenLinkPreferences::setBatteryCapacity(80);
+            + StringAdditions::localized(QStringLiteral("LS_ABOUT_PRODUCTNAME")) + QStringLiteral("2.0.1 \n\n"));
+    QCoreApplication::setApplicationVersion(version);
+    PreferenceController::setBatteryCapacity(80);
     EXPECT_EQ(service().batteryInfo(), QStringLiteral("[Battery Info]\nbatteryCapacity = 80\n"));
 }
 
 TEST_F(ORVHardwareInfoServiceTest, PenIdentity)
 {
     const QString unknown = QStringLiteral("Unknown");
-    PenLinkPreferences::setConnectedDeviceInfoModel(std::nullopt);
+    PreferenceController::setConnectedDeviceInfoModel(std::nullopt);
     EXPECT_EQ(service().scannerInfo(),
         (QVariantMap {{QStringLiteral("Model"), unknown}, {QStringLiteral("Model Version"), unknown},
             {QStringLiteral("SN"), unknown}}));
@@ -99,11 +102,11 @@ TEST_F(ORVHardwareInfoServiceTest, PenIdentity)
     TQDeviceInfoModel model;
     model.devId = QStringLiteral("PEN-0042");
     model.deviceModel = QStringLiteral("LM-100");
-    PenLinkPreferences::setConnectedDeviceInfoModel(model);
+    PreferenceController::setConnectedDeviceInfoModel(model);
     EXPECT_EQ(service().scannerInfo(),
         (QVariantMap {{QStringLiteral("Model"), QStringLiteral("LM-100")}, {QStringLiteral("Model Version"), unknown},
             {QStringLiteral("SN"), QStringLiteral("PEN-0042")}}));
-    PenLinkPreferences::setConnectedDeviceInfoModel(std::nullopt);
+    PreferenceController::setConnectedDeviceInfoModel(std::nullopt);
 }
 
 } // namespace
