@@ -4,6 +4,8 @@
 set -euo pipefail
 
 # zint draws the barcode reader's test corpus; libzxing-dev is the benchmarks' reference reader.
+# python3 runs the data builders of tools/ (the word tests build their fixtures with them);
+# wamerican and hunspell-de-de are word lists for the dictionary builder, sdcv the StarDict reference.
 LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
@@ -13,6 +15,7 @@ LORIMEL_PACKAGES=(
   libx11-dev libgif-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   zint libzxing-dev
   libbz2-dev zlib1g-dev
+  python3 wamerican hunspell-de-de sdcv
   clang clang-format libclang-rt-14-dev
   xvfb xauth
 )

@@ -48,6 +48,7 @@ enum class EngineDataFile : int {
     RootWordList, // "rootword_*.dat"
     PhraseData, // "phbig30.dat" and kin
     KoreanGrammar, // "ksc_grammar.dat", mapped with the Korean phrase data
+    KoreanRootWords, // "ksc_rootword.dat", likewise
     StarDictIndex, // the sorted index of an imported StarDict dictionary, mapped until closed
     StarDictDefinitions, // its "dict.dict"
     Count

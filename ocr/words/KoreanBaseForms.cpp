@@ -47,7 +47,7 @@ int LookupKoreanGrammarEnding(std::u16string_view word)
 
 int LookupKoreanRootWord(std::u16string_view word)
 {
-    return lookUpKoreanList(EngineDataFile::RootWordList, word);
+    return lookUpKoreanList(EngineDataFile::KoreanRootWords, word);
 }
 
 int DeriveKoreanBaseFormByGrammar(uint16_t language, std::u16string_view word, std::u16string& output)

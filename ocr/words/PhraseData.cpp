@@ -71,7 +71,7 @@ int LoadPhraseData(uint16_t language)
     if (!state.mapFile(EngineDataFile::PhraseData, name) || !offsetTableFits(phraseReader())
         || (language == OcrKorean
             && (!state.mapFile(EngineDataFile::KoreanGrammar, "ksc_grammar.dat")
-                || !state.mapFile(EngineDataFile::RootWordList, "ksc_rootword.dat")))) {
+                || !state.mapFile(EngineDataFile::KoreanRootWords, "ksc_rootword.dat")))) {
         ReleasePhraseData();
         return 0;
     }
@@ -81,13 +81,9 @@ int LoadPhraseData(uint16_t language)
 void ReleasePhraseData()
 {
     OcrEngineState& state = ocrEngineState();
-    // The Korean root-word list shares the slot of the word dictionaries' root-word lists; it is
-    // this load's only while the grammar list it came with is mapped.
-    const bool koreanLists = state.file(EngineDataFile::KoreanGrammar).mapped();
     state.unmapFile(EngineDataFile::PhraseData);
     state.unmapFile(EngineDataFile::KoreanGrammar);
-    if (koreanLists)
-        state.unmapFile(EngineDataFile::RootWordList);
+    state.unmapFile(EngineDataFile::KoreanRootWords);
 }
 
 std::optional<ByteReader> phraseRecordsOf(char16_t first)

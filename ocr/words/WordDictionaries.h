@@ -2,9 +2,8 @@
 
 // The word dictionary of the loaded language and, for German, Swedish and Finnish, its root-word
 // list: mapped from the data folder into the engine state by the language-data load, and searched
-// for 8-bit words in the language's code page. For Korean the phrase-data load puts
-// "ksc_rootword.dat" into the same root-word slot. Nothing here allocates beyond a folded copy of
-// the word; look-ups only read the mappings.
+// for 8-bit words in the language's code page (the Korean root-word list comes with the phrase
+// data). Nothing here allocates beyond a folded copy of the word; look-ups only read the mappings.
 
 #include <cstdint>
 #include <string_view>

@@ -252,3 +252,21 @@ TEST(CodePages, LetterClassesAgreeWithTheCaseMappings)
     EXPECT_EQ(IsCodePageUpper('1', 5), 0);
     EXPECT_EQ(IsCodePageLower('1', 5), 0);
 }
+
+TEST_F(CodePagesTest, TheBig5GbPairMapsBothFilesOrSaysWhichFailed)
+{
+    Big5GbTables tables;
+    EXPECT_EQ(LoadBig5GbTables(tables), 0);
+    EXPECT_EQ(tables.big5ToGb, nullptr);
+    writeTable("BIG5-GB.DAT", 4, {});
+    EXPECT_EQ(LoadBig5GbTables(tables), 0); // the first stays mapped
+    EXPECT_NE(tables.big5ToGb, nullptr);
+    EXPECT_EQ(tables.big5ToGbSize, 8);
+    writeTable("GB-BIG5.DAT", 2, {});
+    EXPECT_EQ(LoadBig5GbTables(tables), 1);
+    EXPECT_EQ(tables.gbToBig5Size, 4);
+    UnloadBig5GbTables(tables);
+    EXPECT_EQ(tables.big5ToGb, nullptr);
+    EXPECT_EQ(tables.gbToBig5, nullptr);
+    EXPECT_EQ(tables.big5ToGbSize, 0);
+}

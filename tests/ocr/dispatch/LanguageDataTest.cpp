@@ -122,6 +122,22 @@ TEST_F(LanguageDataTest, CjkLoadsFlagTheirRecogniserAndMapTheirData)
     EXPECT_FALSE(mapped(EngineDataFile::PhraseData));
 }
 
+TEST_F(LanguageDataTest, TheKoreanListsMakeWayForTheNextLanguagesRootWords)
+{
+    writeList("dict_eng.dat", 124);
+    writeList("phksc30.dat"); // no slots: an offset table that fits
+    writeList("ksc_grammar.dat");
+    writeList("ksc_rootword.dat");
+    writeList("dict_ger.dat");
+    writeList("rootword_ger.dat");
+    ASSERT_EQ(OcrLoadLanguageData(4), 1);
+    EXPECT_TRUE(mapped(EngineDataFile::KoreanRootWords));
+    ASSERT_EQ(OcrLoadLanguageData(7), 1);
+    EXPECT_TRUE(mapped(EngineDataFile::RootWordList));
+    EXPECT_FALSE(mapped(EngineDataFile::PhraseData));
+    EXPECT_FALSE(mapped(EngineDataFile::KoreanRootWords));
+}
+
 TEST_F(LanguageDataTest, MissingDataFailsTheLoadAndKeepsTheLanguage)
 {
     ocrEngineState().values.currentLanguage = 5;

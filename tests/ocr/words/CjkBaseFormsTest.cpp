@@ -152,7 +152,7 @@ TEST_F(KoreanBaseFormsTest, KoreanWordsReachTheRulesThroughTheDriver)
     EXPECT_EQ(DerivePrototypeWord(4, u"공부하다", output, false), 1);
     EXPECT_EQ(DerivePrototypeWord(4, u"가나다", output, false), 0);
     ReleasePhraseData();
-    EXPECT_FALSE(ocrEngineState().file(EngineDataFile::RootWordList).mapped());
+    EXPECT_FALSE(ocrEngineState().file(EngineDataFile::KoreanRootWords).mapped());
     EXPECT_EQ(DerivePrototypeWord(4, u"학교", output, false), 0);
 }
 
@@ -163,7 +163,7 @@ TEST_F(KoreanBaseFormsTest, AMissingKoreanListLeavesNothingMapped)
     fs::remove(folder / "ksc_rootword.dat");
     EXPECT_EQ(LoadPhraseData(4), 0);
     for (const EngineDataFile slot :
-        {EngineDataFile::PhraseData, EngineDataFile::KoreanGrammar, EngineDataFile::RootWordList})
+        {EngineDataFile::PhraseData, EngineDataFile::KoreanGrammar, EngineDataFile::KoreanRootWords})
         EXPECT_FALSE(ocrEngineState().file(slot).mapped());
 }
 
