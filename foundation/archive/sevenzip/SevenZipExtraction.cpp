@@ -177,8 +177,8 @@ public:
     {
         auto folders = m_folders;
         std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-        for (const auto& [entry, relative] : folders)
-            writingEntry(*entry, [&] { applyPermissions(*entry, destination / relative); });
+        for (const auto& folder : folders)
+            writingEntry(*folder.first, [&] { applyPermissions(*folder.first, destination / folder.second); });
     }
 
 private:
