@@ -14,10 +14,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzzDataFolder();
     writeFuzzFile("phjis30.dat", data, size);
     ocrEngineState().reset();
-    OcrSetDataFolder(fuzzDataFolder().c_str());
+    useFuzzDataFolder();
     if (LoadPhraseData(3) == 1) {
         ocrEngineState().values.currentLanguage = 3;
         std::array<char16_t, 256> list {};
@@ -29,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     ReleasePhraseData();
+    removeFuzzFiles();
     return 0;
 }

@@ -41,5 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (OpenStarDictMapping((folder / "dict.idx").c_str(), dict.c_str()) == 1)
         searchOpenIndex();
     CloseStarDictMapping();
+    removeFuzzFiles();
     return 0;
 }

@@ -36,13 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    fuzzDataFolder();
     const FuzzLanguage& language = kLanguages[data[0] % kLanguages.size()];
     for (const char* file : language.files)
         if (file != nullptr)
             writeFuzzFile(file, data + 1, size - 1);
     ocrEngineState().reset();
-    OcrSetDataFolder(fuzzDataFolder().c_str());
+    useFuzzDataFolder();
     std::array<char16_t, 512> list {};
     std::u16string base;
     if (language.code == 4) {
@@ -61,5 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         LookupRootWord(language.code, "haus", kAnyPartOfSpeech);
     }
     ocrEngineState().reset();
+    removeFuzzFiles();
     return 0;
 }
