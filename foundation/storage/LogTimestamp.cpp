@@ -16,8 +16,7 @@ std::string_view LogTimestamp::at(Clock::time_point moment)
     auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds).count();
     const std::time_t second = static_cast<std::time_t>(seconds.count());
-    m_secondChanged = second != m_second;
-    if (m_secondChanged) {
+    if (second != m_second) {
         std::tm local {};
         localtime_r(&second, &local);
         char* out = m_text.data();

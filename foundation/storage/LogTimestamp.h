@@ -17,13 +17,9 @@ public:
     // The stamp of the moment; valid until the next call.
     std::string_view at(Clock::time_point moment);
 
-    // True when the last call started a new second (or was the first call).
-    bool secondChanged() const { return m_secondChanged; }
-
 private:
-    static constexpr size_t kLength = 21;  // "yy/MM/dd HH:mm:ss:SSS"
+    static constexpr size_t kLength = 21; // "yy/MM/dd HH:mm:ss:SSS"
 
     std::array<char, kLength> m_text {};
     std::time_t m_second = -1;
-    bool m_secondChanged = true;
 };

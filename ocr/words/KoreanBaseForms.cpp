@@ -18,19 +18,7 @@ int lookUpKoreanList(EngineDataFile slot, std::u16string_view word)
     const MappedDataFile& file = ocrEngineState().file(slot);
     if (!file.mapped())
         return -2;
-    const std::optional<WordGroup> group = utf16WordGroup(file.reader(), word.size());
-    if (!group)
-        return -2;
-    const auto compare = [&](uint32_t index) {
-        const ByteReader entry = group->word(index);
-        for (size_t i = 0; i < word.size(); ++i) {
-            const uint16_t unit = entry.u16le(2 * i).value_or(0);
-            if (word[i] != unit)
-                return word[i] < unit ? -1 : 1;
-        }
-        return 0;
-    };
-    return findInGroup(group->count, compare) ? 0 : -1;
+    return lookUpUtf16WordList(file.reader(), word);
 }
 
 bool isPhrase(std::u16string_view word)

@@ -37,19 +37,7 @@ int lookUpUtf16Word(uint16_t language, std::u16string_view word)
     const MappedDataFile& file = ocrEngineState().file(EngineDataFile::WordDictionary);
     if (!file.mapped())
         return -2;
-    const std::optional<WordGroup> group = utf16WordGroup(file.reader(), word.size());
-    if (!group)
-        return -2;
-    const auto compare = [&](uint32_t index) {
-        const ByteReader entry = group->word(index);
-        for (size_t i = 0; i < word.size(); ++i) {
-            const auto unit = static_cast<char16_t>(entry.u16le(2 * i).value_or(0));
-            if (word[i] != unit)
-                return word[i] < unit ? -1 : 1;
-        }
-        return 0;
-    };
-    return findInGroup(group->count, compare) ? 0 : -1;
+    return lookUpUtf16WordList(file.reader(), word);
 }
 
 int deriveCjk(uint16_t language, std::u16string_view word, std::u16string& output)

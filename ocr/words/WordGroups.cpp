@@ -62,3 +62,20 @@ std::optional<WordGroup> utf16WordGroup(ByteReader file, size_t length)
     const auto width = static_cast<uint32_t>(2 * length);
     return groupBetween(file, uint64_t {*area} + 2ull * *start, uint64_t {*area} + 2ull * *end, width);
 }
+
+int lookUpUtf16WordList(ByteReader file, std::u16string_view word)
+{
+    const std::optional<WordGroup> group = utf16WordGroup(file, word.size());
+    if (!group)
+        return -2;
+    const auto compare = [&](uint32_t index) {
+        const ByteReader entry = group->word(index);
+        for (size_t i = 0; i < word.size(); ++i) {
+            const auto unit = static_cast<char16_t>(entry.u16le(2 * i).value_or(0));
+            if (word[i] != unit)
+                return word[i] < unit ? -1 : 1;
+        }
+        return 0;
+    };
+    return findInGroup(group->count, compare) ? 0 : -1;
+}

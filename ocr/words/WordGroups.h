@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 // The words of one length: `count` words of `width` bytes each, one after another in `words`.
 struct WordGroup {
@@ -38,6 +39,10 @@ std::optional<uint16_t> englishPartOfSpeechMask(ByteReader file, size_t length, 
 // word area (one-unit words start at unit 0). The dictionary's longest length is entry 1 / 4 - 2.
 std::optional<WordGroup> utf16WordGroup(ByteReader file, size_t length);
 std::optional<uint32_t> longestUtf16WordLength(ByteReader file);
+
+// Looks the word up in a UTF-16 word list, unit by unit: 0 found, -1 not found, -2 when the list
+// holds no words of its length.
+int lookUpUtf16WordList(ByteReader file, std::u16string_view word);
 
 // Binary search over a sorted group: compare(i) answers below 0 when the query sorts before word i,
 // above 0 when after it, 0 on a match. The index of a matching word, none when there is none.

@@ -5,16 +5,10 @@
 #include <numbers>
 
 CBinBase::CBinBase(CHDBitmap* bitmap)
+    : BitmapSizes(bitmap)
 {
-    if (bitmap == nullptr || bitmap->header() == nullptr)
-        return;
-    const BitmapInfoHeader& header = *bitmap->header();
-    m_bitmap = bitmap;
-    m_width = header.width;
-    m_stride = static_cast<int32_t>(dibStride(header.width, header.bitCount));
-    m_palette = bitmap->palette();
-    m_height = header.height;
-    m_bitCount = header.bitCount;
+    if (m_bitmap != nullptr)
+        m_palette = m_bitmap->palette();
 }
 
 ColourMeasure CBinBase::ColourDistance(int32_t r, int32_t g, int32_t b)

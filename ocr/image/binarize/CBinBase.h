@@ -3,7 +3,7 @@
 // The base of the engine's binarisers over a CHDBitmap: the picture's sizes as its info header
 // gives them, and two colour measures. The bitmap is not owned and must outlive the object.
 
-#include "ocr/image/CHDBitmap.h"
+#include "ocr/image/binarize/BitmapSizes.h"
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@ struct ColourMeasure {
     double exact;
 };
 
-class CBinBase {
+class CBinBase : protected BitmapSizes {
 public:
     // Keeps nothing without a bitmap or header.
     explicit CBinBase(CHDBitmap* bitmap);
@@ -28,10 +28,5 @@ public:
     static int32_t HueAngle(int32_t r, int32_t g, int32_t b);
 
 protected:
-    CHDBitmap* m_bitmap = nullptr;
-    int32_t m_width = 0;
-    int32_t m_stride = 0;
     uint8_t* m_palette = nullptr;
-    int32_t m_height = 0;
-    uint16_t m_bitCount = 0;
 };

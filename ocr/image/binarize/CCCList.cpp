@@ -13,15 +13,8 @@ int CCCBase::Build(PageNodePool& /*pool*/)
 }
 
 CCCList::CCCList(CHDBitmap* bitmap)
+    : BitmapSizes(bitmap)
 {
-    if (bitmap == nullptr || bitmap->header() == nullptr)
-        return;
-    const BitmapInfoHeader& header = *bitmap->header();
-    m_bitmap = bitmap;
-    m_width = header.width;
-    m_stride = static_cast<int32_t>(dibStride(header.width, header.bitCount));
-    m_height = header.height;
-    m_bitCount = header.bitCount;
 }
 
 PageNode* CCCList::merge(PageNode* current, PageNode* other, RowState& state, PageNodePool& pool)

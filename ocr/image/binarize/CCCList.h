@@ -9,7 +9,7 @@
 // A list lives for one Build; the bitmap is not owned and the tree it builds belongs to the pool.
 
 #include "ocr/core/PageNodePool.h"
-#include "ocr/image/CHDBitmap.h"
+#include "ocr/image/binarize/BitmapSizes.h"
 
 #include <cstdint>
 
@@ -32,7 +32,7 @@ struct ComponentRun {
     PageNode* node;
 };
 
-class CCCList : public CCCBase {
+class CCCList : public CCCBase, protected BitmapSizes {
 public:
     explicit CCCList(CHDBitmap* bitmap);
 
@@ -59,10 +59,4 @@ private:
     // node and the pool had none (the run is then not recorded).
     bool AddComponentRun(int32_t first, int32_t end, int32_t row, RowState& state, PageNodePool& pool) const;
     static PageNode* merge(PageNode* current, PageNode* other, RowState& state, PageNodePool& pool);
-
-    CHDBitmap* m_bitmap = nullptr;
-    int32_t m_width = 0;
-    int32_t m_stride = 0;
-    int32_t m_height = 0;
-    uint32_t m_bitCount = 0;
 };

@@ -105,18 +105,29 @@ bool isSpeck(const PageNode* c, int32_t limit)
     return widthOf(c) <= limit && heightOf(c) <= limit;
 }
 
+// Unlinks each character of a line that the judge removes, measured against the line's statistics;
+// an empty line is left as it is, a line without statistics goes whole and one emptied is dropped.
+template <typename Removes> void sweepLine(PageNodePool& pool, PageNode* line, int32_t pictureHeight, Removes removes)
+{
+    if (line->firstChild == nullptr)
+        return;
+    const std::optional<LineStats> stats = lineStats(line, pictureHeight);
+    if (!stats) {
+        FreeGroupSubtree(pool, line);
+        return;
+    }
+    forEachChar(line, [&](PageNode* c) {
+        if (removes(c, *stats))
+            UnlinkGroupNode(pool, c);
+    });
+    dropIfEmpty(pool, line);
+}
+
 } // namespace
 
 CRemoveNoiseFilter::CRemoveNoiseFilter(CHDBitmap* bitmap)
+    : BitmapSizes(bitmap)
 {
-    if (bitmap == nullptr || bitmap->header() == nullptr)
-        return;
-    const BitmapInfoHeader& header = *bitmap->header();
-    m_bitmap = bitmap;
-    m_width = header.width;
-    m_stride = static_cast<int32_t>(dibStride(header.width, header.bitCount));
-    m_height = header.height;
-    m_bitCount = header.bitCount;
 }
 
 bool CRemoveNoiseFilter::isFullHeight(const PageNode* node) const
@@ -338,26 +349,15 @@ bool CRemoveNoiseFilter::RemoveNoiseAndBars(PageNodePool& pool)
 {
     forEachGroup(pool, true, [&](PageNode* group) {
         forEachLine(group, [&](PageNode* line) {
-            if (line->firstChild == nullptr)
-                return;
-            const std::optional<LineStats> stats = lineStats(line, m_height);
-            if (!stats) {
-                FreeGroupSubtree(pool, line);
-                return;
-            }
-            forEachChar(line, [&](PageNode* c) {
+            sweepLine(pool, line, m_height, [&](PageNode* c, const LineStats& stats) {
                 const int32_t w = widthOf(c);
                 const int32_t h = heightOf(c);
-                if (isSpeck(c, 2)) {
-                    UnlinkGroupNode(pool, c);
-                } else if ((h < 6 * w && w < 6 * h) || std::max(w, h) <= stats->longLimit) {
-                    if (isFullHeight(c) && isInSideFifth(c))
-                        UnlinkGroupNode(pool, c);
-                } else if (w < 6 * h || !MoveToBarLine(pool, c)) {
-                    UnlinkGroupNode(pool, c);
-                }
+                if (isSpeck(c, 2))
+                    return true;
+                if ((h < 6 * w && w < 6 * h) || std::max(w, h) <= stats.longLimit)
+                    return isFullHeight(c) && isInSideFifth(c);
+                return w < 6 * h || !MoveToBarLine(pool, c);
             });
-            dropIfEmpty(pool, line);
         });
     });
     return true;
@@ -367,19 +367,10 @@ bool CRemoveNoiseFilter::RemoveNoise(PageNodePool& pool)
 {
     forEachGroup(pool, false, [&](PageNode* group) {
         forEachLine(group, [&](PageNode* line) {
-            if (line->firstChild == nullptr)
-                return;
-            const std::optional<LineStats> stats = lineStats(line, m_height);
-            if (!stats) {
-                FreeGroupSubtree(pool, line);
-                return;
-            }
-            forEachChar(line, [&](PageNode* c) {
-                const bool thinBar = isLongThin(c, *stats) && std::min(widthOf(c), heightOf(c)) < stats->meanHeight;
-                if (isSpeck(c, 2) || thinBar || (isFullHeight(c) && isInSideFifth(c)))
-                    UnlinkGroupNode(pool, c);
+            sweepLine(pool, line, m_height, [&](const PageNode* c, const LineStats& stats) {
+                const bool thinBar = isLongThin(c, stats) && std::min(widthOf(c), heightOf(c)) < stats.meanHeight;
+                return isSpeck(c, 2) || thinBar || (isFullHeight(c) && isInSideFifth(c));
             });
-            dropIfEmpty(pool, line);
         });
     });
     return true;
@@ -408,18 +399,9 @@ bool CRemoveNoiseFilter::RemoveNoiseAndSpecks(PageNodePool& pool)
                     break;
             }
             // A line the specks emptied stays for the grouping to drop.
-            if (line->firstChild == nullptr)
-                return;
-            const std::optional<LineStats> stats = lineStats(line, m_height);
-            if (!stats) {
-                FreeGroupSubtree(pool, line);
-                return;
-            }
-            forEachChar(line, [&](PageNode* c) {
-                if (isLongThin(c, *stats) || (isFullHeight(c) && isInSideFifth(c)))
-                    UnlinkGroupNode(pool, c);
+            sweepLine(pool, line, m_height, [&](const PageNode* c, const LineStats& stats) {
+                return isLongThin(c, stats) || (isFullHeight(c) && isInSideFifth(c));
             });
-            dropIfEmpty(pool, line);
         });
     });
     return true;

@@ -12,7 +12,7 @@
 // caller's pool.
 
 #include "ocr/core/PageNodePool.h"
-#include "ocr/image/CHDBitmap.h"
+#include "ocr/image/binarize/BitmapSizes.h"
 
 #include <cstdint>
 
@@ -27,7 +27,7 @@ public:
     virtual bool Filter(PageNodePool& pool) = 0;
 };
 
-class CRemoveNoiseFilter : public CRemoveNoiseBase {
+class CRemoveNoiseFilter : public CRemoveNoiseBase, protected BitmapSizes {
 public:
     explicit CRemoveNoiseFilter(CHDBitmap* bitmap);
 
@@ -62,10 +62,4 @@ public:
 private:
     bool isFullHeight(const PageNode* node) const;
     bool isInSideFifth(const PageNode* node) const;
-
-    CHDBitmap* m_bitmap = nullptr;
-    int32_t m_width = 0;
-    int32_t m_stride = 0;
-    int32_t m_height = 0;
-    uint32_t m_bitCount = 0;
 };

@@ -25,16 +25,4 @@ TEST(LogTimestamp, ReadsAsTheDateFormatterDoes)
     }
 }
 
-TEST(LogTimestamp, SaysWhenTheSecondChanged)
-{
-    LogTimestamp stamp;
-    const LogTimestamp::Clock::time_point start {std::chrono::milliseconds(1'714'555'805'100)};
-    stamp.at(start);
-    EXPECT_TRUE(stamp.secondChanged());
-    stamp.at(start + std::chrono::milliseconds(899));
-    EXPECT_FALSE(stamp.secondChanged());
-    stamp.at(start + std::chrono::milliseconds(900));
-    EXPECT_TRUE(stamp.secondChanged());
-}
-
 } // namespace
