@@ -87,7 +87,8 @@ int referenceComponentCount(const BitmapPTR& image)
             for (const auto& n : neighbours) {
                 if (n[0] < 0 || n[1] < 0 || n[0] >= w)
                     continue;
-                const int32_t other = labels[static_cast<size_t>(n[1]) * static_cast<size_t>(w) + static_cast<size_t>(n[0])];
+                const int32_t other
+                    = labels[static_cast<size_t>(n[1]) * static_cast<size_t>(w) + static_cast<size_t>(n[0])];
                 if (other == 0)
                     continue;
                 if (label == 0) {

@@ -72,7 +72,7 @@ bool InitLineWorkArea(LineWorkArea& area, int32_t firstBatch, int32_t growthStep
     const uint8_t contextMark = area.newNodeContextMark;
     area = LineWorkArea {};
     area.newNodeContextMark = contextMark;
-    area.pool = new (std::nothrow) LineNode[kLineNodeCapacity];
+    area.pool = new (std::nothrow) LineNode[kLineNodeCapacity]();
     if (area.pool == nullptr)
         return false;
     area.capacity = kLineNodeCapacity;

@@ -106,6 +106,35 @@ TEST(LineComponents, BlankImagesAndFullPoolsFindNothing)
     EXPECT_EQ(full.area.nodesInUse, 0);
 }
 
+TEST(LineComponents, LabelsStayExactPastSixteenBitsOfIds)
+{
+    // 34 bands of 980 teeth joined by a bar: 33,320 label ids, 34 components.
+    constexpr int32_t teeth = 980, bands = 34;
+    LineImage comb(2 * teeth, 4 * bands);
+    for (int32_t b = 0; b < bands; ++b) {
+        for (int32_t x = 0; x < 2 * teeth; ++x) {
+            if (x % 2 == 0) {
+                comb.setBlack(x, 4 * b);
+                comb.setBlack(x, 4 * b + 1);
+            }
+            comb.setBlack(x, 4 * b + 2);
+        }
+    }
+    const Extracted e(comb);
+    ASSERT_TRUE(e.found);
+    ASSERT_EQ(e.components().size(), static_cast<size_t>(bands));
+    EXPECT_GT(e.labels.lastId, 32767);
+    for (const LineNode* c : e.components()) {
+        int32_t labelled = 0;
+        for (int32_t y = c->box.bottom; y <= c->box.top; ++y) {
+            for (int32_t x = c->box.left; x <= c->box.right; ++x)
+                labelled += e.labels.at(x, y) == c->labelId ? 1 : 0;
+        }
+        EXPECT_EQ(labelled, c->pixelCount);
+    }
+    EXPECT_EQ(e.components().back()->pixelCount, 2 * teeth + 2 * teeth);
+}
+
 TEST(LineComponents, DenseFragmentsAskForRepair)
 {
     LineImage dots(2000, 3);
