@@ -4,6 +4,7 @@
 #include "ocr/alpha/frame1/LinePipeline.h"
 
 #include <climits>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -71,7 +72,7 @@ int FirstFrameModule::init(uint16_t variant)
     if (m_referenceCount != 0) {
         ++m_referenceCount;
         // Another language of the module (Czech after Polish) needs its own dictionary.
-        if (v != m_loadedVariant && m_constants.dictionaryFile(v) != m_constants.dictionaryFile(m_loadedVariant)) {
+        if (std::strcmp(m_constants.dictionaryFile(v), m_constants.dictionaryFile(m_loadedVariant)) != 0) {
             unloadDictionary();
             loadDictionary(v);
         }
