@@ -128,6 +128,24 @@ TEST(FirstFrameResults, AtMost512RecordsAreWritten)
     EXPECT_EQ(block.count, 512);
 }
 
+TEST(FirstFrameResults, FragmentedPrintIsRepairedBeforeReading)
+{
+    // A bar of 20 one-pixel columns with one-pixel gaps: more than one piece per 9.6 pixels, so the
+    // gaps (six black neighbours each) are filled and the bar is read as one cell.
+    LineImage bar(48, 12);
+    for (int32_t x = 4; x < 43; x += 2) {
+        for (int32_t y = 4; y < 7; ++y)
+            bar.setBlack(x, y);
+    }
+    LineResultBlock block {};
+    ASSERT_EQ(RecognizeTurkishLine(block, 7, 2, bar.bitmap), 1);
+    EXPECT_EQ(block.count, 1);
+    EXPECT_EQ(block.fiveField[0].left, 4);
+    EXPECT_EQ(block.fiveField[0].right, 42);
+    EXPECT_TRUE(bar.isBlack(5, 5)); // the line image itself was repaired
+    EXPECT_FALSE(bar.isBlack(5, 4)); // a gap pixel of the edge rows has only four black neighbours
+}
+
 TEST(FirstFrameResults, BlankAndBrokenImagesFailWithoutTouchingTheBlock)
 {
     LineImage blank(60, 20);
