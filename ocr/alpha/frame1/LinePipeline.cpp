@@ -72,7 +72,6 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, L
     uint16_t h = 0;
     MeasureCharSize(textLine, w, h);
     ClassifyLineCells(state, textLine, area, w, h, masks, selector);
-    DetectItalicLine(tables, textLine);
     state.charWidth = std::max<uint16_t>(w, static_cast<uint16_t>(2 * h / 3));
     state.charHeight = h;
     RemoveFalseSpaces(area, textLine, tables, h);
