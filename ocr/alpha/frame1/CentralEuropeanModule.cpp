@@ -1,6 +1,7 @@
 #include "ocr/alpha/frame1/ClassifierBlobs.h"
 #include "ocr/alpha/frame1/ModuleConstants.h"
 
+#include <array>
 #include <span>
 
 namespace {
