@@ -75,12 +75,29 @@ int32_t followBar(const BarcodePixels& pixels, int32_t row, int32_t column, int3
     return extent;
 }
 
+// The inner columns of a grey row (dark is 0) by the rule of continuingColumn, without branches and
+// on pointers that do not alias, so that the loop vectorises.
+void fillInnerGreyExtents(
+    const uint8_t* __restrict line, const uint16_t* __restrict next, uint16_t* __restrict out, int32_t width)
+{
+    // Each choice is a 0/1 factor, so that the loop is arithmetic on 16-bit lanes.
+    for (int32_t x = 1; x + 1 < width; ++x) {
+        const auto darkLeft = static_cast<uint16_t>(line[x - 1] == 0);
+        const auto darkRight = static_cast<uint16_t>(line[x + 1] == 0);
+        const auto dark = static_cast<uint16_t>(line[x] == 0);
+        const auto left = static_cast<uint16_t>(1 + darkLeft * next[x - 1]);
+        const auto right = static_cast<uint16_t>(darkRight * (next[x + 1] + 1) + (1 - darkRight) * left);
+        out[x] = static_cast<uint16_t>(dark * (next[x] + 1) + (1 - dark) * right);
+    }
+}
+
 // Fills the extents of every pixel in one direction: a pixel's is one more than that of the pixel
 // its bar continues in on the next row, which is filled first.
 void fillExtents(const BarcodePixels& pixels, std::vector<uint16_t>& extents, int32_t direction)
 {
     const auto width = static_cast<size_t>(pixels.width);
     const int32_t first = direction > 0 ? pixels.height - 1 : 0;
+    std::vector<uint8_t> spread(pixels.depth == 1 ? width : 0);
     for (int32_t r = first; r >= 0 && r < pixels.height; r -= direction) {
         uint16_t* out = extents.data() + static_cast<size_t>(r) * width;
         const int32_t next = r + direction;
@@ -90,24 +107,26 @@ void fillExtents(const BarcodePixels& pixels, std::vector<uint16_t>& extents, in
         }
         const uint8_t* line = pixels.row(next);
         const uint16_t* below = extents.data() + static_cast<size_t>(next) * width;
-        if (pixels.depth != 8 || pixels.width < 3) {
+        if (pixels.width < 3) {
             for (int32_t x = 0; x < pixels.width; ++x) {
                 const int32_t column = continuingColumn(pixels, line, x);
                 out[x] = static_cast<uint16_t>(column < 0 ? 1 : below[column] + 1);
             }
             continue;
         }
-        // The same rule on grey pixels (dark is 0) without branches, so that the inner columns
-        // vectorise; the two edge columns, which lack a neighbour, take the general way.
+        // The inner columns on grey pixels (dark is 0; a 1-bit row is spread into bytes first)
+        // without branches, so that they vectorise; the two edge columns, which lack a neighbour,
+        // take the general way.
         for (const int32_t x : {0, pixels.width - 1}) {
             const int32_t column = continuingColumn(pixels, line, x);
             out[x] = static_cast<uint16_t>(column < 0 ? 1 : below[column] + 1);
         }
-        for (int32_t x = 1; x + 1 < pixels.width; ++x) {
-            const uint16_t left = line[x - 1] == 0 ? static_cast<uint16_t>(below[x - 1] + 1) : uint16_t {1};
-            const uint16_t right = line[x + 1] == 0 ? static_cast<uint16_t>(below[x + 1] + 1) : left;
-            out[x] = line[x] == 0 ? static_cast<uint16_t>(below[x] + 1) : right;
+        if (pixels.depth == 1) {
+            for (int32_t x = 0; x < pixels.width; ++x)
+                spread[static_cast<size_t>(x)] = pixels.dark(line, x) ? 0 : 255;
+            line = spread.data();
         }
+        fillInnerGreyExtents(line, below, out, pixels.width);
     }
 }
 
