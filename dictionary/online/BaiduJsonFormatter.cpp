@@ -416,8 +416,7 @@ QString baiduResultWithJsonDict(const QJsonObject& reply)
 {
     using Section = QString (*)(const QJsonObject&);
     static constexpr Section kSections[] {transResult, simpleMeansResult, synthesizeMeansResult, zDictResult,
-        oxfordResultWithDict, collinsResult, eDictResult, lijuResult, synonymResult, usecaseResult,
-        contentMeanResult};
+        oxfordResultWithDict, collinsResult, eDictResult, lijuResult, synonymResult, usecaseResult, contentMeanResult};
     QString html = QStringLiteral("");
     for (Section section : kSections)
         html += section(reply);
@@ -450,9 +449,8 @@ QString oxfordBeforeStringWithBeforeArray(const QJsonArray& before)
     forEachObject(before, [&](const QJsonObject& entry) {
         if (text(entry, QStringLiteral("tag")) != u"grs")
             return;
-        forEachObject(entry.value(u"data"), [&](const QJsonObject& group) {
-            notes += texts(group.value(u"data"), QStringLiteral("text"));
-        });
+        forEachObject(entry.value(u"data"),
+            [&](const QJsonObject& group) { notes += texts(group.value(u"data"), QStringLiteral("text")); });
     });
     return notes.join(u' ');
 }

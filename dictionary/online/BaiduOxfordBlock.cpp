@@ -54,7 +54,8 @@ QString labelOfAs(const QJsonObject& node, const QString& current)
 {
     QString label = current;
     forEachObject(node.value(u"data"), [&](const QJsonObject& entry) {
-        forEachObject(entry.value(u"data"), [&](const QJsonObject& leaf) { label = text(leaf, QStringLiteral("text")); });
+        forEachObject(
+            entry.value(u"data"), [&](const QJsonObject& leaf) { label = text(leaf, QStringLiteral("text")); });
     });
     return label;
 }

@@ -23,7 +23,8 @@ public:
     static inline const QString kReasonNetworkFailed = QStringLiteral("Network Failed");
 
     // Stores an error of this engine (domain className()) in the slot unless it already holds one.
-    void reportError(ErrorPtr* slot, qint64 code, const QString& reason, quint64 line, const QVariant& object = {}) const;
+    void reportError(
+        ErrorPtr* slot, qint64 code, const QString& reason, quint64 line, const QVariant& object = {}) const;
     // Whether the host of the site's origin (OnlineEngineHosts.h) is reachable; code 3 when not.
     bool checkSiteReachable(const QString& hostKey, const QString& defaultOrigin, ErrorPtr* error) const;
 

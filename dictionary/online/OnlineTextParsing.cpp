@@ -122,8 +122,8 @@ QString parsingString(
     return stretch.isEmpty() ? QString() : stretch;
 }
 
-QString parsingString(const QString& text, const QString& startTag, const QString& additionalTag,
-    const QString& endTag, Range& remainRange, bool ignoreTag)
+QString parsingString(const QString& text, const QString& startTag, const QString& additionalTag, const QString& endTag,
+    Range& remainRange, bool ignoreTag)
 {
     if (text.isNull() || startTag.isNull() || endTag.isNull())
         return QString();

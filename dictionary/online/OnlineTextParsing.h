@@ -31,8 +31,8 @@ QString parsingString(
 // the additional tag to the end tag, so "<span id=result_box", ">" and "</span>" give the element's
 // content whatever its attributes. A null additional tag behaves as above; otherwise an empty stretch
 // is answered as the empty (non-null) text.
-QString parsingString(const QString& text, const QString& startTag, const QString& additionalTag,
-    const QString& endTag, Range& remainRange, bool ignoreTag);
+QString parsingString(const QString& text, const QString& startTag, const QString& additionalTag, const QString& endTag,
+    Range& remainRange, bool ignoreTag);
 
 // The text without the first stretch from startTag to the first endTag after it: with ignoreTag only
 // what lies between the tags goes, without it the tags go too. The text itself when nothing matches.

@@ -28,7 +28,8 @@ const QString kTaiwanStart = QStringLiteral("<div id=\"left\"><div><div id=\"mai
 const QString kTaiwanEnd = QStringLiteral("</div></div><div id=\"right\">");
 // Parts of the Chinese site's entries that are the site's own furniture, removed start and end tag.
 const std::array<std::pair<QString, QString>, 4> kTaiwanFurniture {{
-    {QStringLiteral("<li   class=\"last\"><div class=\"dd cardDesign sys_dict_k_plus\">"), QStringLiteral("</div></li>")},
+    {QStringLiteral("<li   class=\"last\"><div class=\"dd cardDesign sys_dict_k_plus\">"),
+        QStringLiteral("</div></li>")},
     {QStringLiteral("<ol class=\" reg searchCenterBottom\">"), QStringLiteral("</ol>")},
     {QStringLiteral("<div class=\"compAjaxPagination mt-40 mb-20 ta-c\" >"), QStringLiteral("</div>")},
     {QStringLiteral("<div class='compTabsControl '>"), QStringLiteral("</div>")},
@@ -98,7 +99,8 @@ QUrl YahooDictionaryTranslationEngine::dictionaryURLWithString(
         return QUrl();
     }
     const bool japan = isJapanSitePair(fromLanguageCode, toLanguageCode);
-    const QString& key = japan ? OnlineEngineHosts::kKeyYahooJapanDictionary : OnlineEngineHosts::kKeyYahooTaiwanDictionary;
+    const QString& key
+        = japan ? OnlineEngineHosts::kKeyYahooJapanDictionary : OnlineEngineHosts::kKeyYahooTaiwanDictionary;
     const QString& defaultOrigin
         = japan ? OnlineEngineHosts::kDefaultYahooJapanDictionary : OnlineEngineHosts::kDefaultYahooTaiwanDictionary;
     if (!checkSiteReachable(key, defaultOrigin, error))
@@ -142,12 +144,13 @@ QString YahooDictionaryTranslationEngine::jpEntriesFromPage(const QString& page,
     QString entries;
     for (const char16_t* block : kJapanBlocks) {
         const QString name = QString::fromUtf16(block);
-        entries += OnlineTextParsing::parsingString(page, QStringLiteral("<!-- %1 -->").arg(name),
-            QStringLiteral("<!-- /%1 -->").arg(name), range, false);
+        entries += OnlineTextParsing::parsingString(
+            page, QStringLiteral("<!-- %1 -->").arg(name), QStringLiteral("<!-- /%1 -->").arg(name), range, false);
     }
     if (entries.isEmpty())
         return QString();
-    entries = OnlineTextParsing::stringByRemovingPercentEncoding(StringAdditions::stringReplacingHtmlSpecialCharacters(entries));
+    entries = OnlineTextParsing::stringByRemovingPercentEncoding(
+        StringAdditions::stringReplacingHtmlSpecialCharacters(entries));
     return toLanguage == kArabic ? OnlineTextParsing::rtlHtmlTagWithHtml(entries) : entries;
 }
 
@@ -162,7 +165,8 @@ QString YahooDictionaryTranslationEngine::twEntriesFromPage(const QString& page)
     // A compText division with its content up to the first "</div>", line breaks included.
     static const QRegularExpression compText(QStringLiteral("<div class=\"compText m(l|r)-10 d-ib\"\\s?>.*?</div>"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression spacing(QStringLiteral("(m|p)l-[0-9][0-9]"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression spacing(
+        QStringLiteral("(m|p)l-[0-9][0-9]"), QRegularExpression::CaseInsensitiveOption);
     entries.remove(compText);
     entries.remove(spacing);
     entries.replace(QStringLiteral("fl-l dictionaryExplanation"), QStringLiteral("dictionaryExplanation"));

@@ -48,6 +48,6 @@ public:
 
 private:
     enum class Site { Japan, Taiwan };
-    QString lookUp(Site site, const QString& text, const QString& fromLanguage, const QString& toLanguage,
-        ErrorPtr* error) const;
+    QString lookUp(
+        Site site, const QString& text, const QString& fromLanguage, const QString& toLanguage, ErrorPtr* error) const;
 };

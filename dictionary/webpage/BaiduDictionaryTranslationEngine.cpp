@@ -45,8 +45,8 @@ QString BaiduDictionaryTranslationEngine::translationWithString(
     QString translation = QStringLiteral("");
     for (const QString& part : OnlineTextParsing::divideString(text, fromLanguage, kMaxPartLength)) {
         QMutexLocker lock(&m_lookUpMutex);
-        const LookUpWait::Answer answer
-            = loadingResultWithSting(Kind::Translation, part, codeWithLanguage(fromLanguage), codeWithLanguage(toLanguage));
+        const LookUpWait::Answer answer = loadingResultWithSting(
+            Kind::Translation, part, codeWithLanguage(fromLanguage), codeWithLanguage(toLanguage));
         translation += answer.resultHTML;
         if (error)
             *error = answer.error;
@@ -59,7 +59,8 @@ LookUpWait::Answer BaiduDictionaryTranslationEngine::loadingResultWithSting(
 {
     if (!m_wait.begin())
         return {};
-    MainQueue::async([this, kind, text, fromLang, toLang] { request(kind, text, fromLang, toLang, kind == Kind::Dictionary); });
+    MainQueue::async(
+        [this, kind, text, fromLang, toLang] { request(kind, text, fromLang, toLang, kind == Kind::Dictionary); });
     return m_wait.wait(kLookUpWaitLimit, className());
 }
 

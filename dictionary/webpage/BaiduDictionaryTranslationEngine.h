@@ -23,8 +23,8 @@ public:
     static inline const QString kClassName = QStringLiteral("BaiduDictionaryTranslationEngine");
     static constexpr qsizetype kMaxPartLength = 500;
     // Seconds a look-up may wait: a page load, the signing and the request, and a retry's request.
-    static constexpr double kLookUpWaitLimit = BaiduWebApiAccessController::kPageLoadTimeout * 2
-        + BaiduWebApiAccessController::kRequestTimeout * 2 + 5.0;
+    static constexpr double kLookUpWaitLimit
+        = BaiduWebApiAccessController::kPageLoadTimeout * 2 + BaiduWebApiAccessController::kRequestTimeout * 2 + 5.0;
 
     static BaiduDictionaryTranslationEngine& sharedInstance();
     ~BaiduDictionaryTranslationEngine() override;
@@ -47,7 +47,8 @@ private:
     enum class Kind { Dictionary, Translation };
 
     BaiduDictionaryTranslationEngine() = default;
-    LookUpWait::Answer loadingResultWithSting(Kind kind, const QString& text, const QString& fromLang, const QString& toLang);
+    LookUpWait::Answer loadingResultWithSting(
+        Kind kind, const QString& text, const QString& fromLang, const QString& toLang);
     void request(Kind kind, const QString& text, const QString& fromLang, const QString& toLang, bool retry);
 
     QMutex m_lookUpMutex; // one look-up at a time

@@ -101,7 +101,11 @@ void BaiduWebApiAccessController::loadWebViewWithCompleteHandler(std::function<v
         QTimer::singleShot(0, this, [this] { loadEnded(false); });
         return;
     }
-    m_webView->loadAddress(home);
+    // Reloading means fresh values, so a page already shown is fetched again, not taken from a cache.
+    if (m_webView->url() == home)
+        m_webView->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    else
+        m_webView->loadAddress(home);
     QTimer::singleShot(static_cast<int>(kPageLoadTimeout * 1000), m_webView, [this, page = m_webView] {
         if (m_loading && page == m_webView) {
             m_webView->triggerAction(QWebEnginePage::Stop);
@@ -183,8 +187,8 @@ QString BaiduWebApiAccessController::htmlWithJSONData(const QByteArray& data, bo
                              : BaiduJsonFormatter::baiduResultWithJsonDict(reply);
 }
 
-void BaiduWebApiAccessController::fetchResultWithSource(
-    const QString& text, const QString& fromLang, const QString& toLang, bool translateTextOnly, CompletionHandler handler)
+void BaiduWebApiAccessController::fetchResultWithSource(const QString& text, const QString& fromLang,
+    const QString& toLang, bool translateTextOnly, CompletionHandler handler)
 {
     if (m_loading && m_webView) {
         m_webView->triggerAction(QWebEnginePage::Stop);
@@ -192,16 +196,19 @@ void BaiduWebApiAccessController::fetchResultWithSource(
     }
     const auto proceed = [this, text, fromLang, toLang, translateTextOnly, handler] {
         if (m_loadWebViewState != true) {
-            handler(QString(), accessError(ErrorCustom::kCodeOperationFailed, QStringLiteral("Load webView failed"), __LINE__));
+            handler(QString(),
+                accessError(ErrorCustom::kCodeOperationFailed, QStringLiteral("Load webView failed"), __LINE__));
             return;
         }
-        const QString call = QStringLiteral("\nhash(%1, %2);").arg(scriptStringLiteral(text), scriptStringLiteral(m_gtk));
+        const QString call
+            = QStringLiteral("\nhash(%1, %2);").arg(scriptStringLiteral(text), scriptStringLiteral(m_gtk));
         m_webView->runJavaScript(m_mainScript + call, QWebEngineScript::ApplicationWorld,
             [this, text, fromLang, toLang, translateTextOnly, handler](const QVariant& result) {
                 const QString sign = result.typeId() == QMetaType::QString ? result.toString() : QString();
                 if (sign.isEmpty()) {
-                    handler(QString(), accessError(ErrorCustom::kCodeOperationFailed,
-                                           QStringLiteral("hash failed -> %1").arg(text), __LINE__));
+                    handler(QString(),
+                        accessError(ErrorCustom::kCodeOperationFailed, QStringLiteral("hash failed -> %1").arg(text),
+                            __LINE__));
                     return;
                 }
                 sendRequest(text, fromLang, toLang, sign, translateTextOnly, handler);
@@ -219,10 +226,10 @@ void BaiduWebApiAccessController::sendRequest(const QString& text, const QString
     HttpRequest request;
     request.method = "POST";
     request.timeoutInterval = kRequestTimeout;
-    request.url = OnlineEngineHosts::address(OnlineEngineHosts::kKeyBaiduTranslator,
-        OnlineEngineHosts::kDefaultBaiduTranslator,
-        kApiPath.arg(percentEncoded(fromLang), percentEncoded(toLang), percentEncoded(text), percentEncoded(sign),
-            percentEncoded(m_token)));
+    request.url
+        = OnlineEngineHosts::address(OnlineEngineHosts::kKeyBaiduTranslator, OnlineEngineHosts::kDefaultBaiduTranslator,
+            kApiPath.arg(percentEncoded(fromLang), percentEncoded(toLang), percentEncoded(text), percentEncoded(sign),
+                percentEncoded(m_token)));
     QByteArrayList cookies;
     for (const QNetworkCookie& cookie : m_cookieJar.cookiesForUrl(homePageAddress()))
         cookies.append(cookie.toRawForm(QNetworkCookie::NameAndValueOnly));
@@ -247,7 +254,8 @@ void BaiduWebApiAccessController::sendRequest(const QString& text, const QString
                 // The page's values are stale: the next request loads the page again.
                 if (self)
                     self->m_loadWebViewState = false;
-                handler(QString(), accessError(kCodeServerError, QStringLiteral("baidu server error = %1").arg(errorCode), __LINE__));
+                handler(QString(),
+                    accessError(kCodeServerError, QStringLiteral("baidu server error = %1").arg(errorCode), __LINE__));
                 return;
             }
             handler(html, nullptr);

@@ -45,9 +45,11 @@ public:
     ~BaiduWebApiAccessController() override;
 
     // A dictionary request: the reply's full dictionary view.
-    void lookupWithString(const QString& text, const QString& fromLang, const QString& toLang, CompletionHandler handler);
+    void lookupWithString(
+        const QString& text, const QString& fromLang, const QString& toLang, CompletionHandler handler);
     // A translation request: the reply's translated text.
-    void translateWithString(const QString& text, const QString& fromLang, const QString& toLang, CompletionHandler handler);
+    void translateWithString(
+        const QString& text, const QString& fromLang, const QString& toLang, CompletionHandler handler);
 
     // The quoted value of the one match of the pattern (case ignored) in the text; null for no match,
     // several matches, or a match that does not split into exactly three pieces at its quote.

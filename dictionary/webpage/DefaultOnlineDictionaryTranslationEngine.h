@@ -22,7 +22,8 @@ public:
     QString engineName() const override { return QStringLiteral("MLS_OnlineDictionary"); }
 
     // 3 (Yahoo) or 2 (Google).
-    static qint32 engineTypeOfDefaultOnlineEngineWithFromLanguage(const QString& fromLanguage, const QString& toLanguage);
+    static qint32 engineTypeOfDefaultOnlineEngineWithFromLanguage(
+        const QString& fromLanguage, const QString& toLanguage);
 
     QString dictionaryWithString(
         const QString& text, const QString& fromLanguage, const QString& toLanguage, ErrorPtr* error) override;

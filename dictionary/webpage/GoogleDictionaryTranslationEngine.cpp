@@ -94,7 +94,8 @@ QUrl GoogleDictionaryTranslationEngine::translationURLWithString(
         return QUrl();
     }
     // The whole text is one query value: "&" and every other reserved character are escaped.
-    return OnlineEngineHosts::address(OnlineEngineHosts::kKeyGoogleTranslate, OnlineEngineHosts::kDefaultGoogleTranslate,
+    return OnlineEngineHosts::address(OnlineEngineHosts::kKeyGoogleTranslate,
+        OnlineEngineHosts::kDefaultGoogleTranslate,
         kMobilePagePath.arg(percentEncoded(fromLanguageCode), percentEncoded(toLanguageCode), percentEncoded(text)));
 }
 
@@ -111,7 +112,8 @@ QString GoogleDictionaryTranslationEngine::translationWithString(
     QString translation;
     bool translated = false;
     for (const QString& part : OnlineTextParsing::divideString(text, fromLanguage, kMaxPartLength)) {
-        const QUrl url = translationURLWithString(part, codeWithLanguage(fromLanguage), codeWithLanguage(toLanguage), nullptr);
+        const QUrl url
+            = translationURLWithString(part, codeWithLanguage(fromLanguage), codeWithLanguage(toLanguage), nullptr);
         if (!url.isValid()) {
             reportError(error, ErrorCustom::kCodeOperationFailed, ErrorCustom::kReasonOperationFailed, __LINE__);
             return QString();

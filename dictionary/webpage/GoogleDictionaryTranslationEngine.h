@@ -63,7 +63,8 @@ public:
 
 private:
     GoogleDictionaryTranslationEngine() = default;
-    LookUpWait::Answer loadingDictionaryResultWithSting(const QString& text, const QString& fromLang, const QString& toLang);
+    LookUpWait::Answer loadingDictionaryResultWithSting(
+        const QString& text, const QString& fromLang, const QString& toLang);
     void webContentAccessController(WebContentAccessController& controller, const QString& resultHTML) override;
     void webContentAccessController(WebContentAccessController& controller, const ErrorPtr& error) override;
 

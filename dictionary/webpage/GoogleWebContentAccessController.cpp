@@ -64,7 +64,8 @@ QString GoogleWebContentAccessController::translationPageAddress(
     return QUrl(address, QUrl::TolerantMode).toString(QUrl::FullyEncoded);
 }
 
-void GoogleWebContentAccessController::lookupWithString(const QString& text, const QString& fromLang, const QString& toLang)
+void GoogleWebContentAccessController::lookupWithString(
+    const QString& text, const QString& fromLang, const QString& toLang)
 {
     const QString address = translationPageAddress(text, fromLang, toLang);
     setSourceString(address);
@@ -109,7 +110,8 @@ void GoogleWebContentAccessController::generateHTMLResultWithOperation(Operation
                 break;
         }
         if (deadline.hasExpired()) {
-            sendLoadFailedError(ErrorCustom::errorWithDomain(kClassName, kCodeWaitTimeOut, __LINE__, kReasonWaitTimeOut));
+            sendLoadFailedError(
+                ErrorCustom::errorWithDomain(kClassName, kCodeWaitTimeOut, __LINE__, kReasonWaitTimeOut));
             return;
         }
         QThread::msleep(kPollMilliseconds);

@@ -11,8 +11,8 @@ class GoogleWebContentAccessController : public WebContentAccessController {
     Q_OBJECT
 public:
     static inline const QString kUserAgent = QStringLiteral("Mozilla/5.0 (Macintosh; Intel Mac OS X 10_13_6) "
-                                                             "AppleWebKit/605.1.15 (KHTML, like Gecko) Version/12.0.2 "
-                                                             "Safari/605.1.15");
+                                                            "AppleWebKit/605.1.15 (KHTML, like Gecko) Version/12.0.2 "
+                                                            "Safari/605.1.15");
     // The page's elements whose visible content makes the result, in order; an empty translation
     // element means no result.
     static const QStringList& resultClassNames();

@@ -20,11 +20,11 @@ bool HiddenWebPage::acceptNavigationRequest(const QUrl& /*url*/, NavigationType 
 {
     if (!isMainFrame)
         return true;
-    return type == NavigationTypeTyped || type == NavigationTypeRedirect;
+    return type == NavigationTypeTyped || type == NavigationTypeRedirect || type == NavigationTypeReload;
 }
 
-void HiddenWebPage::javaScriptConsoleMessage(
-    JavaScriptConsoleMessageLevel /*level*/, const QString& /*message*/, int /*lineNumber*/, const QString& /*sourceID*/)
+void HiddenWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel /*level*/, const QString& /*message*/,
+    int /*lineNumber*/, const QString& /*sourceID*/)
 {
     // Outside pages write what they like to their console; none of it concerns the program.
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // A web page that loads and runs its scripts without being shown, for the engines that drive outside
-// pages. It goes only where the engine sends it: the loads the engine starts and their redirects, and
+// pages. It goes only where the engine sends it: the loads and reloads of its page and their redirects, and
 // frames inside the page; a link, form, history step or script that would move the page elsewhere is
 // refused, and so is every new window. Its requests carry the given "User-Agent" when one is set.
 //

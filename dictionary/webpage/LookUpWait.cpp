@@ -37,8 +37,8 @@ void LookUpWait::finish(const QString& resultHTML, const ErrorPtr& error)
 LookUpWait::Answer LookUpWait::wait(double seconds, const QString& domain)
 {
     std::unique_lock lock(m_mutex);
-    const bool answered = m_answered.wait_for(
-        lock, std::chrono::duration<double>(seconds), [this] { return m_done || !m_busy; });
+    const bool answered
+        = m_answered.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return m_done || !m_busy; });
     Answer answer = std::exchange(m_answer, {});
     if (!answered)
         answer.error = ErrorCustom::errorWithDomain(domain, kCodeWaitTimeOut, __LINE__, kReasonWaitTimeOut);

@@ -10,7 +10,8 @@ namespace {
 
 template <typename Engine> void registerEngine(CXDictionaryTranslationController& controller)
 {
-    controller.registerEngineClass(Engine::kClassName, []() -> BaseDictionaryTranslationEngine& { return Engine::sharedInstance(); });
+    controller.registerEngineClass(
+        Engine::kClassName, []() -> BaseDictionaryTranslationEngine& { return Engine::sharedInstance(); });
 }
 
 } // namespace

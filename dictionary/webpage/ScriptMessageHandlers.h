@@ -8,8 +8,8 @@
 //
 // Lives on the main thread, as the page does; the page must outlive it or be given another channel.
 
-#include <QObject>
 #include <QHash>
+#include <QObject>
 #include <QString>
 
 #include <functional>

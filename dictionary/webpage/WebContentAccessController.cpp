@@ -86,8 +86,8 @@ void WebContentAccessController::prepareWebViewWithFromLang(
         if (fromLang == m_fromLanguage && toLang == m_toLanguage) {
             m_pendingLoadHandlers.append(std::move(completHandler));
         } else {
-            sendLoadFailedError(driverError(ErrorCustom::kCodeOperationFailed,
-                QStringLiteral("another page is still loading"), __LINE__));
+            sendLoadFailedError(driverError(
+                ErrorCustom::kCodeOperationFailed, QStringLiteral("another page is still loading"), __LINE__));
         }
         return;
     }
@@ -107,7 +107,8 @@ void WebContentAccessController::loadPage(const QString& fromLang, const QString
 {
     if (!m_userContentController) {
         m_userContentController = new ScriptMessageHandlers(this);
-        m_userContentController->addScriptMessageHandler(kDivChangedHandlerName, [this](const QString&) { divChanged(); });
+        m_userContentController->addScriptMessageHandler(
+            kDivChangedHandlerName, [this](const QString&) { divChanged(); });
     }
     delete m_page;
     auto* page = new HiddenWebPage(this);
@@ -133,8 +134,7 @@ void WebContentAccessController::loadingChanged(const QWebEngineLoadingInfo& inf
     } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus
         || info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
         const qint64 code = info.errorCode() != 0 ? info.errorCode() : ErrorCustom::kCodeOperationFailed;
-        const QString reason
-            = info.errorString().isEmpty() ? ErrorCustom::kReasonOperationFailed : info.errorString();
+        const QString reason = info.errorString().isEmpty() ? ErrorCustom::kReasonOperationFailed : info.errorString();
         pageLoadFinished(driverError(code, reason, __LINE__));
     }
 }
@@ -170,8 +170,9 @@ void WebContentAccessController::invokeSearchWithText(const QString& text)
 {
     if (!m_page)
         return;
-    m_page->runJavaScript(QStringLiteral("document.getElementsByClassName(%1)[0].value=%2; ")
-                              .arg(scriptStringLiteral(m_configuration.inputTextAreaClassName), scriptStringLiteral(text)));
+    m_page->runJavaScript(
+        QStringLiteral("document.getElementsByClassName(%1)[0].value=%2; ")
+            .arg(scriptStringLiteral(m_configuration.inputTextAreaClassName), scriptStringLiteral(text)));
     if (!m_configuration.inputClickButtonID.isEmpty()) {
         m_page->runJavaScript(
             QStringLiteral("setTimeout(function(){document.getElementsByClassName(%1)[0].click();}, 500)")
@@ -181,13 +182,16 @@ void WebContentAccessController::invokeSearchWithText(const QString& text)
 
 void WebContentAccessController::divChanged()
 {
-    const OperationPtr operation = Operation::create([this](Operation& self) { generateHTMLResultWithOperation(self); });
+    const OperationPtr operation
+        = Operation::create([this](Operation& self) { generateHTMLResultWithOperation(self); });
     m_operationQueue.cancelAllOperations();
     m_operationQueue.addOperation(operation);
     removeDivChangedCheckingTimer();
 }
 
-void WebContentAccessController::generateHTMLResultWithOperation(Operation& /*operation*/) { }
+void WebContentAccessController::generateHTMLResultWithOperation(Operation& /*operation*/)
+{
+}
 
 void WebContentAccessController::sendLoadFinishedMessage(const QString& result)
 {

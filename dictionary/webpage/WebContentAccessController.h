@@ -60,7 +60,8 @@ public:
     static constexpr double kPageLoadTimeout = 30.0;
 
     // The delegate is not owned and must outlive the driver.
-    WebContentAccessController(WebContentAccessConfiguration configuration, WebContentAccessControllerDelegate* delegate);
+    WebContentAccessController(
+        WebContentAccessConfiguration configuration, WebContentAccessControllerDelegate* delegate);
     ~WebContentAccessController() override;
 
     const WebContentAccessConfiguration& configuration() const { return m_configuration; }
@@ -76,7 +77,8 @@ public:
     // Starts a look-up; the answer comes through the delegate.
     virtual void lookupWithString(const QString& text, const QString& fromLang, const QString& toLang);
     // Makes sure the page for the pair is loaded, then runs the block on the main thread.
-    void prepareWebViewWithFromLang(const QString& fromLang, const QString& toLang, std::function<void()> completHandler);
+    void prepareWebViewWithFromLang(
+        const QString& fromLang, const QString& toLang, std::function<void()> completHandler);
     // Types the text into the page's input box and clicks, when the configuration says so.
     void invokeSearchWithText(const QString& text);
     QString mutationObserverScript() const;

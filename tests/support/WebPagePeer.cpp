@@ -38,6 +38,14 @@ QList<PeerRequest> WebPagePeer::requests(const QByteArray& path) const
     return found;
 }
 
+QList<QByteArray> WebPagePeer::paths() const
+{
+    QList<QByteArray> found;
+    for (const PeerRequest& request : m_http.requests())
+        found.append(request.path);
+    return found;
+}
+
 QString WebPagePeer::queryValue(const PeerRequest& request, const QString& key)
 {
     const QUrlQuery query(QString::fromLatin1(request.query));

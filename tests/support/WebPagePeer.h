@@ -35,6 +35,8 @@ public:
     // The requests received for the path, in arrival order.
     QList<PeerRequest> requests(const QByteArray& path) const;
     qsizetype requestCount(const QByteArray& path) const { return requests(path).size(); }
+    // The paths of every request received, in arrival order.
+    QList<QByteArray> paths() const;
 
     // The percent-decoded value of a query key; null when the key is absent.
     static QString queryValue(const PeerRequest& request, const QString& key);

@@ -33,8 +33,8 @@ TEST(BaiduJsonFormatter, TranslationViewsOfTheData)
 
 TEST(BaiduJsonFormatter, BlankPhoneticsFallBackToTheData)
 {
-    const QJsonObject blank = reply(
-        R"({"trans_result": {"data": [{"dst": "Hallo"}], "phonetic": [{"src_str": "h", "trg_str": " "}]}})");
+    const QJsonObject blank
+        = reply(R"({"trans_result": {"data": [{"dst": "Hallo"}], "phonetic": [{"src_str": "h", "trg_str": " "}]}})");
     EXPECT_TRUE(baiduResultWithJsonDict(blank).contains(u"<div class=\"trans_result_dst\">Hallo </div>"));
 
     const QJsonObject spoken = reply(
@@ -46,16 +46,19 @@ TEST(BaiduJsonFormatter, BlankPhoneticsFallBackToTheData)
 
 TEST(BaiduJsonFormatter, BriefMeanings)
 {
-    const QString withoutSymbols = baiduResultWithJsonDict(reply(R"({"simple_means": {"word_name": "w", "from": "f"}})"));
-    EXPECT_EQ(withoutSymbols, u"<div class=\"dict_result\"><div class=\"dict_body\"><div class=\"dict_title\">簡明釋義"
-                              u"</div><ul></ul></div></div>");
+    const QString withoutSymbols
+        = baiduResultWithJsonDict(reply(R"({"simple_means": {"word_name": "w", "from": "f"}})"));
+    EXPECT_EQ(withoutSymbols,
+        u"<div class=\"dict_result\"><div class=\"dict_body\"><div class=\"dict_title\">簡明釋義"
+        u"</div><ul></ul></div></div>");
 
     const QString html = baiduResultWithJsonDict(reply(R"({"simple_means": {"word_name": "run", "from": "src",
         "symbols": [{"ph_en": "rʌn", "parts": [
             {"part": "v.", "means": ["跑", "運行"]},
             {"part_name": "n.", "means": [{"text": "跑步"}, {"word": "no text"}, {"text": "趨勢"}]}]}]}})"));
     EXPECT_TRUE(html.contains(u"<div class=\"simple_mean_means\">跑, 運行</div>")) << html.toStdString();
-    EXPECT_TRUE(html.contains(u"<div class=\"simple_mean_part\">n.</div><div class=\"simple_mean_means\">跑步, 趨勢</div>"));
+    EXPECT_TRUE(
+        html.contains(u"<div class=\"simple_mean_part\">n.</div><div class=\"simple_mean_means\">跑步, 趨勢</div>"));
     EXPECT_TRUE(html.contains(u"<div class=\"simple_mean_from\">src</div></ul>"));
 }
 
@@ -76,9 +79,10 @@ TEST(BaiduJsonFormatter, BlocksInTheirFixedOrder)
         "trans_result": {"data": [{"dst": "跑"}]}
     })"));
     const QStringList order {QStringLiteral("class=\"trans_result\""), QStringLiteral("簡明釋義"),
-        QStringLiteral("class=\"synthesize_means\""), QStringLiteral("class=\"zdict\""), QStringLiteral("class=\"oxford\""),
-        QStringLiteral("class=\"collins\""), QStringLiteral("class=\"edict\""), QStringLiteral("class=\"liju_result\""),
-        QStringLiteral("class=\"synonym\""), QStringLiteral("class=\"usecase\""), QStringLiteral("content_mean_part")};
+        QStringLiteral("class=\"synthesize_means\""), QStringLiteral("class=\"zdict\""),
+        QStringLiteral("class=\"oxford\""), QStringLiteral("class=\"collins\""), QStringLiteral("class=\"edict\""),
+        QStringLiteral("class=\"liju_result\""), QStringLiteral("class=\"synonym\""),
+        QStringLiteral("class=\"usecase\""), QStringLiteral("content_mean_part")};
     qsizetype previous = -1;
     for (const QString& marker : order) {
         const qsizetype position = html.indexOf(marker);
@@ -95,8 +99,9 @@ TEST(BaiduJsonFormatter, MistypedSectionsAreMissing)
 {
     EXPECT_FALSE(baiduResultWithJsonDict(reply(R"({"synonym": {"words": ["a"]}})")).contains(u"synonym"));
     const QString liju = baiduResultWithJsonDict(reply(R"({"liju_result": {"double": "not json ["}})"));
-    EXPECT_EQ(liju, u"<div class=\"liju_result\"><div class=\"dict_body\"><div class=\"dict_title\">雙語例句</div>"
-                    u"<ul><ul class=\"ul_inner_decimal\"></ul></ul></div></div>");
+    EXPECT_EQ(liju,
+        u"<div class=\"liju_result\"><div class=\"dict_body\"><div class=\"dict_title\">雙語例句</div>"
+        u"<ul><ul class=\"ul_inner_decimal\"></ul></ul></div></div>");
     const QString shortPairs
         = baiduResultWithJsonDict(reply(R"({"liju_result": {"double": "[[[[\"a\"]],[[\"b\"]]]]"}})"));
     EXPECT_FALSE(shortPairs.contains(u"liju_entext"));
@@ -105,8 +110,8 @@ TEST(BaiduJsonFormatter, MistypedSectionsAreMissing)
 // The reply is outside input: its texts are shown, never run or rendered as markup.
 TEST(BaiduJsonFormatter, EscapesTheReplysTexts)
 {
-    const QString html = baiduResultWithJsonDict(
-        reply(R"({"trans_result": {"data": [{"dst": "<script>alert(1)</script>&"}]}, "zdict": {"word": "<img src=x onerror=y>"}})"));
+    const QString html = baiduResultWithJsonDict(reply(
+        R"({"trans_result": {"data": [{"dst": "<script>alert(1)</script>&"}]}, "zdict": {"word": "<img src=x onerror=y>"}})"));
     EXPECT_FALSE(html.contains(u"<script>"));
     EXPECT_FALSE(html.contains(u"<img"));
     EXPECT_TRUE(html.contains(u"&lt;script&gt;alert(1)&lt;/script&gt;&amp;"));
@@ -137,7 +142,8 @@ TEST(BaiduJsonFormatter, OxfordTree)
 
 TEST(BaiduJsonFormatter, CountsTags)
 {
-    const QJsonArray entries = reply(R"({"a": [{"tag": "x"}, {"tag": "x"}, {"tag": "y"}, {"n": 1}, 5]})").value(u"a").toArray();
+    const QJsonArray entries
+        = reply(R"({"a": [{"tag": "x"}, {"tag": "x"}, {"tag": "y"}, {"n": 1}, 5]})").value(u"a").toArray();
     const QMap<QString, int> expected {{QStringLiteral("x"), 2}, {QStringLiteral("y"), 1}};
     EXPECT_EQ(tagCountDictWithDictionaryArray(entries), expected);
 }

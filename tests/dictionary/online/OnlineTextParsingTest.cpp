@@ -99,8 +99,8 @@ TEST(TagScraping, AdditionalTagSkipsAttributes)
 {
     const QString page = QStringLiteral("x<span id=result_box dir=\"ltr\" class=\"short\">Hallo</span>y");
     Range range {0, page.size()};
-    EXPECT_EQ(parsingString(page, QStringLiteral("<span id=result_box"), QStringLiteral(">"),
-                  QStringLiteral("</span>"), range, true),
+    EXPECT_EQ(parsingString(page, QStringLiteral("<span id=result_box"), QStringLiteral(">"), QStringLiteral("</span>"),
+                  range, true),
         u"Hallo");
 }
 

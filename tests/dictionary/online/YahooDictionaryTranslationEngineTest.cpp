@@ -21,8 +21,9 @@ TEST_F(YahooEngine, JapaneseEntriesInBlockOrder)
     const QString entries = engine().dictionaryWithString(
         QStringLiteral("run & jump"), QStringLiteral("MLS_Japanese(Portrait)"), QStringLiteral("MLS_English"), &error);
     EXPECT_FALSE(error);
-    EXPECT_EQ(entries, u"<!-- DSm1 --><div class=\"DSm1\">entry DSm1</div><!-- /DSm1 -->"
-                       u"<!-- DSm3 --><div class=\"DSm3\">entry DSm3</div><!-- /DSm3 -->");
+    EXPECT_EQ(entries,
+        u"<!-- DSm1 --><div class=\"DSm1\">entry DSm1</div><!-- /DSm1 -->"
+        u"<!-- DSm3 --><div class=\"DSm3\">entry DSm3</div><!-- /DSm3 -->");
     const QList<PeerRequest> requests = m_peer.requests("/search/dsearch");
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(WebPagePeer::rawQueryValue(requests.first(), "p"), "run%20%26%20jump");
@@ -39,7 +40,8 @@ TEST_F(YahooEngine, NoResultPagesGiveNothingWithoutError)
         const char* to;
     } cases[] = {
         {"Japanese marker", "/search/dsearch", WebPagePeer::yahooJapanNoResultPage(), "MLS_English", "MLS_Japanese"},
-        {"Japanese page without blocks", "/search/dsearch", WebPagePeer::yahooJapanPage({}), "MLS_Japanese", "MLS_Japanese"},
+        {"Japanese page without blocks", "/search/dsearch", WebPagePeer::yahooJapanPage({}), "MLS_Japanese",
+            "MLS_Japanese"},
         {"Chinese marker", "/search", WebPagePeer::yahooTaiwanNoResultPage(), "MLS_ChineseTraditional", "MLS_English"},
     };
     for (const auto& testCase : cases) {

@@ -9,7 +9,7 @@
 namespace {
 
 const QString kGtk = QStringLiteral("320305.131321201");
-const QString kToken = QStringLiteral("tok'en&1");
+const QString kToken = QStringLiteral("t0k&en=1");
 
 class BaiduEngine : public OnlineEngineTest {
 protected:
@@ -17,7 +17,7 @@ protected:
     {
         OnlineEngineTest::SetUp();
         m_peer.setRoute("/", [](const PeerRequest&) {
-            PeerReply reply = WebPagePeer::html(WebPagePeer::baiduHomePage(kGtk, QStringLiteral("tok'en&1")));
+            PeerReply reply = WebPagePeer::html(WebPagePeer::baiduHomePage(kGtk, kToken));
             reply.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("BAIDUID=cookie42; Path=/")));
             return reply;
         });
@@ -48,11 +48,13 @@ TEST_F(BaiduEngine, LoadsTheHomePageOnFirstUse)
 
 TEST_F(BaiduEngine, SignedDictionaryRequestWithThePagesCookieAndToken)
 {
-    answerInterface({R"({"trans_result": {"data": [{"dst": "跑"}]}, "dict_result": {"simple_means": {"word_name": "run"}}})"});
+    answerInterface(
+        {R"({"trans_result": {"data": [{"dst": "跑"}]}, "dict_result": {"simple_means": {"word_name": "run"}}})"});
     const QString text = QStringLiteral("it's\nrun & go");
     ErrorPtr error;
     const QString html = offMainThread([&] {
-        return engine().dictionaryWithString(text, QStringLiteral("MLS_English"), QStringLiteral("MLS_ChineseSimplified"), &error);
+        return engine().dictionaryWithString(
+            text, QStringLiteral("MLS_English"), QStringLiteral("MLS_ChineseSimplified"), &error);
     });
     EXPECT_FALSE(error);
     EXPECT_TRUE(html.startsWith(u"<div class=\"trans_result\"><div class=\"trans_result_dst\">跑 </div></div>"))
@@ -83,8 +85,11 @@ TEST_F(BaiduEngine, RefusedDictionaryRequestReloadsAndRetriesOnce)
     });
     EXPECT_FALSE(error);
     EXPECT_TRUE(html.contains(u"ok"));
+    const QList<QByteArray> paths = m_peer.paths();
+    const qsizetype refused = paths.indexOf("/v2transapi");
+    const qsizetype retried = paths.lastIndexOf("/v2transapi");
     EXPECT_EQ(m_peer.requestCount("/v2transapi"), 2);
-    EXPECT_GE(m_peer.requestCount("/"), 2);
+    EXPECT_TRUE(paths.mid(refused, retried - refused).contains("/")) << "the page is loaded again between the two";
 }
 
 TEST_F(BaiduEngine, TranslationWhosePartsAllFailIsEmptyWithTheLastError)
@@ -121,7 +126,8 @@ TEST(BaiduPageValues, OneQuotedMatchIsTheValue)
         QString expected;
     } cases[] = {
         {"apostrophes", QStringLiteral("gtk: '.*'"), QStringLiteral("a = {gtk: '1.2'}"), QStringLiteral("1.2")},
-        {"double quotes", QStringLiteral("window.gtk = \".*\""), QStringLiteral("window.gtk = \"3.4\";"), QStringLiteral("3.4")},
+        {"double quotes", QStringLiteral("window.gtk = \".*\""), QStringLiteral("window.gtk = \"3.4\";"),
+            QStringLiteral("3.4")},
         {"two matches", QStringLiteral("gtk: '.*'"), QStringLiteral("gtk: '1'\ngtk: '2'"), QString()},
         {"extra quotes", QStringLiteral("token: '.*'"), QStringLiteral("token: 'a', b: 'c'"), QString()},
         {"none", QStringLiteral("token: '.*'"), QStringLiteral("nothing"), QString()},

@@ -1,5 +1,5 @@
-#include "dictionary/webpage/DefaultOnlineDictionaryTranslationEngine.h"
 #include "dictionary/webpage/GoogleDictionaryTranslationEngine.h"
+#include "dictionary/webpage/DefaultOnlineDictionaryTranslationEngine.h"
 #include "foundation/errors/ErrorCustom.h"
 #include "platform/core/NotificationCenter.h"
 #include "tests/dictionary/online/OnlineEngineTestSupport.h"
@@ -17,7 +17,8 @@ GoogleDictionaryTranslationEngine& google()
 void echoMobilePages(WebPagePeer& peer)
 {
     peer.setRoute("/m", [](const PeerRequest& request) {
-        return WebPagePeer::html(WebPagePeer::googleMobilePage({WebPagePeer::queryValue(request, QStringLiteral("q"))}));
+        return WebPagePeer::html(
+            WebPagePeer::googleMobilePage({WebPagePeer::queryValue(request, QStringLiteral("q"))}));
     });
 }
 
@@ -36,7 +37,10 @@ TEST_F(GoogleEngine, DictionaryAnswersThePageAddress)
     EXPECT_EQ(m_peer.requestCount("/"), 0);
 
     ErrorPtr missing;
-    EXPECT_TRUE(google().dictionaryWithString(QString(), QStringLiteral("MLS_English"), QStringLiteral("MLS_Japanese"), &missing).isNull());
+    EXPECT_TRUE(
+        google()
+            .dictionaryWithString(QString(), QStringLiteral("MLS_English"), QStringLiteral("MLS_Japanese"), &missing)
+            .isNull());
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->code(), ErrorCustom::kCodeParameterInvalidity);
 }
@@ -46,13 +50,16 @@ TEST_F(GoogleEngine, TranslationScrapesEachPartAndSendsAmpersandEscaped)
     echoMobilePages(m_peer);
     QStringList notified;
     std::optional<NotificationObserver> observer = NotificationCenter::defaultCenter().addObserverForName(
-        GoogleDictionaryTranslationEngine::kSubStringTranslateFinishedNotification, [&](const Notification& notification) {
-            notified.append(notification.userInfo.value(GoogleDictionaryTranslationEngine::kOriginalSubStringKey).toString());
+        GoogleDictionaryTranslationEngine::kSubStringTranslateFinishedNotification,
+        [&](const Notification& notification) {
+            notified.append(
+                notification.userInfo.value(GoogleDictionaryTranslationEngine::kOriginalSubStringKey).toString());
         });
     const QString text = QString(520, u'a') + QStringLiteral(" & b. ") + QString(680, u'c');
     ErrorPtr error;
     const QString translation = OnlineEngineTest::offMainThread([&] {
-        return google().translationWithString(text, QStringLiteral("MLS_English"), QStringLiteral("MLS_German"), &error);
+        return google().translationWithString(
+            text, QStringLiteral("MLS_English"), QStringLiteral("MLS_German"), &error);
     });
     observer.reset();
 
@@ -74,7 +81,8 @@ TEST_F(GoogleEngine, TranslationPageShapes)
     EXPECT_EQ(GoogleDictionaryTranslationEngine::translatedTextFromMobilePage(
                   QStringLiteral("<span id=result_box class=\"short_text\" lang=\"de\">Hallo<br>Welt &lt;3</span>")),
         u"Hallo\nWelt <3");
-    EXPECT_TRUE(GoogleDictionaryTranslationEngine::translatedTextFromMobilePage(QStringLiteral("<p>nothing</p>")).isNull());
+    EXPECT_TRUE(
+        GoogleDictionaryTranslationEngine::translatedTextFromMobilePage(QStringLiteral("<p>nothing</p>")).isNull());
 }
 
 TEST_F(GoogleEngine, TranslationWhoseFetchesAllFailIsNullWithTheError)
@@ -95,7 +103,8 @@ TEST_F(GoogleEngine, DefaultEngineRoutesByPair)
 {
     m_peer.setPage("/search", WebPagePeer::yahooTaiwanPage("<p>跑</p>"));
     echoMobilePages(m_peer);
-    DefaultOnlineDictionaryTranslationEngine& defaultEngine = DefaultOnlineDictionaryTranslationEngine::sharedInstance();
+    DefaultOnlineDictionaryTranslationEngine& defaultEngine
+        = DefaultOnlineDictionaryTranslationEngine::sharedInstance();
     ErrorPtr error;
     const QString yahoo = OnlineEngineTest::offMainThread([&] {
         return defaultEngine.dictionaryWithString(
