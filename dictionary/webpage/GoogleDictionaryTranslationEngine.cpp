@@ -1,26 +1,19 @@
 #include "dictionary/webpage/GoogleDictionaryTranslationEngine.h"
 
+#include "dictionary/online/GoogleMobilePage.h"
 #include "dictionary/online/OnlineEngineHosts.h"
 #include "dictionary/online/OnlineTextParsing.h"
 #include "dictionary/webpage/GoogleWebContentAccessController.h"
 #include "foundation/errors/ErrorCustom.h"
-#include "foundation/text/StringAdditions.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/NotificationCenter.h"
 
 #include <QCoreApplication>
 
-#include <array>
-
 namespace {
 
 const QString kMobilePagePath = QStringLiteral("/m?hl=zh-tw&oe=UTF8&sl=%1&tl=%2&q=%3");
 const QString kMissingArguments = QStringLiteral("string, fromLangCode, toLangCode cannot be nil.");
-const QString kDivisionEnd = QStringLiteral("</div>");
-// The divisions of a mobile page that hold the translation, tried in this order at each step.
-const std::array<QString, 3> kTranslationDivisions {QStringLiteral("<div dir=\"ltr\" class=\"t0\">"),
-    QStringLiteral("<div dir=\"rtl\" class=\"t0\">"), QStringLiteral("<div class=\"result-container\">")};
-const QString kBreak = QStringLiteral("<br>");
 
 QString percentEncoded(const QString& text)
 {
@@ -121,7 +114,7 @@ QString GoogleDictionaryTranslationEngine::translationWithString(
         const QString page = responseStringWithURL(url, kPageTimeout, error);
         if (page.isEmpty())
             continue;
-        const QString partText = translatedTextFromMobilePage(page);
+        const QString partText = GoogleMobilePage::translatedText(page);
         if (partText.isNull())
             continue;
         translation += partText;
@@ -130,32 +123,4 @@ QString GoogleDictionaryTranslationEngine::translationWithString(
             {{kTranslatedSubStringKey, partText}, {kOriginalSubStringKey, part}});
     }
     return translated ? OnlineTextParsing::stringByRemovingPercentEncoding(translation) : QString();
-}
-
-QString GoogleDictionaryTranslationEngine::translatedTextFromMobilePage(const QString& page)
-{
-    Range range {0, page.size()};
-    QString text;
-    bool found = false;
-    for (;;) {
-        QString stretch;
-        for (const QString& division : kTranslationDivisions) {
-            stretch = OnlineTextParsing::parsingString(page, division, QString(), kDivisionEnd, range, true);
-            if (!stretch.isNull())
-                break;
-        }
-        if (stretch.isNull())
-            break;
-        text += StringAdditions::stringReplacingHtmlSpecialCharacters(stretch).replace(kBreak, QStringLiteral("\n"));
-        found = true;
-    }
-    if (found)
-        return text;
-
-    Range whole {0, page.size()};
-    const QString box = OnlineTextParsing::parsingString(
-        page, QStringLiteral("<span id=result_box"), QStringLiteral(">"), QStringLiteral("</span>"), whole, true);
-    if (box.isEmpty())
-        return QString();
-    return StringAdditions::stringReplacingHtmlSpecialCharacters(QString(box).replace(kBreak, QStringLiteral("\n")));
 }

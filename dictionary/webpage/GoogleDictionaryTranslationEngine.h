@@ -58,9 +58,6 @@ public:
     QUrl translationURLWithString(
         const QString& text, const QString& fromLanguageCode, const QString& toLanguageCode, ErrorPtr* error) const;
 
-    // The translated text of a mobile page; null when the page holds none. Reads outside bytes.
-    static QString translatedTextFromMobilePage(const QString& page);
-
 private:
     GoogleDictionaryTranslationEngine() = default;
     LookUpWait::Answer loadingDictionaryResultWithSting(

@@ -1,4 +1,5 @@
 #include "dictionary/webpage/GoogleDictionaryTranslationEngine.h"
+#include "dictionary/online/GoogleMobilePage.h"
 #include "dictionary/webpage/DefaultOnlineDictionaryTranslationEngine.h"
 #include "foundation/errors/ErrorCustom.h"
 #include "platform/core/NotificationCenter.h"
@@ -75,14 +76,13 @@ TEST_F(GoogleEngine, TranslationScrapesEachPartAndSendsAmpersandEscaped)
 
 TEST_F(GoogleEngine, TranslationPageShapes)
 {
-    EXPECT_EQ(GoogleDictionaryTranslationEngine::translatedTextFromMobilePage(
+    EXPECT_EQ(GoogleMobilePage::translatedText(
                   QString::fromUtf8(WebPagePeer::googleMobilePage({"one&amp;", "two<br>three"}))),
         u"one&two\nthree");
-    EXPECT_EQ(GoogleDictionaryTranslationEngine::translatedTextFromMobilePage(
+    EXPECT_EQ(GoogleMobilePage::translatedText(
                   QStringLiteral("<span id=result_box class=\"short_text\" lang=\"de\">Hallo<br>Welt &lt;3</span>")),
         u"Hallo\nWelt <3");
-    EXPECT_TRUE(
-        GoogleDictionaryTranslationEngine::translatedTextFromMobilePage(QStringLiteral("<p>nothing</p>")).isNull());
+    EXPECT_TRUE(GoogleMobilePage::translatedText(QStringLiteral("<p>nothing</p>")).isNull());
 }
 
 TEST_F(GoogleEngine, TranslationWhoseFetchesAllFailIsNullWithTheError)
