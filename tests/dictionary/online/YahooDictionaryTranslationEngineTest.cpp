@@ -88,3 +88,15 @@ TEST_F(YahooEngine, PairsWithoutASiteAndFailedFetches)
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->domain(), NSURLErrorDomain);
 }
+
+TEST(YahooEntries, JapaneseEntriesAreDecodedAndWrappedForArabic)
+{
+    const QString page = QStringLiteral("<!-- DSm1 --><p>a &amp; b %E3%81%82</p><!-- /DSm1 -->");
+    EXPECT_EQ(YahooDictionaryTranslationEngine::jpEntriesFromPage(page, QStringLiteral("MLS_English")),
+        u"<!-- DSm1 --><p>a & b あ</p><!-- /DSm1 -->");
+    EXPECT_EQ(YahooDictionaryTranslationEngine::jpEntriesFromPage(page, QStringLiteral("MLS_Arabic")),
+        u"<div dir='rtl'><!-- DSm1 --><p>a & b あ</p><!-- /DSm1 --></div>");
+    // A stray percent sign that decodes to no UTF-8 leaves the text as it was.
+    const QString stray = QStringLiteral("<!-- DSm1 -->100%FF<!-- /DSm1 -->");
+    EXPECT_EQ(YahooDictionaryTranslationEngine::jpEntriesFromPage(stray, QStringLiteral("MLS_English")), stray);
+}
