@@ -1,4 +1,5 @@
 #include "dictionary/webpage/WebContentAccessController.h"
+#include "dictionary/webpage/HiddenWebPage.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Operation.h"
 #include "tests/dictionary/online/OnlineEngineTestSupport.h"
@@ -175,4 +176,23 @@ TEST_F(WebPageDriver, FailedLoadIsReported)
     driver.lookupWithString(QStringLiteral("x"), QStringLiteral("en"), QStringLiteral("ja"));
     ASSERT_TRUE(waitForReports(1));
     EXPECT_EQ(m_delegate.errors().size(), 1);
+}
+
+// An outside page stays where the engine put it: its own attempts to move on or open windows are refused.
+TEST_F(WebPageDriver, HiddenPageStaysOnItsPage)
+{
+    m_peer.setPage("/start",
+        "<!DOCTYPE html><html><body><a id=\"l\" href=\"/link\">l</a><script>"
+        "setTimeout(function() { window.open('/popup'); document.getElementById('l').click(); "
+        "location.href = '/elsewhere'; }, 50);</script></body></html>");
+    m_peer.setPage("/elsewhere", "<html></html>");
+    HiddenWebPage page;
+    bool loaded = false;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool) { loaded = true; });
+    page.loadAddress(QUrl(m_peer.origin().toString() + QStringLiteral("/start")));
+    ASSERT_TRUE(spinEventLoopUntil([&] { return loaded; }));
+    spinEventLoopUntil([] { return false; }, 700);
+    EXPECT_EQ(m_peer.requestCount("/start"), 1);
+    EXPECT_EQ(m_peer.requestCount("/elsewhere") + m_peer.requestCount("/link") + m_peer.requestCount("/popup"), 0);
+    EXPECT_EQ(page.url().path(), u"/start");
 }
