@@ -6,6 +6,7 @@ set -euo pipefail
 # zint draws the barcode reader's test corpus; libzxing-dev is the benchmarks' reference reader.
 # python3 runs the data builders of tools/ (the word tests build their fixtures with them);
 # wamerican and hunspell-de-de are word lists for the dictionary builder, sdcv the StarDict reference.
+# FreeType, HarfBuzz, Eigen and the font packages train and test the first alphabetic frame's classifier.
 LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
@@ -19,6 +20,8 @@ LORIMEL_PACKAGES=(
   python3 wamerican hunspell-de-de sdcv
   clang clang-format libclang-rt-14-dev
   xvfb xauth
+  libfreetype-dev libharfbuzz-dev libeigen3-dev
+  fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
 )
 
 lorimel_missing_packages() {

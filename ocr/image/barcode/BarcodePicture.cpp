@@ -2,6 +2,7 @@
 
 #include "ocr/image/EngineBitmaps.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -93,14 +94,25 @@ void FillBarcodeGreyBitmap(const BitmapPTR& source, BitmapPTR& working)
     const int32_t width = source.header->width;
     const int64_t sourceStride = dibStride(width, depth);
     const int64_t workingStride = dibStride(width, 8);
+    // An 8-bit picture's greys come from its palette once; deeper pixels are weighed in a loop of
+    // their own depth, which the compiler can vectorise.
+    std::array<uint8_t, kGreyColours> paletteGreys {};
+    if (depth == 8) {
+        for (int32_t i = 0; i < kGreyColours; ++i)
+            paletteGreys[static_cast<size_t>(i)] = greyOf(source.palette + 4 * i);
+    }
     for (int32_t r = 0; r < source.header->height; ++r) {
         const uint8_t* in = source.bits + r * sourceStride;
         uint8_t* out = working.bits + r * workingStride;
-        for (int32_t x = 0; x < width; ++x) {
-            if (depth == 8)
-                out[x] = greyOf(source.palette + 4 * in[x]);
-            else
-                out[x] = greyOf(in + static_cast<int64_t>(x) * (depth / 8));
+        if (depth == 8) {
+            for (int32_t x = 0; x < width; ++x)
+                out[x] = paletteGreys[in[x]];
+        } else if (depth == 24) {
+            for (int32_t x = 0; x < width; ++x)
+                out[x] = greyOf(in + 3 * static_cast<int64_t>(x));
+        } else {
+            for (int32_t x = 0; x < width; ++x)
+                out[x] = greyOf(in + 4 * static_cast<int64_t>(x));
         }
     }
 }
