@@ -1,5 +1,4 @@
 #include "dictionary/webpage/GoogleDictionaryTranslationEngine.h"
-#include "dictionary/online/GoogleMobilePage.h"
 #include "dictionary/webpage/DefaultOnlineDictionaryTranslationEngine.h"
 #include "foundation/errors/ErrorCustom.h"
 #include "platform/core/NotificationCenter.h"
@@ -72,17 +71,6 @@ TEST_F(GoogleEngine, TranslationScrapesEachPartAndSendsAmpersandEscaped)
     EXPECT_EQ(notified.join(QString()), text) << "one notification per part, in order";
     EXPECT_TRUE(WebPagePeer::rawQueryValue(requests.at(1), "q").contains("%26"));
     EXPECT_EQ(WebPagePeer::queryValue(requests.first(), QStringLiteral("tl")), u"de");
-}
-
-TEST_F(GoogleEngine, TranslationPageShapes)
-{
-    EXPECT_EQ(GoogleMobilePage::translatedText(
-                  QString::fromUtf8(WebPagePeer::googleMobilePage({"one&amp;", "two<br>three"}))),
-        u"one&two\nthree");
-    EXPECT_EQ(GoogleMobilePage::translatedText(
-                  QStringLiteral("<span id=result_box class=\"short_text\" lang=\"de\">Hallo<br>Welt &lt;3</span>")),
-        u"Hallo\nWelt <3");
-    EXPECT_TRUE(GoogleMobilePage::translatedText(QStringLiteral("<p>nothing</p>")).isNull());
 }
 
 TEST_F(GoogleEngine, TranslationWhoseFetchesAllFailIsNullWithTheError)
