@@ -11,6 +11,7 @@ LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
   qt6-websockets-dev
+  qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   libicu-dev libcurl4-openssl-dev libsqlite3-dev libssl-dev liblzma-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon 7zip
   libx11-dev libgif-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev

@@ -12,6 +12,7 @@ kinds+=(word_dictionary stardict_index phrase_data multibyte)
 kinds+=(dictionaryhtml dictionarypreference)
 kinds+=(deviceinfo)
 kinds+=(relay)
+kinds+=(onlinepage baidureply)
 kinds+=(keyedarchive strings plist stringformat crypto sqlitenames colordate codetable barcodepicture)
 kinds+=(frame1_line)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \

@@ -11,3 +11,8 @@ target_include_directories(lorimel_test_peers PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(lorimel_test_peers PUBLIC Qt6::Core PRIVATE lorimel_warnings)
 find_package(Qt6 6.4 REQUIRED COMPONENTS WebSockets)
 target_link_libraries(lorimel_test_peers PRIVATE Qt6::WebSockets)
+
+# The outside web pages of the online dictionary engines.
+add_library(lorimel_web_peer STATIC ${CMAKE_CURRENT_LIST_DIR}/WebPagePeer.cpp)
+target_include_directories(lorimel_web_peer PUBLIC "${PROJECT_SOURCE_DIR}")
+target_link_libraries(lorimel_web_peer PUBLIC lorimel_test_peers Qt6::Core PRIVATE lorimel_warnings)
