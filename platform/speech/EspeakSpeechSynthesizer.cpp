@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QStringList>
 
 #include <mutex>
 
@@ -240,9 +241,9 @@ QString EspeakSpeechSynthesizerProvider::localeIdentifierOfLanguage(const QStrin
     const QString lower = language.toLower();
     if (const auto found = defaultRegions().constFind(lower); found != defaultRegions().constEnd())
         return *found;
-    const qsizetype dash = lower.indexOf(u'-');
-    if (dash < 0)
-        return lower;
-    // "en-us" -> "en-US"; longer qualifiers ("cmn-latn-pinyin") stay as they are but for the region.
-    return lower.left(dash) + u'-' + lower.mid(dash + 1).toUpper();
+    // "en-us" -> "en-US", "en-gb-scotland" -> "en-GB-scotland": the region is the second part.
+    QStringList parts = lower.split(u'-');
+    if (parts.size() > 1)
+        parts[1] = parts[1].toUpper();
+    return parts.join(u'-');
 }
