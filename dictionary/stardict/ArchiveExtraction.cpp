@@ -93,7 +93,9 @@ bool extractTar(const QByteArray& tarData, const QString& folder, const std::fun
 {
     if (!QDir().mkpath(folder))
         return fail(failure, QStringLiteral("the folder cannot be created: ") + folder);
-    const QString root = QDir(folder).absolutePath() + u'/';
+    // Entry names are checked above before they are joined to the folder, whose own path may hold
+    // links; libarchive then guards against links and ".." below it.
+    const QString root = QDir(folder).canonicalPath() + u'/';
 
     ReadArchive reader(archive_read_new());
     archive_read_support_format_tar(reader.get());
@@ -101,9 +103,8 @@ bool extractTar(const QByteArray& tarData, const QString& folder, const std::fun
     if (archive_read_open_memory(reader.get(), tarData.constData(), static_cast<size_t>(tarData.size())) != ARCHIVE_OK)
         return fail(failure, archiveError(reader.get()));
     WriteArchive writer(archive_write_disk_new());
-    archive_write_disk_set_options(writer.get(),
-        ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS
-            | ARCHIVE_EXTRACT_NO_OVERWRITE);
+    archive_write_disk_set_options(
+        writer.get(), ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_NO_OVERWRITE);
 
     qint64 written = 0;
     int entries = 0;
