@@ -14,7 +14,7 @@ namespace ld2writer {
 struct Entry {
     std::string word; // UTF-8; written in the dictionary's word encoding
     std::string definition; // UTF-8; written in its definition encoding
-    std::vector<int32_t> references; // indexes of other entries whose definitions belong to this one
+    std::vector<int32_t> references {}; // indexes of other entries whose definitions belong to this one
 };
 
 struct Options {
