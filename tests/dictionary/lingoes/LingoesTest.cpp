@@ -10,7 +10,9 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -157,6 +159,25 @@ TEST_F(LingoesTest, MissingFilesAreErrors)
                     .value(QStringLiteral("NSErrorCustom_Key_Object"))
                     .toString()
                     .startsWith(QStringLiteral("inflated file does not exist:")));
+}
+
+TEST_F(LingoesTest, AConversionNeverRewritesFilesALookUpReads)
+{
+    const std::vector<Entry> entries {{"cat", "feline"}, {"dog", "canine"}};
+    ASSERT_TRUE(converted(entries));
+    const QString folder = m_work.path(QStringLiteral("Lingoes/dictionary"));
+    std::atomic<bool> done {false};
+    std::thread converter([&] {
+        for (int i = 0; i < 40; ++i)
+            LingoesDictionaryTranslationEngine::parseInflatedFileFromLd2File(
+                m_work.path(QStringLiteral("source.ld2")), folder);
+        done = true;
+    });
+    int wrong = 0;
+    while (!done)
+        wrong += lookUp(QStringLiteral("dog")) == QStringLiteral("canine") ? 0 : 1;
+    converter.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(LingoesMarkup, BecomesHtml)
