@@ -31,10 +31,14 @@ struct Life {
     EspeakSpeechSynthesizer* synthesizer;
 };
 
-// eSpeak's one engine and the synthesizer that owns it. Guarded by g_mutex, which eSpeak's callback
-// thread also takes.
+// eSpeak's one engine and the synthesizer that owns it. g_mutex guards the synthesizers' state and
+// is taken briefly by eSpeak's callback thread, so it is never held while eSpeak is called (a cancel
+// waits for that thread). g_espeakMutex lets one caller at a time call eSpeak.
 std::mutex g_mutex;
+std::mutex g_espeakMutex;
 EspeakSpeechSynthesizer* g_owner = nullptr;
+// The utterance of a synthesizer between its hand-over to eSpeak and eSpeak's answer with its number.
+constexpr unsigned int kStartingUtterance = ~0u;
 
 bool startEspeak()
 {
@@ -62,9 +66,10 @@ public:
     static int callback(short* wave, int sampleCount, espeak_EVENT* events);
 
 private:
-    // Speaks m_text from the character position (1-based) under g_mutex.
-    bool speakFromLocked(unsigned int position);
-    void cancelLocked();
+    // Speaks m_text from the character position (1-based).
+    bool speakFrom(unsigned int position);
+    // Takes eSpeak from whichever synthesizer owns it and silences it; under g_espeakMutex.
+    static void cancelOwner();
     void reportFinished(bool finishedSpeaking);
 
     std::shared_ptr<Life> m_life;
@@ -82,43 +87,71 @@ EspeakSpeechSynthesizer::EspeakSpeechSynthesizer()
 
 EspeakSpeechSynthesizer::~EspeakSpeechSynthesizer()
 {
-    std::lock_guard lock(g_mutex);
-    cancelLocked();
-    m_life->synthesizer = nullptr;
+    std::lock_guard engine(g_espeakMutex);
+    bool owns = false;
+    {
+        std::lock_guard lock(g_mutex);
+        owns = g_owner == this;
+        m_life->synthesizer = nullptr;
+    }
+    if (owns)
+        cancelOwner();
+}
+
+void EspeakSpeechSynthesizer::cancelOwner()
+{
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_owner)
+            g_owner->m_utterance = 0;
+        g_owner = nullptr;
+    }
+    espeak_Cancel();
 }
 
 bool EspeakSpeechSynthesizer::setVoice(const QString& identifier)
 {
     const QByteArray name = identifier.toUtf8();
-    std::lock_guard lock(g_mutex);
+    std::lock_guard engine(g_espeakMutex);
     if (espeak_SetVoiceByName(name.constData()) != EE_OK)
         return false;
+    std::lock_guard lock(g_mutex);
     m_voiceName = name;
     return true;
 }
 
 bool EspeakSpeechSynthesizer::startSpeakingString(const QString& text)
 {
-    std::lock_guard lock(g_mutex);
-    m_text = text.toUtf8();
-    m_paused = false;
-    return speakFromLocked(1);
+    {
+        std::lock_guard lock(g_mutex);
+        m_text = text.toUtf8();
+        m_paused = false;
+    }
+    return speakFrom(1);
 }
 
-bool EspeakSpeechSynthesizer::speakFromLocked(unsigned int position)
+bool EspeakSpeechSynthesizer::speakFrom(unsigned int position)
 {
-    if (g_owner && g_owner != this)
-        g_owner->cancelLocked();
-    g_owner = this;
-    espeak_Cancel();
+    std::lock_guard engine(g_espeakMutex);
+    cancelOwner();
     if (!m_voiceName.isEmpty())
         espeak_SetVoiceByName(m_voiceName.constData());
     espeak_SetSynthCallback(&EspeakSpeechSynthesizer::callback);
+    {
+        std::lock_guard lock(g_mutex);
+        g_owner = this;
+        m_utterance = kStartingUtterance;
+        m_wordPosition = position;
+    }
     unsigned int utterance = 0;
     const espeak_ERROR result = espeak_Synth(m_text.constData(), static_cast<size_t>(m_text.size()) + 1, position,
         POS_CHARACTER, 0, espeakCHARS_UTF8, &utterance, this);
-    m_utterance = result == EE_OK ? utterance : 0;
-    m_wordPosition = position;
+    std::lock_guard lock(g_mutex);
+    // The callback may have adopted the number, or seen the utterance end, already.
+    if (g_owner == this && m_utterance == kStartingUtterance)
+        m_utterance = result == EE_OK ? utterance : 0;
+    if (result != EE_OK && g_owner == this)
+        g_owner = nullptr;
     return result == EE_OK;
 }
 
@@ -128,23 +161,20 @@ bool EspeakSpeechSynthesizer::isSpeaking() const
     return m_utterance != 0 && !m_paused;
 }
 
-void EspeakSpeechSynthesizer::cancelLocked()
-{
-    if (g_owner != this)
-        return;
-    m_utterance = 0;
-    g_owner = nullptr;
-    espeak_Cancel();
-}
-
 void EspeakSpeechSynthesizer::stopSpeaking()
 {
     bool wasSpeaking = false;
     {
-        std::lock_guard lock(g_mutex);
-        wasSpeaking = m_utterance != 0 || m_paused;
-        m_paused = false;
-        cancelLocked();
+        std::lock_guard engine(g_espeakMutex);
+        bool owns = false;
+        {
+            std::lock_guard lock(g_mutex);
+            wasSpeaking = m_utterance != 0 || m_paused;
+            m_paused = false;
+            owns = g_owner == this;
+        }
+        if (owns)
+            cancelOwner();
     }
     if (wasSpeaking)
         reportFinished(false);
@@ -152,22 +182,26 @@ void EspeakSpeechSynthesizer::stopSpeaking()
 
 void EspeakSpeechSynthesizer::pauseSpeaking()
 {
-    std::lock_guard lock(g_mutex);
-    if (m_utterance == 0 || m_paused)
-        return;
-    const unsigned int position = m_wordPosition;
-    cancelLocked();
-    m_paused = true;
-    m_wordPosition = position;
+    std::lock_guard engine(g_espeakMutex);
+    {
+        std::lock_guard lock(g_mutex);
+        if (m_utterance == 0 || m_paused || g_owner != this)
+            return;
+        m_paused = true;
+    }
+    // The callback no longer moves the word position once the synthesizer has lost eSpeak.
+    cancelOwner();
 }
 
 void EspeakSpeechSynthesizer::continueSpeaking()
 {
-    std::lock_guard lock(g_mutex);
-    if (!m_paused)
-        return;
-    m_paused = false;
-    speakFromLocked(m_wordPosition);
+    {
+        std::lock_guard lock(g_mutex);
+        if (!m_paused)
+            return;
+        m_paused = false;
+    }
+    speakFrom(m_wordPosition);
 }
 
 void EspeakSpeechSynthesizer::reportFinished(bool finishedSpeaking)
@@ -188,7 +222,11 @@ int EspeakSpeechSynthesizer::callback(short* /*wave*/, int /*sampleCount*/, espe
         std::unique_lock lock(g_mutex);
         auto* synthesizer = static_cast<EspeakSpeechSynthesizer*>(event->user_data);
         // Events of a cancelled utterance, or of a synthesizer that no longer owns eSpeak, are late.
-        if (synthesizer != g_owner || event->unique_identifier != synthesizer->m_utterance)
+        if (synthesizer != g_owner)
+            continue;
+        if (synthesizer->m_utterance == kStartingUtterance)
+            synthesizer->m_utterance = event->unique_identifier;
+        if (event->unique_identifier != synthesizer->m_utterance)
             continue;
         if (event->type == espeakEVENT_WORD && event->text_position > 0) {
             synthesizer->m_wordPosition = static_cast<unsigned int>(event->text_position);

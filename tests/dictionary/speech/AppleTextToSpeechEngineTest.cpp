@@ -1,9 +1,14 @@
 #include "dictionary/speech/AppleTextToSpeechEngine.h"
 
 #include "foundation/storage/CXSettingsController.h"
+#include "platform/core/DispatchQueue.h"
 #include "platform/speech/EspeakSpeechSynthesizer.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
 
 #include <deque>
 #include <vector>
@@ -197,6 +202,41 @@ TEST(EspeakVoices, CarryLocaleIdentifiers)
     };
     EXPECT_TRUE(hasLocale(QStringLiteral("en-US")));
     EXPECT_TRUE(hasLocale(QStringLiteral("ja-JP")));
+}
+
+TEST(EspeakSynthesizer, ReportsTheEndOfSpeechOnTheMainThread)
+{
+    // eSpeak NG reports progress only while it plays: without a sound card it says nothing.
+    if (!QFileInfo::exists(QStringLiteral("/dev/snd")))
+        GTEST_SKIP() << "no sound device";
+    class Delegate : public SpeechSynthesizerDelegate {
+    public:
+        std::vector<bool> reports;
+        bool onMainThread = true;
+        void speechSynthesizerDidFinishSpeaking(SpeechSynthesizer&, bool finishedSpeaking) override
+        {
+            onMainThread = onMainThread && MainQueue::isMainThread();
+            reports.push_back(finishedSpeaking);
+        }
+    } delegate;
+    std::unique_ptr<SpeechSynthesizer> synthesizer
+        = EspeakSpeechSynthesizerProvider::sharedInstance().makeSynthesizer();
+    ASSERT_TRUE(synthesizer);
+    synthesizer->setDelegate(&delegate);
+    EXPECT_TRUE(synthesizer->setVoice(QStringLiteral("English (America)")));
+    ASSERT_TRUE(synthesizer->startSpeakingString(QStringLiteral("Hi.")));
+    QDeadlineTimer deadline(20'000);
+    while (delegate.reports.empty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(delegate.reports, std::vector<bool> {true});
+    EXPECT_TRUE(delegate.onMainThread);
+
+    // A stop reports that speech did not finish; a destroyed synthesizer reports nothing more.
+    ASSERT_TRUE(synthesizer->startSpeakingString(QStringLiteral("A longer sentence that takes a while to say.")));
+    synthesizer->stopSpeaking();
+    synthesizer.reset();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_EQ(delegate.reports, std::vector<bool> {true});
 }
 
 } // namespace
