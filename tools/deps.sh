@@ -22,6 +22,7 @@ LORIMEL_PACKAGES=(
   xvfb xauth
   libfreetype-dev libharfbuzz-dev libeigen3-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
+  libespeak-ng-dev espeak-ng-data libarchive-dev
 )
 
 lorimel_missing_packages() {
