@@ -81,10 +81,11 @@ TEST_F(LineIrregularityTest, ACharacterSetApartLikeALetter)
     EXPECT_EQ(classify(even), std::make_pair(0, -1));
 }
 
-// Touching ideographs have a mean gap of 0, which every pair reaches: no pair stands out.
+// Ideographs sharing their edge columns have a mean gap of 0, which every pair reaches: no pair
+// stands out.
 TEST_F(LineIrregularityTest, TouchingCharactersAreNotSpacedOut)
 {
-    EXPECT_EQ(classify({{kHanzi, 20, 0}, {kHanzi, 20, 0}, {kHanzi, 20, 0}, {kHanzi, 20, 0}}), std::make_pair(0, -1));
+    EXPECT_EQ(classify({{kHanzi}, {kHanzi, 20, -1}, {kHanzi, 20, -1}, {kHanzi, 20, -1}}), std::make_pair(0, -1));
 }
 
 TEST_F(LineIrregularityTest, ACellWideEnoughForTwoCharacters)
