@@ -100,8 +100,8 @@ public:
             FreePageCharNode(pool, line->firstChild);
         PageNode* previous = nullptr;
         for (const CellReading& r : readings) {
-            PageNode* c = InsertPageCharNode(
-                pool, line, previous, nullptr, PageTreeFixture::box(r.left, line->box.top, r.right, line->box.bottom), 0);
+            PageNode* c = InsertPageCharNode(pool, line, previous, nullptr,
+                PageTreeFixture::box(r.left, line->box.top, r.right, line->box.bottom), 0);
             if (c == nullptr)
                 return 0;
             c->candCount = 1;
@@ -128,7 +128,8 @@ public:
         if (type == 1)
             b.box = PageTreeFixture::box(o.bottom, first - 1 - o.left, o.top, first - 1 - o.right);
         else if (type == 2)
-            b.box = PageTreeFixture::box(first - 1 - o.right, second - 1 - o.bottom, first - 1 - o.left, second - 1 - o.top);
+            b.box = PageTreeFixture::box(
+                first - 1 - o.right, second - 1 - o.bottom, first - 1 - o.left, second - 1 - o.top);
         else
             b.box = PageTreeFixture::box(second - 1 - o.top, o.right, second - 1 - o.bottom, o.left);
     }
@@ -151,8 +152,8 @@ protected:
             writeZeros(languageEntry(code).wordDictionary, 124);
             writeZeros(languageEntry(code).rootWordList, 124);
         }
-        for (const char* name : {"phbig30.dat", "phgbk30.dat", "phjis30.dat", "phksc30.dat", "ksc_grammar.dat",
-                 "ksc_rootword.dat"})
+        for (const char* name :
+            {"phbig30.dat", "phgbk30.dat", "phjis30.dat", "phksc30.dat", "ksc_grammar.dat", "ksc_rootword.dat"})
             writeZeros(name, 8); // no slots, no words
         for (const char* name : {"tab_b5.dat", "tab_gb.dat", "tab_jp.dat", "tab_ks.dat"})
             writeZeros(name, 80000);

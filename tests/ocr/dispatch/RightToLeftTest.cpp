@@ -40,13 +40,11 @@ TEST_F(RightToLeftTest, LeftToRightRunsAreRestored)
         const char16_t* restored;
     };
     const Case cases[] = {
-        {u"RabcR", u"RcbaR"},
-        {u"RabSdcR", u"RcdSbaR"}, // the space travels inside a Latin run
+        {u"RabcR", u"RcbaR"}, {u"RabSdcR", u"RcdSbaR"}, // the space travels inside a Latin run
         {u"R3.14R", u"R41.3R"}, // a point between digits joins the number
         {u"2-3", u"3-2"}, // at the very end, before any right-to-left character
         {u"R2-3R", u"R2-3R"}, // the sign closes the run between right-to-left characters
-        {u"RaR", u"RaR"},
-        {u"R\u0661,\u0662R", u"R\u0662,\u0661R"}, // Arabic-Indic digits around a comma
+        {u"RaR", u"RaR"}, {u"R\u0661,\u0662R", u"R\u0662,\u0661R"}, // Arabic-Indic digits around a comma
         {u"R12%", u"R%21"}, // a percent sign behind the number belongs to it
         {u"R\u0661\u0662SabR", u"R\u0662\u0661SbaR"}, // a space after Arabic-Indic digits ends the run
     };
