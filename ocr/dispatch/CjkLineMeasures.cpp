@@ -21,7 +21,11 @@ bool isOneOf(uint16_t code, std::string_view set)
 struct Mean {
     int64_t sum = 0;
     int32_t count = 0;
-    void add(int32_t value) { sum += value, ++count; }
+    void add(int32_t value)
+    {
+        sum += value;
+        ++count;
+    }
     int32_t value() const { return count > 0 ? static_cast<int32_t>(sum / count) : 0; }
 };
 

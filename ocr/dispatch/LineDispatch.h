@@ -15,7 +15,8 @@
 #include <cstdint>
 
 // Takes a pending cancel request first (-6). Writes at most capacity - 2 characters and the end
-// record. 0; -3 without a line; -4 when the line could not be copied or read, or the list was cut.
+// record. 0; -3 without a line; -4 when the line could not be copied or read, or the list was cut
+// or has no room.
 int RecognizeLineToResults(
     PageNodePool& pool, PageNode* line, OcrModeMask mask, OcrCharResult* results, int32_t capacity, BitmapPTR page);
 
