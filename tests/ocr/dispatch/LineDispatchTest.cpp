@@ -115,6 +115,8 @@ TEST_F(LineDispatchTest, ALineWithoutPreparedRecogniserFails)
     EXPECT_EQ(recognize(pageLine(2), 25), OcrLineFailed);
     EXPECT_TRUE(module(R::Greek).calls.empty());
     EXPECT_EQ(recognize(pageLine(2), 40), OcrLineFailed); // no recogniser reads code 40
+    ASSERT_EQ(OcrLoadLanguageData(0), 1);
+    EXPECT_EQ(recognize(pageLine(2), 0), OcrLineFailed); // the CJK classes of no language: nothing read
 }
 
 TEST_F(LineDispatchTest, LongLinesNeedSixPixelsACharacter)
