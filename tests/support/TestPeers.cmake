@@ -11,3 +11,6 @@ target_include_directories(lorimel_test_peers PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(lorimel_test_peers PUBLIC Qt6::Core PRIVATE lorimel_warnings)
 find_package(Qt6 6.4 REQUIRED COMPONENTS WebSockets)
 target_link_libraries(lorimel_test_peers PRIVATE Qt6::WebSockets)
+# The HTTP peer compresses its gzip bombs with zlib.
+find_package(ZLIB REQUIRED)
+target_link_libraries(lorimel_test_peers PRIVATE ZLIB::ZLIB)
