@@ -2,11 +2,11 @@
 
 // Turns each operation of the AI service client into a waiting call: it starts the request, blocks the
 // calling thread until a handler has run (or the wait limit has passed) and returns the reply with an
-// error through an error slot. It owns the client, sets its time-out (30 s) and its callback queue,
-// holds the access token, replaces the client when the service URL changes, and re-forms every failure
-// of the service: the service's JSON error body (else the failure's alert text) becomes the domain, the
-// HTTP status (room calls and the version query) or the failure's own code the code, and the failure
-// itself is attached.
+// error through an error slot. It owns the client, sets its time-outs (30 s idle, 120 s in all, for
+// text and mapped calls alike) and its callback queue, holds the access token, replaces the client when
+// the service URL changes, and re-forms every failure of the service: the service's JSON error body
+// (else the failure's alert text) becomes the domain, the HTTP status (room calls and the version
+// query) or the failure's own code the code, and the failure itself is attached.
 //
 // Threads: the waiting calls must not run on the main thread (text-call handlers arrive there); the
 // data controller makes them on its serial queue, one at a time. accessToken, rgRestClient and the log
