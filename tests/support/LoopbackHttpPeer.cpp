@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -251,6 +252,10 @@ void LoopbackHttpPeer::acceptLoop()
         const int socket = ::accept4(m_listenSocket, nullptr, nullptr, SOCK_CLOEXEC);
         if (socket < 0)
             continue;
+        // As servers do: the body written after the head must not wait for the client's delayed
+        // acknowledgement of it.
+        const int noDelay = 1;
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
         std::lock_guard lock(m_mutex);
         ++m_connectionCount;
         // Threads of finished connections are joined here, so a long run does not pile them up.
