@@ -15,8 +15,21 @@
 
 namespace RestError {
 
-ErrorPtr errorForStatus(const HttpResponse& response)
+namespace {
+
+// The reply as an error keeps it: with no more than the head of its body, which is all a reader of
+// the error needs, whatever the peer sent.
+HttpResponse withBodyHead(HttpResponse response)
 {
+    response.body.truncate(HttpRequest::kErrorBodyHeadSize);
+    return response;
+}
+
+} // namespace
+
+ErrorPtr errorForStatus(const HttpResponse& whole)
+{
+    const HttpResponse response = withBodyHead(whole);
     QVariantMap info;
     info.insert(NSLocalizedDescriptionKey,
         StringFormat::format(QStringLiteral("Expected status code in (200-299), got %d"), response.statusCode));
@@ -26,8 +39,9 @@ ErrorPtr errorForStatus(const HttpResponse& response)
     return std::make_shared<const Error>(NSURLErrorDomain, kBadServerResponse, info);
 }
 
-ErrorPtr errorForUndecodableContent(const HttpResponse& response, const QString& description)
+ErrorPtr errorForUndecodableContent(const HttpResponse& whole, const QString& description)
 {
+    const HttpResponse response = withBodyHead(whole);
     QVariantMap info;
     info.insert(NSLocalizedDescriptionKey, description);
     info.insert(UrlError::kFailingURLStringKey, response.url.toString());

@@ -7,8 +7,9 @@
 //
 // A reply with another status fails with an NSURLErrorDomain error of code kBadServerResponse whose
 // user info carries the reply (kFailingURLResponseErrorKey), its body as text (the recovery
-// suggestion) and the description "Expected status code in (200-299), got <status>". The transport
-// reads only the head of such a body (HttpRequest::kErrorBodyHeadSize), so the error stays small.
+// suggestion) and the description "Expected status code in (200-299), got <status>". An error keeps
+// only the head of a body (HttpRequest::kErrorBodyHeadSize), and the transport reads no more of an
+// error reply, so an error stays small whatever the peer sent.
 
 #include "foundation/rest/HttpMessage.h"
 #include "foundation/rest/RestDescriptor.h"

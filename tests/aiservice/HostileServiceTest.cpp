@@ -71,6 +71,9 @@ TEST_P(HostileService, CallsEndWithAnErrorInBoundedTime)
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->domain(), c.innerDomain);
     EXPECT_EQ(inner->code(), c.innerCode);
+    // An error keeps no more than the head of what the peer sent.
+    const auto reply = CXRestClient::responseFromNetworkingError(inner);
+    EXPECT_LE(reply ? reply->body.size() : 0, HttpRequest::kErrorBodyHeadSize);
 }
 
 const QString kUrl = NSURLErrorDomain;
@@ -90,9 +93,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileService,
             UrlError::kDataLengthExceedsMaximum, UrlError::kDataLengthExceedsMaximum},
         ServiceCase {"TaskHugeErrorPage", Call::Task, PeerReply::hugeErrorPage(500, 64 * kReplyCap), kUrl,
             RestError::kBadServerResponse, RestError::kBadServerResponse},
+        // Text over many kilobytes, then a byte that no UTF-8 text holds.
         ServiceCase {"TaskBrokenUtf8", Call::Task,
-            PeerReply {200, {{"Content-Type", "text/event-stream"}}, "data: {\"message\":\"\xff\xfe\"}\n\n"}, kUrl,
-            RestError::kCannotDecodeContentData, RestError::kCannotDecodeContentData},
+            PeerReply {200, {{"Content-Type", "text/event-stream"}}, QByteArray(100 * 1024, ' ') + "data: \xff\n\n"},
+            kUrl, RestError::kCannotDecodeContentData, RestError::kCannotDecodeContentData},
         ServiceCase {"VersionSilence", Call::Version, PeerReply::silence(), kUrl, UrlError::kTimedOut, kNoStatus},
         ServiceCase {"VersionDrip", Call::Version, PeerReply::drip(QByteArray(4000, ' '), 50), kUrl,
             UrlError::kTimedOut, kNoStatus},
