@@ -16,3 +16,6 @@ target_link_libraries(lorimel_test_peers PRIVATE Qt6::WebSockets)
 add_library(lorimel_web_peer STATIC ${CMAKE_CURRENT_LIST_DIR}/WebPagePeer.cpp)
 target_include_directories(lorimel_web_peer PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(lorimel_web_peer PUBLIC lorimel_test_peers Qt6::Core PRIVATE lorimel_warnings)
+# The HTTP peer compresses its gzip bombs with zlib.
+find_package(ZLIB REQUIRED)
+target_link_libraries(lorimel_test_peers PRIVATE ZLIB::ZLIB)
