@@ -22,11 +22,20 @@ namespace {
 constexpr int32_t kJpegDpi = 72;
 constexpr size_t kPieceBytes = 4096; // what the memory source hands the decoder at a time
 
+constexpr int kRowsPerRead = 16; // scanlines handed to libjpeg at a time, more than it ever returns
+
 struct JpegErrors {
     jpeg_error_mgr library;
     std::jmp_buf recovery;
     char message[JMSG_LENGTH_MAX];
+    void (*libraryEmit)(j_common_ptr, int);
+    // Data that ends before the decoder's output reaches this scanline is an error. libjpeg would
+    // only warn and fill the rest of the picture with grey, which lets a few hundred bytes that
+    // claim a huge picture cost seconds and hundreds of megabytes.
+    int64_t endToleratedFrom;
 };
+
+constexpr int64_t kNoEndTolerated = INT64_MAX;
 
 void keepMessageQuiet(j_common_ptr codec)
 {
@@ -34,12 +43,26 @@ void keepMessageQuiet(j_common_ptr codec)
     (*codec->err->format_message)(codec, errors->message);
 }
 
+void stopAtEarlyEnd(j_common_ptr codec, int level)
+{
+    auto* errors = reinterpret_cast<JpegErrors*>(codec->err);
+    // The data ends at the end of the bytes, or at a marker where the scan still needs data.
+    const bool endedEarly = codec->err->msg_code == JWRN_JPEG_EOF || codec->err->msg_code == JWRN_HIT_MARKER;
+    if (level < 0 && endedEarly && codec->is_decompressor
+        && reinterpret_cast<j_decompress_ptr>(codec)->output_scanline < errors->endToleratedFrom)
+        (*codec->err->error_exit)(codec);
+    errors->libraryEmit(codec, level);
+}
+
 void setUpErrors(JpegErrors& errors)
 {
     jpeg_std_error(&errors.library);
+    errors.libraryEmit = errors.library.emit_message;
     errors.library.error_exit = JpegErrorTrap;
     errors.library.output_message = keepMessageQuiet;
+    errors.library.emit_message = stopAtEarlyEnd;
     errors.message[0] = 0;
+    errors.endToleratedFrom = kNoEndTolerated;
 }
 
 // The memory source: the data in pieces of up to 4096 bytes; at the end an end-of-image marker
@@ -183,6 +206,7 @@ BitmapInfoHeader* decode(Decoding& d, int scaleDenominator, bool grey, JpegImage
         return nullptr;
     }
     jpeg_decompress_struct& decoder = d.decoder;
+    d.errors.endToleratedFrom = kNoEndTolerated;
     jpeg_read_header(&decoder, TRUE);
     if (int64_t {decoder.image_width} * decoder.image_height > kMaxJpegPixels)
         ERREXIT(&decoder, JERR_IMAGE_TOO_BIG);
@@ -190,10 +214,17 @@ BitmapInfoHeader* decode(Decoding& d, int scaleDenominator, bool grey, JpegImage
     decoder.scale_denom = static_cast<unsigned>(scaleDenominator);
     if (grey)
         decoder.out_color_space = JCS_GRAYSCALE;
+    else if (decoder.out_color_space == JCS_RGB)
+        decoder.out_color_space = JCS_EXT_BGR; // the bitmap's own order, so rows need no second pass
     jpeg_start_decompress(&decoder);
     const int components = decoder.output_components;
     if (components != 1 && components != 3 && components != 4)
         ERREXIT(&decoder, JERR_CONVERSION_NOTIMPL);
+    // The decoder reads ahead into the end marker and decodes a row of blocks ahead of its output,
+    // so a sequential file that lacks only its end marker runs out during its last two rows of
+    // blocks; such a picture is whole. (A progressive file reads all its data before the first row.)
+    const int64_t rowsOfBlocks = int64_t {decoder.max_v_samp_factor} * decoder.min_DCT_scaled_size;
+    d.errors.endToleratedFrom = int64_t {decoder.output_height} - 2 * rowsOfBlocks;
 
     BitmapInfoHeader header {};
     d.block = reinterpret_cast<uint8_t*>(PrepareJpegDib(static_cast<int32_t>(decoder.output_width),
@@ -210,23 +241,33 @@ BitmapInfoHeader* decode(Decoding& d, int scaleDenominator, bool grey, JpegImage
     }
     uint8_t* rows = d.block + kBitmapInfoHeaderSize + 4 * stored->clrUsed;
     const JDIMENSION width = decoder.output_width;
-    const size_t sampleBytes = size_t {width} * static_cast<size_t>(components);
-    JSAMPARRAY samples = (*decoder.mem->alloc_sarray)(
-        reinterpret_cast<j_common_ptr>(&decoder), JPOOL_IMAGE, static_cast<JDIMENSION>(sampleBytes), 1);
+    const JDIMENSION height = decoder.output_height;
     const int64_t stride = record.stride;
-    while (decoder.output_scanline < decoder.output_height) {
-        uint8_t* row = rows + (int64_t {decoder.output_height} - 1 - decoder.output_scanline) * stride;
-        jpeg_read_scanlines(&decoder, samples, 1);
-        if (components == 4)
-            convertCmykRow(samples[0], row, width);
-        else
-            std::memcpy(row, samples[0], std::min<size_t>(sampleBytes, static_cast<size_t>(stride)));
+    // CMYK goes through a sample row to be weighed into blue, green and red; every other output is
+    // decoded straight into the bitmap's rows (its stride holds a whole scanline).
+    JSAMPARRAY cmykRow = components == 4 ? (*decoder.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&decoder),
+                             JPOOL_IMAGE, static_cast<JDIMENSION>(4 * size_t {width}), 1)
+                                         : nullptr;
+    const bool swapRedAndBlue = components == 3 && decoder.out_color_space != JCS_EXT_BGR;
+    JSAMPROW targets[kRowsPerRead];
+    while (decoder.output_scanline < height) {
+        const JDIMENSION first = decoder.output_scanline;
+        if (cmykRow != nullptr) {
+            jpeg_read_scanlines(&decoder, cmykRow, 1);
+            convertCmykRow(cmykRow[0], rows + (int64_t {height} - 1 - first) * stride, width);
+            continue;
+        }
+        const JDIMENSION wanted = std::min<JDIMENSION>(kRowsPerRead, height - first);
+        for (JDIMENSION i = 0; i < wanted; ++i)
+            targets[i] = rows + (int64_t {height} - 1 - first - i) * stride;
+        const JDIMENSION read = jpeg_read_scanlines(&decoder, targets, wanted);
+        if (swapRedAndBlue)
+            for (JDIMENSION i = 0; i < read; ++i)
+                for (uint8_t* pixel = targets[i]; pixel < targets[i] + 3 * size_t {width}; pixel += 3)
+                    std::swap(pixel[0], pixel[2]);
     }
+    d.errors.endToleratedFrom = 0; // every row is in
     jpeg_finish_decompress(&decoder);
-    if (components == 3)
-        for (JDIMENSION y = 0; y < decoder.output_height; ++y)
-            for (uint8_t* pixel = rows + y * stride; pixel < rows + y * stride + 3 * size_t {width}; pixel += 3)
-                std::swap(pixel[0], pixel[2]);
     jpeg_destroy_decompress(&decoder);
     d.created = false;
     uint8_t* block = d.block;
