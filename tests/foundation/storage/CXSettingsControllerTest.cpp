@@ -33,6 +33,7 @@ std::unique_ptr<CXSettingsController> openedCopy(const QString& path, const QStr
 {
     const QString copyPath = CXSettingsController(copySuite).fileName();
     QFile::remove(copyPath); // left by an earlier run of the test in this process
+    QDir().mkpath(QFileInfo(copyPath).path());
     EXPECT_TRUE(!QFile::exists(path) || QFile::copy(path, copyPath)) << path.toStdString();
     return std::make_unique<CXSettingsController>(copySuite);
 }
