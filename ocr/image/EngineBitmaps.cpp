@@ -1,6 +1,7 @@
 #include "ocr/image/EngineBitmaps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,21 +18,37 @@ bool paletteStartsWhite(const BitmapPTR& bitmap)
         && bitmap.palette[2] == 255;
 }
 
+// A word read from (or to be written to) memory in big-endian order, in the machine's order.
+uint64_t swappedToBigEndian(uint64_t word)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(word);
+    else
+        return word;
+}
+
 // One 1-bit row of width pixels from column left of the source row; bytes beyond the source row
-// are read as white. The bytes whose both source bytes lie inside the row are one plain loop the
-// compiler turns into vector code; only the last byte or two need the bounds test.
+// are read as white. Eight bytes at a time as one big-endian 64-bit word shifted left, with the
+// high bits of the ninth byte shifted in (x86 has no vector shift of bytes, so this beats the byte
+// loop the compiler vectorises); the last bytes one at a time, with the bounds test.
 void copyBitRow(const uint8_t* sourceRow, int64_t sourceStride, int32_t left, int32_t width, uint8_t* out, bool invert)
 {
     const uint8_t* from = sourceRow + left / 8;
     const int64_t readable = sourceStride - left / 8; // source bytes from `from` to the row's end
     const int shift = left % 8;
     const int64_t bytes = (int64_t {width} - 1) / 8 + 1;
-    const uint8_t flip = invert ? 0xFF : 0x00;
-    const int64_t inside = std::min(bytes, readable - 1);
-    for (int64_t k = 0; k < inside; ++k)
-        out[k] = static_cast<uint8_t>(((from[k] << shift) | (from[k + 1] >> (8 - shift))) ^ flip);
+    const uint64_t flipWord = invert ? ~uint64_t {0} : 0;
+    int64_t k = 0;
+    for (; k + 8 <= bytes && k + 8 < readable; k += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, from + k, 8);
+        word = (swappedToBigEndian(word) << shift) | (uint64_t {from[k + 8]} >> (8 - shift));
+        word = swappedToBigEndian(word ^ flipWord);
+        std::memcpy(out + k, &word, 8);
+    }
     const auto sourceByte = [&](int64_t index) -> unsigned { return index < readable ? from[index] : 0xFFu; };
-    for (int64_t k = std::max<int64_t>(inside, 0); k < bytes; ++k)
+    const unsigned flip = invert ? 0xFFu : 0u;
+    for (; k < bytes; ++k)
         out[k] = static_cast<uint8_t>(((sourceByte(k) << shift) | (sourceByte(k + 1) >> (8 - shift))) ^ flip);
 }
 

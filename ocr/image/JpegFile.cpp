@@ -195,6 +195,34 @@ void convertCmykRow(const JSAMPLE* cmyk, uint8_t* bgr, JDIMENSION width)
     }
 }
 
+// PrepareJpegDib with the block from the allocator: calloc for a zero-filled one, or one that is not
+// cleared for a decoder that writes every byte itself.
+template <typename Allocate>
+BitmapInfoHeader* allocateJpegDib(int32_t width, int32_t height, int32_t requestedDepth, JpegImageRecord& record,
+    BitmapInfoHeader& header, Allocate allocate)
+{
+    const int32_t depth = requestedDepth < 2 ? 1 : requestedDepth < 5 ? 4 : requestedDepth < 9 ? 8 : 24;
+    const std::optional<size_t> size = dibBlockSize(width, height, depth);
+    if (!size)
+        return nullptr;
+    const int32_t colours = dibColours(depth);
+    record.stride = static_cast<int32_t>(dibStride(width, depth));
+    header = {};
+    header.size = kBitmapInfoHeaderSize;
+    header.width = width;
+    header.height = height;
+    header.planes = 1;
+    header.bitCount = static_cast<uint16_t>(depth);
+    header.sizeImage = static_cast<uint32_t>(int64_t {record.stride} * height);
+    header.clrUsed = static_cast<uint32_t>(colours);
+    SetHorizontalDpi(kJpegDpi, record, header);
+    SetVerticalDpi(kJpegDpi, record, header);
+    auto* block = static_cast<BitmapInfoHeader*>(allocate(1, *size));
+    if (block != nullptr)
+        *block = header;
+    return block;
+}
+
 // Decodes into a new block and answers it; none on any failure (everything is released).
 BitmapInfoHeader* decode(Decoding& d, int scaleDenominator, bool grey, JpegImageRecord& record)
 {
@@ -227,14 +255,17 @@ BitmapInfoHeader* decode(Decoding& d, int scaleDenominator, bool grey, JpegImage
     d.errors.endToleratedFrom = int64_t {decoder.output_height} - 2 * rowsOfBlocks;
 
     BitmapInfoHeader header {};
-    d.block = reinterpret_cast<uint8_t*>(PrepareJpegDib(static_cast<int32_t>(decoder.output_width),
-        static_cast<int32_t>(decoder.output_height), 8 * components, record, header));
+    // Not cleared: every row is written below, with its padding, and a failed decode frees the block.
+    const auto uncleared = [](size_t count, size_t bytes) { return std::malloc(count * bytes); };
+    d.block = reinterpret_cast<uint8_t*>(allocateJpegDib(static_cast<int32_t>(decoder.output_width),
+        static_cast<int32_t>(decoder.output_height), 8 * components, record, header, uncleared));
     if (d.block == nullptr)
         ERREXIT(&decoder, JERR_OUT_OF_MEMORY);
     const bool greyOutput = decoder.out_color_space == JCS_GRAYSCALE || decoder.jpeg_color_space == JCS_GRAYSCALE;
     auto* stored = reinterpret_cast<BitmapInfoHeader*>(d.block);
     if (greyOutput) {
         stored->clrUsed = 256;
+        std::memset(d.block + kBitmapInfoHeaderSize, 0, 4 * 256); // the ramp leaves each fourth byte
         SetGreyRampPalette(d.block + kBitmapInfoHeaderSize, *stored);
     } else {
         stored->clrUsed = 0;
@@ -243,6 +274,7 @@ BitmapInfoHeader* decode(Decoding& d, int scaleDenominator, bool grey, JpegImage
     const JDIMENSION width = decoder.output_width;
     const JDIMENSION height = decoder.output_height;
     const int64_t stride = record.stride;
+    const size_t sampleBytes = size_t {width} * static_cast<size_t>(components);
     // CMYK goes through a sample row to be weighed into blue, green and red; every other output is
     // decoded straight into the bitmap's rows (its stride holds a whole scanline).
     JSAMPARRAY cmykRow = components == 4 ? (*decoder.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&decoder),
@@ -254,17 +286,21 @@ BitmapInfoHeader* decode(Decoding& d, int scaleDenominator, bool grey, JpegImage
         const JDIMENSION first = decoder.output_scanline;
         if (cmykRow != nullptr) {
             jpeg_read_scanlines(&decoder, cmykRow, 1);
-            convertCmykRow(cmykRow[0], rows + (int64_t {height} - 1 - first) * stride, width);
+            uint8_t* row = rows + (int64_t {height} - 1 - first) * stride;
+            convertCmykRow(cmykRow[0], row, width);
+            std::memset(row + 3 * size_t {width}, 0, static_cast<size_t>(stride) - 3 * size_t {width});
             continue;
         }
         const JDIMENSION wanted = std::min<JDIMENSION>(kRowsPerRead, height - first);
         for (JDIMENSION i = 0; i < wanted; ++i)
             targets[i] = rows + (int64_t {height} - 1 - first - i) * stride;
         const JDIMENSION read = jpeg_read_scanlines(&decoder, targets, wanted);
-        if (swapRedAndBlue)
-            for (JDIMENSION i = 0; i < read; ++i)
-                for (uint8_t* pixel = targets[i]; pixel < targets[i] + 3 * size_t {width}; pixel += 3)
+        for (JDIMENSION i = 0; i < read; ++i) {
+            if (swapRedAndBlue)
+                for (uint8_t* pixel = targets[i]; pixel < targets[i] + sampleBytes; pixel += 3)
                     std::swap(pixel[0], pixel[2]);
+            std::memset(targets[i] + sampleBytes, 0, static_cast<size_t>(stride) - sampleBytes);
+        }
     }
     d.errors.endToleratedFrom = 0; // every row is in
     jpeg_finish_decompress(&decoder);
@@ -396,26 +432,7 @@ int32_t SetVerticalDpi(int32_t dpi, JpegImageRecord& record, BitmapInfoHeader& h
 BitmapInfoHeader* PrepareJpegDib(
     int32_t width, int32_t height, int32_t requestedDepth, JpegImageRecord& record, BitmapInfoHeader& header)
 {
-    const int32_t depth = requestedDepth < 2 ? 1 : requestedDepth < 5 ? 4 : requestedDepth < 9 ? 8 : 24;
-    const std::optional<size_t> size = dibBlockSize(width, height, depth);
-    if (!size)
-        return nullptr;
-    const int32_t colours = dibColours(depth);
-    record.stride = static_cast<int32_t>(dibStride(width, depth));
-    header = {};
-    header.size = kBitmapInfoHeaderSize;
-    header.width = width;
-    header.height = height;
-    header.planes = 1;
-    header.bitCount = static_cast<uint16_t>(depth);
-    header.sizeImage = static_cast<uint32_t>(int64_t {record.stride} * height);
-    header.clrUsed = static_cast<uint32_t>(colours);
-    SetHorizontalDpi(kJpegDpi, record, header);
-    SetVerticalDpi(kJpegDpi, record, header);
-    auto* block = static_cast<BitmapInfoHeader*>(std::calloc(1, *size));
-    if (block != nullptr)
-        *block = header;
-    return block;
+    return allocateJpegDib(width, height, requestedDepth, record, header, std::calloc);
 }
 
 BitmapPTR* ReadJpegFile(const char* path, int scaleDenominator, bool grey)

@@ -228,6 +228,34 @@ TEST_F(JpegFileTest, DataEndingBeforeThePictureIsAnError)
     FreeBitmapPtrRecord(noEndMarker);
 }
 
+// The decoder writes its block without clearing it first: the row padding and the palette's
+// fourth bytes must still be 0 (the sanitizer's allocator fills new blocks with 0xbe).
+TEST_F(JpegFileTest, PaddingAndPaletteGapsAreZero)
+{
+    BitmapInfoHeader* odd = colourPicture(33, 6);
+    std::vector<uint8_t> bytes;
+    ASSERT_GT(WriteJpegMemory(odd, bytes), 0u);
+    std::free(odd);
+    const uint8_t cmyk[4] = {10, 20, 30, 40};
+    const std::vector<uint8_t> cmykBytes = cmykJpeg(cmyk, 33, 6);
+    const struct {
+        const std::vector<uint8_t>* jpeg;
+        bool grey;
+    } cases[] = {{&bytes, false}, {&bytes, true}, {&cmykBytes, false}};
+    for (const auto& c : cases) {
+        BitmapPTR* decoded = ReadJpegMemory(c.jpeg->data(), c.jpeg->size(), 1, c.grey);
+        ASSERT_NE(decoded, nullptr);
+        const int depth = decoded->header->bitCount;
+        const int64_t stride = dibStride(33, depth);
+        for (int y = 0; y < 6; ++y)
+            for (int64_t b = 33 * depth / 8; b < stride; ++b)
+                EXPECT_EQ(decoded->bits[y * stride + b], 0) << "depth " << depth << ", row " << y << ", byte " << b;
+        for (uint32_t i = 0; i < decoded->header->clrUsed; ++i)
+            EXPECT_EQ(decoded->palette[4 * i + 3], 0) << i;
+        FreeBitmapPtrRecord(decoded);
+    }
+}
+
 TEST_F(JpegFileTest, PicturesBeyondThePixelCapAreRefused)
 {
     const std::vector<uint8_t> huge = withClaimedSize(jpeg, 0xFFFF, 0xFFFF);
