@@ -99,43 +99,69 @@ void BM_CopyA4OneBitRegion(benchmark::State& state)
 }
 BENCHMARK(BM_CopyA4OneBitRegion)->Unit(benchmark::kMillisecond);
 
-// Items are pixels: the rate reads as megapixels per second. The reference is the same weighing as a
-// plain C loop; `memcpy_ms` is a copy of the colour page, which reads as much and writes three times
-// more, so it bounds what memory allows.
+// A 24-bit A4 page and its grey page in blocks made once; the engine's conversion writes into its
+// own.
+struct GreyPages {
+    GreyPages()
+        : colour(a4Page(24))
+        , ours(kA4Width, kA4Height, 8)
+    {
+    }
+    ~GreyPages() { ReleaseBitmapPtrBlock(&colour); }
+    GreyPages(const GreyPages&) = delete;
+    GreyPages& operator=(const GreyPages&) = delete;
+
+    void convert() { ConvertDibToGrey(colour, ours.bitmap, false); }
+
+    BitmapPTR colour;
+    Destination ours;
+};
+
+// Items are pixels: the rate reads as megapixels per second. The reference is the same weighing as
+// a plain C loop.
 void BM_ColourA4ToGrey(benchmark::State& state)
 {
-    BitmapPTR page = a4Page(24);
-    Destination ours(kA4Width, kA4Height, 8);
+    GreyPages pages;
     const int64_t stride = dibStride(kA4Width, 8);
     const int64_t colourStride = dibStride(kA4Width, 24);
     std::vector<uint8_t> reference(static_cast<size_t>(stride * kA4Height));
-    const auto convertOurs = [&] { ConvertDibToGrey(page, ours.bitmap, false); };
     const auto convertReference = [&] {
         for (int32_t y = 0; y < kA4Height; ++y) {
-            const uint8_t* in = page.bits + y * colourStride;
+            const uint8_t* in = pages.colour.bits + y * colourStride;
             uint8_t* out = reference.data() + y * stride;
             for (int32_t x = 0; x < kA4Width; ++x, in += 3)
                 out[x] = static_cast<uint8_t>((2 * in[0] + 9 * in[1] + 5 * in[2]) >> 4);
         }
     };
-    convertOurs();
+    pages.convert();
     convertReference();
     for (int32_t y = 0; y < kA4Height; ++y)
-        if (std::memcmp(ours.bitmap.bits + y * stride, reference.data() + y * stride, kA4Width) != 0) {
+        if (std::memcmp(pages.ours.bitmap.bits + y * stride, reference.data() + y * stride, kA4Width) != 0) {
             state.SkipWithError("the grey page differs from the plain loop's");
             break;
         }
-    std::vector<uint8_t> copy(page.header->sizeImage);
-    double memcpySeconds = 0;
-    for (int i = 0; i < 5; ++i)
-        memcpySeconds += secondsOf([&] { std::memcpy(copy.data(), page.bits, copy.size()); });
-    benchmark::DoNotOptimize(copy.data());
-    runSideBySide(state, convertOurs, convertReference);
-    state.counters["memcpy_ms"] = memcpySeconds * 1e3 / 5;
-    state.counters["ratio_to_memcpy"] = state.counters["ours_ms"] / state.counters["memcpy_ms"];
+    runSideBySide(
+        state, [&] { pages.convert(); }, convertReference);
     state.SetItemsProcessed(state.iterations() * int64_t {kA4Width} * kA4Height);
-    ReleaseBitmapPtrBlock(&page);
 }
 BENCHMARK(BM_ColourA4ToGrey)->Unit(benchmark::kMillisecond);
+
+// The same conversion against a memcpy of the colour page, which reads as much and writes three
+// times more: the memory bandwidth bounds it.
+void BM_ColourA4ToGreyAgainstMemcpy(benchmark::State& state)
+{
+    GreyPages pages;
+    std::vector<uint8_t> copy(pages.colour.header->sizeImage);
+    const auto copyPage = [&] {
+        std::memcpy(copy.data(), pages.colour.bits, copy.size());
+        benchmark::DoNotOptimize(copy.data());
+    };
+    copyPage();
+    if (std::memcmp(copy.data(), pages.colour.bits, copy.size()) != 0)
+        state.SkipWithError("the copy differs from the page");
+    runSideBySide(
+        state, [&] { pages.convert(); }, copyPage);
+}
+BENCHMARK(BM_ColourA4ToGreyAgainstMemcpy)->Unit(benchmark::kMillisecond);
 
 } // namespace

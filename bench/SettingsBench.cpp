@@ -94,20 +94,28 @@ void BM_SetIntegerOnCallersThread(benchmark::State& state)
 BENCHMARK(BM_SetIntegerOnCallersThread);
 
 // A set followed by synchronize(): the full round trip through the writer to the disk, against the
-// same durable write as plain C calls, side by side.
+// same durable write as plain C calls, alternately, by the wall clock (both wait for the disk).
 void BM_SetAndSynchronize(benchmark::State& state)
 {
     CXSettingsController& store = preparedStore();
     const QByteArray referencePath = checkedReferencePath(state, store);
     const QByteArray bytes = fileBytes(store.fileName());
     qint64 value = 0;
-    runSideBySide(
-        state,
-        [&] {
+    double oursSeconds = 0;
+    double referenceSeconds = 0;
+    for (auto _ : state) {
+        oursSeconds += secondsOf([&] {
             store.setIntegerValue(++value, QStringLiteral("KeyNamePenLanguage"));
             store.synchronize();
-        },
-        [&] { durableWrite(referencePath, bytes); });
+        });
+        state.PauseTiming();
+        referenceSeconds += secondsOf([&] { durableWrite(referencePath, bytes); });
+        state.ResumeTiming();
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = oursSeconds * 1e3 / runs;
+    state.counters["reference_ms"] = referenceSeconds * 1e3 / runs;
+    state.counters["ratio"] = oursSeconds / referenceSeconds;
 }
 BENCHMARK(BM_SetAndSynchronize)->Unit(benchmark::kMicrosecond);
 
