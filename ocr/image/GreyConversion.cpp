@@ -41,13 +41,13 @@ void convertRowOfDepth(const uint8_t* in, uint8_t* out, int32_t width, int32_t d
     default:
         if (layout == SixteenBitLayout::Rgb565) {
             convertRow<2>(in, out, width, [](const uint8_t* p) {
-                const unsigned value = p[0] | (p[1] << 8);
+                const unsigned value = p[0] | (unsigned {p[1]} << 8);
                 return static_cast<uint8_t>(
                     (16 * (value & 0x1F) + 36 * ((value >> 5) & 0x3F) + 40 * ((value >> 11) & 0x1F)) >> 4);
             });
         } else {
             convertRow<2>(in, out, width, [](const uint8_t* p) {
-                const unsigned value = p[0] | (p[1] << 8);
+                const unsigned value = p[0] | (unsigned {p[1]} << 8);
                 return static_cast<uint8_t>(
                     (2 * (value & 0x1F) + 9 * ((value >> 5) & 0x1F) + 5 * ((value >> 10) & 0x1F)) >> 1);
             });
