@@ -22,7 +22,7 @@ namespace {
 constexpr int32_t kJpegDpi = 72;
 constexpr size_t kPieceBytes = 4096; // what the memory source hands the decoder at a time
 
-constexpr int kRowsPerRead = 16; // scanlines handed to libjpeg at a time, more than it ever returns
+constexpr int kRowsPerRead = 16; // rows offered to libjpeg per call; it fills those it has decoded
 
 struct JpegErrors {
     jpeg_error_mgr library;
