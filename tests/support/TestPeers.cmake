@@ -11,3 +11,12 @@ target_include_directories(lorimel_test_peers PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(lorimel_test_peers PUBLIC Qt6::Core PRIVATE lorimel_warnings)
 find_package(Qt6 6.4 REQUIRED COMPONENTS WebSockets)
 target_link_libraries(lorimel_test_peers PRIVATE Qt6::WebSockets)
+
+# The display peers: a private X server and a plain X11 text window that records what it is typed.
+find_package(X11 REQUIRED)
+add_library(lorimel_test_x11 STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/XTextWindow.cpp
+)
+target_include_directories(lorimel_test_x11 PUBLIC "${PROJECT_SOURCE_DIR}")
+target_link_libraries(lorimel_test_x11 PUBLIC Qt6::Core PRIVATE X11::X11 lorimel_warnings)
