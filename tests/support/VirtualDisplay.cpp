@@ -1,8 +1,7 @@
 #include "tests/support/VirtualDisplay.h"
 
-#include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <X11/Xlib.h>
 
@@ -23,30 +22,23 @@ bool VirtualDisplay::start(QSize size)
         m_failure = QStringLiteral("Xvfb is not installed");
         return false;
     }
-    for (int number = 90; number < 160 && m_name.isEmpty(); ++number) {
-        if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
-            || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-            continue;
-        m_name = QStringLiteral(":%1").arg(number);
-    }
-    if (m_name.isEmpty()) {
-        m_failure = QStringLiteral("no free display number");
-        return false;
-    }
+    // Xvfb picks a free display number itself and writes it to its output once it takes clients, so
+    // that tests starting side by side never race for one.
     m_server.start(xvfb,
-        {m_name, QStringLiteral("-screen"), QStringLiteral("0"),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
             QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-nolisten"),
             QStringLiteral("tcp")});
-    if (!m_server.waitForStarted()) {
+    QByteArray number;
+    QDeadlineTimer deadline(10000);
+    while (!number.endsWith('\n') && m_server.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+        number += m_server.readAllStandardOutput();
+    if (!number.endsWith('\n')) {
         m_failure = QStringLiteral("Xvfb did not start");
+        stop();
         return false;
     }
-    Display* probe = nullptr;
-    for (int tries = 0; tries < 100 && !probe && m_server.state() == QProcess::Running; ++tries) {
-        probe = XOpenDisplay(m_name.toLatin1().constData());
-        if (!probe)
-            QThread::msleep(50);
-    }
+    m_name = u':' + QString::fromLatin1(number.trimmed());
+    Display* probe = XOpenDisplay(m_name.toLatin1().constData());
     if (!probe) {
         m_failure = QStringLiteral("Xvfb on %1 does not answer").arg(m_name);
         stop();

@@ -1,7 +1,7 @@
 #pragma once
 
-// A private X server (Xvfb) for tests and benchmarks, on the first free display number from 90. While
-// it runs, DISPLAY names it; the value before is restored when it stops.
+// A private X server (Xvfb) for tests and benchmarks, on a display number Xvfb chooses. While it runs,
+// DISPLAY names it; the value before is restored when it stops.
 
 #include <QProcess>
 #include <QSize>

@@ -27,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, KeyChordScriptReads,
             {{KeyChord::Control | KeyChord::Shift, QStringLiteral("Tab")}}},
         GoodScript {"SeveralLinesAndBlankOnes", "space\n\n# then\nalt+super+F4\n",
             {{0, QStringLiteral("space")}, {KeyChord::Alt | KeyChord::Super, QStringLiteral("F4")}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct BadScript {
     const char* name;
@@ -53,6 +53,6 @@ INSTANTIATE_TEST_SUITE_P(Scripts, KeyChordScriptRefuses,
         BadScript {"LongKeyName", QByteArray(40, 'a'), "too long"}, BadScript {"NotUtf8", "ctrl+\xff\n", "not UTF-8"},
         BadScript {"TooLarge", QByteArray(KeyChordScript::kMaxScriptBytes + 1, '#'), "larger than"},
         BadScript {"TooManyChords", QByteArray("v\n").repeated(KeyChordScript::kMaxChords + 1), "more than"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -117,6 +117,7 @@ protected:
         ASSERT_TRUE(m_display.start()) << m_display.failure().toStdString();
         ASSERT_TRUE(m_textWindow.open());
         grantScriptsFolder();
+        m_alerts->shown.clear();
         ASSERT_EQ(QApplication::activeWindow(), nullptr);
     }
 

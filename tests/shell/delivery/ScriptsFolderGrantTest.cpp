@@ -88,12 +88,17 @@ TEST_F(ScriptsFolderGrant, AnotherFolderOrNoneLeavesTheScriptsMissing)
     EXPECT_EQ(m_notifications, 0);
 }
 
-TEST_F(ScriptsFolderGrant, AScriptThatCannotBeWrittenStopsTheCopying)
+TEST_F(ScriptsFolderGrant, ScriptsThatCannotBeWrittenAreReported)
 {
-    // A folder in the way of the first script: the copy fails there and nothing after it is copied.
-    ASSERT_TRUE(QDir().mkpath(m_folder + u'/' + KeyPressScripts::kPaste));
+    // A file where the folder should be: no script can be written into it.
+    ASSERT_TRUE(QDir(m_folder).removeRecursively());
+    QFile inTheWay(m_folder);
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
     EXPECT_EQ(grant(m_folder).last(), text("MLS_RequestAppleScriptAuthentication_WriteFileError"));
-    EXPECT_FALSE(QFileInfo::exists(m_folder + u'/' + KeyPressScripts::kChatSend));
+    EXPECT_FALSE(Controller::appleScriptAuthenticationState());
+    EXPECT_EQ(m_notifications, 0);
+    QFile::remove(m_folder);
 }
 
 TEST(KeyPressScripts, KeyNumbersNameTheirScripts)

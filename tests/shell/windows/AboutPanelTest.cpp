@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, AboutPanelTypedAddress,
         TypedAddress {"HostAsUserName", QStringLiteral("https://ai.lorimel.example@collector.example/lorimel"), false},
         TypedAddress {"HostAsSubdomain", QStringLiteral("https://ai.lorimel.example.collector.example/"), false},
         TypedAddress {"NotAnAddress", QStringLiteral("lorimel"), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(AboutPanel, CancelOrAnEmptyFieldChangesNothing)
 {

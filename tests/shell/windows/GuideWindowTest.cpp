@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, GuideNavigation,
         Navigation {"LocalFile", "file:///etc/passwd", Decision::Refuse},
         Navigation {"Script", "javascript:alert(1)", Decision::Refuse},
         Navigation {"UserInfo", "https://user@help.lorimel.example/", Decision::Refuse}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(GuideWindow, ClosingStoresWhetherToShowItAgain)
 {
