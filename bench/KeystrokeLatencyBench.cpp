@@ -10,7 +10,9 @@
 
 #include "shell/analytics/CXMatomoController.h"
 #include "shell/coordination/MainWindowViewModel.h"
+#include "platform/core/Bundle.h"
 #include "shell/delivery/AppleScriptUserAuthenticationController.h"
+#include "shell/delivery/KeyPressScripts.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/XTextWindow.h"
 
@@ -20,6 +22,7 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -63,9 +66,11 @@ bool prepareScriptsFolder()
     QDeadlineTimer deadline(5000);
     while (!prepared && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    Scripts::sharedInstance().setFolderChooser([](const QString& folder) { return folder; });
-    if (!Scripts::appleScriptAuthenticationState())
-        Scripts::requestSetAppleUserScriptWithWindow(nullptr);
+    // The scripts the user's grant would copy, without its messages.
+    for (const QString& name : KeyPressScripts::currentScriptNames()) {
+        QFile::copy(Bundle::mainBundle().pathForResource(name, QString()),
+            Scripts::applicationScriptDirectoryPath() + u'/' + name);
+    }
     return Scripts::appleScriptAuthenticationState();
 }
 
