@@ -23,11 +23,12 @@ bool VirtualDisplay::start(QSize size)
         return false;
     }
     // Xvfb picks a free display number itself and writes it to its output once it takes clients, so
-    // that tests starting side by side never race for one.
+    // that tests starting side by side never race for one. Without -noreset it would reset whenever
+    // its last client leaves (the probe below), refusing connections meanwhile.
     m_server.start(xvfb,
         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
             QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp")});
+            QStringLiteral("tcp"), QStringLiteral("-noreset")});
     QByteArray number;
     QDeadlineTimer deadline(10000);
     while (!number.endsWith('\n') && m_server.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
