@@ -23,6 +23,7 @@ LORIMEL_PACKAGES=(
   libfreetype-dev libharfbuzz-dev libeigen3-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
   libespeak-ng-dev espeak-ng-data libarchive-dev
+  libxtst-dev
 )
 
 lorimel_missing_packages() {

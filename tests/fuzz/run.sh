@@ -17,6 +17,7 @@ kinds+=(keyedarchive strings plist stringformat crypto sqlitenames colordate cod
 kinds+=(frame1_line)
 kinds+=(stardict_files ld2)
 kinds+=(eventstream restmapping httpheader accesstoken versionstring)
+kinds+=(keychordscript)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DLORIMEL_FUZZ=ON -DLORIMEL_TESTS=OFF > /dev/null
 cmake --build "$build" -j "$(nproc)" --target $(printf "fuzz_%s_reader " "${kinds[@]}")
