@@ -17,7 +17,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
