@@ -1,0 +1,229 @@
+// Lines drawn at test time in the font family kept out of the recognisers' training, read through
+// the assembled engine: the language data loaded through the installed stages, the line read by the
+// dispatch with the first frame's recogniser, the data released again.
+
+#include "ocr/entry/EngineAssembly.h"
+
+#include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/core/LineRecognitionStages.h"
+#include "ocr/core/OcrEngineState.h"
+#include "ocr/core/Utf16.h"
+#include "ocr/dispatch/LineDispatch.h"
+#include "tests/ocr/support/PageTreeFixture.h"
+#include "tests/ocr/words/WordFixtures.h"
+#include "tools/frame1_classifier/GlyphRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct LanguageLine {
+    const char* label;
+    uint16_t language;
+    const char* dictionary;
+    const char* encoding; // of the dictionary's words
+    const char* word; // one word of the line, for the dictionary
+    FirstFrameModule& (*module)();
+    const char* text; // UTF-8
+    // The letters the language adds to ASCII; a letter outside them and ASCII is of another script
+    // or code page.
+    std::u32string nationalLetters;
+    double accuracyFloor;
+};
+
+struct LineReading {
+    std::u16string text;
+    std::u16string resultCodes; // the best candidates of the character results
+    // Left, top, right, bottom, rows from the top: the line's ink, and the union of the results' boxes.
+    std::array<int32_t, 4> inkFromTop;
+    std::array<int32_t, 4> resultsFromTop;
+};
+
+// The edit distance between the two texts, in characters.
+size_t editDistance(const std::u32string& a, const std::u32string& b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    std::iota(row.begin(), row.end(), size_t {0});
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::u32string codePointsOf(const std::u16string& units)
+{
+    std::u32string codePoints(units.size() + 1, 0);
+    EXPECT_GE(Utf16ToCodePoints(units, codePoints), 0);
+    codePoints.resize(std::char_traits<char32_t>::length(codePoints.c_str()));
+    return codePoints;
+}
+
+std::u32string codePointsOf(const std::string& utf8)
+{
+    std::u16string units(utf8.size() + 1, 0);
+    const int count = Utf8ToUtf16(units, reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size());
+    EXPECT_GE(count, 0) << "not UTF-8: " << utf8;
+    units.resize(static_cast<size_t>(std::max(count, 0)));
+    return codePointsOf(units);
+}
+
+std::string utf8Of(const std::u32string& codePoints)
+{
+    std::string out;
+    for (const char32_t c : codePoints) {
+        uint8_t bytes[4] = {};
+        const int n = CodePointToUtf8(bytes, c);
+        EXPECT_GT(n, 0) << static_cast<uint32_t>(c);
+        out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(std::max(n, 0)));
+    }
+    return out;
+}
+
+// Word spaces are a later pass of the recogniser: the lines are compared without them.
+std::u32string withoutSpaces(std::u32string text)
+{
+    std::erase(text, U' ');
+    return text;
+}
+
+// The columns and rows of the image's ink, as the layout stage would box the line.
+PageBox inkBox(const BitmapPTR& image)
+{
+    const int32_t width = image.header->width;
+    const int32_t height = image.header->height;
+    PageBox box {INT16_MAX, -1, -1, INT16_MAX};
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = image.bits + static_cast<size_t>(dibStride(width, 1) * y);
+        for (int32_t x = 0; x < width; ++x) {
+            if ((row[x / 8] & (0x80 >> (x % 8))) != 0) // palette entry 0 is black
+                continue;
+            box.left = static_cast<int16_t>(std::min<int32_t>(box.left, x));
+            box.right = static_cast<int16_t>(std::max<int32_t>(box.right, x));
+            box.bottom = static_cast<int16_t>(std::min<int32_t>(box.bottom, y));
+            box.top = static_cast<int16_t>(std::max<int32_t>(box.top, y));
+        }
+    }
+    return box;
+}
+
+class AssembledEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<std::string> fonts = heldOutFontPaths();
+        if (fonts.empty())
+            GTEST_SKIP() << "fonts-liberation2 is not installed";
+        m_face = FontFace::open(fonts.front()); // Liberation Sans
+        ASSERT_NE(m_face, nullptr);
+        ocrEngineState().reset();
+        InstallOcrEngineStages(ocrEngineState());
+        m_folder = wordfixtures::freshFolder("engine-assembly");
+        ASSERT_EQ(OcrSetDataFolder(m_folder.c_str()), 1);
+    }
+    void TearDown() override
+    {
+        ocrEngineState().reset();
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder);
+    }
+
+    // The line drawn at the size and boxed on its page as one line of one block, read as text and
+    // as character results.
+    LineReading readLine(const LanguageLine& line, int pixelSize)
+    {
+        RenderStyle style;
+        style.pixelSize = pixelSize;
+        BitmapPTR page {};
+        EXPECT_TRUE(m_face->renderLine(codePointsOf(std::string(line.text)), style, page));
+        PageTreeFixture tree;
+        PageNode* node = tree.addLine(tree.addBlock());
+        node->box = inkBox(page);
+        LineReading reading;
+        reading.inkFromTop = {node->box.left, page.header->height - 1 - node->box.top, node->box.right,
+            page.header->height - 1 - node->box.bottom};
+
+        std::vector<char16_t> text(512, u'?');
+        EXPECT_EQ(RecognizeLineToText(tree.pool, node, line.language, text.data(), 512, page), 0);
+        reading.text = text.data();
+
+        std::vector<OcrCharResult> results(512);
+        EXPECT_EQ(ocrEngineState().values.stages->recognizeLineToResults(
+                      tree.pool, node, line.language, results.data(), 512, page),
+            0);
+        reading.resultsFromTop = {INT32_MAX, INT32_MAX, -1, -1};
+        for (const OcrCharResult& r : results) {
+            if (r.isEnd())
+                break;
+            reading.resultCodes += static_cast<char16_t>(r.codes[0]);
+            reading.resultsFromTop
+                = {std::min(reading.resultsFromTop[0], r.left), std::min(reading.resultsFromTop[1], r.top),
+                    std::max(reading.resultsFromTop[2], r.right), std::max(reading.resultsFromTop[3], r.bottom)};
+        }
+        releaseBitmapBlock(page);
+        return reading;
+    }
+
+    std::unique_ptr<FontFace> m_face;
+    std::filesystem::path m_folder;
+};
+
+TEST_F(AssembledEngine, RenderedLinesReadThroughTheDispatch)
+{
+    const LanguageLine lines[] = {
+        {"Turkish", 16, "dict_tky.dat", "cp1254", "yağız", turkishModule,
+            "Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923", U"ÇĞÖÜİŞçğöüış", 0.47},
+        {"Polish", 18, "dict_po.dat", "cp1250", "łódź", centralEuropeanModule,
+            "Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", U"ĄĆĘŁŃÓŚŹŻąćęłńóśźż", 0.28},
+    };
+    LineRecognitionStages* stages = ocrEngineState().values.stages;
+    ASSERT_NE(stages, nullptr);
+    for (const LanguageLine& line : lines) {
+        SCOPED_TRACE(line.label);
+        wordfixtures::buildDictionary(m_folder, line.dictionary, "eightbit", {line.word}, line.encoding);
+        ASSERT_EQ(stages->loadLanguageData(line.language), 1);
+        EXPECT_EQ(line.module().referenceCount(), 1);
+        EXPECT_TRUE(line.module().dictionary().mapped());
+
+        const std::u32string expected = withoutSpaces(codePointsOf(std::string(line.text)));
+        for (int size : {20, 32, 48}) {
+            const LineReading result = readLine(line, size);
+            EXPECT_EQ(result.resultCodes, result.text) << size << " px";
+            EXPECT_EQ(result.resultsFromTop, result.inkFromTop) << size << " px";
+            const std::string utf8 = utf8Of(codePointsOf(result.text));
+            const std::u32string reading = withoutSpaces(codePointsOf(utf8));
+            const double accuracy
+                = 1.0 - static_cast<double>(editDistance(expected, reading)) / static_cast<double>(expected.size());
+            std::printf("%-8s %2d px %5.1f%%: %s\n", line.label, size, 100.0 * accuracy, utf8.c_str());
+            EXPECT_GE(accuracy, line.accuracyFloor) << size << " px: " << utf8;
+            const auto national = [&](char32_t c) { return line.nationalLetters.find(c) != std::u32string::npos; };
+            for (const char32_t c : reading) {
+                EXPECT_TRUE((c >= 0x21 && c < 0x7F) || national(c))
+                    << "U+" << std::hex << static_cast<uint32_t>(c) << " in " << utf8;
+            }
+            EXPECT_TRUE(std::any_of(reading.begin(), reading.end(), national)) << utf8;
+        }
+
+        ASSERT_EQ(stages->unloadLanguageData(), 1);
+        EXPECT_EQ(line.module().referenceCount(), 0);
+        EXPECT_FALSE(line.module().dictionary().mapped());
+        EXPECT_FALSE(ocrEngineState().file(EngineDataFile::WordDictionary).mapped());
+    }
+}
+
+} // namespace
