@@ -18,6 +18,7 @@ LORIMEL_PACKAGES=(
   python3 wamerican hunspell-de-de sdcv
   clang clang-format libclang-rt-14-dev
   xvfb xauth
+  libqrencode-dev
 )
 
 lorimel_missing_packages() {
