@@ -12,6 +12,7 @@ kinds+=(word_dictionary stardict_index phrase_data multibyte)
 kinds+=(dictionaryhtml dictionarypreference)
 kinds+=(deviceinfo)
 kinds+=(relay)
+kinds+=(hub aitq)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DLORIMEL_FUZZ=ON -DLORIMEL_TESTS=OFF > /dev/null
 cmake --build "$build" -j "$(nproc)" --target $(printf "fuzz_%s_reader " "${kinds[@]}")
