@@ -28,6 +28,9 @@
 
 namespace {
 
+// Only guards against a hang; a busy machine may take long for a pairing.
+constexpr int kPatienceMs = 60000;
+
 bool shownAt(const QWidget& window, const QSize& size)
 {
     return spinEventLoopUntil([&] { return window.isVisible() && window.size() == size; });
@@ -95,7 +98,7 @@ void BM_OpenToPaired(benchmark::State& state)
         {
             QRCodeConnectWindowController window(QImage(), serial);
             window.show();
-            paired = spinEventLoopUntil([&] { return finished == before + 1 && !window.isVisible(); });
+            paired = spinEventLoopUntil([&] { return finished == before + 1 && !window.isVisible(); }, kPatienceMs);
         }
         ours += double(timer.nsecsElapsed());
         ORVPenService::sharedInstance().disconnect();
@@ -110,11 +113,11 @@ void BM_OpenToPaired(benchmark::State& state)
                 referencePaired = !error && info.has_value();
                 done = true;
             });
-        spinEventLoopUntil([&] { return done.load(); });
+        spinEventLoopUntil([&] { return done.load(); }, kPatienceMs);
         bare += double(timer.nsecsElapsed());
         reference.disconnect();
         if (!paired || !referencePaired) {
-            state.SkipWithError("a pairing failed");
+            state.SkipWithError(paired ? "the relay client did not pair" : "the pairing window did not pair");
             return;
         }
     }
