@@ -5,16 +5,24 @@
 
 namespace CXAIAsistantResponseParser {
 
-void parseEventStream(const QString& stream)
+QStringList dataValues(const QString& stream)
 {
     const QString prefix = QStringLiteral("data:");
+    QStringList values;
     for (const QString& piece : stream.split(QStringLiteral("\n\n"))) {
         if (!piece.startsWith(prefix))
             continue;
         const QJsonDocument document = QJsonDocument::fromJson(piece.mid(prefix.size()).trimmed().toUtf8());
-        qInfo().noquote() << (document.isNull() ? QStringLiteral("(null)")
-                                                : QString::fromUtf8(document.toJson(QJsonDocument::Compact)));
+        values << (document.isNull() ? QStringLiteral("(null)")
+                                     : QString::fromUtf8(document.toJson(QJsonDocument::Compact)));
     }
+    return values;
+}
+
+void parseEventStream(const QString& stream)
+{
+    for (const QString& value : dataValues(stream))
+        qInfo().noquote() << value;
 }
 
 } // namespace CXAIAsistantResponseParser

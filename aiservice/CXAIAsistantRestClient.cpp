@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QStringDecoder>
 
+#include <optional>
+
 namespace {
 
 // Text-call bodies send the empty text for a value the caller leaves out.
@@ -20,13 +22,13 @@ HttpHeaderList authorization(const QString& accessToken)
     return {{"Authorization", "Bearer " + accessToken.toUtf8()}};
 }
 
-// The body as UTF-8 text: empty for no body, null when the bytes are not UTF-8.
-QString replyText(const QByteArray& body)
+// The body as UTF-8 text: empty for no body, nullopt when the bytes are not UTF-8.
+std::optional<QString> replyText(const QByteArray& body)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = decoder(body);
     if (decoder.hasError())
-        return QString();
+        return std::nullopt;
     return decoded.isNull() ? QStringLiteral("") : decoded;
 }
 
@@ -64,16 +66,26 @@ RestRequestOperationPtr CXAIAsistantRestClient::textCall(const QString& path, co
     if (!accessToken.isNull())
         client.setDefaultHeader("Authorization", "Bearer " + accessToken.toUtf8());
     client.setParameterEncoding(RestParameterEncoding::JSON);
-    auto operation = std::make_shared<RestHttpRequestOperation>(client.requestWithMethod("POST", path, body));
+    HttpRequest request = client.requestWithMethod("POST", path, body);
+    prepare(request, {});
+    auto operation = std::make_shared<RestHttpRequestOperation>(std::move(request));
     operation->setCompletionHandlers(
-        [self = weak_from_this(), success = std::move(success)](
-            const RestHttpRequestOperationPtr&, const QByteArray& reply) {
+        [self = weak_from_this(), success = std::move(success), failure](
+            const RestHttpRequestOperationPtr& finished, const QByteArray& reply) {
+            const std::optional<QString> text = replyText(reply);
+            // Bytes that are not text must not read as an empty answer.
+            if (!text) {
+                if (failure)
+                    failure(RestError::errorForUndecodableContent(
+                        finished->response(), QStringLiteral("The reply is not UTF-8 text.")));
+                return;
+            }
             if (const auto owner = self.lock())
                 owner->setLastOperationDate(QDateTime::currentDateTime());
             if (success)
-                success(replyText(reply));
+                success(*text);
         },
-        [failure = std::move(failure)](const RestHttpRequestOperationPtr&, const ErrorPtr& error) {
+        [failure](const RestHttpRequestOperationPtr&, const ErrorPtr& error) {
             if (failure)
                 failure(error);
         });

@@ -37,8 +37,9 @@ public:
     RestObjectManagerPtr textPlainObjectManager() const { return m_textPlainObjectManager; }
     void setTextPlainObjectManager(RestObjectManagerPtr manager) { m_textPlainObjectManager = std::move(manager); }
 
-    // Text calls: the success handler gets the reply body as text (empty for no body, null when the
-    // bytes are not UTF-8); nothing is checked before sending.
+    // Text calls: the success handler gets the reply body as text (empty for no body); a body that is
+    // not UTF-8 fails with RestError::kCannotDecodeContentData. They carry the client's time-out,
+    // deadline and reply cap, as the mapped calls do. Nothing is checked before sending.
     RestRequestOperationPtr tokenWithSuccess(TextSuccess success, Failure failure);
     RestRequestOperationPtr testAIWithMsg(const QString& message, TextSuccess success, Failure failure);
     RestRequestOperationPtr proofreadWithAccessToken(const QString& accessToken, const QString& article,

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr quint32 kFailureLogMask = 1;
+
 // What a request's handlers hand to the waiting thread; the first outcome counts.
 template <class Reply> struct PendingCall {
     std::mutex mutex;
@@ -94,6 +96,7 @@ std::shared_ptr<CXAIAsistantRestClient> CXAIAsistantRestClientController::makeCl
 {
     auto client = std::make_shared<CXAIAsistantRestClient>(QUrl(url));
     client->setTimeOutInterval(kRequestTimeOut);
+    client->setDeadlineInterval(kRequestDeadline);
     return client;
 }
 
@@ -173,13 +176,19 @@ QString CXAIAsistantRestClientController::errorDomainMessageForError(const Error
     return ErrorCustom::alertMessage(error);
 }
 
+bool CXAIAsistantRestClientController::failureLogOn() const
+{
+    const CXLogController* log = logController();
+    return log && (log->mask() & kFailureLogMask) != 0;
+}
+
 void CXAIAsistantRestClientController::logLine(const QDateTime& startTime, const QString& message) const
 {
     CXLogController* log = logController();
     if (!log)
         return;
     const double cost = static_cast<double>(startTime.msecsTo(QDateTime::currentDateTime())) / 1000.0;
-    log->logWithMask(1, QStringLiteral("[Start time: %@ (cost time:%lf)] %@"),
+    log->logWithMask(kFailureLogMask, QStringLiteral("[Start time: %@ (cost time:%lf)] %@"),
         startTime.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss.zzz")), cost, message);
 }
 
@@ -211,7 +220,9 @@ Reply CXAIAsistantRestClientController::waitingCall(
     }
     if (slot)
         *slot = error;
-    if (error) {
+    // The line's parts (the machine's addresses, the error's whole description) cost time to make, so
+    // they are made only for a log that writes them.
+    if (error && failureLogOn()) {
         logMessageWithStartTime(startTime, QStringLiteral("\tDevice IP:%@"), CXRestClient::ipAddress());
         logMessageWithStartTime(startTime, QStringLiteral("%s, error:%@, result:%@"), name,
             ErrorCustom::detailDescription(error), describe(reply));
@@ -284,8 +295,9 @@ QString CXAIAsistantRestClientController::taskCall(const char* name, ErrorPtr* s
     if (token.isEmpty()) {
         if (slot)
             *slot = error;
-        logMessageWithStartTime(
-            QDateTime::currentDateTime(), QStringLiteral("%s, error:%@"), name, ErrorCustom::detailDescription(error));
+        if (failureLogOn())
+            logMessageWithStartTime(QDateTime::currentDateTime(), QStringLiteral("%s, error:%@"), name,
+                ErrorCustom::detailDescription(error));
         return QStringLiteral("");
     }
     return waitingCall<QString>(name, QStringLiteral(""), error, FailureCode::Own, slot,

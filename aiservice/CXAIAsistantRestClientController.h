@@ -2,11 +2,11 @@
 
 // Turns each operation of the AI service client into a waiting call: it starts the request, blocks the
 // calling thread until a handler has run (or the wait limit has passed) and returns the reply with an
-// error through an error slot. It owns the client, sets its time-out (30 s) and its callback queue,
-// holds the access token, replaces the client when the service URL changes, and re-forms every failure
-// of the service: the service's JSON error body (else the failure's alert text) becomes the domain, the
-// HTTP status (room calls and the version query) or the failure's own code the code, and the failure
-// itself is attached.
+// error through an error slot. It owns the client, sets its time-outs (30 s idle, 120 s in all, for
+// text and mapped calls alike) and its callback queue, holds the access token, replaces the client when
+// the service URL changes, and re-forms every failure of the service: the service's JSON error body
+// (else the failure's alert text) becomes the domain, the HTTP status (room calls and the version
+// query) or the failure's own code the code, and the failure itself is attached.
 //
 // Threads: the waiting calls must not run on the main thread (text-call handlers arrive there); the
 // data controller makes them on its serial queue, one at a time. accessToken, rgRestClient and the log
@@ -32,10 +32,14 @@ public:
     static constexpr qint64 kCodeNoURL = 1;
     static constexpr qint64 kCodeCallFailure = 3;
     static constexpr qint64 kCodeNoClient = 8;
+    // Every request of the client, text and mapped calls alike: at most this long without a byte
+    // moving, and at most kRequestDeadline in all (room for a long streamed answer). Tests set shorter
+    // ones on rgRestClient().
     static constexpr double kRequestTimeOut = 30.0;
-    // How long a waiting call waits at most for its reply. The requests' own idle time-outs end almost
-    // every wait earlier; this bound holds when a peer keeps trickling bytes.
-    static constexpr double kDefaultWaitTimeLimit = 600.0;
+    static constexpr double kRequestDeadline = 120.0;
+    // How long a waiting call waits at most for its reply: the request's deadline ends every wait
+    // before it; this bound only keeps a lost handler from blocking the queue for good.
+    static constexpr double kDefaultWaitTimeLimit = kRequestDeadline + 15.0;
     // A session counts as expired this long after the last successful reply.
     static constexpr qint64 kLoginLifetimeSeconds = 86400;
 
@@ -63,11 +67,13 @@ public:
     bool checkTimeExpiredAndKeepConnectionWithError(ErrorPtr* error);
     // The reply body a failure carries when it is a JSON object, else the failure's alert text.
     static QString errorDomainMessageForError(const ErrorPtr& error);
-    // Logs "[Start time: <start> (cost time:<seconds>)] <message>" through the log controller.
+    // Logs "[Start time: <start> (cost time:<seconds>)] <message>" through the log controller; formats
+    // nothing when no log controller would write the line.
     template <typename... Args>
     void logMessageWithStartTime(const QDateTime& startTime, const QString& format, const Args&... args)
     {
-        logLine(startTime, StringFormat::format(format, args...));
+        if (failureLogOn())
+            logLine(startTime, StringFormat::format(format, args...));
     }
 
     // A new client for another service URL (its host in lower case), after every request of the old one
@@ -117,6 +123,8 @@ private:
     QString taskCall(const char* name, ErrorPtr* slot,
         const std::function<RestRequestOperationPtr(CXAIAsistantRestClient&, const QString& token,
             CXAIAsistantRestClient::TextSuccess, CXAIAsistantRestClient::Failure)>& start);
+    // Whether a log controller is set whose mask takes the failure lines (mask 1).
+    bool failureLogOn() const;
     void logLine(const QDateTime& startTime, const QString& message) const;
     std::shared_ptr<CXAIAsistantRestClient> makeClient(const QString& url) const;
 

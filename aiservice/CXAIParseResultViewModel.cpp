@@ -2,87 +2,128 @@
 
 #include "foundation/errors/ErrorCustom.h"
 
+#include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QList>
-#include <QMap>
+#include <QVarLengthArray>
 
-#include <optional>
+#include <algorithm>
 
 namespace CXAIParseResultViewModel {
 
 namespace {
 
-// What one field's value says, when it is a JSON object.
-struct FieldObject {
-    std::optional<double> status;
-    QString message; // empty when absent, not a text, or empty
+// One field of an event. The texts refer into the reply's bytes where they can (no copy); a text whose
+// ends needed more than ASCII trimming owns its bytes.
+struct Field {
+    QByteArray name;
+    QByteArray value;
 };
 
-// Per event, its fields by name (a later line of the same name replaces the earlier value).
-QList<QMap<QString, QString>> eventFields(const QString& stream)
+using Fields = QVarLengthArray<Field, 4>;
+
+bool isAsciiSpace(char c)
 {
-    QList<QMap<QString, QString>> events;
-    for (const QString& event : stream.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
-        QMap<QString, QString> fields;
-        for (const QString& line : event.split(u'\n', Qt::SkipEmptyParts)) {
-            const qsizetype colon = line.indexOf(u':');
-            if (colon < 0)
-                continue;
-            fields.insert(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
-        }
-        if (!fields.isEmpty())
-            events.append(fields);
-    }
-    return events;
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-std::optional<FieldObject> readField(const QString& value)
+// The bytes of the text trimmed as QString::trimmed trims it. ASCII white space is cut here; a text that
+// then begins or ends outside ASCII may end in Unicode white space and goes the long way.
+QByteArray trimmed(QByteArrayView bytes)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(value.toUtf8());
-    if (!document.isObject())
-        return std::nullopt;
-    const QJsonObject object = document.object();
-    FieldObject field;
-    if (const QJsonValue status = object.value(QStringLiteral("status")); status.isDouble())
-        field.status = status.toDouble();
-    if (const QJsonValue message = object.value(QStringLiteral("message")); message.isString())
-        field.message = message.toString();
-    return field;
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && isAsciiSpace(bytes[begin]))
+        ++begin;
+    while (end > begin && isAsciiSpace(bytes[end - 1]))
+        --end;
+    bytes = bytes.sliced(begin, end - begin);
+    if (!bytes.isEmpty() && (static_cast<signed char>(bytes.front()) < 0 || static_cast<signed char>(bytes.back()) < 0))
+        return QString::fromUtf8(bytes).trimmed().toUtf8();
+    return QByteArray::fromRawData(bytes.data(), bytes.size());
+}
+
+// The fields of one event, a later line of a name replacing the earlier value, in the order of their
+// names as texts.
+Fields eventFields(QByteArrayView event)
+{
+    Fields fields;
+    qsizetype start = 0;
+    while (start < event.size()) {
+        qsizetype end = event.sliced(start).indexOf('\n');
+        end = end < 0 ? event.size() : start + end;
+        const QByteArrayView line = event.sliced(start, end - start);
+        start = end + 1;
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        Field field {trimmed(line.first(colon)), trimmed(line.sliced(colon + 1))};
+        const auto same = std::find_if(
+            fields.begin(), fields.end(), [&field](const Field& known) { return known.name == field.name; });
+        if (same != fields.end())
+            same->value = std::move(field.value);
+        else
+            fields.append(std::move(field));
+    }
+    if (fields.size() > 1) {
+        std::sort(fields.begin(), fields.end(),
+            [](const Field& a, const Field& b) { return QString::fromUtf8(a.name) < QString::fromUtf8(b.name); });
+    }
+    return fields;
+}
+
+// Reads one event's fields: every message becomes a piece; a message counts as an error until a field
+// with status 200 closes the event's errors.
+void readEvent(QByteArrayView event, QStringList& pieces, QString& firstError)
+{
+    bool errorsClosed = false;
+    for (const Field& field : eventFields(event)) {
+        const QJsonDocument document = QJsonDocument::fromJson(field.value);
+        if (!document.isObject())
+            continue;
+        const QJsonObject object = document.object();
+        const QJsonValue message = object.value(QLatin1StringView("message"));
+        const QString text = message.isString() ? message.toString() : QString();
+        if (!text.isEmpty())
+            pieces.append(text);
+        if (errorsClosed)
+            continue;
+        const QJsonValue status = object.value(QLatin1StringView("status"));
+        if (status.isDouble() && status.toDouble() == 200.0)
+            errorsClosed = true;
+        else if (!text.isEmpty() && firstError.isEmpty())
+            firstError = text;
+    }
 }
 
 } // namespace
 
+EventStreamReading readEventStream(const QString& stream)
+{
+    const QByteArray bytes = stream.toUtf8();
+    const QByteArrayView all(bytes);
+    EventStreamReading reading;
+    QString firstError;
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = bytes.indexOf("\n\n", start);
+        end = end < 0 ? all.size() : end;
+        readEvent(all.sliced(start, end - start), reading.pieces, firstError);
+        start = end + 2;
+    }
+    if (!firstError.isEmpty())
+        reading.error = ErrorCustom::errorWithDomain(kDomain, kCodeStreamError, __LINE__, firstError);
+    return reading;
+}
+
 ErrorPtr errorForEventStream(const QString& stream)
 {
-    QStringList errors;
-    for (const QMap<QString, QString>& fields : eventFields(stream)) {
-        for (const QString& value : fields) {
-            const std::optional<FieldObject> field = readField(value);
-            if (!field)
-                continue;
-            if (field->status == 200.0)
-                break;
-            if (!field->message.isEmpty())
-                errors << field->message;
-        }
-    }
-    if (errors.isEmpty())
-        return nullptr;
-    return ErrorCustom::errorWithDomain(kDomain, kCodeStreamError, __LINE__, errors.first());
+    return readEventStream(stream).error;
 }
 
 QStringList parseEventStream(const QString& stream)
 {
-    QStringList pieces;
-    for (const QMap<QString, QString>& fields : eventFields(stream)) {
-        for (const QString& value : fields) {
-            const std::optional<FieldObject> field = readField(value);
-            if (field && !field->message.isEmpty())
-                pieces << field->message;
-        }
-    }
-    return pieces;
+    return readEventStream(stream).pieces;
 }
 
 } // namespace CXAIParseResultViewModel

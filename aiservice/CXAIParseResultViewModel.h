@@ -14,9 +14,19 @@ namespace CXAIParseResultViewModel {
 inline const QString kDomain = QStringLiteral("CXAIParseResultViewModel");
 inline constexpr qint64 kCodeStreamError = 3;
 
+// Both readings of one reply.
+struct EventStreamReading {
+    QStringList pieces; // as parseEventStream gives them
+    ErrorPtr error; // as errorForEventStream gives it
+};
+
+// One pass over the reply that gives both readings; callers that want the pieces only when there is
+// no error use this rather than reading the reply twice.
+EventStreamReading readEventStream(const QString& stream);
+
 // nullptr when no event reports an error; else code 3 with the first error message as the failure
 // reason. An event whose object has status 200 ends that event; a message of an object with any other
-// status, or none, is an error message.
+// status, or none, is an error message. Fields of an event are visited in the order of their names.
 ErrorPtr errorForEventStream(const QString& stream);
 
 // Every non-empty message, in order and exactly as sent (pieces carry their own spaces); the status is

@@ -1,17 +1,28 @@
 // Requests through the AI service client's serial queue to the loopback service, one after the other
-// as the windows send them: the cost of the queue, the checks, the waiting call and the HTTP round trip
-// on the loopback interface. A text call (its reply arrives on the main queue) and a mapped call (its
-// reply is mapped into a record on the client's callback queue) are measured apart.
+// as the windows send them: the queue, the checks, the waiting call and the HTTP round trip on the
+// loopback interface. The reference, in the same loop on the same service, is bare libcurl sending the
+// same request on one handle that keeps its connection open, and reading the reply (as JSON, for the
+// translation) on the calling thread: what the round trip costs without our layers. Both replies are
+// compared once before timing. `ratio` is our time per request over the reference's.
+//
+// The main thread waits for each completion blocked in its event loop (which delivers the text calls'
+// replies), not by polling, so that the waiting costs no core.
 
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "aiservice/CXAIAsistantRestDataController.h"
 #include "platform/system/NetworkReachability.h"
 #include "tests/support/AIServicePeer.h"
-#include "tests/support/EventLoopWait.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -36,42 +47,133 @@ struct Service {
     std::unique_ptr<CXAIAsistantRestDataController> controller;
 };
 
-template <class Send> void measure(benchmark::State& state, Send send)
+// Bare libcurl: one handle for every request, so its connection stays open between them.
+class BareClient {
+public:
+    BareClient(const QUrl& url, const QByteArray& token, const QByteArray& body)
+        : m_easy(curl_easy_init())
+        , m_url(url.toString().toUtf8())
+        , m_body(body)
+    {
+        m_headers = curl_slist_append(m_headers, "Content-Type: application/json; charset=utf-8");
+        m_headers = curl_slist_append(m_headers, "Accept: text/plain");
+        m_headers = curl_slist_append(m_headers, QByteArray("Authorization: Bearer " + token).constData());
+        curl_easy_setopt(m_easy, CURLOPT_URL, m_url.constData());
+        curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
+        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_body.constData());
+        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_body.size()));
+        curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, onBody);
+        curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &m_reply);
+    }
+    ~BareClient()
+    {
+        curl_slist_free_all(m_headers);
+        curl_easy_cleanup(m_easy);
+    }
+    BareClient(const BareClient&) = delete;
+    BareClient& operator=(const BareClient&) = delete;
+
+    // The reply body; null when the request failed.
+    QByteArray send()
+    {
+        m_reply.clear();
+        return curl_easy_perform(m_easy) == CURLE_OK ? m_reply : QByteArray();
+    }
+
+private:
+    static size_t onBody(char* data, size_t size, size_t count, void* reply)
+    {
+        static_cast<QByteArray*>(reply)->append(data, static_cast<qsizetype>(size * count));
+        return size * count;
+    }
+
+    CURL* m_easy;
+    QByteArray m_url;
+    QByteArray m_body;
+    curl_slist* m_headers = nullptr;
+    QByteArray m_reply;
+};
+
+double secondsOf(const std::function<void()>& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One request through the data controller; the main thread sleeps in its event loop until the
+// completion asks it to stop. Answers the reply as text (the translation's record as its "data"), or
+// a null text when the request failed.
+using Send = std::function<void(CXAIAsistantRestDataController&, std::function<void(const QString&)>)>;
+
+QString sendAndWait(CXAIAsistantRestDataController& controller, const Send& send)
+{
+    QEventLoop loop;
+    QString reply;
+    send(controller, [&](const QString& replied) {
+        reply = replied;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    return reply;
+}
+
+void measure(benchmark::State& state, const QByteArray& path, const QByteArray& body, const Send& send,
+    const std::function<QString(const QByteArray&)>& readBare)
 {
     Service service;
-    for (auto _ : state) {
-        std::atomic<bool> done {false};
-        std::atomic<bool> failed {false};
-        send(*service.controller, done, failed);
-        if (!spinEventLoopUntil([&] { return done.load(); }, 30000) || failed) {
-            state.SkipWithError("the request failed");
-            break;
-        }
+    const QString ours = sendAndWait(*service.controller, send);
+    const QByteArray token = service.controller->jwtToken().toUtf8();
+    QUrl url = service.peer.http().origin();
+    url.setPath(QString::fromUtf8(path));
+    BareClient bare(url, token, body);
+    if (ours.isNull() || ours != readBare(bare.send())) {
+        state.SkipWithError("our reply and the bare one differ");
+        return;
     }
+    service.peer.http().clearRequests();
+    const qsizetype connectionsBefore = service.peer.http().connectionCount();
+    double oursSeconds = 0;
+    double bareSeconds = 0;
+    for (auto _ : state) {
+        oursSeconds += secondsOf([&] { benchmark::DoNotOptimize(sendAndWait(*service.controller, send)); });
+        bareSeconds += secondsOf([&] { benchmark::DoNotOptimize(bare.send()); });
+    }
+    const auto iterations = static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
+    state.counters["us_ours"] = oursSeconds * 1e6 / iterations;
+    state.counters["us_bare"] = bareSeconds * 1e6 / iterations;
+    state.counters["ratio"] = oursSeconds / bareSeconds;
+    // Kept-alive connections: new connections per request of ours, 0 when every request reused one.
+    state.counters["connections_per_request"]
+        = static_cast<double>(service.peer.http().connectionCount() - connectionsBefore) / iterations;
 }
 
 void BM_TaskRequest(benchmark::State& state)
 {
-    measure(state, [](CXAIAsistantRestDataController& controller, std::atomic<bool>& done, std::atomic<bool>& failed) {
-        controller.proofreadArticle(
-            QStringLiteral("text"), QStringLiteral("en"), [&](const QString&, const ErrorPtr& error) {
-                failed = static_cast<bool>(error);
-                done = true;
-            });
-    });
+    measure(
+        state, AIServicePeer::kProofreadPath, R"({"userInput":"text","language":"en"})",
+        [](CXAIAsistantRestDataController& controller, std::function<void(const QString&)> done) {
+            controller.proofreadArticle(QStringLiteral("text"), QStringLiteral("en"),
+                [done](const QString& reply, const ErrorPtr& error) { done(error ? QString() : reply); });
+        },
+        [](const QByteArray& reply) { return QString::fromUtf8(reply); });
 }
 BENCHMARK(BM_TaskRequest)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_TranslateRequest(benchmark::State& state)
 {
-    measure(state, [](CXAIAsistantRestDataController& controller, std::atomic<bool>& done, std::atomic<bool>& failed) {
-        controller.translateWithUserInput(QStringLiteral("text"), QStringLiteral("ja"),
-            [&](const std::shared_ptr<TQTranslationResponse>&, const ErrorPtr& error) {
-                failed = static_cast<bool>(error);
-                done = true;
-            });
-    });
+    measure(
+        state, AIServicePeer::kTranslatePath, R"({"userInput":"text","targetLanguage":"ja"})",
+        [](CXAIAsistantRestDataController& controller, std::function<void(const QString&)> done) {
+            controller.translateWithUserInput(QStringLiteral("text"), QStringLiteral("ja"),
+                [done](const std::shared_ptr<TQTranslationResponse>& reply, const ErrorPtr& error) {
+                    done(error || !reply ? QString() : reply->data);
+                });
+        },
+        [](const QByteArray& reply) {
+            return QJsonDocument::fromJson(reply).object().value(QLatin1StringView("data")).toString();
+        });
 }
 BENCHMARK(BM_TranslateRequest)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

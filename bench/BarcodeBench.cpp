@@ -1,8 +1,15 @@
 // One-dimensional barcode reading over the zint corpus, side by side with ZXing-cpp on the same
-// pictures: the engine's BarcodeScanImage on the engine picture of each sample (1, 8 or 24 bits),
-// ZXing-cpp's ReadBarcode on the same pixels as 8-bit grey, one benchmark a symbology and reader,
-// over the clean set and over the degraded set. Each iteration reads every sample of the
-// symbology once; the counters give the time per picture and the share of pictures read correctly.
+// pictures: the engine's BarcodeScanImage with every decoder (as the product calls it) on the engine
+// picture of each sample (1, 8 or 24 bits), and ZXing-cpp's ReadBarcode on the same pixels as 8-bit
+// grey, picture by picture in one benchmark, so that both see the same machine. ZXing-cpp runs
+// with its rotation retry off, as the engine reads rows as they stand; a second ZXing-cpp run with
+// its defaults (rotation on) gives the read rate it reaches at its best. Each benchmark covers one
+// symbology over the clean set or over the degraded set, which the unit tests are not tuned on.
+//
+// Counters: the time per picture of each reader, `ratio` (the engine's time over ZXing-cpp's
+// without rotation), the share of pictures each reads correctly, and `zxing_only`, the pictures
+// ZXing-cpp reads and the engine misses. Before timing, every picture is read once by both; the
+// benchmark fails if the engine reads a text that is not the symbol's.
 
 #define ZX_USE_UTF8
 #include "ocr/image/barcode/BarcodeScan.h"
@@ -11,9 +18,11 @@
 #include <ZXing/ReadBarcode.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,63 +68,87 @@ std::vector<const CorpusSample*> samplesOf(SampleSet set, const std::string& sym
     return chosen;
 }
 
-void report(benchmark::State& state, size_t pictures, size_t correct)
+double secondsOf(const std::function<bool()>& read, bool& correct)
 {
-    const double count = static_cast<double>(pictures);
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pictures));
-    state.counters["pictures"] = count;
-    state.counters["read_rate"] = pictures > 0 ? static_cast<double>(correct) / count : 0;
-    state.counters["time_per_picture"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const auto start = std::chrono::steady_clock::now();
+    correct = read();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_EngineBarcodeScan(
-    benchmark::State& state, SampleSet set, const std::string& symbology, BarcodeSymbologyMask mask)
+bool engineReads(const OwnedPicture& picture, const CorpusSample& sample)
 {
-    const std::vector<const CorpusSample*> samples = samplesOf(set, symbology);
-    std::vector<OwnedPicture> pictures;
-    for (const CorpusSample* sample : samples)
-        pictures.push_back(sample->picture());
-    size_t correct = 0;
-    for (auto _ : state) {
-        correct = 0;
-        for (size_t k = 0; k < samples.size(); ++k) {
-            BarcodeResult result {};
-            if (BarcodeScanImage(pictures[k].bitmap(), result, mask)
-                && std::string(result.text.data()) == samples[k]->symbol->expected)
-                ++correct;
-        }
-    }
-    report(state, samples.size(), correct);
+    BarcodeResult result {};
+    return BarcodeScanImage(picture.bitmap(), result, kBarcodeAllSymbologies)
+        && std::string(result.text.data()) == sample.symbol->expected;
 }
 
-// ZXing-cpp tries harder by default and, on the clean set, reads rotated pictures again; on the
-// degraded set the rotation retry is off, since the engine reads rows as they stand.
-void BM_ZxingReadBarcode(benchmark::State& state, SampleSet set, const std::string& symbology)
+bool zxingReads(const CorpusSample& sample, const ZXing::DecodeHints& hints)
 {
-    const std::vector<const CorpusSample*> samples = samplesOf(set, symbology);
+    const GreyCanvas& grey = sample.grey;
+    const ZXing::Result result = ZXing::ReadBarcode(
+        ZXing::ImageView(grey.pixels.data(), grey.width, grey.height, ZXing::ImageFormat::Lum), hints);
+    return result.isValid() && sample.symbol->zxingExpected != nullptr && result.text() == sample.symbol->zxingExpected;
+}
+
+ZXing::DecodeHints zxingHints(bool tryRotate)
+{
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::LinearCodes);
     hints.setReturnCodabarStartEnd(true);
-    hints.setTryRotate(set == SampleSet::Clean);
-    size_t correct = 0;
-    for (auto _ : state) {
-        correct = 0;
-        for (const CorpusSample* sample : samples) {
-            const GreyCanvas& grey = sample->grey;
-            const ZXing::Result result = ZXing::ReadBarcode(
-                ZXing::ImageView(grey.pixels.data(), grey.width, grey.height, ZXing::ImageFormat::Lum), hints);
-            if (result.isValid() && sample->symbol->zxingExpected != nullptr
-                && result.text() == sample->symbol->zxingExpected)
-                ++correct;
-        }
-    }
-    report(state, samples.size(), correct);
+    hints.setTryRotate(tryRotate);
+    return hints;
 }
 
-// The engine with every decoder, and with the width decoders alone (without POSTNET, which follows
-// every bar of every row up and down and so costs the most), against ZXing-cpp where it reads the
-// symbology; on the degraded set, the engine with every decoder against ZXing-cpp.
+void BM_BarcodeScan(benchmark::State& state, SampleSet set, const std::string& symbology)
+{
+    const std::vector<const CorpusSample*> samples = samplesOf(set, symbology);
+    const bool withZxing = !samples.empty() && samples.front()->symbol->zxingExpected != nullptr;
+    const ZXing::DecodeHints plain = zxingHints(false);
+    std::vector<OwnedPicture> pictures;
+    size_t engineCorrect = 0;
+    size_t zxingCorrect = 0;
+    size_t zxingRotatedCorrect = 0;
+    size_t engineMisread = 0;
+    size_t zxingOnly = 0;
+    for (const CorpusSample* sample : samples) {
+        pictures.push_back(sample->picture());
+        const bool engine = engineReads(pictures.back(), *sample);
+        BarcodeResult result {};
+        engineMisread += !engine && BarcodeScanImage(pictures.back().bitmap(), result, kBarcodeAllSymbologies);
+        const bool zxing = withZxing && zxingReads(*sample, plain);
+        zxingOnly += zxing && !engine;
+        engineCorrect += engine;
+        zxingCorrect += zxing;
+        zxingRotatedCorrect += withZxing && zxingReads(*sample, zxingHints(true));
+    }
+    if (engineMisread > 0) {
+        state.SkipWithError("the engine read a text that is not the symbol's");
+        return;
+    }
+    double engineSeconds = 0;
+    double zxingSeconds = 0;
+    bool correct = false;
+    for (auto _ : state) {
+        for (size_t k = 0; k < samples.size(); ++k) {
+            engineSeconds += secondsOf([&] { return engineReads(pictures[k], *samples[k]); }, correct);
+            if (withZxing)
+                zxingSeconds += secondsOf([&] { return zxingReads(*samples[k], plain); }, correct);
+        }
+    }
+    const double count = static_cast<double>(samples.size());
+    const double reads = static_cast<double>(state.iterations()) * count;
+    state.counters["pictures"] = count;
+    state.counters["engine_us"] = engineSeconds * 1e6 / reads;
+    state.counters["engine_read_rate"] = static_cast<double>(engineCorrect) / count;
+    if (withZxing) {
+        state.counters["zxing_us"] = zxingSeconds * 1e6 / reads;
+        state.counters["ratio"] = engineSeconds / zxingSeconds;
+        state.counters["zxing_read_rate"] = static_cast<double>(zxingCorrect) / count;
+        state.counters["zxing_rotating_read_rate"] = static_cast<double>(zxingRotatedCorrect) / count;
+        state.counters["zxing_only"] = static_cast<double>(zxingOnly);
+    }
+}
+
 const bool kRegistered = [] {
     std::vector<std::string> symbologies;
     for (const CorpusSymbol& symbol : barcodeCorpusSymbols()) {
@@ -123,24 +156,11 @@ const bool kRegistered = [] {
             continue;
         symbologies.emplace_back(symbol.symbology);
         const std::string name = symbol.symbology;
-        benchmark::RegisterBenchmark(("BM_EngineBarcodeScan/" + name).c_str(), BM_EngineBarcodeScan, SampleSet::Clean,
-            name, kBarcodeAllSymbologies)
+        benchmark::RegisterBenchmark(("BM_BarcodeScan/" + name).c_str(), BM_BarcodeScan, SampleSet::Clean, name)
             ->Unit(benchmark::kMillisecond);
-        if (name != "Postnet")
-            benchmark::RegisterBenchmark(("BM_EngineBarcodeScanWidthsOnly/" + name).c_str(), BM_EngineBarcodeScan,
-                SampleSet::Clean, name, static_cast<BarcodeSymbologyMask>(kBarcodeAllSymbologies & ~kBarcodePostnet))
-                ->Unit(benchmark::kMillisecond);
-        if (symbol.zxingExpected != nullptr)
-            benchmark::RegisterBenchmark(
-                ("BM_ZxingReadBarcode/" + name).c_str(), BM_ZxingReadBarcode, SampleSet::Clean, name)
-                ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_EngineBarcodeScanDegraded/" + name).c_str(), BM_EngineBarcodeScan,
-            SampleSet::Degraded, name, kBarcodeAllSymbologies)
+        benchmark::RegisterBenchmark(
+            ("BM_BarcodeScanDegraded/" + name).c_str(), BM_BarcodeScan, SampleSet::Degraded, name)
             ->Unit(benchmark::kMillisecond);
-        if (symbol.zxingExpected != nullptr)
-            benchmark::RegisterBenchmark(
-                ("BM_ZxingReadBarcodeDegraded/" + name).c_str(), BM_ZxingReadBarcode, SampleSet::Degraded, name)
-                ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

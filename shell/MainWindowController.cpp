@@ -3,16 +3,14 @@
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "foundation/system/CXNetworkReachabilityController.h"
 #include "foundation/text/StringAdditions.h"
-#include "penlink/pairing/QRCodeConnectWindowController.h"
+#include "platform/input/KeyInjection.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/toolbar/MainViewController.h"
 #include "shell/toolbar/MainViewModel.h"
 #include "shell/widgets/AlertController.h"
-#include "shell/widgets/TQAlertWindowController.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QImage>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -25,8 +23,10 @@ constexpr int kToolBarHeight = 56;
 
 MainWindowController::MainWindowController(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_viewModel(this)
     , m_content(new MainViewController)
     , m_nrc(CXNetworkReachabilityController::networkReachabilityControllerForInternetConnection())
+    , m_permissionCheck([] { return KeyInjection::isProcessTrusted(); })
     , m_terminate([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); })
 {
     setObjectName(QStringLiteral("MainWindow"));
@@ -97,59 +97,78 @@ void MainWindowController::miniaturizeCurrentWindow()
     showMinimized();
 }
 
-void MainWindowController::requestOpenChatWithRoomID(const QString&, bool)
+void MainWindowController::requestOpenChatWithRoomID(const QString& roomID, bool testApi)
 {
-    // The chat window comes with the window coordination.
+    m_viewModel.requestOpenChatWindowWithRoomID(roomID, testApi);
 }
 
 void MainWindowController::mainViewControllerDidCloseApp()
 {
+    if (m_viewModel.chatWindowVisible()
+        && !m_viewModel.presentComfirmAlertWindowWithMsg(localized(QStringLiteral("MLS_CloseAppAlert"))))
+        return;
     terminate();
 }
 
 bool MainWindowController::mainViewControllerComfirmAlertMsg(const QString& message)
 {
-    return AlertController::showConfirmAlertWithOkTitle(
-        localized(QStringLiteral("MLS_OK")), localized(QStringLiteral("MLS_Cancel")), message);
+    return m_viewModel.presentComfirmAlertWindowWithMsg(message);
 }
 
 bool MainWindowController::mainViewControllerComfirmInstallMsg(const QString& message)
 {
-    return AlertController::showConfirmAlertWithOkTitle(
-        localized(QStringLiteral("MLS_Yes")), localized(QStringLiteral("MLS_No")), message);
+    return m_viewModel.presentComfirmInstalledAlertWindowWithMsg(message);
 }
 
 void MainWindowController::mainViewControllerDidPresentViewID(MainViewID viewID, const CoordinatorInfos& infos)
 {
     switch (viewID) {
-    case MainViewID::QRCode: {
-        QRCodeConnectWindowController window(
-            infos.value(QStringLiteral("NSImage")).value<QImage>(), infos.value(QStringLiteral("NSString")).toString());
-        window.exec();
+    case MainViewID::QRCode:
+        m_viewModel.presentQRCodeWindowWithInfos(infos);
         break;
-    }
+    case MainViewID::Translation:
+        m_viewModel.presentTranslationWindowWithInfos(infos, this);
+        break;
     case MainViewID::Toast:
-        TQAlertWindowController::sharedWindowController().showCenterMsg(
-            infos.value(QStringLiteral("NSString")).toString(), 0.6);
+        m_viewModel.presentToastWindowWithInfos(infos);
         break;
     case MainViewID::Alert:
-        AlertController::showAlertWithMessage(infos.value(QStringLiteral("NSString")).toString());
+        m_viewModel.presentAlertWindowWithInfos(infos);
         break;
-    default:
+    case MainViewID::AIAsistant:
+        m_viewModel.presentPresentAIAsistantWindowWithInfos(infos, this);
+        break;
+    case MainViewID::Settings:
+        m_viewModel.presentSettingsWindow();
+        break;
+    case MainViewID::About:
+        m_viewModel.presentAboutWindow();
+        break;
+    case MainViewID::ChatRoom:
+        if (m_viewModel.chatPrepareWindowVisible() || m_viewModel.chatWindowVisible())
+            break;
+        m_viewModel.checkOpenNewChatOrContinueWithAction(MainWindowViewModel::kActionNone,
+            [this](const std::shared_ptr<TQTChatInfoResponse>& reply, const QString& action) {
+                if (action == MainWindowViewModel::kActionContinue && reply)
+                    m_viewModel.prepareChatWindowWithResponse(*reply);
+                else
+                    m_viewModel.presentChatPrepareWindowWithAction(action);
+            });
+        break;
+    case MainViewID::Guide:
+        m_viewModel.presentGuideWindow();
         break;
     }
 }
 
 bool MainWindowController::mainViewControllerDidmissViewID(MainViewID viewID)
 {
-    if (viewID == MainViewID::Toast)
-        TQAlertWindowController::sharedWindowController().hideCenterMsg();
-    return true;
+    return m_viewModel.dismissViewID(viewID);
 }
 
-void MainWindowController::mainViewControllerDidSendText(const QString&)
+void MainWindowController::mainViewControllerDidSendText(const QString& text)
 {
-    // Delivery into the front application comes with the window coordination.
+    m_viewModel.sendStringToCurrentActivatedApplication(text);
 }
 
 void MainWindowController::mainViewControllerDidMiniaturizeWindow()
@@ -165,4 +184,5 @@ void MainWindowController::mainViewControllerDidMaximizeWindow()
 
 void MainWindowController::mainViewControllerDidClickSendBtn()
 {
+    m_viewModel.requestClickSendBtn();
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 // The floating tool-bar window: a small frameless window that stays above the user's work. Its content
-// is the tool-bar view, whose requests it answers as the view's delegate. At start it registers the
-// defaults, requires the permission to type into other applications, and starts the view's pairing
-// road; it follows the internet connection and brings itself back when the network goes.
+// is the tool-bar view, whose requests it answers as the view's delegate through the view model that
+// opens every other window and delivers the pen's text. At start it registers the defaults, requires
+// the permission to type into other applications, and starts the view's pairing road; it follows the
+// internet connection and brings itself back when the network goes.
 //
-// Main thread only.
+// Start-up: make the window, install the windows of the other subsystems with
+// viewModel().setWindowServices(...), then awakeFromNib() and windowDidLoad(). Main thread only.
 
 #include "platform/core/NotificationCenter.h"
+#include "shell/coordination/MainViewID.h"
+#include "shell/coordination/MainWindowViewModel.h"
 #include "shell/toolbar/MainViewControllerDelegate.h"
 
 #include <QWidget>
@@ -25,9 +29,10 @@ public:
     explicit MainWindowController(QWidget* parent = nullptr);
     ~MainWindowController() override;
 
+    MainWindowViewModel& viewModel() { return m_viewModel; }
     MainViewController& contentViewController() const { return *m_content; }
 
-    // Whether the program may type into other applications; the quit road runs without it.
+    // Whether the program may type into other applications (XTEST unless a test replaces it).
     void setPermissionCheck(std::function<bool()> check) { m_permissionCheck = std::move(check); }
     // What ends the application (tests replace it); by default the application quits.
     void setTerminateHandler(std::function<void()> terminate);
@@ -40,6 +45,7 @@ public:
     // From an "aitq:" link.
     void requestOpenChatWithRoomID(const QString& roomID, bool testApi);
 
+    // The tool-bar view's requests.
     void mainViewControllerDidCloseApp() override;
     bool mainViewControllerComfirmAlertMsg(const QString& message) override;
     bool mainViewControllerComfirmInstallMsg(const QString& message) override;
@@ -54,6 +60,7 @@ private:
     void recvNetworkChangeNotification(const Notification& notification);
     void terminate();
 
+    MainWindowViewModel m_viewModel;
     MainViewController* m_content;
     std::unique_ptr<CXNetworkReachabilityController> m_nrc;
     NotificationObserver m_networkObserver;

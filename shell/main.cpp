@@ -1,3 +1,4 @@
+#include "penlink/pairing/QRCodeCoordinator.h"
 #include "shell/MainWindowController.h"
 #include "shell/startup/AppDelegate.h"
 #include "shell/startup/SingleInstance.h"
@@ -33,6 +34,9 @@ int main(int argc, char* argv[])
         return 0;
 
     MainWindowController toolBar;
+    ShellWindowServices services;
+    services.qrCode = [](const CoordinatorInfos& infos) { return std::make_shared<QRCodeCoordinator>(infos); };
+    toolBar.viewModel().setWindowServices(std::move(services));
     AppDelegate delegate(&toolBar);
     toolBar.awakeFromNib();
     toolBar.windowDidLoad();

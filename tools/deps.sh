@@ -6,10 +6,12 @@ set -euo pipefail
 # zint draws the barcode reader's test corpus; libzxing-dev is the benchmarks' reference reader.
 # python3 runs the data builders of tools/ (the word tests build their fixtures with them);
 # wamerican and hunspell-de-de are word lists for the dictionary builder, sdcv the StarDict reference.
+# FreeType, HarfBuzz, Eigen and the font packages train and test the first alphabetic frame's classifier.
 LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
   qt6-websockets-dev
+  qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   libicu-dev libcurl4-openssl-dev libsqlite3-dev libssl-dev liblzma-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon 7zip
   libx11-dev libgif-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
@@ -19,6 +21,10 @@ LORIMEL_PACKAGES=(
   clang clang-format libclang-rt-14-dev
   xvfb xauth
   libqrencode-dev
+  libfreetype-dev libharfbuzz-dev libeigen3-dev
+  fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
+  libespeak-ng-dev espeak-ng-data libarchive-dev
+  libxtst-dev
 )
 
 lorimel_missing_packages() {

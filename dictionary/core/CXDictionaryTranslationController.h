@@ -25,6 +25,8 @@
 #include "dictionary/core/BaseDictionaryTranslationEngine.h"
 #include "dictionary/core/CXLanguagePreference.h"
 #include "dictionary/core/CXSpecialDictionaryPreference.h"
+#include "dictionary/core/DictionaryTranslationEngineType.h"
+#include "dictionary/core/TextToSpeechProtocol.h"
 
 #include <QHash>
 #include <QList>
@@ -160,6 +162,39 @@ public:
     // The target of an interface language number (CXSystemInfoController::language()); "MLS_English"
     // past the table.
     static QString dictionaryTranslationLanguageOfSystemLanguage(qint64 systemLanguage);
+
+    // Speech through the engine of type 12. Without one, or when it offers no speech, the error
+    // (code 1) is set and nothing is spoken.
+    void textToSpeechWithString(
+        const QString& text, const QString& language, TextToSpeechControllerDelegate* delegate, ErrorPtr* error);
+    void textToSpeechWithURL(const QUrl& url, ErrorPtr* error);
+    void textToSpeechStopWithError(ErrorPtr* error);
+    TextToSpeechProtocol* classOfTTSEngineWithError(ErrorPtr* error) const;
+
+    // Look-ups (CXDictionaryTranslationControllerLookup.cpp). They block the calling thread for as
+    // long as the engine takes, so they are called off the main thread.
+    //
+    // The dictionary entry of the type's engine. A word the engine does not know (no result or an
+    // empty one, and no error) is looked up once more as its base forms, except by the online
+    // engines. Null with an error when nothing is found.
+    QString dictionaryWithString(const QString& text, const QString& fromLanguage, const QString& toLanguage,
+        ErrorPtr* error, qint32 engineType = EngineTypeDefaultOnline);
+    QString translationWithString(const QString& text, const QString& fromLanguage, const QString& toLanguage,
+        ErrorPtr* error, qint32 engineType);
+    // Receives whether the default online engine stood in for an offline one that found nothing, the
+    // page (or the address of a page to show; null when the type has no engine), and the raw
+    // dictionary and translation results that went into it.
+    using StyledHTMLCompletion = std::function<void(bool usedOnlineFallback, const QString& page,
+        const QString& dictionaryResult, const QString& translationResult)>;
+    // The page of the text for the dictionary language preference: the entry, else the translation
+    // (also when forced), each retried with the base forms, and for an offline engine other than
+    // StarDict and LD2 the default online engine when the setting
+    // kKeyUsingOnlineDictionaryWhenOfflineFailed allows. The completion runs once, before the return.
+    void styledHTMLResultWithOriginal(
+        const QString& original, bool forceTranslate, ErrorPtr* error, const StyledHTMLCompletion& completion);
+    void styledHTMLResultWithOriginal(const QString& original, ErrorPtr* error, const StyledHTMLCompletion& completion);
+    // The page of styledHTMLResultWithOriginal; the translation result goes to *translation when given.
+    QString htmlOfDictionaryWithOriginal(const QString& original, QString* translation, ErrorPtr* error);
 
 private:
     enum class Use { Dictionary, Translation };

@@ -347,4 +347,16 @@ QString sanitizedFragment(QStringView html)
     return Sanitizer(html).run();
 }
 
+QString plainText(const QString& html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    QString text = html;
+    text.remove(tag);
+    return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
 } // namespace DictionaryHtmlSanitizer

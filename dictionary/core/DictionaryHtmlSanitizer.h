@@ -22,4 +22,8 @@ namespace DictionaryHtmlSanitizer {
 
 QString sanitizedFragment(QStringView html);
 
+// The text of an entry without its markup: every "<...>" removed, then the references of "&", "<",
+// ">" and quotes written as those characters, so an escaped entry reads as it was written.
+QString plainText(const QString& html);
+
 } // namespace DictionaryHtmlSanitizer

@@ -120,6 +120,30 @@ void CXRestClient::setTimeOutInterval(double seconds)
     m_timeOutInterval = seconds;
 }
 
+double CXRestClient::deadlineInterval() const
+{
+    std::lock_guard lock(m_lock);
+    return m_deadlineInterval;
+}
+
+void CXRestClient::setDeadlineInterval(double seconds)
+{
+    std::lock_guard lock(m_lock);
+    m_deadlineInterval = seconds;
+}
+
+qint64 CXRestClient::maximumReplySize() const
+{
+    std::lock_guard lock(m_lock);
+    return m_maximumReplySize;
+}
+
+void CXRestClient::setMaximumReplySize(qint64 bytes)
+{
+    std::lock_guard lock(m_lock);
+    m_maximumReplySize = bytes;
+}
+
 OperationQueue* CXRestClient::successCallbackQueue() const
 {
     std::lock_guard lock(m_lock);
@@ -202,7 +226,12 @@ bool CXRestClient::removeResponseDescriptorForObjectClass(const RestObjectMappin
 
 void CXRestClient::prepare(HttpRequest& request, const HttpHeaderList& httpHeaderParameters) const
 {
-    request.timeoutInterval = timeOutInterval();
+    {
+        std::lock_guard lock(m_lock);
+        request.timeoutInterval = m_timeOutInterval;
+        request.deadlineInterval = m_deadlineInterval;
+        request.maximumBodySize = m_maximumReplySize;
+    }
     for (const auto& [name, value] : httpHeaderParameters)
         setHttpHeaderValue(request.headers, name, value);
 }

@@ -40,6 +40,10 @@ using RestImageRequestOperationPtr = std::shared_ptr<RestImageRequestOperation>;
 class CXRestClient {
 public:
     static constexpr double kDefaultTimeOutInterval = 60.0;
+    // The whole request, however steadily a peer drips its bytes: room for a long streamed answer.
+    static constexpr double kDefaultDeadlineInterval = 300.0;
+    // Far above any real reply of the services; a peer cannot make the program hold more.
+    static constexpr qint64 kDefaultMaximumReplySize = HttpRequest::kDefaultMaximumBodySize;
     // What the error decoding answers when no HTTP status is found.
     static constexpr qint64 kStatusCodeNotFound = std::numeric_limits<qint64>::max();
 
@@ -65,8 +69,15 @@ public:
     void setImageObjectManager(RestObjectManagerPtr manager);
     RestObjectManagerPtr objectManagerForType(quint64 type) const;
 
+    // Every request this client builds gets these: the idle time-out (seconds without a byte moving),
+    // the deadline (seconds for the whole request) and the most reply body it accepts (bytes, counted
+    // after any content encoding is undone).
     double timeOutInterval() const;
     void setTimeOutInterval(double seconds);
+    double deadlineInterval() const;
+    void setDeadlineInterval(double seconds);
+    qint64 maximumReplySize() const;
+    void setMaximumReplySize(qint64 bytes);
     // Not owned: whoever sets a queue keeps it alive for the client's life. nullptr is the main queue.
     OperationQueue* successCallbackQueue() const;
     void setSuccessCallbackQueue(OperationQueue* queue);
@@ -179,6 +190,10 @@ public:
     // The domain of the innermost error; null for no error.
     static QString domainFromNetworkingError(const ErrorPtr& error);
 
+protected:
+    // Sets the time-out, the deadline, the reply cap and the extra headers on a request.
+    void prepare(HttpRequest& request, const HttpHeaderList& httpHeaderParameters) const;
+
 private:
     RestObjectRequestOperationPtr objectRequest(const RestObjectPtr& object, const RestObjectManagerPtr& manager,
         RestMethodSet method, const QString& path, const std::optional<QJsonObject>& parameters,
@@ -187,8 +202,6 @@ private:
     RestObjectRequestOperationPtr pathRequest(RestMethodSet method, const QString& path,
         const RestObjectManagerPtr& manager, const RestObjectPtr& object, const std::optional<QByteArray>& httpBody,
         const HttpHeaderList& httpHeaderParameters, ObjectSuccess success, ObjectFailure failure);
-    // Sets the time-out and the extra headers on a request.
-    void prepare(HttpRequest& request, const HttpHeaderList& httpHeaderParameters) const;
     // Sets the callback queues on a request.
     template <class RequestOperation> void setCallbackQueues(RequestOperation& operation) const;
     RestObjectRequestOperationPtr enqueue(HttpRequest request, const RestObjectManagerPtr& manager,
@@ -201,6 +214,8 @@ private:
     RestObjectManagerPtr m_urlEncodedObjectManager;
     RestObjectManagerPtr m_imageObjectManager;
     double m_timeOutInterval = kDefaultTimeOutInterval;
+    double m_deadlineInterval = kDefaultDeadlineInterval;
+    qint64 m_maximumReplySize = kDefaultMaximumReplySize;
     OperationQueue* m_successCallbackQueue = nullptr;
     OperationQueue* m_failureCallbackQueue = nullptr;
     QDateTime m_lastOperationDate;

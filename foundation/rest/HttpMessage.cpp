@@ -15,6 +15,18 @@ void setHttpHeaderValue(HttpHeaderList& headers, const QByteArray& name, const Q
     headers.append({name, value});
 }
 
+void readHttpHeaderLine(HttpHeaderList& headers, QByteArrayView line)
+{
+    line = line.trimmed();
+    if (line.startsWith("HTTP/")) {
+        headers.clear();
+        return;
+    }
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0)
+        headers.append({line.first(colon).trimmed().toByteArray(), line.sliced(colon + 1).trimmed().toByteArray()});
+}
+
 QByteArray HttpResponse::mimeType() const
 {
     const QByteArray contentType = httpHeaderValue(headers, "Content-Type");

@@ -15,6 +15,10 @@ using HttpHeaderList = QList<QPair<QByteArray, QByteArray>>;
 QByteArray httpHeaderValue(const HttpHeaderList& headers, const QByteArray& name);
 // Replaces every header of that name (any letter case) by one with the value, appended last.
 void setHttpHeaderValue(HttpHeaderList& headers, const QByteArray& name, const QByteArray& value);
+// Takes one header line of a reply as the peer sent it (line break included or not): a status line
+// starts the headers of a new reply (after a redirect or an interim 100 Continue) and clears the list;
+// "name: value" is appended with both trimmed; anything else (a line without a name) is ignored.
+void readHttpHeaderLine(HttpHeaderList& headers, QByteArrayView line);
 
 struct HttpRequest {
     QByteArray method = "GET";
@@ -23,6 +27,18 @@ struct HttpRequest {
     QByteArray body; // sent when not empty
     // Seconds the request may stay idle (no bytes moving) before it fails with a time-out.
     double timeoutInterval = 60.0;
+    // Seconds the whole request may take, from connecting to the last byte, however steadily bytes
+    // arrive; a peer that drips its reply cannot hold the caller longer.
+    double deadlineInterval = 300.0;
+    // Bytes of reply body accepted, counted after any content encoding is undone, so that a small
+    // compressed body cannot grow without bound. A larger reply fails (UrlError::kDataLengthExceedsMaximum)
+    // and what was read of it is freed.
+    qint64 maximumBodySize = kDefaultMaximumBodySize;
+
+    static constexpr qint64 kDefaultMaximumBodySize = 64LL * 1024 * 1024;
+    // Of a reply whose status is outside 200-299, only this much body is kept and read: it serves
+    // to explain the failure, and a peer may send megabytes of an error page.
+    static constexpr qint64 kErrorBodyHeadSize = 16 * 1024;
 };
 
 struct HttpResponse {

@@ -4,8 +4,10 @@
 
 #include <curl/curl.h>
 
+#include <array>
 #include <chrono>
 #include <memory>
+#include <mutex>
 
 namespace HttpTransport {
 
@@ -13,30 +15,86 @@ namespace {
 
 constexpr int kPollMilliseconds = 50;
 
-struct Transfer {
-    HttpResponse* response;
-    curl_off_t bytesSeen = 0;
+// The connection cache (with name look-ups and TLS sessions) that every transfer shares, so that a
+// request finds the connection the previous one to that host left open.
+class SharedConnections {
+public:
+    static CURLSH* handle()
+    {
+        // Never destroyed: a transfer may still run on a worker thread while the program ends.
+        static auto* const shared = new SharedConnections;
+        return shared->m_share;
+    }
+
+private:
+    SharedConnections()
+        : m_share(curl_share_init())
+    {
+        curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, lock);
+        curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, unlock);
+        curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
+        for (const curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION})
+            curl_share_setopt(m_share, CURLSHOPT_SHARE, data);
+    }
+
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self)
+    {
+        static_cast<SharedConnections*>(self)->m_locks.at(static_cast<size_t>(data)).lock();
+    }
+    static void unlock(CURL*, curl_lock_data data, void* self)
+    {
+        static_cast<SharedConnections*>(self)->m_locks.at(static_cast<size_t>(data)).unlock();
+    }
+
+    CURLSH* m_share;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> m_locks; // one per kind of shared data
 };
+
+struct Transfer {
+    CURL* easy;
+    HttpResponse* response;
+    qint64 maximumBodySize;
+    curl_off_t bytesSeen = 0;
+    bool bodyTooLarge = false;
+    bool errorBodyCut = false; // the head of an error reply was kept and the rest not read
+};
+
+bool isSuccessStatus(long status)
+{
+    return status >= 200 && status <= 299;
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* context)
 {
     auto* transfer = static_cast<Transfer*>(context);
-    transfer->response->body.append(data, static_cast<qsizetype>(size * count));
-    transfer->bytesSeen += static_cast<curl_off_t>(size * count);
+    const auto bytes = static_cast<qint64>(size * count);
+    QByteArray& body = transfer->response->body;
+    transfer->bytesSeen += bytes;
+    long status = 0;
+    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (!isSuccessStatus(status)) {
+        const qint64 room = HttpRequest::kErrorBodyHeadSize - body.size();
+        body.append(data, static_cast<qsizetype>(qMin(room, bytes)));
+        if (bytes < room)
+            return size * count;
+        transfer->errorBodyCut = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    // The bytes come here after any content encoding is undone, so the cap counts inflated bytes.
+    if (body.size() + bytes > transfer->maximumBodySize) {
+        transfer->bodyTooLarge = true;
+        body = QByteArray();
+        return CURL_WRITEFUNC_ERROR;
+    }
+    body.append(data, static_cast<qsizetype>(bytes));
     return size * count;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* context)
 {
     auto* transfer = static_cast<Transfer*>(context);
-    const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
     transfer->bytesSeen += static_cast<curl_off_t>(size * count);
-    // A status line starts the headers of a new reply (after a redirect or an interim 100 Continue).
-    if (line.startsWith("HTTP/"))
-        transfer->response->headers.clear();
-    const qsizetype colon = line.indexOf(':');
-    if (colon > 0)
-        transfer->response->headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    readHttpHeaderLine(transfer->response->headers, QByteArrayView(data, static_cast<qsizetype>(size * count)));
     return size * count;
 }
 
@@ -75,12 +133,15 @@ void setMethodAndBody(CURL* easy, const HttpRequest& request)
     }
 }
 
-// Runs the transfer, stopping it when it is cancelled or has been idle longer than the time-out.
+// Runs the transfer, stopping it when it is cancelled, has been idle longer than the time-out or has
+// run past its deadline.
 CURLcode run(
-    CURLM* multi, CURL* easy, Transfer& transfer, double timeoutInterval, const std::function<bool()>& cancelled)
+    CURLM* multi, CURL* easy, Transfer& transfer, const HttpRequest& request, const std::function<bool()>& cancelled)
 {
     using Clock = std::chrono::steady_clock;
-    const auto idleLimit = std::chrono::duration<double>(timeoutInterval);
+    const auto idleLimit = std::chrono::duration<double>(request.timeoutInterval);
+    const auto deadline = Clock::now()
+        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(request.deadlineInterval));
     auto lastActivity = Clock::now();
     curl_off_t lastBytes = 0;
     curl_multi_add_handle(multi, easy);
@@ -104,10 +165,12 @@ CURLcode run(
         curl_off_t uploaded = 0;
         curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
         const curl_off_t bytes = transfer.bytesSeen + uploaded;
+        const auto now = Clock::now();
         if (bytes != lastBytes) {
             lastBytes = bytes;
-            lastActivity = Clock::now();
-        } else if (Clock::now() - lastActivity > idleLimit) {
+            lastActivity = now;
+        }
+        if (now - lastActivity > idleLimit || now > deadline) {
             result = CURLE_OPERATION_TIMEDOUT;
             break;
         }
@@ -126,7 +189,6 @@ bool perform(
     const QString urlText = request.url.toString(QUrl::FullyEncoded);
     HttpResponse reply;
     reply.url = request.url;
-    Transfer transfer {&reply};
 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
@@ -135,13 +197,16 @@ bool perform(
             *error = UrlError::errorFromCurlCode(CURLE_FAILED_INIT, urlText);
         return false;
     }
+    Transfer transfer {easy.get(), &reply, request.maximumBodySize};
     const QByteArray url = urlText.toUtf8();
+    const double connectSeconds = qMin(request.timeoutInterval, request.deadlineInterval);
+    curl_easy_setopt(easy.get(), CURLOPT_SHARE, SharedConnections::handle());
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.constData());
     curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy.get(), CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutInterval * 1000.0));
+    curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectSeconds * 1000.0));
     curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, onHeader);
@@ -158,8 +223,13 @@ bool perform(
     std::unique_ptr<curl_slist, ListDeleter> headers(rawHeaders);
     curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
 
-    const CURLcode result = run(multi.get(), easy.get(), transfer, request.timeoutInterval, cancelled);
-    if (result != CURLE_OK) {
+    const CURLcode result = run(multi.get(), easy.get(), transfer, request, cancelled);
+    if (transfer.bodyTooLarge) {
+        if (error)
+            *error = UrlError::replyTooLargeError(request.maximumBodySize, urlText);
+        return false;
+    }
+    if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && transfer.errorBodyCut)) {
         if (error)
             *error = UrlError::errorFromCurlCode(result, urlText);
         return false;

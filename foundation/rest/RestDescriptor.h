@@ -50,3 +50,9 @@ struct RestResponseDescriptor {
     // `relativePath`, with that status, is mapped by this descriptor.
     bool matches(RestMethodSet requestMethod, const QString& relativePath, int statusCode) const;
 };
+
+// The records a reply mapped into, in the order of the matching descriptors and of the reply's lists.
+struct RestMappingResult {
+    QList<RestObjectPtr> array;
+    RestObjectPtr firstObject() const { return array.isEmpty() ? nullptr : array.first(); }
+};

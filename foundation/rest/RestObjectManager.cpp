@@ -1,6 +1,32 @@
 #include "foundation/rest/RestObjectManager.h"
 
+#include "foundation/errors/ErrorCustom.h"
+#include "foundation/rest/RestRequestOperation.h"
+#include "foundation/rest/UrlError.h"
+
+#include <QJsonDocument>
+
 #include <typeindex>
+
+namespace {
+
+constexpr int kStatusNoContent = 204;
+
+// The value under a dotted key path; the whole document for a null path.
+QJsonValue valueAtKeyPath(const QJsonValue& root, const QString& keyPath)
+{
+    if (keyPath.isNull())
+        return root;
+    QJsonValue value = root;
+    for (const QString& key : keyPath.split(u'.')) {
+        if (!value.isObject())
+            return QJsonValue(QJsonValue::Undefined);
+        value = value.toObject().value(key);
+    }
+    return value;
+}
+
+} // namespace
 
 RestObjectManager::RestObjectManager(std::shared_ptr<RestHttpClient> httpClient, QString requestSerializationMIMEType)
     : m_httpClient(std::move(httpClient))
@@ -84,6 +110,50 @@ std::optional<QJsonObject> RestObjectManager::parametersWithObject(
     for (auto it = extra.begin(); it != extra.end(); ++it)
         merged.insert(it.key(), it.value());
     return merged;
+}
+
+bool RestObjectManager::mapResponse(
+    RestMethodSet method, const HttpResponse& response, RestMappingResult* result, ErrorPtr* error) const
+{
+    const QString path = relativePath(response.url);
+    QList<RestResponseDescriptor> matching;
+    if (!path.isNull()) {
+        for (const RestResponseDescriptor& descriptor : responseDescriptors()) {
+            if (descriptor.matches(method, path, response.statusCode))
+                matching.append(descriptor);
+        }
+    }
+    if (response.body.trimmed().isEmpty()) {
+        if (matching.isEmpty() || response.statusCode == kStatusNoContent)
+            return true;
+        *error = UrlError::error(UrlError::kZeroByteResource,
+            QStringLiteral("The reply has no content where a record was due."), response.url.toString());
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *error = jsonReadingError(parseError);
+        return false;
+    }
+    if (matching.isEmpty()) {
+        *error = ErrorCustom::errorWithDomain(RestError::kMappingErrorDomain, RestError::kMappingNotFound, __LINE__,
+            QStringLiteral("No response descriptors match the response loaded."), response.url.toString());
+        return false;
+    }
+    const QJsonValue root = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    for (const RestResponseDescriptor& descriptor : matching) {
+        const QJsonValue value = valueAtKeyPath(root, descriptor.keyPath);
+        const QJsonArray objects = value.isArray() ? value.toArray() : QJsonArray {value};
+        for (const QJsonValue& element : objects) {
+            if (!element.isObject())
+                continue;
+            RestObjectPtr record = descriptor.mapping.makeObject();
+            descriptor.mapping.map(element.toObject(), *record);
+            result->array.append(std::move(record));
+        }
+    }
+    return true;
 }
 
 QString RestObjectManager::relativePath(const QUrl& url) const

@@ -51,6 +51,14 @@ public:
     std::optional<QJsonObject> parametersWithObject(
         const RestObjectPtr& object, RestMethodSet method, const std::optional<QJsonObject>& parameters) const;
 
+    // Maps a reply to a request of that single method into records, through every response descriptor
+    // that matches the reply's path, the method and the status. False with *error for a body that is not
+    // JSON, a reply no descriptor matches (RestError::kMappingNotFound), or a matched reply without a
+    // body or with only white space (UrlError::kZeroByteResource: a record was due), unless its status
+    // is 204 No Content. An empty body that no descriptor matches maps to nothing.
+    bool mapResponse(
+        RestMethodSet method, const HttpResponse& response, RestMappingResult* result, ErrorPtr* error) const;
+
     // The path of a URL relative to the base URL ("api/tchat" for ".../lorimel/api/tchat" under
     // ".../lorimel"); a null text for a URL outside the base URL.
     QString relativePath(const QUrl& url) const;

@@ -15,8 +15,21 @@
 
 namespace RestError {
 
-ErrorPtr errorForStatus(const HttpResponse& response)
+namespace {
+
+// The reply as an error keeps it: with no more than the head of its body, which is all a reader of
+// the error needs, whatever the peer sent.
+HttpResponse withBodyHead(HttpResponse response)
 {
+    response.body.truncate(HttpRequest::kErrorBodyHeadSize);
+    return response;
+}
+
+} // namespace
+
+ErrorPtr errorForStatus(const HttpResponse& whole)
+{
+    const HttpResponse response = withBodyHead(whole);
     QVariantMap info;
     info.insert(NSLocalizedDescriptionKey,
         StringFormat::format(QStringLiteral("Expected status code in (200-299), got %d"), response.statusCode));
@@ -24,6 +37,16 @@ ErrorPtr errorForStatus(const HttpResponse& response)
     info.insert(UrlError::kFailingURLStringKey, response.url.toString());
     info.insert(kFailingURLResponseErrorKey, QVariant::fromValue(response));
     return std::make_shared<const Error>(NSURLErrorDomain, kBadServerResponse, info);
+}
+
+ErrorPtr errorForUndecodableContent(const HttpResponse& whole, const QString& description)
+{
+    const HttpResponse response = withBodyHead(whole);
+    QVariantMap info;
+    info.insert(NSLocalizedDescriptionKey, description);
+    info.insert(UrlError::kFailingURLStringKey, response.url.toString());
+    info.insert(kFailingURLResponseErrorKey, QVariant::fromValue(response));
+    return std::make_shared<const Error>(NSURLErrorDomain, kCannotDecodeContentData, info);
 }
 
 } // namespace RestError
@@ -36,20 +59,6 @@ void dispatch(OperationQueue* queue, std::function<void()> block)
         queue->addOperationWithBlock(std::move(block));
     else
         MainQueue::async(std::move(block));
-}
-
-// The value under a dotted key path; the whole document for a null path.
-QJsonValue valueAtKeyPath(const QJsonValue& root, const QString& keyPath)
-{
-    if (keyPath.isNull())
-        return root;
-    QJsonValue value = root;
-    for (const QString& key : keyPath.split(u'.')) {
-        if (!value.isObject())
-            return QJsonValue(QJsonValue::Undefined);
-        value = value.toObject().value(key);
-    }
-    return value;
 }
 
 } // namespace
@@ -111,38 +120,7 @@ void RestObjectRequestOperation::setCompletionHandlers(Success success, Failure 
 
 bool RestObjectRequestOperation::processResponse(const HttpResponse& response, ErrorPtr* error)
 {
-    if (response.body.trimmed().isEmpty())
-        return true;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        *error = jsonReadingError(parseError);
-        return false;
-    }
-    const QJsonValue root = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-    const RestMethodSet method = restMethodFromName(request().method);
-    const QString path = m_manager->relativePath(response.url);
-    bool matched = false;
-    for (const RestResponseDescriptor& descriptor : m_manager->responseDescriptors()) {
-        if (path.isNull() || !descriptor.matches(method, path, response.statusCode))
-            continue;
-        matched = true;
-        const QJsonValue value = valueAtKeyPath(root, descriptor.keyPath);
-        const QJsonArray objects = value.isArray() ? value.toArray() : QJsonArray {value};
-        for (const QJsonValue& element : objects) {
-            if (!element.isObject())
-                continue;
-            RestObjectPtr record = descriptor.mapping.makeObject();
-            descriptor.mapping.map(element.toObject(), *record);
-            m_mappingResult.array.append(std::move(record));
-        }
-    }
-    if (!matched) {
-        *error = ErrorCustom::errorWithDomain(RestError::kMappingErrorDomain, RestError::kMappingNotFound, __LINE__,
-            QStringLiteral("No response descriptors match the response loaded."), response.url.toString());
-        return false;
-    }
-    return true;
+    return m_manager->mapResponse(restMethodFromName(request().method), response, &m_mappingResult, error);
 }
 
 void RestObjectRequestOperation::callSuccess()
@@ -197,11 +175,7 @@ bool RestImageRequestOperation::processResponse(const HttpResponse& response, Er
     m_image = QImage::fromData(response.body);
     if (!m_image.isNull())
         return true;
-    QVariantMap info;
-    info.insert(NSLocalizedDescriptionKey, QStringLiteral("The image data could not be decoded."));
-    info.insert(UrlError::kFailingURLStringKey, response.url.toString());
-    info.insert(RestError::kFailingURLResponseErrorKey, QVariant::fromValue(response));
-    *error = std::make_shared<const Error>(NSURLErrorDomain, RestError::kCannotDecodeContentData, info);
+    *error = RestError::errorForUndecodableContent(response, QStringLiteral("The image data could not be decoded."));
     return false;
 }
 

@@ -7,7 +7,9 @@
 //
 // A reply with another status fails with an NSURLErrorDomain error of code kBadServerResponse whose
 // user info carries the reply (kFailingURLResponseErrorKey), its body as text (the recovery
-// suggestion) and the description "Expected status code in (200-299), got <status>".
+// suggestion) and the description "Expected status code in (200-299), got <status>". An error keeps
+// only the head of a body (HttpRequest::kErrorBodyHeadSize), and the transport reads no more of an
+// error reply, so an error stays small whatever the peer sent.
 
 #include "foundation/rest/HttpMessage.h"
 #include "foundation/rest/RestDescriptor.h"
@@ -35,6 +37,9 @@ inline const QString kMappingErrorDomain = QStringLiteral("CXRestObjectMapping")
 inline constexpr qint64 kMappingNotFound = 1001;
 
 ErrorPtr errorForStatus(const HttpResponse& response);
+// A reply of an accepted status whose body cannot be read as what the request asked for (code
+// kCannotDecodeContentData), carrying the reply.
+ErrorPtr errorForUndecodableContent(const HttpResponse& response, const QString& description);
 
 } // namespace RestError
 
@@ -85,13 +90,9 @@ private:
 
 using RestRequestOperationPtr = std::shared_ptr<RestRequestOperation>;
 
-// The records a reply mapped into, in the order of the matching descriptors and of the reply's lists.
-struct RestMappingResult {
-    QList<RestObjectPtr> array;
-    RestObjectPtr firstObject() const { return array.isEmpty() ? nullptr : array.first(); }
-};
-
-// A request whose JSON reply is mapped through the manager's matching response descriptors.
+// A request whose JSON reply is mapped through the manager's matching response descriptors. A reply
+// that a descriptor maps but that brings no body, or only white space, fails with
+// UrlError::kZeroByteResource (a record was due), unless its status is 204 No Content.
 class RestObjectRequestOperation : public RestRequestOperation {
 public:
     using Success = std::function<void(const std::shared_ptr<RestObjectRequestOperation>&, const RestMappingResult&)>;

@@ -1,5 +1,7 @@
 #include "foundation/rest/UrlError.h"
 
+#include "platform/core/StringFormat.h"
+
 #include <curl/curl.h>
 
 namespace UrlError {
@@ -50,6 +52,18 @@ ErrorPtr errorFromCurlCode(int curlCode, const QString& url)
     info.insert(NSLocalizedDescriptionKey, QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(curlCode))));
     info.insert(kFailingURLStringKey, url);
     return std::make_shared<const Error>(NSURLErrorDomain, codeFromCurlCode(curlCode), info);
+}
+
+ErrorPtr error(qint64 code, const QString& description, const QString& url)
+{
+    return std::make_shared<const Error>(
+        NSURLErrorDomain, code, QVariantMap {{NSLocalizedDescriptionKey, description}, {kFailingURLStringKey, url}});
+}
+
+ErrorPtr replyTooLargeError(qint64 maximumBodySize, const QString& url)
+{
+    return error(kDataLengthExceedsMaximum,
+        StringFormat::format(QStringLiteral("The reply is larger than the %lld bytes allowed."), maximumBodySize), url);
 }
 
 } // namespace UrlError

@@ -1,10 +1,12 @@
 #include "foundation/storage/CXSettingsController.h"
 
+#include "foundation/storage/SettingsFile.h"
+
 #include <QHash>
 #include <QLocale>
+#include <QMutex>
 #include <QMutexLocker>
 #include <QStandardPaths>
-#include <QVariantList>
 
 #include <cmath>
 #include <limits>
@@ -31,37 +33,6 @@ DefaultsRegistry& defaultsRegistry()
 {
     static DefaultsRegistry registry;
     return registry;
-}
-
-// INI keeps only text for numbers, flags and lists, and drops empty lists. Such values are stored
-// boxed in a one-element list, which QSettings writes in its typed form; texts, bytes, dates and maps
-// keep their own form (maps are typed already), so the file stays readable where it can.
-bool needsBox(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-    case QMetaType::QDateTime:
-    case QMetaType::QVariantMap:
-        return false;
-    default:
-        return true;
-    }
-}
-
-QVariant boxed(const QVariant& value)
-{
-    return needsBox(value) ? QVariant(QVariantList {value}) : value;
-}
-
-QVariant unboxed(const QVariant& stored)
-{
-    if (stored.typeId() == QMetaType::QVariantList) {
-        const QVariantList list = stored.toList();
-        if (list.size() == 1)
-            return list.first();
-    }
-    return stored;
 }
 
 bool isNumber(const QVariant& value)
@@ -185,12 +156,12 @@ QString decimalText(const QVariant& number)
 } // namespace
 
 CXSettingsController::CXSettingsController()
-    : m_settings(settingsFilePath(kApplication), QSettings::IniFormat)
+    : m_file(SettingsFile::open(settingsFilePath(kApplication)))
 {
 }
 
 CXSettingsController::CXSettingsController(const QString& suiteName)
-    : m_settings(settingsFilePath(suiteName), QSettings::IniFormat)
+    : m_file(SettingsFile::open(settingsFilePath(suiteName)))
 {
 }
 
@@ -204,24 +175,24 @@ CXSettingsController& CXSettingsController::sharedInstance()
 
 QString CXSettingsController::fileName() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_settings.fileName();
+    return m_file->path();
+}
+
+void CXSettingsController::setWriteBackDelay(std::chrono::milliseconds delay)
+{
+    SettingsFile::setWriteBackDelay(delay);
+}
+
+void CXSettingsController::synchronize()
+{
+    m_file->synchronize();
 }
 
 void CXSettingsController::storeValue(const QVariant& value, const QString& key)
 {
     if (key.isEmpty() || !value.isValid())
         return;
-    QMutexLocker lock(&m_mutex);
-    m_settings.setValue(key, boxed(value));
-    writeNowLocked();
-}
-
-void CXSettingsController::writeNowLocked()
-{
-    m_settings.sync();
-    if (m_settings.status() != QSettings::NoError)
-        qWarning("Settings: could not write %s", qPrintable(m_settings.fileName()));
+    m_file->set(key, value);
 }
 
 void CXSettingsController::registerDefault(const QVariant& value, const QString& key)
@@ -238,17 +209,12 @@ QVariant CXSettingsController::lookUp(const QString& key) const
 {
     if (key.isEmpty())
         return {};
-    QString file;
-    {
-        QMutexLocker lock(&m_mutex);
-        const QVariant stored = m_settings.value(key);
-        if (stored.isValid())
-            return unboxed(stored);
-        file = m_settings.fileName();
-    }
+    const QVariant stored = m_file->value(key);
+    if (stored.isValid())
+        return stored;
     DefaultsRegistry& registry = defaultsRegistry();
     QMutexLocker lock(&registry.mutex);
-    return registry.byFile.value(file).value(key);
+    return registry.byFile.value(m_file->path()).value(key);
 }
 
 void CXSettingsController::setArrayValue(const QVariant& value, const QString& key)
@@ -379,34 +345,26 @@ QVariant CXSettingsController::numberValueWithKey(const QString& key) const
 
 void CXSettingsController::removeValueWithKey(const QString& key)
 {
-    if (key.isEmpty())
-        return;
-    QMutexLocker lock(&m_mutex);
-    m_settings.remove(key);
-    writeNowLocked();
+    if (!key.isEmpty())
+        m_file->remove(key);
 }
 
 QVariantMap CXSettingsController::allSettingsDict() const
 {
-    QMutexLocker lock(&m_mutex);
-    QVariantMap all;
-    for (const QString& key : m_settings.allKeys())
-        all.insert(key, unboxed(m_settings.value(key)));
-    return all;
+    return m_file->values();
 }
 
 void CXSettingsController::setAllSettingsWithDict(const QVariantMap& settings)
 {
-    QMutexLocker lock(&m_mutex);
-    m_settings.clear();
+    QVariantMap values;
     for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
         if (!it.key().isEmpty() && it.value().isValid())
-            m_settings.setValue(it.key(), boxed(it.value()));
+            values.insert(it.key(), it.value());
     }
+    m_file->replaceAll(values);
 }
 
 void CXSettingsController::removeAllSettings()
 {
-    QMutexLocker lock(&m_mutex);
-    m_settings.clear();
+    m_file->replaceAll({});
 }

@@ -1,26 +1,32 @@
 #pragma once
 
 // The application's one typed key-value store of preferences, kept in an INI file in the user's
-// config folder (~/.config/Corvalis/AI Lorimel.conf). Every setter writes the file before it returns;
-// registered defaults live in memory only, for the rest of the process, and answer while no value is
-// stored under their key. Missing values read as nil (a null QString or QByteArray, an invalid
-// QVariant) or, for integers, as kNoIntegerValue (-99), which is never stored.
+// config folder (~/.config/Corvalis/AI Lorimel.conf). Every setter changes the value in memory and
+// has the file's writer thread write it at once (foundation/storage/SettingsFile.h), so a setter
+// costs microseconds and the file on disk is always whole; synchronize() waits until the disk has
+// every change, and the end of the process writes what is pending. Registered defaults live in
+// memory only, for the rest of the process, and answer while no value is stored under their key.
+// Missing values read as nil (a null QString or QByteArray, an invalid QVariant) or, for integers,
+// as kNoIntegerValue (-99), which is never stored.
 //
 // Values keep their types across restarts: numbers, flags and lists are written in QSettings' typed
 // form, texts as plain text. A value of a type the getter does not expect is answered as the table
 // of each getter says; bad input (an empty key, a nil value, the integer -99) is ignored silently.
 //
-// All members may be called from any thread; each instance guards its QSettings with its own lock.
-// Instances of the same file (the shared one and those a subclass makes) see each other's values.
+// All members may be called from any thread. Instances of the same file (the shared one and those a
+// subclass makes) share its values and its writer.
 // Subclasses add named getters and setters over sharedInstance() and no state of their own.
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QMutex>
-#include <QSettings>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <chrono>
+#include <memory>
+
+class SettingsFile;
 
 class CXSettingsController {
 public:
@@ -85,15 +91,20 @@ public:
     void setAllSettingsWithDict(const QVariantMap& settings);
     void removeAllSettings();
 
+    // Waits until every change made before the call is on the disk.
+    void synchronize();
+
     // The file behind this instance.
     QString fileName() const;
 
+    // How long the writer of every settings file waits after a change for more before it writes;
+    // 0, the default, writes at once. Tests set it to see changes coalesced.
+    static void setWriteBackDelay(std::chrono::milliseconds delay);
+
 private:
     void storeValue(const QVariant& value, const QString& key);
-    void writeNowLocked();
     void registerDefault(const QVariant& value, const QString& key);
     QVariant lookUp(const QString& key) const;
 
-    mutable QMutex m_mutex; // guards m_settings
-    QSettings m_settings;
+    const std::shared_ptr<SettingsFile> m_file;
 };

@@ -84,6 +84,8 @@ public:
         uint16_t currentLanguage = 0;
         std::array<uint32_t, kRecognizerCount> loaded {};
         std::array<uint16_t, kRecognizerCount> moduleReferenceCounts {};
+        // The variant each flagged alphabetic recogniser was prepared with.
+        std::array<uint16_t, kRecognizerCount> preparedVariants {};
 
         // Seams, installed by whoever assembles the engine; none until then. Not owned.
         std::array<LineRecognizerModule*, kRecognizerCount> lineModules {}; // alphabetic recognisers

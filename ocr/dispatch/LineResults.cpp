@@ -1,9 +1,8 @@
 #include "ocr/dispatch/LineResults.h"
 
 #include "ocr/core/CodePages.h"
-#include "ocr/core/LayoutServices.h"
-#include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrModeMask.h"
+#include "ocr/dispatch/BoxTurns.h"
 #include "ocr/image/PageTree.h"
 
 #include <algorithm>
@@ -30,18 +29,6 @@ void putInWritingOrder(PageNode* line, const OcrRecogParams& params)
     const bool backwards = line->direction() == 1 ? (rotation == 1 || rotation == 2) : (rotation == 2 || rotation == 3);
     if (backwards)
         SortPageChildren(line, 0);
-}
-
-// Maps a box through the installed layout services; false when none are installed.
-bool transformBox(PageBox& box, int type, int32_t firstSize, int32_t secondSize)
-{
-    LayoutServices* layout = ocrEngineState().values.layout;
-    if (layout == nullptr)
-        return false;
-    PageBoxWithCode withCode {box, 0};
-    layout->transformBox(withCode, type, firstSize, secondSize);
-    box = withCode.box;
-    return true;
 }
 
 bool convertsCodeByte(uint16_t language)
@@ -95,7 +82,7 @@ int WriteCharResults(
         for (int j = 0; j < count; ++j)
             record.codes[j] = CodePageToUnicode(character->candCodes[j], params.language, outputSet);
         PageBox box = character->box;
-        if (line->direction() == 1 && !transformBox(box, 1, page->height, page->width)) {
+        if (line->direction() == 1 && !TransformPageBox(box, 1, page->height, page->width)) {
             record.markEnd();
             return 0;
         }
@@ -195,7 +182,8 @@ int WriteLineResultsAsCharResults(const LineResultBlock& block, const BitmapPTR&
             const int32_t flip = halfTurn ? H : W;
             box.top = static_cast<int16_t>(flip - 1 - box.top);
             box.bottom = static_cast<int16_t>(flip - 1 - box.bottom);
-            const bool mapped = halfTurn ? transformBox(box, 2, W, H) : transformBox(box, 4 - params.rotation, H, W);
+            const bool mapped
+                = halfTurn ? TransformPageBox(box, 2, W, H) : TransformPageBox(box, 4 - params.rotation, H, W);
             if (!mapped) {
                 record.markEnd();
                 return 0;

@@ -1,6 +1,7 @@
 #include "ocr/image/EngineBitmaps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,20 +18,38 @@ bool paletteStartsWhite(const BitmapPTR& bitmap)
         && bitmap.palette[2] == 255;
 }
 
+// A word read from (or to be written to) memory in big-endian order, in the machine's order.
+uint64_t swappedToBigEndian(uint64_t word)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(word);
+    else
+        return word;
+}
+
 // One 1-bit row of width pixels from column left of the source row; bytes beyond the source row
-// are read as white.
+// are read as white. Eight bytes at a time as one big-endian 64-bit word shifted left, with the
+// high bits of the ninth byte shifted in (x86 has no vector shift of bytes, so this beats the byte
+// loop the compiler vectorises); the last bytes one at a time, with the bounds test.
 void copyBitRow(const uint8_t* sourceRow, int64_t sourceStride, int32_t left, int32_t width, uint8_t* out, bool invert)
 {
-    const int64_t first = left / 8;
+    const uint8_t* from = sourceRow + left / 8;
+    const int64_t readable = sourceStride - left / 8; // source bytes from `from` to the row's end
     const int shift = left % 8;
-    const int32_t bytes = (width - 1) / 8 + 1;
-    const auto sourceByte = [&](int64_t index) -> uint8_t { return index < sourceStride ? sourceRow[index] : 0xFF; };
-    for (int32_t k = 0; k < bytes; ++k) {
-        uint8_t value = sourceByte(first + k);
-        if (shift > 0)
-            value = static_cast<uint8_t>((value << shift) | (sourceByte(first + k + 1) >> (8 - shift)));
-        out[k] = invert ? static_cast<uint8_t>(~value) : value;
+    const int64_t bytes = (int64_t {width} - 1) / 8 + 1;
+    const uint64_t flipWord = invert ? ~uint64_t {0} : 0;
+    int64_t k = 0;
+    for (; k + 8 <= bytes && k + 8 < readable; k += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, from + k, 8);
+        word = (swappedToBigEndian(word) << shift) | (uint64_t {from[k + 8]} >> (8 - shift));
+        word = swappedToBigEndian(word ^ flipWord);
+        std::memcpy(out + k, &word, 8);
     }
+    const auto sourceByte = [&](int64_t index) -> unsigned { return index < readable ? from[index] : 0xFFu; };
+    const unsigned flip = invert ? 0xFFu : 0u;
+    for (; k < bytes; ++k)
+        out[k] = static_cast<uint8_t>(((sourceByte(k) << shift) | (sourceByte(k + 1) >> (8 - shift))) ^ flip);
 }
 
 } // namespace
@@ -54,20 +73,30 @@ std::optional<size_t> dibBlockSize(int64_t width, int64_t height, int32_t depth)
     return bitmapBlockSize(width, height, depth, kEnginePaletteRule);
 }
 
-int InitDib(BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution, int32_t yResolution,
-    bool allocate)
+int setUpDibForRows(BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution,
+    int32_t yResolution, bool allocate)
 {
     if (!dibBlockSize(width, height, depth))
         return 0;
-    if (allocate) {
-        if (!allocateBitmapPTR(bitmap, width, height, depth, xResolution, yResolution, kEnginePaletteRule))
-            return 0;
-    } else {
-        if (bitmap.header == nullptr)
-            return 0;
-        writeBitmapHeader(bitmap, width, height, depth, xResolution, yResolution, kEnginePaletteRule);
-        writeBitmapPalette(bitmap, kEnginePaletteRule);
-    }
+    if (allocate)
+        return allocateBitmapPTR(bitmap, width, height, depth, xResolution, yResolution, kEnginePaletteRule) ? 1 : 0;
+    if (bitmap.header == nullptr)
+        return 0;
+    writeBitmapHeader(bitmap, width, height, depth, xResolution, yResolution, kEnginePaletteRule);
+    writeBitmapPalette(bitmap, kEnginePaletteRule);
+    return 1;
+}
+
+void fillRowPadding(uint8_t* row, int64_t rowBytes, int64_t stride)
+{
+    std::memset(row + rowBytes, 255, static_cast<size_t>(stride - rowBytes));
+}
+
+int InitDib(BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution, int32_t yResolution,
+    bool allocate)
+{
+    if (setUpDibForRows(bitmap, width, height, depth, xResolution, yResolution, allocate) == 0)
+        return 0;
     std::memset(bitmap.bits, 255, bitmap.header->sizeImage);
     return 1;
 }
@@ -87,21 +116,24 @@ int CopyDibRegion(const BitmapPTR& source, BitmapPTR& destination, PageBox box, 
         return 0;
     const int32_t width = clipped->width();
     const int32_t height = clipped->height();
-    if (InitDib(destination, width, height, depth, source.header->xPelsPerMeter, source.header->yPelsPerMeter, allocate)
+    if (setUpDibForRows(
+            destination, width, height, depth, source.header->xPelsPerMeter, source.header->yPelsPerMeter, allocate)
         == 0)
         return 0;
     const int64_t sourceStride = dibStride(source.header->width, depth);
     const int64_t destinationStride = dibStride(width, depth);
     const bool invert = depth == 1 && paletteStartsWhite(source);
     const int32_t bytesPerPixel = depth / 8;
+    const int64_t rowBytes = depth == 1 ? (int64_t {width} + 7) / 8 : int64_t {width} * bytesPerPixel;
     for (int32_t r = 0; r < height; ++r) {
         const uint8_t* sourceRow = source.bits + (clipped->bottom + r) * sourceStride;
         uint8_t* out = destination.bits + r * destinationStride;
         if (depth == 1)
             copyBitRow(sourceRow, sourceStride, clipped->left, width, out, invert);
         else
-            std::memcpy(out, sourceRow + static_cast<int64_t>(clipped->left) * bytesPerPixel,
-                static_cast<size_t>(width) * bytesPerPixel);
+            std::memcpy(
+                out, sourceRow + static_cast<int64_t>(clipped->left) * bytesPerPixel, static_cast<size_t>(rowBytes));
+        fillRowPadding(out, rowBytes, destinationStride);
     }
     return 1;
 }

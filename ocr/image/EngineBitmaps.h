@@ -40,6 +40,12 @@ std::optional<size_t> dibBlockSize(int64_t width, int64_t height, int32_t depth)
 // and 8 (grey ramp), and fills the rows with 255. 1; 0 for a size out of range or no memory.
 int InitDib(BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution, int32_t yResolution,
     bool allocate);
+// InitDib without the white fill, for a caller that writes every row itself (a second pass over
+// the rows would double the cost of a copy); the caller ends each row with fillRowPadding.
+int setUpDibForRows(BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution,
+    int32_t yResolution, bool allocate);
+// Sets the bytes of a row from rowBytes to the stride to 255, as InitDib leaves them.
+void fillRowPadding(uint8_t* row, int64_t rowBytes, int64_t stride);
 // InitDib with the flag.
 int AllocDib(BitmapPTR& bitmap, int32_t width, int32_t height, int32_t depth, int32_t xResolution, int32_t yResolution);
 

@@ -8,20 +8,51 @@ namespace {
 
 enum class SixteenBitLayout { Rgb555, Rgb565 };
 
-uint8_t greyOfPixel(const uint8_t* pixel, int32_t depth, SixteenBitLayout layout)
+// One grey byte per pixel. Each depth is its own loop, so that the depth is not tested per pixel
+// and the compiler can vectorise the arithmetic.
+template <int BytesPerPixel, typename Grey> void convertRow(const uint8_t* in, uint8_t* out, int32_t width, Grey grey)
+{
+    for (int32_t c = 0; c < width; ++c, in += BytesPerPixel)
+        out[c] = grey(in);
+}
+
+// 24-bit rows are the common case (colour pages, photographs). On x86-64 a second copy of the loop
+// built for AVX2, chosen once when the program loads, lets the compiler gather the three channels
+// with byte shuffles, which the baseline SSE2 lacks: about three times faster.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void convertBlueGreenRedRow(const uint8_t* in, uint8_t* out, int32_t width)
+{
+    convertRow<3>(
+        in, out, width, [](const uint8_t* p) { return static_cast<uint8_t>((2 * p[0] + 9 * p[1] + 5 * p[2]) >> 4); });
+}
+
+void convertRowOfDepth(const uint8_t* in, uint8_t* out, int32_t width, int32_t depth, SixteenBitLayout layout)
 {
     switch (depth) {
     case 24:
-        return static_cast<uint8_t>((2 * pixel[0] + 9 * pixel[1] + 5 * pixel[2]) >> 4);
+        convertBlueGreenRedRow(in, out, width);
+        break;
     case 32:
-        return static_cast<uint8_t>((5 * pixel[0] + 9 * pixel[1] + 2 * pixel[2]) >> 4);
-    default: {
-        const unsigned value = pixel[0] | (pixel[1] << 8);
-        if (layout == SixteenBitLayout::Rgb565)
-            return static_cast<uint8_t>(
-                (16 * (value & 0x1F) + 36 * ((value >> 5) & 0x3F) + 40 * ((value >> 11) & 0x1F)) >> 4);
-        return static_cast<uint8_t>((2 * (value & 0x1F) + 9 * ((value >> 5) & 0x1F) + 5 * ((value >> 10) & 0x1F)) >> 1);
-    }
+        convertRow<4>(in, out, width,
+            [](const uint8_t* p) { return static_cast<uint8_t>((5 * p[0] + 9 * p[1] + 2 * p[2]) >> 4); });
+        break;
+    default:
+        if (layout == SixteenBitLayout::Rgb565) {
+            convertRow<2>(in, out, width, [](const uint8_t* p) {
+                const unsigned value = p[0] | (unsigned {p[1]} << 8);
+                return static_cast<uint8_t>(
+                    (16 * (value & 0x1F) + 36 * ((value >> 5) & 0x3F) + 40 * ((value >> 11) & 0x1F)) >> 4);
+            });
+        } else {
+            convertRow<2>(in, out, width, [](const uint8_t* p) {
+                const unsigned value = p[0] | (unsigned {p[1]} << 8);
+                return static_cast<uint8_t>(
+                    (2 * (value & 0x1F) + 9 * ((value >> 5) & 0x1F) + 5 * ((value >> 10) & 0x1F)) >> 1);
+            });
+        }
+        break;
     }
 }
 
@@ -42,7 +73,8 @@ int convertRegion(
     const int32_t bottom = clipped->bottom;
     const int32_t width = clipped->width();
     const int32_t height = clipped->height();
-    if (InitDib(destination, width, height, 8, source.header->xPelsPerMeter, source.header->yPelsPerMeter, allocate)
+    if (setUpDibForRows(
+            destination, width, height, 8, source.header->xPelsPerMeter, source.header->yPelsPerMeter, allocate)
         == 0)
         return 0;
     const int64_t sourceStride = dibStride(source.header->width, depth);
@@ -51,8 +83,8 @@ int convertRegion(
     for (int32_t r = 0; r < height; ++r) {
         const uint8_t* in = source.bits + (bottom + r) * sourceStride + static_cast<int64_t>(left) * bytesPerPixel;
         uint8_t* out = destination.bits + r * destinationStride;
-        for (int32_t c = 0; c < width; ++c, in += bytesPerPixel)
-            out[c] = greyOfPixel(in, depth, layout);
+        convertRowOfDepth(in, out, width, depth, layout);
+        fillRowPadding(out, width, destinationStride);
     }
     return 1;
 }

@@ -22,11 +22,20 @@ namespace {
 constexpr int32_t kJpegDpi = 72;
 constexpr size_t kPieceBytes = 4096; // what the memory source hands the decoder at a time
 
+constexpr int kRowsPerRead = 16; // rows offered to libjpeg per call; it fills those it has decoded
+
 struct JpegErrors {
     jpeg_error_mgr library;
     std::jmp_buf recovery;
     char message[JMSG_LENGTH_MAX];
+    void (*libraryEmit)(j_common_ptr, int);
+    // Data that ends before the decoder's output reaches this scanline is an error. libjpeg would
+    // only warn and fill the rest of the picture with grey, which lets a few hundred bytes that
+    // claim a huge picture cost seconds and hundreds of megabytes.
+    int64_t endToleratedFrom;
 };
+
+constexpr int64_t kNoEndTolerated = INT64_MAX;
 
 void keepMessageQuiet(j_common_ptr codec)
 {
@@ -34,12 +43,26 @@ void keepMessageQuiet(j_common_ptr codec)
     (*codec->err->format_message)(codec, errors->message);
 }
 
+void stopAtEarlyEnd(j_common_ptr codec, int level)
+{
+    auto* errors = reinterpret_cast<JpegErrors*>(codec->err);
+    // The data ends at the end of the bytes, or at a marker where the scan still needs data.
+    const bool endedEarly = codec->err->msg_code == JWRN_JPEG_EOF || codec->err->msg_code == JWRN_HIT_MARKER;
+    if (level < 0 && endedEarly && codec->is_decompressor
+        && reinterpret_cast<j_decompress_ptr>(codec)->output_scanline < errors->endToleratedFrom)
+        (*codec->err->error_exit)(codec);
+    errors->libraryEmit(codec, level);
+}
+
 void setUpErrors(JpegErrors& errors)
 {
     jpeg_std_error(&errors.library);
+    errors.libraryEmit = errors.library.emit_message;
     errors.library.error_exit = JpegErrorTrap;
     errors.library.output_message = keepMessageQuiet;
+    errors.library.emit_message = stopAtEarlyEnd;
     errors.message[0] = 0;
+    errors.endToleratedFrom = kNoEndTolerated;
 }
 
 // The memory source: the data in pieces of up to 4096 bytes; at the end an end-of-image marker
@@ -172,6 +195,34 @@ void convertCmykRow(const JSAMPLE* cmyk, uint8_t* bgr, JDIMENSION width)
     }
 }
 
+// PrepareJpegDib with the block from the allocator: calloc for a zero-filled one, or one that is not
+// cleared for a decoder that writes every byte itself.
+template <typename Allocate>
+BitmapInfoHeader* allocateJpegDib(int32_t width, int32_t height, int32_t requestedDepth, JpegImageRecord& record,
+    BitmapInfoHeader& header, Allocate allocate)
+{
+    const int32_t depth = requestedDepth < 2 ? 1 : requestedDepth < 5 ? 4 : requestedDepth < 9 ? 8 : 24;
+    const std::optional<size_t> size = dibBlockSize(width, height, depth);
+    if (!size)
+        return nullptr;
+    const int32_t colours = dibColours(depth);
+    record.stride = static_cast<int32_t>(dibStride(width, depth));
+    header = {};
+    header.size = kBitmapInfoHeaderSize;
+    header.width = width;
+    header.height = height;
+    header.planes = 1;
+    header.bitCount = static_cast<uint16_t>(depth);
+    header.sizeImage = static_cast<uint32_t>(int64_t {record.stride} * height);
+    header.clrUsed = static_cast<uint32_t>(colours);
+    SetHorizontalDpi(kJpegDpi, record, header);
+    SetVerticalDpi(kJpegDpi, record, header);
+    auto* block = static_cast<BitmapInfoHeader*>(allocate(1, *size));
+    if (block != nullptr)
+        *block = header;
+    return block;
+}
+
 // Decodes into a new block and answers it; none on any failure (everything is released).
 BitmapInfoHeader* decode(Decoding& d, int scaleDenominator, bool grey, JpegImageRecord& record)
 {
@@ -183,6 +234,7 @@ BitmapInfoHeader* decode(Decoding& d, int scaleDenominator, bool grey, JpegImage
         return nullptr;
     }
     jpeg_decompress_struct& decoder = d.decoder;
+    d.errors.endToleratedFrom = kNoEndTolerated;
     jpeg_read_header(&decoder, TRUE);
     if (int64_t {decoder.image_width} * decoder.image_height > kMaxJpegPixels)
         ERREXIT(&decoder, JERR_IMAGE_TOO_BIG);
@@ -190,43 +242,68 @@ BitmapInfoHeader* decode(Decoding& d, int scaleDenominator, bool grey, JpegImage
     decoder.scale_denom = static_cast<unsigned>(scaleDenominator);
     if (grey)
         decoder.out_color_space = JCS_GRAYSCALE;
+    else if (decoder.out_color_space == JCS_RGB)
+        decoder.out_color_space = JCS_EXT_BGR; // the bitmap's own order, so rows need no second pass
     jpeg_start_decompress(&decoder);
     const int components = decoder.output_components;
     if (components != 1 && components != 3 && components != 4)
         ERREXIT(&decoder, JERR_CONVERSION_NOTIMPL);
+    // The decoder reads ahead into the end marker and decodes a row of blocks ahead of its output,
+    // so a sequential file that lacks only its end marker runs out during its last two rows of
+    // blocks; such a picture is whole. (A progressive file reads all its data before the first row.)
+    const int64_t rowsOfBlocks = int64_t {decoder.max_v_samp_factor} * decoder.min_DCT_scaled_size;
+    d.errors.endToleratedFrom = int64_t {decoder.output_height} - 2 * rowsOfBlocks;
 
     BitmapInfoHeader header {};
-    d.block = reinterpret_cast<uint8_t*>(PrepareJpegDib(static_cast<int32_t>(decoder.output_width),
-        static_cast<int32_t>(decoder.output_height), 8 * components, record, header));
+    // Not cleared: every row is written below, with its padding, and a failed decode frees the block.
+    const auto uncleared = [](size_t count, size_t bytes) { return std::malloc(count * bytes); };
+    d.block = reinterpret_cast<uint8_t*>(allocateJpegDib(static_cast<int32_t>(decoder.output_width),
+        static_cast<int32_t>(decoder.output_height), 8 * components, record, header, uncleared));
     if (d.block == nullptr)
         ERREXIT(&decoder, JERR_OUT_OF_MEMORY);
     const bool greyOutput = decoder.out_color_space == JCS_GRAYSCALE || decoder.jpeg_color_space == JCS_GRAYSCALE;
     auto* stored = reinterpret_cast<BitmapInfoHeader*>(d.block);
     if (greyOutput) {
         stored->clrUsed = 256;
+        std::memset(d.block + kBitmapInfoHeaderSize, 0, 4 * 256); // the ramp leaves each fourth byte
         SetGreyRampPalette(d.block + kBitmapInfoHeaderSize, *stored);
     } else {
         stored->clrUsed = 0;
     }
     uint8_t* rows = d.block + kBitmapInfoHeaderSize + 4 * stored->clrUsed;
     const JDIMENSION width = decoder.output_width;
-    const size_t sampleBytes = size_t {width} * static_cast<size_t>(components);
-    JSAMPARRAY samples = (*decoder.mem->alloc_sarray)(
-        reinterpret_cast<j_common_ptr>(&decoder), JPOOL_IMAGE, static_cast<JDIMENSION>(sampleBytes), 1);
+    const JDIMENSION height = decoder.output_height;
     const int64_t stride = record.stride;
-    while (decoder.output_scanline < decoder.output_height) {
-        uint8_t* row = rows + (int64_t {decoder.output_height} - 1 - decoder.output_scanline) * stride;
-        jpeg_read_scanlines(&decoder, samples, 1);
-        if (components == 4)
-            convertCmykRow(samples[0], row, width);
-        else
-            std::memcpy(row, samples[0], std::min<size_t>(sampleBytes, static_cast<size_t>(stride)));
+    const size_t sampleBytes = size_t {width} * static_cast<size_t>(components);
+    // CMYK goes through a sample row to be weighed into blue, green and red; every other output is
+    // decoded straight into the bitmap's rows (its stride holds a whole scanline).
+    JSAMPARRAY cmykRow = components == 4 ? (*decoder.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&decoder),
+                             JPOOL_IMAGE, static_cast<JDIMENSION>(4 * size_t {width}), 1)
+                                         : nullptr;
+    const bool swapRedAndBlue = components == 3 && decoder.out_color_space != JCS_EXT_BGR;
+    JSAMPROW targets[kRowsPerRead];
+    while (decoder.output_scanline < height) {
+        const JDIMENSION first = decoder.output_scanline;
+        if (cmykRow != nullptr) {
+            jpeg_read_scanlines(&decoder, cmykRow, 1);
+            uint8_t* row = rows + (int64_t {height} - 1 - first) * stride;
+            convertCmykRow(cmykRow[0], row, width);
+            std::memset(row + 3 * size_t {width}, 0, static_cast<size_t>(stride) - 3 * size_t {width});
+            continue;
+        }
+        const JDIMENSION wanted = std::min<JDIMENSION>(kRowsPerRead, height - first);
+        for (JDIMENSION i = 0; i < wanted; ++i)
+            targets[i] = rows + (int64_t {height} - 1 - first - i) * stride;
+        const JDIMENSION read = jpeg_read_scanlines(&decoder, targets, wanted);
+        for (JDIMENSION i = 0; i < read; ++i) {
+            if (swapRedAndBlue)
+                for (uint8_t* pixel = targets[i]; pixel < targets[i] + sampleBytes; pixel += 3)
+                    std::swap(pixel[0], pixel[2]);
+            std::memset(targets[i] + sampleBytes, 0, static_cast<size_t>(stride) - sampleBytes);
+        }
     }
+    d.errors.endToleratedFrom = 0; // every row is in
     jpeg_finish_decompress(&decoder);
-    if (components == 3)
-        for (JDIMENSION y = 0; y < decoder.output_height; ++y)
-            for (uint8_t* pixel = rows + y * stride; pixel < rows + y * stride + 3 * size_t {width}; pixel += 3)
-                std::swap(pixel[0], pixel[2]);
     jpeg_destroy_decompress(&decoder);
     d.created = false;
     uint8_t* block = d.block;
@@ -355,26 +432,7 @@ int32_t SetVerticalDpi(int32_t dpi, JpegImageRecord& record, BitmapInfoHeader& h
 BitmapInfoHeader* PrepareJpegDib(
     int32_t width, int32_t height, int32_t requestedDepth, JpegImageRecord& record, BitmapInfoHeader& header)
 {
-    const int32_t depth = requestedDepth < 2 ? 1 : requestedDepth < 5 ? 4 : requestedDepth < 9 ? 8 : 24;
-    const std::optional<size_t> size = dibBlockSize(width, height, depth);
-    if (!size)
-        return nullptr;
-    const int32_t colours = dibColours(depth);
-    record.stride = static_cast<int32_t>(dibStride(width, depth));
-    header = {};
-    header.size = kBitmapInfoHeaderSize;
-    header.width = width;
-    header.height = height;
-    header.planes = 1;
-    header.bitCount = static_cast<uint16_t>(depth);
-    header.sizeImage = static_cast<uint32_t>(int64_t {record.stride} * height);
-    header.clrUsed = static_cast<uint32_t>(colours);
-    SetHorizontalDpi(kJpegDpi, record, header);
-    SetVerticalDpi(kJpegDpi, record, header);
-    auto* block = static_cast<BitmapInfoHeader*>(std::calloc(1, *size));
-    if (block != nullptr)
-        *block = header;
-    return block;
+    return allocateJpegDib(width, height, requestedDepth, record, header, std::calloc);
 }
 
 BitmapPTR* ReadJpegFile(const char* path, int scaleDenominator, bool grey)

@@ -4,8 +4,9 @@
 // libjpeg (the IJG interface). Decoded bitmaps are 8-bit grey with the grey-ramp palette (grey
 // sources, or any source with the grey flag) or 24-bit blue, green, red (colour and CMYK sources),
 // rows bottom-up, at 72 dpi (2835 pixels per metre). Pictures of more than kMaxJpegPixels pixels are
-// refused. Library errors never leave these functions: they end in JpegErrorTrap, and the reader or
-// writer cleans up and answers none or 0; warnings are not printed.
+// refused, and so is data that ends (at the end of the bytes or at a marker) before the last row of
+// the picture: libjpeg would only warn and fill the rest with grey. Library errors never leave these functions: they
+// end in JpegErrorTrap, and the reader or writer cleans up and answers none or 0; warnings are not printed.
 
 #include "ocr/core/BitmapPTR.h"
 

@@ -41,10 +41,17 @@ ByteReader phraseReader()
     return ocrEngineState().file(EngineDataFile::PhraseData).reader();
 }
 
+// The offset table fits the file and every offset lies inside the record area behind it.
 bool offsetTableFits(ByteReader file)
 {
     const std::optional<uint32_t> slots = file.u32be(0);
-    return slots && file.contains(4, 4ull * *slots);
+    if (!slots || !file.contains(4, 4ull * *slots))
+        return false;
+    const uint64_t recordBytes = file.size() - 4 - 4ull * *slots;
+    for (uint64_t slot = 0; slot < *slots; ++slot)
+        if (file.u32be(4 + 4 * slot).value_or(0) > recordBytes)
+            return false;
+    return true;
 }
 
 } // namespace

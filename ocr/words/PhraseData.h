@@ -19,7 +19,8 @@ int32_t PhraseIndexOfChar(char16_t unit);
 // Maps the phrase data of codes 1-4 ("phbig30.dat", "phgbk30.dat", "phjis30.dat", "phksc30.dat";
 // for 4 also "ksc_grammar.dat" and "ksc_rootword.dat"), releasing those of another current
 // language first. 1 when mapped or not needed;
-// 0 when a file is missing or its offset table does not fit it (nothing is then left mapped).
+// 0 when a file is missing, its offset table does not fit it or an offset points past its records
+// (nothing is then left mapped).
 int LoadPhraseData(uint16_t language);
 void ReleasePhraseData();
 

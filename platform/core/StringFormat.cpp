@@ -1,14 +1,19 @@
 #include "platform/core/StringFormat.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace StringFormat {
 namespace {
 
+// Widths and precisions beyond this are read as this: no text of ours asks for more, and a format
+// text that asked for millions of pad characters would otherwise take gigabytes.
+constexpr int kMaxFieldSize = 1024;
+
 struct Placeholder {
     QString flags;
-    QString width;
-    QString precision; // with its leading '.', or empty
+    int width = -1; // -1 when not given
+    int precision = -1; // -1 when not given; "." alone is 0, as in printf
     QString length;
     QChar conversion;
 };
@@ -25,18 +30,25 @@ bool isLengthLetter(QChar c)
 
 // Reads one placeholder that starts behind a '%'; answers the index behind it, or -1 when the
 // text ends before a conversion letter.
+// Reads the ASCII digits at the index as a number of at most kMaxFieldSize; answers the index
+// behind them.
+qsizetype parseFieldSize(const QString& text, qsizetype at, int& out)
+{
+    out = 0;
+    for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at)
+        out = std::min(kMaxFieldSize, out * 10 + (text[at].unicode() - u'0'));
+    return at;
+}
+
 qsizetype parsePlaceholder(const QString& text, qsizetype at, Placeholder& out)
 {
     const qsizetype n = text.size();
     while (at < n && isFlag(text[at]))
         out.flags += text[at++];
-    while (at < n && text[at].isDigit())
-        out.width += text[at++];
-    if (at < n && text[at] == u'.') {
-        out.precision += text[at++];
-        while (at < n && text[at].isDigit())
-            out.precision += text[at++];
-    }
+    if (at < n && text[at] >= u'1' && text[at] <= u'9')
+        at = parseFieldSize(text, at, out.width);
+    if (at < n && text[at] == u'.')
+        at = parseFieldSize(text, at + 1, out.precision);
     while (at < n && isLengthLetter(text[at]))
         out.length += text[at++];
     if (at >= n)
@@ -72,22 +84,25 @@ QString objectText(const QVariant& value)
 
 QString pad(const QString& text, const Placeholder& p)
 {
-    const int width = p.width.toInt();
-    if (text.size() >= width)
+    if (text.size() >= p.width)
         return text;
-    return p.flags.contains(u'-') ? text.leftJustified(width) : text.rightJustified(width);
+    return p.flags.contains(u'-') ? text.leftJustified(p.width) : text.rightJustified(p.width);
 }
 
 QString render(const Placeholder& p, const QVariant& value)
 {
-    const QString base = u'%' + p.flags + p.width + p.precision;
+    QString base = u'%' + p.flags;
+    if (p.width >= 0)
+        base += QString::number(p.width);
+    if (p.precision >= 0)
+        base += u'.' + QString::number(p.precision);
     switch (p.conversion.unicode()) {
     case u'@':
         return pad(objectText(value), p);
     case u's': {
         QString text = value.toString();
-        if (!p.precision.isEmpty())
-            text.truncate(p.precision.mid(1).toInt());
+        if (p.precision >= 0)
+            text.truncate(p.precision);
         return pad(text, p);
     }
     case u'c':

@@ -1,9 +1,9 @@
 #include "shell/startup/SingleInstance.h"
 
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-
-#include <unistd.h>
+#include <QStandardPaths>
 
 namespace {
 
@@ -23,7 +23,10 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultName()
 {
-    return QStringLiteral("ailorimel-%1").arg(getuid());
+    // In the user's own data folder: another user's or another session's program never answers.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/instance.socket");
 }
 
 bool SingleInstance::sendToRunningInstance(const QString& message) const

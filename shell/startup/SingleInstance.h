@@ -1,8 +1,8 @@
 #pragma once
 
-// One running program per user: the first start listens on a local socket named after the user; a
-// later start hands its "aitq:" link (or nothing) to the running one and ends. The socket lives in the
-// user's runtime folder, which only the user can reach.
+// One running program per user: the first start listens on a local socket in the user's data folder; a
+// later start hands its "aitq:" link (or nothing) to the running one and ends. Only the user can reach
+// the socket.
 //
 // Main thread only.
 

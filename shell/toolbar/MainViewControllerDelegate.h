@@ -5,24 +5,10 @@
 //
 // Main thread only.
 
+#include "shell/coordination/CoordinatorInfos.h"
+#include "shell/coordination/MainViewID.h"
+
 #include <QString>
-#include <QVariantMap>
-
-// The window requests of the tool bar.
-enum class MainViewID : int {
-    QRCode = 0,
-    Translation = 1,
-    Toast = 2,
-    Alert = 3,
-    AIAsistant = 4,
-    Settings = 5,
-    About = 6,
-    ChatRoom = 7,
-    Guide = 8,
-};
-
-// Values keyed by the name of their kind: "NSString", "NSImage", "NSNumber", "NSURL".
-using CoordinatorInfos = QVariantMap;
 
 class MainViewControllerDelegate {
 public:

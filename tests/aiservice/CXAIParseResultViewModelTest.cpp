@@ -50,6 +50,15 @@ TEST(CXAIParseResultViewModel, GrammarCases)
         {"EmptyMessage", "data: {\"status\":500,\"message\":\"\"}\n\n", nullptr, {}},
         {"AnyFieldName", "x: {\"status\":200,\"message\":\"ok\"}\n\n", nullptr, {"ok"}},
         {"CutMidEvent", "data: {\"status\":200,\"message\":\"Hi\"}\n\ndata: {\"status\":200,\"mess", nullptr, {"Hi"}},
+        // Fields are visited in the order of their names: "a" closes the event's errors before "b".
+        {"FieldsByName", "b: {\"status\":500,\"message\":\"late\"}\na: {\"status\":200,\"message\":\"early\"}\n\n",
+            nullptr, {"early", "late"}},
+        {"SameNameReplaces", "data: {\"status\":500,\"message\":\"gone\"}\ndata: {\"status\":200,\"message\":\"kept\"}",
+            nullptr, {"kept"}},
+        // Unicode white space around a value is trimmed as around any text.
+        {"UnicodeSpaceAroundValue", "data:\u00a0{\"status\":200,\"message\":\"m\"}\u3000\n\n", nullptr, {"m"}},
+        {"ThreeLineBreaksStartTheNextEventWithOne",
+            "data: {\"status\":500,\"message\":\"e\"}\n\n\ndata: {\"status\":200,\"message\":\"f\"}", "e", {"e", "f"}},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -59,6 +68,9 @@ TEST(CXAIParseResultViewModel, GrammarCases)
         else
             EXPECT_FALSE(error) << c.name;
         EXPECT_EQ(parseEventStream(text), c.pieces) << c.name;
+        const EventStreamReading both = readEventStream(text);
+        EXPECT_EQ(both.pieces, c.pieces) << c.name;
+        EXPECT_EQ(both.error ? both.error->localizedFailureReason() : QString(), QString::fromUtf8(c.error)) << c.name;
     }
 }
 

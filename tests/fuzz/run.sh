@@ -12,6 +12,12 @@ kinds+=(word_dictionary stardict_index phrase_data multibyte)
 kinds+=(dictionaryhtml dictionarypreference)
 kinds+=(deviceinfo)
 kinds+=(relay)
+kinds+=(onlinepage baidureply)
+kinds+=(keyedarchive strings plist stringformat crypto sqlitenames colordate codetable barcodepicture)
+kinds+=(frame1_line)
+kinds+=(stardict_files ld2)
+kinds+=(eventstream restmapping httpheader accesstoken versionstring)
+kinds+=(keychordscript)
 kinds+=(hub aitq)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DLORIMEL_FUZZ=ON -DLORIMEL_TESTS=OFF > /dev/null

@@ -1,61 +1,32 @@
 #pragma once
 
-// A private X server (Xvfb) for a test, on the first free display number from 90, with an Xlib
-// connection to it. Start it in SetUp; it ends with the object. Tests skip when Xvfb is not installed.
+// A private X server (Xvfb) for tests and benchmarks, on a display number Xvfb chooses. While it runs,
+// DISPLAY names it; the value before is restored when it stops.
 
-#include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
-
-#include <X11/Xlib.h>
+#include <QSize>
+#include <QString>
 
 class VirtualDisplay {
 public:
     VirtualDisplay() = default;
+    ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-    ~VirtualDisplay()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            m_server.waitForFinished();
-        }
-    }
 
-    static bool available() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
+    // False, with the reason in failure(), when Xvfb is not installed or does not answer.
+    bool start(QSize size = QSize(320, 240));
+    void stop();
 
-    // False when no display could be started.
-    bool start(const QString& size = QStringLiteral("1024x768x24"))
-    {
-        for (int number = 90; number < 120 && m_name.isEmpty(); ++number) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
-                || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                continue;
-            m_name = QStringLiteral(":%1").arg(number);
-        }
-        if (m_name.isEmpty())
-            return false;
-        m_server.start(QStandardPaths::findExecutable(QStringLiteral("Xvfb")),
-            {m_name, QStringLiteral("-screen"), QStringLiteral("0"), size, QStringLiteral("-nolisten"),
-                QStringLiteral("tcp")});
-        if (!m_server.waitForStarted())
-            return false;
-        for (int tries = 0; tries < 100 && !m_display; ++tries) {
-            m_display = XOpenDisplay(m_name.toLatin1().constData());
-            if (!m_display)
-                QThread::msleep(50);
-        }
-        return m_display != nullptr;
-    }
-
-    QString name() const { return m_name; }
-    Display* display() const { return m_display; }
+    const QString& name() const { return m_name; }
+    const QString& failure() const { return m_failure; }
+    // Whether Xvfb is installed at all: a test without it is skipped, not failed.
+    static bool isInstalled();
 
 private:
     QString m_name;
+    QString m_failure;
     QProcess m_server;
-    Display* m_display = nullptr;
+    QByteArray m_savedDisplay;
+    bool m_started = false;
 };

@@ -2,6 +2,8 @@
 
 #include "ocr/image/EngineBitmaps.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -17,6 +19,23 @@ uint8_t greyOf(const uint8_t* blueGreenRed)
     return static_cast<uint8_t>((15 * blueGreenRed[0] + 75 * blueGreenRed[1] + 38 * blueGreenRed[2]) >> 7);
 }
 
+// Sums over a row in pieces short enough for 32-bit lanes (no term here exceeds 510), so that the
+// loops vectorise.
+constexpr int32_t kSumPiece = 1 << 16;
+
+template <class Term> int64_t rowSum(int32_t first, int32_t end, Term term)
+{
+    int64_t total = 0;
+    for (int32_t start = first; start < end; start += kSumPiece) {
+        const int32_t stop = std::min(end, start + kSumPiece);
+        uint32_t piece = 0;
+        for (int32_t x = start; x < stop; ++x)
+            piece += term(x);
+        total += piece;
+    }
+    return total;
+}
+
 int32_t computeThreshold(const BarcodePixels& grey)
 {
     const int64_t width = grey.width;
@@ -25,15 +44,15 @@ int32_t computeThreshold(const BarcodePixels& grey)
     int64_t sum = 0;
     for (int32_t r = 0; r < grey.height; ++r) {
         const uint8_t* row = grey.row(r);
-        for (int32_t x = 0; x < grey.width; ++x)
-            sum += row[x];
+        sum += rowSum(0, grey.width, [row](int32_t x) { return uint32_t {row[x]}; });
     }
     const int64_t mean = sum / pixels;
+    const auto level = static_cast<int32_t>(mean);
     int64_t spread = 0;
     for (int32_t r = 0; r < grey.height; ++r) {
         const uint8_t* row = grey.row(r);
-        for (int32_t x = 0; x < grey.width; ++x)
-            spread += std::abs(row[x] - mean);
+        spread += rowSum(
+            0, grey.width, [row, level](int32_t x) { return static_cast<uint32_t>(std::abs(row[x] - level)); });
     }
     const int64_t deviation = spread / pixels;
     // Neighbours d apart, d growing with the width so that wide scans are judged at a similar scale.
@@ -42,8 +61,9 @@ int32_t computeThreshold(const BarcodePixels& grey)
     for (int32_t r = d; r < grey.height; ++r) {
         const uint8_t* row = grey.row(r);
         const uint8_t* below = grey.row(r - d);
-        for (int32_t x = d; x < grey.width; ++x)
-            gradientSum += std::abs(row[x] - below[x]) + std::abs(row[x] - row[x - d]);
+        gradientSum += rowSum(d, grey.width, [row, below, d](int32_t x) {
+            return static_cast<uint32_t>(std::abs(row[x] - below[x]) + std::abs(row[x] - row[x - d]));
+        });
     }
     const int64_t gradient = gradientSum / pixels;
     int64_t shift = mean * (deviation - 128);
@@ -93,14 +113,25 @@ void FillBarcodeGreyBitmap(const BitmapPTR& source, BitmapPTR& working)
     const int32_t width = source.header->width;
     const int64_t sourceStride = dibStride(width, depth);
     const int64_t workingStride = dibStride(width, 8);
+    // An 8-bit picture's greys come from its palette once; deeper pixels are weighed in a loop of
+    // their own depth, which the compiler can vectorise.
+    std::array<uint8_t, kGreyColours> paletteGreys {};
+    if (depth == 8) {
+        for (int32_t i = 0; i < kGreyColours; ++i)
+            paletteGreys[static_cast<size_t>(i)] = greyOf(source.palette + 4 * i);
+    }
     for (int32_t r = 0; r < source.header->height; ++r) {
         const uint8_t* in = source.bits + r * sourceStride;
         uint8_t* out = working.bits + r * workingStride;
-        for (int32_t x = 0; x < width; ++x) {
-            if (depth == 8)
-                out[x] = greyOf(source.palette + 4 * in[x]);
-            else
-                out[x] = greyOf(in + static_cast<int64_t>(x) * (depth / 8));
+        if (depth == 8) {
+            for (int32_t x = 0; x < width; ++x)
+                out[x] = paletteGreys[in[x]];
+        } else if (depth == 24) {
+            for (int32_t x = 0; x < width; ++x)
+                out[x] = greyOf(in + 3 * static_cast<int64_t>(x));
+        } else {
+            for (int32_t x = 0; x < width; ++x)
+                out[x] = greyOf(in + 4 * static_cast<int64_t>(x));
         }
     }
 }
@@ -110,11 +141,15 @@ void BinarizeBarcodeGreyBitmap(const BitmapPTR& grey, BitmapPTR& out, int32_t& t
     const BarcodePixels in(grey);
     if (threshold <= 0)
         threshold = computeThreshold(in);
+    // Greys above the threshold are light: with the threshold clamped into the grey range, the
+    // comparison runs on bytes.
+    const auto level = static_cast<uint8_t>(std::clamp(threshold, 0, 255));
+    const uint8_t below = threshold < 0 ? 255 : 0;
     for (int32_t r = 0; r < in.height; ++r) {
         const uint8_t* row = in.row(r);
         uint8_t* target = out.bits + r * in.stride;
         for (int32_t x = 0; x < in.width; ++x)
-            target[x] = row[x] > threshold ? 255 : 0;
+            target[x] = row[x] > level ? 255 : below;
     }
 }
 

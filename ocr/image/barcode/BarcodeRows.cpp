@@ -29,6 +29,12 @@ int32_t CountRowColourChanges(const BitmapPTR& picture, int32_t row)
     const uint8_t* line = pixels.row(row);
     int32_t x = firstDark(pixels, line);
     int32_t changes = 0;
+    if (pixels.depth == 8) {
+        // Counted to the end without a test a pixel, which the compiler can vectorise.
+        for (++x; x < pixels.width; ++x)
+            changes += (line[x] == 0) != (line[x - 1] == 0);
+        return std::min(changes, kMaxBarcodeRuns);
+    }
     for (++x; x < pixels.width && changes < kMaxBarcodeRuns; ++x) {
         if (pixels.dark(line, x) != pixels.dark(line, x - 1))
             ++changes;

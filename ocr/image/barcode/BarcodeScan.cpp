@@ -65,7 +65,7 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
         return false;
 
     std::array<DecoderSlots, kRowPasses> passes {};
-    visitThreePasses(twoLevel.header->height, [&](int32_t row, RowPass pass) {
+    visitThreePassesOnce(BarcodePixels(twoLevel), [&](int32_t row, RowPass pass) {
         return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask);
     });
     BarcodeTextSlot postnetText {};

@@ -5,6 +5,7 @@
 #include "ocr/image/barcode/ThreePassRows.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -48,24 +49,85 @@ constexpr PostnetSize kLongest = kSizes.back();
 // A row that crosses fewer bars cannot hold the shortest code's tall ones.
 constexpr int32_t kFewestBars = kSizes.front().tallBars();
 
-// Rows in which the bar continues from (row - direction, column) in the same column or one to
-// either side, the start row included.
+// The column in which a bar at the column continues in the line: the same one, else one to the
+// right, else one to the left; -1 when it ends.
+int32_t continuingColumn(const BarcodePixels& pixels, const uint8_t* line, int32_t column)
+{
+    if (pixels.dark(line, column))
+        return column;
+    if (column + 1 < pixels.width && pixels.dark(line, column + 1))
+        return column + 1;
+    if (column > 0 && pixels.dark(line, column - 1))
+        return column - 1;
+    return -1;
+}
+
+// Rows in which the bar continues from (row - direction, column), the start row included.
 int32_t followBar(const BarcodePixels& pixels, int32_t row, int32_t column, int32_t direction)
 {
     int32_t extent = 1;
     for (int32_t r = row + direction; r >= 0 && r < pixels.height; r += direction) {
-        const uint8_t* line = pixels.row(r);
-        if (pixels.dark(line, column)) {
-        } else if (column + 1 < pixels.width && pixels.dark(line, column + 1)) {
-            ++column;
-        } else if (column > 0 && pixels.dark(line, column - 1)) {
-            --column;
-        } else {
+        column = continuingColumn(pixels, pixels.row(r), column);
+        if (column < 0)
             break;
-        }
         ++extent;
     }
     return extent;
+}
+
+// The inner columns of a grey row (dark is 0) by the rule of continuingColumn, without branches and
+// on pointers that do not alias, so that the loop vectorises.
+void fillInnerGreyExtents(
+    const uint8_t* __restrict line, const uint16_t* __restrict next, uint16_t* __restrict out, int32_t width)
+{
+    // Each choice is a 0/1 factor, so that the loop is arithmetic on 16-bit lanes.
+    for (int32_t x = 1; x + 1 < width; ++x) {
+        const auto darkLeft = static_cast<uint16_t>(line[x - 1] == 0);
+        const auto darkRight = static_cast<uint16_t>(line[x + 1] == 0);
+        const auto dark = static_cast<uint16_t>(line[x] == 0);
+        const auto left = static_cast<uint16_t>(1 + darkLeft * next[x - 1]);
+        const auto right = static_cast<uint16_t>(darkRight * (next[x + 1] + 1) + (1 - darkRight) * left);
+        out[x] = static_cast<uint16_t>(dark * (next[x] + 1) + (1 - dark) * right);
+    }
+}
+
+// Fills the extents of every pixel in one direction: a pixel's is one more than that of the pixel
+// its bar continues in on the next row, which is filled first.
+void fillExtents(const BarcodePixels& pixels, std::vector<uint16_t>& extents, int32_t direction)
+{
+    const auto width = static_cast<size_t>(pixels.width);
+    const int32_t first = direction > 0 ? pixels.height - 1 : 0;
+    std::vector<uint8_t> spread(pixels.depth == 1 ? width : 0);
+    for (int32_t r = first; r >= 0 && r < pixels.height; r -= direction) {
+        uint16_t* out = extents.data() + static_cast<size_t>(r) * width;
+        const int32_t next = r + direction;
+        if (next < 0 || next >= pixels.height) {
+            std::fill(out, out + width, uint16_t {1});
+            continue;
+        }
+        const uint8_t* line = pixels.row(next);
+        const uint16_t* below = extents.data() + static_cast<size_t>(next) * width;
+        if (pixels.width < 3) {
+            for (int32_t x = 0; x < pixels.width; ++x) {
+                const int32_t column = continuingColumn(pixels, line, x);
+                out[x] = static_cast<uint16_t>(column < 0 ? 1 : below[column] + 1);
+            }
+            continue;
+        }
+        // The inner columns on grey pixels (dark is 0; a 1-bit row is spread into bytes first)
+        // without branches, so that they vectorise; the two edge columns, which lack a neighbour,
+        // take the general way.
+        for (const int32_t x : {0, pixels.width - 1}) {
+            const int32_t column = continuingColumn(pixels, line, x);
+            out[x] = static_cast<uint16_t>(column < 0 ? 1 : below[column] + 1);
+        }
+        if (pixels.depth == 1) {
+            for (int32_t x = 0; x < pixels.width; ++x)
+                spread[static_cast<size_t>(x)] = pixels.dark(line, x) ? 0 : 255;
+            line = spread.data();
+        }
+        fillInnerGreyExtents(line, below, out, pixels.width);
+    }
 }
 
 // The digits of the rebuilt places in one order, as a text without the check digit.
@@ -85,11 +147,11 @@ std::optional<std::string> readDigits(const PostnetBars& bars, bool reversed)
     return text;
 }
 
-std::optional<BarcodeReading> readRow(const BitmapPTR& picture, int32_t row, RowPass pass)
+std::optional<BarcodeReading> readRow(const BitmapPTR& picture, int32_t row, RowPass pass, PostnetBarExtents& extents)
 {
     PostnetBars bars;
     bool crossedFewBars = false;
-    if (!MeasureRowBarHeights(picture, bars, row) || !RegularizePostnetBars(bars, crossedFewBars))
+    if (!MeasureRowBarHeights(picture, bars, row, extents) || !RegularizePostnetBars(bars, crossedFewBars))
         return std::nullopt;
     // The bottom-up and middle-out passes start from the bottom, where an upright code's short bars
     // stand; the top-down pass starts from the top.
@@ -115,8 +177,9 @@ bool DecodePostnet(const BitmapPTR& picture, BarcodeTextSlot& text, int32_t& sco
         || (picture.header->bitCount != 1 && picture.header->bitCount != 8) || picture.header->width <= 0)
         return false;
     std::array<std::optional<BarcodeReading>, kRowPasses> passes;
-    visitThreePasses(picture.header->height, [&](int32_t row, RowPass pass) {
-        passes[pass] = readRow(picture, row, pass);
+    PostnetBarExtents extents;
+    visitThreePassesOnce(BarcodePixels(picture), [&](int32_t row, RowPass pass) {
+        passes[pass] = readRow(picture, row, pass, extents);
         return passes[pass].has_value();
     });
     const std::optional<RowPass> chosen
@@ -128,7 +191,22 @@ bool DecodePostnet(const BitmapPTR& picture, BarcodeTextSlot& text, int32_t& sco
     return true;
 }
 
-bool MeasureRowBarHeights(const BitmapPTR& picture, PostnetBars& bars, int32_t row)
+bool PostnetBarExtents::make(const BitmapPTR& picture)
+{
+    constexpr int64_t kMostPixels = 8 << 20;
+    const BarcodePixels pixels(picture);
+    if (pixels.height > UINT16_MAX || int64_t {pixels.width} * pixels.height > kMostPixels)
+        return false;
+    const size_t count = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height);
+    down.resize(count);
+    up.resize(count);
+    width = pixels.width;
+    fillExtents(pixels, down, 1);
+    fillExtents(pixels, up, -1);
+    return true;
+}
+
+bool MeasureRowBarHeights(const BitmapPTR& picture, PostnetBars& bars, int32_t row, PostnetBarExtents& extents)
 {
     const BarcodePixels pixels(picture);
     const uint8_t* line = pixels.row(row);
@@ -144,9 +222,19 @@ bool MeasureRowBarHeights(const BitmapPTR& picture, PostnetBars& bars, int32_t r
     }
     if (bars.count < kFewestBars)
         return false;
+    // Making the counts costs about as much as following bars through a quarter of the pixels.
+    if (!extents.tried && 4 * extents.followedSteps >= int64_t {pixels.width} * pixels.height) {
+        extents.tried = true;
+        extents.make(picture);
+    }
     for (int32_t k = 0; k < bars.count; ++k) {
         const int32_t x = bars.columns[k];
-        bars.heights[k] = followBar(pixels, row, x, 1) + followBar(pixels, row, x, -1) - 1;
+        if (extents.made()) {
+            bars.heights[k] = extents.height(row, x);
+        } else {
+            bars.heights[k] = followBar(pixels, row, x, 1) + followBar(pixels, row, x, -1) - 1;
+            extents.followedSteps += bars.heights[k];
+        }
     }
     return true;
 }

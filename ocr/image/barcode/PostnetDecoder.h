@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The bars a row crosses: each bar's first dark column and its height in rows; after
 // regularising, the kinds of the rebuilt sequence (2 tall, 1 short).
@@ -21,13 +22,36 @@ struct PostnetBars {
     int32_t count = 0;
 };
 
+// How many rows a bar continues through from each pixel of a picture, up and down the stored rows,
+// as MeasureRowBarHeights follows it. Bars are followed pixel by pixel until that has cost as many
+// steps as making the counts for the whole picture would; the counts are made then, so that a bar
+// costs two look-ups however many more rows cross it. A picture too large to keep the counts for
+// (see make) has its bars followed all the way.
+struct PostnetBarExtents {
+    std::vector<uint16_t> down; // rows towards higher stored rows, the pixel's own included
+    std::vector<uint16_t> up; // towards lower stored rows
+    int32_t width = 0;
+    int64_t followedSteps = 0;
+    bool tried = false;
+
+    // False, with nothing kept, for a picture taller than 65,535 rows or of more than 8 megapixels.
+    bool make(const BitmapPTR& picture);
+    bool made() const { return !down.empty(); }
+    int32_t height(int32_t row, int32_t column) const
+    {
+        const size_t at = static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column);
+        return down[at] + up[at] - 1;
+    }
+};
+
 // The decoder (bit 0x0400) over a prepared picture (depth 1 or 8). Score: the bars read minus the
 // two frame bars (30, 50 or 60).
 bool DecodePostnet(const BitmapPTR& picture, BarcodeTextSlot& text, int32_t& score, BarcodeSymbologyMask mask);
 
 // The bars of a stored row with their heights. A bar is followed from row to row in its column or
-// one column to either side. False when the row crosses fewer than 14 bars.
-bool MeasureRowBarHeights(const BitmapPTR& picture, PostnetBars& bars, int32_t row);
+// one column to either side. False when the row crosses fewer than 14 bars. The extents belong to
+// the picture and serve every row of it that is measured.
+bool MeasureRowBarHeights(const BitmapPTR& picture, PostnetBars& bars, int32_t row, PostnetBarExtents& extents);
 
 // Sorts the bars into tall (at least 0.8 x the mean height) and short, and rebuilds the sequence
 // of 32, 52 or 62 places from the columns of the tall bars in place of the heights. The flag is set

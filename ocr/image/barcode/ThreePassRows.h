@@ -5,7 +5,11 @@
 // of the two outwards (m, m + 1, m - 1, m + 2, ...) to the first that reads strictly between them.
 // A code that reads the same in two passes is trusted over a single row's reading.
 
+#include "ocr/image/barcode/BarcodePicture.h"
+
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 // The passes in the order they run. Readers keep their readings in arrays of kRowPasses indexed by
@@ -56,4 +60,23 @@ template <class Agree> std::optional<RowPass> confirmedPass(Agree agree)
     if (agree(TopDownPass, BottomUpPass))
         return TopDownPass;
     return std::nullopt;
+}
+
+// visitThreePasses over a prepared picture, without reading again a row whose pixels repeat those
+// of the row read just before it, next to it in the same pass: the pass went on, so that row
+// failed, and the readers here read such a row as they read its neighbour (the width decoders
+// see the same runs; bars continue straight into it, so POSTNET measures the same heights).
+// Clean codes are many rows of one pattern, so most of their rows cost one comparison.
+template <class ReadRow> ThreePassRows visitThreePassesOnce(const BarcodePixels& pixels, ReadRow readRow)
+{
+    const size_t rowBytes = (static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.depth) + 7) / 8;
+    int32_t previousRow = -1;
+    RowPass previousPass = BottomUpPass;
+    return visitThreePasses(pixels.height, [&](int32_t row, RowPass pass) {
+        const bool repeats = previousRow >= 0 && pass == previousPass && std::abs(row - previousRow) == 1
+            && std::memcmp(pixels.row(row), pixels.row(previousRow), rowBytes) == 0;
+        previousRow = row;
+        previousPass = pass;
+        return !repeats && readRow(row, pass);
+    });
 }

@@ -62,6 +62,19 @@ TEST(HttpTransport, HeaderLineBreaksCannotAddHeaders)
     EXPECT_TRUE(peer.requests().value(0).header("X-Injected").isNull());
 }
 
+TEST(HttpHeaderLines, StatusLinesStartOverAndNamelessLinesAreIgnored)
+{
+    HttpHeaderList headers;
+    for (const char* line : {"HTTP/1.1 302 Found\r\n", "Location: /a\r\n", "HTTP/1.1 200 OK\r\n",
+             "Content-Type:  text/plain ; charset=utf-8 \r\n", ": no name\r\n", "no colon\r\n", "X-Empty:\r\n", "\r\n"})
+        readHttpHeaderLine(headers, line);
+    const HttpHeaderList expected {{"Content-Type", "text/plain ; charset=utf-8"}, {"X-Empty", ""}};
+    EXPECT_EQ(headers, expected);
+    HttpResponse response;
+    response.headers = headers;
+    EXPECT_EQ(response.mimeType(), "text/plain");
+}
+
 struct FailureCase {
     const char* name;
     PeerReply reply;

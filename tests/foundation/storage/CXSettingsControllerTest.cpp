@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimeZone>
 
+#include <atomic>
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -18,8 +24,30 @@
 
 namespace {
 
-// Each test works on a settings file of its own; reopened() reads a copy of it as a new process
-// would, because QSettings caches the files it has read for the rest of the process.
+using namespace std::chrono_literals;
+
+// A copy of a settings file, opened under a new suite name as the next start of the program would
+// read it: the store keeps the files it has read in memory for the rest of the process. No file (no
+// value was ever written) opens an empty store.
+std::unique_ptr<CXSettingsController> openedCopy(const QString& path, const QString& copySuite)
+{
+    const QString copyPath = CXSettingsController(copySuite).fileName();
+    QFile::remove(copyPath); // left by an earlier run of the test in this process
+    QDir().mkpath(QFileInfo(copyPath).path());
+    EXPECT_TRUE(!QFile::exists(path) || QFile::copy(path, copyPath)) << path.toStdString();
+    return std::make_unique<CXSettingsController>(copySuite);
+}
+
+// Sets the write-back delay of every settings file for the length of a test.
+struct WriteBackDelay {
+    explicit WriteBackDelay(std::chrono::milliseconds delay) { CXSettingsController::setWriteBackDelay(delay); }
+    ~WriteBackDelay() { CXSettingsController::setWriteBackDelay(0ms); }
+    WriteBackDelay(const WriteBackDelay&) = delete;
+    WriteBackDelay& operator=(const WriteBackDelay&) = delete;
+};
+
+// Each test works on a settings file of its own; reopened() waits for the writer and reads a copy of
+// the file as a new process would.
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -35,11 +63,19 @@ protected:
 
     std::unique_ptr<CXSettingsController> reopened()
     {
-        const QString copySuite = m_suite + QStringLiteral("-reopened-") + QString::number(++m_reopenCount);
-        const QString copyPath = QFileInfo(store().fileName()).dir().filePath(copySuite + QStringLiteral(".conf"));
-        EXPECT_TRUE(QFile::copy(store().fileName(), copyPath));
-        return std::make_unique<CXSettingsController>(copySuite);
+        store().synchronize();
+        return copyOfFile();
     }
+
+    // The file as it is on the disk now, without waiting for the writer.
+    std::unique_ptr<CXSettingsController> copyOfFile()
+    {
+        return openedCopy(
+            store().fileName(), m_suite + QStringLiteral("-reopened-") + QString::number(++m_reopenCount));
+    }
+
+    // Ends the store as the end of the program would.
+    void release() { m_store.reset(); }
 
 private:
     QString m_suite;
@@ -218,6 +254,7 @@ TEST(SettingsStore, InstancesOfOneFileShareValuesAndDefaults)
     EXPECT_EQ(shared.stringValueWithKey(QStringLiteral("OwnKey")), QStringLiteral("from own"));
     shared.setDefaultNumberValue(2, QStringLiteral("SharedDefault"));
     EXPECT_EQ(own.numberValueWithKey(QStringLiteral("SharedDefault")).toInt(), 2);
+    own.synchronize();
     EXPECT_TRUE(QFile::exists(expected));
 }
 
@@ -238,6 +275,117 @@ TEST_F(SettingsTest, SettersOnSeveralThreadsAllReachTheDisk)
     const std::unique_ptr<CXSettingsController> again = reopened();
     EXPECT_EQ(again->allSettingsDict().size(), kThreads * kKeys);
     EXPECT_EQ(again->integerValueWithKey(QStringLiteral("k3-49")), 3049);
+}
+
+// Neither a waiting caller nor the end of the store waits out the write-back delay.
+TEST_F(SettingsTest, SynchronizeAndReleaseWriteAtOnceWhateverTheDelay)
+{
+    const WriteBackDelay hour(1h);
+    store().setIntegerValue(1, QStringLiteral("synchronised"));
+    EXPECT_EQ(reopened()->integerValueWithKey(QStringLiteral("synchronised")), 1);
+
+    store().setIntegerValue(2, QStringLiteral("released"));
+    store().setAllSettingsWithDict({{QStringLiteral("replaced"), 3}});
+    const QString path = store().fileName();
+    release();
+    const std::unique_ptr<CXSettingsController> next
+        = openedCopy(path, QFileInfo(path).completeBaseName() + QStringLiteral("-next"));
+    EXPECT_EQ(next->allSettingsDict(), (QVariantMap {{QStringLiteral("replaced"), 3}}));
+}
+
+// A reader racing the writer finds the file absent (before the first write) or whole: every read
+// holds a complete value, its number at both ends.
+TEST_F(SettingsTest, NoReaderEverSeesATornFile)
+{
+    const QString path = store().fileName();
+    std::atomic<bool> stop {false};
+    int wholeReads = 0;
+    std::vector<QByteArray> tornReads;
+    std::thread reader([&] {
+        while (!stop) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = file.readAll();
+            const qsizetype start = bytes.indexOf("payload=begin-");
+            const qsizetype numberEnd = bytes.indexOf('-', start + 14);
+            const QByteArray number = bytes.mid(start + 14, numberEnd - start - 14);
+            if (start < 0 || numberEnd < 0 || !bytes.contains("-end-" + number + '\n'))
+                tornReads.push_back(bytes.left(200));
+            else
+                ++wholeReads;
+        }
+    });
+    const QString filler(100000, u'x');
+    for (int i = 0; i < 60; ++i)
+        store().setStringValue(QStringLiteral("begin-%1-%2-end-%1").arg(i).arg(filler), QStringLiteral("payload"));
+    store().synchronize();
+    QThread::msleep(20);
+    stop = true;
+    reader.join();
+    EXPECT_TRUE(tornReads.empty()) << tornReads.size() << " torn reads, the first: " << tornReads.front().toStdString();
+    EXPECT_GT(wholeReads, 0);
+}
+
+// The program that sets the values runs in a child process with a config folder of its own.
+class SettingsDurability : public ::testing::Test {
+protected:
+    static constexpr int kValues = 300;
+
+    void start(const char* mode, std::chrono::milliseconds writeBackDelay)
+    {
+        ASSERT_TRUE(m_home.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path());
+        m_child.setProcessEnvironment(environment);
+        m_child.start(QStringLiteral(LORIMEL_SETTINGS_CHILD),
+            {QString::fromLatin1(mode), QString::number(kValues), QString::number(writeBackDelay.count())});
+        ASSERT_TRUE(m_child.waitForStarted(30000));
+    }
+
+    QString childFile() const { return m_home.path() + QStringLiteral("/Corvalis/AI Lorimel.conf"); }
+
+    void expectEveryValue(const char* suite)
+    {
+        const std::unique_ptr<CXSettingsController> copy = openedCopy(childFile(), QString::fromLatin1(suite));
+        EXPECT_EQ(copy->stringValueWithKey(QStringLiteral("last")), QStringLiteral("done"));
+        for (int i = 0; i < kValues; ++i)
+            ASSERT_EQ(copy->integerValueWithKey(QStringLiteral("key%1").arg(i)), i) << i;
+    }
+
+    QTemporaryDir m_home;
+    QProcess m_child;
+};
+
+TEST_F(SettingsDurability, KillAfterTheWriteKeepsEveryValue)
+{
+    start("hang", 50ms);
+    QDeadlineTimer deadline(30000);
+    while (!m_child.canReadLine() && !deadline.hasExpired())
+        m_child.waitForReadyRead(100);
+    ASSERT_EQ(m_child.readLine().trimmed(), "set");
+    // No one asks the child to write: its writer does within the delay. Once the file holds the
+    // last value, the child dies without a chance to write anything more.
+    const auto lastIsOnDisk = [&] {
+        QFile file(childFile());
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("last=done");
+    };
+    while (!lastIsOnDisk() && !deadline.hasExpired())
+        QThread::msleep(5);
+    m_child.kill();
+    ASSERT_TRUE(m_child.waitForFinished(30000));
+    EXPECT_EQ(m_child.exitStatus(), QProcess::CrashExit);
+    expectEveryValue("durability-killed");
+}
+
+// The child quits right after its last set, with a write-back delay far longer than its life.
+TEST_F(SettingsDurability, QuitRightAfterASetKeepsEveryValue)
+{
+    start("quit", 1h);
+    ASSERT_TRUE(m_child.waitForFinished(30000));
+    EXPECT_EQ(m_child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_child.exitCode(), 0);
+    expectEveryValue("durability-quit");
 }
 
 } // namespace

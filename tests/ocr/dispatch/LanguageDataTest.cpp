@@ -22,13 +22,14 @@ public:
     int init(uint16_t variant) override
     {
         variants.push_back(variant);
-        return 0; // a failed init is still flagged
+        return initResult;
     }
     void release() override { ++releases; }
     int recognizeLine(LineResultBlock&, uint8_t, uint16_t, BitmapPTR) override { return 0; }
 
     std::vector<uint16_t> variants;
     int releases = 0;
+    int initResult = 1;
 };
 
 class CjkDouble : public CjkLineRecognizer {
@@ -66,6 +67,8 @@ protected:
         bytes[4] = static_cast<char>(headerBytes);
         std::ofstream(folder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
+    // Zeros, long enough for any of the four code tables.
+    void writeCodeTable(const char* name) { writeList(name, 80000); }
     ModuleDouble& module(EngineRecognizer recognizer) { return modules[static_cast<size_t>(recognizer)]; }
     uint32_t flag(EngineRecognizer recognizer) { return ocrEngineState().loadedFlag(recognizer); }
     bool mapped(EngineDataFile slot) { return ocrEngineState().file(slot).mapped(); }
@@ -85,22 +88,61 @@ TEST_F(LanguageDataTest, ArabicPreparesTheEnglishAndArabicRecognisers)
     EXPECT_EQ(ocrEngineState().values.currentLanguage, 28);
 }
 
-TEST_F(LanguageDataTest, RecognisersKeepTheVariantOfTheirFirstLoadWhileFilesFollowTheLanguage)
+TEST_F(LanguageDataTest, ALoadOfAnotherVariantPreparesTheRecogniserAgain)
 {
     writeList("dict_fr.dat");
     writeList("dict_ger.dat");
     writeList("rootword_ger.dat");
     ASSERT_EQ(OcrLoadLanguageData(6), 1);
+    ASSERT_EQ(OcrLoadLanguageData(6), 1); // the same variant: prepared once
     ASSERT_EQ(OcrLoadLanguageData(7), 1);
-    EXPECT_EQ(module(EngineRecognizer::WesternEuropean).variants, std::vector<uint16_t> {2});
+    EXPECT_EQ(module(EngineRecognizer::WesternEuropean).variants, (std::vector<uint16_t> {2, 3}));
+    EXPECT_EQ(module(EngineRecognizer::WesternEuropean).releases, 1);
     EXPECT_TRUE(mapped(EngineDataFile::RootWordList));
     EXPECT_EQ(ocrEngineState().values.currentLanguage, 7);
     EXPECT_EQ(OcrUnloadLanguageData(), 1);
-    EXPECT_EQ(module(EngineRecognizer::WesternEuropean).releases, 1);
+    EXPECT_EQ(module(EngineRecognizer::WesternEuropean).releases, 2);
     EXPECT_EQ(flag(EngineRecognizer::WesternEuropean), 0u);
     EXPECT_FALSE(mapped(EngineDataFile::WordDictionary));
     EXPECT_FALSE(mapped(EngineDataFile::RootWordList));
     EXPECT_EQ(ocrEngineState().values.currentLanguage, 7);
+}
+
+TEST_F(LanguageDataTest, TheEnglishRecogniserFollowsIndonesianAndMalay)
+{
+    writeList("dict_eng.dat", 124);
+    writeList("dict_id.dat");
+    writeList("dict_my.dat");
+    for (const uint16_t code : {5, 27, 31, 31})
+        ASSERT_EQ(OcrLoadLanguageData(code), 1) << code;
+    EXPECT_EQ(module(EngineRecognizer::English).variants, (std::vector<uint16_t> {1, 2, 3}));
+    EXPECT_EQ(module(EngineRecognizer::English).releases, 2);
+}
+
+TEST_F(LanguageDataTest, AFailedInitFailsTheLoadAndIsNeverReleased)
+{
+    writeList("dict_ar.dat");
+    module(EngineRecognizer::Arabic).initResult = 0;
+    EXPECT_EQ(OcrLoadLanguageData(28), 0);
+    EXPECT_EQ(flag(EngineRecognizer::Arabic), 0u);
+    EXPECT_EQ(flag(EngineRecognizer::English), 1u); // prepared before: released by the unload
+    EXPECT_FALSE(mapped(EngineDataFile::WordDictionary));
+    OcrUnloadLanguageData();
+    EXPECT_EQ(module(EngineRecognizer::Arabic).releases, 0);
+    EXPECT_EQ(module(EngineRecognizer::English).releases, 1);
+
+    module(EngineRecognizer::Arabic).initResult = 1;
+    EXPECT_EQ(OcrLoadLanguageData(28), 1); // tried again at the next load
+    EXPECT_EQ(module(EngineRecognizer::Arabic).variants, (std::vector<uint16_t> {2, 2}));
+}
+
+TEST_F(LanguageDataTest, ARecogniserThatIsNotInstalledIsNotPrepared)
+{
+    writeList("dict_tky.dat");
+    ocrEngineState().values.lineModules[static_cast<size_t>(EngineRecognizer::Turkish)] = nullptr;
+    EXPECT_EQ(OcrLoadLanguageData(16 | OcrModeBits::ClassBit9), 1); // the word services need no recogniser
+    EXPECT_EQ(flag(EngineRecognizer::Turkish), 0u);
+    EXPECT_EQ(OcrUnloadLanguageData(), 1);
 }
 
 TEST_F(LanguageDataTest, CjkLoadsFlagTheirRecogniserAndMapTheirData)
@@ -112,11 +154,17 @@ TEST_F(LanguageDataTest, CjkLoadsFlagTheirRecogniserAndMapTheirData)
     phrases[3] = 0x09; // 32265 slots, big-endian
     std::ofstream(folder / "phbig30.dat", std::ios::binary)
         .write(phrases.data(), static_cast<std::streamsize>(phrases.size()));
+    ocrEngineState().values.currentLanguage = 5;
+    EXPECT_EQ(OcrLoadLanguageData(1), 0); // without "tab_b5.dat" the line could not leave the engine
+    EXPECT_FALSE(mapped(EngineDataFile::PhraseData));
+    EXPECT_FALSE(mapped(EngineDataFile::WordDictionary));
+    EXPECT_EQ(ocrEngineState().values.currentLanguage, 5);
+    writeCodeTable("tab_b5.dat");
     ASSERT_EQ(OcrLoadLanguageData(1), 1);
     EXPECT_EQ(flag(EngineRecognizer::Chinese), 1u);
     EXPECT_EQ(module(EngineRecognizer::English).variants, std::vector<uint16_t> {1});
     EXPECT_TRUE(mapped(EngineDataFile::PhraseData));
-    EXPECT_FALSE(mapped(EngineDataFile::CodeTable)); // a missing code table does not fail the load
+    EXPECT_TRUE(mapped(EngineDataFile::CodeTable));
     OcrUnloadLanguageData();
     EXPECT_EQ(cjk[0].releases, 1);
     EXPECT_FALSE(mapped(EngineDataFile::PhraseData));
@@ -128,6 +176,7 @@ TEST_F(LanguageDataTest, TheKoreanListsMakeWayForTheNextLanguagesRootWords)
     writeList("phksc30.dat"); // no slots: an offset table that fits
     writeList("ksc_grammar.dat");
     writeList("ksc_rootword.dat");
+    writeCodeTable("tab_ks.dat");
     writeList("dict_ger.dat");
     writeList("rootword_ger.dat");
     ASSERT_EQ(OcrLoadLanguageData(4), 1);
@@ -156,11 +205,11 @@ TEST_F(LanguageDataTest, LanguagesWithoutDataLoad)
         EXPECT_EQ(OcrLoadLanguageData(code), 1) << code;
         EXPECT_FALSE(mapped(EngineDataFile::WordDictionary)) << code;
     }
-    EXPECT_EQ(module(EngineRecognizer::CentralEuropean).variants, std::vector<uint16_t> {4});
+    EXPECT_EQ(module(EngineRecognizer::CentralEuropean).variants, (std::vector<uint16_t> {4, 8}));
     EXPECT_TRUE(module(EngineRecognizer::English).variants.empty());
     EXPECT_EQ(OcrUnloadLanguageData(), 1);
     EXPECT_EQ(OcrUnloadLanguageData(), 1);
-    EXPECT_EQ(module(EngineRecognizer::CentralEuropean).releases, 1);
+    EXPECT_EQ(module(EngineRecognizer::CentralEuropean).releases, 2);
 }
 
 } // namespace

@@ -90,6 +90,45 @@ TEST(EngineBitmaps, OneBitRegionsShiftTheirBitsAndFollowThePalette)
     EXPECT_EQ(inverted.row(0)[0], static_cast<uint8_t>(~0b00010110));
 }
 
+// Random rows copied at every bit offset into a caller's block full of stale bytes: each pixel is
+// its source pixel (inverted under a white-first palette), pixels beyond the source row are white,
+// and the row padding is 255 as InitDib leaves it.
+TEST(EngineBitmaps, OneBitRegionsMatchTheSourcePixelByPixel)
+{
+    Dib source(77, 3, 1);
+    unsigned seed = 3;
+    for (uint32_t i = 0; i < source.bitmap.header->sizeImage; ++i)
+        source.bitmap.bits[i] = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+    const int64_t sourceStride = dibStride(77, 1);
+    const auto pixel = [&](int x, int y) {
+        return x >= sourceStride * 8 || (source.bitmap.bits[y * sourceStride + x / 8] & (0x80 >> (x % 8))) != 0;
+    };
+    for (const bool whiteFirst : {false, true}) {
+        if (whiteFirst) {
+            std::memset(source.bitmap.palette, 255, 3);
+            std::memset(source.bitmap.palette + 4, 0, 3);
+        }
+        for (int left = 0; left < 16; ++left)
+            for (const int right : {left, left + 7, left + 40, 76}) {
+                std::vector<uint8_t> block(40 + 8 + 3 * 16, 0x5A);
+                BitmapPTR copy;
+                copy.header = reinterpret_cast<BitmapInfoHeader*>(block.data());
+                ASSERT_EQ(CopyDibRegion(source.bitmap, copy, box(left, 2, right, 0), false), 1);
+                const int width = right - left + 1;
+                const int64_t stride = dibStride(width, 1);
+                for (int y = 0; y < 3; ++y) {
+                    const uint8_t* row = copy.bits + y * stride;
+                    for (int x = 0; x < ((width + 7) / 8) * 8; ++x)
+                        ASSERT_EQ((row[x / 8] & (0x80 >> (x % 8))) != 0, pixel(left + x, y) != whiteFirst)
+                            << "left " << left << ", width " << width << ", pixel " << x << ", white first "
+                            << whiteFirst;
+                    for (int64_t b = (width + 7) / 8; b < stride; ++b)
+                        ASSERT_EQ(row[b], 255);
+                }
+            }
+    }
+}
+
 TEST(EngineBitmaps, RegionsAreClippedToTheSourceAndNeverReadPastARow)
 {
     Dib source(8, 4, 1); // one byte of pixels, stride 4
@@ -165,6 +204,33 @@ TEST(GreyConversion, WeightsByDepth)
     Dib grey565;
     ASSERT_EQ(CopyDibRegion565ToGrey(sixteen.bitmap, grey565.bitmap, box(1, 0, 1, 0), true), 1);
     EXPECT_EQ(grey565.row(0)[0], 250);
+}
+
+// A row long enough for the vector loops, every pixel against its depth's weights; the padding of
+// each grey row is 255.
+TEST(GreyConversion, EveryPixelOfALongRowByDepth)
+{
+    constexpr int kWidth = 101;
+    for (const int depth : {16, 24, 32}) {
+        Dib colour(kWidth + 2, 2, depth);
+        unsigned seed = 11;
+        for (uint32_t i = 0; i < colour.bitmap.header->sizeImage; ++i)
+            colour.bitmap.bits[i] = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+        Dib grey;
+        ASSERT_EQ(CopyDibRegionToGrey(colour.bitmap, grey.bitmap, box(1, 1, kWidth, 0), true), 1);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t* p = colour.row(y) + (x + 1) * (depth / 8);
+                const unsigned value = p[0] | (p[1] << 8);
+                const unsigned expected = depth == 24 ? (2 * p[0] + 9 * p[1] + 5 * p[2]) >> 4
+                    : depth == 32                     ? (5 * p[0] + 9 * p[1] + 2 * p[2]) >> 4
+                                  : (2 * (value & 0x1F) + 9 * ((value >> 5) & 0x1F) + 5 * ((value >> 10) & 0x1F)) >> 1;
+                ASSERT_EQ(grey.row(y)[x], expected) << "depth " << depth << ", pixel " << x;
+            }
+            for (int64_t b = kWidth; b < dibStride(kWidth, 8); ++b)
+                EXPECT_EQ(grey.row(y)[b], 255);
+        }
+    }
 }
 
 TEST(GreyConversion, OtherDepthsFailAndAllocateNothing)

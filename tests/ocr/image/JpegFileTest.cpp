@@ -32,7 +32,10 @@ BitmapInfoHeader* colourPicture(int width, int height)
     return CreateDibFromBuffer(width, height, 24, rows.data(), 0, nullptr);
 }
 
-std::vector<uint8_t> cmykJpeg(const uint8_t cmyk[4], int width, int height)
+// Encodes rows of samples (every row the same) straight through libjpeg, for the forms our writer
+// does not make: CMYK and progressive.
+std::vector<uint8_t> libjpegEncoded(
+    const std::vector<JSAMPLE>& row, int components, J_COLOR_SPACE space, int width, int height, bool progressive)
 {
     jpeg_compress_struct encoder {};
     jpeg_error_mgr errors {};
@@ -43,22 +46,52 @@ std::vector<uint8_t> cmykJpeg(const uint8_t cmyk[4], int width, int height)
     jpeg_mem_dest(&encoder, &buffer, &size);
     encoder.image_width = static_cast<JDIMENSION>(width);
     encoder.image_height = static_cast<JDIMENSION>(height);
-    encoder.input_components = 4;
-    encoder.in_color_space = JCS_CMYK;
+    encoder.input_components = components;
+    encoder.in_color_space = space;
     jpeg_set_defaults(&encoder);
     jpeg_set_quality(&encoder, 100, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&encoder);
     jpeg_start_compress(&encoder, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(4 * width));
-    for (int x = 0; x < width; ++x)
-        std::copy(cmyk, cmyk + 4, row.begin() + 4 * x);
+    std::vector<JSAMPLE> samples = row;
     while (encoder.next_scanline < encoder.image_height) {
-        JSAMPROW rows[1] = {row.data()};
+        JSAMPROW rows[1] = {samples.data()};
         jpeg_write_scanlines(&encoder, rows, 1);
     }
     jpeg_finish_compress(&encoder);
     jpeg_destroy_compress(&encoder);
     std::vector<uint8_t> bytes(buffer, buffer + size);
     std::free(buffer);
+    return bytes;
+}
+
+std::vector<uint8_t> cmykJpeg(const uint8_t cmyk[4], int width, int height)
+{
+    std::vector<JSAMPLE> row(static_cast<size_t>(4 * width));
+    for (int x = 0; x < width; ++x)
+        std::copy(cmyk, cmyk + 4, row.begin() + 4 * x);
+    return libjpegEncoded(row, 4, JCS_CMYK, width, height, false);
+}
+
+std::vector<uint8_t> progressiveJpeg(int width, int height)
+{
+    std::vector<JSAMPLE> row(static_cast<size_t>(3 * width));
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i] = static_cast<JSAMPLE>(i * 7);
+    return libjpegEncoded(row, 3, JCS_RGB, width, height, true);
+}
+
+// The bytes with the start-of-frame marker's height and width (big-endian 16-bit values) replaced.
+std::vector<uint8_t> withClaimedSize(std::vector<uint8_t> bytes, uint16_t width, uint16_t height)
+{
+    for (size_t i = 0; i + 8 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 5] = static_cast<uint8_t>(height >> 8);
+            bytes[i + 6] = static_cast<uint8_t>(height);
+            bytes[i + 7] = static_cast<uint8_t>(width >> 8);
+            bytes[i + 8] = static_cast<uint8_t>(width);
+            break;
+        }
     return bytes;
 }
 
@@ -155,24 +188,77 @@ TEST_F(JpegFileTest, BadDataGivesNoPicture)
     const std::vector<uint8_t> noise(300, 0x5A);
     EXPECT_EQ(ReadJpegMemory(noise.data(), noise.size(), 1, true), nullptr);
     EXPECT_EQ(ReadJpegMemory(jpeg.data(), 200, 1, true), nullptr); // cut inside the tables
+}
 
-    std::vector<uint8_t> cut(jpeg.begin(), jpeg.end() - 12); // cut inside the picture's data
-    BitmapPTR* truncated = ReadJpegMemory(cut.data(), cut.size(), 1, true); // a warning, not an error
-    ASSERT_NE(truncated, nullptr);
-    EXPECT_EQ(truncated->header->width, 32);
-    FreeBitmapPtrRecord(truncated);
+// Data that ends before the picture does is refused rather than filled with grey, from memory and
+// from a file, baseline and progressive; a picture whose rows are all there reads even when its end
+// marker is missing.
+TEST_F(JpegFileTest, DataEndingBeforeThePictureIsAnError)
+{
+    BitmapInfoHeader* large = colourPicture(256, 192);
+    std::vector<uint8_t> baseline;
+    ASSERT_GT(WriteJpegMemory(large, baseline), 0u);
+    std::free(large);
+    std::vector<uint8_t> progressive = progressiveJpeg(256, 192);
+    for (std::vector<uint8_t>* whole : {&baseline, &progressive}) {
+        for (const bool grey : {false, true}) {
+            BitmapPTR* complete = ReadJpegMemory(whole->data(), whole->size(), 1, grey);
+            ASSERT_NE(complete, nullptr);
+            FreeBitmapPtrRecord(complete);
+            for (const size_t cut : {whole->size() / 2, whole->size() * 3 / 4}) {
+                EXPECT_EQ(ReadJpegMemory(whole->data(), cut, 1, grey), nullptr) << cut << " of " << whole->size();
+                const std::filesystem::path path
+                    = std::filesystem::temp_directory_path() / ("jpeg-cut-" + std::to_string(::getpid()) + ".jpg");
+                std::FILE* file = std::fopen(path.c_str(), "wb");
+                ASSERT_NE(file, nullptr);
+                std::fwrite(whole->data(), 1, cut, file);
+                std::fclose(file);
+                EXPECT_EQ(ReadJpegFile(path.c_str(), 1, grey), nullptr) << cut << " of " << whole->size();
+                std::filesystem::remove(path);
+            }
+        }
+    }
+    // A few hundred bytes that claim 70 megapixels end long before the picture does.
+    const std::vector<uint8_t> claim = withClaimedSize(jpeg, 8800, 8000);
+    EXPECT_EQ(ReadJpegMemory(claim.data(), claim.size(), 1, false), nullptr);
+
+    BitmapPTR* noEndMarker = ReadJpegMemory(baseline.data(), baseline.size() - 2, 1, false);
+    ASSERT_NE(noEndMarker, nullptr);
+    EXPECT_EQ(noEndMarker->header->width, 256);
+    FreeBitmapPtrRecord(noEndMarker);
+}
+
+// The decoder writes its block without clearing it first: the row padding and the palette's
+// fourth bytes must still be 0 (the sanitizer's allocator fills new blocks with 0xbe).
+TEST_F(JpegFileTest, PaddingAndPaletteGapsAreZero)
+{
+    BitmapInfoHeader* odd = colourPicture(33, 6);
+    std::vector<uint8_t> bytes;
+    ASSERT_GT(WriteJpegMemory(odd, bytes), 0u);
+    std::free(odd);
+    const uint8_t cmyk[4] = {10, 20, 30, 40};
+    const std::vector<uint8_t> cmykBytes = cmykJpeg(cmyk, 33, 6);
+    const struct {
+        const std::vector<uint8_t>* jpeg;
+        bool grey;
+    } cases[] = {{&bytes, false}, {&bytes, true}, {&cmykBytes, false}};
+    for (const auto& c : cases) {
+        BitmapPTR* decoded = ReadJpegMemory(c.jpeg->data(), c.jpeg->size(), 1, c.grey);
+        ASSERT_NE(decoded, nullptr);
+        const int depth = decoded->header->bitCount;
+        const int64_t stride = dibStride(33, depth);
+        for (int y = 0; y < 6; ++y)
+            for (int64_t b = 33 * depth / 8; b < stride; ++b)
+                EXPECT_EQ(decoded->bits[y * stride + b], 0) << "depth " << depth << ", row " << y << ", byte " << b;
+        for (uint32_t i = 0; i < decoded->header->clrUsed; ++i)
+            EXPECT_EQ(decoded->palette[4 * i + 3], 0) << i;
+        FreeBitmapPtrRecord(decoded);
+    }
 }
 
 TEST_F(JpegFileTest, PicturesBeyondThePixelCapAreRefused)
 {
-    std::vector<uint8_t> huge = jpeg;
-    // The start-of-frame marker holds height and width as big-endian 16-bit values.
-    for (size_t i = 0; i + 8 < huge.size(); ++i)
-        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
-            huge[i + 5] = huge[i + 6] = 0xFF;
-            huge[i + 7] = huge[i + 8] = 0xFF;
-            break;
-        }
+    const std::vector<uint8_t> huge = withClaimedSize(jpeg, 0xFFFF, 0xFFFF);
     EXPECT_EQ(ReadJpegMemory(huge.data(), huge.size(), 1, true), nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "ocr/image/BinaryCrop.h"
 #include "ocr/image/EngineBitmaps.h"
 #include "ocr/image/PackedDib.h"
+#include "ocr/image/QuarterTurnGeometry.h"
 #include "ocr/image/QuarterTurns.h"
 #include "ocr/image/VectorRotation.h"
 #include "tests/ocr/support/PageTreeFixture.h"
@@ -126,6 +127,44 @@ TEST(QuarterTurns, WideOneBitPicturesTurnIntoTallOnes)
     EXPECT_EQ(turned.header->sizeImage, 33u * 4); // the stride follows the old height
     ReleaseBitmapPtrBlock(&turned);
     ReleaseBitmapPtrBlock(&source);
+}
+
+// Every pixel of random 1-bit pictures, sides on and off multiples of 8, lands where the geometry
+// says, and no bit is set outside the turned picture (the row padding stays 0).
+TEST(QuarterTurns, OneBitPixelsLandWhereTheGeometrySays)
+{
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{1, 1}, {8, 8}, {9, 7}, {17, 33}, {64, 3}, {5, 40}, {61, 29}};
+    unsigned seed = 7;
+    for (const auto& size : sizes) {
+        BitmapPTR source;
+        ASSERT_EQ(InitDib(source, size.width, size.height, 1, 0, 0, true), 1);
+        // Random bytes, padding included: bits beyond the width must not land anywhere.
+        for (uint32_t i = 0; i < source.header->sizeImage; ++i)
+            source.bits[i] = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+        const int64_t sourceStride = dibStride(size.width, 1);
+        for (const int angle : {90, 180, 270}) {
+            BitmapPTR turned;
+            ASSERT_EQ(RotateDibQuarterTurns(source, turned, angle), 1);
+            const int32_t width = turned.header->width;
+            const int64_t stride = dibStride(width, 1);
+            std::vector<uint8_t> expected(turned.header->sizeImage, 0);
+            for (int32_t y = 0; y < size.height; ++y)
+                for (int32_t x = 0; x < size.width; ++x)
+                    if (source.bits[y * sourceStride + x / 8] & (0x80 >> (x % 8))) {
+                        int32_t tx = 0;
+                        int32_t ty = 0;
+                        QuarterTurnGeometry::turnedPosition(size.width, size.height, angle, x, y, tx, ty);
+                        expected[static_cast<size_t>(ty * stride + tx / 8)] |= static_cast<uint8_t>(0x80 >> (tx % 8));
+                    }
+            EXPECT_EQ(std::vector<uint8_t>(turned.bits, turned.bits + turned.header->sizeImage), expected)
+                << size.width << " x " << size.height << " by " << angle;
+            ReleaseBitmapPtrBlock(&turned);
+        }
+        ReleaseBitmapPtrBlock(&source);
+    }
 }
 
 TEST(QuarterTurns, ByTypeOnPackedPictures)

@@ -60,3 +60,14 @@ TEST(StringFormat, KeepsNonLatinText)
 }
 
 } // namespace
+
+// A format text is read, never trusted: a field size is bounded however many digits it has, and
+// only ASCII digits make one, so that nothing unknown reaches printf.
+TEST(StringFormat, BoundsFieldSizesAndReadsOnlyAsciiDigits)
+{
+    EXPECT_EQ(StringFormat::formatWithArguments(QStringLiteral("%2000000000d"), {7}).size(), 1024);
+    EXPECT_EQ(StringFormat::formatWithArguments(QStringLiteral("%99999999999999999999@"), {QStringLiteral("x")}).size(),
+        1024);
+    EXPECT_EQ(StringFormat::formatWithArguments(QStringLiteral("%.2000000000f"), {1.0}).size(), 1026);
+    EXPECT_EQ(StringFormat::formatWithArguments(QStringLiteral("[%\u0663d]"), {7}), QStringLiteral("[d]"));
+}

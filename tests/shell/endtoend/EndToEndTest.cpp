@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QThread>
 
 // Last: Xlib defines names such as None and Bool as macros.
 #include "tests/support/VirtualDisplay.h"
@@ -55,9 +57,11 @@ class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!VirtualDisplay::available())
+        if (!VirtualDisplay::isInstalled())
             GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_TRUE(m_display.start());
+        ASSERT_TRUE(m_display.start(QSize(1024, 768))) << m_display.failure().toStdString();
+        m_x = XOpenDisplay(m_display.name().toLatin1().constData());
+        ASSERT_NE(m_x, nullptr);
 
         // The program reads the settings this test process writes: both live in the private HOME.
         CXSettingsController::sharedInstance().setStringValue(
@@ -82,6 +86,8 @@ protected:
             m_program.terminate();
             m_program.waitForFinished(10000);
         }
+        if (m_x)
+            XCloseDisplay(m_x);
     }
 
     void startProgram()
@@ -98,12 +104,10 @@ protected:
     // Turns this process's event loop (the peers live on it) until the condition holds.
     bool waitFor(const std::function<bool()>& condition) { return spinEventLoopUntil(condition, 60000); }
 
-    int windowsNamed(const QByteArray& title)
-    {
-        return viewableWindowsNamed(m_display.display(), DefaultRootWindow(m_display.display()), title);
-    }
+    int windowsNamed(const QByteArray& title) { return viewableWindowsNamed(m_x, DefaultRootWindow(m_x), title); }
 
     VirtualDisplay m_display;
+    Display* m_x = nullptr;
     RelayPeer m_relay {TQSocketPackageHelper::kDefaultAccessText};
     AIServicePeer m_service;
     HubPeer m_hub;

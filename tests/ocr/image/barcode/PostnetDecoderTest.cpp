@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -77,13 +78,47 @@ TEST(PostnetDecoder, FollowsBarsThatDriftOneColumnARow)
     for (const int32_t drift : {1, 2}) {
         const OwnedPicture picture = pictureOfCanvas(skewed(canvas, drift), 1);
         PostnetBars bars;
-        ASSERT_TRUE(MeasureRowBarHeights(picture.bitmap(), bars, 8));
+        PostnetBarExtents extents;
+        ASSERT_TRUE(MeasureRowBarHeights(picture.bitmap(), bars, 8, extents));
         ASSERT_EQ(bars.count, 32);
         const int32_t tallest = *std::max_element(bars.heights.begin(), bars.heights.begin() + 32);
         if (drift == 1)
             EXPECT_EQ(tallest, 22);
         else
             EXPECT_LT(tallest, 5);
+    }
+}
+
+// The heights counted for the whole picture at once are those that following each bar gives, on
+// ragged random bars in 1- and 8-bit pictures, edge columns included.
+TEST(PostnetDecoder, CountedHeightsEqualFollowedOnes)
+{
+    std::mt19937 random(4242);
+    for (int32_t round = 0; round < 20; ++round) {
+        GreyCanvas canvas;
+        canvas.width = std::uniform_int_distribution<int32_t>(3, 120)(random);
+        canvas.height = std::uniform_int_distribution<int32_t>(2, 40)(random);
+        for (int32_t k = 0; k < canvas.width * canvas.height; ++k)
+            canvas.pixels.push_back(random() % 3 == 0 ? 255 : 0);
+        for (const int32_t depth : {1, 8}) {
+            const OwnedPicture picture = pictureOfCanvas(canvas, depth);
+            for (int32_t row = 0; row < canvas.height; ++row) {
+                PostnetBars followed;
+                PostnetBarExtents none;
+                none.tried = true;
+                PostnetBars counted;
+                PostnetBarExtents extents;
+                extents.tried = true;
+                ASSERT_TRUE(extents.make(picture.bitmap()));
+                const bool enough = MeasureRowBarHeights(picture.bitmap(), followed, row, none);
+                ASSERT_EQ(MeasureRowBarHeights(picture.bitmap(), counted, row, extents), enough);
+                if (!enough)
+                    continue;
+                ASSERT_EQ(counted.count, followed.count);
+                for (int32_t k = 0; k < counted.count; ++k)
+                    ASSERT_EQ(counted.heights[k], followed.heights[k]) << "round " << round << " row " << row;
+            }
+        }
     }
 }
 

@@ -1,0 +1,87 @@
+#include "dictionary/webpage/BaiduDictionaryTranslationEngine.h"
+
+#include "dictionary/online/OnlineEngineHosts.h"
+#include "dictionary/online/OnlineTextParsing.h"
+#include "foundation/errors/ErrorCustom.h"
+#include "platform/core/DispatchQueue.h"
+
+#include <QCoreApplication>
+
+BaiduDictionaryTranslationEngine& BaiduDictionaryTranslationEngine::sharedInstance()
+{
+    static BaiduDictionaryTranslationEngine engine;
+    return engine;
+}
+
+BaiduDictionaryTranslationEngine::~BaiduDictionaryTranslationEngine()
+{
+    m_wait.cancel();
+}
+
+QString BaiduDictionaryTranslationEngine::dictionaryWithString(
+    const QString& text, const QString& fromLanguage, const QString& toLanguage, ErrorPtr* error)
+{
+    if (text.isEmpty() || fromLanguage.isEmpty() || toLanguage.isEmpty()) {
+        reportError(error, ErrorCustom::kCodeParameterInvalidity, ErrorCustom::kReasonParameterInvalidity, __LINE__);
+        return QString();
+    }
+    QMutexLocker lock(&m_lookUpMutex);
+    const LookUpWait::Answer answer
+        = loadingResultWithSting(Kind::Dictionary, text, codeWithLanguage(fromLanguage), codeWithLanguage(toLanguage));
+    if (error)
+        *error = answer.error;
+    return answer.resultHTML;
+}
+
+QString BaiduDictionaryTranslationEngine::translationWithString(
+    const QString& text, const QString& fromLanguage, const QString& toLanguage, ErrorPtr* error)
+{
+    if (text.isEmpty() || fromLanguage.isEmpty() || toLanguage.isEmpty()) {
+        reportError(error, ErrorCustom::kCodeParameterInvalidity, ErrorCustom::kReasonParameterInvalidity, __LINE__);
+        return QString();
+    }
+    if (!checkSiteReachable(OnlineEngineHosts::kKeyBaiduTranslator, OnlineEngineHosts::kDefaultBaiduTranslator, error))
+        return QString();
+    QString translation = QStringLiteral("");
+    for (const QString& part : OnlineTextParsing::divideString(text, fromLanguage, kMaxPartLength)) {
+        QMutexLocker lock(&m_lookUpMutex);
+        const LookUpWait::Answer answer = loadingResultWithSting(
+            Kind::Translation, part, codeWithLanguage(fromLanguage), codeWithLanguage(toLanguage));
+        translation += answer.resultHTML;
+        if (error)
+            *error = answer.error;
+    }
+    return translation;
+}
+
+LookUpWait::Answer BaiduDictionaryTranslationEngine::loadingResultWithSting(
+    Kind kind, const QString& text, const QString& fromLang, const QString& toLang)
+{
+    if (!m_wait.begin())
+        return {};
+    MainQueue::async(
+        [this, kind, text, fromLang, toLang] { request(kind, text, fromLang, toLang, kind == Kind::Dictionary); });
+    return m_wait.wait(kLookUpWaitLimit, className());
+}
+
+void BaiduDictionaryTranslationEngine::request(
+    Kind kind, const QString& text, const QString& fromLang, const QString& toLang, bool retry)
+{
+    if (!m_apiAccessController) {
+        m_apiAccessController = new BaiduWebApiAccessController();
+        // The application owns it, so it goes before the web engine does at exit.
+        m_apiAccessController->setParent(QCoreApplication::instance());
+    }
+    auto answered = [this, kind, text, fromLang, toLang, retry](const QString& html, const ErrorPtr& error) {
+        if (retry && error && error->domain() == BaiduWebApiAccessController::kClassName
+            && error->code() == BaiduWebApiAccessController::kCodeServerError) {
+            request(kind, text, fromLang, toLang, false);
+            return;
+        }
+        m_wait.finish(html, error);
+    };
+    if (kind == Kind::Dictionary)
+        m_apiAccessController->lookupWithString(text, fromLang, toLang, answered);
+    else
+        m_apiAccessController->translateWithString(text, fromLang, toLang, answered);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+// The two measures of the later filter and geometry stages that the classifier cannot do without:
+// the cell bitmaps of the components and the line's character size estimates.
+
+#include "ocr/alpha/frame1/LineComponents.h"
+#include "ocr/alpha/frame1/LineWorkArea.h"
+
+#include <cstdint>
+
+// Gives every component of the text line its cell bitmap: 255, with 0 at each pixel of its box that
+// carries its label. False when the line is empty or a cell cannot be allocated (earlier cells stay).
+bool BuildCellBitmaps(LineNode* textLine, const LabelMap& labels);
+
+// The typical character width and height of the line's non-space children; both left untouched for
+// a line without children.
+void MeasureCharSize(const LineNode* textLine, uint16_t& width, uint16_t& height);

@@ -1,0 +1,609 @@
+#include "ocr/alpha/frame1/CharClassifier.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// Shared class indices.
+constexpr uint16_t kClassJ = 35;
+constexpr uint16_t kClassOne = 53;
+constexpr uint16_t kClassOpenParen = 72;
+constexpr uint16_t kClassCloseParen = 73;
+constexpr uint16_t kClassHyphen = 74;
+constexpr uint16_t kClassComma = 87;
+constexpr uint16_t kClassFullStop = 89;
+
+constexpr uint16_t kSmallMarkClasses[] = {62, 69, 71, 74, 84, 85, 87, 89};
+constexpr uint16_t kFlatMarkClasses[] = {62, 69, 71, 74, 84, 85, 87, 75, 76, 63};
+
+bool allowed(std::span<const uint16_t> masks, uint16_t cls, int16_t selector)
+{
+    return cls < masks.size() && (masks[cls] & static_cast<uint16_t>(selector)) != 0;
+}
+
+// The first position k >= 1 holding the class, or the count when absent.
+int positionOf(const CellCandidateBlock& block, uint16_t cls)
+{
+    for (int k = 1; k < block.count; ++k) {
+        if (block.candidates[k] == cls)
+            return k;
+    }
+    return block.count;
+}
+
+bool withinRatio(const CellCandidateBlock& block, int k)
+{
+    return 10u * block.distances[k] <= 13u * block.distances[0];
+}
+
+bool ruleCeToE(const NormalisedCharImage& grid)
+{
+    int columns = 0;
+    for (int x = 5; x <= 58; ++x) {
+        int run = grid.pixels[0][x] != 0 ? 1 : 0;
+        int lastExit = 0;
+        for (int j = 0; j < 32 && run < 2; ++j) {
+            const bool here = grid.pixels[j][x] != 0;
+            const bool below = grid.pixels[j + 1][x] != 0;
+            if (here && !below)
+                lastExit = j;
+            else if (!here && below && (lastExit == 0 || j - lastExit >= 3))
+                ++run;
+        }
+        columns += run >= 2 ? 1 : 0;
+    }
+    return columns >= 11;
+}
+
+// Black pixels of stored row y of a cell, and its extent (last black - first black + 1).
+struct Span {
+    int count = 0;
+    int extent = 0;
+};
+
+Span rowSpan(const ClassifierCellInput& cell, int y)
+{
+    Span s;
+    int first = -1;
+    for (int x = 0; x < cell.width; ++x) {
+        if (cell.bitmap[y * cell.width + x] == 0) {
+            ++s.count;
+            first = first < 0 ? x : first;
+            s.extent = x - first + 1;
+        }
+    }
+    return s;
+}
+
+Span columnSpan(const ClassifierCellInput& cell, int x)
+{
+    Span s;
+    int first = -1;
+    for (int y = 0; y < cell.height; ++y) {
+        if (cell.bitmap[y * cell.width + x] == 0) {
+            ++s.count;
+            first = first < 0 ? y : first;
+            s.extent = y - first + 1;
+        }
+    }
+    return s;
+}
+
+bool ruleAToR(const ClassifierCellInput& cell)
+{
+    const int h = cell.height;
+    const int w = cell.width;
+    if (h < 3)
+        return false;
+    int changes = 0;
+    int direction = 0; // 1 rising, -1 falling
+    for (int y = 0; y <= h - 3; ++y) {
+        const int a = rowSpan(cell, y).extent;
+        const int b = rowSpan(cell, y + 1).extent;
+        int now = b > a ? 1 : b < a ? -1 : (direction != 0 ? direction : 1);
+        if (direction != 0 && now != direction)
+            ++changes;
+        direction = now;
+    }
+    if (changes < 2)
+        return false;
+    for (int y = 5 * h / 6 + 1; y <= h - 1; ++y) {
+        if (rowSpan(cell, y).count >= 4 * w / 5)
+            return true;
+    }
+    return false;
+}
+
+// A drop of at least 3 followed by a rise of at least 3 among the extents.
+bool dropThenRise(const std::vector<int>& extent)
+{
+    const int n = static_cast<int>(extent.size());
+    for (int x = 0; x < n - 1; ++x) {
+        if (extent[x + 1] - extent[x] <= -3 && extent[x + 1] >= 3) {
+            for (int r = x; r < n - 1; ++r) {
+                if (extent[r + 1] - extent[r] >= 3 && extent[r] >= 3)
+                    return true;
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
+// Q is told from O by the tail that breaks the ring's outline. A cell too small to halve or to
+// split in thirds does not take the rule.
+bool ruleQToO(const ClassifierCellInput& cell)
+{
+    const int w = cell.width;
+    const int h = cell.height;
+    if (w / 2 == 0 || h / 3 == 0)
+        return false;
+    std::vector<int> columnExtents(static_cast<size_t>(w));
+    std::vector<int> rowExtents(static_cast<size_t>(h));
+    int left = 0, right = 0, bottom = 0, top = 0;
+    for (int x = 0; x < w; ++x) {
+        const Span s = columnSpan(cell, x);
+        columnExtents[static_cast<size_t>(x)] = s.extent;
+        left += x < w / 2 ? s.count : 0;
+        right += x >= w - w / 2 ? s.count : 0;
+    }
+    for (int y = 0; y < h; ++y) {
+        const Span s = rowSpan(cell, y);
+        rowExtents[static_cast<size_t>(y)] = s.extent;
+        bottom += y < h / 2 ? s.count : 0;
+        top += y >= h - h / 2 ? s.count : 0;
+    }
+    if (std::abs(right - left) > left / (w / 2) || std::abs(bottom - top) > top / (h / 3))
+        return false;
+    return !dropThenRise(columnExtents) && !dropThenRise(rowExtents);
+}
+
+bool ruleFToE(const ClassifierCellInput& cell)
+{
+    const int n = 2 * cell.width / 3;
+    if (n == 0)
+        return false;
+    int gaps = 0;
+    for (int x = 0; x < n; ++x) {
+        int gap = 0;
+        while (gap < cell.height && cell.bitmap[gap * cell.width + x] != 0)
+            ++gap;
+        gaps += gap;
+    }
+    return gaps / n < cell.height / 6;
+}
+
+// The italic sums of one cell: boundary pixels N, and their black upper-right (A) and lower-right (B)
+// neighbours.
+struct SlantCounts {
+    int64_t n = 0;
+    int64_t above = 0;
+    int64_t below = 0;
+};
+
+void addSlant(const LineNode* node, SlantCounts& counts)
+{
+    const int w = node->box.width();
+    const int h = node->box.height();
+    const uint8_t* cell = node->cellBitmap;
+    auto black = [&](int x, int y) { return cell[y * w + x] == 0; };
+    for (int y = 0; y < h; ++y) {
+        counts.n += black(0, y) ? 1 : 0;
+        if (w >= 2)
+            counts.n += black(w - 1, y) ? 1 : 0;
+        for (int x = 1; x <= w - 2; ++x) {
+            if (!black(x, y))
+                continue;
+            if (y > 0 && y < h - 1) {
+                bool inner = true;
+                for (int dy = -1; dy <= 1 && inner; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx)
+                        inner = inner && black(x + dx, y + dy);
+                }
+                if (inner)
+                    continue;
+            }
+            ++counts.n;
+            if (y > 0 && black(x + 1, y - 1))
+                ++counts.below;
+            if (y < h - 1 && black(x + 1, y + 1))
+                ++counts.above;
+        }
+    }
+}
+
+} // namespace
+
+void MakeSpaceNode(LineNode* node)
+{
+    node->spaceFlag = 1;
+    node->result.count = 1;
+    node->result.candidates[0] = kSpaceCode;
+    node->result.distances[0] = 1;
+}
+
+uint16_t CellRestrictionFor(int32_t width, int32_t height, uint16_t widthEstimate, uint16_t heightEstimate)
+{
+    const auto w = static_cast<uint16_t>(width);
+    const auto h = static_cast<uint16_t>(height);
+    if (static_cast<uint16_t>(2 * h) <= heightEstimate)
+        return static_cast<uint16_t>(2 * w) > widthEstimate ? kFlatMark : kSmallMark;
+    return static_cast<uint16_t>(3 * w) < h && static_cast<uint16_t>(2 * w) < widthEstimate ? kThinCell
+                                                                                            : kNoRestriction;
+}
+
+int SelectCandidateClasses(const ClassifierCellInput& cell, const ClassTables& tables, uint16_t* classes,
+    std::span<const uint16_t> masks, int16_t selector)
+{
+    int n = 0;
+    auto take = [&](std::span<const uint16_t> list) {
+        for (uint16_t cls : list) {
+            if (allowed(masks, cls, selector))
+                classes[n++] = cls;
+        }
+    };
+    if (cell.restriction == kSmallMark) {
+        take(kSmallMarkClasses);
+    } else if (cell.restriction == kFlatMark) {
+        take(kFlatMarkClasses);
+    } else {
+        const bool thin = cell.restriction == kThinCell;
+        for (int32_t cls = 0; cls < tables.classCount; ++cls) {
+            const auto c = static_cast<uint16_t>(cls);
+            if ((!thin || (tables.shapes[c] & kShapeNarrow) != 0) && allowed(masks, c, selector))
+                classes[n++] = c;
+        }
+        const auto s = static_cast<uint16_t>(selector);
+        if (thin && s <= 7 && (s & 1) != 0)
+            classes[n++] = kClassJ;
+    }
+    return n;
+}
+
+std::unique_ptr<int16_t[]> ProjectFeatures(const ClassifierContext& context, const CharFeatureVector& features)
+{
+    std::unique_ptr<int16_t[]> projected(new (std::nothrow) int16_t[static_cast<size_t>(context.projectedLength)]);
+    if (projected == nullptr)
+        return nullptr;
+    const ClassifierData& data = *context.data;
+    for (int32_t i = 0; i < context.projectedLength; ++i) {
+        // 64 bits: 385 products of up to 32768 x 255 do not fit a signed 32-bit sum.
+        const int16_t* row = data.weights.data() + static_cast<size_t>(i) * kFeatureLength;
+        int64_t a = 0;
+        for (int32_t j = 0; j < kFeatureLength; ++j)
+            a += int64_t {row[j]} * features[static_cast<size_t>(j)];
+        a = (a >> context.shift) - data.means[static_cast<size_t>(i)];
+        projected[static_cast<size_t>(i)] = static_cast<int16_t>(std::clamp<int64_t>(a, -32767, 32767));
+    }
+    return projected;
+}
+
+uint32_t PrototypeDistance(const ClassifierContext& context, const int16_t* projected, const uint8_t* prototypes,
+    int32_t count, int32_t length)
+{
+    uint32_t best = UINT32_MAX;
+    const auto& deq = context.data->dequantisation;
+    for (int32_t p = 0; p < count; ++p) {
+        const uint8_t* prototype = prototypes + static_cast<size_t>(p) * static_cast<size_t>(length);
+        uint32_t d = 0;
+        for (int32_t j = 0; j < length; ++j)
+            d += static_cast<uint32_t>(std::abs(int32_t {projected[j]} - int32_t {deq[prototype[j]]}));
+        best = std::min(best, d);
+    }
+    return best;
+}
+
+void InsertCandidate(uint8_t& count, ClassDistance* buffer, uint16_t cls, uint32_t distance, int32_t capacity)
+{
+    if (count > 0 && distance < buffer[count - 1].distance) {
+        int at = 0;
+        while (buffer[at].distance <= distance)
+            ++at;
+        if (count < capacity)
+            ++count;
+        for (int i = count - 1; i > at; --i)
+            buffer[i] = buffer[i - 1];
+        buffer[at] = {cls, distance};
+    } else if (count < capacity) {
+        buffer[count++] = {cls, distance};
+    }
+}
+
+int MatchClasses(ClassifierContext& context, const CharFeatureVector& features, const uint16_t* classes, int32_t count)
+{
+    const std::unique_ptr<int16_t[]> projected = ProjectFeatures(context, features);
+    if (projected == nullptr)
+        return -1;
+    uint8_t kept = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint16_t cls = classes[i];
+        const uint32_t d = PrototypeDistance(context, projected.get(), context.data->prototypesOf(cls),
+                               context.data->prototypeCounts[cls], context.projectedLength)
+            >> 6;
+        InsertCandidate(kept, context.candidates.get(), cls, d, context.candidateCapacity);
+    }
+    context.candidateCount = kept;
+    return kept;
+}
+
+void PromoteCandidate(CellCandidateBlock& block, int position)
+{
+    if (position < 1 || position >= block.count)
+        return;
+    const uint16_t cls = block.candidates[position];
+    const uint16_t distance = block.distances[position];
+    for (int i = position; i > 0; --i) {
+        block.candidates[i] = block.candidates[i - 1];
+        block.distances[i] = block.distances[i - 1];
+    }
+    block.candidates[0] = cls;
+    block.distances[0] = distance;
+}
+
+void ResolveLetterConfusions(const ClassTables& tables, const NormalisedCharImage& grid,
+    const ClassifierCellInput& cell, CellCandidateBlock& block)
+{
+    if (block.count < 2)
+        return;
+    const uint16_t first = block.candidates[0];
+    auto alternative = [&](char32_t c) {
+        const int k = positionOf(block, tables.classOf(c));
+        return k < block.count && withinRatio(block, k) ? k : -1;
+    };
+    if (first == tables.classOf(U'c') || first == tables.classOf(U'C')) {
+        const int k = alternative(U'e');
+        if (k > 0 && ruleCeToE(grid))
+            PromoteCandidate(block, k);
+    } else if (first == tables.classOf(U'G')) {
+        const int k = std::min(positionOf(block, tables.classOf(U'C')), positionOf(block, tables.classOf(U'c')));
+        const int cAt = positionOf(block, tables.classOf(U'C'));
+        if (k != 1 || !withinRatio(block, 1) || cAt >= block.count)
+            return;
+        int lower = 0, upper = 0;
+        for (int y = 0; y < kGridSize; ++y) {
+            for (int x = 32; x < kGridSize; ++x)
+                (y >= 32 ? lower : upper) += grid.pixels[y][x];
+        }
+        if (lower - upper > 0 && 51 * (lower - upper) < 10 * upper) {
+            PromoteCandidate(block, cAt);
+            block.distances[0] = static_cast<uint16_t>(block.distances[1] - 1);
+        }
+    } else if (first == tables.classOf(U'A')) {
+        const int k = alternative(U'R');
+        if (k > 0 && ruleAToR(cell))
+            PromoteCandidate(block, k);
+    } else if (first == tables.classOf(U'Q')) {
+        const int k = alternative(U'O');
+        if (k > 0 && ruleQToO(cell))
+            PromoteCandidate(block, k);
+    } else if (first == tables.classOf(U'F')) {
+        const int k = alternative(U'E');
+        if ((k == 1 || k == 2) && block.distances[k] <= 2100 && ruleFToE(cell))
+            PromoteCandidate(block, k);
+    }
+}
+
+int ClassifyCellInput(LineRecognitionState& state, const ClassifierCellInput& cell, CellCandidateBlock& block,
+    std::span<const uint16_t> masks, int16_t selector)
+{
+    NormalisedCharImage grid;
+    if (!NormaliseCharImage(cell.width, cell.height, cell.bitmap, grid))
+        return -1;
+    CharFeatureVector features;
+    ComputeCharFeatures(grid, cell.width, cell.height, features);
+    ClassifierContext& context = *state.context;
+    std::vector<uint16_t> classes(static_cast<size_t>(context.classCount) + 1);
+    const int n = SelectCandidateClasses(cell, *context.tables, classes.data(), masks, selector);
+    if (MatchClasses(context, features, classes.data(), n) <= 0)
+        return -1;
+    block.count = context.candidateCount;
+    for (int i = 0; i < block.count; ++i) {
+        block.candidates[i] = context.candidates[static_cast<size_t>(i)].cls;
+        block.distances[i] = static_cast<uint16_t>(
+            std::min<uint32_t>(context.candidates[static_cast<size_t>(i)].distance, UINT16_MAX));
+    }
+    ResolveLetterConfusions(*context.tables, grid, cell, block);
+    return block.count;
+}
+
+bool ClassifyBox(LineRecognitionState& state, const uint8_t* bitmap, LineBox box, CellCandidateBlock& block,
+    uint16_t widthEstimate, uint16_t heightEstimate, std::span<const uint16_t> masks, int16_t selector)
+{
+    ClassifierCellInput cell;
+    cell.width = static_cast<int16_t>(box.width());
+    cell.height = static_cast<int16_t>(box.height());
+    cell.restriction = CellRestrictionFor(cell.width, cell.height, widthEstimate, heightEstimate);
+    cell.bitmap = bitmap;
+    CellCandidateBlock local;
+    if (ClassifyCellInput(state, cell, local, masks, selector) < 0)
+        return false;
+    block.count = local.count;
+    std::copy_n(local.candidates, kMaxCandidates, block.candidates);
+    std::copy_n(local.distances, local.count, block.distances);
+    return true;
+}
+
+int ClassifyLineCell(LineRecognitionState& state, LineNode* node, uint16_t widthEstimate, uint16_t heightEstimate,
+    std::span<const uint16_t> masks, int16_t selector)
+{
+    if (node->spaceFlag != 0) {
+        MakeSpaceNode(node);
+        return 0;
+    }
+    if (node->cellBitmap == nullptr
+        || !ClassifyBox(
+            state, node->cellBitmap, node->box, node->result, widthEstimate, heightEstimate, masks, selector)) {
+        MakeSpaceNode(node);
+        return -1;
+    }
+    return node->result.count;
+}
+
+bool ClassifyLineCells(LineRecognitionState& state, LineNode* textLine, LineWorkArea&, uint16_t widthEstimate,
+    uint16_t heightEstimate, std::span<const uint16_t> masks, int16_t selector)
+{
+    for (LineNode* child = textLine->firstChild; child != nullptr; child = child->next) {
+        if (child->finalFlag == 0)
+            ClassifyLineCell(state, child, widthEstimate, heightEstimate, masks, selector);
+    }
+    return true;
+}
+
+int ClassifySingleCell(LineRecognitionState& state, LineNode* node, std::span<const uint16_t> masks, int16_t selector)
+{
+    ClassifierCellInput cell;
+    cell.width = static_cast<int16_t>(node->box.width());
+    cell.height = static_cast<int16_t>(node->box.height());
+    cell.bitmap = node->cellBitmap;
+    CellCandidateBlock local;
+    if (node->cellBitmap == nullptr || ClassifyCellInput(state, cell, local, masks, selector) < 0) {
+        MakeSpaceNode(node);
+        return -1;
+    }
+    node->result.count = local.count;
+    std::copy_n(local.candidates, kMaxCandidates, node->result.candidates);
+    std::copy_n(local.distances, local.count, node->result.distances);
+    return local.count;
+}
+
+int ClassFitsPosition(const ClassTables& tables, uint16_t cls, int16_t positionFlags)
+{
+    const auto f = static_cast<uint16_t>(positionFlags);
+    if (f == 0)
+        return 1;
+    const uint16_t p = cls < tables.shapes.size() ? tables.shapes[cls] : 0;
+    const uint16_t mark = (f & 0x20) != 0 ? 0x20 : (f & 0x10) != 0 ? 0x10 : 0;
+    if (mark != 0) {
+        if ((p & mark) == 0)
+            return 0;
+        if ((f & 0x80) != 0)
+            return (p & 0x80) != 0 ? 1 : 0;
+        if ((f & 0x100) != 0)
+            return (p & 0x100) != 0 ? 1 : 0;
+        if ((f & 0x200) != 0)
+            return cls == kClassHyphen ? 1 : 0;
+        return 1;
+    }
+    for (uint16_t bit : {uint16_t {0x4}, uint16_t {0x8}, uint16_t {0x2}}) {
+        if ((f & bit) != 0 && (p & bit) == 0)
+            return 0;
+    }
+    if ((f & 0x40) != 0)
+        return (p & 0x40) != 0 ? 1 : 0;
+    if ((f & 0x400) != 0)
+        return (p & 0xC) != 0 ? 1 : 0;
+    if ((f & 0x800) != 0)
+        return (p & 0x2) != 0 || (p & 0xC) == 0 ? 1 : 0;
+    return 1;
+}
+
+uint16_t FirstCompatibleDistance(const ClassTables& tables, const uint16_t* candidates, const uint16_t* distances,
+    uint16_t count, int16_t positionFlags)
+{
+    for (uint16_t i = 0; i < count; ++i) {
+        if (ClassFitsPosition(tables, candidates[i], positionFlags) != 0)
+            return distances[i];
+    }
+    return static_cast<uint16_t>(2 * distances[0]);
+}
+
+uint16_t LookAlikeMargin(const ClassTables& tables, const CellCandidateBlock& block)
+{
+    if (block.count < 2 || block.distances[0] == 0)
+        return 255;
+    for (int k = 1; k < block.count; ++k) {
+        if (!IsLookAlikePair(tables, block.candidates[0], block.candidates[k]))
+            return static_cast<uint16_t>(100u * block.distances[k] / block.distances[0]);
+    }
+    return 255;
+}
+
+void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables)
+{
+    if (area.firstLineGroup == nullptr)
+        return;
+    for (LineNode* line = area.firstLineGroup->firstChild; line != nullptr; line = line->next) {
+        LineNode* child = line->firstChild;
+        while (child != nullptr) {
+            LineNode* next = child->next;
+            if (child->spaceFlag == 0) {
+                if (child->result.count == 0) {
+                    RemoveComponentNode(area, child);
+                } else {
+                    for (int i = 0; i < child->result.count; ++i) {
+                        const uint16_t cls = child->result.candidates[i];
+                        child->result.candidates[i]
+                            = cls < tables.classCodes.size() ? tables.classCodes[cls] : kSpaceCode;
+                    }
+                }
+            }
+            child = next;
+        }
+    }
+}
+
+void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables& tables, uint16_t heightEstimate)
+{
+    auto firstClass = [](const LineNode* n) { return n->result.count > 0 ? n->result.candidates[0] : kNoClass; };
+    auto kind = [&](const LineNode* n) {
+        const uint16_t cls = firstClass(n);
+        return cls < tables.kinds.size() ? tables.kinds[cls] : 0;
+    };
+    auto nearSpaces = [&](const LineNode* p, const LineNode* n) {
+        return firstClass(n) == kClassFullStop || firstClass(n) == kClassComma || firstClass(n) == kClassHyphen
+            || firstClass(p) == kClassHyphen;
+    };
+    auto widthTest = [&](const LineNode* s) { return 2 * s->box.width() < heightEstimate; };
+    LineNode* s = textLine->firstChild;
+    while (s != nullptr) {
+        LineNode* next = s->next;
+        const LineNode* p = s->previous;
+        const LineNode* n = s->next;
+        if (s->spaceFlag != 0 && p != nullptr && n != nullptr) {
+            bool remove = false;
+            if (p->spaceFlag != 0 || n->spaceFlag != 0) {
+                remove = nearSpaces(p, n);
+            } else if (kind(p) == kKindDigit && kind(n) == kKindDigit) {
+                remove = (firstClass(p) == kClassOne || firstClass(n) == kClassOne) && widthTest(s);
+            } else if (kind(p) == kKindSymbol && firstClass(p) != kClassCloseParen
+                && firstClass(n) == kClassOpenParen) {
+                const bool markBefore = firstClass(p) == kClassFullStop || firstClass(p) == kClassComma;
+                remove = !(markBefore && 10 * n->box.height() > 23 * p->box.height()) && widthTest(s);
+            } else {
+                remove = nearSpaces(p, n);
+            }
+            if (remove)
+                RemoveComponentNode(area, s);
+        }
+        s = next;
+    }
+}
+
+int DetectItalicLine(const ClassTables& tables, const LineNode* textLine)
+{
+    SlantCounts counts;
+    auto takes = [&](const LineNode* child, bool referenceOnly) {
+        if (child->cellBitmap == nullptr || child->box.height() < 1 || child->spaceFlag != 0)
+            return false;
+        if (!referenceOnly)
+            return true;
+        const uint16_t cls = child->result.count > 0 ? child->result.candidates[0] : kNoClass;
+        return cls < tables.slantReference.size() && tables.slantReference[cls] != 0
+            && child->result.distances[0] <= 1799;
+    };
+    for (const LineNode* child = textLine->firstChild; child != nullptr; child = child->next) {
+        if (takes(child, true))
+            addSlant(child, counts);
+    }
+    if (counts.n > 0) {
+        const int64_t v = (counts.above - counts.below) * 1000 / counts.n;
+        return v > 70 || (v > 50 && counts.above > 100) ? 1 : 0;
+    }
+    for (const LineNode* child = textLine->firstChild; child != nullptr; child = child->next) {
+        if (takes(child, false))
+            addSlant(child, counts);
+    }
+    return counts.n > 0 && (counts.above - counts.below) * 1000 / counts.n > 100 ? 1 : 0;
+}

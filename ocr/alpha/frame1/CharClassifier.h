@@ -1,0 +1,105 @@
+#pragma once
+
+// The first frame's character classifier: a cell's 385 features projected onto 64 trained axes and
+// compared in L1 distance with the prototypes of every class that the cell's shape and the caller's
+// selector allow; five shape rules settle c/e, G/C, A/R, Q/O and F/E. Candidates stay class indices
+// until the final conversion at the end of the line. Also the look-alike measures built on the
+// candidate lists and the line passes that run around the classifier: italic measure, space
+// review and the final conversion.
+
+#include "ocr/alpha/frame1/CharFeatures.h"
+#include "ocr/alpha/frame1/ClassTables.h"
+#include "ocr/alpha/frame1/ClassifierData.h"
+#include "ocr/alpha/frame1/LineWorkArea.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+struct ClassDistance {
+    uint16_t cls;
+    uint32_t distance;
+};
+
+struct ClassifierContext {
+    int32_t classCount = 0;
+    int32_t featureLength = kFeatureLength;
+    int32_t projectedLength = kProjectedLength;
+    int32_t candidateCapacity = kMaxCandidates;
+    uint8_t shift = 7;
+    std::unique_ptr<ClassDistance[]> candidates; // ascending by distance
+    uint8_t candidateCount = 0;
+    // The module's trained values and class tables, which live as long as the module is loaded.
+    const ClassifierData* data = nullptr;
+    const ClassTables* tables = nullptr;
+};
+
+// The four horizontal levels of a text line (top, x-height, baseline, descender), rows from the bottom.
+struct LineLevels {
+    int16_t top = 0;
+    int16_t xHeight = 0;
+    int16_t baseline = 0;
+    int16_t descender = 0;
+};
+
+struct LineRecognitionState {
+    ClassifierContext* context = nullptr;
+    LineLevels levels;
+    uint16_t charWidth = 0;
+    uint16_t charHeight = 0;
+};
+
+// Shape restrictions of a cell.
+enum CellRestriction : uint16_t { kNoRestriction = 0, kFlatMark = 0x100, kThinCell = 0x200, kSmallMark = 0x400 };
+
+struct ClassifierCellInput {
+    int16_t width = 0;
+    int16_t height = 0;
+    uint16_t restriction = kNoRestriction;
+    const uint8_t* bitmap = nullptr; // width x height bytes, 0 black, rows from the bottom
+};
+
+// Class indices the classifier works with.
+inline constexpr uint16_t kSpaceCode = 32;
+
+uint16_t CellRestrictionFor(int32_t width, int32_t height, uint16_t widthEstimate, uint16_t heightEstimate);
+
+int SelectCandidateClasses(const ClassifierCellInput& cell, const ClassTables& tables, uint16_t* classes,
+    std::span<const uint16_t> masks, int16_t selector);
+
+// A new array of 64 values (the projection of the features); none without memory.
+std::unique_ptr<int16_t[]> ProjectFeatures(const ClassifierContext& context, const CharFeatureVector& features);
+uint32_t PrototypeDistance(const ClassifierContext& context, const int16_t* projected, const uint8_t* prototypes,
+    int32_t count, int32_t length);
+void InsertCandidate(uint8_t& count, ClassDistance* buffer, uint16_t cls, uint32_t distance, int32_t capacity);
+int MatchClasses(ClassifierContext& context, const CharFeatureVector& features, const uint16_t* classes, int32_t count);
+
+void PromoteCandidate(CellCandidateBlock& block, int position);
+void ResolveLetterConfusions(const ClassTables& tables, const NormalisedCharImage& grid,
+    const ClassifierCellInput& cell, CellCandidateBlock& block);
+
+int ClassifyCellInput(LineRecognitionState& state, const ClassifierCellInput& cell, CellCandidateBlock& block,
+    std::span<const uint16_t> masks, int16_t selector);
+int ClassifyLineCell(LineRecognitionState& state, LineNode* node, uint16_t widthEstimate, uint16_t heightEstimate,
+    std::span<const uint16_t> masks, int16_t selector);
+bool ClassifyLineCells(LineRecognitionState& state, LineNode* textLine, LineWorkArea& area, uint16_t widthEstimate,
+    uint16_t heightEstimate, std::span<const uint16_t> masks, int16_t selector);
+bool ClassifyBox(LineRecognitionState& state, const uint8_t* bitmap, LineBox box, CellCandidateBlock& block,
+    uint16_t widthEstimate, uint16_t heightEstimate, std::span<const uint16_t> masks, int16_t selector);
+int ClassifySingleCell(LineRecognitionState& state, LineNode* node, std::span<const uint16_t> masks, int16_t selector);
+
+// 1 when the class's shape agrees with a node's position flags.
+int ClassFitsPosition(const ClassTables& tables, uint16_t cls, int16_t positionFlags);
+uint16_t FirstCompatibleDistance(const ClassTables& tables, const uint16_t* candidates, const uint16_t* distances,
+    uint16_t count, int16_t positionFlags);
+// How much worse (in percent) the best candidate that is no look-alike of the first is; 255 when
+// there is none or the first distance is 0.
+uint16_t LookAlikeMargin(const ClassTables& tables, const CellCandidateBlock& block);
+
+void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables);
+void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables& tables, uint16_t heightEstimate);
+int DetectItalicLine(const ClassTables& tables, const LineNode* textLine);
+
+// Marks a node as a space: count 1, candidate 32, distance 1.
+void MakeSpaceNode(LineNode* node);

@@ -1,0 +1,53 @@
+#pragma once
+
+// Component extraction of the first frame: the 8-connected components of the black pixels of a
+// 1-bit line image, found in one pass over its rows, one kind-1 LineNode each under the single text
+// line of a single line group, every black pixel labelled with its component. And the gap repair
+// for lines broken into too many pieces (dotted, faint or eroded print): the enclosed background
+// pixels are filled before the components are extracted again.
+
+#include "ocr/alpha/frame1/LineWorkArea.h"
+#include "ocr/core/BitmapPTR.h"
+
+#include <cstdint>
+#include <memory>
+
+// One label per pixel, (x, y) at y x width + x, y counting up from the bottom row; 0 no component.
+// Labels are 32-bit: ids are never reused within an extraction and merges can use up many.
+struct LabelMap {
+    std::unique_ptr<int32_t[]> labels;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t lastId = 0;
+
+    // Allocates the map zeroed; false without memory or for an empty size.
+    bool allocate(int32_t mapWidth, int32_t mapHeight);
+    void clear();
+    void release() { labels.reset(); }
+    int32_t& at(int32_t x, int32_t y)
+    {
+        return labels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+    int32_t at(int32_t x, int32_t y) const
+    {
+        return labels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+};
+
+// True when at least one component was found. False on allocation failure, when the image has no
+// black pixel, or when the pool ran out of nodes (ink would be lost): the line group is removed.
+bool ExtractLineComponents(LineWorkArea& area, LabelMap& labels, const BitmapPTR& lineImage);
+
+enum class GapRepairNeed { None = 0, Repair = 1, TooManyComponents = 2 };
+
+// On the sorted text line whose box is the union of its children.
+GapRepairNeed NeedsGapRepair(const LineNode* textLine);
+
+void PaintLabelledPixels(const LabelMap& labels, uint8_t* byteImage, int32_t width, int32_t height, int32_t stride);
+// Sets to 0 every inner background pixel (not 0) with at least five 0 neighbours, judged on a copy.
+void FillSmallGaps(uint8_t* byteImage, int32_t width, int32_t height, int32_t stride);
+void WriteBackByteImage(const BitmapPTR& lineImage, const uint8_t* byteImage, int32_t width, int32_t height,
+    int32_t rowBytes, int32_t stride);
+// Paints the labelled pixels into a byte image, fills small gaps and writes the result back into the
+// line image; false (image unchanged) when the byte image cannot be had.
+bool RepairLineGaps(const LabelMap& labels, const BitmapPTR& lineImage);

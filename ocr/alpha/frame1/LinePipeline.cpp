@@ -1,0 +1,125 @@
+#include "ocr/alpha/frame1/LinePipeline.h"
+
+#include "ocr/alpha/frame1/CellMeasures.h"
+#include "ocr/alpha/frame1/LineComponents.h"
+
+#include <algorithm>
+
+namespace {
+
+// Extraction and sorting, shared by the line and the single-character pipelines: false when no
+// component was found or memory ran out.
+bool extractAndSort(LineWorkArea& area, LabelMap& labels, const BitmapPTR& image)
+{
+    if (!ExtractLineComponents(area, labels, image))
+        return false;
+    LineNode* textLine = FirstTextLine(area);
+    if (textLine == nullptr || textLine->firstChild == nullptr)
+        return false;
+    textLine->box.left = 32767;
+    textLine->box.bottom = 32767;
+    SortComponentsByLeft(area, textLine);
+    return true;
+}
+
+bool prepare(const BitmapPTR& image, LineWorkArea& area, LabelMap& labels)
+{
+    if (image.header == nullptr || image.bits == nullptr || image.header->bitCount != 1)
+        return false;
+    return InitLineWorkArea(area, kFirstBatch, kGrowthStep)
+        && labels.allocate(image.header->width, image.header->height);
+}
+
+// Fills the small gaps of a fragmented line and extracts its components again. A byte image that
+// cannot be had skips the repair.
+bool repairAndExtractAgain(LineWorkArea& area, LabelMap& labels, const BitmapPTR& image)
+{
+    if (!RepairLineGaps(labels, image))
+        return true;
+    ReleaseLineWorkArea(area);
+    if (!InitLineWorkArea(area, kFirstBatch, kGrowthStep))
+        return false;
+    labels.clear();
+    return extractAndSort(area, labels, image);
+}
+
+} // namespace
+
+bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, LineRecognitionState& state,
+    const BitmapPTR& lineImage, LineWorkArea& area, int16_t selector, int16_t variant)
+{
+    selector = SelectorForVariant(module, selector, variant);
+    const std::vector<uint16_t> masks = BuildGroupMasks(module, tables, variant);
+    LabelMap labels;
+    if (!prepare(lineImage, area, labels) || !extractAndSort(area, labels, lineImage))
+        return false;
+    LineNode* textLine = FirstTextLine(area);
+    switch (NeedsGapRepair(textLine)) {
+    case GapRepairNeed::TooManyComponents:
+        return false;
+    case GapRepairNeed::Repair:
+        if (!repairAndExtractAgain(area, labels, lineImage))
+            return false;
+        textLine = FirstTextLine(area);
+        break;
+    case GapRepairNeed::None:
+        break;
+    }
+    if (!BuildCellBitmaps(textLine, labels))
+        return false;
+    labels.release();
+    uint16_t w = 0;
+    uint16_t h = 0;
+    MeasureCharSize(textLine, w, h);
+    ClassifyLineCells(state, textLine, area, w, h, masks, selector);
+    state.charWidth = std::max<uint16_t>(w, static_cast<uint16_t>(2 * h / 3));
+    state.charHeight = h;
+    RemoveFalseSpaces(area, textLine, tables, h);
+    ConvertClassesToCodes(area, tables);
+    textLine = FirstTextLine(area);
+    return textLine != nullptr && textLine->firstChild != nullptr;
+}
+
+bool RunCharPipeline(const ModuleConstants& module, const ClassTables& tables, LineRecognitionState& state,
+    const BitmapPTR& cellImage, LineWorkArea& area, int16_t selector, int16_t variant)
+{
+    selector = SelectorForVariant(module, selector, variant);
+    const std::vector<uint16_t> masks = BuildGroupMasks(module, tables, variant);
+    LabelMap labels;
+    if (!prepare(cellImage, area, labels) || !extractAndSort(area, labels, cellImage))
+        return false;
+    LineNode* textLine = FirstTextLine(area);
+    for (LineNode* c = textLine->firstChild; c != nullptr;) {
+        LineNode* next = c->next;
+        if (c->pixelCount <= 7)
+            RemoveComponentNode(area, c);
+        c = next;
+    }
+    LineNode* first = textLine->firstChild;
+    if (first == nullptr)
+        return false;
+    while (first->next != nullptr) {
+        LineNode* other = first->next;
+        for (int32_t y = other->box.bottom; y <= other->box.top; ++y) {
+            for (int32_t x = other->box.left; x <= other->box.right; ++x) {
+                if (labels.at(x, y) == other->labelId)
+                    labels.at(x, y) = first->labelId;
+            }
+        }
+        first->box.left = std::min(first->box.left, other->box.left);
+        first->box.bottom = std::min(first->box.bottom, other->box.bottom);
+        first->box.right = std::max(first->box.right, other->box.right);
+        first->box.top = std::max(first->box.top, other->box.top);
+        first->pixelCount += other->pixelCount;
+        RemoveComponentNode(area, other);
+    }
+    if (!BuildCellBitmaps(textLine, labels))
+        return false;
+    labels.release();
+    // A cell the classifier rejects stays a space.
+    if (ClassifySingleCell(state, first, masks, selector) >= 0) {
+        for (int i = 0; i < first->result.count; ++i)
+            first->result.candidates[i] = tables.classCodes[first->result.candidates[i]];
+    }
+    return true;
+}

@@ -1,0 +1,241 @@
+#include "ocr/alpha/frame1/LineWorkArea.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// Links the next n slots of the pool, in pool order, into the (empty) free list.
+void carveSlots(LineWorkArea& area, int32_t n)
+{
+    LineNode* first = area.pool + area.slotsHandedOut;
+    for (int32_t i = 0; i < n; ++i) {
+        first[i].cellBitmap = nullptr;
+        first[i].next = i + 1 < n ? &first[i + 1] : nullptr;
+    }
+    area.freeList = n > 0 ? first : nullptr;
+    area.slotsHandedOut += n;
+}
+
+void pushFree(LineWorkArea& area, LineNode* node)
+{
+    FreeCellBitmap(node);
+    node->next = area.freeList;
+    area.freeList = node;
+    --area.nodesInUse;
+}
+
+// Unlinks a node from its siblings; the owner's first-child link follows when it was first.
+void unlink(LineNode* node, LineNode*& listHead)
+{
+    if (node->previous != nullptr)
+        node->previous->next = node->next;
+    else
+        listHead = node->next;
+    if (node->next != nullptr)
+        node->next->previous = node->previous;
+}
+
+// Links a new node after previous (or first in the list) and before next.
+void link(LineNode* node, LineNode* previous, LineNode* next, LineNode*& listHead)
+{
+    node->previous = previous;
+    node->next = next;
+    if (previous != nullptr)
+        previous->next = node;
+    else
+        listHead = node;
+    if (next != nullptr)
+        next->previous = node;
+}
+
+LineNode* insertChild(LineWorkArea& area, int32_t kind, LineNode* owner, LineNode* previous, LineNode* next,
+    LineBox box, int16_t creationValue)
+{
+    LineNode* node = AllocLineNode(area, box, creationValue, kind, previous, next, owner, nullptr);
+    if (node != nullptr)
+        link(node, previous, next, owner->firstChild);
+    return node;
+}
+
+} // namespace
+
+void FreeCellBitmap(LineNode* node)
+{
+    delete[] node->cellBitmap;
+    node->cellBitmap = nullptr;
+}
+
+bool InitLineWorkArea(LineWorkArea& area, int32_t firstBatch, int32_t growthStep)
+{
+    FreeLineNodePool(area);
+    const uint8_t contextMark = area.newNodeContextMark;
+    area = LineWorkArea {};
+    area.newNodeContextMark = contextMark;
+    area.pool = new (std::nothrow) LineNode[kLineNodeCapacity]();
+    if (area.pool == nullptr)
+        return false;
+    area.capacity = kLineNodeCapacity;
+    area.growthStep = growthStep;
+    carveSlots(area, std::clamp(firstBatch, 0, kLineNodeCapacity));
+    return true;
+}
+
+void FreeLineNodePool(LineWorkArea& area)
+{
+    delete[] area.pool;
+    area.pool = nullptr;
+}
+
+void ReleaseLineWorkArea(LineWorkArea& area)
+{
+    if (area.pool != nullptr) {
+        if (LineNode* textLine = FirstTextLine(area)) {
+            for (LineNode* child = textLine->firstChild; child != nullptr; child = child->next)
+                FreeCellBitmap(child);
+        }
+        FreeLineNodePool(area);
+    }
+    area.pool = nullptr;
+    area.freeList = nullptr;
+    area.firstLineGroup = nullptr;
+}
+
+LineNode* AllocLineNode(LineWorkArea& area, LineBox box, int16_t creationValue, int32_t kind, LineNode* previous,
+    LineNode* next, LineNode* owner, LineNode* firstChild)
+{
+    if (area.pool == nullptr)
+        return nullptr;
+    if (area.freeList == nullptr) {
+        if (area.slotsHandedOut >= area.capacity)
+            return nullptr;
+        carveSlots(area, std::min(std::max(area.growthStep, 1), area.capacity - area.slotsHandedOut));
+    }
+    LineNode* node = area.freeList;
+    area.freeList = node->next;
+    ++area.nodesInUse;
+    node->box = box;
+    node->creationValue = creationValue;
+    node->kind = kind;
+    node->previous = previous;
+    node->next = next;
+    node->owner = owner;
+    node->firstChild = firstChild;
+    node->result.count = 0;
+    node->result.candidates[0] = 0;
+    node->result.distances[0] = kNoCandidateDistance;
+    node->pixelCount = 0;
+    node->labelId = 0;
+    node->mergeMark = 0;
+    node->spaceFlag = 0;
+    node->finalFlag = 0;
+    node->cellBitmap = nullptr;
+    if (area.newNodeContextMark != 0)
+        node->contextMark = area.newNodeContextMark;
+    return node;
+}
+
+LineNode* InsertLineGroupNode(
+    LineWorkArea& area, LineNode* previous, LineNode* next, LineBox box, int16_t creationValue)
+{
+    LineNode* node = AllocLineNode(area, box, creationValue, kLineGroupNode, previous, next, nullptr, nullptr);
+    if (node == nullptr)
+        return nullptr;
+    link(node, previous, next, area.firstLineGroup);
+    ++area.lineGroups;
+    return node;
+}
+
+LineNode* InsertTextLineNode(
+    LineWorkArea& area, LineNode* owner, LineNode* previous, LineNode* next, LineBox box, int16_t creationValue)
+{
+    LineNode* node = insertChild(area, kTextLineNode, owner, previous, next, box, creationValue);
+    if (node != nullptr)
+        ++area.textLines;
+    return node;
+}
+
+LineNode* InsertComponentNode(
+    LineWorkArea& area, LineNode* owner, LineNode* previous, LineNode* next, LineBox box, int16_t creationValue)
+{
+    LineNode* node = insertChild(area, kComponentNode, owner, previous, next, box, creationValue);
+    if (node != nullptr)
+        ++area.components;
+    return node;
+}
+
+void RemoveComponentNode(LineWorkArea& area, LineNode* node)
+{
+    unlink(node, node->owner->firstChild);
+    pushFree(area, node);
+    --area.components;
+}
+
+void RemoveTextLineNode(LineWorkArea& area, LineNode* node)
+{
+    unlink(node, node->owner->firstChild);
+    while (node->firstChild != nullptr)
+        RemoveComponentNode(area, node->firstChild);
+    pushFree(area, node);
+    --area.textLines;
+}
+
+void RemoveLineGroupNode(LineWorkArea& area, LineNode* node)
+{
+    unlink(node, area.firstLineGroup);
+    while (node->firstChild != nullptr)
+        RemoveTextLineNode(area, node->firstChild);
+    pushFree(area, node);
+    --area.lineGroups;
+}
+
+void MoveLineNodeToFront(LineNode* source, LineNode* node, LineNode* target)
+{
+    const bool targetHadChildren = target->firstChild != nullptr;
+    unlink(node, source->firstChild);
+    link(node, nullptr, target->firstChild, target->firstChild);
+    node->owner = target;
+    if (node->kind == 0)
+        return;
+    if (!targetHadChildren) {
+        target->box = node->box;
+        return;
+    }
+    LineBox& box = target->box;
+    if (node->box.left != -1)
+        box.left = std::min(box.left, node->box.left);
+    if (node->box.bottom != -1)
+        box.bottom = std::min(box.bottom, node->box.bottom);
+    box.right = std::max(box.right, node->box.right);
+    box.top = std::max(box.top, node->box.top);
+}
+
+LineNode* FirstLineGroup(const LineWorkArea& area)
+{
+    return area.firstLineGroup;
+}
+
+bool IsLineWorkAreaEmpty(const LineWorkArea& area)
+{
+    return area.firstLineGroup == nullptr;
+}
+
+LineNode* FirstTextLine(const LineWorkArea& area)
+{
+    return area.firstLineGroup != nullptr ? area.firstLineGroup->firstChild : nullptr;
+}
+
+void SortComponentsByLeft(LineWorkArea&, LineNode* textLine)
+{
+    LineNode* h = textLine->firstChild;
+    while (h != nullptr) {
+        LineNode* greatest = h;
+        for (LineNode* n = h->next; n != nullptr; n = n->next) {
+            if (n->box.left >= greatest->box.left)
+                greatest = n;
+        }
+        LineNode* following = h->next;
+        MoveLineNodeToFront(textLine, greatest, textLine);
+        h = greatest == h ? following : h;
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+// The per-line node pool of the first alphabetic frame: one block of 1,024 LineNode slots holding a
+// small tree of one line group (kind 8), its text line (kind 4) and the line's components, later
+// character cells (kind 1). Every stage of the line pipeline creates, moves and removes nodes only
+// through these functions. Slots are linked into the free list lazily, a first batch and then a
+// growth step at a time, so that short lines touch few of them.
+
+#include <cstdint>
+
+inline constexpr int kLineNodeCapacity = 1024;
+inline constexpr int kMaxCandidates = 10;
+inline constexpr uint16_t kNoCandidateDistance = 10000;
+
+enum LineNodeKind : int32_t { kComponentNode = 1, kTextLineNode = 4, kLineGroupNode = 8 };
+
+// Rows count upward from the bottom of the line image, so top >= bottom; left and right inclusive.
+struct LineBox {
+    int16_t left = 0;
+    int16_t top = 0;
+    int16_t right = 0;
+    int16_t bottom = 0;
+
+    int32_t width() const { return right - left + 1; }
+    int32_t height() const { return (top >= bottom ? top - bottom : bottom - top) + 1; }
+};
+
+// The candidates of one cell, best first: class indices while a line is worked on, character codes
+// of the module's code page after the final conversion.
+struct CellCandidateBlock {
+    uint16_t count = 0;
+    uint16_t candidates[kMaxCandidates] = {};
+    uint16_t secondValues[kMaxCandidates] = {}; // kept for the record's shape; the frame never writes them
+    uint16_t distances[kMaxCandidates] = {};
+};
+
+struct LineNode {
+    int16_t positionFlags;
+    uint8_t positionWeight;
+    uint8_t contextMark;
+    LineBox box;
+    int16_t creationValue;
+    int32_t kind;
+    CellCandidateBlock result;
+    int32_t pixelCount;
+    int32_t labelId;
+    uint8_t mergeMark;
+    uint8_t spaceFlag;
+    uint8_t finalFlag;
+    uint8_t* cellBitmap; // box width x height bytes, 0 black, 255 white, rows from the bottom; owned
+    LineNode* previous;
+    LineNode* next;
+    LineNode* owner;
+    LineNode* firstChild;
+};
+
+struct LineWorkArea {
+    LineNode* pool = nullptr;
+    LineNode* freeList = nullptr;
+    LineNode* firstLineGroup = nullptr;
+    int32_t capacity = 0;
+    int32_t growthStep = 0;
+    int32_t slotsHandedOut = 0;
+    int32_t nodesInUse = 0;
+    int32_t lineGroups = 0;
+    int32_t textLines = 0;
+    int32_t components = 0;
+    // The Central European module marks every new node for its context pass; Turkish leaves it.
+    uint8_t newNodeContextMark = 0;
+};
+
+bool InitLineWorkArea(LineWorkArea& area, int32_t firstBatch, int32_t growthStep);
+void FreeLineNodePool(LineWorkArea& area);
+void ReleaseLineWorkArea(LineWorkArea& area);
+
+// Takes the first free node and sets the given fields; none, every counter unchanged, when all
+// 1,024 slots are in use.
+LineNode* AllocLineNode(LineWorkArea& area, LineBox box, int16_t creationValue, int32_t kind, LineNode* previous,
+    LineNode* next, LineNode* owner, LineNode* firstChild);
+
+LineNode* InsertLineGroupNode(
+    LineWorkArea& area, LineNode* previous, LineNode* next, LineBox box, int16_t creationValue);
+LineNode* InsertTextLineNode(
+    LineWorkArea& area, LineNode* owner, LineNode* previous, LineNode* next, LineBox box, int16_t creationValue);
+LineNode* InsertComponentNode(
+    LineWorkArea& area, LineNode* owner, LineNode* previous, LineNode* next, LineBox box, int16_t creationValue);
+
+void RemoveComponentNode(LineWorkArea& area, LineNode* node);
+void RemoveTextLineNode(LineWorkArea& area, LineNode* node);
+void RemoveLineGroupNode(LineWorkArea& area, LineNode* node);
+
+// Makes the node the target's first child; a node of kind other than 0 widens the target's box.
+void MoveLineNodeToFront(LineNode* source, LineNode* node, LineNode* target);
+
+LineNode* FirstLineGroup(const LineWorkArea& area);
+bool IsLineWorkAreaEmpty(const LineWorkArea& area);
+// The text line of the work area's one line group, or none.
+LineNode* FirstTextLine(const LineWorkArea& area);
+
+// Stable sort of the line's children by left edge; the caller sets the line's left and bottom to
+// 32767 first, so that the line's box becomes the union of its children's.
+void SortComponentsByLeft(LineWorkArea& area, LineNode* textLine);
+
+// Frees a cell bitmap and clears the node's pointer.
+void FreeCellBitmap(LineNode* node);

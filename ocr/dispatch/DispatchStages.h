@@ -1,0 +1,29 @@
+#pragma once
+
+// The dispatch's stages behind the LineRecognitionStages seam, for the entry points. Whoever
+// assembles the engine installs one into the engine state (values.stages); it holds no state.
+
+#include "ocr/core/LineRecognitionStages.h"
+
+class DispatchStages final : public LineRecognitionStages {
+public:
+    int loadLanguageData(OcrModeMask mask) override;
+    int unloadLanguageData() override;
+    int recognizeLineToResults(PageNodePool& pool, PageNode* line, OcrModeMask mask, OcrCharResult* results,
+        int capacity, BitmapPTR page) override;
+    PageNode* cloneLineAsBlock(PageNodePool& pool, PageNode* line) override;
+    int recognizeCjkLine(
+        PageNodePool& pool, const OcrRecogParams& params, PageNode* line, uint16_t language, BitmapPTR page) override;
+    int recognizeLineByLanguage(
+        const OcrRecogParams& params, PageNodePool& pool, PageNode* line, uint8_t classValue, BitmapPTR page) override;
+    // Tests the first line of the block.
+    int classifyLineIrregularity(PageNode* block, uint16_t language, int32_t imageWidth, int* reason) override;
+    void mergeAlphabeticRunsIntoCjkLine(
+        PageNodePool& pool, PageNode* cjkBlock, PageNode* alphabeticBlock, const OcrRecogParams& params) override;
+    void mergeAlphabeticRunsIntoCjkLineRotated(
+        PageNodePool& pool, PageNode* cjkBlock, PageNode* alphabeticBlock, const OcrRecogParams& params) override;
+    // The correction rules of recognised lines are not part of the engine yet: lines are written as
+    // they were read.
+    void postProcessLineText(
+        BitmapPTR page, const OcrRecogParams& params, PageNodePool& pool, PageNode* block) override;
+};

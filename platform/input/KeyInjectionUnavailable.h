@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/input/KeyInjection.h"
+
+// The back end of a session without a display that takes synthetic key presses.
+class KeyInjectionUnavailable final : public KeyInjection {
+public:
+    bool isAvailable() const override { return false; }
+    bool press(const KeyChord&, QString* failure) override
+    {
+        if (failure)
+            *failure = QStringLiteral("key presses are not available in this session");
+        return false;
+    }
+};

@@ -1,0 +1,2 @@
+# Paste what the clipboard holds into the focused window.
+ctrl+v

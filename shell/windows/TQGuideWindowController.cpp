@@ -1,0 +1,96 @@
+#include "shell/windows/TQGuideWindowController.h"
+
+#include "foundation/storage/CXSettingsController.h"
+#include "foundation/text/StringAdditions.h"
+#include "foundation/widgets/ViewBusy.h"
+#include "shell/preferences/PreferenceController.h"
+#include "shell/windows/DialogButtonStyle.h"
+#include "shell/windows/GuideNavigationPolicy.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+// Keeps the guide on the help centre: the guide page and its own links load in the view, other
+// links go to the desktop's browser.
+class GuidePage final : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    {
+        switch (GuideNavigationPolicy::decide(url, TQGuideWindowController::helpCenterOrigin())) {
+        case GuideNavigationPolicy::Decision::Allow:
+            return true;
+        case GuideNavigationPolicy::Decision::OpenExternally:
+            QDesktopServices::openUrl(url);
+            return false;
+        case GuideNavigationPolicy::Decision::Refuse:
+            return false;
+        }
+        return false;
+    }
+    // A link that asks for a new window is a link like any other.
+    QWebEnginePage* createWindow(WebWindowType) override { return this; }
+};
+
+} // namespace
+
+QUrl TQGuideWindowController::helpCenterOrigin()
+{
+    const QString stored = CXSettingsController::sharedInstance().stringValueWithKey(kKeyHelpCenterOrigin);
+    return QUrl(stored.isEmpty() ? kDefaultHelpCenterOrigin : stored);
+}
+
+QUrl TQGuideWindowController::guidePageAddress()
+{
+    QUrl url = helpCenterOrigin();
+    url.setPath(kGuidePath);
+    return url;
+}
+
+TQGuideWindowController::TQGuideWindowController(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("GuideWindow"));
+    setWindowTitle(StringAdditions::localized(QStringLiteral("MLS_TitleTutorialAiTq")));
+    resize(800, 600);
+
+    m_webView = new QWebEngineView;
+    m_webView->setPage(new GuidePage(m_webView));
+    m_dontShowAgainCheckBtn = new QCheckBox(StringAdditions::localized(QStringLiteral("MLS_TutorialDontShowAgain")));
+    auto* okBtn = new QPushButton(StringAdditions::localized(QStringLiteral("MLS_BtnOK")));
+    DialogButtonStyle::styleOkButton(okBtn);
+    connect(okBtn, &QPushButton::clicked, this, &TQGuideWindowController::onClickDoneBtn);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_dontShowAgainCheckBtn);
+    bottom->addStretch();
+    bottom->addWidget(okBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_webView, 1);
+    layout->addLayout(bottom);
+
+    ViewBusy::setBusy(m_webView, true);
+    // A failed load ends the overlay as a finished one does.
+    connect(m_webView, &QWebEngineView::loadFinished, this, [this](bool) { ViewBusy::setBusy(m_webView, false); });
+    m_webView->load(guidePageAddress());
+}
+
+void TQGuideWindowController::onClickDoneBtn()
+{
+    accept();
+}
+
+void TQGuideWindowController::done(int result)
+{
+    PreferenceController::setAppGuide(!m_dontShowAgainCheckBtn->isChecked());
+    QDialog::done(result);
+}

@@ -1,0 +1,148 @@
+#include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
+
+#include "IndexedWordServices.h"
+#include "StarDictTestSupport.h"
+#include "dictionary/stardict/StarDictDataParsingController.h"
+#include "dictionary/stardict/StarDictEntryFormat.h"
+#include "foundation/storage/CXSettingsController.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+TEST(StarDictEntries, BecomeEscapedHtml)
+{
+    struct Case {
+        QStringList entries;
+        QString html;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("<<x>>")}, QStringLiteral("[x]<br>")},
+        {{QStringLiteral("see <<go>>\nrun")}, QStringLiteral("see [go]<br>run<br>")},
+        {{QStringLiteral("a < b & <script>alert(1)</script>")},
+            QStringLiteral("a &lt; b &amp; &lt;script&gt;alert(1)&lt;/script&gt;<br>")},
+        {{QStringLiteral("one"), QStringLiteral("two")}, QStringLiteral("one<br>two<br>")},
+        {{QStringLiteral(
+             "<单词解释块><基本词义><单词项>go</单词项><解释项>to &lt;move&gt;</解释项></基本词义></单词解释块>")},
+            QStringLiteral("go<br>to &lt;move&gt;<br><br>")},
+        {{QStringLiteral("<word>go</word><type>v</type>")}, QStringLiteral("go<br>v<br><br>")},
+        {{QStringLiteral("<单词解释块><基本词义>unclosed</单词解释块>")}, QStringLiteral("<br>")},
+        {{}, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StarDictEntryFormat::htmlOfEntries(c.entries), c.html) << c.entries.join(u'|').toStdString();
+}
+
+class StarDictEngineTest : public ::testing::Test {
+protected:
+    StarDictEngineTest()
+        : m_settings(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    {
+        m_settings.removeAllSettings();
+        m_words.modeMasks.insert(QStringLiteral("MLS_English"), 1);
+        m_words.baseForms.insert(QStringLiteral("stopped"), QStringLiteral("stop"));
+        OcrWordServices::install(&m_words);
+        m_controller.setClassOfDataSourceRepository(&m_repository);
+        m_controller.registerEngineClass(
+            m_engine.className(), [this]() -> BaseDictionaryTranslationEngine& { return m_engine; });
+    }
+    ~StarDictEngineTest() override { OcrWordServices::install(nullptr); }
+
+    // Imports a dictionary of the entries into the repository's StarDict folder; its identifier.
+    QString imported(const std::string& name, const std::vector<stardictwriter::Entry>& entries)
+    {
+        stardictwriter::writeDictionary(
+            m_work.fsPath(QStringLiteral("src-") + QString::fromStdString(name)), name, name, entries);
+        QString dictionaryID;
+        StarDictDataParsingController().phraseModelImportFromTarballBZ2File(
+            m_work.path(QStringLiteral("src-") + QString::fromStdString(name)), m_work.path(QStringLiteral("StarDict")),
+            {}, [&](unsigned, const std::optional<QVariantMap>& result, const ErrorPtr&) {
+                const auto models = result ? result->value(StarDictDataParsingController::kKeyDictionary)
+                                                 .value<StarDictDataParsingController::ModelList>()
+                                           : StarDictDataParsingController::ModelList();
+                if (!models.isEmpty())
+                    dictionaryID = models.front()->dictionaryID();
+            });
+        return dictionaryID;
+    }
+
+    void makeCurrent(const QString& dictionaryID)
+    {
+        const auto preference = m_controller.starDictPreference();
+        preference->setDictionaryModelArray(
+            {StarDictDictionaryModel::modelWithDisplayName(QStringLiteral("x"), dictionaryID)});
+        preference->setCurrentDictionaryID(dictionaryID);
+    }
+
+    WorkFolder m_work;
+    FolderRepository m_repository {m_work.path()};
+    IndexedWordServices m_words;
+    CXSettingsController m_settings;
+    CXDictionaryTranslationController m_controller {m_settings};
+    StarDictDictionaryTranslationEngine m_engine {m_controller};
+};
+
+TEST_F(StarDictEngineTest, LooksWordsUpInTheCurrentDictionary)
+{
+    const QString dictionaryID = imported("animals", animalEntries());
+    ASSERT_FALSE(dictionaryID.isEmpty());
+    makeCurrent(dictionaryID);
+    ErrorPtr error;
+    EXPECT_EQ(m_engine.dictionaryWithString(QStringLiteral("cat"), QString(), QString(), &error),
+        QStringLiteral("a small feline<br>"));
+    EXPECT_EQ(m_engine.dictionaryWithString(QStringLiteral("Go"), QString(), QString(), &error),
+        QStringLiteral("to move<br>the board game<br>"))
+        << "the entry in the query's case comes first";
+    EXPECT_EQ(m_engine.translationWithString(QStringLiteral("dog"), QString(), QString(), &error),
+        QStringLiteral("a domestic canine"));
+    EXPECT_FALSE(error);
+
+    EXPECT_TRUE(m_engine.dictionaryWithString(QStringLiteral("horse"), QString(), QString(), &error).isNull());
+    EXPECT_FALSE(error) << "a word the dictionary lacks is no failure";
+    EXPECT_FALSE(starDictIndexIsOpen()) << "no mapping outlives a look-up";
+}
+
+TEST_F(StarDictEngineTest, AnInflectedWordIsFoundThroughItsBaseForm)
+{
+    makeCurrent(imported("animals", animalEntries()));
+    ErrorPtr error;
+    EXPECT_EQ(m_controller.dictionaryWithString(
+                  QStringLiteral("stopped"), QStringLiteral("MLS_English"), QString(), &error, EngineTypeStarDict),
+        QStringLiteral("to halt<br>"));
+    EXPECT_FALSE(error);
+}
+
+TEST_F(StarDictEngineTest, AMissingDictionaryIsAnError)
+{
+    ErrorPtr error;
+    EXPECT_TRUE(m_engine.dictionaryWithString(QStringLiteral("cat"), QStringLiteral("0a1b"), &error).isNull());
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->userInfo()
+                    .value(QStringLiteral("NSErrorCustom_Key_Object"))
+                    .toString()
+                    .startsWith(QStringLiteral("dictionary directory path does not exist:")));
+}
+
+TEST_F(StarDictEngineTest, ParallelLookUpsKeepToTheirOwnDictionaries)
+{
+    const QString animals = imported("animals", animalEntries());
+    const QString colours = imported("colours", {{"cat", "a colour of cats"}, {"red", "rouge"}});
+    const auto lookUps = [this](const QString& dictionaryID, const QString& expected) {
+        int wrong = 0;
+        for (int i = 0; i < 200; ++i) {
+            ErrorPtr error;
+            wrong += m_engine.dictionaryWithString(QStringLiteral("cat"), dictionaryID, &error) == expected ? 0 : 1;
+        }
+        return wrong;
+    };
+    int wrongAnimals = 0;
+    std::thread other([&] { wrongAnimals = lookUps(animals, QStringLiteral("a small feline<br>")); });
+    const int wrongColours = lookUps(colours, QStringLiteral("a colour of cats<br>"));
+    other.join();
+    EXPECT_EQ(wrongAnimals, 0);
+    EXPECT_EQ(wrongColours, 0);
+}
+
+} // namespace

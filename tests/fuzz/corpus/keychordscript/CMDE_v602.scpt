@@ -1,0 +1,2 @@
+# The chat window's send.
+ctrl+e

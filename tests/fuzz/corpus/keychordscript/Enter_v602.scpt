@@ -1,0 +1,2 @@
+# A new line, or the focused window's default action.
+Return

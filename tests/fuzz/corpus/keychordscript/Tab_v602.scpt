@@ -1,0 +1,2 @@
+# The next field.
+Tab

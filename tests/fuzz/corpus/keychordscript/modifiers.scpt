@@ -1,0 +1,3 @@
+ctrl+shift+Tab
+# x
+alt+super+F4

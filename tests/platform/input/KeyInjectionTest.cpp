@@ -1,0 +1,109 @@
+#include "platform/input/KeyInjection.h"
+#include "platform/input/UserScriptTask.h"
+#include "tests/support/VirtualDisplay.h"
+#include "tests/support/XTextWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+class KeyInjectionOnDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!VirtualDisplay::isInstalled())
+            GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(m_display.start()) << m_display.failure().toStdString();
+        ASSERT_TRUE(m_window.open());
+    }
+
+    // Reads the window until it has seen the key presses, or a while has passed.
+    void waitForKeyPresses(int count)
+    {
+        QDeadlineTimer deadline(5000);
+        while (m_window.keyPresses() < count && !deadline.hasExpired()) {
+            if (!m_window.readEvents())
+                QThread::msleep(5);
+        }
+    }
+
+    QString writeScript(const QByteArray& script)
+    {
+        const QString path = m_folder.filePath(QStringLiteral("script.scpt"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        return path;
+    }
+
+    VirtualDisplay m_display;
+    XTextWindow m_window {[] { return QStringLiteral("pasted"); }};
+    QTemporaryDir m_folder;
+};
+
+TEST_F(KeyInjectionOnDisplay, ChordsReachTheFocusedWindow)
+{
+    ASSERT_TRUE(KeyInjection::isProcessTrusted());
+    const std::unique_ptr<KeyInjection> injection = KeyInjection::create();
+    ASSERT_TRUE(injection->isAvailable());
+    for (const char* key : {"h", "i", "space"})
+        ASSERT_TRUE(injection->press({0, QString::fromLatin1(key)}));
+    ASSERT_TRUE(injection->press({KeyChord::Control, QStringLiteral("v")}));
+    // Three keys, then Control and V.
+    waitForKeyPresses(5);
+    EXPECT_EQ(m_window.text(), QStringLiteral("hi pasted"));
+}
+
+TEST_F(KeyInjectionOnDisplay, AKeyTheKeyboardLacksPressesNothing)
+{
+    const std::unique_ptr<KeyInjection> injection = KeyInjection::create();
+    QString failure;
+    EXPECT_FALSE(injection->press({KeyChord::Control, QStringLiteral("NoSuchKeyName")}, &failure));
+    EXPECT_TRUE(failure.contains(QLatin1String("NoSuchKeyName")));
+    QThread::msleep(50);
+    m_window.readEvents();
+    EXPECT_EQ(m_window.keyPresses(), 0);
+}
+
+TEST_F(KeyInjectionOnDisplay, ScriptTaskPressesItsChordsAndABrokenScriptNothing)
+{
+    const std::optional<UserScriptTask> task = UserScriptTask::taskWithURL(writeScript("# type\nx\nReturn\n"));
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->execute(), QString());
+    waitForKeyPresses(2);
+    EXPECT_EQ(m_window.text(), QStringLiteral("x\n"));
+
+    m_window.clear();
+    const std::optional<UserScriptTask> broken = UserScriptTask::taskWithURL(writeScript("x\nhyper+x\n"));
+    ASSERT_TRUE(broken);
+    EXPECT_TRUE(broken->execute().contains(QLatin1String("line 2")));
+    QThread::msleep(50);
+    m_window.readEvents();
+    EXPECT_EQ(m_window.keyPresses(), 0);
+}
+
+TEST(UserScriptTask, AMissingScriptMakesNoTask)
+{
+    EXPECT_FALSE(UserScriptTask::taskWithURL(QStringLiteral("/nonexistent/CMDV_v602.scpt")));
+}
+
+TEST(KeyInjection, WithoutADisplayNothingIsPressed)
+{
+    const QByteArray saved = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    EXPECT_FALSE(KeyInjection::isProcessTrusted());
+    const std::unique_ptr<KeyInjection> injection = KeyInjection::create();
+    EXPECT_FALSE(injection->isAvailable());
+    QString failure;
+    EXPECT_FALSE(injection->press({0, QStringLiteral("v")}, &failure));
+    EXPECT_FALSE(failure.isEmpty());
+    if (!saved.isNull())
+        qputenv("DISPLAY", saved);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include "shell/analytics/CXMatomoController.h"
+#include "shell/coordination/MainWindowViewModel.h"
+#include "shell/delivery/AppleScriptUserAuthenticationController.h"
+#include "shell/delivery/KeyPressScripts.h"
+#include "tests/shell/coordination/FakeWindows.h"
+#include "tests/shell/support/ScriptedAlertPresenter.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/support/VirtualDisplay.h"
+#include "tests/support/XTextWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QFile>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+using Scripts = AppleScriptUserAuthenticationController;
+
+// Puts this version's scripts into the scripts folder, as the user's grant does.
+void grantScriptsFolder()
+{
+    bool prepared = false;
+    Scripts::prepareDataWithCompletion([&](const ErrorPtr&) { prepared = true; });
+    ASSERT_TRUE(spinEventLoopUntil([&] { return prepared; }));
+    if (Scripts::appleScriptAuthenticationState())
+        return;
+    Scripts::sharedInstance().setFolderChooser([](const QString& folder) { return folder; });
+    Scripts::requestSetAppleUserScriptWithWindow(nullptr);
+    Scripts::sharedInstance().setFolderChooser(nullptr);
+    ASSERT_TRUE(Scripts::appleScriptAuthenticationState());
+}
+
+class TextDelivery : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CXMatomoController::setEnabled(false);
+        m_model.setWindowServices(m_windows.services());
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+    }
+    void TearDown() override
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->close();
+        QCoreApplication::processEvents();
+    }
+
+    // Shows one of this application's windows and waits until it is the active one.
+    static void activate(QWidget* window)
+    {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(spinEventLoopUntil([window] { return QApplication::activeWindow() == window; }));
+    }
+
+    ScopedAlertPresenter m_alerts;
+    FakeWindows m_windows;
+    MainWindowViewModel m_model;
+};
+
+TEST_F(TextDelivery, TheKeyPanelTakesTheTextAndNothingIsPasted)
+{
+    m_model.presentTranslationWindowWithInfos({}, nullptr);
+    activate(m_windows.panel->window.workWindowController());
+    bool completed = false;
+    m_model.sendStringToCurrentActivatedApplication(QStringLiteral("Guten Tag"), [&](const ErrorPtr& error) {
+        EXPECT_EQ(error, nullptr);
+        completed = true;
+    });
+    EXPECT_EQ(m_windows.panel->inserted, QStringList({QStringLiteral("Guten Tag")}));
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    // The panel's own send goes the same way.
+    m_model.translationWindowControllerSendText(QStringLiteral("again"));
+    EXPECT_EQ(m_windows.panel->inserted.size(), 2);
+}
+
+TEST_F(TextDelivery, WithOnlyOwnWindowsOpenTheTextGoesToTheAssistantOrNowhere)
+{
+    QWidget toolBar;
+    activate(&toolBar);
+    m_model.sendStringToCurrentActivatedApplication(QStringLiteral("dropped"));
+    EXPECT_TRUE(m_windows.assistant->inserted.isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    m_windows.assistant->open = true;
+    m_model.sendStringToCurrentActivatedApplication(QStringLiteral("for the assistant"));
+    EXPECT_EQ(m_windows.assistant->inserted, QStringList({QStringLiteral("for the assistant")}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+TEST_F(TextDelivery, ThePensSendButtonPressesThePanelsSendOnlyWithText)
+{
+    m_windows.assistant->open = true;
+    m_model.requestClickSendBtn();
+    m_model.presentTranslationWindowWithInfos({}, nullptr);
+    m_model.requestClickSendBtn();
+    EXPECT_EQ(m_windows.panel->sendPresses, 0);
+    m_windows.panel->insertSourceText(QStringLiteral("text"));
+    m_model.requestClickSendBtn();
+    EXPECT_EQ(m_windows.panel->sendPresses, 1);
+}
+
+// Another application's plain X11 text window has the keyboard: the text goes through the clipboard
+// and the paste script's key presses.
+class TextDeliveryToAnotherApplication : public TextDelivery {
+protected:
+    void SetUp() override
+    {
+        if (!VirtualDisplay::isInstalled())
+            GTEST_SKIP() << "Xvfb is not installed";
+        TextDelivery::SetUp();
+        ASSERT_TRUE(m_display.start()) << m_display.failure().toStdString();
+        ASSERT_TRUE(m_textWindow.open());
+        grantScriptsFolder();
+        m_alerts->shown.clear();
+        ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    }
+
+    // Reads the text window, turning this process's event loop so that the key presses' thread can
+    // report, until the text window shows the text or a while has passed.
+    bool waitForText(const QString& expected)
+    {
+        return spinEventLoopUntil([&] {
+            m_textWindow.readEvents();
+            return m_textWindow.text() == expected;
+        });
+    }
+
+    VirtualDisplay m_display;
+    XTextWindow m_textWindow {[] { return QApplication::clipboard()->text(); }};
+};
+
+TEST_F(TextDeliveryToAnotherApplication, FinalTextIsTypedIntoTheFocusedWindow)
+{
+    std::atomic<int> completions = 0;
+    std::atomic<bool> failed = false;
+    const QString text = QStringLiteral("Hello from the pen, 2 lines? No: one.");
+    m_model.sendStringToCurrentActivatedApplication(text, [&](const ErrorPtr& error) {
+        failed = error != nullptr;
+        ++completions;
+    });
+    EXPECT_TRUE(waitForText(text)) << m_textWindow.text().toStdString();
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+    EXPECT_TRUE(spinEventLoopUntil([&] { return completions == 1; }));
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(m_alerts->shown.isEmpty());
+}
+
+TEST_F(TextDeliveryToAnotherApplication, ABrokenScriptPressesNothingAndReportsWhy)
+{
+    const QString paste = Scripts::applicationScriptDirectoryPath() + u'/' + KeyPressScripts::kPaste;
+    QFile script(paste);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write("ctrl+v\nrm -rf ~\n");
+    script.close();
+
+    std::atomic<bool> completed = false;
+    ErrorPtr reported;
+    m_model.sendStringToCurrentActivatedApplication(QStringLiteral("text"), [&](const ErrorPtr& error) {
+        reported = error;
+        completed = true;
+    });
+    ASSERT_TRUE(spinEventLoopUntil([&] { return completed.load(); }));
+    ASSERT_NE(reported, nullptr);
+    EXPECT_TRUE(reported->userInfo().value(QStringLiteral("NSErrorCustom_Key_Object")).toString().contains(u"line 2"));
+    QThread::msleep(50);
+    m_textWindow.readEvents();
+    EXPECT_EQ(m_textWindow.keyPresses(), 0);
+    QFile::remove(paste);
+}
+
+} // namespace

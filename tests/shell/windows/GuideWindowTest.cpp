@@ -1,0 +1,56 @@
+#include "shell/preferences/PreferenceController.h"
+#include "shell/windows/GuideNavigationPolicy.h"
+#include "shell/windows/TQGuideWindowController.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+
+namespace {
+
+using GuideNavigationPolicy::Decision;
+
+struct Navigation {
+    const char* name;
+    const char* target;
+    Decision decision;
+};
+
+class GuideNavigation : public ::testing::TestWithParam<Navigation> { };
+
+TEST_P(GuideNavigation, StaysOnTheHelpCentre)
+{
+    EXPECT_EQ(GuideNavigationPolicy::decide(
+                  QUrl(QString::fromLatin1(GetParam().target)), QUrl(QStringLiteral("https://help.lorimel.example"))),
+        GetParam().decision);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, GuideNavigation,
+    ::testing::Values(
+        Navigation {"GuideArticle", "https://help.lorimel.example/hc/articles/36753718667161", Decision::Allow},
+        Navigation {"HostInOtherCase", "https://HELP.lorimel.example/hc/", Decision::Allow},
+        Navigation {"OtherSite", "https://www.example.org/", Decision::OpenExternally},
+        Navigation {"PlainHttpOnTheHelpHost", "http://help.lorimel.example/hc/", Decision::OpenExternally},
+        Navigation {"OtherPort", "https://help.lorimel.example:8443/", Decision::OpenExternally},
+        Navigation {"LookAlikeHost", "https://help.lorimel.example.evil.example/", Decision::OpenExternally},
+        Navigation {"LocalFile", "file:///etc/passwd", Decision::Refuse},
+        Navigation {"Script", "javascript:alert(1)", Decision::Refuse},
+        Navigation {"UserInfo", "https://user@help.lorimel.example/", Decision::Refuse}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(GuideWindow, ClosingStoresWhetherToShowItAgain)
+{
+    PreferenceController::setAppGuide(true);
+    {
+        TQGuideWindowController window;
+        window.show();
+        window.dontShowAgainCheckBtn()->setChecked(true);
+        window.close();
+    }
+    EXPECT_FALSE(PreferenceController::appGuide());
+    TQGuideWindowController window;
+    window.onClickDoneBtn();
+    EXPECT_TRUE(PreferenceController::appGuide());
+}
+
+} // namespace
