@@ -20,6 +20,7 @@ LORIMEL_PACKAGES=(
   python3 wamerican hunspell-de-de sdcv
   clang clang-format libclang-rt-14-dev
   xvfb xauth
+  libqrencode-dev
   libfreetype-dev libharfbuzz-dev libeigen3-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
   libespeak-ng-dev espeak-ng-data libarchive-dev

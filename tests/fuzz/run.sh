@@ -18,6 +18,7 @@ kinds+=(frame1_line)
 kinds+=(stardict_files ld2)
 kinds+=(eventstream restmapping httpheader accesstoken versionstring)
 kinds+=(keychordscript)
+kinds+=(hub aitq)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DLORIMEL_FUZZ=ON -DLORIMEL_TESTS=OFF > /dev/null
 cmake --build "$build" -j "$(nproc)" --target $(printf "fuzz_%s_reader " "${kinds[@]}")

@@ -6,6 +6,7 @@ add_library(lorimel_test_peers STATIC
   ${CMAKE_CURRENT_LIST_DIR}/LoopbackHttpPeer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AIServicePeer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RelayPeer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HubPeer.cpp
 )
 target_include_directories(lorimel_test_peers PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(lorimel_test_peers PUBLIC Qt6::Core PRIVATE lorimel_warnings)

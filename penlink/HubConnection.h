@@ -1,0 +1,111 @@
+#pragma once
+
+// Our client of the JSON hub protocol over a WebSocket: negotiation over HTTP, the WebSocket, the
+// handshake, invocations of registered hub methods, pings both ways and the close message. A lost
+// connection is opened again after each delay of the reconnect policy in turn; when they are used up,
+// or the service closes without allowing a reconnect, the connection ends with its error.
+//
+// Threads: a connection lives on the thread that made it, which must run a Qt event loop; every member
+// is called there, and the delegate and the method handlers are called there too.
+
+#include "platform/core/Error.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QWebSocket;
+class HubConnection;
+
+// What a hub connection tells its owner. A close without an error (stop()) is reported with nullptr.
+class HubConnectionDelegate {
+public:
+    virtual ~HubConnectionDelegate() = default;
+    virtual void connectionDidOpen(HubConnection& connection) = 0;
+    virtual void connectionDidFailToOpen(const ErrorPtr& error) = 0;
+    virtual void connectionDidClose(const ErrorPtr& error) = 0;
+    virtual void connectionWillReconnect(const ErrorPtr& error) = 0;
+    virtual void connectionDidReconnect(HubConnection& connection) = 0;
+};
+
+class HubConnection : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const QString kErrorDomain = QStringLiteral("HubConnection");
+    static constexpr qint64 kErrorProtocol = 1; // the service spoke something else than the hub protocol
+    static constexpr qint64 kErrorRefused = 2; // negotiation or handshake refused, or a close with an error
+
+    // Levels of the console log; a connection writes the lines at or above its level.
+    enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, None = 4 };
+
+    struct Options {
+        QUrl url;
+        LogLevel logLevel = LogLevel::Warning;
+        QList<std::chrono::milliseconds> reconnectDelays; // empty: no reconnection
+        std::chrono::milliseconds keepAliveInterval {15000}; // a ping after this long without sending
+        std::chrono::milliseconds serverTimeout {30000}; // lost after this long without hearing the service
+        std::chrono::milliseconds handshakeTimeout {15000};
+    };
+
+    using MethodHandler = std::function<void(const QJsonArray& arguments)>;
+
+    explicit HubConnection(Options options, QObject* parent = nullptr);
+    ~HubConnection() override;
+
+    void setDelegate(HubConnectionDelegate* delegate) { m_delegate = delegate; }
+    // Registers the handler of a hub method; a later one for the same name replaces it.
+    void on(const QString& method, MethodHandler handler);
+
+    // Opens the connection; nothing unless stopped.
+    void start();
+    // Closes the connection and ends a reconnection; the delegate hears a close without an error.
+    void stop();
+
+    // The identifier of the open connection; empty before it opened.
+    QString connectionId() const { return m_connectionId; }
+    bool isConnected() const { return m_state == State::Connected; }
+
+private:
+    enum class State { Stopped, Connecting, Connected, Reconnecting };
+
+    void openTransport(const QUrl& hubUrl, const QString& accessToken, int redirects);
+    void negotiated(QNetworkReply* reply, const QUrl& hubUrl, int redirects);
+    void openWebSocket(const QUrl& url, const QString& accessToken);
+    void received(const QString& text);
+    void handleRecord(const QByteArray& record);
+    void handleMessage(const QByteArray& record);
+    void handshakeDone();
+    void sendRecord(const QByteArray& record);
+    // A failure while opening or a loss of the open connection.
+    void fail(const ErrorPtr& error, bool mayReconnect = true);
+    void scheduleReconnect(const ErrorPtr& error);
+    void closeTransport();
+    void log(LogLevel level, const QString& line) const;
+
+    const Options m_options;
+    HubConnectionDelegate* m_delegate = nullptr;
+    QHash<QString, MethodHandler> m_handlers;
+    State m_state = State::Stopped;
+    bool m_handshaken = false;
+    qsizetype m_reconnectAttempt = 0;
+    QString m_connectionId;
+    QByteArray m_buffer;
+    QNetworkAccessManager* m_network; // child
+    QPointer<QNetworkReply> m_negotiation;
+    QWebSocket* m_socket = nullptr; // child; one per transport
+    QTimer m_pingTimer;
+    QTimer m_serverTimeoutTimer;
+    QTimer m_handshakeTimer;
+    QTimer m_reconnectTimer;
+};

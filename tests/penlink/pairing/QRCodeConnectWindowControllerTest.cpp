@@ -1,0 +1,248 @@
+#include "penlink/pairing/QRCodeConnectWindowController.h"
+
+#include "aiservice/CXAIAsistantPreferenceController.h"
+#include "foundation/storage/CXSettingsController.h"
+#include "foundation/text/StringAdditions.h"
+#include "penlink/ORVPenService.h"
+#include "penlink/TQSocketPackageHelper.h"
+#include "penlink/pairing/PairingEndpoints.h"
+#include "penlink/pairing/QRCodeConnectionView.h"
+#include "penlink/pairing/QRCodeDownloadAppView.h"
+#include "penlink/pairing/QRCodeDownloadGuideView.h"
+#include "platform/system/NetworkReachability.h"
+#include "shell/preferences/PreferenceController.h"
+#include "tests/support/AlertRecorder.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/support/HubPeer.h"
+#include "tests/support/RelayPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include <atomic>
+#include <memory>
+
+using namespace std::chrono_literals;
+using Page = QRCodeConnectWindowController::Page;
+
+namespace {
+
+const QString kSerial = QStringLiteral("LM0012345");
+
+class QRCodeConnectWindowControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NetworkReachability::setFlagsProvider([this](const NetworkReachability&) -> std::optional<quint32> {
+            return m_online ? NetworkReachabilityFlag::kReachable : 0;
+        });
+        CXSettingsController::sharedInstance().setStringValue(
+            m_relay.url().toString(), TQSocketPackageHelper::kKeyServerURL);
+        CXAIAsistantPreferenceController::setConnectURLLink(m_hub.origin().toString() + QStringLiteral("/lorimel"));
+        PreferenceController::setConnectDongleID(QString());
+        PreferenceController::setShowConnectionGuide(false);
+        ORVPenService::sharedInstance().setInfoModel(std::nullopt);
+        m_finishObserver = NotificationCenter::defaultCenter().addObserverForName(
+            QRCodeConnectWindowController::kFinishConnection, [this](const Notification&) { ++m_finished; });
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        drainPenService();
+        m_finishObserver.remove();
+        CXSettingsController::sharedInstance().removeValueWithKey(TQSocketPackageHelper::kKeyServerURL);
+        CXAIAsistantPreferenceController::setConnectURLLink(CXAIAsistantPreferenceController::kDefaultConnectURL);
+        NetworkReachability::setFlagsProvider({});
+    }
+
+    // Five tries stand for the 300 of the program, which take minutes against a pen that is not there.
+    QRCodeConnectWindowController& open(QRCodeConnectWindowController::Timing timing = {1ms, 4ms, 5})
+    {
+        m_window = std::make_unique<QRCodeConnectWindowController>(QImage(), kSerial, timing);
+        m_window->show();
+        return *m_window;
+    }
+
+    // The pen service runs its connect sequences one after the other: once a last one has answered, no
+    // try of this test is left to reach the next test's relay.
+    static void drainPenService()
+    {
+        std::atomic<bool> done {false};
+        ORVPenService::sharedInstance().connectWithDeviceID(
+            QStringLiteral("DRAIN"), false, [&](const ErrorPtr&) { done = true; });
+        spinEventLoopUntil([&] { return done.load(); }, 30000);
+        ORVPenService::sharedInstance().disconnect();
+    }
+
+    int findRequests() const { return int(m_relay.receivedRequests(QStringLiteral("APP_FIND")).size()); }
+
+    std::atomic<bool> m_online {true};
+    RelayPeer m_relay {TQSocketPackageHelper::kDefaultAccessText};
+    HubPeer m_hub;
+    AlertRecorder m_alerts;
+    int m_finished = 0;
+    NotificationObserver m_finishObserver;
+    std::unique_ptr<QRCodeConnectWindowController> m_window;
+};
+
+TEST(QRCodeConnectWindowTextTest, TheVoiceIDIsSplitAfterTheFirstHalf)
+{
+    EXPECT_EQ(
+        QRCodeConnectWindowController::voiceIDText(QStringLiteral("1234567")), QStringLiteral("VoiceID : 123-4567"));
+    EXPECT_EQ(
+        QRCodeConnectWindowController::voiceIDText(QStringLiteral("12345678")), QStringLiteral("VoiceID : 1234-5678"));
+    EXPECT_EQ(QRCodeConnectWindowController::voiceIDText(QString()), QStringLiteral("VoiceID : -"));
+}
+
+TEST(QRCodeConnectWindowTextTest, RetriesAreSpacedFromTheFirstDelayDoublingUpToTheLongest)
+{
+    EXPECT_EQ(QRCodeConnectWindowController::Timing().maximumTries, 300u);
+    const QRCodeConnectWindowController::Timing timing {1000ms, 10000ms};
+    const std::pair<quint64, std::chrono::milliseconds> cases[]
+        = {{1, 1000ms}, {2, 2000ms}, {3, 4000ms}, {4, 8000ms}, {5, 10000ms}, {299, 10000ms}};
+    for (const auto& [failures, delay] : cases)
+        EXPECT_EQ(QRCodeConnectWindowController::retryDelay(failures, timing), delay) << failures;
+}
+
+TEST_F(QRCodeConnectWindowControllerTest, TheFirstPageFollowsThePairedPenAndTheGuide)
+{
+    struct Case {
+        const char* name;
+        QString paired;
+        bool guide;
+        Page page;
+        bool triesAtOnce;
+    };
+    const Case cases[] = {
+        {"first start with the guide", QString(), true, Page::DownloadGuide, false},
+        {"first start without the guide", QString(), false, Page::QRCode, true},
+        {"the same pen again", kSerial, true, Page::Reconnect, true},
+        {"another pen before", QStringLiteral("OTHER"), false, Page::QRCode, true},
+    };
+    m_relay.setAnswerCode(QStringLiteral("APP_FIND"), QStringLiteral("DEVICE_NOT_FOUND"));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        PreferenceController::setConnectDongleID(test.paired);
+        PreferenceController::setShowConnectionGuide(test.guide);
+        QRCodeConnectWindowController& window = open();
+        EXPECT_EQ(window.currentPage(), test.page);
+        spinEventLoopUntil([] { return false; }, 30);
+        EXPECT_EQ(window.triesActive(), test.triesAtOnce);
+        m_window.reset();
+        drainPenService();
+    }
+}
+
+TEST_F(QRCodeConnectWindowControllerTest, AFoundPenIsStoredAndClosesTheWindowWithOneFinishNotification)
+{
+    PreferenceController::setConnectDongleID(kSerial);
+    QRCodeConnectWindowController& window = open();
+    ASSERT_TRUE(spinEventLoopUntil([&] { return m_finished == 1; }));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(PreferenceController::connectDongleID(), kSerial);
+    // The pen service also reports the connected pen, which closes the window a second time.
+    spinEventLoopUntil([] { return false; }, 100);
+    EXPECT_EQ(m_finished, 1);
+    EXPECT_TRUE(m_alerts.messages().isEmpty());
+}
+
+TEST_F(QRCodeConnectWindowControllerTest, FailedTriesStopAtTheLimitWithTheTimeoutAlert)
+{
+    m_relay.setAnswerCode(QStringLiteral("APP_FIND"), QStringLiteral("DEVICE_NOT_FOUND"));
+    QRCodeConnectWindowController& window = open();
+    ASSERT_TRUE(spinEventLoopUntil([&] { return !m_alerts.messages().isEmpty(); }));
+    EXPECT_EQ(m_alerts.messages(), QStringList {StringAdditions::localized(QStringLiteral("MLS_MsgConnectTimeout"))});
+    EXPECT_EQ(window.retryCount(), 5u);
+    EXPECT_FALSE(window.triesActive());
+    EXPECT_TRUE(window.retryEnabled());
+    spinEventLoopUntil([] { return false; }, 50);
+    EXPECT_EQ(findRequests(), 5);
+    EXPECT_EQ(m_finished, 0);
+
+    // The retry button counts again from nothing.
+    window.retryButton()->click();
+    EXPECT_TRUE(window.triesActive());
+    EXPECT_EQ(window.retryCount(), 0u);
+    ASSERT_TRUE(spinEventLoopUntil([&] { return m_alerts.messages().size() == 2; }));
+    EXPECT_EQ(findRequests(), 10);
+}
+
+TEST_F(QRCodeConnectWindowControllerTest, OnTheConnectingPageTheCountStartsAgainAfterTheLimit)
+{
+    m_relay.setAnswerCode(QStringLiteral("APP_FIND"), QStringLiteral("DEVICE_NOT_FOUND"));
+    PreferenceController::setShowConnectionGuide(true);
+    QRCodeConnectWindowController& window = open();
+    window.guideView()->completion(true);
+    ASSERT_EQ(window.currentPage(), Page::Connection);
+    ASSERT_TRUE(spinEventLoopUntil([&] { return !m_alerts.messages().isEmpty(); }));
+    ASSERT_TRUE(spinEventLoopUntil([&] { return findRequests() > 5; }));
+    EXPECT_TRUE(window.triesActive());
+    window.connectionView()->completion(); // back, which stops the tries
+    EXPECT_FALSE(window.triesActive());
+    EXPECT_EQ(window.currentPage(), Page::DownloadGuide);
+}
+
+TEST_F(QRCodeConnectWindowControllerTest, WithoutInternetNoTryStartsAndTheUserIsTold)
+{
+    m_online = false;
+    QRCodeConnectWindowController& window = open();
+    ASSERT_TRUE(spinEventLoopUntil([&] { return !m_alerts.messages().isEmpty(); }));
+    EXPECT_FALSE(window.triesActive());
+    EXPECT_TRUE(window.retryEnabled());
+    EXPECT_EQ(
+        m_alerts.messages(), QStringList {StringAdditions::localized(QStringLiteral("MLS_MsgCheckInternetOnConnect"))});
+    EXPECT_EQ(m_relay.connectionCount(), 0);
+}
+
+TEST_F(QRCodeConnectWindowControllerTest, ClosingTheWindowEndsTheTries)
+{
+    m_relay.setAnswerCode(QStringLiteral("APP_FIND"), QStringLiteral("DEVICE_NOT_FOUND"));
+    QRCodeConnectWindowController& window = open({50ms, 50ms, 300});
+    ASSERT_TRUE(spinEventLoopUntil([&] { return findRequests() >= 1; }));
+    window.close();
+    const int requests = findRequests();
+    spinEventLoopUntil([] { return false; }, 300);
+    EXPECT_LE(findRequests(), requests + 1); // a try already sent may still answer
+    EXPECT_FALSE(window.triesActive());
+}
+
+TEST_F(QRCodeConnectWindowControllerTest, TheDownloadCodeWaitsForTheHubAndTheRedirectLeadsToTheConnectingPage)
+{
+    m_relay.setAnswerCode(QStringLiteral("APP_FIND"), QStringLiteral("DEVICE_NOT_FOUND"));
+    PreferenceController::setShowConnectionGuide(true);
+    QRCodeConnectWindowController& window = open();
+    window.guideView()->completion(false);
+    ASSERT_EQ(window.currentPage(), Page::DownloadApp);
+    EXPECT_FALSE(window.downloadView()->showsQRCode()); // never the access token
+    ASSERT_TRUE(spinEventLoopUntil([&] { return window.downloadView()->showsQRCode(); }));
+    EXPECT_EQ(window.downloadQRText(),
+        PairingEndpoints::downloadOrigin() + QStringLiteral("/redirect/appStore?connectionId=")
+            + HubPeer::connectionIdOf(1));
+
+    m_hub.invoke(QStringLiteral("AppStoreRedirected"), QJsonArray {QStringLiteral("x")});
+    ASSERT_TRUE(spinEventLoopUntil([&] { return window.currentPage() == Page::Connection; }));
+    EXPECT_TRUE(window.triesActive());
+    ASSERT_TRUE(spinEventLoopUntil([&] { return m_hub.openConnectionCount() == 0; })); // the hub was stopped
+    // Back from a page reached through the download page returns to it and starts the hub again.
+    window.connectionView()->completion();
+    EXPECT_EQ(window.currentPage(), Page::DownloadApp);
+    ASSERT_TRUE(spinEventLoopUntil([&] { return m_hub.openConnectionCount() == 1; }));
+}
+
+TEST_F(QRCodeConnectWindowControllerTest, AHubNetworkFailureIsShownAndTheWindowStays)
+{
+    PreferenceController::setShowConnectionGuide(true);
+    m_hub.refuseNegotiations(5, 0); // the network layer sends a dropped request again
+    QRCodeConnectWindowController& window = open();
+    window.guideView()->completion(false);
+    ASSERT_TRUE(spinEventLoopUntil([&] { return !m_alerts.messages().isEmpty(); }));
+    EXPECT_EQ(
+        m_alerts.messages(), QStringList {StringAdditions::localized(QStringLiteral("MLS_MsgCheckInternetOnConnect"))});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.currentPage(), Page::DownloadApp);
+    EXPECT_FALSE(window.downloadView()->showsQRCode());
+}
+
+} // namespace
