@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer in build-fuzz/ and runs each for a bounded time
-# on a copy of its seed corpus, all at once. A crash, leak or sanitizer report fails the run; the
-# input that caused it is kept in build-fuzz/artifacts/.
+# on a copy of its seed corpus, as many at once as there are cores. A crash, leak or sanitizer
+# report fails the run; the input that caused it is kept in build-fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${LORIMEL_FUZZ_SECONDS:-20}
@@ -24,20 +24,27 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -D
 cmake --build "$build" -j "$(nproc)" --target $(printf "fuzz_%s_reader " "${kinds[@]}")
 
 mkdir -p "$build/artifacts"
-pids=()
+# As many targets at once as there are cores: each may take up to its memory limit.
+slots=$(nproc)
 for kind in "${kinds[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$slots" ]; do
+    wait -n || true
+  done
   corpus="$build/corpus-$kind"
   rm -rf "$corpus"
   cp -r "tests/fuzz/corpus/$kind" "$corpus"
-  "$build/tests/fuzz/fuzz_${kind}_reader" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$build/artifacts/$kind-" -print_final_stats=1 > "$build/fuzz-$kind.log" 2>&1 &
-  pids+=($!)
+  rm -f "$build/fuzz-$kind.status"
+  (
+    "$build/tests/fuzz/fuzz_${kind}_reader" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$build/artifacts/$kind-" -print_final_stats=1 > "$build/fuzz-$kind.log" 2>&1
+    echo $? > "$build/fuzz-$kind.status"
+  ) &
 done
+wait
 
 failed=0
-for i in "${!pids[@]}"; do
-  kind=${kinds[$i]}
-  if wait "${pids[$i]}"; then
+for kind in "${kinds[@]}"; do
+  if [ "$(cat "$build/fuzz-$kind.status" 2>/dev/null)" = "0" ]; then
     echo "fuzz_${kind}_reader: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz-$kind.log" || true)"
   else
     echo "fuzz_${kind}_reader FAILED:"
