@@ -5,6 +5,7 @@
 // must name the same best class). Both report ours_per_second, reference_per_second and ratio (ours
 // over the reference; above 1 is faster).
 
+#include "bench/SideBySide.h"
 #include "ocr/alpha/frame1/CharClassifier.h"
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 #include "ocr/alpha/frame1/LineComponents.h"
@@ -20,20 +21,6 @@
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void reportRates(benchmark::State& state, double items, double oursSeconds, double referenceSeconds)
-{
-    state.counters["ours_per_second"] = items / oursSeconds;
-    state.counters["reference_per_second"] = items / referenceSeconds;
-    state.counters["ratio"] = referenceSeconds / oursSeconds;
-}
 
 constexpr int32_t kLineWidth = 4000;
 constexpr int32_t kLineHeight = 64;

@@ -4,6 +4,7 @@
 // entries against Debian's sdcv on the same StarDict dictionary. Each benchmark first checks that
 // both give the same answers, and reports both rates and their ratio (ours over the reference).
 
+#include "bench/SideBySide.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/words/BaseForms.h"
 #include "ocr/words/StarDictIndex.h"
@@ -28,7 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 const fs::path& benchFolder()
 {
@@ -40,18 +40,6 @@ const fs::path& benchFolder()
         return path;
     }();
     return folder;
-}
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void reportRates(benchmark::State& state, double items, double oursSeconds, double referenceSeconds)
-{
-    state.counters["ours_per_second"] = items / oursSeconds;
-    state.counters["reference_per_second"] = items / referenceSeconds;
-    state.counters["ratio"] = referenceSeconds / oursSeconds;
 }
 
 // --- base forms

@@ -47,3 +47,20 @@ void runSideBySide(benchmark::State& state, Ours&& ours, Reference&& reference)
     state.counters["reference_ms"] = referenceSeconds * 1e3 / runs;
     state.counters["ratio"] = oursSeconds / referenceSeconds;
 }
+
+// For benchmarks that time both sides over a batch of items by the wall clock.
+using Clock = std::chrono::steady_clock;
+
+inline double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Items a second of each side, and their ratio as a rate: the reference's time over ours, so that
+// above 1 is faster.
+inline void reportRates(benchmark::State& state, double items, double oursSeconds, double referenceSeconds)
+{
+    state.counters["ours_per_second"] = items / oursSeconds;
+    state.counters["reference_per_second"] = items / referenceSeconds;
+    state.counters["ratio"] = referenceSeconds / oursSeconds;
+}

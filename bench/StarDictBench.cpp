@@ -7,6 +7,7 @@
 // Each first checks that both sides give the same files or answers, and reports both rates and
 // their ratio (reference time over ours: above 1 is faster).
 
+#include "bench/SideBySide.h"
 #include "dictionary/stardict/StarDictDataParsingController.h"
 #include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
 #include "foundation/storage/CXSettingsController.h"
@@ -30,19 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void reportRates(benchmark::State& state, double items, double oursSeconds, double referenceSeconds)
-{
-    state.counters["ours_per_second"] = items / oursSeconds;
-    state.counters["reference_per_second"] = items / referenceSeconds;
-    state.counters["ratio"] = referenceSeconds / oursSeconds;
-}
 
 // Keeps the importer's temporary folders inside the benchmark's own folder rather than the user's
 // Documents: the settings folder is a private one (BenchMain.cpp), so its user-dirs file is ours.
