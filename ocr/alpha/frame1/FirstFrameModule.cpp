@@ -14,6 +14,7 @@ namespace {
 struct LineCall {
     ClassifierContext* context = nullptr;
     LineWorkArea area;
+    LineRecognitionState state;
 
     ~LineCall()
     {
@@ -21,6 +22,16 @@ struct LineCall {
         FirstFrameModule::destroyClassifierContext(&context);
     }
 };
+
+// Makes the call's classifier context and readies its work area; false when no context can be made.
+bool beginCall(const FirstFrameModule& module, const ModuleConstants& constants, LineCall& call)
+{
+    if (!module.createClassifierContext(&call.context))
+        return false;
+    call.state.context = call.context;
+    call.area.newNodeContextMark = constants.newNodeContextMark;
+    return true;
+}
 
 } // namespace
 
@@ -153,12 +164,8 @@ int FirstFrameModule::recognizeLine(
     LineResultBlock& results, int16_t selector, int16_t variant, const BitmapPTR& lineImage)
 {
     LineCall call;
-    if (!createClassifierContext(&call.context))
-        return 0;
-    LineRecognitionState state;
-    state.context = call.context;
-    call.area.newNodeContextMark = m_constants.newNodeContextMark;
-    if (!RunLinePipeline(m_constants, m_tables, state, lineImage, call.area, selector, variant))
+    if (!beginCall(*this, m_constants, call)
+        || !RunLinePipeline(m_constants, m_tables, call.state, lineImage, call.area, selector, variant))
         return 0;
     WriteLineResults(FirstTextLine(call.area), lineImage.header->height, results);
     return 1;
@@ -168,12 +175,8 @@ int FirstFrameModule::recognizeChar(
     std::span<uint8_t> output, int16_t selector, int16_t variant, const BitmapPTR& cellImage)
 {
     LineCall call;
-    if (!createClassifierContext(&call.context))
-        return 0;
-    LineRecognitionState state;
-    state.context = call.context;
-    call.area.newNodeContextMark = m_constants.newNodeContextMark;
-    if (!RunCharPipeline(m_constants, m_tables, state, cellImage, call.area, selector, variant))
+    if (!beginCall(*this, m_constants, call)
+        || !RunCharPipeline(m_constants, m_tables, call.state, cellImage, call.area, selector, variant))
         return 0;
     const LineNode& node = *FirstTextLine(call.area)->firstChild;
     const size_t count = node.result.count;
