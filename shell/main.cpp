@@ -1,3 +1,8 @@
+#include "dictionary/core/CXDictionaryTranslationController.h"
+#include "dictionary/lingoes/LingoesDictionaryTranslationEngine.h"
+#include "dictionary/speech/AppleTextToSpeechEngine.h"
+#include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
+#include "dictionary/webpage/OnlineEngineRegistration.h"
 #include "penlink/pairing/QRCodeCoordinator.h"
 #include "shell/MainWindowController.h"
 #include "shell/startup/AppDelegate.h"
@@ -17,10 +22,23 @@ QString linkArgument(const QStringList& arguments)
     return QString();
 }
 
+// Every engine is known before a window asks the dictionary for engine names or languages.
+void registerDictionaryEngines()
+{
+    CXDictionaryTranslationController& dictionary = CXDictionaryTranslationController::sharedInstance();
+    registerOnlineEngines(dictionary);
+    AppleTextToSpeechEngine::registerEngineClass(dictionary);
+    StarDictDictionaryTranslationEngine::registerEngineClass(dictionary);
+    LingoesDictionaryTranslationEngine::registerEngineClass(dictionary);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // The guide window and the online dictionary's pages use the web engine, which needs the contexts
+    // shared before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvalis"));
     QApplication::setApplicationName(QStringLiteral("AI Lorimel"));
@@ -33,6 +51,7 @@ int main(int argc, char* argv[])
     if (instance.sendToRunningInstance(link))
         return 0;
 
+    registerDictionaryEngines();
     MainWindowController toolBar;
     ShellWindowServices services;
     services.qrCode = [](const CoordinatorInfos& infos) { return std::make_shared<QRCodeCoordinator>(infos); };

@@ -1,9 +1,12 @@
 // The program as a user meets it: started on a private X server against the loopback relay, AI
-// service and hub, it pairs with the pen and shows its tool bar.
+// service and hub, it pairs with the pen, shows its tool bar and types the pen's voice text into the
+// window in front.
 
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "foundation/storage/CXSettingsController.h"
+#include "penlink/PenMessageType.h"
 #include "penlink/TQSocketPackageHelper.h"
+#include "shell/delivery/AppleScriptUserAuthenticationController.h"
 #include "shell/preferences/PreferenceController.h"
 #include "tests/support/AIServicePeer.h"
 #include "tests/support/EventLoopWait.h"
@@ -20,14 +23,30 @@
 
 // Last: Xlib defines names such as None and Bool as macros.
 #include "tests/support/VirtualDisplay.h"
+#include "tests/support/XTextWindow.h"
 
 #include <X11/Xutil.h>
 
+#include <sys/prctl.h>
+
+#include <csignal>
 #include <functional>
 
 namespace {
 
 const QString kSerial = QStringLiteral("0A1B2C3D4E5F");
+
+// The program's windows come and go while this process walks the window tree, so a request about a
+// window can find it gone. Xlib's default handler would end this process on that, and the program it
+// started would run on with the test's output open.
+XErrorHandler g_previousErrorHandler = nullptr;
+
+int ignoreVanishedWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow)
+        return 0;
+    return g_previousErrorHandler ? g_previousErrorHandler(display, error) : 0;
+}
 
 // The viewable top-level windows of the display whose title is the text.
 int viewableWindowsNamed(Display* display, Window window, const QByteArray& title)
@@ -53,6 +72,52 @@ int viewableWindowsNamed(Display* display, Window window, const QByteArray& titl
     return found;
 }
 
+// The CLIPBOARD selection as another application pastes it: converted to UTF-8 text by its owner, the
+// program, for a window of this connection. Empty when nobody answers within seconds.
+QString clipboardText(Display* display)
+{
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(display, "LORIMEL_PASTE", False);
+    const Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(display, clipboard, utf8, property, requestor, CurrentTime);
+    XFlush(display);
+    QString text;
+    XEvent event;
+    QDeadlineTimer deadline(10000);
+    while (!XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) {
+        if (deadline.hasExpired()) {
+            XDestroyWindow(display, requestor);
+            return text;
+        }
+        QThread::msleep(5);
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (event.xselection.property != 0
+        && XGetWindowProperty(display, requestor, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
+               &remaining, &data)
+            == Success
+        && data) {
+        text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
+        XFree(data);
+    }
+    XDestroyWindow(display, requestor);
+    return text;
+}
+
+// A pen message with voice text; mode 0 is partial text, any other mode final.
+QByteArray voiceMessage(qint64 mode, const QString& text)
+{
+    const QJsonObject value {{QStringLiteral("mode"), mode}, {QStringLiteral("text"), text}};
+    return QJsonDocument(QJsonObject {{QStringLiteral("Type"), qint64(PenMessageType::VoiceInputContent)},
+                             {QStringLiteral("Value"), value}})
+        .toJson(QJsonDocument::Compact);
+}
+
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,6 +127,7 @@ protected:
         ASSERT_TRUE(m_display.start(QSize(1024, 768))) << m_display.failure().toStdString();
         m_x = XOpenDisplay(m_display.name().toLatin1().constData());
         ASSERT_NE(m_x, nullptr);
+        g_previousErrorHandler = XSetErrorHandler(ignoreVanishedWindows);
 
         // The program reads the settings this test process writes: both live in the private HOME.
         CXSettingsController::sharedInstance().setStringValue(
@@ -86,8 +152,10 @@ protected:
             m_program.terminate();
             m_program.waitForFinished(10000);
         }
-        if (m_x)
+        if (m_x) {
             XCloseDisplay(m_x);
+            XSetErrorHandler(g_previousErrorHandler);
+        }
     }
 
     void startProgram()
@@ -97,8 +165,43 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         m_program.setProcessEnvironment(environment);
         m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+        // The program shares this process's output; should this process end early, the program ends
+        // with it rather than hold the output open.
+        m_program.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_program.start(QStringLiteral(LORIMEL_PROGRAM), {});
         ASSERT_TRUE(m_program.waitForStarted());
+    }
+
+    // Starts the program and waits until the pen it paired with before is paired again and the tool bar
+    // stands alone.
+    void startAndPair()
+    {
+        startProgram();
+        // A pen paired before is sought at once, found, and paired.
+        ASSERT_TRUE(waitFor([&] { return !m_relay.receivedRequests(QStringLiteral("APP_FIND")).isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return windowsNamed("AI Lorimel") == 1; }));
+        // The pairing window closed once the pen answered.
+        ASSERT_TRUE(waitFor([&] { return windowsNamed("Connect v" LORIMEL_VERSION_TEXT) == 0; }));
+    }
+
+    // The scripts folder as a user who granted it at an earlier start has it: the grant ran, confirming
+    // the folder it offered.
+    static void grantScriptsFolder()
+    {
+        using Scripts = AppleScriptUserAuthenticationController;
+        bool prepared = false;
+        Scripts::prepareDataWithCompletion([&](const ErrorPtr& error) {
+            EXPECT_EQ(error, nullptr);
+            prepared = true;
+        });
+        ASSERT_TRUE(spinEventLoopUntil([&] { return prepared; }));
+        Scripts& scripts = Scripts::sharedInstance();
+        scripts.setFolderChooser([](const QString& offered) { return offered; });
+        qint64 code = -1;
+        scripts.showOpenPanelOfSaveScriptFileWithWindow(nullptr, [&](qint64 outcome) { code = outcome; });
+        scripts.setFolderChooser({});
+        ASSERT_EQ(code, Scripts::kGranted);
+        ASSERT_TRUE(Scripts::appleScriptAuthenticationState());
     }
 
     // Turns this process's event loop (the peers live on it) until the condition holds.
@@ -116,14 +219,28 @@ protected:
 
 TEST_F(EndToEndTest, StartsPairsAndShowsTheToolBar)
 {
-    startProgram();
-    // A pen paired before is sought at once, found, and paired.
-    ASSERT_TRUE(waitFor([&] { return !m_relay.receivedRequests(QStringLiteral("APP_FIND")).isEmpty(); }));
-    ASSERT_TRUE(waitFor([&] { return windowsNamed("AI Lorimel") == 1; }));
-    // The pairing window closed once the pen answered.
-    ASSERT_TRUE(waitFor([&] { return windowsNamed("Connect v" LORIMEL_VERSION_TEXT) == 0; }));
+    ASSERT_NO_FATAL_FAILURE(startAndPair());
     EXPECT_EQ(m_program.state(), QProcess::Running);
     EXPECT_EQ(m_service.http().requests().first().path, AIServicePeer::kVersionPath);
+}
+
+TEST_F(EndToEndTest, TypesTheVoiceTextIntoTheWindowInFront)
+{
+    ASSERT_NO_FATAL_FAILURE(grantScriptsFolder());
+    ASSERT_NO_FATAL_FAILURE(startAndPair());
+    XTextWindow editor([&] { return clipboardText(m_x); });
+    ASSERT_TRUE(editor.open());
+
+    // Partial text only shows in the toast; the final text is pasted where the user types.
+    const QString text = QStringLiteral("Grüße from the pen, 12:30");
+    m_relay.pushPenMessage(voiceMessage(0, QStringLiteral("Grüße")));
+    m_relay.pushPenMessage(voiceMessage(1, text));
+    ASSERT_TRUE(waitFor([&] {
+        editor.readEvents();
+        return !editor.text().isEmpty();
+    }));
+    EXPECT_EQ(editor.text(), text);
+    EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
 } // namespace
