@@ -14,17 +14,17 @@ public:
     {
     }
 
-    void open(const QUrl& url)
+    void open(const QUrl& url, quint64 number)
     {
         dropCurrent(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("manual-disconnect"));
         auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
         m_current = socket;
-        connect(socket, &QWebSocket::connected, this, [this, socket] {
+        connect(socket, &QWebSocket::connected, this, [this, socket, number] {
             if (socket != m_current)
                 return;
             m_currentOpened = true;
             if (m_events.opened)
-                m_events.opened();
+                m_events.opened(number);
         });
         connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& text) {
             if (socket == m_current && m_events.textReceived)
@@ -32,15 +32,15 @@ public:
         });
         // Qt 6.4 names the signal error(); later versions call it errorOccurred().
         connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
-            [this, socket](QAbstractSocket::SocketError error) {
+            [this, socket, number](QAbstractSocket::SocketError error) {
                 if (socket != m_current)
                     return;
                 const QString reason = socket->errorString();
                 forget(socket);
                 if (m_events.failed)
-                    m_events.failed(static_cast<qint64>(error), reason);
+                    m_events.failed(number, static_cast<qint64>(error), reason);
             });
-        connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+        connect(socket, &QWebSocket::disconnected, this, [this, socket, number] {
             if (socket != m_current)
                 return;
             const bool ownClose = m_ownCloseCode != 0;
@@ -48,18 +48,18 @@ public:
             const QString reason = ownClose ? m_ownCloseReason : socket->closeReason();
             forget(socket);
             if (m_events.closed)
-                m_events.closed(code, reason);
+                m_events.closed(number, code, reason);
         });
         // A connection that ends before it opened may do so without an error signal (a refused
         // connection in Qt 6.4), and without a disconnect: it failed.
-        connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
+        connect(socket, &QWebSocket::stateChanged, this, [this, socket, number](QAbstractSocket::SocketState state) {
             if (state != QAbstractSocket::UnconnectedState || socket != m_current || m_currentOpened)
                 return;
             const QAbstractSocket::SocketError error = socket->error();
             const QString reason = socket->errorString();
             forget(socket);
             if (m_events.failed)
-                m_events.failed(static_cast<qint64>(error), reason);
+                m_events.failed(number, static_cast<qint64>(error), reason);
         });
         socket->open(url);
     }
@@ -135,10 +135,12 @@ RelaySocket::~RelaySocket()
     m_thread->wait();
 }
 
-void RelaySocket::open(const QUrl& url)
+quint64 RelaySocket::open(const QUrl& url)
 {
+    const quint64 number = ++m_opened;
     QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, url] { worker->open(url); }, Qt::QueuedConnection);
+        m_worker, [worker = m_worker, url, number] { worker->open(url, number); }, Qt::QueuedConnection);
+    return number;
 }
 
 void RelaySocket::sendText(const QString& text)

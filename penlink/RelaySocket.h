@@ -2,7 +2,9 @@
 
 // The relay link's WebSocket, on a thread of its own so that the link keeps reading while the
 // application's threads wait. One socket is current at a time: opening a new one closes the one
-// before (code 1000, "manual-disconnect"), whose events are no longer reported.
+// before (code 1000, "manual-disconnect"), whose events are no longer reported. Each socket has a
+// number, which its events carry: an event the old socket gave before the new one was opened may
+// still be on its way to a caller that has opened the new one, which tells them apart by it.
 //
 // The events are called on the socket's thread, one at a time and in the order they happened, so
 // frames are handled in the order they arrived. Every member may be called from any thread; the
@@ -11,6 +13,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -20,12 +23,12 @@ class RelaySocketWorker;
 class RelaySocket {
 public:
     struct Events {
-        std::function<void()> opened; // the handshake is done
+        std::function<void(quint64 socket)> opened; // the handshake is done
         std::function<void(const QString& text)> textReceived; // binary frames are dropped
         // The connection or the handshake failed, or the connection broke without a close.
-        std::function<void(qint64 socketError, const QString& reason)> failed;
+        std::function<void(quint64 socket, qint64 socketError, const QString& reason)> failed;
         // Closed, by the relay or through close(): the code and reason of the close.
-        std::function<void(int code, const QString& reason)> closed;
+        std::function<void(quint64 socket, int code, const QString& reason)> closed;
     };
 
     explicit RelaySocket(Events events);
@@ -33,7 +36,8 @@ public:
     RelaySocket(const RelaySocket&) = delete;
     RelaySocket& operator=(const RelaySocket&) = delete;
 
-    void open(const QUrl& url);
+    // The number of the new socket (counting from 1).
+    quint64 open(const QUrl& url);
     // Sends one text frame on the current socket when it is open; otherwise nothing.
     void sendText(const QString& text);
     // Closes the current socket; reported as closed with this code and reason. A socket not yet
@@ -43,4 +47,5 @@ public:
 private:
     std::unique_ptr<QThread> m_thread;
     RelaySocketWorker* m_worker; // lives on m_thread
+    std::atomic<quint64> m_opened {0};
 };

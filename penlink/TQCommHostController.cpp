@@ -72,10 +72,11 @@ TQCommHostController::TQCommHostController(Timing timing)
         m_mainContext->moveToThread(application->thread());
     m_operationQueue.setName(QStringLiteral("TQCommHostController"));
     m_socket = std::make_unique<RelaySocket>(RelaySocket::Events {
-        [this] { socketOpened(); },
+        [this](quint64 socket) { socketOpened(socket); },
         [this](const QString& text) { handleReceivedMessage(text); },
-        [this](qint64 socketError, const QString& reason) { socketFailed(socketError, reason); },
-        [this](int code, const QString& reason) { socketClosed(code, reason); },
+        [this](
+            quint64 socket, qint64 socketError, const QString& reason) { socketFailed(socket, socketError, reason); },
+        [this](quint64 socket, int code, const QString& reason) { socketClosed(socket, code, reason); },
     });
 }
 
@@ -132,7 +133,12 @@ void TQCommHostController::runConnectSequence(
     }
 
     PendingPtr opening = prepareToSendRequest(kAnswerOpen, false);
-    m_socket->open(useTestServer ? TQSocketPackageHelper::testServerURL() : TQSocketPackageHelper::serverURL());
+    {
+        // Held while the socket is opened, so that none of its events is taken for a stale one.
+        std::lock_guard lock(m_mutex);
+        m_currentSocket = m_socket->open(
+            useTestServer ? TQSocketPackageHelper::testServerURL() : TQSocketPackageHelper::serverURL());
+    }
     waitResponse(opening);
     if (sendAndWait(TQSocketPackageHelper::registerCommand(), kAnswerConnect, false)) {
         finish();
@@ -467,21 +473,25 @@ void TQCommHostController::handlePenMessage(
         notify(key, value->toVariant());
 }
 
-void TQCommHostController::socketOpened()
+void TQCommHostController::socketOpened(quint64 socket)
 {
     {
         std::lock_guard lock(m_mutex);
+        if (socket != m_currentSocket)
+            return;
         m_socketOpen = true;
     }
     answer(kAnswerOpen);
 }
 
-void TQCommHostController::socketFailed(qint64 socketError, const QString& reason)
+void TQCommHostController::socketFailed(quint64 socket, qint64 socketError, const QString& reason)
 {
     const ErrorPtr underlying
         = ErrorCustom::errorWithDomain(QStringLiteral("QAbstractSocket"), socketError, __LINE__, reason);
     {
         std::lock_guard lock(m_mutex);
+        if (socket != m_currentSocket)
+            return;
         m_lastError
             = relayError(kErrorNetwork, __LINE__, QStringLiteral("Network error"), ErrorCustom::object(underlying));
         m_socketOpen = false;
@@ -490,12 +500,14 @@ void TQCommHostController::socketFailed(qint64 socketError, const QString& reaso
     notify(kKeySocketDisconnected, true);
 }
 
-void TQCommHostController::socketClosed(int code, const QString& reason)
+void TQCommHostController::socketClosed(quint64 socket, int code, const QString& reason)
 {
     if (code == kCloseNormal && reason == kManualDisconnect)
         return;
     {
         std::lock_guard lock(m_mutex);
+        if (socket != m_currentSocket)
+            return;
         m_socketOpen = false;
     }
     disconnect();

@@ -109,9 +109,10 @@ private:
     void handleSendDataReturn(const QString& request, const QString& code);
     void handlePenMessage(
         qint64 type, const std::optional<QJsonValue>& value, const std::optional<TQDeviceInfoModel>& info);
-    void socketOpened();
-    void socketFailed(qint64 socketError, const QString& reason);
-    void socketClosed(int code, const QString& reason);
+    // Events of a socket other than the one opened last are stale: they are dropped.
+    void socketOpened(quint64 socket);
+    void socketFailed(quint64 socket, qint64 socketError, const QString& reason);
+    void socketClosed(quint64 socket, int code, const QString& reason);
 
     void setLastError(const ErrorPtr& error);
     static void notifyDeviceConnected(const std::optional<TQDeviceInfoModel>& info);
@@ -126,6 +127,7 @@ private:
     ErrorPtr m_lastError;
     std::optional<TQDeviceInfoModel> m_deviceInfoModel;
     bool m_socketOpen = false;
+    quint64 m_currentSocket = 0; // the number of the socket opened last
     bool m_needKeepAlive = false;
     bool m_closing = false; // set by the destructor: nothing waits any more
     PendingPtr m_pending;
