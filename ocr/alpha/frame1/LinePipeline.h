@@ -24,7 +24,7 @@ inline constexpr int32_t kGrowthStep = 50;
 bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, LineRecognitionState& state,
     const BitmapPTR& lineImage, LineWorkArea& area, int16_t selector, int16_t variant);
 
-// One character: the components of the cell image (specks of at most 7 pixels dropped) are merged
+// One character: the components of the cell image (dots of at most 7 pixels dropped) are merged
 // into one cell, classified without shape restriction and converted to codes.
 bool RunCharPipeline(const ModuleConstants& module, const ClassTables& tables, LineRecognitionState& state,
     const BitmapPTR& cellImage, LineWorkArea& area, int16_t selector, int16_t variant);
