@@ -18,9 +18,10 @@
 
 class RelayLinkFixture : public ::testing::Test {
 protected:
-    // Short time-outs keep the waits of the tests short; the order of events is what they check.
+    // Short time-outs keep the waits of the tests short; the order of events is what they check. The
+    // response time-out leaves room for a machine busy with other tests under the sanitizers.
     static constexpr TQCommHostController::Timing kTiming {
-        std::chrono::milliseconds(2000), std::chrono::milliseconds(300)};
+        std::chrono::milliseconds(4000), std::chrono::milliseconds(300)};
 
     void SetUp() override
     {
