@@ -83,6 +83,8 @@ public:
         m_current->close(static_cast<QWebSocketProtocol::CloseCode>(code), reason);
     }
 
+    void stopEvents() { m_events = {}; }
+
     void dropCurrent(int code, const QString& reason)
     {
         if (QWebSocket* socket = m_current) {
@@ -153,4 +155,10 @@ void RelaySocket::close(int code, const QString& reason)
 {
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, code, reason] { worker->close(code, reason); }, Qt::QueuedConnection);
+}
+
+void RelaySocket::stopEvents()
+{
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker] { worker->stopEvents(); }, Qt::BlockingQueuedConnection);
 }

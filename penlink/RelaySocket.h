@@ -43,6 +43,9 @@ public:
     // Closes the current socket; reported as closed with this code and reason. A socket not yet
     // open is dropped without an event.
     void close(int code, const QString& reason);
+    // Reports no event after the calls made before it have taken effect; returns once no event is
+    // being reported. The owner calls it before it goes, as its handlers may still be running.
+    void stopEvents();
 
 private:
     std::unique_ptr<QThread> m_thread;

@@ -90,6 +90,8 @@ TQCommHostController::~TQCommHostController()
     m_operationQueue.cancelAllOperations();
     m_operationQueue.waitUntilAllOperationsAreFinished();
     m_backgroundQueue.waitUntilAllOperationsAreFinished();
+    // The socket's handlers call back into this controller: they end before the socket goes.
+    m_socket->stopEvents();
     m_socket.reset();
     if (MainQueue::isMainThread())
         delete m_mainContext;
