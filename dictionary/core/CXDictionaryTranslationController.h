@@ -24,8 +24,8 @@
 #include "dictionary/core/BaseDictionaryDataSourceRepository.h"
 #include "dictionary/core/BaseDictionaryTranslationEngine.h"
 #include "dictionary/core/CXLanguagePreference.h"
-#include "dictionary/core/CXSpecialDictionaryPreference.h"
 #include "dictionary/core/DictionaryTranslationEngineType.h"
+#include "dictionary/core/ImportedDictionaryPreference.h"
 #include "dictionary/core/TextToSpeechProtocol.h"
 
 #include <QHash>

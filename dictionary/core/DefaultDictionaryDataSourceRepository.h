@@ -30,7 +30,7 @@ public:
     QString dbPathWithCollinsFromLanguage(
         const QString& fromLanguage, const QString& toLanguage, ErrorPtr* error) const;
 
-    // A null path, with *error set to "document path is nil", when the documents folder is unknown.
+    // A null path, with *error saying the path is missing, when the user's files folder is unknown.
     QString dbPathOfStarDictWithDictionaryID(const QString& dictionaryID, ErrorPtr* error) const override;
     QString dbPathOfLingoesWithDictionaryID(const QString& dictionaryID, ErrorPtr* error) const override;
 

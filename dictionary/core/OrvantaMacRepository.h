@@ -19,7 +19,7 @@ public:
     bool isDictoinaryValidWithEngineType(qint32 engineType) const override;
     // The language is not considered.
     bool isDictoinaryValidWithEngineType(qint32 engineType, const QString& language) const override;
-    // A null path, with *error left untouched, when the documents folder is unknown.
+    // A null path, with *error left untouched, when the user's files folder is unknown.
     QString dbPathOfStarDictWithDictionaryID(const QString& dictionaryID, ErrorPtr* error) const override;
     QString dbPathOfLingoesWithDictionaryID(const QString& dictionaryID, ErrorPtr* error) const override;
 

@@ -7,7 +7,7 @@
 // destination: "dict.ifo", "dict.idx" (sorted) and "dict.dict".
 //
 // The stages report to the progress and completion handlers by status code (Status below). An
-// archive is unpacked into a temporary folder under the Documents folder, removed at the end; a
+// archive is unpacked into a temporary folder under the user's files folder, removed at the end; a
 // folder given in its place is only read. A dictionary that fails is skipped and named in the
 // result; its half-made folder is removed. The import does not record the dictionaries: its caller
 // adds the returned records to the controller's StarDict preference and saves it.
@@ -15,7 +15,7 @@
 // Everything runs on the calling thread, handlers included. Errors are code 2, "Parameter
 // Invalidity", in the domain "StarDictDataParsingController".
 
-#include "dictionary/core/SpecialDictionaryModel.h"
+#include "dictionary/core/ImportedDictionaryModels.h"
 #include "platform/core/Error.h"
 
 #include <QByteArray>

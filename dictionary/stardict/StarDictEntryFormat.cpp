@@ -51,8 +51,8 @@ QString htmlOfPlainEntry(QString entry)
     return escaped(entry).replace(u'\n', kBreak);
 }
 
-// The text of every leaf of the document (a text or CDATA section, or an empty element), each
-// followed by "<br>"; the empty text when the document does not parse.
+// The text of every leaf of the entry's XML (a text or CDATA section, or an empty element), each
+// followed by "<br>"; the empty text when the entry does not parse as XML.
 QString htmlOfXmlEntry(const QString& entry)
 {
     QXmlStreamReader reader(entry);

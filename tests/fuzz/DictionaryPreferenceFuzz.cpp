@@ -2,7 +2,7 @@
 // dictionary preferences. A preference that is read must archive again and read back the same.
 
 #include "dictionary/core/CXLanguagePreference.h"
-#include "dictionary/core/CXSpecialDictionaryPreference.h"
+#include "dictionary/core/ImportedDictionaryPreference.h"
 #include "platform/core/KeyedArchive.h"
 
 #include <QByteArray>

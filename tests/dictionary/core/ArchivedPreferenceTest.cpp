@@ -1,6 +1,6 @@
 #include "dictionary/core/CXLanguagePreference.h"
-#include "dictionary/core/CXSpecialDictionaryPreference.h"
-#include "dictionary/core/SpecialDictionaryModel.h"
+#include "dictionary/core/ImportedDictionaryModels.h"
+#include "dictionary/core/ImportedDictionaryPreference.h"
 
 #include <gtest/gtest.h>
 

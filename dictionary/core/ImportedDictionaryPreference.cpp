@@ -1,4 +1,4 @@
-#include "dictionary/core/CXSpecialDictionaryPreference.h"
+#include "dictionary/core/ImportedDictionaryPreference.h"
 
 #include "dictionary/core/ArchiveFields.h"
 

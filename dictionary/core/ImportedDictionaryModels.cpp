@@ -1,4 +1,4 @@
-#include "dictionary/core/SpecialDictionaryModel.h"
+#include "dictionary/core/ImportedDictionaryModels.h"
 
 #include "dictionary/core/ArchiveFields.h"
 #include "platform/core/StringFormat.h"

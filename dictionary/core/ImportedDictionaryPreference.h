@@ -6,10 +6,10 @@
 // CXDictionaryTranslationController).
 //
 // Stored as a keyed archive of the class "CXSpecialDictionaryPreference" with the fields
-// "dictionaryModelArray" (a list of model objects, SpecialDictionaryModel.h) and "currentDictionaryID"
+// "dictionaryModelArray" (a list of model objects, ImportedDictionaryModels.h) and "currentDictionaryID"
 // (a text, or none). A plain object without locking, changed on the main thread.
 
-#include "dictionary/core/SpecialDictionaryModel.h"
+#include "dictionary/core/ImportedDictionaryModels.h"
 #include "platform/core/KeyedArchive.h"
 
 #include <QList>
