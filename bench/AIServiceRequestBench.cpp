@@ -10,6 +10,7 @@
 
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "aiservice/CXAIAsistantRestDataController.h"
+#include "bench/SideBySide.h"
 #include "platform/system/NetworkReachability.h"
 #include "tests/support/AIServicePeer.h"
 
@@ -93,13 +94,6 @@ private:
     curl_slist* m_headers = nullptr;
     QByteArray m_reply;
 };
-
-double secondsOf(const std::function<void()>& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // One request through the data controller; the main thread sleeps in its event loop until the
 // completion asks it to stop. Answers the reply as text (the translation's record as its "data"), or

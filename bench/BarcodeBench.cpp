@@ -12,6 +12,7 @@
 // benchmark fails if the engine reads a text that is not the symbol's.
 
 #define ZX_USE_UTF8
+#include "bench/SideBySide.h"
 #include "ocr/image/barcode/BarcodeScan.h"
 #include "tools/barcode_corpus/BarcodeCorpus.h"
 
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,13 +66,6 @@ std::vector<const CorpusSample*> samplesOf(SampleSet set, const std::string& sym
             chosen.push_back(&sample);
     }
     return chosen;
-}
-
-double secondsOf(const std::function<bool()>& read, bool& correct)
-{
-    const auto start = std::chrono::steady_clock::now();
-    correct = read();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool engineReads(const OwnedPicture& picture, const CorpusSample& sample)
@@ -127,12 +120,11 @@ void BM_BarcodeScan(benchmark::State& state, SampleSet set, const std::string& s
     }
     double engineSeconds = 0;
     double zxingSeconds = 0;
-    bool correct = false;
     for (auto _ : state) {
         for (size_t k = 0; k < samples.size(); ++k) {
-            engineSeconds += secondsOf([&] { return engineReads(pictures[k], *samples[k]); }, correct);
+            engineSeconds += secondsOf([&] { benchmark::DoNotOptimize(engineReads(pictures[k], *samples[k])); });
             if (withZxing)
-                zxingSeconds += secondsOf([&] { return zxingReads(*samples[k], plain); }, correct);
+                zxingSeconds += secondsOf([&] { benchmark::DoNotOptimize(zxingReads(*samples[k], plain)); });
         }
     }
     const double count = static_cast<double>(samples.size());

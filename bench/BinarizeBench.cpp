@@ -4,6 +4,7 @@
 // from a global threshold only at stroke edges and specks); the counters report milliseconds per
 // megapixel and the ratio of our time to the plain loop's.
 
+#include "bench/SideBySide.h"
 #include "ocr/image/EngineBitmaps.h"
 #include "ocr/image/binarize/BinarizeForRecognition.h"
 #include "ocr/image/binarize/CBinTextLine.h"
@@ -14,7 +15,6 @@
 #include <array>
 #include <chrono>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,13 +95,6 @@ TextPage pageOfLines(int32_t columns, int32_t lines, int32_t scale, int32_t nois
     }
     return drawTextPage(views,
         {.scale = scale, .ink = 45, .ground = 210, .noise = noise, .specks = 500, .width = width, .height = height});
-}
-
-double secondsOf(const std::function<void()>& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void report(

@@ -7,6 +7,7 @@
 // time over the lean parse's.
 
 #include "aiservice/CXAIParseResultViewModel.h"
+#include "bench/SideBySide.h"
 #include "tests/support/AIServicePeer.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,6 @@
 #include <QJsonObject>
 
 #include <chrono>
-#include <functional>
 
 namespace {
 
@@ -77,13 +77,6 @@ LeanReading leanParse(const QString& stream)
         start = end + 2;
     }
     return reading;
-}
-
-double secondsOf(const std::function<void()>& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_ReadEventStream(benchmark::State& state)

@@ -8,9 +8,9 @@
 //
 // The program has its own entry: the delivery needs a QApplication (the clipboard) and a display.
 
+#include "platform/core/Bundle.h"
 #include "shell/analytics/CXMatomoController.h"
 #include "shell/coordination/MainWindowViewModel.h"
-#include "platform/core/Bundle.h"
 #include "shell/delivery/AppleScriptUserAuthenticationController.h"
 #include "shell/delivery/KeyPressScripts.h"
 #include "tests/support/VirtualDisplay.h"

@@ -1,6 +1,7 @@
 // Page layout: grouping a page of 200 lines into blocks, and the layout stage on 300 blocks. Each
 // runs a plain loop that computes the same answer on the same input and reports the time ratio.
 
+#include "bench/SideBySide.h"
 #include "ocr/image/EngineBitmaps.h"
 #include "ocr/image/PageTree.h"
 #include "ocr/layout/BlockGrouping.h"
@@ -100,13 +101,6 @@ BitmapPTR page()
     BitmapPTR image;
     AllocDib(image, kPageWidth, kPageHeight, 1, 11811, 11811);
     return image;
-}
-
-template <typename Run> double secondsOf(Run run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_GroupLines200(benchmark::State& state)

@@ -4,6 +4,7 @@
 // entries against Debian's sdcv on the same StarDict dictionary. Each benchmark first checks that
 // both give the same answers, and reports both rates and their ratio (ours over the reference).
 
+#include "bench/Sdcv.h"
 #include "bench/SideBySide.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/words/BaseForms.h"
@@ -229,22 +230,6 @@ const StarDictCorpus& starDictCorpus()
     return corpus;
 }
 
-// Runs sdcv over the queries (one per line on its input) and answers its output.
-std::string runSdcv()
-{
-    const std::string command = "sdcv -e -x -j -0 -1 -2 '" + (benchFolder() / "stardict").string() + "' < '"
-        + (benchFolder() / "queries.txt").string() + "' 2>/dev/null";
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[65536];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, n);
-        if (::pclose(pipe) != 0)
-            output.clear();
-    }
-    return output;
-}
-
 // True when sdcv's answers hold every query's definition, in order.
 bool sdcvAgrees(const std::string& output, const StarDictCorpus& corpus)
 {
@@ -280,7 +265,8 @@ void BM_StarDictLookUps(benchmark::State& state)
             return;
         }
     }
-    if (!sdcvAgrees(runSdcv(), corpus)) { // the first run also writes sdcv's offset cache
+    if (!sdcvAgrees(runSdcv(benchFolder() / "stardict", benchFolder() / "queries.txt"),
+            corpus)) { // the first run also writes sdcv's offset cache
         state.SkipWithError("sdcv (Debian package sdcv) is missing or answered differently");
         return;
     }
@@ -294,7 +280,7 @@ void BM_StarDictLookUps(benchmark::State& state)
                 bytes += ReadStarDictDefinition(record.definitionOffset, record.definitionSize).size();
         oursSeconds += secondsSince(start);
         start = Clock::now();
-        const std::string output = runSdcv();
+        const std::string output = runSdcv(benchFolder() / "stardict", benchFolder() / "queries.txt");
         referenceSeconds += secondsSince(start);
         benchmark::DoNotOptimize(bytes);
         benchmark::DoNotOptimize(output.size());

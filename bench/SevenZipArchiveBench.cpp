@@ -5,6 +5,7 @@
 // size. Our packing runs after 7-Zip's with the same threads and reports its time and size against
 // 7-Zip's; 7-Zip tests our archive.
 
+#include "bench/SideBySide.h"
 #include "foundation/archive/ArchiveItemSelection.h"
 #include "foundation/archive/CXZipController.h"
 #include "foundation/archive/sevenzip/SevenZipWriter.h"
@@ -149,11 +150,6 @@ std::map<int64_t, PackResult>& sevenZipPacks()
 {
     static std::map<int64_t, PackResult> results;
     return results;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // An archive of the corpus written by us, extracted by both sides.

@@ -7,6 +7,7 @@
 // Each first checks that both sides give the same files or answers, and reports both rates and
 // their ratio (reference time over ours: above 1 is faster).
 
+#include "bench/Sdcv.h"
 #include "bench/SideBySide.h"
 #include "dictionary/stardict/StarDictDataParsingController.h"
 #include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
@@ -156,21 +157,6 @@ BENCHMARK(BM_StarDictImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 constexpr size_t kEntries = 1'000'000;
 constexpr size_t kQueries = 10'000;
-
-std::string runSdcv(const fs::path& dictionaryFolder, const fs::path& queries)
-{
-    const std::string command
-        = "sdcv -e -x -j -0 -1 -2 '" + dictionaryFolder.string() + "' < '" + queries.string() + "' 2>/dev/null";
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[65536];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, n);
-        if (::pclose(pipe) != 0)
-            output.clear();
-    }
-    return output;
-}
 
 void BM_StarDictLookUps(benchmark::State& state)
 {
