@@ -1,10 +1,11 @@
 #pragma once
 
-// What block grouping asks of the line-finding share of page layout, which is built later: the
-// passes that order and merge the seeded blocks (by area, flat blocks' lines, overlapping and
-// neighbouring blocks) and the filter that keeps the text blocks (at most 70). ocr/layout calls
-// them between its own reorientation and splitting passes when a stage is installed into the
-// engine state; without one the blocks stay as seeding left them.
+// What block grouping asks of the line-finding share of page layout: the passes that order and
+// merge the seeded blocks (by area, flat blocks' lines, overlapping and neighbouring blocks) and the
+// filter that keeps the text blocks (at most 70). ocr/layout calls them through the engine state
+// between its own reorientation and splitting passes. The line-finding stage implements them;
+// until it is installed the seam holds the not-available passes (ocr/core/NotAvailableStages.h),
+// which leave the blocks as seeding left them.
 
 #include "ocr/core/BitmapPTR.h"
 #include "ocr/core/PageNodePool.h"

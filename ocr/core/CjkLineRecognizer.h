@@ -4,7 +4,8 @@
 // page tree in place (its characters replaced by recognised character nodes with up to ten
 // candidates in native codes, distances and page boxes) and release the recogniser's data. The
 // recognisers of ocr/cjk implement it and are installed into the engine state; each maps its
-// recognition data on first use.
+// recognition data on first use. Until one is built its seam holds the not-available recogniser
+// (ocr/core/NotAvailableStages.h).
 
 #include "ocr/core/BitmapPTR.h"
 #include "ocr/core/PageNodePool.h"
@@ -27,7 +28,8 @@ class CjkLineRecognizer {
 public:
     virtual ~CjkLineRecognizer() = default;
 
-    // Nonzero on success; 0 when the line's character count is out of range or memory runs out.
+    // 1 on success; 0 when the line's character count is out of range or memory runs out; -2 not
+    // available.
     virtual int recognizeLine(PageNodePool& pool, PageNode* line, const CjkLineRequest& request, BitmapPTR page) = 0;
     // Unmaps the recognition data, successor lists, phrase dictionary and code table it mapped.
     virtual void release() = 0;

@@ -3,7 +3,9 @@
 // The stages of line recognition that the engine's entry points drive: language data, the line
 // driver, the CJK and alphabetic readings of a line copy, the irregularity test, the merging of
 // alphabetic runs and the post-processing rules. ocr/dispatch implements them and is installed
-// into the engine state; the entry points call them only through this interface.
+// into the engine state (before that the seam holds the not-available stages of
+// ocr/core/NotAvailableStages.h); the entry points call them only through this interface. -2 is
+// the not-available answer throughout.
 
 #include "ocr/core/BitmapPTR.h"
 #include "ocr/core/OcrCharResult.h"
@@ -17,21 +19,21 @@ class LineRecognitionStages {
 public:
     virtual ~LineRecognitionStages() = default;
 
-    // Nonzero when the language data of the mask's language code is ready.
+    // 1 when the language data of the mask's language code is ready, 0 when it cannot be loaded, -2.
     virtual int loadLanguageData(OcrModeMask mask) = 0;
     virtual int unloadLanguageData() = 0;
 
     // Recognises one line of the tree and writes at most capacity - 1 characters and the end
-    // record; 0 or more on success, -6 cancelled, -3 no line, -4 failed or cut.
+    // record; 0 or more on success, -6 cancelled, -3 no line, -4 failed or cut, -2.
     virtual int recognizeLineToResults(
         PageNodePool& pool, PageNode* line, OcrModeMask mask, OcrCharResult* results, int capacity, BitmapPTR page)
         = 0;
 
     // A new top-level block with one line copying the line's box and characters; answers the new
-    // line, none when the pool runs out.
+    // line, none when the pool runs out or the stages are not available.
     virtual PageNode* cloneLineAsBlock(PageNodePool& pool, PageNode* line) = 0;
 
-    // Readings of a line copy: nonzero on success.
+    // Readings of a line copy: 1 on success, 0 or -2 when the line was not read.
     virtual int recognizeCjkLine(
         PageNodePool& pool, const OcrRecogParams& params, PageNode* line, uint16_t language, BitmapPTR page)
         = 0;
@@ -39,7 +41,7 @@ public:
         const OcrRecogParams& params, PageNodePool& pool, PageNode* line, uint8_t classValue, BitmapPTR page)
         = 0;
 
-    // 0 when a recognised CJK line needs no alphabetic cross-check, 1-3 otherwise.
+    // 0 when a recognised CJK line needs no alphabetic cross-check, otherwise 1-3 or -2.
     virtual int classifyLineIrregularity(PageNode* block, uint16_t language, int32_t imageWidth, int* reason) = 0;
 
     // Replace the letter and digit runs of the CJK reading by the alphabetic reading.

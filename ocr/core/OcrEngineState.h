@@ -9,17 +9,12 @@
 // recognition runs. Tests call reset() between cases.
 
 #include "ocr/core/ByteReader.h"
+#include "ocr/core/NotAvailableStages.h"
 
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-
-class BlockGroupingPasses;
-class CjkLineRecognizer;
-class LayoutServices;
-class LineRecognitionStages;
-class LineRecognizerModule;
 
 // One loaded flag and reference count per recogniser, in the order the language data manager
 // releases them.
@@ -87,12 +82,17 @@ public:
         // The variant each flagged alphabetic recogniser was prepared with.
         std::array<uint16_t, kRecognizerCount> preparedVariants {};
 
-        // Seams, installed by whoever assembles the engine; none until then. Not owned.
-        std::array<LineRecognizerModule*, kRecognizerCount> lineModules {}; // alphabetic recognisers
-        std::array<CjkLineRecognizer*, kCjkRecognizerCount> cjkRecognizers {}; // by EngineRecognizer
-        LayoutServices* layout = nullptr;
-        BlockGroupingPasses* blockGrouping = nullptr; // ordering, merging and filter of blocks
-        LineRecognitionStages* stages = nullptr;
+        // Seams, installed by whoever assembles the engine. Never none: each holds its stage or the
+        // not-available object (NotAvailableStages.h), so callers call through them unchecked.
+        // Not owned: an installed stage outlives its installation.
+        std::array<LineRecognizerModule*, kRecognizerCount> lineModules
+            = allOf<kRecognizerCount>(NotAvailable::lineRecognizer()); // alphabetic recognisers
+        std::array<CjkLineRecognizer*, kCjkRecognizerCount> cjkRecognizers
+            = allOf<kCjkRecognizerCount>(NotAvailable::cjkRecognizer()); // by EngineRecognizer
+        LineFinder* lineFinder = &NotAvailable::lineFinder();
+        PageCleanup* pageCleanup = &NotAvailable::pageCleanup(); // re-segmentation and strip clean-up
+        BlockGroupingPasses* blockGrouping = &NotAvailable::blockGrouping(); // ordering, merging, filter
+        LineRecognitionStages* stages = &NotAvailable::lineStages();
     };
 
     Values values;
@@ -113,10 +113,18 @@ public:
     bool mapPath(EngineDataFile slot, const char* path);
     void unmapFile(EngineDataFile slot);
 
-    // Unmaps every file and clears every value and seam, as at start-up.
+    // Unmaps every file and clears every value, as at start-up: the seams hold the not-available
+    // objects again.
     void reset();
 
 private:
+    template <size_t N, typename Stage> static std::array<Stage*, N> allOf(Stage& stage)
+    {
+        std::array<Stage*, N> seams;
+        seams.fill(&stage);
+        return seams;
+    }
+
     std::array<MappedDataFile, static_cast<size_t>(EngineDataFile::Count)> m_files {};
 };
 

@@ -18,11 +18,3 @@ struct PageBox {
 };
 
 static_assert(sizeof(PageBox) == 8);
-
-// A box with the 16-bit code stored beside it, as the node operations and the box turns pass them.
-struct PageBoxWithCode {
-    PageBox box;
-    uint16_t code;
-};
-
-static_assert(sizeof(PageBoxWithCode) == 10);

@@ -3,6 +3,7 @@
 #include "ocr/core/CjkLineRecognizer.h"
 #include "ocr/core/CodePages.h"
 #include "ocr/core/LineRecognizerModule.h"
+#include "ocr/core/NotAvailableStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/dispatch/RecognitionParams.h"
 #include "ocr/words/PhraseData.h"
@@ -24,16 +25,15 @@ void release(EngineRecognizer recognizer)
     const size_t index = static_cast<size_t>(recognizer);
     if (state.values.loaded[index] == 0)
         return;
-    if (isCjkRecognizer(recognizer)) {
-        if (CjkLineRecognizer* cjk = state.values.cjkRecognizers[index])
-            cjk->release();
-    } else if (LineRecognizerModule* module = state.values.lineModules[index]) {
-        module->release();
-    }
+    if (isCjkRecognizer(recognizer))
+        state.values.cjkRecognizers[index]->release();
+    else
+        state.values.lineModules[index]->release();
     state.values.loaded[index] = 0;
 }
 
-// False when the recogniser's init fails. A recogniser holding another variant is released first:
+// False when the recogniser's init fails. A recogniser that is not available is not flagged, so it
+// is never asked to read or release. A recogniser holding another variant is released first:
 // keeping it would read the new language with the old one's tables and dictionary.
 bool prepare(EngineRecognizer recognizer, uint16_t variant)
 {
@@ -48,10 +48,10 @@ bool prepare(EngineRecognizer recognizer, uint16_t variant)
             return true;
         release(recognizer);
     }
-    LineRecognizerModule* module = state.values.lineModules[index];
-    if (module == nullptr)
+    const int answer = state.values.lineModules[index]->init(variant);
+    if (answer == kNotAvailable)
         return true;
-    if (module->init(variant) == 0)
+    if (answer <= 0)
         return false;
     state.values.loaded[index] = 1;
     state.values.preparedVariants[index] = variant;

@@ -4,13 +4,13 @@
 #include "ocr/core/LineRecognizerModule.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrModeMask.h"
-#include "ocr/dispatch/BoxTurns.h"
 #include "ocr/dispatch/CharNodes.h"
 #include "ocr/dispatch/RecognitionParams.h"
 #include "ocr/dispatch/RightToLeft.h"
 #include "ocr/image/BinaryCrop.h"
 #include "ocr/image/EngineBitmaps.h"
 #include "ocr/image/PageTree.h"
+#include "ocr/image/QuarterTurnGeometry.h"
 
 #include <algorithm>
 #include <memory>
@@ -55,8 +55,6 @@ std::optional<AlphabeticReader> alphabeticReaderOf(uint16_t language, uint16_t c
     if (state.loadedFlag(recognizer) == 0)
         return std::nullopt;
     reader.module = state.values.lineModules[static_cast<size_t>(recognizer)];
-    if (reader.module == nullptr)
-        return std::nullopt;
     return reader;
 }
 
@@ -96,11 +94,11 @@ struct LineImage {
     ~LineImage() { ReleaseBitmapPtrBlock(&bitmap); }
 };
 
-std::optional<PageBox> cropBoxOf(const PageNode* line, const OcrRecogParams& params, const BitmapPTR& page)
+PageBox cropBoxOf(const PageNode* line, const OcrRecogParams& params, const BitmapPTR& page)
 {
     PageBox box = line->box;
-    if (line->direction() == 1 && !TransformPageBox(box, 1, page.header->height, page.header->width))
-        return std::nullopt;
+    if (line->direction() == 1)
+        TransformBox(&box, 1, page.header->height, page.header->width);
     if (params.language == OcrVietnamese) {
         // Vietnamese marks below the letters reach under the line's box.
         const int32_t lowered = box.bottom - (box.top - box.bottom) / 10;
@@ -120,16 +118,13 @@ int RecognizeLineByLanguage(
     const std::optional<AlphabeticReader> reader = alphabeticReaderOf(params.language, classWord);
     if (!reader)
         return 0;
-    const std::optional<PageBox> box = cropBoxOf(line, params, page);
-    if (!box)
-        return 0;
     LineImage image;
-    if (CropBinaryImage(*box, uprightTurnOf(line, params.rotation), image.bitmap, page) < 0)
+    if (CropBinaryImage(cropBoxOf(line, params, page), uprightTurnOf(line, params.rotation), image.bitmap, page) < 0)
         return 0;
     std::unique_ptr<LineResultBlock> results(new (std::nothrow) LineResultBlock {});
     if (results == nullptr)
         return 0;
-    if (reader->module->recognizeLine(*results, reader->classByte, reader->variant, image.bitmap) == 0)
+    if (reader->module->recognizeLine(*results, reader->classByte, reader->variant, image.bitmap) <= 0)
         return 0;
     line->resultCount = 1;
     if (!BuildCharNodesFromLineResults(page, params, pool, line, *results))
@@ -175,10 +170,10 @@ bool BuildCharNodesFromLineResults(
         }
         PageBox box {static_cast<int16_t>(x0 + left), static_cast<int16_t>(y0 - top), static_cast<int16_t>(x0 + right),
             static_cast<int16_t>(y0 - bottom)};
-        if (turn == 2 && !TransformPageBox(box, 2, W, H))
-            return false;
-        if (turn == 1 && !TransformPageBox(box, 2, H, W))
-            return false;
+        if (turn == 2)
+            TransformBox(&box, 2, W, H);
+        else if (turn == 1)
+            TransformBox(&box, 2, H, W);
         if (InsertCharReading(pool, line, nullptr, line->firstChild, box, code, distance) == nullptr)
             return false;
         bounds = i == 0 ? box : UnionBox(bounds, box);
@@ -204,8 +199,6 @@ int RecognizeCjkLine(
     else if (language != OcrChineseBig5 && language != OcrChineseGb)
         return 0;
     CjkLineRecognizer* cjk = ocrEngineState().values.cjkRecognizers[static_cast<size_t>(recognizer)];
-    if (cjk == nullptr)
-        return 0;
     const CjkLineRequest request {.rotation = params.rotation,
         .direction = line->direction(),
         .classWord = params.classWord,
@@ -213,7 +206,7 @@ int RecognizeCjkLine(
         .variantFlag2 = static_cast<int16_t>(params.variantFlag2 != 0 ? 1 : 0),
         .classBit32 = (params.classWord & 32) != 0,
         .spare = params.spare2 != 0};
-    if (cjk->recognizeLine(pool, line, request, page) == 0)
+    if (cjk->recognizeLine(pool, line, request, page) <= 0)
         return 0;
     line->attr = PageLineAttr::Cjk;
     MergeTouchingLetterPairs(pool, line, params.rotation, line->direction());

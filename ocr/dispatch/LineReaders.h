@@ -24,14 +24,13 @@ int RecognizeLineByLanguage(
 // Replaces the line's characters by the records of the block, mapped from the upright line image
 // back into the page, in ascending order of left edge (Arabic: in the reverse of the record
 // order); a code below 32 becomes 127 with distance 255. The line's box becomes the union of the new
-// characters'. False when the pool ran out before every record had its node, or a box turn was
-// needed without layout services.
+// characters'. False when the pool ran out before every record had its node.
 bool BuildCharNodesFromLineResults(
     BitmapPTR page, const OcrRecogParams& params, PageNodePool& pool, PageNode* line, const LineResultBlock& block);
 
 // Reads the line with the CJK recogniser of the language (Chinese for 1 and 2, Japanese 3, Korean
 // 4), sets its attr to 128 and joins touching letter pairs. 1 when read; 0 when the recogniser
-// fails or there is none for the language.
+// fails, is not available, or there is none for the language.
 int RecognizeCjkLine(
     PageNodePool& pool, const OcrRecogParams& params, PageNode* line, uint16_t language, BitmapPTR page);
 

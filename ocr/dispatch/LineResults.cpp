@@ -2,8 +2,8 @@
 
 #include "ocr/core/CodePages.h"
 #include "ocr/core/OcrModeMask.h"
-#include "ocr/dispatch/BoxTurns.h"
 #include "ocr/image/PageTree.h"
+#include "ocr/image/QuarterTurnGeometry.h"
 
 #include <algorithm>
 #include <optional>
@@ -82,10 +82,8 @@ int WriteCharResults(
         for (int j = 0; j < count; ++j)
             record.codes[j] = CodePageToUnicode(character->candCodes[j], params.language, outputSet);
         PageBox box = character->box;
-        if (line->direction() == 1 && !TransformPageBox(box, 1, page->height, page->width)) {
-            record.markEnd();
-            return 0;
-        }
+        if (line->direction() == 1)
+            TransformBox(&box, 1, page->height, page->width);
         record.left = box.left;
         record.right = box.right;
         record.top = page->height - 1 - box.top;
@@ -182,12 +180,10 @@ int WriteLineResultsAsCharResults(const LineResultBlock& block, const BitmapPTR&
             const int32_t flip = halfTurn ? H : W;
             box.top = static_cast<int16_t>(flip - 1 - box.top);
             box.bottom = static_cast<int16_t>(flip - 1 - box.bottom);
-            const bool mapped
-                = halfTurn ? TransformPageBox(box, 2, W, H) : TransformPageBox(box, 4 - params.rotation, H, W);
-            if (!mapped) {
-                record.markEnd();
-                return 0;
-            }
+            if (halfTurn)
+                TransformBox(&box, 2, W, H);
+            else
+                TransformBox(&box, 4 - params.rotation, H, W);
             box.top = static_cast<int16_t>(H - 1 - box.top);
             box.bottom = static_cast<int16_t>(H - 1 - box.bottom);
         }

@@ -4,7 +4,7 @@
 // into the engine's interface records: Unicode codes and rows counted from the top of the page.
 // A line is written in its present order unless it reads backwards: a vertical line (direction 1)
 // with rotation 1 or 2, or a horizontal one with rotation 2 or 3, is first sorted by descending
-// left edge. Vertical boxes are brought into the page frame through the installed layout services.
+// left edge. Vertical boxes are turned back into the page frame (TransformBox type 1).
 
 #include "ocr/core/BitmapPTR.h"
 #include "ocr/core/LineResultBlock.h"

@@ -5,7 +5,8 @@
 
 class OcrEngineState;
 
-// Installs the dispatch's line stages and the alphabetic recognisers built so far (the Turkish and
-// the Central European module of the first frame). Seams of recognisers not built yet stay as they
-// are: a language without its recogniser still loads its word data, and its lines fail.
+// Fills every seam: the dispatch's line stages and the alphabetic recognisers built so far (the
+// Turkish and the Central European module of the first frame); every other seam gets its
+// not-available object, whatever it held before. A language without its recogniser still loads
+// its word data, and its lines fail; pages cannot be cut into lines until the line finder exists.
 void InstallOcrEngineStages(OcrEngineState& state);

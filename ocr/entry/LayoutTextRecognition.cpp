@@ -69,7 +69,7 @@ Reading readCjk(
     Reading reading;
     reading.line = copy;
     BuildRecognitionParams(mask, reading.params);
-    reading.succeeded = stages.recognizeCjkLine(pool, reading.params, copy, languageOfMask(mask), page) != 0;
+    reading.succeeded = stages.recognizeCjkLine(pool, reading.params, copy, languageOfMask(mask), page) > 0;
     return reading;
 }
 
@@ -108,7 +108,7 @@ int orientationTrial(LineRecognitionStages& stages, PageNodePool& pool, PageNode
             OcrRecogParams params = winner.params;
             if (params.vertical == 0 && (params.rotation == 1 || params.rotation == 3))
                 BuildRecognitionParams(withRotation(mask, 0), params);
-            if (stages.recognizeLineByLanguage(params, pool, alphabetic, 7, page) == 0)
+            if (stages.recognizeLineByLanguage(params, pool, alphabetic, 7, page) <= 0)
                 alphabetic = nullptr;
         }
         if (alphabetic != nullptr) {
@@ -157,9 +157,9 @@ void flattenResults(const OcrCharResult* results, uint16_t* out, int32_t capacit
 int RecognizeLineWithOrientationHint(PageNodePool& pool, PageNode* line, OcrModeMask mask, uint8_t* hint,
     OcrCharResult* results, int32_t capacity, const BitmapPTR& page)
 {
-    LineRecognitionStages* stages = ocrEngineState().values.stages;
-    if (stages == nullptr || hint == nullptr || results == nullptr)
+    if (hint == nullptr || results == nullptr)
         return OcrFailure;
+    LineRecognitionStages* stages = ocrEngineState().values.stages;
     if (line == nullptr)
         return OcrNoLine;
     if (languageOfMask(mask) > OcrJapanese) {
@@ -192,7 +192,7 @@ int OcrRecognizeLayoutText(const BitmapPTR& page, PageNodePool& pool, const Glim
         return OcrFailure;
     LineRecognitionStages* stages = ocrEngineState().values.stages;
     const OcrModeMask mask = OcrModeMaskFromOptions(options);
-    if (stages == nullptr || stages->loadLanguageData(mask) == 0)
+    if (stages->loadLanguageData(mask) <= 0)
         return OcrNoLanguageData;
     int result = OcrNoLine;
     PageNode* line = pool.firstTop != nullptr ? pool.firstTop->firstChild : nullptr;

@@ -18,7 +18,7 @@
 // rows from the top), the candidate count and the candidates, while count + 5 more units keep the
 // running total below capacity - 1; then 0xFFFF. The hint byte comes back as the rotation used.
 // Answers 0 or 1 (1 when every character fitted the result list); -1 for no output, a capacity
-// below 1 or no memory; -2 when no stages are installed or the language data cannot be loaded; -3
+// below 1 or no memory; -2 when the stages are not available or the language data cannot be loaded; -3
 // without a line; otherwise the recognition's code (-4, -6). Nothing is written on a negative code.
 int OcrRecognizeLayoutText(const BitmapPTR& page, PageNodePool& pool, const GlimmetOptions& options, uint8_t* hint,
     uint16_t* out, int32_t capacity);

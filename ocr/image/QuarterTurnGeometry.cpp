@@ -117,3 +117,14 @@ void turnBytePixels(const uint8_t* source, int64_t sourceStride, int32_t width, 
 }
 
 } // namespace QuarterTurnGeometry
+
+int TransformBox(PageBox* box, int type, int32_t width, int32_t height)
+{
+    const int angle = type >= 1 && type <= 3 ? 90 * type : 0;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    QuarterTurnGeometry::turnedPosition(width, height, angle, box->left, box->top, x1, y1);
+    QuarterTurnGeometry::turnedPosition(width, height, angle, box->right, box->bottom, x2, y2);
+    *box = {static_cast<int16_t>(std::min(x1, x2)), static_cast<int16_t>(std::max(y1, y2)),
+        static_cast<int16_t>(std::max(x1, x2)), static_cast<int16_t>(std::min(y1, y2))};
+    return 1;
+}

@@ -8,6 +8,8 @@
 //   270: a quarter counter-clockwise; W' = H, H' = W; result (x', y') = source (y', H - 1 - x')
 // Any other angle copies.
 
+#include "ocr/core/PageBox.h"
+
 #include <cstdint>
 
 namespace QuarterTurnGeometry {
@@ -60,3 +62,9 @@ void turnBytePixels(const uint8_t* source, int64_t sourceStride, int32_t width, 
     int bytesPerPixel, uint8_t* result, int64_t resultStride);
 
 } // namespace QuarterTurnGeometry
+
+// Maps the box in place for a quarter turn within a picture of the given width and height, as its
+// pixels turn, and normalises it (left <= right, bottom <= top): type 1 by 90, type 2 by 180, type 3
+// by 270, so that types 1 and 3 undo each other with width and height exchanged. Any other type
+// only normalises. Answers 1.
+int TransformBox(PageBox* box, int type, int32_t width, int32_t height);

@@ -1,39 +1,8 @@
 #include "ocr/layout/BoxGeometry.h"
 
+#include "ocr/image/QuarterTurnGeometry.h"
+
 #include <algorithm>
-#include <utility>
-
-namespace {
-
-int16_t edge(int32_t value)
-{
-    return static_cast<int16_t>(value);
-}
-
-} // namespace
-
-int TransformBox(PageBox* box, int type, int32_t width, int32_t height)
-{
-    const int32_t l = box->left, t = box->top, r = box->right, b = box->bottom;
-    switch (type) {
-    case 1:
-        *box = {edge(b), edge(width - 1 - l), edge(t), edge(width - 1 - r)};
-        break;
-    case 2:
-        *box = {edge(width - 1 - r), edge(height - 1 - b), edge(width - 1 - l), edge(height - 1 - t)};
-        break;
-    case 3:
-        *box = {edge(height - 1 - t), edge(r), edge(height - 1 - b), edge(l)};
-        break;
-    default:
-        break;
-    }
-    if (box->left > box->right)
-        std::swap(box->left, box->right);
-    if (box->bottom > box->top)
-        std::swap(box->bottom, box->top);
-    return 1;
-}
 
 int TransformNodeBox(PageNode* node, int type, int32_t width, int32_t height)
 {

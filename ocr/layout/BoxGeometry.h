@@ -26,12 +26,8 @@ inline constexpr int Partial = 2;
 inline constexpr int32_t kBoxesOverlapDistance = -1;
 inline constexpr int32_t kBoxesNotFacing = 999;
 
-// Maps the box in place for a quarter turn within a frame of the given width and height and
-// normalises it (left <= right, bottom <= top). Type 1: (x, y) -> (y, width - 1 - x); type 2: half
-// turn; type 3: (x, y) -> (height - 1 - y, x), the inverse of type 1 from the turned frame; any
-// other type only normalises. Answers 1.
-int TransformBox(PageBox* box, int type, int32_t width, int32_t height);
-// TransformBox on the node's own box; answers 1.
+// TransformBox (ocr/image/QuarterTurnGeometry.h) on the node's own box: type 3 with the page's
+// width and height takes a box into the turned frame, type 1 with them exchanged back. Answers 1.
 int TransformNodeBox(PageNode* node, int type, int32_t width, int32_t height);
 
 bool BoxesOverlap(const PageBox& a, const PageBox& b);

@@ -1,6 +1,6 @@
 #include "ocr/layout/DocumentAnalysis.h"
 
-#include "ocr/core/LayoutServices.h"
+#include "ocr/core/LineFinder.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/ZeroAlloc.h"
 #include "ocr/layout/BlockGrouping.h"
@@ -37,9 +37,7 @@ int16_t DaAnalysis_Conn(BitmapPTR image, DaResult* result, uint16_t direction, u
     result->blocks = nullptr;
     result->overlaps = nullptr;
 
-    LayoutServices* lineFinder = ocrEngineState().values.layout;
-    if (lineFinder == nullptr)
-        return -2;
+    LineFinder* lineFinder = ocrEngineState().values.lineFinder;
     const int code = lineFinderDirection(direction, languageCode);
     std::array<LineBoxRecord, kLineBoxRoom> lineBoxes {};
     int lineCount = 0;

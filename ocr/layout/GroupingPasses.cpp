@@ -23,13 +23,11 @@ int GroupLinesIntoBlocks(
         MergeCrossingSingleLineBlocks(pool, nullptr, nullptr, image);
     }
     BlockGroupingPasses* passes = ocrEngineState().values.blockGrouping;
-    if (passes != nullptr)
-        passes->mergeBlocks(pool, size, image);
+    passes->mergeBlocks(pool, size, image);
     RefineBlocksBySplitting(pool, size);
     for (PageNode* block = pool.firstTop; block != nullptr; block = block->next)
         MergeRowOverlappingLines(pool, block);
-    if (passes != nullptr)
-        passes->filterTextBlocks(pool, language, sizeA, sizeB, image);
+    passes->filterTextBlocks(pool, language, sizeA, sizeB, image);
     return 0;
 }
 

@@ -10,9 +10,9 @@
 #include <cstdint>
 
 // With orientation 0 decides block directions (ReorientShortLineBlocks, ReorientByGapProfile,
-// MergeCrossingSingleLineBlocks); then the installed BlockGroupingPasses' merges, the splitting
-// passes with the larger size, the row-overlap merge of every block's lines and the installed
-// text-block filter. 0.
+// MergeCrossingSingleLineBlocks); then the merges of the engine state's BlockGroupingPasses, the
+// splitting passes with the larger size, the row-overlap merge of every block's lines and the
+// passes' text-block filter. 0.
 int GroupLinesIntoBlocks(
     PageNodePool& pool, int orientation, uint16_t language, int32_t sizeA, int32_t sizeB, const BitmapPTR& image);
 

@@ -4,6 +4,7 @@
 #include "ocr/layout/LayoutPasses.h"
 
 #include "ocr/image/PageTree.h"
+#include "ocr/image/QuarterTurnGeometry.h"
 #include "ocr/layout/BlockGrouping.h"
 #include "ocr/layout/BoxGeometry.h"
 #include "ocr/layout/GroupingPasses.h"

@@ -1,5 +1,12 @@
 #include "ocr/core/OcrEngineState.h"
 
+#include "ocr/core/BlockGroupingPasses.h"
+#include "ocr/core/CjkLineRecognizer.h"
+#include "ocr/core/LineFinder.h"
+#include "ocr/core/LineRecognitionStages.h"
+#include "ocr/core/LineRecognizerModule.h"
+#include "ocr/core/PageCleanup.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +20,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every seam of the state holds the not-available object of its kind.
+void expectNothingInstalled(const OcrEngineState& state)
+{
+    for (const LineRecognizerModule* module : state.values.lineModules)
+        EXPECT_EQ(module, &NotAvailable::lineRecognizer());
+    for (const CjkLineRecognizer* recognizer : state.values.cjkRecognizers)
+        EXPECT_EQ(recognizer, &NotAvailable::cjkRecognizer());
+    EXPECT_EQ(state.values.lineFinder, &NotAvailable::lineFinder());
+    EXPECT_EQ(state.values.pageCleanup, &NotAvailable::pageCleanup());
+    EXPECT_EQ(state.values.blockGrouping, &NotAvailable::blockGrouping());
+    EXPECT_EQ(state.values.stages, &NotAvailable::lineStages());
+}
 
 class EngineStateTest : public ::testing::Test {
 protected:
@@ -96,8 +116,10 @@ TEST_F(EngineStateTest, MapsFilesFromTheDataFolderAndResetUnmapsThem)
     state.loadedFlag(EngineRecognizer::Thai) = 1;
     state.referenceCount(EngineRecognizer::Greek) = 2;
     state.values.currentLanguage = 5;
-    int seam = 0;
-    state.values.layout = reinterpret_cast<LayoutServices*>(&seam);
+    int stage = 0; // stands for an installed stage; reset() must not call it
+    state.values.lineFinder = reinterpret_cast<LineFinder*>(&stage);
+    state.values.lineModules[static_cast<size_t>(EngineRecognizer::Turkish)]
+        = reinterpret_cast<LineRecognizerModule*>(&stage);
     OcrRequestCancel();
     state.reset();
     EXPECT_FALSE(state.file(EngineDataFile::CodeTable).mapped());
@@ -105,9 +127,37 @@ TEST_F(EngineStateTest, MapsFilesFromTheDataFolderAndResetUnmapsThem)
     EXPECT_EQ(state.referenceCount(EngineRecognizer::Greek), 0);
     EXPECT_EQ(state.values.currentLanguage, 0);
     EXPECT_STREQ(state.values.dataFolder, "");
-    EXPECT_EQ(state.values.layout, nullptr);
+    expectNothingInstalled(state);
     EXPECT_EQ(OcrTakeCancelRequest(), 0);
     fs::remove_all(folder);
+}
+
+TEST_F(EngineStateTest, AFreshStateHoldsStagesThatAnswerNotAvailable)
+{
+    const OcrEngineState fresh;
+    expectNothingInstalled(fresh);
+
+    const OcrEngineState::Values& seams = fresh.values;
+    LineResultBlock block {};
+    EXPECT_EQ(seams.lineModules[0]->init(1), kNotAvailable);
+    EXPECT_EQ(seams.lineModules[0]->recognizeLine(block, 0, 1, BitmapPTR {}), kNotAvailable);
+    EXPECT_EQ(block.count, 0);
+    PageNodePool pool {};
+    PageNode line {};
+    EXPECT_EQ(seams.cjkRecognizers[0]->recognizeLine(pool, &line, CjkLineRequest {}, BitmapPTR {}), kNotAvailable);
+    int lineCount = 7;
+    EXPECT_EQ(seams.lineFinder->getLineSkew(BitmapPTR {}, nullptr, 0, &lineCount, nullptr, 0, 5), kNotAvailable);
+    EXPECT_EQ(lineCount, 7);
+    EXPECT_EQ(seams.pageCleanup->resegmentLines(BitmapPTR {}, 5), kNotAvailable);
+    PageBox strip {3, 9, 8, 2};
+    EXPECT_EQ(seams.pageCleanup->eraseLargeComponentsInStrip(BitmapPTR {}, 5, strip), kNotAvailable);
+    EXPECT_EQ(strip.left, -1) << "no strip";
+    EXPECT_EQ(seams.stages->loadLanguageData(5), kNotAvailable);
+    OcrCharResult results[2] {};
+    EXPECT_EQ(seams.stages->recognizeLineToResults(pool, &line, 5, results, 2, BitmapPTR {}), kNotAvailable);
+    EXPECT_EQ(seams.stages->cloneLineAsBlock(pool, &line), nullptr);
+    EXPECT_EQ(seams.stages->recognizeCjkLine(pool, OcrRecogParams {}, &line, 1, BitmapPTR {}), kNotAvailable);
+    EXPECT_EQ(seams.stages->recognizeLineByLanguage(OcrRecogParams {}, pool, &line, 7, BitmapPTR {}), kNotAvailable);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "ocr/dispatch/LanguageData.h"
-#include "ocr/core/CjkLineRecognizer.h"
-#include "ocr/core/LineRecognizerModule.h"
 #include "ocr/core/OcrEngineState.h"
+#include "tests/ocr/support/SeamDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,30 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Records what the manager asks of a recogniser.
-class ModuleDouble : public LineRecognizerModule {
-public:
-    int init(uint16_t variant) override
-    {
-        variants.push_back(variant);
-        return initResult;
-    }
-    void release() override { ++releases; }
-    int recognizeLine(LineResultBlock&, uint8_t, uint16_t, BitmapPTR) override { return 0; }
-
-    std::vector<uint16_t> variants;
-    int releases = 0;
-    int initResult = 1;
-};
-
-class CjkDouble : public CjkLineRecognizer {
-public:
-    int recognizeLine(PageNodePool&, PageNode*, const CjkLineRequest&, BitmapPTR) override { return 0; }
-    void release() override { ++releases; }
-
-    int releases = 0;
-};
-
 class LanguageDataTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,11 +23,7 @@ protected:
         folder = fs::temp_directory_path() / ("language-data-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         ASSERT_EQ(OcrSetDataFolder(folder.c_str()), 1);
-        OcrEngineState::Values& values = ocrEngineState().values;
-        for (size_t i = 0; i < modules.size(); ++i)
-            values.lineModules[i] = &modules[i];
-        for (size_t i = 0; i < cjk.size(); ++i)
-            values.cjkRecognizers[i] = &cjk[i];
+        recognizers.install(ocrEngineState());
     }
     void TearDown() override
     {
@@ -69,21 +40,20 @@ protected:
     }
     // Zeros, long enough for any of the four code tables.
     void writeCodeTable(const char* name) { writeList(name, 80000); }
-    ModuleDouble& module(EngineRecognizer recognizer) { return modules[static_cast<size_t>(recognizer)]; }
+    LineModuleDouble& module(EngineRecognizer recognizer) { return recognizers.module(recognizer); }
     uint32_t flag(EngineRecognizer recognizer) { return ocrEngineState().loadedFlag(recognizer); }
     bool mapped(EngineDataFile slot) { return ocrEngineState().file(slot).mapped(); }
 
     fs::path folder;
-    std::array<ModuleDouble, OcrEngineState::kRecognizerCount> modules;
-    std::array<CjkDouble, OcrEngineState::kCjkRecognizerCount> cjk;
+    RecognizerDoubles recognizers;
 };
 
 TEST_F(LanguageDataTest, ArabicPreparesTheEnglishAndArabicRecognisers)
 {
     writeList("dict_ar.dat");
     EXPECT_EQ(OcrLoadLanguageData(28), 1);
-    EXPECT_EQ(module(EngineRecognizer::English).variants, std::vector<uint16_t> {1});
-    EXPECT_EQ(module(EngineRecognizer::Arabic).variants, std::vector<uint16_t> {2});
+    EXPECT_EQ(module(EngineRecognizer::English).inits, std::vector<uint16_t> {1});
+    EXPECT_EQ(module(EngineRecognizer::Arabic).inits, std::vector<uint16_t> {2});
     EXPECT_TRUE(mapped(EngineDataFile::WordDictionary));
     EXPECT_EQ(ocrEngineState().values.currentLanguage, 28);
 }
@@ -96,7 +66,7 @@ TEST_F(LanguageDataTest, ALoadOfAnotherVariantPreparesTheRecogniserAgain)
     ASSERT_EQ(OcrLoadLanguageData(6), 1);
     ASSERT_EQ(OcrLoadLanguageData(6), 1); // the same variant: prepared once
     ASSERT_EQ(OcrLoadLanguageData(7), 1);
-    EXPECT_EQ(module(EngineRecognizer::WesternEuropean).variants, (std::vector<uint16_t> {2, 3}));
+    EXPECT_EQ(module(EngineRecognizer::WesternEuropean).inits, (std::vector<uint16_t> {2, 3}));
     EXPECT_EQ(module(EngineRecognizer::WesternEuropean).releases, 1);
     EXPECT_TRUE(mapped(EngineDataFile::RootWordList));
     EXPECT_EQ(ocrEngineState().values.currentLanguage, 7);
@@ -115,7 +85,7 @@ TEST_F(LanguageDataTest, TheEnglishRecogniserFollowsIndonesianAndMalay)
     writeList("dict_my.dat");
     for (const uint16_t code : {5, 27, 31, 31})
         ASSERT_EQ(OcrLoadLanguageData(code), 1) << code;
-    EXPECT_EQ(module(EngineRecognizer::English).variants, (std::vector<uint16_t> {1, 2, 3}));
+    EXPECT_EQ(module(EngineRecognizer::English).inits, (std::vector<uint16_t> {1, 2, 3}));
     EXPECT_EQ(module(EngineRecognizer::English).releases, 2);
 }
 
@@ -133,16 +103,17 @@ TEST_F(LanguageDataTest, AFailedInitFailsTheLoadAndIsNeverReleased)
 
     module(EngineRecognizer::Arabic).initResult = 1;
     EXPECT_EQ(OcrLoadLanguageData(28), 1); // tried again at the next load
-    EXPECT_EQ(module(EngineRecognizer::Arabic).variants, (std::vector<uint16_t> {2, 2}));
+    EXPECT_EQ(module(EngineRecognizer::Arabic).inits, (std::vector<uint16_t> {2, 2}));
 }
 
-TEST_F(LanguageDataTest, ARecogniserThatIsNotInstalledIsNotPrepared)
+TEST_F(LanguageDataTest, ARecogniserThatIsNotAvailableIsNeitherFlaggedNorReleased)
 {
     writeList("dict_tky.dat");
-    ocrEngineState().values.lineModules[static_cast<size_t>(EngineRecognizer::Turkish)] = nullptr;
+    module(EngineRecognizer::Turkish).initResult = kNotAvailable;
     EXPECT_EQ(OcrLoadLanguageData(16 | OcrModeBits::ClassBit9), 1); // the word services need no recogniser
     EXPECT_EQ(flag(EngineRecognizer::Turkish), 0u);
     EXPECT_EQ(OcrUnloadLanguageData(), 1);
+    EXPECT_EQ(module(EngineRecognizer::Turkish).releases, 0);
 }
 
 TEST_F(LanguageDataTest, CjkLoadsFlagTheirRecogniserAndMapTheirData)
@@ -162,11 +133,11 @@ TEST_F(LanguageDataTest, CjkLoadsFlagTheirRecogniserAndMapTheirData)
     writeCodeTable("tab_b5.dat");
     ASSERT_EQ(OcrLoadLanguageData(1), 1);
     EXPECT_EQ(flag(EngineRecognizer::Chinese), 1u);
-    EXPECT_EQ(module(EngineRecognizer::English).variants, std::vector<uint16_t> {1});
+    EXPECT_EQ(module(EngineRecognizer::English).inits, std::vector<uint16_t> {1});
     EXPECT_TRUE(mapped(EngineDataFile::PhraseData));
     EXPECT_TRUE(mapped(EngineDataFile::CodeTable));
     OcrUnloadLanguageData();
-    EXPECT_EQ(cjk[0].releases, 1);
+    EXPECT_EQ(recognizers.cjkOf(EngineRecognizer::Chinese).releases, 1);
     EXPECT_FALSE(mapped(EngineDataFile::PhraseData));
 }
 
@@ -205,8 +176,8 @@ TEST_F(LanguageDataTest, LanguagesWithoutDataLoad)
         EXPECT_EQ(OcrLoadLanguageData(code), 1) << code;
         EXPECT_FALSE(mapped(EngineDataFile::WordDictionary)) << code;
     }
-    EXPECT_EQ(module(EngineRecognizer::CentralEuropean).variants, (std::vector<uint16_t> {4, 8}));
-    EXPECT_TRUE(module(EngineRecognizer::English).variants.empty());
+    EXPECT_EQ(module(EngineRecognizer::CentralEuropean).inits, (std::vector<uint16_t> {4, 8}));
+    EXPECT_TRUE(module(EngineRecognizer::English).inits.empty());
     EXPECT_EQ(OcrUnloadLanguageData(), 1);
     EXPECT_EQ(OcrUnloadLanguageData(), 1);
     EXPECT_EQ(module(EngineRecognizer::CentralEuropean).releases, 2);

@@ -117,6 +117,16 @@ TEST_F(LineDispatchTest, ALineWithoutPreparedRecogniserFails)
     EXPECT_EQ(recognize(pageLine(2), 40), OcrLineFailed); // no recogniser reads code 40
     ASSERT_EQ(OcrLoadLanguageData(0), 1);
     EXPECT_EQ(recognize(pageLine(2), 0), OcrLineFailed); // the CJK classes of no language: nothing read
+
+    // Recognisers not built yet: their languages load, their lines fail.
+    module(R::Greek).initResult = kNotAvailable;
+    ASSERT_EQ(OcrLoadLanguageData(25), 1);
+    EXPECT_EQ(recognize(pageLine(2), 25), OcrLineFailed);
+    EXPECT_TRUE(module(R::Greek).calls.empty());
+    cjkOf(R::Chinese).answer = kNotAvailable;
+    ASSERT_EQ(OcrLoadLanguageData(1), 1);
+    EXPECT_EQ(recognize(pageLine(2), 1), OcrLineFailed);
+    EXPECT_EQ(cjkOf(R::Chinese).requests.size(), 1u);
 }
 
 TEST_F(LineDispatchTest, LongLinesNeedSixPixelsACharacter)

@@ -1,6 +1,5 @@
 #include "ocr/dispatch/LineResults.h"
 
-#include "ocr/core/LayoutServices.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/dispatch/RecognitionParams.h"
 #include "ocr/image/EngineBitmaps.h"
@@ -8,36 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 namespace {
 
 using B = PageTreeFixture;
-
-// Quarter turns of boxes as the layout stage makes them: type 1 into the frame of a page turned a
-// quarter (first size = the turned frame's height), type 2 a half turn, type 3 back.
-class LayoutDouble : public LayoutServices {
-public:
-    void transformBox(PageBoxWithCode& b, int type, int first, int second) override
-    {
-        const PageBox o = b.box;
-        ++calls;
-        lastType = type;
-        if (type == 1)
-            b.box = B::box(o.bottom, first - 1 - o.left, o.top, first - 1 - o.right);
-        else if (type == 2)
-            b.box = B::box(first - 1 - o.right, second - 1 - o.bottom, first - 1 - o.left, second - 1 - o.top);
-        else
-            b.box = B::box(second - 1 - o.top, o.right, second - 1 - o.bottom, o.left);
-    }
-    int32_t getLineSkew(BitmapPTR, void*, int, int*, LineBoxRecord*, int, uint16_t) override { return -1; }
-    void resegmentLines(BitmapPTR, OcrModeMask) override { }
-    void eraseLargeComponentsInStrip(BitmapPTR, OcrModeMask, PageBox&) override { }
-
-    int calls = 0;
-    int lastType = 0;
-};
 
 class LineResultsTest : public ::testing::Test {
 protected:
@@ -127,13 +103,7 @@ TEST_F(LineResultsTest, VerticalLinesComeBackIntoThePageFrame)
 {
     PageNode* line = tree.addTextLine({'a'}, 40, 11);
     line->setDirection(1);
-    EXPECT_EQ(WriteCharResults(line, page, params(5), out.data(), 512), 0); // no layout stage to turn it
-    EXPECT_TRUE(out[0].isEnd());
-
-    LayoutDouble layout;
-    ocrEngineState().values.layout = &layout;
     ASSERT_EQ(WriteCharResults(line, page, params(5), out.data(), 512), 1);
-    EXPECT_EQ(layout.lastType, 1);
     // Box (0, 40, 9, 11) turned with first size 100: (11, 99, 40, 90), then rows from the top.
     EXPECT_EQ(out[0].left, 11);
     EXPECT_EQ(out[0].right, 40);
@@ -187,12 +157,15 @@ TEST_F(LineResultsTest, FiveFieldBlocks)
     EXPECT_EQ(WriteLineResultsAsCharResults(block, page, params(5), line, out.data(), 2), 0);
     EXPECT_TRUE(out[1].isEnd());
 
-    LayoutDouble layout;
-    ocrEngineState().values.layout = &layout;
-    ASSERT_EQ(WriteLineResultsAsCharResults(block, page, params(5 | (1u << 14)), line, out.data(), 512), 1);
-    EXPECT_EQ(layout.lastType, 3);
+    // Upside down, the image's first columns are the line's last ones and its top rows its bottom
+    // rows: columns 0-4 and rows 1-9 of the line image are page columns 56-60 and rows 79-87 from
+    // the top in a line over columns 20-60 and rows 59-88.
     ASSERT_EQ(WriteLineResultsAsCharResults(block, page, params(5 | (2u << 14)), line, out.data(), 512), 1);
-    EXPECT_EQ(layout.lastType, 2);
+    EXPECT_EQ((std::array {out[0].left, out[0].top, out[0].right, out[0].bottom}), (std::array {56, 79, 60, 87}));
+    // A quarter turn exchanges the record's sides.
+    ASSERT_EQ(WriteLineResultsAsCharResults(block, page, params(5 | (1u << 14)), line, out.data(), 512), 1);
+    EXPECT_EQ(out[0].right - out[0].left + 1, 9);
+    EXPECT_EQ(out[0].bottom - out[0].top + 1, 5);
 }
 
 TEST_F(LineResultsTest, FindingLinesByIndexAcrossBlocks)

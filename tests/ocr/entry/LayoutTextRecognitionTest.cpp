@@ -1,11 +1,10 @@
 #include "ocr/entry/LayoutTextRecognition.h"
 
-#include "ocr/core/LineRecognitionStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrResultCodes.h"
 #include "ocr/image/EngineBitmaps.h"
-#include "ocr/image/PageTreeCopy.h"
 #include "tests/ocr/support/PageTreeFixture.h"
+#include "tests/ocr/support/SeamDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,98 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Stages that read every character of a line as one code with one distance, chosen per rotation.
-class StagesDouble : public LineRecognitionStages {
-public:
-    struct CjkReading {
-        bool succeeds = true;
-        uint16_t code = 0x4182;
-        uint16_t distance = 100;
-    };
-
-    int loadLanguageData(OcrModeMask mask) override
-    {
-        loadedMask = mask;
-        ++loads;
-        return loadSucceeds ? 1 : 0;
-    }
-    int unloadLanguageData() override
-    {
-        ++unloads;
-        return 1;
-    }
-    int recognizeLineToResults(
-        PageNodePool&, PageNode*, OcrModeMask mask, OcrCharResult* results, int capacity, BitmapPTR) override
-    {
-        lineMasks.push_back(mask);
-        lineCapacity = capacity;
-        for (size_t i = 0; i < lineResults.size(); ++i)
-            results[i] = lineResults[i];
-        results[lineResults.size()].markEnd();
-        return lineAnswer;
-    }
-    PageNode* cloneLineAsBlock(PageNodePool& pool, PageNode* line) override
-    {
-        ++clones;
-        PageNode* block = InsertPageBlockNode(pool, nullptr, pool.firstTop, line->box, 0);
-        if (block == nullptr)
-            return nullptr;
-        PageNode* copy = InsertPageLineNode(pool, block, nullptr, nullptr, line->box, 0);
-        if (copy == nullptr || CopyPageLineChars(pool, copy, line) == 0)
-            return nullptr;
-        return copy;
-    }
-    int recognizeCjkLine(PageNodePool&, const OcrRecogParams& params, PageNode* line, uint16_t, BitmapPTR) override
-    {
-        const CjkReading& reading = cjk[params.rotation];
-        for (PageNode* c = line->firstChild; c != nullptr; c = c->next) {
-            c->candCount = 1;
-            c->candCodes[0] = reading.code;
-            c->candDist[0] = reading.distance;
-        }
-        return reading.succeeds ? 1 : 0;
-    }
-    int recognizeLineByLanguage(
-        const OcrRecogParams& params, PageNodePool&, PageNode* line, uint8_t classValue, BitmapPTR) override
-    {
-        alphabeticRotation = params.rotation;
-        alphabeticClass = classValue;
-        for (PageNode* c = line->firstChild; c != nullptr; c = c->next) {
-            c->candCount = 1;
-            c->candCodes[0] = 'A';
-        }
-        return alphabeticSucceeds ? 1 : 0;
-    }
-    int classifyLineIrregularity(PageNode*, uint16_t, int32_t, int*) override { return irregularity; }
-    void mergeAlphabeticRunsIntoCjkLine(PageNodePool&, PageNode*, PageNode*, const OcrRecogParams&) override
-    {
-        ++merges;
-    }
-    void mergeAlphabeticRunsIntoCjkLineRotated(PageNodePool&, PageNode*, PageNode*, const OcrRecogParams&) override
-    {
-        ++rotatedMerges;
-    }
-    void postProcessLineText(BitmapPTR, const OcrRecogParams&, PageNodePool&, PageNode*) override { ++postProcessed; }
-
-    bool loadSucceeds = true;
-    OcrModeMask loadedMask = 0;
-    int loads = 0;
-    int unloads = 0;
-    std::vector<OcrCharResult> lineResults;
-    int lineAnswer = 1;
-    std::vector<OcrModeMask> lineMasks;
-    int lineCapacity = 0;
-    int clones = 0;
-    std::array<CjkReading, 4> cjk {};
-    bool alphabeticSucceeds = true;
-    int alphabeticRotation = -1;
-    int alphabeticClass = -1;
-    int irregularity = 1;
-    int merges = 0;
-    int rotatedMerges = 0;
-    int postProcessed = 0;
-};
 
 GlimmetOptions optionsFor(uint16_t language, uint16_t classOptions = 0)
 {
@@ -146,7 +53,7 @@ protected:
         return r;
     }
 
-    StagesDouble stages;
+    LineStagesDouble stages;
     PageTreeFixture tree;
     PageNode* line = nullptr;
     BitmapPTR page;
@@ -197,7 +104,7 @@ TEST_F(LayoutTextRecognitionTest, FailuresAnswerTheirCodesAndWriteNothing)
     EXPECT_EQ(stages.unloads, 2);
     EXPECT_EQ(recognize(optionsFor(5), hint, 0), OcrFailure);
 
-    ocrEngineState().values.stages = nullptr;
+    ocrEngineState().values.stages = &NotAvailable::lineStages();
     EXPECT_EQ(recognize(optionsFor(5), hint), OcrNoLanguageData);
     EXPECT_EQ(out[0], 0x1234);
 }

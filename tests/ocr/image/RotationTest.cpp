@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -96,6 +98,61 @@ TEST(QuarterTurns, OppositeTurnsGiveThePictureBack)
         }
         ReleaseBitmapPtrBlock(&source);
     }
+}
+
+// The box of the picture's black pixels, rows counted from the bottom.
+PageBox inkBox(const BitmapPTR& picture)
+{
+    const std::vector<std::string> rows = rowsOf(picture);
+    const int height = static_cast<int>(rows.size());
+    PageBox box {INT16_MAX, -1, -1, INT16_MAX};
+    for (int fromTop = 0; fromTop < height; ++fromTop) {
+        for (int x = 0; x < static_cast<int>(rows[0].size()); ++x) {
+            if (rows[static_cast<size_t>(fromTop)][static_cast<size_t>(x)] != '#')
+                continue;
+            const int y = height - 1 - fromTop;
+            box = {static_cast<int16_t>(std::min<int>(box.left, x)), static_cast<int16_t>(std::max<int>(box.top, y)),
+                static_cast<int16_t>(std::max<int>(box.right, x)), static_cast<int16_t>(std::min<int>(box.bottom, y))};
+        }
+    }
+    return box;
+}
+
+TEST(QuarterTurns, BoxesTurnWithTheirPixels)
+{
+    const std::vector<std::string> rows = {
+        "..........",
+        "..###.....",
+        "..###.....",
+        "..###.....",
+        "..###.....",
+        "..........",
+    };
+    for (const int type : {1, 2, 3}) {
+        BitmapPTR picture = drawing(rows);
+        PageBox box = inkBox(picture);
+        ASSERT_EQ(box, B::box(2, 4, 4, 1));
+        TransformBox(&box, type, picture.header->width, picture.header->height);
+        ASSERT_EQ(RotateBitmapPtrInPlace(picture, 90 * type), 1);
+        EXPECT_EQ(box, inkBox(picture)) << "type " << type;
+        ReleaseBitmapPtrBlock(&picture);
+    }
+}
+
+TEST(QuarterTurns, BoxTurnsAreInverseAndNormalise)
+{
+    const PageBox page = B::box(10, 80, 40, 20); // in a page 200 wide, 100 high
+    PageBox turned = page;
+    TransformBox(&turned, 3, 200, 100);
+    EXPECT_EQ(turned, B::box(19, 40, 79, 10));
+    TransformBox(&turned, 1, 100, 200);
+    EXPECT_EQ(turned, page);
+    PageBox half = page;
+    TransformBox(&half, 2, 200, 100);
+    EXPECT_EQ(half, B::box(159, 79, 189, 19));
+    PageBox reversed = B::box(40, 20, 10, 80);
+    TransformBox(&reversed, 0, 200, 100);
+    EXPECT_EQ(reversed, page);
 }
 
 TEST(QuarterTurns, OtherAnglesCopyAndOtherDepthsFail)

@@ -16,22 +16,6 @@ PageBox box(int left, int top, int right, int bottom)
         static_cast<int16_t>(bottom)};
 }
 
-TEST(BoxGeometryTest, QuarterTurnsAreInverseAndNormalise)
-{
-    const PageBox page = box(10, 80, 40, 20); // in a page 200 wide, 100 high
-    PageBox turned = page;
-    TransformBox(&turned, 3, 200, 100);
-    EXPECT_EQ(turned, box(19, 40, 79, 10));
-    TransformBox(&turned, 1, 100, 200);
-    EXPECT_EQ(turned, page);
-    PageBox half = page;
-    TransformBox(&half, 2, 200, 100);
-    EXPECT_EQ(half, box(159, 79, 189, 19));
-    PageBox reversed = box(40, 20, 10, 80);
-    TransformBox(&reversed, 0, 200, 100);
-    EXPECT_EQ(reversed, page);
-}
-
 TEST(BoxGeometryTest, TouchingBoxesDoNotOverlapButAreNotApart)
 {
     const PageBox a = box(0, 20, 9, 0);

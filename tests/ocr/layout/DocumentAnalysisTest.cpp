@@ -3,6 +3,7 @@
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/EngineBitmaps.h"
 #include "tests/ocr/layout/RenderedPage.h"
+#include "tests/ocr/support/SeamDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,10 @@ constexpr uint16_t kTraditionalChinese = 1;
 class DocumentAnalysisTest : public ::testing::Test {
 protected:
     DocumentAnalysisTest()
-        : lineFinder(page)
+        : lineFinder([this](PageNodePool& pool) { return page.buildTree(pool); })
     {
         ocrEngineState().reset();
-        ocrEngineState().values.layout = &lineFinder;
+        ocrEngineState().values.lineFinder = &lineFinder;
     }
     ~DocumentAnalysisTest() override
     {
@@ -178,7 +179,7 @@ TEST_F(DocumentAnalysisTest, LineFinderFailuresMapToTheDriverCodes)
     EXPECT_EQ(analyse(), -3);
     EXPECT_EQ(result.blocks, nullptr);
     EXPECT_EQ(result.overlaps, nullptr);
-    ocrEngineState().values.layout = nullptr;
+    ocrEngineState().values.lineFinder = &NotAvailable::lineFinder();
     EXPECT_EQ(analyse(), -2);
 }
 

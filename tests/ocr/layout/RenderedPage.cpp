@@ -2,10 +2,9 @@
 
 #include "ocr/image/EngineBitmaps.h"
 #include "ocr/image/PageTree.h"
-#include "ocr/layout/BoxGeometry.h"
+#include "ocr/image/QuarterTurnGeometry.h"
 
 #include <algorithm>
-#include <new>
 
 RenderedPage::RenderedPage(int32_t width, int32_t height)
     : m_width(width)
@@ -79,7 +78,7 @@ PageBox pageBox(int32_t left, int32_t topRow, int32_t right, int32_t bottomRow, 
 
 } // namespace
 
-void RenderedPage::buildTree(PageNodePool& pool) const
+int RenderedPage::buildTree(PageNodePool& pool) const
 {
     PageNode* block = InsertPageBlockNode(pool, nullptr, nullptr, PageBox {}, 0);
     PageNode* lastLine = nullptr;
@@ -128,25 +127,7 @@ void RenderedPage::buildTree(PageNodePool& pool) const
     }
     if (block->firstChild != nullptr)
         block->box = block->firstChild->box;
-}
-
-int32_t LineFinderDouble::getLineSkew(
-    BitmapPTR image, void* poolStorage, int orientation, int* lineCount, LineBoxRecord*, int, uint16_t)
-{
-    ++calls;
-    lastOrientation = orientation;
-    sawWhiteFirstPalette = sawWhiteFirstPalette || image.palette[0] > image.palette[4];
-    if (poolStorage == nullptr)
-        return sizeAnswer != 0 ? sizeAnswer
-                               : static_cast<int32_t>(sizeof(PageNodePool) + kPagePoolCapacity * sizeof(PageNode));
-    if (treeAnswer < 0)
-        return treeAnswer;
-    auto* pool = new (poolStorage) PageNodePool;
-    auto* nodes = reinterpret_cast<PageNode*>(static_cast<uint8_t*>(poolStorage) + sizeof(PageNodePool));
-    InitPageNodePool(nodes, *pool, kPagePoolCapacity, kPagePoolCapacity, 100);
-    m_page.buildTree(*pool);
-    *lineCount = static_cast<int>(m_page.lines().size());
-    return 0;
+    return static_cast<int>(m_lines.size());
 }
 
 PagePool::PagePool()

@@ -1,11 +1,11 @@
 #pragma once
 
 // Test pages for page layout: a white 1-bit page on which text is drawn as solid character cells
-// of known geometry, and a line finder that builds the page tree from the page's known line boxes,
-// reading each character off the pixels. Rows of the drawing calls count from the top of the page.
+// of known geometry, with the page tree a line finder would build from the page's known line
+// boxes, each character read off the pixels. Rows of the drawing calls count from the top of the
+// page.
 
 #include "ocr/core/BitmapPTR.h"
-#include "ocr/core/LayoutServices.h"
 #include "ocr/core/PageNodePool.h"
 
 #include <cstdint>
@@ -38,40 +38,15 @@ public:
     int32_t width() const { return m_width; }
     int32_t height() const { return m_height; }
 
-    // The page tree the line finder double builds: one block holding every line in drawing order,
-    // each line's characters read from the pixels, its tag the character size.
-    void buildTree(PageNodePool& pool) const;
+    // The page tree for a line finder double: one block holding every line in drawing order, each
+    // line's characters read from the pixels, its tag the character size. Answers the line count.
+    int buildTree(PageNodePool& pool) const;
 
 private:
     int32_t m_width;
     int32_t m_height;
     BitmapPTR m_image;
     std::vector<Line> m_lines;
-};
-
-// The line finder of the engine state for document analysis tests: answers the pool size, then
-// lays the pool record at the start of the storage and builds the page's tree in it.
-class LineFinderDouble : public LayoutServices {
-public:
-    explicit LineFinderDouble(const RenderedPage& page)
-        : m_page(page)
-    {
-    }
-
-    void transformBox(PageBoxWithCode&, int, int, int) override { }
-    int32_t getLineSkew(BitmapPTR image, void* poolStorage, int orientation, int* lineCount, LineBoxRecord* lineBoxes,
-        int maxLines, uint16_t language) override;
-    void resegmentLines(BitmapPTR, OcrModeMask) override { }
-    void eraseLargeComponentsInStrip(BitmapPTR, OcrModeMask, PageBox&) override { }
-
-    int32_t sizeAnswer = 0; // 0: the real size
-    int32_t treeAnswer = 0;
-    int calls = 0;
-    int lastOrientation = -1;
-    bool sawWhiteFirstPalette = false;
-
-private:
-    const RenderedPage& m_page;
 };
 
 // A pool over its own storage of the page pool's capacity.
