@@ -1,14 +1,18 @@
-// Lines drawn at test time in the font family kept out of the recognisers' training, read through
-// the assembled engine: the language data loaded through the installed stages, the line read by the
-// dispatch with the first frame's recogniser, the data released again.
+// The assembled engine: every seam holds its stage or the not-available one, and lines drawn at
+// test time in the font family kept out of the recognisers' training are read through it: the
+// language data loaded through the installed stages, the line read by the dispatch with the first
+// frame's recogniser (upright, vertical and upside down), the data released again.
 
 #include "ocr/entry/EngineAssembly.h"
 
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 #include "ocr/core/LineRecognitionStages.h"
+#include "ocr/core/NotAvailableStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/Utf16.h"
 #include "ocr/dispatch/LineDispatch.h"
+#include "ocr/image/QuarterTurnGeometry.h"
+#include "ocr/image/QuarterTurns.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 #include "tests/ocr/words/WordFixtures.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
@@ -40,6 +44,17 @@ struct LanguageLine {
     std::u32string nationalLetters;
     double accuracyFloor;
 };
+
+const LanguageLine kLines[] = {
+    {"Turkish", 16, "dict_tky.dat", "cp1254", "yağız", turkishModule,
+        "Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923", U"ÇĞÖÜİŞçğöüış", 0.47},
+    {"Polish", 18, "dict_po.dat", "cp1250", "łódź", centralEuropeanModule,
+        "Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", U"ĄĆĘŁŃÓŚŹŻąćęłńóśźż", 0.28},
+};
+
+// How the line lies on its page: as drawn; turned a quarter clockwise, its text running down, a
+// vertical line of the page tree; or turned upside down, read with rotation 2.
+enum class Placement { Upright, Vertical, UpsideDown };
 
 struct LineReading {
     std::u16string text;
@@ -143,28 +158,40 @@ protected:
             std::filesystem::remove_all(m_folder);
     }
 
-    // The line drawn at the size and boxed on its page as one line of one block, read as text and
-    // as character results.
-    LineReading readLine(const LanguageLine& line, int pixelSize)
+    // The line drawn at the size, placed on its page and boxed as one line of one block, read as text
+    // and as character results.
+    LineReading readLine(const LanguageLine& line, int pixelSize, Placement placement = Placement::Upright)
     {
         RenderStyle style;
         style.pixelSize = pixelSize;
         BitmapPTR page {};
         EXPECT_TRUE(m_face->renderLine(codePointsOf(std::string(line.text)), style, page));
+        OcrModeMask mask = line.language;
+        if (placement != Placement::Upright) {
+            EXPECT_EQ(RotateBitmapPtrInPlace(page, placement == Placement::Vertical ? 90 : 180), 1);
+        }
+        if (placement == Placement::UpsideDown)
+            mask |= 2u << 14; // rotation 2
+        const int32_t height = page.header->height;
+        const PageBox ink = inkBox(page);
         PageTreeFixture tree;
         PageNode* node = tree.addLine(tree.addBlock());
-        node->box = inkBox(page);
+        node->box = ink;
+        if (placement == Placement::Vertical) {
+            // Vertical lines keep their boxes in the page turned a quarter the other way.
+            TransformBox(&node->box, 3, page.header->width, height);
+            node->setDirection(1);
+        }
         LineReading reading;
-        reading.inkFromTop = {node->box.left, page.header->height - 1 - node->box.top, node->box.right,
-            page.header->height - 1 - node->box.bottom};
+        reading.inkFromTop = {ink.left, height - 1 - ink.top, ink.right, height - 1 - ink.bottom};
 
         std::vector<char16_t> text(512, u'?');
-        EXPECT_EQ(RecognizeLineToText(tree.pool, node, line.language, text.data(), 512, page), 0);
+        EXPECT_EQ(RecognizeLineToText(tree.pool, node, mask, text.data(), 512, page), 0);
         reading.text = text.data();
 
         std::vector<OcrCharResult> results(512);
-        EXPECT_EQ(ocrEngineState().values.stages->recognizeLineToResults(
-                      tree.pool, node, line.language, results.data(), 512, page),
+        EXPECT_EQ(
+            ocrEngineState().values.stages->recognizeLineToResults(tree.pool, node, mask, results.data(), 512, page),
             0);
         reading.resultsFromTop = {INT32_MAX, INT32_MAX, -1, -1};
         for (const OcrCharResult& r : results) {
@@ -183,17 +210,38 @@ protected:
     std::filesystem::path m_folder;
 };
 
+TEST(EngineAssembly, FillsEverySeam)
+{
+    OcrEngineState state;
+    // Whatever the seams held before (here nothing at all), the assembly decides each.
+    OcrEngineState::Values& seams = state.values;
+    seams.lineModules.fill(nullptr);
+    seams.cjkRecognizers.fill(nullptr);
+    seams.lineFinder = nullptr;
+    seams.pageCleanup = nullptr;
+    seams.blockGrouping = nullptr;
+    seams.stages = nullptr;
+    InstallOcrEngineStages(state);
+
+    for (const LineRecognizerModule* module : seams.lineModules)
+        EXPECT_NE(module, nullptr);
+    EXPECT_EQ(seams.lineModules[static_cast<size_t>(EngineRecognizer::Turkish)], &turkishModule());
+    EXPECT_EQ(seams.lineModules[static_cast<size_t>(EngineRecognizer::CentralEuropean)], &centralEuropeanModule());
+    EXPECT_EQ(seams.lineModules[static_cast<size_t>(EngineRecognizer::Thai)], &NotAvailable::lineRecognizer());
+    EXPECT_NE(seams.stages, nullptr);
+    EXPECT_NE(seams.stages, &NotAvailable::lineStages());
+    // Not built yet.
+    for (const CjkLineRecognizer* recognizer : seams.cjkRecognizers)
+        EXPECT_EQ(recognizer, &NotAvailable::cjkRecognizer());
+    EXPECT_EQ(seams.lineFinder, &NotAvailable::lineFinder());
+    EXPECT_EQ(seams.pageCleanup, &NotAvailable::pageCleanup());
+    EXPECT_EQ(seams.blockGrouping, &NotAvailable::blockGrouping());
+}
+
 TEST_F(AssembledEngine, RenderedLinesReadThroughTheDispatch)
 {
-    const LanguageLine lines[] = {
-        {"Turkish", 16, "dict_tky.dat", "cp1254", "yağız", turkishModule,
-            "Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923", U"ÇĞÖÜİŞçğöüış", 0.47},
-        {"Polish", 18, "dict_po.dat", "cp1250", "łódź", centralEuropeanModule,
-            "Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", U"ĄĆĘŁŃÓŚŹŻąćęłńóśźż", 0.28},
-    };
     LineRecognitionStages* stages = ocrEngineState().values.stages;
-    ASSERT_NE(stages, nullptr);
-    for (const LanguageLine& line : lines) {
+    for (const LanguageLine& line : kLines) {
         SCOPED_TRACE(line.label);
         wordfixtures::buildDictionary(m_folder, line.dictionary, "eightbit", {line.word}, line.encoding);
         ASSERT_EQ(stages->loadLanguageData(line.language), 1);
@@ -224,6 +272,36 @@ TEST_F(AssembledEngine, RenderedLinesReadThroughTheDispatch)
         EXPECT_FALSE(line.module().dictionary().mapped());
         EXPECT_FALSE(ocrEngineState().file(EngineDataFile::WordDictionary).mapped());
     }
+}
+
+// A vertical line and an upside-down one are cut out upright, so the recogniser sees the pixels of
+// the upright line, and their readings are turned back onto the page's ink.
+TEST_F(AssembledEngine, VerticalAndUpsideDownLinesReadAsTheUprightOne)
+{
+    const LanguageLine& line = kLines[0];
+    wordfixtures::buildDictionary(m_folder, line.dictionary, "eightbit", {line.word}, line.encoding);
+    LineRecognitionStages* stages = ocrEngineState().values.stages;
+    ASSERT_EQ(stages->loadLanguageData(line.language), 1);
+    const LineReading upright = readLine(line, 32);
+    ASSERT_FALSE(upright.text.empty());
+    for (const Placement placement : {Placement::Vertical, Placement::UpsideDown}) {
+        SCOPED_TRACE(placement == Placement::Vertical ? "vertical" : "upside down");
+        const LineReading reading = readLine(line, 32, placement);
+        EXPECT_EQ(reading.resultCodes, reading.text);
+        EXPECT_EQ(reading.resultsFromTop, reading.inkFromTop);
+        if (placement == Placement::Vertical) {
+            EXPECT_EQ(reading.text, upright.text);
+            continue;
+        }
+        // Read backwards, the cells come in order of their upright right edges, so cells that share
+        // columns (dots and accents, cells of their own until they are grouped) may trade places.
+        std::u16string backwards = reading.text;
+        std::u16string forwards = upright.text;
+        std::ranges::sort(backwards);
+        std::ranges::sort(forwards);
+        EXPECT_EQ(backwards, forwards);
+    }
+    ASSERT_EQ(stages->unloadLanguageData(), 1);
 }
 
 } // namespace

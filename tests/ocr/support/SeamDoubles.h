@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <new>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What a recogniser reads: a code and a distance, placed in a cell of the line image (or, for the
@@ -145,8 +145,8 @@ public:
     {
     }
 
-    int32_t getLineSkew(BitmapPTR image, void* poolStorage, int orientation, int* lineCount, LineBoxRecord*, int,
-        uint16_t) override
+    int32_t getLineSkew(
+        BitmapPTR image, void* poolStorage, int orientation, int* lineCount, LineBoxRecord*, int, uint16_t) override
     {
         ++calls;
         lastOrientation = orientation;
