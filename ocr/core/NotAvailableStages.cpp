@@ -62,9 +62,7 @@ public:
     }
     int classifyLineIrregularity(PageNode*, uint16_t, int32_t, int*) override { return kNotAvailable; }
     void mergeAlphabeticRunsIntoCjkLine(PageNodePool&, PageNode*, PageNode*, const OcrRecogParams&) override { }
-    void mergeAlphabeticRunsIntoCjkLineRotated(PageNodePool&, PageNode*, PageNode*, const OcrRecogParams&) override
-    {
-    }
+    void mergeAlphabeticRunsIntoCjkLineRotated(PageNodePool&, PageNode*, PageNode*, const OcrRecogParams&) override { }
     void postProcessLineText(BitmapPTR, const OcrRecogParams&, PageNodePool&, PageNode*) override { }
 };
 
