@@ -12,9 +12,10 @@
 #include "dictionary/stardict/StarDictDataParsingController.h"
 #include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
 #include "foundation/storage/CXSettingsController.h"
+#include "ocr/interface/EngineWordServices.h"
 #include "ocr/words/StarDictIndex.h"
-#include "tests/dictionary/stardict/IndexedWordServices.h"
-#include "tests/dictionary/stardict/StarDictTestSupport.h"
+#include "tools/dictionary_fixtures/DictionaryWorkFolder.h"
+#include "tools/dictionary_fixtures/StarDictWriter.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -112,7 +113,7 @@ void BM_StarDictImport(benchmark::State& state)
     stardictwriter::addDictionaryFiles(entries, root / "src", "bench", "dict/");
     stardictwriter::writeArchive(root / "bench.tar.bz2", entries, stardictwriter::Compression::Bzip2);
 
-    IndexedWordServices words;
+    EngineWordServices words;
     OcrWordServices::install(&words);
     StarDictDataParsingController controller;
     const auto importOnce = [&](const QString& destination) {
@@ -176,7 +177,7 @@ void BM_StarDictLookUps(benchmark::State& state)
     }
     std::ofstream(root / "queries.txt") << queryText;
 
-    IndexedWordServices words;
+    EngineWordServices words;
     OcrWordServices::install(&words);
     FolderRepository repository(work.path());
     CXSettingsController settings(QStringLiteral("StarDictBench"));

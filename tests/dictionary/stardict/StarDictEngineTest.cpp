@@ -1,10 +1,13 @@
 #include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
 
-#include "IndexedWordServices.h"
 #include "StarDictTestSupport.h"
 #include "dictionary/stardict/StarDictDataParsingController.h"
 #include "dictionary/stardict/StarDictEntryFormat.h"
 #include "foundation/storage/CXSettingsController.h"
+#include "ocr/core/OcrEngineState.h"
+#include "ocr/interface/EngineWordServices.h"
+#include "ocr/words/StarDictIndex.h"
+#include "tests/ocr/words/WordFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +44,19 @@ protected:
         : m_settings(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
         m_settings.removeAllSettings();
-        m_words.modeMasks.insert(QStringLiteral("MLS_English"), 1);
-        m_words.baseForms.insert(QStringLiteral("stopped"), QStringLiteral("stop"));
+        // The English word list that base forms are checked against.
+        wordfixtures::buildDictionary(m_work.fsPath(), "dict_eng.dat", "english", {"stop\t5"});
+        OcrSetDataFolder(m_work.fsPath().c_str());
         OcrWordServices::install(&m_words);
         m_controller.setClassOfDataSourceRepository(&m_repository);
         m_controller.registerEngineClass(
             m_engine.className(), [this]() -> BaseDictionaryTranslationEngine& { return m_engine; });
     }
-    ~StarDictEngineTest() override { OcrWordServices::install(nullptr); }
+    ~StarDictEngineTest() override
+    {
+        OcrWordServices::install(nullptr);
+        ocrEngineState().reset();
+    }
 
     // Imports a dictionary of the entries into the repository's StarDict folder; its identifier.
     QString imported(const std::string& name, const std::vector<stardictwriter::Entry>& entries)
@@ -78,7 +86,7 @@ protected:
 
     WorkFolder m_work;
     FolderRepository m_repository {m_work.path()};
-    IndexedWordServices m_words;
+    EngineWordServices m_words;
     CXSettingsController m_settings;
     CXDictionaryTranslationController m_controller {m_settings};
     StarDictDictionaryTranslationEngine m_engine {m_controller};

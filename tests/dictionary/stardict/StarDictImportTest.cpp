@@ -1,8 +1,8 @@
 #include "dictionary/stardict/StarDictDataParsingController.h"
 
-#include "IndexedWordServices.h"
 #include "StarDictTestSupport.h"
 #include "foundation/storage/CXPathController.h"
+#include "ocr/interface/EngineWordServices.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ protected:
         return m_work.path(name);
     }
 
-    IndexedWordServices m_words;
+    EngineWordServices m_words;
     StarDictDataParsingController m_controller;
     WorkFolder m_work;
 };
