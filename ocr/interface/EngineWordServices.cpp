@@ -183,8 +183,8 @@ std::optional<QStringList> EngineWordServices::dictionaryResultArrayFromStarDict
     }
     QStringList entries;
     for (size_t i = 0; i < static_cast<size_t>(found) && i < records.size(); ++i)
-        entries.append(QString::fromStdString(
-            ReadStarDictDefinition(records[i].definitionOffset, records[i].definitionSize)));
+        entries.append(
+            QString::fromStdString(ReadStarDictDefinition(records[i].definitionOffset, records[i].definitionSize)));
     return entries;
 }
 
