@@ -36,7 +36,7 @@ int ProjectBlackPixels(int32_t width, int32_t height, const uint8_t* rows, int32
         const uint8_t* bits = rows + row * stride;
         for (int32_t column = firstColumn; column <= lastColumn; ++column)
             if ((bits[column / 8] & (0x80 >> (column % 8))) == 0)
-                ++counters[byRow ? row - firstRow : column - firstColumn];
+                ++counters[static_cast<size_t>(byRow ? row - firstRow : column - firstColumn)];
     }
     return 1;
 }

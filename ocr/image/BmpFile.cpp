@@ -74,7 +74,7 @@ std::optional<BmpLayout> layoutOf(ByteReader fileHeader, ByteReader info)
 
     BmpLayout layout {};
     layout.paletteOffset = kFileHeaderSize + headerSize;
-    layout.paletteEntries = colours == 0 ? 0 : (coloursUsed == 0 ? colours : coloursUsed);
+    layout.paletteEntries = colours == 0 ? 0 : (coloursUsed == 0 ? int64_t {colours} : int64_t {coloursUsed});
     layout.pixelOffset = *fileHeader.u32le(10);
     if (layout.pixelOffset < layout.paletteOffset + 4 * layout.paletteEntries)
         return std::nullopt;

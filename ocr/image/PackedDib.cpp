@@ -4,6 +4,7 @@
 #include "ocr/image/EngineBitmaps.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -94,7 +95,7 @@ uint8_t* PackedDibLastRow(
     const int32_t height = std::abs(header.height);
     uint8_t* last = PackedDibBits(block, header);
     if (last != nullptr && height > 0)
-        last += static_cast<size_t>(height - 1) * rowBytes;
+        last += static_cast<std::ptrdiff_t>(height - 1) * rowBytes;
     if (stride != nullptr)
         *stride = rowBytes;
     if (rowIndex != nullptr)

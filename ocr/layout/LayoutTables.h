@@ -41,7 +41,10 @@ struct LayoutTable {
     std::array<LayoutRecord, kLayoutTableCapacity + 1> records {}; // position 0 stays empty
     int32_t count = 0;
 
-    LayoutRecord* at(int32_t number) { return number >= 1 && number <= count ? &records[number] : nullptr; }
+    LayoutRecord* at(int32_t number)
+    {
+        return number >= 1 && number <= count ? &records[static_cast<size_t>(number)] : nullptr;
+    }
 };
 
 struct LayoutTables {

@@ -7,6 +7,42 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+// Shares of the second box's columns (or rows) for BoxOverlapClassX and BoxOverlapClassY, and for
+// the comparisons of atLeastPercent.
+constexpr int32_t kNearlyAllPercent = 95; // a box sharing less sticks out of the other
+constexpr int32_t kMostPercent = 80;
+constexpr int32_t kSideBySidePercent = 10; // boxes sharing less stand side by side
+
+// A block lines up with a large block when it shares most of its columns and is at least this many
+// sixths as wide.
+constexpr int32_t kLinesUpWidthSixths = 5;
+// A large block can cross a zone only when it is at least this many of its tags wide.
+constexpr int32_t kLargeBlockTags = 4;
+// Two blocks stack in the columns of a third when each is at least this many of its tags high.
+constexpr int32_t kStackedBlockTags = 3;
+// Rows by which a block's edge may pass the crossing block's edge and still count on its side.
+constexpr int32_t kEdgeSlackRows = 5;
+// Vertical zones: side-by-side blocks of at least this many lines, less than this many tags apart,
+// leave a gutter between them.
+constexpr int32_t kGutterBlockLines = 2;
+constexpr int32_t kGutterTags = 4;
+// Horizontal zones: a spanned block has at least this many lines, and the gutter a block spans is
+// narrower than this many of its tags and pixels but at least most of a tag wide.
+constexpr int32_t kSpannedBlockLines = 3;
+constexpr int32_t kSpannedGutterTags = 5;
+constexpr int32_t kSpannedGutterPixels = 150;
+// A block of one line narrower than this many tags is a short line.
+constexpr int32_t kShortLineTags = 5;
+
+constexpr bool atLeastPercent(int32_t part, int32_t percent, int32_t whole)
+{
+    return 100 * part >= percent * whole;
+}
+
+} // namespace
+
 int SplitZonesAtLargeBlocks(PageNodePool& pool, LayoutTables& tables)
 {
     int answer = 2;
@@ -35,11 +71,11 @@ bool hasStackedColumns(const LayoutRecord* zone)
             std::vector<const PageNode*> collected;
             for (const PageNode* other = region->blocks; other != nullptr; other = other->next) {
                 if (other == b || BoxesOverlapY(other->box, b->box) || !BoxesOverlapX(other->box, b->box)
-                    || other->box.height() < 3 * b->tag())
+                    || other->box.height() < kStackedBlockTags * b->tag())
                     continue;
                 bool apart = true;
                 for (const PageNode* kept : collected)
-                    apart = apart && BoxOverlapClassX(kept->box, other->box, 10) != 0;
+                    apart = apart && BoxOverlapClassX(kept->box, other->box, kSideBySidePercent) != 0;
                 if (!apart)
                     continue;
                 collected.push_back(other);
@@ -52,8 +88,8 @@ bool hasStackedColumns(const LayoutRecord* zone)
 
 bool linesUpWith(const PageNode* block, const PageNode* large)
 {
-    return BoxOverlapLength(block->box, large->box, 0) * 10 >= 8 * large->box.width()
-        && 6 * block->box.width() >= 5 * large->box.width();
+    return atLeastPercent(BoxOverlapLength(block->box, large->box, 0), kMostPercent, large->box.width())
+        && 6 * block->box.width() >= kLinesUpWidthSixths * large->box.width();
 }
 
 bool crosses(const LayoutRecord* zone, const PageNode* k, bool stacked)
@@ -102,8 +138,8 @@ PageNode* FindCrossingLargeBlock(const PageNodePool& pool, const LayoutRecord* z
     for (PageNode* k = pool.firstTop; k != nullptr; k = k->next) {
         if (k->direction() != newest->direction())
             continue;
-        if (!(BoxContains(zone->box, k->box) || BoxOverlapClassX(zone->box, k->box, 95) != 0)
-            || k->box.width() < 4 * k->tag())
+        if (!(BoxContains(zone->box, k->box) || BoxOverlapClassX(zone->box, k->box, kNearlyAllPercent) != 0)
+            || k->box.width() < kLargeBlockTags * k->tag())
             continue;
         if (!stacked && BlockBelongsToRecord(zone, k) == 1)
             continue;
@@ -115,32 +151,50 @@ PageNode* FindCrossingLargeBlock(const PageNodePool& pool, const LayoutRecord* z
 
 namespace {
 
-// A zone made on first use right after the zone; none when the table is full.
-LayoutRecord* zoneAfter(LayoutTables& tables, LayoutRecord*& made, LayoutRecord* zone)
+// A zone cut at its crossing block: the zone keeps the part above the block, and parts below, left
+// and right of it are made right after the zone on first use. Regions in neither the block's rows
+// nor its columns wait until the part below exists.
+struct ZoneCut {
+    LayoutTables& tables;
+    LayoutRecord* zone;
+    const PageNode* crossing;
+    LayoutRecord* below = nullptr;
+    LayoutRecord* left = nullptr;
+    LayoutRecord* right = nullptr;
+    std::vector<LayoutRecord*> unplaced {};
+};
+
+// Makes the region the first of the part. 0, or -2 when the zone table is full.
+int moveToPart(ZoneCut& cut, LayoutRecord*& part, LayoutRecord* region)
 {
-    if (made == nullptr)
-        made = AddLayoutRecord(tables.zones, nullptr, zone, zone->next);
-    return made;
+    if (part == nullptr)
+        part = AddLayoutRecord(cut.tables.zones, nullptr, cut.zone, cut.zone->next);
+    return part != nullptr ? MoveRegionToZone(cut.tables, part->index, region) : -2;
 }
 
-int moveToZone(LayoutTables& tables, LayoutRecord*& made, LayoutRecord* zone, LayoutRecord* region)
+bool reachesAbove(const PageNode* block, const PageNode* crossing)
 {
-    LayoutRecord* target = zoneAfter(tables, made, zone);
-    return target != nullptr ? MoveRegionToZone(tables, target->index, region) : -2;
+    return block->box.bottom > crossing->box.bottom - kEdgeSlackRows;
 }
 
-// Moves the blocks of the region that lie above the block into a new region of kind Above at the
-// front of the zone, merged into a region of the zone above it that it spans. 0, or -2.
-int liftBlocksAbove(
-    PageNodePool& pool, LayoutTables& tables, LayoutRecord* zone, LayoutRecord* region, const PageNode* k)
+bool liesBelow(const PageNode* block, const PageNode* crossing)
 {
+    return !reachesAbove(block, crossing) && block->box.top <= crossing->box.top + kEdgeSlackRows;
+}
+
+// Moves the blocks of the region that reach above the crossing block into a new region of kind
+// Above at the front of the zone, merged into the first later region whose top is not lower and
+// most of whose columns it shares. 0, or -2.
+int liftBlocksAbove(PageNodePool& pool, const ZoneCut& cut, LayoutRecord* region)
+{
+    LayoutTables& tables = cut.tables;
     LayoutRecord* lifted = AddLayoutRecord(tables.regions, nullptr, nullptr, nullptr);
     if (lifted == nullptr)
         return -2;
     lifted->kind = LayoutKind::Above;
     for (PageNode* block = region->blocks; block != nullptr;) {
         PageNode* const next = block->next;
-        if (block->box.bottom > k->box.bottom - 5)
+        if (reachesAbove(block, cut.crossing))
             MoveBlockToRegion(pool, tables, lifted->index, block);
         block = next;
     }
@@ -150,106 +204,128 @@ int liftBlocksAbove(
         return 0;
     }
     RecomputeRegionBox(region);
-    RelinkLayoutRecord(lifted, zone, nullptr, zone->firstChild);
+    RelinkLayoutRecord(lifted, cut.zone, nullptr, cut.zone->firstChild);
     for (LayoutRecord* other = lifted->next; other != nullptr; other = other->next)
         if (other->blocks != nullptr && other->box.top >= lifted->box.top
-            && BoxOverlapClassX(lifted->box, other->box, 80) == 0) {
+            && BoxOverlapClassX(lifted->box, other->box, kMostPercent) == 0) {
             MergeRegionInto(lifted, other);
             break;
         }
     return 0;
 }
 
-} // namespace
-
-int SplitZoneAtCrossingBlock(PageNodePool& pool, int32_t zoneNumber, LayoutTables& tables)
+// A region that the crossing block overlaps goes below when some of its blocks lie below the
+// block, after those that reach above it are lifted out. 0, or -2.
+int placeCrossedRegion(PageNodePool& pool, ZoneCut& cut, LayoutRecord* region)
 {
-    LayoutRecord* zone = tables.zones.at(zoneNumber);
-    if (zone == nullptr || zone->firstChild == nullptr)
-        return 2;
-    const PageNode* k = FindCrossingLargeBlock(pool, zone);
-    if (k == nullptr)
-        return 2;
-    LayoutRecord* below = nullptr;
-    LayoutRecord* left = nullptr;
-    LayoutRecord* right = nullptr;
-    std::vector<LayoutRecord*> unplaced;
-    for (LayoutRecord* r = zone->firstChild; r != nullptr;) {
-        LayoutRecord* const next = r->next;
-        const bool columns = BoxesOverlapX(r->box, k->box), rows = BoxesOverlapY(r->box, k->box);
-        if (columns && rows) {
-            bool anyBelow = false, anyAbove = false;
-            for (const PageNode* block = r->blocks; block != nullptr; block = block->next) {
-                const bool isBelow = block->box.bottom <= k->box.bottom - 5 && block->box.top <= k->box.top + 5;
-                anyBelow = anyBelow || isBelow;
-                anyAbove = anyAbove || block->box.bottom > k->box.bottom - 5;
-            }
-            if (anyBelow) {
-                if (anyAbove && liftBlocksAbove(pool, tables, zone, r, k) == -2)
-                    return -2;
-                RecomputeRegionBox(r);
-                if (moveToZone(tables, below, zone, r) == -2)
-                    return -2;
-            }
-        } else if (columns) {
-            if (r->box.top < k->box.top && moveToZone(tables, below, zone, r) == -2)
-                return -2;
-        } else if (rows) {
-            if (k->box.left < r->box.right ? moveToZone(tables, right, zone, r) == -2
-                                           : moveToZone(tables, left, zone, r) == -2)
-                return -2;
-        } else {
-            unplaced.push_back(r);
+    bool anyBelow = false, anyAbove = false;
+    for (const PageNode* block = region->blocks; block != nullptr; block = block->next) {
+        anyBelow = anyBelow || liesBelow(block, cut.crossing);
+        anyAbove = anyAbove || reachesAbove(block, cut.crossing);
+    }
+    if (!anyBelow)
+        return 0;
+    if (anyAbove && liftBlocksAbove(pool, cut, region) == -2)
+        return -2;
+    RecomputeRegionBox(region);
+    return moveToPart(cut, cut.below, region);
+}
+
+// Sends each region to its part: one in the crossing block's columns below it, one in its rows to
+// its side; regions in both are placed by their blocks, regions in neither wait. 0, or -2.
+int placeRegions(PageNodePool& pool, ZoneCut& cut)
+{
+    const PageBox& crossingBox = cut.crossing->box;
+    for (LayoutRecord* region = cut.zone->firstChild; region != nullptr;) {
+        LayoutRecord* const next = region->next;
+        const bool columns = BoxesOverlapX(region->box, crossingBox), rows = BoxesOverlapY(region->box, crossingBox);
+        int placed = 0;
+        if (columns && rows)
+            placed = placeCrossedRegion(pool, cut, region);
+        else if (columns)
+            placed = region->box.top < crossingBox.top ? moveToPart(cut, cut.below, region) : 0;
+        else if (rows)
+            placed = moveToPart(cut, crossingBox.left < region->box.right ? cut.right : cut.left, region);
+        else
+            cut.unplaced.push_back(region);
+        if (placed == -2)
+            return -2;
+        region = next;
+    }
+    return 0;
+}
+
+// A part below alone that still overlaps what is left of the zone does not cut it.
+bool partBelowStillOverlaps(const ZoneCut& cut)
+{
+    return cut.below != nullptr && cut.left == nullptr && cut.right == nullptr
+        && BoxesOverlap(cut.zone->box, cut.below->box);
+}
+
+// Gives the regions of the part below back to the zone, each merged into the first region of the
+// zone that shares its columns.
+void takeBackPartBelow(const ZoneCut& cut)
+{
+    while (cut.below->firstChild != nullptr) {
+        LayoutRecord* region = cut.below->firstChild;
+        LayoutRecord* into = nullptr;
+        for (LayoutRecord* z = cut.zone->firstChild; z != nullptr && into == nullptr; z = z->next)
+            if (BoxesOverlapX(z->box, region->box))
+                into = z;
+        if (into != nullptr)
+            MergeRegionInto(region, into);
+        else
+            MoveRegionToZone(cut.tables, cut.zone->index, region);
+    }
+    RecomputeZoneBox(cut.zone);
+}
+
+// Once there is a part below, the zone is the part above, and the waiting regions join the part
+// on their side of the crossing block. 0, or -2.
+int placeWaitingRegions(ZoneCut& cut)
+{
+    cut.zone->kind = LayoutKind::Above;
+    cut.below->kind = LayoutKind::Below;
+    const PageBox& crossingBox = cut.crossing->box;
+    for (LayoutRecord* region : cut.unplaced) {
+        int moved = 0;
+        if (crossingBox.left >= region->box.right)
+            moved = moveToPart(cut, cut.left, region);
+        else if (region->box.left >= crossingBox.right)
+            moved = moveToPart(cut, cut.right, region);
+        if (moved == -2)
+            return -2;
+    }
+    if (cut.zone->firstChild != nullptr)
+        RecomputeZoneBox(cut.zone);
+    return 0;
+}
+
+// The part on the right rejoins the part above when they share rows and another top-level block
+// spans most of the columns of both.
+void joinRightPartToPartAbove(const PageNodePool& pool, const ZoneCut& cut)
+{
+    if (cut.right == nullptr || cut.below == nullptr || cut.right->firstChild == nullptr
+        || cut.zone->firstChild == nullptr || !BoxesOverlapY(cut.zone->box, cut.right->box))
+        return;
+    for (const PageNode* other = pool.firstTop; other != nullptr; other = other->next)
+        if (other != cut.crossing && BoxOverlapClassX(other->box, cut.zone->box, kMostPercent) == 0
+            && BoxOverlapClassX(other->box, cut.right->box, kMostPercent) == 0) {
+            MoveZoneRegions(cut.right, cut.zone);
+            return;
         }
-        r = next;
-    }
-    if (zone->firstChild != nullptr)
-        RecomputeZoneBox(zone);
-    if (below != nullptr && left == nullptr && right == nullptr && BoxesOverlap(zone->box, below->box)) {
-        while (below->firstChild != nullptr) {
-            LayoutRecord* r = below->firstChild;
-            LayoutRecord* into = nullptr;
-            for (LayoutRecord* z = zone->firstChild; z != nullptr && into == nullptr; z = z->next)
-                if (BoxesOverlapX(z->box, r->box))
-                    into = z;
-            if (into != nullptr)
-                MergeRegionInto(r, into);
-            else
-                MoveRegionToZone(tables, zone->index, r);
-        }
-        RecomputeZoneBox(zone);
-        return 2;
-    }
-    if (below != nullptr) {
-        zone->kind = LayoutKind::Above;
-        below->kind = LayoutKind::Below;
-        for (LayoutRecord* r : unplaced) {
-            int moved = 0;
-            if (k->box.left >= r->box.right)
-                moved = moveToZone(tables, left, zone, r);
-            else if (r->box.left >= k->box.right)
-                moved = moveToZone(tables, right, zone, r);
-            if (moved == -2)
-                return -2;
-        }
-        if (zone->firstChild != nullptr)
-            RecomputeZoneBox(zone);
-    }
-    if (right != nullptr && below != nullptr && right->firstChild != nullptr && zone->firstChild != nullptr
-        && BoxesOverlapY(zone->box, right->box)) {
-        for (const PageNode* other = pool.firstTop; other != nullptr; other = other->next)
-            if (other != k && BoxOverlapClassX(other->box, zone->box, 80) == 0
-                && BoxOverlapClassX(other->box, right->box, 80) == 0) {
-                MoveZoneRegions(right, zone);
-                break;
-            }
-    }
-    if (IsVerticalRecord(zone))
-        return SplitZoneRegionsByColumns(pool, zoneNumber, tables) == -2 ? -2 : 1;
-    const LayoutRecord* made[] = {below, left, right};
+}
+
+// Splits the cut zone's regions at their columns: a vertical zone as a whole, otherwise the zone,
+// the parts after it and one zone more. 1, or -2.
+int splitPartsAtColumns(PageNodePool& pool, const ZoneCut& cut, int32_t zoneNumber)
+{
+    if (IsVerticalRecord(cut.zone))
+        return SplitZoneRegionsByColumns(pool, zoneNumber, cut.tables) == -2 ? -2 : 1;
+    const LayoutRecord* made[] = {cut.below, cut.left, cut.right};
     bool extra = true;
-    for (LayoutRecord* z = zone; z != nullptr; z = z->next) {
-        if (SplitRegionsByColumns(pool, tables, z, nullptr) == -2)
+    for (LayoutRecord* z = cut.zone; z != nullptr; z = z->next) {
+        if (SplitRegionsByColumns(pool, cut.tables, z, nullptr) == -2)
             return -2;
         const bool isNew = std::find(std::begin(made), std::end(made), z->next) != std::end(made);
         if (!isNew) {
@@ -259,6 +335,31 @@ int SplitZoneAtCrossingBlock(PageNodePool& pool, int32_t zoneNumber, LayoutTable
         }
     }
     return 1;
+}
+
+} // namespace
+
+int SplitZoneAtCrossingBlock(PageNodePool& pool, int32_t zoneNumber, LayoutTables& tables)
+{
+    LayoutRecord* zone = tables.zones.at(zoneNumber);
+    if (zone == nullptr || zone->firstChild == nullptr)
+        return 2;
+    const PageNode* crossing = FindCrossingLargeBlock(pool, zone);
+    if (crossing == nullptr)
+        return 2;
+    ZoneCut cut {tables, zone, crossing};
+    if (placeRegions(pool, cut) == -2)
+        return -2;
+    if (zone->firstChild != nullptr)
+        RecomputeZoneBox(zone);
+    if (partBelowStillOverlaps(cut)) {
+        takeBackPartBelow(cut);
+        return 2;
+    }
+    if (cut.below != nullptr && placeWaitingRegions(cut) == -2)
+        return -2;
+    joinRightPartToPartAbove(pool, cut);
+    return splitPartsAtColumns(pool, cut, zoneNumber);
 }
 
 int SplitZoneRegionsByColumns(PageNodePool& pool, int32_t zoneNumber, LayoutTables& tables)
@@ -332,9 +433,11 @@ bool findGutter(const LayoutRecord* region, Gutter* gutter)
     bool found = false;
     for (const PageNode* a = region->blocks; a != nullptr; a = a->next)
         for (const PageNode* b = a->next; b != nullptr; b = b->next) {
-            if (CountChildren(a) < 2 || CountChildren(b) < 2 || BoxesOverlapX(a->box, b->box)
-                || !(BoxOverlapClassY(a->box, b->box, 80) == 0 || BoxOverlapClassY(b->box, a->box, 80) == 0)
-                || BoxGapX(a->box, b->box) >= 4 * a->tag())
+            if (CountChildren(a) < kGutterBlockLines || CountChildren(b) < kGutterBlockLines
+                || BoxesOverlapX(a->box, b->box)
+                || !(BoxOverlapClassY(a->box, b->box, kMostPercent) == 0
+                    || BoxOverlapClassY(b->box, a->box, kMostPercent) == 0)
+                || BoxGapX(a->box, b->box) >= kGutterTags * a->tag())
                 continue;
             const Gutter g {std::min(a->box.right, b->box.right) + 1, std::max(a->box.left, b->box.left) - 1};
             if (!found || g.right - g.left > gutter->right - gutter->left)
@@ -384,7 +487,7 @@ void markBlocks(LayoutRecord* region)
 {
     for (PageNode* block = region->blocks; block != nullptr; block = block->next) {
         const int32_t lines = CountChildren(block);
-        const bool shortLine = lines == 1 && block->box.width() < 5 * block->tag();
+        const bool shortLine = lines == 1 && block->box.width() < kShortLineTags * block->tag();
         block->measure = (shortLine ? 0x10000u : 0u) | static_cast<uint32_t>(lines & 0xFFFF);
     }
 }
@@ -406,7 +509,7 @@ bool findSpanningBand(const LayoutRecord* region, SpanningBand* kept)
 {
     bool found = false;
     for (const PageNode* p = region->blocks; p != nullptr; p = p->next) {
-        if (isShortLine(p) || CountChildren(p) < 3)
+        if (isShortLine(p) || CountChildren(p) < kSpannedBlockLines)
             continue;
         for (const PageNode* v = region->blocks; v != nullptr; v = v->next) {
             if (v == p || !BoxesOverlapY(p->box, v->box) || BoxesOverlapX(p->box, v->box))
@@ -429,7 +532,8 @@ bool findSpanningBand(const LayoutRecord* region, SpanningBand* kept)
             const PageBox& l = p->box.left < v->box.left ? p->box : v->box;
             const PageBox& r = p->box.left < v->box.left ? v->box : p->box;
             const int32_t g = r.left - l.right - 1;
-            if (!(g < std::min(5 * w->tag(), 150) && 10 * g >= 8 * w->tag()))
+            if (!(g < std::min(kSpannedGutterTags * w->tag(), kSpannedGutterPixels)
+                    && atLeastPercent(g, kMostPercent, w->tag())))
                 continue;
             const bool wAbove = w->box.bottom > pair.top;
             SpanningBand band {
@@ -440,7 +544,7 @@ bool findSpanningBand(const LayoutRecord* region, SpanningBand* kept)
                 continue;
             }
             const int32_t shared = std::min(band.top, kept->top) - std::max(band.bottom, kept->bottom) + 1;
-            if (band.gutter > kept->gutter && 100 * shared < 95 * (band.top - band.bottom + 1)) {
+            if (band.gutter > kept->gutter && !atLeastPercent(shared, kNearlyAllPercent, band.top - band.bottom + 1)) {
                 *kept = band;
             } else {
                 kept->top = std::max(kept->top, band.top);
@@ -448,7 +552,7 @@ bool findSpanningBand(const LayoutRecord* region, SpanningBand* kept)
             }
         }
     }
-    return found && 10 * kept->gutter >= 8 * kept->tag;
+    return found && atLeastPercent(kept->gutter, kMostPercent, kept->tag);
 }
 
 } // namespace
@@ -475,7 +579,8 @@ int SplitRegionAtSpanningBlock(PageNodePool& pool, int32_t zoneNumber, LayoutTab
             LayoutRecord* lower = region->next != oldNext ? region->next : nullptr;
             if (lower != nullptr) {
                 splitTarget = lower;
-                if (BoxesOverlapY(lower->box, region->box) && BoxOverlapClassX(region->box, lower->box, 95) == 0) {
+                if (BoxesOverlapY(lower->box, region->box)
+                    && BoxOverlapClassX(region->box, lower->box, kNearlyAllPercent) == 0) {
                     MoveRegionAfter(region, nullptr);
                     splitTarget = region;
                 }

@@ -21,7 +21,7 @@ void dropEan13AddOn(BarcodeTextSlot& text, int32_t score)
 uint32_t ReadRunsWithDecoders(DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
 {
     uint32_t read = 0;
-    for (int32_t d = 0; d < kBarcodeDecoderCount; ++d) {
+    for (size_t d = 0; d < kBarcodeDecoderCount; ++d) {
         if (kBarcodeDecoders[d](slots.texts[d], slots.scores[d], runs, count, mask))
             read |= 1u << d;
     }

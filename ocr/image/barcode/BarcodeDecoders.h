@@ -13,8 +13,9 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 
-inline constexpr int32_t kBarcodeDecoderCount = 10;
+inline constexpr size_t kBarcodeDecoderCount = 10;
 
 inline constexpr std::array<BarcodeDecoder, kBarcodeDecoderCount> kBarcodeDecoders = {
     DecodeCode128,
@@ -31,14 +32,14 @@ inline constexpr std::array<BarcodeDecoder, kBarcodeDecoderCount> kBarcodeDecode
 
 // A decoder's slot is the place of its mask bit, so that the mask's bit order is the order of
 // reading and weighing.
-constexpr int32_t barcodeSlotOf(BarcodeSymbologyMask bit)
+constexpr size_t barcodeSlotOf(BarcodeSymbologyMask bit)
 {
-    return std::countr_zero(bit);
+    return static_cast<size_t>(std::countr_zero(bit));
 }
 
-inline constexpr int32_t kEan13Slot = barcodeSlotOf(kBarcodeEan13);
-inline constexpr int32_t kEan8Slot = barcodeSlotOf(kBarcodeEan8);
-inline constexpr int32_t kUpcESlot = barcodeSlotOf(kBarcodeUpcE);
+inline constexpr size_t kEan13Slot = barcodeSlotOf(kBarcodeEan13);
+inline constexpr size_t kEan8Slot = barcodeSlotOf(kBarcodeEan8);
+inline constexpr size_t kUpcESlot = barcodeSlotOf(kBarcodeUpcE);
 
 // Each decoder in the slot of its bit: a decoder moved in the array, or a slot constant moved off
 // its decoder, fails the build instead of the voting. (GCC reports such a mismatch as a comparison

@@ -30,7 +30,7 @@ const BarcodeTextSlot* codeOfStretch(DecoderSlots& slots, const int32_t* runs, i
 {
     const uint32_t read = ReadRunsWithDecoders(slots, runs, count, mask);
     const uint32_t upcE = 1u << kUpcESlot;
-    for (int32_t d = kBarcodeDecoderCount - 1; d >= 0; --d) {
+    for (size_t d = kBarcodeDecoderCount; d-- > 0;) {
         const uint32_t bit = 1u << d;
         if ((read & bit) == 0)
             continue;
@@ -124,8 +124,11 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
             const int32_t length = stretch->end - stretch->start;
             if (length > 0 && (length > kShortestStretch - 1 || position == 0)) {
                 const BarcodeTextSlot* code = codeOfStretch(slots, runs.data() + stretch->start, length, mask);
-                if (code != nullptr)
-                    list.offer(*code, ends[stretch->start], ends[stretch->end - 1], row);
+                // The stretch lies within the row's runs and holds at least one, so both ends index them.
+                if (code != nullptr) {
+                    list.offer(*code, ends[static_cast<size_t>(stretch->start)],
+                        ends[static_cast<size_t>(stretch->end - 1)], row);
+                }
             }
             position = stretch->end;
         }

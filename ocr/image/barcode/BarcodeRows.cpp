@@ -55,17 +55,19 @@ void ExtractRowRuns(const BitmapPTR& picture, BarcodeRunList& widths, int32_t& c
         count = 1;
         return;
     }
-    while (x < pixels.width && count < kMaxBarcodeRuns) {
+    size_t runs = 0;
+    while (x < pixels.width && runs < widths.size()) {
         const bool dark = pixels.dark(line, x);
         const int32_t begin = x;
         while (x < pixels.width && pixels.dark(line, x) == dark)
             ++x;
         if (!dark && x == pixels.width)
             break;
-        widths[count] = x - begin;
-        endColumns[count] = x;
-        ++count;
+        widths[runs] = x - begin;
+        endColumns[runs] = x;
+        ++runs;
     }
+    count = static_cast<int32_t>(runs);
 }
 
 bool TrimRunsToQuietZones(const int32_t* widths, int32_t count, int32_t& start, int32_t& stretchCount)

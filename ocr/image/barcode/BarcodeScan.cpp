@@ -32,10 +32,10 @@ struct Reading {
 
 // EAN and UPC readings: the best-scored pass (a reading with its add-on over one without), later
 // passes winning ties.
-Reading voteByScore(const std::array<DecoderSlots, kRowPasses>& passes, int32_t slot)
+Reading voteByScore(const std::array<DecoderSlots, kRowPasses>& passes, size_t slot)
 {
-    int32_t best = 0;
-    for (int32_t p = 1; p < kRowPasses; ++p) {
+    size_t best = 0;
+    for (size_t p = 1; p < kRowPasses; ++p) {
         if (passes[p].scores[slot] >= passes[best].scores[slot])
             best = p;
     }
@@ -43,7 +43,7 @@ Reading voteByScore(const std::array<DecoderSlots, kRowPasses>& passes, int32_t 
 }
 
 // The other decoders: a reading confirmed by a second pass, else the bottom-up pass's.
-Reading voteByAgreement(const std::array<DecoderSlots, kRowPasses>& passes, int32_t slot)
+Reading voteByAgreement(const std::array<DecoderSlots, kRowPasses>& passes, size_t slot)
 {
     const RowPass chosen = confirmedPass([&](RowPass a, RowPass b) {
         return passes[a].scores[slot] != 0 && passes[b].scores[slot] != 0
@@ -73,7 +73,7 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
     DecodePostnet(twoLevel, postnetText, postnetScore, mask);
 
     Reading best;
-    for (int32_t slot = 0; slot < kBarcodeDecoderCount; ++slot) {
+    for (size_t slot = 0; slot < kBarcodeDecoderCount; ++slot) {
         const bool byScore = slot == kEan13Slot || slot == kEan8Slot || slot == kUpcESlot;
         const Reading reading = byScore ? voteByScore(passes, slot) : voteByAgreement(passes, slot);
         if (reading.score > best.score)

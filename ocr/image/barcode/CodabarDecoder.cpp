@@ -176,10 +176,11 @@ bool LookUpCodabarText(const SymbolCopy& copy, CodabarFrameKind start, CodabarFr
 {
     text.assign(1, static_cast<char>('A' + start));
     for (int32_t at = 0; at + kCharacterRuns <= copy.length; at += kCharacterRuns) {
-        const int32_t character = findPattern(patternNumber(&copy.runs[at], kCharacterElements), kCodabarPatterns);
+        const int32_t character
+            = findPattern(patternNumber(copy.runs.data() + at, kCharacterElements), kCodabarPatterns);
         if (character < 0)
             return false;
-        text += kCodabarAlphabet[character];
+        text += kCodabarAlphabet[static_cast<size_t>(character)];
     }
     text += static_cast<char>('A' + stop);
     return true;

@@ -174,11 +174,11 @@ bool LookUpCode128Values(
         return false;
     values[0] = kStartValueA + kind;
     for (int32_t c = 1; c < count; ++c) {
-        const int32_t* character = &copy.runs[kCharacterRuns * c];
+        const int32_t* character = copy.runs.data() + kCharacterRuns * c;
         const int32_t value = findPattern(patternNumber(character, kCharacterRuns), kCode128Patterns);
         if (value < 0)
             return false;
-        values[c] = value;
+        values[static_cast<size_t>(c)] = value;
     }
     valueCount = count;
     return true;

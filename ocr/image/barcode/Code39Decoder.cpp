@@ -110,10 +110,11 @@ bool LookUpCode39Text(const SymbolCopy& copy, std::string& text)
 {
     text.clear();
     for (int32_t at = 0; at + kCharacterRuns <= copy.length; at += kCharacterRuns) {
-        const int32_t character = findPattern(patternNumber(&copy.runs[at], kCharacterElements), kCode39Patterns);
+        const int32_t character
+            = findPattern(patternNumber(copy.runs.data() + at, kCharacterElements), kCode39Patterns);
         if (character < 0)
             return false;
-        text += kCode39Alphabet[character];
+        text += kCode39Alphabet[static_cast<size_t>(character)];
     }
     return true;
 }

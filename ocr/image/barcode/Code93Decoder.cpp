@@ -126,12 +126,14 @@ bool LookUpCode93Values(const SymbolCopy& copy, std::span<int32_t, kCode93MaxVal
 {
     const int32_t count
         = std::min((copy.length - kStartPattern.runs() - kStopPattern.runs()) / kCharacterRuns, kCode93MaxValues);
+    if (count < 0)
+        return false;
     for (int32_t c = 0; c < count; ++c) {
-        const int32_t* character = &copy.runs[kStartPattern.runs() + kCharacterRuns * c];
+        const int32_t* character = copy.runs.data() + kStartPattern.runs() + kCharacterRuns * c;
         const int32_t value = findPattern(patternNumber(character, kCharacterRuns), kCode93Patterns);
         if (value < 0)
             return false;
-        values[c] = value;
+        values[static_cast<size_t>(c)] = value;
     }
     valueCount = count;
     return true;
@@ -151,7 +153,8 @@ std::string FormatCode93Text(std::span<const int32_t> values)
     std::string text;
     for (size_t k = 0; k + 2 < values.size(); ++k) {
         const int32_t value = values[k];
-        text += value < static_cast<int32_t>(kCode93Alphabet.size()) ? kCode93Alphabet[value] : ' ';
+        const bool inAlphabet = value >= 0 && value < static_cast<int32_t>(kCode93Alphabet.size());
+        text += inAlphabet ? kCode93Alphabet[static_cast<size_t>(value)] : ' ';
     }
     return text;
 }

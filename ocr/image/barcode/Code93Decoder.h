@@ -23,7 +23,7 @@ bool FindCode93SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t cou
 bool NormalizeCode93Modules(SymbolCopy& copy);
 
 // The values of the characters between start and stop (data, then C and K). False when a
-// character is not one of the 47 patterns.
+// character is not one of the 47 patterns, or the copy is too short to hold start and stop.
 bool LookUpCode93Values(const SymbolCopy& copy, std::span<int32_t, kCode93MaxValues> values, int32_t& valueCount);
 
 // The C check (weights 1 to 20 from the right over the data) and the K check (weights 1 to 15

@@ -47,7 +47,7 @@ constexpr auto kFiveDigitAddOnParity
 static_assert(kEan13FirstDigitParity.size() == kDigitCount && allDistinct(kEan13FirstDigitParity));
 static_assert(kUpcEParity.size() == 2 * kDigitCount && allDistinct(kUpcEParity));
 static_assert([] {
-    for (int32_t check = 0; check < kDigitCount; ++check) {
+    for (size_t check = 0; check < kDigitCount; ++check) {
         if (kUpcEParity[kDigitCount + check] != (kUpcEParity[check] ^ kUpcEAllGParity))
             return false;
     }
@@ -235,6 +235,12 @@ constexpr int32_t rightHalfRun(int32_t leftDigits)
     return kEanUpcEndGuardRuns + leftDigits * kEanUpcDigitRuns + kEanUpcCentreGuardRuns;
 }
 
+// Digits are at most EAN-13's and the longer add-on's, which fill the array.
+void appendDigit(EanUpcDigits& digits, int32_t digit)
+{
+    digits.digits[static_cast<size_t>(digits.count++)] = digit;
+}
+
 // Reads count digits of four runs each from the run first on (every stride-th run), L codes or,
 // when allowed, G codes; the parity out has one bit a digit (first digit highest), set for G.
 bool decodeDigitRun(const SymbolCopy& copy, int32_t first, int32_t stride, int32_t count, bool allowG,
@@ -242,7 +248,7 @@ bool decodeDigitRun(const SymbolCopy& copy, int32_t first, int32_t stride, int32
 {
     parity = 0;
     for (int32_t d = 0; d < count; ++d) {
-        const int32_t code = patternNumber(&copy.runs[first + d * stride], 4);
+        const int32_t code = patternNumber(copy.runs.data() + first + d * stride, 4);
         int32_t digit = findPattern(code, kLCodes);
         parity <<= 1;
         if (digit < 0 && allowG) {
@@ -251,7 +257,7 @@ bool decodeDigitRun(const SymbolCopy& copy, int32_t first, int32_t stride, int32
         }
         if (digit < 0)
             return false;
-        digits.digits[digits.count++] = digit;
+        appendDigit(digits, digit);
     }
     return true;
 }
@@ -269,10 +275,11 @@ bool decodeAddOn(const SymbolCopy& copy, const EanUpcLayout& layout, EanUpcDigit
     const int32_t first = layout.plainLength + kEanAddOnGapRuns + kEanAddOnGuardRuns;
     if (!decodeDigitRun(copy, first, kEanUpcDigitRuns + kEanAddOnSeparatorRuns, count, true, digits, parity))
         return false;
-    const int32_t* d = &digits.digits[firstDigit];
+    const int32_t* d = digits.digits.data() + firstDigit;
     if (count == 2)
         return parity == (d[0] * 10 + d[1]) % 4;
-    const int32_t check = (3 * (d[0] + d[2] + d[4]) + 9 * (d[1] + d[3])) % 10;
+    // Digits are 0 to 9, so the check is too.
+    const auto check = static_cast<size_t>((3 * (d[0] + d[2] + d[4]) + 9 * (d[1] + d[3])) % 10);
     return parity == kFiveDigitAddOnParity[check];
 }
 
@@ -289,7 +296,7 @@ std::string textOf(const EanUpcDigits& digits, int32_t skipped)
 {
     std::string text;
     for (int32_t k = skipped; k < digits.count; ++k)
-        text += static_cast<char>('0' + digits.digits[k]);
+        text += static_cast<char>('0' + digits.digits[static_cast<size_t>(k)]);
     return text;
 }
 
@@ -444,7 +451,7 @@ bool DecodeUpcEDigits(const SymbolCopy& copy, EanUpcDigits& digits)
     if (pattern < 0)
         return false;
     digits.digits[0] = pattern / kDigitCount;
-    digits.digits[digits.count++] = pattern % kDigitCount;
+    appendDigit(digits, pattern % kDigitCount);
     return decodeAddOn(copy, kUpcE, digits);
 }
 

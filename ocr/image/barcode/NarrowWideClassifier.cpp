@@ -13,12 +13,12 @@ bool estimateBySortedFractions(
         return false;
     std::array<int32_t, kMaxBarcodeRuns> widths;
     for (int32_t k = 0; k < kind.count; ++k)
-        widths[k] = runs[kind.first + k * kind.step];
+        widths[static_cast<size_t>(k)] = runs[kind.first + k * kind.step];
     std::sort(widths.begin(), widths.begin() + kind.count);
     double narrowSum = 0;
     double wideSum = 0;
     for (int32_t k = 0; k < kind.count; ++k)
-        (k < narrowCount ? narrowSum : wideSum) += widths[k];
+        (k < narrowCount ? narrowSum : wideSum) += widths[static_cast<size_t>(k)];
     estimate = {narrowSum / narrowCount, wideSum / wideDivisor};
     return true;
 }

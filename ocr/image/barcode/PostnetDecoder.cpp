@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -130,20 +131,25 @@ void fillExtents(const BarcodePixels& pixels, std::vector<uint16_t>& extents, in
     }
 }
 
-// The digits of the rebuilt places in one order, as a text without the check digit.
+// The digits of the rebuilt places (a code's, so more than the two frame bars) in one order, as a
+// text without the check digit.
 std::optional<std::string> readDigits(const PostnetBars& bars, bool reversed)
 {
-    const int32_t inner = bars.count - kFrameBars;
+    const std::span<const int32_t> inner
+        = std::span(bars.heights).subspan(1, static_cast<size_t>(bars.count - kFrameBars));
     std::array<int32_t, kLongest.places()> kinds {};
-    for (int32_t k = 0; k < inner; ++k)
-        kinds[k] = bars.heights[reversed ? bars.count - 2 - k : 1 + k];
+    if (reversed)
+        std::ranges::reverse_copy(inner, kinds.begin());
+    else
+        std::ranges::copy(inner, kinds.begin());
     std::array<int32_t, kLongest.digits> digits {};
-    const int32_t digitCount = inner / kDigitBars;
-    if (!LookUpPostnetDigits(kinds.data(), inner, digits.data()) || !CheckPostnetDigit(digits.data(), digitCount))
+    const auto innerCount = static_cast<int32_t>(inner.size());
+    const int32_t digitCount = innerCount / kDigitBars;
+    if (!LookUpPostnetDigits(kinds.data(), innerCount, digits.data()) || !CheckPostnetDigit(digits.data(), digitCount))
         return std::nullopt;
     std::string text;
-    for (int32_t k = 0; k + 1 < digitCount; ++k)
-        text += static_cast<char>('0' + digits[k]);
+    for (const int32_t digit : std::span(digits).first(static_cast<size_t>(digitCount - 1)))
+        text += static_cast<char>('0' + digit);
     return text;
 }
 
@@ -217,7 +223,7 @@ bool MeasureRowBarHeights(const BitmapPTR& picture, PostnetBars& bars, int32_t r
     for (int32_t x = 0; x < pixels.width && bars.count < kMaxBarcodeRuns; ++x) {
         const bool dark = pixels.dark(line, x);
         if (dark && !previousDark)
-            bars.columns[bars.count++] = x;
+            bars.columns[static_cast<size_t>(bars.count++)] = x;
         previousDark = dark;
     }
     if (bars.count < kFewestBars)
@@ -227,7 +233,7 @@ bool MeasureRowBarHeights(const BitmapPTR& picture, PostnetBars& bars, int32_t r
         extents.tried = true;
         extents.make(picture);
     }
-    for (int32_t k = 0; k < bars.count; ++k) {
+    for (size_t k = 0; k < static_cast<size_t>(bars.count); ++k) {
         const int32_t x = bars.columns[k];
         if (extents.made()) {
             bars.heights[k] = extents.height(row, x);
@@ -243,19 +249,20 @@ bool RegularizePostnetBars(PostnetBars& bars, bool& crossedFewBars)
 {
     if (bars.count <= 0)
         return false;
+    const auto count = static_cast<size_t>(bars.count);
     double sum = 0;
-    for (int32_t k = 0; k < bars.count; ++k)
+    for (size_t k = 0; k < count; ++k)
         sum += bars.heights[k];
     const double tallest = kTallShare * sum / bars.count;
     std::array<int32_t, kMaxBarcodeRuns> tallColumns {};
-    int32_t tallCount = 0;
-    for (int32_t k = 0; k < bars.count; ++k) {
+    size_t tallCount = 0;
+    for (size_t k = 0; k < count; ++k) {
         if (bars.heights[k] >= tallest)
             tallColumns[tallCount++] = bars.columns[k];
     }
     const PostnetSize* size = nullptr;
     for (const PostnetSize& candidate : kSizes) {
-        if (candidate.tallBars() == tallCount)
+        if (static_cast<size_t>(candidate.tallBars()) == tallCount)
             size = &candidate;
     }
     if (size == nullptr)
@@ -264,16 +271,18 @@ bool RegularizePostnetBars(PostnetBars& bars, bool& crossedFewBars)
     const int32_t pitch = (tallColumns[tallCount - 1] - tallColumns[0]) / (size->places() - 1);
     if (pitch <= 0)
         return false;
+    // The rebuilt sequence never outgrows the size's places, far fewer than the heights hold.
     int32_t places = 0;
-    bars.heights[places++] = kTall;
-    for (int32_t k = 1; k < tallCount; ++k) {
+    const auto place = [&](int32_t kind) { bars.heights[static_cast<size_t>(places++)] = kind; };
+    place(kTall);
+    for (size_t k = 1; k < tallCount; ++k) {
         int32_t steps = static_cast<int32_t>(static_cast<double>(tallColumns[k] - tallColumns[k - 1]) / pitch + 0.5);
         steps = std::max(steps, 1);
         if (places + steps > size->places())
             return false;
         for (int32_t s = 1; s < steps; ++s)
-            bars.heights[places++] = kShort;
-        bars.heights[places++] = kTall;
+            place(kShort);
+        place(kTall);
     }
     bars.count = places;
     return places == size->places();

@@ -14,8 +14,8 @@
 
 // The passes in the order they run. Readers keep their readings in arrays of kRowPasses indexed by
 // the pass.
-enum RowPass : int32_t { BottomUpPass = 0, TopDownPass = 1, MiddleOutPass = 2 };
-inline constexpr int32_t kRowPasses = MiddleOutPass + 1;
+enum RowPass : size_t { BottomUpPass = 0, TopDownPass = 1, MiddleOutPass = 2 };
+inline constexpr size_t kRowPasses = MiddleOutPass + 1;
 
 struct ThreePassRows {
     int32_t firstRow = -1; // R1, or -1 when pass 1 read nothing

@@ -207,7 +207,7 @@ bool lookUpDigits(const SymbolCopy& copy, int32_t first, int32_t end, int32_t gr
     text.clear();
     for (int32_t at = first; at + groupRuns <= end; at += groupRuns) {
         for (const int32_t offset : offsets) {
-            const int32_t digit = findPattern(patternNumber(&copy.runs[at + offset], 5, step), kDigitPatterns);
+            const int32_t digit = findPattern(patternNumber(copy.runs.data() + at + offset, 5, step), kDigitPatterns);
             if (digit < 0)
                 return false;
             text += static_cast<char>('0' + digit);

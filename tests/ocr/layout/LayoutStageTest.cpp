@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -246,6 +248,139 @@ TEST_F(CrossingHeadingTest, HeadingThatLinesUpWithTheZoneDoesNotSplitIt)
     EXPECT_EQ(SplitZonesAtLargeBlocks(pool, tables), 2);
     EXPECT_EQ(zone->next, nullptr);
 }
+
+// A zone cut at a crossing block: each case draws named blocks (upper-case names stay on the
+// page's top level, K is the crossing block), puts the others into zones and regions, cuts the
+// first zone and describes the zones that follow: each zone's kind (P plain, A above, B below)
+// and its regions' blocks, newest first, a region of kind above marked ^.
+struct BlockSpec {
+    char name;
+    int left, top, right, lines, tag;
+};
+
+struct ZoneCutCase {
+    const char* name;
+    std::vector<BlockSpec> blocks;
+    std::vector<std::vector<std::string>> zones;
+    bool vertical;
+    int answer;
+    std::string after;
+};
+
+void PrintTo(const ZoneCutCase& cut, std::ostream* out)
+{
+    *out << cut.name;
+}
+
+class ZoneCutTest : public LayoutStageTest, public testing::WithParamInterface<ZoneCutCase> {
+protected:
+    void draw(const ZoneCutCase& cut)
+    {
+        for (const BlockSpec& spec : cut.blocks) {
+            PageNode* block = addBlock(spec.left, spec.top, spec.right, spec.lines, spec.tag);
+            block->status = spec.name == 'K' ? BlockClass::Large : BlockClass::Ordinary;
+            block->setDirection(cut.vertical ? 1 : 0);
+            drawn[spec.name] = block;
+        }
+        for (const std::vector<std::string>& regions : cut.zones) {
+            LayoutRecord* zone = AddLayoutRecord(tables.zones, nullptr, lastZone, nullptr);
+            lastZone = zone;
+            LayoutRecord* last = nullptr;
+            for (const std::string& blocks : regions) {
+                last = AddLayoutRecord(tables.regions, zone, last, nullptr);
+                for (const char name : blocks)
+                    MoveBlockToRegion(pool, tables, last->index, drawn.at(name));
+            }
+            RecomputeZoneBox(zone);
+        }
+    }
+
+    std::string describe() const
+    {
+        const LayoutRecord* zone = nullptr;
+        for (int32_t number = 1; number <= tables.zones.count && zone == nullptr; ++number)
+            if (tables.zones.records[static_cast<size_t>(number)].firstChild != nullptr)
+                zone = &tables.zones.records[static_cast<size_t>(number)];
+        while (zone != nullptr && zone->prev != nullptr)
+            zone = zone->prev;
+        std::string text;
+        for (; zone != nullptr; zone = zone->next) {
+            text += text.empty() ? "" : " ";
+            text += "PAB"[zone->kind];
+            text += '[';
+            for (const LayoutRecord* region = zone->firstChild; region != nullptr; region = region->next) {
+                text += region == zone->firstChild ? "" : "|";
+                text += region->kind == LayoutKind::Above ? "^" : "";
+                for (const PageNode* block = region->blocks; block != nullptr; block = block->next)
+                    text += nameOf(block);
+            }
+            text += ']';
+        }
+        return text;
+    }
+
+    char nameOf(const PageNode* block) const
+    {
+        const auto found = std::ranges::find(drawn, block, [](const auto& entry) { return entry.second; });
+        return found != drawn.end() ? found->first : '?';
+    }
+
+    std::map<char, PageNode*> drawn;
+    LayoutTables tables;
+    LayoutRecord* lastZone = nullptr;
+};
+
+// The crossing block K mostly runs from column 100 to 975 over rows 2000 to 1961; a body block of
+// three lines is 80 rows high.
+const ZoneCutCase kZoneCuts[] = {
+    {"RegionsBelowAndBesideLeaveTheZoneAboveAndTheNextZoneIsSplitToo",
+        {{'K', 100, 2000, 1000, 1, 40}, {'a', 400, 2300, 800, 3, 20}, {'b', 400, 1900, 800, 3, 20},
+            {'c', 1100, 2020, 1500, 3, 20}, {'d', 1100, 1700, 1500, 3, 20}, {'e', 400, 1000, 800, 3, 20},
+            {'f', 400, 600, 800, 3, 20}},
+        {{"a", "b", "c", "d"}, {"e"}, {"f"}}, false, 1, "A[a] P[d|c] B[b] P[e] P[f]"},
+    {"RegionBesideOnTheLeftStartsAZoneOfItsOwn",
+        {{'K', 1000, 2000, 1900, 1, 40}, {'a', 1200, 2300, 1600, 3, 20}, {'b', 1200, 1900, 1600, 3, 20},
+            {'c', 300, 2020, 700, 3, 20}, {'d', 300, 1700, 700, 3, 20}},
+        {{"a", "c", "b", "d"}}, false, 1, "A[a] B[b] P[d|c]"},
+    {"RegionReachingPastThePartBelowTakesItBack",
+        {{'K', 100, 2000, 1000, 1, 40}, {'t', 400, 2100, 600, 8, 20}, {'b', 400, 1900, 800, 3, 20},
+            {'g', 850, 1900, 970, 3, 20}, {'a', 400, 2300, 800, 3, 20}},
+        {{"t", "b", "g", "a"}}, false, 2, "P[g|tb|a]"},
+    {"BlocksAboveTheCrossingBlockAreLiftedIntoTheRegionOverThem",
+        {{'K', 100, 2000, 1000, 1, 40}, {'x', 400, 2200, 800, 3, 20}, {'y', 400, 1900, 800, 3, 20},
+            {'a', 400, 2400, 800, 3, 20}},
+        {{"xy", "a"}}, false, 1, "A[ax] B[y]"},
+    {"BlocksAboveTheCrossingBlockFormARegionOfTheirOwn",
+        {{'K', 100, 2600, 1400, 1, 40}, {'x', 300, 2800, 700, 5, 20}, {'y', 300, 2500, 700, 5, 20},
+            {'v', 800, 2800, 1200, 5, 20}, {'w', 800, 2500, 1200, 5, 20}},
+        {{"xy", "vw"}}, false, 1, "A[^v|^x] B[w|y]"},
+    {"ZoneBesideJoinsThePartAboveWhenABlockSpansBoth",
+        {{'F', 400, 1500, 1500, 1, 20}, {'K', 100, 2000, 1000, 1, 40}, {'a', 400, 2100, 800, 3, 20},
+            {'b', 400, 1900, 800, 3, 20}, {'c', 1100, 2050, 1500, 3, 20}},
+        {{"a", "b", "c"}}, false, 1, "A[a|c] B[b]"},
+    {"VerticalZoneIsCutLikeAHorizontalOne",
+        {{'K', 100, 2000, 1000, 1, 40}, {'a', 400, 2300, 800, 3, 20}, {'b', 400, 1900, 800, 3, 20}}, {{"a", "b"}}, true,
+        1, "A[a] B[b]"},
+};
+
+TEST_P(ZoneCutTest, CutsTheZoneIntoTheDescribedZones)
+{
+    const ZoneCutCase& cut = GetParam();
+    draw(cut);
+    EXPECT_EQ(SplitZoneAtCrossingBlock(pool, 1, tables), cut.answer);
+    EXPECT_EQ(describe(), cut.after);
+}
+
+// Every cut needs a new zone, so a full zone table fails it.
+TEST_P(ZoneCutTest, FullZoneTableFailsTheCut)
+{
+    draw(GetParam());
+    while (AddLayoutRecord(tables.zones, nullptr, nullptr, nullptr) != nullptr) { }
+    EXPECT_EQ(SplitZoneAtCrossingBlock(pool, 1, tables), -2);
+}
+
+INSTANTIATE_TEST_SUITE_P(CrossingBlocks, ZoneCutTest, testing::ValuesIn(kZoneCuts),
+    [](const testing::TestParamInfo<ZoneCutCase>& param) { return std::string(param.param.name); });
 
 TEST_F(CrossingHeadingTest, ReadingOrderPutsTheHeadingFirstThenColumnByColumn)
 {

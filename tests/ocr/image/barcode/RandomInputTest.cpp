@@ -21,7 +21,7 @@ TEST(BarcodeRandomInput, DecodersKeepTheirContractOnAnyRunList)
             run = std::uniform_int_distribution<int32_t>(round % 7 == 0 ? -3 : 0, widest)(random);
         DecoderSlots slots {};
         const uint32_t read = ReadRunsWithDecoders(slots, runs.data(), count, kBarcodeAllSymbologies);
-        for (int32_t d = 0; d < kBarcodeDecoderCount; ++d) {
+        for (size_t d = 0; d < kBarcodeDecoderCount; ++d) {
             if ((read & (1u << d)) == 0)
                 continue;
             EXPECT_LT(barcodeTextLength(slots.texts[d]), kBarcodeTextSize);

@@ -149,6 +149,19 @@ TEST(WidthDecoders, Code128ShiftReadsOneCharacterInTheOtherCodeSet)
     EXPECT_EQ(FormatCode128Text(Code128StartA, std::vector<int32_t> {103, 33, 98, 65, 33, 99, 5, 0}), "AaA05");
 }
 
+TEST(WidthDecoders, Code93StepsRefuseWhatNoSymbolHolds)
+{
+    // A copy shorter than its start and stop has no values, rather than a negative count of them.
+    SymbolCopy copy;
+    copy.length = 6; // a start character alone
+    std::array<int32_t, kCode93MaxValues> values {};
+    int32_t valueCount = 0;
+    EXPECT_FALSE(LookUpCode93Values(copy, values, valueCount));
+    EXPECT_EQ(valueCount, 0);
+    // A value outside the alphabet reads as a space, as the shift characters do.
+    EXPECT_EQ(FormatCode93Text(std::vector<int32_t> {0, -1, 10, 47, 11, 0, 0}), "0 A B");
+}
+
 TEST(WidthDecoders, Code39ElementFarFromBothEstimatesFailsTheReading)
 {
     std::vector<int32_t> runs = zintRuns("CODE39", "CODE39", 4);
