@@ -12,7 +12,7 @@
 #include "penlink/ORVPenService.h"
 #include "penlink/TQCommHostController.h"
 #include "penlink/TQSocketPackageHelper.h"
-#include "penlink/pairing/QRCodeConnectWindowController.h"
+#include "shell/pairing/QRCodeConnectWindowController.h"
 #include "shell/MainWindowController.h"
 #include "shell/preferences/PreferenceController.h"
 #include "tests/support/EventLoopWait.h"

@@ -3,7 +3,7 @@
 #include "dictionary/speech/AppleTextToSpeechEngine.h"
 #include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
 #include "dictionary/webpage/OnlineEngineRegistration.h"
-#include "penlink/pairing/QRCodeCoordinator.h"
+#include "shell/pairing/QRCodeCoordinator.h"
 #include "shell/MainWindowController.h"
 #include "shell/startup/AppDelegate.h"
 #include "shell/startup/SingleInstance.h"

@@ -6,7 +6,7 @@
 #include "foundation/text/StringAdditions.h"
 #include "foundation/widgets/ControlAdditions.h"
 #include "penlink/ORVPenService.h"
-#include "penlink/pairing/ImageQRCode.h"
+#include "shell/pairing/ImageQRCode.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/StringFormat.h"
