@@ -3,8 +3,8 @@
 #include "dictionary/speech/AppleTextToSpeechEngine.h"
 #include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
 #include "dictionary/webpage/OnlineEngineRegistration.h"
-#include "shell/pairing/QRCodeCoordinator.h"
 #include "shell/MainWindowController.h"
+#include "shell/pairing/QRCodeCoordinator.h"
 #include "shell/startup/AppDelegate.h"
 #include "shell/startup/SingleInstance.h"
 
