@@ -2,9 +2,9 @@
 
 #include "foundation/text/StringAdditions.h"
 #include "penlink/CPSystemInformation.h"
+#include "penlink/PenSettings.h"
 #include "platform/core/PreferredLanguages.h"
 #include "platform/core/StringFormat.h"
-#include "shell/preferences/PreferenceController.h"
 
 #include <QCoreApplication>
 
@@ -50,13 +50,13 @@ QString ORVHardwareInfoService::productInfo() const
 QString ORVHardwareInfoService::batteryInfo() const
 {
     return StringFormat::format(
-        QStringLiteral("[Battery Info]\nbatteryCapacity = %td\n"), PreferenceController::batteryCapacity());
+        QStringLiteral("[Battery Info]\nbatteryCapacity = %td\n"), PenSettings::batteryCapacity());
 }
 
 QVariantMap ORVHardwareInfoService::scannerInfo() const
 {
     const QString unknown = QStringLiteral("Unknown");
-    const std::optional<TQDeviceInfoModel> model = PreferenceController::connectedDeviceInfoModel();
+    const std::optional<TQDeviceInfoModel> model = PenSettings::connectedDeviceInfoModel();
     const auto known = [&](const QString& value) { return value.isEmpty() ? unknown : value; };
     return QVariantMap {
         {QStringLiteral("Model"), model ? known(model->deviceModel) : unknown},

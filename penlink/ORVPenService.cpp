@@ -3,9 +3,9 @@
 #include "foundation/errors/ErrorCustom.h"
 #include "foundation/text/StringAdditions.h"
 #include "penlink/PenLanguageTables.h"
+#include "penlink/PenSettings.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/power/WorkspaceSleep.h"
-#include "shell/preferences/PreferenceController.h"
 
 #include <QDebug>
 
@@ -88,7 +88,7 @@ void ORVPenService::connectWithDeviceID(const QString& deviceID, bool findDevice
         std::lock_guard lock(m_mutex);
         m_isConnectDevice = false;
     }
-    m_relay.connectWithDeviceID(deviceID, PreferenceController::connectionByTestSocketServer(), findDevice,
+    m_relay.connectWithDeviceID(deviceID, PenSettings::connectionByTestSocketServer(), findDevice,
         [this, findDevice, completeHandler = std::move(completeHandler)](
             const std::optional<TQDeviceInfoModel>& info, const ErrorPtr& error) {
             if (completeHandler)
@@ -103,9 +103,9 @@ void ORVPenService::connectionFinished(bool findDevice, const std::optional<TQDe
     std::optional<TQDeviceInfoModel> model;
     if (findDevice) {
         model = info;
-        PreferenceController::setConnectedDeviceInfoModel(model);
+        PenSettings::setConnectedDeviceInfoModel(model);
     } else {
-        model = PreferenceController::connectedDeviceInfoModel();
+        model = PenSettings::connectedDeviceInfoModel();
     }
     {
         std::lock_guard lock(m_mutex);
@@ -113,7 +113,7 @@ void ORVPenService::connectionFinished(bool findDevice, const std::optional<TQDe
             m_isConnectDevice = true;
         m_infoModel = model;
     }
-    PreferenceController::setPenLanguage(model ? model->scanLang.value_or(0) : 0);
+    PenSettings::setPenLanguage(model ? model->scanLang.value_or(0) : 0);
 }
 
 void ORVPenService::disconnect()
@@ -184,7 +184,7 @@ QStringList ORVPenService::ocrSupportLanguageIDs(const QString& /*version*/) con
 
 bool ORVPenService::supportMobileApp(ErrorPtr* error) const
 {
-    const quint64 expected = PreferenceController::protocolVersion();
+    const quint64 expected = PenSettings::protocolVersion();
     quint64 pen = 0;
     {
         std::lock_guard lock(m_mutex);
@@ -275,7 +275,7 @@ void ORVPenService::languageChanged(const QVariant& value)
 {
     const qint64 language = value.toMap().value(QStringLiteral("recognize")).toLongLong();
     qInfo().noquote() << Relay::kKeyLanguage + u'=' + QString::number(language);
-    PreferenceController::setPenLanguage(language);
+    PenSettings::setPenLanguage(language);
     std::optional<TQDeviceInfoModel> model;
     {
         std::lock_guard lock(m_mutex);
@@ -285,7 +285,7 @@ void ORVPenService::languageChanged(const QVariant& value)
     }
     // Without device information in hand the stored record stays: it is the last pen's.
     if (model)
-        PreferenceController::setConnectedDeviceInfoModel(model);
+        PenSettings::setConnectedDeviceInfoModel(model);
     post(kVoiceInputRecogLangChanged);
 }
 
@@ -293,8 +293,8 @@ void ORVPenService::deviceConnected(const QVariant& value)
 {
     if (value.typeId() == qMetaTypeId<TQDeviceInfoModel>()) {
         const auto model = value.value<TQDeviceInfoModel>();
-        PreferenceController::setConnectedDeviceInfoModel(model);
-        PreferenceController::setPenLanguage(model.scanLang.value_or(0));
+        PenSettings::setConnectedDeviceInfoModel(model);
+        PenSettings::setPenLanguage(model.scanLang.value_or(0));
         std::lock_guard lock(m_mutex);
         m_infoModel = model;
         m_isConnectDevice = true;
@@ -323,7 +323,7 @@ void ORVPenService::didWake()
             return;
         findDevice = m_infoModel.has_value();
     }
-    const QString deviceID = PreferenceController::connectDongleID();
+    const QString deviceID = PenSettings::connectDongleID();
     qInfo().noquote() << "Pairing again after the wake";
     if (deviceID.isEmpty())
         return;

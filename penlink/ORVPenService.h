@@ -4,17 +4,17 @@
 // through it, installs the handlers of the pen's voice input, and observes its "TQ_NotificationName_"
 // notifications. It owns the one relay client, turns the client's events into handler calls and
 // notifications on the main thread, keeps the pen's device information and recognition language in
-// the preferences, disconnects at system sleep and pairs again after the wake, and answers the
-// pen-language questions of the application.
+// the pen link's settings (PenSettings), disconnects at system sleep and pairs again after the wake,
+// and answers the pen-language questions of the application.
 //
 // Threads: handlers, notifications and the changes the events make happen on the main thread; a
 // connect's handler runs on the relay client's worker thread. Every member may be called from any
 // thread.
 
 #include "penlink/TQCommHostController.h"
+#include "penlink/TQDeviceInfoModel.h"
 #include "platform/core/Error.h"
 #include "platform/core/NotificationCenter.h"
-#include "shell/preferences/TQDeviceInfoModel.h"
 
 #include <QHash>
 #include <QString>

@@ -12,7 +12,7 @@
 //
 // Pure functions of their input; callable from any thread.
 
-#include "shell/preferences/TQDeviceInfoModel.h"
+#include "penlink/TQDeviceInfoModel.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

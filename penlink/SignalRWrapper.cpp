@@ -4,7 +4,7 @@
 #include "aiservice/CXAIAsistantRestDataController.h"
 #include "foundation/errors/ErrorCustom.h"
 #include "penlink/HubProtocol.h"
-#include "shell/preferences/PreferenceController.h"
+#include "penlink/PenSettings.h"
 
 #include <QDebug>
 
@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 SignalRWrapper::SignalRWrapper()
 {
     CXAIAsistantRestDataController& service = CXAIAsistantRestDataController::shareDataController();
-    service.setUserId(PreferenceController::currentDeviceID());
+    service.setUserId(PenSettings::currentDeviceID());
     const QUrl url(
         hubURLText(CXAIAsistantPreferenceController::connectURLLink(), service.jwtToken()), QUrl::StrictMode);
     // The URL's query holds the access token, which must stay out of the console.

@@ -17,9 +17,9 @@
 // on the client's queue. Destroy the client on the main thread; destruction releases every wait.
 
 #include "penlink/RelaySocket.h"
+#include "penlink/TQDeviceInfoModel.h"
 #include "platform/core/Error.h"
 #include "platform/core/OperationQueue.h"
-#include "shell/preferences/TQDeviceInfoModel.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -1,10 +1,12 @@
 #include "dictionary/core/CXDictionaryTranslationController.h"
+#include "dictionary/core/UniversalLanguageIDTranslateController.h"
 #include "dictionary/lingoes/LingoesDictionaryTranslationEngine.h"
 #include "dictionary/speech/AppleTextToSpeechEngine.h"
 #include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
 #include "dictionary/webpage/OnlineEngineRegistration.h"
-#include "penlink/pairing/QRCodeCoordinator.h"
 #include "shell/MainWindowController.h"
+#include "shell/analytics/LorimelMacMatomoController.h"
+#include "shell/pairing/QRCodeCoordinator.h"
 #include "shell/startup/AppDelegate.h"
 #include "shell/startup/SingleInstance.h"
 
@@ -52,6 +54,9 @@ int main(int argc, char* argv[])
         return 0;
 
     registerDictionaryEngines();
+    // The analytics name languages by the dictionary's short codes.
+    LorimelMacMatomoController::setLanguageCodeConverter(
+        &UniversalLanguageIDTranslateController::cxLanguageIDbyMLSLanguageID);
     MainWindowController toolBar;
     ShellWindowServices services;
     services.qrCode = [](const CoordinatorInfos& infos) { return std::make_shared<QRCodeCoordinator>(infos); };

@@ -2,7 +2,6 @@
 
 #include "foundation/storage/CXLogController.h"
 #include "foundation/system/CXSystemInfoController.h"
-#include "shell/analytics/LorimelMacMatomoController.h"
 #include "shell/preferences/DictionaryTranslationSetup.h"
 
 #include <QCoreApplication>
@@ -60,15 +59,6 @@ quint64 unsignedNumber(const QString& key)
 void setUnsignedNumber(quint64 value, const QString& key)
 {
     settings().setNumberValue(QVariant(value), key);
-}
-
-// An empty or null text removes the key.
-void setTextOrRemove(const QString& text, const QString& key)
-{
-    if (text.isEmpty())
-        settings().removeValueWithKey(key);
-    else
-        settings().setStringValue(text, key);
 }
 
 // Region numbers of CXSystemInfoController::locale().
@@ -168,14 +158,10 @@ void PreferenceController::setDefaultPreference(DictionaryTranslationSetup* dict
                  {kKeyFullWide, 0}, {kKeySetHK, 0}, {kKeySetJIS, 1}, {kKeyInsertSpace, 1}}})
         settings().setDefaultIntegerValue(value, key);
     settings().setDefaultStringValue(kDefaultBTPenAddress, kKeyBTPenAddress);
-    for (const auto& [key, value] :
-        std::array<std::pair<const QString&, qint64>, 6> {{{kKeyButtonADefine, 1}, {kKeyButtonBDefine, 2},
-            {kKeyAutoUpdate, 1}, {kKeyWordSizeDefine, 1}, {kKeyWorkAreaSizeDefine, 0}, {kKeyPenLanguage, 3}}})
+    for (const auto& [key, value] : std::array<std::pair<const QString&, qint64>, 5> {{{kKeyButtonADefine, 1},
+             {kKeyButtonBDefine, 2}, {kKeyAutoUpdate, 1}, {kKeyWordSizeDefine, 1}, {kKeyWorkAreaSizeDefine, 0}}})
         settings().setDefaultIntegerValue(value, key);
     settings().setDefaultNumberValue(QVariant(0.0), kKeyBookmarkLastRecordTime);
-
-    const std::optional<TQDeviceInfoModel> device = connectedDeviceInfoModel();
-    LorimelMacMatomoController::setPenID(device ? device->devId : QString());
 
     settings().setDefaultStringValue(
         chatMasterLanguageForRegion(CXSystemInfoController::locale()), kKeyChatMasterLanguage);
@@ -187,11 +173,7 @@ void PreferenceController::setDefaultPreference(DictionaryTranslationSetup* dict
     settings().setDefaultNumberValue(QVariant(true), kKeyAppGuide);
     settings().setDefaultNumberValue(QVariant(true), kKeyChatAsistantGuide);
     settings().setDefaultStringValue(kDefaultAppVersion, kKeyAppVersion);
-
-    settings().setDefaultNumberValue(QVariant(quint64 {kDefaultProtocolVersion}), kKeyProtocolVersion);
-    const qint64 protocol = settings().numberValueWithKey(kKeyProtocolVersion).toLongLong();
-    if (protocol != 0 && protocol != 3 && protocol != 9999)
-        setProtocolVersion(kDefaultProtocolVersion);
+    PenSettings::setDefaultPreference();
 }
 
 void PreferenceController::initlaizeCXDictionaryTranslationController(DictionaryTranslationSetup& dictionary)
@@ -258,26 +240,6 @@ QString PreferenceController::stringOfDictionaryTranslationLanguageBySystemLangu
     if (language < 0 || language >= static_cast<qint64>(kTargets.size()))
         return kEnglish;
     return QString::fromUtf16(kTargets[static_cast<std::size_t>(language)]);
-}
-
-QString PreferenceController::connectDongleID()
-{
-    return settings().stringValueWithKey(kKeyConnectedDongleID);
-}
-
-void PreferenceController::setConnectDongleID(const QString& id)
-{
-    setTextOrRemove(id, kKeyConnectedDongleID);
-}
-
-QString PreferenceController::currentDeviceID()
-{
-    return settings().stringValueWithKey(kKeyCurrentDeviceID);
-}
-
-void PreferenceController::setCurrentDeviceID(const QString& id)
-{
-    setTextOrRemove(id, kKeyCurrentDeviceID);
 }
 
 bool PreferenceController::isAlreadyRun()
@@ -500,55 +462,6 @@ void PreferenceController::setAutoUpdate(bool update)
     setIntegerFlag(update, kKeyAutoUpdate);
 }
 
-bool PreferenceController::connectionByTestSocketServer()
-{
-    return numberFlag(kKeyConnectionByTestSocketServer);
-}
-
-void PreferenceController::setConnectionByTestSocketServer(bool test)
-{
-    setNumberFlag(test, kKeyConnectionByTestSocketServer);
-}
-
-std::optional<TQDeviceInfoModel> PreferenceController::connectedDeviceInfoModel()
-{
-    const QByteArray data = settings().dataValueWithKey(kKeyDeviceInfoModel);
-    if (data.isNull())
-        return std::nullopt;
-    return TQDeviceInfoModel::unarchivedModel(data);
-}
-
-void PreferenceController::setConnectedDeviceInfoModel(const std::optional<TQDeviceInfoModel>& model)
-{
-    if (!model) {
-        settings().removeValueWithKey(kKeyDeviceInfoModel);
-        return;
-    }
-    const QByteArray data = model->archivedData();
-    if (!data.isEmpty())
-        settings().setDataValue(data, kKeyDeviceInfoModel);
-}
-
-qint64 PreferenceController::batteryCapacity()
-{
-    return integer(kKeyBatteryCapacity);
-}
-
-void PreferenceController::setBatteryCapacity(qint64 capacity)
-{
-    setInteger(capacity, kKeyBatteryCapacity);
-}
-
-qint64 PreferenceController::penLanguage()
-{
-    return integer(kKeyPenLanguage);
-}
-
-void PreferenceController::setPenLanguage(qint64 language)
-{
-    setInteger(language, kKeyPenLanguage);
-}
-
 QDateTime PreferenceController::bookmarkLastDownloadDate()
 {
     return settings().dateValueWithKey(kKeyBookmarkLastDownloadDate).toDateTime();
@@ -672,14 +585,4 @@ bool PreferenceController::chatAsistantGuide()
 void PreferenceController::setChatAsistantGuide(bool show)
 {
     setNumberFlag(show, kKeyChatAsistantGuide);
-}
-
-quint64 PreferenceController::protocolVersion()
-{
-    return unsignedNumber(kKeyProtocolVersion);
-}
-
-void PreferenceController::setProtocolVersion(quint64 version)
-{
-    setUnsignedNumber(version, kKeyProtocolVersion);
 }

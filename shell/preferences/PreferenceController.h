@@ -1,7 +1,9 @@
 #pragma once
 
 // The application's own preferences: one typed getter and setter per key, the defaults registered at
-// start-up (setDefaultPreference) and the reset after an upgrade to 2.0.0 (checkUpdateSettings).
+// start-up (setDefaultPreference) and the reset after an upgrade to 2.0.0 (checkUpdateSettings). The
+// pen link's keys (the paired pen, its record and language, the protocol version) are PenSettings',
+// which this class extends, so they read under either name.
 // Class operations only, over the shared settings store; every one may be called from any thread
 // except setDefaultPreference and checkUpdateSettings, which run once on the main thread at start-up.
 //
@@ -11,8 +13,7 @@
 // or double value, 0 or NO when missing. Setters of texts marked "removes" remove the key for an
 // empty or null text, so the getter then answers null (or the registered default).
 
-#include "foundation/storage/CXSettingsController.h"
-#include "shell/preferences/TQDeviceInfoModel.h"
+#include "penlink/PenSettings.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,11 +23,9 @@
 
 class DictionaryTranslationSetup;
 
-class PreferenceController : public CXSettingsController {
+class PreferenceController : public PenSettings {
 public:
     static inline const QString kKeyAppVersion = QStringLiteral("SetSettingKey_AppVersiontingKey_ShowGuide");
-    static inline const QString kKeyConnectedDongleID = QStringLiteral("SettingKey_ConnectedDongleID");
-    static inline const QString kKeyCurrentDeviceID = QStringLiteral("SettingKey_CurrentDeviceID");
     static inline const QString kKeyIsAlreadyRun = QStringLiteral("KeyNameIsAreadyRun");
     static inline const QString kKeyDictOnlineType = QStringLiteral("KeyNameDictOnlineType");
     static inline const QString kKeyShowBluetoothConnectGuide = QStringLiteral("kIsShowBluetoothConnectTutorial");
@@ -50,10 +49,6 @@ public:
     static inline const QString kKeyWorkAreaSizeDefine = QStringLiteral("KeyWorkAreaSizeDefine");
     static inline const QString kKeyWorkAreaText = QStringLiteral("KeyWorkAreaText");
     static inline const QString kKeyAutoUpdate = QStringLiteral("KeyAutoUpdate");
-    static inline const QString kKeyConnectionByTestSocketServer = QStringLiteral("KeyConnectionByTestSocketServer");
-    static inline const QString kKeyDeviceInfoModel = QStringLiteral("KeyNameTQDeviceInfoModel");
-    static inline const QString kKeyBatteryCapacity = QStringLiteral("KeyNameBatteryCapacity");
-    static inline const QString kKeyPenLanguage = QStringLiteral("KeyNamePenLanguage");
     static inline const QString kKeyBookmarkLastDownloadDate = QStringLiteral("KeyNameBookmarkLastDownloadDate");
     static inline const QString kKeyBookmarkLastRecordTime = QStringLiteral("KeyNameBookmarkLastRecordTime");
     static inline const QString kKeyChatMasterLanguage = QStringLiteral("SettingKey_ChatMasterLanguage");
@@ -65,19 +60,16 @@ public:
     static inline const QString kKeyShowConnectionGuide = QStringLiteral("SettingKey_ShowConnectionGuide");
     static inline const QString kKeyAppGuide = QStringLiteral("SettingKey_AppGuide");
     static inline const QString kKeyChatAsistantGuide = QStringLiteral("SettingKey_ChatAsistantGuide");
-    static inline const QString kKeyProtocolVersion = QStringLiteral("SettingKey_ProtocolVersion");
 
     static inline const QString kDefaultAppVersion = QStringLiteral("1.0.0");
     static inline const QString kDefaultBTPenAddress = QStringLiteral("8C-59-8B-01-00-00");
     // The version whose first start clears the paired identifiers and shows the guides again.
     static inline const QString kResetVersion = QStringLiteral("2.0.0");
     static constexpr qsizetype kRecentLanguageCount = 5;
-    static constexpr qint64 kDefaultProtocolVersion = 3;
     static constexpr quint32 kLogMask = 16;
 
-    // Registers the defaults, empties the work-area text, configures the dictionary and translation
-    // controller through the setup (skipped when it is null), gives the analytics the stored pen's
-    // identifier and forces a protocol version other than 0, 3 and 9999 back to 3.
+    // Registers the defaults (the pen link's too), empties the work-area text and configures the
+    // dictionary and translation controller through the setup (skipped when it is null).
     static void setDefaultPreference(DictionaryTranslationSetup* dictionary);
     // Steps of setDefaultPreference.
     static void initlaizeCXDictionaryTranslationController(DictionaryTranslationSetup& dictionary);
@@ -88,10 +80,6 @@ public:
     // The default translation target for an interface language number (an MLS language identifier).
     static QString stringOfDictionaryTranslationLanguageBySystemLanguage(qint64 language);
 
-    static QString connectDongleID();
-    static void setConnectDongleID(const QString& id); // removes
-    static QString currentDeviceID();
-    static void setCurrentDeviceID(const QString& id); // removes
     static bool isAlreadyRun();
     static void setIsAlreadyRun(bool run);
     static qint64 dictOnlineType();
@@ -137,15 +125,6 @@ public:
     static void setWorkAreaText(const QString& text); // a null text stores the empty text
     static bool autoUpdate();
     static void setAutoUpdate(bool update);
-    static bool connectionByTestSocketServer();
-    static void setConnectionByTestSocketServer(bool test);
-    // Empty when nothing is stored or the stored data is not a record's archive.
-    static std::optional<TQDeviceInfoModel> connectedDeviceInfoModel();
-    static void setConnectedDeviceInfoModel(const std::optional<TQDeviceInfoModel>& model); // none removes
-    static qint64 batteryCapacity();
-    static void setBatteryCapacity(qint64 capacity);
-    static qint64 penLanguage();
-    static void setPenLanguage(qint64 language);
     static QDateTime bookmarkLastDownloadDate();
     static void setBookmarkLastDownloadDate(const QDateTime& date); // an invalid date removes
     static double bookmarkLastRecordTime();
@@ -169,6 +148,4 @@ public:
     static void setAppGuide(bool show);
     static bool chatAsistantGuide();
     static void setChatAsistantGuide(bool show);
-    static quint64 protocolVersion();
-    static void setProtocolVersion(quint64 version);
 };

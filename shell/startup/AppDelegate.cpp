@@ -3,6 +3,7 @@
 #include "penlink/ORVPenService.h"
 #include "platform/core/DispatchQueue.h"
 #include "shell/MainWindowController.h"
+#include "shell/analytics/LorimelMacMatomoController.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/startup/AitqLink.h"
 
@@ -24,6 +25,9 @@ AppDelegate::~AppDelegate()
 void AppDelegate::applicationWillFinishLaunching()
 {
     PreferenceController::checkUpdateSettings();
+    // The analytics learn the stored pen once, here; the pairing window names a pen it pairs anew.
+    const std::optional<TQDeviceInfoModel> device = PreferenceController::connectedDeviceInfoModel();
+    LorimelMacMatomoController::setPenID(device ? device->devId : QString());
 }
 
 void AppDelegate::applicationDidFinishLaunching()

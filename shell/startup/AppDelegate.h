@@ -1,8 +1,8 @@
 #pragma once
 
-// The application's own steps around the tool bar: the reset of upgraded preferences before launch,
-// the "aitq:" links handed over by later starts, the automatic update while the preference is on, and
-// the pen's disconnection at the end.
+// The application's own steps around the tool bar: the reset of upgraded preferences and the stored
+// pen named to the analytics before launch, the "aitq:" links handed over by later starts, the
+// automatic update while the preference is on, and the pen's disconnection at the end.
 //
 // Main thread only, except setUpdateFlow, which runs on a thread of the global queue.
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the reader of the paired pen's record as the settings file keeps it: the
 // keyed archive and the record's field checks. A record that reads must archive and read back equal.
 
-#include "shell/preferences/TQDeviceInfoModel.h"
+#include "penlink/TQDeviceInfoModel.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 
 #include "foundation/text/StringAdditions.h"
 #include "penlink/CPSystemInformation.h"
+#include "penlink/PenSettings.h"
 #include "platform/core/PreferredLanguages.h"
-#include "shell/preferences/PreferenceController.h"
 
 #include <gtest/gtest.h>
 
@@ -87,14 +87,14 @@ TEST_F(ORVHardwareInfoServiceTest, MemoryProductAndBatterySections)
         QStringLiteral("[Product Info]\nProductName = ")
             + StringAdditions::localized(QStringLiteral("LS_ABOUT_PRODUCTNAME")) + QStringLiteral("2.0.1 \n\n"));
     QCoreApplication::setApplicationVersion(version);
-    PreferenceController::setBatteryCapacity(80);
+    PenSettings::setBatteryCapacity(80);
     EXPECT_EQ(service().batteryInfo(), QStringLiteral("[Battery Info]\nbatteryCapacity = 80\n"));
 }
 
 TEST_F(ORVHardwareInfoServiceTest, PenIdentity)
 {
     const QString unknown = QStringLiteral("Unknown");
-    PreferenceController::setConnectedDeviceInfoModel(std::nullopt);
+    PenSettings::setConnectedDeviceInfoModel(std::nullopt);
     EXPECT_EQ(service().scannerInfo(),
         (QVariantMap {{QStringLiteral("Model"), unknown}, {QStringLiteral("Model Version"), unknown},
             {QStringLiteral("SN"), unknown}}));
@@ -102,11 +102,11 @@ TEST_F(ORVHardwareInfoServiceTest, PenIdentity)
     TQDeviceInfoModel model;
     model.devId = QStringLiteral("PEN-0042");
     model.deviceModel = QStringLiteral("LM-100");
-    PreferenceController::setConnectedDeviceInfoModel(model);
+    PenSettings::setConnectedDeviceInfoModel(model);
     EXPECT_EQ(service().scannerInfo(),
         (QVariantMap {{QStringLiteral("Model"), QStringLiteral("LM-100")}, {QStringLiteral("Model Version"), unknown},
             {QStringLiteral("SN"), QStringLiteral("PEN-0042")}}));
-    PreferenceController::setConnectedDeviceInfoModel(std::nullopt);
+    PenSettings::setConnectedDeviceInfoModel(std::nullopt);
 }
 
 } // namespace

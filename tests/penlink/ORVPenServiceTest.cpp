@@ -1,8 +1,8 @@
 #include "penlink/ORVPenService.h"
 
 #include "foundation/text/StringAdditions.h"
+#include "penlink/PenSettings.h"
 #include "platform/power/WorkspaceSleep.h"
-#include "shell/preferences/PreferenceController.h"
 #include "tests/penlink/RelayLinkFixture.h"
 #include "tests/support/EventLoopWait.h"
 
@@ -43,8 +43,8 @@ protected:
     void SetUp() override
     {
         RelayLinkFixture::SetUp();
-        PreferenceController::setConnectedDeviceInfoModel(std::nullopt);
-        PreferenceController::setConnectDongleID(QString());
+        PenSettings::setConnectedDeviceInfoModel(std::nullopt);
+        PenSettings::setConnectDongleID(QString());
         m_service = std::make_unique<ORVPenService>(kTiming);
         m_service->setVoiceInputCompleteHandler([this](qint64 mode, const QString& text) {
             m_voice.append({mode, text});
@@ -152,7 +152,7 @@ TEST_F(ORVPenServiceTest, ProtocolVersionCheck)
         {0, std::nullopt, ""},
     };
     for (const auto& c : cases) {
-        PreferenceController::setProtocolVersion(c.expected);
+        PenSettings::setProtocolVersion(c.expected);
         std::optional<TQDeviceInfoModel> model;
         if (c.pen) {
             model.emplace();
@@ -202,8 +202,8 @@ TEST_F(ORVPenServiceTest, RelayEventsBecomeHandlerCallsAndNotifications)
     relayEvent(Relay::kKeyDeviceConnected, QVariant::fromValue(kStoredModel));
     EXPECT_TRUE(m_service->penIsConnected());
     EXPECT_EQ(m_service->infoModel(), kStoredModel);
-    EXPECT_EQ(PreferenceController::connectedDeviceInfoModel(), kStoredModel);
-    EXPECT_EQ(PreferenceController::penLanguage(), 2);
+    EXPECT_EQ(PenSettings::connectedDeviceInfoModel(), kStoredModel);
+    EXPECT_EQ(PenSettings::penLanguage(), 2);
 
     relayEvent(Relay::kKeyDeviceDisconnected, true);
     EXPECT_FALSE(m_service->penIsConnected());
@@ -237,17 +237,17 @@ TEST_F(ORVPenServiceTest, ThePensTextsAreNotLogged)
 
 TEST_F(ORVPenServiceTest, ALanguageChangeUpdatesTheStoredPenAndKeepsItWithoutDeviceInformation)
 {
-    PreferenceController::setConnectedDeviceInfoModel(kStoredModel);
+    PenSettings::setConnectedDeviceInfoModel(kStoredModel);
     relayEvent(Relay::kKeyLanguage, QVariantMap {{QStringLiteral("recognize"), 18}});
-    EXPECT_EQ(PreferenceController::penLanguage(), 18);
-    EXPECT_EQ(PreferenceController::connectedDeviceInfoModel(), kStoredModel);
+    EXPECT_EQ(PenSettings::penLanguage(), 18);
+    EXPECT_EQ(PenSettings::connectedDeviceInfoModel(), kStoredModel);
     EXPECT_EQ(m_notifications.objects(ORVPenService::kVoiceInputRecogLangChanged).size(), 1);
 
     m_service->setInfoModel(kStoredModel);
     relayEvent(Relay::kKeyLanguage, QVariantMap {{QStringLiteral("recognize"), 301}});
-    EXPECT_EQ(PreferenceController::penLanguage(), 301);
+    EXPECT_EQ(PenSettings::penLanguage(), 301);
     EXPECT_EQ(m_service->infoModel()->scanLang, 301);
-    EXPECT_EQ(PreferenceController::connectedDeviceInfoModel()->scanLang, 301);
+    EXPECT_EQ(PenSettings::connectedDeviceInfoModel()->scanLang, 301);
 }
 
 TEST_F(ORVPenServiceTest, ConnectingWithFindDeviceMarksThePenConnected)
@@ -256,11 +256,11 @@ TEST_F(ORVPenServiceTest, ConnectingWithFindDeviceMarksThePenConnected)
     EXPECT_TRUE(m_service->penIsConnected());
     ASSERT_TRUE(m_service->infoModel());
     EXPECT_EQ(m_service->infoModel()->devId, QStringLiteral("PEN-0042"));
-    EXPECT_EQ(PreferenceController::connectedDeviceInfoModel(), m_service->infoModel());
-    EXPECT_EQ(PreferenceController::penLanguage(), 2);
+    EXPECT_EQ(PenSettings::connectedDeviceInfoModel(), m_service->infoModel());
+    EXPECT_EQ(PenSettings::penLanguage(), 2);
 
     // Without the find step the stored record stands for the pen.
-    PreferenceController::setConnectedDeviceInfoModel(kStoredModel);
+    PenSettings::setConnectedDeviceInfoModel(kStoredModel);
     EXPECT_EQ(connectAndWait(QStringLiteral("PEN-1"), false), nullptr);
     EXPECT_FALSE(m_service->penIsConnected());
     EXPECT_EQ(m_service->infoModel(), kStoredModel);
@@ -284,7 +284,7 @@ TEST_F(ORVPenServiceTest, VoiceMessagesArriveCompleteAndInOrder)
 
 TEST_F(ORVPenServiceTest, SleepDisconnectsAndWakePairsAgain)
 {
-    PreferenceController::setConnectDongleID(QStringLiteral("PEN-0042"));
+    PenSettings::setConnectDongleID(QStringLiteral("PEN-0042"));
     ASSERT_EQ(connectAndWait(QStringLiteral("PEN-0042"), true), nullptr);
     Workspace::notificationCenter().postNotificationName(NSWorkspaceWillSleepNotification);
     ASSERT_TRUE(m_peer->waitUntil([&] { return m_peer->closeOfConnection(1).has_value(); }));
@@ -300,14 +300,14 @@ TEST_F(ORVPenServiceTest, SleepDisconnectsAndWakePairsAgain)
 
 TEST_F(ORVPenServiceTest, AWakeAfterSleepingUnconnectedPairsWithoutFindingTheDevice)
 {
-    PreferenceController::setConnectDongleID(QStringLiteral("PEN-0042"));
+    PenSettings::setConnectDongleID(QStringLiteral("PEN-0042"));
     Workspace::notificationCenter().postNotificationName(NSWorkspaceWillSleepNotification);
     Workspace::notificationCenter().postNotificationName(NSWorkspaceDidWakeNotification);
     ASSERT_TRUE(m_peer->waitUntil([&] { return !m_peer->receivedRequests(QStringLiteral("APP_PAIR")).isEmpty(); }));
     EXPECT_TRUE(m_peer->receivedRequests(QStringLiteral("APP_FIND")).isEmpty());
 
     // Without a stored pen a wake connects nothing.
-    PreferenceController::setConnectDongleID(QString());
+    PenSettings::setConnectDongleID(QString());
     Workspace::notificationCenter().postNotificationName(NSWorkspaceWillSleepNotification);
     Workspace::notificationCenter().postNotificationName(NSWorkspaceDidWakeNotification);
     spinEventLoopUntil([] { return false; }, 200);

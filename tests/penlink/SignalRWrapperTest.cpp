@@ -2,7 +2,7 @@
 
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "aiservice/CXAIAsistantRestDataController.h"
-#include "shell/preferences/PreferenceController.h"
+#include "penlink/PenSettings.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/HubPeer.h"
 
@@ -27,13 +27,13 @@ class SignalRWrapperTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PreferenceController::setCurrentDeviceID(QStringLiteral("LM0012345"));
+        PenSettings::setCurrentDeviceID(QStringLiteral("LM0012345"));
         CXAIAsistantPreferenceController::setConnectURLLink(m_peer.origin().toString() + QStringLiteral("/lorimel"));
     }
     void TearDown() override
     {
         CXAIAsistantPreferenceController::setConnectURLLink(CXAIAsistantPreferenceController::kDefaultConnectURL);
-        PreferenceController::setCurrentDeviceID(QString());
+        PenSettings::setCurrentDeviceID(QString());
     }
 
     HubPeer m_peer;

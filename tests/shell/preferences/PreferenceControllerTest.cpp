@@ -1,6 +1,5 @@
 #include "shell/preferences/PreferenceController.h"
 #include "foundation/system/CXSystemInfoController.h"
-#include "shell/analytics/LorimelMacMatomoController.h"
 
 #include <gtest/gtest.h>
 
@@ -58,16 +57,6 @@ TEST_F(PreferenceControllerTest, StartUpEmptiesTheWorkAreaText)
     EXPECT_EQ(Prefs::workAreaText(), u"");
     Prefs::setWorkAreaText(QString());
     EXPECT_EQ(Prefs::workAreaText(), u"");
-}
-
-TEST_F(PreferenceControllerTest, StartUpKeepsOnlyKnownProtocolVersions)
-{
-    const std::pair<quint64, quint64> cases[] = {{5, 3}, {0, 0}, {3, 3}, {9999, 9999}, {4, 3}};
-    for (const auto& [stored, read] : cases) {
-        Prefs::setProtocolVersion(stored);
-        Prefs::setDefaultPreference(nullptr);
-        EXPECT_EQ(Prefs::protocolVersion(), read) << stored;
-    }
 }
 
 TEST_F(PreferenceControllerTest, RegionChoosesTheChatHostLanguage)
@@ -163,31 +152,6 @@ TEST_F(PreferenceControllerTest, UpgradeTo200ClearsIdentifiersAndShowsGuides)
         EXPECT_EQ(CXSettingsController::sharedInstance().stringValueWithKey(Prefs::kKeyAppVersion),
             QString::fromLatin1(running));
     }
-}
-
-TEST_F(PreferenceControllerTest, StoredDeviceRoundTripsAndNamesThePenToAnalytics)
-{
-    EXPECT_FALSE(Prefs::connectedDeviceInfoModel());
-    TQDeviceInfoModel device;
-    device.devId = QStringLiteral("ORV-42");
-    device.firmwareVer = QStringLiteral("1.2.3");
-    device.scanLang = 18;
-    Prefs::setConnectedDeviceInfoModel(device);
-    EXPECT_EQ(Prefs::connectedDeviceInfoModel(), device);
-
-    Prefs::setDefaultPreference(nullptr);
-    EXPECT_EQ(LorimelMacMatomoController::penID(), u"ORV-42");
-
-    Prefs::setConnectedDeviceInfoModel(std::nullopt);
-    EXPECT_FALSE(Prefs::connectedDeviceInfoModel());
-    Prefs::setDefaultPreference(nullptr);
-    EXPECT_TRUE(LorimelMacMatomoController::penID().isEmpty());
-}
-
-TEST_F(PreferenceControllerTest, DamagedDeviceRecordReadsAsNone)
-{
-    CXSettingsController::sharedInstance().setDataValue("not an archive", Prefs::kKeyDeviceInfoModel);
-    EXPECT_FALSE(Prefs::connectedDeviceInfoModel());
 }
 
 TEST_F(PreferenceControllerTest, TypedValuesRoundTrip)

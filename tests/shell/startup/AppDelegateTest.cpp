@@ -1,5 +1,6 @@
 #include "shell/startup/AppDelegate.h"
 
+#include "shell/analytics/LorimelMacMatomoController.h"
 #include "shell/preferences/PreferenceController.h"
 #include "tests/support/EventLoopWait.h"
 
@@ -34,6 +35,20 @@ TEST(AppDelegateTest, TheUpdaterRunsOnlyWhileAutomaticUpdateIsOn)
     NotificationCenter::defaultCenter().postNotificationName(AppDelegate::kChangeAutoUpdate);
     ASSERT_TRUE(spinEventLoopUntil([&] { return delegate.holdsUpdater(); }));
     EXPECT_NE(CXUpdateProc::getSharedCXUpdateProc(), updater);
+}
+
+TEST(AppDelegateTest, TheStoredPenIsNamedToTheAnalyticsBeforeLaunch)
+{
+    TQDeviceInfoModel pen;
+    pen.devId = QStringLiteral("ORV-42");
+    PreferenceController::setConnectedDeviceInfoModel(pen);
+    AppDelegate delegate(nullptr);
+    delegate.applicationWillFinishLaunching();
+    EXPECT_EQ(LorimelMacMatomoController::penID(), u"ORV-42");
+
+    PreferenceController::setConnectedDeviceInfoModel(std::nullopt);
+    delegate.applicationWillFinishLaunching();
+    EXPECT_TRUE(LorimelMacMatomoController::penID().isEmpty());
 }
 
 TEST(AppDelegateTest, VersionDigitsRunTogether)

@@ -1,7 +1,7 @@
-#include "penlink/pairing/QRCodeConnectionView.h"
+#include "shell/pairing/QRCodeConnectionView.h"
 
 #include "foundation/text/StringAdditions.h"
-#include "penlink/pairing/PairingStyle.h"
+#include "shell/pairing/PairingStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

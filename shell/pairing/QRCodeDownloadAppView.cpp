@@ -1,8 +1,8 @@
-#include "penlink/pairing/QRCodeDownloadAppView.h"
+#include "shell/pairing/QRCodeDownloadAppView.h"
 
 #include "foundation/text/StringAdditions.h"
-#include "penlink/pairing/ImageQRCode.h"
-#include "penlink/pairing/PairingStyle.h"
+#include "shell/pairing/ImageQRCode.h"
+#include "shell/pairing/PairingStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

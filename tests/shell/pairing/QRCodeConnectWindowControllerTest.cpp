@@ -1,15 +1,15 @@
-#include "penlink/pairing/QRCodeConnectWindowController.h"
+#include "shell/pairing/QRCodeConnectWindowController.h"
 
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "foundation/storage/CXSettingsController.h"
 #include "foundation/text/StringAdditions.h"
 #include "penlink/ORVPenService.h"
 #include "penlink/TQSocketPackageHelper.h"
-#include "penlink/pairing/PairingEndpoints.h"
-#include "penlink/pairing/QRCodeConnectionView.h"
-#include "penlink/pairing/QRCodeDownloadAppView.h"
-#include "penlink/pairing/QRCodeDownloadGuideView.h"
 #include "platform/system/NetworkReachability.h"
+#include "shell/pairing/PairingEndpoints.h"
+#include "shell/pairing/QRCodeConnectionView.h"
+#include "shell/pairing/QRCodeDownloadAppView.h"
+#include "shell/pairing/QRCodeDownloadGuideView.h"
 #include "shell/preferences/PreferenceController.h"
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/EventLoopWait.h"
@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPushButton>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -78,6 +80,15 @@ protected:
 
     int findRequests() const { return int(m_relay.receivedRequests(QStringLiteral("APP_FIND")).size()); }
 
+    // Returns once every call queued on the main thread before it has run: queued calls run in order.
+    static void runQueuedCalls()
+    {
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(spinEventLoopUntil([&] { return ran; }));
+    }
+
     std::atomic<bool> m_online {true};
     RelayPeer m_relay {TQSocketPackageHelper::kDefaultAccessText};
     HubPeer m_hub;
@@ -128,7 +139,9 @@ TEST_F(QRCodeConnectWindowControllerTest, TheFirstPageFollowsThePairedPenAndTheG
         PreferenceController::setShowConnectionGuide(test.guide);
         QRCodeConnectWindowController& window = open();
         EXPECT_EQ(window.currentPage(), test.page);
-        spinEventLoopUntil([] { return false; }, 30);
+        // The window starts its tries through a queued call: once the calls queued after it have run,
+        // the tries have started or never will.
+        runQueuedCalls();
         EXPECT_EQ(window.triesActive(), test.triesAtOnce);
         m_window.reset();
         drainPenService();
@@ -137,13 +150,17 @@ TEST_F(QRCodeConnectWindowControllerTest, TheFirstPageFollowsThePairedPenAndTheG
 
 TEST_F(QRCodeConnectWindowControllerTest, AFoundPenIsStoredAndClosesTheWindowWithOneFinishNotification)
 {
+    bool penReported = false;
+    const NotificationObserver status = NotificationCenter::defaultCenter().addObserverForName(
+        ORVPenService::kConnectStatusChanged,
+        [&](const Notification&) { penReported = penReported || ORVPenService::sharedInstance().penIsConnected(); });
     PreferenceController::setConnectDongleID(kSerial);
     QRCodeConnectWindowController& window = open();
-    ASSERT_TRUE(spinEventLoopUntil([&] { return m_finished == 1; }));
+    ASSERT_TRUE(spinEventLoopUntil([&] { return m_finished == 1 && penReported; }));
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(PreferenceController::connectDongleID(), kSerial);
-    // The pen service also reports the connected pen, which closes the window a second time.
-    spinEventLoopUntil([] { return false; }, 100);
+    // The pen service's report of the connected pen closes the window a second time, through a queued call.
+    runQueuedCalls();
     EXPECT_EQ(m_finished, 1);
     EXPECT_TRUE(m_alerts.messages().isEmpty());
 }
@@ -157,7 +174,8 @@ TEST_F(QRCodeConnectWindowControllerTest, FailedTriesStopAtTheLimitWithTheTimeou
     EXPECT_EQ(window.retryCount(), 5u);
     EXPECT_FALSE(window.triesActive());
     EXPECT_TRUE(window.retryEnabled());
-    spinEventLoopUntil([] { return false; }, 50);
+    // The relay counted each try before it answered; a try after the limit would show in the count
+    // after the second round below.
     EXPECT_EQ(findRequests(), 5);
     EXPECT_EQ(m_finished, 0);
 
@@ -199,13 +217,24 @@ TEST_F(QRCodeConnectWindowControllerTest, WithoutInternetNoTryStartsAndTheUserIs
 TEST_F(QRCodeConnectWindowControllerTest, ClosingTheWindowEndsTheTries)
 {
     m_relay.setAnswerCode(QStringLiteral("APP_FIND"), QStringLiteral("DEVICE_NOT_FOUND"));
-    QRCodeConnectWindowController& window = open({50ms, 50ms, 300});
+    const QRCodeConnectWindowController::Timing timing {50ms, 50ms, 300};
+    QRCodeConnectWindowController& window = open(timing);
     ASSERT_TRUE(spinEventLoopUntil([&] { return findRequests() >= 1; }));
     window.close();
-    const int requests = findRequests();
-    spinEventLoopUntil([] { return false; }, 300);
-    EXPECT_LE(findRequests(), requests + 1); // a try already sent may still answer
     EXPECT_FALSE(window.triesActive());
+    // The try in flight has answered once the pen service's next sequence has, and the window has
+    // taken the answer in once the calls queued before have run.
+    drainPenService();
+    runQueuedCalls();
+    const int requests = findRequests();
+    // A retry the answer had scheduled would be due before a timer of the longest delay started now,
+    // and its find request would reach the relay before the pen service's next sequence ends.
+    bool delayPassed = false;
+    QTimer::singleShot(timing.maximumRetryDelay, [&] { delayPassed = true; });
+    ASSERT_TRUE(spinEventLoopUntil([&] { return delayPassed; }));
+    EXPECT_FALSE(window.triesActive());
+    drainPenService();
+    EXPECT_EQ(findRequests(), requests);
 }
 
 TEST_F(QRCodeConnectWindowControllerTest, TheDownloadCodeWaitsForTheHubAndTheRedirectLeadsToTheConnectingPage)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The device information of the paired pen, as the relay reports it in a pen message of type 100,
-// and its keyed archive, which the preferences keep as the last paired pen's record. Plain data:
+// and its keyed archive, which PenSettings keeps as the last paired pen's record. Plain data:
 // copies are independent.
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "penlink/pairing/PairingEndpoints.h"
+#include "shell/pairing/PairingEndpoints.h"
 
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "foundation/storage/CXSettingsController.h"

@@ -1,4 +1,4 @@
-#include "penlink/pairing/ImageQRCode.h"
+#include "shell/pairing/ImageQRCode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/preferences/TQDeviceInfoModel.h"
+#include "penlink/TQDeviceInfoModel.h"
 
 #include "platform/core/KeyedArchive.h"
 #include "platform/core/StringFormat.h"

@@ -1,6 +1,6 @@
-#include "penlink/pairing/QRCodeCoordinator.h"
+#include "shell/pairing/QRCodeCoordinator.h"
 
-#include "penlink/pairing/QRCodeConnectWindowController.h"
+#include "shell/pairing/QRCodeConnectWindowController.h"
 
 #include <QGuiApplication>
 #include <QImage>

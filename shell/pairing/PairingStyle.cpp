@@ -1,8 +1,8 @@
-#include "penlink/pairing/PairingStyle.h"
+#include "shell/pairing/PairingStyle.h"
 
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "foundation/text/StringAdditions.h"
-#include "penlink/pairing/PairingEndpoints.h"
+#include "shell/pairing/PairingEndpoints.h"
 #include "shell/preferences/PreferenceController.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
-#include "penlink/pairing/QRCodeDownloadGuideView.h"
+#include "shell/pairing/QRCodeDownloadGuideView.h"
 
 #include "foundation/text/StringAdditions.h"
-#include "penlink/pairing/PairingStyle.h"
+#include "shell/pairing/PairingStyle.h"
 
 #include <QCheckBox>
 #include <QLabel>
