@@ -9,8 +9,8 @@
 // Threads: every member may be called from any thread. Requests run on the managers' queues and their
 // handlers on the success and failure callback queues (the main queue when none is set). The managers,
 // the request limits, the callback queues and the last operation date each have a lock of their own
-// (Guarded.h), held only to read or change them; a request reads each set once, as one. Descriptor
-// changes hold the descriptor lock from look-up to change.
+// (Guarded.h), held only to read or change them; a request reads its limits, and its callback queues,
+// in one step each. Descriptor changes hold the descriptor lock from look-up to change.
 // waitAllRestOperaitonAreFinished must not be called where a pending handler needs to run.
 
 #include "foundation/rest/CXRestObject.h"
