@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -79,9 +80,10 @@ CXAIAsistantRestClientController::CXAIAsistantRestClientController(const QString
     : m_callbackQueue(std::make_unique<OperationQueue>())
 {
     m_callbackQueue->setName(QStringLiteral("CXAIAsistantRestClientController.callback"));
-    m_rgRestClient = makeClient(connectedURL);
-    m_rgRestClient->setSuccessCallbackQueue(m_callbackQueue.get());
-    m_rgRestClient->setFailureCallbackQueue(m_callbackQueue.get());
+    auto client = makeClient(connectedURL);
+    client->setSuccessCallbackQueue(m_callbackQueue.get());
+    client->setFailureCallbackQueue(m_callbackQueue.get());
+    m_rgRestClient.set(std::move(client));
 }
 
 CXAIAsistantRestClientController::~CXAIAsistantRestClientController()
@@ -102,50 +104,42 @@ std::shared_ptr<CXAIAsistantRestClient> CXAIAsistantRestClientController::makeCl
 
 QString CXAIAsistantRestClientController::accessToken() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_accessToken;
+    return m_accessToken.get();
 }
 
 void CXAIAsistantRestClientController::setAccessToken(const QString& accessToken)
 {
-    std::lock_guard lock(m_mutex);
-    m_accessToken = accessToken;
+    m_accessToken.set(accessToken);
 }
 
 std::shared_ptr<CXAIAsistantRestClient> CXAIAsistantRestClientController::rgRestClient() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_rgRestClient;
+    return m_rgRestClient.get();
 }
 
 void CXAIAsistantRestClientController::setRgRestClient(std::shared_ptr<CXAIAsistantRestClient> client)
 {
-    std::lock_guard lock(m_mutex);
-    m_rgRestClient = std::move(client);
+    m_rgRestClient.set(std::move(client));
 }
 
 CXLogController* CXAIAsistantRestClientController::logController() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_logController;
+    return m_logController.get();
 }
 
 void CXAIAsistantRestClientController::setLogController(CXLogController* logController)
 {
-    std::lock_guard lock(m_mutex);
-    m_logController = logController;
+    m_logController.set(logController);
 }
 
 double CXAIAsistantRestClientController::waitTimeLimit() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_waitTimeLimit;
+    return m_waitTimeLimit.get();
 }
 
 void CXAIAsistantRestClientController::setWaitTimeLimit(double seconds)
 {
-    std::lock_guard lock(m_mutex);
-    m_waitTimeLimit = seconds;
+    m_waitTimeLimit.set(seconds);
 }
 
 bool CXAIAsistantRestClientController::hasToken() const

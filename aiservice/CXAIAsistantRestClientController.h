@@ -9,11 +9,12 @@
 // query) or the failure's own code the code, and the failure itself is attached.
 //
 // Threads: the waiting calls must not run on the main thread (text-call handlers arrive there); the
-// data controller makes them on its serial queue, one at a time. accessToken, rgRestClient and the log
-// controller may be read and set from any thread.
+// data controller makes them on its serial queue, one at a time. accessToken, rgRestClient, the log
+// controller and the wait limit may be read and set from any thread.
 
 #include "aiservice/CXAIAsistantRestClient.h"
 #include "aiservice/TQResponse.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/StringFormat.h"
 
 #include <QDateTime>
@@ -21,7 +22,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <mutex>
 
 class CXLogController;
 class OperationQueue;
@@ -130,9 +130,9 @@ private:
 
     // First: destroyed last, after the client whose handlers it may still be running.
     std::unique_ptr<OperationQueue> m_callbackQueue;
-    mutable std::mutex m_mutex; // guards the members below
-    QString m_accessToken;
-    std::shared_ptr<CXAIAsistantRestClient> m_rgRestClient;
-    CXLogController* m_logController = nullptr;
-    double m_waitTimeLimit = kDefaultWaitTimeLimit;
+    // Each with a lock of its own: no caller needs two of them to change together.
+    Guarded<QString> m_accessToken;
+    Guarded<std::shared_ptr<CXAIAsistantRestClient>> m_rgRestClient;
+    Guarded<CXLogController*> m_logController;
+    Guarded<double> m_waitTimeLimit {kDefaultWaitTimeLimit};
 };

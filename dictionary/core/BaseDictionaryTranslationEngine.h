@@ -4,8 +4,8 @@
 // engine's property list resource, its code table, and the assembly of a look-up result into one
 // styled HTML page.
 //
-// An engine is a subclass with one shared instance (a static sharedInstance() that makes it on first
-// use); the controller finds it through the class-name table of CXDictionaryTranslationController.
+// An engine is a subclass with one shared instance, which SharedDictionaryEngine gives it with its
+// registration; the controller finds it through the class-name table of CXDictionaryTranslationController.
 // A subclass overrides what it has: className() always, fileNameOfPlist() and engineName() when it
 // has them, the template names when its pages have their own look, isSpecialDictionary() for the
 // offline dictionaries, dictionaryResultIsPageAddress() when its dictionary result is the address of

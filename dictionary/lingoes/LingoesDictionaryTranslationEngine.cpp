@@ -27,17 +27,6 @@ LingoesDictionaryTranslationEngine::LingoesDictionaryTranslationEngine(CXDiction
 {
 }
 
-LingoesDictionaryTranslationEngine& LingoesDictionaryTranslationEngine::sharedInstance()
-{
-    static LingoesDictionaryTranslationEngine instance(CXDictionaryTranslationController::sharedInstance());
-    return instance;
-}
-
-void LingoesDictionaryTranslationEngine::registerEngineClass(CXDictionaryTranslationController& controller)
-{
-    controller.registerEngineClass(kClassName, []() -> BaseDictionaryTranslationEngine& { return sharedInstance(); });
-}
-
 bool LingoesDictionaryTranslationEngine::parseInflatedFileFromLd2File(const QString& ld2Path, const QString& folder)
 {
     std::lock_guard lock(g_mutex);

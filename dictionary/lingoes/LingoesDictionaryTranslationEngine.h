@@ -10,8 +10,10 @@
 #include "dictionary/core/CXDictionaryTranslationController.h"
 #include "dictionary/core/DictionaryEngineProtocols.h"
 #include "dictionary/core/OfflineBaseDictionaryTranslationEngine.h"
+#include "dictionary/core/SharedDictionaryEngine.h"
 
 class LingoesDictionaryTranslationEngine : public OfflineBaseDictionaryTranslationEngine,
+                                           public SharedDictionaryEngine<LingoesDictionaryTranslationEngine>,
                                            public DictionaryProtocol,
                                            public TranslationProtocol {
 public:
@@ -19,10 +21,6 @@ public:
 
     // The controller (not owned) gives the repository and the current dictionary.
     explicit LingoesDictionaryTranslationEngine(CXDictionaryTranslationController& controller);
-
-    // Over the shared controller; lives until the process ends.
-    static LingoesDictionaryTranslationEngine& sharedInstance();
-    static void registerEngineClass(CXDictionaryTranslationController& controller);
 
     QString className() const override { return kClassName; }
     QString engineName() const override { return QStringLiteral("MLS_Lingoes"); }
@@ -52,5 +50,12 @@ public:
         const QString& word, const QString& fromLanguage, const QString& toLanguage, ErrorPtr* error) override;
 
 private:
+    // For the shared instance: over the shared controller.
+    friend class SharedDictionaryEngine<LingoesDictionaryTranslationEngine>;
+    LingoesDictionaryTranslationEngine()
+        : LingoesDictionaryTranslationEngine(CXDictionaryTranslationController::sharedInstance())
+    {
+    }
+
     CXDictionaryTranslationController& m_controller;
 };

@@ -58,12 +58,6 @@ bool isJapanSitePair(const QString& fromCode, const QString& toCode)
 
 } // namespace
 
-YahooDictionaryTranslationEngine& YahooDictionaryTranslationEngine::sharedInstance()
-{
-    static YahooDictionaryTranslationEngine engine;
-    return engine;
-}
-
 QString YahooDictionaryTranslationEngine::dictionaryWithString(
     const QString& text, const QString& fromLanguage, const QString& toLanguage, ErrorPtr* error)
 {

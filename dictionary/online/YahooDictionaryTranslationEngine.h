@@ -9,17 +9,18 @@
 // Stateless: calls block for the fetch (up to 15 seconds), run off the main thread and may run at once.
 
 #include "dictionary/core/DictionaryEngineProtocols.h"
+#include "dictionary/core/SharedDictionaryEngine.h"
 #include "dictionary/online/OnlineBaseDictionaryTranslationEngine.h"
 
 #include <QUrl>
 
-class YahooDictionaryTranslationEngine : public OnlineBaseDictionaryTranslationEngine, public DictionaryProtocol {
+class YahooDictionaryTranslationEngine : public OnlineBaseDictionaryTranslationEngine,
+                                         public SharedDictionaryEngine<YahooDictionaryTranslationEngine>,
+                                         public DictionaryProtocol {
 public:
     static inline const QString kClassName = QStringLiteral("YahooDictionaryTranslationEngine");
     // Seconds a dictionary page may take.
     static constexpr double kPageTimeout = 15.0;
-
-    static YahooDictionaryTranslationEngine& sharedInstance();
 
     QString className() const override { return kClassName; }
     QString fileNameOfPlist() const override { return QStringLiteral("YahooEngine"); }

@@ -99,6 +99,11 @@ AppleTextToSpeechEngine::AppleTextToSpeechEngine(const SpeechSynthesizerProvider
 {
 }
 
+AppleTextToSpeechEngine::AppleTextToSpeechEngine()
+    : AppleTextToSpeechEngine(EspeakSpeechSynthesizerProvider::sharedInstance(), NotificationCenter::defaultCenter())
+{
+}
+
 AppleTextToSpeechEngine::~AppleTextToSpeechEngine()
 {
     m_resignActiveObserver.remove();
@@ -107,18 +112,6 @@ AppleTextToSpeechEngine::~AppleTextToSpeechEngine()
     if (m_currentSynthesizer)
         m_currentSynthesizer->setDelegate(nullptr);
     m_currentSynthesizer.reset();
-}
-
-AppleTextToSpeechEngine& AppleTextToSpeechEngine::sharedInstance()
-{
-    static AppleTextToSpeechEngine instance(
-        EspeakSpeechSynthesizerProvider::sharedInstance(), NotificationCenter::defaultCenter());
-    return instance;
-}
-
-void AppleTextToSpeechEngine::registerEngineClass(CXDictionaryTranslationController& controller)
-{
-    controller.registerEngineClass(kClassName, []() -> BaseDictionaryTranslationEngine& { return sharedInstance(); });
 }
 
 QString AppleTextToSpeechEngine::voiceLangugageCodeFromMLSLanguage(const QString& language)

@@ -13,6 +13,7 @@
 
 #include "dictionary/core/CXDictionaryTranslationController.h"
 #include "dictionary/core/OfflineBaseDictionaryTranslationEngine.h"
+#include "dictionary/core/SharedDictionaryEngine.h"
 #include "dictionary/core/TextToSpeechProtocol.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/speech/SpeechSynthesizer.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 class AppleTextToSpeechEngine : public OfflineBaseDictionaryTranslationEngine,
+                                public SharedDictionaryEngine<AppleTextToSpeechEngine>,
                                 public TextToSpeechProtocol,
                                 private SpeechSynthesizerDelegate {
 public:
@@ -35,11 +37,6 @@ public:
     // activity on the centre.
     AppleTextToSpeechEngine(const SpeechSynthesizerProvider& provider, NotificationCenter& center);
     ~AppleTextToSpeechEngine() override;
-
-    // Over eSpeak NG and the default notification centre; lives until the process ends.
-    static AppleTextToSpeechEngine& sharedInstance();
-    // Makes the shared instance the controller's engine of type 12.
-    static void registerEngineClass(CXDictionaryTranslationController& controller);
 
     QString className() const override { return kClassName; }
     QString engineName() const override { return QStringLiteral("MLS_Apple"); }
@@ -61,6 +58,10 @@ public:
     void ttsStop();
 
 private:
+    // For the shared instance: through eSpeak NG, hearing the default notification centre.
+    friend class SharedDictionaryEngine<AppleTextToSpeechEngine>;
+    AppleTextToSpeechEngine();
+
     void speechSynthesizerDidFinishSpeaking(SpeechSynthesizer& synthesizer, bool finishedSpeaking) override;
     TextToSpeechControllerDelegate* currentDelegate() const;
 

@@ -23,17 +23,6 @@ StarDictDictionaryTranslationEngine::StarDictDictionaryTranslationEngine(CXDicti
 {
 }
 
-StarDictDictionaryTranslationEngine& StarDictDictionaryTranslationEngine::sharedInstance()
-{
-    static StarDictDictionaryTranslationEngine instance(CXDictionaryTranslationController::sharedInstance());
-    return instance;
-}
-
-void StarDictDictionaryTranslationEngine::registerEngineClass(CXDictionaryTranslationController& controller)
-{
-    controller.registerEngineClass(kClassName, []() -> BaseDictionaryTranslationEngine& { return sharedInstance(); });
-}
-
 QString StarDictDictionaryTranslationEngine::dictionaryDirectoryPathWithDictionaryID(
     const QString& dictionaryID, ErrorPtr* error) const
 {

@@ -13,10 +13,12 @@
 #include "dictionary/core/CXDictionaryTranslationController.h"
 #include "dictionary/core/DictionaryEngineProtocols.h"
 #include "dictionary/core/OfflineBaseDictionaryTranslationEngine.h"
+#include "dictionary/core/SharedDictionaryEngine.h"
 
 #include <QStringList>
 
 class StarDictDictionaryTranslationEngine : public OfflineBaseDictionaryTranslationEngine,
+                                            public SharedDictionaryEngine<StarDictDictionaryTranslationEngine>,
                                             public DictionaryProtocol,
                                             public TranslationProtocol {
 public:
@@ -24,10 +26,6 @@ public:
 
     // The controller (not owned) gives the repository and the current dictionary.
     explicit StarDictDictionaryTranslationEngine(CXDictionaryTranslationController& controller);
-
-    // Over the shared controller; lives until the process ends.
-    static StarDictDictionaryTranslationEngine& sharedInstance();
-    static void registerEngineClass(CXDictionaryTranslationController& controller);
 
     QString className() const override { return kClassName; }
     QString engineName() const override { return QStringLiteral("MLS_StarDict"); }
@@ -52,5 +50,12 @@ public:
     QString formattedStarDictResultWithResultArray(const QStringList& entries) const;
 
 private:
+    // For the shared instance: over the shared controller.
+    friend class SharedDictionaryEngine<StarDictDictionaryTranslationEngine>;
+    StarDictDictionaryTranslationEngine()
+        : StarDictDictionaryTranslationEngine(CXDictionaryTranslationController::sharedInstance())
+    {
+    }
+
     CXDictionaryTranslationController& m_controller;
 };

@@ -7,12 +7,6 @@
 
 #include <QCoreApplication>
 
-BaiduDictionaryTranslationEngine& BaiduDictionaryTranslationEngine::sharedInstance()
-{
-    static BaiduDictionaryTranslationEngine engine;
-    return engine;
-}
-
 BaiduDictionaryTranslationEngine::~BaiduDictionaryTranslationEngine()
 {
     m_wait.cancel();

@@ -9,6 +9,7 @@
 // Calls block and are made off the main thread; the engine's lock lets one look-up run at a time.
 
 #include "dictionary/core/DictionaryEngineProtocols.h"
+#include "dictionary/core/SharedDictionaryEngine.h"
 #include "dictionary/online/OnlineBaseDictionaryTranslationEngine.h"
 #include "dictionary/webpage/BaiduWebApiAccessController.h"
 #include "dictionary/webpage/LookUpWait.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 
 class BaiduDictionaryTranslationEngine : public OnlineBaseDictionaryTranslationEngine,
+                                         public SharedDictionaryEngine<BaiduDictionaryTranslationEngine>,
                                          public DictionaryProtocol,
                                          public TranslationProtocol {
 public:
@@ -26,7 +28,6 @@ public:
     static constexpr double kLookUpWaitLimit
         = BaiduWebApiAccessController::kPageLoadTimeout * 2 + BaiduWebApiAccessController::kRequestTimeout * 2 + 5.0;
 
-    static BaiduDictionaryTranslationEngine& sharedInstance();
     ~BaiduDictionaryTranslationEngine() override;
 
     QString className() const override { return kClassName; }
@@ -46,6 +47,7 @@ public:
 private:
     enum class Kind { Dictionary, Translation };
 
+    friend class SharedDictionaryEngine<BaiduDictionaryTranslationEngine>;
     BaiduDictionaryTranslationEngine() = default;
     LookUpWait::Answer loadingResultWithSting(
         Kind kind, const QString& text, const QString& fromLang, const QString& toLang);

@@ -4,12 +4,6 @@
 #include "dictionary/online/YahooDictionaryTranslationEngine.h"
 #include "dictionary/webpage/GoogleDictionaryTranslationEngine.h"
 
-DefaultOnlineDictionaryTranslationEngine& DefaultOnlineDictionaryTranslationEngine::sharedInstance()
-{
-    static DefaultOnlineDictionaryTranslationEngine engine;
-    return engine;
-}
-
 qint32 DefaultOnlineDictionaryTranslationEngine::engineTypeOfDefaultOnlineEngineWithFromLanguage(
     const QString& fromLanguage, const QString& toLanguage)
 {

@@ -7,15 +7,16 @@
 // engine they reach does.
 
 #include "dictionary/core/DictionaryEngineProtocols.h"
+#include "dictionary/core/SharedDictionaryEngine.h"
 #include "dictionary/online/OnlineBaseDictionaryTranslationEngine.h"
 
-class DefaultOnlineDictionaryTranslationEngine : public OnlineBaseDictionaryTranslationEngine,
-                                                 public DictionaryProtocol,
-                                                 public TranslationProtocol {
+class DefaultOnlineDictionaryTranslationEngine
+    : public OnlineBaseDictionaryTranslationEngine,
+      public SharedDictionaryEngine<DefaultOnlineDictionaryTranslationEngine>,
+      public DictionaryProtocol,
+      public TranslationProtocol {
 public:
     static inline const QString kClassName = QStringLiteral("DefaultOnlineDictionaryTranslationEngine");
-
-    static DefaultOnlineDictionaryTranslationEngine& sharedInstance();
 
     QString className() const override { return kClassName; }
     QString fileNameOfPlist() const override { return QStringLiteral("DefaultOnlineEngine"); }

@@ -22,12 +22,6 @@ QString percentEncoded(const QString& text)
 
 } // namespace
 
-GoogleDictionaryTranslationEngine& GoogleDictionaryTranslationEngine::sharedInstance()
-{
-    static GoogleDictionaryTranslationEngine engine;
-    return engine;
-}
-
 GoogleDictionaryTranslationEngine::~GoogleDictionaryTranslationEngine()
 {
     m_wait.cancel();

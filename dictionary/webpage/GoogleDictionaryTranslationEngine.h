@@ -11,6 +11,7 @@
 // dictionary look-up runs at a time. The Google host is a setting (OnlineEngineHosts.h).
 
 #include "dictionary/core/DictionaryEngineProtocols.h"
+#include "dictionary/core/SharedDictionaryEngine.h"
 #include "dictionary/online/OnlineBaseDictionaryTranslationEngine.h"
 #include "dictionary/webpage/LookUpWait.h"
 #include "dictionary/webpage/WebContentAccessController.h"
@@ -22,6 +23,7 @@
 class GoogleWebContentAccessController;
 
 class GoogleDictionaryTranslationEngine : public OnlineBaseDictionaryTranslationEngine,
+                                          public SharedDictionaryEngine<GoogleDictionaryTranslationEngine>,
                                           public DictionaryProtocol,
                                           public TranslationProtocol,
                                           private WebContentAccessControllerDelegate {
@@ -38,7 +40,6 @@ public:
     static constexpr double kLookUpWaitLimit
         = WebContentAccessController::kPageLoadTimeout + WebContentAccessController::kResultTimeout + 5.0;
 
-    static GoogleDictionaryTranslationEngine& sharedInstance();
     ~GoogleDictionaryTranslationEngine() override;
 
     QString className() const override { return kClassName; }
@@ -59,6 +60,7 @@ public:
         const QString& text, const QString& fromLanguageCode, const QString& toLanguageCode, ErrorPtr* error) const;
 
 private:
+    friend class SharedDictionaryEngine<GoogleDictionaryTranslationEngine>;
     GoogleDictionaryTranslationEngine() = default;
     LookUpWait::Answer loadingDictionaryResultWithSting(
         const QString& text, const QString& fromLang, const QString& toLang);

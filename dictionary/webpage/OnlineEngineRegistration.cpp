@@ -6,20 +6,10 @@
 #include "dictionary/webpage/DefaultOnlineDictionaryTranslationEngine.h"
 #include "dictionary/webpage/GoogleDictionaryTranslationEngine.h"
 
-namespace {
-
-template <typename Engine> void registerEngine(CXDictionaryTranslationController& controller)
-{
-    controller.registerEngineClass(
-        Engine::kClassName, []() -> BaseDictionaryTranslationEngine& { return Engine::sharedInstance(); });
-}
-
-} // namespace
-
 void registerOnlineEngines(CXDictionaryTranslationController& controller)
 {
-    registerEngine<GoogleDictionaryTranslationEngine>(controller);
-    registerEngine<YahooDictionaryTranslationEngine>(controller);
-    registerEngine<BaiduDictionaryTranslationEngine>(controller);
-    registerEngine<DefaultOnlineDictionaryTranslationEngine>(controller);
+    GoogleDictionaryTranslationEngine::registerEngineClass(controller);
+    YahooDictionaryTranslationEngine::registerEngineClass(controller);
+    BaiduDictionaryTranslationEngine::registerEngineClass(controller);
+    DefaultOnlineDictionaryTranslationEngine::registerEngineClass(controller);
 }

@@ -46,144 +46,119 @@ std::optional<QJsonArray> arrayRemovingNulls(const QJsonArray& array)
 } // namespace
 
 CXRestClient::CXRestClient(const QUrl& baseURL)
-    : m_jsonObjectManager(makeManager(baseURL, RestObjectManager::kMIMETypeJSON, true))
-    , m_urlEncodedObjectManager(makeManager(baseURL, RestObjectManager::kMIMETypeFormURLEncoded, true))
-    , m_imageObjectManager(makeManager(baseURL, RestObjectManager::kMIMETypeJSON, false))
+    : m_managers(Managers {makeManager(baseURL, RestObjectManager::kMIMETypeJSON, true),
+        makeManager(baseURL, RestObjectManager::kMIMETypeFormURLEncoded, true),
+        makeManager(baseURL, RestObjectManager::kMIMETypeJSON, false)})
 {
 }
 
 CXRestClient::~CXRestClient() = default;
 
+void CXRestClient::setObjectManager(ObjectManagerType type, RestObjectManagerPtr manager)
+{
+    // The one replaced goes when this returns, outside the lock.
+    m_managers.update([&](Managers& managers) { managers[type].swap(manager); });
+}
+
 RestObjectManagerPtr CXRestClient::jsonObjectManager() const
 {
-    std::lock_guard lock(m_lock);
-    return m_jsonObjectManager;
+    return objectManagerForType(kObjectManagerJSON);
 }
 
 void CXRestClient::setJsonObjectManager(RestObjectManagerPtr manager)
 {
-    std::lock_guard lock(m_lock);
-    m_jsonObjectManager.swap(manager); // the one replaced goes when this returns, outside the lock
+    setObjectManager(kObjectManagerJSON, std::move(manager));
 }
 
 RestObjectManagerPtr CXRestClient::urlEncodedObjectManager() const
 {
-    std::lock_guard lock(m_lock);
-    return m_urlEncodedObjectManager;
+    return objectManagerForType(kObjectManagerURLEncoded);
 }
 
 void CXRestClient::setUrlEncodedObjectManager(RestObjectManagerPtr manager)
 {
-    std::lock_guard lock(m_lock);
-    m_urlEncodedObjectManager.swap(manager);
+    setObjectManager(kObjectManagerURLEncoded, std::move(manager));
 }
 
 RestObjectManagerPtr CXRestClient::imageObjectManager() const
 {
-    std::lock_guard lock(m_lock);
-    return m_imageObjectManager;
+    return objectManagerForType(kObjectManagerImage);
 }
 
 void CXRestClient::setImageObjectManager(RestObjectManagerPtr manager)
 {
-    std::lock_guard lock(m_lock);
-    m_imageObjectManager.swap(manager);
+    setObjectManager(kObjectManagerImage, std::move(manager));
 }
 
 RestObjectManagerPtr CXRestClient::objectManagerForType(quint64 type) const
 {
-    switch (type) {
-    case kObjectManagerJSON:
-        return jsonObjectManager();
-    case kObjectManagerURLEncoded:
-        return urlEncodedObjectManager();
-    default:
-        return imageObjectManager();
-    }
-}
-
-std::array<RestObjectManagerPtr, 3> CXRestClient::managers() const
-{
-    std::lock_guard lock(m_lock);
-    return {m_jsonObjectManager, m_urlEncodedObjectManager, m_imageObjectManager};
+    return m_managers.get()[type <= kObjectManagerURLEncoded ? type : kObjectManagerImage];
 }
 
 double CXRestClient::timeOutInterval() const
 {
-    std::lock_guard lock(m_lock);
-    return m_timeOutInterval;
+    return m_requestLimits.get().timeOutInterval;
 }
 
 void CXRestClient::setTimeOutInterval(double seconds)
 {
-    std::lock_guard lock(m_lock);
-    m_timeOutInterval = seconds;
+    m_requestLimits.update([seconds](RequestLimits& limits) { limits.timeOutInterval = seconds; });
 }
 
 double CXRestClient::deadlineInterval() const
 {
-    std::lock_guard lock(m_lock);
-    return m_deadlineInterval;
+    return m_requestLimits.get().deadlineInterval;
 }
 
 void CXRestClient::setDeadlineInterval(double seconds)
 {
-    std::lock_guard lock(m_lock);
-    m_deadlineInterval = seconds;
+    m_requestLimits.update([seconds](RequestLimits& limits) { limits.deadlineInterval = seconds; });
 }
 
 qint64 CXRestClient::maximumReplySize() const
 {
-    std::lock_guard lock(m_lock);
-    return m_maximumReplySize;
+    return m_requestLimits.get().maximumReplySize;
 }
 
 void CXRestClient::setMaximumReplySize(qint64 bytes)
 {
-    std::lock_guard lock(m_lock);
-    m_maximumReplySize = bytes;
+    m_requestLimits.update([bytes](RequestLimits& limits) { limits.maximumReplySize = bytes; });
 }
 
 OperationQueue* CXRestClient::successCallbackQueue() const
 {
-    std::lock_guard lock(m_lock);
-    return m_successCallbackQueue;
+    return m_callbackQueues.get().success;
 }
 
 void CXRestClient::setSuccessCallbackQueue(OperationQueue* queue)
 {
-    std::lock_guard lock(m_lock);
-    m_successCallbackQueue = queue;
+    m_callbackQueues.update([queue](CallbackQueues& queues) { queues.success = queue; });
 }
 
 OperationQueue* CXRestClient::failureCallbackQueue() const
 {
-    std::lock_guard lock(m_lock);
-    return m_failureCallbackQueue;
+    return m_callbackQueues.get().failure;
 }
 
 void CXRestClient::setFailureCallbackQueue(OperationQueue* queue)
 {
-    std::lock_guard lock(m_lock);
-    m_failureCallbackQueue = queue;
+    m_callbackQueues.update([queue](CallbackQueues& queues) { queues.failure = queue; });
 }
 
 QDateTime CXRestClient::lastOperationDate() const
 {
-    std::lock_guard lock(m_lock);
-    return m_lastOperationDate;
+    return m_lastOperationDate.get();
 }
 
 void CXRestClient::setLastOperationDate(const QDateTime& date)
 {
-    std::lock_guard lock(m_lock);
-    m_lastOperationDate = date;
+    m_lastOperationDate.set(date);
 }
 
 bool CXRestClient::addRequestDescriptorForObjectClass(const RestObjectMapping& objectClass,
     const RestObjectManagerPtr& manager, const QString& rootKeyPath, RestMethodSet method)
 {
-    std::lock_guard lock(m_lock);
+    std::lock_guard lock(m_descriptorLock);
     if (!objectClass.isValid() || !manager)
         return false;
     const RestRequestDescriptor descriptor {objectClass, rootKeyPath, method};
@@ -196,7 +171,7 @@ bool CXRestClient::addResponseDescriptorForObjectClass(const RestObjectMapping& 
     const RestObjectManagerPtr& manager, RestMethodSet method, const QString& pathPattern, const QString& keyPath,
     const QSet<int>& statusCodes)
 {
-    std::lock_guard lock(m_lock);
+    std::lock_guard lock(m_descriptorLock);
     if (!objectClass.isValid() || !manager || pathPattern.isEmpty())
         return false;
     const RestResponseDescriptor descriptor
@@ -217,7 +192,7 @@ bool CXRestClient::removeResponseDescriptorForObjectClass(const RestObjectMappin
     const RestObjectManagerPtr& manager, RestMethodSet method, const QString& pathPattern, const QString& keyPath,
     const QSet<int>& statusCodes)
 {
-    std::lock_guard lock(m_lock);
+    std::lock_guard lock(m_descriptorLock);
     if (!objectClass.isValid() || !manager)
         return false;
     return manager->removeResponseDescriptor(
@@ -226,21 +201,19 @@ bool CXRestClient::removeResponseDescriptorForObjectClass(const RestObjectMappin
 
 void CXRestClient::prepare(HttpRequest& request, const HttpHeaderList& httpHeaderParameters) const
 {
-    {
-        std::lock_guard lock(m_lock);
-        request.timeoutInterval = m_timeOutInterval;
-        request.deadlineInterval = m_deadlineInterval;
-        request.maximumBodySize = m_maximumReplySize;
-    }
+    const RequestLimits limits = m_requestLimits.get();
+    request.timeoutInterval = limits.timeOutInterval;
+    request.deadlineInterval = limits.deadlineInterval;
+    request.maximumBodySize = limits.maximumReplySize;
     for (const auto& [name, value] : httpHeaderParameters)
         setHttpHeaderValue(request.headers, name, value);
 }
 
 template <class RequestOperation> void CXRestClient::setCallbackQueues(RequestOperation& operation) const
 {
-    std::lock_guard lock(m_lock);
-    operation.setSuccessCallbackQueue(m_successCallbackQueue);
-    operation.setFailureCallbackQueue(m_failureCallbackQueue);
+    const CallbackQueues queues = m_callbackQueues.get();
+    operation.setSuccessCallbackQueue(queues.success);
+    operation.setFailureCallbackQueue(queues.failure);
 }
 
 RestObjectRequestOperationPtr CXRestClient::enqueue(HttpRequest request, const RestObjectManagerPtr& manager,
@@ -465,7 +438,7 @@ QByteArray CXRestClient::dataForImage(const QImage& image, const QString& mimeTy
 
 void CXRestClient::cancellAllRestOperation()
 {
-    const auto all = managers();
+    const Managers all = m_managers.get();
     for (const RestObjectManagerPtr& manager : all) {
         if (manager)
             manager->operationQueue().cancelAllOperations();
@@ -479,7 +452,7 @@ void CXRestClient::cancellAllRestOperation()
 void CXRestClient::waitAllRestOperaitonAreFinished()
 {
     // Without the lock: handlers that run meanwhile may use the client.
-    const auto all = managers();
+    const Managers all = m_managers.get();
     for (const RestObjectManagerPtr& manager : all) {
         if (manager)
             manager->operationQueue().waitUntilAllOperationsAreFinished();

@@ -7,15 +7,17 @@
 // requests, lists the machine's addresses and reads the HTTP status back out of a failure.
 //
 // Threads: every member may be called from any thread. Requests run on the managers' queues and their
-// handlers on the success and failure callback queues (the main queue when none is set). The client's
-// lock guards its managers, time-out, callback queues and last operation date; descriptor changes hold
-// it from look-up to change, while requests hold it only to read those settings.
+// handlers on the success and failure callback queues (the main queue when none is set). The managers,
+// the request limits, the callback queues and the last operation date each have a lock of their own
+// (Guarded.h), held only to read or change them; a request reads its limits, and its callback queues,
+// in one step each. Descriptor changes hold the descriptor lock from look-up to change.
 // waitAllRestOperaitonAreFinished must not be called where a pending handler needs to run.
 
 #include "foundation/rest/CXRestObject.h"
 #include "foundation/rest/RestDescriptor.h"
 #include "foundation/rest/RestObjectManager.h"
 #include "foundation/rest/RestRequestOperation.h"
+#include "platform/core/Guarded.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -206,17 +208,25 @@ private:
     template <class RequestOperation> void setCallbackQueues(RequestOperation& operation) const;
     RestObjectRequestOperationPtr enqueue(HttpRequest request, const RestObjectManagerPtr& manager,
         const QJsonObject& mappingMetadata, ObjectSuccess success, ObjectFailure failure);
-    // The three managers as they are at this moment.
-    std::array<RestObjectManagerPtr, 3> managers() const;
+    // What every request takes from the client, read as one.
+    struct RequestLimits {
+        double timeOutInterval = kDefaultTimeOutInterval;
+        double deadlineInterval = kDefaultDeadlineInterval;
+        qint64 maximumReplySize = kDefaultMaximumReplySize;
+    };
+    struct CallbackQueues {
+        OperationQueue* success = nullptr;
+        OperationQueue* failure = nullptr;
+    };
+    // Indexed by ObjectManagerType.
+    using Managers = std::array<RestObjectManagerPtr, 3>;
 
-    mutable std::mutex m_lock; // the client's lock: guards every member below
-    RestObjectManagerPtr m_jsonObjectManager;
-    RestObjectManagerPtr m_urlEncodedObjectManager;
-    RestObjectManagerPtr m_imageObjectManager;
-    double m_timeOutInterval = kDefaultTimeOutInterval;
-    double m_deadlineInterval = kDefaultDeadlineInterval;
-    qint64 m_maximumReplySize = kDefaultMaximumReplySize;
-    OperationQueue* m_successCallbackQueue = nullptr;
-    OperationQueue* m_failureCallbackQueue = nullptr;
-    QDateTime m_lastOperationDate;
+    void setObjectManager(ObjectManagerType type, RestObjectManagerPtr manager);
+
+    Guarded<Managers> m_managers;
+    Guarded<RequestLimits> m_requestLimits;
+    Guarded<CallbackQueues> m_callbackQueues;
+    Guarded<QDateTime> m_lastOperationDate;
+    // One descriptor change at a time through this client, so an equal descriptor is never added twice.
+    std::mutex m_descriptorLock;
 };

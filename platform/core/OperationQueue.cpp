@@ -24,14 +24,12 @@ OperationQueue::~OperationQueue()
 
 QString OperationQueue::name() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_name;
+    return m_name.get();
 }
 
 void OperationQueue::setName(const QString& name)
 {
-    std::lock_guard lock(m_mutex);
-    m_name = name;
+    m_name.set(name);
 }
 
 int OperationQueue::maxConcurrentOperationCount() const

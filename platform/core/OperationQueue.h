@@ -9,6 +9,7 @@
 // waitUntilAllOperationsAreFinished, which would wait for itself there. Destroying the queue waits
 // until every operation on it has finished.
 
+#include "platform/core/Guarded.h"
 #include "platform/core/Operation.h"
 
 #include <QList>
@@ -54,9 +55,9 @@ private:
     void operationFinished(const OperationPtr& operation);
     int runLimitLocked() const;
 
+    Guarded<QString> m_name;
     mutable std::mutex m_mutex; // guards everything below but m_threads
     std::condition_variable m_idle;
-    QString m_name;
     int m_maxConcurrentOperationCount;
     std::deque<OperationPtr> m_waiting;
     std::vector<OperationPtr> m_running;
