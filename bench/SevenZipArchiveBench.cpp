@@ -138,7 +138,8 @@ std::vector<std::string> sevenZipPack(const fs::path& archive, int64_t threads)
 void finish(benchmark::State& state, const fs::path& archive)
 {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus().size()));
-    state.counters["compression_ratio"] = static_cast<double>(fs::file_size(archive)) / static_cast<double>(corpus().size());
+    state.counters["compression_ratio"]
+        = static_cast<double>(fs::file_size(archive)) / static_cast<double>(corpus().size());
 }
 
 // What 7-Zip's packing took, by thread count (0: all), for our packing to compare with.

@@ -17,12 +17,12 @@ inline bool runsUnderContinuousIntegration()
 
 // Skips the test, or fails it under CI, unless `installed` holds; `what` names the missing package for
 // the report. Like GTEST_SKIP, it returns from the calling function: use it in SetUp or a test body.
-#define SKIP_UNLESS_INSTALLED(installed, what)                                                             \
-    do {                                                                                                   \
-        if (!(installed)) {                                                                                \
-            if (runsUnderContinuousIntegration())                                                          \
-                GTEST_FAIL() << (what) << " is not installed, and CI must have it (tools/deps.sh)";        \
-            else                                                                                           \
-                GTEST_SKIP() << (what) << " is not installed";                                             \
-        }                                                                                                  \
+#define SKIP_UNLESS_INSTALLED(installed, what)                                                                         \
+    do {                                                                                                               \
+        if (!(installed)) {                                                                                            \
+            if (runsUnderContinuousIntegration())                                                                      \
+                GTEST_FAIL() << (what) << " is not installed, and CI must have it (tools/deps.sh)";                    \
+            else                                                                                                       \
+                GTEST_SKIP() << (what) << " is not installed";                                                         \
+        }                                                                                                              \
     } while (false)
