@@ -2,8 +2,8 @@
 // program: labelling the components of a 4000 x 64 line of 400 glyphs against a two-pass union-find
 // labelling (both must count the same components), and classifying the cells of a line of letters
 // and digits against a plain loop that projects and matches every prototype of every class (both
-// must name the same best class). Both report ours_per_second, reference_per_second and ratio (ours
-// over the reference; above 1 is faster).
+// must name the same best class). Both report ours_per_second, reference_per_second and ratio (our
+// time over the reference's; below 1 is faster).
 
 #include "bench/SideBySide.h"
 #include "ocr/alpha/frame1/CharClassifier.h"

@@ -2,7 +2,8 @@
 // base forms of English inflections against a plain C loop that strips the ending each form was
 // made with and searches the stem with bsearch; look-ups in a sorted StarDict index of a million
 // entries against Debian's sdcv on the same StarDict dictionary. Each benchmark first checks that
-// both give the same answers, and reports both rates and their ratio (ours over the reference).
+// both give the same answers, and reports both rates and the ratio of the times (ours over the
+// reference's; below 1 is faster).
 
 #include "bench/Sdcv.h"
 #include "bench/SideBySide.h"

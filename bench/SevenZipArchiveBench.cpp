@@ -1,9 +1,9 @@
 // Packing and extracting 100 MB of mixed files into a password-protected 7z archive, with our
 // archive controller and with 7-Zip's own program on the same files and the same settings (LZMA2,
 // level 9, solid, data and header encrypted, no times), with one thread and with all of them.
-// Throughput is the size of the files per second; "ratio" is the archive's size over the files'
-// size. Our packing runs after 7-Zip's with the same threads and reports its time and size against
-// 7-Zip's; 7-Zip tests our archive.
+// Throughput is the size of the files per second; "compression_ratio" is the archive's size over the
+// files' size. Our packing runs after 7-Zip's with the same threads and reports its time and size over
+// 7-Zip's (below 1 is faster or smaller); 7-Zip tests our archive.
 
 #include "bench/SideBySide.h"
 #include "foundation/archive/ArchiveItemSelection.h"
@@ -138,7 +138,8 @@ std::vector<std::string> sevenZipPack(const fs::path& archive, int64_t threads)
 void finish(benchmark::State& state, const fs::path& archive)
 {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus().size()));
-    state.counters["ratio"] = static_cast<double>(fs::file_size(archive)) / static_cast<double>(corpus().size());
+    state.counters["compression_ratio"]
+        = static_cast<double>(fs::file_size(archive)) / static_cast<double>(corpus().size());
 }
 
 // What 7-Zip's packing took, by thread count (0: all), for our packing to compare with.
@@ -211,7 +212,7 @@ void BM_PackOurs(benchmark::State& state)
     finish(state, archive);
     const auto theirs = sevenZipPacks().find(state.range(0));
     if (theirs != sevenZipPacks().end()) {
-        state.counters["speed_vs_7zz"] = theirs->second.seconds / seconds;
+        state.counters["time_vs_7zz"] = seconds / theirs->second.seconds;
         state.counters["size_vs_7zz"]
             = static_cast<double>(fs::file_size(archive)) / static_cast<double>(theirs->second.size);
     }

@@ -56,11 +56,11 @@ inline double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Items a second of each side, and their ratio as a rate: the reference's time over ours, so that
-// above 1 is faster.
+// Items a second of each side, and the ratio of their times as every benchmark gives it: ours over the
+// reference's, so that below 1 is faster.
 inline void reportRates(benchmark::State& state, double items, double oursSeconds, double referenceSeconds)
 {
     state.counters["ours_per_second"] = items / oursSeconds;
     state.counters["reference_per_second"] = items / referenceSeconds;
-    state.counters["ratio"] = referenceSeconds / oursSeconds;
+    state.counters["ratio"] = oursSeconds / referenceSeconds;
 }

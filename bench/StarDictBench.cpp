@@ -4,8 +4,8 @@
 //   word services sorting the index);
 // - look-ups through the engine in a 1,000,000-entry dictionary (each opens the mapping, searches
 //   and closes it, as the engine does) against Debian's sdcv answering the same queries.
-// Each first checks that both sides give the same files or answers, and reports both rates and
-// their ratio (reference time over ours: above 1 is faster).
+// Each first checks that both sides give the same files or answers, and reports both rates and the
+// ratio of the times (ours over the reference's; below 1 is faster).
 
 #include "bench/Sdcv.h"
 #include "bench/SideBySide.h"

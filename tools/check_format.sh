@@ -8,7 +8,7 @@ if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0
 fi
-unformatted=$(clang-format --dry-run "${files[@]}" 2>&1 | grep -o '^[^:]*: warning:' | cut -d: -f1 | sort -u || true)
+unformatted=$(clang-format --dry-run "${files[@]}" 2>&1 | grep -o '^[^:]*:[0-9]*:[0-9]*: warning:' | cut -d: -f1 | sort -u || true)
 if [ -n "$unformatted" ]; then
   echo "These files are not formatted (tools/check_format.sh --fix formats them):"
   echo "$unformatted"

@@ -7,48 +7,41 @@ cd "$(dirname "$0")/../.."
 seconds=${LORIMEL_FUZZ_SECONDS:-20}
 build=build-fuzz
 
-kinds=(bmp jpeg sevenzip)
-kinds+=(word_dictionary stardict_index phrase_data multibyte)
-kinds+=(dictionaryhtml dictionarypreference)
-kinds+=(deviceinfo)
-kinds+=(relay)
-kinds+=(onlinepage baidureply)
-kinds+=(keyedarchive strings plist stringformat crypto sqlitenames colordate codetable barcodepicture)
-kinds+=(frame1_line)
-kinds+=(stardict_files ld2)
-kinds+=(eventstream restmapping httpheader accesstoken versionstring)
-kinds+=(keychordscript)
-kinds+=(hub aitq)
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DLORIMEL_FUZZ=ON -DLORIMEL_TESTS=OFF > /dev/null
-cmake --build "$build" -j "$(nproc)" --target $(printf "fuzz_%s_reader " "${kinds[@]}")
+cmake --build "$build" -j "$(nproc)" --target fuzz_targets
+# The targets the build tree knows (tests/fuzz/CMakeLists.txt lists them); fuzz_<kind>_reader starts
+# from the seeds in tests/fuzz/corpus/<kind>.
+mapfile -t targets < "$build/tests/fuzz/fuzz_targets.txt"
 
 mkdir -p "$build/artifacts"
 # As many targets at once as there are cores: each may take up to its memory limit.
 slots=$(nproc)
-for kind in "${kinds[@]}"; do
+for target in "${targets[@]}"; do
+  kind=${target#fuzz_}
+  kind=${kind%_reader}
   while [ "$(jobs -rp | wc -l)" -ge "$slots" ]; do
     wait -n || true
   done
   corpus="$build/corpus-$kind"
   rm -rf "$corpus"
   cp -r "tests/fuzz/corpus/$kind" "$corpus"
-  rm -f "$build/fuzz-$kind.status"
+  rm -f "$build/$target.status"
   (
-    "$build/tests/fuzz/fuzz_${kind}_reader" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$build/artifacts/$kind-" -print_final_stats=1 > "$build/fuzz-$kind.log" 2>&1
-    echo $? > "$build/fuzz-$kind.status"
+    "$build/tests/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$build/artifacts/$kind-" -print_final_stats=1 > "$build/$target.log" 2>&1
+    echo $? > "$build/$target.status"
   ) &
 done
 wait
 
 failed=0
-for kind in "${kinds[@]}"; do
-  if [ "$(cat "$build/fuzz-$kind.status" 2>/dev/null)" = "0" ]; then
-    echo "fuzz_${kind}_reader: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/fuzz-$kind.log" || true)"
+for target in "${targets[@]}"; do
+  if [ "$(cat "$build/$target.status" 2>/dev/null)" = "0" ]; then
+    echo "$target: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" || true)"
   else
-    echo "fuzz_${kind}_reader FAILED:"
-    tail -n 40 "$build/fuzz-$kind.log"
+    echo "$target FAILED:"
+    tail -n 40 "$build/$target.log"
     failed=1
   fi
 done

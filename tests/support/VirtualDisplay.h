@@ -20,7 +20,7 @@ public:
 
     const QString& name() const { return m_name; }
     const QString& failure() const { return m_failure; }
-    // Whether Xvfb is installed at all: a test without it is skipped, not failed.
+    // Whether Xvfb is installed at all: a test without it skips, or fails under CI (SkipUnlessInstalled.h).
     static bool isInstalled();
 
 private:

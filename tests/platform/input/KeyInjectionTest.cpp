@@ -1,5 +1,6 @@
 #include "platform/input/KeyInjection.h"
 #include "platform/input/UserScriptTask.h"
+#include "tests/support/SkipUnlessInstalled.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/XTextWindow.h"
 
@@ -16,8 +17,7 @@ class KeyInjectionOnDisplay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!VirtualDisplay::isInstalled())
-            GTEST_SKIP() << "Xvfb is not installed";
+        SKIP_UNLESS_INSTALLED(VirtualDisplay::isInstalled(), "Xvfb");
         ASSERT_TRUE(m_display.start()) << m_display.failure().toStdString();
         ASSERT_TRUE(m_window.open());
     }

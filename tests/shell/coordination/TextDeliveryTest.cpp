@@ -5,6 +5,7 @@
 #include "tests/shell/coordination/FakeWindows.h"
 #include "tests/shell/support/ScriptedAlertPresenter.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/SkipUnlessInstalled.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/XTextWindow.h"
 
@@ -111,8 +112,7 @@ class TextDeliveryToAnotherApplication : public TextDelivery {
 protected:
     void SetUp() override
     {
-        if (!VirtualDisplay::isInstalled())
-            GTEST_SKIP() << "Xvfb is not installed";
+        SKIP_UNLESS_INSTALLED(VirtualDisplay::isInstalled(), "Xvfb");
         TextDelivery::SetUp();
         ASSERT_TRUE(m_display.start()) << m_display.failure().toStdString();
         ASSERT_TRUE(m_textWindow.open());

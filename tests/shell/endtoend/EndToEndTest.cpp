@@ -22,6 +22,7 @@
 #include <QThread>
 
 // Last: Xlib defines names such as None and Bool as macros.
+#include "tests/support/SkipUnlessInstalled.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/XTextWindow.h"
 
@@ -122,8 +123,7 @@ class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!VirtualDisplay::isInstalled())
-            GTEST_SKIP() << "Xvfb is not installed";
+        SKIP_UNLESS_INSTALLED(VirtualDisplay::isInstalled(), "Xvfb");
         ASSERT_TRUE(m_display.start(QSize(1024, 768))) << m_display.failure().toStdString();
         m_x = XOpenDisplay(m_display.name().toLatin1().constData());
         ASSERT_NE(m_x, nullptr);
