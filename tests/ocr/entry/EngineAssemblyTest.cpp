@@ -15,6 +15,7 @@
 #include "ocr/image/QuarterTurns.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 #include "tests/ocr/words/WordFixtures.h"
+#include "tests/support/SkipUnlessInstalled.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
@@ -142,8 +143,7 @@ protected:
     void SetUp() override
     {
         const std::vector<std::string> fonts = heldOutFontPaths();
-        if (fonts.empty())
-            GTEST_SKIP() << "fonts-liberation2 is not installed";
+        SKIP_UNLESS_INSTALLED(!fonts.empty(), "fonts-liberation2");
         m_face = FontFace::open(fonts.front()); // Liberation Sans
         ASSERT_NE(m_face, nullptr);
         ocrEngineState().reset();
