@@ -6,9 +6,9 @@
 // over the reference; above 1 is faster).
 
 #include "bench/SideBySide.h"
-#include "ocr/alpha/frame1/CharClassifier.h"
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/frame1/FirstFrameModule.h"
-#include "ocr/alpha/frame1/LineComponents.h"
 #include "ocr/core/CodePages.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 

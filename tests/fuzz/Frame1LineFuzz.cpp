@@ -2,7 +2,7 @@
 // one of height, then the pixel rows) read by the Turkish and the Central European module, and as
 // a classifier file.
 
-#include "ocr/alpha/frame1/ClassifierData.h"
+#include "ocr/alpha/common/ClassifierData.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 
 #include <algorithm>

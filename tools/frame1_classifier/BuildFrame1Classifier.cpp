@@ -7,10 +7,10 @@
 //
 //   build_frame1_classifier <output folder>
 
-#include "ocr/alpha/frame1/CharClassifier.h"
-#include "ocr/alpha/frame1/CharFeatures.h"
-#include "ocr/alpha/frame1/ClassTables.h"
-#include "ocr/alpha/frame1/ClassifierData.h"
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/CharFeatures.h"
+#include "ocr/alpha/common/ClassifierData.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/frame1/ModuleConstants.h"
 #include "ocr/core/CodePages.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"

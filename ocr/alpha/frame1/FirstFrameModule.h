@@ -5,9 +5,9 @@
 // line, the recognise-line entry with its result writer, and single-character recognition. The
 // Turkish and the Central European module are two instances over their constants.
 
-#include "ocr/alpha/frame1/CharClassifier.h"
-#include "ocr/alpha/frame1/ClassTables.h"
-#include "ocr/alpha/frame1/ClassifierData.h"
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/ClassifierData.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/frame1/ModuleConstants.h"
 #include "ocr/core/LineRecognizerModule.h"
 #include "ocr/core/OcrEngineState.h"

@@ -1,7 +1,7 @@
 #include "ocr/alpha/frame1/LinePipeline.h"
 
-#include "ocr/alpha/frame1/CellMeasures.h"
-#include "ocr/alpha/frame1/LineComponents.h"
+#include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/common/LineComponents.h"
 
 #include <algorithm>
 

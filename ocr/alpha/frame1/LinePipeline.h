@@ -7,9 +7,9 @@
 // word, context and dictionary stages are not part of this frame yet: the line passes them
 // unchanged (docs/ARCHITECTURE.md lists them).
 
-#include "ocr/alpha/frame1/CharClassifier.h"
-#include "ocr/alpha/frame1/ClassTables.h"
-#include "ocr/alpha/frame1/LineWorkArea.h"
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/frame1/ModuleConstants.h"
 #include "ocr/core/BitmapPTR.h"
 

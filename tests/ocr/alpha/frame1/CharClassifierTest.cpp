@@ -1,7 +1,8 @@
-#include "ocr/alpha/frame1/CharClassifier.h"
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
 
-#include "Frame1Fixtures.h"
 #include "ocr/core/CodePages.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 
-#include "Frame1Fixtures.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Lines drawn at test time in the font family kept out of training, read through the modules'
 // line entry point; and the classifier's identity on prototypes taken from drawn glyphs.
 
-#include "ocr/alpha/frame1/CharClassifier.h"
+#include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 #include "ocr/core/CodePages.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"

@@ -6,7 +6,7 @@
 // for lines broken into too many pieces (dotted, faint or eroded print): the enclosed background
 // pixels are filled before the components are extracted again.
 
-#include "ocr/alpha/frame1/LineWorkArea.h"
+#include "ocr/alpha/common/LineWorkArea.h"
 #include "ocr/core/BitmapPTR.h"
 
 #include <cstdint>

@@ -7,10 +7,10 @@
 // candidate lists and the line passes that run around the classifier: italic measure, space
 // review and the final conversion.
 
-#include "ocr/alpha/frame1/CharFeatures.h"
-#include "ocr/alpha/frame1/ClassTables.h"
-#include "ocr/alpha/frame1/ClassifierData.h"
-#include "ocr/alpha/frame1/LineWorkArea.h"
+#include "ocr/alpha/common/CharFeatures.h"
+#include "ocr/alpha/common/ClassTables.h"
+#include "ocr/alpha/common/ClassifierData.h"
+#include "ocr/alpha/common/LineWorkArea.h"
 
 #include <cstdint>
 #include <memory>

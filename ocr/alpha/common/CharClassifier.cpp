@@ -1,4 +1,4 @@
-#include "ocr/alpha/frame1/CharClassifier.h"
+#include "ocr/alpha/common/CharClassifier.h"
 
 #include <algorithm>
 #include <cstdlib>

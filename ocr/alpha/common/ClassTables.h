@@ -1,13 +1,12 @@
 #pragma once
 
-// The class tables a module builds at init from its constants: class to code and back, the shape
+// The class tables of a recogniser module, built at its init: class to code and back, the shape
 // attributes, the kinds (letter, case, digit, symbol), the slant reference classes and the
-// look-alike groups; and the group masks a line builds from its variant.
-
-#include "ocr/alpha/frame1/ModuleConstants.h"
+// look-alike groups.
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,18 +44,9 @@ struct ClassTables {
     uint16_t classOf(char32_t character) const;
 };
 
-ClassTables BuildClassTables(const ModuleConstants& module);
-
 // Fills the look-alike partners: every member of a group has the others, in group order.
 void BuildLookAlikeGroups(ClassTables& tables, std::span<const char* const> groups);
 bool IsLookAlikePair(const ClassTables& tables, uint16_t a, uint16_t b);
-
-// The selector after the variant bit: bit 2 << variant when letters are selected and the variant
-// lies in 2..the module's last selector variant.
-int16_t SelectorForVariant(const ModuleConstants& module, int16_t selector, int16_t variant);
-// ClassGroupMasks: letters 0x1, digits 0x2, symbols 0x4; national letters 2 << variant by the
-// variant's row (the Turkish module's only row is variant 2), 0 otherwise.
-std::vector<uint16_t> BuildGroupMasks(const ModuleConstants& module, const ClassTables& tables, int16_t variant);
 
 // Decodes a UTF-8 text into characters (the module constants are written in UTF-8).
 std::u32string decodeUtf8(const char* text);
