@@ -2,47 +2,91 @@
 
 #include "ocr/core/CodePages.h"
 
-std::u32string decodeUtf8(const char* text)
+#include <algorithm>
+
+namespace {
+
+// What the classifier offers a cell that is only a small or a flat mark, in this order (the order
+// settles ties between equal distances).
+constexpr std::u16string_view kSmallMarks = u"`^*-'\",.";
+constexpr std::u16string_view kFlatMarks = u"`^*-'\",_=~";
+
+std::vector<uint16_t> classesOf(const ClassTables& tables, std::u16string_view characters)
 {
-    std::u32string out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != 0) {
-        char32_t c = *p;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (extra > 0)
-            c &= 0x3Fu >> extra;
-        ++p;
-        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p)
-            c = (c << 6) | (*p & 0x3Fu);
-        out.push_back(c);
+    std::vector<uint16_t> classes;
+    for (const char16_t c : characters) {
+        const uint16_t cls = tables.classOf(c);
+        if (cls != kNoClass)
+            classes.push_back(cls);
     }
-    return out;
+    return classes;
+}
+
+} // namespace
+
+std::optional<uint16_t> CharacterCode(CodeForm form, uint16_t languageCode, char32_t character)
+{
+    if (character > 0xFFFF)
+        return std::nullopt;
+    const auto unit = static_cast<uint16_t>(character);
+    if (form == CodeForm::Utf16)
+        return unit;
+    const std::optional<uint8_t> code = UnicodeToCodePage(unit, languageCode);
+    return code ? std::optional<uint16_t>(*code) : std::nullopt;
+}
+
+uint16_t ClassTables::classOfCode(uint16_t code) const
+{
+    const auto at = std::lower_bound(codeClasses.begin(), codeClasses.end(), code,
+        [](const ClassCode& entry, uint16_t value) { return entry.code < value; });
+    return at != codeClasses.end() && at->code == code ? at->cls : kNoClass;
 }
 
 uint16_t ClassTables::classOf(char32_t character) const
 {
-    if (character > 0xFFFF)
-        return kNoClass;
-    const std::optional<uint8_t> code = UnicodeToCodePage(static_cast<uint16_t>(character), languageCode);
-    return code ? codeClasses[*code] : kNoClass;
+    const std::optional<uint16_t> code = codeOf(character);
+    return code ? classOfCode(*code) : kNoClass;
 }
 
-void BuildLookAlikeGroups(ClassTables& tables, std::span<const char* const> groups)
+ClassTables MakeClassTables(CodeForm form, uint16_t languageCode, std::vector<uint16_t> classCodes)
 {
-    const auto count = static_cast<size_t>(tables.classCount);
+    ClassTables tables;
+    tables.classCount = static_cast<int32_t>(classCodes.size());
+    tables.codeForm = form;
+    tables.languageCode = languageCode;
+    tables.classCodes = std::move(classCodes);
+    const size_t count = tables.classCodes.size();
+    for (size_t cls = 0; cls < count; ++cls)
+        tables.codeClasses.push_back({tables.classCodes[cls], static_cast<uint16_t>(cls)});
+    std::stable_sort(tables.codeClasses.begin(), tables.codeClasses.end(),
+        [](const ClassCode& a, const ClassCode& b) { return a.code < b.code; });
+    tables.shapes.assign(count, 0);
+    tables.kinds.assign(count, 0);
+    tables.slantReference.assign(count, 0);
     tables.partnerCounts.assign(count, 0);
     tables.partners.assign(count, {});
-    for (const char* group : groups) {
-        std::vector<uint16_t> members;
-        for (char32_t c : decodeUtf8(group)) {
-            const uint16_t cls = tables.classOf(c);
-            if (cls != kNoClass)
-                members.push_back(cls);
-        }
-        for (uint16_t m : members) {
+
+    NamedClasses& named = tables.named;
+    named.capitalJ = tables.classOf(U'J');
+    named.one = tables.classOf(U'1');
+    named.openParen = tables.classOf(U'(');
+    named.closeParen = tables.classOf(U')');
+    named.hyphen = tables.classOf(U'-');
+    named.comma = tables.classOf(U',');
+    named.fullStop = tables.classOf(U'.');
+    named.smallMarks = classesOf(tables, kSmallMarks);
+    named.flatMarks = classesOf(tables, kFlatMarks);
+    return tables;
+}
+
+void AddLookAlikeGroups(ClassTables& tables, std::span<const std::u16string_view> groups)
+{
+    for (const std::u16string_view group : groups) {
+        const std::vector<uint16_t> members = classesOf(tables, group);
+        for (const uint16_t m : members) {
             uint8_t n = 0;
-            for (uint16_t other : members) {
-                if (other != m)
+            for (const uint16_t other : members) {
+                if (other != m && n < kMaxLookAlikePartners)
                     tables.partners[m][n++] = other;
             }
             tables.partnerCounts[m] = n;

@@ -2,98 +2,85 @@
 
 namespace {
 
-// The shared symbols, classes 62-93, by their ASCII codes.
-constexpr char kSharedSymbols[] = "`~!@#$%^&*()-_=+[{]};:'\"<,>.?/\\|";
-static_assert(sizeof kSharedSymbols - 1 == 32);
-
-constexpr uint16_t sharedCode(int cls)
-{
-    if (cls < 26)
-        return static_cast<uint16_t>('a' + cls);
-    if (cls < 52)
-        return static_cast<uint16_t>('A' + cls - 26);
-    if (cls < 62)
-        return static_cast<uint16_t>('0' + cls - 52);
-    return static_cast<uint16_t>(static_cast<unsigned char>(kSharedSymbols[cls - 62]));
-}
-
 // Shape bits of the shared classes.
 struct SharedShape {
     uint16_t bit;
-    const char* members;
+    std::u16string_view members;
 };
 
 constexpr SharedShape kSharedShapes[] = {
-    {kShapeSameInBothCases, "copsuvwxzCOPSUVWXZ"},
-    {kShapeBodyOnly, "acemnoprstuvwxz*-=+;:"},
-    {kShapeCapHeight, "bdfhijkltABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%&*()+[{]}<>?/\\|"},
-    {kShapeDescending, "fgjpqyJ@()[]/\\"},
-    {kShapeSmallMark, "`^-'\",."},
-    {kShapeFlat, "~-_,."},
-    {kShapeNarrow, "fijlrtI1`!^()[{]};:,./\\|"},
-    {kShapeHighMark, "`~^'\""},
-    {kShapeLowMark, "_,."},
-    {kShapeMiddleMark, "-"},
+    {kShapeSameInBothCases, u"copsuvwxzCOPSUVWXZ"},
+    {kShapeBodyOnly, u"acemnoprstuvwxz*-=+;:"},
+    {kShapeCapHeight, u"bdfhijkltABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%&*()+[{]}<>?/\\|"},
+    {kShapeDescending, u"fgjpqyJ@()[]/\\"},
+    {kShapeSmallMark, u"`^-'\",."},
+    {kShapeFlat, u"~-_,."},
+    {kShapeNarrow, u"fijlrtI1`!^()[{]};:,./\\|"},
+    {kShapeHighMark, u"`~^'\""},
+    {kShapeLowMark, u"_,."},
+    {kShapeMiddleMark, u"-"},
 };
 
-constexpr char kSharedSlantReferences[] = "bdfhijmnopqrtuBDEFHIJLOPTU018!()-_=+[]:|";
+constexpr std::u16string_view kSharedSlantReferences = u"bdfhijmnopqrtuBDEFHIJLOPTU018!()-_=+[]:|";
 
-void markClasses(const ClassTables& tables, std::vector<uint16_t>& values, const char* text, uint16_t bit)
+// The look-alike groups of the shared classes, which every module's own groups follow ("-_" names
+// hyphen and underscore). A group member the module has no class for is left out.
+constexpr std::u16string_view kSharedLookAlikeGroups[]
+    = {u"-_", u"cC", u"lI1|", u"oO0", u"pP", u"sS", u"uU", u"vV", u"wW", u"xX", u"zZ", u"kK"};
+
+// Sets the bit in the values of the classes of the letters; letters without class are left out.
+template <typename Value>
+void markClasses(const ClassTables& tables, std::vector<Value>& values, std::u16string_view letters, Value bit)
 {
-    if (text == nullptr)
-        return;
-    for (char32_t c : decodeUtf8(text)) {
+    for (const char16_t c : letters) {
         const uint16_t cls = tables.classOf(c);
         if (cls != kNoClass)
-            values[cls] = static_cast<uint16_t>(values[cls] | bit);
+            values[cls] = static_cast<Value>(values[cls] | bit);
     }
+}
+
+ClassKind sharedKind(char16_t c)
+{
+    if (c >= u'a' && c <= u'z')
+        return kKindLower;
+    if (c >= u'A' && c <= u'Z')
+        return kKindUpper;
+    if (c >= u'0' && c <= u'9')
+        return kKindDigit;
+    return kKindSymbol;
 }
 
 } // namespace
 
 ClassTables BuildClassTables(const ModuleConstants& module)
 {
-    ClassTables tables;
-    tables.classCount = module.classCount;
-    tables.languageCode = module.languageCode;
-    const auto count = static_cast<size_t>(module.classCount);
-    tables.classCodes.resize(count);
-    tables.shapes.assign(count, 0);
-    tables.kinds.assign(count, 0);
-    tables.slantReference.assign(count, 0);
-    tables.codeClasses.fill(kNoClass);
-    for (size_t cls = 0; cls < count; ++cls) {
-        const uint16_t code = cls < kSharedClassCount ? sharedCode(static_cast<int>(cls))
-                                                      : module.nationalCodes[cls - kSharedClassCount];
-        tables.classCodes[cls] = code;
-        tables.codeClasses[code & 0xFF] = static_cast<uint16_t>(cls);
-        tables.kinds[cls] = cls < 26  ? kKindLower
-            : cls < 52                ? kKindUpper
-            : cls < 62                ? kKindDigit
-            : cls < kSharedClassCount ? kKindSymbol
-                                      : kKindLower;
-    }
-    std::vector<uint16_t> upper(count, 0);
-    markClasses(tables, upper, module.nationalUpper, 1);
-    for (size_t cls = kSharedClassCount; cls < count; ++cls)
-        tables.kinds[cls] = upper[cls] != 0 ? kKindUpper : kKindLower;
+    const auto count = static_cast<size_t>(module.classCount());
+    std::vector<uint16_t> codes(count);
+    for (size_t cls = 0; cls < count; ++cls)
+        codes[cls] = CharacterCode(module.codeForm, module.languageCode, module.classCharacter(cls)).value_or(0);
+    ClassTables tables = MakeClassTables(module.codeForm, module.languageCode, std::move(codes));
+
+    const size_t shared = module.sharedClasses.size();
+    for (size_t cls = 0; cls < shared; ++cls)
+        tables.kinds[cls] = sharedKind(module.sharedClasses[cls]);
+    std::fill(tables.kinds.begin() + static_cast<ptrdiff_t>(shared), tables.kinds.end(), kKindLower);
+    for (const char16_t c : module.nationalUpper)
+        tables.kinds[tables.classOf(c)] = kKindUpper;
 
     for (const SharedShape& shape : kSharedShapes)
         markClasses(tables, tables.shapes, shape.members, shape.bit);
     // The shared lists name only ASCII; the national lists add the module's own letters.
-    markClasses(tables, tables.shapes, module.nationalSameInBothCases, kShapeSameInBothCases);
-    markClasses(tables, tables.shapes, module.nationalBodyOnly, kShapeBodyOnly);
-    markClasses(tables, tables.shapes, module.nationalCapHeight, kShapeCapHeight);
-    markClasses(tables, tables.shapes, module.nationalDescending, kShapeDescending);
-    markClasses(tables, tables.shapes, module.nationalNarrow, kShapeNarrow);
+    markClasses(tables, tables.shapes, module.nationalSameInBothCases, uint16_t {kShapeSameInBothCases});
+    markClasses(tables, tables.shapes, module.nationalBodyOnly, uint16_t {kShapeBodyOnly});
+    markClasses(tables, tables.shapes, module.nationalCapHeight, uint16_t {kShapeCapHeight});
+    markClasses(tables, tables.shapes, module.nationalDescending, uint16_t {kShapeDescending});
+    markClasses(tables, tables.shapes, module.nationalNarrow, uint16_t {kShapeNarrow});
 
-    std::vector<uint16_t> slant(count, 0);
-    markClasses(tables, slant, kSharedSlantReferences, 1);
-    markClasses(tables, slant, module.nationalSlantReferences, 1);
-    for (size_t cls = 0; cls < count; ++cls)
-        tables.slantReference[cls] = slant[cls] != 0 ? 1 : 0;
+    markClasses(tables, tables.slantReference, kSharedSlantReferences, uint8_t {1});
+    markClasses(tables, tables.slantReference, module.nationalSlantReferences, uint8_t {1});
 
-    BuildLookAlikeGroups(tables, module.lookAlikeGroups);
+    AddLookAlikeGroups(tables, kSharedLookAlikeGroups);
+    AddLookAlikeGroups(tables, module.lookAlikeGroups);
     return tables;
 }
 
@@ -107,8 +94,10 @@ int16_t SelectorForVariant(const ModuleConstants& module, int16_t selector, int1
 std::vector<uint16_t> BuildGroupMasks(const ModuleConstants& module, const ClassTables& tables, int16_t variant)
 {
     std::vector<uint16_t> masks(static_cast<size_t>(tables.classCount), 0);
-    for (size_t cls = 0; cls < kSharedClassCount; ++cls)
-        masks[cls] = cls < 52 ? kSelectLetters : cls < 62 ? kSelectDigits : kSelectSymbols;
+    for (size_t cls = 0; cls < module.sharedClasses.size(); ++cls) {
+        const ClassKind kind = sharedKind(module.sharedClasses[cls]);
+        masks[cls] = kind == kKindDigit ? kSelectDigits : kind == kKindSymbol ? kSelectSymbols : kSelectLetters;
+    }
     for (const NationalVariantRow& row : module.variantRows) {
         if (row.variant == variant)
             markClasses(tables, masks, row.letters, static_cast<uint16_t>(2 << variant));

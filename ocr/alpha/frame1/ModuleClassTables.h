@@ -1,7 +1,8 @@
 #pragma once
 
-// The class tables of a first-frame module, built from its constants, and the group masks and
-// selector a line builds from its variant.
+// The class tables of a first-frame module, built from its constants with the frame's shared
+// shapes, slant references and look-alike groups; and the group masks and selector a line builds
+// from its variant.
 
 #include "ocr/alpha/common/ClassTables.h"
 #include "ocr/alpha/frame1/ModuleConstants.h"
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+// A class that the module's code page cannot write gets code 0 (the tests check that no module of
+// the table has one).
 ClassTables BuildClassTables(const ModuleConstants& module);
 
 // The selector after the variant bit: bit 2 << variant when letters are selected and the variant
