@@ -10,6 +10,8 @@
 #include "ocr/alpha/common/LineWorkArea.h"
 #include "ocr/core/OcrEngineState.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -100,31 +102,32 @@ struct ModuleConstants {
     }
 };
 
+// The most classes a module may have (the largest, Vietnamese, has 230).
+inline constexpr size_t kMaxModuleClasses = 1024;
+
 // True when every class is there once, every letter its lists name is one of its classes, its
 // variant masks fit 16 bits and its candidate capacity fits the cells (the table checks each module).
 constexpr bool IsWellFormedModule(const ModuleConstants& module)
 {
     const auto count = static_cast<size_t>(module.classCount());
-    auto hasClass = [&](char16_t c) {
-        for (size_t cls = 0; cls < count; ++cls) {
-            if (module.classCharacter(cls) == c)
-                return true;
-        }
+    if (count == 0 || count > kMaxModuleClasses)
         return false;
-    };
+    // Sorted, so that a repeat is a neighbour and a look-up a binary search: compilers bound the
+    // steps of a constant evaluation.
+    std::array<char16_t, kMaxModuleClasses> sorted {};
+    for (size_t cls = 0; cls < count; ++cls)
+        sorted[cls] = module.classCharacter(cls);
+    std::sort(sorted.begin(), sorted.begin() + static_cast<ptrdiff_t>(count));
+    if (std::adjacent_find(sorted.begin(), sorted.begin() + static_cast<ptrdiff_t>(count))
+        != sorted.begin() + static_cast<ptrdiff_t>(count))
+        return false;
     auto allClasses = [&](std::u16string_view letters) {
         for (const char16_t c : letters) {
-            if (!hasClass(c))
+            if (!std::binary_search(sorted.begin(), sorted.begin() + static_cast<ptrdiff_t>(count), c))
                 return false;
         }
         return true;
     };
-    for (size_t cls = 0; cls < count; ++cls) {
-        for (size_t other = cls + 1; other < count; ++other) {
-            if (module.classCharacter(cls) == module.classCharacter(other))
-                return false;
-        }
-    }
     for (const NationalVariantRow& row : module.variantRows) {
         if (row.variant < 0 || row.variant > 14 || !allClasses(row.letters))
             return false;
@@ -133,7 +136,7 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         if (!allClasses(group))
             return false;
     }
-    return count > 0 && count < kNoClass && module.candidateCapacity > 0 && module.candidateCapacity <= kMaxCandidates
+    return module.candidateCapacity > 0 && module.candidateCapacity <= kMaxCandidates
         && allClasses(module.nationalUpper) && allClasses(module.nationalSameInBothCases)
         && allClasses(module.nationalBodyOnly) && allClasses(module.nationalCapHeight)
         && allClasses(module.nationalDescending) && allClasses(module.nationalNarrow)
