@@ -81,7 +81,8 @@ TEST(ModuleChecks, TheTableRefusesRecordsThatContradictThemselves)
         {"an upper-case letter outside its classes", with([](ModuleConstants& m) { m.nationalUpper = u"ÇΩ"; })},
         {"a shape letter outside its classes", with([](ModuleConstants& m) { m.nationalNarrow = u"ł"; })},
         {"no candidates", with([](ModuleConstants& m) { m.candidateCapacity = 0; })},
-        {"more candidates than a cell holds", with([](ModuleConstants& m) { m.candidateCapacity = kMaxCandidates + 1; })},
+        {"more candidates than a cell holds",
+            with([](ModuleConstants& m) { m.candidateCapacity = kMaxCandidates + 1; })},
     };
     EXPECT_TRUE(IsWellFormedModule(kTurkishModule));
     for (const auto& [name, record] : bad)
@@ -307,8 +308,7 @@ TEST_F(ModuleHooksTest, HooksRunInOrderOnTheClassifiedLine)
     const auto image = blocks();
     LineResultBlock block {};
     ASSERT_EQ(module.recognizeLine(block, kSelector, kVariant, image->bitmap), 1);
-    EXPECT_EQ(hookLog().calls,
-        (std::vector<std::string> {"classification", "splitting", "word pass", "context pass"}));
+    EXPECT_EQ(hookLog().calls, (std::vector<std::string> {"classification", "splitting", "word pass", "context pass"}));
     EXPECT_EQ(block.count, 3);
 
     hookLog() = {};

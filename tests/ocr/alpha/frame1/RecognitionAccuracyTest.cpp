@@ -165,30 +165,29 @@ std::string moduleName(const ::testing::TestParamInfo<size_t>& info)
 INSTANTIATE_TEST_SUITE_P(
     FirstFrameModules, ModuleReading, ::testing::Range<size_t>(0, kFirstFrameModules.size()), moduleName);
 
-// The share of one-piece letters and digits each module reads at least, up to look-alikes, with its
-// national letters competing. A new module gets its row with the floor it reaches.
-struct LettersFloor {
+// The share of one-piece letters and digits every module reads at least, up to look-alikes, with
+// its national letters competing; a module that reads more keeps its own, higher floor.
+constexpr int kLettersFloor = 90;
+
+struct RaisedFloor {
     EngineRecognizer recognizer;
     int percent;
 };
 
-constexpr LettersFloor kLettersFloors[] = {
-    {EngineRecognizer::Turkish, 95},
-    {EngineRecognizer::CentralEuropean, 90},
-};
+constexpr RaisedFloor kRaisedLettersFloors[] = {{EngineRecognizer::Turkish, 95}};
 
 TEST_P(ModuleReading, LettersAndDigits)
 {
     const ModuleConstants& module = *kFirstFrameModules[GetParam()];
-    const auto* floor = std::find_if(std::begin(kLettersFloors), std::end(kLettersFloors),
-        [&](const LettersFloor& f) { return f.recognizer == module.recognizer; });
-    ASSERT_NE(floor, std::end(kLettersFloors)) << module.name << " has no floor yet: measure it and add its row";
+    const auto* raised = std::find_if(std::begin(kRaisedLettersFloors), std::end(kRaisedLettersFloors),
+        [&](const RaisedFloor& f) { return f.recognizer == module.recognizer; });
+    const int floor = raised != std::end(kRaisedLettersFloors) ? raised->percent : kLettersFloor;
     const std::u32string text = U"abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789";
     for (const int size : kSizes) {
         SCOPED_TRACE(std::to_string(size) + " px");
         const LineReading r = readLine(*m_face, text, size, GetParam(), lettersVariant(module));
         RecordProperty(propertyName("letters and digits", size), r.summary());
-        EXPECT_TRUE(r.onePieceLookAlike.reaches(floor->percent)) << r.summary();
+        EXPECT_TRUE(r.onePieceLookAlike.reaches(floor)) << r.summary();
     }
 }
 
