@@ -12,7 +12,11 @@
 #include <cstddef>
 
 // One row per module: the name its record and entry points carry, and the name of its accessor.
-#define LORIMEL_FIRST_FRAME_MODULES(row) row(Turkish, turkishModule) row(CentralEuropean, centralEuropeanModule)
+// clang-format off
+#define LORIMEL_FIRST_FRAME_MODULES(row) \
+    row(Turkish, turkishModule) \
+    row(CentralEuropean, centralEuropeanModule)
+// clang-format on
 
 #define LORIMEL_FIRST_FRAME_RECORD(Name, accessor) &k##Name##Module,
 inline constexpr std::array kFirstFrameModules = {LORIMEL_FIRST_FRAME_MODULES(LORIMEL_FIRST_FRAME_RECORD)};
