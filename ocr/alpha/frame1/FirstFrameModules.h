@@ -15,7 +15,8 @@
 // clang-format off
 #define LORIMEL_FIRST_FRAME_MODULES(row) \
     row(Turkish, turkishModule) \
-    row(CentralEuropean, centralEuropeanModule)
+    row(CentralEuropean, centralEuropeanModule) \
+    /* a new module's row goes above this line */
 // clang-format on
 
 #define LORIMEL_FIRST_FRAME_RECORD(Name, accessor) &k##Name##Module,
