@@ -6,9 +6,10 @@
 // time over the reference's; below 1 is faster).
 
 #include "bench/SideBySide.h"
-#include "ocr/alpha/frame1/CharClassifier.h"
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/LineComponents.h"
+#include "ocr/alpha/frame1/ClassifierFiles.h"
 #include "ocr/alpha/frame1/FirstFrameModule.h"
-#include "ocr/alpha/frame1/LineComponents.h"
 #include "ocr/core/CodePages.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 
@@ -174,7 +175,8 @@ void BM_ClassifyCells(benchmark::State& state)
 {
     FirstFrameModule& module = turkishModule();
     const ClassTables& tables = module.tables();
-    const ClassifierData data = *ParseClassifierData(kTurkishModule.classifierData(), kTurkishModule.classCount);
+    const ClassifierData data
+        = *ParseClassifierData(EmbeddedClassifierFile(kTurkishModule.classifierFile), kTurkishModule.classCount());
     ClassifierContext* context = nullptr;
     if (!module.createClassifierContext(&context)) {
         state.SkipWithError("no classifier data");
@@ -186,7 +188,7 @@ void BM_ClassifyCells(benchmark::State& state)
     std::vector<GlyphCell> cells;
     for (int32_t cls = 0; cls < 62; ++cls) {
         GlyphCell cell;
-        if (face->renderCell(tables.classCodes[static_cast<size_t>(cls)], RenderStyle {}, cell))
+        if (face->renderCell(kTurkishModule.classCharacter(static_cast<size_t>(cls)), RenderStyle {}, cell))
             cells.push_back(std::move(cell));
     }
     const std::vector<uint16_t> masks = BuildGroupMasks(kTurkishModule, tables, 2);

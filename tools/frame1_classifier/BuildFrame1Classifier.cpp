@@ -2,17 +2,16 @@
 // training fonts at several sizes and small distortions, measures the 385 features with the
 // engine's own code, fits 64 discriminant axes (LDA), scales them into 16-bit weights whose sums
 // cannot overflow, picks up to 10 prototypes per class (k-medians in the engine's own integer
-// projection), builds the ascending dequantisation table and writes one file per module.
+// projection), builds the ascending dequantisation table and writes one file per module of the
+// table, under the name its record gives.
 // Deterministic: the same fonts give the same bytes.
 //
 //   build_frame1_classifier <output folder>
 
-#include "ocr/alpha/frame1/CharClassifier.h"
-#include "ocr/alpha/frame1/CharFeatures.h"
-#include "ocr/alpha/frame1/ClassTables.h"
-#include "ocr/alpha/frame1/ClassifierData.h"
-#include "ocr/alpha/frame1/ModuleConstants.h"
-#include "ocr/core/CodePages.h"
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/CharFeatures.h"
+#include "ocr/alpha/common/ClassifierData.h"
+#include "ocr/alpha/frame1/FirstFrameModules.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 
 #include <Eigen/Dense>
@@ -59,16 +58,15 @@ struct Lcg {
     }
 };
 
-std::vector<Sample> renderSamples(const ClassTables& tables, const ModuleConstants& module)
+std::vector<Sample> renderSamples(const ModuleConstants& module)
 {
     std::vector<Sample> samples;
     for (const std::string& path : trainingFontPaths()) {
         std::unique_ptr<FontFace> face = FontFace::open(path);
         if (!face)
             continue;
-        for (int32_t cls = 0; cls < tables.classCount; ++cls) {
-            const char32_t character
-                = CodePageToUnicode(tables.classCodes[static_cast<size_t>(cls)], module.languageCode, 0);
+        for (int32_t cls = 0; cls < module.classCount(); ++cls) {
+            const char32_t character = module.classCharacter(static_cast<size_t>(cls));
             if (!face->hasGlyph(character))
                 continue;
             for (int size : kSizes) {
@@ -314,13 +312,13 @@ double medianOwnDistance(
 
 ClassifierData trainModule(const ModuleConstants& module)
 {
-    const ClassTables tables = BuildClassTables(module);
-    const std::vector<Sample> samples = renderSamples(tables, module);
-    std::printf("%s: %zu samples of %d classes\n", module.name, samples.size(), tables.classCount);
-    const Eigen::MatrixXd axes = discriminantAxes(samples, tables.classCount);
+    const int32_t classCount = module.classCount();
+    const std::vector<Sample> samples = renderSamples(module);
+    std::printf("%s: %zu samples of %d classes\n", module.name, samples.size(), classCount);
+    const Eigen::MatrixXd axes = discriminantAxes(samples, classCount);
 
     ClassifierData data;
-    data.classCount = tables.classCount;
+    data.classCount = classCount;
     // A first pass at scale 1 measures the distance scale; the second puts typical matches near the
     // target distance, as far as the 16-bit ranges allow.
     double scale = largestSafeScale(axes, samples);
@@ -329,8 +327,8 @@ ClassifierData trainModule(const ModuleConstants& module)
         const std::vector<Point> projected = projectAll(data, samples);
         Lcg random {0x5EED};
         std::vector<std::array<double, kProjectedLength>> centres;
-        data.prototypeCounts.assign(static_cast<size_t>(tables.classCount), 0);
-        for (int32_t cls = 0; cls < tables.classCount; ++cls) {
+        data.prototypeCounts.assign(static_cast<size_t>(classCount), 0);
+        for (int32_t cls = 0; cls < classCount; ++cls) {
             std::vector<const Point*> points;
             for (size_t i = 0; i < samples.size(); ++i) {
                 if (samples[i].cls == cls)
@@ -349,9 +347,9 @@ ClassifierData trainModule(const ModuleConstants& module)
             coordinates.insert(coordinates.end(), c.begin(), c.end());
         data.dequantisation = dequantisationTable(coordinates);
         data.prototypes.clear();
-        data.firstPrototype.assign(static_cast<size_t>(tables.classCount), 0);
+        data.firstPrototype.assign(static_cast<size_t>(classCount), 0);
         uint32_t first = 0;
-        for (int32_t cls = 0; cls < tables.classCount; ++cls) {
+        for (int32_t cls = 0; cls < classCount; ++cls) {
             data.firstPrototype[static_cast<size_t>(cls)] = first;
             first += data.prototypeCounts[static_cast<size_t>(cls)];
         }
@@ -380,11 +378,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no training fonts found (fonts-dejavu-core, fonts-noto-core, fonts-freefont-ttf)\n");
         return 1;
     }
-    const std::pair<const ModuleConstants*, const char*> outputs[]
-        = {{&kTurkishModule, "turkish_classifier.bin"}, {&kCentralEuropeanModule, "central_european_classifier.bin"}};
-    for (const auto& [module, fileName] : outputs) {
+    for (const ModuleConstants* module : kFirstFrameModules) {
         const std::vector<uint8_t> bytes = SerializeClassifierData(trainModule(*module));
-        const std::string path = std::string(argv[1]) + "/" + fileName;
+        const std::string path = std::string(argv[1]) + "/" + module->classifierFile;
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) {

@@ -1,28 +1,27 @@
 #pragma once
 
-// The first-frame modules' operations under the names the dispatch and the engine's callers know.
+// The operations of every module of the table (FirstFrameModules.h) under the names the dispatch
+// and the engine's callers know: for the row (Turkish, ...) LoadTurkishDictionary,
+// UnloadTurkishDictionary, InitTurkishEngine, ReleaseTurkishEngine, CreateTurkishClassifierContext,
+// DestroyTurkishClassifierContext, RecognizeTurkishLine and RecognizeTurkishChar. A module without
+// variants is called without one (variant 0).
+//
+// The output of a Recognize...Char holds the candidate count, the low byte of each candidate's code
+// and a distance byte: the module's candidate capacity + 2 bytes are enough.
 
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 
 #include <cstdint>
 #include <span>
 
-int LoadTurkishDictionary();
-int LoadCentralEuropeanDictionary(int16_t variant);
-void UnloadTurkishDictionary();
-void UnloadCentralEuropeanDictionary();
-
-uint8_t InitTurkishEngine();
-uint8_t InitCentralEuropeanEngine(int16_t variant);
-int ReleaseTurkishEngine();
-int ReleaseCentralEuropeanEngine();
-
-bool CreateTurkishClassifierContext(ClassifierContext** context);
-bool CreateCentralEuropeanClassifierContext(ClassifierContext** context);
-bool DestroyTurkishClassifierContext(ClassifierContext** context);
-bool DestroyCentralEuropeanClassifierContext(ClassifierContext** context);
-
-int RecognizeTurkishLine(LineResultBlock& results, int16_t selector, int16_t variant, BitmapPTR lineImage);
-int RecognizeCentralEuropeanLine(LineResultBlock& results, int16_t selector, int16_t variant, BitmapPTR lineImage);
-// The output holds the candidate count, up to 10 codes and a distance byte: 12 bytes are enough.
-int RecognizeTurkishChar(std::span<uint8_t> output, int16_t selector, int16_t variant, BitmapPTR cellImage);
+#define LORIMEL_DECLARE_FIRST_FRAME_ENTRY_POINTS(Name, accessor)                                                       \
+    int Load##Name##Dictionary(int16_t variant = 0);                                                                   \
+    void Unload##Name##Dictionary();                                                                                   \
+    uint8_t Init##Name##Engine(int16_t variant = 0);                                                                   \
+    int Release##Name##Engine();                                                                                       \
+    bool Create##Name##ClassifierContext(ClassifierContext** context);                                                 \
+    bool Destroy##Name##ClassifierContext(ClassifierContext** context);                                                \
+    int Recognize##Name##Line(LineResultBlock& results, int16_t selector, int16_t variant, BitmapPTR lineImage);       \
+    int Recognize##Name##Char(std::span<uint8_t> output, int16_t selector, int16_t variant, BitmapPTR cellImage);
+LORIMEL_FIRST_FRAME_MODULES(LORIMEL_DECLARE_FIRST_FRAME_ENTRY_POINTS)
+#undef LORIMEL_DECLARE_FIRST_FRAME_ENTRY_POINTS

@@ -1,12 +1,15 @@
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 
 #include "foundation/core/DataFileMapper.h"
+#include "ocr/alpha/frame1/ClassifierFiles.h"
 #include "ocr/alpha/frame1/LinePipeline.h"
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +34,13 @@ bool beginCall(const FirstFrameModule& module, const ModuleConstants& constants,
     call.state.context = call.context;
     call.area.newNodeContextMark = constants.newNodeContextMark;
     return true;
+}
+
+// The distance a record carries: the first distance shifted right by 5, or the ceiling above 4095.
+uint16_t recordDistance(const LineNode& node, uint16_t ceiling)
+{
+    const uint16_t distance = node.result.distances[0];
+    return distance > 4095 ? ceiling : static_cast<uint16_t>(distance >> 5);
 }
 
 } // namespace
@@ -74,7 +84,7 @@ void FirstFrameModule::buildClassTables()
 {
     m_tables = BuildClassTables(m_constants);
     if (!m_data)
-        m_data = ParseClassifierData(m_constants.classifierData(), m_constants.classCount);
+        m_data = ParseClassifierData(EmbeddedClassifierFile(m_constants.classifierFile), m_constants.classCount());
 }
 
 int FirstFrameModule::init(uint16_t variant)
@@ -112,12 +122,13 @@ bool FirstFrameModule::createClassifierContext(ClassifierContext** context) cons
     auto* created = new (std::nothrow) ClassifierContext;
     if (created == nullptr)
         return false;
-    created->candidates.reset(new (std::nothrow) ClassDistance[kMaxCandidates]);
+    created->candidates.reset(new (std::nothrow) ClassDistance[static_cast<size_t>(m_constants.candidateCapacity)]);
     if (created->candidates == nullptr) {
         delete created;
         return false;
     }
-    created->classCount = m_constants.classCount;
+    created->classCount = m_constants.classCount();
+    created->candidateCapacity = m_constants.candidateCapacity;
     created->data = &*m_data;
     created->tables = &m_tables;
     *context = created;
@@ -134,23 +145,32 @@ uint16_t ResultCodeAndDistance(const LineNode& node)
 {
     if (node.spaceFlag != 0)
         return kSpaceCode;
-    const uint16_t distance = node.result.distances[0];
-    const uint16_t distanceByte = distance > 4095 ? 255 : distance >> 5;
-    return static_cast<uint16_t>((node.result.candidates[0] & 0xFF) | (distanceByte << 8));
+    return static_cast<uint16_t>((node.result.candidates[0] & 0xFF) | (recordDistance(node, 255) << 8));
 }
 
-void WriteLineResults(const LineNode* textLine, int32_t imageHeight, LineResultBlock& results)
+void WriteLineResults(const LineNode* textLine, int32_t imageHeight, CodeForm form, LineResultBlock& results)
 {
     const auto lastRow = static_cast<int16_t>(imageHeight - 1);
+    auto place = [&](auto& record, const LineNode& node) {
+        record.left = node.box.left;
+        record.right = node.box.right;
+        record.top = static_cast<int16_t>(lastRow - node.box.top);
+        record.bottom = static_cast<int16_t>(lastRow - node.box.bottom);
+    };
     int16_t count = 0;
     for (const LineNode* child = textLine->firstChild; child != nullptr && count < LineResultBlock::Capacity;
-         child = child->next) {
-        LineResultRecord5& record = results.fiveField[count++];
-        record.codeAndDistance = ResultCodeAndDistance(*child);
-        record.left = child->box.left;
-        record.right = child->box.right;
-        record.top = static_cast<int16_t>(lastRow - child->box.top);
-        record.bottom = static_cast<int16_t>(lastRow - child->box.bottom);
+         child = child->next, ++count) {
+        const auto at = static_cast<size_t>(count);
+        if (form == CodeForm::CodePage) {
+            results.fiveField[at].codeAndDistance = ResultCodeAndDistance(*child);
+            place(results.fiveField[at], *child);
+            continue;
+        }
+        LineResultRecord6& record = results.sixField[at];
+        const bool space = child->spaceFlag != 0;
+        record.code = space ? kSpaceCode : child->result.candidates[0];
+        record.distance = space ? uint16_t {0} : recordDistance(*child, UINT16_MAX);
+        place(record, *child);
     }
     results.count = count;
 }
@@ -167,7 +187,7 @@ int FirstFrameModule::recognizeLine(
     if (!beginCall(*this, m_constants, call)
         || !RunLinePipeline(m_constants, m_tables, call.state, lineImage, call.area, selector, variant))
         return 0;
-    WriteLineResults(FirstTextLine(call.area), lineImage.header->height, results);
+    WriteLineResults(FirstTextLine(call.area), lineImage.header->height, m_constants.codeForm, results);
     return 1;
 }
 
@@ -189,20 +209,27 @@ int FirstFrameModule::recognizeChar(
     return 1;
 }
 
-FirstFrameModule& turkishModule()
+FirstFrameModule& firstFrameModule(size_t row)
 {
-    static FirstFrameModule module(kTurkishModule);
-    return module;
+    static const std::vector<std::unique_ptr<FirstFrameModule>> modules = [] {
+        std::vector<std::unique_ptr<FirstFrameModule>> made;
+        for (const ModuleConstants* constants : kFirstFrameModules)
+            made.push_back(std::make_unique<FirstFrameModule>(*constants));
+        return made;
+    }();
+    return *modules[row];
 }
 
-FirstFrameModule& centralEuropeanModule()
-{
-    static FirstFrameModule module(kCentralEuropeanModule);
-    return module;
-}
+#define LORIMEL_DEFINE_FIRST_FRAME_ACCESSOR(Name, accessor)                                                            \
+    FirstFrameModule& accessor()                                                                                       \
+    {                                                                                                                  \
+        return firstFrameModule(FirstFrameModuleRow(k##Name##Module.recognizer));                                      \
+    }
+LORIMEL_FIRST_FRAME_MODULES(LORIMEL_DEFINE_FIRST_FRAME_ACCESSOR)
+#undef LORIMEL_DEFINE_FIRST_FRAME_ACCESSOR
 
 void InstallFirstFrameModules(OcrEngineState& state)
 {
-    state.values.lineModules[static_cast<size_t>(EngineRecognizer::Turkish)] = &turkishModule();
-    state.values.lineModules[static_cast<size_t>(EngineRecognizer::CentralEuropean)] = &centralEuropeanModule();
+    for (size_t row = 0; row < kFirstFrameModules.size(); ++row)
+        state.values.lineModules[static_cast<size_t>(kFirstFrameModules[row]->recognizer)] = &firstFrameModule(row);
 }

@@ -2,12 +2,13 @@
 
 // One language module of the first alphabetic frame as the dispatch sees it: reference-counted
 // init and release with the module's word dictionary and class tables, the classifier context of a
-// line, the recognise-line entry with its result writer, and single-character recognition. The
-// Turkish and the Central European module are two instances over their constants.
+// line, the recognise-line entry with its result writer, and single-character recognition. Every
+// module of the table in FirstFrameModules.h is one instance over its constants.
 
-#include "ocr/alpha/frame1/CharClassifier.h"
-#include "ocr/alpha/frame1/ClassTables.h"
-#include "ocr/alpha/frame1/ClassifierData.h"
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/ClassifierData.h"
+#include "ocr/alpha/frame1/FirstFrameModules.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/frame1/ModuleConstants.h"
 #include "ocr/core/LineRecognizerModule.h"
 #include "ocr/core/OcrEngineState.h"
@@ -60,17 +61,24 @@ private:
     std::optional<ClassifierData> m_data;
 };
 
-// The process's two modules, created on first use.
-FirstFrameModule& turkishModule();
-FirstFrameModule& centralEuropeanModule();
+// The process's instance of the module in the given row of the table, created on first use with the
+// instances of every other row.
+FirstFrameModule& firstFrameModule(size_t row);
 
-// Puts both modules behind the engine's seam.
+// The accessor of each module of the table (turkishModule() ...).
+#define LORIMEL_DECLARE_FIRST_FRAME_ACCESSOR(Name, accessor) FirstFrameModule& accessor();
+LORIMEL_FIRST_FRAME_MODULES(LORIMEL_DECLARE_FIRST_FRAME_ACCESSOR)
+#undef LORIMEL_DECLARE_FIRST_FRAME_ACCESSOR
+
+// Puts every module of the table behind its recogniser's seam.
 void InstallFirstFrameModules(OcrEngineState& state);
 
-// The code and distance bytes of a result record: the low byte of the code, the distance shifted
-// right by 5 or 255 above 4095; a space is 32 and 0.
+// The code and distance bytes of a five-field record: the low byte of the code, the distance
+// shifted right by 5 or 255 above 4095; a space is 32 and 0.
 uint16_t ResultCodeAndDistance(const LineNode& node);
 
-// Writes one five-field record per child of the text line, at most 512, and the count; rows are
-// counted down from the top row of an image of the given height.
-void WriteLineResults(const LineNode* textLine, int32_t imageHeight, LineResultBlock& results);
+// Writes one record per child of the text line, at most 512, and the count: five-field records of
+// code-page codes, six-field records of UTF-16 units (the distance shifted right by 5, or 65535
+// above 4095; a space is 32 and 0). Rows are counted down from the top row of an image of the
+// given height.
+void WriteLineResults(const LineNode* textLine, int32_t imageHeight, CodeForm form, LineResultBlock& results);

@@ -1,7 +1,7 @@
 #include "ocr/alpha/frame1/LinePipeline.h"
 
-#include "ocr/alpha/frame1/CellMeasures.h"
-#include "ocr/alpha/frame1/LineComponents.h"
+#include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/common/LineComponents.h"
 
 #include <algorithm>
 
@@ -43,6 +43,11 @@ bool repairAndExtractAgain(LineWorkArea& area, LabelMap& labels, const BitmapPTR
     return extractAndSort(area, labels, image);
 }
 
+bool runHook(bool (*hook)(LinePass&), LinePass& pass)
+{
+    return hook == nullptr || hook(pass);
+}
+
 } // namespace
 
 bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, LineRecognitionState& state,
@@ -74,6 +79,15 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, L
     ClassifyLineCells(state, textLine, area, w, h, masks, selector);
     state.charWidth = std::max<uint16_t>(w, static_cast<uint16_t>(2 * h / 3));
     state.charHeight = h;
+    LinePass pass {module, tables, state, area, lineImage, masks, selector, variant};
+    const ModuleHooks& hooks = module.hooks;
+    // The splitting, word and context stages are not built yet; their hooks run where they end.
+    if (!runHook(hooks.afterClassification, pass) || !runHook(hooks.afterSplitting, pass)
+        || !runHook(hooks.afterWordPass, pass) || !runHook(hooks.afterContextPass, pass))
+        return false;
+    textLine = FirstTextLine(area);
+    if (textLine == nullptr)
+        return false;
     RemoveFalseSpaces(area, textLine, tables, h);
     ConvertClassesToCodes(area, tables);
     textLine = FirstTextLine(area);

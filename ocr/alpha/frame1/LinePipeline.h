@@ -5,15 +5,30 @@
 // extracts the components (repairing fragmented print first), builds the cells, classifies them,
 // reviews spaces and converts class indices to character codes. The filter, geometry, splitting,
 // word, context and dictionary stages are not part of this frame yet: the line passes them
-// unchanged (docs/ARCHITECTURE.md lists them).
+// unchanged (docs/ARCHITECTURE.md lists them). The module's hooks run at the fixed points after
+// classification, splitting, the word pass and the context pass, in that order.
 
-#include "ocr/alpha/frame1/CharClassifier.h"
-#include "ocr/alpha/frame1/ClassTables.h"
-#include "ocr/alpha/frame1/LineWorkArea.h"
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/frame1/ModuleConstants.h"
 #include "ocr/core/BitmapPTR.h"
 
 #include <cstdint>
+#include <span>
+
+// What the line's stages and the module's hooks work on, for one recognise call. The text line is
+// FirstTextLine(area).
+struct LinePass {
+    const ModuleConstants& module;
+    const ClassTables& tables;
+    LineRecognitionState& state;
+    LineWorkArea& area;
+    const BitmapPTR& lineImage;
+    std::span<const uint16_t> masks;
+    int16_t selector;
+    int16_t variant;
+};
 
 inline constexpr int32_t kFirstBatch = 100;
 inline constexpr int32_t kGrowthStep = 50;

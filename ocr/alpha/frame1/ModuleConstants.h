@@ -1,58 +1,144 @@
 #pragma once
 
-// What makes one module of the first frame: its class vocabulary, the shape, group and look-alike
-// lists of its letters, its dictionary names and its trained classifier data. The frame's code is
-// the same for every module; a module is one constant record of this type.
+// What makes one module of the first frame: its recogniser, its classes and how it writes their
+// codes, the shape, variant and look-alike lists of its letters, its dictionaries, its trained
+// classifier data, how many candidates it keeps and the hooks where its line passes differ. The
+// frame's code is the same for every module; a module is one constant record of this type in a
+// header of its own, and one row of the table in FirstFrameModules.h.
 
+#include "ocr/alpha/common/ClassTables.h"
+#include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/core/OcrEngineState.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
-inline constexpr int kSharedClassCount = 94; // a-z, A-Z, 0-9 and 32 symbols, the same in every module
+// The classes a module of the frame starts with, in this order: a-z, A-Z, 0-9 and 32 symbols. A
+// module without symbols takes the first 62.
+inline constexpr std::u16string_view kLettersDigitsAndSymbols
+    = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789`~!@#$%^&*()-_=+[{]};:'\"<,>.?/\\|";
+static_assert(kLettersDigitsAndSymbols.size() == 94);
 
 // The character-class selector's bits and the group masks of the shared classes.
 inline constexpr uint16_t kSelectLetters = 0x1;
 inline constexpr uint16_t kSelectDigits = 0x2;
 inline constexpr uint16_t kSelectSymbols = 0x4;
 
-// A module's national letters allowed under one variant: the letters (UTF-8) get the variant's mask
-// 2 << variant; the module's other national classes get 0.
+// A module's national letters allowed under one variant: they get the variant's mask 2 << variant;
+// the module's other national classes get 0.
 struct NationalVariantRow {
     int16_t variant;
-    const char* letters;
+    std::u16string_view letters;
+};
+
+// The word dictionary of one variant.
+struct DictionaryRow {
+    int16_t variant;
+    const char* file;
+};
+
+struct LinePass;
+
+// Behaviour that differs by module, called by the line pipeline at fixed points, each after its
+// stage. A hook that answers false fails the line; a module leaves a hook empty where it needs none.
+struct ModuleHooks {
+    bool (*afterClassification)(LinePass& pass) = nullptr;
+    bool (*afterSplitting)(LinePass& pass) = nullptr;
+    bool (*afterWordPass)(LinePass& pass) = nullptr;
+    bool (*afterContextPass)(LinePass& pass) = nullptr;
 };
 
 struct ModuleConstants {
     const char* name;
-    uint16_t languageCode; // the code page's language code (16 Windows-1254, 18 Windows-1250)
-    int32_t classCount;
-    // Codes of the national classes 94.. in the module's code page.
-    std::span<const uint8_t> nationalCodes;
+    EngineRecognizer recognizer; // the seam it is installed behind
+    // Its trained classifier values in ocr/alpha/frame1/data, in the format of ClassifierData.h;
+    // tools/frame1_classifier writes the file under this name.
+    const char* classifierFile;
+    // Its classes: the shared ones (kLettersDigitsAndSymbols or the first 62 of it), then its own.
+    std::u16string_view sharedClasses;
+    std::u16string_view nationalClasses;
+    CodeForm codeForm;
+    uint16_t languageCode; // the engine's language code that chooses the code page
+    int32_t candidateCapacity; // how many candidates a cell keeps, at most kMaxCandidates
     // National letters of the upper-case kind; the others are lower case.
-    const char* nationalUpper;
-    // Letters of the national classes by shape bit (0x001 ... 0x040, UTF-8).
-    const char* nationalSameInBothCases;
-    const char* nationalBodyOnly;
-    const char* nationalCapHeight;
-    const char* nationalDescending;
-    const char* nationalNarrow;
+    std::u16string_view nationalUpper;
+    // Letters of the national classes by shape bit (0x001 ... 0x040).
+    std::u16string_view nationalSameInBothCases;
+    std::u16string_view nationalBodyOnly;
+    std::u16string_view nationalCapHeight;
+    std::u16string_view nationalDescending;
+    std::u16string_view nationalNarrow;
     // Variants whose selector gets the bit 2 << variant when letters are selected: 2..this.
     int16_t lastSelectorVariant;
     std::span<const NationalVariantRow> variantRows;
-    // Look-alike groups of 2 to 4 members (UTF-8; "-_" names hyphen and underscore).
-    std::span<const char* const> lookAlikeGroups;
+    // Look-alike groups of 2 to 4 of its letters, added to the frame's shared groups.
+    std::span<const std::u16string_view> lookAlikeGroups;
     // National letters drawn with straight strokes, added to the shared slant reference classes.
-    const char* nationalSlantReferences;
-    // Dictionary file by variant (index 0 for a module without variants) and its mapping name.
-    const char* (*dictionaryFile)(int16_t variant);
+    std::u16string_view nationalSlantReferences;
+    // Dictionary file by variant, otherDictionary for a variant without row; and its mapping name.
+    std::span<const DictionaryRow> dictionaries;
+    const char* otherDictionary;
     const char* mappingName;
     // Value of a new node's context mark (the Central European context pass wants 1).
     uint8_t newNodeContextMark;
-    // The module's trained classifier values, in the format of ClassifierData.h.
-    std::span<const uint8_t> (*classifierData)();
+    ModuleHooks hooks;
+
+    constexpr int32_t classCount() const { return static_cast<int32_t>(sharedClasses.size() + nationalClasses.size()); }
+    constexpr char16_t classCharacter(size_t cls) const
+    {
+        return cls < sharedClasses.size() ? sharedClasses[cls] : nationalClasses[cls - sharedClasses.size()];
+    }
+    constexpr const char* dictionaryFile(int16_t variant) const
+    {
+        for (const DictionaryRow& row : dictionaries) {
+            if (row.variant == variant)
+                return row.file;
+        }
+        return otherDictionary;
+    }
 };
 
-extern const ModuleConstants kTurkishModule;
-extern const ModuleConstants kCentralEuropeanModule;
+// The most classes a module may have (the largest, Vietnamese, has 230).
+inline constexpr size_t kMaxModuleClasses = 1024;
 
-// Every module of the frame, for the training-data builder.
-std::span<const ModuleConstants* const> firstFrameModules();
+// True when every class is there once, every letter its lists name is one of its classes, its
+// variant masks fit 16 bits and its candidate capacity fits the cells (the table checks each module).
+constexpr bool IsWellFormedModule(const ModuleConstants& module)
+{
+    const auto count = static_cast<size_t>(module.classCount());
+    if (count == 0 || count > kMaxModuleClasses)
+        return false;
+    // Sorted, so that a repeat is a neighbour and a look-up a binary search: compilers bound the
+    // steps of a constant evaluation.
+    std::array<char16_t, kMaxModuleClasses> sorted {};
+    for (size_t cls = 0; cls < count; ++cls)
+        sorted[cls] = module.classCharacter(cls);
+    std::sort(sorted.begin(), sorted.begin() + static_cast<ptrdiff_t>(count));
+    if (std::adjacent_find(sorted.begin(), sorted.begin() + static_cast<ptrdiff_t>(count))
+        != sorted.begin() + static_cast<ptrdiff_t>(count))
+        return false;
+    auto allClasses = [&](std::u16string_view letters) {
+        for (const char16_t c : letters) {
+            if (!std::binary_search(sorted.begin(), sorted.begin() + static_cast<ptrdiff_t>(count), c))
+                return false;
+        }
+        return true;
+    };
+    for (const NationalVariantRow& row : module.variantRows) {
+        if (row.variant < 0 || row.variant > 14 || !allClasses(row.letters))
+            return false;
+    }
+    for (const std::u16string_view group : module.lookAlikeGroups) {
+        if (!allClasses(group))
+            return false;
+    }
+    return module.candidateCapacity > 0 && module.candidateCapacity <= kMaxCandidates
+        && allClasses(module.nationalUpper) && allClasses(module.nationalSameInBothCases)
+        && allClasses(module.nationalBodyOnly) && allClasses(module.nationalCapHeight)
+        && allClasses(module.nationalDescending) && allClasses(module.nationalNarrow)
+        && allClasses(module.nationalSlantReferences);
+}

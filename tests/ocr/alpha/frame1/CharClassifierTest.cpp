@@ -1,7 +1,9 @@
-#include "ocr/alpha/frame1/CharClassifier.h"
+#include "ocr/alpha/common/CharClassifier.h"
 
-#include "Frame1Fixtures.h"
+#include "ocr/alpha/frame1/FirstFrameModules.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/core/CodePages.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,7 @@ TEST(CharClassifier, VariantsChooseTheNationalLetters)
         const int16_t s = SelectorForVariant(m, selector, variant);
         const std::vector<uint16_t> masks = BuildGroupMasks(m, t, variant);
         std::u32string letters;
-        for (int32_t c = kSharedClassCount; c < t.classCount; ++c) {
+        for (auto c = static_cast<int32_t>(m.sharedClasses.size()); c < t.classCount; ++c) {
             if ((masks[static_cast<size_t>(c)] & static_cast<uint16_t>(s)) != 0)
                 letters.push_back(
                     static_cast<char32_t>(CodePageToUnicode(t.classCodes[static_cast<size_t>(c)], t.languageCode, 0)));

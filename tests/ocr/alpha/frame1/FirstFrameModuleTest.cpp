@@ -1,7 +1,8 @@
 #include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/alpha/frame1/ClassifierFiles.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 
-#include "Frame1Fixtures.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ TEST(FirstFrameResults, RecordsCarryCodesDistanceBytesAndRowsFromTheTop)
     LineNode* space = f.add(13, 30, 15, 12);
     space->spaceFlag = 1;
     LineResultBlock block {};
-    WriteLineResults(f.line, 40, block);
+    WriteLineResults(f.line, 40, CodeForm::CodePage, block);
     ASSERT_EQ(block.count, 3);
     EXPECT_EQ(block.fiveField[0].code(), 0x61);
     EXPECT_EQ(block.fiveField[0].distance(), 127);
@@ -124,7 +125,7 @@ TEST(FirstFrameResults, AtMost512RecordsAreWritten)
     for (int i = 0; i < 600; ++i)
         f.add(i, 1, i, 0)->spaceFlag = 1;
     LineResultBlock block {};
-    WriteLineResults(f.line, 2, block);
+    WriteLineResults(f.line, 2, CodeForm::CodePage, block);
     EXPECT_EQ(block.count, 512);
 }
 
@@ -160,7 +161,7 @@ TEST(FirstFrameResults, BlankAndBrokenImagesFailWithoutTouchingTheBlock)
 
 TEST(FirstFrameData, DamagedClassifierFilesAreRefused)
 {
-    const std::span<const uint8_t> good = kTurkishModule.classifierData();
+    const std::span<const uint8_t> good = EmbeddedClassifierFile(kTurkishModule.classifierFile);
     ASSERT_TRUE(ParseClassifierData(good, 106).has_value());
     EXPECT_FALSE(ParseClassifierData(good, 176).has_value());
     EXPECT_FALSE(ParseClassifierData(good.first(good.size() - 1), 106).has_value());

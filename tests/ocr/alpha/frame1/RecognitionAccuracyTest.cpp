@@ -1,9 +1,11 @@
-// Lines drawn at test time in the font family kept out of training, read through the modules'
-// line entry point; and the classifier's identity on prototypes taken from drawn glyphs.
+// Lines drawn at test time in the font family kept out of training, read by every module of the
+// table; and the classifier's identity on prototypes taken from drawn glyphs. Accuracy is counted
+// strictly (a look-alike read is an error) and up to look-alikes; the floors hold the second, at
+// every size drawn, and each reading is recorded as a property of its test.
 
-#include "ocr/alpha/frame1/CharClassifier.h"
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/frame1/ClassifierFiles.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
-#include "ocr/core/CodePages.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +13,27 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string>
 
 namespace {
+
+constexpr int kSizes[] = {20, 32, 48};
 
 struct Tally {
     int right = 0;
     int total = 0;
-    double share() const { return total > 0 ? static_cast<double>(right) / total : 0.0; }
+
+    bool reaches(int percent) const { return 100 * right >= percent * total; }
+    std::string percent() const
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f%%", total > 0 ? 100.0 * right / total : 0.0);
+        return text;
+    }
 };
 
 // Glyphs drawn in several pieces need the grouping stage, which this frame does not have yet; the
-// letters-and-digits floor counts only the glyphs of one piece.
+// floors count only the glyphs of one piece.
 bool drawnInOnePiece(char32_t c)
 {
     return c < 128 && c != U'i' && c != U'j';
@@ -35,45 +47,70 @@ struct LineReading {
     Tally onePiece;
     Tally lookAlike;
     Tally onePieceLookAlike;
+
+    std::string summary() const
+    {
+        std::u32string missed;
+        for (const auto& [c, t] : perCharacter) {
+            if (t.right < t.total)
+                missed.push_back(c);
+        }
+        std::string utf8;
+        for (const char32_t c : missed) {
+            if (c < 0x80) {
+                utf8.push_back(static_cast<char>(c));
+            } else {
+                utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+                utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+        }
+        return std::to_string(all.total) + " characters " + all.percent() + " (look-alikes " + lookAlike.percent()
+            + "), one-piece " + onePiece.percent() + " (" + onePieceLookAlike.percent() + "); missed: " + utf8;
+    }
 };
 
-// Draws the text, reads it with the module and scores each inked character against the record
-// that overlaps its ink the most.
-LineReading readLine(
-    FontFace& face, const std::string& text, int pixelSize, const ModuleConstants& module, int16_t variant)
+// Draws the text, reads it with the module of the row and scores each inked character against the
+// record that overlaps its ink the most.
+LineReading readLine(FontFace& face, const std::u32string& text, int pixelSize, size_t row, int16_t variant)
 {
+    const ModuleConstants& module = *kFirstFrameModules[row];
+    FirstFrameModule& recogniser = firstFrameModule(row);
+    const ClassTables& tables = recogniser.tables();
     LineReading reading;
-    const ClassTables tables = BuildClassTables(module);
-    const std::u32string characters = decodeUtf8(text.c_str());
     BitmapPTR image;
     std::vector<LineGlyph> glyphs;
     RenderStyle style;
     style.pixelSize = pixelSize;
-    EXPECT_TRUE(face.renderLine(characters, style, image, &glyphs));
+    EXPECT_TRUE(face.renderLine(text, style, image, &glyphs));
     LineResultBlock block {};
-    const int ok = &module == &kTurkishModule ? RecognizeTurkishLine(block, 7, variant, image)
-                                              : RecognizeCentralEuropeanLine(block, 7, variant, image);
+    const int ok = recogniser.recognizeLine(block, 7, variant, image);
     releaseBitmapBlock(image);
     EXPECT_EQ(ok, 1);
+    auto codeOf = [&](int r) {
+        return module.codeForm == CodeForm::Utf16 ? block.sixField[r].code : uint16_t {block.fiveField[r].code()};
+    };
+    auto columns = [&](int r) {
+        return module.codeForm == CodeForm::Utf16 ? std::pair {block.sixField[r].left, block.sixField[r].right}
+                                                  : std::pair {block.fiveField[r].left, block.fiveField[r].right};
+    };
     for (const LineGlyph& g : glyphs) {
         if (g.left < 0 || g.character == U' ')
             continue;
         int best = -1;
         int bestOverlap = 0;
         for (int r = 0; r < block.count; ++r) {
-            const LineResultRecord5& record = block.fiveField[r];
-            const int overlap = std::min<int>(record.right, g.right) - std::max<int>(record.left, g.left) + 1;
-            if (overlap > bestOverlap && record.code() != ' ') {
+            const auto [left, right] = columns(r);
+            const int overlap = std::min<int>(right, g.right) - std::max<int>(left, g.left) + 1;
+            if (overlap > bestOverlap && codeOf(r) != ' ') {
                 bestOverlap = overlap;
                 best = r;
             }
         }
-        const std::optional<uint8_t> expected
-            = UnicodeToCodePage(static_cast<uint16_t>(g.character), module.languageCode);
-        const uint8_t read = best >= 0 ? block.fiveField[best].code() : 0;
+        const std::optional<uint16_t> expected = tables.codeOf(g.character);
+        const uint16_t read = best >= 0 ? codeOf(best) : 0;
         const bool right = expected && read == *expected;
         const bool alike
-            = right || (expected && IsLookAlikePair(tables, tables.codeClasses[*expected], tables.codeClasses[read]));
+            = right || (expected && IsLookAlikePair(tables, tables.classOfCode(*expected), tables.classOfCode(read)));
         auto count = [](Tally& t, bool isRight) {
             t.total += 1;
             t.right += isRight ? 1 : 0;
@@ -89,28 +126,17 @@ LineReading readLine(
     return reading;
 }
 
-std::string utf8(char32_t c)
+// The first variant that allows the module's national letters (0 when it has none), so that they
+// compete with the letters read.
+int16_t lettersVariant(const ModuleConstants& module)
 {
-    std::string out;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    return out;
+    return module.variantRows.empty() ? int16_t {0} : module.variantRows.front().variant;
 }
 
-void report(const char* label, int size, const LineReading& r)
+std::string propertyName(std::string label, int size)
 {
-    std::string missed;
-    for (const auto& [c, t] : r.perCharacter) {
-        if (t.right < t.total)
-            missed += utf8(c);
-    }
-    std::printf("%-20s %2d px: %3d characters %5.1f%% (look-alikes %5.1f%%), one-piece %5.1f%% (%5.1f%%); missed: %s\n",
-        label, size, r.all.total, 100.0 * r.all.share(), 100.0 * r.lookAlike.share(), 100.0 * r.onePiece.share(),
-        100.0 * r.onePieceLookAlike.share(), missed.c_str());
+    std::replace(label.begin(), label.end(), ' ', '_');
+    return label + "_" + std::to_string(size) + "px";
 }
 
 class HeldOutFont : public ::testing::Test {
@@ -126,37 +152,81 @@ protected:
     std::unique_ptr<FontFace> m_face;
 };
 
-TEST_F(HeldOutFont, LettersAndDigits)
+// Each module of the table, by its row.
+class ModuleReading : public HeldOutFont, public ::testing::WithParamInterface<size_t> { };
+
+std::string moduleName(const ::testing::TestParamInfo<size_t>& info)
 {
-    const std::string text = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789";
-    for (int size : {20, 32, 48}) {
-        const LineReading r = readLine(*m_face, text, size, kTurkishModule, 2);
-        report("letters and digits", size, r);
-        if (size == 32) {
-            EXPECT_GE(r.onePieceLookAlike.share(), 0.95);
-        }
+    std::string name = kFirstFrameModules[info.param]->name;
+    std::erase(name, ' ');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstFrameModules, ModuleReading, ::testing::Range<size_t>(0, kFirstFrameModules.size()), moduleName);
+
+// The share of one-piece letters and digits every module reads at least, up to look-alikes, with
+// its national letters competing; a module that reads more keeps its own, higher floor.
+constexpr int kLettersFloor = 90;
+
+struct RaisedFloor {
+    EngineRecognizer recognizer;
+    int percent;
+};
+
+constexpr RaisedFloor kRaisedLettersFloors[] = {{EngineRecognizer::Turkish, 95}};
+
+TEST_P(ModuleReading, LettersAndDigits)
+{
+    const ModuleConstants& module = *kFirstFrameModules[GetParam()];
+    const auto* raised = std::find_if(std::begin(kRaisedLettersFloors), std::end(kRaisedLettersFloors),
+        [&](const RaisedFloor& f) { return f.recognizer == module.recognizer; });
+    const int floor = raised != std::end(kRaisedLettersFloors) ? raised->percent : kLettersFloor;
+    const std::u32string text = U"abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789";
+    for (const int size : kSizes) {
+        SCOPED_TRACE(std::to_string(size) + " px");
+        const LineReading r = readLine(*m_face, text, size, GetParam(), lettersVariant(module));
+        RecordProperty(propertyName("letters and digits", size), r.summary());
+        EXPECT_TRUE(r.onePieceLookAlike.reaches(floor)) << r.summary();
     }
 }
 
-TEST_F(HeldOutFont, TurkishPolishAndCzechLines)
+// Lines of the modules' languages; before the grouping, word and context stages most one-piece
+// glyphs are read already.
+struct LanguageLine {
+    const char* label;
+    const ModuleConstants& module;
+    int16_t variant;
+    std::u32string text;
+};
+
+class LanguageReading : public HeldOutFont, public ::testing::WithParamInterface<LanguageLine> { };
+
+const LanguageLine kLanguageLines[] = {
+    {"Turkish", kTurkishModule, 2, U"Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923"},
+    {"Polish", kCentralEuropeanModule, 2, U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410"},
+    {"Czech", kCentralEuropeanModule, 6, U"Příliš žluťoučký kůň úpěl ďábelské ódy. ŽLUŤOUČKÝ KŮŇ 1348"},
+};
+
+std::string lineLabel(const ::testing::TestParamInfo<LanguageLine>& info)
 {
-    const struct {
-        const char* label;
-        const ModuleConstants& module;
-        int16_t variant;
-        const char* text;
-    } lines[] = {
-        {"Turkish", kTurkishModule, 2, "Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923"},
-        {"Polish", kCentralEuropeanModule, 2, "Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410"},
-        {"Czech", kCentralEuropeanModule, 6, "Příliš žluťoučký kůň úpěl ďábelské ódy. ŽLUŤOUČKÝ KŮŇ 1348"},
-    };
-    for (const auto& line : lines) {
-        for (int size : {20, 32, 48}) {
-            const LineReading r = readLine(*m_face, line.text, size, line.module, line.variant);
-            report(line.label, size, r);
-            // Before the grouping, word and context stages most one-piece glyphs are read already.
-            EXPECT_GE(r.onePieceLookAlike.share(), 0.8) << line.label << " " << size;
-        }
+    return info.param.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstFrameModules, LanguageReading, ::testing::ValuesIn(kLanguageLines), lineLabel);
+
+TEST_P(LanguageReading, OnePieceGlyphs)
+{
+    const LanguageLine& line = GetParam();
+    size_t row = 0;
+    while (row < kFirstFrameModules.size() && kFirstFrameModules[row] != &line.module)
+        ++row;
+    ASSERT_LT(row, kFirstFrameModules.size()) << "the line's module is not in the table";
+    for (const int size : kSizes) {
+        SCOPED_TRACE(std::to_string(size) + " px");
+        const LineReading r = readLine(*m_face, line.text, size, row, line.variant);
+        RecordProperty(propertyName(line.label, size), r.summary());
+        EXPECT_TRUE(r.onePieceLookAlike.reaches(80)) << r.summary();
     }
 }
 
@@ -177,19 +247,26 @@ TEST_F(HeldOutFont, SingleCharactersFillASizedOutput)
 }
 
 // Prototypes made from drawn glyphs bring those glyphs back at rank 1 (ties with a class whose
-// glyph projects to the same bytes allowed).
-TEST(ClassifierIdentity, PrototypesFromDrawnGlyphsComeBackFirst)
+// glyph projects to the same bytes allowed), in every module of the table.
+class ClassifierIdentity : public ::testing::TestWithParam<size_t> { };
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstFrameModules, ClassifierIdentity, ::testing::Range<size_t>(0, kFirstFrameModules.size()), moduleName);
+
+TEST_P(ClassifierIdentity, PrototypesFromDrawnGlyphsComeBackFirst)
 {
+    const ModuleConstants& module = *kFirstFrameModules[GetParam()];
     const std::vector<std::string> fonts = trainingFontPaths();
     ASSERT_FALSE(fonts.empty());
     std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
     ASSERT_NE(face, nullptr);
-    const ClassTables tables = BuildClassTables(kTurkishModule);
-    ClassifierData data = *ParseClassifierData(kTurkishModule.classifierData(), kTurkishModule.classCount);
+    const ClassTables tables = BuildClassTables(module);
+    ClassifierData data = *ParseClassifierData(EmbeddedClassifierFile(module.classifierFile), module.classCount());
     ClassifierContext context;
     context.data = &data;
     context.tables = &tables;
-    context.candidates.reset(new ClassDistance[kMaxCandidates]);
+    context.candidateCapacity = module.candidateCapacity;
+    context.candidates.reset(new ClassDistance[static_cast<size_t>(module.candidateCapacity)]);
 
     std::vector<CharFeatureVector> features(static_cast<size_t>(tables.classCount));
     data.prototypeCounts.assign(features.size(), 1);
@@ -199,7 +276,7 @@ TEST(ClassifierIdentity, PrototypesFromDrawnGlyphsComeBackFirst)
         GlyphCell cell;
         NormalisedCharImage grid;
         RenderStyle style;
-        ASSERT_TRUE(face->renderCell(CodePageToUnicode(tables.classCodes[cls], 16, 0), style, cell)) << cls;
+        ASSERT_TRUE(face->renderCell(module.classCharacter(cls), style, cell)) << cls;
         ASSERT_TRUE(NormaliseCharImage(cell.width, cell.height, cell.pixels.data(), grid));
         ComputeCharFeatures(grid, cell.width, cell.height, features[cls]);
         const std::unique_ptr<int16_t[]> projected = ProjectFeatures(context, features[cls]);

@@ -1,6 +1,6 @@
-#include "ocr/alpha/frame1/LineComponents.h"
+#include "ocr/alpha/common/LineComponents.h"
 
-#include "Frame1Fixtures.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
 
 #include <gtest/gtest.h>
 

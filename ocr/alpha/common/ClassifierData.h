@@ -6,7 +6,7 @@
 //   int16 weights[axes][features], int32 means[axes], int16 dequantisation[256] (ascending),
 //   uint8 prototype count per class (1..10), then the prototypes, 64 bytes each, class by class.
 
-#include "ocr/alpha/frame1/CharFeatures.h"
+#include "ocr/alpha/common/CharFeatures.h"
 
 #include <array>
 #include <cstdint>

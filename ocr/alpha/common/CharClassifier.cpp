@@ -1,22 +1,10 @@
-#include "ocr/alpha/frame1/CharClassifier.h"
+#include "ocr/alpha/common/CharClassifier.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 
 namespace {
-
-// Shared class indices.
-constexpr uint16_t kClassJ = 35;
-constexpr uint16_t kClassOne = 53;
-constexpr uint16_t kClassOpenParen = 72;
-constexpr uint16_t kClassCloseParen = 73;
-constexpr uint16_t kClassHyphen = 74;
-constexpr uint16_t kClassComma = 87;
-constexpr uint16_t kClassFullStop = 89;
-
-constexpr uint16_t kSmallMarkClasses[] = {62, 69, 71, 74, 84, 85, 87, 89};
-constexpr uint16_t kFlatMarkClasses[] = {62, 69, 71, 74, 84, 85, 87, 75, 76, 63};
 
 bool allowed(std::span<const uint16_t> masks, uint16_t cls, int16_t selector)
 {
@@ -119,10 +107,10 @@ bool ruleAToR(const ClassifierCellInput& cell)
 // A drop of at least 3 followed by a rise of at least 3 among the extents.
 bool dropThenRise(const std::vector<int>& extent)
 {
-    const int n = static_cast<int>(extent.size());
-    for (int x = 0; x < n - 1; ++x) {
+    const size_t n = extent.size();
+    for (size_t x = 0; x + 1 < n; ++x) {
         if (extent[x + 1] - extent[x] <= -3 && extent[x + 1] >= 3) {
-            for (int r = x; r < n - 1; ++r) {
+            for (size_t r = x; r + 1 < n; ++r) {
                 if (extent[r + 1] - extent[r] >= 3 && extent[r] >= 3)
                     return true;
             }
@@ -245,9 +233,9 @@ int SelectCandidateClasses(const ClassifierCellInput& cell, const ClassTables& t
         }
     };
     if (cell.restriction == kSmallMark) {
-        take(kSmallMarkClasses);
+        take(tables.named.smallMarks);
     } else if (cell.restriction == kFlatMark) {
-        take(kFlatMarkClasses);
+        take(tables.named.flatMarks);
     } else {
         const bool thin = cell.restriction == kThinCell;
         for (int32_t cls = 0; cls < tables.classCount; ++cls) {
@@ -256,8 +244,8 @@ int SelectCandidateClasses(const ClassifierCellInput& cell, const ClassTables& t
                 classes[n++] = c;
         }
         const auto s = static_cast<uint16_t>(selector);
-        if (thin && s <= 7 && (s & 1) != 0)
-            classes[n++] = kClassJ;
+        if (thin && s <= 7 && (s & 1) != 0 && tables.named.capitalJ != kNoClass)
+            classes[n++] = tables.named.capitalJ;
     }
     return n;
 }
@@ -483,7 +471,7 @@ int ClassFitsPosition(const ClassTables& tables, uint16_t cls, int16_t positionF
         if ((f & 0x100) != 0)
             return (p & 0x100) != 0 ? 1 : 0;
         if ((f & 0x200) != 0)
-            return cls == kClassHyphen ? 1 : 0;
+            return NamedClasses::is(cls, tables.named.hyphen) ? 1 : 0;
         return 1;
     }
     for (uint16_t bit : {uint16_t {0x4}, uint16_t {0x8}, uint16_t {0x2}}) {
@@ -546,14 +534,15 @@ void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables)
 
 void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables& tables, uint16_t heightEstimate)
 {
+    const NamedClasses& named = tables.named;
     auto firstClass = [](const LineNode* n) { return n->result.count > 0 ? n->result.candidates[0] : kNoClass; };
+    auto is = [&](const LineNode* n, uint16_t cls) { return NamedClasses::is(firstClass(n), cls); };
     auto kind = [&](const LineNode* n) {
         const uint16_t cls = firstClass(n);
         return cls < tables.kinds.size() ? tables.kinds[cls] : 0;
     };
     auto nearSpaces = [&](const LineNode* p, const LineNode* n) {
-        return firstClass(n) == kClassFullStop || firstClass(n) == kClassComma || firstClass(n) == kClassHyphen
-            || firstClass(p) == kClassHyphen;
+        return is(n, named.fullStop) || is(n, named.comma) || is(n, named.hyphen) || is(p, named.hyphen);
     };
     auto widthTest = [&](const LineNode* s) { return 2 * s->box.width() < heightEstimate; };
     LineNode* s = textLine->firstChild;
@@ -566,10 +555,9 @@ void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables
             if (p->spaceFlag != 0 || n->spaceFlag != 0) {
                 remove = nearSpaces(p, n);
             } else if (kind(p) == kKindDigit && kind(n) == kKindDigit) {
-                remove = (firstClass(p) == kClassOne || firstClass(n) == kClassOne) && widthTest(s);
-            } else if (kind(p) == kKindSymbol && firstClass(p) != kClassCloseParen
-                && firstClass(n) == kClassOpenParen) {
-                const bool markBefore = firstClass(p) == kClassFullStop || firstClass(p) == kClassComma;
+                remove = (is(p, named.one) || is(n, named.one)) && widthTest(s);
+            } else if (kind(p) == kKindSymbol && !is(p, named.closeParen) && is(n, named.openParen)) {
+                const bool markBefore = is(p, named.fullStop) || is(p, named.comma);
                 remove = !(markBefore && 10 * n->box.height() > 23 * p->box.height()) && widthTest(s);
             } else {
                 remove = nearSpaces(p, n);

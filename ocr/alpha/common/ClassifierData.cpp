@@ -1,4 +1,4 @@
-#include "ocr/alpha/frame1/ClassifierData.h"
+#include "ocr/alpha/common/ClassifierData.h"
 
 #include "ocr/core/ByteReader.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// Small pictures and node lines for the first frame's tests: 1-bit line images drawn from text
-// art ('#' black, top row first) and a work area holding one text line of given cells.
+// Small pictures and node lines for the tests of the alphabetic line machinery: 1-bit line images
+// drawn from text art ('#' black, top row first) and a work area holding one text line of given
+// cells.
 
-#include "ocr/alpha/frame1/LineWorkArea.h"
+#include "ocr/alpha/common/LineWorkArea.h"
 #include "ocr/core/BitmapPTR.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "ocr/alpha/frame1/CellMeasures.h"
+#include "ocr/alpha/common/CellMeasures.h"
 
 #include <algorithm>
 #include <new>

@@ -1,4 +1,4 @@
-#include "ocr/alpha/frame1/CharFeatures.h"
+#include "ocr/alpha/common/CharFeatures.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -171,9 +171,9 @@ bool NormaliseCharImage(int32_t width, int32_t height, const uint8_t* cell, Norm
     fillIndexMap(rows.get(), height);
     fillIndexMap(columns.get(), width);
     for (int i = 0; i < kGridSize; ++i) {
-        const uint8_t* row = cell + static_cast<size_t>(rows[i]) * static_cast<size_t>(width);
+        const uint8_t* row = cell + static_cast<size_t>(rows[static_cast<size_t>(i)]) * static_cast<size_t>(width);
         for (int j = 0; j < kGridSize; ++j)
-            grid.pixels[kGridSize - 1 - i][j] = row[columns[j]] == 0 ? 1 : 0;
+            grid.pixels[kGridSize - 1 - i][j] = row[static_cast<size_t>(columns[static_cast<size_t>(j)])] == 0 ? 1 : 0;
     }
     return true;
 }

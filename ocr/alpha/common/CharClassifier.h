@@ -1,16 +1,16 @@
 #pragma once
 
-// The first frame's character classifier: a cell's 385 features projected onto 64 trained axes and
+// The alphabetic modules' character classifier: a cell's 385 features projected onto 64 trained axes and
 // compared in L1 distance with the prototypes of every class that the cell's shape and the caller's
 // selector allow; five shape rules settle c/e, G/C, A/R, Q/O and F/E. Candidates stay class indices
 // until the final conversion at the end of the line. Also the look-alike measures built on the
 // candidate lists and the line passes that run around the classifier: italic measure, space
 // review and the final conversion.
 
-#include "ocr/alpha/frame1/CharFeatures.h"
-#include "ocr/alpha/frame1/ClassTables.h"
-#include "ocr/alpha/frame1/ClassifierData.h"
-#include "ocr/alpha/frame1/LineWorkArea.h"
+#include "ocr/alpha/common/CharFeatures.h"
+#include "ocr/alpha/common/ClassTables.h"
+#include "ocr/alpha/common/ClassifierData.h"
+#include "ocr/alpha/common/LineWorkArea.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +28,7 @@ struct ClassifierContext {
     int32_t projectedLength = kProjectedLength;
     int32_t candidateCapacity = kMaxCandidates;
     uint8_t shift = 7;
-    std::unique_ptr<ClassDistance[]> candidates; // ascending by distance
+    std::unique_ptr<ClassDistance[]> candidates; // candidateCapacity of them, ascending by distance
     uint8_t candidateCount = 0;
     // The module's trained values and class tables, which live as long as the module is loaded.
     const ClassifierData* data = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The per-line node pool of the first alphabetic frame: one block of 1,024 LineNode slots holding a
+// The per-line node pool of the alphabetic modules: one block of 1,024 LineNode slots holding a
 // small tree of one line group (kind 8), its text line (kind 4) and the line's components, later
 // character cells (kind 1). Every stage of the line pipeline creates, moves and removes nodes only
 // through these functions. Slots are linked into the free list lazily, a first batch and then a
@@ -9,7 +9,9 @@
 #include <cstdint>
 
 inline constexpr int kLineNodeCapacity = 1024;
-inline constexpr int kMaxCandidates = 10;
+// Room for the candidates of a cell: as many as the module that keeps the most (a module keeps
+// its own number, its candidate capacity).
+inline constexpr int kMaxCandidates = 20;
 inline constexpr uint16_t kNoCandidateDistance = 10000;
 
 enum LineNodeKind : int32_t { kComponentNode = 1, kTextLineNode = 4, kLineGroupNode = 8 };

@@ -1,4 +1,4 @@
-#include "ocr/alpha/frame1/CharFeatures.h"
+#include "ocr/alpha/common/CharFeatures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // The two measures of the later filter and geometry stages that the classifier cannot do without:
 // the cell bitmaps of the components and the line's character size estimates.
 
-#include "ocr/alpha/frame1/LineComponents.h"
-#include "ocr/alpha/frame1/LineWorkArea.h"
+#include "ocr/alpha/common/LineComponents.h"
+#include "ocr/alpha/common/LineWorkArea.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "ocr/alpha/frame1/LineWorkArea.h"
+#include "ocr/alpha/common/LineWorkArea.h"
 
 #include <algorithm>
 #include <new>

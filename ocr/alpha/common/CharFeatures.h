@@ -1,7 +1,7 @@
 #pragma once
 
-// The description of one character cell that the first frame's classifier works on: the cell
-// resampled to a 64 x 64 black-and-white grid, and 385 bytes measured on it (four outer profiles in
+// The description of one character cell that the alphabetic modules' classifier works on: the
+// cell resampled to a 64 x 64 black-and-white grid, and 385 bytes measured on it (four outer profiles in
 // eight bands, block ink counts, block stroke-direction sums and the aspect ratio). The classifier's
 // trained values were made from exactly these numbers (tools/frame1_classifier computes them with
 // this code), so every step is integer arithmetic fixed to the bit.

@@ -1,12 +1,12 @@
 #pragma once
 
-// Component extraction of the first frame: the 8-connected components of the black pixels of a
+// Component extraction of the alphabetic modules: the 8-connected components of the black pixels of a
 // 1-bit line image, found in one pass over its rows, one kind-1 LineNode each under the single text
 // line of a single line group, every black pixel labelled with its component. And the gap repair
 // for lines broken into too many pieces (dotted, faint or eroded print): the enclosed background
 // pixels are filled before the components are extracted again.
 
-#include "ocr/alpha/frame1/LineWorkArea.h"
+#include "ocr/alpha/common/LineWorkArea.h"
 #include "ocr/core/BitmapPTR.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ocr/alpha/frame1/LineComponents.h"
+#include "ocr/alpha/common/LineComponents.h"
 
 #include <algorithm>
 #include <cstring>

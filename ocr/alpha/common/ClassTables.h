@@ -1,0 +1,93 @@
+#pragma once
+
+// The class tables of an alphabetic recogniser module, built once at its init: class to code and
+// back, the shape attributes, the kinds (letter, case, digit, symbol), the slant reference classes,
+// the look-alike partners and the classes that the classifier and the line passes name. Codes are
+// 16 bits wide end to end: bytes of the module's code page, or UTF-16 units.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// ClassShapeTable bits.
+enum ClassShape : uint16_t {
+    kShapeSameInBothCases = 0x001,
+    kShapeBodyOnly = 0x002,
+    kShapeCapHeight = 0x004,
+    kShapeDescending = 0x008,
+    kShapeSmallMark = 0x010,
+    kShapeFlat = 0x020,
+    kShapeNarrow = 0x040,
+    kShapeHighMark = 0x080,
+    kShapeLowMark = 0x100,
+    kShapeMiddleMark = 0x200,
+};
+
+// ClassKindTable values (bits: 1 letter, 2 lower case, 4 upper case, 8 digit, 16 symbol).
+enum ClassKind : uint8_t { kKindLower = 3, kKindUpper = 5, kKindDigit = 8, kKindSymbol = 16 };
+
+inline constexpr uint16_t kNoClass = UINT16_MAX;
+inline constexpr size_t kMaxLookAlikePartners = 10;
+
+// How a module writes its codes: bytes of the code page its language code chooses, or UTF-16 units.
+enum class CodeForm : uint8_t { CodePage, Utf16 };
+
+// Classes named by their character where a stage treats them apart; kNoClass where the module has
+// no such class (a module of letters and digits has no signs).
+struct NamedClasses {
+    uint16_t capitalJ = kNoClass;
+    uint16_t one = kNoClass;
+    uint16_t openParen = kNoClass;
+    uint16_t closeParen = kNoClass;
+    uint16_t hyphen = kNoClass;
+    uint16_t comma = kNoClass;
+    uint16_t fullStop = kNoClass;
+    std::vector<uint16_t> smallMarks; // what a small mark may be read as, in the classifier's order
+    std::vector<uint16_t> flatMarks; // likewise a flat mark
+
+    // True when the class is the named one; never for a name the module lacks.
+    static bool is(uint16_t cls, uint16_t named) { return named != kNoClass && cls == named; }
+};
+
+// A character's code in the given form: its byte in the code page of the language code, or its
+// UTF-16 unit; none when the form cannot write it.
+std::optional<uint16_t> CharacterCode(CodeForm form, uint16_t languageCode, char32_t character);
+
+struct ClassCode {
+    uint16_t code;
+    uint16_t cls;
+};
+
+struct ClassTables {
+    int32_t classCount = 0;
+    CodeForm codeForm = CodeForm::CodePage;
+    uint16_t languageCode = 0; // chooses the code page
+    std::vector<uint16_t> classCodes; // ClassCodeTable
+    std::vector<ClassCode> codeClasses; // CodeClassTable, sorted by code
+    std::vector<uint16_t> shapes; // ClassShapeTable
+    std::vector<uint8_t> kinds; // ClassKindTable
+    std::vector<uint8_t> slantReference;
+    std::vector<uint8_t> partnerCounts; // LookAlikeGroups
+    std::vector<std::array<uint16_t, kMaxLookAlikePartners>> partners;
+    NamedClasses named;
+
+    std::optional<uint16_t> codeOf(char32_t character) const
+    {
+        return CharacterCode(codeForm, languageCode, character);
+    }
+    // kNoClass for a code without class.
+    uint16_t classOfCode(uint16_t code) const;
+    uint16_t classOf(char32_t character) const;
+};
+
+// Tables of classes with the given codes, in class order: the code index and the named classes
+// follow from the codes; shapes, kinds, slant references and look-alike partners start empty.
+ClassTables MakeClassTables(CodeForm form, uint16_t languageCode, std::vector<uint16_t> classCodes);
+
+// Adds look-alike groups: every member of a group has the others as partners, in group order. A
+// character without class is left out; a class in a later group takes that group's partners.
+void AddLookAlikeGroups(ClassTables& tables, std::span<const std::u16string_view> groups);
+bool IsLookAlikePair(const ClassTables& tables, uint16_t a, uint16_t b);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ocr/alpha/frame1/ModuleConstants.h"
+
+namespace central_european {
+
+// Š Ś Ť Ž Ź š ś ť ž ź Ł Ą Ş Ż ł µ ą ş Ľ ľ ż, then the letters of Windows-1250's codes 192-214,
+// 216-246 and 248-254.
+inline constexpr std::u16string_view kNationalClasses
+    = u"ŠŚŤŽŹšśťžźŁĄŞŻłµąşĽľżŔÁÂĂÄĹĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖŘŮÚŰÜÝŢßŕáâăäĺćçčéęëěíîďđńňóôőöřůúűüýţ";
+
+inline constexpr NationalVariantRow kVariantRows[] = {
+    {2, u"ŚŹśźŁĄŻłążĆĘŃÓćęńó"},
+    {3, u"ÁÉÍÓŐÖÚŰÜáéíóőöúűü"},
+    {4, u"ŠŽšžČč"},
+    {5, u"ŞşÂĂÎŢâăîţ"},
+    {6, u"ŠŤŽšťžÁČÉĚÍĎŇÓŘŮÚÝáčéěíďňóřůúý"},
+    {7, u"ŠŤŽšťžĽľŔÁÄĹČÉÍĎŇÓÔÚÝŕáäĺčéíďňóôúý"},
+    {8, u"ŠŽšžĆČĐćčđ"},
+    {9, kNationalClasses},
+};
+
+inline constexpr std::u16string_view kLookAlikeGroups[]
+    = {u"Bß", u"Šš", u"Śś", u"Žž", u"ŹźŻż", u"Şş", u"Ćć", u"Çç", u"Čč", u"iÍĺí", u"Óó", u"Ôô", u"ŐÖőö"};
+
+inline constexpr DictionaryRow kDictionaries[] = {
+    {2, "dict_po.dat"},
+    {3, "dict_hu.dat"},
+    {4, "dict_slvn.dat"},
+    {5, "dict_ro.dat"},
+    {6, "dict_cz.dat"},
+    {7, "dict_sk.dat"},
+    {8, "dict_cr.dat"},
+};
+
+} // namespace central_european
+
+inline constexpr ModuleConstants kCentralEuropeanModule {
+    .name = "Central European",
+    .recognizer = EngineRecognizer::CentralEuropean,
+    .classifierFile = "central_european_classifier.bin",
+    .sharedClasses = kLettersDigitsAndSymbols,
+    .nationalClasses = central_european::kNationalClasses,
+    .codeForm = CodeForm::CodePage,
+    .languageCode = 18, // Windows-1250
+    .candidateCapacity = 10,
+    .nationalUpper = u"ŠŚŤŽŹŁĄŞŻĽŔÁÂĂÄĹĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖŘŮÚŰÜÝŢß",
+    .nationalSameInBothCases = u"ŠŚŽŹšśžźŞŻşżĆÇČÓÔŐÖćçčóôőö",
+    .nationalBodyOnly = u"ť",
+    // Every national letter but µ ą ş ç ę ţ.
+    .nationalCapHeight = u"ŠŚŤŽŹšśťžźŁĄŞŻłĽľżŔÁÂĂÄĹĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖŘŮÚŰÜÝŢßŕáâăäĺćčéëěíîďđńňóôőöřůúűüý",
+    .nationalDescending = u"ĄŞµąşÇĘŢçęýţ",
+    .nationalNarrow = u"łÍÎĺíî",
+    .lastSelectorVariant = 15,
+    .variantRows = central_european::kVariantRows,
+    .lookAlikeGroups = central_european::kLookAlikeGroups,
+    .nationalSlantReferences = u"",
+    .dictionaries = central_european::kDictionaries,
+    .otherDictionary = "dict_eeu.dat",
+    .mappingName = "DES2",
+    .newNodeContextMark = 1,
+    .hooks = {},
+};
+
+static_assert(kCentralEuropeanModule.classCount() == 176);

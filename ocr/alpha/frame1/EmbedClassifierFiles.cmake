@@ -1,0 +1,23 @@
+# Turns the classifier files of a folder into one C++ source that answers each by its name:
+#   cmake -DFOLDER=<folder> -DOUTPUT=<source> -P EmbedClassifierFiles.cmake
+file(GLOB inputs "${FOLDER}/*.bin")
+set(arrays "")
+set(entries "")
+set(index 0)
+foreach(input IN LISTS inputs)
+  get_filename_component(name "${input}" NAME)
+  file(READ "${input}" hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
+  string(APPEND arrays "alignas(8) const uint8_t kFile${index}[] = {\n${bytes}0};\n")
+  string(APPEND entries "    EmbeddedFile {\"${name}\", {kFile${index}, sizeof kFile${index} - 1}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+file(WRITE "${OUTPUT}" "// Generated from ${FOLDER}; do not edit.\n"
+  "#include \"ocr/alpha/frame1/ClassifierFiles.h\"\n\n#include <array>\n\n"
+  "namespace {\n${arrays}\n"
+  "struct EmbeddedFile {\n    std::string_view name;\n    std::span<const uint8_t> bytes;\n};\n\n"
+  "const std::array<EmbeddedFile, ${index}> kFiles = {\n${entries}};\n}\n\n"
+  "std::span<const uint8_t> EmbeddedClassifierFile(std::string_view name)\n{\n"
+  "    for (const EmbeddedFile& file : kFiles) {\n        if (file.name == name)\n            return file.bytes;\n    }\n"
+  "    return {};\n}\n")

@@ -1,0 +1,106 @@
+#include "ocr/alpha/frame1/ModuleClassTables.h"
+
+namespace {
+
+// Shape bits of the shared classes.
+struct SharedShape {
+    uint16_t bit;
+    std::u16string_view members;
+};
+
+constexpr SharedShape kSharedShapes[] = {
+    {kShapeSameInBothCases, u"copsuvwxzCOPSUVWXZ"},
+    {kShapeBodyOnly, u"acemnoprstuvwxz*-=+;:"},
+    {kShapeCapHeight, u"bdfhijkltABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%&*()+[{]}<>?/\\|"},
+    {kShapeDescending, u"fgjpqyJ@()[]/\\"},
+    {kShapeSmallMark, u"`^-'\",."},
+    {kShapeFlat, u"~-_,."},
+    {kShapeNarrow, u"fijlrtI1`!^()[{]};:,./\\|"},
+    {kShapeHighMark, u"`~^'\""},
+    {kShapeLowMark, u"_,."},
+    {kShapeMiddleMark, u"-"},
+};
+
+constexpr std::u16string_view kSharedSlantReferences = u"bdfhijmnopqrtuBDEFHIJLOPTU018!()-_=+[]:|";
+
+// The look-alike groups of the shared classes, which every module's own groups follow ("-_" names
+// hyphen and underscore). A group member the module has no class for is left out.
+constexpr std::u16string_view kSharedLookAlikeGroups[]
+    = {u"-_", u"cC", u"lI1|", u"oO0", u"pP", u"sS", u"uU", u"vV", u"wW", u"xX", u"zZ", u"kK"};
+
+// Sets the bit in the values of the classes of the letters; letters without class are left out.
+template <typename Value>
+void markClasses(const ClassTables& tables, std::vector<Value>& values, std::u16string_view letters, Value bit)
+{
+    for (const char16_t c : letters) {
+        const uint16_t cls = tables.classOf(c);
+        if (cls != kNoClass)
+            values[cls] = static_cast<Value>(values[cls] | bit);
+    }
+}
+
+ClassKind sharedKind(char16_t c)
+{
+    if (c >= u'a' && c <= u'z')
+        return kKindLower;
+    if (c >= u'A' && c <= u'Z')
+        return kKindUpper;
+    if (c >= u'0' && c <= u'9')
+        return kKindDigit;
+    return kKindSymbol;
+}
+
+} // namespace
+
+ClassTables BuildClassTables(const ModuleConstants& module)
+{
+    const auto count = static_cast<size_t>(module.classCount());
+    std::vector<uint16_t> codes(count);
+    for (size_t cls = 0; cls < count; ++cls)
+        codes[cls] = CharacterCode(module.codeForm, module.languageCode, module.classCharacter(cls)).value_or(0);
+    ClassTables tables = MakeClassTables(module.codeForm, module.languageCode, std::move(codes));
+
+    const size_t shared = module.sharedClasses.size();
+    for (size_t cls = 0; cls < shared; ++cls)
+        tables.kinds[cls] = sharedKind(module.sharedClasses[cls]);
+    std::fill(tables.kinds.begin() + static_cast<ptrdiff_t>(shared), tables.kinds.end(), kKindLower);
+    for (const char16_t c : module.nationalUpper)
+        tables.kinds[tables.classOf(c)] = kKindUpper;
+
+    for (const SharedShape& shape : kSharedShapes)
+        markClasses(tables, tables.shapes, shape.members, shape.bit);
+    // The shared lists name only ASCII; the national lists add the module's own letters.
+    markClasses(tables, tables.shapes, module.nationalSameInBothCases, uint16_t {kShapeSameInBothCases});
+    markClasses(tables, tables.shapes, module.nationalBodyOnly, uint16_t {kShapeBodyOnly});
+    markClasses(tables, tables.shapes, module.nationalCapHeight, uint16_t {kShapeCapHeight});
+    markClasses(tables, tables.shapes, module.nationalDescending, uint16_t {kShapeDescending});
+    markClasses(tables, tables.shapes, module.nationalNarrow, uint16_t {kShapeNarrow});
+
+    markClasses(tables, tables.slantReference, kSharedSlantReferences, uint8_t {1});
+    markClasses(tables, tables.slantReference, module.nationalSlantReferences, uint8_t {1});
+
+    AddLookAlikeGroups(tables, kSharedLookAlikeGroups);
+    AddLookAlikeGroups(tables, module.lookAlikeGroups);
+    return tables;
+}
+
+int16_t SelectorForVariant(const ModuleConstants& module, int16_t selector, int16_t variant)
+{
+    if ((selector & kSelectLetters) != 0 && variant >= 2 && variant <= module.lastSelectorVariant)
+        return static_cast<int16_t>(selector | (2 << variant));
+    return selector;
+}
+
+std::vector<uint16_t> BuildGroupMasks(const ModuleConstants& module, const ClassTables& tables, int16_t variant)
+{
+    std::vector<uint16_t> masks(static_cast<size_t>(tables.classCount), 0);
+    for (size_t cls = 0; cls < module.sharedClasses.size(); ++cls) {
+        const ClassKind kind = sharedKind(module.sharedClasses[cls]);
+        masks[cls] = kind == kKindDigit ? kSelectDigits : kind == kKindSymbol ? kSelectSymbols : kSelectLetters;
+    }
+    for (const NationalVariantRow& row : module.variantRows) {
+        if (row.variant == variant)
+            markClasses(tables, masks, row.letters, static_cast<uint16_t>(2 << variant));
+    }
+    return masks;
+}
