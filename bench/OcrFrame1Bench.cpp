@@ -177,6 +177,12 @@ void BM_ClassifyCells(benchmark::State& state)
     const ClassTables& tables = module.tables();
     const ClassifierData data
         = *ParseClassifierData(EmbeddedClassifierFile(kTurkishModule.classifierFile), kTurkishModule.classCount());
+    const std::vector<std::string> fonts = heldOutFontPaths();
+    if (fonts.empty()) {
+        state.SkipWithError("fonts-liberation2 is not installed");
+        return;
+    }
+    const std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
     ClassifierContext* context = nullptr;
     if (!module.createClassifierContext(&context)) {
         state.SkipWithError("no classifier data");
@@ -184,7 +190,6 @@ void BM_ClassifyCells(benchmark::State& state)
     }
     LineRecognitionState recognition;
     recognition.context = context;
-    const std::unique_ptr<FontFace> face = FontFace::open(heldOutFontPaths().front());
     std::vector<GlyphCell> cells;
     for (int32_t cls = 0; cls < 62; ++cls) {
         GlyphCell cell;

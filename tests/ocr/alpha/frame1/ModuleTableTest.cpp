@@ -8,6 +8,7 @@
 #include "ocr/alpha/frame1/LinePipeline.h"
 #include "ocr/core/CodePages.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/support/SkipUnlessInstalled.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
@@ -107,8 +108,7 @@ protected:
     void SetUp() override
     {
         const std::vector<std::string> paths = heldOutFontPaths();
-        if (paths.empty())
-            GTEST_SKIP() << "fonts-liberation2 is not installed";
+        SKIP_UNLESS_INSTALLED(!paths.empty(), "fonts-liberation2");
         m_face = FontFace::open(paths.front());
         ASSERT_NE(m_face, nullptr);
     }

@@ -6,6 +6,7 @@
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/ClassifierFiles.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
+#include "tests/support/SkipUnlessInstalled.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
@@ -144,8 +145,7 @@ protected:
     void SetUp() override
     {
         const std::vector<std::string> paths = heldOutFontPaths();
-        if (paths.empty())
-            GTEST_SKIP() << "fonts-liberation2 is not installed";
+        SKIP_UNLESS_INSTALLED(!paths.empty(), "fonts-liberation2");
         m_face = FontFace::open(paths.front()); // Liberation Sans
         ASSERT_NE(m_face, nullptr);
     }
