@@ -1,9 +1,12 @@
 #include "shell/MainWindowController.h"
 
 #include "aiservice/CXAIAsistantPreferenceController.h"
+#include "dictionary/core/CXDictionaryTranslationController.h"
 #include "foundation/system/CXNetworkReachabilityController.h"
 #include "foundation/text/StringAdditions.h"
+#include "penlink/ORVPenService.h"
 #include "platform/input/KeyInjection.h"
+#include "shell/DictionaryTranslationSetupAdapter.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/toolbar/MainViewController.h"
 #include "shell/toolbar/MainViewModel.h"
@@ -59,7 +62,9 @@ void MainWindowController::terminate()
 
 void MainWindowController::awakeFromNib()
 {
-    PreferenceController::setDefaultPreference(nullptr);
+    DictionaryTranslationSetupAdapter dictionarySetup(
+        CXDictionaryTranslationController::sharedInstance(), ORVPenService::sharedInstance());
+    PreferenceController::setDefaultPreference(&dictionarySetup);
     CXAIAsistantPreferenceController::setDefaultPreference();
     if (m_permissionCheck && !m_permissionCheck()) {
         AlertController::showAlertWithMessageOkTitle(

@@ -2,12 +2,14 @@
 
 // The floating tool-bar window: a small frameless window that stays above the user's work. Its content
 // is the tool-bar view, whose requests it answers as the view's delegate through the view model that
-// opens every other window and delivers the pen's text. At start it registers the defaults, requires
-// the permission to type into other applications, and starts the view's pairing road; it follows the
-// internet connection and brings itself back when the network goes.
+// opens every other window and delivers the pen's text. At start it registers the defaults and gives
+// the shared dictionary controller its first configuration, requires the permission to type into
+// other applications, and starts the view's pairing road; it follows the internet connection and
+// brings itself back when the network goes.
 //
-// Start-up: make the window, install the windows of the other subsystems with
-// viewModel().setWindowServices(...), then awakeFromNib() and windowDidLoad(). Main thread only.
+// Start-up: register the dictionary engines, make the window, install the windows of the other
+// subsystems with viewModel().setWindowServices(...), then awakeFromNib() and windowDidLoad(). Main
+// thread only.
 
 #include "platform/core/NotificationCenter.h"
 #include "shell/coordination/MainViewID.h"

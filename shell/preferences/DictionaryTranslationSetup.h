@@ -2,8 +2,9 @@
 
 // What the preferences' start-up needs of the dictionary and translation controller and of the pen
 // service: the steps of their first configuration, which PreferenceController::setDefaultPreference
-// drives in its order. The program hands in an adapter over CXDictionaryTranslationController and
-// ORVPenService, which lie above the preferences; tests hand in a recording double.
+// drives in its order. The tool-bar window hands in DictionaryTranslationSetupAdapter (shell/), over
+// CXDictionaryTranslationController and ORVPenService, which the preferences do not link; tests of the
+// preferences hand in a recording double.
 //
 // Main thread, as the start-up.
 
