@@ -1,12 +1,10 @@
 #include "platform/system/ScreenCapture.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -15,55 +13,30 @@
 
 namespace {
 
-// A private X server for the test, on the first free display number from 90.
-class VirtualDisplay : public ::testing::Test {
+// A private X server for the test, and a connection of our own to it.
+class OnVirtualDisplay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
+        if (!VirtualDisplay::isInstalled())
             GTEST_SKIP() << "Xvfb is not installed";
-        for (int number = 90; number < 120 && name.isEmpty(); ++number) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
-                || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                continue;
-            name = QStringLiteral(":%1").arg(number);
-        }
-        ASSERT_FALSE(name.isEmpty());
-        server.start(xvfb,
-            {name, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("320x240x24"),
-                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        ASSERT_TRUE(server.waitForStarted());
-        for (int tries = 0; tries < 100 && !x; ++tries) {
-            x = XOpenDisplay(name.toLatin1().constData());
-            if (!x)
-                QThread::msleep(50);
-        }
+        ASSERT_TRUE(m_display.start()) << m_display.failure().toStdString();
+        x = XOpenDisplay(m_display.name().toLatin1().constData());
         ASSERT_NE(x, nullptr);
-        saved = qgetenv("DISPLAY");
-        qputenv("DISPLAY", name.toLatin1());
     }
     void TearDown() override
     {
         if (x)
             XCloseDisplay(x);
-        if (server.state() != QProcess::NotRunning) {
-            server.terminate();
-            server.waitForFinished();
-        }
-        if (saved.isNull())
-            qunsetenv("DISPLAY");
-        else
-            qputenv("DISPLAY", saved);
     }
 
-    QString name;
-    QProcess server;
     Display* x = nullptr;
-    QByteArray saved;
+
+private:
+    VirtualDisplay m_display;
 };
 
-TEST_F(VirtualDisplay, CapturesTheScreenAndListsTheWindowManagersWindows)
+TEST_F(OnVirtualDisplay, CapturesTheScreenAndListsTheWindowManagersWindows)
 {
     const Window root = DefaultRootWindow(x);
     XSetWindowBackground(x, root, 0x00ff00);
