@@ -279,7 +279,7 @@ TEST_F(ORVPenServiceTest, VoiceMessagesArriveCompleteAndInOrder)
         sent.append({mode, text});
         m_peer->pushPenMessage(voiceMessage(mode, text));
     }
-    ASSERT_TRUE(spinEventLoopUntil([&] { return m_voice.size() >= kCount; }, 60000))
+    ASSERT_TRUE(spinEventLoopUntil([&] { return m_voice.size() >= kCount; }, std::chrono::seconds(60)))
         << m_voice.size();
     EXPECT_EQ(m_voice, sent);
     EXPECT_EQ(m_notifications.objects(ORVPenService::kFinishVoiceInput).size(), kCount / 10);
