@@ -310,8 +310,8 @@ TEST_F(TQCommHostControllerTest, ANewConnectionClosesTheSocketBefore)
     ASSERT_TRUE(m_peer->waitUntil([&] { return m_peer->closeOfConnection(1).has_value(); }));
     EXPECT_EQ(m_peer->closeOfConnection(1)->code, 1000);
     EXPECT_FALSE(m_peer->closeOfConnection(2));
-    // The first socket's events came before the second one opened, and the events they would have
-    // posted before the second sequence's handler ran.
+    // The first socket was dropped before the second one opened: whatever it reported was posted before
+    // the second sequence's handler ran, and has been handed out now.
     ASSERT_TRUE(runQueuedWork());
     EXPECT_TRUE(events(Relay::kKeySocketDisconnected).isEmpty());
     EXPECT_TRUE(relay.isSocketOpen());
