@@ -25,11 +25,12 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
 
 namespace {
 
 // Only guards against a hang; a busy machine may take long for a pairing.
-constexpr int kPatienceMs = 60000;
+constexpr std::chrono::seconds kPatience {60};
 
 bool shownAt(const QWidget& window, const QSize& size)
 {
@@ -98,7 +99,7 @@ void BM_OpenToPaired(benchmark::State& state)
         {
             QRCodeConnectWindowController window(QImage(), serial);
             window.show();
-            paired = spinEventLoopUntil([&] { return finished == before + 1 && !window.isVisible(); }, kPatienceMs);
+            paired = spinEventLoopUntil([&] { return finished == before + 1 && !window.isVisible(); }, kPatience);
         }
         ours += double(timer.nsecsElapsed());
         ORVPenService::sharedInstance().disconnect();
@@ -113,10 +114,10 @@ void BM_OpenToPaired(benchmark::State& state)
                 referencePaired = !error && info.has_value();
                 done = true;
             });
-        spinEventLoopUntil([&] { return done.load(); }, kPatienceMs);
+        const bool referenceDone = spinEventLoopUntil([&] { return done.load(); }, kPatience);
         bare += double(timer.nsecsElapsed());
         reference.disconnect();
-        if (!paired || !referencePaired) {
+        if (!paired || !referenceDone || !referencePaired) {
             state.SkipWithError(paired ? "the relay client did not pair" : "the pairing window did not pair");
             return;
         }

@@ -65,7 +65,7 @@ template <class Reply> struct Outcome {
     }
     bool wait()
     {
-        return spinEventLoopUntil([this] { return done.load(); }, 30000);
+        return spinEventLoopUntil([this] { return done.load(); });
     }
 };
 
@@ -77,6 +77,7 @@ template <class Call> void runOffMainThread(Call call)
         call();
         finished = true;
     });
-    spinEventLoopUntil([&] { return finished.load(); }, 60000);
+    EXPECT_TRUE(spinEventLoopUntil([&] { return finished.load(); }, std::chrono::seconds(60)))
+        << "the call did not return";
     worker.join();
 }

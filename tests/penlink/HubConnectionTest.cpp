@@ -109,14 +109,16 @@ TEST_F(HubConnectionTest, FailuresToOpen)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         m_delegate = RecordingDelegate();
-        if (test.refusedStatus >= 0)
-            m_peer.refuseNegotiations(5, test.refusedStatus); // a dropped request may be sent again
+        // Enough refusals for two starts, as a dropped request may be sent again; none for the handshake.
+        m_peer.refuseNegotiations(test.refusedStatus >= 0 ? 5 : 0, test.refusedStatus);
         m_peer.setHandshakeError(test.handshakeError);
         auto connection = makeConnection();
         connection->start();
         ASSERT_TRUE(waitForEvents(1));
-        spinEventLoopUntil([] { return false; }, 100); // nothing further comes: no reconnect before an open
-        ASSERT_EQ(m_delegate.events, QStringList {"fail"});
+        // No reconnection before an open: the next thing the delegate hears is the end of a second start.
+        connection->start();
+        ASSERT_TRUE(waitForEvents(2));
+        ASSERT_EQ(m_delegate.events, (QStringList {"fail", "fail"}));
         EXPECT_EQ(ErrorCustom::findNetworkError(m_delegate.errors.first()) != nullptr, test.networkFailure);
         EXPECT_FALSE(connection->isConnected());
     }

@@ -57,13 +57,16 @@ protected:
         RelayLinkFixture::TearDown();
     }
 
-    // Hands the service one event of the relay client, as the client posts it, and lets it run.
-    void relayEvent(const QString& key, const QVariant& value)
+    // Hands the service one event of the relay client, as the client posts it, and lets it run: the
+    // service takes it in on the main loop.
+    static void relayEvent(const QString& key, const QVariant& value)
     {
         NotificationCenter::defaultCenter().postNotificationName(Relay::kNotificationName, {}, {{key, value}});
-        spinEventLoopUntil([] { return false; }, 20);
+        ASSERT_TRUE(runQueuedWork());
     }
 
+    // The handler runs just before the service takes the outcome in: a test waits for the state it
+    // looks at.
     ErrorPtr connectAndWait(const QString& deviceID, bool findDevice)
     {
         std::atomic<bool> done {false};
@@ -73,8 +76,6 @@ protected:
             done = true;
         });
         EXPECT_TRUE(spinEventLoopUntil([&] { return done.load(); }));
-        // The handler runs just before the service takes the outcome in.
-        spinEventLoopUntil([] { return false; }, 50);
         return result;
     }
 
@@ -253,17 +254,17 @@ TEST_F(ORVPenServiceTest, ALanguageChangeUpdatesTheStoredPenAndKeepsItWithoutDev
 TEST_F(ORVPenServiceTest, ConnectingWithFindDeviceMarksThePenConnected)
 {
     EXPECT_EQ(connectAndWait(QStringLiteral("PEN-0042"), true), nullptr);
-    EXPECT_TRUE(m_service->penIsConnected());
+    // The pen's language is stored last.
+    ASSERT_TRUE(spinEventLoopUntil([&] { return m_service->penIsConnected() && PenSettings::penLanguage() == 2; }));
     ASSERT_TRUE(m_service->infoModel());
     EXPECT_EQ(m_service->infoModel()->devId, QStringLiteral("PEN-0042"));
     EXPECT_EQ(PenSettings::connectedDeviceInfoModel(), m_service->infoModel());
-    EXPECT_EQ(PenSettings::penLanguage(), 2);
 
     // Without the find step the stored record stands for the pen.
     PenSettings::setConnectedDeviceInfoModel(kStoredModel);
     EXPECT_EQ(connectAndWait(QStringLiteral("PEN-1"), false), nullptr);
+    ASSERT_TRUE(spinEventLoopUntil([&] { return m_service->infoModel() == kStoredModel; }));
     EXPECT_FALSE(m_service->penIsConnected());
-    EXPECT_EQ(m_service->infoModel(), kStoredModel);
 }
 
 TEST_F(ORVPenServiceTest, VoiceMessagesArriveCompleteAndInOrder)
@@ -277,7 +278,8 @@ TEST_F(ORVPenServiceTest, VoiceMessagesArriveCompleteAndInOrder)
         sent.append({mode, text});
         m_peer->pushPenMessage(voiceMessage(mode, text));
     }
-    ASSERT_TRUE(spinEventLoopUntil([&] { return m_voice.size() >= kCount; }, 60000)) << m_voice.size();
+    ASSERT_TRUE(spinEventLoopUntil([&] { return m_voice.size() >= kCount; }, std::chrono::seconds(60)))
+        << m_voice.size();
     EXPECT_EQ(m_voice, sent);
     EXPECT_EQ(m_notifications.objects(ORVPenService::kFinishVoiceInput).size(), kCount / 10);
 }
@@ -286,16 +288,18 @@ TEST_F(ORVPenServiceTest, SleepDisconnectsAndWakePairsAgain)
 {
     PenSettings::setConnectDongleID(QStringLiteral("PEN-0042"));
     ASSERT_EQ(connectAndWait(QStringLiteral("PEN-0042"), true), nullptr);
+    ASSERT_TRUE(spinEventLoopUntil([&] { return m_service->penIsConnected(); }));
     Workspace::notificationCenter().postNotificationName(NSWorkspaceWillSleepNotification);
     ASSERT_TRUE(m_peer->waitUntil([&] { return m_peer->closeOfConnection(1).has_value(); }));
     EXPECT_EQ(m_peer->closeOfConnection(1)->reason, QStringLiteral("manual-disconnect"));
 
     Workspace::notificationCenter().postNotificationName(NSWorkspaceDidWakeNotification);
     ASSERT_TRUE(m_peer->waitUntil([&] { return m_peer->receivedRequests(QStringLiteral("APP_FIND")).size() == 2; }));
-    // A second wake finds nothing to do.
+    // A second wake finds nothing to do: connections are made one after the other, so the one we make
+    // next is the third.
     Workspace::notificationCenter().postNotificationName(NSWorkspaceDidWakeNotification);
-    spinEventLoopUntil([] { return false; }, 200);
-    EXPECT_EQ(m_peer->connectionCount(), 2);
+    ASSERT_EQ(connectAndWait(QStringLiteral("PEN-0042"), true), nullptr);
+    EXPECT_EQ(m_peer->connectionCount(), 3);
 }
 
 TEST_F(ORVPenServiceTest, AWakeAfterSleepingUnconnectedPairsWithoutFindingTheDevice)
@@ -306,12 +310,12 @@ TEST_F(ORVPenServiceTest, AWakeAfterSleepingUnconnectedPairsWithoutFindingTheDev
     ASSERT_TRUE(m_peer->waitUntil([&] { return !m_peer->receivedRequests(QStringLiteral("APP_PAIR")).isEmpty(); }));
     EXPECT_TRUE(m_peer->receivedRequests(QStringLiteral("APP_FIND")).isEmpty());
 
-    // Without a stored pen a wake connects nothing.
+    // Without a stored pen a wake connects nothing: the connection we make next is the second.
     PenSettings::setConnectDongleID(QString());
     Workspace::notificationCenter().postNotificationName(NSWorkspaceWillSleepNotification);
     Workspace::notificationCenter().postNotificationName(NSWorkspaceDidWakeNotification);
-    spinEventLoopUntil([] { return false; }, 200);
-    EXPECT_EQ(m_peer->connectionCount(), 1);
+    ASSERT_EQ(connectAndWait(QStringLiteral("PEN-0042"), false), nullptr);
+    EXPECT_EQ(m_peer->connectionCount(), 2);
 }
 
 } // namespace

@@ -65,10 +65,12 @@ TEST_F(SignalRWrapperTest, ReportsTheIdentifierAndTheRedirectAndIgnoresRoomClose
     ASSERT_TRUE(spinEventLoopUntil([&] { return m_delegate.events.size() == 2; }));
     EXPECT_EQ(m_delegate.events.last(), QStringLiteral("redirected"));
 
-    // A stop is a close without an error, which the delegate does not hear of.
+    // A stop is a close without an error, which the delegate does not hear of: the next thing it hears
+    // is the identifier of a second start.
     wrapper.stop();
-    spinEventLoopUntil([] { return false; }, 50);
-    EXPECT_EQ(m_delegate.events.size(), 2);
+    wrapper.start();
+    ASSERT_TRUE(spinEventLoopUntil([&] { return m_delegate.events.size() == 3; }));
+    EXPECT_EQ(m_delegate.events.last(), "id " + HubPeer::connectionIdOf(2));
 }
 
 TEST_F(SignalRWrapperTest, AReconnectionPassesTheNewIdentifier)
@@ -98,7 +100,7 @@ TEST_F(SignalRWrapperTest, TheLogNamesTheHubButNeverTheToken)
         SignalRWrapper wrapper;
         wrapper.setDelegate(&m_delegate);
         wrapper.start();
-        spinEventLoopUntil([&] { return !m_delegate.events.isEmpty(); });
+        EXPECT_TRUE(spinEventLoopUntil([&] { return !m_delegate.events.isEmpty(); }));
     }
     qInstallMessageHandler(previous);
     const QString token = CXAIAsistantRestDataController::shareDataController().jwtToken();
@@ -115,9 +117,17 @@ TEST_F(SignalRWrapperTest, AServiceUrlThatIsNoUrlLeavesTheWrapperInert)
     EXPECT_FALSE(wrapper.hasConnection());
     wrapper.start();
     wrapper.stop();
-    spinEventLoopUntil([] { return false; }, 50);
+
+    // A wrapper for the hub, started after it, is the first to reach the hub.
+    CXAIAsistantPreferenceController::setConnectURLLink(m_peer.origin().toString() + QStringLiteral("/lorimel"));
+    SignalRWrapper working;
+    RecordingWrapperDelegate workingDelegate;
+    working.setDelegate(&workingDelegate);
+    working.start();
+    ASSERT_TRUE(spinEventLoopUntil([&] { return !workingDelegate.events.isEmpty(); }));
+    EXPECT_EQ(workingDelegate.events, QStringList {"id " + HubPeer::connectionIdOf(1)});
     EXPECT_TRUE(m_delegate.events.isEmpty());
-    EXPECT_EQ(m_peer.negotiationCount(), 0);
+    EXPECT_EQ(m_peer.negotiationCount(), 1);
 }
 
 } // namespace

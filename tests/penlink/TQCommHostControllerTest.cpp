@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <thread>
@@ -42,6 +43,20 @@ protected:
         auto result = connect(relay, deviceID, findDevice);
         EXPECT_TRUE(spinEventLoopUntil([&] { return result->done.load(); }));
         return result;
+    }
+
+    // Sends a keep-alive from a thread of its own, as the relay client's waiting calls need.
+    static ErrorPtr keepAlive(Relay& relay)
+    {
+        ErrorPtr error;
+        std::atomic<bool> done {false};
+        std::thread asking([&] {
+            error = relay.sendKeepAlive();
+            done = true;
+        });
+        EXPECT_TRUE(spinEventLoopUntil([&] { return done.load(); }));
+        asking.join();
+        return error;
     }
 
     static QStringList keys(const QJsonObject& object)
@@ -132,10 +147,17 @@ TEST_F(TQCommHostControllerTest, APenNotFoundFailsWithoutPairingAndKeepsTheSocke
     EXPECT_EQ(result->error->localizedFailureReason(), QStringLiteral("裝置未連線"));
     EXPECT_FALSE(result->info);
 
-    // Longer than the keep-alive delay: no keep-alive runs for a link that was never paired.
-    spinEventLoopUntil([] { return false; }, 2 * static_cast<int>(kTiming.keepAliveDelay.count()));
+    // No keep-alive runs for a link that was never paired. A keep-alive timer would have been started
+    // on the main loop before the handler ran, and fires before a timer of twice its delay started
+    // after it; our own keep-alive then is the only one the relay hears, and nothing holds the link.
+    ASSERT_TRUE(runQueuedWork());
+    QObject context;
+    bool waited = false;
+    QTimer::singleShot(2 * kTiming.keepAliveDelay, &context, [&waited] { waited = true; });
+    ASSERT_TRUE(spinEventLoopUntil([&] { return waited; }));
+    EXPECT_EQ(keepAlive(relay), nullptr);
+    EXPECT_EQ(m_peer->receivedRequests(QStringLiteral("APP_LONG_POOLING")).size(), 1);
     EXPECT_TRUE(m_peer->receivedRequests(QStringLiteral("APP_PAIR")).isEmpty());
-    EXPECT_TRUE(m_peer->receivedRequests(QStringLiteral("APP_LONG_POOLING")).isEmpty());
     EXPECT_TRUE(relay.isSocketOpen());
     EXPECT_FALSE(m_peer->closeOfConnection(1));
 }
@@ -165,9 +187,12 @@ TEST_F(TQCommHostControllerTest, DisconnectClosesWithManualDisconnectAndReportsN
     ASSERT_TRUE(m_peer->waitUntil([&] { return m_peer->closeOfConnection(1).has_value(); }));
     EXPECT_EQ(m_peer->closeOfConnection(1)->code, 1000);
     EXPECT_EQ(m_peer->closeOfConnection(1)->reason, QStringLiteral("manual-disconnect"));
-    spinEventLoopUntil([] { return false; }, 200);
-    EXPECT_TRUE(events(Relay::kKeySocketDisconnected).isEmpty());
     EXPECT_FALSE(relay.isSocketOpen());
+    // The socket reports its events in order: whatever the close reported comes before the pen of a
+    // second connection.
+    ASSERT_EQ(connectAndWait(relay, QStringLiteral("PEN-0042"), true)->error, nullptr);
+    ASSERT_TRUE(spinEventLoopUntil([&] { return events(Relay::kKeyDeviceConnected).size() == 2; }));
+    EXPECT_TRUE(events(Relay::kKeySocketDisconnected).isEmpty());
 }
 
 TEST_F(TQCommHostControllerTest, APenOfflineAtPairingIsWaitedForAndBroughtInByDeviceConnected)
@@ -204,8 +229,8 @@ TEST_F(TQCommHostControllerTest, AFrameOfAnotherConnectionIsDropped)
     m_peer->pushFrame(RelayPeer::penMessageFrame(QStringLiteral("someone-else"), button));
     m_peer->pushFrame(RelayPeer::penMessageFrame(RelayPeer::clientIDOfConnection(1).toUpper(), button));
     m_peer->pushPenMessage(R"({"Type":201,"Value":8})");
+    // Frames are read in the order they came: the last one's event comes after any of the others'.
     ASSERT_TRUE(spinEventLoopUntil([&] { return !events(Relay::kKeyButtonClick).isEmpty(); }));
-    spinEventLoopUntil([] { return false; }, 100);
     EXPECT_EQ(events(Relay::kKeyButtonClick), QList<QVariant> {8});
 }
 
@@ -285,7 +310,9 @@ TEST_F(TQCommHostControllerTest, ANewConnectionClosesTheSocketBefore)
     ASSERT_TRUE(m_peer->waitUntil([&] { return m_peer->closeOfConnection(1).has_value(); }));
     EXPECT_EQ(m_peer->closeOfConnection(1)->code, 1000);
     EXPECT_FALSE(m_peer->closeOfConnection(2));
-    spinEventLoopUntil([] { return false; }, 100);
+    // The first socket was dropped before the second one opened: whatever it reported was posted before
+    // the second sequence's handler ran, and has been handed out now.
+    ASSERT_TRUE(runQueuedWork());
     EXPECT_TRUE(events(Relay::kKeySocketDisconnected).isEmpty());
     EXPECT_TRUE(relay.isSocketOpen());
 }

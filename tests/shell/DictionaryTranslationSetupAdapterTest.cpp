@@ -97,9 +97,8 @@ class StartUpPairsTest : public DictionaryTranslationSetupAdapterTest,
 // The targets follow the engines' own language lists: the online dictionary translates nothing, so it
 // keeps the interface language's target, while Baidu's translations offer the candidate.
 const StartUpCase kStartUpCases[] = {
-    {"EnglishInterface", "en_US", kDefaultOnline,
-        {{kDefaultOnline, "MLS_ChineseTraditional"}, {kBaidu, "MLS_Spanish"}}, kGoogle,
-        {{kGoogle, "MLS_Spanish"}, {kBaidu, "MLS_Spanish"}}},
+    {"EnglishInterface", "en_US", kDefaultOnline, {{kDefaultOnline, "MLS_ChineseTraditional"}, {kBaidu, "MLS_Spanish"}},
+        kGoogle, {{kGoogle, "MLS_Spanish"}, {kBaidu, "MLS_Spanish"}}},
     {"MainlandChina", "zh_CN", kBaidu, {{kDefaultOnline, "MLS_ChineseSimplified"}, {kBaidu, "MLS_ChineseSimplified"}},
         kBaidu, {{kGoogle, "MLS_ChineseSimplified"}, {kBaidu, "MLS_ChineseSimplified"}}},
 };

@@ -294,7 +294,7 @@ QStringList RelayPeer::refusals() const
     return m_state->refusals;
 }
 
-bool RelayPeer::waitUntil(const std::function<bool()>& condition, int timeoutMs) const
+bool RelayPeer::waitUntil(const std::function<bool()>& condition) const
 {
-    return spinEventLoopUntil(condition, timeoutMs);
+    return spinEventLoopUntil(condition);
 }

@@ -79,8 +79,8 @@ public:
     // The "SVR_BOARDCAST" frame that carries a pen message to a client.
     static QByteArray penMessageFrame(const QString& clientID, const QByteArray& penJson);
 
-    // Waits for a condition on the peer's state; false when the time ran out first.
-    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) const;
+    // Waits for a condition on the peer's state, as spinEventLoopUntil does; false when it did not come.
+    [[nodiscard]] bool waitUntil(const std::function<bool()>& condition) const;
 
 private:
     friend class RelayPeerServer;

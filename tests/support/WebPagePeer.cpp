@@ -73,10 +73,6 @@ QByteArray WebPagePeer::typingPage(TypingBehaviour behaviour)
     case TypingBehaviour::Echo:
         reaction = "result.textContent = typed;";
         break;
-    case TypingBehaviour::Burst:
-        reaction = "for (var i = 0; i < 10; i++) setTimeout(function() {"
-                   " result.appendChild(document.createElement('span')); }, i * 15);";
-        break;
     case TypingBehaviour::Silent:
         break;
     }

@@ -19,9 +19,8 @@ public:
     using Handler = LoopbackHttpPeer::Handler;
 
     // What the typing page does once text has been typed into its input box (class "source"): Echo
-    // writes the text into the result element (class "result") at once, Burst changes the result
-    // element ten times, each change in a task of its own, and Silent does nothing.
-    enum class TypingBehaviour { Echo, Burst, Silent };
+    // writes the text into the result element (class "result") at once, and Silent does nothing.
+    enum class TypingBehaviour { Echo, Silent };
 
     WebPagePeer();
 

@@ -34,8 +34,9 @@ protected:
     template <typename Call> static auto offMainThread(Call call)
     {
         auto answer = std::async(std::launch::async, std::move(call));
-        const bool done = spinEventLoopUntil(
-            [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 90000);
+        const bool done
+            = spinEventLoopUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                std::chrono::seconds(90));
         EXPECT_TRUE(done) << "the call did not answer";
         return answer.get();
     }

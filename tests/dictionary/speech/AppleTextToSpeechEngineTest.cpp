@@ -3,11 +3,10 @@
 #include "foundation/storage/CXSettingsController.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/speech/EspeakSpeechSynthesizer.h"
+#include "tests/support/EventLoopWait.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 
 #include <deque>
@@ -225,9 +224,7 @@ TEST(EspeakSynthesizer, ReportsTheEndOfSpeechOnTheMainThread)
     synthesizer->setDelegate(&delegate);
     EXPECT_TRUE(synthesizer->setVoice(QStringLiteral("English (America)")));
     ASSERT_TRUE(synthesizer->startSpeakingString(QStringLiteral("Hi.")));
-    QDeadlineTimer deadline(20'000);
-    while (delegate.reports.empty() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(spinEventLoopUntil([&] { return !delegate.reports.empty(); }));
     EXPECT_EQ(delegate.reports, std::vector<bool> {true});
     EXPECT_TRUE(delegate.onMainThread);
 
@@ -235,7 +232,8 @@ TEST(EspeakSynthesizer, ReportsTheEndOfSpeechOnTheMainThread)
     ASSERT_TRUE(synthesizer->startSpeakingString(QStringLiteral("A longer sentence that takes a while to say.")));
     synthesizer->stopSpeaking();
     synthesizer.reset();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    // The stop's report was queued before the synthesizer went; it finds no one to tell.
+    ASSERT_TRUE(runQueuedWork());
     EXPECT_EQ(delegate.reports, std::vector<bool> {true});
 }
 

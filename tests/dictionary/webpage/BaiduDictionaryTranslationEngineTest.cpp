@@ -2,6 +2,7 @@
 #include "foundation/errors/ErrorCustom.h"
 #include "tests/dictionary/online/OnlineEngineTestSupport.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <atomic>
@@ -38,12 +39,25 @@ protected:
 
 } // namespace
 
-// Making the engine contacts nobody; the home page is loaded when the first request needs it.
+// Making the engine contacts nobody: no page access exists until the first request needs it, and then
+// it loads the home page.
 TEST_F(BaiduEngine, LoadsTheHomePageOnFirstUse)
 {
+    const auto pageAccesses
+        = [] { return QCoreApplication::instance()->findChildren<BaiduWebApiAccessController*>().size(); };
     EXPECT_EQ(engine().engineName(), u"MLS_Baidu");
-    spinEventLoopUntil([] { return false; }, 300);
-    EXPECT_EQ(m_peer.requestCount("/"), 0);
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_EQ(pageAccesses(), 0);
+
+    answerInterface({R"({"trans_result": {"data": [{"dst": "ok"}]}})"});
+    ErrorPtr error;
+    offMainThread([&] {
+        return engine().dictionaryWithString(
+            QStringLiteral("first"), QStringLiteral("MLS_English"), QStringLiteral("MLS_ChineseSimplified"), &error);
+    });
+    EXPECT_FALSE(error);
+    EXPECT_EQ(pageAccesses(), 1);
+    EXPECT_EQ(m_peer.requestCount("/"), 1);
 }
 
 TEST_F(BaiduEngine, SignedDictionaryRequestWithThePagesCookieAndToken)

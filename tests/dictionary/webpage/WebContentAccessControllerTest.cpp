@@ -4,8 +4,9 @@
 #include "platform/core/Operation.h"
 #include "tests/dictionary/online/OnlineEngineTestSupport.h"
 
-#include <QThread>
+#include <QSemaphore>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -41,8 +42,8 @@ private:
     QList<ErrorPtr> m_errors;
 };
 
-// A driver whose collection step reads the result element's text, after lingering a moment so that
-// further changes can cancel it.
+// A driver whose collection step reads the result element's text. While collections are held, each
+// one waits until it is cancelled or let go, so that a test decides when the changes end.
 class TextCollectingController : public WebContentAccessController {
 public:
     TextCollectingController(const QUrl& origin, WebContentAccessControllerDelegate* delegate)
@@ -50,36 +51,55 @@ public:
     {
     }
 
+    std::atomic<bool> holdCollections {false};
     std::atomic<int> startedCollections {0};
+    std::atomic<int> cancelledCollections {0};
+
+    // Lets the held collection go on.
+    void letGo() { m_letGo.release(); }
 
     void generateHTMLResultWithOperation(Operation& operation) override
     {
         ++startedCollections;
-        for (int i = 0; i < 20 && !operation.isCancelled(); ++i)
-            QThread::msleep(10);
-        if (operation.isCancelled())
+        if (holdCollections && !waitUnlessCancelled(m_letGo, operation))
             return;
-        auto text = std::make_shared<std::atomic<bool>>(false);
-        auto collected = std::make_shared<QString>();
-        QPointer<QWebEnginePage> page = webView();
-        MainQueue::sync([&] {
+        auto text = std::make_shared<Answer>();
+        MainQueue::async([page = QPointer<QWebEnginePage>(webView()), text] {
             if (!page) {
-                *text = true;
+                text->ready.release();
                 return;
             }
             page->runJavaScript(QStringLiteral("document.getElementsByClassName('result')[0].textContent"),
-                [text, collected](const QVariant& value) {
-                    *collected = value.toString();
-                    *text = true;
+                [text](const QVariant& value) {
+                    text->value = value.toString();
+                    text->ready.release();
                 });
         });
-        while (!*text && !operation.isCancelled())
-            QThread::msleep(10);
-        if (!operation.isCancelled())
-            sendLoadFinishedMessage(*collected);
+        if (waitUnlessCancelled(text->ready, operation) && !operation.isCancelled())
+            sendLoadFinishedMessage(text->value);
     }
 
 private:
+    struct Answer {
+        QSemaphore ready;
+        QString value;
+    };
+
+    // Waits for the semaphore; false, counted, when the collection was cancelled first.
+    bool waitUnlessCancelled(QSemaphore& semaphore, const Operation& operation)
+    {
+        constexpr int kCancelCheckMilliseconds = 10;
+        while (!semaphore.tryAcquire(1, kCancelCheckMilliseconds)) {
+            if (operation.isCancelled()) {
+                ++cancelledCollections;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QSemaphore m_letGo;
+
     static WebContentAccessConfiguration configurationFor(const QUrl& origin)
     {
         WebContentAccessConfiguration configuration;
@@ -97,9 +117,9 @@ protected:
         m_peer.setPage("/typing", WebPagePeer::typingPage(behaviour));
     }
 
-    bool waitForReports(qsizetype count, int timeoutMs = 20000)
+    bool waitForReports(qsizetype count)
     {
-        return spinEventLoopUntil([&] { return m_delegate.reports() >= count; }, timeoutMs);
+        return spinEventLoopUntil([&] { return m_delegate.reports() >= count; });
     }
 
     RecordingDelegate m_delegate;
@@ -157,17 +177,27 @@ TEST_F(WebPageDriver, SilentPageTimesOut)
     EXPECT_EQ(m_delegate.errors().first()->domain(), WebContentAccessController::kClassName);
 }
 
-// Every change restarts the collection; only the one after the last change reports.
+// Every change cancels the collection before it and starts another; only the one after the last change
+// reports. The collections run one after the other, so the next one starts only once the one before it
+// has noticed that it was cancelled.
 TEST_F(WebPageDriver, ManyChangesGiveOneCollection)
 {
-    serve(WebPagePeer::TypingBehaviour::Burst);
+    serve(WebPagePeer::TypingBehaviour::Echo);
     TextCollectingController driver(m_peer.origin(), &m_delegate);
-    driver.lookupWithString(QStringLiteral("burst"), QStringLiteral("en"), QStringLiteral("ja"));
+    driver.holdCollections = true;
+    driver.lookupWithString(QStringLiteral("typed"), QStringLiteral("en"), QStringLiteral("ja"));
+    // The page's own change, then two of ours.
+    ASSERT_TRUE(spinEventLoopUntil([&] { return driver.startedCollections == 1; }));
+    for (int change = 2; change <= 3; ++change) {
+        driver.webView()->runJavaScript(QStringLiteral("document.getElementsByClassName('result')[0].appendChild("
+                                                       "document.createTextNode('%1'));")
+                                            .arg(change));
+        ASSERT_TRUE(spinEventLoopUntil([&] { return driver.startedCollections == change; })) << change;
+    }
+    driver.letGo();
     ASSERT_TRUE(waitForReports(1));
-    // Let any straggling collection finish before counting.
-    spinEventLoopUntil([] { return false; }, 800);
-    EXPECT_EQ(m_delegate.reports(), 1);
-    EXPECT_GE(driver.startedCollections.load(), 1);
+    EXPECT_EQ(m_delegate.results(), QStringList {QStringLiteral("typed23")});
+    EXPECT_EQ(driver.cancelledCollections.load(), 2);
 }
 
 TEST_F(WebPageDriver, FailedLoadIsReported)
@@ -178,6 +208,20 @@ TEST_F(WebPageDriver, FailedLoadIsReported)
     EXPECT_EQ(m_delegate.errors().size(), 1);
 }
 
+// Records the hidden page's answers to the navigations put to it.
+class RecordingHiddenPage : public HiddenWebPage {
+public:
+    QList<QPair<QString, bool>> answers; // path, accepted
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        const bool accepted = HiddenWebPage::acceptNavigationRequest(url, type, isMainFrame);
+        answers.append({url.path(), accepted});
+        return accepted;
+    }
+};
+
 // An outside page stays where the engine put it: its own attempts to move on or open windows are refused.
 TEST_F(WebPageDriver, HiddenPageStaysOnItsPage)
 {
@@ -186,12 +230,19 @@ TEST_F(WebPageDriver, HiddenPageStaysOnItsPage)
         "setTimeout(function() { window.open('/popup'); document.getElementById('l').click(); "
         "location.href = '/elsewhere'; }, 50);</script></body></html>");
     m_peer.setPage("/elsewhere", "<html></html>");
-    HiddenWebPage page;
+    RecordingHiddenPage page;
     bool loaded = false;
     QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool) { loaded = true; });
     page.loadAddress(QUrl(m_peer.origin().toString() + QStringLiteral("/start")));
     ASSERT_TRUE(spinEventLoopUntil([&] { return loaded; }));
-    spinEventLoopUntil([] { return false; }, 700);
+    // The move to "/elsewhere" is the page's last attempt; nothing that comes before it may pass.
+    const auto answered = [&](const QString& path) {
+        return std::any_of(
+            page.answers.cbegin(), page.answers.cend(), [&](const auto& answer) { return answer.first == path; });
+    };
+    ASSERT_TRUE(spinEventLoopUntil([&] { return answered(QStringLiteral("/elsewhere")); }));
+    for (const auto& [path, accepted] : std::as_const(page.answers))
+        EXPECT_EQ(accepted, path == u"/start") << path.toStdString();
     EXPECT_EQ(m_peer.requestCount("/start"), 1);
     EXPECT_EQ(m_peer.requestCount("/elsewhere") + m_peer.requestCount("/link") + m_peer.requestCount("/popup"), 0);
     EXPECT_EQ(page.url().path(), u"/start");

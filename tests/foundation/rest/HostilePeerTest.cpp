@@ -84,7 +84,7 @@ protected:
                 });
             break;
         }
-        ASSERT_TRUE(spinEventLoopUntil([&] { return ending.done.load(); }, 60000));
+        ASSERT_TRUE(spinEventLoopUntil([&] { return ending.done.load(); }, std::chrono::seconds(60)));
     }
 
     PeerReply reply = PeerReply::json("{}");
@@ -165,7 +165,7 @@ TEST_F(HostilePeer, ABodyWithinTheCapStillArrivesInflated)
             ending.succeed();
         },
         [&](const RestHttpRequestOperationPtr&, const ErrorPtr& error) { ending.fail(error); });
-    ASSERT_TRUE(spinEventLoopUntil([&] { return ending.done.load(); }, 60000));
+    ASSERT_TRUE(spinEventLoopUntil([&] { return ending.done.load(); }, std::chrono::seconds(60)));
     ASSERT_FALSE(ending.error) << ending.error->description().toStdString();
     EXPECT_EQ(body, QByteArray(kReplyCap, '\0'));
 }

@@ -7,7 +7,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -216,14 +218,26 @@ TEST_F(FileLogger, DataDumpIsWrittenWhole)
     EXPECT_FALSE(withoutFolder.logWithMaskDataName(1, QStringLiteral("blob"), QByteArray("data")));
 }
 
+// Each step's cost runs from the mark the step before it left. The bounds come from our own clock around
+// the calls, so they hold however slowly the machine runs; the pause before the first step is time that
+// a second cost counted from the start would include.
 TEST_F(FileLogger, CostTimeMeasuresFromTheLastMark)
 {
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration span) { return std::chrono::duration<double>(span).count(); };
+    constexpr double kPrintedPrecision = 1e-6; // "%f" rounds to the microsecond
+
     EXPECT_FALSE(logger.logWithKey(QStringLiteral("never"), 1, QStringLiteral("x")));
     EXPECT_FALSE(logger.logWithKey(QString(), 1, QStringLiteral("x")));
+    const Clock::time_point beforeStart = Clock::now();
     logger.startLogCostTime(QStringLiteral("work"));
+    const Clock::time_point afterStart = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30)); // time for the first step to cost
+    const Clock::time_point beforeFirst = Clock::now();
     ASSERT_TRUE(logger.logWithKey(QStringLiteral("work"), 1, QStringLiteral("step %d"), 1));
-    ::usleep(30'000);
+    const Clock::time_point afterFirst = Clock::now();
     ASSERT_TRUE(logger.logWithKey(QStringLiteral("work"), 1, QStringLiteral("step %d"), 2));
+    const Clock::time_point afterSecond = Clock::now();
     logger.stopLogCostTime(QStringLiteral("work"));
     EXPECT_FALSE(logger.logWithKey(QStringLiteral("work"), 1, QStringLiteral("step %d"), 3));
 
@@ -235,8 +249,11 @@ TEST_F(FileLogger, CostTimeMeasuresFromTheLastMark)
     const QRegularExpressionMatch second = cost.match(lines[1]);
     ASSERT_TRUE(first.hasMatch());
     ASSERT_TRUE(second.hasMatch());
-    EXPECT_LT(first.captured(2).toDouble(), 0.03);
-    EXPECT_GE(second.captured(2).toDouble(), 0.03);
+    const double firstCost = first.captured(2).toDouble();
+    const double secondCost = second.captured(2).toDouble();
+    EXPECT_GE(firstCost, seconds(beforeFirst - afterStart) - kPrintedPrecision);
+    EXPECT_LE(firstCost, seconds(afterFirst - beforeStart) + kPrintedPrecision);
+    EXPECT_LE(secondCost, seconds(afterSecond - beforeFirst) + kPrintedPrecision);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "foundation/storage/CXSettingsController.h"
 
+#include "tests/support/EventLoopWait.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimeZone>
 
 #include <atomic>
@@ -299,7 +299,7 @@ TEST_F(SettingsTest, NoReaderEverSeesATornFile)
 {
     const QString path = store().fileName();
     std::atomic<bool> stop {false};
-    int wholeReads = 0;
+    std::atomic<int> wholeReads {0};
     std::vector<QByteArray> tornReads;
     std::thread reader([&] {
         while (!stop) {
@@ -320,11 +320,13 @@ TEST_F(SettingsTest, NoReaderEverSeesATornFile)
     for (int i = 0; i < 60; ++i)
         store().setStringValue(QStringLiteral("begin-%1-%2-end-%1").arg(i).arg(filler), QStringLiteral("payload"));
     store().synchronize();
-    QThread::msleep(20);
+    // The reader goes on until it has read the file whole once more after the last write.
+    const int wholeReadsBeforeTheEnd = wholeReads;
+    const bool readAfterTheEnd = spinEventLoopUntil([&] { return wholeReads > wholeReadsBeforeTheEnd; });
     stop = true;
     reader.join();
     EXPECT_TRUE(tornReads.empty()) << tornReads.size() << " torn reads, the first: " << tornReads.front().toStdString();
-    EXPECT_GT(wholeReads, 0);
+    EXPECT_TRUE(readAfterTheEnd);
 }
 
 // The program that sets the values runs in a child process with a config folder of its own.
@@ -360,9 +362,7 @@ protected:
 TEST_F(SettingsDurability, KillAfterTheWriteKeepsEveryValue)
 {
     start("hang", 50ms);
-    QDeadlineTimer deadline(30000);
-    while (!m_child.canReadLine() && !deadline.hasExpired())
-        m_child.waitForReadyRead(100);
+    ASSERT_TRUE(spinEventLoopUntil([&] { return m_child.canReadLine(); }));
     ASSERT_EQ(m_child.readLine().trimmed(), "set");
     // No one asks the child to write: its writer does within the delay. Once the file holds the
     // last value, the child dies without a chance to write anything more.
@@ -370,8 +370,7 @@ TEST_F(SettingsDurability, KillAfterTheWriteKeepsEveryValue)
         QFile file(childFile());
         return file.open(QIODevice::ReadOnly) && file.readAll().contains("last=done");
     };
-    while (!lastIsOnDisk() && !deadline.hasExpired())
-        QThread::msleep(5);
+    ASSERT_TRUE(spinEventLoopUntil(lastIsOnDisk));
     m_child.kill();
     ASSERT_TRUE(m_child.waitForFinished(30000));
     EXPECT_EQ(m_child.exitStatus(), QProcess::CrashExit);

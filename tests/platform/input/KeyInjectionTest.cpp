@@ -1,15 +1,14 @@
 #include "platform/input/KeyInjection.h"
 #include "platform/input/UserScriptTask.h"
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/XTextWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
@@ -22,14 +21,13 @@ protected:
         ASSERT_TRUE(m_window.open());
     }
 
-    // Reads the window until it has seen the key presses, or a while has passed.
-    void waitForKeyPresses(int count)
+    // Reads the window until it has seen the key presses; false when they did not come.
+    bool waitForKeyPresses(int count)
     {
-        QDeadlineTimer deadline(5000);
-        while (m_window.keyPresses() < count && !deadline.hasExpired()) {
-            if (!m_window.readEvents())
-                QThread::msleep(5);
-        }
+        return spinEventLoopUntil([&] {
+            m_window.readEvents();
+            return m_window.keyPresses() >= count;
+        });
     }
 
     QString writeScript(const QByteArray& script)
@@ -55,7 +53,7 @@ TEST_F(KeyInjectionOnDisplay, ChordsReachTheFocusedWindow)
         ASSERT_TRUE(injection->press({0, QString::fromLatin1(key)}));
     ASSERT_TRUE(injection->press({KeyChord::Control, QStringLiteral("v")}));
     // Three keys, then Control and V.
-    waitForKeyPresses(5);
+    ASSERT_TRUE(waitForKeyPresses(5));
     EXPECT_EQ(m_window.text(), QStringLiteral("hi pasted"));
 }
 
@@ -65,9 +63,11 @@ TEST_F(KeyInjectionOnDisplay, AKeyTheKeyboardLacksPressesNothing)
     QString failure;
     EXPECT_FALSE(injection->press({KeyChord::Control, QStringLiteral("NoSuchKeyName")}, &failure));
     EXPECT_TRUE(failure.contains(QLatin1String("NoSuchKeyName")));
-    QThread::msleep(50);
-    m_window.readEvents();
-    EXPECT_EQ(m_window.keyPresses(), 0);
+    // The display takes presses in order: the next key's press is the first the window sees.
+    ASSERT_TRUE(injection->press({0, QStringLiteral("x")}));
+    ASSERT_TRUE(waitForKeyPresses(1));
+    EXPECT_EQ(m_window.keyPresses(), 1);
+    EXPECT_EQ(m_window.text(), QStringLiteral("x"));
 }
 
 TEST_F(KeyInjectionOnDisplay, ScriptTaskPressesItsChordsAndABrokenScriptNothing)
@@ -75,16 +75,18 @@ TEST_F(KeyInjectionOnDisplay, ScriptTaskPressesItsChordsAndABrokenScriptNothing)
     const std::optional<UserScriptTask> task = UserScriptTask::taskWithURL(writeScript("# type\nx\nReturn\n"));
     ASSERT_TRUE(task);
     EXPECT_EQ(task->execute(), QString());
-    waitForKeyPresses(2);
+    ASSERT_TRUE(waitForKeyPresses(2));
     EXPECT_EQ(m_window.text(), QStringLiteral("x\n"));
 
     m_window.clear();
     const std::optional<UserScriptTask> broken = UserScriptTask::taskWithURL(writeScript("x\nhyper+x\n"));
     ASSERT_TRUE(broken);
     EXPECT_TRUE(broken->execute().contains(QLatin1String("line 2")));
-    QThread::msleep(50);
-    m_window.readEvents();
-    EXPECT_EQ(m_window.keyPresses(), 0);
+    // A task's presses have reached the display when it returns: the next task's are the first seen.
+    ASSERT_EQ(task->execute(), QString());
+    ASSERT_TRUE(waitForKeyPresses(2));
+    EXPECT_EQ(m_window.keyPresses(), 2);
+    EXPECT_EQ(m_window.text(), QStringLiteral("x\n"));
 }
 
 TEST(UserScriptTask, AMissingScriptMakesNoTask)

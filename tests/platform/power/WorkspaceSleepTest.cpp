@@ -44,12 +44,19 @@ protected:
 
     QDBusConnection programBus() const { return QDBusConnection::connectToBus(m_address, QStringLiteral("program")); }
 
-    void announce(const QString& sender, const QString& path, bool start)
+    // Sends the signal and waits until the bus has taken it: a call to the bus is answered after the
+    // bus has passed on what the sender sent before, so announcements reach the program in the order
+    // they were made, from whichever sender.
+    static void announce(const QString& sender, const QString& path, bool start)
     {
         QDBusMessage signal = QDBusMessage::createSignal(
             path, QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
         signal << start;
-        ASSERT_TRUE(QDBusConnection(sender).send(signal));
+        QDBusConnection connection(sender);
+        ASSERT_TRUE(connection.send(signal));
+        const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+            QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+        ASSERT_EQ(connection.call(call).type(), QDBusMessage::ReplyMessage);
     }
 
     NotificationCenter m_center;
@@ -80,8 +87,10 @@ TEST_F(WorkspaceSleepTest, OnlyTheLoginManagerIsHeard)
     announce(QStringLiteral("impostor"), QStringLiteral("/org/freedesktop/login1"), true);
     announce(QStringLiteral("fake-logind"), QStringLiteral("/org/freedesktop/login1/other"), true);
     QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
-    spinEventLoopUntil([] { return false; }, 300);
-    EXPECT_TRUE(m_posted.isEmpty());
+    // The manager's own wake comes after both: it is the first thing heard.
+    announce(QStringLiteral("fake-logind"), QStringLiteral("/org/freedesktop/login1"), false);
+    ASSERT_TRUE(spinEventLoopUntil([&] { return !m_posted.isEmpty(); }));
+    EXPECT_EQ(m_posted, QStringList {NSWorkspaceDidWakeNotification});
 }
 
 TEST(WorkspaceSleepWithoutBusTest, WithoutABusNothingIsWatched)

@@ -14,14 +14,14 @@
 
 namespace {
 
-// A private X server for the test, with a connection of the test's own.
-class ScreenCaptureOnDisplay : public ::testing::Test {
+// A private X server for the test, and a connection of our own to it.
+class OnVirtualDisplay : public ::testing::Test {
 protected:
     void SetUp() override
     {
         SKIP_UNLESS_INSTALLED(VirtualDisplay::isInstalled(), "Xvfb");
-        ASSERT_TRUE(display.start()) << display.failure().toStdString();
-        x = XOpenDisplay(display.name().toLatin1().constData());
+        ASSERT_TRUE(m_display.start()) << m_display.failure().toStdString();
+        x = XOpenDisplay(m_display.name().toLatin1().constData());
         ASSERT_NE(x, nullptr);
     }
     void TearDown() override
@@ -30,11 +30,13 @@ protected:
             XCloseDisplay(x);
     }
 
-    VirtualDisplay display;
     Display* x = nullptr;
+
+private:
+    VirtualDisplay m_display;
 };
 
-TEST_F(ScreenCaptureOnDisplay, CapturesTheScreenAndListsTheWindowManagersWindows)
+TEST_F(OnVirtualDisplay, CapturesTheScreenAndListsTheWindowManagersWindows)
 {
     const Window root = DefaultRootWindow(x);
     XSetWindowBackground(x, root, 0x00ff00);

@@ -13,7 +13,6 @@
 
 #include <QClipboard>
 #include <QFile>
-#include <QThread>
 
 #include <atomic>
 
@@ -155,7 +154,9 @@ TEST_F(TextDeliveryToAnotherApplication, ABrokenScriptPressesNothingAndReportsWh
 {
     const QString paste = Scripts::applicationScriptDirectoryPath() + u'/' + KeyPressScripts::kPaste;
     QFile script(paste);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(script.open(QIODevice::ReadWrite));
+    const QByteArray working = script.readAll();
+    ASSERT_TRUE(script.resize(0));
     script.write("ctrl+v\nrm -rf ~\n");
     script.close();
 
@@ -168,10 +169,14 @@ TEST_F(TextDeliveryToAnotherApplication, ABrokenScriptPressesNothingAndReportsWh
     ASSERT_TRUE(spinEventLoopUntil([&] { return completed.load(); }));
     ASSERT_NE(reported, nullptr);
     EXPECT_TRUE(reported->userInfo().value(QStringLiteral("NSErrorCustom_Key_Object")).toString().contains(u"line 2"));
-    QThread::msleep(50);
-    m_textWindow.readEvents();
-    EXPECT_EQ(m_textWindow.keyPresses(), 0);
-    QFile::remove(paste);
+
+    // The key presses of a script have reached the display when it has run: with the working script
+    // back, the next text is the first the window sees.
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(working);
+    script.close();
+    m_model.sendStringToCurrentActivatedApplication(QStringLiteral("after"));
+    EXPECT_TRUE(waitForText(QStringLiteral("after"))) << m_textWindow.text().toStdString();
 }
 
 } // namespace

@@ -205,7 +205,10 @@ protected:
     }
 
     // Turns this process's event loop (the peers live on it) until the condition holds.
-    bool waitFor(const std::function<bool()>& condition) { return spinEventLoopUntil(condition, 60000); }
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        return spinEventLoopUntil(condition, std::chrono::seconds(60));
+    }
 
     int windowsNamed(const QByteArray& title) { return viewableWindowsNamed(m_x, DefaultRootWindow(m_x), title); }
 

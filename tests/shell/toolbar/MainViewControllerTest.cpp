@@ -109,19 +109,22 @@ protected:
         NetworkReachability::setFlagsProvider({});
     }
 
+    // Hands the pen service one event of the relay client; the service takes it in on the main loop
+    // and tells the view at once.
     static void relayEvent(const QString& key, const QVariant& value)
     {
         NotificationCenter::defaultCenter().postNotificationName(
             TQCommHostController::kNotificationName, {}, {{key, value}});
-        spinEventLoopUntil([] { return false; }, 20);
+        ASSERT_TRUE(runQueuedWork());
     }
 
-    // Runs the pairing road and waits until it came to a stop (a request or an ending).
+    // Runs the pairing road until it came to a stop: its first request or ending comes with the
+    // service's answer, and what follows from it is queued by then.
     void runRoad()
     {
         m_view->checkNewVersionAndOpenQRCode();
-        spinEventLoopUntil([&] { return !m_delegate.calls.isEmpty() || m_terminated > 0; });
-        spinEventLoopUntil([] { return false; }, 30);
+        ASSERT_TRUE(spinEventLoopUntil([&] { return !m_delegate.calls.isEmpty() || m_terminated > 0; }));
+        ASSERT_TRUE(runQueuedWork());
     }
 
     static QByteArray versionReply(const QString& version, int osMajor, int osMinor)
@@ -274,7 +277,7 @@ TEST_F(MainViewControllerTest, CancellingTheConnectionForgetsThePenAndPairsAnew)
     PreferenceController::setConnectDongleID(QStringLiteral("0A1B2C3D4E5F"));
     s_service->script("GET", AIServicePeer::kVersionPath, PeerReply::json(versionReply(QStringLiteral("1.2.3"), 1, 0)));
     m_view->onClickInfoTitleMenuItem(localized(QStringLiteral("MLS_CancelConnection")));
-    spinEventLoopUntil([&] { return m_delegate.calls.contains(QStringLiteral("present 0")); });
+    ASSERT_TRUE(spinEventLoopUntil([&] { return m_delegate.calls.contains(QStringLiteral("present 0")); }));
     EXPECT_TRUE(PreferenceController::connectDongleID().isEmpty());
     EXPECT_TRUE(PreferenceController::connectionShowGuide());
     EXPECT_NE(m_view->serialNumber(), QStringLiteral("0A1B2C3D4E5F"));

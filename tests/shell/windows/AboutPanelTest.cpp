@@ -1,4 +1,5 @@
 #include "aiservice/CXAIAsistantPreferenceController.h"
+#include "aiservice/CXAIAsistantRestDataController.h"
 #include "shell/preferences/AIServiceEndpoints.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/windows/AboutPanelController.h"
@@ -10,6 +11,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -32,19 +36,19 @@ protected:
         m_about.setTerminateHandler([this] { ++m_terminations; });
     }
 
-    // Opens the AI service dialog, answers it with the button and the typed text, and waits for the
-    // address the AI client then uses to be stored.
+    // Opens the AI service dialog, answers it with the button and the typed text, and answers the
+    // address the AI client then uses. A change is stored by the AI client's serial queue, and what it
+    // has to say goes to the main loop: a block queued after it has run when both are done.
     QString answerServiceDialog(qint64 button, const QString& typed)
     {
         m_alerts->answers = {button};
         m_alerts->typed = typed;
         m_about.changeAPIURLLink();
-        // A change is stored once the AI client's queue has taken it; give a refused one the same time.
-        spinEventLoopUntil(
-            [] {
-                return CXAIAsistantPreferenceController::connectURLLink() != AIServiceEndpoints::regularBaseAddress();
-            },
-            500);
+        const auto queueRan = std::make_shared<std::atomic<bool>>(false);
+        CXAIAsistantRestDataController::shareDataController().operationQueue().addOperationWithBlock(
+            [queueRan] { *queueRan = true; });
+        EXPECT_TRUE(spinEventLoopUntil([&] { return queueRan->load(); }));
+        EXPECT_TRUE(runQueuedWork());
         return CXAIAsistantPreferenceController::connectURLLink();
     }
 
