@@ -74,20 +74,11 @@ protected:
         std::atomic<bool> done {false};
         ORVPenService::sharedInstance().connectWithDeviceID(
             QStringLiteral("DRAIN"), false, [&](const ErrorPtr&) { done = true; });
-        spinEventLoopUntil([&] { return done.load(); }, 30000);
+        ASSERT_TRUE(spinEventLoopUntil([&] { return done.load(); }));
         ORVPenService::sharedInstance().disconnect();
     }
 
     int findRequests() const { return int(m_relay.receivedRequests(QStringLiteral("APP_FIND")).size()); }
-
-    // Returns once every call queued on the main thread before it has run: queued calls run in order.
-    static void runQueuedCalls()
-    {
-        bool ran = false;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
-        ASSERT_TRUE(spinEventLoopUntil([&] { return ran; }));
-    }
 
     std::atomic<bool> m_online {true};
     RelayPeer m_relay {TQSocketPackageHelper::kDefaultAccessText};
@@ -141,7 +132,7 @@ TEST_F(QRCodeConnectWindowControllerTest, TheFirstPageFollowsThePairedPenAndTheG
         EXPECT_EQ(window.currentPage(), test.page);
         // The window starts its tries through a queued call: once the calls queued after it have run,
         // the tries have started or never will.
-        runQueuedCalls();
+        ASSERT_TRUE(runQueuedWork());
         EXPECT_EQ(window.triesActive(), test.triesAtOnce);
         m_window.reset();
         drainPenService();
@@ -160,7 +151,7 @@ TEST_F(QRCodeConnectWindowControllerTest, AFoundPenIsStoredAndClosesTheWindowWit
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(PreferenceController::connectDongleID(), kSerial);
     // The pen service's report of the connected pen closes the window a second time, through a queued call.
-    runQueuedCalls();
+    ASSERT_TRUE(runQueuedWork());
     EXPECT_EQ(m_finished, 1);
     EXPECT_TRUE(m_alerts.messages().isEmpty());
 }
@@ -225,7 +216,7 @@ TEST_F(QRCodeConnectWindowControllerTest, ClosingTheWindowEndsTheTries)
     // The try in flight has answered once the pen service's next sequence has, and the window has
     // taken the answer in once the calls queued before have run.
     drainPenService();
-    runQueuedCalls();
+    ASSERT_TRUE(runQueuedWork());
     const int requests = findRequests();
     // A retry the answer had scheduled would be due before a timer of the longest delay started now,
     // and its find request would reach the relay before the pen service's next sequence ends.
