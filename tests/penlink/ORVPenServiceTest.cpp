@@ -254,13 +254,21 @@ TEST_F(ORVPenServiceTest, ALanguageChangeUpdatesTheStoredPenAndKeepsItWithoutDev
 TEST_F(ORVPenServiceTest, ConnectingWithFindDeviceMarksThePenConnected)
 {
     EXPECT_EQ(connectAndWait(QStringLiteral("PEN-0042"), true), nullptr);
-    // The pen's language is stored last.
-    ASSERT_TRUE(spinEventLoopUntil([&] { return m_service->penIsConnected() && PenSettings::penLanguage() == 2; }));
+    // The service takes the outcome in after the handler, and the pen's device information arrives as a
+    // connection event on the main loop: wait for both.
+    ASSERT_TRUE(spinEventLoopUntil([&] {
+        return m_service->penIsConnected() && PenSettings::penLanguage() == 2
+            && !m_notifications.objects(ORVPenService::kConnectStatusChanged).isEmpty();
+    }));
     ASSERT_TRUE(m_service->infoModel());
     EXPECT_EQ(m_service->infoModel()->devId, QStringLiteral("PEN-0042"));
     EXPECT_EQ(PenSettings::connectedDeviceInfoModel(), m_service->infoModel());
+}
 
-    // Without the find step the stored record stands for the pen.
+// A test of its own: the tail of an earlier connection of the same service (which runs after its
+// handler) could still overwrite the stored record.
+TEST_F(ORVPenServiceTest, ConnectingWithoutFindDeviceTakesTheStoredPen)
+{
     PenSettings::setConnectedDeviceInfoModel(kStoredModel);
     EXPECT_EQ(connectAndWait(QStringLiteral("PEN-1"), false), nullptr);
     ASSERT_TRUE(spinEventLoopUntil([&] { return m_service->infoModel() == kStoredModel; }));
