@@ -13,10 +13,13 @@ namespace {
 
 using Controller = CXAIAsistantRestClientController;
 
-// Short limits on the controller's client, so that each case ends in about a second. Without them the
-// task call waited 60 s for a silent service, and the wait limit let a drip run for ten minutes.
-constexpr double kIdleSeconds = 0.3;
-constexpr double kDeadlineSeconds = 0.8;
+// Short limits on the controller's client, so that each case ends in a few seconds. Without them the
+// task call waited 60 s for a silent service, and the wait limit let a drip run for ten minutes. The
+// idle limit leaves room for a machine busy with other tests under the sanitizers: a huge error page
+// that pauses longer than it would end in a time-out instead of its status. The drip (a byte every
+// 50 ms for over ten seconds) still outlasts the deadline.
+constexpr double kIdleSeconds = 1.0;
+constexpr double kDeadlineSeconds = 3.0;
 constexpr qint64 kReplyCap = 1024 * 1024;
 constexpr qint64 kBoundMilliseconds = 10000;
 
