@@ -65,8 +65,8 @@ protected:
         ASSERT_TRUE(runQueuedWork());
     }
 
-    // The handler runs just before the service takes the outcome in: a test waits for the state it
-    // looks at.
+    // The handler runs just before the service takes the outcome in, and a pen that was found is also
+    // announced on the main loop: a test waits for the state it looks at.
     ErrorPtr connectAndWait(const QString& deviceID, bool findDevice)
     {
         std::atomic<bool> done {false};
@@ -260,8 +260,12 @@ TEST_F(ORVPenServiceTest, ConnectingWithFindDeviceMarksThePenConnected)
     ASSERT_TRUE(m_service->infoModel());
     EXPECT_EQ(m_service->infoModel()->devId, QStringLiteral("PEN-0042"));
     EXPECT_EQ(PreferenceController::connectedDeviceInfoModel(), m_service->infoModel());
+}
 
-    // Without the find step the stored record stands for the pen.
+// With no connect before it: a connect that finds the pen also announces it on the main loop, and the
+// announcement stores that pen's record whenever it comes.
+TEST_F(ORVPenServiceTest, WithoutTheFindStepTheStoredRecordStandsForThePen)
+{
     PreferenceController::setConnectedDeviceInfoModel(kStoredModel);
     EXPECT_EQ(connectAndWait(QStringLiteral("PEN-1"), false), nullptr);
     ASSERT_TRUE(spinEventLoopUntil([&] { return m_service->infoModel() == kStoredModel; }));
