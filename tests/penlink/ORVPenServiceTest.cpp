@@ -65,8 +65,8 @@ protected:
         ASSERT_TRUE(runQueuedWork());
     }
 
-    // The handler runs just before the service takes the outcome in: a test waits for the state it
-    // looks at.
+    // The handler runs just before the service takes the outcome in, and a pen that was found is also
+    // announced on the main loop: a test waits for the state it looks at.
     ErrorPtr connectAndWait(const QString& deviceID, bool findDevice)
     {
         std::atomic<bool> done {false};

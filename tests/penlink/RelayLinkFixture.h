@@ -6,6 +6,7 @@
 #include "penlink/TQCommHostController.h"
 #include "penlink/TQSocketPackageHelper.h"
 #include "platform/core/NotificationCenter.h"
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/RelayPeer.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,11 @@ protected:
             [this](const Notification& notification) { m_events.append(notification.userInfo); });
     }
 
+    // The relay client's events still queued on the main loop are handed out here, so that none
+    // reaches the next test.
     void TearDown() override
     {
+        EXPECT_TRUE(runQueuedWork());
         m_observer.remove();
         settings().removeValueWithKey(TQSocketPackageHelper::kKeyServerURL);
         settings().removeValueWithKey(TQSocketPackageHelper::kKeyAccessText);
