@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a document names, in backticks, a file or folder of the repository that does not exist,
-# and names each such text with its line. Checks the documents given, docs/ARCHITECTURE.md by default.
+# and names each such text with its line. Checks the Markdown files given, docs/ARCHITECTURE.md by default.
 #
 # A backticked text is taken for a path of the repository when it has a "/" or ends in a suffix that
 # some file of the repository has (`RelayFrame.h`): a bare file name may lie in any folder; a path

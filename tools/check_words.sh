@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Fails when a file of the repository, or a file's name, uses words that have no place in this code:
-# "Part", "Parts" or "Subsystem" capitalised and followed by a number, and the word the pattern's
+# the three words of the pattern's first half capitalised and followed by a number, and the word its
 # second half spells, in any case. Names each hit with its file and line. Lowercase "part" in plain
 # English is fine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The brackets keep this file from matching itself.
-pattern='\b(Parts?|Subsystems?)[ _-]?[0-9]|(?i:spec[i]fication)'
+pattern='\b([P]arts?|[S]ubsystems?)[ _-]?[0-9]|(?i:s[p]e[c]i[f]ication)'
 mapfile -t files < <(git ls-files --cached --others --exclude-standard)
 found=0
 names=$(printf '%s\n' "${files[@]}" | grep -P "$pattern" || true)

@@ -232,7 +232,10 @@ TEST_F(FileLogger, CostTimeMeasuresFromTheLastMark)
     const Clock::time_point beforeStart = Clock::now();
     logger.startLogCostTime(QStringLiteral("work"));
     const Clock::time_point afterStart = Clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30)); // time for the first step to cost
+    // The first step must cost a span the printed precision can show: run until our clock has seen it.
+    constexpr auto kFirstStepSpan = std::chrono::milliseconds(30);
+    while (Clock::now() - afterStart < kFirstStepSpan)
+        std::this_thread::yield();
     const Clock::time_point beforeFirst = Clock::now();
     ASSERT_TRUE(logger.logWithKey(QStringLiteral("work"), 1, QStringLiteral("step %d"), 1));
     const Clock::time_point afterFirst = Clock::now();

@@ -253,14 +253,14 @@ TEST_F(CrossingHeadingTest, HeadingThatLinesUpWithTheZoneDoesNotSplitIt)
 // page's top level, K is the crossing block), puts the others into zones and regions, cuts the
 // first zone and describes the zones that follow: each zone's kind (P plain, A above, B below)
 // and its regions' blocks, newest first, a region of kind above marked ^.
-struct BlockSpec {
+struct PlannedBlock {
     char name;
     int left, top, right, lines, tag;
 };
 
 struct ZoneCutCase {
     const char* name;
-    std::vector<BlockSpec> blocks;
+    std::vector<PlannedBlock> blocks;
     std::vector<std::vector<std::string>> zones;
     bool vertical;
     int answer;
@@ -276,11 +276,11 @@ class ZoneCutTest : public LayoutStageTest, public testing::WithParamInterface<Z
 protected:
     void draw(const ZoneCutCase& cut)
     {
-        for (const BlockSpec& spec : cut.blocks) {
-            PageNode* block = addBlock(spec.left, spec.top, spec.right, spec.lines, spec.tag);
-            block->status = spec.name == 'K' ? BlockClass::Large : BlockClass::Ordinary;
+        for (const PlannedBlock& planned : cut.blocks) {
+            PageNode* block = addBlock(planned.left, planned.top, planned.right, planned.lines, planned.tag);
+            block->status = planned.name == 'K' ? BlockClass::Large : BlockClass::Ordinary;
             block->setDirection(cut.vertical ? 1 : 0);
-            drawn[spec.name] = block;
+            drawn[planned.name] = block;
         }
         for (const std::vector<std::string>& regions : cut.zones) {
             LayoutRecord* zone = AddLayoutRecord(tables.zones, nullptr, lastZone, nullptr);
