@@ -18,6 +18,8 @@
 namespace {
 
 constexpr std::array<uint8_t, 4> kTag = {'D', 'E', '1', '0'};
+// Begins the rest of the words longer than 40 units, kept after the records.
+constexpr std::array<uint8_t, 4> kTailTag = {'D', 'E', 'L', 'W'};
 constexpr uint32_t kRecordArea = 8 + 4 * kSortedIndexLongestWord;
 static_assert(kRecordArea == 168);
 
@@ -46,27 +48,24 @@ uint32_t bigEndian32(const uint8_t* bytes)
     return (uint32_t {bytes[0]} << 24) | (uint32_t {bytes[1]} << 16) | (uint32_t {bytes[2]} << 8) | bytes[3];
 }
 
-// One ".idx" entry made into a record; none when its word is empty or not UTF-8.
-std::optional<StarDictIndexRecord> recordOf(std::span<const uint8_t> word, uint32_t offset, uint32_t size)
-{
-    std::vector<char16_t> units(word.size() + 1);
-    const int count = Utf8ToUtf16(units, word.data(), word.size());
-    if (count <= 0)
-        return std::nullopt;
-    StarDictIndexRecord record;
-    record.unitCount = static_cast<uint32_t>(std::min<size_t>(static_cast<size_t>(count), kSortedIndexLongestWord));
-    std::copy_n(units.begin(), record.unitCount, record.word);
-    record.definitionOffset = offset;
-    record.definitionSize = size;
-    return record;
-}
+// One ".idx" entry: its word's units in the converter's pool, and its definition.
+struct IdxEntry {
+    uint32_t start = 0;
+    uint32_t units = 0;
+    uint32_t offset = 0;
+    uint32_t size = 0;
+
+    uint32_t groupLength() const { return std::min<uint32_t>(units, kSortedIndexLongestWord); }
+};
 
 // Every entry of the ".idx" bytes: a UTF-8 word ended by a zero byte, then the definition's offset
-// and size, big-endian. A zero byte with no word before it is passed over.
-std::vector<StarDictIndexRecord> parseIdx(std::span<const uint8_t> bytes)
+// and size, big-endian. A zero byte with no word before it is passed over; a word that is not UTF-8
+// is left out. The words' UTF-16 units go one after another into the pool.
+std::vector<IdxEntry> parseIdx(std::span<const uint8_t> bytes, std::vector<char16_t>& pool)
 {
-    std::vector<StarDictIndexRecord> records;
-    records.reserve(bytes.size() / 10); // an entry takes at least 10 bytes
+    std::vector<IdxEntry> entries;
+    pool.resize(bytes.size() + 1); // a word never has more units than bytes
+    size_t used = 0;
     size_t position = 0;
     while (position < bytes.size()) {
         const auto end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(position), bytes.end(), uint8_t {0});
@@ -80,20 +79,46 @@ std::vector<StarDictIndexRecord> parseIdx(std::span<const uint8_t> bytes)
         if (bytes.size() - zero - 1 < 8)
             break; // an entry cut off by the end of the file
         const uint8_t* numbers = bytes.data() + zero + 1;
-        if (auto record
-            = recordOf(bytes.subspan(position, zero - position), bigEndian32(numbers), bigEndian32(numbers + 4)))
-            records.push_back(*record);
+        const int count = Utf8ToUtf16(std::span<char16_t>(pool).subspan(used), bytes.data() + position, zero - position);
+        if (count > 0) {
+            entries.push_back({static_cast<uint32_t>(used), static_cast<uint32_t>(count), bigEndian32(numbers),
+                bigEndian32(numbers + 4)});
+            used += static_cast<size_t>(count);
+        }
         position = zero + 9;
     }
-    return records;
+    pool.resize(used);
+    return entries;
 }
 
-LengthCounts countRecordsByLength(std::span<const StarDictIndexRecord> records)
+int compareUnits(std::u16string_view a, std::u16string_view b, bool folded)
 {
-    LengthCounts counts {};
-    for (const StarDictIndexRecord& record : records)
-        ++counts[record.unitCount];
-    return counts;
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const uint16_t x = folded ? FoldSortedIndexCapital(a[i]) : a[i];
+        const uint16_t y = folded ? FoldSortedIndexCapital(b[i]) : b[i];
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The order of CompareSortedIndexWords over the stored units (the first 40); words that share
+// those then follow the order of the rest.
+bool sortsBefore(const IdxEntry& a, const IdxEntry& b, const std::vector<char16_t>& pool)
+{
+    if (a.groupLength() != b.groupLength())
+        return a.groupLength() < b.groupLength();
+    const std::u16string_view x(pool.data() + a.start, a.units);
+    const std::u16string_view y(pool.data() + b.start, b.units);
+    const size_t stored = a.groupLength();
+    const std::array<std::pair<std::u16string_view, std::u16string_view>, 2> parts
+        = {{{x.substr(0, stored), y.substr(0, stored)}, {x.substr(stored), y.substr(stored)}}};
+    for (const auto& [first, second] : parts)
+        for (const bool folded : {true, false})
+            if (const int order = compareUnits(first, second, folded); order != 0)
+                return order < 0;
+    return false;
 }
 
 void appendLittleEndian(std::vector<uint8_t>& out, uint64_t value, size_t bytes)
@@ -102,36 +127,64 @@ void appendLittleEndian(std::vector<uint8_t>& out, uint64_t value, size_t bytes)
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-// The whole index file; none when its offsets would not fit the format's 32-bit integers.
-std::optional<std::vector<uint8_t>> indexFileOf(std::span<const StarDictIndexRecord> records)
+// The whole index file of the sorted entries; none when its offsets would not fit the format's
+// 32-bit integers.
+std::optional<std::vector<uint8_t>> indexFileOf(std::span<const IdxEntry> entries, const std::vector<char16_t>& pool)
 {
-    const LengthCounts counts = countRecordsByLength(records);
+    LengthCounts counts {};
+    uint64_t longUnits = 0;
+    for (const IdxEntry& entry : entries) {
+        ++counts[entry.groupLength()];
+        longUnits += entry.units - entry.groupLength();
+    }
     std::vector<uint8_t> out(kTag.begin(), kTag.end());
     appendLittleEndian(out, kRecordArea, 4);
     uint64_t end = 0;
     for (size_t length = 1; length <= kSortedIndexLongestWord; ++length) {
         end += counts[length] * recordBytes(length);
-        if (end + kRecordArea > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-            return std::nullopt;
         appendLittleEndian(out, end, 4);
     }
-    out.reserve(kRecordArea + end);
-    for (const StarDictIndexRecord& record : records) {
-        for (uint32_t i = 0; i < record.unitCount; ++i)
-            appendLittleEndian(out, record.word[i], 2);
-        appendLittleEndian(out, record.definitionOffset, 4);
-        appendLittleEndian(out, record.definitionSize, 4);
+    const uint64_t longestGroup = counts[kSortedIndexLongestWord];
+    const uint64_t tails = longUnits == 0 ? 0 : 8 + 4 * (longestGroup + 1) + 2 * longUnits;
+    if (kRecordArea + end + tails > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+        return std::nullopt;
+    out.reserve(kRecordArea + end + tails);
+    for (const IdxEntry& entry : entries) {
+        for (uint32_t i = 0; i < entry.groupLength(); ++i)
+            appendLittleEndian(out, pool[entry.start + i], 2);
+        appendLittleEndian(out, entry.offset, 4);
+        appendLittleEndian(out, entry.size, 4);
     }
+    if (tails == 0)
+        return out;
+    // The rest of every word of the 40-unit group, in the group's order (empty for a word of 40).
+    out.insert(out.end(), kTailTag.begin(), kTailTag.end());
+    appendLittleEndian(out, longestGroup, 4);
+    const auto longest = entries.subspan(entries.size() - longestGroup);
+    uint64_t tailEnd = 0;
+    appendLittleEndian(out, tailEnd, 4);
+    for (const IdxEntry& entry : longest) {
+        tailEnd += entry.units - kSortedIndexLongestWord;
+        appendLittleEndian(out, tailEnd, 4);
+    }
+    for (const IdxEntry& entry : longest)
+        for (uint32_t i = kSortedIndexLongestWord; i < entry.units; ++i)
+            appendLittleEndian(out, pool[entry.start + i], 2);
     return out;
 }
 
 std::optional<std::vector<uint8_t>> readWholeFile(const char* path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (!in)
         return std::nullopt;
     return bytes;
 }
@@ -193,32 +246,85 @@ StarDictIndexRecord recordAt(const WordGroup& group, uint32_t index, size_t leng
 }
 
 struct EqualRange {
+    std::u16string_view query;
     WordGroup group;
-    size_t length = 0;
+    size_t length = 0; // the group's: the query's, or 40 for a longer query
     uint32_t first = 0;
     uint32_t end = 0;
 };
 
-// The records that fold like the query, or the look-up's negative answer.
+// The units after the first 40 of word `index` of the 40-unit group (none for a word of 40); none
+// when the index keeps no such units or they do not fit the file.
+std::optional<ByteReader> tailOf(ByteReader index, uint32_t wordIndex)
+{
+    const std::optional<uint32_t> recordsEnd = index.u32le(4 * (kSortedIndexLongestWord + 1));
+    if (!recordsEnd)
+        return std::nullopt;
+    const uint64_t tails = kRecordArea + uint64_t {*recordsEnd};
+    const std::optional<std::span<const uint8_t>> tag = index.bytes(tails, kTailTag.size());
+    const std::optional<uint32_t> count = index.u32le(tails + 4);
+    if (!tag || !std::equal(tag->begin(), tag->end(), kTailTag.begin()) || !count || wordIndex >= *count)
+        return std::nullopt;
+    const uint64_t offsets = tails + 8;
+    const std::optional<uint32_t> from = index.u32le(offsets + 4 * uint64_t {wordIndex});
+    const std::optional<uint32_t> to = index.u32le(offsets + 4 * (uint64_t {wordIndex} + 1));
+    if (!from || !to || *to < *from)
+        return std::nullopt;
+    const uint64_t units = offsets + 4 * (uint64_t {*count} + 1);
+    const ByteReader tail = index.sub(units + 2 * uint64_t {*from}, 2 * uint64_t {*to - *from});
+    if (tail.empty() && *to != *from)
+        return std::nullopt;
+    return tail;
+}
+
+struct Match {
+    bool folded = false; // the word folds like the query
+    bool exact = false; // and is written as the query is
+};
+
+// Word `index` of the range against the whole query: its stored units, and for a query longer than
+// 40 units the rest of the word kept after the records.
+Match matchOf(const EqualRange& range, uint32_t index)
+{
+    const StarDictIndexRecord record = recordAt(range.group, index, range.length);
+    Match match {true, std::equal(record.word, record.word + range.length, range.query.begin())};
+    if (range.query.size() <= kSortedIndexLongestWord)
+        return match;
+    const std::u16string_view rest = range.query.substr(kSortedIndexLongestWord);
+    const std::optional<ByteReader> tail = tailOf(indexReader(), index);
+    if (!tail || tail->size() != 2 * rest.size())
+        return {};
+    for (size_t k = 0; k < rest.size(); ++k) {
+        const uint16_t unit = tail->u16le(2 * k).value_or(0);
+        if (FoldSortedIndexCapital(unit) != FoldSortedIndexCapital(rest[k]))
+            return {};
+        match.exact = match.exact && unit == rest[k];
+    }
+    return match;
+}
+
+// The records whose stored units fold like the query's first (up to 40) units, or the look-up's
+// negative answer.
 int findEqualRange(const char16_t* word, EqualRange& range)
 {
     if (!starDictIndexIsOpen())
         return -2;
     const size_t length = Utf16Length(word);
-    if (length == 0 || length > kSortedIndexLongestWord)
+    if (length == 0)
         return -3;
-    const std::optional<WordGroup> group = starDictWordGroup(indexReader(), length);
+    const size_t groupLength = std::min(length, kSortedIndexLongestWord);
+    const std::optional<WordGroup> group = starDictWordGroup(indexReader(), groupLength);
     if (!group)
         return -4;
-    const std::u16string_view query(word, length);
-    const auto compare = [&](uint32_t i) { return compareWithIndexWord(query, group->word(i)); };
+    const std::u16string_view prefix(word, groupLength);
+    const auto compare = [&](uint32_t i) { return compareWithIndexWord(prefix, group->word(i)); };
     const std::optional<uint32_t> first = findFirstInGroup(group->count, compare);
     if (!first)
         return -1;
     uint32_t end = *first + 1;
     while (end < group->count && compare(end) == 0)
         ++end;
-    range = {*group, length, *first, end};
+    range = {std::u16string_view(word, length), *group, groupLength, *first, end};
     return 0;
 }
 
@@ -273,10 +379,11 @@ int ConvertStarDictIndex(const char* sourcePath, const char* destinationPath)
         const std::optional<std::vector<uint8_t>> source = readWholeFile(sourcePath);
         if (!source)
             return -1;
-        std::vector<StarDictIndexRecord> records = parseIdx(*source);
-        std::stable_sort(records.begin(), records.end(),
-            [](const auto& a, const auto& b) { return CompareSortedIndexWords(a, b) < 0; });
-        const std::optional<std::vector<uint8_t>> index = indexFileOf(records);
+        std::vector<char16_t> pool;
+        std::vector<IdxEntry> entries = parseIdx(*source, pool);
+        std::stable_sort(entries.begin(), entries.end(),
+            [&pool](const IdxEntry& a, const IdxEntry& b) { return sortsBefore(a, b, pool); });
+        const std::optional<std::vector<uint8_t>> index = indexFileOf(entries, pool);
         if (!index)
             return -3;
         return writeAndRename(destinationPath, *index) ? 0 : -2;
@@ -317,16 +424,21 @@ int LookupStarDictWord(const char16_t* word, StarDictIndexRecord& record)
     EqualRange range;
     if (const int answer = findEqualRange(word, range); answer != 0)
         return answer;
-    StarDictIndexRecord found = recordAt(range.group, range.first, range.length);
+    std::optional<uint32_t> found;
     for (uint32_t i = range.first; i < range.end; ++i) {
-        const StarDictIndexRecord candidate = recordAt(range.group, i, range.length);
-        if (std::equal(word, word + range.length, candidate.word)) {
-            found = candidate;
+        const Match match = matchOf(range, i);
+        if (match.exact) {
+            found = i;
             break;
         }
+        if (match.folded && !found)
+            found = i;
     }
-    record.definitionOffset = found.definitionOffset;
-    record.definitionSize = found.definitionSize;
+    if (!found)
+        return -1;
+    const StarDictIndexRecord chosen = recordAt(range.group, *found, range.length);
+    record.definitionOffset = chosen.definitionOffset;
+    record.definitionSize = chosen.definitionSize;
     return 0;
 }
 
@@ -339,9 +451,9 @@ int LookupStarDictWordAll(const char16_t* word, std::span<StarDictIndexRecord> r
     // The query's own spelling first, then the rest in index order.
     for (const bool exact : {true, false}) {
         for (uint32_t i = range.first; i < range.end && filled < records.size(); ++i) {
-            const StarDictIndexRecord candidate = recordAt(range.group, i, range.length);
-            if (std::equal(word, word + range.length, candidate.word) == exact)
-                records[filled++] = candidate;
+            const Match match = matchOf(range, i);
+            if (match.folded && match.exact == exact)
+                records[filled++] = recordAt(range.group, i, range.length);
         }
     }
     return static_cast<int>(filled);

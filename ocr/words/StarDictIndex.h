@@ -10,7 +10,11 @@
 //   168  the records, grouped by length 1-40; a record of L units is the L UTF-16 units of the word,
 //        the definition's offset and its size in the ".dict" file (2L + 8 bytes)
 // Within a group the words sort by CompareSortedIndexWords. Words of more than 40 units are kept as
-// their first 40.
+// their first 40 in the 40-unit group, sorted among the words sharing those by the rest; when there
+// are any, the rest of every word of that group follows the records:
+//   "DELW", the group's word count n, n + 1 ends of each word's rest in units from the start of
+//   the units (the first 0), then the units (UTF-16LE); a word of exactly 40 units has no rest.
+// A reader that knows only the records finds the long words by their first 40 units.
 //
 // The mapped index and ".dict" file are engine-wide state, read and changed only under the facade's
 // lock like the rest of the engine state.
@@ -54,12 +58,15 @@ bool starDictIndexIsOpen();
 
 // 0 found: the record of the word (the one written in the query's own case when the index has
 // several that fold alike) gets the definition's offset and size, its word left unchanged; -1 not
-// found; -2 no index mapped; -3 a word of 0 or more than 40 units; -4 no words of that length.
+// found; -2 no index mapped; -3 an empty word; -4 no words of that length. A query of more than 40
+// units matches the words whose whole text folds like it; one of 40 matches every word that begins
+// with those units.
 int LookupStarDictWord(const char16_t* word, StarDictIndexRecord& record);
 
 // Fills the records with every index word that folds like the query, up to their number: the one
 // in the query's own case first, then the others in index order. The number of records filled (0
-// when the word is absent); -2, -3, -4 as LookupStarDictWord.
+// when the word is absent); -2, -3, -4 as LookupStarDictWord. A record holds at most the first 40
+// units of its word.
 int LookupStarDictWordAll(const char16_t* word, std::span<StarDictIndexRecord> records);
 
 // The records of words of `length` units (1-40) of a sorted index, each 2 x length + 8 bytes;

@@ -94,13 +94,68 @@ TEST_F(StarDictIndexTest, LookUpsAnswerWhyTheyFoundNothing)
     const std::string longWord(45, 'x');
     open({{"cat", 1, 1}, {longWord, 9, 1}});
     EXPECT_EQ(LookupStarDictWord(u"", record), -3);
-    EXPECT_EQ(LookupStarDictWord(std::u16string(41, u'x').c_str(), record), -3);
+    EXPECT_EQ(LookupStarDictWord(std::u16string(41, u'x').c_str(), record), -1);
     EXPECT_EQ(LookupStarDictWord(u"four", record), -4);
     EXPECT_EQ(LookupStarDictWord(u"cow", record), -1);
     ASSERT_EQ(LookupStarDictWord(std::u16string(40, u'x').c_str(), record), 0); // stored as its first 40
     EXPECT_EQ(record.definitionOffset, 9u);
     CloseStarDictMapping();
     EXPECT_EQ(LookupStarDictWord(u"cat", record), -2);
+}
+
+TEST_F(StarDictIndexTest, WordsLongerThanFortyUnitsAreFoundByTheirWholeText)
+{
+    const std::string stem(40, 'x');
+    const std::string phrase = "to take the bull by the horns and run with it as far as it goes"; // 63 units
+    open({{stem + "beta", 2, 1}, {stem, 3, 1}, {stem + "alpha", 1, 1}, {phrase, 4, 1}, {"cat", 5, 1},
+        {stem + "Alpha", 6, 1}});
+    const auto offsetOf = [](const std::string& word) -> int64_t {
+        StarDictIndexRecord record;
+        const std::u16string units(word.begin(), word.end());
+        return LookupStarDictWord(units.c_str(), record) == 0 ? int64_t {record.definitionOffset} : -1;
+    };
+    EXPECT_EQ(offsetOf(stem + "alpha"), 1);
+    EXPECT_EQ(offsetOf(stem + "Alpha"), 6);
+    EXPECT_EQ(offsetOf(stem + "ALPHA"), 6) << "no exact spelling: the first that folds alike (Alpha, alpha)";
+    EXPECT_EQ(offsetOf(stem + "beta"), 2);
+    EXPECT_EQ(offsetOf(phrase), 4);
+    EXPECT_EQ(offsetOf("To Take" + phrase.substr(7)), 4);
+    EXPECT_EQ(offsetOf(stem), 3) << "forty units still find the word of forty";
+    EXPECT_EQ(offsetOf(stem + "alph"), -1);
+    EXPECT_EQ(offsetOf(stem + "alphas"), -1);
+    EXPECT_EQ(offsetOf(phrase + " again"), -1);
+
+    std::array<StarDictIndexRecord, 4> all {};
+    const std::u16string alpha = u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxAlpha";
+    ASSERT_EQ(LookupStarDictWordAll(alpha.c_str(), all), 2);
+    EXPECT_EQ(all[0].definitionOffset, 6u);
+    EXPECT_EQ(all[1].definitionOffset, 1u);
+    EXPECT_EQ(all[0].unitCount, 40u);
+    EXPECT_EQ(LookupStarDictWordAll(std::u16string(40, u'x').c_str(), all), 4) << "every word beginning so";
+}
+
+TEST_F(StarDictIndexTest, DamagedRestsOfLongWordsFindNothing)
+{
+    const std::string stem(40, 'y');
+    open({{stem + "tail", 7, 1}});
+    const ByteReader file = ocrEngineState().file(EngineDataFile::StarDictIndex).reader();
+    std::vector<uint8_t> bytes(file.bytes(0, file.size()).value().begin(), file.bytes(0, file.size()).value().end());
+    const std::u16string query = u"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyytail";
+    const size_t tails = 168 + 88; // one record of 40 units
+    ASSERT_EQ(bytes[tails], 'D');
+    for (const size_t damaged : {tails + 3, tails + 4, tails + 12, bytes.size() - 2}) {
+        std::vector<uint8_t> copy = bytes;
+        copy[damaged] = 0xFF;
+        writeBytes(folder / "damaged.sorted", copy);
+        ASSERT_EQ(OpenStarDictMapping((folder / "damaged.sorted").c_str(), (folder / "dict.dict").c_str()), 1);
+        StarDictIndexRecord record;
+        EXPECT_EQ(LookupStarDictWord(query.c_str(), record), -1) << damaged;
+    }
+    std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 3);
+    writeBytes(folder / "damaged.sorted", cut);
+    ASSERT_EQ(OpenStarDictMapping((folder / "damaged.sorted").c_str(), (folder / "dict.dict").c_str()), 1);
+    StarDictIndexRecord record;
+    EXPECT_EQ(LookupStarDictWord(query.c_str(), record), -1);
 }
 
 TEST_F(StarDictIndexTest, ConversionLeavesOutWhatIsNotAWord)
