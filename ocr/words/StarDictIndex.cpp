@@ -79,7 +79,8 @@ std::vector<IdxEntry> parseIdx(std::span<const uint8_t> bytes, std::vector<char1
         if (bytes.size() - zero - 1 < 8)
             break; // an entry cut off by the end of the file
         const uint8_t* numbers = bytes.data() + zero + 1;
-        const int count = Utf8ToUtf16(std::span<char16_t>(pool).subspan(used), bytes.data() + position, zero - position);
+        const int count
+            = Utf8ToUtf16(std::span<char16_t>(pool).subspan(used), bytes.data() + position, zero - position);
         if (count > 0) {
             entries.push_back({static_cast<uint32_t>(used), static_cast<uint32_t>(count), bigEndian32(numbers),
                 bigEndian32(numbers + 4)});
