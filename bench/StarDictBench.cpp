@@ -165,7 +165,7 @@ void BM_StarDictLookUps(benchmark::State& state)
     useDocumentsFolder(work);
     const fs::path root = work.fsPath();
     const std::vector<stardictwriter::Entry> entries = randomEntries(kEntries);
-    stardictwriter::writeDictionary(root / "sdcv", "bench", "Bench", entries, /*dictZip=*/false);
+    stardictwriter::writeDictionary(root / "sdcv", "bench", "Bench", entries, {.dictZip = false});
     stardictwriter::writeDictionary(root / "src", "bench", "Bench", entries);
     std::mt19937 random(5);
     std::uniform_int_distribution<size_t> pick(0, entries.size() - 1);

@@ -349,9 +349,14 @@ QString sanitizedFragment(QStringView html)
 
 QString plainText(const QString& html)
 {
+    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"), QRegularExpression::CaseInsensitiveOption);
     QString text = html;
+    text.replace(lineBreak, QStringLiteral("\n"));
     text.remove(tag);
+    // The break that closes the last entry ends no line of its own.
+    while (text.endsWith(u'\n'))
+        text.chop(1);
     return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
         .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
         .replace(QStringLiteral("&quot;"), QStringLiteral("\""))

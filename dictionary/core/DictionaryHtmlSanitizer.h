@@ -22,8 +22,9 @@ namespace DictionaryHtmlSanitizer {
 
 QString sanitizedFragment(QStringView html);
 
-// The text of an entry without its markup: every "<...>" removed, then the references of "&", "<",
-// ">" and quotes written as those characters, so an escaped entry reads as it was written.
+// The text of an entry without its markup: every line break ("<br>") a line feed, the line feeds at
+// the end dropped, every other "<...>" removed, then the references of "&", "<", ">" and quotes
+// written as those characters, so an escaped entry reads as it was written, line by line.
 QString plainText(const QString& html);
 
 } // namespace DictionaryHtmlSanitizer

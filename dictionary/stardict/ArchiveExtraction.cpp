@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <memory>
@@ -20,6 +21,9 @@ struct WriteArchiveDeleter {
 };
 using ReadArchive = std::unique_ptr<archive, ReadArchiveDeleter>;
 using WriteArchive = std::unique_ptr<archive, WriteArchiveDeleter>;
+
+// Bytes read from a file at a time.
+constexpr size_t kReadBlock = 1 << 17;
 
 bool fail(QString* failure, const QString& reason)
 {
@@ -61,7 +65,7 @@ std::optional<QByteArray> decompressedFile(const QString& path, QString* failure
     archive_read_support_filter_gzip(reader.get());
     archive_read_support_format_raw(reader.get());
     archive_entry* entry = nullptr;
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 65536) != ARCHIVE_OK
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), kReadBlock) != ARCHIVE_OK
         || archive_read_next_header(reader.get(), &entry) != ARCHIVE_OK) {
         fail(failure, archiveError(reader.get()));
         return std::nullopt;
@@ -88,7 +92,11 @@ std::optional<QByteArray> decompressedFile(const QString& path, QString* failure
     }
 }
 
-bool extractTar(const QByteArray& tarData, const QString& folder, const std::function<void(double)>& progress,
+namespace {
+
+// Extracts every entry the reader has opened under the folder; `total` is the size of the reader's
+// input, against which the progress is measured.
+bool extractEntries(archive* reader, const QString& folder, qint64 total, const std::function<void(double)>& progress,
     QString* failure, qint64 maxSize)
 {
     if (!QDir().mkpath(folder))
@@ -96,12 +104,6 @@ bool extractTar(const QByteArray& tarData, const QString& folder, const std::fun
     // Entry names are checked above before they are joined to the folder, whose own path may hold
     // links; libarchive then guards against links and ".." below it.
     const QString root = QDir(folder).canonicalPath() + u'/';
-
-    ReadArchive reader(archive_read_new());
-    archive_read_support_format_tar(reader.get());
-    archive_read_support_format_gnutar(reader.get());
-    if (archive_read_open_memory(reader.get(), tarData.constData(), static_cast<size_t>(tarData.size())) != ARCHIVE_OK)
-        return fail(failure, archiveError(reader.get()));
     WriteArchive writer(archive_write_disk_new());
     archive_write_disk_set_options(
         writer.get(), ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_NO_OVERWRITE);
@@ -109,9 +111,9 @@ bool extractTar(const QByteArray& tarData, const QString& folder, const std::fun
     qint64 written = 0;
     int entries = 0;
     archive_entry* entry = nullptr;
-    for (int status; (status = archive_read_next_header(reader.get(), &entry)) != ARCHIVE_EOF;) {
+    for (int status; (status = archive_read_next_header(reader, &entry)) != ARCHIVE_EOF;) {
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
-            return fail(failure, archiveError(reader.get()));
+            return fail(failure, archiveError(reader));
         if (++entries > kMaxEntryCount)
             return fail(failure, QStringLiteral("the archive holds more than %1 entries").arg(kMaxEntryCount));
         const char* rawName = archive_entry_pathname(entry);
@@ -127,9 +129,9 @@ bool extractTar(const QByteArray& tarData, const QString& folder, const std::fun
         const void* block = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
-        for (int read; (read = archive_read_data_block(reader.get(), &block, &size, &offset)) != ARCHIVE_EOF;) {
+        for (int read; (read = archive_read_data_block(reader, &block, &size, &offset)) != ARCHIVE_EOF;) {
             if (read != ARCHIVE_OK)
-                return fail(failure, archiveError(reader.get()));
+                return fail(failure, archiveError(reader));
             written += static_cast<qint64>(size);
             if (written > maxSize)
                 return fail(failure, QStringLiteral("the archive extracts to more than %1 bytes").arg(maxSize));
@@ -138,12 +140,49 @@ bool extractTar(const QByteArray& tarData, const QString& folder, const std::fun
         }
         if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
             return fail(failure, archiveError(writer.get()));
-        if (progress && !tarData.isEmpty())
-            progress(static_cast<double>(archive_filter_bytes(reader.get(), -1)) / static_cast<double>(tarData.size()));
+        if (progress && total > 0)
+            progress(static_cast<double>(archive_filter_bytes(reader, -1)) / static_cast<double>(total));
     }
     if (archive_write_close(writer.get()) != ARCHIVE_OK)
         return fail(failure, archiveError(writer.get()));
     return true;
+}
+
+ReadArchive tarReader()
+{
+    ReadArchive reader(archive_read_new());
+    archive_read_support_format_tar(reader.get());
+    archive_read_support_format_gnutar(reader.get());
+    return reader;
+}
+
+} // namespace
+
+bool extractTar(const QByteArray& tarData, const QString& folder, const std::function<void(double)>& progress,
+    QString* failure, qint64 maxSize)
+{
+    ReadArchive reader = tarReader();
+    if (archive_read_open_memory(reader.get(), tarData.constData(), static_cast<size_t>(tarData.size())) != ARCHIVE_OK)
+        return fail(failure, archiveError(reader.get()));
+    return extractEntries(reader.get(), folder, tarData.size(), progress, failure, maxSize);
+}
+
+std::optional<bool> extractCompressedTar(const QString& path, const QString& folder,
+    const std::function<void(double)>& progress, QString* failure, qint64 maxSize)
+{
+    ReadArchive reader = tarReader();
+    archive_read_support_filter_bzip2(reader.get());
+    archive_read_support_filter_gzip(reader.get());
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), kReadBlock) != ARCHIVE_OK) {
+        fail(failure, archiveError(reader.get()));
+        return std::nullopt;
+    }
+    // The compression is recognised once the reader has opened the file.
+    if (archive_filter_code(reader.get(), 0) == ARCHIVE_FILTER_NONE) {
+        fail(failure, QStringLiteral("the file is not compressed with bzip2 or gzip"));
+        return std::nullopt;
+    }
+    return extractEntries(reader.get(), folder, QFileInfo(path).size(), progress, failure, maxSize);
 }
 
 } // namespace ArchiveExtraction

@@ -1,7 +1,8 @@
 #pragma once
 
-// The two archive steps of a dictionary import, through libarchive: the decompression of a bzip2 or
-// gzip file into memory, and the extraction of tar data into a folder.
+// The archive steps of a dictionary import, through libarchive: the decompression of a bzip2 or gzip
+// file into memory, the extraction of tar data into a folder, and both at once, streamed from the
+// compressed file to the folder without holding the archive in memory.
 //
 // Extraction only ever creates plain files and folders below the folder: an entry with an absolute
 // name, a ".." in its path, or that is a link, a device or a pipe stops the extraction before it is
@@ -31,5 +32,11 @@ std::optional<QByteArray> decompressedFile(
 // of the data read as a fraction after each entry. False with the reason in *failure.
 bool extractTar(const QByteArray& tarData, const QString& folder, const std::function<void(double)>& progress,
     QString* failure, qint64 maxSize = kMaxExtractedSize);
+
+// Extracts the tar archive of a bzip2 or gzip file under the folder as it decompresses it, reporting
+// the share of the file read. None with the reason in *failure when the file cannot be opened or is
+// not compressed that way; false with the reason when the data or the extraction fails later.
+std::optional<bool> extractCompressedTar(const QString& path, const QString& folder,
+    const std::function<void(double)>& progress, QString* failure, qint64 maxSize = kMaxExtractedSize);
 
 } // namespace ArchiveExtraction

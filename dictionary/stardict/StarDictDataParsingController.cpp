@@ -53,6 +53,57 @@ bool isFile(const QString& path)
     return info.isFile();
 }
 
+// A dictionary's index is "<base>.idx" or gzip'd "<base>.idx.gz"; its data dictzip'd "<base>.dict.dz"
+// or plain "<base>.dict". The first of each pair that exists is read.
+const QString kIdx = QStringLiteral(".idx");
+const QString kIdxGz = QStringLiteral(".idx.gz");
+const QString kDictDz = QStringLiteral(".dict.dz");
+const QString kDict = QStringLiteral(".dict");
+
+QString firstFile(const QString& base, const QString& extension, const QString& alternative)
+{
+    if (isFile(base + extension))
+        return base + extension;
+    return isFile(base + alternative) ? base + alternative : QString();
+}
+
+// The dictionaries among the paths: the bases ("<folder>/<name>") of those with an ".ifo", an index
+// and data, in the order of the paths, and for those with an ".ifo" alone, the names of the files
+// they lack.
+struct DictionaryFiles {
+    QStringList completeBases;
+    QStringList missingFiles;
+};
+
+DictionaryFiles dictionaryFilesAmong(const QStringList& paths)
+{
+    DictionaryFiles found;
+    QSet<QString> seen;
+    for (const QString& path : paths) {
+        const QString base
+            = path.left(path.lastIndexOf(u'.') > path.lastIndexOf(u'/') ? path.lastIndexOf(u'.') : path.size());
+        if (seen.contains(base))
+            continue;
+        seen.insert(base);
+        if (!isFile(base + QStringLiteral(".ifo")))
+            continue;
+        const bool hasIndex = !firstFile(base, kIdx, kIdxGz).isNull();
+        const bool hasData = !firstFile(base, kDictDz, kDict).isNull();
+        if (hasIndex && hasData)
+            found.completeBases.append(base);
+        if (!hasIndex)
+            found.missingFiles.append(lastComponent(base + kIdx));
+        if (!hasData)
+            found.missingFiles.append(lastComponent(base + kDictDz));
+    }
+    return found;
+}
+
+bool isIn(const QString& path, const QString& folder)
+{
+    return path.startsWith(folder + u'/');
+}
+
 } // namespace
 
 struct StarDictDataParsingController::Import {
@@ -77,31 +128,42 @@ void StarDictDataParsingController::phraseModelImportFromTarballBZ2File(const QS
     ErrorPtr error;
     QString dictionaryFolder = archivePath;
     if (!QFileInfo(archivePath).isDir()) {
-        const std::optional<QByteArray> data
-            = dataDecompressedWithFilePath(archivePath, StatusDecompressing, progressBlock, &error);
-        if (!data) {
-            if (!error)
-                fail(&error, QStringLiteral("DecompressedData is nil"), __LINE__);
-            complete(StatusDecompressing, userInfoOfFilePath(archivePath), error);
-            return;
-        }
+        // The archive is decompressed and extracted in one stream, never held in memory whole.
         dictionaryFolder = import.workFolder;
-        if (!extractTarballWithData(*data, dictionaryFolder, StatusExtracting, progressBlock, &error)) {
-            complete(StatusExtracting, userInfoOfFilePath(archivePath), error);
+        QString failure;
+        const std::optional<bool> extracted = checkArchivePath(archivePath, StatusDecompressing, progressBlock, &error)
+            ? ArchiveExtraction::extractCompressedTar(
+                archivePath, dictionaryFolder,
+                [&](double fraction) { report(progressBlock, StatusExtracting, fraction); }, &failure)
+            : std::optional<bool>(false);
+        if (!extracted || !*extracted) {
+            const unsigned status = extracted && !error ? StatusExtracting : StatusDecompressing;
+            if (!error)
+                fail(&error, extracted ? QStringLiteral("UnTar Failed: ") + failure : failure, __LINE__);
+            complete(status, userInfoOfFilePath(archivePath), error);
             QDir(import.workFolder).removeRecursively();
             return;
         }
     }
 
-    const std::optional<QStringList> bases = arrayOfValidStarDictFilePathFromDirectoryPath(
-        dictionaryFolder, StatusFindingDictionaries, progressBlock, &error);
+    report(progressBlock, StatusFindingDictionaries, 0.0);
+    const std::optional<QStringList> files = arrayOfFilesUnderDirectoryPath(dictionaryFolder, &error);
+    const std::optional<QStringList> bases
+        = files ? arrayOfValidStarDictFilePathFromArrayOfFile(*files, StatusFindingDictionaries, &error) : std::nullopt;
+    // A dictionary that lacks a file is skipped by name.
+    import.errorFileNames = files ? dictionaryFilesAmong(*files).missingFiles : QStringList();
     if (!bases || bases->isEmpty()) {
         if (!error)
             fail(&error, QStringLiteral("validPathArray is nil or count 0"), __LINE__);
-        complete(StatusFindingDictionaries, std::nullopt, error);
+        complete(StatusFindingDictionaries,
+            import.errorFileNames.isEmpty()
+                ? std::nullopt
+                : std::optional<QVariantMap>(QVariantMap {{kKeyErrorFileNames, import.errorFileNames}}),
+            error);
         QDir(import.workFolder).removeRecursively();
         return;
     }
+    import.status = StatusFindingDictionaries;
 
     if (QDir().mkpath(import.workFolder)) {
         const double step = 0.333 / static_cast<double>(bases->size());
@@ -111,7 +173,7 @@ void StarDictDataParsingController::phraseModelImportFromTarballBZ2File(const QS
     } else {
         import.status = StatusExpandingData;
         for (const QString& base : *bases)
-            import.errorFileNames.append(lastComponent(base + QStringLiteral(".dict.dz")));
+            import.errorFileNames.append(lastComponent(firstFile(base, kDictDz, kDict)));
     }
 
     QVariantMap result;
@@ -146,68 +208,84 @@ void StarDictDataParsingController::importDictionary(Import& import, const QStri
 
     // Intermediate files go to the work folder, never beside a folder the user gave.
     const QString stem = QDir(import.workFolder).filePath(StringAdditions::GUID());
-    const QString dictZipPath = base + QStringLiteral(".dict.dz");
-    const QString dictPath = stem + QStringLiteral(".dict");
+    const QString dataSource = firstFile(base, kDictDz, kDict);
+    const bool zipped = dataSource.endsWith(kDictDz);
+    const QString dictPath = zipped ? stem + kDict : dataSource;
     import.status = StatusExpandingData;
-    const bool expanded = extractDZipFilePath(dictZipPath, dictPath, StatusExpandingData, &error);
+    const bool expanded = !zipped || extractDZipFilePath(dataSource, dictPath, StatusExpandingData, &error);
     progress += step;
     if (!expanded) {
-        import.errorFileNames.append(lastComponent(dictZipPath));
+        import.errorFileNames.append(lastComponent(dataSource));
         progress += step;
         return;
     }
     report(import.progressBlock, StatusExpandingData, progress);
 
-    const QString idxPath = base + QStringLiteral(".idx");
+    const QString idxSource = firstFile(base, kIdx, kIdxGz);
+    const QString idxPath = idxSource.endsWith(kIdxGz) ? stem + kIdx : idxSource;
     const QString sortedPath = stem + QStringLiteral(".idx.dat");
     import.status = StatusConvertingIndex;
     report(import.progressBlock, StatusConvertingIndex, progress);
     OcrWordServices* services = OcrWordServices::installed();
-    const bool converted = services && services->convertStarDictIdxFile(idxPath, sortedPath, &error);
+    QString failure;
+    const bool converted = services && (idxPath == idxSource || DictZip::inflateFile(idxSource, idxPath, &failure))
+        && services->convertStarDictIdxFile(idxPath, sortedPath, &error);
     progress += step;
     report(import.progressBlock, StatusConvertingIndex, progress);
     if (!converted) {
-        import.errorFileNames.append(lastComponent(idxPath));
+        import.errorFileNames.append(lastComponent(idxSource));
         return;
     }
 
     const QString dictionaryID = StringAdditions::GUID();
     const QString folder = QDir(import.destinationFolder).filePath(dictionaryID) + u'/';
     if (QFileInfo::exists(folder) || !QDir().mkpath(folder)) {
-        import.errorFileNames.append(lastComponent(idxPath));
+        import.errorFileNames.append(lastComponent(idxSource));
         return;
     }
-    // A dictionary is imported whole or not at all: a copy that fails takes the folder with it.
-    const std::pair<QString, QString> copies[] = {{sortedPath, QStringLiteral("dict.idx")},
-        {dictPath, QStringLiteral("dict.dict")}, {ifoPath, QStringLiteral("dict.ifo")}};
-    for (const auto& [source, target] : copies) {
-        if (!QFile::copy(source, folder + target)) {
+    // A dictionary is imported whole or not at all: a file that cannot be placed takes the folder
+    // with it. Files of the work folder move; the user's own are copied.
+    struct Placement {
+        QString source;
+        QString target;
+        QString nameInResult;
+    };
+    const Placement placements[] = {{sortedPath, QStringLiteral("dict.idx"), lastComponent(idxSource)},
+        {dictPath, QStringLiteral("dict.dict"), lastComponent(dataSource)},
+        {ifoPath, QStringLiteral("dict.ifo"), lastComponent(ifoPath)}};
+    for (const Placement& placement : placements) {
+        const bool placed = isIn(placement.source, import.workFolder)
+            ? QFile::rename(placement.source, folder + placement.target)
+            : QFile::copy(placement.source, folder + placement.target);
+        if (!placed) {
             QDir(folder).removeRecursively();
-            import.errorFileNames.append(lastComponent(source == sortedPath ? idxPath : source));
+            import.errorFileNames.append(placement.nameInResult);
             return;
         }
     }
     import.dictionaries.append(BaseSpecialDictionaryModel::modelWithDisplayName(name, dictionaryID));
 }
 
+bool StarDictDataParsingController::checkArchivePath(
+    const QString& path, unsigned status, const ProgressBlock& progressBlock, ErrorPtr* error)
+{
+    if (path.isEmpty())
+        return fail(error, QStringLiteral("FilePath is nil or length 0"), __LINE__);
+    if (!isCompressedArchiveName(path))
+        return fail(error,
+            StringFormat::format(QStringLiteral("filePath does not match extension:%@"), QStringLiteral(".bz2")),
+            __LINE__);
+    report(progressBlock, status, 0.0);
+    if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable())
+        return fail(error, QStringLiteral("Bzip2 from filePath not loaded"), __LINE__);
+    return true;
+}
+
 std::optional<QByteArray> StarDictDataParsingController::dataDecompressedWithFilePath(
     const QString& path, unsigned status, const ProgressBlock& progressBlock, ErrorPtr* error)
 {
-    if (path.isEmpty()) {
-        fail(error, QStringLiteral("FilePath is nil or length 0"), __LINE__);
+    if (!checkArchivePath(path, status, progressBlock, error))
         return std::nullopt;
-    }
-    if (!isCompressedArchiveName(path)) {
-        fail(error,
-            StringFormat::format(QStringLiteral("filePath does not match extension:%@"), QStringLiteral(".bz2")),
-            __LINE__);
-        return std::nullopt;
-    }
-    report(progressBlock, status, 0.0);
-    if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable()) {
-        fail(error, QStringLiteral("Bzip2 from filePath not loaded"), __LINE__);
-        return std::nullopt;
-    }
     QString failure;
     std::optional<QByteArray> data = ArchiveExtraction::decompressedFile(path, &failure);
     if (!data)
@@ -266,18 +344,7 @@ std::optional<QStringList> StarDictDataParsingController::arrayOfValidStarDictFi
         fail(error, QStringLiteral("Must contain at least 3 files in Tarball."), __LINE__);
         return std::nullopt;
     }
-    QStringList bases;
-    QSet<QString> seen;
-    for (const QString& path : paths) {
-        const QString base
-            = path.left(path.lastIndexOf(u'.') > path.lastIndexOf(u'/') ? path.lastIndexOf(u'.') : path.size());
-        if (seen.contains(base))
-            continue;
-        seen.insert(base);
-        if (isFile(base + QStringLiteral(".ifo")) && isFile(base + QStringLiteral(".idx"))
-            && isFile(base + QStringLiteral(".dict.dz")))
-            bases.append(base);
-    }
+    const QStringList bases = dictionaryFilesAmong(paths).completeBases;
     if (bases.isEmpty())
         return std::nullopt;
     return bases;
@@ -323,16 +390,11 @@ bool StarDictDataParsingController::extractDZipFilePath(
         return fail(error, QStringLiteral("dZipFilePath is nil or length 0"), __LINE__);
     if (dictPath.isEmpty())
         return fail(error, QStringLiteral("dictFilePath is nil or length 0"), __LINE__);
-    QFile file(dictZipPath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (QFile file(dictZipPath); !file.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("dZipFile not loaded"), __LINE__);
     QString failure;
-    const std::optional<QByteArray> data = DictZip::inflated(file.readAll(), &failure);
-    if (!data)
+    if (!DictZip::inflateFile(dictZipPath, dictPath, &failure))
         return fail(error, QStringLiteral("unzipData failed: ") + failure, __LINE__);
-    QSaveFile target(dictPath);
-    if (!target.open(QIODevice::WriteOnly) || target.write(*data) != data->size() || !target.commit())
-        return fail(error, QStringLiteral("dictFile not written: ") + target.errorString(), __LINE__);
     return true;
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 
 // Imports StarDict dictionaries: from a bzip2- or gzip-compressed tar archive, or from a folder that
-// holds them. Each complete dictionary found ("<name>.ifo", "<name>.idx" and "<name>.dict.dz" side by
-// side) is read for its name, its data inflated and its index sorted by the OCR engine's word
-// services, and the three files land in a new folder, named by a fresh lower-case UUID, under the
-// destination: "dict.ifo", "dict.idx" (sorted) and "dict.dict".
+// holds them. Each complete dictionary found ("<name>.ifo" beside an index, "<name>.idx" or gzip'd
+// "<name>.idx.gz", and data, dictzip'd "<name>.dict.dz" or plain "<name>.dict") is read for its name,
+// its data inflated and its index sorted by the OCR engine's word services, and the three files land
+// in a new folder, named by a fresh lower-case UUID, under the destination: "dict.ifo", "dict.idx"
+// (sorted) and "dict.dict". An ".ifo" without its index or data is skipped, and the file it lacks is
+// named in the result.
 //
 // The stages report to the progress and completion handlers by status code (Status below). An
-// archive is unpacked into a temporary folder under the user's files folder, removed at the end; a
-// folder given in its place is only read. A dictionary that fails is skipped and named in the
+// archive is decompressed and extracted in one stream into a temporary folder under the user's
+// files folder, removed at the end, and the data is inflated from file to file, so the memory an
+// import takes does not grow with the archive or the data (the index is sorted in memory); a folder
+// given in place of an archive is only read. A dictionary that fails is skipped and named in the
 // result; its half-made folder is removed. The import does not record the dictionaries: its caller
 // adds the returned records to the controller's StarDict preference and saves it.
 //
@@ -73,7 +77,8 @@ public:
     void phraseModelImportFromTarballBZ2File(const QString& archivePath, const QString& destinationFolder,
         const ProgressBlock& progressBlock, const CompletionHandler& completionHandler);
 
-    // The stages, usable on their own.
+    // The stages, usable on their own; the first two hold the archive in memory, which the import
+    // does not.
     std::optional<QByteArray> dataDecompressedWithFilePath(
         const QString& path, unsigned status, const ProgressBlock& progressBlock, ErrorPtr* error);
     bool extractTarballWithData(const QByteArray& tarData, const QString& folder, unsigned status,
@@ -87,14 +92,15 @@ public:
         const QStringList& paths, unsigned status, ErrorPtr* error);
     // The "bookname" of an ".ifo" file, as written (a carriage return before the line end dropped).
     QString dictionaryNameFromIfoFile(const QString& path, ErrorPtr* error);
-    // Inflates a ".dict.dz" file into a new file, replaced only once complete.
+    // Inflates a ".dict.dz" file into a new file, replaced only once complete (streamed).
     bool extractDZipFilePath(const QString& dictZipPath, const QString& dictPath, unsigned status, ErrorPtr* error);
     // {kKeyErrorFileNames: [the path's last component]}; none for a null path.
     static std::optional<QVariantMap> userInfoOfFilePath(const QString& path);
 
 private:
     struct Import;
-    void importDictionaries(Import& import, const QString& folder);
+    // The checks of an archive's path before it is read (stage 1).
+    bool checkArchivePath(const QString& path, unsigned status, const ProgressBlock& progressBlock, ErrorPtr* error);
     void importDictionary(Import& import, const QString& base, double step, double& progress);
 
     StarDictDataParsingControllerDelegate* m_delegate = nullptr;

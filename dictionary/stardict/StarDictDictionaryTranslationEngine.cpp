@@ -5,22 +5,74 @@
 #include "dictionary/stardict/StarDictEntryFormat.h"
 #include "foundation/errors/ErrorCustom.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <sys/stat.h>
+
+#include <optional>
+
 namespace {
 
-// The word services map one dictionary at a time for the whole process.
-QMutex g_mappingMutex;
-
 const QString kDefaultFileName = QStringLiteral("dict");
+
+// What tells one version of a file from another: a file replaced, rewritten or removed no longer
+// matches what was mapped.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+
+    bool operator==(const FileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+std::optional<FileIdentity> identityOf(const QString& path)
+{
+    struct stat info { };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+// The dictionary whose index and data the word services hold mapped for the process.
+struct MappedDictionary {
+    OcrWordServices* services = nullptr;
+    QString idxPath;
+    QString dictPath;
+    FileIdentity idx;
+    FileIdentity dict;
+};
+
+// Guards the word services' one StarDict mapping of the process and what it holds: a look-up holds
+// it from checking the mapping through the search.
+QMutex g_mappingMutex;
+std::optional<MappedDictionary> g_mapped;
+
+void releaseMapping()
+{
+    if (g_mapped && g_mapped->services == OcrWordServices::installed())
+        g_mapped->services->closeStarDictFileMapping();
+    g_mapped.reset();
+}
 
 } // namespace
 
 StarDictDictionaryTranslationEngine::StarDictDictionaryTranslationEngine(CXDictionaryTranslationController& controller)
     : m_controller(controller)
 {
+}
+
+StarDictDictionaryTranslationEngine::~StarDictDictionaryTranslationEngine()
+{
+    const QMutexLocker lock(&g_mappingMutex);
+    releaseMapping();
 }
 
 QString StarDictDictionaryTranslationEngine::dictionaryDirectoryPathWithDictionaryID(
@@ -53,21 +105,36 @@ QString StarDictDictionaryTranslationEngine::dictionaryWithStringDictionaryID(
     const QString folder = dictionaryDirectoryPathWithDictionaryID(dictionaryID, error);
     if (folder.isNull())
         return fail(QStringLiteral("dictionary is nil"), true, __LINE__);
-    if (!QFileInfo(folder).isDir())
+    if (!QFileInfo(folder).isDir()) {
+        const QMutexLocker lock(&g_mappingMutex);
+        if (g_mapped && g_mapped->idxPath.startsWith(folder))
+            releaseMapping(); // the dictionary was removed
         return fail(QStringLiteral("dictionary directory path does not exist:") + folder, false, __LINE__);
+    }
     OcrWordServices* services = OcrWordServices::installed();
     if (dictionaryFileName.isNull() || !services)
         return fail(QStringLiteral("openStarDictFileMappingWithIdxFile failed"), true, __LINE__);
 
+    const QString idxPath = folder + dictionaryFileName + QStringLiteral(".idx");
+    const QString dictPath = folder + dictionaryFileName + QStringLiteral(".dict");
     QMutexLocker lock(&g_mappingMutex);
-    if (!services->openStarDictFileMappingWithIdxFile(folder + dictionaryFileName + QStringLiteral(".idx"),
-            folder + dictionaryFileName + QStringLiteral(".dict"), error))
-        return fail(QStringLiteral("openStarDictFileMappingWithIdxFile failed"), true, __LINE__);
+    const std::optional<FileIdentity> idx = identityOf(idxPath);
+    const std::optional<FileIdentity> dict = identityOf(dictPath);
+    const bool mapped = g_mapped && idx && dict && g_mapped->services == services && g_mapped->idxPath == idxPath
+        && g_mapped->dictPath == dictPath && g_mapped->idx == *idx && g_mapped->dict == *dict;
+    if (!mapped) {
+        releaseMapping();
+        if (!services->openStarDictFileMappingWithIdxFile(idxPath, dictPath, error))
+            return fail(QStringLiteral("openStarDictFileMappingWithIdxFile failed"), true, __LINE__);
+        if (idx && dict)
+            g_mapped = MappedDictionary {services, idxPath, dictPath, *idx, *dict};
+    }
     // A word the dictionary lacks is no failure of the dictionary: the search's "not found" stays here.
     ErrorPtr searchError;
     const std::optional<QStringList> entries
         = services->dictionaryResultArrayFromStarDictWithSourcePhrase(text, &searchError);
-    services->closeStarDictFileMapping();
+    if (!g_mapped)
+        services->closeStarDictFileMapping(); // the files changed while they were opened: map them afresh
     lock.unlock();
 
     if (!entries || entries->isEmpty())

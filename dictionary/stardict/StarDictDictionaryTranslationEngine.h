@@ -1,14 +1,17 @@
 #pragma once
 
 // The StarDict engine (engine type 10): looks words up in an imported StarDict dictionary through
-// the OCR engine's word services (OcrWordServices), which map the dictionary's sorted index and data
-// for the time of one look-up, and turns the entries into HTML (StarDictEntryFormat.h). The
-// dictionaries lie in the folders the controller's repository names; the current one is the
-// controller's StarDict preference's.
+// the OCR engine's word services (OcrWordServices), which map the dictionary's sorted index and data,
+// and turns the entries into HTML (StarDictEntryFormat.h). The dictionaries lie in the folders the
+// controller's repository names; the current one is the controller's StarDict preference's.
 //
-// The word services hold one mapped dictionary for the whole process, so every look-up holds one
-// lock from the opening of the mapping through the search to its closing: look-ups on several
-// threads run one after the other and never close each other's mapping.
+// The word services hold one mapped dictionary for the whole process. The engines keep it mapped
+// from one look-up to the next while the look-ups stay in that dictionary; a look-up in another
+// dictionary, or one that finds the files removed or replaced since they were mapped, releases the
+// mapping (and maps the dictionary afresh where it is still there), and so does the end of an
+// engine (the program's end for the shared one). Every look-up holds one process-wide lock from checking the mapping
+// through the search, so look-ups on several threads run one after the other and never swap the mapping under each
+// other. The StarDict engines are the only ones that open and close that mapping.
 
 #include "dictionary/core/CXDictionaryTranslationController.h"
 #include "dictionary/core/DictionaryEngineProtocols.h"
@@ -26,6 +29,9 @@ public:
 
     // The controller (not owned) gives the repository and the current dictionary.
     explicit StarDictDictionaryTranslationEngine(CXDictionaryTranslationController& controller);
+    ~StarDictDictionaryTranslationEngine() override;
+    StarDictDictionaryTranslationEngine(const StarDictDictionaryTranslationEngine&) = delete;
+    StarDictDictionaryTranslationEngine& operator=(const StarDictDictionaryTranslationEngine&) = delete;
 
     QString className() const override { return kClassName; }
     QString engineName() const override { return QStringLiteral("MLS_StarDict"); }

@@ -5,7 +5,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <random>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <strings.h>
@@ -35,7 +38,73 @@ std::string readFile(const std::filesystem::path& path)
     return content.str();
 }
 
+// The words dictionaryLikeEntries builds from: Debian's English word list, or made-up words of
+// English-like lengths where it is missing.
+std::vector<std::string> sourceWords(std::mt19937& random)
+{
+    std::vector<std::string> words;
+    std::ifstream list("/usr/share/dict/american-english");
+    for (std::string word; std::getline(list, word);)
+        if (!word.empty())
+            words.push_back(word);
+    if (!words.empty())
+        return words;
+    std::geometric_distribution<size_t> extra(0.2);
+    std::uniform_int_distribution<int> letter('a', 'z');
+    for (size_t i = 0; i < 100'000; ++i) {
+        std::string word(2 + std::min<size_t>(extra(random), 20), 'a');
+        for (char& c : word)
+            c = static_cast<char>(letter(random));
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::string foldedAscii(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 } // namespace
+
+std::vector<Entry> dictionaryLikeEntries(size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<std::string> words = sourceWords(random);
+    std::shuffle(words.begin(), words.end(), random);
+    std::uniform_int_distribution<size_t> anyWord(0, words.size() - 1);
+    const auto phraseOf = [&](size_t minimumLength, size_t wordCount) {
+        std::string phrase = words[anyWord(random)];
+        for (size_t i = 1; i < wordCount || phrase.size() < minimumLength; ++i)
+            phrase += ' ' + words[anyWord(random)];
+        return phrase;
+    };
+    std::uniform_int_distribution<size_t> lineCount(1, 4);
+    std::uniform_int_distribution<size_t> lineWords(2, 12);
+    std::uniform_int_distribution<size_t> phraseWords(2, 4);
+    const size_t singles = std::min(words.size(), count * 3 / 5);
+    const size_t longPhrases = count / 45;
+
+    std::vector<Entry> entries;
+    entries.reserve(count);
+    std::set<std::string> taken;
+    for (size_t i = 0; entries.size() < count; ++i) {
+        std::string word;
+        if (i < words.size() && entries.size() < singles)
+            word = words[i];
+        else
+            word = entries.size() < singles + longPhrases ? phraseOf(41, 6) : phraseOf(0, phraseWords(random));
+        if (word.size() > 200 || !taken.insert(foldedAscii(word)).second)
+            continue;
+        std::string definition;
+        for (size_t line = lineCount(random); line > 0; --line)
+            definition += phraseOf(0, lineWords(random)) + (line > 1 ? "\n" : "");
+        entries.push_back({std::move(word), std::move(definition)});
+    }
+    return entries;
+}
 
 std::string dictZipped(const std::string& data)
 {
@@ -65,8 +134,23 @@ std::string dictZipped(const std::string& data)
     return out;
 }
 
+std::string gzipped(const std::string& data)
+{
+    std::string out(compressBound(static_cast<uLong>(data.size())) + 64, '\0');
+    z_stream stream {};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
 void writeDictionary(const std::filesystem::path& folder, const std::string& baseName, const std::string& bookName,
-    std::vector<Entry> entries, bool dictZip)
+    std::vector<Entry> entries, Layout layout)
 {
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         const int folded = ::strcasecmp(a.word.c_str(), b.word.c_str());
@@ -82,8 +166,11 @@ void writeDictionary(const std::filesystem::path& folder, const std::string& bas
         dict += entry.definition;
     }
     std::filesystem::create_directories(folder);
-    writeFile(folder / (baseName + ".idx"), idx);
-    if (dictZip)
+    if (layout.idxGzip)
+        writeFile(folder / (baseName + ".idx.gz"), gzipped(idx));
+    else
+        writeFile(folder / (baseName + ".idx"), idx);
+    if (layout.dictZip)
         writeFile(folder / (baseName + ".dict.dz"), dictZipped(dict));
     else
         writeFile(folder / (baseName + ".dict"), dict);
@@ -95,7 +182,7 @@ void writeDictionary(const std::filesystem::path& folder, const std::string& bas
 void addDictionaryFiles(std::vector<ArchiveEntry>& entries, const std::filesystem::path& folder,
     const std::string& baseName, const std::string& prefix)
 {
-    for (const char* extension : {".ifo", ".idx", ".dict.dz", ".dict"}) {
+    for (const char* extension : {".ifo", ".idx", ".idx.gz", ".dict.dz", ".dict"}) {
         const std::filesystem::path path = folder / (baseName + extension);
         if (std::filesystem::exists(path))
             entries.push_back({prefix + baseName + extension, readFile(path), ArchiveEntry::File});

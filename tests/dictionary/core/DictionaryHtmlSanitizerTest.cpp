@@ -63,6 +63,20 @@ INSTANTIATE_TEST_SUITE_P(Fragments, DictionaryHtmlSanitizerTest,
         Fragment {"UnfinishedTagIsText", "<a href=\"x", "&lt;a href=&quot;x"}),
     [](const ::testing::TestParamInfo<Fragment>& param) { return std::string(param.param.name); });
 
+TEST(DictionaryPlainText, KeepsLinesAndDropsMarkup)
+{
+    struct Case {
+        const char* html;
+        const char* text;
+    };
+    for (const Case& c : {Case {"house<br>/haus/<br>maison<br>", "house\n/haus/\nmaison"},
+             Case {"one<BR/>two<br />three<br><br>", "one\ntwo\nthree"},
+             Case {"<b>a &lt;b&gt; &amp; &quot;c&quot;</b><br>", "a <b> & \"c\""}, Case {"<br>", ""},
+             Case {"<p>x</p><br>\n<br>y", "x\n\n\ny"}})
+        EXPECT_EQ(DictionaryHtmlSanitizer::plainText(QString::fromUtf8(c.html)).toStdString(), std::string(c.text))
+            << c.html;
+}
+
 TEST(DictionaryHtmlSanitizerLimits, ManyUnfinishedTagsBecomeText)
 {
     const QString input = QString(QStringLiteral("<a x='")).repeated(20000) + QStringLiteral("<!--").repeated(20000);

@@ -58,15 +58,21 @@ protected:
         ocrEngineState().reset();
     }
 
-    // Imports a dictionary of the entries into the repository's StarDict folder; its identifier.
-    QString imported(const std::string& name, const std::vector<stardictwriter::Entry>& entries)
+    // Imports a dictionary of the entries, written in the layout and archived, into the repository's
+    // StarDict folder; its identifier.
+    QString imported(
+        const std::string& name, const std::vector<stardictwriter::Entry>& entries, stardictwriter::Layout layout = {})
     {
-        stardictwriter::writeDictionary(
-            m_work.fsPath(QStringLiteral("src-") + QString::fromStdString(name)), name, name, entries);
+        const std::filesystem::path source = m_work.fsPath(QStringLiteral("src-") + QString::fromStdString(name));
+        stardictwriter::writeDictionary(source, name, name, entries, layout);
+        std::vector<stardictwriter::ArchiveEntry> files;
+        stardictwriter::addDictionaryFiles(files, source, name, name + "/");
+        const std::filesystem::path archive = source.string() + ".tar.bz2";
+        stardictwriter::writeArchive(archive, files, stardictwriter::Compression::Bzip2);
         QString dictionaryID;
-        StarDictDataParsingController().phraseModelImportFromTarballBZ2File(
-            m_work.path(QStringLiteral("src-") + QString::fromStdString(name)), m_work.path(QStringLiteral("StarDict")),
-            {}, [&](unsigned, const std::optional<QVariantMap>& result, const ErrorPtr&) {
+        StarDictDataParsingController().phraseModelImportFromTarballBZ2File(QString::fromStdString(archive.string()),
+            m_work.path(QStringLiteral("StarDict")), {},
+            [&](unsigned, const std::optional<QVariantMap>& result, const ErrorPtr&) {
                 const auto models = result ? result->value(StarDictDataParsingController::kKeyDictionary)
                                                  .value<StarDictDataParsingController::ModelList>()
                                            : StarDictDataParsingController::ModelList();
@@ -109,7 +115,76 @@ TEST_F(StarDictEngineTest, LooksWordsUpInTheCurrentDictionary)
 
     EXPECT_TRUE(m_engine.dictionaryWithString(QStringLiteral("horse"), QString(), QString(), &error).isNull());
     EXPECT_FALSE(error) << "a word the dictionary lacks is no failure";
-    EXPECT_FALSE(starDictIndexIsOpen()) << "no mapping outlives a look-up";
+}
+
+TEST_F(StarDictEngineTest, EveryLayoutImportsAndAnswers)
+{
+    for (const bool dictZip : {true, false}) {
+        for (const bool idxGzip : {false, true}) {
+            const std::string name = std::string(dictZip ? "dz" : "plain") + (idxGzip ? "-gz" : "");
+            const QString dictionaryID = imported(name, animalEntries(), {.dictZip = dictZip, .idxGzip = idxGzip});
+            ASSERT_FALSE(dictionaryID.isEmpty()) << name;
+            ErrorPtr error;
+            EXPECT_EQ(m_engine.dictionaryWithString(QStringLiteral("dog"), dictionaryID, &error),
+                QStringLiteral("a domestic canine<br>"))
+                << name;
+        }
+    }
+}
+
+TEST_F(StarDictEngineTest, EveryHeadwordIsFoundWhateverItsLength)
+{
+    const std::string sixty = "a phrase of sixty characters that no sorted index can cut !!";
+    ASSERT_EQ(sixty.size(), 60u);
+    const std::string fortyFive = std::string(40, 'z') + "zzzzz";
+    const QString dictionaryID = imported("phrases",
+        {{sixty, "found whole"}, {sixty.substr(0, 50), "the shorter one"}, {fortyFive, "forty-five"},
+            {"\u00e9t\u00e9", "summer"}});
+    const auto lookUp = [&](const std::string& word) {
+        ErrorPtr error;
+        return m_engine.dictionaryWithString(QString::fromStdString(word), dictionaryID, &error);
+    };
+    EXPECT_EQ(lookUp(sixty), QStringLiteral("found whole<br>"));
+    EXPECT_EQ(lookUp("A Phrase Of Sixty" + sixty.substr(17)), QStringLiteral("found whole<br>"));
+    EXPECT_EQ(lookUp(sixty.substr(0, 50)), QStringLiteral("the shorter one<br>"));
+    EXPECT_EQ(lookUp(fortyFive), QStringLiteral("forty-five<br>"));
+    EXPECT_EQ(lookUp("\u00e9t\u00e9"), QStringLiteral("summer<br>"));
+    EXPECT_TRUE(lookUp(sixty + " more").isNull());
+    EXPECT_TRUE(lookUp(sixty.substr(0, 55)).isNull());
+}
+
+TEST_F(StarDictEngineTest, ThePlainTextKeepsTheEntrysLines)
+{
+    const QString dictionaryID = imported("lines", {{"house", "house\n/haus/\nmaison"}, {"go", "one"}, {"Go", "two"}});
+    ErrorPtr error;
+    EXPECT_EQ(m_engine.translationWithString(QStringLiteral("house"), dictionaryID, &error),
+        QStringLiteral("house\n/haus/\nmaison"));
+    EXPECT_EQ(m_engine.translationWithString(QStringLiteral("go"), dictionaryID, &error), QStringLiteral("one\ntwo"));
+}
+
+TEST_F(StarDictEngineTest, TheFilesStayMappedUntilTheyChangeOrGo)
+{
+    const QString animals = imported("animals", animalEntries());
+    const QString colours = imported("colours", {{"cat", "a colour of cats"}});
+    ErrorPtr error;
+    ASSERT_EQ(
+        m_engine.dictionaryWithString(QStringLiteral("cat"), animals, &error), QStringLiteral("a small feline<br>"));
+    EXPECT_TRUE(starDictIndexIsOpen()) << "kept for the next look-up";
+
+    // Replaced the way a new import would be placed: new files renamed over the old.
+    const std::filesystem::path from = m_work.fsPath(QStringLiteral("StarDict/") + colours);
+    const std::filesystem::path to = m_work.fsPath(QStringLiteral("StarDict/") + animals);
+    for (const char* name : {"dict.idx", "dict.dict"}) {
+        std::filesystem::copy_file(from / name, to / (std::string(name) + ".new"));
+        std::filesystem::rename(to / (std::string(name) + ".new"), to / name);
+    }
+    EXPECT_EQ(
+        m_engine.dictionaryWithString(QStringLiteral("cat"), animals, &error), QStringLiteral("a colour of cats<br>"));
+
+    ASSERT_TRUE(QDir(m_work.path(QStringLiteral("StarDict/") + animals)).removeRecursively());
+    EXPECT_TRUE(m_engine.dictionaryWithString(QStringLiteral("cat"), animals, &error).isNull());
+    EXPECT_TRUE(error);
+    EXPECT_FALSE(starDictIndexIsOpen()) << "a removed dictionary is released";
 }
 
 TEST_F(StarDictEngineTest, AnInflectedWordIsFoundThroughItsBaseForm)

@@ -124,18 +124,33 @@ TEST_F(StarDictImportTest, ImportsTwoDictionariesIntoTwoFolders)
     EXPECT_EQ(data.readAll(), QByteArray("rouge"));
 }
 
-TEST_F(StarDictImportTest, AnArchiveWithoutDictZipDataHasNoDictionary)
+TEST_F(StarDictImportTest, ADictionaryThatLacksAFileIsNamed)
 {
-    stardictwriter::writeDictionary(
-        m_work.fsPath(QStringLiteral("src")), "plain", "Plain", animalEntries(), /*dictZip=*/false);
+    stardictwriter::writeDictionary(m_work.fsPath(QStringLiteral("src")), "animals", "Animals", animalEntries());
+    stardictwriter::writeDictionary(m_work.fsPath(QStringLiteral("src")), "colours", "Colours", {{"red", "rouge"}});
+    std::filesystem::remove(m_work.fsPath(QStringLiteral("src/colours.idx")));
     std::vector<ArchiveEntry> entries;
-    stardictwriter::addDictionaryFiles(entries, m_work.fsPath(QStringLiteral("src")), "plain", "");
-    stardictwriter::writeArchive(m_work.fsPath(QStringLiteral("plain.tar.bz2")), entries, Compression::Bzip2);
+    stardictwriter::addDictionaryFiles(entries, m_work.fsPath(QStringLiteral("src")), "animals", "");
+    stardictwriter::addDictionaryFiles(entries, m_work.fsPath(QStringLiteral("src")), "colours", "");
+    stardictwriter::writeArchive(m_work.fsPath(QStringLiteral("one.tar.bz2")), entries, Compression::Bzip2);
 
-    const Outcome outcome = import(m_work.path(QStringLiteral("plain.tar.bz2")));
-    EXPECT_EQ(outcome.status, 3u);
-    EXPECT_EQ(outcome.detail(), QStringLiteral("validPathArray is nil or count 0"));
-    EXPECT_FALSE(outcome.result);
+    const Outcome outcome = import(m_work.path(QStringLiteral("one.tar.bz2")));
+    EXPECT_EQ(outcome.status, 6u);
+    ASSERT_EQ(outcome.dictionaries().size(), 1);
+    EXPECT_EQ(outcome.dictionaries().front()->displayName(), QStringLiteral("Animals"));
+    EXPECT_EQ(
+        outcome.list(StarDictDataParsingController::kKeyErrorFileNames), QStringList {QStringLiteral("colours.idx")});
+    EXPECT_FALSE(outcome.error);
+
+    std::vector<ArchiveEntry> incomplete;
+    stardictwriter::addDictionaryFiles(incomplete, m_work.fsPath(QStringLiteral("src")), "colours", "");
+    incomplete.push_back({"README", "no index"});
+    stardictwriter::writeArchive(m_work.fsPath(QStringLiteral("none.tar.bz2")), incomplete, Compression::Bzip2);
+    const Outcome nothing = import(m_work.path(QStringLiteral("none.tar.bz2")));
+    EXPECT_EQ(nothing.status, 3u);
+    EXPECT_EQ(nothing.detail(), QStringLiteral("validPathArray is nil or count 0"));
+    EXPECT_EQ(
+        nothing.list(StarDictDataParsingController::kKeyErrorFileNames), QStringList {QStringLiteral("colours.idx")});
 }
 
 TEST_F(StarDictImportTest, DuplicatesAreNamedAndNotImported)
