@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the readers of an imported StarDict dictionary's files: as an ".ifo"
-// file to the name reader, as dictzip'd data to the inflater, as a compressed tar archive to the
-// decompression and the extraction (into a folder of the process's own, which must hold nothing
-// but plain files and folders afterwards), and as entries to the HTML formatting, whose output
-// must be free of markup but for its own line breaks.
+// file to the name reader, as dictzip'd data or a gzip'd index to the inflater, as a compressed tar
+// archive to the decompression and the extraction, in memory and streamed (into folders of the
+// process's own, which must hold nothing but plain files and folders afterwards), and as entries to
+// the HTML formatting, whose output must be free of markup but for its own line breaks.
 
 #include "FuzzDataFolder.h"
 
@@ -44,11 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     controller.dictionaryNameFromIfoFile(folder + QStringLiteral("/fuzz.ifo"), &error);
 
     QString failure;
-    DictZip::inflated(bytes, &failure, kFuzzSizeCap);
+    DictZip::inflateFile(
+        folder + QStringLiteral("/fuzz.ifo"), folder + QStringLiteral("/fuzz.dict"), &failure, kFuzzSizeCap);
 
-    if (const std::optional<QByteArray> tar
-        = ArchiveExtraction::decompressedFile(folder + QStringLiteral("/fuzz.tar.bz2"), &failure, kFuzzSizeCap))
+    const QString archive = folder + QStringLiteral("/fuzz.tar.bz2");
+    if (const std::optional<QByteArray> tar = ArchiveExtraction::decompressedFile(archive, &failure, kFuzzSizeCap))
         ArchiveExtraction::extractTar(*tar, folder + QStringLiteral("/out"), {}, &failure, kFuzzSizeCap);
+    ArchiveExtraction::extractCompressedTar(archive, folder + QStringLiteral("/streamed"), {}, &failure, kFuzzSizeCap);
     ArchiveExtraction::extractTar(bytes, folder + QStringLiteral("/raw"), {}, &failure, kFuzzSizeCap);
     checkExtractedFolder(fuzzDataFolder());
 

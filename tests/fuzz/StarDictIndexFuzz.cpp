@@ -17,7 +17,9 @@ void searchOpenIndex()
     StarDictIndexRecord record;
     std::array<StarDictIndexRecord, 4> all {};
     std::array<char16_t, 256> list {};
-    for (const char16_t* word : {u"a", u"cat", u"Dog", u"Über", u"abcdefghijklmnopqrstuvwxyzabcdefghijklmn"}) {
+    for (const char16_t* word : {u"a", u"cat", u"Dog", u"Über", u"abcdefghijklmnopqrstuvwxyzabcdefghijklmn",
+             u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxalpha",
+             u"a phrase of sixty characters that no sorted index can cut !!"}) {
         if (LookupStarDictWord(word, record) == 0)
             ReadStarDictDefinition(record.definitionOffset, record.definitionSize);
         LookupStarDictWordAll(word, all);
