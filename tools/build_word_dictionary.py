@@ -2,6 +2,7 @@
 """Builds the OCR engine's word dictionaries and root-word lists from word lists.
 
   tools/build_word_dictionary.py FORMAT OUTPUT INPUT... [--encoding CODEC] [--hunspell]
+                                 [--base-forms-only]
 
 FORMAT is one of
   english   "dict_eng.dat": 8-bit words with a 16-bit part-of-speech mask each. An input line is a
@@ -14,7 +15,10 @@ FORMAT is one of
 
 An input is a word list, one word a line (Debian's /usr/share/dict/american-english); with
 --hunspell it is a hunspell dictionary (/usr/share/hunspell/de_DE.dic): its first line (the count)
-is skipped and each word's affix flags after "/" are dropped. Words are put in small letters (8-bit
+is skipped and each word's affix flags after "/" are dropped. With --base-forms-only (English) a
+word that an English inflection makes of another word of the lists (cats, studies, stopped, baked,
+running, cat's) is left out: a word found in the dictionary is its own base form, so a list that held
+the inflections would reduce nothing. Words are put in small letters (8-bit
 formats), and words of the wrong length, with spaces, or that the code page cannot write are left
 out. All integers are little-endian.
 
@@ -52,6 +56,38 @@ def read_words(paths, hunspell):
             word = word.strip()
             if word and " " not in word:
                 yield word, int(mask, 0) if mask.strip() else None
+
+
+# Inflections as (ending, what replaces it on the stem); "=" stands for a doubled last consonant
+# (stopped, running). Derivations (-er, -est, -ly) are kept: too many words only look like them.
+INFLECTIONS = [("'s", [""]), ("s'", [""]), ("ies", ["y"]), ("es", [""]), ("s", [""]), ("ied", ["y"]),
+               ("ed", ["", "e", "="]), ("ing", ["", "e", "="])]
+SHORTEST_STEM = 3
+
+
+def stems_of(word):
+    for ending, replacements in INFLECTIONS:
+        stem = word[:-len(ending)]
+        # "thing" is no "the" + "ing", nor "pass" a plural of "pa"; "'s" marks any word.
+        if not word.endswith(ending) or (len(stem) < SHORTEST_STEM and "'" not in ending):
+            continue
+        if ending == "s" and stem[-1] in "su":
+            continue
+        for replacement in replacements:
+            if replacement == "=":
+                if len(stem) >= 2 and stem[-1] == stem[-2] and stem[-1] not in "aeiousl":
+                    yield stem[:-1]
+            elif not (replacement == "e" and stem.endswith("e")):
+                yield stem + replacement
+
+
+def without_inflections(entries):
+    """The entries whose word no inflection makes of another word of the entries written in small
+    letters (names are nobody's base form: "Lens" is no plural of "Len")."""
+    entries = list(entries)
+    words = {word for word, _ in entries if word == word.lower()}
+    return [(word, mask) for word, mask in entries
+            if not any(stem != word.lower() and stem in words for stem in stems_of(word.lower()))]
 
 
 def fold_key(data):
@@ -144,8 +180,11 @@ def main():
     parser.add_argument("inputs", nargs="+")
     parser.add_argument("--encoding", default="cp1252")
     parser.add_argument("--hunspell", action="store_true")
+    parser.add_argument("--base-forms-only", action="store_true")
     args = parser.parse_args()
     entries = list(read_words(args.inputs, args.hunspell))
+    if args.base_forms_only:
+        entries = without_inflections(entries)
     if args.format == "english":
         data = english_dictionary(entries)
     elif args.format == "eightbit":

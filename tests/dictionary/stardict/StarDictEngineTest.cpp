@@ -1,12 +1,14 @@
 #include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
 
 #include "StarDictTestSupport.h"
+#include "dictionary/core/PrototypeWordController.h"
 #include "dictionary/stardict/StarDictDataParsingController.h"
 #include "dictionary/stardict/StarDictEntryFormat.h"
 #include "foundation/storage/CXSettingsController.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/interface/EngineWordServices.h"
 #include "ocr/words/StarDictIndex.h"
+#include "platform/core/Bundle.h"
 #include "tests/ocr/words/WordFixtures.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +197,21 @@ TEST_F(StarDictEngineTest, AnInflectedWordIsFoundThroughItsBaseForm)
                   QStringLiteral("stopped"), QStringLiteral("MLS_English"), QString(), &error, EngineTypeStarDict),
         QStringLiteral("to halt<br>"));
     EXPECT_FALSE(error);
+}
+
+TEST(ProgramWordData, BaseFormsComeFromTheWordListAmongTheResources)
+{
+    // As the program sets the engine up at its start.
+    ocrEngineState().reset();
+    ASSERT_EQ(OcrSetDataFolder(QFile::encodeName(Bundle::mainBundle().resourcePath()).constData()), 1);
+    EngineWordServices words;
+    OcrWordServices::install(&words);
+    ErrorPtr error;
+    EXPECT_EQ(PrototypeWordController::prototypeStringFromString(
+                  QStringLiteral("stopped cats running studies baked"), QStringLiteral("MLS_English"), &error),
+        QStringLiteral("stop cat run study bake"));
+    OcrWordServices::install(nullptr);
+    ocrEngineState().reset();
 }
 
 TEST_F(StarDictEngineTest, AMissingDictionaryIsAnError)
