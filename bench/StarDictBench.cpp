@@ -1,38 +1,44 @@
-// The StarDict engine against references on the same dictionaries in the same program:
-// - importing a 100,000-entry dictionary from a bzip2'd tar archive through the importer, against
-//   the bare libraries doing the same work (libarchive extracting, zlib inflating the data, the OCR
-//   word services sorting the index);
-// - look-ups through the engine in a 1,000,000-entry dictionary (each opens the mapping, searches
-//   and closes it, as the engine does) against Debian's sdcv answering the same queries.
-// Each first checks that both sides give the same files or answers, and reports both rates and the
-// ratio of the times (ours over the reference's; below 1 is faster).
+// The StarDict engine against references on the same dictionary in the same program. The dictionary
+// (300,000 entries of the lengths of bilingual dictionaries, phrases longer than forty characters
+// among them) is written at the start by tools/dictionary_fixtures.
+// - Importing its bzip2'd tar archive through the importer, against `tar xjf` of the same archive:
+//   both must give the dictionary's files (ours inflated and sorted); the counters give both times,
+//   the ratio and the import's peak memory beside tar's.
+// - Look-ups through the engine, in one process reading all the words, against Debian's sdcv
+//   reading the same words from the same dictionary in one run (its start included, as ours
+//   includes the first mapping). Every answer is checked on both sides first.
+// Ratios are ours over the reference's: below 1 is faster.
 
 #include "bench/Sdcv.h"
 #include "bench/SideBySide.h"
 #include "dictionary/stardict/StarDictDataParsingController.h"
 #include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
+#include "dictionary/stardict/StarDictEntryFormat.h"
 #include "foundation/storage/CXSettingsController.h"
 #include "ocr/interface/EngineWordServices.h"
-#include "ocr/words/StarDictIndex.h"
 #include "tools/dictionary_fixtures/DictionaryWorkFolder.h"
 #include "tools/dictionary_fixtures/StarDictWriter.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <QDir>
 
-#include <chrono>
-#include <cstdio>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <fstream>
 #include <random>
-#include <set>
+
+extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr size_t kEntries = 300'000;
+constexpr size_t kQueries = 10'000;
+constexpr unsigned kSeed = 34;
 
 // Keeps the importer's temporary folders inside the benchmark's own folder rather than the user's
 // Documents: the settings folder is a private one (BenchMain.cpp), so its user-dirs file is ours.
@@ -43,22 +49,9 @@ void useDocumentsFolder(const WorkFolder& work)
         << "XDG_DOCUMENTS_DIR=\"" << work.path(QStringLiteral("Documents")).toStdString() << "\"\n";
 }
 
-// Random small ASCII words, distinct, with definitions named after their index.
-std::vector<stardictwriter::Entry> randomEntries(size_t count)
+const std::vector<stardictwriter::Entry>& benchEntries()
 {
-    std::mt19937 random(23);
-    std::uniform_int_distribution<int> length(3, 12);
-    std::uniform_int_distribution<int> letter('a', 'z');
-    std::set<std::string> words;
-    while (words.size() < count) {
-        std::string word(static_cast<size_t>(length(random)), 'a');
-        for (char& c : word)
-            c = static_cast<char>(letter(random));
-        words.insert(word);
-    }
-    std::vector<stardictwriter::Entry> entries;
-    for (const std::string& word : words)
-        entries.push_back({word, "d" + std::to_string(entries.size())});
+    static const std::vector<stardictwriter::Entry> entries = stardictwriter::dictionaryLikeEntries(kEntries, kSeed);
     return entries;
 }
 
@@ -68,39 +61,58 @@ std::string fileContent(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+// The one dictionary a benchmark imported, or an empty identifier.
+QString importOnce(const QString& archive, const QString& destination)
+{
+    QString dictionaryID;
+    StarDictDataParsingController().phraseModelImportFromTarballBZ2File(
+        archive, destination, {}, [&](unsigned, const std::optional<QVariantMap>& result, const ErrorPtr&) {
+            const auto models = result ? result->value(StarDictDataParsingController::kKeyDictionary)
+                                             .value<StarDictDataParsingController::ModelList>()
+                                       : StarDictDataParsingController::ModelList();
+            if (models.size() == 1)
+                dictionaryID = models.front()->dictionaryID();
+        });
+    return dictionaryID;
+}
+
 // --- import
 
-// The importer's work with the bare libraries: extract, inflate, sort; the folder of the result.
-fs::path referenceImport(const fs::path& archivePath, const fs::path& work)
+// The peak of the process's resident memory since the last reset, in bytes (Linux's VmHWM).
+int64_t peakResidentBytes()
 {
-    fs::remove_all(work);
-    fs::create_directories(work / "out");
-    archive* reader = archive_read_new();
-    archive_read_support_filter_bzip2(reader);
-    archive_read_support_format_tar(reader);
-    archive_read_open_filename(reader, archivePath.c_str(), 65536);
-    archive_entry* entry = nullptr;
-    while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
-        const fs::path target = work / archive_entry_pathname(entry);
-        if (archive_entry_filetype(entry) == AE_IFDIR) {
-            fs::create_directories(target);
-            continue;
-        }
-        std::ofstream out(target, std::ios::binary);
-        char buffer[65536];
-        for (la_ssize_t n; (n = archive_read_data(reader, buffer, sizeof buffer)) > 0;)
-            out.write(buffer, n);
-    }
-    archive_read_free(reader);
-    gzFile data = gzopen((work / "dict/bench.dict.dz").c_str(), "rb");
-    std::ofstream dict(work / "out/dict.dict", std::ios::binary);
-    char buffer[65536];
-    for (int n; (n = gzread(data, buffer, sizeof buffer)) > 0;)
-        dict.write(buffer, n);
-    gzclose(data);
-    ConvertStarDictIndex((work / "dict/bench.idx").c_str(), (work / "out/dict.idx").c_str());
-    fs::copy_file(work / "dict/bench.ifo", work / "out/dict.ifo");
-    return work / "out";
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::stoll(line.substr(6)) * 1024;
+    return 0;
+}
+
+void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct ChildRun {
+    bool succeeded = false;
+    int64_t peakBytes = 0;
+};
+
+// Runs a program to its end; its peak resident memory, with its children's.
+ChildRun runProgram(std::vector<std::string> arguments)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return {};
+    int status = 0;
+    rusage usage {};
+    if (wait4(child, &status, 0, &usage) != child)
+        return {};
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, static_cast<int64_t>(usage.ru_maxrss) * 1024};
 }
 
 void BM_StarDictImport(benchmark::State& state)
@@ -108,72 +120,91 @@ void BM_StarDictImport(benchmark::State& state)
     WorkFolder work;
     useDocumentsFolder(work);
     const fs::path root = work.fsPath();
-    stardictwriter::writeDictionary(root / "src", "bench", "Bench", randomEntries(100'000));
-    std::vector<stardictwriter::ArchiveEntry> entries {{"dict", "", stardictwriter::ArchiveEntry::Folder}};
-    stardictwriter::addDictionaryFiles(entries, root / "src", "bench", "dict/");
-    stardictwriter::writeArchive(root / "bench.tar.bz2", entries, stardictwriter::Compression::Bzip2);
+    stardictwriter::writeDictionary(root / "src", "bench", "Bench", benchEntries());
+    stardictwriter::writeDictionary(root / "plain", "bench", "Bench", benchEntries(), {.dictZip = false});
+    std::vector<stardictwriter::ArchiveEntry> files {{"bench", "", stardictwriter::ArchiveEntry::Folder}};
+    stardictwriter::addDictionaryFiles(files, root / "src", "bench", "bench/");
+    stardictwriter::writeArchive(root / "bench.tar.bz2", files, stardictwriter::Compression::Bzip2);
+    const QString archive = QString::fromStdString((root / "bench.tar.bz2").string());
 
     EngineWordServices words;
     OcrWordServices::install(&words);
-    StarDictDataParsingController controller;
-    const auto importOnce = [&](const QString& destination) {
-        QString dictionaryID;
-        controller.phraseModelImportFromTarballBZ2File(QString::fromStdString((root / "bench.tar.bz2").string()),
-            destination, {}, [&](unsigned, const std::optional<QVariantMap>& result, const ErrorPtr&) {
-                const auto models = result ? result->value(StarDictDataParsingController::kKeyDictionary)
-                                                 .value<StarDictDataParsingController::ModelList>()
-                                           : StarDictDataParsingController::ModelList();
-                if (!models.isEmpty())
-                    dictionaryID = models.front()->dictionaryID();
-            });
-        return dictionaryID;
+    const auto tarOnce = [&] {
+        fs::remove_all(root / "tar");
+        fs::create_directories(root / "tar");
+        return runProgram({"tar", "xjf", (root / "bench.tar.bz2").string(), "-C", (root / "tar").string()});
     };
-    const QString first = importOnce(work.path(QStringLiteral("ours")));
-    const fs::path reference = referenceImport(root / "bench.tar.bz2", root / "reference");
+    const QString first = importOnce(archive, work.path(QStringLiteral("ours")));
     const fs::path ours = root / "ours" / first.toStdString();
-    for (const char* name : {"dict.dict", "dict.idx", "dict.ifo"}) {
-        if (first.isEmpty() || fileContent(ours / name) != fileContent(reference / name)) {
-            state.SkipWithError((std::string("the two imports wrote different ") + name).c_str());
-            OcrWordServices::install(nullptr);
-            return;
-        }
+    const bool same = !first.isEmpty() && tarOnce().succeeded
+        && fileContent(ours / "dict.dict") == fileContent(root / "plain/bench.dict")
+        && fileContent(ours / "dict.ifo") == fileContent(root / "src/bench.ifo")
+        && fileContent(root / "tar/bench/bench.dict.dz") == fileContent(root / "src/bench.dict.dz")
+        && fileContent(root / "tar/bench/bench.idx") == fileContent(root / "src/bench.idx");
+    if (!same) {
+        state.SkipWithError("tar is missing, or the import or tar gave other files than the dictionary's");
+        OcrWordServices::install(nullptr);
+        return;
     }
     double oursSeconds = 0;
-    double referenceSeconds = 0;
+    double tarSeconds = 0;
+    int64_t oursPeak = 0;
+    int64_t tarPeak = 0;
     for (auto _ : state) {
         fs::remove_all(root / "ours");
-        auto start = Clock::now();
-        benchmark::DoNotOptimize(importOnce(work.path(QStringLiteral("ours"))));
-        oursSeconds += secondsSince(start);
-        start = Clock::now();
-        benchmark::DoNotOptimize(referenceImport(root / "bench.tar.bz2", root / "reference"));
-        referenceSeconds += secondsSince(start);
+        const int64_t before = [] {
+            resetPeakResident();
+            return peakResidentBytes();
+        }();
+        oursSeconds
+            += secondsOf([&] { benchmark::DoNotOptimize(importOnce(archive, work.path(QStringLiteral("ours")))); });
+        oursPeak = std::max(oursPeak, peakResidentBytes() - before);
+        ChildRun tar;
+        tarSeconds += secondsOf([&] { tar = tarOnce(); });
+        tarPeak = std::max(tarPeak, tar.peakBytes);
     }
-    reportRates(state, static_cast<double>(state.iterations()) * 100'000, oursSeconds, referenceSeconds);
+    reportRates(state, static_cast<double>(state.iterations()) * kEntries, oursSeconds, tarSeconds);
+    state.counters["import_peak_MB"] = static_cast<double>(oursPeak) / 1e6;
+    state.counters["tar_peak_MB"] = static_cast<double>(tarPeak) / 1e6;
+    state.counters["archive_MB"] = static_cast<double>(fs::file_size(root / "bench.tar.bz2")) / 1e6;
     OcrWordServices::install(nullptr);
 }
-BENCHMARK(BM_StarDictImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StarDictImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // --- look-ups
 
-constexpr size_t kEntries = 1'000'000;
-constexpr size_t kQueries = 10'000;
+// sdcv's JSON text of a definition.
+std::string jsonEscaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += {'\\', c};
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
 
 void BM_StarDictLookUps(benchmark::State& state)
 {
     WorkFolder work;
     useDocumentsFolder(work);
     const fs::path root = work.fsPath();
-    const std::vector<stardictwriter::Entry> entries = randomEntries(kEntries);
+    const std::vector<stardictwriter::Entry>& entries = benchEntries();
     stardictwriter::writeDictionary(root / "sdcv", "bench", "Bench", entries, {.dictZip = false});
     stardictwriter::writeDictionary(root / "src", "bench", "Bench", entries);
     std::mt19937 random(5);
     std::uniform_int_distribution<size_t> pick(0, entries.size() - 1);
     std::vector<size_t> picked;
     std::string queryText;
+    size_t longWords = 0;
     for (size_t i = 0; i < kQueries; ++i) {
         picked.push_back(pick(random));
         queryText += entries[picked.back()].word + '\n';
+        longWords += QString::fromStdString(entries[picked.back()].word).size() > 40 ? 1 : 0;
     }
     std::ofstream(root / "queries.txt") << queryText;
 
@@ -184,52 +215,47 @@ void BM_StarDictLookUps(benchmark::State& state)
     CXDictionaryTranslationController controller(settings);
     controller.setClassOfDataSourceRepository(&repository);
     StarDictDictionaryTranslationEngine engine(controller);
-    QString dictionaryID;
-    StarDictDataParsingController().phraseModelImportFromTarballBZ2File(work.path(QStringLiteral("src")),
-        work.path(QStringLiteral("StarDict")), {},
-        [&](unsigned, const std::optional<QVariantMap>& result, const ErrorPtr&) {
-            const auto models = result ? result->value(StarDictDataParsingController::kKeyDictionary)
-                                             .value<StarDictDataParsingController::ModelList>()
-                                       : StarDictDataParsingController::ModelList();
-            if (!models.isEmpty())
-                dictionaryID = models.front()->dictionaryID();
-        });
+    const QString dictionaryID = importOnce(work.path(QStringLiteral("src")), work.path(QStringLiteral("StarDict")));
     std::vector<QString> queries;
     for (const size_t index : picked)
         queries.push_back(QString::fromStdString(entries[index].word));
 
     const std::string sdcvOutput = runSdcv(root / "sdcv", root / "queries.txt"); // also writes sdcv's cache
+    size_t wrong = 0;
     for (size_t i = 0; i < queries.size(); ++i) {
         ErrorPtr error;
-        const QString html = engine.dictionaryWithString(queries[i], dictionaryID, &error);
         const std::string& definition = entries[picked[i]].definition;
-        if (html != QString::fromStdString(definition) + QStringLiteral("<br>")
-            || sdcvOutput.find("\"definition\":\"\\n" + definition + "\"") == std::string::npos) {
-            state.SkipWithError("sdcv (Debian package sdcv) is missing, or the two sides answered differently");
-            OcrWordServices::install(nullptr);
-            return;
-        }
+        const QString expected = StarDictEntryFormat::htmlOfEntries({QString::fromStdString(definition)});
+        const bool sdcvAgrees
+            = sdcvOutput.find("\"definition\":\"\\n" + jsonEscaped(definition) + "\"") != std::string::npos;
+        wrong += engine.dictionaryWithString(queries[i], dictionaryID, &error) == expected && sdcvAgrees ? 0 : 1;
+    }
+    if (dictionaryID.isEmpty() || wrong > 0) {
+        state.SkipWithError("sdcv (Debian package sdcv) is missing, or the two sides answered differently");
+        OcrWordServices::install(nullptr);
+        return;
     }
     double oursSeconds = 0;
     double referenceSeconds = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
+        // A fresh engine maps the dictionary on its first look-up, as sdcv reads it on its start.
+        StarDictDictionaryTranslationEngine fresh(controller);
         qsizetype characters = 0;
-        for (const QString& query : queries) {
-            ErrorPtr error;
-            characters += engine.dictionaryWithString(query, dictionaryID, &error).size();
-        }
-        oursSeconds += secondsSince(start);
-        start = Clock::now();
-        benchmark::DoNotOptimize(runSdcv(root / "sdcv", root / "queries.txt").size());
-        referenceSeconds += secondsSince(start);
+        oursSeconds += secondsOf([&] {
+            for (const QString& query : queries) {
+                ErrorPtr error;
+                characters += fresh.dictionaryWithString(query, dictionaryID, &error).size();
+            }
+        });
+        referenceSeconds += secondsOf([&] { benchmark::DoNotOptimize(runSdcv(root / "sdcv", root / "queries.txt")); });
         benchmark::DoNotOptimize(characters);
     }
     const double items = static_cast<double>(state.iterations()) * static_cast<double>(queries.size());
     state.SetItemsProcessed(static_cast<int64_t>(items));
     reportRates(state, items, oursSeconds, referenceSeconds);
+    state.counters["long_queries"] = static_cast<double>(longWords);
     OcrWordServices::install(nullptr);
 }
-BENCHMARK(BM_StarDictLookUps)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StarDictLookUps)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

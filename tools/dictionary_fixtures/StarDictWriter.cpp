@@ -91,17 +91,16 @@ std::vector<Entry> dictionaryLikeEntries(size_t count, unsigned seed)
     entries.reserve(count);
     std::set<std::string> taken;
     for (size_t i = 0; entries.size() < count; ++i) {
-        std::string word;
-        if (i < words.size() && entries.size() < singles)
-            word = words[i];
-        else
-            word = entries.size() < singles + longPhrases ? phraseOf(41, 6) : phraseOf(0, phraseWords(random));
-        if (word.size() > 200 || !taken.insert(foldedAscii(word)).second)
+        const bool isSingle = i < words.size() && entries.size() < singles;
+        const bool isLong = !isSingle && entries.size() < singles + longPhrases;
+        const std::string word = isSingle ? words[i] : isLong ? phraseOf(41, 6) : phraseOf(0, phraseWords(random));
+        // Only the long phrases pass forty characters.
+        if (word.size() > (isLong ? 200u : 40u) || !taken.insert(foldedAscii(word)).second)
             continue;
         std::string definition;
         for (size_t line = lineCount(random); line > 0; --line)
             definition += phraseOf(0, lineWords(random)) + (line > 1 ? "\n" : "");
-        entries.push_back({std::move(word), std::move(definition)});
+        entries.push_back({word, std::move(definition)});
     }
     return entries;
 }
