@@ -2,8 +2,8 @@
 // (300,000 entries of the lengths of bilingual dictionaries, phrases longer than forty characters
 // among them) is written at the start by tools/dictionary_fixtures.
 // - Importing its bzip2'd tar archive through the importer, against `tar xjf` of the same archive:
-//   both must give the dictionary's files (ours inflated and sorted); the counters give both times,
-//   the ratio and the import's peak memory beside tar's.
+//   both must give the dictionary's files (ours inflated and sorted); the counters give both rates,
+//   the ratio and the import's peak memory above what the process held before it.
 // - Look-ups through the engine, in one process reading all the words, against Debian's sdcv
 //   reading the same words from the same dictionary in one run (its start included, as ours
 //   includes the first mapping). Every answer is checked on both sides first.
@@ -24,7 +24,6 @@
 #include <QDir>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -93,13 +92,8 @@ void resetPeakResident()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-struct ChildRun {
-    bool succeeded = false;
-    int64_t peakBytes = 0;
-};
-
-// Runs a program to its end; its peak resident memory, with its children's.
-ChildRun runProgram(std::vector<std::string> arguments)
+// Runs a program to its end; whether it succeeded.
+bool runProgram(std::vector<std::string> arguments)
 {
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -107,12 +101,9 @@ ChildRun runProgram(std::vector<std::string> arguments)
     argv.push_back(nullptr);
     pid_t child = 0;
     if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return {};
+        return false;
     int status = 0;
-    rusage usage {};
-    if (wait4(child, &status, 0, &usage) != child)
-        return {};
-    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, static_cast<int64_t>(usage.ru_maxrss) * 1024};
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void BM_StarDictImport(benchmark::State& state)
@@ -136,7 +127,7 @@ void BM_StarDictImport(benchmark::State& state)
     };
     const QString first = importOnce(archive, work.path(QStringLiteral("ours")));
     const fs::path ours = root / "ours" / first.toStdString();
-    const bool same = !first.isEmpty() && tarOnce().succeeded
+    const bool same = !first.isEmpty() && tarOnce()
         && fileContent(ours / "dict.dict") == fileContent(root / "plain/bench.dict")
         && fileContent(ours / "dict.ifo") == fileContent(root / "src/bench.ifo")
         && fileContent(root / "tar/bench/bench.dict.dz") == fileContent(root / "src/bench.dict.dz")
@@ -149,7 +140,6 @@ void BM_StarDictImport(benchmark::State& state)
     double oursSeconds = 0;
     double tarSeconds = 0;
     int64_t oursPeak = 0;
-    int64_t tarPeak = 0;
     for (auto _ : state) {
         fs::remove_all(root / "ours");
         const int64_t before = [] {
@@ -159,13 +149,10 @@ void BM_StarDictImport(benchmark::State& state)
         oursSeconds
             += secondsOf([&] { benchmark::DoNotOptimize(importOnce(archive, work.path(QStringLiteral("ours")))); });
         oursPeak = std::max(oursPeak, peakResidentBytes() - before);
-        ChildRun tar;
-        tarSeconds += secondsOf([&] { tar = tarOnce(); });
-        tarPeak = std::max(tarPeak, tar.peakBytes);
+        tarSeconds += secondsOf([&] { benchmark::DoNotOptimize(tarOnce()); });
     }
     reportRates(state, static_cast<double>(state.iterations()) * kEntries, oursSeconds, tarSeconds);
     state.counters["import_peak_MB"] = static_cast<double>(oursPeak) / 1e6;
-    state.counters["tar_peak_MB"] = static_cast<double>(tarPeak) / 1e6;
     state.counters["archive_MB"] = static_cast<double>(fs::file_size(root / "bench.tar.bz2")) / 1e6;
     OcrWordServices::install(nullptr);
 }
