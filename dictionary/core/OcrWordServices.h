@@ -6,7 +6,8 @@
 // the application installs at start-up. Tests install doubles.
 //
 // The facade serialises every call under its own lock, and one StarDict dictionary is open at a time
-// in the process: a look-up opens, searches and closes within one call sequence.
+// in the process; the StarDict engine opens and closes it, and keeps it open between its look-ups.
+// While it is open, base forms consult it first.
 
 #include "platform/core/Error.h"
 
