@@ -214,12 +214,12 @@ void StarDictDataParsingController::importDictionary(Import& import, const QStri
     import.status = StatusExpandingData;
     const bool expanded = !zipped || extractDZipFilePath(dataSource, dictPath, StatusExpandingData, &error);
     progress += step;
+    report(import.progressBlock, StatusExpandingData, progress);
     if (!expanded) {
         import.errorFileNames.append(lastComponent(dataSource));
         progress += step;
         return;
     }
-    report(import.progressBlock, StatusExpandingData, progress);
 
     const QString idxSource = firstFile(base, kIdx, kIdxGz);
     const QString idxPath = idxSource.endsWith(kIdxGz) ? stem + kIdx : idxSource;
@@ -233,6 +233,11 @@ void StarDictDataParsingController::importDictionary(Import& import, const QStri
     progress += step;
     report(import.progressBlock, StatusConvertingIndex, progress);
     if (!converted) {
+        // A single dictionary's error is not passed to the caller, who sees the file name; the log
+        // keeps the conversion's own reason.
+        qWarning("StarDict import: %s: %s", qPrintable(lastComponent(idxSource)),
+            qPrintable(error ? ErrorCustom::detailDescription(error) : failure));
+        fail(&error, QStringLiteral("convertStarDictIdxFile failed"), __LINE__);
         import.errorFileNames.append(lastComponent(idxSource));
         return;
     }

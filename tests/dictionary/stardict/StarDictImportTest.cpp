@@ -181,6 +181,9 @@ TEST_F(StarDictImportTest, DamagedDataSkipsTheDictionaryAndLeavesNoFolder)
     EXPECT_EQ(outcome.list(StarDictDataParsingController::kKeyErrorFileNames),
         QStringList {QStringLiteral("animals.dict.dz")});
     EXPECT_FALSE(QFileInfo::exists(m_work.path(QStringLiteral("dest"))));
+    // The expansion step is reported whether or not it succeeded, and nothing follows it.
+    ASSERT_FALSE(outcome.progressStatuses.empty());
+    EXPECT_EQ(outcome.progressStatuses.back(), 5u);
 }
 
 TEST_F(StarDictImportTest, AFolderIsImportedWithoutWritingIntoIt)
