@@ -27,8 +27,7 @@ int GroupLinesIntoBlocks(
     RefineBlocksBySplitting(pool, size);
     for (PageNode* block = pool.firstTop; block != nullptr; block = block->next)
         MergeRowOverlappingLines(pool, block);
-    passes->filterTextBlocks(pool, language, sizeA, sizeB, image);
-    return 0;
+    return passes->filterTextBlocks(pool, language, sizeA, sizeB, image) == 2 ? kBlocksTruncated : 0;
 }
 
 namespace {
