@@ -12,7 +12,7 @@
 
 namespace {
 
-int32_t area(const PageNode* block)
+int32_t boxArea(const PageNode* block)
 {
     return block->box.width() * block->box.height();
 }
@@ -27,7 +27,7 @@ public:
         for (PageNode* block = pool.firstTop; block != nullptr; block = block->next, ++index) {
             block->measure = index;
             lines_.push_back(CountChildren(block));
-            areas_.push_back(area(block));
+            areas_.push_back(boxArea(block));
         }
     }
 
@@ -37,7 +37,7 @@ public:
     // a has taken b's lines.
     void merged(const PageNode* a, const PageNode* b)
     {
-        areas_[a->measure] = ::area(a);
+        areas_[a->measure] = boxArea(a);
         lines_[a->measure] += lines_[b->measure];
     }
 
@@ -160,7 +160,7 @@ void MergeGroupedBlocks(PageNodePool& pool, int32_t size, const BitmapPTR& image
 void SortTopLevelByArea(PageNodePool& pool, bool ascending)
 {
     NodeChain::sort(pool.firstTop, [ascending](const PageNode* a, const PageNode* b) {
-        return ascending ? area(a) < area(b) : area(a) > area(b);
+        return ascending ? boxArea(a) < boxArea(b) : boxArea(a) > boxArea(b);
     });
     for (PageNode* block = pool.firstTop; block != nullptr; block = block->next)
         block->parent = nullptr;

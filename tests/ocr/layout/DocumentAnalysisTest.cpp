@@ -2,6 +2,7 @@
 
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/EngineBitmaps.h"
+#include "ocr/layout/BlockGroupingStage.h"
 #include "tests/ocr/layout/RenderedPage.h"
 #include "tests/ocr/support/SeamDoubles.h"
 
@@ -22,6 +23,7 @@ protected:
     {
         ocrEngineState().reset();
         ocrEngineState().values.lineFinder = &lineFinder;
+        ocrEngineState().values.blockGrouping = &LayoutBlockGroupingPasses();
     }
     ~DocumentAnalysisTest() override
     {
