@@ -121,6 +121,23 @@ TEST_F(DocumentAnalysisTest, TwoColumnPageReadsColumnByColumn)
     expectBox(result.blocks[1], 440, 100, 723, 269);
 }
 
+class ColumnPageTest : public DocumentAnalysisTest, public testing::WithParamInterface<int> { };
+
+TEST_P(ColumnPageTest, ColumnsReadLeftToRightEachTopToBottom)
+{
+    // Columns 236 wide with a 24-pixel gutter; the later columns start higher, so that an order by
+    // top alone would put them first.
+    const int columns = GetParam();
+    for (int c = 0; c < columns; ++c)
+        page.addParagraph(20 + c * 260, 100 - c * 20, 6, 10, 20, 10);
+    ASSERT_EQ(analyse(), 0);
+    ASSERT_EQ(result.blockCount, columns);
+    for (int c = 0; c < columns; ++c)
+        expectBox(result.blocks[c], 20 + c * 260, 100 - c * 20, 20 + c * 260 + 10 * 24 - 5, 100 - c * 20 + 5 * 30 + 19);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneToThreeColumns, ColumnPageTest, testing::Values(1, 2, 3));
+
 TEST_F(DocumentAnalysisTest, CaptionBesideItsParagraphJoinsItsBlock)
 {
     page.addParagraph(100, 100, 5, 12, 20, 10);
