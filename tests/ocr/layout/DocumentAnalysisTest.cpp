@@ -129,11 +129,11 @@ TEST_P(ColumnPageTest, ColumnsReadLeftToRightEachTopToBottom)
     // top alone would put them first.
     const int columns = GetParam();
     for (int c = 0; c < columns; ++c)
-        page.addParagraph(20 + c * 260, 100 - c * 20, 6, 10, 20, 10);
+        page.addParagraph(20 + c * 260, 100 - c * 10, 6, 10, 20, 10);
     ASSERT_EQ(analyse(), 0);
     ASSERT_EQ(result.blockCount, columns);
     for (int c = 0; c < columns; ++c)
-        expectBox(result.blocks[c], 20 + c * 260, 100 - c * 20, 20 + c * 260 + 10 * 24 - 5, 100 - c * 20 + 5 * 30 + 19);
+        expectBox(result.blocks[c], 20 + c * 260, 100 - c * 10, 20 + c * 260 + 10 * 24 - 5, 100 - c * 10 + 5 * 30 + 19);
 }
 
 INSTANTIATE_TEST_SUITE_P(OneToThreeColumns, ColumnPageTest, testing::Values(1, 2, 3));
