@@ -5,6 +5,7 @@
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/dispatch/DispatchStages.h"
 #include "ocr/layout/BlockGroupingStage.h"
+#include "ocr/layout/PageCleanupStage.h"
 
 void InstallOcrEngineStages(OcrEngineState& state)
 {
@@ -12,10 +13,10 @@ void InstallOcrEngineStages(OcrEngineState& state)
     OcrEngineState::Values& seams = state.values;
     seams.stages = &stages;
     seams.blockGrouping = &LayoutBlockGroupingPasses();
+    seams.pageCleanup = &LayoutPageCleanup();
     // Not built yet: the CJK recognisers and the line finder.
     seams.cjkRecognizers.fill(&NotAvailable::cjkRecognizer());
     seams.lineFinder = &NotAvailable::lineFinder();
-    seams.pageCleanup = &NotAvailable::pageCleanup();
     // The frames install the modules they hold over the slots of the modules not built yet.
     seams.lineModules.fill(&NotAvailable::lineRecognizer());
     InstallFirstFrameModules(state);
