@@ -51,8 +51,8 @@ struct Run {
 
 } // namespace
 
-std::vector<LineCell> LabelParts(const CellBox& box, const std::function<bool(int32_t x, int32_t y)>& member,
-    std::vector<int32_t>& parts)
+std::vector<LineCell> LabelParts(
+    const CellBox& box, const std::function<bool(int32_t x, int32_t y)>& member, std::vector<int32_t>& parts)
 {
     const int32_t width = box.width(), height = box.height();
     parts.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
@@ -117,8 +117,8 @@ std::vector<LineCell> LabelParts(const CellBox& box, const std::function<bool(in
     return cells;
 }
 
-bool LabelLineCells(const InkPage& page, int32_t left, int32_t top, int32_t right, int32_t bottom,
-    LabelBuffer& buffer, std::vector<LineCell>& cells)
+bool LabelLineCells(const InkPage& page, int32_t left, int32_t top, int32_t right, int32_t bottom, LabelBuffer& buffer,
+    std::vector<LineCell>& cells)
 {
     left = std::max(left, 0);
     bottom = std::max(bottom, 0);
@@ -131,13 +131,14 @@ bool LabelLineCells(const InkPage& page, int32_t left, int32_t top, int32_t righ
     buffer.width = right - left + 1;
     buffer.height = top - bottom + 1;
     std::vector<int32_t> parts;
-    cells = LabelParts({0, 0, buffer.width - 1, buffer.height - 1},
+    cells = LabelParts(
+        {0, 0, buffer.width - 1, buffer.height - 1},
         [&](int32_t x, int32_t y) { return page.isInk(left + x, top - y); }, parts);
     if (cells.empty() || cells.size() >= static_cast<size_t>(kEraseLabel) / 2)
         return false;
     buffer.labels.assign(parts.size(), 0);
-    std::transform(parts.begin(), parts.end(), buffer.labels.begin(),
-        [](int32_t part) { return static_cast<int16_t>(part); });
+    std::transform(
+        parts.begin(), parts.end(), buffer.labels.begin(), [](int32_t part) { return static_cast<int16_t>(part); });
     return true;
 }
 

@@ -65,7 +65,10 @@ struct LabelBuffer {
     int32_t height = 0;
     std::vector<int16_t> labels;
 
-    int16_t& at(int32_t x, int32_t y) { return labels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    int16_t& at(int32_t x, int32_t y)
+    {
+        return labels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
     int16_t at(int32_t x, int32_t y) const
     {
         return labels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
@@ -77,14 +80,14 @@ struct LabelBuffer {
 // The 8-connected parts of the pixels of box for which member holds, in the order their first
 // run is met from the top; each part's pixels get its number (1, 2, ...) in parts, a buffer of
 // box's size. Empty when there is no member pixel.
-std::vector<LineCell> LabelParts(const CellBox& box, const std::function<bool(int32_t x, int32_t y)>& member,
-    std::vector<int32_t>& parts);
+std::vector<LineCell> LabelParts(
+    const CellBox& box, const std::function<bool(int32_t x, int32_t y)>& member, std::vector<int32_t>& parts);
 
 // Reads the region (page columns left..right, page rows top down to bottom) into the buffer and
 // labels its cells. False when the region holds no ink, is empty, or has more cells than a label
 // holds.
-bool LabelLineCells(const InkPage& page, int32_t left, int32_t top, int32_t right, int32_t bottom,
-    LabelBuffer& buffer, std::vector<LineCell>& cells);
+bool LabelLineCells(const InkPage& page, int32_t left, int32_t top, int32_t right, int32_t bottom, LabelBuffer& buffer,
+    std::vector<LineCell>& cells);
 
 // Every pixel of the box holding a becomes b.
 void RelabelCell(LabelBuffer& buffer, const CellBox& box, int16_t a, int16_t b);

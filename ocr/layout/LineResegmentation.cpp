@@ -247,8 +247,8 @@ const LineCell* nearestNeighbour(const LineWork& work, size_t index, int32_t g, 
 {
     const LineCell& x = work.cells[index];
     const auto consider = [&](const LineCell& c) -> bool {
-        if (work.language < 5 && 2 * (std::min(c.box.right, x.box.right) - std::max(c.box.left, x.box.left) + 1)
-                > c.box.width())
+        if (work.language < 5
+            && 2 * (std::min(c.box.right, x.box.right) - std::max(c.box.left, x.box.left) + 1) > c.box.width())
             return false;
         const int32_t distance = before ? x.box.left - c.box.right : c.box.left - x.box.right;
         if (distance > g / 2 || 2 * c.box.height() <= g)
@@ -331,7 +331,8 @@ struct Parts {
 Parts partsWithLabel(const LineWork& work, const CellBox& box, int16_t label)
 {
     Parts parts;
-    parts.cells = LabelParts(box, [&](int32_t x, int32_t y) { return work.buffer.at(x, y) == label; }, parts.of);
+    parts.cells = LabelParts(
+        box, [&](int32_t x, int32_t y) { return work.buffer.at(x, y) == label; }, parts.of);
     return parts;
 }
 
@@ -357,8 +358,8 @@ struct Contact {
     int32_t cost = INT32_MAX;
 };
 
-bool bandBeside(const LineWork& work, const CellBox& cell, int32_t y, int32_t left, int32_t right, int32_t rowStep,
-    int16_t band)
+bool bandBeside(
+    const LineWork& work, const CellBox& cell, int32_t y, int32_t left, int32_t right, int32_t rowStep, int16_t band)
 {
     if (left > cell.left && work.buffer.at(left - 1, y) == band)
         return true;
@@ -390,8 +391,8 @@ void collectContacts(const LineWork& work, const CellBox& cell, const Parts& par
                 continue;
             }
             int32_t end = x;
-            while (end + 1 <= b.right
-                && parts.of[at + static_cast<size_t>(end + 1 - x)] == static_cast<int32_t>(part + 1))
+            while (
+                end + 1 <= b.right && parts.of[at + static_cast<size_t>(end + 1 - x)] == static_cast<int32_t>(part + 1))
                 ++end;
             if (bandBeside(work, cell, y, x, end, -rowStep, band) && contacts.size() < 30) {
                 contacts.push_back({y, x, end, part});
@@ -502,7 +503,8 @@ bool straight(const CellBox& b, const Parts& parts, size_t part, bool alongColum
         bool inRun = false;
         for (int32_t j = across0; j <= across1; ++j) {
             const int32_t x = alongColumns ? i : j, y = alongColumns ? j : i;
-            const size_t at = static_cast<size_t>(y - b.top) * static_cast<size_t>(b.width()) + static_cast<size_t>(x - b.left);
+            const size_t at
+                = static_cast<size_t>(y - b.top) * static_cast<size_t>(b.width()) + static_cast<size_t>(x - b.left);
             const bool member = parts.of[at] == static_cast<int32_t>(part + 1);
             if (member && !inRun) {
                 ++runs;
@@ -689,12 +691,13 @@ struct Counts {
 };
 
 // Erases the rules of one line and splits its wide cells; changed is set once a pixel is erased.
-void resegmentLine(InkPage& page, const PageNode* line, int32_t g, uint16_t language, const Thresholds& limits,
-    bool& changed)
+void resegmentLine(
+    InkPage& page, const PageNode* line, int32_t g, uint16_t language, const Thresholds& limits, bool& changed)
 {
     LineWork work;
     work.language = language;
-    if (!LabelLineCells(page, line->box.left, line->box.top, line->box.right, line->box.bottom, work.buffer, work.cells))
+    if (!LabelLineCells(
+            page, line->box.left, line->box.top, line->box.right, line->box.bottom, work.buffer, work.cells))
         return;
     work.profile.assign(static_cast<size_t>(work.buffer.width), -1);
     std::stable_sort(work.cells.begin(), work.cells.end(),
@@ -773,7 +776,8 @@ int ResegmentLines(BitmapPTR image, OcrModeMask mode)
     LineFinder* finder = ocrEngineState().values.lineFinder;
     std::array<LineBoxRecord, kLineBoxRoom> boxes {};
     int lineCount = 0;
-    const int32_t bytes = finder->getLineSkew(image, nullptr, finderOrientation, &lineCount, boxes.data(), kLineBoxRoom, language);
+    const int32_t bytes
+        = finder->getLineSkew(image, nullptr, finderOrientation, &lineCount, boxes.data(), kLineBoxRoom, language);
     if (bytes <= 0)
         return 0;
     void* storage = ZeroAlloc(0, bytes);

@@ -94,7 +94,8 @@ const StripRun* findStrokeSeed(const RunTable& rows, const LineCell& cell)
 {
     const StripRun* seed = nullptr;
     bool passedThinRow = false;
-    for (int32_t y = cell.box.bottom; y >= std::max(cell.box.top + 15, 0) && y < static_cast<int32_t>(rows.size()); --y) {
+    for (int32_t y = cell.box.bottom; y >= std::max(cell.box.top + 15, 0) && y < static_cast<int32_t>(rows.size());
+         --y) {
         int32_t pixels = 0;
         for (const StripRun& run : rows[static_cast<size_t>(y)]) {
             pixels += run.length;
@@ -259,7 +260,8 @@ std::vector<std::vector<StripRun>> BuildRunTable(
         std::vector<StripRun>& runs = table[static_cast<size_t>(i)];
         runs.reserve(static_cast<size_t>(length + 1) / 2);
         const auto holds = [&](int32_t j) {
-            const int16_t label = byColumn ? buffer.at(box.left + i, box.top + j) : buffer.at(box.left + j, box.top + i);
+            const int16_t label
+                = byColumn ? buffer.at(box.left + i, box.top + j) : buffer.at(box.left + j, box.top + i);
             return label == a || label == b;
         };
         for (int32_t j = 0; j < length;) {
@@ -334,7 +336,8 @@ bool RemoveLongStrokes(LabelBuffer& buffer, const std::vector<LineCell>& cells)
     }
     const LineCell& longStroke = cells[static_cast<size_t>(stroke)];
     const int32_t e = meanTallHeight(cells, [&](const LineCell& c) {
-        const int32_t shared = std::min(c.box.bottom, longStroke.box.bottom) - std::max(c.box.top, longStroke.box.top) + 1;
+        const int32_t shared
+            = std::min(c.box.bottom, longStroke.box.bottom) - std::max(c.box.top, longStroke.box.top) + 1;
         return &c != &longStroke && 2 * shared > c.box.height();
     });
     const auto bridge = static_cast<int16_t>(cells.size() + 1);
@@ -369,7 +372,8 @@ int CleanLowerImage(InkPage& page, PageBox& stroke)
     }
     int32_t sum = 0, count = 0;
     for (const LineCell& c : cells) {
-        const int32_t shorter = std::min(c.box.width(), c.box.height()), longer = std::max(c.box.width(), c.box.height());
+        const int32_t shorter = std::min(c.box.width(), c.box.height()),
+                      longer = std::max(c.box.width(), c.box.height());
         if (shorter >= 15 && longer < 2 * shorter) {
             sum += c.box.height();
             ++count;
@@ -420,7 +424,8 @@ int EraseLargeComponentsInStrip(BitmapPTR image, OcrModeMask mode, PageBox& stro
     if (!page.valid() || page.width() - 1 < 350)
         return 0;
     const int32_t height = page.height();
-    const Region strip {350, height <= 450 ? 0 : 450, std::min(page.width() - 1, 950), height <= 650 ? height - 1 : 650};
+    const Region strip {
+        350, height <= 450 ? 0 : 450, std::min(page.width() - 1, 950), height <= 650 ? height - 1 : 650};
     bool written = false;
     try {
         LabelBuffer buffer;
