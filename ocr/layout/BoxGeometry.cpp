@@ -147,9 +147,10 @@ BoxPair comparedBoxes(const PageNode* a, const PageNode* b, int32_t pageWidth, i
     return {PageFrameBox(a, pageWidth, pageHeight), PageFrameBox(b, pageWidth, pageHeight)};
 }
 
-BoxPair pageFrameBoxes(const PageNode* a, const PageNode* b, int32_t pageWidth, int32_t pageHeight)
+// Applies a box operation to both nodes' boxes in the page frame.
+template <typename Op> auto inPageFrame(const PageNode* a, const PageNode* b, int32_t width, int32_t height, Op op)
 {
-    return {PageFrameBox(a, pageWidth, pageHeight), PageFrameBox(b, pageWidth, pageHeight)};
+    return op(PageFrameBox(a, width, height), PageFrameBox(b, width, height));
 }
 
 } // namespace
@@ -182,51 +183,48 @@ PageBox NodeUnionInFrame(const PageNode* a, const PageNode* b, int32_t pageWidth
 int NodeRelation(
     const PageNode* a, const PageNode* b, int32_t percent, bool perAxis, int32_t pageWidth, int32_t pageHeight)
 {
-    const BoxPair boxes = pageFrameBoxes(a, b, pageWidth, pageHeight);
-    return BoxRelation(boxes.a, boxes.b, percent, perAxis);
+    return inPageFrame(a, b, pageWidth, pageHeight,
+        [=](const PageBox& x, const PageBox& y) { return BoxRelation(x, y, percent, perAxis); });
 }
 
 bool NodesOverlapX(const PageNode* a, const PageNode* b, int32_t pageWidth, int32_t pageHeight)
 {
-    const BoxPair boxes = pageFrameBoxes(a, b, pageWidth, pageHeight);
-    return BoxesOverlapX(boxes.a, boxes.b);
+    return inPageFrame(a, b, pageWidth, pageHeight, BoxesOverlapX);
 }
 
 bool NodesOverlapY(const PageNode* a, const PageNode* b, int32_t pageWidth, int32_t pageHeight)
 {
-    const BoxPair boxes = pageFrameBoxes(a, b, pageWidth, pageHeight);
-    return BoxesOverlapY(boxes.a, boxes.b);
+    return inPageFrame(a, b, pageWidth, pageHeight, BoxesOverlapY);
 }
 
 int32_t NodeGapX(const PageNode* a, const PageNode* b, int32_t pageWidth, int32_t pageHeight)
 {
-    const BoxPair boxes = pageFrameBoxes(a, b, pageWidth, pageHeight);
-    return BoxGapX(boxes.a, boxes.b);
+    return inPageFrame(a, b, pageWidth, pageHeight, BoxGapX);
 }
 
 int32_t NodeGapY(const PageNode* a, const PageNode* b, int32_t pageWidth, int32_t pageHeight)
 {
-    const BoxPair boxes = pageFrameBoxes(a, b, pageWidth, pageHeight);
-    return BoxGapY(boxes.a, boxes.b);
+    return inPageFrame(a, b, pageWidth, pageHeight, BoxGapY);
 }
 
 int32_t NodeDistance(const PageNode* a, const PageNode* b, int axis, int32_t pageWidth, int32_t pageHeight)
 {
-    const BoxPair boxes = pageFrameBoxes(a, b, pageWidth, pageHeight);
-    return BoxDistance(boxes.a, boxes.b, axis);
+    return inPageFrame(
+        a, b, pageWidth, pageHeight, [=](const PageBox& x, const PageBox& y) { return BoxDistance(x, y, axis); });
 }
 
 int32_t NodeOverlapLength(const PageNode* a, const PageNode* b, int axis, int32_t pageWidth, int32_t pageHeight)
 {
-    const BoxPair boxes = pageFrameBoxes(a, b, pageWidth, pageHeight);
-    return BoxOverlapLength(boxes.a, boxes.b, axis);
+    return inPageFrame(
+        a, b, pageWidth, pageHeight, [=](const PageBox& x, const PageBox& y) { return BoxOverlapLength(x, y, axis); });
 }
 
 int NodeOverlapClass(
     const PageNode* a, const PageNode* b, int32_t percent, int axis, int32_t pageWidth, int32_t pageHeight)
 {
-    const BoxPair boxes = pageFrameBoxes(a, b, pageWidth, pageHeight);
-    return axis != 0 ? BoxOverlapClassY(boxes.a, boxes.b, percent) : BoxOverlapClassX(boxes.a, boxes.b, percent);
+    return inPageFrame(a, b, pageWidth, pageHeight, [=](const PageBox& x, const PageBox& y) {
+        return axis != 0 ? BoxOverlapClassY(x, y, percent) : BoxOverlapClassX(x, y, percent);
+    });
 }
 
 int NodeOverlapClassX(const PageNode* a, const PageNode* b, int32_t percent, int32_t pageWidth, int32_t pageHeight)
