@@ -23,6 +23,8 @@ int GroupLinesIntoBlocks(
 void SwitchBlockDirection(PageNode* block, const BitmapPTR& image);
 // Maps the line and its characters into the other frame and flips their direction.
 void SwitchLineDirection(PageNode* line, const BitmapPTR& image);
+// SwitchLineDirection in a page of that size.
+void TurnLine(PageNode* line, int32_t pageWidth, int32_t pageHeight);
 
 // Moves all lines of the source into the destination, keeping the destination's lines ordered by
 // top edge, highest first; the source is left without lines.
