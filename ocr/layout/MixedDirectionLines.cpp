@@ -436,8 +436,9 @@ int RefineMixedLines(PageNodePool& pool, int32_t cw, int32_t ch, int32_t d, int3
     const int32_t limitA = 4 * s;
     const int32_t limitB = pageWidth >= 640 && pageHeight >= 200 ? std::min(pageHeight, pageWidth) / 3 : 5 * s;
     bool changed = false;
-    // A line that keeps taking characters from crossing lines, pass after pass, trades them back and
-    // forth: after five passes in a row it is left alone.
+    // A line that keeps taking characters from crossing lines trades them back and forth: after five
+    // passes in which it took one it is left alone. The count never starts again, so that two lines
+    // taking turns cannot keep the passes going.
     std::map<const PageNode*, int> takingPasses;
     for (bool first = true, merged = true; merged; first = false) {
         merged = false;
@@ -456,8 +457,10 @@ int RefineMixedLines(PageNodePool& pool, int32_t cw, int32_t ch, int32_t d, int3
                 int& passes = takingPasses[line];
                 if (passes >= 5)
                     continue;
-                passes = MergeCrossingLine(pool, line, sizes) != 0 ? passes + 1 : 0;
-                again = again || passes > 0;
+                if (MergeCrossingLine(pool, line, sizes) != 0) {
+                    ++passes;
+                    again = true;
+                }
             }
             sortLines(block, sizes);
             // Only other lines are freed below, so the walk goes on from the line in hand.
