@@ -1,5 +1,6 @@
 #include "ocr/layout/BlockMergePasses.h"
 
+#include "ocr/image/QuarterTurnGeometry.h"
 #include "ocr/layout/GroupingPasses.h"
 #include "tests/ocr/layout/BlockBuilder.h"
 #include "tests/ocr/layout/RenderedPage.h"
@@ -44,6 +45,35 @@ TEST_F(BlockMergePassesTest, BlockTakesAnOverlappingLineOfItsText)
     EXPECT_EQ(pages.pool.blockCount, 2u);
     EXPECT_EQ(CountChildren(paragraph), 4);
     EXPECT_EQ(paragraph->next, apart);
+}
+
+TEST_F(BlockMergePassesTest, VerticalLineLyingOnTheLinesOfABlockIsTurnedAndTaken)
+{
+    PageNode* paragraph = AddTextBlock(pages.pool, 100, 500, 3, 10, 20, 30);
+    // One vertical line of three characters, one on each line of the paragraph, kept turned.
+    PageNode* vertical = InsertPageBlockNode(pages.pool, paragraph, nullptr, pageBox(0, 0, 0, 0), 0);
+    PageNode* line = InsertPageLineNode(pages.pool, vertical, nullptr, nullptr, pageBox(0, 0, 0, 0), 0);
+    PageNode* last = nullptr;
+    for (int top : {500, 470, 440}) {
+        PageBox b = pageBox(300, top, 319, top - 19);
+        TransformBox(&b, 3, page.width(), page.height());
+        last = InsertPageCharNode(pages.pool, line, last, nullptr, b, 0);
+        last->setDirection(1);
+    }
+    UpdateBlockBox(vertical);
+    for (PageNode* node : {vertical, line}) {
+        node->setDirection(1);
+        node->setTag(20);
+    }
+    MergeOverlappingBlocks(pages.pool, 20, page.image());
+    EXPECT_EQ(pages.pool.blockCount, 1u);
+    ASSERT_EQ(CountChildren(paragraph), 4);
+    for (const PageNode* l = paragraph->firstChild; l != nullptr; l = l->next) {
+        EXPECT_EQ(l->direction(), 0);
+        for (const PageNode* c = l->firstChild; c != nullptr; c = c->next)
+            EXPECT_EQ(c->direction(), 0);
+    }
+    EXPECT_EQ(paragraph->box, pageBox(100, 500, 335, 421));
 }
 
 TEST_F(BlockMergePassesTest, StackedBlocksOfOneColumnJoinWithinTwiceTheLineGap)
