@@ -273,7 +273,8 @@ std::vector<std::vector<StripRun>> BuildRunTable(
             while (end + 1 < length && holds(end + 1))
                 ++end;
             const int32_t offset = byColumn ? box.top : box.left;
-            runs.push_back({(byColumn ? box.left : box.top) + i, offset + j, offset + end, end - j + 1, 0});
+            runs.push_back(
+                {(byColumn ? box.left : box.top) + i, offset + j, offset + end, end - j + 1, StripRunMark::None});
             j = end + 1;
         }
     }

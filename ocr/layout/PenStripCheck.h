@@ -25,21 +25,17 @@ int CleanLowerImage(InkPage& page, PageBox& stroke);
 // a stroke was found.
 bool RemoveLongStrokes(LabelBuffer& buffer, const std::vector<LineCell>& cells);
 
+// What the stroke removal made of a run.
+enum class StripRunMark : int32_t { None = 0, Cut = 1, Cancelled = 10, Body = 100 };
+
 // One run of a run table: its row (or column), first and last position, length and mark.
 struct StripRun {
     int32_t line;
     int32_t start;
     int32_t end;
     int32_t length;
-    int32_t mark;
+    StripRunMark mark;
 };
-
-namespace StripRunMark {
-inline constexpr int32_t None = 0;
-inline constexpr int32_t Cut = 1;
-inline constexpr int32_t Cancelled = 10;
-inline constexpr int32_t Body = 100;
-} // namespace StripRunMark
 
 // The runs of the pixels holding a or b inside box, by row (or by column).
 std::vector<std::vector<StripRun>> BuildRunTable(
