@@ -40,7 +40,7 @@ public:
 class NotAvailableBlockGrouping final : public BlockGroupingPasses {
 public:
     void mergeBlocks(PageNodePool&, int32_t, const BitmapPTR&) override { }
-    void filterTextBlocks(PageNodePool&, uint16_t, int32_t, int32_t, const BitmapPTR&) override { }
+    int filterTextBlocks(PageNodePool&, uint16_t, int32_t, int32_t, const BitmapPTR&) override { return kNotAvailable; }
 };
 
 class NotAvailableLineStages final : public LineRecognitionStages {

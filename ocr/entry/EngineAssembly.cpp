@@ -4,17 +4,19 @@
 #include "ocr/core/NotAvailableStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/dispatch/DispatchStages.h"
+#include "ocr/layout/BlockGroupingStage.h"
+#include "ocr/layout/PageCleanupStage.h"
 
 void InstallOcrEngineStages(OcrEngineState& state)
 {
     static DispatchStages stages;
     OcrEngineState::Values& seams = state.values;
     seams.stages = &stages;
-    // Not built yet: the CJK recognisers and the line-finding stage with its clean-up and grouping.
+    seams.blockGrouping = &LayoutBlockGroupingPasses();
+    seams.pageCleanup = &LayoutPageCleanup();
+    // Not built yet: the CJK recognisers and the line finder.
     seams.cjkRecognizers.fill(&NotAvailable::cjkRecognizer());
     seams.lineFinder = &NotAvailable::lineFinder();
-    seams.pageCleanup = &NotAvailable::pageCleanup();
-    seams.blockGrouping = &NotAvailable::blockGrouping();
     // The frames install the modules they hold over the slots of the modules not built yet.
     seams.lineModules.fill(&NotAvailable::lineRecognizer());
     InstallFirstFrameModules(state);

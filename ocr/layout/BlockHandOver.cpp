@@ -6,7 +6,9 @@
 #include "ocr/layout/TreeRoutines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace {
@@ -26,6 +28,25 @@ void turnTreeIntoPageFrame(PageNode* block, int32_t pageWidth, int32_t pageHeigh
     }
 }
 
+// The region in the owning block's own frame: columns from its left edge, rows down from its top,
+// clipped to the block.
+DaOverlap relativeOverlap(const PageBox& region, const PageBox& block, int16_t kind)
+{
+    return {row16(std::max(0, region.left - block.left)), row16(block.top - std::min(region.top, block.top)),
+        row16(std::min(region.right, block.right) - block.left),
+        row16(block.top - std::max(region.bottom, block.bottom)), kind};
+}
+
+bool appendIndex(std::vector<size_t>& indexes, size_t index)
+{
+    try {
+        indexes.push_back(index);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 } // namespace
 
 int DaCopyData(PageNodePool* pool, DaResult* result, const BitmapPTR& image)
@@ -38,6 +59,8 @@ int DaCopyData(PageNodePool* pool, DaResult* result, const BitmapPTR& image)
             FreePageBlockNode(*pool, block);
         block = next;
     }
+    if (pool->blockCount > static_cast<uint32_t>(INT16_MAX))
+        return -2;
     result->blockCount = static_cast<int16_t>(pool->blockCount);
     const int32_t bytes = static_cast<int32_t>(pool->blockCount * sizeof(DaBlock));
     result->blocks = pool->blockCount > 0 ? static_cast<DaBlock*>(ZeroAlloc(0, bytes)) : nullptr;
@@ -60,8 +83,7 @@ int DaCopyData(PageNodePool* pool, DaResult* result, const BitmapPTR& image)
         record.bottom = row16(height - 1 - block->box.bottom);
         BlockMeanCharSize(block, &record);
     }
-    BuildBlockOverlapTable(*pool, result);
-    return 0;
+    return BuildBlockOverlapTable(*pool, result);
 }
 
 int BlockMeanCharSize(const PageNode* block, DaBlock* record)
@@ -87,15 +109,19 @@ int BlockMeanCharSize(const PageNode* block, DaBlock* record)
 
 namespace {
 
-struct OverlapWork {
-    PageBox box;
-    int16_t kind;
-    int32_t owner; // position of the owning block in the top-level list
-};
+bool append(std::vector<OverlapWork>& work, const OverlapWork& record)
+{
+    try {
+        work.push_back(record);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
 
-// Records of A's ink inside the shared region, owned by B: a line of A that meets a line of B
-// gives its characters, any other line itself, each clipped to the region.
-void collectIntrusions(
+} // namespace
+
+int CollectBlockIntrusions(
     const PageNode* a, const PageNode* b, int32_t ownerOfRecords, const PageBox& region, std::vector<OverlapWork>& work)
 {
     for (const PageNode* line = a->firstChild; line != nullptr; line = line->next) {
@@ -106,33 +132,41 @@ void collectIntrusions(
             meetsOther = BoxesOverlap(line->box, other->box);
         PageBox clipped;
         if (!meetsOther) {
-            if (BoxIntersection(line->box, region, &clipped))
-                work.push_back({clipped, DaOverlapKind::ForeignInk, ownerOfRecords});
+            if (NodeBoxIntersection(line, region, &clipped)
+                && !append(work, {clipped, DaOverlapKind::ForeignInk, ownerOfRecords}))
+                return -2;
             continue;
         }
         for (const PageNode* c = line->firstChild; c != nullptr; c = c->next)
-            if (BoxesOverlap(c->box, region) && BoxIntersection(c->box, region, &clipped))
-                work.push_back({clipped, DaOverlapKind::ForeignInk, ownerOfRecords});
+            if (BoxesOverlap(c->box, region) && NodeBoxIntersection(c, region, &clipped)
+                && !append(work, {clipped, DaOverlapKind::ForeignInk, ownerOfRecords}))
+                return -2;
     }
+    return 0;
 }
 
-// A record of the pair that meets more than four records of the other owner brings those back as
-// the other owner's own ink (kind 1), to be restored after the erasing.
-void addCrowdedOverlaps(std::vector<OverlapWork>& work, size_t pairStart)
+int AddCrowdedOverlaps(std::vector<OverlapWork>& work, size_t pairStart)
 {
+    // Records are reached by index: the array may move while this pass appends to it.
     const size_t pairEnd = work.size();
+    std::vector<size_t> met;
     for (size_t r = pairStart; r < pairEnd; ++r) {
-        std::vector<size_t> met;
+        met.clear();
         for (size_t o = pairStart; o < pairEnd; ++o)
-            if (work[o].owner != work[r].owner && BoxesOverlap(work[o].box, work[r].box))
-                met.push_back(o);
+            if (work[o].owner != work[r].owner && BoxesOverlap(work[o].box, work[r].box) && !appendIndex(met, o))
+                return -2;
         if (met.size() > 4)
             for (size_t o : met)
-                work.push_back({work[o].box, DaOverlapKind::OwnInk, work[r].owner});
+                if (!append(work, {work[o].box, DaOverlapKind::OwnInk, work[r].owner}))
+                    return -2;
     }
+    return 0;
 }
 
-} // namespace
+bool IsSharedRegionLarge(const PageBox& region)
+{
+    return region.left + 2 < region.right && region.bottom + 2 < region.top;
+}
 
 int BuildBlockOverlapTable(PageNodePool& pool, DaResult* result)
 {
@@ -143,36 +177,59 @@ int BuildBlockOverlapTable(PageNodePool& pool, DaResult* result)
     for (size_t i = 0; i < blocks.size(); ++i)
         for (size_t j = i + 1; j < blocks.size(); ++j) {
             PageBox shared;
-            if (!BoxIntersection(blocks[i]->box, blocks[j]->box, &shared) || shared.left + 2 >= shared.right
-                || shared.bottom + 2 >= shared.top)
+            if (!NodeIntersection(blocks[i], blocks[j], &shared) || !IsSharedRegionLarge(shared))
                 continue;
             const size_t pairStart = work.size();
-            collectIntrusions(blocks[i], blocks[j], static_cast<int32_t>(j), shared, work);
-            collectIntrusions(blocks[j], blocks[i], static_cast<int32_t>(i), shared, work);
-            addCrowdedOverlaps(work, pairStart);
+            if (CollectBlockIntrusions(blocks[i], blocks[j], static_cast<int32_t>(j), shared, work) != 0
+                || CollectBlockIntrusions(blocks[j], blocks[i], static_cast<int32_t>(i), shared, work) != 0
+                || AddCrowdedOverlaps(work, pairStart) != 0)
+                return -2;
         }
     if (work.empty() || result->blocks == nullptr)
         return 0;
+    // The blocks' indexes into the table are 16-bit.
+    if (work.size() > static_cast<size_t>(INT16_MAX))
+        return -2;
     const int32_t bytes = static_cast<int32_t>(work.size() * sizeof(DaOverlap));
     auto* table = static_cast<DaOverlap*>(ZeroAlloc(0, bytes));
     if (table == nullptr)
         return -2;
     int32_t size = 0;
     for (size_t k = 0; k < blocks.size(); ++k) {
-        const PageBox& block = blocks[k]->box;
         DaBlock& record = result->blocks[k];
         record.firstOverlap = static_cast<int16_t>(size);
-        for (const OverlapWork& entry : work) {
-            if (entry.owner != static_cast<int32_t>(k))
-                continue;
-            const PageBox& region = entry.box;
-            table[size++]
-                = {row16(std::max(0, region.left - block.left)), row16(block.top - std::min(region.top, block.top)),
-                    row16(std::min(region.right, block.right) - block.left),
-                    row16(block.top - std::max(region.bottom, block.bottom)), entry.kind};
-        }
+        for (const OverlapWork& entry : work)
+            if (entry.owner == static_cast<int32_t>(k))
+                table[size++] = relativeOverlap(entry.box, blocks[k]->box, entry.kind);
         record.endOverlap = static_cast<int16_t>(size);
     }
     result->overlaps = table;
     return 0;
+}
+
+int MakeOverlapsBlockRelative(DaResult* result)
+{
+    if (result == nullptr || result->blocks == nullptr || result->overlaps == nullptr)
+        return 0;
+    for (int32_t k = 0; k < result->blockCount; ++k) {
+        const DaBlock& block = result->blocks[k];
+        for (int32_t r = block.firstOverlap; r >= 0 && r < block.endOverlap; ++r) {
+            DaOverlap& overlap = result->overlaps[r];
+            const int32_t right = block.right - block.left, bottom = block.bottom - block.top;
+            overlap.left = row16(std::clamp(overlap.left - block.left, 0, right));
+            overlap.right = row16(std::clamp(overlap.right - block.left, 0, right));
+            overlap.top = row16(std::clamp(overlap.top - block.top, 0, bottom));
+            overlap.bottom = row16(std::clamp(overlap.bottom - block.top, 0, bottom));
+        }
+    }
+    return 1;
+}
+
+void FlipNodeListRows(PageNode* first, PageNode* second, int32_t pageHeight)
+{
+    for (PageNode* list : {first, second})
+        for (PageNode* node = list; node != nullptr; node = node->next) {
+            node->box.top = row16(pageHeight - 1 - node->box.top);
+            node->box.bottom = row16(pageHeight - 1 - node->box.bottom);
+        }
 }

@@ -27,32 +27,35 @@ int GroupLinesIntoBlocks(
     RefineBlocksBySplitting(pool, size);
     for (PageNode* block = pool.firstTop; block != nullptr; block = block->next)
         MergeRowOverlappingLines(pool, block);
-    passes->filterTextBlocks(pool, language, sizeA, sizeB, image);
-    return 0;
+    return passes->filterTextBlocks(pool, language, sizeA, sizeB, image) == 2 ? kBlocksTruncated : 0;
 }
 
 namespace {
 
 // A horizontal node goes into the turned frame by type 3 in the page frame, a vertical one back by
 // type 1 in the turned frame.
-void turnNode(PageNode* node, bool fromVertical, const BitmapPTR& image)
+void turnNode(PageNode* node, bool fromVertical, int32_t pageWidth, int32_t pageHeight)
 {
-    const int32_t width = PageWidth(image), height = PageHeight(image);
     if (fromVertical)
-        TransformNodeBox(node, 1, height, width);
+        TransformNodeBox(node, 1, pageHeight, pageWidth);
     else
-        TransformNodeBox(node, 3, width, height);
+        TransformNodeBox(node, 3, pageWidth, pageHeight);
     node->setDirection(fromVertical ? 0 : 1);
 }
 
 } // namespace
 
-void SwitchLineDirection(PageNode* line, const BitmapPTR& image)
+void TurnLine(PageNode* line, int32_t pageWidth, int32_t pageHeight)
 {
     const bool fromVertical = line->direction() == 1;
     for (PageNode* character = line->firstChild; character != nullptr; character = character->next)
-        turnNode(character, fromVertical, image);
-    turnNode(line, fromVertical, image);
+        turnNode(character, fromVertical, pageWidth, pageHeight);
+    turnNode(line, fromVertical, pageWidth, pageHeight);
+}
+
+void SwitchLineDirection(PageNode* line, const BitmapPTR& image)
+{
+    TurnLine(line, PageWidth(image), PageHeight(image));
 }
 
 void SwitchBlockDirection(PageNode* block, const BitmapPTR& image)
@@ -61,7 +64,7 @@ void SwitchBlockDirection(PageNode* block, const BitmapPTR& image)
     for (PageNode* line = block->firstChild; line != nullptr; line = line->next)
         if ((line->direction() == 1) == fromVertical)
             SwitchLineDirection(line, image);
-    turnNode(block, fromVertical, image);
+    turnNode(block, fromVertical, PageWidth(image), PageHeight(image));
     UpdateBlockStatistics(block, block->direction(), 0, 0, true);
 }
 

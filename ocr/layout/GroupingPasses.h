@@ -12,7 +12,9 @@
 // With orientation 0 decides block directions (ReorientShortLineBlocks, ReorientByGapProfile,
 // MergeCrossingSingleLineBlocks); then the merges of the engine state's BlockGroupingPasses, the
 // splitting passes with the larger size, the row-overlap merge of every block's lines and the
-// passes' text-block filter. 0.
+// passes' text-block filter. 0, or kBlocksTruncated when the filter freed blocks beyond the most a
+// page keeps.
+inline constexpr int kBlocksTruncated = 1;
 int GroupLinesIntoBlocks(
     PageNodePool& pool, int orientation, uint16_t language, int32_t sizeA, int32_t sizeB, const BitmapPTR& image);
 
@@ -21,6 +23,8 @@ int GroupLinesIntoBlocks(
 void SwitchBlockDirection(PageNode* block, const BitmapPTR& image);
 // Maps the line and its characters into the other frame and flips their direction.
 void SwitchLineDirection(PageNode* line, const BitmapPTR& image);
+// SwitchLineDirection in a page of that size.
+void TurnLine(PageNode* line, int32_t pageWidth, int32_t pageHeight);
 
 // Moves all lines of the source into the destination, keeping the destination's lines ordered by
 // top edge, highest first; the source is left without lines.

@@ -1,5 +1,6 @@
 #include "ocr/layout/LayoutStage.h"
 
+#include "ocr/layout/BlockFilter.h"
 #include "ocr/layout/BlockGrouping.h"
 #include "ocr/layout/BoxGeometry.h"
 #include "ocr/layout/LayoutPasses.h"

@@ -5,6 +5,7 @@
 
 #include "ocr/image/PageTree.h"
 #include "ocr/image/QuarterTurnGeometry.h"
+#include "ocr/layout/BlockFilter.h"
 #include "ocr/layout/BlockGrouping.h"
 #include "ocr/layout/BoxGeometry.h"
 #include "ocr/layout/GroupingPasses.h"

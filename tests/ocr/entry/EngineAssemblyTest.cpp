@@ -13,6 +13,8 @@
 #include "ocr/dispatch/LineDispatch.h"
 #include "ocr/image/QuarterTurnGeometry.h"
 #include "ocr/image/QuarterTurns.h"
+#include "ocr/layout/BlockGroupingStage.h"
+#include "ocr/layout/PageCleanupStage.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 #include "tests/ocr/words/WordFixtures.h"
 #include "tests/support/SkipUnlessInstalled.h"
@@ -230,12 +232,12 @@ TEST(EngineAssembly, FillsEverySeam)
     EXPECT_EQ(seams.lineModules[static_cast<size_t>(EngineRecognizer::Thai)], &NotAvailable::lineRecognizer());
     EXPECT_NE(seams.stages, nullptr);
     EXPECT_NE(seams.stages, &NotAvailable::lineStages());
+    EXPECT_EQ(seams.blockGrouping, &LayoutBlockGroupingPasses());
+    EXPECT_EQ(seams.pageCleanup, &LayoutPageCleanup());
     // Not built yet.
     for (const CjkLineRecognizer* recognizer : seams.cjkRecognizers)
         EXPECT_EQ(recognizer, &NotAvailable::cjkRecognizer());
     EXPECT_EQ(seams.lineFinder, &NotAvailable::lineFinder());
-    EXPECT_EQ(seams.pageCleanup, &NotAvailable::pageCleanup());
-    EXPECT_EQ(seams.blockGrouping, &NotAvailable::blockGrouping());
 }
 
 TEST_F(AssembledEngine, RenderedLinesReadThroughTheDispatch)

@@ -2,6 +2,7 @@
 
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/EngineBitmaps.h"
+#include "ocr/layout/BlockGroupingStage.h"
 #include "tests/ocr/layout/RenderedPage.h"
 #include "tests/ocr/support/SeamDoubles.h"
 
@@ -22,6 +23,7 @@ protected:
     {
         ocrEngineState().reset();
         ocrEngineState().values.lineFinder = &lineFinder;
+        ocrEngineState().values.blockGrouping = &LayoutBlockGroupingPasses();
     }
     ~DocumentAnalysisTest() override
     {
@@ -118,6 +120,23 @@ TEST_F(DocumentAnalysisTest, TwoColumnPageReadsColumnByColumn)
     expectBox(result.blocks[0], 100, 100, 383, 269);
     expectBox(result.blocks[1], 440, 100, 723, 269);
 }
+
+class ColumnPageTest : public DocumentAnalysisTest, public testing::WithParamInterface<int> { };
+
+TEST_P(ColumnPageTest, ColumnsReadLeftToRightEachTopToBottom)
+{
+    // Columns 236 wide with a 24-pixel gutter; the later columns start higher, so that an order by
+    // top alone would put them first.
+    const int columns = GetParam();
+    for (int c = 0; c < columns; ++c)
+        page.addParagraph(20 + c * 260, 100 - c * 10, 6, 10, 20, 10);
+    ASSERT_EQ(analyse(), 0);
+    ASSERT_EQ(result.blockCount, columns);
+    for (int c = 0; c < columns; ++c)
+        expectBox(result.blocks[c], 20 + c * 260, 100 - c * 10, 20 + c * 260 + 10 * 24 - 5, 100 - c * 10 + 5 * 30 + 19);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneToThreeColumns, ColumnPageTest, testing::Values(1, 2, 3));
 
 TEST_F(DocumentAnalysisTest, CaptionBesideItsParagraphJoinsItsBlock)
 {

@@ -2,6 +2,7 @@
 
 #include "ocr/image/EngineBitmaps.h"
 #include "ocr/image/PageTree.h"
+#include "ocr/layout/BlockFilter.h"
 #include "ocr/layout/BlockGrouping.h"
 #include "ocr/layout/LayoutPasses.h"
 #include "ocr/layout/TreeRoutines.h"

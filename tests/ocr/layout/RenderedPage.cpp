@@ -18,13 +18,15 @@ RenderedPage::~RenderedPage()
     ReleaseBitmapPtrBlock(&m_image);
 }
 
-void RenderedPage::fillBlack(int32_t left, int32_t top, int32_t right, int32_t bottom)
+void RenderedPage::fillBlack(int32_t left, int32_t top, int32_t right, int32_t bottom, bool black)
 {
     const int64_t stride = dibStride(m_width, 1);
     for (int32_t row = top; row <= bottom; ++row) {
         uint8_t* bits = m_image.bits + static_cast<int64_t>(m_height - 1 - row) * stride;
-        for (int32_t x = left; x <= right; ++x)
-            bits[x / 8] = static_cast<uint8_t>(bits[x / 8] & ~(0x80 >> (x % 8)));
+        for (int32_t x = left; x <= right; ++x) {
+            const auto mask = static_cast<uint8_t>(0x80 >> (x % 8));
+            bits[x / 8] = static_cast<uint8_t>(black ? bits[x / 8] & ~mask : bits[x / 8] | mask);
+        }
     }
 }
 

@@ -30,7 +30,8 @@ public:
     // lines horizontal lines of count cells of size x size, lineGap rows apart.
     void addParagraph(int32_t left, int32_t top, int32_t lines, int32_t count, int32_t size, int32_t lineGap);
 
-    void fillBlack(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // black false paints the rectangle white.
+    void fillBlack(int32_t left, int32_t top, int32_t right, int32_t bottom, bool black = true);
     bool isBlack(int32_t x, int32_t rowFromTop) const;
 
     BitmapPTR& image() { return m_image; }
