@@ -10,9 +10,11 @@
 
 namespace {
 
-// Small enough to keep every core busy on a hundred megabytes, large enough that the dictionary
-// resets between blocks cost well under one percent of the archive's size.
+// Small enough to keep every core busy on a hundred megabytes.
 constexpr size_t kBlockSize = size_t {16} << 20;
+// How much of the previous block primes the next one. Priming costs the match finder's time over
+// these bytes once more; this much recovers nearly all that a dictionary reset would lose.
+constexpr size_t kPrimeSize = size_t {4} << 20;
 // A block's encoder looks at its stop flag after each piece of this size.
 constexpr size_t kPieceSize = size_t {256} << 10;
 constexpr uint8_t kEndOfLzma2 = 0x00;
@@ -62,10 +64,13 @@ private:
     size_t m_used = 0;
 };
 
-// One block as LZMA2 chunks without the end marker, so that the blocks can be joined.
-std::vector<uint8_t> compressBlock(
-    const std::vector<uint8_t>& block, const lzma_options_lzma& options, const std::atomic<bool>& stop)
+// One block as LZMA2 chunks without the end marker, so that the blocks can be joined. With a primer
+// (the bytes just before the block) the chunks keep the dictionary; without one the first resets it.
+std::vector<uint8_t> compressBlock(const std::vector<uint8_t>& block, std::span<const uint8_t> primer,
+    lzma_options_lzma options, const std::atomic<bool>& stop)
 {
+    options.preset_dict = primer.empty() ? nullptr : primer.data();
+    options.preset_dict_size = static_cast<uint32_t>(primer.size());
     RawEncoder encoder(options);
     std::vector<uint8_t> output;
     for (size_t start = 0; start < block.size(); start += kPieceSize) {
@@ -146,11 +151,18 @@ void SevenZipLzma2Encoder::startBlock()
 {
     if (m_running.size() == m_threads)
         writeOldestBlock();
-    m_running.push_back(
-        std::async(std::launch::async, [block = std::move(m_block), options = m_options, &stop = m_stop] {
-            return compressBlock(block, options, stop);
-        }));
+    auto block = std::make_shared<const std::vector<uint8_t>>(std::move(m_block));
     m_block = {};
+    m_running.push_back(
+        std::async(std::launch::async, [block, previous = std::move(m_previous), options = m_options, &stop = m_stop] {
+            std::span<const uint8_t> primer;
+            if (previous) {
+                const size_t size = std::min({previous->size(), kPrimeSize, size_t {options.dict_size}});
+                primer = std::span(*previous).last(size);
+            }
+            return compressBlock(*block, primer, options, stop);
+        }));
+    m_previous = std::move(block);
 }
 
 void SevenZipLzma2Encoder::writeOldestBlock()

@@ -57,7 +57,7 @@ public:
     SevenZipStatus extract(SevenZipEntryReceiver& receiver, const SevenZipProgress& progress);
 
 private:
-    void readHeader();
+    void readHeader(const std::filesystem::path& path);
     std::vector<uint8_t> decodeHeaderStream(const SevenZipStreamsInfo& streams);
     std::vector<uint64_t> packOffsets(const SevenZipStreamsInfo& streams) const;
     SevenZipAesKey key(const SevenZipAesParameters& parameters);
