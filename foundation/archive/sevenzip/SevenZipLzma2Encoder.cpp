@@ -3,9 +3,12 @@
 #include "foundation/archive/sevenzip/SevenZipError.h"
 #include "foundation/archive/sevenzip/SevenZipLzma.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -22,11 +25,38 @@ constexpr uint8_t kEndOfLzma2 = 0x00;
 // The encoders together take at most this share of the physical memory.
 constexpr uint64_t kMemoryShare = 4;
 
+// The match finder's tables take several times the dictionary and are read at random, so most of
+// the encoder's time goes to memory: on huge pages they miss the TLB far less. Large tables are
+// aligned to huge pages and marked for them (where the kernel has none, small pages serve).
+constexpr size_t kHugePageSize = size_t {2} << 20;
+
+void* allocateTable(void*, size_t count, size_t size)
+{
+    if (size != 0 && count > (SIZE_MAX - kHugePageSize) / size)
+        return nullptr;
+    const size_t bytes = count * size;
+    if (bytes < kHugePageSize)
+        return std::malloc(bytes);
+    const size_t rounded = (bytes + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+    void* table = std::aligned_alloc(kHugePageSize, rounded);
+    if (table)
+        ::madvise(table, rounded, MADV_HUGEPAGE);
+    return table;
+}
+
+void freeTable(void*, void* table)
+{
+    std::free(table);
+}
+
+const lzma_allocator kTableAllocator {allocateTable, freeTable, nullptr};
+
 class RawEncoder {
 public:
     explicit RawEncoder(const lzma_options_lzma& options)
         : m_options(options)
     {
+        m_stream.allocator = &kTableAllocator;
         const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &m_options}, {LZMA_VLI_UNKNOWN, nullptr}};
         const lzma_ret result = lzma_raw_encoder(&m_stream, filters);
         if (result != LZMA_OK)
