@@ -1,13 +1,14 @@
 // Packing and extracting 100 MB of mixed files into a password-protected 7z archive, with our
 // archive controller and with 7-Zip's own program on the same files and the same settings (LZMA2,
-// level 9, solid, data and header encrypted, no times), with one thread and with all of them.
-// Throughput is the size of the files per second; "compression_ratio" is the archive's size over the
-// files' size. Our packing runs after 7-Zip's with the same threads and reports its time and size over
-// 7-Zip's (below 1 is faster or smaller); 7-Zip tests our archive.
+// level 9, solid, data and header encrypted, no times). Throughput is the size of the files per
+// second; "compression_ratio" is the archive's size over the files' size. Packing runs both sides
+// one after the other in each iteration and reports throughput, CPU time and size side by side,
+// with their ratios ours over 7-Zip's (below 1 is faster, cheaper or smaller); 7-Zip tests our archive.
 
 #include "bench/SideBySide.h"
 #include "foundation/archive/ArchiveItemSelection.h"
 #include "foundation/archive/CXZipController.h"
+#include "foundation/archive/sevenzip/SevenZipReader.h"
 #include "foundation/archive/sevenzip/SevenZipWriter.h"
 
 #include <QString>
@@ -16,6 +17,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,13 +103,19 @@ const MixedCorpus& corpus()
     return instance;
 }
 
+double seconds(const timeval& time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+}
+
 QString q(const fs::path& path)
 {
     return QString::fromStdString(path.string());
 }
 
-// Runs a program with its output discarded; true when it exits with 0.
-bool run(const std::vector<std::string>& arguments, const fs::path& workingFolder)
+// Runs a program with its output discarded; true when it exits with 0. cpuSeconds, when given,
+// receives the CPU time the program took (user and system, every thread).
+bool run(const std::vector<std::string>& arguments, const fs::path& workingFolder, double* cpuSeconds = nullptr)
 {
     std::vector<char*> argv;
     for (const auto& argument : arguments)
@@ -122,7 +130,19 @@ bool run(const std::vector<std::string>& arguments, const fs::path& workingFolde
     const int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    return spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    rusage usage {};
+    const bool exited = spawned == 0 && ::wait4(child, &status, 0, &usage) == child;
+    if (cpuSeconds)
+        *cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return exited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The CPU time of this process so far, every thread.
+double processCpuSeconds()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // 7-Zip's switches for our settings; threads 0 lets it use as many as it likes.
@@ -142,15 +162,18 @@ void finish(benchmark::State& state, const fs::path& archive)
         = static_cast<double>(fs::file_size(archive)) / static_cast<double>(corpus().size());
 }
 
-// What 7-Zip's packing took, by thread count (0: all), for our packing to compare with.
-struct PackResult {
-    double seconds = 0;
-    uintmax_t size = 0;
-};
-std::map<int64_t, PackResult>& sevenZipPacks()
+// The files of an archive as our reader lists them: name and size (7-Zip lists folders too).
+std::map<std::u16string, uint64_t> listing(const fs::path& archive)
 {
-    static std::map<int64_t, PackResult> results;
-    return results;
+    SevenZipReader reader;
+    std::map<std::u16string, uint64_t> entries;
+    if (reader.open(archive, QString::fromLatin1(kPassword).toStdU16String()).ok()) {
+        for (const SevenZipEntry& entry : reader.entries()) {
+            if (!entry.isDirectory)
+                entries[entry.name] = entry.size;
+        }
+    }
+    return entries;
 }
 
 // An archive of the corpus written by us, extracted by both sides.
@@ -165,59 +188,76 @@ fs::path oursArchive()
     return archive;
 }
 
-void BM_PackSevenZip(benchmark::State& state)
+// Our writer, with the controller's selection and settings on the given threads (0: every core, as
+// the controller packs), and 7-Zip's program with the same threads, one after the other on the same
+// files so that both meet the same load. The benchmark's time is ours; the ratios are ours over
+// 7-Zip's: wall time (below 1 is more throughput), CPU time of all threads, and archive size.
+// 7-Zip must find our archive sound, and both archives must hold the same files.
+void BM_PackBesideSevenZip(benchmark::State& state)
 {
-    const fs::path archive = corpus().scratch() / "theirs.7z";
-    fs::create_directories(archive.parent_path());
-    double seconds = 0;
+    const fs::path ours = corpus().scratch() / "ours.7z";
+    const fs::path theirs = corpus().scratch() / "theirs.7z";
+    fs::create_directories(corpus().scratch());
+    double oursSeconds = 0;
+    double oursCpu = 0;
+    double theirsSeconds = 0;
+    double theirsCpu = 0;
     for (auto _ : state) {
-        fs::remove(archive);
-        const auto start = std::chrono::steady_clock::now();
-        if (!run(sevenZipPack(archive, state.range(0)), corpus().files())) {
-            state.SkipWithError("7zz failed (is the 7zip package installed?)");
-            return;
-        }
-        seconds = secondsSince(start);
-    }
-    sevenZipPacks()[state.range(0)] = {seconds, fs::file_size(archive)};
-    finish(state, archive);
-}
-BENCHMARK(BM_PackSevenZip)->ArgName("threads")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-
-// The controller's packing (its selection of files and its settings) with the given threads; the
-// controller itself uses all of them.
-void BM_PackOurs(benchmark::State& state)
-{
-    const fs::path archive = corpus().scratch() / "ours.7z";
-    fs::create_directories(archive.parent_path());
-    double seconds = 0;
-    for (auto _ : state) {
-        fs::remove(archive);
+        fs::remove(ours);
+        const double cpuBefore = processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         SevenZipWriter writer;
         for (const ArchiveItem& item : selectArchiveItems(q(corpus().files()), {}))
             writer.addFile(item.relativePath.toStdU16String(), item.path.toStdString());
         const SevenZipWriteOptions options {
             QString::fromLatin1(kPassword).toStdU16String(), 9, true, static_cast<unsigned>(state.range(0))};
-        if (!writer.write(archive, options, {}).ok()) {
+        if (!writer.write(ours, options, {}).ok()) {
             state.SkipWithError("packing failed");
             return;
         }
-        seconds = secondsSince(start);
+        oursSeconds += secondsSince(start);
+        oursCpu += processCpuSeconds() - cpuBefore;
+
+        state.PauseTiming();
+        fs::remove(theirs);
+        double cpu = 0;
+        theirsSeconds += secondsOf([&] {
+            if (!run(sevenZipPack(theirs, state.range(0)), corpus().files(), &cpu))
+                state.SkipWithError("7zz failed (is the 7zip package installed?)");
+        });
+        theirsCpu += cpu;
+        state.ResumeTiming();
+        if (state.error_occurred())
+            return;
     }
-    if (!run({"7zz", "t", "-bso0", "-bsp0", std::string("-p") + kPassword, archive.string()}, corpus().scratch())) {
+    if (!run({"7zz", "t", "-bso0", "-bsp0", std::string("-p") + kPassword, ours.string()}, corpus().scratch())) {
         state.SkipWithError("7-Zip finds our archive damaged");
         return;
     }
-    finish(state, archive);
-    const auto theirs = sevenZipPacks().find(state.range(0));
-    if (theirs != sevenZipPacks().end()) {
-        state.counters["time_vs_7zz"] = seconds / theirs->second.seconds;
-        state.counters["size_vs_7zz"]
-            = static_cast<double>(fs::file_size(archive)) / static_cast<double>(theirs->second.size);
+    const auto entries = listing(ours);
+    if (entries.empty() || entries != listing(theirs)) {
+        state.SkipWithError("the two archives do not hold the same files");
+        return;
     }
+    finish(state, ours);
+    const double runs = static_cast<double>(state.iterations());
+    const double megabytes = static_cast<double>(corpus().size()) / 1e6;
+    state.counters["ours_MB_per_s"] = megabytes * runs / oursSeconds;
+    state.counters["7zz_MB_per_s"] = megabytes * runs / theirsSeconds;
+    state.counters["ours_cpu_s"] = oursCpu / runs;
+    state.counters["7zz_cpu_s"] = theirsCpu / runs;
+    state.counters["time_ratio"] = oursSeconds / theirsSeconds;
+    state.counters["cpu_ratio"] = oursCpu / theirsCpu;
+    state.counters["size_ratio"]
+        = static_cast<double>(fs::file_size(ours)) / static_cast<double>(fs::file_size(theirs));
 }
-BENCHMARK(BM_PackOurs)->ArgName("threads")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PackBesideSevenZip)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 void BM_ExtractOurs(benchmark::State& state)
 {

@@ -21,6 +21,7 @@ enum class SevenZipErrorKind {
     unsafeEntry, // an entry would land outside the destination folder
     nameTooLong, // an entry name that no file system takes
     io, // reading or writing the disk failed, or memory ran out
+    noSpace, // the entries need more room than the destination's file system has free
     cancelled,
 };
 

@@ -5,8 +5,10 @@
 #include "foundation/archive/sevenzip/SevenZipMerge.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +41,47 @@ template <typename Step> void writingEntry(const SevenZipEntry& entry, Step&& st
     } catch (const fs::filesystem_error& error) {
         throw SevenZipFailure(SevenZipErrorKind::io, "Cannot write " + quoted(entry) + ": " + error.code().message());
     }
+}
+
+// A size as a file manager shows it: "512 bytes", "157.3 kB", "1.1 GB".
+std::string describeSize(uint64_t bytes)
+{
+    if (bytes < 1000)
+        return std::to_string(bytes) + " bytes";
+    const char* const units[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
+    double value = static_cast<double>(bytes) / 1000.0;
+    size_t unit = 0;
+    while (value >= 999.95 && unit + 1 < std::size(units)) {
+        value /= 1000.0;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, units[unit]);
+    return text;
+}
+
+// The declared sizes of the entries, each rounded up to the file system's blocks, against its free
+// space; the folder nearest to the destination that exists says which file system that is. A header
+// may declare far more than its data gives, so this stops a small archive from filling the disk.
+void checkFreeSpace(const SevenZipReader& reader, const fs::path& destination)
+{
+    fs::path existing = destination;
+    while (!fs::exists(existing) && existing.has_relative_path())
+        existing = existing.parent_path();
+    struct statvfs facts { };
+    if (::statvfs(existing.c_str(), &facts) != 0)
+        return; // a file system that tells nothing is tried as it is
+    const uint64_t block = facts.f_frsize != 0 ? facts.f_frsize : 1;
+    uint64_t needed = 0;
+    for (const SevenZipEntry& entry : reader.entries()) {
+        const uint64_t blocks = entry.size / block + (entry.size % block != 0 ? 1 : 0);
+        needed = blocks > (UINT64_MAX - needed) / block ? UINT64_MAX : needed + blocks * block;
+    }
+    const uint64_t available = static_cast<uint64_t>(facts.f_bavail) * block;
+    if (needed > available)
+        throw SevenZipFailure(SevenZipErrorKind::noSpace,
+            "There is not enough free space in " + existing.string() + ": the archive's files need "
+                + describeSize(needed) + ", and " + describeSize(available) + " are free");
 }
 
 // A new hidden folder beside the destination, removed with whatever is left in it.
@@ -226,6 +269,7 @@ SevenZipStatus extractSevenZipArchive(SevenZipReader& reader, const fs::path& de
         if (exists && !fs::is_directory(target))
             throw SevenZipFailure(SevenZipErrorKind::cannotOpen, target.string() + " is not a folder");
 
+        checkFreeSpace(reader, target);
         StagingFolder staging(target);
         FolderReceiver receiver(staging.path(), options);
         const SevenZipStatus status = reader.extract(receiver, progress);

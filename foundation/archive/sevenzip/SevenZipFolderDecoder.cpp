@@ -8,6 +8,7 @@
 #include "foundation/archive/sevenzip/SevenZipMethod.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -78,6 +79,11 @@ SevenZipFolderDecoder::SevenZipFolderDecoder(const SevenZipFile& file, const Sev
     , m_packSizes(packSizes)
     , m_keys(keys)
 {
+    // Every coder's output ends up in the folder's, and none can be more than its packed bytes
+    // expand to, so no dictionary needs more history than the smaller of the two.
+    const uint64_t packed = std::accumulate(packSizes.begin(), packSizes.end(), uint64_t {0});
+    m_dictionaryLimit = std::min(folder.unpackSize(),
+        packed > UINT64_MAX / kSevenZipLzmaMaxExpansion ? UINT64_MAX : packed * kSevenZipLzmaMaxExpansion);
     // The parser checked that the coders form a tree towards the main output, each with one output.
     m_output = &coderOutput(static_cast<size_t>(folder.mainOutStream()));
 }
@@ -113,7 +119,8 @@ SevenZipSource& SevenZipFolderDecoder::coderOutput(size_t index)
         break;
     case SevenZipMethodKind::lzma:
     case SevenZipMethodKind::filter:
-        stage = makeSevenZipLzmaDecoder(coderInput(first), coder.methodId, coder.properties, outputSize);
+        stage = makeSevenZipLzmaDecoder(
+            coderInput(first), coder.methodId, coder.properties, outputSize, m_dictionaryLimit);
         break;
     case SevenZipMethodKind::bcj2:
         stage = std::make_unique<SevenZipBcj2Decoder>(

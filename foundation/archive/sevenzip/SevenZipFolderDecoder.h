@@ -41,6 +41,7 @@ private:
     std::span<const uint64_t> m_packSizes;
     const SevenZipKeyProvider& m_keys;
     std::vector<std::unique_ptr<SevenZipSource>> m_stages; // each reads only stages made before it
+    uint64_t m_dictionaryLimit = 0; // of its LZMA decoders
     SevenZipSource* m_output = nullptr;
     bool m_encrypted = false;
 };

@@ -15,12 +15,12 @@ namespace {
 // The largest chunk of LZMA2 data stored without compression.
 constexpr size_t kStoredChunkSize = size_t {1} << 16;
 
-// The decoder needs no dictionary larger than the data it produces; a damaged header must not make
-// it reserve gigabytes.
-void limitDictionary(lzma_options_lzma& options, uint64_t outputSize)
+// The decoder needs no dictionary larger than the history the data can refer to; a damaged header
+// must not make it reserve gigabytes.
+void limitDictionary(lzma_options_lzma& options, uint64_t limit)
 {
-    options.dict_size = static_cast<uint32_t>(std::clamp<uint64_t>(
-        outputSize, LZMA_DICT_SIZE_MIN, std::max<uint32_t>(options.dict_size, LZMA_DICT_SIZE_MIN)));
+    options.dict_size = static_cast<uint32_t>(
+        std::clamp<uint64_t>(limit, LZMA_DICT_SIZE_MIN, std::max<uint32_t>(options.dict_size, LZMA_DICT_SIZE_MIN)));
 }
 
 lzma_vli filterOfMethod(uint64_t methodId)
@@ -209,8 +209,8 @@ std::vector<uint8_t> sevenZipLzma2Properties(const lzma_options_lzma& options)
     return properties;
 }
 
-std::unique_ptr<SevenZipSource> makeSevenZipLzmaDecoder(
-    SevenZipSource& previous, uint64_t methodId, std::span<const uint8_t> properties, uint64_t outputSize)
+std::unique_ptr<SevenZipSource> makeSevenZipLzmaDecoder(SevenZipSource& previous, uint64_t methodId,
+    std::span<const uint8_t> properties, uint64_t outputSize, uint64_t dictionaryLimit)
 {
     FilterOptions options(methodId, properties);
     if (methodId != kMethodLzma && methodId != kMethodLzma2)
@@ -218,7 +218,7 @@ std::unique_ptr<SevenZipSource> makeSevenZipLzmaDecoder(
 
     lzma_filter filter = options.filter();
     auto* lzma = static_cast<lzma_options_lzma*>(filter.options);
-    limitDictionary(*lzma, outputSize);
+    limitDictionary(*lzma, std::min(outputSize, dictionaryLimit));
     if (methodId == kMethodLzma) {
         // 7z gives LZMA's output size in the header; the data may or may not carry an end marker.
         filter.id = LZMA_FILTER_LZMA1EXT;

@@ -3,16 +3,21 @@
 #include "foundation/archive/sevenzip/SevenZipError.h"
 #include "foundation/archive/sevenzip/SevenZipLzma.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 namespace {
 
-// Small enough to keep every core busy on a hundred megabytes, large enough that the dictionary
-// resets between blocks cost well under one percent of the archive's size.
+// Small enough to keep every core busy on a hundred megabytes.
 constexpr size_t kBlockSize = size_t {16} << 20;
+// How much of the previous block primes the next one. Priming costs the match finder's time over
+// these bytes once more; this much recovers nearly all that a dictionary reset would lose.
+constexpr size_t kPrimeSize = size_t {4} << 20;
 // A block's encoder looks at its stop flag after each piece of this size.
 constexpr size_t kPieceSize = size_t {256} << 10;
 constexpr uint8_t kEndOfLzma2 = 0x00;
@@ -20,11 +25,38 @@ constexpr uint8_t kEndOfLzma2 = 0x00;
 // The encoders together take at most this share of the physical memory.
 constexpr uint64_t kMemoryShare = 4;
 
+// The match finder's tables take several times the dictionary and are read at random, so most of
+// the encoder's time goes to memory: on huge pages they miss the TLB far less. Large tables are
+// aligned to huge pages and marked for them (where the kernel has none, small pages serve).
+constexpr size_t kHugePageSize = size_t {2} << 20;
+
+void* allocateTable(void*, size_t count, size_t size)
+{
+    if (size != 0 && count > (SIZE_MAX - kHugePageSize) / size)
+        return nullptr;
+    const size_t bytes = count * size;
+    if (bytes < kHugePageSize)
+        return std::malloc(bytes);
+    const size_t rounded = (bytes + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+    void* table = std::aligned_alloc(kHugePageSize, rounded);
+    if (table)
+        ::madvise(table, rounded, MADV_HUGEPAGE);
+    return table;
+}
+
+void freeTable(void*, void* table)
+{
+    std::free(table);
+}
+
+const lzma_allocator kTableAllocator {allocateTable, freeTable, nullptr};
+
 class RawEncoder {
 public:
     explicit RawEncoder(const lzma_options_lzma& options)
         : m_options(options)
     {
+        m_stream.allocator = &kTableAllocator;
         const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &m_options}, {LZMA_VLI_UNKNOWN, nullptr}};
         const lzma_ret result = lzma_raw_encoder(&m_stream, filters);
         if (result != LZMA_OK)
@@ -62,10 +94,13 @@ private:
     size_t m_used = 0;
 };
 
-// One block as LZMA2 chunks without the end marker, so that the blocks can be joined.
-std::vector<uint8_t> compressBlock(
-    const std::vector<uint8_t>& block, const lzma_options_lzma& options, const std::atomic<bool>& stop)
+// One block as LZMA2 chunks without the end marker, so that the blocks can be joined. With a primer
+// (the bytes just before the block) the chunks keep the dictionary; without one the first resets it.
+std::vector<uint8_t> compressBlock(const std::vector<uint8_t>& block, std::span<const uint8_t> primer,
+    lzma_options_lzma options, const std::atomic<bool>& stop)
 {
+    options.preset_dict = primer.empty() ? nullptr : primer.data();
+    options.preset_dict_size = static_cast<uint32_t>(primer.size());
     RawEncoder encoder(options);
     std::vector<uint8_t> output;
     for (size_t start = 0; start < block.size(); start += kPieceSize) {
@@ -146,11 +181,18 @@ void SevenZipLzma2Encoder::startBlock()
 {
     if (m_running.size() == m_threads)
         writeOldestBlock();
-    m_running.push_back(
-        std::async(std::launch::async, [block = std::move(m_block), options = m_options, &stop = m_stop] {
-            return compressBlock(block, options, stop);
-        }));
+    auto block = std::make_shared<const std::vector<uint8_t>>(std::move(m_block));
     m_block = {};
+    m_running.push_back(
+        std::async(std::launch::async, [block, previous = std::move(m_previous), options = m_options, &stop = m_stop] {
+            std::span<const uint8_t> primer;
+            if (previous) {
+                const size_t size = std::min({previous->size(), kPrimeSize, size_t {options.dict_size}});
+                primer = std::span(*previous).last(size);
+            }
+            return compressBlock(*block, primer, options, stop);
+        }));
+    m_previous = std::move(block);
 }
 
 void SevenZipLzma2Encoder::writeOldestBlock()

@@ -1,9 +1,12 @@
 #pragma once
 
 // LZMA2 compression for the archive writer on several threads. The data is cut into blocks that
-// liblzma's raw encoder compresses independently (each block begins by resetting the dictionary)
-// and that are joined into one LZMA2 stream, so the folder keeps one coder and one pack stream that
-// every 7z reader decodes. The blocks, and so the archive, do not depend on the number of threads.
+// liblzma's raw encoder compresses at the same time and that are joined into one LZMA2 stream, so
+// the folder keeps one coder and one pack stream that every 7z reader decodes. Each block after the
+// first is primed with the bytes before it as its preset dictionary: its chunks go on from the
+// dictionary that a decoder reading the stream in order already holds, without resetting it, so
+// matches reach back into the previous block as in one stream. The blocks, and so the archive, do
+// not depend on the number of threads.
 
 #include "foundation/archive/sevenzip/SevenZipStreams.h"
 
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <future>
+#include <memory>
 #include <vector>
 
 class SevenZipLzma2Encoder : public SevenZipSink {
@@ -41,6 +45,7 @@ private:
     size_t m_blockSize;
     unsigned m_threads;
     std::vector<uint8_t> m_block; // being filled
+    std::shared_ptr<const std::vector<uint8_t>> m_previous; // the block before it, for priming
     std::deque<std::future<std::vector<uint8_t>>> m_running; // in the order of the data
     std::atomic<bool> m_stop {false};
 };

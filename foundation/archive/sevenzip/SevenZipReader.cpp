@@ -9,12 +9,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 
 using namespace SevenZipFormat;
 
 namespace {
 
-// Headers beyond this size are refused rather than held in memory; real ones are far smaller.
+// A decoded header may be this many times larger than its packed bytes, but never larger than the
+// cap. Real headers shrink to a tenth or so (names and sizes compress, checksums do not); a claim
+// beyond the limit is not something this archive can hold.
+constexpr uint64_t kHeaderExpansion = 256;
+constexpr uint64_t kMinHeaderLimit = uint64_t {1} << 20;
 constexpr uint64_t kMaxHeaderSize = uint64_t {1} << 28;
 // A header may be encoded, and the encoded one in turn; 7z uses one level.
 constexpr int kMaxHeaderEncodings = 4;
@@ -36,6 +41,23 @@ uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc = 0)
     if (encrypted)
         throw SevenZipFailure(SevenZipErrorKind::wrongPassword, "Wrong password, or the archive is damaged");
     damaged("checksum of " + what);
+}
+
+// The number of a part of a split archive ("Report.7z.001" is part 1), from the file's name.
+std::optional<unsigned long> splitPartNumber(const std::filesystem::path& path)
+{
+    const std::string extension = path.extension().string();
+    if (extension.size() < 4 || path.stem().extension() != ".7z"
+        || !std::all_of(extension.begin() + 1, extension.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoul(extension.substr(1, 9));
+}
+
+[[noreturn]] void splitArchive(const std::filesystem::path& path)
+{
+    throw SevenZipFailure(SevenZipErrorKind::unsupported,
+        path.filename().string()
+            + " is one part of an archive split into several files, and split archives are not read");
 }
 
 } // namespace
@@ -70,7 +92,7 @@ SevenZipStatus SevenZipReader::open(const std::filesystem::path& path, const std
     m_password = password;
     SevenZipStatus status = sevenZipGuarded([&] {
         m_file = SevenZipFile::openForReading(path);
-        readHeader();
+        readHeader(path);
     });
     if (!status.ok()) {
         m_file.reset();
@@ -80,15 +102,18 @@ SevenZipStatus SevenZipReader::open(const std::filesystem::path& path, const std
     return status;
 }
 
-void SevenZipReader::readHeader()
+void SevenZipReader::readHeader(const std::filesystem::path& path)
 {
     const uint64_t fileSize = m_file->size();
+    const std::optional<unsigned long> part = splitPartNumber(path);
     uint8_t start[kSignatureHeaderSize];
-    if (fileSize < kSignatureHeaderSize)
+    if (fileSize >= kSignatureHeaderSize)
+        m_file->readAt(0, start);
+    if (fileSize < kSignatureHeaderSize || !std::equal(kSignature.begin(), kSignature.end(), start)) {
+        if (part && *part > 1)
+            splitArchive(path); // only the first part begins with the signature
         throw SevenZipFailure(SevenZipErrorKind::notAnArchive, "The file is not a 7z archive");
-    m_file->readAt(0, start);
-    if (!std::equal(kSignature.begin(), kSignature.end(), start))
-        throw SevenZipFailure(SevenZipErrorKind::notAnArchive, "The file is not a 7z archive");
+    }
     if (start[6] != kVersionMajor)
         throw SevenZipFailure(SevenZipErrorKind::unsupported, "The archive has a newer format than this program reads");
     if (crc32(std::span(start).subspan(12)) != sevenZipGetUInt32(start + 8))
@@ -99,8 +124,11 @@ void SevenZipReader::readHeader()
     if (nextSize == 0)
         return; // an archive without entries
     const uint64_t room = fileSize - kSignatureHeaderSize;
-    if (nextOffset > room || nextSize > room - nextOffset)
+    if (nextOffset > room || nextSize > room - nextOffset) {
+        if (part)
+            splitArchive(path); // the header lies in the last part
         damaged("it ends too early");
+    }
     if (nextSize > kMaxHeaderSize)
         throw SevenZipFailure(SevenZipErrorKind::unsupported, "The archive's header is too large");
     std::vector<uint8_t> bytes(static_cast<size_t>(nextSize));
@@ -160,21 +188,25 @@ std::vector<uint8_t> SevenZipReader::decodeHeaderStream(const SevenZipStreamsInf
     if (streams.folders.size() != 1 || streams.packSizes.empty())
         damaged("encoded header");
     const SevenZipFolder& folder = streams.folders.front();
-    const uint64_t size = folder.unpackSize();
-    if (size > kMaxHeaderSize)
-        throw SevenZipFailure(SevenZipErrorKind::unsupported, "The archive's header is too large");
-    const std::vector<uint64_t> offsets = packOffsets(streams);
+    const std::vector<uint64_t> offsets = packOffsets(streams); // every pack stream lies in the file
     const size_t packCount = folder.packedStreams.size();
+    const auto packSizes = std::span(streams.packSizes).first(packCount);
+    const uint64_t packed = std::accumulate(packSizes.begin(), packSizes.end(), uint64_t {0});
+    const uint64_t limit = std::min(kMaxHeaderSize, std::max(kMinHeaderLimit, packed * kHeaderExpansion));
+    const uint64_t size = folder.unpackSize();
+    if (size > limit)
+        damaged("its header claims more than the archive holds");
     const SevenZipKeyProvider keys = [this](const SevenZipAesParameters& parameters) { return key(parameters); };
-    SevenZipFolderDecoder decoder(
-        *m_file, folder, std::span(offsets).first(packCount), std::span(streams.packSizes).first(packCount), keys);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    size_t filled = 0;
-    while (filled < bytes.size()) {
-        const size_t got = decoder.read(std::span(bytes).subspan(filled));
+    SevenZipFolderDecoder decoder(*m_file, folder, std::span(offsets).first(packCount), packSizes, keys);
+    // Grows with what is decoded, so that a claim the data does not keep costs no memory.
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::min<uint64_t>(size, kChunkSize)));
+    while (bytes.size() < size) {
+        const auto wanted = static_cast<size_t>(std::min<uint64_t>(buffer.size(), size - bytes.size()));
+        const size_t got = decoder.read(std::span(buffer).first(wanted));
         if (got == 0)
             damaged("header ends too early");
-        filled += got;
+        bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
     }
     if (folder.crc && crc32(bytes) != *folder.crc)
         checksumMismatch(decoder.isEncrypted(), "the header");

@@ -5,6 +5,10 @@
 // the branch-call filters (BCJ, BCJ2, ARM, ARM64, ...) or Delta, with or without AES-256. Every
 // entry's checksum is verified while it is read.
 //
+// Sizes that the header claims cost memory only as the data fills them: a header that claims more
+// than its packed bytes can hold is damaged, and no dictionary is larger than its folder's output.
+// A part of an archive split into several files ("Report.7z.001") is refused by that name.
+//
 // One reader serves one thread at a time.
 
 #include "foundation/archive/sevenzip/SevenZipAes.h"
@@ -57,7 +61,7 @@ public:
     SevenZipStatus extract(SevenZipEntryReceiver& receiver, const SevenZipProgress& progress);
 
 private:
-    void readHeader();
+    void readHeader(const std::filesystem::path& path);
     std::vector<uint8_t> decodeHeaderStream(const SevenZipStreamsInfo& streams);
     std::vector<uint64_t> packOffsets(const SevenZipStreamsInfo& streams) const;
     SevenZipAesKey key(const SevenZipAesParameters& parameters);

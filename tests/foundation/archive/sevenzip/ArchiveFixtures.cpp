@@ -4,8 +4,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,6 +222,91 @@ SevenZipRun runSevenZip(const std::vector<std::string>& arguments, const fs::pat
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+std::string runInChildProcess(const std::function<std::string()>& body)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        std::string answer;
+        try {
+            answer = body();
+        } catch (const std::exception& error) {
+            answer = std::string("exception: ") + error.what();
+        }
+        for (size_t written = 0; written < answer.size();) {
+            const ssize_t count = ::write(pipe[1], answer.data() + written, answer.size() - written);
+            if (count <= 0)
+                break;
+            written += static_cast<size_t>(count);
+        }
+        ::_exit(0); // no exit handlers: they belong to the parent
+    }
+    ::close(pipe[1]);
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<size_t>(count));
+    ::close(pipe[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return "no child process";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child process ended abnormally (status " + std::to_string(status) + "): " + answer;
+    return answer;
+}
+
+namespace {
+
+// A "Vm..." line of /proc/self/status, in bytes.
+uint64_t statusBytes(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stoull(line.substr(key.size() + 1)) * 1024;
+    }
+    throw std::runtime_error("no " + key + " in /proc/self/status");
+}
+
+} // namespace
+
+uint64_t residentPeakBytes()
+{
+    return statusBytes("VmHWM");
+}
+
+void resetResidentPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void limitAddressSpaceGrowth(uint64_t bytes)
+{
+    const rlimit limit {statusBytes("VmSize") + bytes, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+        throw std::runtime_error("cannot limit the address space");
+}
+
+bool mountPrivateTmpfs(const fs::path& folder, uint64_t bytes)
+{
+    if (::unshare(CLONE_NEWNS) != 0) {
+        // Without the right to mount, a user namespace of our own grants it.
+        const uid_t user = ::getuid();
+        const gid_t group = ::getgid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << user << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << group << " 1";
+    }
+    const std::string options = "size=" + std::to_string(bytes);
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 
 } // namespace ArchiveFixtures

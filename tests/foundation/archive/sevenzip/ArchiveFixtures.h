@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,5 +52,20 @@ struct SevenZipRun {
 };
 // Runs 7-Zip's command-line program with the arguments, input closed; exit code -1 if it did not run.
 SevenZipRun runSevenZip(const std::vector<std::string>& arguments, const fs::path& workingFolder = {});
+
+// Runs body in a child process, so that it may change what the whole process is allowed (its memory,
+// its mounts) and measure what the process takes; answers what body answered, or why the child did
+// not finish.
+std::string runInChildProcess(const std::function<std::string()>& body);
+
+// Memory of the calling process, from /proc/self/status: the peak of resident memory since the last
+// reset, and a limit on how much its address space may still grow (beyond it allocations fail).
+uint64_t residentPeakBytes();
+void resetResidentPeak();
+void limitAddressSpaceGrowth(uint64_t bytes);
+
+// Mounts an empty tmpfs of the given size over the folder for the calling process, in a mount
+// namespace of its own (for a child process); false where the system does not allow it.
+bool mountPrivateTmpfs(const fs::path& folder, uint64_t bytes);
 
 } // namespace ArchiveFixtures

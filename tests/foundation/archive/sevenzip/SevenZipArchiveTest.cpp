@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -188,10 +189,9 @@ uint32_t crc(std::string_view bytes)
     return lzma_crc32(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0);
 }
 
-// The packed bytes right after the signature header, then the header as it is, uncompressed.
-void writeRawArchive(const fs::path& path, const std::string& packed, const SevenZipArchiveHeader& header)
+// The packed bytes right after the signature header, then the next header as it is.
+void writeRawArchive(const fs::path& path, const std::string& packed, const std::vector<uint8_t>& next)
 {
-    const std::vector<uint8_t> next = writeSevenZipHeader(header);
     uint8_t start[kSignatureHeaderSize] = {};
     std::copy(kSignature.begin(), kSignature.end(), start);
     start[7] = kVersionMinor;
@@ -200,6 +200,12 @@ void writeRawArchive(const fs::path& path, const std::string& packed, const Seve
     sevenZipPutUInt32(start + 28, lzma_crc32(next.data(), next.size(), 0));
     sevenZipPutUInt32(start + 8, lzma_crc32(start + 12, 20, 0));
     writeFile(path, std::string(std::begin(start), std::end(start)) + packed + std::string(next.begin(), next.end()));
+}
+
+// The same with the header uncompressed.
+void writeRawArchive(const fs::path& path, const std::string& packed, const SevenZipArchiveHeader& header)
+{
+    writeRawArchive(path, packed, writeSevenZipHeader(header));
 }
 
 const std::string kPacked = "helloworld!";
@@ -325,6 +331,96 @@ TEST_P(SevenZipHostileHeaderTest, IsRefusedAsDamagedWhenOpened)
 
 INSTANTIATE_TEST_SUITE_P(Graphs, SevenZipHostileHeaderTest, ::testing::ValuesIn(kHostileCases),
     [](const ::testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
+
+// Headers that claim more than a small archive can hold: a decoded header of 255 MB, and
+// dictionaries of 4 GiB (LZMA2's largest, LZMA's, and one behind a branch filter whose folder gives
+// a few bytes). Each is read in a child process that may grow by 192 MiB of address space and
+// must refuse it as damaged, having touched less than 64 MiB; an allocation of what the header
+// claims fails there, and a claim that is filled in shows as resident memory.
+struct ClaimCase {
+    const char* name;
+    std::function<std::vector<uint8_t>()> nextHeader;
+};
+
+constexpr uint64_t kClaimedDictionary = uint64_t {4} << 30;
+const std::vector<uint8_t> kLzma2LargestDictionary = {40};
+const std::vector<uint8_t> kLzmaDictionaryOf4GiB = {0x5D, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// One file behind the coders, which read the packed bytes; the first coder's output is the folder's.
+std::vector<uint8_t> claimingHeader(std::vector<SevenZipCoder> coders, std::vector<uint64_t> unpackSizes)
+{
+    SevenZipArchiveHeader header = storedChain(coders.size());
+    SevenZipFolder& folder = folderOf(header);
+    folder.coders = std::move(coders);
+    folder.unpackSizes = std::move(unpackSizes);
+    folder.substreamSizes = {folder.unpackSizes[0]};
+    folder.substreamCrcs = {std::nullopt};
+    header.files.resize(1);
+    return writeSevenZipHeader(header);
+}
+
+std::vector<uint8_t> encodedHeaderClaiming(uint64_t size)
+{
+    SevenZipFolder folder;
+    folder.coders = {SevenZipCoder {kMethodLzma, {0x5D, 0x00, 0x00, 0xF0, 0x0F}, 1, 1}};
+    folder.packedStreams = {0};
+    folder.unpackSizes = {size};
+    folder.substreamSizes = {size};
+    folder.substreamCrcs = {std::nullopt};
+    SevenZipStreamsInfo streams;
+    streams.packSizes = {kPacked.size()};
+    streams.folders = {folder};
+    SevenZipByteWriter writer;
+    writer.writeByte(kEncodedHeader);
+    writeSevenZipStreamsInfo(writer, streams);
+    return writer.take();
+}
+
+const ClaimCase kClaimCases[] = {
+    {"EncodedHeaderOf255MB", [] { return encodedHeaderClaiming(255'000'000); }},
+    {"Lzma2DictionaryOf4GiB",
+        [] {
+            return claimingHeader({{kMethodLzma2, kLzma2LargestDictionary, 1, 1}}, {kClaimedDictionary});
+        }},
+    {"LzmaDictionaryOf4GiB",
+        [] {
+            return claimingHeader({{kMethodLzma, kLzmaDictionaryOf4GiB, 1, 1}}, {kClaimedDictionary});
+        }},
+    {"DictionaryOf4GiBBehindAFilter",
+        [] {
+            return claimingHeader({{kMethodX86, {}, 1, 1}, {kMethodLzma2, kLzma2LargestDictionary, 1, 1}},
+                {kPacked.size(), kClaimedDictionary});
+        }},
+};
+
+class SevenZipClaimTest : public SevenZipArchiveTest, public ::testing::WithParamInterface<ClaimCase> { };
+
+TEST_P(SevenZipClaimTest, IsRefusedWithinBoundedMemory)
+{
+    const fs::path archive = folder / "claim.7z";
+    writeRawArchive(archive, kPacked, GetParam().nextHeader());
+    const std::string answer = runInChildProcess([&] {
+        resetResidentPeak();
+        const uint64_t before = residentPeakBytes();
+        limitAddressSpaceGrowth(uint64_t {192} << 20);
+        SevenZipReader reader;
+        SevenZipStatus status = reader.open(archive, u"");
+        std::map<std::string, std::string> entries;
+        if (status.ok())
+            status = readEntries(reader, entries);
+        return std::to_string(static_cast<int>(status.kind)) + " " + std::to_string(residentPeakBytes() - before) + " "
+            + status.message;
+    });
+    std::istringstream fields(answer);
+    int kind = -1;
+    uint64_t growth = UINT64_MAX;
+    fields >> kind >> growth;
+    EXPECT_EQ(kind, static_cast<int>(SevenZipErrorKind::damaged)) << answer;
+    EXPECT_LT(growth, uint64_t {64} << 20) << answer;
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, SevenZipClaimTest, ::testing::ValuesIn(kClaimCases),
+    [](const ::testing::TestParamInfo<ClaimCase>& param) { return std::string(param.param.name); });
 
 } // namespace HostileHeaders
 

@@ -2,6 +2,7 @@
 #include "foundation/archive/sevenzip/SevenZipWriter.h"
 
 #include "tests/foundation/archive/sevenzip/ArchiveFixtures.h"
+#include "tests/support/SkipUnlessInstalled.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,35 @@ TEST_F(SevenZipExtractionTest, FailureLeavesTheUsersFolderAsItWas)
     EXPECT_EQ(filesBelow(destination),
         (std::map<std::string, std::string> {
             {"mine.txt", "my own file"}, {"a.txt", "archive a"}, {"b.txt", "archive b"}}));
+}
+
+// Zeros pack into a few kilobytes, so only the sizes that the header declares can tell that the
+// entries will not fit on a tmpfs of 8 MB: 16 MB are refused before anything is written, 4 MB fit.
+TEST_F(SevenZipExtractionTest, RefusesEntriesLargerThanTheFreeSpaceBeforeWritingAnything)
+{
+    const fs::path tooLarge = folder / "large.7z";
+    fs::rename(archiveOf({{"zeros", std::string(size_t {16} << 20, '\0')}}), tooLarge);
+    const fs::path fitting = archiveOf({{"zeros", std::string(size_t {4} << 20, '\0')}});
+    const fs::path small = folder / "small";
+    fs::create_directories(small);
+
+    const std::string answer = runInChildProcess([&]() -> std::string {
+        if (!mountPrivateTmpfs(small, uint64_t {8} << 20))
+            return "no tmpfs";
+        std::string failures;
+        const SevenZipStatus refused = extract(tooLarge, small / "out");
+        if (refused.kind != SevenZipErrorKind::noSpace
+            || refused.message.find("not enough free space in " + small.string()) == std::string::npos)
+            failures += "not refused for its size: " + refused.message + "\n";
+        if (fs::directory_iterator(small) != fs::directory_iterator())
+            failures += "something was written\n";
+        const SevenZipStatus extracted = extract(fitting, small / "out");
+        if (!extracted.ok() || fs::file_size(small / "out" / "zeros") != size_t {4} << 20)
+            failures += "what fits is not extracted: " + extracted.message + "\n";
+        return failures;
+    });
+    SKIP_UNLESS_INSTALLED(answer != "no tmpfs", "A private tmpfs (mount namespaces)");
+    EXPECT_EQ(answer, "");
 }
 
 TEST_F(SevenZipExtractionTest, NeverReplacesAFolderWithAFile)

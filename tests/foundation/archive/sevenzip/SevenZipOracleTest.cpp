@@ -71,8 +71,30 @@ TEST_F(SevenZipOracleTest, SevenZipShowsNoNamesWithoutThePassword)
     }
 }
 
-// More data than one compression block holds, so that independently compressed blocks are joined
-// into one LZMA2 stream.
+// The dictionary resets in the LZMA2 stream that begins at offset: the chunks whose control byte is
+// 1 (stored) or 0xE0 and above (compressed) reset it. -1 when the chunks do not end in the marker.
+int dictionaryResets(const std::string& bytes, size_t offset)
+{
+    int resets = 0;
+    for (size_t at = offset; at + 2 < bytes.size();) {
+        const auto byte = [&](size_t index) { return static_cast<unsigned>(static_cast<uint8_t>(bytes[at + index])); };
+        const unsigned control = byte(0);
+        if (control == 0x00)
+            return resets;
+        if (control == 0x01 || control >= 0xE0)
+            ++resets;
+        if (control <= 0x02)
+            at += 3 + (byte(1) << 8 | byte(2)) + 1;
+        else if (control >= 0x80 && at + 4 < bytes.size())
+            at += 5 + (control >= 0xC0 ? 1 : 0) + (byte(3) << 8 | byte(4)) + 1;
+        else
+            return -1;
+    }
+    return -1;
+}
+
+// More data than one compression block holds, so that blocks compressed at the same time are joined
+// into one LZMA2 stream; each after the first goes on from the dictionary of those before it.
 TEST_F(SevenZipOracleTest, BlocksCompressedOnSeveralThreadsMakeOneStreamThatSevenZipReads)
 {
     std::string text;
@@ -91,6 +113,7 @@ TEST_F(SevenZipOracleTest, BlocksCompressedOnSeveralThreadsMakeOneStreamThatSeve
         archives[threads == 1 ? 0 : 1] = readFile(archive);
     }
     EXPECT_EQ(archives[0], archives[1]) << "the blocks do not depend on the number of threads";
+    EXPECT_EQ(dictionaryResets(archives[1], 32), 1) << "only the first block starts a new dictionary";
 
     const fs::path archive = folder / "threads4.7z";
     const SevenZipRun listing = runSevenZip({"l", "-slt", archive.string()});
@@ -104,6 +127,35 @@ TEST_F(SevenZipOracleTest, BlocksCompressedOnSeveralThreadsMakeOneStreamThatSeve
     std::map<std::string, std::string> entries;
     ASSERT_TRUE(readEntries(reader, entries).ok());
     EXPECT_TRUE(entries["log.txt"] == text);
+}
+
+// 7-Zip cuts an archive into parts of a given size ("-v"); their names say what they are, and a
+// first part that holds the whole archive is read as the archive.
+TEST_F(SevenZipOracleTest, NamesThePartsOfASplitArchive)
+{
+    const fs::path split = folder / "split" / "Report.7z";
+    fs::create_directories(split.parent_path());
+    const SevenZipRun run
+        = runSevenZip({"a", "-v400k", "-bso0", "-bsp0", split.string(), (folder / "tree" / "logs").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* part : {"Report.7z.001", "Report.7z.002"}) {
+        SevenZipReader reader;
+        const SevenZipStatus status = reader.open(split.parent_path() / part, u"");
+        EXPECT_EQ(status.kind, SevenZipErrorKind::unsupported) << part;
+        EXPECT_EQ(status.message,
+            std::string(part) + " is one part of an archive split into several files, and split archives are not read");
+    }
+
+    const fs::path whole = folder / "whole" / "Report.7z";
+    fs::create_directories(whole.parent_path());
+    ASSERT_EQ(
+        runSevenZip({"a", "-v100m", "-bso0", "-bsp0", whole.string(), (folder / "tree" / "a.txt").string()}).exitCode,
+        0);
+    SevenZipReader reader;
+    ASSERT_TRUE(reader.open(whole.parent_path() / "Report.7z.001", u"").ok());
+    std::map<std::string, std::string> entries;
+    ASSERT_TRUE(readEntries(reader, entries).ok());
+    EXPECT_EQ(entries, (std::map<std::string, std::string> {{"a.txt", "alpha\n"}}));
 }
 
 struct SevenZipSettings {
