@@ -169,6 +169,7 @@ void XKBookmarkDataController::importBookmark(XKBookmarkDataModel bookmark, cons
 
 bool XKBookmarkDataController::addTagIDToBookmarkID(qint64 tagID, const QString& bookmarkID, ErrorPtr* error)
 {
+    std::lock_guard lock(m_lock);
     if (tagID == XKBookmarkTagModel::kAllTagID || isExistedTagID(tagID, bookmarkID))
         return true;
     return runCommand(
@@ -207,12 +208,14 @@ QStringList XKBookmarkDataController::tagListOfBookmark(const XKBookmarkDataMode
 
 void XKBookmarkDataController::deleteTagIDOfBookmarkID(qint64 tagID, const QString& bookmarkID)
 {
+    std::lock_guard lock(m_lock);
     runCommand(QStringLiteral("DELETE FROM tbTagIDOfBookmark WHERE BookmarkID = ? AND TagID = ?"), {bookmarkID, tagID},
         nullptr);
 }
 
 void XKBookmarkDataController::deleteAllTagIDOfBookmarkID(const QString& bookmarkID)
 {
+    std::lock_guard lock(m_lock);
     runCommand(QStringLiteral("DELETE FROM tbTagIDOfBookmark WHERE BookmarkID = ?"), {bookmarkID}, nullptr);
 }
 
