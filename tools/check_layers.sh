@@ -4,7 +4,7 @@
 # engines, foundation, the platform stand-ins and the OCR engine never reach up into it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-lower=(penlink aiservice dictionary foundation platform ocr)
+lower=(penlink aiservice dictionary foundation platform ocr translation)
 mapfile -t files < <(git ls-files --cached --others --exclude-standard -- "${lower[@]/%//*.h}" "${lower[@]/%//*.cpp}")
 [ ${#files[@]} -eq 0 ] && exit 0
 includes=$(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]shell/' -- "${files[@]}" || true)

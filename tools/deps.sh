@@ -7,6 +7,8 @@ set -euo pipefail
 # python3 runs the data builders of tools/ (the word tests build their fixtures with them);
 # wamerican and hunspell-de-de are word lists for the dictionary builder, sdcv the StarDict reference.
 # FreeType, HarfBuzz, Eigen and the font packages train and test the first alphabetic frame's classifier.
+# unicode-data (Unihan) and skkdic (the SKK dictionary, GPL-2+) feed the builders of the index-letter
+# tables and of "cxkkc.dat"; kakasi is the kana readings' reference in the tests and the benchmark.
 LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
@@ -25,6 +27,7 @@ LORIMEL_PACKAGES=(
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
   libespeak-ng-dev espeak-ng-data libarchive-dev
   libxtst-dev
+  unicode-data skkdic kakasi
 )
 
 lorimel_missing_packages() {

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <utility>
+
 #include <sqlite3.h>
 
 namespace {
@@ -97,6 +99,10 @@ QString CXSQLiteController::domain() const
     return kDomain;
 }
 
+void CXSQLiteController::databaseDidOpen(sqlite3*)
+{
+}
+
 void CXSQLiteController::addError(ErrorPtr* slot, qint64 code, quint64 lineNumber, const QString& reason) const
 {
     *slot = ErrorCustom::errorWithDomain(domain(), code, lineNumber, reason, ErrorCustom::object(*slot));
@@ -122,8 +128,11 @@ bool CXSQLiteController::openWithError(ErrorPtr* error)
     const int code
         = sqlite3_open_v2(m_dbPath.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code == SQLITE_OK) {
-        QMutexLocker lock(&m_handleLock);
-        m_dbHandle = handle;
+        {
+            QMutexLocker lock(&m_handleLock);
+            m_dbHandle = handle;
+        }
+        databaseDidOpen(handle);
         return true;
     }
     if (handle) {
@@ -193,22 +202,17 @@ bool CXSQLiteController::createWithCommands(const QStringList& commands, ErrorPt
 
 bool CXSQLiteController::runCommand(const QString& command, ErrorPtr* error)
 {
+    return runCommand(command, {}, error);
+}
+
+bool CXSQLiteController::runCommand(const QString& command, const QVariantList& values, ErrorPtr* error)
+{
     ErrorSlot slot(error);
-    if (command.isNull()) {
-        addError(slot.get(), ErrorCustom::kCodeParameterInvalidity, __LINE__, ErrorCustom::kReasonParameterInvalidity);
-        return false;
-    }
-    if (!openWithError(slot.get()))
-        return false;
     Statement statement;
-    const QByteArray text = command.toUtf8();
-    int code
-        = sqlite3_prepare_v2(m_dbHandle, text.constData(), static_cast<int>(text.size()), &statement.handle, nullptr);
-    if (code != SQLITE_OK) {
-        addSQLiteError(slot.get(), code, __LINE__);
+    statement.handle = prepareCommand(command, values, slot.get());
+    if (!statement.handle)
         return false;
-    }
-    code = sqlite3_step(statement.handle);
+    int code = sqlite3_step(statement.handle);
     if (code != SQLITE_DONE)
         addSQLiteError(slot.get(), code, __LINE__);
     code = statement.finalize();
@@ -219,23 +223,18 @@ bool CXSQLiteController::runCommand(const QString& command, ErrorPtr* error)
 
 qint64 CXSQLiteController::integerResultWithCommand(const QString& command, ErrorPtr* error)
 {
+    return integerResultWithCommand(command, {}, error);
+}
+
+qint64 CXSQLiteController::integerResultWithCommand(const QString& command, const QVariantList& values, ErrorPtr* error)
+{
     ErrorSlot slot(error);
-    if (command.isNull()) {
-        addError(slot.get(), ErrorCustom::kCodeParameterInvalidity, __LINE__, ErrorCustom::kReasonParameterInvalidity);
-        return -1;
-    }
-    if (!openWithError(slot.get()))
-        return -1;
     Statement statement;
-    const QByteArray text = command.toUtf8();
-    int code
-        = sqlite3_prepare_v2(m_dbHandle, text.constData(), static_cast<int>(text.size()), &statement.handle, nullptr);
-    if (code != SQLITE_OK) {
-        addSQLiteError(slot.get(), code, __LINE__);
+    statement.handle = prepareCommand(command, values, slot.get());
+    if (!statement.handle)
         return -1;
-    }
     qint64 result = -1;
-    code = sqlite3_step(statement.handle);
+    int code = sqlite3_step(statement.handle);
     if (code == SQLITE_ROW)
         result = sqlite3_column_int64(statement.handle, 0);
     else
@@ -268,6 +267,62 @@ qint64 CXSQLiteController::recordCountWithTableName(const QString& tableName, Er
     const QString text = QString::fromUtf8(command);
     sqlite3_free(command);
     return integerResultWithCommand(text, slot.get());
+}
+
+sqlite3_stmt* CXSQLiteController::prepareCommand(const QString& command, const QVariantList& values, ErrorPtr* error)
+{
+    ErrorSlot slot(error);
+    if (command.isNull()) {
+        addError(slot.get(), ErrorCustom::kCodeParameterInvalidity, __LINE__, ErrorCustom::kReasonParameterInvalidity);
+        return nullptr;
+    }
+    if (!openWithError(slot.get()))
+        return nullptr;
+    Statement statement;
+    const QByteArray text = command.toUtf8();
+    int code
+        = sqlite3_prepare_v2(m_dbHandle, text.constData(), static_cast<int>(text.size()), &statement.handle, nullptr);
+    if (code == SQLITE_OK)
+        code = bindValues(statement.handle, values);
+    if (code != SQLITE_OK) {
+        addSQLiteError(slot.get(), code, __LINE__);
+        return nullptr;
+    }
+    return std::exchange(statement.handle, nullptr);
+}
+
+int CXSQLiteController::bindValues(sqlite3_stmt* statement, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& value = values[i];
+        int code = SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::QString: {
+            const QString text = value.toString();
+            if (text.isNull()) {
+                code = sqlite3_bind_null(statement, i + 1);
+            } else {
+                const QByteArray utf8 = text.toUtf8();
+                code = sqlite3_bind_text(
+                    statement, i + 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+            }
+            break;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            code = sqlite3_bind_double(statement, i + 1, value.toDouble());
+            break;
+        case QMetaType::UnknownType:
+            code = sqlite3_bind_null(statement, i + 1);
+            break;
+        default:
+            code = sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+            break;
+        }
+        if (code != SQLITE_OK)
+            return code;
+    }
+    return SQLITE_OK;
 }
 
 bool CXSQLiteController::beginTransactionWithError(ErrorPtr* error)

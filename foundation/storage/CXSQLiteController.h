@@ -59,8 +59,11 @@ public:
     bool createWithCommands(const QStringList& commands, ErrorPtr* error);
     // One statement to completion; a statement that yields a row fails.
     bool runCommand(const QString& command, ErrorPtr* error);
+    // The same with the values bound to the statement's parameters in order (bindValues).
+    bool runCommand(const QString& command, const QVariantList& values, ErrorPtr* error);
     // The first column of the first row; -1 on any failure, a query without rows included.
     qint64 integerResultWithCommand(const QString& command, ErrorPtr* error);
+    qint64 integerResultWithCommand(const QString& command, const QVariantList& values, ErrorPtr* error);
     qint64 recordCountWithCommand(const QString& command, ErrorPtr* error);
     // The rows of a table, its name quoted as an identifier; -1 and error 2 for an empty name.
     qint64 recordCountWithTableName(const QString& tableName, ErrorPtr* error);
@@ -87,6 +90,13 @@ public:
     // Interrupts the statement running on the open connection; nothing while closed.
     void cancel();
 
+    // Binds the values to the statement's parameters 1..n: a text (a null text binds NULL), an
+    // integer, a double, or NULL for an invalid value. Answers SQLite's code of the first failure.
+    static int bindValues(sqlite3_stmt* statement, const QVariantList& values);
+    // Prepares one statement on the open connection and binds the values; on failure an error in
+    // the slot and no statement. The caller finalises what it gets.
+    sqlite3_stmt* prepareCommand(const QString& command, const QVariantList& values, ErrorPtr* error);
+
     // The text escaped for a single-quoted SQL literal (every ' doubled); empty for none.
     static QString formattedString(const QString& text);
     static int integerFromStatement(sqlite3_stmt* statement, int column);
@@ -104,6 +114,9 @@ protected:
 
     // The domain of this controller's errors: its class name.
     virtual QString domain() const;
+    // Called each time a connection opens, before any statement runs on it (for SQL functions a
+    // subclass adds to every connection).
+    virtual void databaseDidOpen(sqlite3* handle);
 
     // Puts a new error into the slot, the slot's earlier error attached.
     void addError(ErrorPtr* slot, qint64 code, quint64 lineNumber, const QString& reason) const;

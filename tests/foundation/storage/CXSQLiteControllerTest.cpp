@@ -120,6 +120,36 @@ TEST_F(SQLiteStore, IntegerQueries)
     EXPECT_EQ(store->integerResultWithCommand(QStringLiteral("SELEKT;"), nullptr), -1);
 }
 
+TEST_F(SQLiteStore, BoundValuesAreValuesNeverStatementText)
+{
+    createTable();
+    const QString hostile = QStringLiteral("x'); DROP TABLE Items; --");
+    ASSERT_TRUE(
+        store->runCommand(QStringLiteral("INSERT INTO Items(Id, Name) VALUES(?, ?);"), {qint64(7), hostile}, nullptr));
+    ASSERT_TRUE(
+        store->runCommand(QStringLiteral("INSERT INTO Items(Id, Name) VALUES(?, ?);"), {8, QString()}, nullptr));
+    EXPECT_EQ(
+        store->integerResultWithCommand(QStringLiteral("SELECT Id FROM Items WHERE Name = ?;"), {hostile}, nullptr), 7);
+    EXPECT_EQ(
+        store->integerResultWithCommand(QStringLiteral("SELECT COUNT(*) FROM Items WHERE Name IS NULL;"), nullptr), 1);
+    EXPECT_EQ(store->integerResultWithCommand(QStringLiteral("SELECT ? * 2;"), {2.5}, nullptr), 5);
+
+    sqlite3_stmt* statement
+        = store->prepareCommand(QStringLiteral("SELECT ?, ?;"), {1.5, QStringLiteral("é")}, nullptr);
+    ASSERT_TRUE(statement);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(CXSQLiteController::doubleFromStatement(statement, 0), 1.5);
+    EXPECT_EQ(CXSQLiteController::stringFromStatement(statement, 1), QStringLiteral("é"));
+    sqlite3_finalize(statement);
+
+    // More values than parameters is an error, reported with SQLite's code.
+    ErrorPtr error;
+    EXPECT_FALSE(store->runCommand(QStringLiteral("DELETE FROM Items WHERE Id = ?;"), {1, 2}, &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), SQLITE_RANGE);
+    EXPECT_EQ(store->recordCountWithTableName(QStringLiteral("Items"), nullptr), 2);
+}
+
 TEST_F(SQLiteStore, TableNamesAreQuotedAsIdentifiers)
 {
     createTable();
