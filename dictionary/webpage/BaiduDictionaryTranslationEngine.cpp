@@ -51,28 +51,30 @@ QString BaiduDictionaryTranslationEngine::translationWithString(
 LookUpWait::Answer BaiduDictionaryTranslationEngine::loadingResultWithSting(
     Kind kind, const QString& text, const QString& fromLang, const QString& toLang)
 {
-    if (!m_wait.begin())
+    const std::optional<uint64_t> number = m_wait.begin();
+    if (!number)
         return {};
-    MainQueue::async(
-        [this, kind, text, fromLang, toLang] { request(kind, text, fromLang, toLang, kind == Kind::Dictionary); });
+    MainQueue::async([this, number = *number, kind, text, fromLang, toLang] {
+        request(number, kind, text, fromLang, toLang, kind == Kind::Dictionary);
+    });
     return m_wait.wait(kLookUpWaitLimit, className());
 }
 
 void BaiduDictionaryTranslationEngine::request(
-    Kind kind, const QString& text, const QString& fromLang, const QString& toLang, bool retry)
+    uint64_t number, Kind kind, const QString& text, const QString& fromLang, const QString& toLang, bool retry)
 {
     if (!m_apiAccessController) {
         m_apiAccessController = new BaiduWebApiAccessController();
         // The application owns it, so it goes before the web engine does at exit.
         m_apiAccessController->setParent(QCoreApplication::instance());
     }
-    auto answered = [this, kind, text, fromLang, toLang, retry](const QString& html, const ErrorPtr& error) {
+    auto answered = [this, number, kind, text, fromLang, toLang, retry](const QString& html, const ErrorPtr& error) {
         if (retry && error && error->domain() == BaiduWebApiAccessController::kClassName
             && error->code() == BaiduWebApiAccessController::kCodeServerError) {
-            request(kind, text, fromLang, toLang, false);
+            request(number, kind, text, fromLang, toLang, false);
             return;
         }
-        m_wait.finish(html, error);
+        m_wait.finish(number, html, error);
     };
     if (kind == Kind::Dictionary)
         m_apiAccessController->lookupWithString(text, fromLang, toLang, answered);

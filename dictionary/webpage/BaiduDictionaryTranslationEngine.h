@@ -51,7 +51,9 @@ private:
     BaiduDictionaryTranslationEngine() = default;
     LookUpWait::Answer loadingResultWithSting(
         Kind kind, const QString& text, const QString& fromLang, const QString& toLang);
-    void request(Kind kind, const QString& text, const QString& fromLang, const QString& toLang, bool retry);
+    // Look-up `number` of the wait; its answer carries the number.
+    void request(
+        uint64_t number, Kind kind, const QString& text, const QString& fromLang, const QString& toLang, bool retry);
 
     QMutex m_lookUpMutex; // one look-up at a time
     LookUpWait m_wait;

@@ -48,14 +48,16 @@ QString GoogleDictionaryTranslationEngine::dictionaryWithString(
 LookUpWait::Answer GoogleDictionaryTranslationEngine::loadingDictionaryResultWithSting(
     const QString& text, const QString& fromLang, const QString& toLang)
 {
-    if (!m_wait.begin())
+    const std::optional<uint64_t> number = m_wait.begin();
+    if (!number)
         return {};
-    MainQueue::async([this, text, fromLang, toLang] {
+    MainQueue::async([this, number = *number, text, fromLang, toLang] {
         if (!m_accessController) {
             m_accessController = new GoogleWebContentAccessController(this);
             // The application owns it, so it goes before the web engine does at exit.
             m_accessController->setParent(QCoreApplication::instance());
         }
+        m_driverLookUp = number;
         m_accessController->lookupWithString(text, fromLang, toLang);
     });
     return m_wait.wait(kLookUpWaitLimit, className());
@@ -64,13 +66,13 @@ LookUpWait::Answer GoogleDictionaryTranslationEngine::loadingDictionaryResultWit
 void GoogleDictionaryTranslationEngine::webContentAccessController(
     WebContentAccessController& /*controller*/, const QString& resultHTML)
 {
-    m_wait.finish(resultHTML, nullptr);
+    m_wait.finish(m_driverLookUp, resultHTML, nullptr);
 }
 
 void GoogleDictionaryTranslationEngine::webContentAccessController(
     WebContentAccessController& /*controller*/, const ErrorPtr& error)
 {
-    m_wait.finish(QString(), error);
+    m_wait.finish(m_driverLookUp, QString(), error);
 }
 
 QUrl GoogleDictionaryTranslationEngine::translationURLWithString(
