@@ -1,6 +1,7 @@
 #include "shell/toolbar/MainViewModel.h"
 #include "shell/toolbar/MainViewController.h"
 
+#include "foundation/text/NumericVersionOrder.h"
 #include "foundation/text/StringAdditions.h"
 #include "penlink/ORVPenService.h"
 #include "shell/preferences/PreferenceController.h"
@@ -77,8 +78,7 @@ TEST(PairingRoadRulesTest, VersionsCompareByTheirNumbers)
         {"", "1", -1},
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(
-            MainViewController::compareVersions(QString::fromLatin1(test.a), QString::fromLatin1(test.b)), test.order)
+        EXPECT_EQ(NumericVersionOrder::compare(QString::fromLatin1(test.a), QString::fromLatin1(test.b)), test.order)
             << test.a << " vs " << test.b;
     }
 }
