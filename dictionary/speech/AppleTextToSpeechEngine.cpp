@@ -205,9 +205,17 @@ void AppleTextToSpeechEngine::ttsStop()
         return;
     // The stop itself is reported by textToSpeechStop, so the synthesizer's report is not wanted.
     m_currentSynthesizer->setDelegate(nullptr);
-    if (m_currentSynthesizer->isSpeaking())
+    if (m_currentSynthesizer->isSpeaking()) {
         m_currentSynthesizer->stopSpeaking();
+        m_stopSpeakingAtBoundary = true;
+    }
     m_currentSynthesizer.reset();
+}
+
+bool AppleTextToSpeechEngine::isTextToSpeechStopSpeakingAtBoundary() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_stopSpeakingAtBoundary;
 }
 
 void AppleTextToSpeechEngine::speechSynthesizerDidFinishSpeaking(
@@ -215,4 +223,6 @@ void AppleTextToSpeechEngine::speechSynthesizerDidFinishSpeaking(
 {
     if (TextToSpeechControllerDelegate* delegate = currentDelegate())
         delegate->textToSpeechController(*this, TextToSpeechActionFinished);
+    QMutexLocker lock(&m_mutex);
+    m_stopSpeakingAtBoundary = false;
 }
