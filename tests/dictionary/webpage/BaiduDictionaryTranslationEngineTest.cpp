@@ -131,6 +131,31 @@ TEST_F(BaiduEngine, TranslationWhosePartsAllFailIsEmptyWithTheLastError)
     EXPECT_FALSE(error);
 }
 
+// A signing script that throws: the failure names the text as the call quoted it and carries the
+// script's own message; nothing is sent.
+TEST_F(BaiduEngine, AFailedSignatureCarriesTheScriptsError)
+{
+    answerInterface({R"({"trans_result": {"data": [{"dst": "never"}]}})"});
+    BaiduWebApiAccessController access;
+    access.setMainScript(QStringLiteral("function hash(text, gtk) { throw new Error('no signing today'); }"));
+    ErrorPtr failure;
+    bool answered = false;
+    access.lookupWithString(QStringLiteral("it's\nhere"), QStringLiteral("en"), QStringLiteral("zh"),
+        [&](const QString& html, const ErrorPtr& error) {
+            EXPECT_TRUE(html.isNull());
+            failure = error;
+            answered = true;
+        });
+    ASSERT_TRUE(spinEventLoopUntil([&] { return answered; }, std::chrono::seconds(90)));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code(), ErrorCustom::kCodeOperationFailed);
+    EXPECT_EQ(failure->localizedFailureReason(), u"hash failed -> it\\'s\\nhere");
+    const ErrorPtr scriptError = failure->userInfo().value(ErrorCustom::kKeyObject).value<ErrorPtr>();
+    ASSERT_TRUE(scriptError);
+    EXPECT_TRUE(scriptError->localizedFailureReason().contains(u"no signing today"));
+    EXPECT_EQ(m_peer.requestCount("/v2transapi"), 0);
+}
+
 TEST(BaiduPageValues, OneQuotedMatchIsTheValue)
 {
     const struct {
