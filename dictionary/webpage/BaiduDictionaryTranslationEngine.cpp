@@ -48,6 +48,27 @@ QString BaiduDictionaryTranslationEngine::translationWithString(
     return translation;
 }
 
+QUrl BaiduDictionaryTranslationEngine::dictionaryTranslationURLWithString(
+    const QString& text, const QString& fromLanguageCode, const QString& toLanguageCode, ErrorPtr* error) const
+{
+    if (text.isEmpty() || fromLanguageCode.isEmpty() || toLanguageCode.isEmpty()) {
+        reportError(error, ErrorCustom::kCodeParameterInvalidity, ErrorCustom::kReasonParameterInvalidity, __LINE__);
+        return QUrl();
+    }
+    if (!checkSiteReachable(OnlineEngineHosts::kKeyBaiduTranslator, OnlineEngineHosts::kDefaultBaiduTranslator, error))
+        return QUrl();
+    // Escaped as a query's text is: what a query allows stays, the rest is percent-encoded.
+    static const QByteArray kQueryAllowed = QByteArrayLiteral("!$&'()*+,;=:@/?");
+    const auto encoded
+        = [](const QString& part) { return QString::fromLatin1(QUrl::toPercentEncoding(part, kQueryAllowed)); };
+    const QUrl url
+        = OnlineEngineHosts::address(OnlineEngineHosts::kKeyBaiduTranslator, OnlineEngineHosts::kDefaultBaiduTranslator,
+            QStringLiteral("/#%1/%2/%3").arg(encoded(fromLanguageCode), encoded(toLanguageCode), encoded(text)));
+    if (!url.isValid())
+        reportError(error, ErrorCustom::kCodeOperationFailed, ErrorCustom::kReasonOperationFailed, __LINE__);
+    return url;
+}
+
 LookUpWait::Answer BaiduDictionaryTranslationEngine::loadingResultWithSting(
     Kind kind, const QString& text, const QString& fromLang, const QString& toLang)
 {

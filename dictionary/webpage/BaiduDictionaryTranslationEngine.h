@@ -16,6 +16,7 @@
 
 #include <QMutex>
 #include <QPointer>
+#include <QUrl>
 
 class BaiduDictionaryTranslationEngine : public OnlineBaseDictionaryTranslationEngine,
                                          public SharedDictionaryEngine<BaiduDictionaryTranslationEngine>,
@@ -43,6 +44,12 @@ public:
     // part's error.
     QString translationWithString(
         const QString& text, const QString& fromLanguage, const QString& toLanguage, ErrorPtr* error) override;
+
+    // The translator's page showing the text between two page codes ("#from/to/text" on its home
+    // page); invalid with code 2 for a missing argument, code 3 when the translator is unreachable and
+    // code 1 when no address can be made.
+    QUrl dictionaryTranslationURLWithString(
+        const QString& text, const QString& fromLanguageCode, const QString& toLanguageCode, ErrorPtr* error) const;
 
 private:
     enum class Kind { Dictionary, Translation };

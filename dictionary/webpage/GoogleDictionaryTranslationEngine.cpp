@@ -13,6 +13,7 @@
 namespace {
 
 const QString kMobilePagePath = QStringLiteral("/m?hl=zh-tw&oe=UTF8&sl=%1&tl=%2&q=%3");
+const QString kTranslatePagePath = QStringLiteral("/m/translate#view=home&op=translate&sl=%1&tl=%2&text=%3");
 const QString kMissingArguments = QStringLiteral("string, fromLangCode, toLangCode cannot be nil.");
 
 QString percentEncoded(const QString& text)
@@ -86,6 +87,24 @@ QUrl GoogleDictionaryTranslationEngine::translationURLWithString(
     return OnlineEngineHosts::address(OnlineEngineHosts::kKeyGoogleTranslate,
         OnlineEngineHosts::kDefaultGoogleTranslate,
         kMobilePagePath.arg(percentEncoded(fromLanguageCode), percentEncoded(toLanguageCode), percentEncoded(text)));
+}
+
+QUrl GoogleDictionaryTranslationEngine::dictionaryURLWithString(
+    const QString& text, const QString& fromLanguageCode, const QString& toLanguageCode, ErrorPtr* error) const
+{
+    if (text.isEmpty() || fromLanguageCode.isEmpty() || toLanguageCode.isEmpty()) {
+        reportError(error, ErrorCustom::kCodeParameterInvalidity, ErrorCustom::kReasonParameterInvalidity, __LINE__,
+            kMissingArguments);
+        return QUrl();
+    }
+    const QUrl url = OnlineEngineHosts::address(OnlineEngineHosts::kKeyGoogleTranslate,
+        OnlineEngineHosts::kDefaultGoogleTranslate,
+        kTranslatePagePath.arg(percentEncoded(fromLanguageCode), percentEncoded(toLanguageCode), percentEncoded(text)));
+    if (!url.isValid()) {
+        reportError(error, ErrorCustom::kCodeParameterInvalidity, ErrorCustom::kReasonParameterInvalidity, __LINE__,
+            QStringLiteral("dictionaryURLString is nil."));
+    }
+    return url;
 }
 
 QString GoogleDictionaryTranslationEngine::translationWithString(

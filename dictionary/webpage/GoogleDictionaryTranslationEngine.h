@@ -60,6 +60,10 @@ public:
     // argument.
     QUrl translationURLWithString(
         const QString& text, const QString& fromLanguageCode, const QString& toLanguageCode, ErrorPtr* error) const;
+    // The translation page showing the text between two page codes, all three in its fragment;
+    // invalid with code 2 for a missing argument or an address that cannot be made.
+    QUrl dictionaryURLWithString(
+        const QString& text, const QString& fromLanguageCode, const QString& toLanguageCode, ErrorPtr* error) const;
 
 private:
     friend class SharedDictionaryEngine<GoogleDictionaryTranslationEngine>;
