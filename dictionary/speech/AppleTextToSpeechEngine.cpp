@@ -1,5 +1,6 @@
 #include "dictionary/speech/AppleTextToSpeechEngine.h"
 
+#include "foundation/storage/CXPathController.h"
 #include "platform/speech/EspeakSpeechSynthesizer.h"
 
 #include <QMutexLocker>
@@ -210,6 +211,11 @@ void AppleTextToSpeechEngine::ttsStop()
         m_stopSpeakingAtBoundary = true;
     }
     m_currentSynthesizer.reset();
+}
+
+QString AppleTextToSpeechEngine::logPath()
+{
+    return CXPathController::documentsDirectory() + QStringLiteral("/AppleTextToSpeechEngine");
 }
 
 bool AppleTextToSpeechEngine::isTextToSpeechStopSpeakingAtBoundary() const

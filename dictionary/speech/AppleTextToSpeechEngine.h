@@ -59,6 +59,9 @@ public:
     // True once speech was stopped on request, false again when a synthesizer reports that it
     // finished.
     bool isTextToSpeechStopSpeakingAtBoundary() const;
+    // Where the engine's log would lie: the documents folder's "AppleTextToSpeechEngine". The engine
+    // writes nothing there.
+    static QString logPath();
 
 private:
     // For the shared instance: through eSpeak NG, hearing the default notification centre.

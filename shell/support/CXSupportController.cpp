@@ -155,6 +155,11 @@ bool CXSupportController::reportMailWithRecipients(
     return mail.openComposeWindow();
 }
 
+bool CXSupportController::reportMail()
+{
+    return reportMailWithRecipients({});
+}
+
 void CXSupportController::checkForUpdateWithHandler(const std::function<void(bool newer)>& handler)
 {
     QString origin = CXSettingsController::sharedInstance().stringValueWithKey(kKeyStoreOrigin);
@@ -180,16 +185,7 @@ void CXSupportController::checkForUpdateWithHandler(const std::function<void(boo
         if (!HttpTransport::perform(request, &response, &error) || response.statusCode < 200
             || response.statusCode > 299)
             return answer(false);
-        const QJsonObject reply = QJsonDocument::fromJson(response.body).object();
-        if (reply.value(QStringLiteral("resultCount")).toInteger() != 1)
-            return answer(false);
-        const QString offered = reply.value(QStringLiteral("results"))
-                                    .toArray()
-                                    .at(0)
-                                    .toObject()
-                                    .value(QStringLiteral("version"))
-                                    .toString();
-        answer(!offered.isEmpty() && NumericVersionOrder::compare(offered, current) > 0);
+        answer(storeOffersNewerVersion(response.body, current));
     });
 }
 
@@ -204,4 +200,18 @@ QString CXSupportController::moreAppsURLParamsWithProductName(const QString& pro
                                                "&Regional=%@&HWV=%@"),
         systemVersion(), osLanguage(), productName.toLower(), QCoreApplication::applicationVersion().toLower(),
         Bundle::mainBundle().localization().toLower(), region(), deviceModel());
+}
+
+bool CXSupportController::storeOffersNewerVersion(const QByteArray& reply, const QString& currentVersion)
+{
+    const QJsonObject object = QJsonDocument::fromJson(reply).object();
+    if (object.value(QStringLiteral("resultCount")).toInteger() != 1)
+        return false;
+    const QString offered = object.value(QStringLiteral("results"))
+                                .toArray()
+                                .at(0)
+                                .toObject()
+                                .value(QStringLiteral("version"))
+                                .toString();
+    return !offered.isEmpty() && NumericVersionOrder::compare(offered, currentVersion) > 0;
 }

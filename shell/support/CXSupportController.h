@@ -5,6 +5,7 @@
 // application and the pen. Also the store's answer to whether a newer version is out, and the query
 // of the maker's page of further applications. Class operations only; main thread, except where noted.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -38,13 +39,18 @@ public:
 
     // Opens the message; false when mail cannot be composed. No recipients fall back to none: the
     // application carries no built-in support list.
-    static bool reportMailWithRecipients(
-        const QStringList& recipients, const QStringList& attachmentFilePaths, const QVariantMap& additionalInfos);
+    static bool reportMailWithRecipients(const QStringList& recipients, const QStringList& attachmentFilePaths = {},
+        const QVariantMap& additionalInfos = {});
+    // The message without recipients, attachments or additional information.
+    static bool reportMail();
 
     // Asks the store whether it offers a newer version than this one; the handler (when given)
     // receives the answer on a worker thread. A failed request or a reply that is not the store's
     // JSON answers false.
     static void checkForUpdateWithHandler(const std::function<void(bool newer)>& handler);
+    // Whether the store's reply offers exactly one result whose version is greater than the current
+    // one; false for anything else.
+    static bool storeOffersNewerVersion(const QByteArray& reply, const QString& currentVersion);
     // "WebVer=2&OSType=iOS&OSV=...&OSLang=...&Product=...&SWV=...&AppLang=...&Regional=...&HWV=...", the
     // values as they stand (the maker's page reads them unescaped); the first form names this
     // application.

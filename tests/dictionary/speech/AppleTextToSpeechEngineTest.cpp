@@ -1,5 +1,6 @@
 #include "dictionary/speech/AppleTextToSpeechEngine.h"
 
+#include "foundation/storage/CXPathController.h"
 #include "foundation/storage/CXSettingsController.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/speech/EspeakSpeechSynthesizer.h"
@@ -154,6 +155,11 @@ TEST_F(SpeechEngineTest, AStopOnRequestIsFlaggedUntilSpeechFinishes)
     EXPECT_TRUE(m_engine.isTextToSpeechStopSpeakingAtBoundary());
     m_provider.synthesizers.back()->finish();
     EXPECT_FALSE(m_engine.isTextToSpeechStopSpeakingAtBoundary());
+}
+
+TEST_F(SpeechEngineTest, TheLogWouldLieInTheDocumentsFolder)
+{
+    EXPECT_EQ(AppleTextToSpeechEngine::logPath(), CXPathController::documentsDirectory() + u"/AppleTextToSpeechEngine");
 }
 
 TEST_F(SpeechEngineTest, ANewTextReplacesTheSpokenOneWithoutAReport)
