@@ -128,7 +128,9 @@ bool MainWindowViewModel::checkInputMonitorPermission()
 {
     if (KeyInjection::listenEventAccess())
         return true;
-    AlertController::showAlertWithMessage(StringAdditions::localized(QStringLiteral("MLS_NeedInputMonitorPermission")));
+    AlertController::showAlertWithMessageOkTitle(
+        StringAdditions::localized(QStringLiteral("MLS_NeedInputMonitorPermission")),
+        StringAdditions::localized(QStringLiteral("MLS_OK")));
     if (m_terminate)
         m_terminate();
     return false;

@@ -159,7 +159,8 @@ TEST_F(SpeechEngineTest, AStopOnRequestIsFlaggedUntilSpeechFinishes)
 
 TEST_F(SpeechEngineTest, TheLogWouldLieInTheDocumentsFolder)
 {
-    EXPECT_EQ(AppleTextToSpeechEngine::logPath(), CXPathController::documentsDirectory() + u"/AppleTextToSpeechEngine");
+    EXPECT_EQ(AppleTextToSpeechEngine::logPath(),
+        CXPathController::documentsDirectory() + QStringLiteral("/AppleTextToSpeechEngine"));
 }
 
 TEST_F(SpeechEngineTest, ANewTextReplacesTheSpokenOneWithoutAReport)
