@@ -1,12 +1,15 @@
 #include "penlink/ORVPenService.h"
 
 #include "foundation/errors/ErrorCustom.h"
+#include "foundation/storage/CXLogController.h"
 #include "foundation/text/StringAdditions.h"
 #include "penlink/PenLanguageTables.h"
 #include "penlink/PenSettings.h"
 #include "platform/core/DispatchQueue.h"
+#include "platform/core/StringFormat.h"
 #include "platform/power/WorkspaceSleep.h"
 
+#include <QDateTime>
 #include <QDebug>
 
 #include <utility>
@@ -41,7 +44,8 @@ ORVPenService::ORVPenService()
 }
 
 ORVPenService::ORVPenService(TQCommHostController::Timing timing)
-    : m_relay(timing)
+    : m_logController(&CXLogController::shareLogController())
+    , m_relay(timing)
 {
     const std::weak_ptr<int> alive = m_lifetime;
     m_relayObserver = NotificationCenter::defaultCenter().addObserverForName(
@@ -242,6 +246,8 @@ void ORVPenService::dispatch(const QVariantMap& userInfo)
             std::lock_guard lock(m_mutex);
             m_isConnectDevice = false;
         }
+        logTimed(QDateTime::currentDateTime(),
+            StringFormat::format(QStringLiteral("%@, self.isConnectDevice: %d"), key, false));
         post(kConnectStatusChanged);
     } else if (key == Relay::kKeyDeviceConnected) {
         deviceConnected(value);
@@ -299,38 +305,72 @@ void ORVPenService::deviceConnected(const QVariant& value)
         m_infoModel = model;
         m_isConnectDevice = true;
     }
+    logTimed(QDateTime::currentDateTime(),
+        StringFormat::format(
+            QStringLiteral("%@, self.isConnectDevice: %d"), Relay::kKeyDeviceConnected, penIsConnected()));
     post(kConnectStatusChanged);
 }
 
 void ORVPenService::willSleep()
 {
+    const QDateTime start = QDateTime::currentDateTime();
     bool connected = false;
     {
         std::lock_guard lock(m_mutex);
         connected = m_isConnectDevice;
         m_needPairWhenActive = true;
     }
+    logTimed(start, StringFormat::format(QStringLiteral("系統休眠, %s,self.isConnectDevice: %d"), __func__, connected));
     if (connected)
         m_relay.disconnect();
 }
 
 void ORVPenService::didWake()
 {
+    const QDateTime start = QDateTime::currentDateTime();
     bool findDevice = false;
+    bool needPair = false;
     {
         std::lock_guard lock(m_mutex);
-        if (!std::exchange(m_needPairWhenActive, false))
-            return;
+        needPair = std::exchange(m_needPairWhenActive, false);
         findDevice = m_infoModel.has_value();
     }
+    logTimed(
+        start, StringFormat::format(QStringLiteral("系統喚醒, %s, self.needPairWhenActive: %d"), __func__, needPair));
+    if (!needPair)
+        return;
     const QString deviceID = PenSettings::connectDongleID();
+    logTimed(start, StringFormat::format(QStringLiteral("connectDongleID: %@"), deviceID));
     qInfo().noquote() << "Pairing again after the wake";
     if (deviceID.isEmpty())
         return;
-    connectWithDeviceID(deviceID, findDevice, [](const ErrorPtr& error) {
+    connectWithDeviceID(deviceID, findDevice, [this, start](const ErrorPtr& error) {
+        logTimed(start,
+            StringFormat::format(QStringLiteral("連線回傳 returnError: %@"),
+                error ? ErrorCustom::detailDescription(error) : QStringLiteral("(null)")));
         if (error)
             qInfo().noquote() << "Pairing after the wake failed:" << ErrorCustom::detailDescription(error);
     });
+}
+
+void ORVPenService::setLogController(CXLogController* logController)
+{
+    std::lock_guard lock(m_mutex);
+    m_logController = logController;
+}
+
+void ORVPenService::logTimed(const QDateTime& start, const QString& message) const
+{
+    CXLogController* logger = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        logger = m_logController;
+    }
+    if (!logger)
+        return;
+    const double cost = static_cast<double>(start.msecsTo(QDateTime::currentDateTime())) / 1000.0;
+    logger->logWithMask(1, QStringLiteral("[Start time: %@ (cost time:%lf)] %@"),
+        start.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss.zzz")), cost, message);
 }
 
 void ORVPenService::post(const QString& name, const QVariant& object)

@@ -5,7 +5,9 @@
 // notifications. It owns the one relay client, turns the client's events into handler calls and
 // notifications on the main thread, keeps the pen's device information and recognition language in
 // the pen link's settings (PenSettings), disconnects at system sleep and pairs again after the wake,
-// and answers the pen-language questions of the application.
+// and answers the pen-language questions of the application. Sleep, wake, the wake's connection and
+// the pen's connection events are also written as timed lines ("[Start time: ... (cost time:...)]")
+// through its logger; the pen's text never is.
 //
 // Threads: handlers, notifications and the changes the events make happen on the main thread; a
 // connect's handler runs on the relay client's worker thread. Every member may be called from any
@@ -25,6 +27,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+
+class CXLogController;
+class QDateTime;
 
 class ORVPenService {
 public:
@@ -84,6 +89,10 @@ public:
 
     void sendVoiceInputStatusNotification(qint64 status);
 
+    // The logger of the timed lines (not owned; it outlives the service): the shared one unless
+    // replaced; none writes nothing.
+    void setLogController(CXLogController* logController);
+
 private:
     void dispatch(const QVariantMap& userInfo);
     void deviceConnected(const QVariant& value);
@@ -93,6 +102,8 @@ private:
     void didWake();
     void connectionFinished(bool findDevice, const std::optional<TQDeviceInfoModel>& info);
     static void post(const QString& name, const QVariant& object = {});
+    // "[Start time: <start> (cost time:<seconds since>)] <message>", with mask 1.
+    void logTimed(const QDateTime& start, const QString& message) const;
 
     mutable std::mutex m_mutex; // guards the fields below
     std::optional<TQDeviceInfoModel> m_infoModel;
@@ -100,6 +111,7 @@ private:
     VoiceInputStatusHandler m_voiceInputStatusHandler;
     bool m_isConnectDevice = false;
     bool m_needPairWhenActive = false;
+    CXLogController* m_logController;
 
     // Blocks queued for the main thread run only while the service lives (destroyed on the main thread).
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);

@@ -187,6 +187,12 @@ TranslateSourceType UniversalLanguageIDTranslateController::dataSourceTypeFromEn
     return dataSourceTypeFromEngineType(engineType, QString(), QString());
 }
 
+TranslateSourceType UniversalLanguageIDTranslateController::dictionaryDataSourceTypeFromEngineType(
+    qint32 engineType, const QString& fromLanguage, const QString& toLanguage)
+{
+    return dataSourceTypeFromEngineType(engineType, fromLanguage, toLanguage);
+}
+
 qint32 UniversalLanguageIDTranslateController::dictionaryEngineTypeFromDataSourceType(qint32 dataSourceType)
 {
     // Google, Yahoo, Naver and Oxford have no dictionary engine of their own: the default online one

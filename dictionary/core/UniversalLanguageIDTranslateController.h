@@ -46,6 +46,9 @@ public:
     static TranslateSourceType dataSourceTypeFromEngineType(
         qint32 engineType, const QString& fromLanguage, const QString& toLanguage);
     static TranslateSourceType dataSourceTypeFromEngineType(qint32 engineType);
+    // The first form, under the name a dictionary look-up asks by.
+    static TranslateSourceType dictionaryDataSourceTypeFromEngineType(
+        qint32 engineType, const QString& fromLanguage, const QString& toLanguage);
     static qint32 dictionaryEngineTypeFromDataSourceType(qint32 dataSourceType);
     static qint32 translationEngineTypeFromDataSourceType(qint32 dataSourceType);
 

@@ -35,6 +35,9 @@ public:
     static QString dictionaryResultFromLingoesWithSourcePhrase(const QString& word);
     // The dictionary's markup as HTML tags; null for null.
     static QString formattedLingoesResultFromRawResult(const QString& definition);
+    // The text of a result page without markup: the ends of links, lines, blocks, list items and
+    // paragraphs become line breaks, every other tag goes.
+    static QString noHTMLResultFromHTMLResult(const QString& html);
 
     // The dictionary's folder with "/" appended; null with an error when the repository has none.
     QString dictionaryDirectoryPathWithDictionaryID(const QString& dictionaryID, ErrorPtr* error) const;

@@ -335,6 +335,47 @@ LingoesEncoding classifyBytes(std::span<const uint8_t> bytes)
     return multiByte ? LingoesEncodingUtf8 : LingoesEncodingUndecided;
 }
 
+const char* encodingName(int32_t encoding)
+{
+    switch (encoding) {
+    case LingoesEncodingUtf8:
+        return "UTF_8";
+    case LingoesEncodingUtf16:
+    case 3:
+        return "UTF_16";
+    default:
+        return "UNKNOWN";
+    }
+}
+
+std::string removeMarkup(std::string_view text)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            // The nearest ">" after at least one character, with no line break on the way.
+            const size_t end = text.find_first_of(">\r\n", i + 2);
+            if (i + 1 < text.size() && text[i + 1] != '\n' && text[i + 1] != '\r' && end != std::string_view::npos
+                && text[end] == '>') {
+                i = end + 1;
+                continue;
+            }
+        }
+        kept.push_back(text[i]);
+        ++i;
+    }
+    return kept;
+}
+
+char16_t latin1Lower(char16_t unit)
+{
+    if ((unit >= u'A' && unit <= u'Z') || (unit >= 0x00C0 && unit <= 0x00DE))
+        return static_cast<char16_t>(unit + 32);
+    return unit == 0x00B5 ? char16_t(0x03BC) : unit;
+}
+
 std::string toUtf8(std::span<const uint8_t> bytes, int32_t encoding)
 {
     if (encoding == LingoesEncodingUtf8)

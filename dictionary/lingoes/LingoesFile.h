@@ -48,6 +48,15 @@ LingoesEncoding classifyBytes(std::span<const uint8_t> bytes);
 // undecided encoding.
 std::string toUtf8(std::span<const uint8_t> bytes, int32_t encoding);
 
+// The name of an encoding code: "UTF_8" for 1, "UTF_16" for 2 and 3, "UNKNOWN" for any other.
+const char* encodingName(int32_t encoding);
+// The text without anything from a "<" to the next ">" on the same line with at least one character
+// between them.
+std::string removeMarkup(std::string_view text);
+// Latin-1 lower case of one UTF-16 unit: A-Z and U+00C0-U+00DE raised by 32, U+00B5 (micro) to
+// U+03BC (mu), every other unit as it is.
+char16_t latin1Lower(char16_t unit);
+
 // Converts the LD2 file into the four files in the folder, which must exist.
 bool convert(const std::string& ld2Path, const std::string& folder);
 

@@ -103,3 +103,13 @@ QString LingoesDictionaryTranslationEngine::formattedLingoesResultFromRawResult(
         html.remove(tag);
     return html;
 }
+
+QString LingoesDictionaryTranslationEngine::noHTMLResultFromHTMLResult(const QString& html)
+{
+    static const QRegularExpression tag = pattern(QStringLiteral("<[^>]*>"));
+    QString text = html;
+    for (const QString& lineEnd : {QStringLiteral("</a>"), QStringLiteral("<br />"), QStringLiteral("</div>"),
+             QStringLiteral("</li>"), QStringLiteral("<p>"), QStringLiteral("</p>")})
+        text.replace(lineEnd, QStringLiteral("\n"));
+    return text.remove(tag);
+}

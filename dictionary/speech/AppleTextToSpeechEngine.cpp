@@ -1,5 +1,6 @@
 #include "dictionary/speech/AppleTextToSpeechEngine.h"
 
+#include "foundation/storage/CXPathController.h"
 #include "platform/speech/EspeakSpeechSynthesizer.h"
 
 #include <QMutexLocker>
@@ -205,9 +206,22 @@ void AppleTextToSpeechEngine::ttsStop()
         return;
     // The stop itself is reported by textToSpeechStop, so the synthesizer's report is not wanted.
     m_currentSynthesizer->setDelegate(nullptr);
-    if (m_currentSynthesizer->isSpeaking())
+    if (m_currentSynthesizer->isSpeaking()) {
         m_currentSynthesizer->stopSpeaking();
+        m_stopSpeakingAtBoundary = true;
+    }
     m_currentSynthesizer.reset();
+}
+
+QString AppleTextToSpeechEngine::logPath()
+{
+    return CXPathController::documentsDirectory() + QStringLiteral("/AppleTextToSpeechEngine");
+}
+
+bool AppleTextToSpeechEngine::isTextToSpeechStopSpeakingAtBoundary() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_stopSpeakingAtBoundary;
 }
 
 void AppleTextToSpeechEngine::speechSynthesizerDidFinishSpeaking(
@@ -215,4 +229,6 @@ void AppleTextToSpeechEngine::speechSynthesizerDidFinishSpeaking(
 {
     if (TextToSpeechControllerDelegate* delegate = currentDelegate())
         delegate->textToSpeechController(*this, TextToSpeechActionFinished);
+    QMutexLocker lock(&m_mutex);
+    m_stopSpeakingAtBoundary = false;
 }

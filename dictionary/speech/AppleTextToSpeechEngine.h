@@ -56,6 +56,12 @@ public:
 
     void ttsWithString(const QString& text, const QString& language);
     void ttsStop();
+    // True once speech was stopped on request, false again when a synthesizer reports that it
+    // finished.
+    bool isTextToSpeechStopSpeakingAtBoundary() const;
+    // Where the engine's log would lie: the documents folder's "AppleTextToSpeechEngine". The engine
+    // writes nothing there.
+    static QString logPath();
 
 private:
     // For the shared instance: through eSpeak NG, hearing the default notification centre.
@@ -66,9 +72,10 @@ private:
     TextToSpeechControllerDelegate* currentDelegate() const;
 
     const SpeechSynthesizerProvider& m_provider;
-    mutable QMutex m_mutex; // guards the two members below
+    mutable QMutex m_mutex; // guards the three members below
     std::unique_ptr<SpeechSynthesizer> m_currentSynthesizer;
     TextToSpeechControllerDelegate* m_delegate = nullptr;
+    bool m_stopSpeakingAtBoundary = false;
     NotificationObserver m_resignActiveObserver;
     NotificationObserver m_becomeActiveObserver;
 };

@@ -48,31 +48,54 @@ QString BaiduDictionaryTranslationEngine::translationWithString(
     return translation;
 }
 
+QUrl BaiduDictionaryTranslationEngine::dictionaryTranslationURLWithString(
+    const QString& text, const QString& fromLanguageCode, const QString& toLanguageCode, ErrorPtr* error) const
+{
+    if (text.isEmpty() || fromLanguageCode.isEmpty() || toLanguageCode.isEmpty()) {
+        reportError(error, ErrorCustom::kCodeParameterInvalidity, ErrorCustom::kReasonParameterInvalidity, __LINE__);
+        return QUrl();
+    }
+    if (!checkSiteReachable(OnlineEngineHosts::kKeyBaiduTranslator, OnlineEngineHosts::kDefaultBaiduTranslator, error))
+        return QUrl();
+    // Escaped as a query's text is: what a query allows stays, the rest is percent-encoded.
+    static const QByteArray kQueryAllowed = QByteArrayLiteral("!$&'()*+,;=:@/?");
+    const auto encoded
+        = [](const QString& part) { return QString::fromLatin1(QUrl::toPercentEncoding(part, kQueryAllowed)); };
+    const QUrl url
+        = OnlineEngineHosts::address(OnlineEngineHosts::kKeyBaiduTranslator, OnlineEngineHosts::kDefaultBaiduTranslator,
+            QStringLiteral("/#%1/%2/%3").arg(encoded(fromLanguageCode), encoded(toLanguageCode), encoded(text)));
+    if (!url.isValid())
+        reportError(error, ErrorCustom::kCodeOperationFailed, ErrorCustom::kReasonOperationFailed, __LINE__);
+    return url;
+}
+
 LookUpWait::Answer BaiduDictionaryTranslationEngine::loadingResultWithSting(
     Kind kind, const QString& text, const QString& fromLang, const QString& toLang)
 {
-    if (!m_wait.begin())
+    const std::optional<uint64_t> number = m_wait.begin();
+    if (!number)
         return {};
-    MainQueue::async(
-        [this, kind, text, fromLang, toLang] { request(kind, text, fromLang, toLang, kind == Kind::Dictionary); });
+    MainQueue::async([this, number = *number, kind, text, fromLang, toLang] {
+        request(number, kind, text, fromLang, toLang, kind == Kind::Dictionary);
+    });
     return m_wait.wait(kLookUpWaitLimit, className());
 }
 
 void BaiduDictionaryTranslationEngine::request(
-    Kind kind, const QString& text, const QString& fromLang, const QString& toLang, bool retry)
+    uint64_t number, Kind kind, const QString& text, const QString& fromLang, const QString& toLang, bool retry)
 {
     if (!m_apiAccessController) {
         m_apiAccessController = new BaiduWebApiAccessController();
         // The application owns it, so it goes before the web engine does at exit.
         m_apiAccessController->setParent(QCoreApplication::instance());
     }
-    auto answered = [this, kind, text, fromLang, toLang, retry](const QString& html, const ErrorPtr& error) {
+    auto answered = [this, number, kind, text, fromLang, toLang, retry](const QString& html, const ErrorPtr& error) {
         if (retry && error && error->domain() == BaiduWebApiAccessController::kClassName
             && error->code() == BaiduWebApiAccessController::kCodeServerError) {
-            request(kind, text, fromLang, toLang, false);
+            request(number, kind, text, fromLang, toLang, false);
             return;
         }
-        m_wait.finish(html, error);
+        m_wait.finish(number, html, error);
     };
     if (kind == Kind::Dictionary)
         m_apiAccessController->lookupWithString(text, fromLang, toLang, answered);

@@ -16,6 +16,7 @@
 
 #include <QMutex>
 #include <QPointer>
+#include <QUrl>
 
 class BaiduDictionaryTranslationEngine : public OnlineBaseDictionaryTranslationEngine,
                                          public SharedDictionaryEngine<BaiduDictionaryTranslationEngine>,
@@ -44,6 +45,12 @@ public:
     QString translationWithString(
         const QString& text, const QString& fromLanguage, const QString& toLanguage, ErrorPtr* error) override;
 
+    // The translator's page showing the text between two page codes ("#from/to/text" on its home
+    // page); invalid with code 2 for a missing argument, code 3 when the translator is unreachable and
+    // code 1 when no address can be made.
+    QUrl dictionaryTranslationURLWithString(
+        const QString& text, const QString& fromLanguageCode, const QString& toLanguageCode, ErrorPtr* error) const;
+
 private:
     enum class Kind { Dictionary, Translation };
 
@@ -51,7 +58,9 @@ private:
     BaiduDictionaryTranslationEngine() = default;
     LookUpWait::Answer loadingResultWithSting(
         Kind kind, const QString& text, const QString& fromLang, const QString& toLang);
-    void request(Kind kind, const QString& text, const QString& fromLang, const QString& toLang, bool retry);
+    // Look-up `number` of the wait; its answer carries the number.
+    void request(
+        uint64_t number, Kind kind, const QString& text, const QString& fromLang, const QString& toLang, bool retry);
 
     QMutex m_lookUpMutex; // one look-up at a time
     LookUpWait m_wait;

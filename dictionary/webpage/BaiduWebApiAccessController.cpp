@@ -9,6 +9,7 @@
 #include "foundation/rest/RestRequestOperation.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/DispatchQueue.h"
+#include "platform/core/StringFormat.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -37,6 +38,13 @@ const QString kTokenPattern = QStringLiteral("token: '.*'");
 ErrorPtr accessError(qint64 code, const QString& reason, quint64 line, const QVariant& object = {})
 {
     return ErrorCustom::errorWithDomain(BaiduWebApiAccessController::kClassName, code, line, reason, object);
+}
+
+// The text as the signing call of the translator's own page would quote it: apostrophes and line
+// feeds escaped (the failure message shows it so).
+QString singleQuotedEscaped(QString text)
+{
+    return text.replace(u'\'', QStringLiteral("\\'")).replace(u'\n', QStringLiteral("\\n"));
 }
 
 QString percentEncoded(const QString& text)
@@ -200,18 +208,28 @@ void BaiduWebApiAccessController::fetchResultWithSource(const QString& text, con
                 accessError(ErrorCustom::kCodeOperationFailed, QStringLiteral("Load webView failed"), __LINE__));
             return;
         }
-        const QString call
-            = QStringLiteral("\nhash(%1, %2);").arg(scriptStringLiteral(text), scriptStringLiteral(m_gtk));
-        m_webView->runJavaScript(m_mainScript + call, QWebEngineScript::ApplicationWorld,
+        // The signing script and its call run inside one function, so that an exception the script
+        // throws comes back as its message, which the failure carries.
+        const QString guarded = QStringLiteral("(function () { try {\n%1\nreturn {sign: hash(%2, %3)};\n} catch (e) {"
+                                               " return {error: String(e && e.message || e)}; } })()")
+                                    .arg(m_mainScript, scriptStringLiteral(text), scriptStringLiteral(m_gtk));
+        m_webView->runJavaScript(guarded, QWebEngineScript::ApplicationWorld,
             [this, text, fromLang, toLang, translateTextOnly, handler](const QVariant& result) {
-                const QString sign = result.typeId() == QMetaType::QString ? result.toString() : QString();
-                if (sign.isEmpty()) {
+                const QVariantMap answer = result.toMap();
+                const QVariant sign = answer.value(QStringLiteral("sign"));
+                if (sign.typeId() != QMetaType::QString || sign.toString().isEmpty()) {
+                    const QString scriptFailure = answer.contains(QStringLiteral("error"))
+                        ? answer.value(QStringLiteral("error")).toString()
+                        : QStringLiteral("the signing script gave no text");
+                    const ErrorPtr scriptError
+                        = accessError(ErrorCustom::kCodeOperationFailed, scriptFailure, __LINE__);
                     handler(QString(),
-                        accessError(ErrorCustom::kCodeOperationFailed, QStringLiteral("hash failed -> %1").arg(text),
-                            __LINE__));
+                        accessError(ErrorCustom::kCodeOperationFailed,
+                            StringFormat::format(QStringLiteral("hash failed -> %@"), singleQuotedEscaped(text)),
+                            __LINE__, ErrorCustom::object(scriptError)));
                     return;
                 }
-                sendRequest(text, fromLang, toLang, sign, translateTextOnly, handler);
+                sendRequest(text, fromLang, toLang, sign.toString(), translateTextOnly, handler);
             });
     };
     if (m_loadWebViewState == true)

@@ -58,6 +58,9 @@ public:
     // reply is a refusal ("error" or "errno", whose 0 counts too) and -1 when there is no reply.
     static QString htmlWithJSONData(const QByteArray& data, bool translateTextOnly, qint64* errorCode);
 
+    // Tests replace the signing script.
+    void setMainScript(const QString& script) { m_mainScript = script; }
+
     // The page values; null until read.
     QString gtk() const { return m_gtk; }
     QString token() const { return m_token; }

@@ -13,6 +13,7 @@
 namespace {
 
 const QString kMobilePagePath = QStringLiteral("/m?hl=zh-tw&oe=UTF8&sl=%1&tl=%2&q=%3");
+const QString kTranslatePagePath = QStringLiteral("/m/translate#view=home&op=translate&sl=%1&tl=%2&text=%3");
 const QString kMissingArguments = QStringLiteral("string, fromLangCode, toLangCode cannot be nil.");
 
 QString percentEncoded(const QString& text)
@@ -48,14 +49,16 @@ QString GoogleDictionaryTranslationEngine::dictionaryWithString(
 LookUpWait::Answer GoogleDictionaryTranslationEngine::loadingDictionaryResultWithSting(
     const QString& text, const QString& fromLang, const QString& toLang)
 {
-    if (!m_wait.begin())
+    const std::optional<uint64_t> number = m_wait.begin();
+    if (!number)
         return {};
-    MainQueue::async([this, text, fromLang, toLang] {
+    MainQueue::async([this, number = *number, text, fromLang, toLang] {
         if (!m_accessController) {
             m_accessController = new GoogleWebContentAccessController(this);
             // The application owns it, so it goes before the web engine does at exit.
             m_accessController->setParent(QCoreApplication::instance());
         }
+        m_driverLookUp = number;
         m_accessController->lookupWithString(text, fromLang, toLang);
     });
     return m_wait.wait(kLookUpWaitLimit, className());
@@ -64,13 +67,13 @@ LookUpWait::Answer GoogleDictionaryTranslationEngine::loadingDictionaryResultWit
 void GoogleDictionaryTranslationEngine::webContentAccessController(
     WebContentAccessController& /*controller*/, const QString& resultHTML)
 {
-    m_wait.finish(resultHTML, nullptr);
+    m_wait.finish(m_driverLookUp, resultHTML, nullptr);
 }
 
 void GoogleDictionaryTranslationEngine::webContentAccessController(
     WebContentAccessController& /*controller*/, const ErrorPtr& error)
 {
-    m_wait.finish(QString(), error);
+    m_wait.finish(m_driverLookUp, QString(), error);
 }
 
 QUrl GoogleDictionaryTranslationEngine::translationURLWithString(
@@ -84,6 +87,24 @@ QUrl GoogleDictionaryTranslationEngine::translationURLWithString(
     return OnlineEngineHosts::address(OnlineEngineHosts::kKeyGoogleTranslate,
         OnlineEngineHosts::kDefaultGoogleTranslate,
         kMobilePagePath.arg(percentEncoded(fromLanguageCode), percentEncoded(toLanguageCode), percentEncoded(text)));
+}
+
+QUrl GoogleDictionaryTranslationEngine::dictionaryURLWithString(
+    const QString& text, const QString& fromLanguageCode, const QString& toLanguageCode, ErrorPtr* error) const
+{
+    if (text.isEmpty() || fromLanguageCode.isEmpty() || toLanguageCode.isEmpty()) {
+        reportError(error, ErrorCustom::kCodeParameterInvalidity, ErrorCustom::kReasonParameterInvalidity, __LINE__,
+            kMissingArguments);
+        return QUrl();
+    }
+    const QUrl url = OnlineEngineHosts::address(OnlineEngineHosts::kKeyGoogleTranslate,
+        OnlineEngineHosts::kDefaultGoogleTranslate,
+        kTranslatePagePath.arg(percentEncoded(fromLanguageCode), percentEncoded(toLanguageCode), percentEncoded(text)));
+    if (!url.isValid()) {
+        reportError(error, ErrorCustom::kCodeParameterInvalidity, ErrorCustom::kReasonParameterInvalidity, __LINE__,
+            QStringLiteral("dictionaryURLString is nil."));
+    }
+    return url;
 }
 
 QString GoogleDictionaryTranslationEngine::translationWithString(

@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <atomic>
+
 class GoogleWebContentAccessController;
 
 class GoogleDictionaryTranslationEngine : public OnlineBaseDictionaryTranslationEngine,
@@ -58,6 +60,10 @@ public:
     // argument.
     QUrl translationURLWithString(
         const QString& text, const QString& fromLanguageCode, const QString& toLanguageCode, ErrorPtr* error) const;
+    // The translation page showing the text between two page codes, all three in its fragment;
+    // invalid with code 2 for a missing argument or an address that cannot be made.
+    QUrl dictionaryURLWithString(
+        const QString& text, const QString& fromLanguageCode, const QString& toLanguageCode, ErrorPtr* error) const;
 
 private:
     friend class SharedDictionaryEngine<GoogleDictionaryTranslationEngine>;
@@ -69,5 +75,8 @@ private:
 
     QMutex m_lookUpMutex; // one dictionary look-up at a time
     LookUpWait m_wait;
+    // The look-up last handed to the driver, whose answers carry no number: the driver answers the
+    // latest look-up it was given (set on the main thread, read on the reporting thread).
+    std::atomic<uint64_t> m_driverLookUp = 0;
     QPointer<GoogleWebContentAccessController> m_accessController; // main thread only; owned by the application
 };

@@ -11,22 +11,22 @@ const QString kReasonWaitTimeOut = QStringLiteral("wait result time out");
 
 } // namespace
 
-bool LookUpWait::begin()
+std::optional<uint64_t> LookUpWait::begin()
 {
     std::lock_guard lock(m_mutex);
     if (m_busy)
-        return false;
+        return std::nullopt;
     m_busy = true;
     m_done = false;
     m_answer = {};
-    return true;
+    return ++m_number;
 }
 
-void LookUpWait::finish(const QString& resultHTML, const ErrorPtr& error)
+void LookUpWait::finish(uint64_t number, const QString& resultHTML, const ErrorPtr& error)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (!m_busy || m_done)
+        if (!m_busy || m_done || number != m_number)
             return;
         m_answer = {resultHTML, error};
         m_done = true;

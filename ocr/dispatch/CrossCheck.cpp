@@ -100,6 +100,7 @@ void repairBracketGroup(PageNodePool& pool, PageNode* cjkLine, const PageNode* p
     keep->candCodes[0] = firstCode(p);
     keep->mark = p->mark;
     keep->box = p->box;
+    keep->code = p->code;
     PageBox letterBox = a->box;
     if (oSeen)
         letterBox.right = static_cast<int16_t>((a->box.left + a->box.right) / 2);

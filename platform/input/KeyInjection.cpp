@@ -14,3 +14,8 @@ bool KeyInjection::isProcessTrusted()
 {
     return KeyInjectionX11::open() != nullptr;
 }
+
+bool KeyInjection::listenEventAccess()
+{
+    return KeyInjectionX11::displayOpens();
+}

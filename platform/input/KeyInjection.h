@@ -18,6 +18,9 @@ public:
     static std::unique_ptr<KeyInjection> create();
     // Whether key presses can be made in this session (opens and closes a display connection).
     static bool isProcessTrusted();
+    // Whether this process may hear the keyboard: on X11 every client of the display may, so the
+    // grant is a display that opens.
+    static bool listenEventAccess();
 
     virtual ~KeyInjection() = default;
 
@@ -25,4 +28,7 @@ public:
     // Modifiers down, key down, key up, modifiers up; returns once the display has them. False with
     // the reason (when asked for) when the chord names a key the keyboard does not have.
     virtual bool press(const KeyChord& chord, QString* failure = nullptr) = 0;
+    // One key event, the key going down or coming up, and nothing else; the caller pairs them. False
+    // with the reason (when asked for) for a key the keyboard does not have.
+    virtual bool postKey(const QString& key, bool keyDown, QString* failure = nullptr) = 0;
 };

@@ -6,7 +6,11 @@
 class KeyInjectionUnavailable final : public KeyInjection {
 public:
     bool isAvailable() const override { return false; }
-    bool press(const KeyChord&, QString* failure) override
+    bool press(const KeyChord&, QString* failure) override { return refuse(failure); }
+    bool postKey(const QString&, bool, QString* failure) override { return refuse(failure); }
+
+private:
+    static bool refuse(QString* failure)
     {
         if (failure)
             *failure = QStringLiteral("key presses are not available in this session");

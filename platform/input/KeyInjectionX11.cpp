@@ -41,6 +41,15 @@ std::unique_ptr<KeyInjectionX11> KeyInjectionX11::open()
     return std::unique_ptr<KeyInjectionX11>(new KeyInjectionX11(x));
 }
 
+bool KeyInjectionX11::displayOpens()
+{
+    Display* x = XOpenDisplay(nullptr);
+    if (!x)
+        return false;
+    XCloseDisplay(x);
+    return true;
+}
+
 KeyInjectionX11::~KeyInjectionX11()
 {
     XCloseDisplay(display(m_display));
@@ -63,10 +72,9 @@ bool KeyInjectionX11::press(const KeyChord& chord, QString* failure)
             return fail(QStringLiteral("the keyboard has no %1 key").arg(QString::fromLatin1(XKeysymToString(keysym))));
         modifiers.push_back(code);
     }
-    const KeySym keysym = XStringToKeysym(chord.key.toLatin1().constData());
-    const KeyCode key = keysym == NoSymbol ? 0 : XKeysymToKeycode(x, keysym);
+    const auto key = static_cast<KeyCode>(keyCodeOf(chord.key, failure));
     if (key == 0)
-        return fail(QStringLiteral("the keyboard has no key \"%1\"").arg(chord.key));
+        return false;
 
     for (const KeyCode code : modifiers)
         XTestFakeKeyEvent(x, code, True, CurrentTime);
@@ -74,6 +82,26 @@ bool KeyInjectionX11::press(const KeyChord& chord, QString* failure)
     XTestFakeKeyEvent(x, key, False, CurrentTime);
     for (auto code = modifiers.rbegin(); code != modifiers.rend(); ++code)
         XTestFakeKeyEvent(x, *code, False, CurrentTime);
+    XSync(x, False);
+    return true;
+}
+
+unsigned KeyInjectionX11::keyCodeOf(const QString& key, QString* failure) const
+{
+    const KeySym keysym = XStringToKeysym(key.toLatin1().constData());
+    const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(display(m_display), keysym);
+    if (code == 0 && failure)
+        *failure = QStringLiteral("the keyboard has no key \"%1\"").arg(key);
+    return code;
+}
+
+bool KeyInjectionX11::postKey(const QString& key, bool keyDown, QString* failure)
+{
+    const auto code = static_cast<KeyCode>(keyCodeOf(key, failure));
+    if (code == 0)
+        return false;
+    Display* x = display(m_display);
+    XTestFakeKeyEvent(x, code, keyDown ? True : False, CurrentTime);
     XSync(x, False);
     return true;
 }

@@ -2,9 +2,11 @@
 
 #include "foundation/rest/HttpTransport.h"
 #include "foundation/storage/CXSettingsController.h"
+#include "penlink/CPSystemInformation.h"
 #include "platform/core/PreferredLanguages.h"
 #include "platform/core/StringFormat.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
@@ -184,6 +186,26 @@ QString CXMatomoController::systemUUID()
         settings().setStringValue(id, kKeyInstallID);
     }
     return id;
+}
+
+QString CXMatomoController::systemInfoString(const QString& name)
+{
+    // Control names are dot-separated words; anything else could point outside /proc/sys.
+    static const QRegularExpression kControlName(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)*$"));
+    if (!kControlName.match(name).hasMatch())
+        return QString();
+    QFile file(QStringLiteral("/proc/sys/") + QString(name).replace(u'.', u'/'));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray value = file.read(4096);
+    if (value.isNull())
+        return QString();
+    return QString::fromUtf8(value).trimmed();
+}
+
+QString CXMatomoController::deviceModel()
+{
+    return CPSystemInformation::machineType();
 }
 
 QSizeF CXMatomoController::deepestScreenSize()

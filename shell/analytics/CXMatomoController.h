@@ -69,6 +69,11 @@ public:
 
     // The install id: a random UUID kept in the settings, made on the first call.
     static QString systemUUID();
+    // The kernel's value of a system-control name ("kernel.ostype", read from /proc/sys), trimmed;
+    // null when the name has no readable value.
+    static QString systemInfoString(const QString& name);
+    // The machine's model as the firmware names it (this system has no "hw.model" control).
+    static QString deviceModel();
     // The size in points of the screen with the most colour depth; empty without a screen.
     static QSizeF deepestScreenSize();
 

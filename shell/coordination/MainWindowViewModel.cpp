@@ -13,6 +13,7 @@
 #include "shell/widgets/TQAlertWindowController.h"
 #include "shell/windows/AboutPanelController.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <utility>
@@ -57,6 +58,7 @@ void present(const ShellWindowServices::Factory<Coordinator>& factory, const Coo
 
 MainWindowViewModel::MainWindowViewModel(QWidget* mainWindow)
     : m_mainWindow(mainWindow)
+    , m_terminate([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); })
 {
     m_matomoController.setUserDefineIDSite(kMatomoIDSite);
     m_matomoController.setProductID(kProductID);

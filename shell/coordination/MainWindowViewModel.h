@@ -93,6 +93,14 @@ public:
     // completion is not called.
     static void pushKeyWithAppleScriptName(const QString& name, const ErrorCompletion& completionHandler);
     void presentSystemPrivacyWindow();
+    // One key event (an X keysym name), down or up, in the window with the keyboard focus; false when
+    // it could not be made.
+    static bool simulateKeyPress(const QString& key, bool keyDown);
+    // Whether this process may hear the keyboard; when it may not, a modal alert tells the user and
+    // the program ends through the terminate handler (this desktop has no settings pane to open).
+    bool checkInputMonitorPermission();
+    // Replaces how the program ends (tests); by default the application quits from its event loop.
+    void setTerminateHandler(std::function<void()> terminate) { m_terminate = std::move(terminate); }
 
     // ---- Delegates ----
     void translationWindowControllerDidMovedToOrigin(const QPoint&) override { }
@@ -124,4 +132,5 @@ private:
     std::shared_ptr<GuideCoordinator> m_guideCoordinator;
     CXAIAsistantMatomoController m_matomoController;
     QPointer<QWidget> m_mainWindow;
+    std::function<void()> m_terminate;
 };

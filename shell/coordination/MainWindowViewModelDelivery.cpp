@@ -10,12 +10,11 @@
 #include "platform/input/UserScriptTask.h"
 #include "shell/analytics/LorimelMacMatomoController.h"
 #include "shell/delivery/AppleScriptUserAuthenticationController.h"
+#include "shell/delivery/GeneralPasteboard.h"
 #include "shell/delivery/KeyPressScripts.h"
 #include "shell/widgets/AlertController.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 
 namespace {
 
@@ -54,10 +53,7 @@ void MainWindowViewModel::sendStringToCurrentActivatedApplication(
 
 void MainWindowViewModel::pasteText(const QString& text, const ErrorCompletion& completionHandler)
 {
-    // Plain text only, so that the window pasting it takes nothing else.
-    auto* data = new QMimeData;
-    data->setText(text);
-    QApplication::clipboard()->setMimeData(data);
+    GeneralPasteboard::setString(text);
     sendVirtualKeycodetoAP(KeyPressScripts::kKeyNumberPaste, [completionHandler](const ErrorPtr& error) {
         if (completionHandler)
             completionHandler(error);
@@ -121,4 +117,21 @@ void MainWindowViewModel::presentSystemPrivacyWindow()
     // This desktop has no setting that grants key presses: a session without a display that takes
     // them (XTEST) cannot type into other applications, and the user is told so.
     AlertController::showAlertWithMessage(StringAdditions::localized(QStringLiteral("MLS_NeedKeyPressPermission")));
+}
+
+bool MainWindowViewModel::simulateKeyPress(const QString& key, bool keyDown)
+{
+    return KeyInjection::create()->postKey(key, keyDown);
+}
+
+bool MainWindowViewModel::checkInputMonitorPermission()
+{
+    if (KeyInjection::listenEventAccess())
+        return true;
+    AlertController::showAlertWithMessageOkTitle(
+        StringAdditions::localized(QStringLiteral("MLS_NeedInputMonitorPermission")),
+        StringAdditions::localized(QStringLiteral("MLS_OK")));
+    if (m_terminate)
+        m_terminate();
+    return false;
 }

@@ -83,6 +83,12 @@ QString AppleScriptUserAuthenticationController::applicationScriptDirectoryPath(
     return sharedInstance().scriptDirectory();
 }
 
+QUrl AppleScriptUserAuthenticationController::applicationScriptDirectoryURL()
+{
+    const QString path = applicationScriptDirectoryPath();
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+}
+
 QStringList AppleScriptUserAuthenticationController::userScriptFilePathArray()
 {
     return pathsIn(applicationScriptDirectoryPath(), KeyPressScripts::currentScriptNames());

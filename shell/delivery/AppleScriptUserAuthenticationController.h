@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <mutex>
@@ -40,6 +41,8 @@ public:
     static void prepareDataWithCompletion(const std::function<void(const ErrorPtr& error)>& completion);
     // Empty until prepareDataWithCompletion found the folder.
     static QString applicationScriptDirectoryPath();
+    // The same folder as a file address; empty until found.
+    static QUrl applicationScriptDirectoryURL();
     // Whether every script of this version is in the folder.
     static bool appleScriptAuthenticationState();
     static QStringList userScriptFilePathArray();

@@ -1,10 +1,13 @@
 #include "shell/support/CXSupportController.h"
 
+#include "foundation/rest/HttpTransport.h"
 #include "foundation/storage/CXSettingsController.h"
 #include "foundation/system/CXSystemInfoController.h"
 #include "foundation/text/DateFormat.h"
+#include "foundation/text/NumericVersionOrder.h"
 #include "penlink/CPSystemInformation.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/DispatchQueue.h"
 #include "platform/core/StringFormat.h"
 #include "shell/support/CXMailComposeWindowController.h"
 
@@ -12,9 +15,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutex>
 #include <QSysInfo>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QVersionNumber>
 
 namespace {
@@ -34,6 +41,11 @@ QString linesOf(const QVariantMap& entries)
     for (auto entry = entries.constBegin(); entry != entries.constEnd(); ++entry)
         lines += StringFormat::format(QStringLiteral("%@ : %@\n"), entry.key(), entry.value().toString());
     return lines;
+}
+
+QString osLanguage()
+{
+    return CXSystemInfoController::stringWithLanguage(CXSystemInfoController::language()).toLower();
 }
 
 QString region()
@@ -96,8 +108,7 @@ QString CXSupportController::mailBodyWithAdditionalInfos(const QVariantMap& addi
     QString body = QStringLiteral("Your Question: \n\n\n\n") + kSeparator;
     body += QStringLiteral("OSType : ") + osType() + u'\n';
     body += QStringLiteral("OSV : ") + systemVersion() + u'\n';
-    body += QStringLiteral("OSLang : ")
-        + CXSystemInfoController::stringWithLanguage(CXSystemInfoController::language()).toLower() + u'\n';
+    body += QStringLiteral("OSLang : ") + osLanguage() + u'\n';
     body += QStringLiteral("Product : ") + QCoreApplication::applicationName().toLower() + u'\n';
     body += QStringLiteral("SWV : ") + version + u'\n';
     body += QStringLiteral("Build : ") + QCoreApplication::applicationVersion() + u'\n';
@@ -142,4 +153,65 @@ bool CXSupportController::reportMailWithRecipients(
         mail.addAttachmentFileURL(QUrl::fromLocalFile(expanded));
     }
     return mail.openComposeWindow();
+}
+
+bool CXSupportController::reportMail()
+{
+    return reportMailWithRecipients({});
+}
+
+void CXSupportController::checkForUpdateWithHandler(const std::function<void(bool newer)>& handler)
+{
+    QString origin = CXSettingsController::sharedInstance().stringValueWithKey(kKeyStoreOrigin);
+    if (origin.isEmpty())
+        origin = kDefaultStoreOrigin;
+    QUrl url(origin + QStringLiteral("/lookup"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("bundleId"), kStoreBundleIdentifier);
+    url.setQuery(query);
+    const QString current = QCoreApplication::applicationVersion();
+    GlobalQueue::async([url, current, handler] {
+        const auto answer = [&](bool newer) {
+            if (handler)
+                handler(newer);
+        };
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || (scheme != u"http" && scheme != u"https"))
+            return answer(false);
+        HttpRequest request;
+        request.url = url;
+        HttpResponse response;
+        ErrorPtr error;
+        if (!HttpTransport::perform(request, &response, &error) || response.statusCode < 200
+            || response.statusCode > 299)
+            return answer(false);
+        answer(storeOffersNewerVersion(response.body, current));
+    });
+}
+
+QString CXSupportController::moreAppsURLParams()
+{
+    return moreAppsURLParamsWithProductName(QCoreApplication::applicationName());
+}
+
+QString CXSupportController::moreAppsURLParamsWithProductName(const QString& productName)
+{
+    return StringFormat::format(QStringLiteral("WebVer=2&OSType=iOS&OSV=%@&OSLang=%@&Product=%@&SWV=%@&AppLang=%@"
+                                               "&Regional=%@&HWV=%@"),
+        systemVersion(), osLanguage(), productName.toLower(), QCoreApplication::applicationVersion().toLower(),
+        Bundle::mainBundle().localization().toLower(), region(), deviceModel());
+}
+
+bool CXSupportController::storeOffersNewerVersion(const QByteArray& reply, const QString& currentVersion)
+{
+    const QJsonObject object = QJsonDocument::fromJson(reply).object();
+    if (object.value(QStringLiteral("resultCount")).toInteger() != 1)
+        return false;
+    const QString offered = object.value(QStringLiteral("results"))
+                                .toArray()
+                                .at(0)
+                                .toObject()
+                                .value(QStringLiteral("version"))
+                                .toString();
+    return !offered.isEmpty() && NumericVersionOrder::compare(offered, currentVersion) > 0;
 }

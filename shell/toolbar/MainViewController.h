@@ -54,8 +54,6 @@ public:
     void presentQRCodeWindow();
     // Compares the running system (major, minor) with the service's supported one; false when older.
     static bool systemIsSupported(quint64 major, quint64 minor, quint64 supportedMajor, quint64 supportedMinor);
-    // Digit runs compared as numbers, the rest character by character: -1, 0 or 1.
-    static int compareVersions(const QString& a, const QString& b);
     // The pairing QR text for a device identifier and protocol version.
     static QString pairingQRText(const QString& serialNumber, quint64 protocolVersion);
 

@@ -4,6 +4,8 @@
 #include "foundation/text/StringAdditions.h"
 #include "penlink/ORVHardwareInfoService.h"
 #include "penlink/ORVPenService.h"
+#include "platform/input/KeyInjection.h"
+#include "shell/delivery/GeneralPasteboard.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/support/CXSupportController.h"
 #include "shell/support/DesktopLinks.h"
@@ -84,4 +86,15 @@ bool MainViewModel::contactUS()
     const QString attachment = CXPathController::cachesDirectory() + QStringLiteral("/orv.zip");
     QFile::remove(attachment);
     return CXSupportController::reportMailWithRecipients({address}, {attachment}, infos);
+}
+
+bool MainViewModel::pressCommandV()
+{
+    return KeyInjection::create()->press({KeyChord::Control, QStringLiteral("v")});
+}
+
+bool MainViewModel::sendWord(const QString& text)
+{
+    GeneralPasteboard::setString(text);
+    return pressCommandV();
 }

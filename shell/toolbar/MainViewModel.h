@@ -1,8 +1,8 @@
 #pragma once
 
 // The tool bar's texts and links: the title of the pen's recognition language, the "more" menu's
-// titles, the tutorial page, the support address by locale and the contact-us mail. Class operations
-// only; main thread.
+// titles, the tutorial page, the support address by locale and the contact-us mail; and typing a word
+// into the window with the keyboard focus. Class operations only; main thread.
 
 #include <QString>
 #include <QStringList>
@@ -34,4 +34,9 @@ public:
     static QString deviceIdentifier();
     // Opens the support mail with the pen's hardware report.
     static bool contactUS();
+    // Presses the paste chord (Control-V) in the window with the keyboard focus; false when no key
+    // could be pressed.
+    static bool pressCommandV();
+    // Puts the text alone on the clipboard and pastes it with pressCommandV.
+    static bool sendWord(const QString& text);
 };

@@ -1,5 +1,6 @@
 #include "shell/widgets/WindowControllerAdditions.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QWidget>
@@ -56,6 +57,41 @@ void hideCenterMessage(QWidget* window)
         return;
     delete window->findChild<QLabel*>(kCenterMessageTextName, Qt::FindDirectChildrenOnly);
     delete window->findChild<QWidget*>(kCenterMessageBackgroundName, Qt::FindDirectChildrenOnly);
+}
+
+QPointF pointForIndex(qint64 index, const QRectF& frame)
+{
+    switch (index) {
+    case 0:
+        return frame.topLeft();
+    case 1:
+        return frame.topRight();
+    case 2:
+        return frame.bottomRight();
+    case 3:
+        return frame.bottomLeft();
+    default:
+        return QPointF();
+    }
+}
+
+QPointF pointForIndex(const QWidget* window, qint64 index)
+{
+    return window ? pointForIndex(index, QRectF(window->frameGeometry())) : QPointF();
+}
+
+std::optional<quint64> windowID(const QWidget* window)
+{
+    const QByteArray className = window ? QByteArray(window->metaObject()->className()) : QByteArray();
+    std::optional<quint64> number;
+    for (QWidget* onScreen : QApplication::topLevelWidgets()) {
+        if (!onScreen->isVisible())
+            continue;
+        number = static_cast<quint64>(onScreen->winId());
+        if (className == onScreen->metaObject()->className())
+            break;
+    }
+    return number;
 }
 
 } // namespace WindowControllerAdditions

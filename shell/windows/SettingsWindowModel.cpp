@@ -26,4 +26,9 @@ QStringList workAreaSizeTitles()
     return localizedTitles({"MLS_SubtitleSizeSmall", "MLS_SubtitleSizeLarge"});
 }
 
+QStringList buttonActionTitles()
+{
+    return localizedTitles({"MLS_KeyNone", "MLS_BtnAiAssistant", "MLS_KeyEnter", "MLS_KeySpace", "MLS_KeyTab"});
+}
+
 } // namespace SettingsWindowModel

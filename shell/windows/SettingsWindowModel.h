@@ -10,5 +10,7 @@ namespace SettingsWindowModel {
 QStringList wordSizeTitles();
 // Translation panel work area: 0 small, 1 large.
 QStringList workAreaSizeTitles();
+// What a pen button does: 0 nothing, 1 the AI assistant, 2 Return, 3 Space, 4 Tab.
+QStringList buttonActionTitles();
 
 } // namespace SettingsWindowModel

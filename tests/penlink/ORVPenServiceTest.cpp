@@ -1,13 +1,17 @@
 #include "penlink/ORVPenService.h"
 
+#include "foundation/storage/CXLogController.h"
 #include "foundation/text/StringAdditions.h"
 #include "penlink/PenSettings.h"
 #include "platform/power/WorkspaceSleep.h"
 #include "tests/penlink/RelayLinkFixture.h"
 #include "tests/support/EventLoopWait.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <atomic>
 
@@ -324,6 +328,41 @@ TEST_F(ORVPenServiceTest, AWakeAfterSleepingUnconnectedPairsWithoutFindingTheDev
     Workspace::notificationCenter().postNotificationName(NSWorkspaceDidWakeNotification);
     ASSERT_EQ(connectAndWait(QStringLiteral("PEN-0042"), false), nullptr);
     EXPECT_EQ(m_peer->connectionCount(), 2);
+}
+
+// Sleep, wake and the wake's connection leave timed lines in the service's logger, each with the
+// time its step began and the seconds it took.
+TEST_F(ORVPenServiceTest, SleepAndWakeWriteTimedLines)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CXLogController logger;
+    logger.setToConsole(false);
+    logger.setFileName(QStringLiteral("pen"), folder.path());
+    m_service->setLogController(&logger);
+    PenSettings::setConnectDongleID(QStringLiteral("PEN-0042"));
+    Workspace::notificationCenter().postNotificationName(NSWorkspaceWillSleepNotification);
+    Workspace::notificationCenter().postNotificationName(NSWorkspaceDidWakeNotification);
+
+    const QString timed = QStringLiteral(R"(^\[[^\]]+\] \[Start time: \d{4}/\d\d/\d\d \d\d:\d\d:\d\d\.\d{3} )"
+                                         R"(\(cost time:\d+\.\d+\)\] )");
+    const auto lines = [&] {
+        QFile file(logger.filePath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))
+                                              : QStringList();
+    };
+    ASSERT_TRUE(spinEventLoopUntil([&] { return lines().size() > 4; }, std::chrono::seconds(60)))
+        << lines().join(u'|').toStdString();
+    const QStringList written = lines();
+    const QStringList messages = {QStringLiteral("系統休眠, willSleep,self.isConnectDevice: 0"),
+        QStringLiteral("系統喚醒, didWake, self.needPairWhenActive: 1"), QStringLiteral("connectDongleID: PEN-0042"),
+        QStringLiteral("連線回傳 returnError: (null)")};
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        EXPECT_TRUE(
+            QRegularExpression(timed + QRegularExpression::escape(messages[i]) + u'$').match(written[i]).hasMatch())
+            << written[i].toStdString();
+    }
+    m_service->setLogController(nullptr);
 }
 
 } // namespace

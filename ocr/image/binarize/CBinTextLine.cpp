@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -31,7 +33,22 @@ Buffer allocateFilled(size_t size, uint8_t value)
     return buffer;
 }
 
+struct RegionListDeleter {
+    void operator()(BinRegion* list) const { FreeRegionList(list); }
+};
+
 } // namespace
+
+BinRegion* NewRegionRecord()
+{
+    return new (std::nothrow) BinRegion {};
+}
+
+void FreeRegionList(BinRegion* list)
+{
+    while (list != nullptr)
+        delete std::exchange(list, list->next);
+}
 
 CBinTextLine::CBinTextLine(CHDBitmap* bitmap)
     : CBinBase(bitmap)
@@ -49,7 +66,7 @@ bool CBinTextLine::Binarize()
         return false;
     Buffer work = allocateFilled(bufferSize(), kWhite);
     Buffer labels = allocateFilled(bufferSize(), kWhite);
-    std::unique_ptr<BinRegion> region(new (std::nothrow) BinRegion {});
+    std::unique_ptr<BinRegion, RegionListDeleter> region(NewRegionRecord());
     if (!work || !labels || !region)
         return false;
     const BinBox box = wholePicture();
@@ -302,29 +319,41 @@ int32_t CBinTextLine::CountEdgeEnds(const uint8_t* edges) const
     return ends;
 }
 
-int32_t CBinTextLine::EdgeEndCount(const uint8_t* grey)
+int32_t CBinTextLine::SettleEdgeLevel(int32_t start, const std::function<int32_t(int32_t level)>& adjust)
 {
-    constexpr int32_t kLimits[] = {82, 145, 217, 255};
-    int32_t level = ClassifyDarkness();
-    Buffer magnitudes = allocateFilled(bufferSize(), 0);
-    Buffer edges = allocateFilled(bufferSize(), 0);
-    if (!magnitudes || !edges)
-        return 0;
-    SobelEdgeMap(grey, magnitudes.get(), wholePicture(), false);
-    bool movedUp = false;
-    bool movedDown = false;
-    // Each level is tried at most once in each direction, so the search ends within a few steps.
-    for (int32_t step = 0; step < 8; ++step) {
-        const int32_t limit = level <= 3 ? kLimits[level] : 127;
-        for (size_t i = 0; i < bufferSize(); ++i)
-            edges.get()[i] = magnitudes.get()[i] >= limit ? 0 : 0xFF;
-        if ((movedUp || level == 3) && (movedDown || level == 0))
-            break;
-        const int32_t next = AdjustEdgeLevel(edges.get(), level);
+    // The level the walk comes from before its first adjustment.
+    constexpr int32_t kLevelBeforeWalk = 1;
+    int32_t level = start;
+    bool movedUp = level > kLevelBeforeWalk;
+    bool movedDown = level < kLevelBeforeWalk;
+    // Levels stay within 0..3 and the walk stops once it has turned, so it ends within a few steps.
+    while (!((movedUp || level >= 3) && (movedDown || level <= 0))) {
+        const int32_t next = std::clamp(adjust(level), 0, 3);
         if (next == level)
             break;
         (next > level ? movedUp : movedDown) = true;
         level = next;
     }
+    return level;
+}
+
+int32_t CBinTextLine::EdgeEndCount(const uint8_t* grey)
+{
+    constexpr int32_t kLimits[] = {82, 145, 217, 255};
+    Buffer magnitudes = allocateFilled(bufferSize(), 0);
+    Buffer edges = allocateFilled(bufferSize(), 0);
+    if (!magnitudes || !edges)
+        return 0;
+    SobelEdgeMap(grey, magnitudes.get(), wholePicture(), false);
+    const auto edgesAtLevel = [&](int32_t level) {
+        const int32_t limit = level >= 0 && level <= 3 ? kLimits[level] : 127;
+        for (size_t i = 0; i < bufferSize(); ++i)
+            edges.get()[i] = magnitudes.get()[i] >= limit ? 0 : 0xFF;
+    };
+    const int32_t level = SettleEdgeLevel(ClassifyDarkness(), [&](int32_t current) {
+        edgesAtLevel(current);
+        return AdjustEdgeLevel(edges.get(), current);
+    });
+    edgesAtLevel(level);
     return CountEdgeEnds(edges.get());
 }

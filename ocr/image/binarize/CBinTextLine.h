@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 // An inclusive box of the picture, rows in storage order.
 struct BinBox {
@@ -31,6 +32,11 @@ struct BinRegion {
     int32_t firstRow;
     uint8_t pictureClass;
 };
+
+// A region record with every field zero; null when memory runs out. FreeRegionList releases it.
+BinRegion* NewRegionRecord();
+// Releases the records of a list made by NewRegionRecord, following `next`; null is an empty list.
+void FreeRegionList(BinRegion* list);
 
 // What BinarizeRegion found: 0 normal, 2 dark majority after a global threshold, 3 normal after a
 // valley threshold, 5 light on dark.
@@ -68,6 +74,10 @@ public:
     int32_t ClassifyDarkness();
     // The edge ends of the picture at an edge level adapted to how much of it is edge.
     int32_t EdgeEndCount(const uint8_t* grey);
+    // The edge level the walk of EdgeEndCount settles on: from the start it takes the level `adjust`
+    // answers until that stays put or the walk has moved both up (or reached 3) and down (or reached
+    // 0); the start counts as a move from level 1.
+    static int32_t SettleEdgeLevel(int32_t start, const std::function<int32_t(int32_t level)>& adjust);
     int32_t AdjustEdgeLevel(const uint8_t* edges, int32_t level) const;
     int32_t CountEdgeEnds(const uint8_t* edges) const;
     // The histogram of the picture sampled every step columns and rows, into the working histogram.

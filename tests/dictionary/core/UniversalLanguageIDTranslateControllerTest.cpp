@@ -105,6 +105,10 @@ TEST(LanguageIDTables, DataSourceOfEngine)
                   EngineTypeDefaultOnline, QStringLiteral("MLS_ChineseSimplified"), english),
         SourceTypeGoogle);
     EXPECT_EQ(Languages::dataSourceTypeFromEngineType(EngineTypeDefaultOnline), SourceTypeGoogle);
+    EXPECT_EQ(Languages::dictionaryDataSourceTypeFromEngineType(EngineTypeDefaultOnline, english, traditional),
+        SourceTypeYahoo);
+    EXPECT_EQ(
+        Languages::dictionaryDataSourceTypeFromEngineType(EngineTypeBaidu, english, traditional), SourceTypeBaidu);
     const std::vector<std::pair<qint32, TranslateSourceType>> plain {{EngineTypeBing, SourceTypeBing},
         {EngineTypeGoogle, SourceTypeGoogle}, {EngineTypeYahoo, SourceTypeYahoo}, {EngineTypeBaidu, SourceTypeBaidu},
         {EngineTypeDrEye, SourceTypeDrEye}, {EngineTypeOwnOffline, SourceTypeOffline},

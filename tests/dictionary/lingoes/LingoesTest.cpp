@@ -218,4 +218,45 @@ TEST(LingoesEncodings, AreToldFromTheBytes)
             << c.bytes;
 }
 
+TEST(LingoesText, ResultPagesLoseTheirMarkupAndKeepTheirLines)
+{
+    EXPECT_EQ(LingoesDictionaryTranslationEngine::noHTMLResultFromHTMLResult(
+                  QStringLiteral("<div>one</div><p>two</p><br />three<a href=\"x\">link</a><B>bold</B>x<BR />y")),
+        QStringLiteral("one\n\ntwo\n\nthreelink\nboldxy"));
+    EXPECT_EQ(LingoesDictionaryTranslationEngine::noHTMLResultFromHTMLResult(QStringLiteral("no tags")),
+        QStringLiteral("no tags"));
+}
+
+TEST(LingoesText, EncodingNames)
+{
+    const std::pair<int32_t, std::string_view> names[]
+        = {{0, "UNKNOWN"}, {1, "UTF_8"}, {2, "UTF_16"}, {3, "UTF_16"}, {4, "UNKNOWN"}, {-1, "UNKNOWN"}};
+    for (const auto& [code, name] : names)
+        EXPECT_EQ(LingoesFile::encodingName(code), name) << code;
+}
+
+TEST(LingoesText, MarkupRemovalStopsAtTheNearestCloseOnItsLine)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"a<b>c", "ac"},
+        {"a<>b>c", "ac"},
+        {"<<b>>", ">"},
+        {"1 < 2 > 0", "1  0"},
+        {"a<b", "a<b"},
+        {"x<\n>y", "x<\n>y"},
+        {"x<a\nb>y", "x<a\nb>y"},
+        {"", ""},
+    };
+    for (const auto& [text, kept] : cases)
+        EXPECT_EQ(LingoesFile::removeMarkup(text), kept) << text;
+}
+
+TEST(LingoesText, LatinOneLowerCase)
+{
+    const std::pair<char16_t, char16_t> cases[] = {{u'A', u'a'}, {u'Z', u'z'}, {u'a', u'a'}, {u'0', u'0'},
+        {0x00C0, 0x00E0}, {0x00D7, 0x00F7}, {0x00DE, 0x00FE}, {0x00DF, 0x00DF}, {0x00B5, 0x03BC}, {0x0100, 0x0100}};
+    for (const auto& [unit, lower] : cases)
+        EXPECT_EQ(LingoesFile::latin1Lower(unit), lower) << int(unit);
+}
+
 } // namespace

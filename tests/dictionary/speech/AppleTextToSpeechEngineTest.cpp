@@ -1,5 +1,6 @@
 #include "dictionary/speech/AppleTextToSpeechEngine.h"
 
+#include "foundation/storage/CXPathController.h"
 #include "foundation/storage/CXSettingsController.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/speech/EspeakSpeechSynthesizer.h"
@@ -139,6 +140,27 @@ TEST_F(SpeechEngineTest, AStopReportsStoppedThenFinishedAndNothingAfter)
     m_engine.textToSpeechWithString(QStringLiteral("again"), QStringLiteral("MLS_English"), nullptr);
     m_provider.synthesizers.back()->finish();
     EXPECT_EQ(m_delegate.actions.size(), 2u);
+}
+
+// The flag tells that the last speech ended on request, until a synthesizer reports its end.
+TEST_F(SpeechEngineTest, AStopOnRequestIsFlaggedUntilSpeechFinishes)
+{
+    EXPECT_FALSE(m_engine.isTextToSpeechStopSpeakingAtBoundary());
+    m_engine.textToSpeechStop();
+    EXPECT_FALSE(m_engine.isTextToSpeechStopSpeakingAtBoundary()) << "nothing was speaking";
+    m_engine.textToSpeechWithString(QStringLiteral("hello"), QStringLiteral("MLS_English"), &m_delegate);
+    m_engine.textToSpeechStop();
+    EXPECT_TRUE(m_engine.isTextToSpeechStopSpeakingAtBoundary());
+    m_engine.textToSpeechWithString(QStringLiteral("again"), QStringLiteral("MLS_English"), nullptr);
+    EXPECT_TRUE(m_engine.isTextToSpeechStopSpeakingAtBoundary());
+    m_provider.synthesizers.back()->finish();
+    EXPECT_FALSE(m_engine.isTextToSpeechStopSpeakingAtBoundary());
+}
+
+TEST_F(SpeechEngineTest, TheLogWouldLieInTheDocumentsFolder)
+{
+    EXPECT_EQ(AppleTextToSpeechEngine::logPath(),
+        CXPathController::documentsDirectory() + QStringLiteral("/AppleTextToSpeechEngine"));
 }
 
 TEST_F(SpeechEngineTest, ANewTextReplacesTheSpokenOneWithoutAReport)

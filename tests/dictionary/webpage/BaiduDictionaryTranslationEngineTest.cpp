@@ -131,6 +131,59 @@ TEST_F(BaiduEngine, TranslationWhosePartsAllFailIsEmptyWithTheLastError)
     EXPECT_FALSE(error);
 }
 
+TEST_F(BaiduEngine, ThePageAddressShowsTheTextInItsFragment)
+{
+    ErrorPtr error;
+    const QUrl url = engine().dictionaryTranslationURLWithString(
+        QStringLiteral("rock & roll#2 ü"), QStringLiteral("en"), QStringLiteral("zh"), &error);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(url.toString(QUrl::FullyEncoded),
+        m_peer.origin().toString() + QStringLiteral("/#en/zh/rock%20&%20roll%232%20%C3%BC"));
+    EXPECT_EQ(m_peer.requestCount("/"), 0);
+
+    ErrorPtr missing;
+    EXPECT_FALSE(
+        engine()
+            .dictionaryTranslationURLWithString(QString(), QStringLiteral("en"), QStringLiteral("zh"), &missing)
+            .isValid());
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->code(), ErrorCustom::kCodeParameterInvalidity);
+
+    NetworkReachability::setFlagsProvider([](const NetworkReachability&) -> std::optional<quint32> { return 0; });
+    ErrorPtr unreachable;
+    EXPECT_FALSE(engine()
+                     .dictionaryTranslationURLWithString(
+                         QStringLiteral("rock"), QStringLiteral("en"), QStringLiteral("zh"), &unreachable)
+                     .isValid());
+    ASSERT_TRUE(unreachable);
+    EXPECT_EQ(unreachable->code(), OnlineBaseDictionaryTranslationEngine::kCodeNetworkFailed);
+}
+
+// A signing script that throws: the failure names the text as the call quoted it and carries the
+// script's own message; nothing is sent.
+TEST_F(BaiduEngine, AFailedSignatureCarriesTheScriptsError)
+{
+    answerInterface({R"({"trans_result": {"data": [{"dst": "never"}]}})"});
+    BaiduWebApiAccessController access;
+    access.setMainScript(QStringLiteral("function hash(text, gtk) { throw new Error('no signing today'); }"));
+    ErrorPtr failure;
+    bool answered = false;
+    access.lookupWithString(QStringLiteral("it's\nhere"), QStringLiteral("en"), QStringLiteral("zh"),
+        [&](const QString& html, const ErrorPtr& error) {
+            EXPECT_TRUE(html.isNull());
+            failure = error;
+            answered = true;
+        });
+    ASSERT_TRUE(spinEventLoopUntil([&] { return answered; }, std::chrono::seconds(90)));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code(), ErrorCustom::kCodeOperationFailed);
+    EXPECT_EQ(failure->localizedFailureReason(), u"hash failed -> it\\'s\\nhere");
+    const ErrorPtr scriptError = failure->userInfo().value(ErrorCustom::kKeyObject).value<ErrorPtr>();
+    ASSERT_TRUE(scriptError);
+    EXPECT_TRUE(scriptError->localizedFailureReason().contains(u"no signing today"));
+    EXPECT_EQ(m_peer.requestCount("/v2transapi"), 0);
+}
+
 TEST(BaiduPageValues, OneQuotedMatchIsTheValue)
 {
     const struct {

@@ -45,6 +45,23 @@ TEST_F(GoogleEngine, DictionaryAnswersThePageAddress)
     EXPECT_EQ(missing->code(), ErrorCustom::kCodeParameterInvalidity);
 }
 
+TEST_F(GoogleEngine, TheTranslatePageAddressCarriesItsWordsInTheFragment)
+{
+    const QUrl url = google().dictionaryURLWithString(
+        QStringLiteral("salt & pepper#1"), QStringLiteral("en"), QStringLiteral("ja"), nullptr);
+    EXPECT_EQ(url.toString(QUrl::FullyEncoded),
+        m_peer.origin().toString()
+            + QStringLiteral("/m/translate#view=home&op=translate&sl=en&tl=ja&text=salt%20%26%20pepper%231"));
+
+    ErrorPtr missing;
+    EXPECT_FALSE(
+        google().dictionaryURLWithString(QStringLiteral("salt"), QString(), QStringLiteral("ja"), &missing).isValid());
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->code(), ErrorCustom::kCodeParameterInvalidity);
+    EXPECT_EQ(missing->userInfo().value(ErrorCustom::kKeyObject).toString(),
+        u"string, fromLangCode, toLangCode cannot be nil.");
+}
+
 TEST_F(GoogleEngine, TranslationScrapesEachPartAndSendsAmpersandEscaped)
 {
     echoMobilePages(m_peer);

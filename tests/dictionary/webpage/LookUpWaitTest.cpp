@@ -9,7 +9,8 @@
 TEST(LookUpWait, BoundedAndOneAtATime)
 {
     LookUpWait wait;
-    ASSERT_TRUE(wait.begin());
+    const std::optional<uint64_t> first = wait.begin();
+    ASSERT_TRUE(first);
     EXPECT_FALSE(wait.begin()) << "one look-up at a time";
     const LookUpWait::Answer silent = wait.wait(0.05, QStringLiteral("TestEngine"));
     ASSERT_TRUE(silent.error);
@@ -17,11 +18,29 @@ TEST(LookUpWait, BoundedAndOneAtATime)
     EXPECT_EQ(silent.error->domain(), u"TestEngine");
     EXPECT_EQ(silent.error->localizedFailureReason(), u"wait result time out");
 
-    wait.finish(QStringLiteral("late"), nullptr);
-    ASSERT_TRUE(wait.begin());
-    std::thread answering([&] { wait.finish(QStringLiteral("fresh"), nullptr); });
+    wait.finish(*first, QStringLiteral("late"), nullptr);
+    const std::optional<uint64_t> second = wait.begin();
+    ASSERT_TRUE(second);
+    std::thread answering([&] { wait.finish(*second, QStringLiteral("fresh"), nullptr); });
     const LookUpWait::Answer answer = wait.wait(10, QStringLiteral("TestEngine"));
     answering.join();
     EXPECT_EQ(answer.resultHTML, u"fresh");
     EXPECT_FALSE(answer.error);
+}
+
+// An answer that outlived its wait arrives after the next look-up has begun: it must not be taken for
+// the next word's answer.
+TEST(LookUpWait, LateAnswerIsNotTheNextWordsAnswer)
+{
+    LookUpWait wait;
+    const std::optional<uint64_t> first = wait.begin();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(wait.wait(0.01, QStringLiteral("TestEngine")).error);
+    const std::optional<uint64_t> second = wait.begin();
+    ASSERT_TRUE(second);
+    wait.finish(*first, QStringLiteral("first word"), nullptr);
+    std::thread answering([&] { wait.finish(*second, QStringLiteral("second word"), nullptr); });
+    const LookUpWait::Answer answer = wait.wait(10, QStringLiteral("TestEngine"));
+    answering.join();
+    EXPECT_EQ(answer.resultHTML, u"second word");
 }

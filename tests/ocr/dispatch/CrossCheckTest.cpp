@@ -70,11 +70,12 @@ TEST_F(CrossCheckTest, ABracketedCapitalReadAsOIsRepaired)
     PageNode* line = pageLine(0);
     line->box = B::box(0, 60, 99, 41);
     const auto add = [&](uint16_t code, int left, int right, int bottom = 41) {
-        tree.addChar(line, B::box(left, 60, right, bottom), code, 500);
+        return tree.addChar(line, B::box(left, 60, right, bottom), code, 500);
     };
     add(kHanzi, 0, 19);
     add(kHanzi, 20, 39);
-    add('(', 40, 44);
+    // The CJK "(" carries a stored code of its own, which the repaired bracket gives up.
+    add('(', 40, 44)->code = 0x7777;
     add('o', 45, 54, 51); // a small letter: not the height of the line
     add(')', 55, 59);
     add(kHanzi, 60, 79);
@@ -89,6 +90,9 @@ TEST_F(CrossCheckTest, ABracketedCapitalReadAsOIsRepaired)
     EXPECT_EQ(chars[3]->box.right, 49);
     EXPECT_EQ(chars[4]->box.left, 50);
     EXPECT_EQ(chars[4]->box.right, 54);
+    // Every node of the group carries the alphabetic reading's stored code.
+    for (size_t i = 2; i <= 4; ++i)
+        EXPECT_EQ(chars[i]->code, 0) << i;
 }
 
 } // namespace

@@ -70,6 +70,24 @@ TEST_F(KeyInjectionOnDisplay, AKeyTheKeyboardLacksPressesNothing)
     EXPECT_EQ(m_window.text(), QStringLiteral("x"));
 }
 
+// Single key events: the key goes down and comes up only when told, so a held Shift changes the next
+// key's letter.
+TEST_F(KeyInjectionOnDisplay, SingleKeyEventsAreHeldUntilReleased)
+{
+    EXPECT_TRUE(KeyInjection::listenEventAccess());
+    const std::unique_ptr<KeyInjection> injection = KeyInjection::create();
+    QString failure;
+    EXPECT_FALSE(injection->postKey(QStringLiteral("NoSuchKeyName"), true, &failure));
+    EXPECT_TRUE(failure.contains(QLatin1String("NoSuchKeyName")));
+    ASSERT_TRUE(injection->postKey(QStringLiteral("Shift_L"), true));
+    ASSERT_TRUE(injection->postKey(QStringLiteral("a"), true));
+    ASSERT_TRUE(injection->postKey(QStringLiteral("a"), false));
+    ASSERT_TRUE(injection->postKey(QStringLiteral("Shift_L"), false));
+    ASSERT_TRUE(injection->press({0, QStringLiteral("b")}));
+    ASSERT_TRUE(waitForKeyPresses(3));
+    EXPECT_EQ(m_window.text(), QStringLiteral("Ab"));
+}
+
 TEST_F(KeyInjectionOnDisplay, ScriptTaskPressesItsChordsAndABrokenScriptNothing)
 {
     const std::optional<UserScriptTask> task = UserScriptTask::taskWithURL(writeScript("# type\nx\nReturn\n"));
@@ -104,6 +122,8 @@ TEST(KeyInjection, WithoutADisplayNothingIsPressed)
     QString failure;
     EXPECT_FALSE(injection->press({0, QStringLiteral("v")}, &failure));
     EXPECT_FALSE(failure.isEmpty());
+    EXPECT_FALSE(injection->postKey(QStringLiteral("v"), true));
+    EXPECT_FALSE(KeyInjection::listenEventAccess());
     if (!saved.isNull())
         qputenv("DISPLAY", saved);
 }

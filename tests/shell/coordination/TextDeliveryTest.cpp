@@ -1,3 +1,4 @@
+#include "foundation/text/StringAdditions.h"
 #include "shell/analytics/CXMatomoController.h"
 #include "shell/coordination/MainWindowViewModel.h"
 #include "shell/delivery/AppleScriptUserAuthenticationController.h"
@@ -177,6 +178,42 @@ TEST_F(TextDeliveryToAnotherApplication, ABrokenScriptPressesNothingAndReportsWh
     script.close();
     m_model.sendStringToCurrentActivatedApplication(QStringLiteral("after"));
     EXPECT_TRUE(waitForText(QStringLiteral("after"))) << m_textWindow.text().toStdString();
+}
+
+// Single key events reach the focused window: Shift held over a letter makes it a capital.
+TEST_F(TextDeliveryToAnotherApplication, SimulatedKeyEventsReachTheFocusedWindow)
+{
+    ASSERT_TRUE(MainWindowViewModel::simulateKeyPress(QStringLiteral("Shift_L"), true));
+    ASSERT_TRUE(MainWindowViewModel::simulateKeyPress(QStringLiteral("q"), true));
+    ASSERT_TRUE(MainWindowViewModel::simulateKeyPress(QStringLiteral("q"), false));
+    ASSERT_TRUE(MainWindowViewModel::simulateKeyPress(QStringLiteral("Shift_L"), false));
+    EXPECT_FALSE(MainWindowViewModel::simulateKeyPress(QStringLiteral("NoSuchKeyName"), true));
+    EXPECT_TRUE(waitForText(QStringLiteral("Q"))) << m_textWindow.text().toStdString();
+}
+
+TEST_F(TextDeliveryToAnotherApplication, WithADisplayTheKeyboardMayBeHeard)
+{
+    bool terminated = false;
+    m_model.setTerminateHandler([&] { terminated = true; });
+    EXPECT_TRUE(m_model.checkInputMonitorPermission());
+    EXPECT_FALSE(terminated);
+    EXPECT_TRUE(m_alerts->shown.isEmpty());
+}
+
+TEST_F(TextDelivery, WithoutADisplayTheUserIsToldAndTheProgramEnds)
+{
+    const QByteArray saved = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":nodisplay");
+    bool terminated = false;
+    m_model.setTerminateHandler([&] { terminated = true; });
+    EXPECT_FALSE(m_model.checkInputMonitorPermission());
+    EXPECT_TRUE(terminated);
+    EXPECT_EQ(m_alerts->messages(),
+        QStringList({StringAdditions::localized(QStringLiteral("MLS_NeedInputMonitorPermission"))}));
+    if (saved.isNull())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", saved);
 }
 
 } // namespace

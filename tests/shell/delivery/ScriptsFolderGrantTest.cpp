@@ -33,6 +33,7 @@ protected:
         ASSERT_TRUE(spinEventLoopUntil([&] { return prepared; }));
         m_folder = Controller::applicationScriptDirectoryPath();
         ASSERT_FALSE(m_folder.isEmpty());
+        EXPECT_EQ(Controller::applicationScriptDirectoryURL(), QUrl::fromLocalFile(m_folder));
         QDir(m_folder).removeRecursively();
         QDir().mkpath(m_folder);
         m_notified = NotificationCenter::defaultCenter().addObserverForName(

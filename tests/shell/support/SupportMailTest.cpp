@@ -108,6 +108,17 @@ TEST_F(SupportMailTest, TheMessageOpensAsAMailtoLinkWithEveryPartEncoded)
         QUrl::fromLocalFile(QDir::homePath() + QStringLiteral("/Caches/orv.zip")).toString());
 }
 
+TEST_F(SupportMailTest, TheBareMessageHasOnlyTheTitleAndTheFacts)
+{
+    ASSERT_TRUE(CXSupportController::reportMail());
+    ASSERT_EQ(m_opened.size(), 1);
+    const QUrlQuery query(m_opened.first());
+    EXPECT_TRUE(m_opened.first().path().isEmpty());
+    EXPECT_FALSE(query.hasQueryItem(QStringLiteral("attach")));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
+        CXSupportController::mailBodyWithAdditionalInfos({}));
+}
+
 TEST_F(SupportMailTest, WithoutAMailHandlerNothingOpens)
 {
     DesktopLinks::setOpener({});

@@ -1,11 +1,19 @@
 #include "shell/toolbar/MainViewModel.h"
 #include "shell/toolbar/MainViewController.h"
 
+#include "foundation/text/NumericVersionOrder.h"
 #include "foundation/text/StringAdditions.h"
 #include "penlink/ORVPenService.h"
 #include "shell/preferences/PreferenceController.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/support/SkipUnlessInstalled.h"
+#include "tests/support/VirtualDisplay.h"
+#include "tests/support/XTextWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
 
 namespace {
 
@@ -70,8 +78,7 @@ TEST(PairingRoadRulesTest, VersionsCompareByTheirNumbers)
         {"", "1", -1},
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(
-            MainViewController::compareVersions(QString::fromLatin1(test.a), QString::fromLatin1(test.b)), test.order)
+        EXPECT_EQ(NumericVersionOrder::compare(QString::fromLatin1(test.a), QString::fromLatin1(test.b)), test.order)
             << test.a << " vs " << test.b;
     }
 }
@@ -88,6 +95,23 @@ TEST(PairingRoadRulesTest, ThePairingCodeNamesTheDeviceAndTheProtocol)
 {
     EXPECT_EQ(MainViewController::pairingQRText(QStringLiteral("0A1B2C3D4E5F"), 3),
         QStringLiteral("aitq://?device_id=0A1B2C3D4E5F&ver=3&platform=Mac"));
+}
+
+// Another application's text window has the keyboard: the word goes onto the clipboard and is pasted
+// there.
+TEST(MainViewModelTest, SendWordPastesIntoTheFocusedWindow)
+{
+    SKIP_UNLESS_INSTALLED(VirtualDisplay::isInstalled(), "Xvfb");
+    VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << display.failure().toStdString();
+    XTextWindow window([] { return QApplication::clipboard()->text(); });
+    ASSERT_TRUE(window.open());
+    ASSERT_TRUE(MainViewModel::sendWord(QStringLiteral("lorimel")));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("lorimel"));
+    EXPECT_TRUE(spinEventLoopUntil([&] {
+        window.readEvents();
+        return window.text() == QStringLiteral("lorimel");
+    })) << window.text().toStdString();
 }
 
 } // namespace

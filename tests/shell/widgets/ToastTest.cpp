@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QScreen>
 
 namespace {
@@ -82,6 +86,37 @@ TEST(CenterMessageTest, PlateSurroundsTheCentredText)
     EXPECT_EQ(plate.center(), text.center());
     WindowControllerAdditions::hideCenterMessage(&window);
     EXPECT_EQ(window.findChild<QLabel*>(WindowControllerAdditions::kCenterMessageTextName), nullptr);
+}
+
+TEST(WindowCornersTest, NumbersGoRoundTheFrameAndOthersGiveTheZeroPoint)
+{
+    const QRectF frame(10, 20, 300, 200);
+    const std::pair<qint64, QPointF> corners[]
+        = {{0, {10, 20}}, {1, {310, 20}}, {2, {310, 220}}, {3, {10, 220}}, {4, {}}, {-1, {}}};
+    for (const auto& [index, point] : corners)
+        EXPECT_EQ(WindowControllerAdditions::pointForIndex(index, frame), point) << index;
+    QWidget window;
+    window.setGeometry(40, 50, 200, 100);
+    EXPECT_EQ(WindowControllerAdditions::pointForIndex(&window, 2), QRectF(window.frameGeometry()).bottomRight());
+}
+
+// The number is the one of the window of the same class among those on screen; a class with no
+// window on screen takes the number of one that is.
+TEST(WindowNumberTest, TheWindowOfTheSameClassOnScreen)
+{
+    QDialog dialog;
+    QMainWindow main;
+    dialog.show();
+    main.show();
+    EXPECT_EQ(WindowControllerAdditions::windowID(&dialog), static_cast<quint64>(dialog.winId()));
+    EXPECT_EQ(WindowControllerAdditions::windowID(&main), static_cast<quint64>(main.winId()));
+    QFrame hidden;
+    const std::optional<quint64> other = WindowControllerAdditions::windowID(&hidden);
+    ASSERT_TRUE(other);
+    bool onScreen = false;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        onScreen |= window->isVisible() && static_cast<quint64>(window->winId()) == *other;
+    EXPECT_TRUE(onScreen);
 }
 
 } // namespace

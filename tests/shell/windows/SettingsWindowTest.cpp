@@ -1,6 +1,7 @@
 #include "foundation/text/StringAdditions.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/windows/SettingsWindowController.h"
+#include "shell/windows/SettingsWindowModel.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,19 @@ TEST_F(SettingsWindow, HardwareLinesWithAndWithoutAPairedPen)
         QStringLiteral("Lorimel X1 (%1)").arg(StringAdditions::localized(QStringLiteral("MLS_BtnDisconnected"))));
     EXPECT_EQ(window.serialNumber(), QStringLiteral("PEN-0042"));
     EXPECT_TRUE(window.version().startsWith(QLatin1String("FW-1.2.3 SW-v")));
+}
+
+// A choice's position is its stored value, and every title is a translated text, not its key.
+TEST(SettingsWindowModelTest, PenButtonActionsInStoredOrder)
+{
+    const QStringList keys = {QStringLiteral("MLS_KeyNone"), QStringLiteral("MLS_BtnAiAssistant"),
+        QStringLiteral("MLS_KeyEnter"), QStringLiteral("MLS_KeySpace"), QStringLiteral("MLS_KeyTab")};
+    const QStringList titles = SettingsWindowModel::buttonActionTitles();
+    ASSERT_EQ(titles.size(), keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(titles[i], StringAdditions::localized(keys[i]));
+        EXPECT_NE(titles[i], keys[i]);
+    }
 }
 
 } // namespace

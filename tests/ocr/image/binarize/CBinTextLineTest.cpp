@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -124,6 +126,74 @@ TEST(CBinTextLineTest, ColourMeasures)
     EXPECT_EQ(CBinBase::HueAngle(200, 200, 200), 0);
     EXPECT_EQ(CBinBase::HueAngle(255, 0, 0), 0);
     EXPECT_EQ(CBinBase::HueAngle(0, 255, 0), 119);
+}
+
+// A mid-grey picture with short bright bars a pixel wide, four columns apart: their sides have edge
+// strength 180, none reaches 217, and bright pixels make a fifth of the picture, so it is of darkness
+// class 2. Its walk starts at level 2, finds too few edges there and goes down to level 1, where it
+// stops, having moved both ways once the start counts as a move up from 1.
+TEST(CBinTextLineTest, EdgeEndsAreCountedWhereTheWalkStops)
+{
+    constexpr int32_t kWidth = 256;
+    constexpr int32_t kHeight = 192;
+    BitmapPTR picture;
+    ASSERT_TRUE(allocateBitmapPTR(picture, kWidth, kHeight, 8, 0, 0, BitmapPaletteRule::GreyRampUpToEightBits));
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+            picture.bits[y * kWidth + x] = (x % 4 == 2 && y % 8 >= 1 && y % 8 <= 6) ? 195 : 150;
+    CHDBitmap bitmap(picture);
+    CBinTextLine binariser(&bitmap);
+    ASSERT_EQ(binariser.ClassifyDarkness(), 2);
+
+    std::vector<uint8_t> edges(kWidth * kHeight, 0);
+    binariser.SobelEdgeMap(picture.bits, edges.data(), {0, 0, kWidth - 1, kHeight - 1}, false);
+    for (uint8_t& e : edges)
+        e = e >= 145 ? 0 : 0xFF;
+    const int32_t atLevelOne = binariser.CountEdgeEnds(edges.data());
+    ASSERT_GT(atLevelOne, 1000);
+    EXPECT_EQ(binariser.EdgeEndCount(picture.bits), atLevelOne);
+    releaseBitmapBlock(picture);
+}
+
+// The walk's starting cases: `answers[k]` is the level the adjustment answers at level k.
+struct EdgeWalkCase {
+    const char* name;
+    int32_t start;
+    std::array<int32_t, 4> answers;
+    int32_t settled;
+};
+
+class CBinTextLineEdgeWalkTest : public ::testing::TestWithParam<EdgeWalkCase> { };
+
+TEST_P(CBinTextLineEdgeWalkTest, SettlesWhereTheWalkTurnsOrStays)
+{
+    const EdgeWalkCase& c = GetParam();
+    EXPECT_EQ(CBinTextLine::SettleEdgeLevel(c.start, [&](int32_t level) { return c.answers.at(level); }), c.settled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, CBinTextLineEdgeWalkTest,
+    ::testing::Values(EdgeWalkCase {"TwoDownStopsAtOne", 2, {2, 3, 1, 3}, 1},
+        EdgeWalkCase {"TwoStaying", 2, {0, 1, 2, 3}, 2}, EdgeWalkCase {"TwoUpThenDown", 2, {0, 1, 3, 2}, 2},
+        EdgeWalkCase {"TwoUpStaying", 2, {0, 1, 3, 3}, 3}, EdgeWalkCase {"ZeroUpStops", 0, {2, 3, 1, 3}, 2},
+        EdgeWalkCase {"ZeroStaying", 0, {0, 3, 1, 3}, 0}, EdgeWalkCase {"OneDownThenUp", 1, {2, 0, 1, 3}, 2},
+        EdgeWalkCase {"OneUpThenDown", 1, {0, 3, 2, 2}, 2}, EdgeWalkCase {"OneStaying", 1, {0, 1, 2, 3}, 1}),
+    [](const ::testing::TestParamInfo<EdgeWalkCase>& walk) { return std::string(walk.param.name); });
+
+// A fresh record is all zero, and a list of them goes back whole (AddressSanitizer reports a record
+// left behind).
+TEST(CBinTextLineTest, RegionRecordsAreMadeZeroAndFreedAsAList)
+{
+    BinRegion* list = nullptr;
+    for (int32_t i = 0; i < 3; ++i) {
+        BinRegion* record = NewRegionRecord();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->next, nullptr);
+        EXPECT_EQ(record->left | record->right | record->firstRow | record->lastRow | record->pictureClass, 0);
+        record->next = list;
+        list = record;
+    }
+    FreeRegionList(list);
+    FreeRegionList(nullptr);
 }
 
 } // namespace
