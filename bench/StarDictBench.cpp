@@ -12,7 +12,7 @@
 #include "dictionary/stardict/StarDictDataParsingController.h"
 #include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
 #include "foundation/storage/CXSettingsController.h"
-#include "ocr/interface/EngineWordServices.h"
+#include "ocr/interface/CXOCRController.h"
 #include "ocr/words/StarDictIndex.h"
 #include "tools/dictionary_fixtures/DictionaryWorkFolder.h"
 #include "tools/dictionary_fixtures/StarDictWriter.h"
@@ -113,8 +113,7 @@ void BM_StarDictImport(benchmark::State& state)
     stardictwriter::addDictionaryFiles(entries, root / "src", "bench", "dict/");
     stardictwriter::writeArchive(root / "bench.tar.bz2", entries, stardictwriter::Compression::Bzip2);
 
-    EngineWordServices words;
-    OcrWordServices::install(&words);
+    OcrWordServices::install(&CXOCRController::sharedInstance());
     StarDictDataParsingController controller;
     const auto importOnce = [&](const QString& destination) {
         QString dictionaryID;
@@ -177,8 +176,7 @@ void BM_StarDictLookUps(benchmark::State& state)
     }
     std::ofstream(root / "queries.txt") << queryText;
 
-    EngineWordServices words;
-    OcrWordServices::install(&words);
+    OcrWordServices::install(&CXOCRController::sharedInstance());
     FolderRepository repository(work.path());
     CXSettingsController settings(QStringLiteral("StarDictBench"));
     CXDictionaryTranslationController controller(settings);
