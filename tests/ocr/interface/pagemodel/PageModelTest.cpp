@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDataStream>
-
 namespace {
 
 WordModel word(const char* text, const QRectF& frame)
