@@ -31,7 +31,7 @@ TEST(OcrEngineSetupTest, AnImportedStarDictArchiveAnswersThroughTheProgramsClass
     const QString dataFolder = CXOCRController::dataFolderPath();
     EXPECT_TRUE(dataFolder.endsWith(QStringLiteral("/AI Lorimel/OCR/"))) << dataFolder.toStdString();
     EXPECT_EQ(QFile::decodeName(ocrEngineState().values.dataFolder), dataFolder);
-    // The English word list, built as the program's build builds it, where the engine looks for it.
+    // The English word list, made by the word-dictionary builder of tools/, where the engine looks for it.
     ASSERT_TRUE(QDir().mkpath(dataFolder));
     wordfixtures::buildDictionary(dataFolder.toStdString(), "dict_eng.dat", "english", {"stop\t5", "cat\t1"});
 
