@@ -15,7 +15,7 @@
 #include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
 #include "dictionary/stardict/StarDictEntryFormat.h"
 #include "foundation/storage/CXSettingsController.h"
-#include "ocr/interface/EngineWordServices.h"
+#include "ocr/interface/CXOCRController.h"
 #include "tools/dictionary_fixtures/DictionaryWorkFolder.h"
 #include "tools/dictionary_fixtures/StarDictWriter.h"
 
@@ -118,8 +118,7 @@ void BM_StarDictImport(benchmark::State& state)
     stardictwriter::writeArchive(root / "bench.tar.bz2", files, stardictwriter::Compression::Bzip2);
     const QString archive = QString::fromStdString((root / "bench.tar.bz2").string());
 
-    EngineWordServices words;
-    OcrWordServices::install(&words);
+    OcrWordServices::install(&CXOCRController::sharedInstance());
     const auto tarOnce = [&] {
         fs::remove_all(root / "tar");
         fs::create_directories(root / "tar");
@@ -195,8 +194,7 @@ void BM_StarDictLookUps(benchmark::State& state)
     }
     std::ofstream(root / "queries.txt") << queryText;
 
-    EngineWordServices words;
-    OcrWordServices::install(&words);
+    OcrWordServices::install(&CXOCRController::sharedInstance());
     FolderRepository repository(work.path());
     CXSettingsController settings(QStringLiteral("StarDictBench"));
     CXDictionaryTranslationController controller(settings);

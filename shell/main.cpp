@@ -4,11 +4,7 @@
 #include "dictionary/speech/AppleTextToSpeechEngine.h"
 #include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
 #include "dictionary/webpage/OnlineEngineRegistration.h"
-#include "ocr/core/OcrEngineState.h"
-#include "ocr/entry/EngineAssembly.h"
-#include "ocr/interface/EngineWordServices.h"
-#include "ocr/interface/OcrEngineLock.h"
-#include "platform/core/Bundle.h"
+#include "ocr/interface/OcrEngineSetup.h"
 #include "shell/MainWindowController.h"
 #include "shell/analytics/LorimelMacMatomoController.h"
 #include "shell/pairing/QRCodeCoordinator.h"
@@ -16,9 +12,6 @@
 #include "shell/startup/SingleInstance.h"
 
 #include <QApplication>
-#include <QFile>
-
-#include <mutex>
 
 namespace {
 
@@ -42,17 +35,6 @@ void registerDictionaryEngines()
     LingoesDictionaryTranslationEngine::registerEngineClass(dictionary);
 }
 
-// The dictionary reduces words to their base forms and imports StarDict indexes through the OCR
-// engine, whose data files lie among the resources.
-void installOcrEngine()
-{
-    const std::lock_guard<std::recursive_mutex> lock(ocrEngineLock());
-    InstallOcrEngineStages(ocrEngineState());
-    OcrSetDataFolder(QFile::encodeName(Bundle::mainBundle().resourcePath()).constData());
-    static EngineWordServices wordServices;
-    OcrWordServices::install(&wordServices);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -72,6 +54,8 @@ int main(int argc, char* argv[])
     if (instance.sendToRunningInstance(link))
         return 0;
 
+    // The dictionary reduces words to their base forms and imports StarDict indexes through the OCR
+    // engine.
     installOcrEngine();
     registerDictionaryEngines();
     // The analytics name languages by the dictionary's short codes.

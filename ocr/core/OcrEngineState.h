@@ -5,7 +5,7 @@
 // mapped data files, and the stages installed behind the engine's seams.
 //
 // The engine is not reentrant: everything here except cancelFlag is read and written only under
-// the engine's lock (ocrEngineLock() in ocr/interface), which every caller on the application side
+// the engine lock of the facade (CXOCRController::engineLock()), which every caller on the application side
 // takes. cancelFlag is the one value another thread may set while a recognition runs. Tests call
 // reset() between cases.
 

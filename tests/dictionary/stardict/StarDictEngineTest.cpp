@@ -6,9 +6,8 @@
 #include "dictionary/stardict/StarDictEntryFormat.h"
 #include "foundation/storage/CXSettingsController.h"
 #include "ocr/core/OcrEngineState.h"
-#include "ocr/interface/EngineWordServices.h"
+#include "ocr/interface/CXOCRController.h"
 #include "ocr/words/StarDictIndex.h"
-#include "platform/core/Bundle.h"
 #include "tests/ocr/words/WordFixtures.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +47,9 @@ protected:
         m_settings.removeAllSettings();
         // The English word list that base forms are checked against.
         wordfixtures::buildDictionary(m_work.fsPath(), "dict_eng.dat", "english", {"stop\t5"});
+        // Made first, as its making points the engine at the program's data folder.
+        OcrWordServices::install(&CXOCRController::sharedInstance());
         OcrSetDataFolder(m_work.fsPath().c_str());
-        OcrWordServices::install(&m_words);
         m_controller.setClassOfDataSourceRepository(&m_repository);
         m_controller.registerEngineClass(
             m_engine.className(), [this]() -> BaseDictionaryTranslationEngine& { return m_engine; });
@@ -94,7 +94,6 @@ protected:
 
     WorkFolder m_work;
     FolderRepository m_repository {m_work.path()};
-    EngineWordServices m_words;
     CXSettingsController m_settings;
     CXDictionaryTranslationController m_controller {m_settings};
     StarDictDictionaryTranslationEngine m_engine {m_controller};
@@ -203,9 +202,8 @@ TEST(ProgramWordData, BaseFormsComeFromTheWordListAmongTheResources)
 {
     // As the program sets the engine up at its start.
     ocrEngineState().reset();
-    ASSERT_EQ(OcrSetDataFolder(QFile::encodeName(Bundle::mainBundle().resourcePath()).constData()), 1);
-    EngineWordServices words;
-    OcrWordServices::install(&words);
+    ASSERT_EQ(OcrSetDataFolder(QFile::encodeName(CXOCRController::dataFolderPath()).constData()), 1);
+    OcrWordServices::install(&CXOCRController::sharedInstance());
     ErrorPtr error;
     EXPECT_EQ(PrototypeWordController::prototypeStringFromString(
                   QStringLiteral("stopped cats running studies baked"), QStringLiteral("MLS_English"), &error),

@@ -2,7 +2,7 @@
 
 #include "StarDictTestSupport.h"
 #include "foundation/storage/CXPathController.h"
-#include "ocr/interface/EngineWordServices.h"
+#include "ocr/interface/CXOCRController.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ public:
 
 class StarDictImportTest : public ::testing::Test {
 protected:
-    StarDictImportTest() { OcrWordServices::install(&m_words); }
+    StarDictImportTest() { OcrWordServices::install(&CXOCRController::sharedInstance()); }
     ~StarDictImportTest() override { OcrWordServices::install(nullptr); }
 
     Outcome import(const QString& archive)
@@ -67,7 +67,6 @@ protected:
         return m_work.path(name);
     }
 
-    EngineWordServices m_words;
     StarDictDataParsingController m_controller;
     WorkFolder m_work;
 };

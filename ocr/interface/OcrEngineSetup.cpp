@@ -1,0 +1,17 @@
+#include "ocr/interface/OcrEngineSetup.h"
+
+#include "ocr/core/OcrEngineState.h"
+#include "ocr/entry/EngineAssembly.h"
+#include "ocr/interface/CXOCRController.h"
+
+#include <mutex>
+
+void installOcrEngine()
+{
+    CXOCRController& controller = CXOCRController::sharedInstance();
+    {
+        const std::lock_guard lock(controller.engineLock());
+        InstallOcrEngineStages(ocrEngineState());
+    }
+    OcrWordServices::install(&controller);
+}

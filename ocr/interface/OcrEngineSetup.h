@@ -1,0 +1,8 @@
+#pragma once
+
+// The OCR engine as the program starts it: its stages assembled behind their seams, the shared
+// CXOCRController made (which points the engine at its data folder) and installed as the
+// dictionary's word services, so that StarDict imports, look-ups and the base-form retry reach the
+// engine. Called once on the main thread before anything uses the dictionary or the engine.
+
+void installOcrEngine();
