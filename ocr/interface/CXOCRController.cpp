@@ -1,12 +1,12 @@
 #include "ocr/interface/CXOCRController.h"
 
 #include "foundation/errors/ErrorCustom.h"
-#include "platform/core/Bundle.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/Utf16.h"
 #include "ocr/entry/WordServices.h"
 #include "ocr/interface/OcrLanguageTables.h"
 #include "ocr/words/StarDictIndex.h"
+#include "platform/core/Bundle.h"
 
 #include <QFile>
 #include <QFileInfo>
