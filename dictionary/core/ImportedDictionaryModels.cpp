@@ -1,6 +1,7 @@
 #include "dictionary/core/ImportedDictionaryModels.h"
 
 #include "dictionary/core/ArchiveFields.h"
+#include "foundation/text/StringAdditions.h"
 #include "platform/core/StringFormat.h"
 
 namespace {
@@ -20,11 +21,6 @@ std::shared_ptr<BaseSpecialDictionaryModel> modelOfClass(const QString& classNam
     return nullptr;
 }
 
-QString address(const void* object)
-{
-    return QStringLiteral("0x") + QString::number(reinterpret_cast<quintptr>(object), 16);
-}
-
 } // namespace
 
 std::shared_ptr<BaseSpecialDictionaryModel> BaseSpecialDictionaryModel::modelWithDisplayName(
@@ -38,13 +34,13 @@ std::shared_ptr<BaseSpecialDictionaryModel> BaseSpecialDictionaryModel::modelWit
 
 QString BaseSpecialDictionaryModel::description() const
 {
-    return QStringLiteral("<%1>").arg(address(this));
+    return QStringLiteral("<%1>").arg(StringAdditions::objectAddress(this));
 }
 
 QString BaseSpecialDictionaryModel::debugDescription() const
 {
-    return StringFormat::format(
-        QStringLiteral("<%@: %@:\":%@\", ID:%@>"), className(), address(this), m_displayName, m_dictionaryID);
+    return StringFormat::format(QStringLiteral("<%@: %@:\":%@\", ID:%@>"), className(),
+        StringAdditions::objectAddress(this), m_displayName, m_dictionaryID);
 }
 
 KeyedArchive::Object BaseSpecialDictionaryModel::encodeWithCoder() const

@@ -187,6 +187,16 @@ void StarDictDataParsingController::phraseModelImportFromTarballBZ2File(const QS
     QDir(import.workFolder).removeRecursively();
 }
 
+QString StarDictDataParsingController::description() const
+{
+    return u'<' + StringAdditions::objectAddress(this);
+}
+
+QString StarDictDataParsingController::debugDescription() const
+{
+    return QStringLiteral("<StarDictDataParsingController: %1>").arg(StringAdditions::objectAddress(this));
+}
+
 void StarDictDataParsingController::importDictionary(Import& import, const QString& base, double step, double& progress)
 {
     ErrorPtr error;

@@ -72,6 +72,11 @@ public:
     // Not owned.
     void setDelegate(StarDictDataParsingControllerDelegate* delegate) { m_delegate = delegate; }
 
+    // "<0x..." (no closing bracket, as the platform's controller wrote it) and
+    // "<StarDictDataParsingController: 0x...>".
+    QString description() const;
+    QString debugDescription() const;
+
     // The import. The archive's name ends in ".bz2", ".gz" or ".tgz" (any case); a folder is read
     // as it is.
     void phraseModelImportFromTarballBZ2File(const QString& archivePath, const QString& destinationFolder,

@@ -242,6 +242,11 @@ QString GUID()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
 }
 
+QString objectAddress(const void* object)
+{
+    return QStringLiteral("0x") + QString::number(reinterpret_cast<quintptr>(object), 16);
+}
+
 QString stringWithPoint(const QPointF& point)
 {
     return StringFormat::format(QStringLiteral("(x:%f y:%f)"), point.x(), point.y());

@@ -106,6 +106,8 @@ int unicodeCompare(const QString& a, const QString& b);
 
 // A new lower-case UUID.
 QString GUID();
+// An object's address as descriptions show it: "0x" and lower-case hexadecimal digits.
+QString objectAddress(const void* object);
 QString stringWithPoint(const QPointF& point); // "(x:%f y:%f)"
 QString stringWithRect(const QRectF& rect); // "(x:%f y:%f w:%f h:%f)"
 QString stringWithSize(const QSizeF& size); // "(w:%f h:%f)"

@@ -2,6 +2,7 @@
 
 #include "StarDictTestSupport.h"
 #include "foundation/storage/CXPathController.h"
+#include "foundation/text/StringAdditions.h"
 #include "ocr/interface/CXOCRController.h"
 
 #include <gtest/gtest.h>
@@ -246,3 +247,12 @@ TEST_F(StarDictImportTest, ReadsTheBookNameAsWritten)
 }
 
 } // namespace
+
+TEST(StarDictDataParsingControllerTest, DescriptionsNameTheObject)
+{
+    const StarDictDataParsingController controller;
+    const QString address = StringAdditions::objectAddress(&controller);
+    EXPECT_TRUE(address.startsWith(QStringLiteral("0x")));
+    EXPECT_EQ(controller.description(), u'<' + address);
+    EXPECT_EQ(controller.debugDescription(), QStringLiteral("<StarDictDataParsingController: ") + address + u'>');
+}
