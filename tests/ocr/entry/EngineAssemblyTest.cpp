@@ -15,6 +15,7 @@
 #include "ocr/image/QuarterTurns.h"
 #include "ocr/layout/BlockGroupingStage.h"
 #include "ocr/layout/PageCleanupStage.h"
+#include "ocr/lines/LineFindingStage.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 #include "tests/ocr/words/WordFixtures.h"
 #include "tests/support/SkipUnlessInstalled.h"
@@ -237,7 +238,7 @@ TEST(EngineAssembly, FillsEverySeam)
     // Not built yet.
     for (const CjkLineRecognizer* recognizer : seams.cjkRecognizers)
         EXPECT_EQ(recognizer, &NotAvailable::cjkRecognizer());
-    EXPECT_EQ(seams.lineFinder, &NotAvailable::lineFinder());
+    EXPECT_EQ(seams.lineFinder, &LineFindingStage());
 }
 
 TEST_F(AssembledEngine, RenderedLinesReadThroughTheDispatch)
