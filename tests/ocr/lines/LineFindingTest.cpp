@@ -5,6 +5,8 @@
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/EngineBitmaps.h"
+#include "ocr/layout/BlockGroupingStage.h"
+#include "ocr/layout/DocumentAnalysis.h"
 #include "ocr/lines/LineFindingStage.h"
 #include "tests/ocr/lines/TextPage.h"
 #include "tests/support/SkipUnlessInstalled.h"
@@ -157,6 +159,31 @@ TEST_F(LineFindingTest, FewerRecordsThanLinesWritesExactlyThatMany)
     const Found found = findLines(page.image(), kEnglish, 2);
     ASSERT_EQ(found.answer, 0);
     EXPECT_EQ(found.boxes.size(), 2u);
+}
+
+// Document analysis on the found lines: the heading, then the left column, then the right one.
+TEST_F(LineFindingTest, DocumentAnalysisReadsTheHeadingThenEachColumn)
+{
+    ocrEngineState().values.lineFinder = &LineFindingStage();
+    ocrEngineState().values.blockGrouping = &LayoutBlockGroupingPasses();
+    TextPage page(*m_face, 1500, 700);
+    const LineBoxRecord heading = page.addText(U"A Heading Across Both Columns", 40, 300, 20);
+    LineBoxRecord firstOf[2] {};
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 4; ++i) {
+            const LineBoxRecord line = page.addText(kParagraph[(c + i) % 4], 24, 20 + 700 * c, 140 + i * 36);
+            if (i == 0)
+                firstOf[c] = line;
+        }
+    DaResult result;
+    ASSERT_EQ(DaAnalysis_Conn(page.image(), &result, 1, kEnglish), 0);
+    ASSERT_EQ(result.blockCount, 3);
+    const LineBoxRecord starts[] = {heading, firstOf[0], firstOf[1]};
+    for (int b = 0; b < 3; ++b) {
+        EXPECT_NEAR(result.blocks[b].left, starts[b].left, 2) << "block " << b;
+        EXPECT_NEAR(result.blocks[b].top, starts[b].top, 2) << "block " << b;
+    }
+    DaFreeResult(&result);
 }
 
 TEST(LineFindingStage, AnswersForPagesItCannotRead)
