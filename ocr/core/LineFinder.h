@@ -18,8 +18,9 @@ public:
     // Without pool storage: the bytes the page pool needs (or a negative code). With it: lays the
     // pool record at the start of the storage, builds the page tree in it, writes up to maxLines line
     // boxes and their count, and answers 0. -6 cancelled, -12 not 1-bit, -2 not available, another
-    // negative code on failure.
+    // negative code on failure. resegment is set when the lines are found again to re-cut their
+    // over-wide character cells.
     virtual int32_t getLineSkew(BitmapPTR image, void* poolStorage, int orientation, int* lineCount,
-        LineBoxRecord* lineBoxes, int maxLines, uint16_t language)
+        LineBoxRecord* lineBoxes, int maxLines, uint16_t language, bool resegment)
         = 0;
 };

@@ -24,7 +24,10 @@ public:
 
 class NotAvailableLineFinder final : public LineFinder {
 public:
-    int32_t getLineSkew(BitmapPTR, void*, int, int*, LineBoxRecord*, int, uint16_t) override { return kNotAvailable; }
+    int32_t getLineSkew(BitmapPTR, void*, int, int*, LineBoxRecord*, int, uint16_t, bool) override
+    {
+        return kNotAvailable;
+    }
 };
 
 class NotAvailablePageCleanup final : public PageCleanup {

@@ -6,6 +6,7 @@
 #include "ocr/dispatch/DispatchStages.h"
 #include "ocr/layout/BlockGroupingStage.h"
 #include "ocr/layout/PageCleanupStage.h"
+#include "ocr/lines/LineFindingStage.h"
 
 void InstallOcrEngineStages(OcrEngineState& state)
 {
@@ -14,9 +15,9 @@ void InstallOcrEngineStages(OcrEngineState& state)
     seams.stages = &stages;
     seams.blockGrouping = &LayoutBlockGroupingPasses();
     seams.pageCleanup = &LayoutPageCleanup();
-    // Not built yet: the CJK recognisers and the line finder.
+    seams.lineFinder = &LineFindingStage();
+    // Not built yet: the CJK recognisers.
     seams.cjkRecognizers.fill(&NotAvailable::cjkRecognizer());
-    seams.lineFinder = &NotAvailable::lineFinder();
     // The frames install the modules they hold over the slots of the modules not built yet.
     seams.lineModules.fill(&NotAvailable::lineRecognizer());
     InstallFirstFrameModules(state);

@@ -41,15 +41,16 @@ int16_t DaAnalysis_Conn(BitmapPTR image, DaResult* result, uint16_t direction, u
     const int code = lineFinderDirection(direction, languageCode);
     std::array<LineBoxRecord, kLineBoxRoom> lineBoxes {};
     int lineCount = 0;
-    const int32_t poolBytes
-        = lineFinder->getLineSkew(image, nullptr, code, &lineCount, lineBoxes.data(), kLineBoxRoom, languageCode);
+    const int32_t poolBytes = lineFinder->getLineSkew(
+        image, nullptr, code, &lineCount, lineBoxes.data(), kLineBoxRoom, languageCode, false);
     if (poolBytes <= 0)
         return -2;
     void* storage = ZeroAlloc(0, poolBytes);
     if (storage == nullptr)
         return -2;
     int16_t answer = 0;
-    if (lineFinder->getLineSkew(image, storage, code, &lineCount, lineBoxes.data(), kLineBoxRoom, languageCode) < 0) {
+    if (lineFinder->getLineSkew(image, storage, code, &lineCount, lineBoxes.data(), kLineBoxRoom, languageCode, false)
+        < 0) {
         answer = -3;
     } else {
         // The line finder keeps the pool record at the start of the storage.

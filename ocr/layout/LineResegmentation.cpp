@@ -776,15 +776,16 @@ int ResegmentLines(BitmapPTR image, OcrModeMask mode)
     LineFinder* finder = ocrEngineState().values.lineFinder;
     std::array<LineBoxRecord, kLineBoxRoom> boxes {};
     int lineCount = 0;
-    const int32_t bytes
-        = finder->getLineSkew(image, nullptr, finderOrientation, &lineCount, boxes.data(), kLineBoxRoom, language);
+    const int32_t bytes = finder->getLineSkew(
+        image, nullptr, finderOrientation, &lineCount, boxes.data(), kLineBoxRoom, language, true);
     if (bytes <= 0)
         return 0;
     void* storage = ZeroAlloc(0, bytes);
     if (storage == nullptr)
         return 0;
     const std::unique_ptr<void, decltype(&std::free)> owned(storage, &std::free);
-    if (finder->getLineSkew(image, storage, finderOrientation, &lineCount, boxes.data(), kLineBoxRoom, language) < 0)
+    if (finder->getLineSkew(image, storage, finderOrientation, &lineCount, boxes.data(), kLineBoxRoom, language, true)
+        < 0)
         return 0;
     auto* pool = static_cast<PageNodePool*>(storage);
     if (pool->firstTop == nullptr)

@@ -146,7 +146,7 @@ TEST_F(EngineStateTest, AFreshStateHoldsStagesThatAnswerNotAvailable)
     PageNode line {};
     EXPECT_EQ(seams.cjkRecognizers[0]->recognizeLine(pool, &line, CjkLineRequest {}, BitmapPTR {}), kNotAvailable);
     int lineCount = 7;
-    EXPECT_EQ(seams.lineFinder->getLineSkew(BitmapPTR {}, nullptr, 0, &lineCount, nullptr, 0, 5), kNotAvailable);
+    EXPECT_EQ(seams.lineFinder->getLineSkew(BitmapPTR {}, nullptr, 0, &lineCount, nullptr, 0, 5, false), kNotAvailable);
     EXPECT_EQ(lineCount, 7);
     EXPECT_EQ(seams.pageCleanup->resegmentLines(BitmapPTR {}, 5), kNotAvailable);
     PageBox strip {3, 9, 8, 2};

@@ -6,6 +6,7 @@
 #include "ocr/entry/EngineAssembly.h"
 
 #include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/core/LineFinder.h"
 #include "ocr/core/LineRecognitionStages.h"
 #include "ocr/core/NotAvailableStages.h"
 #include "ocr/core/OcrEngineState.h"
@@ -14,7 +15,10 @@
 #include "ocr/image/QuarterTurnGeometry.h"
 #include "ocr/image/QuarterTurns.h"
 #include "ocr/layout/BlockGroupingStage.h"
+#include "ocr/layout/DocumentAnalysis.h"
 #include "ocr/layout/PageCleanupStage.h"
+#include "ocr/lines/LineFindingStage.h"
+#include "tests/ocr/lines/TextPage.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 #include "tests/ocr/words/WordFixtures.h"
 #include "tests/support/SkipUnlessInstalled.h"
@@ -237,7 +241,7 @@ TEST(EngineAssembly, FillsEverySeam)
     // Not built yet.
     for (const CjkLineRecognizer* recognizer : seams.cjkRecognizers)
         EXPECT_EQ(recognizer, &NotAvailable::cjkRecognizer());
-    EXPECT_EQ(seams.lineFinder, &NotAvailable::lineFinder());
+    EXPECT_EQ(seams.lineFinder, &LineFindingStage());
 }
 
 TEST_F(AssembledEngine, RenderedLinesReadThroughTheDispatch)
@@ -273,6 +277,55 @@ TEST_F(AssembledEngine, RenderedLinesReadThroughTheDispatch)
         EXPECT_EQ(line.module().referenceCount(), 0);
         EXPECT_FALSE(line.module().dictionary().mapped());
         EXPECT_FALSE(ocrEngineState().file(EngineDataFile::WordDictionary).mapped());
+    }
+}
+
+// A page of the language's text in two lines, found by the installed line finder (document
+// analysis keeps them in one block), each found line read through the dispatch.
+TEST_F(AssembledEngine, DrawnPagesReadEndToEnd)
+{
+    LineRecognitionStages* stages = ocrEngineState().values.stages;
+    for (const LanguageLine& line : kLines) {
+        SCOPED_TRACE(line.label);
+        wordfixtures::buildDictionary(m_folder, line.dictionary, "eightbit", {line.word}, line.encoding);
+        ASSERT_EQ(stages->loadLanguageData(line.language), 1);
+        const std::u32string text = codePointsOf(std::string(line.text));
+        const size_t cut = text.find(U' ', text.size() / 2);
+        const std::u32string halves[] = {text.substr(0, cut), text.substr(cut + 1)};
+        for (const int size : {20, 32}) {
+            TextPage page(*m_face, 40 + 20 * size, 40 + 4 * size);
+            page.addText(halves[0], size, 20, 20);
+            page.addText(halves[1], size, 20, 20 + 3 * size / 2);
+
+            DaResult blocks;
+            ASSERT_EQ(DaAnalysis_Conn(page.image(), &blocks, 1, line.language), 0);
+            EXPECT_EQ(blocks.blockCount, 1);
+            DaFreeResult(&blocks);
+
+            LineFinder* finder = ocrEngineState().values.lineFinder;
+            std::vector<LineBoxRecord> boxes(512);
+            int count = 0;
+            const int32_t bytes
+                = finder->getLineSkew(page.image(), nullptr, 16, &count, boxes.data(), 512, line.language, false);
+            std::vector<uint8_t> storage(static_cast<size_t>(bytes));
+            ASSERT_EQ(
+                finder->getLineSkew(page.image(), storage.data(), 16, &count, boxes.data(), 512, line.language, false),
+                0);
+            ASSERT_EQ(count, 2);
+            auto* pool = reinterpret_cast<PageNodePool*>(storage.data());
+            std::u32string reading;
+            for (PageNode* found = pool->firstTop->firstChild; found != nullptr; found = found->next) {
+                std::vector<char16_t> read(512, u'?');
+                EXPECT_EQ(RecognizeLineToText(*pool, found, line.language, read.data(), 512, page.image()), 0);
+                reading += withoutSpaces(codePointsOf(std::u16string(read.data())));
+            }
+            const std::u32string expected = withoutSpaces(text);
+            const double accuracy
+                = 1.0 - static_cast<double>(editDistance(expected, reading)) / static_cast<double>(expected.size());
+            std::printf("page %-8s %2d px %5.1f%%: %s\n", line.label, size, 100.0 * accuracy, utf8Of(reading).c_str());
+            EXPECT_GE(accuracy, line.accuracyFloor - 0.1) << size << " px: " << utf8Of(reading);
+        }
+        ASSERT_EQ(stages->unloadLanguageData(), 1);
     }
 }
 

@@ -145,8 +145,8 @@ public:
     {
     }
 
-    int32_t getLineSkew(
-        BitmapPTR image, void* poolStorage, int orientation, int* lineCount, LineBoxRecord*, int, uint16_t) override
+    int32_t getLineSkew(BitmapPTR image, void* poolStorage, int orientation, int* lineCount, LineBoxRecord*, int,
+        uint16_t, bool) override
     {
         ++calls;
         lastOrientation = orientation;

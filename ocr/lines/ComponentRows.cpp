@@ -1,0 +1,204 @@
+#include "ocr/lines/ComponentRows.h"
+
+#include "ocr/image/PageTree.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// More components than the page pool can take as characters are thinned by the grid first.
+constexpr size_t kMostComponents = 12000;
+
+int32_t rowOverlap(const CompRect& a, const CompRect& b)
+{
+    return std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) + 1;
+}
+
+// A component that can carry a row: marks, dots and specks are attached to rows afterwards.
+bool carriesRow(const CompRect& c, int32_t typicalHeight)
+{
+    return 2 * c.height() >= typicalHeight;
+}
+
+// The row that a mark belongs to: the one whose nearest member lies closest above or below it; a
+// mark above its row (an accent, a dot) is preferred over one below the row above.
+int32_t rowForMark(const std::vector<ComponentRow>& rows, const std::vector<CompRect>& components, const CompRect& mark,
+    int32_t typicalHeight)
+{
+    int32_t best = -1, bestDistance = 0;
+    const int32_t centre = (mark.xMin + mark.xMax) / 2;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const ComponentRow& row = rows[r];
+        if (centre < row.rect.xMin - 2 * typicalHeight || centre > row.rect.xMax + 2 * typicalHeight)
+            continue;
+        if (mark.yMax < row.rect.yMin - typicalHeight || mark.yMin > row.rect.yMax + typicalHeight)
+            continue;
+        // The member nearest in columns stands for the row's band at the mark.
+        const CompRect* near = nullptr;
+        int32_t nearColumns = 0;
+        for (const int32_t m : row.members) {
+            const CompRect& c = components[static_cast<size_t>(m)];
+            const int32_t columns = std::max({0, c.xMin - centre, centre - c.xMax});
+            if (near == nullptr || columns < nearColumns) {
+                near = &c;
+                nearColumns = columns;
+            }
+        }
+        const int32_t below = mark.yMin - near->yMax; // the mark under the member
+        const int32_t above = near->yMin - mark.yMax; // the mark over it
+        const int32_t distance = nearColumns + std::max({0, 2 * below, above});
+        if (distance > 2 * typicalHeight)
+            continue;
+        if (best < 0 || distance < bestDistance) {
+            best = static_cast<int32_t>(r);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void addMember(ComponentRow& row, const std::vector<CompRect>& components, int32_t index)
+{
+    const CompRect& c = components[static_cast<size_t>(index)];
+    if (row.members.empty())
+        row.rect = c;
+    else
+        CompRectUnion(row.rect, c, &row.rect);
+    row.members.push_back(index);
+}
+
+int16_t i16(int32_t value)
+{
+    return static_cast<int16_t>(value);
+}
+
+PageBox treeBox(const CompRect& c, int32_t pageHeight)
+{
+    return {c.xMin, i16(pageHeight - 1 - c.yMin), c.xMax, i16(pageHeight - 1 - c.yMax)};
+}
+
+} // namespace
+
+std::vector<ComponentRow> GrowComponentRows(const std::vector<CompRect>& components, CharSize size)
+{
+    const int32_t h = std::max(size.height, 1);
+    std::vector<int32_t> carriers, marks;
+    for (size_t i = 0; i < components.size(); ++i)
+        (carriesRow(components[i], h) ? carriers : marks).push_back(static_cast<int32_t>(i));
+    const auto byLeft = [&components](int32_t a, int32_t b) {
+        const CompRect &ca = components[static_cast<size_t>(a)], &cb = components[static_cast<size_t>(b)];
+        return ca.xMin != cb.xMin ? ca.xMin < cb.xMin : ca.yMin < cb.yMin;
+    };
+    std::stable_sort(carriers.begin(), carriers.end(), byLeft);
+
+    std::vector<ComponentRow> rows;
+    for (const int32_t index : carriers) {
+        const CompRect& c = components[static_cast<size_t>(index)];
+        // The row whose last component faces this one across the smallest gap, their rows
+        // overlapping by 40 % of the smaller height: following the band from component to
+        // component keeps a skewed line together.
+        int32_t best = -1, bestGap = 0;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const CompRect& last = components[static_cast<size_t>(rows[r].members.back())];
+            const int32_t gap = c.xMin - last.xMax - 1;
+            const int32_t limit = 2 * std::max(h, std::min(last.height(), c.height()));
+            if (gap > limit || c.xMax <= last.xMax || 2 * gap < -c.width())
+                continue;
+            if (5 * rowOverlap(c, last) < 2 * std::min(c.height(), last.height()))
+                continue;
+            if (best < 0 || gap < bestGap) {
+                best = static_cast<int32_t>(r);
+                bestGap = gap;
+            }
+        }
+        if (best < 0) {
+            rows.emplace_back();
+            best = static_cast<int32_t>(rows.size() - 1);
+        }
+        addMember(rows[static_cast<size_t>(best)], components, index);
+    }
+    for (const int32_t index : marks) {
+        const CompRect& mark = components[static_cast<size_t>(index)];
+        const int32_t r = rowForMark(rows, components, mark, h);
+        if (r >= 0) {
+            addMember(rows[static_cast<size_t>(r)], components, index);
+        } else if (mark.width() > 2 || mark.height() > 2) {
+            // A lone mark is a line of its own; a lone speck is noise.
+            rows.emplace_back();
+            addMember(rows.back(), components, index);
+        }
+    }
+    for (ComponentRow& row : rows)
+        std::stable_sort(row.members.begin(), row.members.end(), byLeft);
+    std::stable_sort(rows.begin(), rows.end(), [](const ComponentRow& a, const ComponentRow& b) {
+        return a.rect.yMin != b.rect.yMin ? a.rect.yMin < b.rect.yMin : a.rect.xMin < b.rect.xMin;
+    });
+    return rows;
+}
+
+int BuildPageTreeFromRows(PageNodePool& pool, const std::vector<CompRect>& components,
+    const std::vector<ComponentRow>& rows, int32_t pageHeight)
+{
+    if (rows.empty())
+        return 0;
+    PageNode* block = InsertPageBlockNode(pool, nullptr, nullptr, treeBox(rows.front().rect, pageHeight), 0);
+    if (block == nullptr)
+        return -1;
+    CompRect blockRect = rows.front().rect;
+    PageNode* lastLine = nullptr;
+    for (const ComponentRow& row : rows) {
+        PageNode* line = InsertPageLineNode(pool, block, lastLine, nullptr, treeBox(row.rect, pageHeight), 0);
+        if (line == nullptr)
+            return -1;
+        line->setTag(static_cast<uint16_t>(row.rect.height()));
+        lastLine = line;
+        PageNode* lastChar = nullptr;
+        for (const int32_t m : row.members) {
+            lastChar = InsertPageCharNode(
+                pool, line, lastChar, nullptr, treeBox(components[static_cast<size_t>(m)], pageHeight), 0);
+            if (lastChar == nullptr)
+                return -1;
+        }
+        CompRectUnion(blockRect, row.rect, &blockRect);
+    }
+    block->box = treeBox(blockRect, pageHeight);
+    return 0;
+}
+
+int32_t FindComponentRows(
+    const BitmapPTR& image, void* poolStorage, int* lineCount, LineBoxRecord* lineBoxes, int maxLines)
+{
+    *lineCount = 0;
+    const int32_t width = image.header->width, height = image.header->height;
+    std::vector<CompRect> components;
+    if (!TraceComponents(image, components))
+        return -2;
+    auto* pool = new (poolStorage) PageNodePool;
+    auto* nodes = reinterpret_cast<PageNode*>(static_cast<uint8_t*>(poolStorage) + sizeof(PageNodePool));
+    InitPageNodePool(nodes, *pool, kPagePoolCapacity, kPagePoolCapacity, 100);
+    if (components.empty())
+        return 0;
+    PruneComponentsByGrid(components, width, height, kMostComponents);
+    CharSize size {};
+    if (!EstimateCharSizeFromHistograms(components, &size))
+        return -2;
+    std::vector<ComponentRow> rows;
+    try {
+        rows = GrowComponentRows(components, size);
+    } catch (const std::bad_alloc&) {
+        return -2;
+    }
+    if (BuildPageTreeFromRows(*pool, components, rows, height) < 0) {
+        pool->firstTop = nullptr;
+        return -1;
+    }
+    int written = 0;
+    for (const ComponentRow& row : rows) {
+        if (written >= maxLines)
+            break;
+        lineBoxes[written++] = {row.rect.xMin, row.rect.yMin, row.rect.xMax, row.rect.yMax};
+    }
+    *lineCount = written;
+    return 0;
+}

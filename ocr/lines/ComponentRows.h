@@ -1,0 +1,33 @@
+#pragma once
+
+// The component-row line finder: the page's components grown into rows from left to right along
+// their text band, the small marks (dots, accents, punctuation) attached to the row they belong
+// to, and the page tree built from the rows: one block whose lines are the rows sorted by their top
+// row, then their left edge, each line's characters the row's components.
+
+#include "ocr/core/BitmapPTR.h"
+#include "ocr/core/LineBoxRecord.h"
+#include "ocr/core/PageNodePool.h"
+#include "ocr/lines/ComponentTable.h"
+
+#include <cstdint>
+#include <vector>
+
+struct ComponentRow {
+    CompRect rect;
+    std::vector<int32_t> members; // indices of the components, by left edge
+};
+
+// The rows of the components, sorted by top row, then left edge. size is the typical character size.
+std::vector<ComponentRow> GrowComponentRows(const std::vector<CompRect>& components, CharSize size);
+
+// Builds the page tree from the rows in the pool: 0, or -1 when the pool ran out (the tree is then
+// not to be read).
+int BuildPageTreeFromRows(PageNodePool& pool, const std::vector<CompRect>& components,
+    const std::vector<ComponentRow>& rows, int32_t pageHeight);
+
+// The whole path on a page whose header was checked: the pool record at the start of storage, the
+// tree in it, up to maxLines boxes in tree order and their count. 0; -2 no memory or no size
+// estimate; -1 the tree could not be built. A page without ink succeeds with no line.
+int32_t FindComponentRows(
+    const BitmapPTR& image, void* poolStorage, int* lineCount, LineBoxRecord* lineBoxes, int maxLines);

@@ -1,0 +1,108 @@
+#include "ocr/lines/LineFindingStage.h"
+
+#include "ocr/core/LineFinder.h"
+#include "ocr/core/NotAvailableStages.h"
+#include "ocr/core/OcrEngineState.h"
+#include "ocr/image/QuarterTurnGeometry.h"
+#include "ocr/layout/BoxGeometry.h"
+#include "ocr/layout/DocumentAnalysis.h"
+#include "ocr/lines/ComponentRows.h"
+#include "ocr/lines/ComponentTable.h"
+
+namespace {
+
+constexpr uint16_t kArabic = 28;
+
+bool sharesTextRow(const PageNode* a, const PageNode* b)
+{
+    return BoxOverlapClassY(a->box, b->box, 60) == 0 || BoxOverlapClassY(b->box, a->box, 60) == 0;
+}
+
+// Moves the line out of its place to just before the other line, under the same block.
+void moveBefore(PageNode* line, PageNode* before)
+{
+    if (line->prev != nullptr)
+        line->prev->next = line->next;
+    else
+        line->parent->firstChild = line->next;
+    if (line->next != nullptr)
+        line->next->prev = line->prev;
+    line->prev = before->prev;
+    line->next = before;
+    if (before->prev != nullptr)
+        before->prev->next = line;
+    else
+        before->parent->firstChild = line;
+    before->prev = line;
+}
+
+class ComponentRowLineFinder final : public LineFinder {
+public:
+    int32_t getLineSkew(BitmapPTR image, void* poolStorage, int orientation, int* lineCount, LineBoxRecord* lineBoxes,
+        int maxLines, uint16_t language, bool resegment) override
+    {
+        static_cast<void>(orientation);
+        // Re-segmentation finds the same rows; the caller cuts their wide cells.
+        static_cast<void>(resegment);
+        if (OcrTakeCancelRequest() == 1)
+            return -6;
+        if (language >= 1 && language <= 4)
+            return kNotAvailable;
+        if (poolStorage == nullptr)
+            return kLinePoolBytes;
+        if (lineCount == nullptr || (lineBoxes == nullptr && maxLines > 0) || maxLines < 0)
+            return -1;
+        const int checked = CheckLinePageHeader(image);
+        if (checked != 0)
+            return checked;
+        NormalizeBinaryImagePalette(image);
+        const int32_t found = FindComponentRows(image, poolStorage, lineCount, lineBoxes, maxLines);
+        if (found != 0)
+            return found;
+        WriteLineBoxes(static_cast<PageNodePool*>(poolStorage), 16, *lineCount, lineBoxes, image.header->height,
+            image.header->width, language == kArabic ? 0 : 1);
+        return 0;
+    }
+};
+
+} // namespace
+
+LineFinder& LineFindingStage()
+{
+    static ComponentRowLineFinder finder;
+    return finder;
+}
+
+int WriteLineBoxes(PageNodePool* pool, int orientation, int lineCount, LineBoxRecord* lineBoxes, int32_t height,
+    int32_t width, int leftToRight)
+{
+    if (pool == nullptr || pool->firstTop == nullptr)
+        return -1;
+    PageNode* block = pool->firstTop;
+    for (PageNode* line = block->firstChild; line != nullptr;) {
+        PageNode* chosen = line;
+        for (PageNode* candidate = line; candidate != nullptr; candidate = candidate->next) {
+            if (candidate->direction() != line->direction() || !sharesTextRow(candidate, line))
+                continue;
+            const bool before
+                = leftToRight != 0 ? candidate->box.left < chosen->box.left : candidate->box.right > chosen->box.right;
+            if (!before || (chosen != line && !sharesTextRow(candidate, chosen)))
+                continue;
+            chosen = candidate;
+        }
+        if (chosen == line) {
+            line = line->next;
+            continue;
+        }
+        moveBefore(chosen, line);
+        line = chosen;
+    }
+    int written = 0;
+    for (PageNode* line = block->firstChild; line != nullptr && written < lineCount; line = line->next) {
+        PageBox box = line->box;
+        if (orientation == 32 || line->direction() == 1)
+            TransformBox(&box, 1, height, width);
+        lineBoxes[written++] = {box.left, height - 1 - box.top, box.right, height - 1 - box.bottom};
+    }
+    return 0;
+}

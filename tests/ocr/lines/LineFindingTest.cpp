@@ -1,0 +1,238 @@
+// The line finder on pages drawn at test time in the held-out font: every drawn line found once,
+// its box within 2 pixels of the drawn ink, no line across a column gap, the lines of a text row
+// in reading order; and the stage's answers for the size query, a cancel and pages it refuses.
+
+#include "ocr/core/LineFinder.h"
+#include "ocr/core/OcrEngineState.h"
+#include "ocr/image/EngineBitmaps.h"
+#include "ocr/layout/BlockGroupingStage.h"
+#include "ocr/layout/DocumentAnalysis.h"
+#include "ocr/lines/LineFindingStage.h"
+#include "tests/ocr/lines/TextPage.h"
+#include "tests/support/SkipUnlessInstalled.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kEnglish = 5;
+constexpr uint16_t kArabic = 28;
+
+struct Found {
+    int32_t answer = 0;
+    std::vector<LineBoxRecord> boxes;
+};
+
+Found findLines(BitmapPTR image, uint16_t mode = kEnglish, int maxLines = 512)
+{
+    Found found;
+    LineFinder& finder = LineFindingStage();
+    int count = 0;
+    std::vector<LineBoxRecord> boxes(512);
+    const int32_t bytes = finder.getLineSkew(image, nullptr, 16, &count, boxes.data(), maxLines, mode, false);
+    EXPECT_EQ(bytes, kLinePoolBytes);
+    void* storage = std::calloc(1, static_cast<size_t>(bytes));
+    found.answer = finder.getLineSkew(image, storage, 16, &count, boxes.data(), maxLines, mode, false);
+    std::free(storage);
+    if (found.answer == 0)
+        found.boxes.assign(boxes.begin(), boxes.begin() + count);
+    return found;
+}
+
+bool near(const LineBoxRecord& a, const LineBoxRecord& b)
+{
+    return std::abs(a.left - b.left) <= 2 && std::abs(a.top - b.top) <= 2 && std::abs(a.right - b.right) <= 2
+        && std::abs(a.bottom - b.bottom) <= 2;
+}
+
+std::string describe(const LineBoxRecord& box)
+{
+    return "(" + std::to_string(box.left) + "," + std::to_string(box.top) + ")-(" + std::to_string(box.right) + ","
+        + std::to_string(box.bottom) + ")";
+}
+
+// Each drawn line has exactly one found box within 2 pixels, and nothing else was found.
+void expectEveryLineOnce(const std::vector<LineBoxRecord>& drawn, const std::vector<LineBoxRecord>& found)
+{
+    EXPECT_EQ(found.size(), drawn.size());
+    for (const LineBoxRecord& line : drawn) {
+        int matches = 0;
+        for (const LineBoxRecord& box : found)
+            matches += near(line, box) ? 1 : 0;
+        EXPECT_EQ(matches, 1) << "drawn line " << describe(line);
+    }
+    for (const LineBoxRecord& box : found) {
+        bool drawnHere = false;
+        for (const LineBoxRecord& line : drawn)
+            drawnHere = drawnHere || near(line, box);
+        EXPECT_TRUE(drawnHere) << "found line " << describe(box);
+    }
+}
+
+const std::u32string kParagraph[] = {
+    U"The quick brown fox jumps over",
+    U"the lazy dog; pack my box with",
+    U"five dozen liquor jugs, quietly.",
+    U"Sphinx of black quartz, judge it!",
+};
+
+class LineFindingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_face = OpenHeldOutFont();
+        SKIP_UNLESS_INSTALLED(m_face != nullptr, "fonts-liberation2");
+        ocrEngineState().reset();
+    }
+
+    std::unique_ptr<FontFace> m_face;
+};
+
+TEST_F(LineFindingTest, OneColumnAtEverySize)
+{
+    for (const int size : {8, 12, 20, 40}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        TextPage page(*m_face, 40 + 22 * size, 40 + 8 * size);
+        for (int i = 0; i < 4; ++i)
+            page.addText(kParagraph[i], size, 20, 20 + i * (3 * size / 2 + 2));
+        const Found found = findLines(page.image());
+        ASSERT_EQ(found.answer, 0);
+        expectEveryLineOnce(page.lines(), found.boxes);
+        for (size_t i = 1; i < found.boxes.size(); ++i)
+            EXPECT_LT(found.boxes[i - 1].top, found.boxes[i].top);
+    }
+}
+
+TEST_F(LineFindingTest, TwoColumnsUnderAHeadingWithACaption)
+{
+    constexpr int kSize = 20;
+    TextPage page(*m_face, 1200, 500);
+    page.addText(U"A Heading Across Both Columns", 32, 300, 20);
+    for (int i = 0; i < 4; ++i) {
+        page.addText(kParagraph[i], kSize, 20, 90 + i * 32);
+        page.addText(kParagraph[3 - i], kSize, 620, 90 + i * 32);
+    }
+    page.addText(U"Figure 1: a caption under the columns", 14, 20, 260);
+    const Found found = findLines(page.image());
+    ASSERT_EQ(found.answer, 0);
+    expectEveryLineOnce(page.lines(), found.boxes);
+    for (const LineBoxRecord& box : found.boxes)
+        EXPECT_FALSE(box.left < 580 && box.right > 620 && box.top > 60) << describe(box) << " spans the columns";
+}
+
+TEST_F(LineFindingTest, ASkewedParagraphKeepsItsLines)
+{
+    TextPage page(*m_face, 900, 400);
+    for (int i = 0; i < 4; ++i)
+        page.addText(kParagraph[i], 20, 20, 60 + i * 50, 2.0);
+    const Found found = findLines(page.image());
+    ASSERT_EQ(found.answer, 0);
+    expectEveryLineOnce(page.lines(), found.boxes);
+}
+
+TEST_F(LineFindingTest, LinesOfOneTextRowComeInReadingOrder)
+{
+    // The right line stands 3 rows higher, so the rows' own order puts it first.
+    TextPage page(*m_face, 900, 120);
+    const LineBoxRecord left = page.addText(U"left words", 20, 20, 40);
+    const LineBoxRecord right = page.addText(U"right words", 20, 500, 37);
+    Found found = findLines(page.image());
+    ASSERT_EQ(found.answer, 0);
+    ASSERT_EQ(found.boxes.size(), 2u);
+    EXPECT_TRUE(near(found.boxes[0], left));
+    EXPECT_TRUE(near(found.boxes[1], right));
+
+    found = findLines(page.image(), kArabic);
+    ASSERT_EQ(found.boxes.size(), 2u);
+    EXPECT_TRUE(near(found.boxes[0], right));
+}
+
+TEST_F(LineFindingTest, FewerRecordsThanLinesWritesExactlyThatMany)
+{
+    TextPage page(*m_face, 600, 200);
+    for (int i = 0; i < 3; ++i)
+        page.addText(kParagraph[i], 16, 20, 20 + 30 * i);
+    const Found found = findLines(page.image(), kEnglish, 2);
+    ASSERT_EQ(found.answer, 0);
+    EXPECT_EQ(found.boxes.size(), 2u);
+}
+
+// Document analysis on the found lines: the heading, then the left column, then the right one.
+TEST_F(LineFindingTest, DocumentAnalysisReadsTheHeadingThenEachColumn)
+{
+    ocrEngineState().values.lineFinder = &LineFindingStage();
+    ocrEngineState().values.blockGrouping = &LayoutBlockGroupingPasses();
+    TextPage page(*m_face, 1500, 700);
+    const LineBoxRecord heading = page.addText(U"A Heading Across Both Columns", 40, 300, 20);
+    LineBoxRecord firstOf[2] {};
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 4; ++i) {
+            const LineBoxRecord line = page.addText(kParagraph[(c + i) % 4], 24, 20 + 700 * c, 140 + i * 36);
+            if (i == 0)
+                firstOf[c] = line;
+        }
+    DaResult result;
+    ASSERT_EQ(DaAnalysis_Conn(page.image(), &result, 1, kEnglish), 0);
+    ASSERT_EQ(result.blockCount, 3);
+    const LineBoxRecord starts[] = {heading, firstOf[0], firstOf[1]};
+    for (int b = 0; b < 3; ++b) {
+        EXPECT_NEAR(result.blocks[b].left, starts[b].left, 2) << "block " << b;
+        EXPECT_NEAR(result.blocks[b].top, starts[b].top, 2) << "block " << b;
+    }
+    DaFreeResult(&result);
+}
+
+TEST(LineFindingStage, AnswersForPagesItCannotRead)
+{
+    ocrEngineState().reset();
+    LineFinder& finder = LineFindingStage();
+    int count = -1;
+    LineBoxRecord box {};
+
+    // The size query looks at no pixel; a pending cancel is answered and consumed.
+    EXPECT_EQ(finder.getLineSkew(BitmapPTR {}, nullptr, 16, &count, &box, 1, kEnglish, false), kLinePoolBytes);
+    OcrRequestCancel();
+    EXPECT_EQ(finder.getLineSkew(BitmapPTR {}, nullptr, 16, &count, &box, 1, kEnglish, false), -6);
+    EXPECT_EQ(finder.getLineSkew(BitmapPTR {}, nullptr, 16, &count, &box, 1, kEnglish, false), kLinePoolBytes);
+
+    std::vector<uint8_t> storage(static_cast<size_t>(kLinePoolBytes));
+    BitmapPTR grey {};
+    ASSERT_EQ(AllocDib(grey, 10, 10, 8, 0, 0), 1);
+    EXPECT_EQ(finder.getLineSkew(grey, storage.data(), 16, &count, &box, 1, kEnglish, false), -12);
+    ReleaseBitmapPtrBlock(&grey);
+
+    BitmapPTR page {};
+    ASSERT_EQ(AllocDib(page, 64, 32, 1, 0, 0), 1);
+    struct Header {
+        const char* what;
+        int32_t width, height;
+        uint32_t sizeImage;
+    };
+    const Header refused[] = {
+        {"top-down rows", 64, -32, 256},
+        {"no width", 0, 32, 256},
+        {"too wide", 40000, 32, 256},
+        {"pixels beyond the block", 64, 32000, 256},
+    };
+    for (const Header& bad : refused) {
+        SCOPED_TRACE(bad.what);
+        page.header->width = bad.width;
+        page.header->height = bad.height;
+        page.header->sizeImage = bad.sizeImage;
+        EXPECT_EQ(finder.getLineSkew(page, storage.data(), 16, &count, &box, 1, kEnglish, false), -1);
+    }
+    page.header->width = 64;
+    page.header->height = 32;
+    page.header->sizeImage = 256;
+    // A blank page has no line.
+    std::fill_n(page.bits, 256, uint8_t {0xFF});
+    EXPECT_EQ(finder.getLineSkew(page, storage.data(), 16, &count, &box, 1, kEnglish, false), 0);
+    EXPECT_EQ(count, 0);
+    ReleaseBitmapPtrBlock(&page);
+}
+
+} // namespace
