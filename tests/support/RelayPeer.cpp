@@ -27,6 +27,7 @@ struct RelayPeer::State {
     QList<QJsonObject> frames;
     QMap<int, Close> closes;
     QStringList refusals;
+    qint64 floodedFrames = 0;
 };
 
 namespace {
@@ -63,6 +64,25 @@ public:
     }
 
     QString newestClientID() const { return RelayPeer::clientIDOfConnection(m_newestNumber); }
+
+    void flood(const QByteArray& frame)
+    {
+        QWebSocket* socket = m_newest;
+        if (!socket)
+            return;
+        const QString text = QString::fromUtf8(frame);
+        const auto pump = [this, socket, text] {
+            qint64 sent = 0;
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < (1 << 20)) {
+                socket->sendTextMessage(text);
+                ++sent;
+            }
+            std::lock_guard lock(m_state->mutex);
+            m_state->floodedFrames += sent;
+        };
+        connect(socket, &QWebSocket::bytesWritten, this, pump);
+        pump();
+    }
 
 private:
     void accept()
@@ -251,6 +271,18 @@ void RelayPeer::closeConnection(int code, const QString& reason)
 {
     QMetaObject::invokeMethod(
         m_server, [server = m_server, code, reason] { server->close(code, reason); }, Qt::BlockingQueuedConnection);
+}
+
+void RelayPeer::flood(const QByteArray& frame)
+{
+    QMetaObject::invokeMethod(
+        m_server, [server = m_server, frame] { server->flood(frame); }, Qt::BlockingQueuedConnection);
+}
+
+qint64 RelayPeer::floodedFrames() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->floodedFrames;
 }
 
 int RelayPeer::connectionCount() const
