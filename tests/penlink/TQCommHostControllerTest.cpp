@@ -268,10 +268,11 @@ TEST_F(TQCommHostControllerTest, AnAnswerEndsOnlyTheRequestItAnswers)
 
 TEST_F(TQCommHostControllerTest, AFloodOfStatusFramesLetsTheTimeOutFireOnTimeWithBoundedMemory)
 {
-    // The pen stays silent on its device information while the relay floods pen status frames: the
-    // main thread takes them as they come, the request ends by its time-out on time, and the client
-    // connects again once the relay behaves. The main thread takes a while over each event, as the
-    // application's does, so that a client which queued without bound would fall behind.
+    // The pen stays silent on its device information while the relay floods "DEVICE_CONNECTED": the
+    // pushes ask nothing while a request waits, the main thread takes the events as they come, the
+    // request ends by its time-out on time, and the client connects again once the relay behaves. The main thread takes
+    // a while over each event, as the application's does, so that a client which queued without bound would fall
+    // behind.
     stopRecordingEvents();
     const NotificationObserver slowReader
         = NotificationCenter::defaultCenter().addObserverForName(Relay::kNotificationName, [](const Notification&) {
@@ -287,7 +288,7 @@ TEST_F(TQCommHostControllerTest, AFloodOfStatusFramesLetsTheTimeOutFireOnTimeWit
     HeapPeak heap;
     QElapsedTimer clock;
     clock.start();
-    m_peer->flood(RelayPeer::penMessageFrame(RelayPeer::clientIDOfConnection(1), R"({"Type":203,"Value":1})"));
+    m_peer->flood(RelayPeer::statusFrame(RelayPeer::clientIDOfConnection(1), QStringLiteral("DEVICE_CONNECTED")));
     ASSERT_TRUE(spinEventLoopUntil([&] { return result->done.load(); }));
     EXPECT_LT(clock.elapsed(), kTiming.responseTimeout.count() + 2000);
     ASSERT_NE(result->error, nullptr);

@@ -5,6 +5,9 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QMetaObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -37,6 +40,20 @@ QByteArray compact(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// A text frame from the server (never masked).
+QByteArray textFrame(const QByteArray& payload)
+{
+    QByteArray frame(1, char(0x81));
+    if (payload.size() < 126) {
+        frame += char(payload.size());
+    } else {
+        frame += char(126);
+        frame += char(payload.size() >> 8);
+        frame += char(payload.size() & 0xff);
+    }
+    return frame + payload;
+}
+
 } // namespace
 
 class RelayPeerServer : public QObject {
@@ -46,10 +63,18 @@ public:
         , m_server(
               QStringLiteral("relay-peer"), QWebSocketServer::NonSecureMode, this) // a child, so it moves with the peer
     {
+        // The connections come in through a TCP server of our own, so that a flood can be written on
+        // the connection by hand, far faster than frame by frame.
+        connect(&m_tcp, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_tcp.nextPendingConnection()) {
+                m_upgrading.append(socket);
+                m_server.handleConnection(socket);
+            }
+        });
         connect(&m_server, &QWebSocketServer::newConnection, this, [this] { accept(); });
     }
 
-    quint16 listen() { return m_server.listen(QHostAddress::LocalHost, 0) ? m_server.serverPort() : 0; }
+    quint16 listen() { return m_tcp.listen(QHostAddress::LocalHost, 0) ? m_tcp.serverPort() : 0; }
 
     void send(const QByteArray& frame)
     {
@@ -67,20 +92,20 @@ public:
 
     void flood(const QByteArray& frame)
     {
-        QWebSocket* socket = m_newest;
+        QTcpSocket* socket = m_newestConnection;
         if (!socket)
             return;
-        const QString text = QString::fromUtf8(frame);
-        const auto pump = [this, socket, text] {
-            qint64 sent = 0;
-            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < (1 << 20)) {
-                socket->sendTextMessage(text);
-                ++sent;
-            }
+        const QByteArray one = textFrame(frame);
+        const qsizetype perPiece = qMax<qsizetype>(1, 64 * 1024 / one.size());
+        const QByteArray piece = one.repeated(perPiece);
+        const auto pump = [this, socket, piece, perPiece] {
+            if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() >= (1 << 20))
+                return;
+            socket->write(piece);
             std::lock_guard lock(m_state->mutex);
-            m_state->floodedFrames += sent;
+            m_state->floodedFrames += perPiece;
         };
-        connect(socket, &QWebSocket::bytesWritten, this, pump);
+        connect(socket, &QTcpSocket::bytesWritten, this, pump);
         pump();
     }
 
@@ -96,6 +121,8 @@ private:
             }
             m_newest = socket;
             m_newestNumber = number;
+            // Connections finish their upgrade in the order they came.
+            m_newestConnection = m_upgrading.isEmpty() ? nullptr : m_upgrading.takeFirst();
             connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket, number](const QString& text) { received(socket, number, text); });
             connect(socket, &QWebSocket::disconnected, this, [this, socket, number] {
@@ -165,6 +192,9 @@ private:
     }
 
     std::shared_ptr<RelayPeer::State> m_state;
+    QTcpServer m_tcp {this};
+    QList<QPointer<QTcpSocket>> m_upgrading;
+    QPointer<QTcpSocket> m_newestConnection;
     QWebSocketServer m_server;
     QWebSocket* m_newest = nullptr;
     int m_newestNumber = 0;
@@ -215,6 +245,16 @@ QByteArray RelayPeer::penMessageFrame(const QString& clientID, const QByteArray&
     });
 }
 
+QByteArray RelayPeer::statusFrame(const QString& clientID, const QString& code)
+{
+    return compact({
+        {QStringLiteral("Command"), QStringLiteral("SVR_BOARDCAST")},
+        {QStringLiteral("ConnectionID"), clientID},
+        {QStringLiteral("Request"), QStringLiteral("DEVICE_STATUS")},
+        {QStringLiteral("Code"), code},
+    });
+}
+
 void RelayPeer::setAnswersConnect(bool answers)
 {
     std::lock_guard lock(m_state->mutex);
@@ -249,15 +289,7 @@ void RelayPeer::pushPenMessage(const QByteArray& penJson)
 void RelayPeer::pushStatus(const QString& code)
 {
     QMetaObject::invokeMethod(
-        m_server,
-        [server = m_server, code] {
-            server->send(compact({
-                {QStringLiteral("Command"), QStringLiteral("SVR_BOARDCAST")},
-                {QStringLiteral("ConnectionID"), server->newestClientID()},
-                {QStringLiteral("Request"), QStringLiteral("DEVICE_STATUS")},
-                {QStringLiteral("Code"), code},
-            }));
-        },
+        m_server, [server = m_server, code] { server->send(statusFrame(server->newestClientID(), code)); },
         Qt::BlockingQueuedConnection);
 }
 

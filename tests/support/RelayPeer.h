@@ -84,6 +84,8 @@ public:
 
     // The "SVR_BOARDCAST" frame that carries a pen message to a client.
     static QByteArray penMessageFrame(const QString& clientID, const QByteArray& penJson);
+    // The "SVR_BOARDCAST" frame of a pairing state.
+    static QByteArray statusFrame(const QString& clientID, const QString& code);
 
     // Waits for a condition on the peer's state, as spinEventLoopUntil does; false when it did not come.
     [[nodiscard]] bool waitUntil(const std::function<bool()>& condition) const;
