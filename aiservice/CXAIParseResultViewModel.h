@@ -28,7 +28,8 @@ EventStreamReading readEventStream(const QString& stream);
 
 // nullptr when no event reports an error; else code 3 with the first error message as the failure
 // reason, or with a reason of its own for an unreadable reply. An event whose object has status 200
-// ends that event; a message of an object with any other status, or none, is an error message. Fields of an event are visited in the order of their names.
+// ends that event; a message of an object with any other status, or none, is an error message. Fields of an event are
+// visited in the order of their names.
 ErrorPtr errorForEventStream(const QString& stream);
 
 // Every non-empty message, in order and exactly as sent (pieces carry their own spaces); the status is

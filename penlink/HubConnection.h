@@ -45,7 +45,8 @@ class HubConnection : public QObject {
 
 public:
     static inline const QString kErrorDomain = QStringLiteral("HubConnection");
-    static constexpr qint64 kErrorProtocol = 1; // the service spoke something else than the hub protocol
+    // The service spoke something else than the hub protocol, or sent or left more than a limit allows.
+    static constexpr qint64 kErrorProtocol = 1;
     static constexpr qint64 kErrorRefused = 2; // negotiation or handshake refused, or a close with an error
 
     // Levels of the console log; a connection writes the lines at or above its level.

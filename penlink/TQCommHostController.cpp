@@ -29,7 +29,7 @@ constexpr int kCloseProtocolError = 1002;
 constexpr int kCloseNoStatus = 1005;
 // Events of the client on the main queue at once; past it the socket's thread waits for the main
 // thread to take them.
-constexpr int kMaximumQueuedEvents = 256;
+constexpr int kMaximumQueuedEvents = 64;
 
 ErrorPtr relayError(qint64 code, quint64 line, const QString& reason, const QVariant& object = {})
 {

@@ -106,4 +106,3 @@ TEST(CXAIParseResultViewModel, ReadingAReplyOfManyPiecesHoldsWithinTwiceTheReply
 }
 
 } // namespace
-
