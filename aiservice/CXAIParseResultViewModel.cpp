@@ -72,27 +72,38 @@ Fields eventFields(QByteArrayView event)
     return fields;
 }
 
+// What the reading of a whole stream gathers.
+struct StreamState {
+    QStringList pieces;
+    QString firstError;
+    bool unreadable = false; // a value began as JSON and the reader could not read it
+};
+
 // Reads one event's fields: every message becomes a piece; a message counts as an error until a field
 // with status 200 closes the event's errors.
-void readEvent(QByteArrayView event, QStringList& pieces, QString& firstError)
+void readEvent(QByteArrayView event, StreamState& state)
 {
     bool errorsClosed = false;
     for (const Field& field : eventFields(event)) {
-        const QJsonDocument document = QJsonDocument::fromJson(field.value);
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(field.value, &parseError);
+        if (parseError.error != QJsonParseError::NoError && !field.value.isEmpty()
+            && (field.value.front() == '{' || field.value.front() == '['))
+            state.unreadable = true;
         if (!document.isObject())
             continue;
         const QJsonObject object = document.object();
         const QJsonValue message = object.value(QLatin1StringView("message"));
         const QString text = message.isString() ? message.toString() : QString();
         if (!text.isEmpty())
-            pieces.append(text);
+            state.pieces.append(text);
         if (errorsClosed)
             continue;
         const QJsonValue status = object.value(QLatin1StringView("status"));
         if (status.isDouble() && status.toDouble() == 200.0)
             errorsClosed = true;
-        else if (!text.isEmpty() && firstError.isEmpty())
-            firstError = text;
+        else if (!text.isEmpty() && state.firstError.isEmpty())
+            state.firstError = text;
     }
 }
 
@@ -100,19 +111,29 @@ void readEvent(QByteArrayView event, QStringList& pieces, QString& firstError)
 
 EventStreamReading readEventStream(const QString& stream)
 {
-    const QByteArray bytes = stream.toUtf8();
-    const QByteArrayView all(bytes);
-    EventStreamReading reading;
-    QString firstError;
+    // Each event goes to UTF-8 on its own, so the reading never holds a second copy of the whole reply.
+    const QStringView all(stream);
+    StreamState state;
     qsizetype start = 0;
     while (start < all.size()) {
-        qsizetype end = bytes.indexOf("\n\n", start);
+        qsizetype end = all.indexOf(u"\n\n", start);
         end = end < 0 ? all.size() : end;
-        readEvent(all.sliced(start, end - start), reading.pieces, firstError);
+        if (end > start) {
+            const QByteArray event = all.sliced(start, end - start).toUtf8();
+            readEvent(event, state);
+        }
         start = end + 2;
     }
-    if (!firstError.isEmpty())
-        reading.error = ErrorCustom::errorWithDomain(kDomain, kCodeStreamError, __LINE__, firstError);
+    EventStreamReading reading;
+    reading.pieces = std::move(state.pieces);
+    if (!state.firstError.isEmpty()) {
+        reading.error = ErrorCustom::errorWithDomain(kDomain, kCodeStreamError, __LINE__, state.firstError);
+    } else if (reading.pieces.isEmpty() && state.unreadable) {
+        // An answer the reader could not take (JSON nested past its depth, or cut off) must not pass
+        // for an empty one.
+        reading.error = ErrorCustom::errorWithDomain(
+            kDomain, kCodeStreamError, __LINE__, QStringLiteral("The answer of the service cannot be read."));
+    }
     return reading;
 }
 

@@ -2,7 +2,9 @@
 
 // Reading the AI service's event-stream replies after they have arrived whole. Events are separated by
 // "\n\n"; each line of an event is a field "name: value" whose value is a JSON object with a "status"
-// number and a "message" text. Nothing here fails: malformed lines and values are skipped.
+// number and a "message" text. Malformed lines and values are skipped; but a reply that gives no piece
+// and no error while a value in it began as JSON that could not be read (nested too deep, cut off) is
+// an error, so that it cannot pass for an empty answer.
 
 #include "platform/core/Error.h"
 
@@ -25,8 +27,9 @@ struct EventStreamReading {
 EventStreamReading readEventStream(const QString& stream);
 
 // nullptr when no event reports an error; else code 3 with the first error message as the failure
-// reason. An event whose object has status 200 ends that event; a message of an object with any other
-// status, or none, is an error message. Fields of an event are visited in the order of their names.
+// reason, or with a reason of its own for an unreadable reply. An event whose object has status 200
+// ends that event; a message of an object with any other status, or none, is an error message. Fields of an event are
+// visited in the order of their names.
 ErrorPtr errorForEventStream(const QString& stream);
 
 // Every non-empty message, in order and exactly as sent (pieces carry their own spaces); the status is

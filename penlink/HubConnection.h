@@ -1,19 +1,24 @@
 #pragma once
 
 // Our client of the JSON hub protocol over a WebSocket: negotiation over HTTP, the WebSocket, the
-// handshake, invocations of registered hub methods, pings both ways and the close message. A lost
-// connection is opened again after each delay of the reconnect policy in turn; when they are used up,
-// or the service closes without allowing a reconnect, the connection ends with its error.
+// handshake, invocations of registered hub methods, pings both ways and the close message. A first open
+// that fails, and a lost connection, are tried again after each delay of the reconnect policy in turn;
+// when they are used up, or the service refuses the handshake or closes without allowing a reconnect,
+// the connection ends with its error. A first open tells its delegate only how it ended.
+//
+// The bytes are moved and read on a thread of the transport's own (penlink/HubTransport.h), within
+// limits the options set: a service that floods or sends too much is dropped and tried again, and the
+// connection's thread only ever handles small batches of records.
 //
 // Threads: a connection lives on the thread that made it, which must run a Qt event loop; every member
 // is called there, and the delegate and the method handlers are called there too.
 
+#include "penlink/HubTransport.h"
 #include "platform/core/Error.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
@@ -22,9 +27,6 @@
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QWebSocket;
 class HubConnection;
 
 // What a hub connection tells its owner. A close without an error (stop()) is reported with nullptr.
@@ -43,7 +45,8 @@ class HubConnection : public QObject {
 
 public:
     static inline const QString kErrorDomain = QStringLiteral("HubConnection");
-    static constexpr qint64 kErrorProtocol = 1; // the service spoke something else than the hub protocol
+    // The service spoke something else than the hub protocol, or sent or left more than a limit allows.
+    static constexpr qint64 kErrorProtocol = 1;
     static constexpr qint64 kErrorRefused = 2; // negotiation or handshake refused, or a close with an error
 
     // Levels of the console log; a connection writes the lines at or above its level.
@@ -55,7 +58,8 @@ public:
         QList<std::chrono::milliseconds> reconnectDelays; // empty: no reconnection
         std::chrono::milliseconds keepAliveInterval {15000}; // a ping after this long without sending
         std::chrono::milliseconds serverTimeout {30000}; // lost after this long without hearing the service
-        std::chrono::milliseconds handshakeTimeout {15000};
+        std::chrono::milliseconds handshakeTimeout {15000}; // also bounds a negotiation that stalls
+        HubTransport::Limits limits;
     };
 
     using MethodHandler = std::function<void(const QJsonArray& arguments)>;
@@ -80,16 +84,15 @@ private:
     enum class State { Stopped, Connecting, Connected, Reconnecting };
 
     void openTransport(const QUrl& hubUrl, const QString& accessToken, int redirects);
-    void negotiated(QNetworkReply* reply, const QUrl& hubUrl, int redirects);
-    void openWebSocket(const QUrl& url, const QString& accessToken);
-    void received(const QString& text);
-    void handleRecord(const QByteArray& record);
-    void handleMessage(const QByteArray& record);
+    void negotiated(const std::optional<HubProtocol::NegotiateReply>& answer, const ErrorPtr& error);
+    void opened();
+    void received(const QList<HubProtocol::Record>& records);
+    void handleRecord(const HubProtocol::Record& record);
+    void handleMessage(const HubProtocol::HubMessage& message);
     void handshakeDone();
     void sendRecord(const QByteArray& record);
     // A failure while opening or a loss of the open connection.
     void fail(const ErrorPtr& error, bool mayReconnect = true);
-    void scheduleReconnect(const ErrorPtr& error);
     void closeTransport();
     void log(LogLevel level, const QString& line) const;
 
@@ -100,12 +103,12 @@ private:
     bool m_handshaken = false;
     qsizetype m_reconnectAttempt = 0;
     QString m_connectionId;
-    QByteArray m_buffer;
-    QNetworkAccessManager* m_network; // child
-    QPointer<QNetworkReply> m_negotiation;
-    QWebSocket* m_socket = nullptr; // child; one per transport
+    // The hub the negotiation under way asked, and how many redirects led there.
+    QUrl m_negotiatedUrl;
+    int m_redirects = 0;
+    bool m_socketOpen = false;
     QTimer m_pingTimer;
-    QTimer m_serverTimeoutTimer;
     QTimer m_handshakeTimer;
     QTimer m_reconnectTimer;
+    HubTransport m_transport; // last: it goes first, with its thread, while the rest still stands
 };

@@ -36,16 +36,19 @@ bool offersTextOverWebSockets(const QJsonArray& transports)
 
 } // namespace
 
-QList<QByteArray> takeRecords(QByteArray& buffer, bool* overflow)
+QList<QByteArray> takeRecords(QByteArray& buffer, bool* overflow, qsizetype maximumRecordSize)
 {
     QList<QByteArray> records;
     qsizetype start = 0;
-    for (qsizetype end = buffer.indexOf(kRecordSeparator); end >= 0; end = buffer.indexOf(kRecordSeparator, start)) {
+    bool tooLong = false;
+    for (qsizetype end = buffer.indexOf(kRecordSeparator); end >= 0 && !tooLong;
+         end = buffer.indexOf(kRecordSeparator, start)) {
+        tooLong = end - start > maximumRecordSize;
         records.append(buffer.mid(start, end - start));
         start = end + 1;
     }
     buffer.remove(0, start);
-    const bool tooLong = buffer.size() > kMaximumRecordSize;
+    tooLong = tooLong || buffer.size() > maximumRecordSize;
     if (tooLong) {
         buffer.clear();
         records.clear();
@@ -55,9 +58,10 @@ QList<QByteArray> takeRecords(QByteArray& buffer, bool* overflow)
     return records;
 }
 
-std::optional<HubMessage> parseMessage(const QByteArray& text)
+namespace {
+
+std::optional<HubMessage> messageOf(const std::optional<QJsonObject>& object)
 {
-    const std::optional<QJsonObject> object = objectOf(text);
     if (!object || !object->value(QStringLiteral("type")).isDouble())
         return std::nullopt;
     HubMessage message;
@@ -71,9 +75,8 @@ std::optional<HubMessage> parseMessage(const QByteArray& text)
     return message;
 }
 
-std::optional<QString> parseHandshakeResponse(const QByteArray& text)
+std::optional<QString> handshakeRefusalOf(const std::optional<QJsonObject>& object)
 {
-    const std::optional<QJsonObject> object = objectOf(text);
     if (!object || object->contains(QStringLiteral("type")))
         return std::nullopt;
     const QJsonValue error = object->value(QStringLiteral("error"));
@@ -81,6 +84,24 @@ std::optional<QString> parseHandshakeResponse(const QByteArray& text)
         return QString();
     const QString reason = error.toString();
     return reason.isEmpty() ? QStringLiteral("Handshake refused") : reason;
+}
+
+} // namespace
+
+std::optional<HubMessage> parseMessage(const QByteArray& text)
+{
+    return messageOf(objectOf(text));
+}
+
+std::optional<QString> parseHandshakeResponse(const QByteArray& text)
+{
+    return handshakeRefusalOf(objectOf(text));
+}
+
+Record readRecord(const QByteArray& text)
+{
+    const std::optional<QJsonObject> object = objectOf(text);
+    return Record {messageOf(object), handshakeRefusalOf(object)};
 }
 
 std::optional<NegotiateReply> parseNegotiateReply(const QByteArray& body)

@@ -18,7 +18,7 @@
 namespace HubProtocol {
 
 inline constexpr char kRecordSeparator = '\x1e';
-// A record longer than this is refused, so a peer that never ends its record cannot fill memory.
+// A record longer than this is refused, ended or not, so a peer cannot fill memory with one.
 inline constexpr qsizetype kMaximumRecordSize = 1 << 20;
 
 enum class MessageType : qint64 {
@@ -49,9 +49,19 @@ struct NegotiateReply {
     QString error; // the service refused the negotiation
 };
 
+// A record as the client takes it, read once: a hub message, the handshake answer, or neither.
+struct Record {
+    std::optional<HubMessage> message;
+    std::optional<QString> handshakeRefusal; // of a handshake answer: empty when it accepts
+};
+
 // Takes every complete record off the front of the buffer; an unfinished one stays. Empty with
-// overflow set when the unfinished record passed kMaximumRecordSize (the buffer is then emptied).
-QList<QByteArray> takeRecords(QByteArray& buffer, bool* overflow = nullptr);
+// overflow set when a record, ended or not, is longer than maximumRecordSize (the buffer is then
+// emptied).
+QList<QByteArray> takeRecords(
+    QByteArray& buffer, bool* overflow = nullptr, qsizetype maximumRecordSize = kMaximumRecordSize);
+
+Record readRecord(const QByteArray& record);
 
 // A record (without its separator) as a hub message; none when it is no JSON object or has no type.
 std::optional<HubMessage> parseMessage(const QByteArray& record);

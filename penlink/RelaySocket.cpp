@@ -6,6 +6,13 @@
 #include <QThread>
 #include <QWebSocket>
 
+namespace {
+
+// What a socket reads ahead of the frames being handled.
+constexpr qint64 kReadBuffer = 256 * 1024;
+
+} // namespace
+
 // Owns the sockets on the socket thread; every member runs there.
 class RelaySocketWorker : public QObject {
 public:
@@ -18,7 +25,9 @@ public:
     {
         dropCurrent(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("manual-disconnect"));
         auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+        socket->setReadBufferSize(kReadBuffer);
         m_current = socket;
+        m_currentNumber = number;
         connect(socket, &QWebSocket::connected, this, [this, socket, number] {
             if (socket != m_current)
                 return;
@@ -64,15 +73,15 @@ public:
         socket->open(url);
     }
 
-    void sendText(const QString& text)
+    void sendText(quint64 number, const QString& text)
     {
-        if (m_current && m_current->state() == QAbstractSocket::ConnectedState)
+        if (m_current && number == m_currentNumber && m_current->state() == QAbstractSocket::ConnectedState)
             m_current->sendTextMessage(text);
     }
 
-    void close(int code, const QString& reason)
+    void close(quint64 number, int code, const QString& reason)
     {
-        if (!m_current || m_ownCloseCode != 0)
+        if (!m_current || number != m_currentNumber || m_ownCloseCode != 0)
             return;
         if (m_current->state() != QAbstractSocket::ConnectedState) {
             dropCurrent(code, reason);
@@ -109,6 +118,7 @@ private:
 
     RelaySocket::Events m_events;
     QPointer<QWebSocket> m_current;
+    quint64 m_currentNumber = 0;
     bool m_currentOpened = false;
     int m_ownCloseCode = 0; // set while the current socket closes at our request
     QString m_ownCloseReason;
@@ -145,16 +155,17 @@ quint64 RelaySocket::open(const QUrl& url)
     return number;
 }
 
-void RelaySocket::sendText(const QString& text)
+void RelaySocket::sendText(quint64 socket, const QString& text)
 {
     QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, text] { worker->sendText(text); }, Qt::QueuedConnection);
+        m_worker, [worker = m_worker, socket, text] { worker->sendText(socket, text); }, Qt::QueuedConnection);
 }
 
-void RelaySocket::close(int code, const QString& reason)
+void RelaySocket::close(quint64 socket, int code, const QString& reason)
 {
     QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, code, reason] { worker->close(code, reason); }, Qt::QueuedConnection);
+        m_worker, [worker = m_worker, socket, code, reason] { worker->close(socket, code, reason); },
+        Qt::QueuedConnection);
 }
 
 void RelaySocket::stopEvents()

@@ -10,9 +10,7 @@
 
 #include <chrono>
 
-using namespace std::chrono_literals;
-
-SignalRWrapper::SignalRWrapper()
+SignalRWrapper::SignalRWrapper(const QList<std::chrono::milliseconds>& reconnectDelays)
 {
     CXAIAsistantRestDataController& service = CXAIAsistantRestDataController::shareDataController();
     service.setUserId(PenSettings::currentDeviceID());
@@ -26,7 +24,7 @@ SignalRWrapper::SignalRWrapper()
     HubConnection::Options options;
     options.url = url;
     options.logLevel = HubConnection::LogLevel::Warning;
-    options.reconnectDelays = {0ms, 2s, 10s, 30s};
+    options.reconnectDelays = reconnectDelays;
     m_connection = std::make_unique<HubConnection>(options);
     m_connection->setDelegate(this);
     m_connection->on(kMethodAppStoreRedirected, [this](const QJsonArray&) {

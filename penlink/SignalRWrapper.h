@@ -11,8 +11,11 @@
 #include "penlink/HubConnection.h"
 #include "platform/core/Error.h"
 
+#include <QList>
 #include <QString>
 #include <QUrl>
+
+#include <chrono>
 
 #include <memory>
 
@@ -33,10 +36,13 @@ public:
     static inline const QString kHubPath = QStringLiteral("/chathub?isAppRedirect=true&token=");
     static inline const QString kMethodAppStoreRedirected = QStringLiteral("AppStoreRedirected");
     static inline const QString kMethodRoomClose = QStringLiteral("RoomClose");
+    // The delays before each new try of a connection that failed to open or was lost.
+    static inline const QList<std::chrono::milliseconds> kReconnectDelays {
+        std::chrono::milliseconds(0), std::chrono::seconds(2), std::chrono::seconds(10), std::chrono::seconds(30)};
 
     // Gives the AI service client the stored device identifier as its user id (the token carries it)
-    // and builds the connection; none when the hub URL is not a valid URL.
-    SignalRWrapper();
+    // and builds the connection; none when the hub URL is not a valid URL. Tests give shorter delays.
+    explicit SignalRWrapper(const QList<std::chrono::milliseconds>& reconnectDelays = kReconnectDelays);
     ~SignalRWrapper() override;
     SignalRWrapper(const SignalRWrapper&) = delete;
     SignalRWrapper& operator=(const SignalRWrapper&) = delete;

@@ -27,6 +27,9 @@ const QString kManualDisconnect = QStringLiteral("manual-disconnect");
 constexpr int kCloseNormal = 1000;
 constexpr int kCloseProtocolError = 1002;
 constexpr int kCloseNoStatus = 1005;
+// Events of the client on the main queue at once; past it the socket's thread waits for the main
+// thread to take them.
+constexpr int kMaximumQueuedEvents = 64;
 
 ErrorPtr relayError(qint64 code, quint64 line, const QString& reason, const QVariant& object = {})
 {
@@ -45,6 +48,16 @@ void onMainLoop(QObject* context, std::function<void()> block)
 }
 
 } // namespace
+
+// The client's events on their way to the main queue. A peer that sends faster than the main thread
+// takes them is held up at the socket, and so in the system's buffers, not in the main queue, whose
+// time-outs must fire on time.
+struct TQCommHostController::MainQueueGate {
+    std::mutex mutex;
+    std::condition_variable taken;
+    int queued = 0;
+    bool closing = false; // nothing waits any more
+};
 
 // One request waiting for its answer: from the relay (the socket's opening, "CONNECT_RETURN", or the
 // "SENDDATA_RETURN" of the request) and, for a command to the pen, also from the pen.
@@ -66,6 +79,7 @@ TQCommHostController::TQCommHostController()
 
 TQCommHostController::TQCommHostController(Timing timing)
     : m_timing(timing)
+    , m_gate(std::make_shared<MainQueueGate>())
     , m_mainContext(new QObject)
 {
     if (QCoreApplication* application = QCoreApplication::instance())
@@ -82,6 +96,11 @@ TQCommHostController::TQCommHostController(Timing timing)
 
 TQCommHostController::~TQCommHostController()
 {
+    {
+        std::lock_guard lock(m_gate->mutex);
+        m_gate->closing = true;
+    }
+    m_gate->taken.notify_all();
     {
         std::lock_guard lock(m_mutex);
         m_closing = true;
@@ -187,18 +206,24 @@ ErrorPtr TQCommHostController::sendAndWait(const QJsonObject& command, const QSt
 
 void TQCommHostController::disconnect()
 {
+    quint64 socket = 0;
     {
         std::lock_guard lock(m_mutex);
-        m_needKeepAlive = false;
+        endLinkLocked();
+        socket = m_currentSocket;
     }
-    stopKeepAliveTimer();
-    cancelWaitingResponse();
-    {
-        std::lock_guard lock(m_mutex);
-        m_socketOpen = false;
-    }
+    m_answered.notify_all();
     // Also drops a socket still opening, which would otherwise open after the link was ended.
-    m_socket->close(kCloseNormal, kManualDisconnect);
+    m_socket->close(socket, kCloseNormal, kManualDisconnect);
+}
+
+void TQCommHostController::endLinkLocked()
+{
+    m_needKeepAlive = false;
+    ++m_keepAliveGeneration;
+    m_socketOpen = false;
+    if (m_pending)
+        m_pending->released = true;
 }
 
 ErrorPtr TQCommHostController::sendGetDeviceInfo()
@@ -284,8 +309,14 @@ TQCommHostController::PendingPtr TQCommHostController::prepareToSendRequest(cons
 
 void TQCommHostController::sendRequestCommand(const QJsonObject& command)
 {
-    if (isSocketOpen())
-        m_socket->sendText(QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
+    quint64 socket = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_socketOpen)
+            return;
+        socket = m_currentSocket;
+    }
+    m_socket->sendText(socket, QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
 }
 
 void TQCommHostController::waitResponse(const PendingPtr& pending)
@@ -298,16 +329,6 @@ void TQCommHostController::waitResponse(const PendingPtr& pending)
             m_pending.reset();
     }
     startKeepAliveTimer();
-}
-
-void TQCommHostController::cancelWaitingResponse()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_pending)
-            m_pending->released = true;
-    }
-    m_answered.notify_all();
 }
 
 void TQCommHostController::answer(const QString& name)
@@ -345,8 +366,10 @@ void TQCommHostController::startSocketResponseTimer(const PendingPtr& pending)
 
 void TQCommHostController::socketResponseTimedOut(const PendingPtr& pending)
 {
+    quint64 socket = 0;
     {
         std::lock_guard lock(m_mutex);
+        socket = m_currentSocket;
         if (pending->finished || pending->done())
             return;
         m_lastError = relayError(kErrorResponseTimeout, __LINE__, QStringLiteral("response timeout"));
@@ -355,7 +378,7 @@ void TQCommHostController::socketResponseTimedOut(const PendingPtr& pending)
             pending->released = true;
     }
     m_answered.notify_all();
-    m_socket->close(kCloseNoStatus, QStringLiteral("response timeout"));
+    m_socket->close(socket, kCloseNoStatus, QStringLiteral("response timeout"));
 }
 
 void TQCommHostController::startKeepAliveTimer()
@@ -403,9 +426,16 @@ void TQCommHostController::handleReceivedMessage(const QString& text)
     case RelayFrame::Kind::StatusBroadcast:
         if (frame->code == QLatin1String("DEVICE_CONNECTED")) {
             std::lock_guard lock(m_mutex);
-            if (!m_closing) {
+            // One request at a time: a push that comes while one is on its way asks nothing new.
+            if (!m_closing && !m_deviceRequestQueued) {
+                m_deviceRequestQueued = true;
                 m_backgroundQueue.addOperationWithBlock([this] {
-                    if (!sendGetDeviceInfo())
+                    const ErrorPtr error = sendGetDeviceInfo();
+                    {
+                        std::lock_guard done(m_mutex);
+                        m_deviceRequestQueued = false;
+                    }
+                    if (!error)
                         notifyDeviceConnected(deviceInfoModel());
                 });
             }
@@ -425,8 +455,13 @@ void TQCommHostController::handleSendDataReturn(const QString& request, const QS
 {
     const bool success = code == QLatin1String("SUCCESS");
     if (request == kRequestKeepAlive && !success) {
-        m_socket->close(
-            kCloseProtocolError, StringFormat::format(QStringLiteral("APP_LONG_POOLING failed code = %@"), code));
+        quint64 socket = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            socket = m_currentSocket;
+        }
+        m_socket->close(socket, kCloseProtocolError,
+            StringFormat::format(QStringLiteral("APP_LONG_POOLING failed code = %@"), code));
     } else {
         const bool notOnline = (request == kRequestFind && code == QLatin1String("DEVICE_NOT_FOUND"))
             || (request == kRequestPair
@@ -490,30 +525,33 @@ void TQCommHostController::socketFailed(quint64 socket, qint64 socketError, cons
 {
     const ErrorPtr underlying
         = ErrorCustom::errorWithDomain(QStringLiteral("QAbstractSocket"), socketError, __LINE__, reason);
-    {
-        std::lock_guard lock(m_mutex);
-        if (socket != m_currentSocket)
-            return;
-        m_lastError
-            = relayError(kErrorNetwork, __LINE__, QStringLiteral("Network error"), ErrorCustom::object(underlying));
-        m_socketOpen = false;
-    }
-    disconnect();
-    notify(kKeySocketDisconnected, true);
+    if (socketEnded(socket,
+            relayError(kErrorNetwork, __LINE__, QStringLiteral("Network error"), ErrorCustom::object(underlying))))
+        notify(kKeySocketDisconnected, true);
 }
 
 void TQCommHostController::socketClosed(quint64 socket, int code, const QString& reason)
 {
     if (code == kCloseNormal && reason == kManualDisconnect)
         return;
+    if (socketEnded(socket, nullptr))
+        notify(kKeySocketDisconnected, true);
+}
+
+bool TQCommHostController::socketEnded(quint64 socket, const ErrorPtr& error)
+{
     {
+        // One step with the check: a new sequence may open the next socket as soon as its wait ends,
+        // and nothing of this socket's end may reach that one.
         std::lock_guard lock(m_mutex);
         if (socket != m_currentSocket)
-            return;
-        m_socketOpen = false;
+            return false;
+        if (error)
+            m_lastError = error;
+        endLinkLocked();
     }
-    disconnect();
-    notify(kKeySocketDisconnected, true);
+    m_answered.notify_all();
+    return true;
 }
 
 void TQCommHostController::setLastError(const ErrorPtr& error)
@@ -532,7 +570,19 @@ void TQCommHostController::notify(const QString& key, const QVariant& value)
 {
     if (!value.isValid())
         return;
-    MainQueue::async([key, value] {
+    const std::shared_ptr<MainQueueGate> gate = m_gate;
+    {
+        std::unique_lock lock(gate->mutex);
+        if (!MainQueue::isMainThread())
+            gate->taken.wait(lock, [&] { return gate->queued < kMaximumQueuedEvents || gate->closing; });
+        ++gate->queued;
+    }
+    MainQueue::async([gate, key, value] {
+        {
+            std::lock_guard lock(gate->mutex);
+            --gate->queued;
+        }
+        gate->taken.notify_all();
         NotificationCenter::defaultCenter().postNotificationName(
             TQCommHostController::kNotificationName, QVariant(), QVariantMap {{key, value}});
     });

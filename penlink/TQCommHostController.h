@@ -96,7 +96,8 @@ private:
     PendingPtr prepareToSendRequest(const QString& answer, bool waitForPen);
     void sendRequestCommand(const QJsonObject& command);
     void waitResponse(const PendingPtr& pending);
-    void cancelWaitingResponse();
+    // No request waits any more, no keep-alive runs, and no socket is open; under m_mutex.
+    void endLinkLocked();
     void answer(const QString& name);
     void answerFromPen();
 
@@ -113,13 +114,19 @@ private:
     void socketOpened(quint64 socket);
     void socketFailed(quint64 socket, qint64 socketError, const QString& reason);
     void socketClosed(quint64 socket, int code, const QString& reason);
+    // The link of the socket ends, with this error unless none; false when it is not the current one.
+    bool socketEnded(quint64 socket, const ErrorPtr& error);
 
     void setLastError(const ErrorPtr& error);
-    static void notifyDeviceConnected(const std::optional<TQDeviceInfoModel>& info);
-    // Posts one event on the main queue; nothing for an empty value.
-    static void notify(const QString& key, const QVariant& value);
+    void notifyDeviceConnected(const std::optional<TQDeviceInfoModel>& info);
+    // Posts one event on the main queue; nothing for an empty value. Off the main thread it waits
+    // while many of the client's events are queued there.
+    void notify(const QString& key, const QVariant& value);
+
+    struct MainQueueGate;
 
     const Timing m_timing;
+    const std::shared_ptr<MainQueueGate> m_gate;
     mutable std::mutex m_mutex; // guards the fields below up to m_requestMutex
     std::condition_variable m_answered;
     QString m_deviceID;
@@ -132,6 +139,7 @@ private:
     bool m_closing = false; // set by the destructor: nothing waits any more
     PendingPtr m_pending;
     quint64 m_keepAliveGeneration = 0; // a keep-alive timer fires only while its generation is current
+    bool m_deviceRequestQueued = false; // a "DEVICE_CONNECTED" push's request is on its way
 
     std::mutex m_requestMutex; // held by the one running sendGetDeviceInfo or sendKeepAlive
     QObject* m_mainContext; // on the main thread; the timers live and die with it

@@ -183,9 +183,9 @@ void CXSettingsController::setWriteBackDelay(std::chrono::milliseconds delay)
     SettingsFile::setWriteBackDelay(delay);
 }
 
-void CXSettingsController::synchronize()
+bool CXSettingsController::synchronize()
 {
-    m_file->synchronize();
+    return m_file->synchronize();
 }
 
 void CXSettingsController::storeValue(const QVariant& value, const QString& key)

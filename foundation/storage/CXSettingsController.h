@@ -91,8 +91,10 @@ public:
     void setAllSettingsWithDict(const QVariantMap& settings);
     void removeAllSettings();
 
-    // Waits until every change made before the call is on the disk.
-    void synchronize();
+    // Waits until every change made before the call is on the disk, or its write failed (a full
+    // disk); true when nothing is left unwritten. Unwritten changes are kept and tried again by every
+    // later write, this one included.
+    bool synchronize();
 
     // The file behind this instance.
     QString fileName() const;

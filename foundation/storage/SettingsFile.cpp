@@ -54,7 +54,8 @@ QVariant unboxed(const QVariant& stored)
     return stored;
 }
 
-void writeChanges(const QString& path, bool clear, const QMap<QString, std::optional<QVariant>>& changes)
+// False when the file could not be written; it then stays as it was.
+bool writeChanges(const QString& path, bool clear, const QMap<QString, std::optional<QVariant>>& changes)
 {
     // A QSettings of its own for each write: QSettings posts itself an update event at every change,
     // and the writer thread has no event loop to take them; its end drops them.
@@ -68,8 +69,10 @@ void writeChanges(const QString& path, bool clear, const QMap<QString, std::opti
             file.remove(it.key());
     }
     file.sync();
-    if (file.status() != QSettings::NoError)
-        qWarning("Settings: could not write %s", qPrintable(path));
+    if (file.status() == QSettings::NoError)
+        return true;
+    qWarning("Settings: could not write %s; the changes are kept and tried again", qPrintable(path));
+    return false;
 }
 
 } // namespace
@@ -100,6 +103,7 @@ SettingsFile::~SettingsFile()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
         m_requested = m_generation;
+        m_retry = m_unsaved;
     }
     m_wakeWriter.notify_one();
     m_writer.join();
@@ -160,36 +164,51 @@ void SettingsFile::requestWriteLocked()
     m_requested = ++m_generation;
 }
 
-void SettingsFile::synchronize()
+bool SettingsFile::synchronize()
 {
     std::unique_lock lock(m_mutex);
     const uint64_t target = m_generation;
-    if (m_writtenUpTo >= target)
-        return;
+    if (m_writtenUpTo >= target && !m_unsaved)
+        return true;
+    const uint64_t attempts = m_attempts;
     m_requested = target;
+    m_retry = m_unsaved;
     m_urgent = true;
     m_wakeWriter.notify_one();
-    m_written.wait(lock, [&] { return m_writtenUpTo >= target; });
+    m_written.wait(lock, [&] { return m_attempts > attempts && m_writtenUpTo >= target; });
+    return !m_unsaved;
 }
 
 void SettingsFile::writeLoop()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wakeWriter.wait(lock, [this] { return m_stopping || m_requested > m_writtenUpTo; });
-        if (m_requested <= m_writtenUpTo)
-            return; // stopping, and everything is written
+        m_wakeWriter.wait(lock, [this] { return m_stopping || m_requested > m_writtenUpTo || m_retry; });
+        if (m_requested <= m_writtenUpTo && !m_retry)
+            return; // stopping, and everything is written or tried
         const std::chrono::milliseconds delay(writeBackDelayMs.load());
         if (delay.count() > 0 && !m_stopping && !m_urgent)
             m_wakeWriter.wait_for(lock, delay, [this] { return m_stopping || m_urgent; });
         m_urgent = false;
+        m_retry = false;
         const bool clear = std::exchange(m_clearPending, false);
         const QMap<QString, std::optional<QVariant>> changes = std::exchange(m_changes, {});
         const uint64_t upTo = m_generation;
         lock.unlock();
-        writeChanges(m_path, clear, changes);
+        const bool written = writeChanges(m_path, clear, changes);
         lock.lock();
+        // A later replacement of everything supersedes what failed; otherwise what failed waits under
+        // the changes that came meanwhile.
+        if (!written && !m_clearPending) {
+            m_clearPending = clear;
+            for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
+                if (!m_changes.contains(it.key()))
+                    m_changes.insert(it.key(), it.value());
+            }
+        }
+        m_unsaved = !written;
         m_writtenUpTo = upTo;
+        ++m_attempts;
         m_written.notify_all();
     }
 }

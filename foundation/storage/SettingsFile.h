@@ -11,6 +11,10 @@
 // is always a whole one, old or new. synchronize() waits for the writer; the last owner's release
 // (at the latest the end of the process) writes what is pending and stops the thread.
 //
+// A write that fails (a full disk) loses nothing: its changes stay pending, merged under any that came
+// meanwhile, and the next write (the next change, synchronize() or the release) tries them again. The
+// file on disk stays the old whole one until then; synchronize() tells whether everything is on it.
+//
 // The writer merges its changes into the file as it finds it, so keys that another QSettings of the
 // same file (in this process or another) wrote are kept; they are not seen in memory, which holds
 // the file as it was first read plus the changes made through this object.
@@ -57,8 +61,9 @@ public:
     // Replaces every stored value; written with the next change, synchronize() or release.
     void replaceAll(const QVariantMap& values);
 
-    // Returns once every change made before the call is on the disk (or its write failed).
-    void synchronize();
+    // Returns once every change made before the call is on the disk, or a write of them failed:
+    // true when nothing is left unwritten. Changes a failed write left are tried again here.
+    bool synchronize();
 
 private:
     explicit SettingsFile(const QString& path);
@@ -81,6 +86,9 @@ private:
     uint64_t m_writtenUpTo = 0;
     bool m_urgent = false; // a caller waits: no write-back delay
     bool m_stopping = false;
+    bool m_unsaved = false; // the last write failed; its changes wait in m_changes
+    bool m_retry = false; // write the changes a failed write left, though nothing new came
+    uint64_t m_attempts = 0; // writes done, whether they succeeded or not
 
     std::thread m_writer; // started once the file is read
 };

@@ -63,6 +63,7 @@ QRCodeConnectWindowController::QRCodeConnectWindowController(
     , m_timing(timing)
     , m_qrcodeImage(image)
     , m_serialNumber(serialNumber)
+    , m_signalR(timing.hubReconnectDelays)
 {
     setObjectName(QStringLiteral("QRCodeConnectWindowController"));
     setModal(true);

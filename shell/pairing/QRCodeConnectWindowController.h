@@ -40,6 +40,7 @@ public:
         std::chrono::milliseconds firstRetryDelay {1000};
         std::chrono::milliseconds maximumRetryDelay {10000};
         quint64 maximumTries = kMaximumTries; // failed find-device tries before the time-out alert
+        QList<std::chrono::milliseconds> hubReconnectDelays = SignalRWrapper::kReconnectDelays;
     };
 
     // The pages, as the window names them.

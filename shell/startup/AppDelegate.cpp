@@ -1,11 +1,14 @@
 #include "shell/startup/AppDelegate.h"
 
+#include "foundation/storage/CXSettingsController.h"
+#include "foundation/text/StringAdditions.h"
 #include "penlink/ORVPenService.h"
 #include "platform/core/DispatchQueue.h"
 #include "shell/MainWindowController.h"
 #include "shell/analytics/LorimelMacMatomoController.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/startup/AitqLink.h"
+#include "shell/widgets/AlertController.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -40,6 +43,10 @@ void AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::applicationWillTerminate()
 {
     ORVPenService::sharedInstance().disconnect();
+    // The last chance for changes a write could not take (a full disk): tried once more here, and the
+    // user learns once that they are lost.
+    if (!CXSettingsController::sharedInstance().synchronize())
+        AlertController::showAlertWithMessage(StringAdditions::localized(QStringLiteral("MLS_SettingsNotSaved")));
 }
 
 void AppDelegate::handleURLEvent(const QString& text)

@@ -1,5 +1,6 @@
 #include "aiservice/CXAIParseResultViewModel.h"
 #include "tests/support/AIServicePeer.h"
+#include "tests/support/ProcessMeters.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,36 @@ TEST(CXAIParseResultViewModel, GrammarCases)
         EXPECT_EQ(both.pieces, c.pieces) << c.name;
         EXPECT_EQ(both.error ? both.error->localizedFailureReason() : QString(), QString::fromUtf8(c.error)) << c.name;
     }
+}
+
+TEST(CXAIParseResultViewModel, AReplyThatCannotBeReadIsAnErrorNotAnEmptyAnswer)
+{
+    const QByteArray nested = QByteArray(100000, '[') + QByteArray(100000, ']');
+    const QByteArray deepObject = QByteArray("{\"a\":").repeated(100000) + "1" + QByteArray(100000, '}');
+    for (const QByteArray& value : {nested, deepObject, QByteArray(R"({"status":200,"message":"cut)")}) {
+        const EventStreamReading reading = readEventStream(QString::fromUtf8("data: " + value + "\n\n"));
+        EXPECT_TRUE(reading.pieces.isEmpty());
+        ASSERT_TRUE(reading.error);
+        EXPECT_EQ(reading.error->code(), kCodeStreamError);
+    }
+    // Beside a piece that could be read, the unreadable value is skipped as before.
+    const QString mixed = QString::fromUtf8("data: " + nested + "\n\n") + stream({{200, QStringLiteral("Hi")}});
+    EXPECT_FALSE(errorForEventStream(mixed));
+    EXPECT_EQ(parseEventStream(mixed), QStringList {QStringLiteral("Hi")});
+}
+
+TEST(CXAIParseResultViewModel, ReadingAReplyOfManyPiecesHoldsWithinTwiceTheReply)
+{
+    // The reading holds one event at a time beside the pieces it gives, never a second copy of the
+    // whole reply: 16 MB of short events grow the heap by less than twice their size.
+    const QByteArray event = R"(data: {"status":200,"message":"piece of the answer"})"
+                             "\n\n";
+    const QString text = QString::fromUtf8(event.repeated(16 * 1000 * 1000 / event.size()));
+    HeapPeak heap;
+    const EventStreamReading reading = readEventStream(text);
+    EXPECT_FALSE(reading.error);
+    EXPECT_EQ(reading.pieces.size(), 16 * 1000 * 1000 / event.size());
+    EXPECT_LT(heap.growth(), 2 * text.size());
 }
 
 } // namespace

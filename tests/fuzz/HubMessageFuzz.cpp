@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the hub protocol's readers: as a stream cut into records, as a negotiation
-// reply and as a handshake answer. Cutting keeps every byte: the records, their separators and the
+// Feeds arbitrary bytes to the hub protocol's readers: as a stream cut into records (with the default
+// record limit and a small one), each record read as a message and as a handshake answer, and as a
+// negotiation reply. Cutting keeps every byte: the records, their separators and the
 // unfinished rest add up to the input.
 
 #include "penlink/HubProtocol.h"
@@ -17,8 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qsizetype total = buffer.size();
     for (const QByteArray& record : records) {
         total += record.size() + 1;
-        HubProtocol::parseMessage(record);
-        HubProtocol::parseHandshakeResponse(record);
+        // One reading of a record agrees with the two it stands for.
+        const HubProtocol::Record read = HubProtocol::readRecord(record);
+        if (read.message.has_value() != HubProtocol::parseMessage(record).has_value()
+            || read.handshakeRefusal != HubProtocol::parseHandshakeResponse(record))
+            std::abort();
+    }
+    // A small record limit refuses every record longer than it, ended or not.
+    QByteArray limited = bytes;
+    bool overflow = false;
+    for (const QByteArray& record : HubProtocol::takeRecords(limited, &overflow, 16)) {
+        if (record.size() > 16)
+            std::abort();
     }
     if (total != bytes.size())
         std::abort();

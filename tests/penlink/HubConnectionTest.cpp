@@ -3,9 +3,11 @@
 #include "foundation/errors/ErrorCustom.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/HubPeer.h"
+#include "tests/support/ProcessMeters.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <chrono>
@@ -47,6 +49,7 @@ protected:
         options.logLevel = HubConnection::LogLevel::None;
         options.keepAliveInterval = m_keepAlive;
         options.serverTimeout = m_serverTimeout;
+        options.handshakeTimeout = m_handshakeTimeout;
         auto connection = std::make_unique<HubConnection>(options);
         connection->setDelegate(&m_delegate);
         return connection;
@@ -61,6 +64,7 @@ protected:
     RecordingDelegate m_delegate;
     std::chrono::milliseconds m_keepAlive {15000};
     std::chrono::milliseconds m_serverTimeout {30000};
+    std::chrono::milliseconds m_handshakeTimeout {15000};
 };
 
 TEST_F(HubConnectionTest, OpensWithTheNegotiatedIdentifierAndCallsRegisteredMethods)
@@ -93,35 +97,50 @@ TEST_F(HubConnectionTest, StopSendsACloseAndReportsACloseWithoutError)
     EXPECT_TRUE(connection->connectionId().isEmpty());
 }
 
-TEST_F(HubConnectionTest, FailuresToOpen)
+TEST_F(HubConnectionTest, AFirstOpenThatFailsIsTriedAfterEachDelayAndReportedOnce)
 {
     struct Case {
         const char* name;
         int refusedStatus; // 0 drops the connection
-        QString handshakeError;
         bool networkFailure;
     };
     const Case cases[] = {
-        {"negotiation dropped", 0, QString(), true},
-        {"negotiation refused", 401, QString(), false},
-        {"handshake refused", -1, QStringLiteral("bad protocol"), false},
+        {"negotiation dropped", 0, true},
+        {"negotiation refused", 401, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         m_delegate = RecordingDelegate();
-        // Enough refusals for two starts, as a dropped request may be sent again; none for the handshake.
-        m_peer.refuseNegotiations(test.refusedStatus >= 0 ? 5 : 0, test.refusedStatus);
-        m_peer.setHandshakeError(test.handshakeError);
-        auto connection = makeConnection();
+        const int before = m_peer.negotiationCount();
+        // One refusal for the first try and one for each delay; a dropped request may be sent again,
+        // so the peer refuses the tries that follow too, until the connection has given up.
+        m_peer.refuseNegotiations(100, test.refusedStatus);
+        auto connection = makeConnection({0ms, 50ms});
         connection->start();
         ASSERT_TRUE(waitForEvents(1));
-        // No reconnection before an open: the next thing the delegate hears is the end of a second start.
-        connection->start();
-        ASSERT_TRUE(waitForEvents(2));
-        ASSERT_EQ(m_delegate.events, (QStringList {"fail", "fail"}));
+        EXPECT_EQ(m_delegate.events, QStringList {"fail"});
+        EXPECT_GE(m_peer.negotiationCount() - before, 3);
         EXPECT_EQ(ErrorCustom::findNetworkError(m_delegate.errors.first()) != nullptr, test.networkFailure);
         EXPECT_FALSE(connection->isConnected());
+
+        // A peer that behaves again is connected to at the next try.
+        m_peer.refuseNegotiations(0, 0);
+        connection = makeConnection({0ms, 50ms});
+        connection->start();
+        ASSERT_TRUE(waitForEvents(2));
+        EXPECT_TRUE(m_delegate.events.at(1).startsWith(QStringLiteral("open ")));
     }
+}
+
+TEST_F(HubConnectionTest, ARefusedHandshakeIsNotTriedAgain)
+{
+    m_peer.setHandshakeError(QStringLiteral("bad protocol"));
+    auto connection = makeConnection();
+    connection->start();
+    ASSERT_TRUE(waitForEvents(1));
+    EXPECT_EQ(m_delegate.events, QStringList {"fail"});
+    EXPECT_EQ(ErrorCustom::alertMessage(m_delegate.errors.first()), QStringLiteral("bad protocol"));
+    EXPECT_EQ(m_peer.handshakeCount(), 1);
 }
 
 TEST_F(HubConnectionTest, ALostConnectionReconnectsWithANewIdentifier)
@@ -187,5 +206,62 @@ TEST_F(HubConnectionTest, PingsWhileQuietAndCountsASilentServiceAsLost)
     EXPECT_EQ(m_delegate.events.at(1), QStringLiteral("close"));
     EXPECT_EQ(m_delegate.errors.last()->code(), -1001);
 }
+
+// The hub played as a hostile service for one connection, then as a good one: each misbehaviour ends
+// its attempt within the limits, the connection opens again, and the client never holds much memory or
+// the main thread for long.
+struct HostileCase {
+    const char* name;
+    HubPeer::Misbehaviour misbehaviour;
+    qint64 size;
+    QStringList events; // what the delegate hears, as RecordingDelegate writes it
+};
+
+class HostileHub : public HubConnectionTest, public ::testing::WithParamInterface<HostileCase> { };
+
+// The bounds. Nothing the client keeps comes near the heap bound: 64 KiB of a negotiation reply, a
+// megabyte of a frame, a message or unsent answers, four of records not yet handled. A silent service
+// ends by the handshake time-out, which the case sets to a second; the rest end at once.
+constexpr qint64 kHeapBound = 48 << 20;
+constexpr std::chrono::milliseconds kStallBound {50};
+constexpr qint64 kElapsedBoundMs = 15000;
+
+TEST_P(HostileHub, EachMisbehaviourEndsWithinItsLimitsAndTheNextTryConnects)
+{
+    const HostileCase& test = GetParam();
+    m_handshakeTimeout = 1000ms;
+    m_peer.misbehave(test.misbehaviour, 1, test.size);
+    auto connection = makeConnection({0ms, 50ms});
+    StallMeter stalls;
+    HeapPeak heap;
+    QElapsedTimer clock;
+    clock.start();
+    connection->start();
+    ASSERT_TRUE(waitForEvents(test.events.size())) << m_delegate.events.join(u',').toStdString();
+    EXPECT_LT(clock.elapsed(), kElapsedBoundMs);
+    EXPECT_EQ(m_delegate.events, test.events);
+    EXPECT_TRUE(connection->isConnected());
+    EXPECT_LT(heap.growth(), kHeapBound);
+    EXPECT_LT(stalls.longest(), kStallBound);
+}
+
+const QString kOpenFirst = "open " + HubPeer::connectionIdOf(1);
+const QString kOpenSecond = "open " + HubPeer::connectionIdOf(2);
+const QString kReconnected = "reconnected " + HubPeer::connectionIdOf(2);
+constexpr qint64 kMegabyte = 1000 * 1000;
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileHub,
+    ::testing::Values(
+        HostileCase {"HugeNegotiation", HubPeer::Misbehaviour::HugeNegotiation, 200 * kMegabyte, {kOpenFirst}},
+        HostileCase {"SilentNegotiation", HubPeer::Misbehaviour::SilentNegotiation, 0, {kOpenFirst}},
+        HostileCase {"SilentHandshake", HubPeer::Misbehaviour::SilentHandshake, 0, {kOpenSecond}},
+        HostileCase {"BinaryHandshake", HubPeer::Misbehaviour::BinaryHandshake, 0, {kOpenSecond}},
+        HostileCase {"BrokenUtf8Handshake", HubPeer::Misbehaviour::BrokenUtf8Handshake, 0, {kOpenSecond}},
+        HostileCase {"PingFlood", HubPeer::Misbehaviour::PingFlood, 0, {kOpenFirst, "willReconnect", kReconnected}},
+        HostileCase {"HugeFrame", HubPeer::Misbehaviour::HugeFrame, 100 * kMegabyte,
+            {kOpenFirst, "willReconnect", kReconnected}},
+        HostileCase {"HugeMessage", HubPeer::Misbehaviour::HugeMessage, 100 * kMegabyte,
+            {kOpenFirst, "willReconnect", kReconnected}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

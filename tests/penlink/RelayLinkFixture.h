@@ -55,6 +55,9 @@ protected:
         return values;
     }
 
+    // For a test whose events are too many to keep.
+    void stopRecordingEvents() { m_observer.remove(); }
+
     std::unique_ptr<RelayPeer> m_peer;
     QList<QVariantMap> m_events;
 

@@ -2,7 +2,9 @@
 
 #include "foundation/errors/ErrorCustom.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/ProcessMeters.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -262,6 +264,40 @@ TEST_F(TQCommHostControllerTest, AnAnswerEndsOnlyTheRequestItAnswers)
     ASSERT_NE(result->error, nullptr);
     EXPECT_EQ(result->error->code(), Relay::kErrorResponseTimeout);
     EXPECT_EQ(events(Relay::kKeyContent).size(), 1);
+}
+
+TEST_F(TQCommHostControllerTest, AFloodOfStatusFramesLetsTheTimeOutFireOnTimeWithBoundedMemory)
+{
+    // The pen stays silent on its device information while the relay floods "DEVICE_CONNECTED": the
+    // pushes ask nothing while a request waits, the main thread takes the events as they come, the
+    // request ends by its time-out on time, and the client connects again once the relay behaves. The main thread takes
+    // a while over each event, as the application's does, so that a client which queued without bound would fall
+    // behind.
+    stopRecordingEvents();
+    const NotificationObserver slowReader
+        = NotificationCenter::defaultCenter().addObserverForName(Relay::kNotificationName, [](const Notification&) {
+              const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+              while (std::chrono::steady_clock::now() < until) { }
+          });
+    m_peer->setDeviceInfo(std::nullopt);
+    Relay relay(kTiming);
+    const auto result = connect(relay, QStringLiteral("PEN-0042"), true);
+    ASSERT_TRUE(
+        m_peer->waitUntil([&] { return !m_peer->receivedRequests(QStringLiteral("APP_SEND_TO_DEVICE")).isEmpty(); }));
+    StallMeter stalls;
+    HeapPeak heap;
+    QElapsedTimer clock;
+    clock.start();
+    m_peer->flood(RelayPeer::statusFrame(RelayPeer::clientIDOfConnection(1), QStringLiteral("DEVICE_CONNECTED")));
+    ASSERT_TRUE(spinEventLoopUntil([&] { return result->done.load(); }));
+    EXPECT_LT(clock.elapsed(), kTiming.responseTimeout.count() + 2000);
+    ASSERT_NE(result->error, nullptr);
+    EXPECT_EQ(result->error->code(), Relay::kErrorResponseTimeout);
+    EXPECT_GT(m_peer->floodedFrames(), 1000);
+    EXPECT_LT(heap.growth(), 32 << 20);
+    EXPECT_LT(stalls.longest(), std::chrono::milliseconds(50));
+
+    EXPECT_EQ(connectAndWait(relay, QStringLiteral("PEN-0042"), false)->error, nullptr);
 }
 
 TEST_F(TQCommHostControllerTest, ARefusedKeepAliveClosesTheLink)

@@ -5,16 +5,25 @@
 // same port, checks the handshake, answers pings, records what the client sends, and lets a test call
 // hub methods, close with an error, drop the connection or refuse the next negotiations.
 //
+// It can also misbehave for a number of connections and then behave again: a huge or silent
+// negotiation reply, a silent handshake or one answered in a binary frame or with bytes that are no
+// UTF-8, a flood of WebSocket pings, a huge frame or a huge message of many frames. Huge answers are
+// written piece by piece as the client takes them, so the peer itself holds little of them.
+//
 // The peer lives on the thread that made it, which must turn its event loop while a client talks to it
 // (the tests' waits do). Calls go to the newest connection.
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <functional>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -23,6 +32,17 @@ class QWebSocketServer;
 
 class HubPeer : public QObject {
 public:
+    enum class Misbehaviour {
+        HugeNegotiation, // a negotiation reply of `size` bytes
+        SilentNegotiation, // takes the negotiation and never answers
+        SilentHandshake, // opens the WebSocket and never answers the handshake
+        BinaryHandshake, // answers the handshake in a binary frame
+        BrokenUtf8Handshake, // answers the handshake with bytes that are no UTF-8
+        PingFlood, // answers the handshake, then sends WebSocket pings and reads nothing
+        HugeFrame, // answers the handshake, then one text frame of `size` bytes holding one record
+        HugeMessage, // the same record in a message of 64 KiB frames
+    };
+
     HubPeer();
     ~HubPeer() override;
 
@@ -43,6 +63,10 @@ public:
     void dropConnection();
     // A text frame as given, to the newest connection.
     void sendRaw(const QByteArray& frame);
+    // The next `count` negotiations (and the WebSockets they lead to) misbehave so.
+    void misbehave(Misbehaviour misbehaviour, int count, qint64 size = 0);
+    // Bytes written by misbehaving connections so far.
+    qint64 hostileBytesSent() const { return m_hostileBytes; }
 
     // Observations.
     int negotiationCount() const { return m_negotiations; }
@@ -59,6 +83,9 @@ private:
     void answerNegotiation(QTcpSocket* socket, const QByteArray& target);
     void webSocketArrived();
     void received(QWebSocket* socket, const QString& text);
+    void misbehaveOn(QWebSocket* webSocket, QTcpSocket* socket, Misbehaviour misbehaviour);
+    // Writes the pieces one after the other while the client takes them; an empty piece ends.
+    void stream(QTcpSocket* socket, std::function<QByteArray()> next);
 
     QTcpServer* m_tcp;
     QWebSocketServer* m_webSockets;
@@ -72,4 +99,11 @@ private:
     int m_handshakes = 0;
     int m_pings = 0;
     int m_closes = 0;
+    std::optional<Misbehaviour> m_misbehaviour;
+    int m_misbehaviours = 0;
+    qint64 m_hostileSize = 0;
+    qint64 m_hostileBytes = 0;
+    // The misbehaviour each token's WebSocket is to show.
+    QHash<QString, Misbehaviour> m_misbehavingTokens;
+    QHash<QString, QTcpSocket*> m_hostileSockets; // their connections, between request and upgrade
 };

@@ -5,6 +5,9 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QMetaObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -27,6 +30,7 @@ struct RelayPeer::State {
     QList<QJsonObject> frames;
     QMap<int, Close> closes;
     QStringList refusals;
+    qint64 floodedFrames = 0;
 };
 
 namespace {
@@ -34,6 +38,20 @@ namespace {
 QByteArray compact(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// A text frame from the server (never masked).
+QByteArray textFrame(const QByteArray& payload)
+{
+    QByteArray frame(1, char(0x81));
+    if (payload.size() < 126) {
+        frame += char(payload.size());
+    } else {
+        frame += char(126);
+        frame += char(payload.size() >> 8);
+        frame += char(payload.size() & 0xff);
+    }
+    return frame + payload;
 }
 
 } // namespace
@@ -45,10 +63,18 @@ public:
         , m_server(
               QStringLiteral("relay-peer"), QWebSocketServer::NonSecureMode, this) // a child, so it moves with the peer
     {
+        // The connections come in through a TCP server of our own, so that a flood can be written on
+        // the connection by hand, far faster than frame by frame.
+        connect(&m_tcp, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_tcp.nextPendingConnection()) {
+                m_upgrading.append(socket);
+                m_server.handleConnection(socket);
+            }
+        });
         connect(&m_server, &QWebSocketServer::newConnection, this, [this] { accept(); });
     }
 
-    quint16 listen() { return m_server.listen(QHostAddress::LocalHost, 0) ? m_server.serverPort() : 0; }
+    quint16 listen() { return m_tcp.listen(QHostAddress::LocalHost, 0) ? m_tcp.serverPort() : 0; }
 
     void send(const QByteArray& frame)
     {
@@ -64,6 +90,25 @@ public:
 
     QString newestClientID() const { return RelayPeer::clientIDOfConnection(m_newestNumber); }
 
+    void flood(const QByteArray& frame)
+    {
+        QTcpSocket* socket = m_newestConnection;
+        if (!socket)
+            return;
+        const QByteArray one = textFrame(frame);
+        const qsizetype perPiece = qMax<qsizetype>(1, 64 * 1024 / one.size());
+        const QByteArray piece = one.repeated(perPiece);
+        const auto pump = [this, socket, piece, perPiece] {
+            if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() >= (1 << 20))
+                return;
+            socket->write(piece);
+            std::lock_guard lock(m_state->mutex);
+            m_state->floodedFrames += perPiece;
+        };
+        connect(socket, &QTcpSocket::bytesWritten, this, pump);
+        pump();
+    }
+
 private:
     void accept()
     {
@@ -76,6 +121,8 @@ private:
             }
             m_newest = socket;
             m_newestNumber = number;
+            // Connections finish their upgrade in the order they came.
+            m_newestConnection = m_upgrading.isEmpty() ? nullptr : m_upgrading.takeFirst();
             connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket, number](const QString& text) { received(socket, number, text); });
             connect(socket, &QWebSocket::disconnected, this, [this, socket, number] {
@@ -145,6 +192,9 @@ private:
     }
 
     std::shared_ptr<RelayPeer::State> m_state;
+    QTcpServer m_tcp {this};
+    QList<QPointer<QTcpSocket>> m_upgrading;
+    QPointer<QTcpSocket> m_newestConnection;
     QWebSocketServer m_server;
     QWebSocket* m_newest = nullptr;
     int m_newestNumber = 0;
@@ -195,6 +245,16 @@ QByteArray RelayPeer::penMessageFrame(const QString& clientID, const QByteArray&
     });
 }
 
+QByteArray RelayPeer::statusFrame(const QString& clientID, const QString& code)
+{
+    return compact({
+        {QStringLiteral("Command"), QStringLiteral("SVR_BOARDCAST")},
+        {QStringLiteral("ConnectionID"), clientID},
+        {QStringLiteral("Request"), QStringLiteral("DEVICE_STATUS")},
+        {QStringLiteral("Code"), code},
+    });
+}
+
 void RelayPeer::setAnswersConnect(bool answers)
 {
     std::lock_guard lock(m_state->mutex);
@@ -229,15 +289,7 @@ void RelayPeer::pushPenMessage(const QByteArray& penJson)
 void RelayPeer::pushStatus(const QString& code)
 {
     QMetaObject::invokeMethod(
-        m_server,
-        [server = m_server, code] {
-            server->send(compact({
-                {QStringLiteral("Command"), QStringLiteral("SVR_BOARDCAST")},
-                {QStringLiteral("ConnectionID"), server->newestClientID()},
-                {QStringLiteral("Request"), QStringLiteral("DEVICE_STATUS")},
-                {QStringLiteral("Code"), code},
-            }));
-        },
+        m_server, [server = m_server, code] { server->send(statusFrame(server->newestClientID(), code)); },
         Qt::BlockingQueuedConnection);
 }
 
@@ -251,6 +303,18 @@ void RelayPeer::closeConnection(int code, const QString& reason)
 {
     QMetaObject::invokeMethod(
         m_server, [server = m_server, code, reason] { server->close(code, reason); }, Qt::BlockingQueuedConnection);
+}
+
+void RelayPeer::flood(const QByteArray& frame)
+{
+    QMetaObject::invokeMethod(
+        m_server, [server = m_server, frame] { server->flood(frame); }, Qt::BlockingQueuedConnection);
+}
+
+qint64 RelayPeer::floodedFrames() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->floodedFrames;
 }
 
 int RelayPeer::connectionCount() const

@@ -5,7 +5,8 @@
 // registers as "APP" with the expected access text (else it closes the connection, 1008), answers
 // "CONNECT" and the "SENDDATA" requests with codes a test chooses, answers the pen's device-information
 // request with a pen message, pushes pen messages and pairing states, and can stay silent, close a
-// connection with a code, or send any frame (one for another connection, say).
+// connection with a code, send any frame (one for another connection, say), or flood a connection with
+// a frame.
 //
 // Every member may be called from any thread. Pushes go to the newest connection. The wait functions
 // turn the calling thread's event loop, so a test on the main thread keeps the program's timers and
@@ -64,6 +65,11 @@ public:
     void pushFrame(const QByteArray& frame);
     // Closes the newest connection with the code and reason.
     void closeConnection(int code, const QString& reason);
+    // Sends the frame to the newest connection again and again, as fast as the client takes them,
+    // until that connection ends; the peer holds no more than a megabyte of them at a time.
+    void flood(const QByteArray& frame);
+    // Frames sent by floods so far.
+    qint64 floodedFrames() const;
 
     // Observations.
     int connectionCount() const;
@@ -78,6 +84,8 @@ public:
 
     // The "SVR_BOARDCAST" frame that carries a pen message to a client.
     static QByteArray penMessageFrame(const QString& clientID, const QByteArray& penJson);
+    // The "SVR_BOARDCAST" frame of a pairing state.
+    static QByteArray statusFrame(const QString& clientID, const QString& code);
 
     // Waits for a condition on the peer's state, as spinEventLoopUntil does; false when it did not come.
     [[nodiscard]] bool waitUntil(const std::function<bool()>& condition) const;

@@ -254,8 +254,10 @@ TEST_F(QRCodeConnectWindowControllerTest, TheDownloadCodeWaitsForTheHubAndTheRed
 TEST_F(QRCodeConnectWindowControllerTest, AHubNetworkFailureIsShownAndTheWindowStays)
 {
     PreferenceController::setShowConnectionGuide(true);
-    m_hub.refuseNegotiations(5, 0); // the network layer sends a dropped request again
-    QRCodeConnectWindowController& window = open();
+    // The hub is tried again after each delay before the failure is shown; the network layer may send
+    // a dropped request again, so the peer drops more than the tries.
+    m_hub.refuseNegotiations(100, 0);
+    QRCodeConnectWindowController& window = open({1ms, 4ms, 5, {1ms, 4ms}});
     window.guideView()->completion(false);
     ASSERT_TRUE(spinEventLoopUntil([&] { return !m_alerts.messages().isEmpty(); }));
     EXPECT_EQ(

@@ -1,13 +1,21 @@
 #include "shell/startup/AppDelegate.h"
 
+#include "foundation/storage/CXSettingsController.h"
+#include "foundation/text/StringAdditions.h"
 #include "shell/analytics/LorimelMacMatomoController.h"
 #include "shell/preferences/PreferenceController.h"
+#include "tests/support/AlertRecorder.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/SkipUnlessInstalled.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -49,6 +57,34 @@ TEST(AppDelegateTest, TheStoredPenIsNamedToTheAnalyticsBeforeLaunch)
     PreferenceController::setConnectedDeviceInfoModel(std::nullopt);
     delegate.applicationWillFinishLaunching();
     EXPECT_TRUE(LorimelMacMatomoController::penID().isEmpty());
+}
+
+TEST(AppDelegateTest, SettingsThatCannotBeSavedAtQuitAreTriedOnceMoreAndReportedOnce)
+{
+    CXSettingsController& settings = CXSettingsController::sharedInstance();
+    AlertRecorder alerts;
+    AppDelegate delegate(nullptr);
+    delegate.applicationWillTerminate();
+    EXPECT_TRUE(alerts.messages().isEmpty());
+
+    // The settings' folder on a disk of 64 KiB that a file fills.
+    const QString folder = QFileInfo(settings.fileName()).path();
+    QDir().mkpath(folder);
+    const bool mounted = ::mount("tmpfs", qPrintable(folder), "tmpfs", 0, "size=64k") == 0;
+    SKIP_UNLESS_INSTALLED(mounted, "a small tmpfs of the test's own (it mounts one, as root)");
+    QFile filler(folder + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) { }
+    settings.setStringValue(QString(8192, u'v'), QStringLiteral("AppDelegateTest_Unsaved"));
+    delegate.applicationWillTerminate();
+    ::umount2(qPrintable(folder), MNT_DETACH);
+    EXPECT_EQ(alerts.messages(), QStringList {StringAdditions::localized(QStringLiteral("MLS_SettingsNotSaved"))});
+
+    // On a disk with room the kept change is written, and nothing is reported.
+    delegate.applicationWillTerminate();
+    EXPECT_EQ(alerts.messages().size(), 1);
+    settings.removeValueWithKey(QStringLiteral("AppDelegateTest_Unsaved"));
 }
 
 TEST(AppDelegateTest, VersionDigitsRunTogether)
