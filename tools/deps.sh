@@ -7,6 +7,8 @@ set -euo pipefail
 # python3 runs the data builders of tools/ (the word tests build their fixtures with them);
 # wamerican and hunspell-de-de are word lists for the dictionary builder, sdcv the StarDict reference.
 # FreeType, HarfBuzz, Eigen and the font packages train and test the first alphabetic frame's classifier.
+# The hunspell dictionaries of Turkish and the Central European languages, expanded by hunspell-tools'
+# unmunch, become the first frame's word dictionaries.
 LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
@@ -23,6 +25,7 @@ LORIMEL_PACKAGES=(
   libqrencode-dev
   libfreetype-dev libharfbuzz-dev libeigen3-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
+  hunspell-tools hunspell-tr hunspell-pl hunspell-cs hunspell-sk hunspell-hu hunspell-sl hunspell-ro hunspell-hr
   libespeak-ng-dev espeak-ng-data libarchive-dev
   libxtst-dev
 )
