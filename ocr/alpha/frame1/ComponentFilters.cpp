@@ -181,7 +181,7 @@ int32_t RemoveSpecksInCrowdedLine(LineWorkArea& area, LineNode* textLine)
         return n;
     for (LineNode* c = textLine->firstChild; c != nullptr;) {
         LineNode* next = c->next;
-        if (c->box.width() <= kSpeckSize && c->box.height() <= kSpeckSize) {
+        if (IsSpeck(c)) {
             RemoveComponentNode(area, c);
             --n;
         }
@@ -390,6 +390,10 @@ bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkAre
             b = w > 2 * c ? w / 2 : c < 2 * ms ? 2 * ms : std::min(4 * ms, c);
         }
     }
+    auto isLetter = [&](const LineNode* n) {
+        const uint16_t cls = firstClass(n);
+        return cls < tables.kinds.size() && (tables.kinds[cls] & 1) != 0;
+    };
     const uint16_t seven = tables.classOf(U'7');
     const uint16_t capitalJ = tables.named.capitalJ;
     auto thinStroke = [&](const LineNode* n) {
@@ -425,8 +429,10 @@ bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkAre
             return !(letter && sure);
         };
         bool insert = v > b;
+        // A one-letter word ("w", "z", "a") after a space is a word of its own.
+        const bool oneLetterWord = handled == 1 && lastSpace != nullptr && isLetter(r);
         if (!insert && q->next != nullptr && !blocks(r, q, 1901) && !blocks(q, r, 2101))
-            insert = handled >= 2 || (lastSpace != nullptr && lastSpace->box.width() < v);
+            insert = handled >= 2 || oneLetterWord || (lastSpace != nullptr && lastSpace->box.width() < v);
         if (!insert)
             continue;
         const LineBox box {
@@ -439,7 +445,9 @@ bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkAre
         space->cellBitmap = new (std::nothrow) uint8_t[cellSize]();
         if (space->cellBitmap == nullptr)
             return false;
-        if (handled < 2 && lastSpace != nullptr && lastSpace->box.width() <= b)
+        // A lone mark between two gaps keeps only the wider; a one-letter word ("w", "z", "a")
+        // keeps both.
+        if (handled < 2 && lastSpace != nullptr && lastSpace->box.width() <= b && !isLetter(r))
             RemoveComponentNode(area, lastSpace);
         lastSpace = space;
         handled = 0;

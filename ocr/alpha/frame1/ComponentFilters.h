@@ -15,9 +15,8 @@
 #include <cstdint>
 #include <span>
 
-// Specks of at most this size are no ink of a character on a line of more than kCrowdedLine
-// components; extraction drops them as soon as the pool runs short.
-inline constexpr int32_t kSpeckSize = 4;
+// Specks (IsSpeck) are no ink of a character on a line of more than kCrowdedLine components
+// (extraction drops them as soon as the pool runs short).
 inline constexpr int32_t kCrowdedLine = 200;
 
 // Count of the line's components, after the specks of a crowded line are gone.
