@@ -134,8 +134,10 @@ Join stackedPair(const LineNode* line, const LineNode* s, const LineNode* p, uin
     if (!horizontal)
         return Join::No;
     const int32_t wider = std::max(up.width(), low.width());
+    // A wide piece above may be ink of the line above and must lie close; a dot or an accent over
+    // a wide letter (the dot of ż) stands further off.
     int32_t limit = h / 2;
-    if (3 * wider > 2 * w)
+    if (3 * up.width() > 2 * w)
         limit = up.top == line->box.top || low.bottom == line->box.bottom ? h / 4 : h / 3;
     const bool inside = p->box.left >= s->box.left && p->box.right <= s->box.right;
     if (!inside && (low.left - up.left >= w / 3 || std::abs(low.right - up.right) >= w / 2))
