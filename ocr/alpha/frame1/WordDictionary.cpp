@@ -143,7 +143,7 @@ int MatchSuffixes(const WordDictionary& dictionary, std::string_view text)
 int CheckWord(const WordDictionary& dictionary, std::string_view text)
 {
     const int found = LookupWord(dictionary, text);
-    if (found == kWordNotFound && MatchSuffixes(dictionary, text) == kWordFound)
+    if (found != kWordFound && MatchSuffixes(dictionary, text) == kWordFound)
         return kWordFound;
     return found;
 }
