@@ -215,7 +215,8 @@ bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t g
         for (; stop != nullptr && stop->box.right <= end; stop = stop->next) {
             if (stop->spaceFlag != 0 || boxArea(stop->box) < 7)
                 continue;
-            for (int32_t y = stop->box.bottom; y <= stop->box.top; ++y)
+            for (int32_t y = std::max<int32_t>(stop->box.bottom, line.bottom);
+                 y <= std::min<int32_t>(stop->box.top, line.top); ++y)
                 rows[static_cast<size_t>(y - line.bottom)] += stop->box.width();
         }
         auto removeWhere = [&](auto test) {
@@ -340,7 +341,7 @@ bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkAre
     int32_t k = 0;
     for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
         ++k;
-        for (int32_t x = c->box.left; x < c->box.right; ++x)
+        for (int32_t x = std::max<int32_t>(c->box.left, left); x < std::min<int32_t>(c->box.right, left + width); ++x)
             ++cover[static_cast<size_t>(x - left)];
     }
     std::vector<int32_t> gaps;

@@ -2,12 +2,17 @@
 // stem, the clearance between two cells at the image's first column, the recheck of joined cells
 // past a degenerate one, the line's levels and the candidate check against a cell's place.
 
+#include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/frame1/BrokenCharacterMerge.h"
 #include "ocr/alpha/frame1/ComponentFilters.h"
+#include "ocr/alpha/frame1/FirstFrameModule.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
+#include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/frame1/TurkishModule.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/support/SkipUnlessInstalled.h"
+#include "tools/frame1_classifier/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +163,51 @@ TEST(CandidateCheck, AFittingLookAlikeWinsAndAnUnfitCellIsMarked)
     CheckCandidatesAgainstPosition(t, n);
     EXPECT_EQ(n->result.candidates[0], t.classOf(U'm'));
     EXPECT_EQ(n->positionWeight, kWeightUnfit);
+}
+
+TEST(MergedCellRecheck, ADegenerateCellIsPassedOverAndTheNextStillRead)
+{
+    const std::vector<std::string> fonts = heldOutFontPaths();
+    SKIP_UNLESS_INSTALLED(!fonts.empty(), "fonts-liberation2");
+    const std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
+    GlyphCell o;
+    ASSERT_TRUE(face->renderCell(U'o', RenderStyle {}, o));
+    FirstFrameModule module(kTurkishModule);
+    ClassifierContext* context = nullptr;
+    ASSERT_TRUE(module.createClassifierContext(&context));
+    LineRecognitionState state;
+    state.context = context;
+    state.charWidth = static_cast<uint16_t>(o.width);
+    state.charHeight = static_cast<uint16_t>(o.height);
+    LineFixture f;
+    // Two equal blocks, one above the other: its kept part holds half its ink.
+    LineNode* degenerate = f.add(0, 9, 5, 0);
+    paint(degenerate, [](int32_t, int32_t y) { return y != 4 && y != 5; });
+    degenerate->pixelCount = 48;
+    // An "o" joined with a speck four rows above it.
+    LineNode* joined = f.add(10, o.height + 5, 10 + o.width - 1, 0);
+    paint(joined, [&](int32_t x, int32_t y) {
+        if (y < o.height)
+            return o.pixels[static_cast<size_t>(y * o.width + x)] == 0;
+        return y >= o.height + 4 && x >= o.width / 2 && x < o.width / 2 + 2;
+    });
+    joined->pixelCount = CountBlackPixels(joined->cellBitmap, joined->box);
+    for (LineNode* n : {degenerate, joined}) {
+        n->mergeMark = 1;
+        n->result.count = 1;
+        n->result.candidates[0] = module.tables().classOf(U'8');
+        n->result.distances[0] = 3000;
+    }
+    const std::vector<uint16_t> masks = BuildGroupMasks(kTurkishModule, module.tables(), 2);
+    const WordDictionary words;
+    BitmapPTR noImage;
+    LinePass pass {kTurkishModule, module.tables(), state, f.area, noImage, masks, 7, 2, words};
+    RecheckMergedCells(pass, f.line, o.width, o.height);
+    EXPECT_EQ(degenerate->box.top, 9);
+    EXPECT_EQ(joined->box.top, o.height - 1); // the speck was dropped
+    const uint16_t read = joined->result.candidates[0];
+    EXPECT_TRUE(read == module.tables().classOf(U'o') || read == module.tables().classOf(U'O')) << read;
+    FirstFrameModule::destroyClassifierContext(&context);
 }
 
 } // namespace
