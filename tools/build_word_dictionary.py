@@ -23,7 +23,8 @@ every capital of the code page, as the OCR engine's look-up folds them. Words of
 with spaces, or that the code page cannot write are left out. All integers are little-endian.
 
 8-bit layout: 32-bit entries; entry 1 is the byte offset of the word area; for a length L (2 to
---longest, 25 unless given: 30 for the Central European dictionaries)
+--longest: unless given 30 for cp1250, whose Central European words the OCR engine looks up to 30
+letters, else 25)
 entry L is the start of the words of L letters and entry L+1 their end, in bytes from the word area
 (English: from the end of its 31-entry header, entry 30 then giving the part-of-speech area: 30
 entries, entry L-1 the index of the first mask of the words of L letters counted in 16-bit units
@@ -209,8 +210,10 @@ def main():
     parser.add_argument("--encoding", default="cp1252")
     parser.add_argument("--hunspell", action="store_true")
     parser.add_argument("--unmunch", action="store_true")
-    parser.add_argument("--longest", type=int, default=LONGEST)
+    parser.add_argument("--longest", type=int)
     args = parser.parse_args()
+    if args.longest is None:
+        args.longest = 30 if args.encoding == "cp1250" else LONGEST
     entries = list(read_words(args.inputs, args.hunspell, args.unmunch))
     if args.format == "english":
         data = english_dictionary(entries)

@@ -89,9 +89,11 @@ TEST(WordDictionary, TurkishPairsDottedAndDotlessI)
 TEST(WordDictionary, CentralEuropeanCapitalsFoldWithTCaron)
 {
     const ClassTables t = BuildClassTables(kCentralEuropeanModule);
-    const BuiltDictionary built({"łódź", "ťava", "Žluťoučký"}, "cp1250", 30, kCentralEuropeanModule.words, 18);
+    // The builder folds its words as the look-up folds the text: "Ťava" is stored as "ťava".
+    const BuiltDictionary built({"łódź", "Ťava", "Žluťoučký"}, "cp1250", 30, kCentralEuropeanModule.words, 18);
     const WordDictionary& d = built.dictionary();
     EXPECT_EQ(LookupWord(d, cp(t, U"ŁÓDŹ")), kWordFound);
+    EXPECT_EQ(LookupWord(d, cp(t, U"ťava")), kWordFound);
     EXPECT_EQ(LookupWord(d, cp(t, U"ŤAVA")), kWordFound);
     EXPECT_EQ(LookupWord(d, cp(t, U"ŽLUŤOUČKÝ")), kWordFound);
     EXPECT_EQ(FoldLetter(LetterFold::CentralEuropean, 0x8D), 0x9D);
