@@ -119,9 +119,12 @@ Join overlappingPair(const LabelMap& labels, const LineNode* s, const LineNode* 
 Join stackedPair(const LineNode* line, const LineNode* s, const LineNode* p, uint8_t slant, int32_t w, int32_t h,
     int32_t minPix, bool alwaysMark)
 {
+    // A small piece joins when it is wide against s (an accent), or, as a dot of an umlaut in small
+    // print, when it lies within s's columns.
+    const bool within = p->box.left >= s->box.left && p->box.right <= s->box.right;
     if (!(s->pixelCount > minPix
             && (p->pixelCount > minPix
-                || (p->pixelCount > minPix / 2 && s->box.width() <= 2 * p->box.width()
+                || (p->pixelCount > minPix / 2 && (s->box.width() <= 2 * p->box.width() || within)
                     && p->box.right <= s->box.right))))
         return Join::No;
     const bool sUpper = s->box.bottom > p->box.top;

@@ -72,13 +72,13 @@ std::string markedLabel(const ::testing::TestParamInfo<MarkedLetters>& param)
 
 INSTANTIATE_TEST_SUITE_P(FirstFrameModules, DottedAndAccented, ::testing::ValuesIn(kMarkedLetters), markedLabel);
 
-// From 32 px on (at 20 px an umlaut's dots are two pixels each, below the grouping's size floor).
+// Also at 20 px, where an umlaut's dots are two pixels each.
 TEST_P(DottedAndAccented, ComeOutAsOneLetter)
 {
     const MarkedLetters& line = GetParam();
     FirstFrameModule module(line.module);
     const ClassTables& tables = module.tables();
-    for (const int size : {32, 48}) {
+    for (const int size : {20, 32, 48}) {
         SCOPED_TRACE(std::to_string(size) + " px");
         BitmapPTR image;
         std::vector<LineGlyph> glyphs;

@@ -266,9 +266,9 @@ protected:
 
 const LanguageLine kLanguageLines[] = {
     {"Turkish", kTurkishModule, 2, "dict_tky.dat",
-        U"Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923", {88, 92, 92}},
+        U"Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923", {90, 92, 92}},
     {"Polish", kCentralEuropeanModule, 2, "dict_po.dat",
-        U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", {88, 90, 88}},
+        U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", {88, 94, 88}},
     {"Czech", kCentralEuropeanModule, 6, "dict_cz.dat", U"Příliš žluťoučký kůň úpěl ďábelské ódy. ŽLUŤOUČKÝ KŮŇ 1348",
         {80, 90, 86}},
 };
