@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Builds the OCR engine's word dictionaries and root-word lists from word lists.
 
-  tools/build_word_dictionary.py FORMAT OUTPUT INPUT... [--encoding CODEC] [--hunspell]
-                                 [--base-forms-only]
+  tools/build_word_dictionary.py FORMAT OUTPUT INPUT... [--encoding CODEC] [--hunspell [--unmunch]]
+                                 [--longest N] [--base-forms-only]
 
 FORMAT is one of
   english   "dict_eng.dat": 8-bit words with a 16-bit part-of-speech mask each. An input line is a
@@ -14,15 +14,20 @@ FORMAT is one of
             and the Korean grammar and root-word lists ("ksc_grammar.dat", "ksc_rootword.dat").
 
 An input is a word list, one word a line (Debian's /usr/share/dict/american-english); with
---hunspell it is a hunspell dictionary (/usr/share/hunspell/de_DE.dic): its first line (the count)
-is skipped and each word's affix flags after "/" are dropped. With --base-forms-only (English) a
+--hunspell it is a hunspell dictionary (/usr/share/hunspell/de_DE.dic), read in the character set
+its .aff file names: its first line (the count) is skipped and each word's affix flags after "/"
+are dropped; with --unmunch as well, hunspell-tools' unmunch expands every stem with its affixes
+(a dictionary whose flags unmunch cannot read gives its stems). With --base-forms-only (English) a
 word that an English inflection makes of another word of the lists (cats, studies, stopped, baked,
 running, cat's) is left out: a word found in the dictionary is its own base form, so a list that held
-the inflections would reduce nothing. Words are put in small letters (8-bit
-formats), and words of the wrong length, with spaces, or that the code page cannot write are left
-out. All integers are little-endian.
+the inflections would reduce nothing. Words are put in small letters (8-bit formats): cp1254
+(Turkish) pairs I with ı and İ with i, cp1250 (Central European) lowers every capital of the code
+page, as the OCR engine's look-up folds them. Words of the wrong length, with spaces, or that the
+code page cannot write are left out. All integers are little-endian.
 
-8-bit layout: 32-bit entries; entry 1 is the byte offset of the word area; for a length L (2-25)
+8-bit layout: 32-bit entries; entry 1 is the byte offset of the word area; for a length L (2 to
+--longest: unless given 30 for cp1250, whose Central European words the OCR engine looks up to 30
+letters, else 25)
 entry L is the start of the words of L letters and entry L+1 their end, in bytes from the word area
 (English: from the end of its 31-entry header, entry 30 then giving the part-of-speech area: 30
 entries, entry L-1 the index of the first mask of the words of L letters counted in 16-bit units
@@ -34,7 +39,9 @@ words of L units in 16-bit units from the word area, the one-unit words lying be
 """
 
 import argparse
+import re
 import struct
+import subprocess
 import sys
 from pathlib import Path
 
@@ -43,12 +50,32 @@ ENGLISH_HEADER_ENTRIES = 31
 UTF16_LONGEST = 25
 
 
-def read_words(paths, hunspell):
+def hunspell_encoding(dic_path):
+    """The character set the .aff beside a hunspell dictionary names (UTF-8 when none)."""
+    aff = Path(dic_path).with_suffix(".aff")
+    if aff.exists():
+        match = re.search(rb"^SET\s+(\S+)", aff.read_bytes(), re.MULTILINE)
+        if match:
+            return match.group(1).decode("ascii").lower()
+    return "utf-8"
+
+
+def unmunched_lines(dic_path, encoding):
+    """Every word form unmunch makes of the dictionary; none when it makes none."""
+    aff = Path(dic_path).with_suffix(".aff")
+    result = subprocess.run(["unmunch", str(dic_path), str(aff)], capture_output=True, check=False)
+    return result.stdout.decode(encoding, errors="replace").splitlines()
+
+
+def read_words(paths, hunspell, unmunch=False):
     """(word, mask or None) for every usable line of the inputs."""
     for path in paths:
-        lines = Path(path).read_text(encoding="utf-8", errors="replace").splitlines()
-        if hunspell and lines and lines[0].strip().isdigit():
-            lines = lines[1:]
+        encoding = hunspell_encoding(path) if hunspell else "utf-8"
+        lines = unmunched_lines(path, encoding) if hunspell and unmunch else []
+        if not lines:
+            lines = Path(path).read_text(encoding=encoding, errors="replace").splitlines()
+            if hunspell and lines and lines[0].strip().isdigit():
+                lines = lines[1:]
         for line in lines:
             word, _, mask = line.partition("\t")
             if hunspell:
@@ -90,42 +117,79 @@ def without_inflections(entries):
             if not any(stem != word.lower() and stem in words for stem in stems_of(word.lower()))]
 
 
+# The engine's small letters of the Turkish and Central European code pages, byte for byte.
+def fold_cp1254(b):
+    if b == 0x49:
+        return 0xFD  # I -> dotless i
+    if b == 0xDD:
+        return 0x69  # dotted capital I -> i
+    if 65 <= b <= 90 or b in (0xC7, 0xD0, 0xD6, 0xDC, 0xDE):
+        return b + 32
+    return b
+
+
+def fold_cp1250(b):
+    if 65 <= b <= 90:
+        return b + 32
+    if 0x8A <= b <= 0x8F:
+        return b + 16
+    special = {0xA3: 0xB3, 0xA5: 0xB9, 0xAA: 0xBA, 0xBC: 0xBE, 0xAF: 0xBF}
+    if b in special:
+        return special[b]
+    if 0xC0 <= b <= 0xDE and b != 0xD7:
+        return b + 32
+    return b
+
+
+BYTE_FOLDS = {name: bytes(fold(b) for b in range(256)) for name, fold in
+              (("cp1254", fold_cp1254), ("cp1250", fold_cp1250))}
+
+
+def small_letters(word, encoding):
+    """The word in the code page, in small letters as the engine folds them."""
+    table = BYTE_FOLDS.get(encoding)
+    if table is None:
+        return word.lower().encode(encoding)
+    return word.encode(encoding).translate(table)
+
+
 def fold_key(data):
     """strncasecmp order in the C locale: ASCII capitals as small letters, bytes unsigned."""
     return bytes(b + 32 if 65 <= b <= 90 else b for b in data)
 
 
-def eight_bit_groups(entries, encoding):
-    groups = {length: {} for length in range(SHORTEST, LONGEST + 1)}
+def eight_bit_groups(entries, encoding, longest=LONGEST):
+    groups = {length: {} for length in range(SHORTEST, longest + 1)}
     for word, mask in entries:
         try:
-            data = word.lower().encode(encoding)
+            data = small_letters(word, encoding)
         except UnicodeEncodeError:
             continue
-        if SHORTEST <= len(data) <= LONGEST:
+        if SHORTEST <= len(data) <= longest:
             groups[len(data)].setdefault(fold_key(data), (data, 0xFFFF if mask is None else mask))
     return {length: [group[key] for key in sorted(group)] for length, group in groups.items()}
 
 
-def group_area(groups):
+def group_area(groups, longest=LONGEST):
     """The word area and the start of each length in it (the end after the last length)."""
     area = bytearray()
     starts = {}
-    for length in range(SHORTEST, LONGEST + 1):
+    for length in range(SHORTEST, longest + 1):
         starts[length] = len(area)
         for data, _ in groups[length]:
             area += data
-    starts[LONGEST + 1] = len(area)
+    starts[longest + 1] = len(area)
     return bytes(area), starts
 
 
-def eight_bit_dictionary(entries, encoding):
-    groups = eight_bit_groups(entries, encoding)
-    area, starts = group_area(groups)
-    header = [0] * (LONGEST + 2)
+def eight_bit_dictionary(entries, encoding, longest=LONGEST):
+    groups = eight_bit_groups(entries, encoding, longest)
+    area, starts = group_area(groups, longest)
+    header = [0] * (longest + 2)
     header[1] = 4 * len(header)
-    for length in range(SHORTEST, LONGEST + 2):
+    for length in range(SHORTEST, longest + 2):
         header[length] = starts[length]
+    print(f"{sum(len(group) for group in groups.values())} words", file=sys.stderr)
     return struct.pack(f"<{len(header)}I", *header) + area
 
 
@@ -180,15 +244,19 @@ def main():
     parser.add_argument("inputs", nargs="+")
     parser.add_argument("--encoding", default="cp1252")
     parser.add_argument("--hunspell", action="store_true")
+    parser.add_argument("--unmunch", action="store_true")
+    parser.add_argument("--longest", type=int)
     parser.add_argument("--base-forms-only", action="store_true")
     args = parser.parse_args()
-    entries = list(read_words(args.inputs, args.hunspell))
+    if args.longest is None:
+        args.longest = 30 if args.encoding == "cp1250" else LONGEST
+    entries = list(read_words(args.inputs, args.hunspell, args.unmunch))
     if args.base_forms_only:
         entries = without_inflections(entries)
     if args.format == "english":
         data = english_dictionary(entries)
     elif args.format == "eightbit":
-        data = eight_bit_dictionary(entries, args.encoding)
+        data = eight_bit_dictionary(entries, args.encoding, args.longest)
     else:
         data = utf16_dictionary(entries)
     Path(args.output).write_bytes(data)

@@ -9,6 +9,8 @@ set -euo pipefail
 # FreeType, HarfBuzz, Eigen and the font packages train and test the first alphabetic frame's classifier.
 # unicode-data (Unihan) and skkdic (the SKK dictionary, GPL-2+) feed the builders of the index-letter
 # tables and of "cxkkc.dat"; kakasi is the kana readings' reference in the tests and the benchmark.
+# The hunspell dictionaries of Turkish and the Central European languages, expanded by hunspell-tools'
+# unmunch, become the first frame's word dictionaries.
 LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
@@ -25,6 +27,7 @@ LORIMEL_PACKAGES=(
   libqrencode-dev
   libfreetype-dev libharfbuzz-dev libeigen3-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
+  hunspell-tools hunspell-tr hunspell-pl hunspell-cs hunspell-sk hunspell-hu hunspell-sl hunspell-ro hunspell-hr
   libespeak-ng-dev espeak-ng-data libarchive-dev
   libxtst-dev
   unicode-data skkdic kakasi

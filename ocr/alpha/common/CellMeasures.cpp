@@ -26,6 +26,12 @@ bool BuildCellBitmaps(LineNode* textLine, const LabelMap& labels)
     return true;
 }
 
+int32_t CountBlackPixels(const uint8_t* bitmap, const LineBox& box)
+{
+    const auto size = static_cast<size_t>(box.width()) * static_cast<size_t>(box.height());
+    return static_cast<int32_t>(std::count(bitmap, bitmap + size, uint8_t {0}));
+}
+
 void MeasureCharSize(const LineNode* textLine, uint16_t& width, uint16_t& height)
 {
     if (textLine->firstChild == nullptr)

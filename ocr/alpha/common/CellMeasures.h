@@ -12,6 +12,9 @@
 // carries its label. False when the line is empty or a cell cannot be allocated (earlier cells stay).
 bool BuildCellBitmaps(LineNode* textLine, const LabelMap& labels);
 
+// The black pixels of a cell bitmap of the box's size.
+int32_t CountBlackPixels(const uint8_t* bitmap, const LineBox& box);
+
 // The typical character width and height of the line's non-space children; both left untouched for
 // a line without children.
 void MeasureCharSize(const LineNode* textLine, uint16_t& width, uint16_t& height);

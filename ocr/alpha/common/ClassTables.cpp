@@ -63,6 +63,10 @@ ClassTables MakeClassTables(CodeForm form, uint16_t languageCode, std::vector<ui
     tables.shapes.assign(count, 0);
     tables.kinds.assign(count, 0);
     tables.slantReference.assign(count, 0);
+    tables.levelReference.assign(count, 0);
+    tables.fallbackReference.assign(count, 0);
+    tables.shapeAmbiguous.assign(count, 0);
+    tables.detachedMark.assign(count, 0);
     tables.partnerCounts.assign(count, 0);
     tables.partners.assign(count, {});
 

@@ -70,6 +70,12 @@ struct ClassTables {
     std::vector<uint16_t> shapes; // ClassShapeTable
     std::vector<uint8_t> kinds; // ClassKindTable
     std::vector<uint8_t> slantReference;
+    // The line geometry's classes: whose shape on a line says where its levels lie (reference,
+    // then fallback), and whose small and capital shapes or whose marks look alike (ambiguous).
+    std::vector<uint8_t> levelReference;
+    std::vector<uint8_t> fallbackReference;
+    std::vector<uint8_t> shapeAmbiguous;
+    std::vector<uint8_t> detachedMark; // letters whose mark stands apart from them
     std::vector<uint8_t> partnerCounts; // LookAlikeGroups
     std::vector<std::array<uint16_t, kMaxLookAlikePartners>> partners;
     NamedClasses named;

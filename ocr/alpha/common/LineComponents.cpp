@@ -61,6 +61,37 @@ LineNode* mergeComponents(Extraction& e, LineNode* held, LineNode* other)
     return survivor;
 }
 
+// Room for a new component when the pool has run dry: the finished specks (no run of this row or
+// the last reaches them) are no ink of a character on so crowded a line and give back their nodes; a
+// line that has none to give grows its pool. False only without memory.
+bool makeRoom(Extraction& e)
+{
+    std::vector<const LineNode*> live;
+    for (int32_t i = 0; i < e.previousCount; ++i)
+        live.push_back(e.previousRuns[i].node);
+    for (int32_t i = 0; i < e.currentCount; ++i)
+        live.push_back(e.currentRuns[i].node);
+    std::sort(live.begin(), live.end());
+    bool freed = false;
+    for (LineNode* c = e.textLine->firstChild; c != nullptr;) {
+        LineNode* next = c->next;
+        if (IsSpeck(c) && !std::binary_search(live.begin(), live.end(), c)) {
+            for (int32_t y = c->box.bottom; y <= c->box.top; ++y) {
+                for (int32_t x = c->box.left; x <= c->box.right; ++x) {
+                    if (e.labels.at(x, y) == c->labelId)
+                        e.labels.at(x, y) = 0;
+                }
+            }
+            if (c == e.lastCreated)
+                e.lastCreated = c->previous;
+            RemoveComponentNode(e.area, c);
+            freed = true;
+        }
+        c = next;
+    }
+    return freed || GrowLineWorkArea(e.area);
+}
+
 // The run [x0, x1) of row y joins the components of the previous row's runs it touches (8-connected)
 // or starts a new one. False when a new component was needed and the pool had no node left.
 bool AddRunToComponents(Extraction& e, int32_t x0, int32_t x1, int32_t y)
@@ -94,8 +125,13 @@ bool AddRunToComponents(Extraction& e, int32_t x0, int32_t x1, int32_t y)
     } else {
         const LineBox box {
             static_cast<int16_t>(x0), static_cast<int16_t>(y), static_cast<int16_t>(x1 - 1), static_cast<int16_t>(y)};
-        LineNode* next = e.lastCreated != nullptr ? e.lastCreated->next : e.textLine->firstChild;
-        node = InsertComponentNode(e.area, e.textLine, e.lastCreated, next, box, 0);
+        auto insert = [&] {
+            LineNode* next = e.lastCreated != nullptr ? e.lastCreated->next : e.textLine->firstChild;
+            return InsertComponentNode(e.area, e.textLine, e.lastCreated, next, box, 0);
+        };
+        node = insert();
+        if (node == nullptr && makeRoom(e))
+            node = insert();
         if (node == nullptr)
             return false;
         node->pixelCount = x1 - x0;

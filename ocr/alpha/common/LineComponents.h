@@ -34,8 +34,21 @@ struct LabelMap {
     }
 };
 
-// True when at least one component was found. False on allocation failure, when the image has no
-// black pixel, or when the pool ran out of nodes (ink would be lost): the line group is removed.
+// A speck on a crowded line is no ink of a character: a box of at most 4 x 4 pixels holding at most
+// 3 of them. The dot of an i, an umlaut or a full stop of a line of 20 pixels and more is a solid
+// block of more pixels, and stays.
+inline constexpr int32_t kSpeckSize = 4;
+inline constexpr int32_t kSpeckPixels = 3;
+
+inline bool IsSpeck(const LineNode* component)
+{
+    return component->box.width() <= kSpeckSize && component->box.height() <= kSpeckSize
+        && component->pixelCount <= kSpeckPixels;
+}
+
+// True when at least one component was found. False on allocation failure or when the image has no
+// black pixel: the line group is removed. A line that outgrows the pool drops its finished specks
+// to make room, and grows the pool when it has none.
 bool ExtractLineComponents(LineWorkArea& area, LabelMap& labels, const BitmapPTR& lineImage);
 
 enum class GapRepairNeed { None = 0, Repair = 1, TooManyComponents = 2 };

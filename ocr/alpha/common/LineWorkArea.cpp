@@ -85,6 +85,23 @@ void FreeLineNodePool(LineWorkArea& area)
 {
     delete[] area.pool;
     area.pool = nullptr;
+    area.grownBlocks.clear();
+}
+
+bool GrowLineWorkArea(LineWorkArea& area)
+{
+    if (area.pool == nullptr || area.freeList != nullptr || area.slotsHandedOut < area.capacity)
+        return false;
+    std::unique_ptr<LineNode[]> block(new (std::nothrow) LineNode[kLineNodeCapacity]());
+    if (block == nullptr)
+        return false;
+    for (int32_t i = 0; i < kLineNodeCapacity; ++i)
+        block[static_cast<size_t>(i)].next = i + 1 < kLineNodeCapacity ? &block[static_cast<size_t>(i) + 1] : nullptr;
+    area.freeList = block.get();
+    area.capacity += kLineNodeCapacity;
+    area.slotsHandedOut += kLineNodeCapacity;
+    area.grownBlocks.push_back(std::move(block));
+    return true;
 }
 
 void ReleaseLineWorkArea(LineWorkArea& area)
@@ -97,6 +114,7 @@ void ReleaseLineWorkArea(LineWorkArea& area)
         FreeLineNodePool(area);
     }
     area.pool = nullptr;
+    area.grownBlocks.clear();
     area.freeList = nullptr;
     area.firstLineGroup = nullptr;
 }

@@ -7,6 +7,8 @@
 // growth step at a time, so that short lines touch few of them.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 inline constexpr int kLineNodeCapacity = 1024;
 // Room for the candidates of a cell: as many as the module that keeps the most (a module keeps
@@ -58,6 +60,8 @@ struct LineNode {
 
 struct LineWorkArea {
     LineNode* pool = nullptr;
+    // Blocks added when a line needs more than the pool holds (a noisy line), freed with it.
+    std::vector<std::unique_ptr<LineNode[]>> grownBlocks;
     LineNode* freeList = nullptr;
     LineNode* firstLineGroup = nullptr;
     int32_t capacity = 0;
@@ -73,6 +77,9 @@ struct LineWorkArea {
 
 bool InitLineWorkArea(LineWorkArea& area, int32_t firstBatch, int32_t growthStep);
 void FreeLineNodePool(LineWorkArea& area);
+// Adds a block of kLineNodeCapacity slots to a work area whose slots are all in use; false without
+// memory.
+bool GrowLineWorkArea(LineWorkArea& area);
 void ReleaseLineWorkArea(LineWorkArea& area);
 
 // Takes the first free node and sets the given fields; none, every counter unchanged, when all

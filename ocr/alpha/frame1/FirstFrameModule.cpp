@@ -68,6 +68,11 @@ int FirstFrameModule::loadDictionary(int16_t variant)
     void* base = mapDataFileReadOnly(path.c_str(), m_constants.mappingName, nullptr, &size);
     if (base == nullptr)
         return 0;
+    // A header whose entries leave the file would send every look-up outside it.
+    if (!IsValidWordDictionary(static_cast<const uint8_t*>(base), size, m_constants.words.longestWord)) {
+        unmapDataFile(base, nullptr, size);
+        return 0;
+    }
     m_dictionary = {static_cast<const uint8_t*>(base), size};
     m_loadedVariant = variant;
     return 1;
@@ -78,6 +83,11 @@ void FirstFrameModule::unloadDictionary()
     if (m_dictionary.mapped())
         unmapDataFile(const_cast<uint8_t*>(m_dictionary.base), nullptr, m_dictionary.size);
     m_dictionary = {};
+}
+
+WordDictionary FirstFrameModule::wordDictionary() const
+{
+    return {m_dictionary.base, m_dictionary.size, &m_constants.words, m_constants.languageCode, m_loadedVariant};
 }
 
 void FirstFrameModule::buildClassTables()
@@ -185,7 +195,8 @@ int FirstFrameModule::recognizeLine(
 {
     LineCall call;
     if (!beginCall(*this, m_constants, call)
-        || !RunLinePipeline(m_constants, m_tables, call.state, lineImage, call.area, selector, variant))
+        || !RunLinePipeline(
+            m_constants, m_tables, wordDictionary(), call.state, lineImage, call.area, selector, variant))
         return 0;
     WriteLineResults(FirstTextLine(call.area), lineImage.header->height, m_constants.codeForm, results);
     return 1;

@@ -10,6 +10,7 @@
 #include "ocr/alpha/frame1/FirstFrameModules.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/frame1/ModuleConstants.h"
+#include "ocr/alpha/frame1/WordDictionary.h"
 #include "ocr/core/LineRecognizerModule.h"
 #include "ocr/core/OcrEngineState.h"
 
@@ -36,7 +37,8 @@ public:
     // the output cannot hold them.
     int recognizeChar(std::span<uint8_t> output, int16_t selector, int16_t variant, const BitmapPTR& cellImage);
 
-    // 1 when a dictionary is mapped (at once, whatever its variant) or could be mapped, 0 when not.
+    // 1 when a dictionary is mapped (at once, whatever its variant) or could be mapped, 0 when not
+    // (also for a file whose header points outside it).
     int loadDictionary(int16_t variant);
     void unloadDictionary();
     bool createClassifierContext(ClassifierContext** context) const;
@@ -47,6 +49,8 @@ public:
     int16_t referenceCount() const { return m_referenceCount; }
     int16_t loadedVariant() const { return m_loadedVariant; }
     const MappedDataFile& dictionary() const { return m_dictionary; }
+    // The mapped dictionary as the word passes search it (none mapped: every word unknown).
+    WordDictionary wordDictionary() const;
     // False when the module's trained data is missing or damaged: lines then fail.
     bool hasClassifierData() const { return m_data.has_value(); }
 

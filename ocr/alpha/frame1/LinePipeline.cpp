@@ -2,6 +2,9 @@
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineComponents.h"
+#include "ocr/alpha/frame1/BrokenCharacterMerge.h"
+#include "ocr/alpha/frame1/ComponentFilters.h"
+#include "ocr/alpha/frame1/TouchingSplit.h"
 
 #include <algorithm>
 
@@ -50,8 +53,8 @@ bool runHook(bool (*hook)(LinePass&), LinePass& pass)
 
 } // namespace
 
-bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, LineRecognitionState& state,
-    const BitmapPTR& lineImage, LineWorkArea& area, int16_t selector, int16_t variant)
+bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, const WordDictionary& words,
+    LineRecognitionState& state, const BitmapPTR& lineImage, LineWorkArea& area, int16_t selector, int16_t variant)
 {
     selector = SelectorForVariant(module, selector, variant);
     const std::vector<uint16_t> masks = BuildGroupMasks(module, tables, variant);
@@ -70,20 +73,50 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, L
     case GapRepairNeed::None:
         break;
     }
-    if (!BuildCellBitmaps(textLine, labels))
-        return false;
-    labels.release();
+    LinePass pass {module, tables, state, area, lineImage, masks, selector, variant, words};
+    const int32_t n = RemoveSpecksInCrowdedLine(area, textLine);
     uint16_t w = 0;
     uint16_t h = 0;
     MeasureCharSize(textLine, w, h);
-    ClassifyLineCells(state, textLine, area, w, h, masks, selector);
-    state.charWidth = std::max<uint16_t>(w, static_cast<uint16_t>(2 * h / 3));
+    RemoveStrayBandComponents(area, textLine, h / 4);
+    const uint8_t slant = MeasureSlantOnLabels(textLine, labels);
+    MeasureCharSize(textLine, w, h);
+    GroupComponentParts(textLine, area, slant, labels, w, h, n, module.centralEuropeanRefinements);
+    RemoveStrayBandComponents(area, textLine, h / 16);
+    if (textLine->firstChild == nullptr || !BuildCellBitmaps(textLine, labels))
+        return false;
+    labels.release();
+    MeasureCharSize(textLine, w, h);
+    state.charWidth = w;
     state.charHeight = h;
-    LinePass pass {module, tables, state, area, lineImage, masks, selector, variant};
+    ClassifyLineCells(state, textLine, area, w, h, masks, selector);
+    pass.italic = DetectItalicLine(tables, textLine) != 0;
+    if (!InsertWordSpaces(tables, textLine, area, w, pass.italic)
+        || !UpdateLineGeometry(pass.geometry, state, textLine, false, true, pass.italic))
+        return false;
     const ModuleHooks& hooks = module.hooks;
-    // The splitting, word and context stages are not built yet; their hooks run where they end.
-    if (!runHook(hooks.afterClassification, pass) || !runHook(hooks.afterSplitting, pass)
-        || !runHook(hooks.afterWordPass, pass) || !runHook(hooks.afterContextPass, pass))
+    if (!runHook(hooks.afterClassification, pass))
+        return false;
+    state.charWidth = std::max<uint16_t>(state.charWidth, static_cast<uint16_t>(2 * state.charHeight / 3));
+    SplitTouchingCells(pass);
+    if (!runHook(hooks.afterSplitting, pass))
+        return false;
+    MeasureCharSize(textLine, w, h);
+    w = std::max<uint16_t>(w, static_cast<uint16_t>(2 * h / 3));
+    state.charWidth = w;
+    state.charHeight = h;
+    if (!MergeBrokenCharacters(pass, w, h)
+        || !UpdateLineGeometry(pass.geometry, state, textLine, true, true, pass.italic)
+        || !runHook(hooks.afterWordPass, pass))
+        return false;
+    state.charWidth = w;
+    state.charHeight = h;
+    if (!MergeBrokenCharactersByDictionary(pass, w, h))
+        return false;
+    if (SplitDoubtfulCells(pass, w, h) && !UpdateLineGeometry(pass.geometry, state, textLine, true, true, pass.italic))
+        return false;
+    RecheckMergedCells(pass, textLine, w, h);
+    if (!runHook(hooks.afterContextPass, pass))
         return false;
     textLine = FirstTextLine(area);
     if (textLine == nullptr)

@@ -21,6 +21,12 @@ constexpr SharedShape kSharedShapes[] = {
     {kShapeMiddleMark, u"-"},
 };
 
+// Letters whose place on the line tells where the line's levels lie, and the wider set a box falls
+// back on; the letters whose small and capital shapes, or whose marks, look alike.
+constexpr std::u16string_view kLevelReferences = u"abdeghkmnquyABDEFGHKMNQRTUY2345689ß";
+constexpr std::u16string_view kFallbackReferences = u"abcdeghkmnoqrsuvwxyzABCDEFGHIKMNOPQRSTUVWXYZ02345689&ß";
+constexpr std::u16string_view kShapeAmbiguous = u"cgoprsuvwxzCGOPSUVWXZ09-_',.";
+
 constexpr std::u16string_view kSharedSlantReferences = u"bdfhijmnopqrtuBDEFHIJLOPTU018!()-_=+[]:|";
 
 // The look-alike groups of the shared classes, which every module's own groups follow ("-_" names
@@ -78,6 +84,12 @@ ClassTables BuildClassTables(const ModuleConstants& module)
 
     markClasses(tables, tables.slantReference, kSharedSlantReferences, uint8_t {1});
     markClasses(tables, tables.slantReference, module.nationalSlantReferences, uint8_t {1});
+
+    markClasses(tables, tables.levelReference, kLevelReferences, uint8_t {1});
+    markClasses(tables, tables.fallbackReference, kFallbackReferences, uint8_t {1});
+    markClasses(tables, tables.shapeAmbiguous, kShapeAmbiguous, uint8_t {1});
+    markClasses(tables, tables.shapeAmbiguous, module.nationalSameInBothCases, uint8_t {1});
+    markClasses(tables, tables.detachedMark, module.nationalDetachedMarks, uint8_t {1});
 
     AddLookAlikeGroups(tables, kSharedLookAlikeGroups);
     AddLookAlikeGroups(tables, module.lookAlikeGroups);

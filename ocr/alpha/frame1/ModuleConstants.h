@@ -41,6 +41,35 @@ struct DictionaryRow {
     const char* file;
 };
 
+// How a module puts the letters of its words in small letters, for its word texts and its
+// dictionary alike (tools/build_word_dictionary.py folds the same way): A-Z everywhere; Turkish
+// pairs I with ı and İ with i; Central European lowers every capital of Windows-1250.
+enum class LetterFold : uint8_t { Ascii, Turkish, CentralEuropean };
+
+// Endings that make a word valid when the dictionary holds its stem: per list, the first suffix the
+// word ends with is replaced by the list's ending (empty: the stem as it is) and looked up.
+struct SuffixList {
+    std::span<const std::u16string_view> suffixes;
+    std::u16string_view ending;
+};
+
+struct SuffixRules {
+    int16_t variant;
+    std::span<const SuffixList> lists;
+};
+
+// What the word passes of a module need: the fold, the lengths its dictionary holds, the letters a
+// word text keeps, the longest word the merge passes test, the suffix rules of its variants and the
+// letter pairs a dictionary-assisted split never makes (whole, left, right).
+struct WordRules {
+    LetterFold fold;
+    int16_t longestWord;
+    int16_t textLetters;
+    int16_t longestMergedWord;
+    std::span<const SuffixRules> suffixRules;
+    std::span<const std::u16string_view> refusedSplits;
+};
+
 struct LinePass;
 
 // Behaviour that differs by module, called by the line pipeline at fixed points, each after its
@@ -77,6 +106,9 @@ struct ModuleConstants {
     std::span<const NationalVariantRow> variantRows;
     // Look-alike groups of 2 to 4 of its letters, added to the frame's shared groups.
     std::span<const std::u16string_view> lookAlikeGroups;
+    // National letters whose mark stands apart from the letter: a joined cell read as one of them
+    // keeps its mark when its recheck drops a part.
+    std::u16string_view nationalDetachedMarks;
     // National letters drawn with straight strokes, added to the shared slant reference classes.
     std::u16string_view nationalSlantReferences;
     // Dictionary file by variant, otherDictionary for a variant without row; and its mapping name.
@@ -85,6 +117,11 @@ struct ModuleConstants {
     const char* mappingName;
     // Value of a new node's context mark (the Central European context pass wants 1).
     uint8_t newNodeContextMark;
+    WordRules words;
+    // The Central European refinements of the shared stages: every stacked pair that reaches the
+    // grouping's area test is joined, a narrow cell high in a line with ascenders counts as a high
+    // mark, and the recheck of joined cells passes over narrow "?" and "!" as over "i" and "j".
+    bool centralEuropeanRefinements;
     ModuleHooks hooks;
 
     constexpr int32_t classCount() const { return static_cast<int32_t>(sharedClasses.size() + nationalClasses.size()); }
@@ -140,5 +177,5 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.nationalUpper) && allClasses(module.nationalSameInBothCases)
         && allClasses(module.nationalBodyOnly) && allClasses(module.nationalCapHeight)
         && allClasses(module.nationalDescending) && allClasses(module.nationalNarrow)
-        && allClasses(module.nationalSlantReferences);
+        && allClasses(module.nationalSlantReferences) && allClasses(module.nationalDetachedMarks);
 }

@@ -8,6 +8,11 @@ inline constexpr NationalVariantRow kVariantRows[] = {{2, u"ÇĞÖÜİŞçğöü
 
 inline constexpr std::u16string_view kLookAlikeGroups[] = {u"Çç", u"Öö", u"Şş"};
 
+// Whole, left and right letters of splits the dictionary may not make ("M" and "h" only when the
+// whole was read with a distance below 2100).
+inline constexpr std::u16string_view kRefusedSplits[] = {u"Mnn", u"Wvv", u"WvV", u"WVv", u"WVV", u"wvv", u"wvV", u"wVv",
+    u"wVV", u"mrn", u"üii", u"Üii", u"dcl", u"h1ı", u"hIı", u"hlı", u"nrı"};
+
 } // namespace turkish
 
 inline constexpr ModuleConstants kTurkishModule {
@@ -28,11 +33,19 @@ inline constexpr ModuleConstants kTurkishModule {
     .lastSelectorVariant = 7,
     .variantRows = turkish::kVariantRows,
     .lookAlikeGroups = turkish::kLookAlikeGroups,
+    .nationalDetachedMarks = u"ĞÖÜİğöüı",
     .nationalSlantReferences = u"İı",
     .dictionaries = {},
     .otherDictionary = "dict_tky.dat",
     .mappingName = "DTK2",
     .newNodeContextMark = 0,
+    .words = {.fold = LetterFold::Turkish,
+        .longestWord = 25,
+        .textLetters = 21,
+        .longestMergedWord = 14,
+        .suffixRules = {},
+        .refusedSplits = turkish::kRefusedSplits},
+    .centralEuropeanRefinements = false,
     .hooks = {},
 };
 

@@ -89,21 +89,43 @@ TEST(LineComponents, RunsReachingTheRightBorderOfAnOddWidthAreClosed)
     EXPECT_EQ(e.components()[0]->pixelCount, 9);
 }
 
-TEST(LineComponents, BlankImagesAndFullPoolsFindNothing)
+TEST(LineComponents, BlankImagesFindNothing)
 {
     LineImage blank(40, 10);
     const Extracted none(blank);
     EXPECT_FALSE(none.found);
     EXPECT_TRUE(IsLineWorkAreaEmpty(none.area));
-    // 1,023 separate dots need more nodes than the pool holds with its group and line: the line
-    // fails instead of losing ink.
+}
+
+TEST(LineComponents, ALineThatOutgrowsThePoolDropsFinishedSpecksOrGrowsThePool)
+{
+    // 1,023 dots of one row are all still open when the pool runs dry: the pool grows and no ink
+    // is lost.
     LineImage dots(2 * 1023, 1);
     for (int32_t i = 0; i < 1023; ++i)
         dots.setBlack(2 * i, 0);
-    const Extracted full(dots);
-    EXPECT_FALSE(full.found);
-    EXPECT_TRUE(IsLineWorkAreaEmpty(full.area));
-    EXPECT_EQ(full.area.nodesInUse, 0);
+    const Extracted row(dots);
+    ASSERT_TRUE(row.found);
+    EXPECT_EQ(row.components().size(), 1023u);
+
+    // Two rows of 600 specks under a letter-sized block: when the second row runs the pool dry,
+    // the finished specks of the first give their nodes back; the block and the second row stay.
+    LineImage noisy(2 * 600, 14);
+    for (int32_t i = 0; i < 600; ++i) {
+        noisy.setBlack(2 * i, 0);
+        noisy.setBlack(2 * i, 2);
+    }
+    for (int32_t y = 4; y < 14; ++y) {
+        for (int32_t x = 10; x < 20; ++x)
+            noisy.setBlack(x, y);
+    }
+    const Extracted crowded(noisy);
+    ASSERT_TRUE(crowded.found);
+    EXPECT_EQ(crowded.components().size(), 601u);
+    EXPECT_TRUE(crowded.area.grownBlocks.empty());
+    const auto block = std::find_if(crowded.components().begin(), crowded.components().end(),
+        [](const LineNode* c) { return c->pixelCount == 100; });
+    EXPECT_NE(block, crowded.components().end());
 }
 
 TEST(LineComponents, LabelsStayExactPastSixteenBitsOfIds)

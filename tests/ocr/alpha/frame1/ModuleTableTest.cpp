@@ -205,6 +205,7 @@ constexpr ModuleConstants kLettersAndDigits = [] {
     m.variantRows = {};
     m.lookAlikeGroups = {};
     m.nationalSlantReferences = u"";
+    m.nationalDetachedMarks = u"";
     return m;
 }();
 static_assert(kLettersAndDigits.classCount() == 64 && IsWellFormedModule(kLettersAndDigits));

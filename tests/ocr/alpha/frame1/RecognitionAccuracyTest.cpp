@@ -1,7 +1,8 @@
 // Lines drawn at test time in the font family kept out of training, read by every module of the
 // table; and the classifier's identity on prototypes taken from drawn glyphs. Accuracy is counted
-// strictly (a look-alike read is an error) and up to look-alikes; the floors hold the second, at
-// every size drawn, and each reading is recorded as a property of its test.
+// strictly (a look-alike read is an error) and up to look-alikes; each reading is recorded as a
+// property of its test. The lines of the modules' languages are read with their word dictionaries,
+// as the program reads them, and hold strict floors at every size drawn, noisy lines too.
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/ClassifierFiles.h"
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 
 namespace {
@@ -33,21 +36,14 @@ struct Tally {
     }
 };
 
-// Glyphs drawn in several pieces need the grouping stage, which this frame does not have yet; the
-// floors count only the glyphs of one piece.
-bool drawnInOnePiece(char32_t c)
-{
-    return c < 128 && c != U'i' && c != U'j';
-}
-
-// Strictly right, and right up to a look-alike (o O 0, l I 1 |, c C ...): case and the look-alikes
-// are told apart by the line geometry, a later stage.
+// Strictly right, and right up to a look-alike (o O 0, l I 1 |, c C ...): the line geometry tells
+// the case of c o s v w x z, the context passes (a later stage) the strokes l I 1 |.
 struct LineReading {
     std::map<char32_t, Tally> perCharacter;
     Tally all;
-    Tally onePiece;
+    Tally spaces;
+    int falseSpaces = 0;
     Tally lookAlike;
-    Tally onePieceLookAlike;
 
     std::string summary() const
     {
@@ -66,13 +62,32 @@ struct LineReading {
             }
         }
         return std::to_string(all.total) + " characters " + all.percent() + " (look-alikes " + lookAlike.percent()
-            + "), one-piece " + onePiece.percent() + " (" + onePieceLookAlike.percent() + "); missed: " + utf8;
+            + "), spaces " + std::to_string(spaces.right) + "/" + std::to_string(spaces.total) + " and "
+            + std::to_string(falseSpaces) + " false; missed: " + utf8;
     }
 };
 
+// Flips the given share (in per mille) of the line's pixels, black to white and white to black.
+void addSaltAndPepper(BitmapPTR& image, int perMille)
+{
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int> draw(0, 999);
+    const int32_t width = image.header->width;
+    const auto stride = static_cast<size_t>(dibStride(width, 1));
+    for (int32_t y = 0; y < image.header->height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            if (draw(random) < perMille)
+                image.bits[static_cast<size_t>(y) * stride + static_cast<size_t>(x / 8)]
+                    ^= static_cast<uint8_t>(0x80 >> (x % 8));
+        }
+    }
+}
+
 // Draws the text, reads it with the module of the row and scores each inked character against the
-// record that overlaps its ink the most.
-LineReading readLine(FontFace& face, const std::u32string& text, int pixelSize, size_t row, int16_t variant)
+// record that overlaps its ink the most; a drawn space is right when a space record stands between
+// its neighbours, and a space record inside a word is an error of its own.
+LineReading readLine(
+    FontFace& face, const std::u32string& text, int pixelSize, size_t row, int16_t variant, int noisePerMille = 0)
 {
     const ModuleConstants& module = *kFirstFrameModules[row];
     FirstFrameModule& recogniser = firstFrameModule(row);
@@ -83,6 +98,8 @@ LineReading readLine(FontFace& face, const std::u32string& text, int pixelSize, 
     RenderStyle style;
     style.pixelSize = pixelSize;
     EXPECT_TRUE(face.renderLine(text, style, image, &glyphs));
+    if (noisePerMille > 0)
+        addSaltAndPepper(image, noisePerMille);
     LineResultBlock block {};
     const int ok = recogniser.recognizeLine(block, 7, variant, image);
     releaseBitmapBlock(image);
@@ -94,9 +111,27 @@ LineReading readLine(FontFace& face, const std::u32string& text, int pixelSize, 
         return module.codeForm == CodeForm::Utf16 ? std::pair {block.sixField[r].left, block.sixField[r].right}
                                                   : std::pair {block.fiveField[r].left, block.fiveField[r].right};
     };
-    for (const LineGlyph& g : glyphs) {
+    auto isSpace = [&](int r) { return codeOf(r) == ' '; };
+    for (size_t k = 0; k < glyphs.size(); ++k) {
+        const LineGlyph& g = glyphs[k];
+        if (g.character == U' ' && k > 0 && k + 1 < glyphs.size()) {
+            const int32_t from = glyphs[k - 1].right;
+            const int32_t to = glyphs[k + 1].left;
+            bool found = false;
+            for (int r = 0; r < block.count; ++r)
+                found = found || (isSpace(r) && columns(r).first >= from && columns(r).second <= to);
+            reading.spaces.total += 1;
+            reading.spaces.right += found ? 1 : 0;
+            continue;
+        }
         if (g.left < 0 || g.character == U' ')
             continue;
+        if (k + 1 < glyphs.size() && glyphs[k + 1].character != U' ' && glyphs[k + 1].left >= 0) {
+            // A space record that starts and ends between two letters of one word.
+            for (int r = 0; r < block.count; ++r)
+                reading.falseSpaces
+                    += isSpace(r) && columns(r).first > g.left && columns(r).second < glyphs[k + 1].right ? 1 : 0;
+        }
         int best = -1;
         int bestOverlap = 0;
         for (int r = 0; r < block.count; ++r) {
@@ -119,10 +154,6 @@ LineReading readLine(FontFace& face, const std::u32string& text, int pixelSize, 
         count(reading.perCharacter[g.character], right);
         count(reading.all, right);
         count(reading.lookAlike, alike);
-        if (drawnInOnePiece(g.character)) {
-            count(reading.onePiece, right);
-            count(reading.onePieceLookAlike, alike);
-        }
     }
     return reading;
 }
@@ -165,8 +196,8 @@ std::string moduleName(const ::testing::TestParamInfo<size_t>& info)
 INSTANTIATE_TEST_SUITE_P(
     FirstFrameModules, ModuleReading, ::testing::Range<size_t>(0, kFirstFrameModules.size()), moduleName);
 
-// The share of one-piece letters and digits every module reads at least, up to look-alikes, with
-// its national letters competing; a module that reads more keeps its own, higher floor.
+// The share of letters and digits every module reads at least, up to look-alikes, with its national
+// letters competing; a module that reads more keeps its own, higher floor.
 constexpr int kLettersFloor = 90;
 
 struct RaisedFloor {
@@ -187,25 +218,59 @@ TEST_P(ModuleReading, LettersAndDigits)
         SCOPED_TRACE(std::to_string(size) + " px");
         const LineReading r = readLine(*m_face, text, size, GetParam(), lettersVariant(module));
         RecordProperty(propertyName("letters and digits", size), r.summary());
-        EXPECT_TRUE(r.onePieceLookAlike.reaches(floor)) << r.summary();
+        EXPECT_TRUE(r.lookAlike.reaches(floor)) << r.summary();
     }
 }
 
-// Lines of the modules' languages; before the grouping, word and context stages most one-piece
-// glyphs are read already.
+// Lines of the modules' languages, read with the language's word dictionary as the program reads
+// them (the build makes the dictionaries from the hunspell packages), with the strict floor each
+// size holds.
 struct LanguageLine {
     const char* label;
     const ModuleConstants& module;
     int16_t variant;
+    const char* dictionary;
     std::u32string text;
+    int floors[std::size(kSizes)]; // strict, in percent, at 20, 32 and 48 px
 };
 
-class LanguageReading : public HeldOutFont, public ::testing::WithParamInterface<LanguageLine> { };
+class LanguageReading : public HeldOutFont, public ::testing::WithParamInterface<LanguageLine> {
+protected:
+    void SetUp() override
+    {
+        HeldOutFont::SetUp();
+        if (IsSkipped())
+            return;
+        const LanguageLine& line = GetParam();
+        SKIP_UNLESS_INSTALLED(
+            std::filesystem::exists(std::filesystem::path(LORIMEL_RESOURCES_DIR) / line.dictionary), "hunspell");
+        ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
+        while (m_row < kFirstFrameModules.size() && kFirstFrameModules[m_row] != &line.module)
+            ++m_row;
+        ASSERT_LT(m_row, kFirstFrameModules.size()) << "the line's module is not in the table";
+        FirstFrameModule& module = firstFrameModule(m_row);
+        module.init(static_cast<uint16_t>(line.variant));
+        m_initialised = true;
+        ASSERT_TRUE(module.wordDictionary().available());
+    }
+    void TearDown() override
+    {
+        if (m_initialised)
+            firstFrameModule(m_row).release();
+        ocrEngineState().reset();
+    }
+
+    size_t m_row = 0;
+    bool m_initialised = false;
+};
 
 const LanguageLine kLanguageLines[] = {
-    {"Turkish", kTurkishModule, 2, U"Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923"},
-    {"Polish", kCentralEuropeanModule, 2, U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410"},
-    {"Czech", kCentralEuropeanModule, 6, U"Příliš žluťoučký kůň úpěl ďábelské ódy. ŽLUŤOUČKÝ KŮŇ 1348"},
+    {"Turkish", kTurkishModule, 2, "dict_tky.dat",
+        U"Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923", {90, 92, 92}},
+    {"Polish", kCentralEuropeanModule, 2, "dict_po.dat",
+        U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", {88, 94, 88}},
+    {"Czech", kCentralEuropeanModule, 6, "dict_cz.dat", U"Příliš žluťoučký kůň úpěl ďábelské ódy. ŽLUŤOUČKÝ KŮŇ 1348",
+        {80, 90, 86}},
 };
 
 std::string lineLabel(const ::testing::TestParamInfo<LanguageLine>& info)
@@ -215,19 +280,34 @@ std::string lineLabel(const ::testing::TestParamInfo<LanguageLine>& info)
 
 INSTANTIATE_TEST_SUITE_P(FirstFrameModules, LanguageReading, ::testing::ValuesIn(kLanguageLines), lineLabel);
 
-TEST_P(LanguageReading, OnePieceGlyphs)
+TEST_P(LanguageReading, StrictlyAtEverySize)
 {
     const LanguageLine& line = GetParam();
-    size_t row = 0;
-    while (row < kFirstFrameModules.size() && kFirstFrameModules[row] != &line.module)
-        ++row;
-    ASSERT_LT(row, kFirstFrameModules.size()) << "the line's module is not in the table";
-    for (const int size : kSizes) {
-        SCOPED_TRACE(std::to_string(size) + " px");
-        const LineReading r = readLine(*m_face, line.text, size, row, line.variant);
-        RecordProperty(propertyName(line.label, size), r.summary());
-        EXPECT_TRUE(r.onePieceLookAlike.reaches(80)) << r.summary();
+    for (size_t i = 0; i < std::size(kSizes); ++i) {
+        SCOPED_TRACE(std::to_string(kSizes[i]) + " px");
+        const LineReading r = readLine(*m_face, line.text, kSizes[i], m_row, line.variant);
+        RecordProperty(propertyName(line.label, kSizes[i]), r.summary());
+        EXPECT_TRUE(r.all.reaches(line.floors[i])) << r.summary();
     }
+}
+
+TEST_P(LanguageReading, WordSpacesComeOutWhereTheLineHasThem)
+{
+    const LanguageLine& line = GetParam();
+    const LineReading r = readLine(*m_face, line.text, 32, m_row, line.variant);
+    EXPECT_EQ(r.spaces.right, r.spaces.total) << r.summary();
+    EXPECT_EQ(r.falseSpaces, 0) << r.summary();
+}
+
+// Every 1-bit line with 1% of its pixels flipped is read (its specks overrun the pool of a clean
+// line) within 5 points of its clean twin.
+TEST_P(LanguageReading, ANoisyLineReadsCloseToItsCleanTwin)
+{
+    const LanguageLine& line = GetParam();
+    const LineReading clean = readLine(*m_face, line.text, 32, m_row, line.variant);
+    const LineReading noisy = readLine(*m_face, line.text, 32, m_row, line.variant, 10);
+    RecordProperty(propertyName(std::string(line.label) + " noisy", 32), noisy.summary());
+    EXPECT_GE(100 * noisy.all.right + 5 * noisy.all.total, 100 * clean.all.right) << noisy.summary();
 }
 
 TEST_F(HeldOutFont, SingleCharactersFillASizedOutput)

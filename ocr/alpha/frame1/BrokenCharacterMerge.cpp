@@ -1,0 +1,387 @@
+#include "ocr/alpha/frame1/BrokenCharacterMerge.h"
+
+#include "ocr/alpha/frame1/LinePass.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kNoEdge = INT32_MIN; // a row the cell has no outline in (column 0 is a real column)
+constexpr uint16_t kNoDistance = 65535;
+
+// Where the walk goes after a pair was tried.
+enum class Step { StayOnCell, NextCell, Failed };
+
+uint16_t firstClass(const LineNode* n)
+{
+    return n->result.count > 0 ? n->result.candidates[0] : kNoClass;
+}
+
+// The merged cell of two cells (or of a merged bitmap and a third cell).
+bool mergeCells(const LineNode* a, const LineNode* b, CellReading& merged)
+{
+    merged.bitmap.reset(BuildMergedCellBitmap(merged.box, a, b));
+    return merged.bitmap != nullptr;
+}
+
+// The merge as a cell of its own, for merging a third cell into it.
+LineNode asCell(const CellReading& reading)
+{
+    LineNode cell {};
+    cell.box = reading.box;
+    cell.cellBitmap = reading.bitmap.get();
+    return cell;
+}
+
+// The word of the pair, as the merge passes look it up.
+struct PairWord {
+    std::string text;
+    int digits = 0;
+    bool lengthMerges(const WordRules& rules) const
+    {
+        return text.size() >= 3 && static_cast<int>(text.size()) <= rules.longestMergedWord;
+    }
+};
+
+// Is the word around r, spelled with the merged letter where r and its partner stood, a dictionary
+// word, and is the merged letter no mere repeat of one of the pieces?
+bool confirmMergeByDictionary(const LinePass& pass, const LineNode* r, const LineNode* partner, int32_t sameRow,
+    uint32_t bound, const CellReading& merged)
+{
+    int position = 0;
+    std::string text = pass.reader.wordWithout(r, true, position);
+    const char f = pass.reader.letterOfClass(merged.cls());
+    text.insert(static_cast<size_t>(position), 1, f);
+    if (text.size() > 10)
+        bound += 300;
+    const uint32_t t = merged.block.distances[0];
+    auto repeats = [&](const LineNode* piece) {
+        const uint32_t d = piece->result.distances[0];
+        return f == pass.reader.letterOf(piece) && (4 * t > 5 * d || (t > d && sameRow > 1));
+    };
+    const bool repeat = repeats(r) || repeats(partner)
+        || ((pass.reader.isSymbol(r) || pass.reader.isSymbol(partner)) && sameRow >= 4);
+    return text.size() >= 3 && !repeat && t < bound && pass.checkWord(text) == kWordFound;
+}
+
+// r takes the merge of itself and the removed cells.
+void takeMerge(
+    LinePass& pass, LineNode* r, CellReading& merged, std::initializer_list<LineNode*> removed, bool keepMark)
+{
+    uint8_t mark = r->mergeMark;
+    for (LineNode* c : removed) {
+        mark = static_cast<uint8_t>(mark | c->mergeMark);
+        RemoveComponentNode(pass.area, c);
+    }
+    LinePass::adopt(r, merged, kWeightMerged);
+    r->mergeMark = keepMark ? mark : 0;
+    r->finalFlag = 1;
+}
+
+// The shape rules of the first pass on the pair r, i (steps of the geometry test, the optional
+// third cell and the pair rules).
+Step tryPair(LinePass& pass, LineNode* r, LineNode* i, const PairWord& word, int32_t W, int32_t H, int32_t n)
+{
+    const WordRules& rules = pass.module.words;
+    const int32_t m = i->box.left - r->box.right - 1;
+    const CellClearance clearance = MeasureCellClearance(r, i, n);
+    const int32_t sr = clearance.sameRow;
+    const int32_t t = std::max(r->box.bottom, i->box.bottom) - std::min(r->box.top, i->box.top);
+    const int32_t Wm = std::abs(i->box.right - r->box.left) + 1;
+    const int32_t Hm = std::max(r->box.top, i->box.top) - std::min(r->box.bottom, i->box.bottom) + 1;
+    const int32_t L = r->box.width();
+    const int32_t M = i->box.width();
+    const int32_t mx = std::max(L, M);
+    const uint32_t Y = pass.cellDistance(r);
+    const uint32_t X = pass.cellDistance(i);
+    const int32_t K = clearance.clearance == 2 * n && m < 0 && t > 0 && 4 * Wm < 7 * Hm ? m : clearance.clearance;
+    const uint16_t p = firstClass(r);
+    const uint16_t q = firstClass(i);
+    auto member = [&](uint16_t cls, std::u32string_view set) { return pass.isOneOf(cls, set); };
+    const bool leftPiece = member(p, U"crvILV1`^([]'.|");
+    const bool rightPiece = member(q, U"lnvIV1`^)[]'<|");
+    const bool bothCommas
+        = NamedClasses::is(p, pass.tables.named.comma) && NamedClasses::is(q, pass.tables.named.comma);
+    const int32_t larger
+        = r->box.width() * r->box.height() > i->box.width() * i->box.height() ? r->box.width() : i->box.width();
+    const bool isDigitP = p < pass.tables.kinds.size() && pass.tables.kinds[p] == kKindDigit;
+    const bool isDigitQ = q < pass.tables.kinds.size() && pass.tables.kinds[q] == kKindDigit;
+    const bool geometry = (3 * K < 2 * mx || ((2 * Wm < H || K < mx) && std::min(r->pixelCount, i->pixelCount) <= 10))
+        && 2 * t <= H
+        && (K < 4 || (M >= K && 10 * K <= 2 * H && m <= 3 && K <= 5)
+            || (bothCommas && m <= 3 && 30 * std::abs(r->pixelCount - i->pixelCount) < r->pixelCount))
+        && 10 * Wm < 18 * H && (K < 2 || 4 * Wm < 7 * Hm)
+        && (Y >= 1600 || X >= 1600 || (Y >= 1000 && leftPiece) || (X >= 1000 && rightPiece))
+        && !(pass.is(p, U't') && pass.is(q, U't'))
+        && !(L >= 10 && NamedClasses::is(p, pass.tables.named.hyphen) && isDigitQ)
+        && !(M >= 10 && NamedClasses::is(q, pass.tables.named.hyphen) && isDigitP)
+        && (t <= 0 || (3 * Wm < 5 * larger && 3 * Wm < 5 * H));
+
+    CellReading merged;
+    if (!geometry) {
+        if (Wm >= H || !word.lengthMerges(rules))
+            return Step::NextCell;
+        if (!mergeCells(r, i, merged) || !pass.read(merged, r->previous, i->next, pass.italic))
+            return Step::Failed;
+        if (word.digits <= 1 && confirmMergeByDictionary(pass, r, i, sr, 2100, merged)) {
+            takeMerge(pass, r, merged, {i}, true);
+            return Step::NextCell;
+        }
+        return Step::NextCell;
+    }
+    if (!mergeCells(r, i, merged) || !pass.read(merged, r->previous, i->next, pass.italic))
+        return Step::Failed;
+    uint32_t S = K <= 0 ? merged.block.distances[0] : merged.distance;
+    if (word.lengthMerges(rules) && word.digits <= 1 && confirmMergeByDictionary(pass, r, i, sr, 2100, merged))
+        S = 5 * S / 6;
+
+    LineNode* d = i->next;
+    const bool follow = d != nullptr;
+    uint32_t hD = kNoDistance;
+    uint32_t l = kNoDistance;
+    uint32_t A = S;
+    bool rAndNMakeM = false;
+    CellReading triple;
+    if (d != nullptr && d->spaceFlag == 0) {
+        const int32_t a = std::abs(d->box.right - i->box.left);
+        const int32_t g = d->box.left - i->box.right;
+        const int32_t v = std::max(i->box.top, d->box.top) - std::min(i->box.bottom, d->box.bottom);
+        const bool apart = 10 * a >= 17 * H
+            || (g >= 2
+                && ((2 * g - 2 >= 3 * K && (g > 2 || 3 * a >= 2 * v)
+                        && (g > 4 || (4 * a > 3 * W && 4 * d->box.width() >= a)))
+                    || (3 * a >= 5 * v && 2 * v >= H)));
+        if (!apart) {
+            CellReading id;
+            if (!mergeCells(i, d, id) || !pass.read(id, r, d->next, pass.italic))
+                return Step::Failed;
+            hD = id.distance;
+            if (10 * std::abs(d->box.right - r->box.left) < 17 * H) {
+                const LineNode rI = asCell(merged);
+                if (!mergeCells(&rI, d, triple) || !pass.read(triple, r->previous, d->next, pass.italic))
+                    return Step::Failed;
+                l = triple.distance;
+            }
+            A = pass.cellDistance(d);
+            rAndNMakeM = l != kNoDistance && pass.is(triple.cls(), U'm') && pass.is(p, U'r') && pass.is(id.cls(), U'n')
+                && sr < 2;
+        }
+    }
+    const bool tripleExists = l != kNoDistance;
+    if (tripleExists && ((105 * S >= 100 * hD && 2 * S >= Y + hD) || S >= l)) {
+        const bool weak = l >= S || l >= hD;
+        if (weak && (2 * l >= A + S || 2 * l >= Y + hD) && !rAndNMakeM)
+            return Step::NextCell;
+        const auto sum = static_cast<uint16_t>(X + Y + A);
+        const uint32_t top = std::max({X, Y, A});
+        if (l >= 2300 && !(pass.is(triple.cls(), U'@') && l <= 2699))
+            return Step::NextCell;
+        if (33 * l >= 10u * sum && (3 * l >= sum || 10 * triple.box.width() > 15 * H) && 13 * l >= 10 * top)
+            return Step::NextCell;
+        takeMerge(pass, r, triple, {i, d}, false);
+        return Step::NextCell;
+    }
+
+    const uint16_t c = merged.cls();
+    const auto iFlags = static_cast<uint16_t>(i->positionFlags);
+    const bool strokes = (iFlags & (kPlaceLow | kPlaceMiddle)) != 0;
+    const bool stroke1 = member(p, U"1Il|");
+    bool accepted = ((K <= 1 || (K == 2 && S <= 1899)) && 185 * S < 100 * (X + Y)
+                        && (200 * S < 100 * (X + Y) || !strokes) && (S < 2500 || 2 * S < X + Y))
+        || (S < Y && S < X)
+        || (Y >= 1901 && S <= 2499 && (100 * S < 90 * Y || (Y >= 2301 && S <= 2099 && 100 * S < 91 * Y)))
+        || (X >= 1901 && S <= 2099
+            && (member(p, U"cgijlopsuvwxzCGIOPSUVWXZ0179`()-_[]',./\\|") || Y >= 1400 || (sr <= 1 && X <= 2100))
+            && (100 * S < 65 * X || (100 * S < 89 * X && !strokes)
+                || (sr > 0 && 100 * S < 93 * X && X >= 2101 && !strokes)))
+        || (X >= 2501 && S <= 2299 && sr > 0 && !strokes && 100 * S < 83 * X
+            && (static_cast<uint16_t>(r->positionFlags) & kPlaceNarrow) != 0 && Y > 1000)
+        || (S <= 1799 && std::max(X, Y) >= 1901 && std::min(X, Y) > 1000 && K <= 0);
+    if (accepted) {
+        bool openParenBefore = false;
+        for (const LineNode* b = r; b != nullptr && !openParenBefore; b = b->previous)
+            openParenBefore
+                = NamedClasses::is(firstClass(b), pass.tables.named.openParen) && b->positionWeight != kWeightUnfit;
+        const bool refused = (pass.is(c, U'a') && pass.is(p, U'o') && pass.is(q, U'.'))
+            || (pass.is(c, U'm') && pass.is(p, U'r') && pass.is(q, U'n') && K > 0 && 2 * S > X + Y)
+            || (pass.is(c, U'J') && pass.is(p, U'.') && pass.is(q, U')') && openParenBefore)
+            || (pass.is(c, U'L') && stroke1 && member(q, U",._") && X < 1600 && Y < 1600 && sr >= 2);
+        if (refused)
+            return Step::NextCell;
+    } else {
+        const bool vv = member(p, U"vV") && member(q, U"vV") && member(c, U"wW");
+        const bool rn = pass.is(c, U'm') && pass.is(p, U'r') && pass.is(q, U'n');
+        auto unflaggedW = [&](const LineNode* o) {
+            return o != nullptr && o->positionWeight != kWeightUnfit && member(firstClass(o), U"wW");
+        };
+        auto sameIgnoringCase = [&](uint16_t a, uint16_t b) {
+            return a != kNoClass && b != kNoClass && pass.reader.letterOfClass(a) == pass.reader.letterOfClass(b);
+        };
+        accepted = (r->box.right >= i->box.left && S <= 2099 && 14 * S < 10 * (X + Y) && (vv || rn))
+            || (S <= 2099 && vv && (unflaggedW(r->previous) || (follow && unflaggedW(d))))
+            || (10 * S < 11 * X && member(c, U"kK") && pass.is(q, U'<') && stroke1)
+            || (S <= 1399 && sr <= 1 && pass.is(c, U'L') && member(q, U"-_") && stroke1)
+            || (m <= 1 && K <= 1 && S < 2300
+                && ((sameIgnoringCase(c, q) && S < X && X >= 1901) || (sameIgnoringCase(c, p) && S < Y && Y >= 1901)))
+            || (c == p && strokes && S < Y && sr < 3);
+        if (!accepted)
+            return Step::NextCell;
+    }
+    if (follow && tripleExists && d->box.right <= i->box.right && 10 * l < 12 * S) {
+        takeMerge(pass, r, triple, {i, d}, false);
+        return Step::NextCell;
+    }
+    takeMerge(pass, r, merged, {i}, true);
+    return Step::StayOnCell;
+}
+
+// The dictionary pass on the pair r, i.
+Step tryPairByDictionary(LinePass& pass, LineNode* r, LineNode* i, const PairWord& word, int32_t H, int32_t n)
+{
+    if (std::abs(i->box.right - r->box.left) + 1 >= H || !word.lengthMerges(pass.module.words))
+        return Step::NextCell;
+    CellReading merged;
+    if (!mergeCells(r, i, merged) || !pass.read(merged, r->previous, i->next, pass.italic))
+        return Step::Failed;
+    const CellClearance clearance = MeasureCellClearance(r, i, n);
+    if (word.digits > 1 || !confirmMergeByDictionary(pass, r, i, clearance.sameRow, 2600, merged))
+        return Step::NextCell;
+    takeMerge(pass, r, merged, {i}, true);
+    r->result.distances[0] = std::min<uint16_t>(r->result.distances[0], 2300);
+    return Step::NextCell;
+}
+
+// The walk both passes share: the words the dictionary knows are passed over; every cell of an
+// unknown word is tried with its next cell.
+template <typename TryPair> bool walkUnknownWords(LinePass& pass, TryPair tryPairOf)
+{
+    LineNode* textLine = FirstTextLine(pass.area);
+    if (textLine == nullptr)
+        return true;
+    const int32_t n = textLine->box.top + 1;
+    bool wordStart = true;
+    PairWord word;
+    for (LineNode* r = textLine->firstChild; r != nullptr;) {
+        if (r->spaceFlag != 0) {
+            wordStart = true;
+            r = r->next;
+            continue;
+        }
+        if (wordStart) {
+            wordStart = false;
+            const WordText found = pass.reader.mergeWordFrom(r);
+            word = {found.text, CountWordDigits(found.text)};
+            const bool testable
+                = word.text.size() >= 2 && static_cast<int>(word.text.size()) <= pass.module.words.longestMergedWord;
+            if (testable && pass.checkWord(word.text) == kWordFound) {
+                r = found.nextStart;
+                wordStart = true;
+                continue;
+            }
+        }
+        LineNode* i = r->next;
+        if (i == nullptr || i->spaceFlag != 0) {
+            r = i;
+            continue;
+        }
+        switch (tryPairOf(r, i, word, n)) {
+        case Step::Failed:
+            return false;
+        case Step::StayOnCell:
+            break;
+        case Step::NextCell:
+            r = r->next;
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+uint8_t* BuildMergedCellBitmap(LineBox& box, const LineNode* a, const LineNode* b)
+{
+    box.left = std::min(a->box.left, b->box.left);
+    box.right = std::max(a->box.right, b->box.right);
+    box.top = std::max(a->box.top, b->box.top);
+    box.bottom = std::min(a->box.bottom, b->box.bottom);
+    const int32_t w = box.width();
+    const int32_t h = box.height();
+    auto* bitmap = new (std::nothrow) uint8_t[static_cast<size_t>(w) * static_cast<size_t>(h)];
+    if (bitmap == nullptr)
+        return nullptr;
+    std::fill_n(bitmap, static_cast<size_t>(w) * static_cast<size_t>(h), uint8_t {255});
+    auto place = [&](const LineNode* c, bool whole) {
+        const int32_t cw = c->box.width();
+        for (int32_t y = 0; y < c->box.height(); ++y) {
+            for (int32_t x = 0; x < cw; ++x) {
+                const uint8_t v = c->cellBitmap[y * cw + x];
+                if (whole || v == 0)
+                    bitmap[(y + c->box.bottom - box.bottom) * w + x + c->box.left - box.left] = v;
+            }
+        }
+    };
+    place(a, true);
+    place(b, false);
+    return bitmap;
+}
+
+CellClearance MeasureCellClearance(const LineNode* left, const LineNode* right, int32_t n)
+{
+    CellClearance out {2 * n, 2 * n};
+    if (n <= 0)
+        return out;
+    std::vector<int32_t> rightA(static_cast<size_t>(n), kNoEdge);
+    std::vector<int32_t> leftB(static_cast<size_t>(n), kNoEdge);
+    auto outline = [&](const LineNode* c, std::vector<int32_t>& edge, bool rightmost) {
+        const int32_t w = c->box.width();
+        for (int32_t y = 0; y < c->box.height(); ++y) {
+            const int32_t row = c->box.bottom + y;
+            if (row < 0 || row >= n)
+                continue;
+            int32_t at = rightmost ? c->box.left - 1 : c->box.right + 1;
+            for (int32_t x = 0; x < w; ++x) {
+                if (c->cellBitmap[y * w + x] == 0) {
+                    at = c->box.left + x;
+                    if (!rightmost)
+                        break;
+                }
+            }
+            edge[static_cast<size_t>(row)] = at;
+        }
+    };
+    outline(left, rightA, true);
+    outline(right, leftB, false);
+    const int32_t reach = n / 15 + 1;
+    for (int32_t y = 0; y < n; ++y) {
+        if (leftB[static_cast<size_t>(y)] == kNoEdge)
+            continue;
+        for (int32_t k = -reach; k <= reach; ++k) {
+            if (y + k < 0 || y + k >= n || rightA[static_cast<size_t>(y + k)] == kNoEdge)
+                continue;
+            const int32_t gap = leftB[static_cast<size_t>(y)] - rightA[static_cast<size_t>(y + k)] - 1;
+            out.clearance = std::min(out.clearance, gap);
+            if (k == 0)
+                out.sameRow = std::min(out.sameRow, gap);
+        }
+    }
+    return out;
+}
+
+bool MergeBrokenCharacters(LinePass& pass, int32_t W, int32_t H)
+{
+    return walkUnknownWords(pass,
+        [&](LineNode* r, LineNode* i, const PairWord& word, int32_t n) { return tryPair(pass, r, i, word, W, H, n); });
+}
+
+bool MergeBrokenCharactersByDictionary(LinePass& pass, int32_t, int32_t H)
+{
+    if (!pass.words.available())
+        return true;
+    return walkUnknownWords(pass, [&](LineNode* r, LineNode* i, const PairWord& word, int32_t n) {
+        return tryPairByDictionary(pass, r, i, word, H, n);
+    });
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// A letter printed in pieces is read as two or three characters ("r" and "n" for "m", "v" and "v"
+// for "w", "I" and "<" for "k"). The two word passes look at each word the dictionary does not
+// know and merge neighbouring cells into one when the merged cell reads clearly better than its
+// pieces, or when the dictionary knows the word spelled with the merged letter; the second pass
+// merges only with the dictionary's word.
+
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/LineWorkArea.h"
+
+#include <cstdint>
+
+struct LinePass;
+
+// A bitmap of the union box with a copied whole and b's black pixels over it; none without memory.
+uint8_t* BuildMergedCellBitmap(LineBox& box, const LineNode* a, const LineNode* b);
+
+struct CellClearance {
+    int32_t clearance; // the narrowest white between the facing outlines, rows a little apart too
+    int32_t sameRow; // the same along equal rows
+};
+
+// The white between the two cells' facing outlines; 2n (n the line's top row) when they face each
+// other in no row.
+CellClearance MeasureCellClearance(const LineNode* left, const LineNode* right, int32_t n);
+
+// The first pass: merges by shape, or by the dictionary's word. False only when a merged bitmap
+// cannot be read.
+bool MergeBrokenCharacters(LinePass& pass, int32_t W, int32_t H);
+// The second pass: merges only with the dictionary's word.
+bool MergeBrokenCharactersByDictionary(LinePass& pass, int32_t W, int32_t H);

@@ -1,0 +1,569 @@
+#include "ocr/alpha/frame1/ComponentFilters.h"
+
+#include "ocr/alpha/frame1/LinePass.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+int32_t boxArea(const LineBox& b)
+{
+    return b.width() * b.height();
+}
+
+bool rowsIntersect(const LineBox& a, const LineBox& b)
+{
+    return a.bottom <= b.top && b.bottom <= a.top;
+}
+
+void relabel(LabelMap& labels, const LineBox& box, int32_t from, int32_t to)
+{
+    for (int32_t y = box.bottom; y <= box.top; ++y) {
+        for (int32_t x = box.left; x <= box.right; ++x) {
+            if (labels.at(x, y) == from)
+                labels.at(x, y) = to;
+        }
+    }
+}
+
+// s takes p: the union box, p's pixels and label; p is removed.
+void join(LineWorkArea& area, LabelMap& labels, LineNode* s, LineNode* p)
+{
+    relabel(labels, p->box, p->labelId, s->labelId);
+    s->box.left = std::min(s->box.left, p->box.left);
+    s->box.right = std::max(s->box.right, p->box.right);
+    s->box.top = std::max(s->box.top, p->box.top);
+    s->box.bottom = std::min(s->box.bottom, p->box.bottom);
+    s->pixelCount += p->pixelCount;
+    RemoveComponentNode(area, p);
+}
+
+// The slant of one component's pixels inside its box (rows strictly inside, columns left to right
+// - 1), per thousand; false when the box has fewer than three rows or no pixel of it is met.
+bool componentSlant(const LabelMap& labels, const LineNode* c, int32_t& slant)
+{
+    const LineBox& b = c->box;
+    if (b.height() < 3)
+        return false;
+    int64_t n = 0;
+    int64_t up = 0;
+    int64_t down = 0;
+    for (int32_t y = b.bottom + 1; y < b.top; ++y) {
+        for (int32_t x = b.left; x < b.right; ++x) {
+            if (labels.at(x, y) != c->labelId)
+                continue;
+            ++n;
+            up += labels.at(x + 1, y + 1) != 0 ? 1 : 0;
+            down += labels.at(x + 1, y - 1) != 0 ? 1 : 0;
+        }
+    }
+    if (n == 0)
+        return false;
+    slant = static_cast<int32_t>((up - down) * 1000 / n);
+    return true;
+}
+
+// Columns of white between p and the ink of s to its left, along p's bottom and top rows.
+int32_t gapToInkLeftOf(const LabelMap& labels, const LineNode* s, const LineNode* p)
+{
+    int32_t ink = 0;
+    for (const int32_t y : {int32_t {p->box.bottom}, int32_t {p->box.top}}) {
+        if (y < s->box.bottom || y > s->box.top)
+            continue;
+        for (int32_t x = p->box.left - 1; x > s->box.left; --x) {
+            if (labels.at(x, y) != 0) {
+                ink = std::max(ink, x);
+                break;
+            }
+        }
+    }
+    return p->box.left - 1 - ink;
+}
+
+enum class Join { No, Yes, YesMarked };
+
+// Rule for boxes that overlap in both directions.
+Join overlappingPair(const LabelMap& labels, const LineNode* s, const LineNode* p, uint8_t slant, int32_t w, int32_t h)
+{
+    const LineBox& a = s->box;
+    const LineBox& b = p->box;
+    const int32_t ov = std::min(a.right, b.right) - std::max(a.left, b.left) + 1;
+    const int32_t narrower = std::min(a.width(), b.width());
+    const int32_t wider = std::max(a.width(), b.width());
+    const bool candidate = 4 * ov >= 3 * narrower || (4 * narrower > wider && 3 * ov >= 2 * narrower) || narrower < 3;
+    if (!candidate) {
+        if (7 * ov < 3 * narrower || slant != 0)
+            return Join::No;
+        if (!(3 * b.width() > a.width() || 2 * b.height() > h || b.bottom > a.bottom + h / 4))
+            return Join::No;
+    }
+    if (3 * b.width() < a.width() && 3 * b.height() < h && 4 * std::abs(a.bottom - b.bottom) < h
+        && b.left > a.left + w / 2 && b.right > a.right - w / 4 && 4 * gapToInkLeftOf(labels, s, p) >= w)
+        return Join::No;
+    if (a.height() < h || b.height() < h)
+        return Join::Yes;
+    if (std::abs(a.height() - b.height()) >= h / 7 || std::abs(a.width() - b.width()) >= w / 6)
+        return Join::Yes;
+    // A piece too flat to measure is no slanted letter; the pair is judged and grouping goes on.
+    int32_t slantS = 0;
+    int32_t slantP = 0;
+    const bool bothSlanted
+        = componentSlant(labels, s, slantS) && componentSlant(labels, p, slantP) && slantS > 150 && slantP > 150;
+    return bothSlanted ? Join::No : Join::Yes;
+}
+
+// Rule for one box above the other.
+Join stackedPair(const LineNode* line, const LineNode* s, const LineNode* p, uint8_t slant, int32_t w, int32_t h,
+    int32_t minPix, bool alwaysMark)
+{
+    // A small piece joins when it is wide against s (an accent), or, as a dot of an umlaut in small
+    // print, when it lies within s's columns.
+    const bool within = p->box.left >= s->box.left && p->box.right <= s->box.right;
+    if (!(s->pixelCount > minPix
+            && (p->pixelCount > minPix
+                || (p->pixelCount > minPix / 2 && (s->box.width() <= 2 * p->box.width() || within)
+                    && p->box.right <= s->box.right))))
+        return Join::No;
+    const bool sUpper = s->box.bottom > p->box.top;
+    const LineBox& up = sUpper ? s->box : p->box;
+    const LineBox& low = sUpper ? p->box : s->box;
+    const int32_t ov = std::min(up.right, low.right) - std::max(up.left, low.left) + 1;
+    const int32_t d = std::max(up.left, low.left) - std::min(up.right, low.right);
+    const bool horizontal = ov >= 2 || (ov == 1 && (low.right <= up.right || low.left <= up.left))
+        || (slant != 0 && 5 * d < w && up.right > low.right && low.width() < w / 2);
+    if (!horizontal)
+        return Join::No;
+    const int32_t wider = std::max(up.width(), low.width());
+    // A wide piece above may be ink of the line above and must lie close; a dot or an accent over
+    // a wide letter (the dot of ż) stands further off.
+    int32_t limit = h / 2;
+    if (3 * up.width() > 2 * w)
+        limit = up.top == line->box.top || low.bottom == line->box.bottom ? h / 4 : h / 3;
+    const bool inside = p->box.left >= s->box.left && p->box.right <= s->box.right;
+    if (!inside && (low.left - up.left >= w / 3 || std::abs(low.right - up.right) >= w / 2))
+        return Join::No;
+    const int32_t gap = up.bottom - low.top;
+    if (gap >= limit) {
+        const bool similarSmall = std::abs(boxArea(s->box) - boxArea(p->box)) < w * h / 8 && boxArea(s->box) < w * h / 4
+            && std::abs(s->box.top - p->box.top) <= h && 3 * wider < 2 * w;
+        if (!similarSmall)
+            return Join::No;
+    }
+    if (alwaysMark || boxArea(up) < 6 * boxArea(low) || 3 * (up.bottom - low.bottom) < h)
+        return Join::YesMarked;
+    return Join::No;
+}
+
+// The narrow-glyph kind of a class: 2 for the strokes l I 1 |, 1 for o O 0 2-9 and the symbols.
+int narrowKind(const ClassTables& tables, uint16_t cls)
+{
+    if (cls >= tables.classCodes.size())
+        return 0;
+    const uint16_t code = tables.classCodes[cls];
+    if (code == 'l' || code == 'I' || code == '1' || code == '|')
+        return 2;
+    if (code == 'o' || code == 'O' || (code >= '0' && code <= '9') || tables.kinds[cls] == kKindSymbol)
+        return 1;
+    return 0;
+}
+
+uint16_t firstClass(const LineNode* n)
+{
+    return n->result.count > 0 ? n->result.candidates[0] : kNoClass;
+}
+
+} // namespace
+
+int32_t RemoveSpecksInCrowdedLine(LineWorkArea& area, LineNode* textLine)
+{
+    int32_t n = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next)
+        ++n;
+    if (n <= kCrowdedLine)
+        return n;
+    for (LineNode* c = textLine->firstChild; c != nullptr;) {
+        LineNode* next = c->next;
+        if (IsSpeck(c)) {
+            RemoveComponentNode(area, c);
+            --n;
+        }
+        c = next;
+    }
+    return n;
+}
+
+bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t gapLimit)
+{
+    if (textLine->firstChild == nullptr)
+        return false;
+    const LineBox line = textLine->box;
+    const int32_t H = line.height();
+    const int32_t width = line.width();
+    const int32_t strips = std::max(2, width / 128);
+    std::vector<int32_t> rows;
+    try {
+        rows.resize(static_cast<size_t>(H));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    auto row = [&](int32_t r) { return rows[static_cast<size_t>(r)]; };
+    LineNode* start = textLine->firstChild;
+    for (int32_t s = 0; s < strips && start != nullptr; ++s) {
+        const int32_t end = line.left + (s + 1) * width / strips;
+        std::fill(rows.begin(), rows.end(), 0);
+        LineNode* stop = start;
+        for (; stop != nullptr && stop->box.right <= end; stop = stop->next) {
+            if (stop->spaceFlag != 0 || boxArea(stop->box) < 7)
+                continue;
+            for (int32_t y = std::max<int32_t>(stop->box.bottom, line.bottom);
+                 y <= std::min<int32_t>(stop->box.top, line.top); ++y)
+                rows[static_cast<size_t>(y - line.bottom)] += stop->box.width();
+        }
+        auto removeWhere = [&](auto test) {
+            for (LineNode* c = start; c != stop;) {
+                LineNode* next = c->next;
+                if (test(c->box.top - line.bottom)) {
+                    if (c == start)
+                        start = next;
+                    RemoveComponentNode(area, c);
+                }
+                c = next;
+            }
+        };
+        int32_t o = 0;
+        while (o < H && row(o) == 0)
+            ++o;
+        int32_t t = o;
+        while (t < H && row(t) != 0)
+            ++t;
+        int32_t j = t;
+        while (j < H && row(j) == 0)
+            ++j;
+        if (o < H && t < H && j < H && t - o < H - j && o < H / 8 && j - t > gapLimit / 2 && 10 * (t - o) < 4 * H) {
+            removeWhere([&](int32_t top) { return top <= t; });
+        } else {
+            int32_t t1 = H - 1;
+            while (t1 >= 0 && row(t1) == 0)
+                --t1;
+            int32_t t2 = t1;
+            while (t2 >= 0 && row(t2) != 0)
+                --t2;
+            int32_t t3 = t2;
+            while (t3 >= 0 && row(t3) == 0)
+                --t3;
+            t3 = std::max(t3, 0);
+            if (t1 >= 0 && t2 >= 0 && t1 - t2 < t3 && H - t1 < H / 8 && t2 - t3 > gapLimit && 10 * (t1 - t2) < 4 * H)
+                removeWhere([&](int32_t top) { return top >= t2; });
+        }
+        start = stop;
+    }
+    return true;
+}
+
+uint8_t MeasureSlantOnLabels(const LineNode* textLine, const LabelMap& labels)
+{
+    int64_t n = 0;
+    int64_t up = 0;
+    int64_t down = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        const LineBox& b = c->box;
+        for (int32_t y = b.bottom + 1; y < b.top; ++y) {
+            for (int32_t x = b.left; x < b.right; ++x) {
+                if (labels.at(x, y) == 0)
+                    continue;
+                ++n;
+                up += labels.at(x + 1, y + 1) != 0 ? 1 : 0;
+                down += labels.at(x + 1, y - 1) != 0 ? 1 : 0;
+            }
+        }
+    }
+    return n > 0 && (up - down) * 1000 / n > 31 ? 1 : 0;
+}
+
+void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, LabelMap& labels, int32_t w, int32_t h,
+    int32_t componentCount, bool joinEveryStack)
+{
+    const int32_t minPix = std::max(3, w * h / 100);
+    if (componentCount >= 3) {
+        for (LineNode* c = textLine->firstChild; c != nullptr;) {
+            LineNode* next = c->next;
+            const int32_t cw = c->box.width();
+            if (cw > 7 * w || (cw > 2 * w && cw > 10 * c->box.height()))
+                RemoveComponentNode(area, c);
+            c = next;
+        }
+    }
+    for (LineNode* s = textLine->firstChild; s != nullptr; s = s->next) {
+        for (LineNode* p = s->next; p != nullptr;) {
+            const LineBox& a = s->box;
+            const LineBox& b = p->box;
+            if (std::max(a.left, b.left) - std::min(a.right, b.right) > w)
+                break;
+            const int32_t ov = std::min(a.right, b.right) - std::max(a.left, b.left) + 1;
+            Join verdict = Join::No;
+            if (ov >= 0 && rowsIntersect(a, b))
+                verdict = overlappingPair(labels, s, p, slant, w, h);
+            else if (ov == -1 && rowsIntersect(a, b))
+                verdict = 3 * (std::max(a.top, b.top) - std::min(a.bottom, b.bottom)) <= h ? Join::Yes : Join::No;
+            else if (!rowsIntersect(a, b))
+                verdict = stackedPair(textLine, s, p, slant, w, h, minPix, joinEveryStack);
+            if (verdict == Join::No) {
+                p = p->next;
+                continue;
+            }
+            s->mergeMark = verdict == Join::YesMarked ? 1 : s->mergeMark;
+            join(area, labels, s, p);
+            p = s->next;
+        }
+    }
+    for (LineNode* c = textLine->firstChild; c != nullptr;) {
+        LineNode* next = c->next;
+        bool remove = c->pixelCount <= minPix;
+        if (!remove && c->pixelCount <= 3 * minPix) {
+            auto overlaps = [&](const LineNode* o) {
+                return o != nullptr && o->box.bottom < c->box.top && o->box.top > c->box.bottom;
+            };
+            remove = c->box.top == textLine->box.top || !(overlaps(c->previous) || overlaps(c->next));
+        }
+        if (remove)
+            RemoveComponentNode(area, c);
+        c = next;
+    }
+}
+
+bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic)
+{
+    if (textLine->firstChild == nullptr)
+        return true;
+    const int32_t left = textLine->box.left;
+    const int32_t width = textLine->box.width();
+    std::vector<int32_t> cover(static_cast<size_t>(width) + 1, 0);
+    int32_t k = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        ++k;
+        for (int32_t x = std::max<int32_t>(c->box.left, left); x < std::min<int32_t>(c->box.right, left + width); ++x)
+            ++cover[static_cast<size_t>(x - left)];
+    }
+    std::vector<int32_t> gaps;
+    int64_t total = 0;
+    int32_t run = 0;
+    bool seenInk = false;
+    for (int32_t x = 0; x < width; ++x) {
+        if (cover[static_cast<size_t>(x)] != 0) {
+            if (seenInk && run > 0 && gaps.size() < 256) {
+                gaps.push_back(run % 256);
+                total += run;
+            }
+            seenInk = true;
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
+    auto i = static_cast<int32_t>(gaps.size());
+    if (i < k && k > 7 && 3 * i < width / std::max(1, textLine->box.height()))
+        i = k - 1;
+    const int32_t t0 = i > 0 ? static_cast<int32_t>((total / i * 5 + 1) / 3) : 0;
+    const int32_t t = 4 * t0 < w ? w / 4 : t0;
+    int32_t a = t;
+    int32_t b = t;
+    if (italic && k >= 2 * static_cast<int32_t>(gaps.size())) {
+        a = t / 2;
+        if (5 * a < w)
+            a = (w + 2) / 5;
+        b = 9 * a / 8;
+        b += b == a ? 1 : 0;
+    } else {
+        int32_t smallSum = 0, smallCount = 0, largeSum = 0, largeCount = 0;
+        for (const int32_t g : gaps) {
+            if (g <= t) {
+                smallSum += g;
+                ++smallCount;
+            } else if (g <= 3 * t) {
+                largeSum += g;
+                ++largeCount;
+            }
+        }
+        if (smallCount > 0 && largeCount > 0) {
+            const int32_t ms = smallSum / smallCount + 1;
+            const int32_t ml = largeSum / largeCount;
+            const int32_t m = (ms + ml) / 2;
+            a = m <= 3 * ms ? std::max(3 * ms / 2, std::max(m, ms + 3)) : 3 * ms;
+            const int32_t c = largeCount > 1 ? (ms + 2 * ml) / 3 + 1 : 3 * ms;
+            b = w > 2 * c ? w / 2 : c < 2 * ms ? 2 * ms : std::min(4 * ms, c);
+        }
+    }
+    auto isLetter = [&](const LineNode* n) {
+        const uint16_t cls = firstClass(n);
+        return cls < tables.kinds.size() && (tables.kinds[cls] & 1) != 0;
+    };
+    const uint16_t seven = tables.classOf(U'7');
+    const uint16_t capitalJ = tables.named.capitalJ;
+    auto thinStroke = [&](const LineNode* n) {
+        const int32_t nw = n->box.width();
+        const int32_t nh = n->box.height();
+        if (nw >= w || nh <= w)
+            return false;
+        const uint16_t cls = firstClass(n);
+        return narrowKind(tables, cls) == 2 || (cls == seven && nh > 3 * nw)
+            || (italic && cls == capitalJ && nh > 3 * nw);
+    };
+    int32_t u = INT16_MIN;
+    int32_t handled = 0;
+    int32_t narrowCount = 0;
+    LineNode* lastSpace = nullptr;
+    for (LineNode* q = textLine->firstChild; q != nullptr; q = q->next) {
+        LineNode* r = q->previous;
+        ++handled;
+        narrowCount += narrowKind(tables, firstClass(q)) != 0 ? 1 : 0;
+        if (r == nullptr) {
+            u = q->box.right;
+            continue;
+        }
+        const int32_t v = std::max(0, q->box.left - u);
+        u = std::max<int32_t>(u, q->box.right);
+        if (v <= a)
+            continue;
+        auto blocks = [&](const LineNode* stroke, const LineNode* other, uint32_t bound) {
+            if (!thinStroke(stroke))
+                return false;
+            const bool letter = narrowKind(tables, firstClass(other)) == 0;
+            const bool sure = stroke->result.distances[0] < bound || narrowCount < handled / 2;
+            return !(letter && sure);
+        };
+        bool insert = v > b;
+        // A one-letter word ("w", "z", "a") after a space is a word of its own.
+        const bool oneLetterWord = handled == 1 && lastSpace != nullptr && isLetter(r);
+        if (!insert && q->next != nullptr && !blocks(r, q, 1901) && !blocks(q, r, 2101))
+            insert = handled >= 2 || oneLetterWord || (lastSpace != nullptr && lastSpace->box.width() < v);
+        if (!insert)
+            continue;
+        const LineBox box {
+            static_cast<int16_t>(r->box.right + 1), q->box.top, static_cast<int16_t>(q->box.left - 1), q->box.bottom};
+        LineNode* space = InsertComponentNode(area, textLine, r, q, box, q->creationValue);
+        if (space == nullptr)
+            return true;
+        MakeSpaceNode(space);
+        const size_t cellSize = static_cast<size_t>(std::max(box.width(), 1)) * static_cast<size_t>(box.height());
+        space->cellBitmap = new (std::nothrow) uint8_t[cellSize]();
+        if (space->cellBitmap == nullptr)
+            return false;
+        // A lone mark between two gaps keeps only the wider; a one-letter word ("w", "z", "a")
+        // keeps both.
+        if (handled < 2 && lastSpace != nullptr && lastSpace->box.width() <= b && !isLetter(r))
+            RemoveComponentNode(area, lastSpace);
+        lastSpace = space;
+        handled = 0;
+        narrowCount = 0;
+    }
+    return true;
+}
+
+void CropCellColumns(LineNode* cell)
+{
+    const int32_t w = cell->box.width();
+    const int32_t h = cell->box.height();
+    int32_t first = w;
+    int32_t last = -1;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            if (cell->cellBitmap[y * w + x] == 0) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    if (last < 0 || first == last || (first == 0 && last == w - 1))
+        return;
+    const int32_t nw = last - first + 1;
+    for (int32_t y = 0; y < h; ++y)
+        std::copy_n(cell->cellBitmap + y * w + first, nw, cell->cellBitmap + y * nw);
+    std::fill(cell->cellBitmap + nw * h, cell->cellBitmap + w * h, uint8_t {255});
+    cell->box.left = static_cast<int16_t>(cell->box.left + first);
+    cell->box.right = static_cast<int16_t>(cell->box.left + nw - 1);
+}
+
+void RecheckMergedCells(const LinePass& r, LineNode* textLine, int32_t w, int32_t h)
+{
+    const ClassTables& tables = r.tables;
+    const uint16_t narrowMarks[] = {tables.classOf(U'i'), tables.classOf(U'j'), tables.classOf(U':'),
+        tables.classOf(U';'), r.geometry.centralEuropean ? tables.classOf(U'?') : kNoClass,
+        r.geometry.centralEuropean ? tables.classOf(U'!') : kNoClass};
+    for (LineNode* cell = textLine->firstChild; cell != nullptr; cell = cell->next) {
+        if (cell->spaceFlag != 0 || cell->mergeMark == 0 || cell->result.distances[0] < 1901
+            || cell->cellBitmap == nullptr)
+            continue;
+        const uint16_t cls = firstClass(cell);
+        if (3 * cell->box.width() <= 2 * w
+            && std::find(std::begin(narrowMarks), std::end(narrowMarks), cls) != std::end(narrowMarks))
+            continue;
+        const int32_t cw = cell->box.width();
+        const int32_t ch = cell->box.height();
+        auto rowBlack = [&](int32_t y) {
+            return std::any_of(
+                cell->cellBitmap + y * cw, cell->cellBitmap + (y + 1) * cw, [](uint8_t v) { return v == 0; });
+        };
+        // A degenerate cell (no white row between two parts) is passed over; the others still get
+        // their recheck.
+        int32_t gapRow = -1;
+        bool seenBlack = false;
+        for (int32_t y = 0; y < ch && gapRow < 0; ++y) {
+            if (rowBlack(y))
+                seenBlack = true;
+            else if (seenBlack)
+                gapRow = y;
+        }
+        if (gapRow < 0)
+            continue;
+        int32_t upperStart = gapRow + 1;
+        while (upperStart < ch && !rowBlack(upperStart))
+            ++upperStart;
+        if (upperStart >= ch)
+            continue;
+        const bool keepLower = ch - upperStart < gapRow;
+        const int32_t keptFrom = keepLower ? 0 : upperStart;
+        const int32_t keptTo = keepLower ? gapRow : ch; // rows [from, to)
+        auto blackIn = [&](int32_t from, int32_t to) {
+            return static_cast<int32_t>(
+                std::count(cell->cellBitmap + from * cw, cell->cellBitmap + to * cw, uint8_t {0}));
+        };
+        const int32_t j = blackIn(keptFrom, keptTo);
+        const int32_t dropped = keepLower ? blackIn(upperStart, ch) : blackIn(0, gapRow);
+        if (cls < tables.detachedMark.size() && tables.detachedMark[cls] != 0 && 12 * dropped >= j)
+            continue;
+        if (5 * j < 4 * cell->pixelCount)
+            continue;
+        LineNode part {};
+        part.box = cell->box;
+        part.box.bottom = static_cast<int16_t>(cell->box.bottom + keptFrom);
+        part.box.top = static_cast<int16_t>(cell->box.bottom + keptTo - 1);
+        const size_t size = static_cast<size_t>(cw) * static_cast<size_t>(keptTo - keptFrom);
+        part.cellBitmap = new (std::nothrow) uint8_t[size];
+        if (part.cellBitmap == nullptr)
+            return;
+        std::copy_n(cell->cellBitmap + keptFrom * cw, size, part.cellBitmap);
+        CropCellColumns(&part);
+        CellCandidateBlock block;
+        if (!r.classify(part.cellBitmap, part.box, block)) {
+            FreeCellBitmap(&part);
+            return;
+        }
+        const int16_t flags
+            = ComputePositionFlags(r.geometry, part.box, cell->previous, cell->next, r.state.levels, w, h, false);
+        const uint16_t best = FirstCompatibleDistance(tables, block.candidates, block.distances, block.count, flags);
+        if (best < cell->result.distances[0]) {
+            FreeCellBitmap(cell);
+            cell->cellBitmap = part.cellBitmap;
+            cell->box = part.box;
+            cell->result = block;
+            cell->pixelCount = j;
+            cell->positionFlags = flags;
+            CheckCandidatesAgainstPosition(tables, cell);
+        } else {
+            FreeCellBitmap(&part);
+        }
+    }
+}

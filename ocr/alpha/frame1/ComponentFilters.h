@@ -1,0 +1,42 @@
+#pragma once
+
+// The component filters of the line pipeline: between extraction and classification they drop
+// specks and stray pieces of neighbouring lines, measure the slant of the writing and join
+// detached parts (dots, accents, broken strokes) to their letters; after the first classification
+// they put spaces into the word gaps; after the splitting stages they read joined cells again
+// without their detached part when that reads better.
+
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/ClassTables.h"
+#include "ocr/alpha/common/LineComponents.h"
+#include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/alpha/frame1/LineGeometry.h"
+
+#include <cstdint>
+#include <span>
+
+// Specks (IsSpeck) are no ink of a character on a line of more than kCrowdedLine components
+// (extraction drops them as soon as the pool runs short).
+inline constexpr int32_t kCrowdedLine = 200;
+
+// Count of the line's components, after the specks of a crowded line are gone.
+int32_t RemoveSpecksInCrowdedLine(LineWorkArea& area, LineNode* textLine);
+// Removes the pieces of a neighbouring line that lie in a band along the top or the bottom of the
+// line, strip by strip; false when the line is empty or memory is short.
+bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t gapLimit);
+// 1 when the writing leans right.
+uint8_t MeasureSlantOnLabels(const LineNode* textLine, const LabelMap& labels);
+// Joins dots, accents and broken strokes to their letters and drops rules and specks; with
+// joinEveryStack every stacked pair that reaches the area test is joined.
+void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, LabelMap& labels, int32_t w, int32_t h,
+    int32_t componentCount, bool joinEveryStack);
+// Spaces into the word gaps; false when a space's cell cannot be had.
+bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic);
+// Moves the box's left and right to the cell's first and last black columns, compacting its bitmap.
+void CropCellColumns(LineNode* cell);
+
+struct LinePass;
+
+// Joined cells that read badly are read again without their detached part; a cell read as a letter
+// whose mark stands apart keeps a mark of some weight.
+void RecheckMergedCells(const LinePass& pass, LineNode* textLine, int32_t w, int32_t h);

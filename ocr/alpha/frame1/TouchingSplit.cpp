@@ -1,0 +1,622 @@
+#include "ocr/alpha/frame1/TouchingSplit.h"
+
+#include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/frame1/LinePass.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace {
+
+bool black(const uint8_t* bitmap, int32_t w, int32_t x, int32_t y)
+{
+    return bitmap[y * w + x] == 0;
+}
+
+// Columns first..last of the cell, read and placed between the given neighbours (upright); false
+// when memory or the classifier fails.
+bool makePart(const LinePass& pass, const LineNode* cell, int32_t first, int32_t last, const LineNode* previous,
+    const LineNode* next, CellReading& part)
+{
+    part.box = cell->box;
+    part.box.left = static_cast<int16_t>(cell->box.left + first);
+    part.box.right = static_cast<int16_t>(cell->box.left + last);
+    part.bitmap.reset(CropCellPart(cell->cellBitmap, part.box, cell->box.width(), cell->box.height(), first, last));
+    return pass.read(part, previous, next, false);
+}
+
+// A new cell made of the part, before the given one; none when no node can be had.
+LineNode* insertSplitCell(LinePass& pass, LineNode* cell, CellReading& part)
+{
+    LineNode* node = InsertComponentNode(pass.area, cell->owner, cell->previous, cell, part.box, cell->creationValue);
+    if (node != nullptr)
+        LinePass::adopt(node, part, kWeightSplit);
+    return node;
+}
+
+// Cuts the cell at each offset in order: the parts before the cuts become new cells, the cell
+// keeps the columns from the last cut on.
+void cutAt(LinePass& pass, LineNode* cell, const std::vector<int32_t>& cuts, size_t count)
+{
+    const LineNode* previous = cell->previous;
+    const LineNode* next = cell->next;
+    int32_t from = 0;
+    for (size_t i = 0; i < count; ++i) {
+        CellReading part;
+        if (!makePart(pass, cell, from, cuts[i], previous, next, part) || insertSplitCell(pass, cell, part) == nullptr)
+            return;
+        from = cuts[i];
+    }
+    CellReading rest;
+    if (makePart(pass, cell, from, cell->box.width() - 1, previous, next, rest))
+        LinePass::adopt(cell, rest, kWeightSplit);
+}
+
+// The walk over more than two cut offsets: each part is kept, or merged with the next segment
+// when the two read better as one.
+void multiCutWalk(LinePass& pass, LineNode* cell, const std::vector<int32_t>& cuts, int32_t W)
+{
+    const LineNode* previous = cell->previous;
+    const LineNode* next = cell->next;
+    const uint16_t D = pass.cellDistance(cell);
+    const int32_t width = cell->box.width();
+    int32_t S = 0;
+    bool made = false;
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        CellReading a;
+        if (!makePart(pass, cell, S, cuts[i], previous, next, a))
+            continue;
+        if (!((a.distance <= 1900 && a.distance <= D) || 2 * (cuts[i] - S) >= 3 * W))
+            continue;
+        const int32_t e = i + 1 < cuts.size() ? cuts[i + 1] : width - 1;
+        bool merge = false;
+        CellReading b;
+        const bool pieceLike = (a.distance >= 1401 && a.distance <= 1899) || pass.isOneOf(a.cls(), U"crvIlLV1`^([]'.|");
+        if (pieceLike && e - S < 2 * W) {
+            if (!makePart(pass, cell, S, e, previous, next, b))
+                continue;
+            const bool vw = pass.isOneOf(a.cls(), U"vV") && pass.isOneOf(b.cls(), U"wW");
+            if (b.distance < a.distance && !(vw && b.distance <= 2099)) {
+                merge = true;
+            } else if ((b.distance < a.distance && vw) || 10 * b.distance < 12 * a.distance || vw) {
+                CellReading c;
+                if (!makePart(pass, cell, cuts[i], e, previous, next, c))
+                    continue;
+                merge = c.distance + a.distance > 2 * b.distance
+                    || (b.distance <= 2099 && pass.isOneOf(a.cls(), U"vV") && pass.isOneOf(c.cls(), U"vV")
+                        && pass.isOneOf(b.cls(), U"wW"));
+            }
+        }
+        if (merge) {
+            if (e == width - 1) {
+                LinePass::adopt(cell, b, kWeightSplit);
+                return;
+            }
+            if (insertSplitCell(pass, cell, b) != nullptr) {
+                S = e;
+                made = true;
+            }
+            ++i;
+            continue;
+        }
+        if (insertSplitCell(pass, cell, a) != nullptr) {
+            S = cuts[i];
+            made = true;
+        }
+    }
+    if (!made)
+        return;
+    CellReading rest;
+    if (makePart(pass, cell, S, width - 1, previous, next, rest))
+        LinePass::adopt(cell, rest, kWeightSplit);
+}
+
+// Gaps to the neighbours, 100 for a missing or space neighbour, negative gaps 0.
+void neighbourGaps(const LineNode* cell, int32_t& gp, int32_t& gn)
+{
+    const LineNode* p = cell->previous;
+    const LineNode* n = cell->next;
+    gp = p == nullptr || p->spaceFlag != 0 ? 100 : std::max(0, cell->box.left - p->box.right);
+    gn = n == nullptr || n->spaceFlag != 0 ? 100 : std::max(0, n->box.left - cell->box.right);
+}
+
+// The letter pairs a dictionary-assisted split never makes.
+bool refusedSplit(const LinePass& pass, const LineNode* cell, uint16_t left, uint16_t right)
+{
+    const uint16_t whole = pass.reader.firstClass(cell);
+    for (const std::u16string_view rule : pass.module.words.refusedSplits) {
+        if (rule.size() != 3 || !pass.is(whole, rule[0]) || !pass.is(left, rule[1]) || !pass.is(right, rule[2]))
+            continue;
+        const bool belowBound = cell->result.distances[0] < 2100;
+        if ((rule[0] == u'M' || rule[0] == u'h') && !belowBound)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// The word with the two letters in the slot is a dictionary word.
+bool pairMakesWord(const LinePass& pass, std::string word, int position, uint16_t left, uint16_t right)
+{
+    for (const uint16_t cls : {left, right}) {
+        if (cls >= pass.tables.kinds.size() || pass.tables.kinds[cls] == kKindDigit
+            || pass.tables.kinds[cls] == kKindSymbol)
+            return false;
+    }
+    word[static_cast<size_t>(position)] = pass.reader.letterOfClass(left);
+    word[static_cast<size_t>(position) + 1] = pass.reader.letterOfClass(right);
+    return pass.checkWord(word) == kWordFound;
+}
+
+} // namespace
+
+std::vector<int32_t> RowInkProfile(const uint8_t* bitmap, int32_t w, int32_t h)
+{
+    std::vector<int32_t> out(static_cast<size_t>(h), 0);
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x)
+            out[static_cast<size_t>(y)] += black(bitmap, w, x, y) ? 1 : 0;
+    }
+    return out;
+}
+
+std::vector<int32_t> ColumnInkProfile(const uint8_t* bitmap, int32_t w, int32_t h)
+{
+    std::vector<int32_t> out(static_cast<size_t>(w), 0);
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x)
+            out[static_cast<size_t>(x)] += black(bitmap, w, x, y) ? 1 : 0;
+    }
+    return out;
+}
+
+std::vector<int32_t> RowExtents(const uint8_t* bitmap, int32_t w, int32_t h)
+{
+    std::vector<int32_t> out(static_cast<size_t>(h), 0);
+    for (int32_t y = 0; y < h; ++y) {
+        int32_t first = -1;
+        for (int32_t x = 0; x < w; ++x) {
+            if (black(bitmap, w, x, y)) {
+                first = first < 0 ? x : first;
+                out[static_cast<size_t>(y)] = x - first + 1;
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<int32_t> ColumnExtents(const uint8_t* bitmap, int32_t w, int32_t h)
+{
+    std::vector<int32_t> out(static_cast<size_t>(w), 0);
+    for (int32_t x = 0; x < w; ++x) {
+        int32_t first = -1;
+        for (int32_t y = 0; y < h; ++y) {
+            if (black(bitmap, w, x, y)) {
+                first = first < 0 ? y : first;
+                out[static_cast<size_t>(x)] = y - first + 1;
+            }
+        }
+    }
+    return out;
+}
+
+uint8_t* CropCellPart(const uint8_t* bitmap, LineBox& box, int32_t w, int32_t h, int32_t first, int32_t last)
+{
+    if (first < 0 || last >= w || first > last || h <= 0)
+        return nullptr;
+    int32_t low = -1;
+    int32_t high = -1;
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = first; x <= last; ++x) {
+            if (black(bitmap, w, x, y)) {
+                low = low < 0 ? y : low;
+                high = y;
+                break;
+            }
+        }
+    }
+    if (low < 0) {
+        low = 0;
+        high = h - 1;
+    }
+    const int32_t nw = last - first + 1;
+    auto* part = new (std::nothrow) uint8_t[static_cast<size_t>(nw) * static_cast<size_t>(high - low + 1)];
+    if (part == nullptr)
+        return nullptr;
+    for (int32_t y = low; y <= high; ++y)
+        std::copy_n(bitmap + y * w + first, nw, part + (y - low) * nw);
+    const int16_t bottom = box.bottom;
+    box.bottom = static_cast<int16_t>(bottom + low);
+    box.top = static_cast<int16_t>(bottom + high);
+    return part;
+}
+
+bool ShearCellForItalic(LineNode* cell)
+{
+    constexpr int64_t s = 17560; // tan 15 degrees in 1/65536
+    const int32_t w = cell->box.width();
+    const int32_t h = cell->box.height();
+    const auto nw = static_cast<int32_t>(w + (h - 1) * s / 65536);
+    std::unique_ptr<uint8_t[]> sheared(new (std::nothrow) uint8_t[static_cast<size_t>(nw) * static_cast<size_t>(h)]);
+    if (sheared == nullptr)
+        return false;
+    std::fill_n(sheared.get(), static_cast<size_t>(nw) * static_cast<size_t>(h), uint8_t {255});
+    for (int32_t y = 0; y < h; ++y) {
+        const int64_t offset = (h - 1 - y) * s;
+        for (int32_t x = 0; x < w; ++x) {
+            const int64_t position = offset + 65536 * int64_t {x};
+            if (!black(cell->cellBitmap, w, x, y) || position >= int64_t {nw - 1} * 65536)
+                continue;
+            const auto column = static_cast<int32_t>(position / 65536);
+            sheared[static_cast<size_t>(y * nw + column)] = 0;
+            sheared[static_cast<size_t>(y * nw + column + 1)] = 0;
+        }
+    }
+    FreeCellBitmap(cell);
+    cell->cellBitmap = sheared.release();
+    cell->box.right = static_cast<int16_t>(cell->box.left + nw - 1);
+    const std::vector<int32_t> ink = ColumnInkProfile(cell->cellBitmap, nw, h);
+    const auto first = std::find_if(ink.begin(), ink.end(), [](int32_t v) { return v > 0; });
+    const auto last = std::find_if(ink.rbegin(), ink.rend(), [](int32_t v) { return v > 0; });
+    if (first != ink.end()) {
+        const auto from = static_cast<int32_t>(first - ink.begin());
+        const auto to = static_cast<int32_t>(ink.rend() - last) - 1;
+        if (to > from && (from > 0 || to < nw - 1)) {
+            const int32_t kept = to - from + 1;
+            auto* trimmed = new (std::nothrow) uint8_t[static_cast<size_t>(kept) * static_cast<size_t>(h)];
+            if (trimmed != nullptr) {
+                for (int32_t y = 0; y < h; ++y)
+                    std::copy_n(cell->cellBitmap + y * nw + from, kept, trimmed + y * kept);
+                FreeCellBitmap(cell);
+                cell->cellBitmap = trimmed;
+                cell->box.right = static_cast<int16_t>(cell->box.left + kept - 1);
+            }
+        }
+    }
+    cell->pixelCount = CountBlackPixels(cell->cellBitmap, cell->box);
+    return true;
+}
+
+std::vector<int32_t> FindCutColumns(
+    const LineNode* cell, int32_t W, const std::vector<int32_t>& ink, const std::vector<int32_t>& extents)
+{
+    std::vector<int32_t> cuts;
+    const int32_t n = cell->box.width();
+    const int32_t h = cell->box.height();
+    const int32_t i0 = W / 2;
+    if (n < 2 || h < 2 || i0 >= n - 1 || i0 >= n - i0)
+        return cuts;
+    auto at = [](const std::vector<int32_t>& v, int32_t x) { return v[static_cast<size_t>(x)]; };
+    std::vector<uint8_t> mark(static_cast<size_t>(n), 0);
+    const int32_t end = i0 == 0 ? n - 2 : n - i0 - 1;
+    for (int32_t x = i0; x <= end; ++x) {
+        const bool solid = std::abs(at(ink, x) - at(extents, x)) < at(ink, x) / 2 || at(ink, x) <= 2;
+        if (x + 1 < n && 2 * std::abs(at(extents, x + 1) - at(extents, x)) > h && solid)
+            mark[static_cast<size_t>(at(ink, x) < at(ink, x + 1) ? x : x + 1)] = 2;
+        else if ((4 * at(ink, x) <= h && at(extents, x) < h / 3 && solid)
+            || (6 * at(ink, x) <= h && 2 * at(extents, x) > h))
+            mark[static_cast<size_t>(x)] = mark[static_cast<size_t>(x)] == 2 ? 2 : 1;
+    }
+    for (int32_t x = i0; x < n;) {
+        if (mark[static_cast<size_t>(x)] != 1) {
+            ++x;
+            continue;
+        }
+        int32_t runEnd = x;
+        int32_t thinnest = x;
+        while (runEnd < n && mark[static_cast<size_t>(runEnd)] != 0) {
+            const bool fewer = at(ink, runEnd) < at(ink, thinnest);
+            const bool laterInLeftHalf = at(ink, runEnd) == at(ink, thinnest) && 2 * runEnd < n;
+            if (fewer || laterInLeftHalf)
+                thinnest = runEnd;
+            mark[static_cast<size_t>(runEnd)] = 0;
+            ++runEnd;
+        }
+        if (thinnest != 0)
+            mark[static_cast<size_t>(thinnest)] = 2;
+        x = runEnd;
+    }
+    int32_t p = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        if (mark[static_cast<size_t>(k)] != 2)
+            continue;
+        if (4 * (k - p) < W) {
+            if (at(ink, k) >= at(ink, p) && p > 0) {
+                mark[static_cast<size_t>(k)] = 0;
+            } else {
+                mark[static_cast<size_t>(p)] = 0;
+                p = k;
+            }
+        } else {
+            p = k;
+        }
+    }
+    for (int32_t k = 0; k < n && cuts.size() < 100; ++k) {
+        if (mark[static_cast<size_t>(k)] == 2)
+            cuts.push_back(k);
+    }
+    return cuts;
+}
+
+int TestCuts(LinePass& pass, std::vector<int32_t>& cuts, LineNode* cell, int32_t H)
+{
+    const uint32_t D = pass.cellDistance(cell);
+    const int32_t width = cell->box.width();
+    const bool wide = width > 2 * H;
+    const uint32_t U = wide ? 2500 : 1900;
+    const uint32_t V = wide ? D : 2500;
+    const LineNode* previous = cell->previous;
+    const LineNode* next = cell->next;
+    auto read = [&](int32_t first, int32_t last, uint32_t& d, uint16_t* cls = nullptr) {
+        CellReading part;
+        if (!makePart(pass, cell, first, last, previous, next, part))
+            return false;
+        d = part.distance;
+        if (cls != nullptr)
+            *cls = part.cls();
+        return true;
+    };
+    auto singleOk = [&](uint32_t dl, uint32_t dr) {
+        return dl + dr < 2 * U && 100 * (dl + dr) < 190 * D && 110 * dl < 100 * D && 100 * D < 110 * dr && dl < V
+            && dr < V;
+    };
+    if (cuts.size() == 1) {
+        const int32_t c = cuts[0];
+        uint32_t dL = 0;
+        uint32_t dR = 0;
+        uint16_t a = kNoClass;
+        uint16_t b = kNoClass;
+        if (!read(0, c, dL, &a) || 110 * dL > 100 * D || dL > V || !read(c, width - 1, dR, &b))
+            return 0;
+        const bool bothV = pass.isOneOf(a, U"vV") && pass.isOneOf(b, U"vV");
+        return dL + dR <= 2 * U && 100 * (dL + dR) <= 190 * D && dL <= D && dR <= D && dR <= V
+                && !(dL > 2100 && dR > 2100) && !bothV
+            ? 1
+            : 0;
+    }
+    const int32_t c1 = cuts[0];
+    const int32_t c2 = cuts[1];
+    uint32_t dL = 0, dR2 = 0, dLM = 0, dR1 = 0, dM = 0;
+    if (!read(0, c1, dL) || !read(c2, width - 1, dR2))
+        return 0;
+    const bool lBad = dL > D || dL > V;
+    const bool r2Bad = dR2 > D || dR2 > V;
+    if (!r2Bad && !read(0, c2, dLM))
+        return 0;
+    auto onlySecond = [&]() {
+        if (!r2Bad && dR2 + dLM < 2 * U && 100 * (dR2 + dLM) < 190 * D && dLM < D && dR2 < D && dLM < V && dR2 < V) {
+            cuts[0] = c2;
+            return 1;
+        }
+        return 0;
+    };
+    if (lBad)
+        return onlySecond();
+    if (!read(c1, width - 1, dR1))
+        return 0;
+    if (r2Bad)
+        return singleOk(dL, dR1) ? 1 : 0;
+    if (!read(c1, c2, dM))
+        return 0;
+    const uint32_t O = dR2 + dLM;
+    const uint32_t P = dL + dR1;
+    if (dM <= D && dM <= V) {
+        const uint32_t S = dL + dM + dR2;
+        if (S / 3 <= O / 2 && S / 3 <= P / 2)
+            return S <= 3 * U && 100 * S <= 290 * D && 110 * dM <= 100 * D && 110 * dL <= 100 * D ? 2 : 0;
+    }
+    if (O / 2 >= P / 2)
+        return singleOk(dL, dR1) ? 1 : 0;
+    return onlySecond();
+}
+
+bool SplitCell(LinePass& pass, LineNode* cell, int32_t W, int32_t H)
+{
+    const int32_t w = cell->box.width();
+    const int32_t h = cell->box.height();
+    const std::vector<int32_t> ink = ColumnInkProfile(cell->cellBitmap, w, h);
+    const std::vector<int32_t> extents = ColumnExtents(cell->cellBitmap, w, h);
+    std::vector<int32_t> cuts = FindCutColumns(cell, W, ink, extents);
+    if (cuts.size() > 2) {
+        multiCutWalk(pass, cell, cuts, W);
+        return true;
+    }
+    if (!cuts.empty()) {
+        const int k = TestCuts(pass, cuts, cell, H);
+        if (k > 0) {
+            cutAt(pass, cell, cuts, static_cast<size_t>(k));
+            return true;
+        }
+    }
+    return SplitCellWithDictionary(pass, cell, W, ink, pass.cellDistance(cell), 0);
+}
+
+bool SplitCellWithDictionary(
+    LinePass& pass, LineNode* cell, int32_t W, const std::vector<int32_t>& ink, int32_t distance, int mode)
+{
+    const int32_t n = cell->box.width();
+    const int32_t h = cell->box.height();
+    int position = 0;
+    int letters = 0;
+    const std::string word = pass.reader.wordWithSlot(cell, position, letters);
+    const int32_t ceiling = mode > 0 ? 2100 : 2500;
+    int32_t margin = mode > 0 ? n / 4 : W / 3;
+    if (cell->mergeMark != 0)
+        margin /= 2;
+    margin = std::max(margin, 2);
+    int32_t total = 0;
+    for (const int32_t v : ink)
+        total += v;
+    const int32_t threshold = std::min(3 * h / 4, 5 * (total / std::max(n, 1)) / 4);
+    const int32_t step = std::max(1, (W + 10) / 16);
+    const int32_t t = distance;
+    int32_t bestMax = t;
+    int32_t bestMin = t * (mode <= 1 ? 15 : mode == 2 ? 10 : 11) / 16;
+    const LineNode* previous = cell->previous;
+    const LineNode* next = cell->next;
+    CellReading bestLeft;
+    CellReading bestRight;
+    bool found = false;
+    bool confirmed = false;
+    int32_t bestDl = 0;
+    int32_t bestDr = 0;
+    const bool wordUsable
+        = letters >= 2 && CountWordDigits(word) - CountWordDigits(word.substr(static_cast<size_t>(position), 2)) == 0;
+    for (int32_t x = margin; x < n - margin; x += step) {
+        if (ink[static_cast<size_t>(x)] >= threshold)
+            continue;
+        CellReading left;
+        if (!makePart(pass, cell, 0, x, previous, next, left))
+            continue;
+        int32_t dl = left.distance;
+        if (dl > t || 2 * dl > 3 * bestMax || ((left.flags & kPlaceSmallMark) != 0 && (left.flags & kPlaceMiddle) == 0))
+            continue;
+        CellReading right;
+        if (!makePart(pass, cell, x, n - 1, previous, next, right))
+            continue;
+        int32_t dr = right.distance;
+        const uint16_t whole = pass.reader.firstClass(cell);
+        auto smallHyphen = [&](const CellReading& p, int32_t limit) {
+            return NamedClasses::is(p.cls(), pass.tables.named.hyphen) && p.box.width() * p.box.height() < limit;
+        };
+        if (left.cls() == whole
+            && (NamedClasses::is(right.cls(), pass.tables.named.fullStop) || smallHyphen(right, 13)))
+            continue;
+        if (right.cls() == whole && (NamedClasses::is(left.cls(), pass.tables.named.fullStop) || smallHyphen(left, 13)))
+            continue;
+        bool pairConfirmed = false;
+        if (wordUsable && pairMakesWord(pass, word, position, left.cls(), right.cls())) {
+            dl = dl * 5 / 6;
+            dr = dr * 5 / 6;
+            pairConfirmed = true;
+        }
+        const int32_t hi = std::max(dl, dr);
+        const int32_t lo = std::min(dl, dr);
+        if (2 * hi + lo < 2 * bestMax + bestMin && hi < t && hi < ceiling && lo <= 2099 && !pass.is(left.cls(), U':')
+            && !pass.is(right.cls(), U':')) {
+            bestMax = hi;
+            bestMin = lo;
+            bestLeft = std::move(left);
+            bestRight = std::move(right);
+            bestDl = dl;
+            bestDr = dr;
+            found = true;
+            confirmed = pairConfirmed;
+            if (dl <= 1599 && dr <= 1599)
+                break;
+        }
+    }
+    if (!found || refusedSplit(pass, cell, bestLeft.cls(), bestRight.cls()))
+        return false;
+    const bool lowerDistances = confirmed && bestDl <= 1599 && bestDr <= 1599;
+    LineNode* made = insertSplitCell(pass, cell, bestLeft);
+    if (made == nullptr)
+        return false;
+    CheckCandidatesAgainstPosition(pass.tables, made);
+    LinePass::adopt(cell, bestRight, kWeightSplit);
+    CheckCandidatesAgainstPosition(pass.tables, cell);
+    if (lowerDistances) {
+        made->result.distances[0] = static_cast<uint16_t>(bestDl);
+        cell->result.distances[0] = static_cast<uint16_t>(bestDr);
+    }
+    return true;
+}
+
+void SplitTouchingCells(LinePass& pass)
+{
+    const LineNode* group = FirstLineGroup(pass.area);
+    if (group == nullptr)
+        return;
+    for (LineNode* line = group->firstChild; line != nullptr; line = line->next) {
+        uint16_t W = 0;
+        uint16_t H = 0;
+        MeasureCharSize(line, W, H);
+        W = std::max<uint16_t>(W, static_cast<uint16_t>(2 * H / 3));
+        for (LineNode* cell = line->firstChild; cell != nullptr;) {
+            LineNode* following = cell->next;
+            if (cell->finalFlag != 0 || cell->spaceFlag != 0 || cell->cellBitmap == nullptr) {
+                cell = following;
+                continue;
+            }
+            int32_t gp = 0;
+            int32_t gn = 0;
+            neighbourGaps(cell, gp, gn);
+            const int32_t f = gp >= 100 && gn >= 100 ? 0 : std::min(gp, gn);
+            const uint32_t m = pass.cellDistance(cell);
+            const int32_t l = cell->box.width();
+            const CellCandidateBlock& r = cell->result;
+            bool split = (3 * l > 5 * H && m > 1600) || 2 * l > 5 * H;
+            if (!split && !(90 * l < 100 * H || l < 4 * f || (6 * f >= H && l < 2 * H) || m < 1900)) {
+                const uint16_t cls = pass.reader.firstClass(cell);
+                const bool secondClose = r.count >= 2 && 10u * r.distances[1] < 11u * r.distances[0];
+                if (pass.is(cls, U'&'))
+                    split = m > 2500 || (m > 2100 && secondClose);
+                else if (pass.isOneOf(cls, U"mM"))
+                    split = m > 2500 || (r.count >= 2 && 10u * r.distances[1] < 12u * r.distances[0]);
+                else
+                    split = true;
+            }
+            if (split) {
+                if (pass.italic)
+                    ShearCellForItalic(cell);
+                SplitCell(pass, cell, W, H);
+            }
+            cell = following;
+        }
+    }
+}
+
+bool SplitDoubtfulCells(LinePass& pass, int32_t W, int32_t H)
+{
+    LineNode* textLine = FirstTextLine(pass.area);
+    if (textLine == nullptr)
+        return false;
+    bool changed = false;
+    int u = kWordNotFound;
+    const LineNode* wordStart = nullptr;
+    for (LineNode* cell = textLine->firstChild; cell != nullptr;) {
+        LineNode* following = cell->next;
+        if (cell->spaceFlag == 0 && !pass.reader.isSymbol(cell)
+            && (cell->previous == nullptr || cell->previous->spaceFlag != 0 || pass.reader.isSymbol(cell->previous))
+            && cell != wordStart) {
+            wordStart = cell;
+            u = pass.checkWord(pass.reader.wordFrom(cell, pass.italic).text);
+        }
+        const uint32_t g = cell->result.distances[0];
+        if (cell->spaceFlag != 0 || cell->cellBitmap == nullptr || g <= (cell->finalFlag != 0 ? 2300u : 1000u)) {
+            cell = following;
+            continue;
+        }
+        const uint16_t cls = pass.reader.firstClass(cell);
+        const bool symbol = pass.reader.isSymbol(cell);
+        int32_t gp = 0;
+        int32_t gn = 0;
+        neighbourGaps(cell, gp, gn);
+        const int32_t m = gp < 100 || gn < 100 ? 3 * std::min(gp, gn) : 0;
+        uint32_t t = cell->positionWeight == kWeightUnfit ? 12 * g / 10 : g;
+        if (u >= 0 && !symbol)
+            t = 5 * t / 6;
+        const int32_t l = cell->box.width();
+        const CellCandidateBlock& r = cell->result;
+        bool go = (3 * l > 5 * H && t > 1600) || 2 * l > 5 * H;
+        if (!go) {
+            const auto flags = static_cast<uint16_t>(cell->positionFlags);
+            const uint32_t bound = pass.is(cls, U'h') ? 1700 : cell->contextMark != 0 ? 1900 : 1800;
+            go = !(20 * l < 10 * W || l < m || (flags & (kPlaceSmallMark | kPlaceFlatMark | kPlaceNarrow)) != 0
+                || r.count == 1 || t < bound);
+            if (go && pass.is(cls, U'&'))
+                go = !(t <= 2500 && (t <= 2100 || r.count < 2 || 10u * r.distances[1] >= 11 * g));
+            else if (go && pass.isOneOf(cls, U"hb"))
+                go = !(10u * r.distances[1] >= 11 * g && (u >= 0 || 10u * r.distances[1] >= 12 * g || symbol));
+        }
+        if (go) {
+            const int mode = u < 0 && !symbol && pass.isOneOf(cls, U"hb") ? 1 : pass.is(cls, U'&') ? 2 : 3;
+            const std::vector<int32_t> ink = ColumnInkProfile(cell->cellBitmap, cell->box.width(), cell->box.height());
+            changed = SplitCellWithDictionary(pass, cell, W, ink, static_cast<int32_t>(t), mode) || changed;
+        }
+        cell = following;
+    }
+    return changed;
+}

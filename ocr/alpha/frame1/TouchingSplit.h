@@ -1,0 +1,40 @@
+#pragma once
+
+// Cells that hold two or three touching characters ("rn" read as "m", letters fused at the
+// baseline) are cut into character cells: the first stage cuts too wide or badly read cells where
+// the ink profile shows a thin place or a sharp change of height; the second, after the word and
+// context passes, tries single cuts whose two letters the word dictionary confirms. A cut is kept
+// only when its parts read clearly better than the whole. Also the profiles of a cell bitmap.
+
+#include "ocr/alpha/common/LineWorkArea.h"
+
+#include <cstdint>
+#include <vector>
+
+struct LinePass;
+
+// Black pixels per stored row or per column; the extent of the ink of each (last black - first
+// black + 1, 0 without ink).
+std::vector<int32_t> RowInkProfile(const uint8_t* bitmap, int32_t w, int32_t h);
+std::vector<int32_t> ColumnInkProfile(const uint8_t* bitmap, int32_t w, int32_t h);
+std::vector<int32_t> RowExtents(const uint8_t* bitmap, int32_t w, int32_t h);
+std::vector<int32_t> ColumnExtents(const uint8_t* bitmap, int32_t w, int32_t h);
+
+// The columns first..last of a cell bitmap without the rows that hold no ink there; the box's
+// bottom and top move to the rows kept (left and right are the caller's). None without memory.
+uint8_t* CropCellPart(const uint8_t* bitmap, LineBox& box, int32_t w, int32_t h, int32_t first, int32_t last);
+// Shears a right-leaning cell upright (15 degrees); false when memory fails.
+bool ShearCellForItalic(LineNode* cell);
+// Cut columns of a cell, ascending, at most 100.
+std::vector<int32_t> FindCutColumns(
+    const LineNode* cell, int32_t W, const std::vector<int32_t>& ink, const std::vector<int32_t>& extents);
+// 0 no cut, 1 a cut at cuts[0] (which may have become the second offset), 2 both cuts.
+int TestCuts(LinePass& pass, std::vector<int32_t>& cuts, LineNode* cell, int32_t H);
+bool SplitCell(LinePass& pass, LineNode* cell, int32_t W, int32_t H);
+// The cut in two that the dictionary may confirm; mode 0 for the first stage, 1 to 3 for the second.
+bool SplitCellWithDictionary(
+    LinePass& pass, LineNode* cell, int32_t W, const std::vector<int32_t>& ink, int32_t distance, int mode);
+// The first stage over the line.
+void SplitTouchingCells(LinePass& pass);
+// The second stage; true when a cell was split.
+bool SplitDoubtfulCells(LinePass& pass, int32_t W, int32_t H);

@@ -1,0 +1,213 @@
+// The rules of the frame's stages on small made-up lines: word gaps, the grouping of a dot with its
+// stem, the clearance between two cells at the image's first column, the recheck of joined cells
+// past a degenerate one, the line's levels and the candidate check against a cell's place.
+
+#include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/frame1/BrokenCharacterMerge.h"
+#include "ocr/alpha/frame1/ComponentFilters.h"
+#include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/alpha/frame1/LineGeometry.h"
+#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
+#include "ocr/alpha/frame1/TurkishModule.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/support/SkipUnlessInstalled.h"
+#include "tools/frame1_classifier/GlyphRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Gives the cell a bitmap of its box: black where the test says.
+template <typename Black> void paint(LineNode* cell, Black black)
+{
+    const int32_t w = cell->box.width();
+    const int32_t h = cell->box.height();
+    cell->cellBitmap = new uint8_t[static_cast<size_t>(w * h)];
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            cell->cellBitmap[y * w + x] = black(x, y) ? 0 : 255;
+}
+
+TEST(WordGaps, OnlyTheWideGapOfTheLineGetsASpace)
+{
+    // Six letters with gaps of 2, 3, 2, 9 and 3 columns, w = 12: small gaps average 3 (a = 6), the
+    // large one 9 (b = 9); only the gap of 9 is a word gap.
+    const ClassTables t = BuildClassTables(kTurkishModule);
+    LineFixture f;
+    int left = 0;
+    for (const int gap : {0, 2, 3, 2, 9, 3}) {
+        left += gap;
+        f.addCell(t.classOf(U'a'), left, left + 11, 20);
+        left += 12;
+    }
+    f.line->box = {0, 19, static_cast<int16_t>(left - 1), 0};
+    ASSERT_TRUE(InsertWordSpaces(t, f.line, f.area, 12, false));
+    std::vector<int> spaces;
+    int index = 0;
+    for (const LineNode* n = f.line->firstChild; n != nullptr; n = n->next, ++index) {
+        if (n->spaceFlag != 0)
+            spaces.push_back(index);
+    }
+    EXPECT_EQ(spaces, std::vector<int> {4});
+}
+
+TEST(Grouping, TheDotOfAnIJoinsItsStemAndMarksIt)
+{
+    // A stem of 3 x 10 and a dot of 3 x 3 two rows above it, between letters of 6 x 10.
+    auto image = LineImage::fromArt({
+        "..........###..........",
+        "..........###..........",
+        "..........###..........",
+        ".......................",
+        ".......................",
+        "######....###...######.",
+        "######....###...######.",
+        "######....###...######.",
+        "######....###...######.",
+        "######....###...######.",
+        "######....###...######.",
+        "######....###...######.",
+        "######....###...######.",
+        "######....###...######.",
+        "######....###...######.",
+    });
+    LineWorkArea area;
+    LabelMap labels;
+    ASSERT_TRUE(InitLineWorkArea(area, 100, 50));
+    ASSERT_TRUE(labels.allocate(image->width(), image->height()));
+    ASSERT_TRUE(ExtractLineComponents(area, labels, image->bitmap));
+    LineNode* line = FirstTextLine(area);
+    line->box.left = 32767;
+    line->box.bottom = 32767;
+    SortComponentsByLeft(area, line);
+    GroupComponentParts(line, area, 0, labels, 8, 12, 4, false);
+    int count = 0;
+    const LineNode* stem = nullptr;
+    for (const LineNode* n = line->firstChild; n != nullptr; n = n->next, ++count)
+        stem = n->box.left == 10 ? n : stem;
+    EXPECT_EQ(count, 3);
+    ASSERT_NE(stem, nullptr);
+    EXPECT_EQ(stem->box.top, 14);
+    EXPECT_EQ(stem->pixelCount, 39);
+    EXPECT_EQ(stem->mergeMark, 1);
+    EXPECT_EQ(labels.at(11, 13), labels.at(11, 0)); // the dot's pixels carry the stem's label
+    ReleaseLineWorkArea(area);
+}
+
+TEST(CellClearance, InkAtTheFirstColumnCountsAsInk)
+{
+    // The left cell's ink lies in column 0 of the image: a real edge, not an empty row.
+    LineFixture f;
+    LineNode* left = f.add(0, 9, 0, 0);
+    LineNode* right = f.add(3, 9, 5, 0);
+    paint(left, [](int32_t, int32_t) { return true; });
+    paint(right, [](int32_t x, int32_t) { return x == 0; });
+    const CellClearance c = MeasureCellClearance(left, right, 10);
+    EXPECT_EQ(c.clearance, 2);
+    EXPECT_EQ(c.sameRow, 2);
+    // Cells that face each other in no row.
+    LineNode* high = f.add(8, 9, 9, 6);
+    LineNode* low = f.add(11, 3, 12, 0);
+    paint(high, [](int32_t, int32_t) { return true; });
+    paint(low, [](int32_t, int32_t) { return true; });
+    EXPECT_EQ(MeasureCellClearance(high, low, 10).sameRow, 20);
+}
+
+TEST(LineLevels, XHeightLettersAloneRaiseTheTopByAThird)
+{
+    // Clear readings of x-height letters only: one top level, so the ascender line is put a third
+    // of the x-height above it.
+    const ClassTables t = BuildClassTables(kTurkishModule);
+    const GeometryContext g {t, false};
+    LineFixture f;
+    for (int i = 0; i < 8; ++i) {
+        LineNode* n = f.add(i * 12, 19, i * 12 + 9, 10);
+        n->result = {};
+        n->result.count = 2;
+        n->result.candidates[0] = t.classOf(U"aemn"[i % 4]);
+        n->result.distances[0] = 800;
+        n->result.candidates[1] = t.classOf(U'x');
+        n->result.distances[1] = 1500;
+    }
+    LineLevels levels;
+    ASSERT_TRUE(ComputeLineLevels(g, f.line, levels, 10));
+    EXPECT_EQ(levels.xHeight, 19);
+    EXPECT_EQ(levels.baseline, 10);
+    EXPECT_EQ(levels.descender, 10);
+    EXPECT_EQ(levels.top, 19 + (19 - 10) / 3);
+}
+
+TEST(CandidateCheck, AFittingLookAlikeWinsAndAnUnfitCellIsMarked)
+{
+    const ClassTables t = BuildClassTables(kTurkishModule);
+    LineFixture f;
+    LineNode* n = f.add(0, 10, 8, 0);
+    n->result = {};
+    n->result.count = 2;
+    n->result.candidates[0] = t.classOf(U'O');
+    n->result.distances[0] = 900;
+    n->result.candidates[1] = t.classOf(U'o');
+    n->result.distances[1] = 1500;
+    n->positionFlags = kPlaceBody; // an x-height box: "o", not "O"
+    n->positionWeight = kWeightMeasured;
+    CheckCandidatesAgainstPosition(t, n);
+    EXPECT_EQ(n->result.candidates[0], t.classOf(U'o'));
+    // No candidate fits a small mark high in the line: the order stays and the cell is marked.
+    n->result.candidates[0] = t.classOf(U'm');
+    n->result.candidates[1] = t.classOf(U'n');
+    n->positionFlags = static_cast<int16_t>(kPlaceSmallMark | kPlaceHigh);
+    CheckCandidatesAgainstPosition(t, n);
+    EXPECT_EQ(n->result.candidates[0], t.classOf(U'm'));
+    EXPECT_EQ(n->positionWeight, kWeightUnfit);
+}
+
+TEST(MergedCellRecheck, ADegenerateCellIsPassedOverAndTheNextStillRead)
+{
+    const std::vector<std::string> fonts = heldOutFontPaths();
+    SKIP_UNLESS_INSTALLED(!fonts.empty(), "fonts-liberation2");
+    const std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
+    GlyphCell o;
+    ASSERT_TRUE(face->renderCell(U'o', RenderStyle {}, o));
+    FirstFrameModule module(kTurkishModule);
+    ClassifierContext* context = nullptr;
+    ASSERT_TRUE(module.createClassifierContext(&context));
+    LineRecognitionState state;
+    state.context = context;
+    state.charWidth = static_cast<uint16_t>(o.width);
+    state.charHeight = static_cast<uint16_t>(o.height);
+    LineFixture f;
+    // Two equal blocks, one above the other: its kept part holds half its ink.
+    LineNode* degenerate = f.add(0, 9, 5, 0);
+    paint(degenerate, [](int32_t, int32_t y) { return y != 4 && y != 5; });
+    degenerate->pixelCount = 48;
+    // An "o" joined with a speck four rows above it.
+    LineNode* joined = f.add(10, o.height + 5, 10 + o.width - 1, 0);
+    paint(joined, [&](int32_t x, int32_t y) {
+        if (y < o.height)
+            return o.pixels[static_cast<size_t>(y * o.width + x)] == 0;
+        return y >= o.height + 4 && x >= o.width / 2 && x < o.width / 2 + 2;
+    });
+    joined->pixelCount = CountBlackPixels(joined->cellBitmap, joined->box);
+    for (LineNode* n : {degenerate, joined}) {
+        n->mergeMark = 1;
+        n->result.count = 1;
+        n->result.candidates[0] = module.tables().classOf(U'8');
+        n->result.distances[0] = 3000;
+    }
+    const std::vector<uint16_t> masks = BuildGroupMasks(kTurkishModule, module.tables(), 2);
+    const WordDictionary words;
+    BitmapPTR noImage;
+    LinePass pass {kTurkishModule, module.tables(), state, f.area, noImage, masks, 7, 2, words};
+    RecheckMergedCells(pass, f.line, o.width, o.height);
+    EXPECT_EQ(degenerate->box.top, 9);
+    EXPECT_EQ(joined->box.top, o.height - 1); // the speck was dropped
+    const uint16_t read = joined->result.candidates[0];
+    EXPECT_TRUE(read == module.tables().classOf(U'o') || read == module.tables().classOf(U'O')) << read;
+    FirstFrameModule::destroyClassifierContext(&context);
+}
+
+} // namespace

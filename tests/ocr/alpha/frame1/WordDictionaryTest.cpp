@@ -1,0 +1,214 @@
+// The word dictionaries as the builder writes them and the frame searches them: the folds shared
+// by both (the Turkish i pairs, the Central European capitals with Ť among them), lengths without
+// an answer, lengths of more than 32,767 words, the suffix rules, the header check, and the word
+// texts the passes build from a line's cells.
+
+#include "ocr/alpha/frame1/WordDictionary.h"
+#include "ocr/alpha/frame1/CentralEuropeanModule.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
+#include "ocr/alpha/frame1/TurkishModule.h"
+#include "ocr/alpha/frame1/WordTexts.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A dictionary built by tools/build_word_dictionary.py from UTF-8 words, held in memory.
+class BuiltDictionary {
+public:
+    BuiltDictionary(const std::vector<std::string>& words, const char* encoding, int longest, const WordRules& rules,
+        uint16_t languageCode, int16_t variant = 0)
+    {
+        const fs::path folder = fs::temp_directory_path() / ("frame1-words-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        std::ofstream list(folder / "words.txt");
+        for (const std::string& w : words)
+            list << w << '\n';
+        list.close();
+        const std::string command = std::string(LORIMEL_PYTHON3)
+            + " " LORIMEL_TOOLS_DIR "/build_word_dictionary.py eightbit '" + (folder / "dict.dat").string() + "' '"
+            + (folder / "words.txt").string() + "' --encoding " + encoding + " --longest " + std::to_string(longest)
+            + " 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(folder / "dict.dat", std::ios::binary);
+        m_bytes.assign(std::istreambuf_iterator<char>(in), {});
+        fs::remove_all(folder);
+        m_dictionary = {reinterpret_cast<const uint8_t*>(m_bytes.data()), static_cast<int32_t>(m_bytes.size()), &rules,
+            languageCode, variant};
+    }
+
+    const WordDictionary& dictionary() const { return m_dictionary; }
+    std::vector<uint8_t> bytes() const { return {m_bytes.begin(), m_bytes.end()}; }
+
+private:
+    std::string m_bytes;
+    WordDictionary m_dictionary;
+};
+
+// Code-page bytes of a UTF-8 word.
+std::string cp(const ClassTables& tables, std::u32string_view word)
+{
+    std::string bytes;
+    for (const char32_t c : word)
+        bytes.push_back(static_cast<char>(*tables.codeOf(c)));
+    return bytes;
+}
+
+TEST(WordDictionary, TurkishPairsDottedAndDotlessI)
+{
+    const ClassTables t = BuildClassTables(kTurkishModule);
+    const BuiltDictionary built({"kitap", "ılık", "İyi", "Işık"}, "cp1254", 25, kTurkishModule.words, 16);
+    const WordDictionary& d = built.dictionary();
+    struct Case {
+        std::u32string text;
+        int answer;
+    };
+    const Case cases[] = {
+        {U"kitap", kWordFound}, {U"KİTAP", kWordFound}, // İ is the capital of i
+        {U"KITAP", kWordNotFound}, // I is the capital of ı
+        {U"ILIK", kWordFound}, {U"iyi", kWordFound}, {U"IŞIK", kWordFound}, {U"ışık", kWordFound},
+        {U"k", kWordNoAnswer}, {U"abcdefghijklmnopqrstuvwxyz", kWordNoAnswer}, // 26 letters
+        {U"kalem", kWordNotFound}, {U"ab", kWordNoAnswer}, // no word of two letters
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LookupWord(d, cp(t, c.text)), c.answer) << cp(t, c.text);
+}
+
+TEST(WordDictionary, CentralEuropeanCapitalsFoldWithTCaron)
+{
+    const ClassTables t = BuildClassTables(kCentralEuropeanModule);
+    // The builder folds its words as the look-up folds the text: "Ťava" is stored as "ťava".
+    const BuiltDictionary built({"łódź", "Ťava", "Žluťoučký"}, "cp1250", 30, kCentralEuropeanModule.words, 18);
+    const WordDictionary& d = built.dictionary();
+    EXPECT_EQ(LookupWord(d, cp(t, U"ŁÓDŹ")), kWordFound);
+    EXPECT_EQ(LookupWord(d, cp(t, U"ťava")), kWordFound);
+    EXPECT_EQ(LookupWord(d, cp(t, U"ŤAVA")), kWordFound);
+    EXPECT_EQ(LookupWord(d, cp(t, U"ŽLUŤOUČKÝ")), kWordFound);
+    EXPECT_EQ(FoldLetter(LetterFold::CentralEuropean, 0x8D), 0x9D);
+    EXPECT_EQ(LookupWord(d, std::string(31, 'a')), kWordNoAnswer);
+}
+
+TEST(WordDictionary, ALengthOfMoreThan32767WordsIsSearchedWhole)
+{
+    std::vector<std::string> words;
+    for (char a = 'a'; a <= 'z'; ++a)
+        for (char b = 'a'; b <= 'z'; ++b)
+            for (char c = 'a'; c <= 'z'; ++c)
+                for (char e : {'a', 'e', 'o'})
+                    words.push_back(std::string {a, b, c, e});
+    ASSERT_GT(words.size(), 40000u);
+    const BuiltDictionary built(words, "cp1254", 25, kTurkishModule.words, 16);
+    for (const char* w : {"aaaa", "mmmo", "zzzo", "zzze"})
+        EXPECT_EQ(LookupWord(built.dictionary(), w), kWordFound) << w;
+    EXPECT_EQ(LookupWord(built.dictionary(), "zzzu"), kWordNotFound);
+}
+
+TEST(WordDictionary, SuffixRulesMakeHungarianAndSlovakFormsValid)
+{
+    const ClassTables t = BuildClassTables(kCentralEuropeanModule);
+    const BuiltDictionary hungarian({"lát", "kér"}, "cp1250", 30, kCentralEuropeanModule.words, 18, 3);
+    EXPECT_EQ(CheckWord(hungarian.dictionary(), cp(t, U"láttünk")), kWordFound); // list 1: "tünk"
+    EXPECT_EQ(CheckWord(hungarian.dictionary(), cp(t, U"kérsz")), kWordFound); // list 2: "sz"
+    // One suffix per list: "kérnek" ends in "ek" first, and "kérn" is no word.
+    EXPECT_NE(CheckWord(hungarian.dictionary(), cp(t, U"kérnek")), kWordFound);
+    EXPECT_EQ(CheckWord(hungarian.dictionary(), cp(t, U"kértek")), kWordFound); // "tek" of list 1
+    EXPECT_NE(CheckWord(hungarian.dictionary(), cp(t, U"látnak")), kWordFound);
+    const BuiltDictionary slovak({"robiť"}, "cp1250", 30, kCentralEuropeanModule.words, 18, 7);
+    EXPECT_EQ(CheckWord(slovak.dictionary(), cp(t, U"robíme")), kWordFound); // list 2: íme -> iť
+    // Polish has no rules.
+    const BuiltDictionary polish({"robiť"}, "cp1250", 30, kCentralEuropeanModule.words, 18, 2);
+    EXPECT_NE(CheckWord(polish.dictionary(), cp(t, U"robíme")), kWordFound);
+}
+
+TEST(WordDictionary, AHeaderThatLeavesTheFileIsNoDictionary)
+{
+    const BuiltDictionary built({"kitap", "kalem"}, "cp1254", 25, kTurkishModule.words, 16);
+    std::vector<uint8_t> good = built.bytes();
+    EXPECT_TRUE(IsValidWordDictionary(good.data(), static_cast<int32_t>(good.size()), 25));
+    EXPECT_FALSE(IsValidWordDictionary(good.data(), static_cast<int32_t>(good.size()), 30)); // too short a header
+    auto patched = [&](size_t entry, int32_t value) {
+        std::vector<uint8_t> bytes = good;
+        for (int i = 0; i < 4; ++i)
+            bytes[4 * entry + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+        return IsValidWordDictionary(bytes.data(), static_cast<int32_t>(bytes.size()), 25);
+    };
+    EXPECT_FALSE(patched(1, static_cast<int32_t>(good.size()) + 1)); // word area beyond the end
+    EXPECT_FALSE(patched(1, 8)); // word area inside the header
+    EXPECT_FALSE(patched(26, 1 << 20)); // the last length ends beyond the file
+    EXPECT_FALSE(patched(3, -5)); // a length starting before the word area
+    EXPECT_FALSE(IsValidWordDictionary(good.data(), 40, 25));
+}
+
+// Word texts from cells: the class of each character, spaces as space cells.
+class WordTexts : public ::testing::Test {
+protected:
+    WordTexts()
+        : m_tables(BuildClassTables(kTurkishModule))
+        , m_reader {m_tables, kTurkishModule.words}
+    {
+    }
+
+    void line(std::u32string_view characters)
+    {
+        int x = 0;
+        for (const char32_t c : characters) {
+            m_fixture.addCell(c == U' ' ? 0 : m_tables.classOf(c), x, x + 4, 10, c == U' ');
+            x += 6;
+        }
+    }
+
+    LineNode* cell(int index) const
+    {
+        LineNode* n = m_fixture.line->firstChild;
+        for (int i = 0; i < index; ++i)
+            n = n->next;
+        return n;
+    }
+
+    ClassTables m_tables;
+    WordReader m_reader;
+    LineFixture m_fixture;
+};
+
+TEST_F(WordTexts, ASlashJoinsOnlyWhenAskedAndALetterFollows)
+{
+    line(U"ab/cd ef/ g");
+    EXPECT_EQ(m_reader.wordFrom(cell(0), true).text, "ab/cd");
+    const WordText plain = m_reader.wordFrom(cell(0), false);
+    EXPECT_EQ(plain.text, "ab");
+    EXPECT_EQ(plain.nextStart, cell(3));
+    EXPECT_EQ(m_reader.wordFrom(cell(6), true).text, "ef");
+}
+
+TEST_F(WordTexts, TextsKeepTheModulesLettersAndFoldThem)
+{
+    line(U"KIRMIZIKALEMLERİMİZDENBİRİ");
+    const WordText word = m_reader.wordFrom(cell(0), false);
+    EXPECT_EQ(word.text.size(), 21u);
+    EXPECT_EQ(word.text.substr(0, 3), "k\xFDr"); // KIR -> kır
+    EXPECT_EQ(word.nextStart, nullptr);
+    line(U" .kalem");
+    // The merge passes keep "." in a word; the other passes end a word there.
+    int position = 0;
+    EXPECT_EQ(m_reader.mergeWordFrom(cell(27)).text, ".kalem");
+    EXPECT_EQ(m_reader.wordWithout(cell(30), true, position), ".kam");
+    EXPECT_EQ(position, 3);
+    int letters = 0;
+    EXPECT_EQ(m_reader.wordWithSlot(cell(30), position, letters), "kallem");
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(letters, 5);
+}
+
+} // namespace
