@@ -170,7 +170,7 @@ QString ORVPenService::lorimelAPILang() const
     return PenLanguageTables::lorimelAPILang(m_infoModel->scanLang.value_or(0));
 }
 
-QString ORVPenService::mlsIDLanguage(qint64 language) const
+QString ORVPenService::mlsIDLanguageWithLanguage(qint64 language) const
 {
     return PenLanguageTables::languageKeys().value(language);
 }
@@ -179,14 +179,14 @@ QStringList ORVPenService::ocrSupportLanguageIDs(const QString& /*version*/) con
 {
     QStringList keys;
     for (const qint64 language : kOcrLanguages) {
-        const QString key = mlsIDLanguage(language);
+        const QString key = mlsIDLanguageWithLanguage(language);
         if (!key.isEmpty())
             keys.append(key);
     }
     return keys;
 }
 
-bool ORVPenService::supportMobileApp(ErrorPtr* error) const
+bool ORVPenService::supportMobileAppWithError(ErrorPtr* error) const
 {
     const quint64 expected = PenSettings::protocolVersion();
     quint64 pen = 0;
@@ -205,7 +205,7 @@ bool ORVPenService::supportMobileApp(ErrorPtr* error) const
     return false;
 }
 
-void ORVPenService::sendVoiceInputStatusNotification(qint64 status)
+void ORVPenService::sendVoiceInputStatusNotificationWithStatus(qint64 status)
 {
     const std::weak_ptr<int> alive = m_lifetime;
     MainQueue::async([alive, status] {

@@ -80,14 +80,14 @@ public:
     // The AI web service's language code for infoModelTQLanguage(); "en" without device information.
     QString lorimelAPILang() const;
     // The "MLS_" key of a pen language number; empty when it has none.
-    QString mlsIDLanguage(qint64 language) const;
+    QString mlsIDLanguageWithLanguage(qint64 language) const;
     // The keys of the languages the pen reads by scanning (the version is not consulted).
     QStringList ocrSupportLanguageIDs(const QString& version) const;
     // Whether the pen speaks the protocol version the application expects; on a mismatch the error
     // (domain "ORVPenService", code 3) says which side needs an update.
-    bool supportMobileApp(ErrorPtr* error) const;
+    bool supportMobileAppWithError(ErrorPtr* error) const;
 
-    void sendVoiceInputStatusNotification(qint64 status);
+    void sendVoiceInputStatusNotificationWithStatus(qint64 status);
 
     // The logger of the timed lines (not owned; it outlives the service): the shared one unless
     // replaced; none writes nothing.

@@ -199,7 +199,7 @@ void MainViewController::checkConnectionFlow()
     m_onceConnect = false;
     updatestatusOrConnectBtnTitle();
     ErrorPtr error;
-    if (pen.infoModel() && !pen.supportMobileApp(&error))
+    if (pen.infoModel() && !pen.supportMobileAppWithError(&error))
         return;
     CXAIAsistantRestDataController::shareDataController().setUserId(PreferenceController::connectDongleID());
 }
@@ -208,7 +208,7 @@ void MainViewController::checkSoftwareWantUpdate()
 {
     ORVPenService& pen = ORVPenService::sharedInstance();
     ErrorPtr error;
-    if (pen.infoModel() && !pen.supportMobileApp(&error)) {
+    if (pen.infoModel() && !pen.supportMobileAppWithError(&error)) {
         const QString message = ErrorCustom::alertMessage(error);
         if (requestShowComfirmAlertMsg(message) && message == localized(QStringLiteral("MLS_MsgPcNeedUpdate")))
             openDownloadPageAndTerminate();

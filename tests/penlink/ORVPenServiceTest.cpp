@@ -115,7 +115,7 @@ TEST_F(ORVPenServiceTest, PenLanguageTables)
         {999, "", "en"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(m_service->mlsIDLanguage(c.language), QString::fromLatin1(c.key)) << c.language;
+        EXPECT_EQ(m_service->mlsIDLanguageWithLanguage(c.language), QString::fromLatin1(c.key)) << c.language;
         TQDeviceInfoModel model;
         model.scanLang = c.language;
         m_service->setInfoModel(model);
@@ -165,7 +165,7 @@ TEST_F(ORVPenServiceTest, ProtocolVersionCheck)
         }
         m_service->setInfoModel(model);
         ErrorPtr error;
-        const bool supported = m_service->supportMobileApp(&error);
+        const bool supported = m_service->supportMobileAppWithError(&error);
         EXPECT_EQ(supported, *c.message == 0) << c.expected;
         if (supported) {
             EXPECT_EQ(error, nullptr);

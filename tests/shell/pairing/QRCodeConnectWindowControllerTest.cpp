@@ -68,13 +68,14 @@ protected:
     }
 
     // The pen service runs its connect sequences one after the other: once a last one has answered, no
-    // try of this test is left to reach the next test's relay.
+    // try of this test is left to reach the next test's relay. Each sequence queued before may wait out
+    // the pen's 10 s answer time, so the bound leaves room for several on a busy machine.
     static void drainPenService()
     {
         std::atomic<bool> done {false};
         ORVPenService::sharedInstance().connectWithDeviceID(
             QStringLiteral("DRAIN"), false, [&](const ErrorPtr&) { done = true; });
-        ASSERT_TRUE(spinEventLoopUntil([&] { return done.load(); }));
+        ASSERT_TRUE(spinEventLoopUntil([&] { return done.load(); }, std::chrono::seconds(120)));
         ORVPenService::sharedInstance().disconnect();
     }
 
