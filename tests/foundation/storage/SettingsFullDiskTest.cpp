@@ -4,7 +4,7 @@
 
 #include "foundation/storage/SettingsFile.h"
 
-#include "tests/support/SkipUnlessInstalled.h"
+#include "tests/support/SmallTmpfs.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,6 @@
 
 #include <memory>
 
-#include <sys/mount.h>
-
 namespace {
 
 // A tmpfs of 64 KiB mounted for the test, and a file that fills it.
@@ -25,14 +23,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        m_mounted = ::mount("tmpfs", qPrintable(m_folder.path()), "tmpfs", 0, "size=64k") == 0;
-        SKIP_UNLESS_INSTALLED(m_mounted, "a small tmpfs of the test's own (it mounts one, as root)");
+        MOUNT_SMALL_TMPFS_OR_SKIP(m_folder.path(), "size=64k");
+        m_mounted = true;
     }
 
     void TearDown() override
     {
         if (m_mounted)
-            ::umount2(qPrintable(m_folder.path()), MNT_DETACH);
+            unmountSmallTmpfs(m_folder.path());
     }
 
     QString path(const QString& name) const { return m_folder.path() + u'/' + name; }

@@ -6,7 +6,7 @@
 #include "shell/preferences/PreferenceController.h"
 #include "tests/support/AlertRecorder.h"
 #include "tests/support/EventLoopWait.h"
-#include "tests/support/SkipUnlessInstalled.h"
+#include "tests/support/SmallTmpfs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <sys/mount.h>
 
 namespace {
 
@@ -70,15 +68,14 @@ TEST(AppDelegateTest, SettingsThatCannotBeSavedAtQuitAreTriedOnceMoreAndReported
     // The settings' folder on a disk of 64 KiB that a file fills.
     const QString folder = QFileInfo(settings.fileName()).path();
     QDir().mkpath(folder);
-    const bool mounted = ::mount("tmpfs", qPrintable(folder), "tmpfs", 0, "size=64k") == 0;
-    SKIP_UNLESS_INSTALLED(mounted, "a small tmpfs of the test's own (it mounts one, as root)");
+    MOUNT_SMALL_TMPFS_OR_SKIP(folder, "size=64k");
     QFile filler(folder + QStringLiteral("/filler"));
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
     const QByteArray block(4096, 'f');
     while (filler.write(block) == block.size() && filler.flush()) { }
     settings.setStringValue(QString(8192, u'v'), QStringLiteral("AppDelegateTest_Unsaved"));
     delegate.applicationWillTerminate();
-    ::umount2(qPrintable(folder), MNT_DETACH);
+    unmountSmallTmpfs(folder);
     EXPECT_EQ(alerts.messages(), QStringList {StringAdditions::localized(QStringLiteral("MLS_SettingsNotSaved"))});
 
     // On a disk with room the kept change is written, and nothing is reported.

@@ -1,0 +1,34 @@
+#pragma once
+
+// A tmpfs of a few KiB mounted over a folder, for tests of a full disk. Mounting needs root: without
+// that right the test skips (it is the machine's, not a package CI installs); any other failure fails
+// the test.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/mount.h>
+
+// 0 once mounted, else the failure's errno.
+inline int mountSmallTmpfs(const QString& folder, const char* options)
+{
+    return ::mount("tmpfs", qPrintable(folder), "tmpfs", 0, options) == 0 ? 0 : errno;
+}
+
+inline void unmountSmallTmpfs(const QString& folder)
+{
+    ::umount2(qPrintable(folder), MNT_DETACH);
+}
+
+// Like GTEST_SKIP, it returns from the calling function: use it in SetUp or a test body.
+#define MOUNT_SMALL_TMPFS_OR_SKIP(folder, options)                                                                     \
+    do {                                                                                                               \
+        const int mountFailure = mountSmallTmpfs((folder), (options));                                                 \
+        if (mountFailure == EPERM || mountFailure == EACCES)                                                           \
+            GTEST_SKIP() << "mounting a tmpfs needs root";                                                             \
+        ASSERT_EQ(mountFailure, 0) << std::strerror(mountFailure);                                                     \
+    } while (false)
