@@ -176,8 +176,13 @@ TEST_F(TextDeliveryToAnotherApplication, ABrokenScriptPressesNothingAndReportsWh
     ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
     script.write(working);
     script.close();
-    m_model.sendStringToCurrentActivatedApplication(QStringLiteral("after"));
+    // The key presses' thread still holds its connection to the display after the text has arrived;
+    // the display goes away with the test, so the test waits for the delivery's end.
+    std::atomic<bool> delivered = false;
+    m_model.sendStringToCurrentActivatedApplication(
+        QStringLiteral("after"), [&](const ErrorPtr&) { delivered = true; });
     EXPECT_TRUE(waitForText(QStringLiteral("after"))) << m_textWindow.text().toStdString();
+    ASSERT_TRUE(spinEventLoopUntil([&] { return delivered.load(); }));
 }
 
 // Single key events reach the focused window: Shift held over a letter makes it a capital.
