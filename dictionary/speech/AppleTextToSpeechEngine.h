@@ -59,8 +59,8 @@ public:
     // True once speech was stopped on request, false again when a synthesizer reports that it
     // finished.
     bool isTextToSpeechStopSpeakingAtBoundary() const;
-    // Where the engine's log would lie: the documents folder's "AppleTextToSpeechEngine". The engine
-    // writes nothing there.
+    // The engine's log folder: "AppleTextToSpeechEngine" in the documents folder. Speech keeps no log
+    // file, so the folder stays empty.
     static QString logPath();
 
 private:

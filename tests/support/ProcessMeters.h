@@ -5,7 +5,7 @@
 //
 // HeapPeak samples the bytes the allocator has handed out and not taken back (not the resident size,
 // which the address sanitizer's quarantine of freed blocks would swell), from a thread of its own,
-// every millisecond; a buffer large enough to matter lives longer than that.
+// every millisecond until the meter ends; a buffer large enough to matter lives longer than that.
 //
 // StallMeter ticks on the calling thread's event loop every millisecond and keeps the most CPU time
 // that thread spent between two ticks: work that held the loop, not the waits of a busy machine
@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -51,18 +53,22 @@ public:
         : m_baseline(heapBytesInUse())
         , m_peak(m_baseline)
         , m_sampler([this] {
-            while (!m_stop.load()) {
+            std::unique_lock lock(m_stopMutex);
+            do {
                 const qint64 now = heapBytesInUse();
                 qint64 peak = m_peak.load();
                 while (now > peak && !m_peak.compare_exchange_weak(peak, now)) { }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            } while (!m_stopped.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_stop; }));
         })
     {
     }
     ~HeapPeak()
     {
-        m_stop = true;
+        {
+            const std::lock_guard lock(m_stopMutex);
+            m_stop = true;
+        }
+        m_stopped.notify_one();
         m_sampler.join();
     }
     HeapPeak(const HeapPeak&) = delete;
@@ -74,7 +80,9 @@ public:
 private:
     const qint64 m_baseline;
     std::atomic<qint64> m_peak;
-    std::atomic<bool> m_stop {false};
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopped;
+    bool m_stop = false;
     std::thread m_sampler;
 };
 
