@@ -172,34 +172,36 @@ std::vector<int32_t> ColumnInkProfile(const uint8_t* bitmap, int32_t w, int32_t 
     return out;
 }
 
-std::vector<int32_t> RowExtents(const uint8_t* bitmap, int32_t w, int32_t h)
+namespace {
+
+// For each row (or column), the span from its first to its last black pixel; 0 for a blank one.
+std::vector<int32_t> InkExtents(const uint8_t* bitmap, int32_t w, int32_t h, bool ofRows)
 {
-    std::vector<int32_t> out(static_cast<size_t>(h), 0);
-    for (int32_t y = 0; y < h; ++y) {
+    const int32_t lines = ofRows ? h : w;
+    const int32_t along = ofRows ? w : h;
+    std::vector<int32_t> out(static_cast<size_t>(lines), 0);
+    for (int32_t line = 0; line < lines; ++line) {
         int32_t first = -1;
-        for (int32_t x = 0; x < w; ++x) {
-            if (black(bitmap, w, x, y)) {
-                first = first < 0 ? x : first;
-                out[static_cast<size_t>(y)] = x - first + 1;
+        for (int32_t at = 0; at < along; ++at) {
+            if (ofRows ? black(bitmap, w, at, line) : black(bitmap, w, line, at)) {
+                first = first < 0 ? at : first;
+                out[static_cast<size_t>(line)] = at - first + 1;
             }
         }
     }
     return out;
 }
 
+} // namespace
+
+std::vector<int32_t> RowExtents(const uint8_t* bitmap, int32_t w, int32_t h)
+{
+    return InkExtents(bitmap, w, h, true);
+}
+
 std::vector<int32_t> ColumnExtents(const uint8_t* bitmap, int32_t w, int32_t h)
 {
-    std::vector<int32_t> out(static_cast<size_t>(w), 0);
-    for (int32_t x = 0; x < w; ++x) {
-        int32_t first = -1;
-        for (int32_t y = 0; y < h; ++y) {
-            if (black(bitmap, w, x, y)) {
-                first = first < 0 ? y : first;
-                out[static_cast<size_t>(x)] = y - first + 1;
-            }
-        }
-    }
-    return out;
+    return InkExtents(bitmap, w, h, false);
 }
 
 uint8_t* CropCellPart(const uint8_t* bitmap, LineBox& box, int32_t w, int32_t h, int32_t first, int32_t last)
