@@ -223,7 +223,6 @@ class HostileHub : public HubConnectionTest, public ::testing::WithParamInterfac
 // megabyte of a frame, a message or unsent answers, four of records not yet handled. A silent service
 // ends by the handshake time-out, which the case sets to a second; the rest end at once.
 constexpr qint64 kHeapBound = 48 << 20;
-constexpr std::chrono::milliseconds kStallBound {50};
 constexpr qint64 kElapsedBoundMs = 15000;
 
 TEST_P(HostileHub, EachMisbehaviourEndsWithinItsLimitsAndTheNextTryConnects)

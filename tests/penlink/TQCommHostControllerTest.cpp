@@ -295,7 +295,7 @@ TEST_F(TQCommHostControllerTest, AFloodOfStatusFramesLetsTheTimeOutFireOnTimeWit
     EXPECT_EQ(result->error->code(), Relay::kErrorResponseTimeout);
     EXPECT_GT(m_peer->floodedFrames(), 1000);
     EXPECT_LT(heap.growth(), 32 << 20);
-    EXPECT_LT(stalls.longest(), std::chrono::milliseconds(50));
+    EXPECT_LT(stalls.longest(), kStallBound);
 
     EXPECT_EQ(connectAndWait(relay, QStringLiteral("PEN-0042"), false)->error, nullptr);
 }

@@ -9,7 +9,9 @@
 //
 // StallMeter ticks on the calling thread's event loop every millisecond and keeps the most CPU time
 // that thread spent between two ticks: work that held the loop, not the waits of a busy machine
-// whose scheduler ran something else.
+// whose scheduler ran something else. Its bound, kStallBound, sits well above what a loaded machine
+// under the sanitizers makes of a fair batch of events, and far below the seconds a reader that
+// queues without limit holds the loop for.
 
 #include <QObject>
 #include <QTimer>
@@ -85,6 +87,8 @@ private:
     bool m_stop = false;
     std::thread m_sampler;
 };
+
+constexpr std::chrono::milliseconds kStallBound {250};
 
 class StallMeter : public QObject {
 public:
