@@ -11,10 +11,12 @@ set -euo pipefail
 # tables and of "cxkkc.dat"; kakasi is the kana readings' reference in the tests and the benchmark.
 # The hunspell dictionaries of Turkish and the Central European languages, expanded by hunspell-tools'
 # unmunch, become the first frame's word dictionaries.
+# libqt6svg6 brings the icon engine that draws the program's SVG icons.
 LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
   qt6-websockets-dev
+  libqt6svg6
   qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   libicu-dev libcurl4-openssl-dev libsqlite3-dev libssl-dev liblzma-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon 7zip
