@@ -290,7 +290,9 @@ TEST_F(TQCommHostControllerTest, AFloodOfStatusFramesLetsTheTimeOutFireOnTimeWit
     clock.start();
     m_peer->flood(RelayPeer::statusFrame(RelayPeer::clientIDOfConnection(1), QStringLiteral("DEVICE_CONNECTED")));
     ASSERT_TRUE(spinEventLoopUntil([&] { return result->done.load(); }));
-    EXPECT_LT(clock.elapsed(), kTiming.responseTimeout.count() + 2000);
+    // A client that queued the flood without bound ended only after it had worked through it, several
+    // times its time-out; a loaded machine delays a bounded one by far less than the time-out again.
+    EXPECT_LT(clock.elapsed(), 2 * kTiming.responseTimeout.count());
     ASSERT_NE(result->error, nullptr);
     EXPECT_EQ(result->error->code(), Relay::kErrorResponseTimeout);
     EXPECT_GT(m_peer->floodedFrames(), 1000);

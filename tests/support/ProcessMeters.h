@@ -7,11 +7,9 @@
 // which the address sanitizer's quarantine of freed blocks would swell), from a thread of its own,
 // every millisecond until the meter ends; a buffer large enough to matter lives longer than that.
 //
-// StallMeter ticks on the calling thread's event loop every millisecond and keeps the most CPU time
-// that thread spent between two ticks: work that held the loop, not the waits of a busy machine
-// whose scheduler ran something else. Its bound, kStallBound, sits well above what a loaded machine
-// under the sanitizers makes of a fair batch of events, and far below the seconds a reader that
-// queues without limit holds the loop for.
+// StallMeter ticks on the calling thread's event loop every millisecond and keeps the most user CPU
+// time that thread spent between two ticks: work that held the loop, not the waits of a busy machine
+// whose scheduler ran something else.
 
 #include <QObject>
 #include <QTimer>
@@ -20,9 +18,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <ctime>
 #include <mutex>
 #include <thread>
+
+#include <sys/resource.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LORIMEL_ASAN 1
@@ -88,7 +87,7 @@ private:
     std::thread m_sampler;
 };
 
-constexpr std::chrono::milliseconds kStallBound {250};
+constexpr std::chrono::milliseconds kStallBound {50};
 
 class StallMeter : public QObject {
 public:
@@ -110,11 +109,13 @@ public:
     }
 
 private:
+    // User time only: the kernel's share swings with the rest of the machine (page reclaim, the
+    // socket buffers of the test peers that share this thread) and is no work of the code under test.
     static std::chrono::nanoseconds threadCpu()
     {
-        timespec time {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+        rusage usage {};
+        getrusage(RUSAGE_THREAD, &usage);
+        return std::chrono::seconds(usage.ru_utime.tv_sec) + std::chrono::microseconds(usage.ru_utime.tv_usec);
     }
 
     QTimer m_timer;
