@@ -163,8 +163,9 @@ int32_t heightOf(const OcrCharResult& r)
 // with at least five measured characters, and the flags of horizontal CJK lines.
 void measureSizes(Pass& pass)
 {
+    std::vector<const OcrCharResult*> measured;
     for (int32_t k = 0; k < pass.count(); ++k) {
-        std::vector<const OcrCharResult*> measured;
+        measured.clear();
         for (int32_t j = 0; j < pass.chars(k); ++j)
             if (pass.codeAt(k, j) != u' ')
                 measured.push_back(pass.charAt(k, j));
