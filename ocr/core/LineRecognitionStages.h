@@ -14,6 +14,7 @@
 #include "ocr/core/PageNodePool.h"
 
 #include <cstdint>
+#include <span>
 
 class LineRecognitionStages {
 public:
@@ -53,5 +54,12 @@ public:
         = 0;
 
     virtual void postProcessLineText(BitmapPTR page, const OcrRecogParams& params, PageNodePool& pool, PageNode* block)
+        = 0;
+
+    // The CJK phrase model: writes the phrase records of the recognised CJK or Thai line copy at the
+    // point (x..x2 a range when x2 >= x) into the phrase list, with the first-word rectangle and,
+    // with boxMode 1, each character's box. 1 when a phrase was written, 0 when none, -2.
+    virtual int applyCjkPhraseModel(BitmapPTR page, PageNodePool& pool, PageNode* line, OcrModeMask mask, int32_t x,
+        int32_t x2, int32_t y, int32_t halve, std::span<uint16_t> phraseList, int32_t* firstWordRect, int boxMode)
         = 0;
 };

@@ -67,6 +67,11 @@ public:
     void mergeAlphabeticRunsIntoCjkLine(PageNodePool&, PageNode*, PageNode*, const OcrRecogParams&) override { }
     void mergeAlphabeticRunsIntoCjkLineRotated(PageNodePool&, PageNode*, PageNode*, const OcrRecogParams&) override { }
     void postProcessLineText(BitmapPTR, const OcrRecogParams&, PageNodePool&, PageNode*) override { }
+    int applyCjkPhraseModel(BitmapPTR, PageNodePool&, PageNode*, OcrModeMask, int32_t, int32_t, int32_t, int32_t,
+        std::span<uint16_t>, int32_t*, int) override
+    {
+        return kNotAvailable;
+    }
 };
 
 } // namespace

@@ -80,6 +80,19 @@ template <typename Fold> int compareN(const char16_t* a, const char16_t* b, uint
 
 } // namespace
 
+int AsciiToUtf16(std::span<char16_t> output, const char* bytes)
+{
+    if (bytes == nullptr)
+        return -1;
+    const size_t length = std::strlen(bytes);
+    if (length + 1 > output.size() || length > INT32_MAX)
+        return -1;
+    for (size_t i = 0; i < length; ++i)
+        output[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
+    output[length] = 0;
+    return static_cast<int>(length);
+}
+
 size_t Utf16Length(const char16_t* text)
 {
     size_t length = 0;

@@ -74,6 +74,11 @@ int Utf8ToUtf16(std::span<char16_t> units, const uint8_t* bytes, size_t length);
 // nothing written for a larger code point or an output too short.
 int CodePointToUtf8(std::span<uint8_t> bytes, char32_t codePoint);
 
+// Widens each byte of the zero-terminated string to one unit (bytes 128-255 become U+0080-U+00FF,
+// never sign-extended) and ends with a zero unit. The units written before it, or -1 with nothing
+// written when the output is too short or either is none.
+int AsciiToUtf16(std::span<char16_t> output, const char* bytes);
+
 // Byte strings; bytes 128-255 are never letters.
 char* AsciiToLowerInPlace(char* text);
 char* AsciiToUpperInPlace(char* text);

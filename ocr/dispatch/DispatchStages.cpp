@@ -59,3 +59,9 @@ void DispatchStages::mergeAlphabeticRunsIntoCjkLineRotated(
 void DispatchStages::postProcessLineText(BitmapPTR, const OcrRecogParams&, PageNodePool&, PageNode*)
 {
 }
+
+int DispatchStages::applyCjkPhraseModel(BitmapPTR, PageNodePool&, PageNode*, OcrModeMask, int32_t, int32_t, int32_t,
+    int32_t, std::span<uint16_t>, int32_t*, int)
+{
+    return 0;
+}

@@ -260,3 +260,23 @@ TEST(Utf16, CodePointsBelowTheSupplementaryPlanesBecomeUtf8)
     EXPECT_EQ(CodePointToUtf8(out, 0x10000), 0);
     EXPECT_EQ(CodePointToUtf8(std::span(out).first(2), 0x4E00), 0);
 }
+
+namespace {
+
+TEST(Utf16, BytesWidenWithoutSignExtension)
+{
+    std::array<char16_t, 5> out {};
+    out.fill(u'#');
+    EXPECT_EQ(AsciiToUtf16(out, "a\x80\xff"), 3);
+    EXPECT_EQ(out[0], u'a');
+    EXPECT_EQ(out[1], u'\u0080') << "not 0xFF80";
+    EXPECT_EQ(out[2], u'\u00FF');
+    EXPECT_EQ(out[3], 0);
+
+    std::array<char16_t, 3> tight {u'#', u'#', u'#'};
+    EXPECT_EQ(AsciiToUtf16(tight, "abc"), -1);
+    EXPECT_EQ(tight[0], u'#') << "nothing written when it does not fit";
+    EXPECT_EQ(AsciiToUtf16(out, nullptr), -1);
+}
+
+} // namespace

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -246,6 +248,25 @@ public:
         ++rotatedMerges;
     }
     void postProcessLineText(BitmapPTR, const OcrRecogParams&, PageNodePool&, PageNode*) override { ++postProcessed; }
+    // Writes the phrase set below (box 1, 2, 3, 4) and records the line's characters it was given.
+    int applyCjkPhraseModel(BitmapPTR, PageNodePool&, PageNode* line, OcrModeMask mask, int32_t x, int32_t x2, int32_t,
+        int32_t, std::span<uint16_t> phraseList, int32_t*, int) override
+    {
+        phraseCalls.push_back({mask, x, x2, {}});
+        for (const PageNode* c = line->firstChild; c != nullptr; c = c->next)
+            phraseCalls.back().codes.push_back(c->candCount > 0 ? c->candCodes[0] : 0);
+        if (phrase.empty() || phraseList.size() < phrase.size() + 7)
+            return phraseWritten;
+        size_t i = 0;
+        for (const uint16_t unit : {uint16_t {1}, uint16_t {2}, uint16_t {3}, uint16_t {4}})
+            phraseList[i++] = unit;
+        for (const char16_t unit : phrase)
+            phraseList[i++] = unit;
+        phraseList[i++] = 0;
+        phraseList[i++] = 0xFFFF;
+        phraseList[i] = 0xFFFE;
+        return phraseWritten;
+    }
 
     bool loadSucceeds = true;
     OcrModeMask loadedMask = 0;
@@ -264,4 +285,13 @@ public:
     int merges = 0;
     int rotatedMerges = 0;
     int postProcessed = 0;
+    struct PhraseCall {
+        OcrModeMask mask;
+        int32_t x;
+        int32_t x2;
+        std::vector<uint16_t> codes;
+    };
+    std::u16string phrase;
+    int phraseWritten = 1;
+    std::vector<PhraseCall> phraseCalls;
 };
