@@ -1,0 +1,147 @@
+// The CJK line finder on pages drawn at test time in Noto CJK: horizontal Chinese and Japanese in
+// two columns, vertical Japanese columns and a page mixing a vertical column with horizontal text.
+// Every drawn line is found once, in reading order, and no line crosses a column gutter.
+
+#include "ocr/core/LineFinder.h"
+#include "ocr/core/OcrEngineState.h"
+#include "ocr/lines/LineFindingStage.h"
+#include "tests/ocr/lines/cjk/CjkPage.h"
+#include "tests/support/SkipUnlessInstalled.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kGb = 2;
+constexpr uint16_t kJapanese = 3;
+
+const std::u32string kChinese[] = {
+    U"天地玄黄宇宙洪荒日月盈昃",
+    U"辰宿列张寒来暑往秋收冬藏",
+    U"闰余成岁律吕调阳云腾致雨",
+    U"露结为霜金生丽水玉出昆冈",
+    U"剑号巨阙珠称夜光果珍李柰",
+};
+
+const std::u32string kKana[] = {
+    U"いろはにほへとちりぬるを",
+    U"わかよたれそつねならむう",
+    U"吾輩は猫である名前はまだ無い",
+    U"あさきゆめみしゑひもせす",
+    U"どこで生れたかとんと見当",
+};
+
+struct Found {
+    int32_t answer = 0;
+    std::vector<LineBoxRecord> boxes;
+};
+
+Found findLines(BitmapPTR image, uint16_t mode, int orientation)
+{
+    Found found;
+    LineFinder& finder = LineFindingStage();
+    int count = 0;
+    std::vector<LineBoxRecord> boxes(512);
+    const int32_t bytes = finder.getLineSkew(image, nullptr, orientation, &count, boxes.data(), 512, mode, false);
+    EXPECT_EQ(bytes, kLinePoolBytes);
+    void* storage = std::calloc(1, static_cast<size_t>(bytes));
+    found.answer = finder.getLineSkew(image, storage, orientation, &count, boxes.data(), 512, mode, false);
+    std::free(storage);
+    if (found.answer == 0)
+        found.boxes.assign(boxes.begin(), boxes.begin() + count);
+    return found;
+}
+
+bool near(const LineBoxRecord& a, const LineBoxRecord& b)
+{
+    return std::abs(a.left - b.left) <= 3 && std::abs(a.top - b.top) <= 3 && std::abs(a.right - b.right) <= 3
+        && std::abs(a.bottom - b.bottom) <= 3;
+}
+
+std::string describe(const LineBoxRecord& box)
+{
+    return "(" + std::to_string(box.left) + "," + std::to_string(box.top) + ")-(" + std::to_string(box.right) + ","
+        + std::to_string(box.bottom) + ")";
+}
+
+// Each drawn line is matched by exactly one found box, nothing else was found, and the found boxes
+// come in the order given.
+void expectLinesInOrder(const std::vector<LineBoxRecord>& expected, const std::vector<LineBoxRecord>& found)
+{
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(near(found[i], expected[i]))
+            << "line " << i << ": found " << describe(found[i]) << ", drawn " << describe(expected[i]);
+}
+
+class CjkLineFinderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_face = OpenCjkFont();
+        SKIP_UNLESS_INSTALLED(m_face != nullptr, "fonts-noto-cjk");
+        ocrEngineState().reset();
+    }
+
+    std::unique_ptr<FontFace> m_face;
+};
+
+TEST_F(CjkLineFinderTest, HorizontalColumnsComeRowByRowAndNeverCrossTheGutter)
+{
+    struct Case {
+        const char* name;
+        const std::u32string* text;
+        uint16_t mode;
+    };
+    for (const Case& c : {Case {"Chinese", kChinese, kGb}, Case {"Japanese", kKana, kJapanese}}) {
+        SCOPED_TRACE(c.name);
+        constexpr int kCell = 40;
+        CjkPage page(*m_face, 1300, 420);
+        std::vector<LineBoxRecord> expected;
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 2; ++column)
+                expected.push_back(
+                    page.addLine(c.text[(row + column) % 5], kCell, 30 + 680 * column, 40 + 70 * row, false));
+        const Found found = findLines(page.image(), c.mode, 16);
+        ASSERT_EQ(found.answer, 0);
+        expectLinesInOrder(expected, found.boxes);
+        for (const LineBoxRecord& box : found.boxes)
+            EXPECT_FALSE(box.left < 620 && box.right > 700) << describe(box) << " crosses the gutter";
+    }
+}
+
+TEST_F(CjkLineFinderTest, VerticalColumnsComeFromRightToLeft)
+{
+    constexpr int kCell = 40;
+    CjkPage page(*m_face, 700, 1100);
+    std::vector<LineBoxRecord> drawn;
+    for (int column = 0; column < 6; ++column)
+        drawn.push_back(page.addLine(kKana[column % 5], kCell, 60 + 100 * column, 60, true));
+    const Found found = findLines(page.image(), kJapanese, 32);
+    ASSERT_EQ(found.answer, 0);
+    const std::vector<LineBoxRecord> expected(drawn.rbegin(), drawn.rend());
+    expectLinesInOrder(expected, found.boxes);
+}
+
+TEST_F(CjkLineFinderTest, AMixedPageKeepsItsVerticalColumnApart)
+{
+    constexpr int kCell = 40;
+    CjkPage page(*m_face, 1100, 800);
+    std::vector<LineBoxRecord> horizontal;
+    for (int row = 0; row < 4; ++row)
+        horizontal.push_back(page.addLine(kKana[row], kCell, 40, 60 + 80 * row, false));
+    const LineBoxRecord column = page.addLine(kChinese[0] + kChinese[1].substr(0, 4), kCell, 960, 40, true);
+    const Found found = findLines(page.image(), kJapanese, 0);
+    ASSERT_EQ(found.answer, 0);
+    std::vector<LineBoxRecord> level, upright;
+    for (const LineBoxRecord& box : found.boxes)
+        (box.bottom - box.top > box.right - box.left ? upright : level).push_back(box);
+    expectLinesInOrder(horizontal, level);
+    expectLinesInOrder({column}, upright);
+}
+
+} // namespace
