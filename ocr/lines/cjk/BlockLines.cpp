@@ -6,6 +6,7 @@
 #include "ocr/layout/TreeRoutines.h"
 #include "ocr/lines/cjk/LineFragments.h"
 #include "ocr/lines/cjk/LineGeometry.h"
+#include "ocr/lines/cjk/LineMergePasses.h"
 
 #include <algorithm>
 #include <array>
@@ -287,9 +288,23 @@ int FindBlockLines(
     }
     const FragmentPassArgs args {size, orientation, width, height};
     MergeLineFragments(pool, block, args);
+    MergeLineIntoHost(pool, block);
     MergeLineFragments(pool, block, args);
-    if (orientation == 0 && RefineMixedLines(pool, sizes.cw, sizes.ch, sizes.x, width, height) != 0)
+    if (JoinLinesOnBaseline(pool, block) != 0)
+        MergeLineIntoHost(pool, block);
+    if (MergeEnclosedLines(pool, block) != 0)
+        MergeLineIntoHost(pool, block);
+    if (MergeShortLinePairs(pool, block) != 0)
+        MergeLineFragments(pool, block, args);
+    MergeLineFragments(pool, block, args);
+    MergeLineIntoHost(pool, block);
+    if (orientation == 0 && RefineMixedLines(pool, sizes.cw, sizes.ch, sizes.x, width, height) != 0) {
+        MergeEnclosedLines(pool, block);
         MergeLineFragments(pool, block, {size, 0, width, height});
+    }
+    MergeLinesWithinLines(pool, block);
+    if (MergeStackedCharPairs(pool, block) != 0)
+        MergeLineFragments(pool, block, args);
     DropImplausibleLines(pool, resegment, width, height);
     return 1;
 }

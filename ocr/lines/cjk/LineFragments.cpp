@@ -5,6 +5,7 @@
 #include "ocr/layout/TreeRoutines.h"
 #include "ocr/lines/cjk/BlockLines.h"
 #include "ocr/lines/cjk/LineGeometry.h"
+#include "ocr/lines/cjk/LineMergePasses.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -328,9 +329,7 @@ bool mergeGroup(PageNodePool& pool, PageNode* r, const LineGroups& groups)
     for (PageNode* p = r->next; p != nullptr;) {
         PageNode* next = p->next;
         if (p->tag() != 0 && groups.labelOf(indexOf(p)) == label) {
-            MergeChildrenByLeft(p, r);
-            JoinOverlappingChars(pool, r);
-            FreePageLineNode(pool, p);
+            MergeLineInto(pool, p, r, true);
             took = true;
         }
         p = next;

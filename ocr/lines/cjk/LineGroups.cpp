@@ -12,7 +12,12 @@ int32_t NumberLines(PageNode* block, int32_t first)
 
 void LineGroups::number(PageNode* block, int32_t first)
 {
-    m_entries.assign(static_cast<size_t>(NumberLines(block, first)), -1);
+    clear(NumberLines(block, first));
+}
+
+void LineGroups::clear(int32_t size)
+{
+    m_entries.assign(static_cast<size_t>(std::max(size, 0)), -1);
 }
 
 int32_t LineGroups::entry(int32_t line) const

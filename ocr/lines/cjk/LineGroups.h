@@ -12,6 +12,8 @@ class LineGroups {
 public:
     // Numbers the block's lines from first (their measure) and clears the table.
     void number(PageNode* block, int32_t first = 0);
+    // Clears the table for line numbers below size.
+    void clear(int32_t size);
 
     bool joined(int32_t line) const { return entry(line) != -1; }
     int32_t entry(int32_t line) const;
