@@ -4,6 +4,8 @@
 #include "ocr/layout/BoxGeometry.h"
 #include "ocr/layout/MixedDirectionLines.h"
 #include "ocr/layout/TreeRoutines.h"
+#include "ocr/lines/cjk/ColumnEdgePasses.h"
+#include "ocr/lines/cjk/ColumnGapPasses.h"
 #include "ocr/lines/cjk/LineFragments.h"
 #include "ocr/lines/cjk/LineGeometry.h"
 #include "ocr/lines/cjk/LineMergePasses.h"
@@ -296,12 +298,16 @@ int FindBlockLines(
         MergeLineIntoHost(pool, block);
     if (MergeShortLinePairs(pool, block) != 0)
         MergeLineFragments(pool, block, args);
+    JoinLinesAcrossGaps(pool, block);
     MergeLineFragments(pool, block, args);
     MergeLineIntoHost(pool, block);
     if (orientation == 0 && RefineMixedLines(pool, sizes.cw, sizes.ch, sizes.x, width, height) != 0) {
         MergeEnclosedLines(pool, block);
         MergeLineFragments(pool, block, {size, 0, width, height});
     }
+    CutLinesAtColumnGaps(pool, block);
+    CutLinesAtColumnEdges(pool, block, width, height);
+    CutLinesAtGutter(pool, block, width, height);
     MergeLinesWithinLines(pool, block);
     if (MergeStackedCharPairs(pool, block) != 0)
         MergeLineFragments(pool, block, args);
