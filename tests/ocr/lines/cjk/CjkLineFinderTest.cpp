@@ -97,34 +97,39 @@ TEST_F(CjkLineFinderTest, HorizontalColumnsComeRowByRowAndNeverCrossTheGutter)
         const std::u32string* text;
         uint16_t mode;
     };
-    for (const Case& c : {Case {"Chinese", kChinese, kGb}, Case {"Japanese", kKana, kJapanese}}) {
-        SCOPED_TRACE(c.name);
-        constexpr int kCell = 40;
-        CjkPage page(*m_face, 1300, 420);
-        std::vector<LineBoxRecord> expected;
-        for (int row = 0; row < 5; ++row)
-            for (int column = 0; column < 2; ++column)
-                expected.push_back(
-                    page.addLine(c.text[(row + column) % 5], kCell, 30 + 680 * column, 40 + 70 * row, false));
-        const Found found = findLines(page.image(), c.mode, 16);
-        ASSERT_EQ(found.answer, 0);
-        expectLinesInOrder(expected, found.boxes);
-        for (const LineBoxRecord& box : found.boxes)
-            EXPECT_FALSE(box.left < 620 && box.right > 700) << describe(box) << " crosses the gutter";
-    }
+    for (const Case& c : {Case {"Chinese", kChinese, kGb}, Case {"Japanese", kKana, kJapanese}})
+        for (const int cell : {24, 40, 64}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(cell));
+            const int32_t columnWidth = 15 * cell, gutter = 2 * cell;
+            CjkPage page(*m_face, 2 * columnWidth + gutter + 60, 10 * cell + 80);
+            std::vector<LineBoxRecord> expected;
+            for (int row = 0; row < 5; ++row)
+                for (int column = 0; column < 2; ++column)
+                    expected.push_back(page.addLine(c.text[(row + column) % 5], cell,
+                        30 + (columnWidth + gutter) * column, 40 + 2 * cell * row, false));
+            const Found found = findLines(page.image(), c.mode, 16);
+            ASSERT_EQ(found.answer, 0);
+            expectLinesInOrder(expected, found.boxes);
+            const int32_t gutterLeft = 30 + columnWidth, gutterRight = gutterLeft + gutter;
+            for (const LineBoxRecord& box : found.boxes)
+                EXPECT_FALSE(box.left < gutterLeft && box.right > gutterRight)
+                    << describe(box) << " crosses the gutter";
+        }
 }
 
 TEST_F(CjkLineFinderTest, VerticalColumnsComeFromRightToLeft)
 {
-    constexpr int kCell = 40;
-    CjkPage page(*m_face, 700, 1100);
-    std::vector<LineBoxRecord> drawn;
-    for (int column = 0; column < 6; ++column)
-        drawn.push_back(page.addLine(kKana[column % 5], kCell, 60 + 100 * column, 60, true));
-    const Found found = findLines(page.image(), kJapanese, 32);
-    ASSERT_EQ(found.answer, 0);
-    const std::vector<LineBoxRecord> expected(drawn.rbegin(), drawn.rend());
-    expectLinesInOrder(expected, found.boxes);
+    for (const int cell : {24, 40, 64}) {
+        SCOPED_TRACE("cell " + std::to_string(cell));
+        CjkPage page(*m_face, 16 * cell, 15 * cell + 80);
+        std::vector<LineBoxRecord> drawn;
+        for (int column = 0; column < 6; ++column)
+            drawn.push_back(page.addLine(kKana[column % 5], cell, cell + 2 * cell * column, 40, true));
+        const Found found = findLines(page.image(), kJapanese, 32);
+        ASSERT_EQ(found.answer, 0);
+        const std::vector<LineBoxRecord> expected(drawn.rbegin(), drawn.rend());
+        expectLinesInOrder(expected, found.boxes);
+    }
 }
 
 TEST_F(CjkLineFinderTest, AMixedPageKeepsItsVerticalColumnApart)
@@ -142,6 +147,26 @@ TEST_F(CjkLineFinderTest, AMixedPageKeepsItsVerticalColumnApart)
         (box.bottom - box.top > box.right - box.left ? upright : level).push_back(box);
     expectLinesInOrder(horizontal, level);
     expectLinesInOrder({column}, upright);
+}
+
+// A gutter of 1.2 cells is narrower than the reach of the chaining, so the rows are first chained
+// across it; a paragraph's shorter last line beside it shows the gap, and every line above and below
+// is cut there.
+TEST_F(CjkLineFinderTest, ANarrowGutterIsCutWhereAShortLineShowsIt)
+{
+    constexpr int kCell = 40;
+    constexpr int32_t kColumnWidth = 12 * kCell, kGutter = 12 * kCell / 10;
+    CjkPage page(*m_face, 2 * kColumnWidth + kGutter + 60, 17 * kCell + 80);
+    std::vector<LineBoxRecord> expected;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 2; ++column) {
+            const size_t length = row == 3 && column == 0 ? 11 : 12;
+            expected.push_back(page.addLine(kChinese[(row + column) % 5].substr(0, length), kCell,
+                30 + (kColumnWidth + kGutter) * column, 40 + 2 * kCell * row, false));
+        }
+    const Found found = findLines(page.image(), kGb, 16);
+    ASSERT_EQ(found.answer, 0);
+    expectLinesInOrder(expected, found.boxes);
 }
 
 } // namespace
