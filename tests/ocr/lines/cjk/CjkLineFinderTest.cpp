@@ -132,21 +132,25 @@ TEST_F(CjkLineFinderTest, VerticalColumnsComeFromRightToLeft)
     }
 }
 
-TEST_F(CjkLineFinderTest, AMixedPageKeepsItsVerticalColumnApart)
+TEST_F(CjkLineFinderTest, AMixedPageKeepsItsVerticalColumnsApart)
 {
-    constexpr int kCell = 40;
-    CjkPage page(*m_face, 1100, 800);
-    std::vector<LineBoxRecord> horizontal;
-    for (int row = 0; row < 4; ++row)
-        horizontal.push_back(page.addLine(kKana[row], kCell, 40, 60 + 80 * row, false));
-    const LineBoxRecord column = page.addLine(kChinese[0] + kChinese[1].substr(0, 4), kCell, 960, 40, true);
-    const Found found = findLines(page.image(), kJapanese, 0);
-    ASSERT_EQ(found.answer, 0);
-    std::vector<LineBoxRecord> level, upright;
-    for (const LineBoxRecord& box : found.boxes)
-        (box.bottom - box.top > box.right - box.left ? upright : level).push_back(box);
-    expectLinesInOrder(horizontal, level);
-    expectLinesInOrder({column}, upright);
+    for (const int cell : {32, 48}) {
+        SCOPED_TRACE("cell " + std::to_string(cell));
+        CjkPage page(*m_face, 20 * cell, 16 * cell);
+        std::vector<LineBoxRecord> horizontal, vertical;
+        for (int row = 0; row < 5; ++row)
+            horizontal.push_back(page.addLine(kKana[row], cell, cell, cell + 2 * cell * row, false));
+        for (int column = 0; column < 2; ++column)
+            vertical.push_back(page.addLine(
+                kChinese[column] + kChinese[column + 1].substr(0, 2), cell, 18 * cell - 2 * cell * column, cell, true));
+        const Found found = findLines(page.image(), kJapanese, 0);
+        ASSERT_EQ(found.answer, 0);
+        std::vector<LineBoxRecord> level, upright;
+        for (const LineBoxRecord& box : found.boxes)
+            (box.bottom - box.top > box.right - box.left ? upright : level).push_back(box);
+        expectLinesInOrder(horizontal, level);
+        expectLinesInOrder(vertical, upright);
+    }
 }
 
 // A gutter of 1.2 cells is narrower than the reach of the chaining, so the rows are first chained
