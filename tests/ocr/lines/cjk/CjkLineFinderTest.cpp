@@ -2,8 +2,10 @@
 // two columns, vertical Japanese columns and a page mixing a vertical column with horizontal text.
 // Every drawn line is found once, in reading order, and no line crosses a column gutter.
 
+#include "ocr/lines/cjk/CjkLineFinder.h"
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/OcrEngineState.h"
+#include "ocr/image/EngineBitmaps.h"
 #include "ocr/lines/LineFindingStage.h"
 #include "tests/ocr/lines/cjk/CjkPage.h"
 #include "tests/support/SkipUnlessInstalled.h"
@@ -171,6 +173,48 @@ TEST_F(CjkLineFinderTest, ANarrowGutterIsCutWhereAShortLineShowsIt)
     const Found found = findLines(page.image(), kGb, 16);
     ASSERT_EQ(found.answer, 0);
     expectLinesInOrder(expected, found.boxes);
+}
+
+// Lines beyond the output array stay in the tree and are counted, not lost unseen.
+TEST_F(CjkLineFinderTest, LinesBeyondTheRecordsAreCounted)
+{
+    CjkPage page(*m_face, 800, 400);
+    for (int row = 0; row < 3; ++row)
+        page.addLine(kChinese[row], 40, 40, 40 + 80 * row, false);
+    std::vector<uint8_t> storage(static_cast<size_t>(kLinePoolBytes));
+    std::vector<LineBoxRecord> boxes(2);
+    int count = 0;
+    int32_t over = -1;
+    ASSERT_EQ(FindCjkLines(page.image(), storage.data(), 16, &count, boxes.data(), 2, false, &over), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(reinterpret_cast<PageNodePool*>(storage.data())->lineCount, 3u);
+}
+
+TEST(CjkLineFindingStage, AnswersForPagesItCannotRead)
+{
+    ocrEngineState().reset();
+    LineFinder& finder = LineFindingStage();
+    int count = -1;
+    LineBoxRecord box {};
+    // Without an image the CJK path cannot even size its pool; the alphabetic path looks at nothing.
+    EXPECT_EQ(finder.getLineSkew(BitmapPTR {}, nullptr, 16, &count, &box, 1, kGb, false), -1);
+    EXPECT_EQ(finder.getLineSkew(BitmapPTR {}, nullptr, 16, &count, &box, 1, 5, false), kLinePoolBytes);
+
+    BitmapPTR grey {};
+    ASSERT_EQ(AllocDib(grey, 64, 64, 8, 11811, 11811), 1);
+    EXPECT_EQ(finder.getLineSkew(grey, nullptr, 16, &count, &box, 1, kJapanese, false), kLinePoolBytes);
+    std::vector<uint8_t> storage(static_cast<size_t>(kLinePoolBytes));
+    EXPECT_EQ(finder.getLineSkew(grey, storage.data(), 16, &count, &box, 1, kJapanese, false), -12);
+    ReleaseBitmapPtrBlock(&grey);
+
+    // A blank page leaves no block: the CJK path fails, and the pool holds no tree.
+    BitmapPTR blank {};
+    ASSERT_EQ(AllocDib(blank, 64, 64, 1, 11811, 11811), 1);
+    std::fill_n(blank.bits, dibStride(64, 1) * 64, uint8_t {0xFF});
+    EXPECT_EQ(finder.getLineSkew(blank, storage.data(), 16, &count, &box, 1, 4, false), -1);
+    EXPECT_EQ(reinterpret_cast<PageNodePool*>(storage.data())->nodes, nullptr);
+    ReleaseBitmapPtrBlock(&blank);
 }
 
 } // namespace
