@@ -10,7 +10,7 @@
 #include "ocr/image/PageTree.h"
 #include "ocr/lines/LineFindingStage.h"
 #include "ocr/lines/cjk/CjkLabelling.h"
-#include "tests/ocr/lines/cjk/CjkPage.h"
+#include "tests/ocr/lines/TextPage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,9 +42,9 @@ void BM_FindCjkLinesA4(benchmark::State& state)
         state.SkipWithError("Noto CJK (fonts-noto-cjk) is not installed");
         return;
     }
-    CjkPage page(*face, kWidth, kHeight);
+    TextPage page(*face, kWidth, kHeight);
     for (int i = 0; i < kLines; ++i)
-        page.addLine(kText.substr(static_cast<size_t>(i % 40), 40), 48, 240, 200 + 76 * i, false);
+        page.addCells(kText.substr(static_cast<size_t>(i % 40), 40), 48, 240, 200 + 76 * i, false);
     LineFinder& finder = LineFindingStage();
     std::vector<uint8_t> storage(static_cast<size_t>(kLinePoolBytes));
     std::vector<LineBoxRecord> boxes(512);

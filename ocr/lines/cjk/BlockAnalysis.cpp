@@ -8,6 +8,7 @@
 #include "ocr/lines/cjk/BlockLines.h"
 #include "ocr/lines/cjk/ComponentPasses.h"
 #include "ocr/lines/cjk/LineGeometry.h"
+#include "ocr/lines/cjk/TreePruning.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,28 +18,6 @@
 namespace {
 
 constexpr uint32_t kVerticalPage = 1001;
-
-template <typename Drop> void freeCharsWhere(PageNodePool& pool, Drop drop)
-{
-    for (PageNode* block = pool.firstTop; block != nullptr;) {
-        PageNode* nextBlock = block->next;
-        for (PageNode* line = block->firstChild; line != nullptr;) {
-            PageNode* nextLine = line->next;
-            for (PageNode* c = line->firstChild; c != nullptr;) {
-                PageNode* nextChar = c->next;
-                if (drop(c))
-                    FreePageCharNode(pool, c);
-                c = nextChar;
-            }
-            if (line->firstChild == nullptr)
-                FreePageLineNode(pool, line);
-            line = nextLine;
-        }
-        if (block->firstChild == nullptr)
-            FreePageBlockNode(pool, block);
-        block = nextBlock;
-    }
-}
 
 bool blackAt(const BitmapPTR& image, int64_t stride, int32_t x, int32_t y)
 {
@@ -104,7 +83,8 @@ int DropThinLinesAndComponents(PageNodePool& pool)
                 FreePageLineNode(pool, line);
             line = next;
         }
-    freeCharsWhere(pool, [](const PageNode* c) { return c->box.width() == 1 || c->box.height() == 1; });
+    FreeCharsWhere(
+        pool, [](const PageNode*, const PageNode* c) { return c->box.width() == 1 || c->box.height() == 1; });
     return 1;
 }
 
@@ -112,7 +92,7 @@ int DropPageSizedComponents(PageNodePool& pool, int32_t width, int32_t height)
 {
     if (width < 500 || height < 500 || pool.charCount == 0)
         return 1;
-    freeCharsWhere(pool, [&](const PageNode* c) {
+    FreeCharsWhere(pool, [&](const PageNode*, const PageNode* c) {
         const int32_t w = c->box.width(), h = c->box.height();
         return (2 * height < 3 * h && (2 * width < 3 * w || 4 * w >= width)) || (2 * width < 3 * w && 4 * h >= height);
     });

@@ -6,6 +6,7 @@
 #include "ocr/lines/cjk/LineGeometry.h"
 #include "ocr/lines/cjk/LineGroups.h"
 #include "ocr/lines/cjk/LineMergePasses.h"
+#include "ocr/lines/cjk/TreePruning.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,25 +34,10 @@ bool within(int32_t value, const PageBox& box)
 
 int DropLargeComponents(PageNodePool& pool)
 {
-    for (PageNode* block = pool.firstTop; block != nullptr;) {
-        PageNode* nextBlock = block->next;
-        for (PageNode* line = block->firstChild; line != nullptr;) {
-            PageNode* nextLine = line->next;
-            for (PageNode* c = line->firstChild; c != nullptr;) {
-                PageNode* next = c->next;
-                const int32_t w = c->box.width(), h = c->box.height();
-                if ((h + w) * 8 + h * w + 256 > 31744)
-                    FreePageCharNode(pool, c);
-                c = next;
-            }
-            if (line->firstChild == nullptr)
-                FreePageLineNode(pool, line);
-            line = nextLine;
-        }
-        if (block->firstChild == nullptr)
-            FreePageBlockNode(pool, block);
-        block = nextBlock;
-    }
+    FreeCharsWhere(pool, [](const PageNode*, const PageNode* c) {
+        const int32_t w = c->box.width(), h = c->box.height();
+        return (h + w) * 8 + h * w + 256 > 31744;
+    });
     return 1;
 }
 

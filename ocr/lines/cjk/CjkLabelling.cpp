@@ -3,6 +3,7 @@
 #include "ocr/core/BitmapPTR.h"
 #include "ocr/image/PageTree.h"
 #include "ocr/lines/cjk/LineGeometry.h"
+#include "ocr/lines/cjk/TreePruning.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,6 +17,29 @@ void replaceNode(CjkRun* runs, int32_t count, const PageNode* from, PageNode* to
     for (int32_t i = 0; i < count; ++i)
         if (runs[i].node == from)
             runs[i].node = to;
+}
+
+// The larger of the mean width of the characters at least 3 pixels wide and the mean height of those
+// at least 3 pixels tall (one standing in for the other when it has none). False when neither has.
+bool typicalSize(const PageNode* line, int32_t& size)
+{
+    int32_t sw = 0, nw = 0, sh = 0, nh = 0;
+    for (const PageNode* c = line->firstChild; c != nullptr; c = c->next) {
+        if (c->box.width() >= 3) {
+            sw += c->box.width();
+            ++nw;
+        }
+        if (c->box.height() >= 3) {
+            sh += c->box.height();
+            ++nh;
+        }
+    }
+    if (nw == 0 && nh == 0)
+        return false;
+    const int32_t meanW = nw > 0 ? sw / nw : sh / nh;
+    const int32_t meanH = nh > 0 ? sh / nh : meanW;
+    size = std::max(meanW, meanH);
+    return true;
 }
 
 bool isSpeck(const PageNode* node)
@@ -182,48 +206,22 @@ int LabelCjkRuns(PageNodePool& pool, const BitmapPTR& image)
 void FilterCjkComponents(int32_t width, int32_t height, PageNodePool& pool, bool resegment)
 {
     const int32_t h3 = height / 3, w3 = width / 3;
-    for (PageNode* block = pool.firstTop; block != nullptr;) {
-        PageNode* nextBlock = block->next;
-        for (PageNode* line = block->firstChild; line != nullptr;) {
-            PageNode* nextLine = line->next;
-            int32_t sw = 0, nw = 0, sh = 0, nh = 0;
-            for (const PageNode* c = line->firstChild; c != nullptr; c = c->next) {
-                if (c->box.width() >= 3) {
-                    sw += c->box.width();
-                    ++nw;
-                }
-                if (c->box.height() >= 3) {
-                    sh += c->box.height();
-                    ++nh;
-                }
-            }
-            if (nw == 0 && nh == 0) {
-                FreePageLineNode(pool, line);
-                line = nextLine;
-                continue;
-            }
-            const int32_t meanW = nw > 0 ? sw / nw : sh / nh;
-            const int32_t meanH = nh > 0 ? sh / nh : meanW;
-            const int32_t m = std::max(meanW, meanH);
-            for (PageNode* c = line->firstChild; c != nullptr;) {
-                PageNode* nextChar = c->next;
-                const int32_t w = c->box.right - c->box.left, h = c->box.top - c->box.bottom;
-                const bool elongated = (h + 1 >= 6 * (w + 1) || (!resegment && w + 1 >= 6 * (h + 1)))
-                    && std::max(w, h) >= 5 * m && std::min(w, h) >= 2 * m;
-                const bool drop = (w + 1 <= 2 && h + 1 <= 2) || (w >= 150 && h + 1 <= 10) || (h >= 150 && w + 1 <= 14)
-                    || (h >= 250 && w + 1 <= 24)
-                    || (std::max(w, h) >= 80 && ((!resegment && w >= 20 * h + 20) || h >= 20 * w + 20)) || elongated
-                    || (width >= 1000 && w >= w3 && h >= h3 && !(resegment && w >= 2 * h + 2));
-                if (drop)
-                    FreePageCharNode(pool, c);
-                c = nextChar;
-            }
-            if (line->firstChild == nullptr)
-                FreePageLineNode(pool, line);
-            line = nextLine;
+    // The line's typical size, taken before any of its characters goes; none without a character at
+    // least 3 pixels wide or tall, and then the whole line goes.
+    const PageNode* measured = nullptr;
+    int32_t m = 0;
+    bool unmeasured = false;
+    FreeCharsWhere(pool, [&](const PageNode* line, const PageNode* c) {
+        if (line != measured) {
+            measured = line;
+            unmeasured = !typicalSize(line, m);
         }
-        if (block->firstChild == nullptr)
-            FreePageBlockNode(pool, block);
-        block = nextBlock;
-    }
+        const int32_t w = c->box.right - c->box.left, h = c->box.top - c->box.bottom;
+        const bool elongated = (h + 1 >= 6 * (w + 1) || (!resegment && w + 1 >= 6 * (h + 1))) && std::max(w, h) >= 5 * m
+            && std::min(w, h) >= 2 * m;
+        return unmeasured || (w + 1 <= 2 && h + 1 <= 2) || (w >= 150 && h + 1 <= 10) || (h >= 150 && w + 1 <= 14)
+            || (h >= 250 && w + 1 <= 24)
+            || (std::max(w, h) >= 80 && ((!resegment && w >= 20 * h + 20) || h >= 20 * w + 20)) || elongated
+            || (width >= 1000 && w >= w3 && h >= h3 && !(resegment && w >= 2 * h + 2));
+    });
 }

@@ -110,6 +110,25 @@ bool notTallerThanWide(const PageBox& box)
     return 12 * box.width() >= 10 * box.height();
 }
 
+// Sweeps the block's lines until a sweep merges none: mergeInto tries to merge one line into a line
+// reaching above its bottom and answers whether it did; the lines are sorted by top again after each
+// sweep that merged.
+template <typename MergeInto> void sweepIntoHigherLines(PageNode* block, MergeInto mergeInto)
+{
+    for (PageNode* line = block->firstChild; line != nullptr; line = line->next)
+        line->measure = 0;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (PageNode* l = block->firstChild; l != nullptr;) {
+            PageNode* next = l->next;
+            merged = mergeInto(l) || merged;
+            l = next;
+        }
+        if (merged)
+            SortChildrenByTop(block);
+    }
+}
+
 } // namespace
 
 void MergeLineInto(PageNodePool& pool, PageNode* line, PageNode* into, bool joinCharacters)
@@ -125,52 +144,40 @@ void MergeLineInto(PageNodePool& pool, PageNode* line, PageNode* into, bool join
 int MergeLineIntoHost(PageNodePool& pool, PageNode* block)
 {
     static constexpr int32_t kFactors[4] = {10, 7, 5, 4};
-    for (PageNode* line = block->firstChild; line != nullptr; line = line->next)
-        line->measure = 0;
     const int32_t a = EstimateBlockLineHeight(block);
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (PageNode* l = block->firstChild; l != nullptr;) {
-            PageNode* next = l->next;
-            const int32_t hl = l->box.height(), wl = l->box.width();
-            const int32_t g = wl < 2 * hl ? std::max(wl, hl) : hl;
-            const int32_t r = MeanCharHeight(l);
-            PageNode* best = nullptr;
-            int32_t bestDistance = 32767;
-            bool mergedNow = false;
-            for (PageNode* h = block->firstChild; h != nullptr && h->box.top > l->box.bottom; h = h->next) {
-                if (!sameDirection(h, l) || h->box.bottom >= l->box.top || h == l || commonColumns(h->box, l->box) < 0
-                    || h->box.width() <= wl || 10 * h->box.height() < 9 * hl || 2 * commonRows(h->box, l->box) < hl - 1)
-                    continue;
-                if (!hostSizeFits(MeanCharHeight(h), g, a, kFactors))
-                    continue;
-                const int64_t shared
-                    = static_cast<int64_t>(commonColumns(h->box, l->box) + 1) * (commonRows(h->box, l->box) + 1);
-                if (10 * shared > 8 * static_cast<int64_t>(std::min(area(h->box), area(l->box)))) {
-                    MergeLineInto(pool, l, h, true);
-                    mergedNow = true;
-                    break;
-                }
-                int32_t row = 0;
-                if (!baselineRowAt(h, (l->box.left + l->box.right) / 2, row))
-                    continue;
-                const int32_t distance = std::abs((l->box.top + l->box.bottom) / 2 - row);
-                const int32_t s = MeanCharHeight(h);
-                if (distance <= bestDistance && ((r <= 80 && s <= 80 && distance < s) || 10 * distance < 7 * s)) {
-                    best = h;
-                    bestDistance = distance;
-                }
+    sweepIntoHigherLines(block, [&](PageNode* l) {
+        const int32_t hl = l->box.height(), wl = l->box.width();
+        const int32_t g = wl < 2 * hl ? std::max(wl, hl) : hl;
+        const int32_t r = MeanCharHeight(l);
+        PageNode* best = nullptr;
+        int32_t bestDistance = 32767;
+        for (PageNode* h = block->firstChild; h != nullptr && h->box.top > l->box.bottom; h = h->next) {
+            if (!sameDirection(h, l) || h->box.bottom >= l->box.top || h == l || commonColumns(h->box, l->box) < 0
+                || h->box.width() <= wl || 10 * h->box.height() < 9 * hl || 2 * commonRows(h->box, l->box) < hl - 1)
+                continue;
+            if (!hostSizeFits(MeanCharHeight(h), g, a, kFactors))
+                continue;
+            const int64_t shared
+                = static_cast<int64_t>(commonColumns(h->box, l->box) + 1) * (commonRows(h->box, l->box) + 1);
+            if (10 * shared > 8 * static_cast<int64_t>(std::min(area(h->box), area(l->box)))) {
+                MergeLineInto(pool, l, h, true);
+                return true;
             }
-            if (!mergedNow && best != nullptr) {
-                MergeLineInto(pool, l, best, true);
-                mergedNow = true;
+            int32_t row = 0;
+            if (!baselineRowAt(h, (l->box.left + l->box.right) / 2, row))
+                continue;
+            const int32_t distance = std::abs((l->box.top + l->box.bottom) / 2 - row);
+            const int32_t s = MeanCharHeight(h);
+            if (distance <= bestDistance && ((r <= 80 && s <= 80 && distance < s) || 10 * distance < 7 * s)) {
+                best = h;
+                bestDistance = distance;
             }
-            merged = merged || mergedNow;
-            l = next;
         }
-        if (merged)
-            SortChildrenByTop(block);
-    }
+        if (best == nullptr)
+            return false;
+        MergeLineInto(pool, l, best, true);
+        return true;
+    });
     return 1;
 }
 
@@ -401,37 +408,27 @@ int MergeShortLinePairs(PageNodePool& pool, PageNode* block)
 int MergeLinesWithinLines(PageNodePool& pool, PageNode* block)
 {
     static constexpr int32_t kFactors[4] = {12, 10, 8, 6};
-    for (PageNode* line = block->firstChild; line != nullptr; line = line->next)
-        line->measure = 0;
     const int32_t a = EstimateBlockLineHeight(block);
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (PageNode* l = block->firstChild; l != nullptr;) {
-            PageNode* next = l->next;
-            const int32_t w = l->box.width(), h = l->box.height();
-            const int32_t mx = std::max(w, h), mn = std::min(w, h);
-            const int32_t m = w < 2 * h ? mx : h;
-            const int32_t chars = CountChildren(l);
-            for (PageNode* q = block->firstChild; q != nullptr && q->box.top > l->box.bottom; q = q->next) {
-                if (q == l || !sameDirection(q, l) || CountChildren(q) == 1)
-                    continue;
-                const bool covers = chars >= 1 && chars <= 2 && m < q->tag() && q->box.left < l->box.left
-                    && l->box.right < q->box.right && q->box.bottom < l->box.bottom && mx > 4
-                    && l->box.top < q->box.top;
-                if (!covers || w >= q->box.width() || 10 * q->box.height() < 9 * h)
-                    continue;
-                const int32_t mean = MeanCharHeight(q);
-                if (hostSizeFits(mean, mx, a, kFactors) || (mn <= a / 2 && mean >= 20 * mn && chars == 1)) {
-                    MergeLineInto(pool, l, q, true);
-                    merged = true;
-                    break;
-                }
+    sweepIntoHigherLines(block, [&](PageNode* l) {
+        const int32_t w = l->box.width(), h = l->box.height();
+        const int32_t mx = std::max(w, h), mn = std::min(w, h);
+        const int32_t m = w < 2 * h ? mx : h;
+        const int32_t chars = CountChildren(l);
+        for (PageNode* q = block->firstChild; q != nullptr && q->box.top > l->box.bottom; q = q->next) {
+            if (q == l || !sameDirection(q, l) || CountChildren(q) == 1)
+                continue;
+            const bool covers = chars >= 1 && chars <= 2 && m < q->tag() && q->box.left < l->box.left
+                && l->box.right < q->box.right && q->box.bottom < l->box.bottom && mx > 4 && l->box.top < q->box.top;
+            if (!covers || w >= q->box.width() || 10 * q->box.height() < 9 * h)
+                continue;
+            const int32_t mean = MeanCharHeight(q);
+            if (hostSizeFits(mean, mx, a, kFactors) || (mn <= a / 2 && mean >= 20 * mn && chars == 1)) {
+                MergeLineInto(pool, l, q, true);
+                return true;
             }
-            l = next;
         }
-        if (merged)
-            SortChildrenByTop(block);
-    }
+        return false;
+    });
     return 1;
 }
 

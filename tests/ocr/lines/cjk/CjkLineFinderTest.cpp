@@ -7,7 +7,7 @@
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/EngineBitmaps.h"
 #include "ocr/lines/LineFindingStage.h"
-#include "tests/ocr/lines/cjk/CjkPage.h"
+#include "tests/ocr/lines/TextPage.h"
 #include "tests/support/SkipUnlessInstalled.h"
 
 #include <gtest/gtest.h>
@@ -103,11 +103,11 @@ TEST_F(CjkLineFinderTest, HorizontalColumnsComeRowByRowAndNeverCrossTheGutter)
         for (const int cell : {24, 40, 64}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(cell));
             const int32_t columnWidth = 15 * cell, gutter = 2 * cell;
-            CjkPage page(*m_face, 2 * columnWidth + gutter + 60, 10 * cell + 80);
+            TextPage page(*m_face, 2 * columnWidth + gutter + 60, 10 * cell + 80);
             std::vector<LineBoxRecord> expected;
             for (int row = 0; row < 5; ++row)
                 for (int column = 0; column < 2; ++column)
-                    expected.push_back(page.addLine(c.text[(row + column) % 5], cell,
+                    expected.push_back(page.addCells(c.text[(row + column) % 5], cell,
                         30 + (columnWidth + gutter) * column, 40 + 2 * cell * row, false));
             const Found found = findLines(page.image(), c.mode, 16);
             ASSERT_EQ(found.answer, 0);
@@ -123,10 +123,10 @@ TEST_F(CjkLineFinderTest, VerticalColumnsComeFromRightToLeft)
 {
     for (const int cell : {24, 40, 64}) {
         SCOPED_TRACE("cell " + std::to_string(cell));
-        CjkPage page(*m_face, 16 * cell, 15 * cell + 80);
+        TextPage page(*m_face, 16 * cell, 15 * cell + 80);
         std::vector<LineBoxRecord> drawn;
         for (int column = 0; column < 6; ++column)
-            drawn.push_back(page.addLine(kKana[column % 5], cell, cell + 2 * cell * column, 40, true));
+            drawn.push_back(page.addCells(kKana[column % 5], cell, cell + 2 * cell * column, 40, true));
         const Found found = findLines(page.image(), kJapanese, 32);
         ASSERT_EQ(found.answer, 0);
         const std::vector<LineBoxRecord> expected(drawn.rbegin(), drawn.rend());
@@ -138,12 +138,12 @@ TEST_F(CjkLineFinderTest, AMixedPageKeepsItsVerticalColumnsApart)
 {
     for (const int cell : {32, 48}) {
         SCOPED_TRACE("cell " + std::to_string(cell));
-        CjkPage page(*m_face, 20 * cell, 16 * cell);
+        TextPage page(*m_face, 20 * cell, 16 * cell);
         std::vector<LineBoxRecord> horizontal, vertical;
         for (int row = 0; row < 5; ++row)
-            horizontal.push_back(page.addLine(kKana[row], cell, cell, cell + 2 * cell * row, false));
+            horizontal.push_back(page.addCells(kKana[row], cell, cell, cell + 2 * cell * row, false));
         for (int column = 0; column < 2; ++column)
-            vertical.push_back(page.addLine(
+            vertical.push_back(page.addCells(
                 kChinese[column] + kChinese[column + 1].substr(0, 2), cell, 18 * cell - 2 * cell * column, cell, true));
         const Found found = findLines(page.image(), kJapanese, 0);
         ASSERT_EQ(found.answer, 0);
@@ -162,12 +162,12 @@ TEST_F(CjkLineFinderTest, ANarrowGutterIsCutWhereAShortLineShowsIt)
 {
     constexpr int kCell = 40;
     constexpr int32_t kColumnWidth = 12 * kCell, kGutter = 12 * kCell / 10;
-    CjkPage page(*m_face, 2 * kColumnWidth + kGutter + 60, 17 * kCell + 80);
+    TextPage page(*m_face, 2 * kColumnWidth + kGutter + 60, 17 * kCell + 80);
     std::vector<LineBoxRecord> expected;
     for (int row = 0; row < 8; ++row)
         for (int column = 0; column < 2; ++column) {
             const size_t length = row == 3 && column == 0 ? 11 : 12;
-            expected.push_back(page.addLine(kChinese[(row + column) % 5].substr(0, length), kCell,
+            expected.push_back(page.addCells(kChinese[(row + column) % 5].substr(0, length), kCell,
                 30 + (kColumnWidth + kGutter) * column, 40 + 2 * kCell * row, false));
         }
     const Found found = findLines(page.image(), kGb, 16);
@@ -178,9 +178,9 @@ TEST_F(CjkLineFinderTest, ANarrowGutterIsCutWhereAShortLineShowsIt)
 // Lines beyond the output array stay in the tree and are counted, not lost unseen.
 TEST_F(CjkLineFinderTest, LinesBeyondTheRecordsAreCounted)
 {
-    CjkPage page(*m_face, 800, 400);
+    TextPage page(*m_face, 800, 400);
     for (int row = 0; row < 3; ++row)
-        page.addLine(kChinese[row], 40, 40, 40 + 80 * row, false);
+        page.addCells(kChinese[row], 40, 40, 40 + 80 * row, false);
     std::vector<uint8_t> storage(static_cast<size_t>(kLinePoolBytes));
     std::vector<LineBoxRecord> boxes(2);
     int count = 0;
