@@ -110,17 +110,6 @@ CjkNeighbours decidingNeighbours(PageNode* x, const CjkCharSizes& sizes)
     return n;
 }
 
-void addProbeCoverage(const PageBox& neighbour, uint16_t direction, const std::array<PageBox, 9>& probes,
-    std::array<std::array<int64_t, 2>, 9>& sums)
-{
-    for (size_t i = 0; i < probes.size(); ++i) {
-        const int32_t cols = std::min(neighbour.right, probes[i].right) - std::max(neighbour.left, probes[i].left) + 1;
-        const int32_t rows = std::min(neighbour.top, probes[i].top) - std::max(neighbour.bottom, probes[i].bottom) + 1;
-        if (cols > 0 && rows > 0)
-            sums[i][direction] += static_cast<int64_t>(cols) * rows;
-    }
-}
-
 PageBox probe(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     using CjkGeometry::clip16;
@@ -448,6 +437,16 @@ int RefineComponentDirections(PageNode* block, int32_t pageWidth, const CjkCharS
     return 1;
 }
 
+void AddProbeCoverage(const PageBox& neighbour, uint16_t direction, const ProbeBoxes& probes, ProbeSums& sums)
+{
+    for (size_t i = 0; i < probes.size(); ++i) {
+        const int32_t cols = std::min(neighbour.right, probes[i].right) - std::max(neighbour.left, probes[i].left) + 1;
+        const int32_t rows = std::min(neighbour.top, probes[i].top) - std::max(neighbour.bottom, probes[i].bottom) + 1;
+        if (cols > 0 && rows > 0)
+            sums[i][direction] += static_cast<int64_t>(cols) * rows;
+    }
+}
+
 int VoteDirection(const PageNode* x, int32_t pageWidth, const CjkCharSizes& sizes)
 {
     const PageBox& b = x->box;
@@ -457,12 +456,12 @@ int VoteDirection(const PageNode* x, int32_t pageWidth, const CjkCharSizes& size
     const int32_t c = s - 1 >= sizes.height ? s : sizes.height;
     const int32_t limit = 12 * (s > m ? s : sizes.width);
     const int32_t lo = std::max(0, b.left - 3 * o), hi = std::min(pageWidth - 1, b.right + 3 * o);
-    const std::array<PageBox, 9> probes {probe(lo - 6 * o, b.top, lo - 3 * o, b.bottom),
-        probe(lo - 3 * o, b.top, lo, b.bottom), probe(hi, b.top, hi + 3 * o, b.bottom),
-        probe(hi + 3 * o, b.top, hi + 6 * o, b.bottom), probe(lo, b.top, hi, b.bottom),
-        probe(lo, b.bottom - 3 * c, hi, b.bottom - 6 * c), probe(lo, b.bottom, hi, b.bottom - 3 * c),
-        probe(lo, b.top + 3 * c, hi, b.top), probe(lo, b.top + 6 * c, hi, b.top + 3 * c)};
-    std::array<std::array<int64_t, 2>, 9> sums {};
+    const ProbeBoxes probes {probe(lo - 6 * o, b.top, lo - 3 * o, b.bottom), probe(lo - 3 * o, b.top, lo, b.bottom),
+        probe(hi, b.top, hi + 3 * o, b.bottom), probe(hi + 3 * o, b.top, hi + 6 * o, b.bottom),
+        probe(lo, b.top, hi, b.bottom), probe(lo, b.bottom - 3 * c, hi, b.bottom - 6 * c),
+        probe(lo, b.bottom, hi, b.bottom - 3 * c), probe(lo, b.top + 3 * c, hi, b.top),
+        probe(lo, b.top + 6 * c, hi, b.top + 3 * c)};
+    ProbeSums sums {};
     auto consider = [&](const PageNode* nb) {
         const uint16_t d = nb->direction();
         if (d > 1)
@@ -471,7 +470,7 @@ int VoteDirection(const PageNode* x, int32_t pageWidth, const CjkCharSizes& size
         const bool rowsShared = 10 * std::max(0, CjkGeometry::commonRows(nb->box, b) + 1) >= 7 * b.height();
         if (!inside(nb->box.width()) && (!rowsShared || !inside(nb->box.height())))
             return;
-        addProbeCoverage(nb->box, d, probes, sums);
+        AddProbeCoverage(nb->box, d, probes, sums);
     };
     for (const PageNode* p = x->prev; p != nullptr && b.bottom - p->box.bottom <= 6 * c + sizes.largest; p = p->prev)
         consider(p);

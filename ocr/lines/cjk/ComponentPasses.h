@@ -9,6 +9,7 @@
 #include "ocr/core/BitmapPTR.h"
 #include "ocr/core/PageNodePool.h"
 
+#include <array>
 #include <cstdint>
 
 // The typical character width and height and the largest component height of a page.
@@ -58,5 +59,11 @@ int MergeOverlappingSet(PageNodePool& pool, PageNode* component, PageNode** cand
 int DecideComponentDirections(PageNode* block, int32_t pageWidth, const CjkCharSizes& sizes);
 // 1. Decides the undecided by their nearest gaps, then lets every component vote.
 int RefineComponentDirections(PageNode* block, int32_t pageWidth, const CjkCharSizes& sizes);
+// The nine probe boxes around a component (left, right, the component's band, below, above) and the
+// covered area in each, per direction (0 horizontal, 1 vertical).
+using ProbeBoxes = std::array<PageBox, 9>;
+using ProbeSums = std::array<std::array<int64_t, 2>, 9>;
+// Adds the neighbour's overlap with each probe box to that box's sum of its direction.
+void AddProbeCoverage(const PageBox& neighbour, uint16_t direction, const ProbeBoxes& probes, ProbeSums& sums);
 // 0 or 1 from the ink of the neighbours in nine probe boxes, or the component's own direction.
 int VoteDirection(const PageNode* component, int32_t pageWidth, const CjkCharSizes& sizes);

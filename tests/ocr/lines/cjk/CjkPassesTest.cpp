@@ -270,6 +270,43 @@ TEST(CjkComponentPasses, TypicalSizesComeFromTheHistogramPeaks)
     EXPECT_EQ(sizes.largest, 60);
 }
 
+// Characters stacked in columns with wide gaps between the columns turn vertical; the same page
+// turned a quarter, in rows, stays horizontal.
+TEST(CjkComponentPasses, NeighboursDecideTheDirection)
+{
+    for (const bool columns : {true, false}) {
+        SCOPED_TRACE(columns ? "columns" : "rows");
+        Tree tree;
+        std::vector<PageBox> chars;
+        for (int32_t i = 0; i < 6; ++i)
+            for (int32_t j = 0; j < 2; ++j)
+                chars.push_back(columns ? at(40 + 80 * j, 40 + 34 * i, 30, 30) : at(40 + 34 * i, 40 + 80 * j, 30, 30));
+        tree.line(chars);
+        Page page(400, 400);
+        CjkCharSizes sizes;
+        ASSERT_EQ(MeasureComponentSizes(tree.pool, sizes, page.image()), 1);
+        MarkTreeDirection(tree.pool, 4);
+        DecideComponentDirections(tree.block, 400, sizes);
+        RefineComponentDirections(tree.block, 400, sizes);
+        for (const PageNode* c : charsOf(tree.pool))
+            EXPECT_EQ(c->direction(), columns ? 1 : 0);
+    }
+}
+
+TEST(CjkComponentPasses, ProbeCoverageCountsEachBoxPerDirection)
+{
+    ProbeBoxes probes {};
+    probes.fill(at(1000, 1000, 1, 1));
+    probes[0] = at(0, 0, 10, 10);
+    probes[4] = at(5, 0, 10, 10);
+    ProbeSums sums {};
+    AddProbeCoverage(at(8, 2, 4, 4), 1, probes, sums);
+    EXPECT_EQ(sums[0][1], 2 * 4);
+    EXPECT_EQ(sums[4][1], 4 * 4);
+    EXPECT_EQ(sums[0][0], 0);
+    EXPECT_EQ(sums[1][1], 0);
+}
+
 TEST(CjkBlockLines, ChainingReachesThirtyColumnsForSmallCharacters)
 {
     for (const int32_t gap : {30, 31}) {
