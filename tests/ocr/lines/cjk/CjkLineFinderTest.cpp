@@ -6,6 +6,8 @@
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/EngineBitmaps.h"
+#include "ocr/layout/BlockGroupingStage.h"
+#include "ocr/layout/DocumentAnalysis.h"
 #include "ocr/lines/LineFindingStage.h"
 #include "tests/ocr/lines/TextPage.h"
 #include "tests/support/SkipUnlessInstalled.h"
@@ -215,6 +217,53 @@ TEST(CjkLineFindingStage, AnswersForPagesItCannotRead)
     EXPECT_EQ(finder.getLineSkew(blank, storage.data(), 16, &count, &box, 1, 4, false), -1);
     EXPECT_EQ(reinterpret_cast<PageNodePool*>(storage.data())->nodes, nullptr);
     ReleaseBitmapPtrBlock(&blank);
+}
+
+// Document analysis on CJK pages: the found lines go through grouping and layout into blocks; the
+// vertical columns of a page read vertically form one block, and a mixed page keeps its horizontal
+// text and its vertical columns in blocks of their own.
+TEST_F(CjkLineFinderTest, DocumentAnalysisTakesTheFoundLines)
+{
+    ocrEngineState().values.lineFinder = &LineFindingStage();
+    ocrEngineState().values.blockGrouping = &LayoutBlockGroupingPasses();
+    // The union of the ink of lines drawn on a page, and a block of the result as a box.
+    const auto unionOf = [](const std::vector<LineBoxRecord>& lines) {
+        LineBoxRecord all {INT32_MAX, INT32_MAX, -1, -1};
+        for (const LineBoxRecord& ink : lines)
+            all = {std::min(all.left, ink.left), std::min(all.top, ink.top), std::max(all.right, ink.right),
+                std::max(all.bottom, ink.bottom)};
+        return all;
+    };
+    const auto blockBox = [](const DaResult& result, int b) {
+        return LineBoxRecord {
+            result.blocks[b].left, result.blocks[b].top, result.blocks[b].right, result.blocks[b].bottom};
+    };
+    {
+        TextPage page(*m_face, 1400, 1000);
+        for (int column = 0; column < 6; ++column)
+            page.addCells(kKana[column % 5], 40, 1200 - 100 * column, 60, true);
+        DaResult result;
+        ASSERT_EQ(DaAnalysis_Conn(page.image(), &result, 2, kJapanese), 0);
+        ASSERT_EQ(result.blockCount, 1);
+        EXPECT_TRUE(near(blockBox(result, 0), unionOf(page.lines()))) << describe(blockBox(result, 0));
+        DaFreeResult(&result);
+    }
+    {
+        TextPage page(*m_face, 1400, 1000);
+        std::vector<LineBoxRecord> level, upright;
+        for (int row = 0; row < 5; ++row)
+            level.push_back(page.addCells(kKana[row], 40, 40, 60 + 80 * row, false));
+        for (int column = 0; column < 3; ++column)
+            upright.push_back(page.addCells(kChinese[column], 40, 1200 - 100 * column, 60, true));
+        DaResult result;
+        ASSERT_EQ(DaAnalysis_Conn(page.image(), &result, 0, kJapanese), 0);
+        ASSERT_EQ(result.blockCount, 2);
+        const int levelBlock = near(blockBox(result, 0), unionOf(level)) ? 0 : 1;
+        EXPECT_TRUE(near(blockBox(result, levelBlock), unionOf(level))) << describe(blockBox(result, levelBlock));
+        EXPECT_TRUE(near(blockBox(result, 1 - levelBlock), unionOf(upright)))
+            << describe(blockBox(result, 1 - levelBlock));
+        DaFreeResult(&result);
+    }
 }
 
 } // namespace
