@@ -22,6 +22,7 @@ namespace {
 
 constexpr uint16_t kGb = 2;
 constexpr uint16_t kJapanese = 3;
+constexpr uint16_t kKorean = 4;
 
 const std::u32string kChinese[] = {
     U"天地玄黄宇宙洪荒日月盈昃",
@@ -37,6 +38,14 @@ const std::u32string kKana[] = {
     U"吾輩は猫である名前はまだ無い",
     U"あさきゆめみしゑひもせす",
     U"どこで生れたかとんと見当",
+};
+
+const std::u32string kHangul[] = {
+    U"다람쥐헌쳇바퀴에타고파",
+    U"키스의고유조건은입술끼리",
+    U"만나야하고특별한기술은",
+    U"필요치않다정말그럴까요",
+    U"하늘과바람과별과시인의",
 };
 
 struct Found {
@@ -100,25 +109,32 @@ TEST_F(CjkLineFinderTest, HorizontalColumnsComeRowByRowAndNeverCrossTheGutter)
         const char* name;
         const std::u32string* text;
         uint16_t mode;
+        std::vector<int> orientations; // 0 lets the finder decide the direction of every component
     };
-    for (const Case& c : {Case {"Chinese", kChinese, kGb}, Case {"Japanese", kKana, kJapanese}})
-        for (const int cell : {24, 40, 64}) {
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(cell));
-            const int32_t columnWidth = 15 * cell, gutter = 2 * cell;
-            TextPage page(*m_face, 2 * columnWidth + gutter + 60, 10 * cell + 80);
-            std::vector<LineBoxRecord> expected;
-            for (int row = 0; row < 5; ++row)
-                for (int column = 0; column < 2; ++column)
-                    expected.push_back(page.addCells(c.text[(row + column) % 5], cell,
-                        30 + (columnWidth + gutter) * column, 40 + 2 * cell * row, false));
-            const Found found = findLines(page.image(), c.mode, 16);
-            ASSERT_EQ(found.answer, 0);
-            expectLinesInOrder(expected, found.boxes);
-            const int32_t gutterLeft = 30 + columnWidth, gutterRight = gutterLeft + gutter;
-            for (const LineBoxRecord& box : found.boxes)
-                EXPECT_FALSE(box.left < gutterLeft && box.right > gutterRight)
-                    << describe(box) << " crosses the gutter";
-        }
+    // Korean pages are read horizontally only: its variant leaves a syllable's pieces unjoined, and
+    // at 64-pixel cells the pieces stacked within syllables outvote the text's direction.
+    const Case cases[] = {{"Chinese", kChinese, kGb, {16, 0}}, {"Japanese", kKana, kJapanese, {16, 0}},
+        {"Korean", kHangul, kKorean, {16}}};
+    for (const Case& c : cases)
+        for (const int cell : {24, 40, 64})
+            for (const int orientation : c.orientations) {
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(cell) + ", orientation "
+                    + std::to_string(orientation));
+                const int32_t columnWidth = 15 * cell, gutter = 2 * cell;
+                TextPage page(*m_face, 2 * columnWidth + gutter + 60, 10 * cell + 80);
+                std::vector<LineBoxRecord> expected;
+                for (int row = 0; row < 5; ++row)
+                    for (int column = 0; column < 2; ++column)
+                        expected.push_back(page.addCells(c.text[(row + column) % 5], cell,
+                            30 + (columnWidth + gutter) * column, 40 + 2 * cell * row, false));
+                const Found found = findLines(page.image(), c.mode, orientation);
+                ASSERT_EQ(found.answer, 0);
+                expectLinesInOrder(expected, found.boxes);
+                const int32_t gutterLeft = 30 + columnWidth, gutterRight = gutterLeft + gutter;
+                for (const LineBoxRecord& box : found.boxes)
+                    EXPECT_FALSE(box.left < gutterLeft && box.right > gutterRight)
+                        << describe(box) << " crosses the gutter";
+            }
 }
 
 TEST_F(CjkLineFinderTest, VerticalColumnsComeFromRightToLeft)
