@@ -12,6 +12,7 @@ set -euo pipefail
 # The hunspell dictionaries of Turkish and the Central European languages, expanded by hunspell-tools'
 # unmunch, become the first frame's word dictionaries.
 # libqt6svg6 brings the icon engine that draws the program's SVG icons.
+# fonts-noto-cjk draws the Chinese and Japanese pages of the CJK line finder's tests and benchmark.
 LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
@@ -29,6 +30,7 @@ LORIMEL_PACKAGES=(
   libqrencode-dev
   libfreetype-dev libharfbuzz-dev libeigen3-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
+  fonts-noto-cjk
   hunspell-tools hunspell-tr hunspell-pl hunspell-cs hunspell-sk hunspell-hu hunspell-sl hunspell-ro hunspell-hr
   libespeak-ng-dev espeak-ng-data libarchive-dev
   libxtst-dev

@@ -8,10 +8,13 @@
 #include "ocr/layout/DocumentAnalysis.h"
 #include "ocr/lines/ComponentRows.h"
 #include "ocr/lines/ComponentTable.h"
+#include "ocr/lines/cjk/CjkLineFinder.h"
 
 namespace {
 
 constexpr uint16_t kArabic = 28;
+constexpr uint16_t kFirstCjk = 1;
+constexpr uint16_t kKorean = 4;
 
 bool sharesTextRow(const PageNode* a, const PageNode* b)
 {
@@ -36,22 +39,39 @@ void moveBefore(PageNode* line, PageNode* before)
     before->prev = line;
 }
 
+// Chinese (Big5, GB), Japanese and Korean pages find their lines by block analysis; Korean hands
+// the analysis the odd orientation that selects its variant.
+int32_t findCjk(const BitmapPTR& image, void* poolStorage, int orientation, int* lineCount, LineBoxRecord* lineBoxes,
+    int maxLines, uint16_t language, bool resegment)
+{
+    const int handed = language == kKorean ? orientation + 1 : orientation;
+    // Labelling reads the rows as 1-bit pixels, so the page is checked first.
+    const int checked = CheckLinePageHeader(image);
+    if (checked != 0)
+        return checked;
+    NormalizeBinaryImagePalette(image);
+    const int32_t found = FindCjkLines(image, poolStorage, handed, lineCount, lineBoxes, maxLines, resegment);
+    if (found != 0)
+        return found;
+    WriteLineBoxes(static_cast<PageNodePool*>(poolStorage), handed - (handed & 1), *lineCount, lineBoxes,
+        image.header->height, image.header->width, 1);
+    return 0;
+}
+
 class ComponentRowLineFinder final : public LineFinder {
 public:
     int32_t getLineSkew(BitmapPTR image, void* poolStorage, int orientation, int* lineCount, LineBoxRecord* lineBoxes,
         int maxLines, uint16_t language, bool resegment) override
     {
-        static_cast<void>(orientation);
-        // Re-segmentation finds the same rows; the caller cuts their wide cells.
-        static_cast<void>(resegment);
+        // Re-segmentation finds the same component rows; the caller cuts their wide cells.
         if (OcrTakeCancelRequest() == 1)
             return -6;
-        if (language >= 1 && language <= 4)
-            return kNotAvailable;
         if (poolStorage == nullptr)
-            return kLinePoolBytes;
+            return language >= kFirstCjk && language <= kKorean && image.header == nullptr ? -1 : kLinePoolBytes;
         if (lineCount == nullptr || (lineBoxes == nullptr && maxLines > 0) || maxLines < 0)
             return -1;
+        if (language >= kFirstCjk && language <= kKorean)
+            return findCjk(image, poolStorage, orientation, lineCount, lineBoxes, maxLines, language, resegment);
         const int checked = CheckLinePageHeader(image);
         if (checked != 0)
             return checked;

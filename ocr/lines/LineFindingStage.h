@@ -1,9 +1,9 @@
 #pragma once
 
 // The text-line finding stage behind the engine's LineFinder seam: checks the page, runs the
-// component-row line finder for the alphabetic modes and writes the first block's lines in reading
-// order. The CJK modes (1 to 4) find their lines by block analysis, which is not built: they answer
-// not available. The engine's assembly installs the stage.
+// component-row line finder for the alphabetic modes or the CJK line finder (ocr/lines/cjk) for the
+// Chinese, Japanese and Korean modes (1 to 4), and writes the first block's lines in reading order.
+// The engine's assembly installs the stage.
 
 #include "ocr/core/LineBoxRecord.h"
 #include "ocr/core/PageNodePool.h"

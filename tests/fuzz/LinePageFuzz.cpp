@@ -1,48 +1,24 @@
-// Feeds arbitrary bytes to the line finder as a 1-bit page: the first bytes give its width and
-// height and a palette order, the rest its pixels. Whatever it finds is a count within the record
-// room, every box inside the page, and a tree whose lines lie in its first block.
+// Feeds arbitrary bytes to the line finder as a 1-bit page (FuzzLinePage.h). Whatever it finds is
+// a count within the record room, every box inside the page, and a tree whose lines lie in its first
+// block.
 
-#include "ocr/core/BitmapPTR.h"
 #include "ocr/core/LineFinder.h"
 #include "ocr/lines/LineFindingStage.h"
-
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <vector>
+#include "tests/fuzz/FuzzLinePage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 4)
-        return 0;
-    const int32_t width = 1 + (data[0] | (data[1] & 1) << 8); // up to 512
-    const int32_t height = 1 + (data[2] & 127); // up to 128
     BitmapPTR page;
-    if (!allocateBitmapPTR(page, width, height, 1, 0, 0, kEnginePaletteRule))
+    if (size < 4 || !fuzzLinePage(data, size, 4, page))
         return 0;
-    if ((data[3] & 1) != 0)
-        std::swap_ranges(page.palette, page.palette + 3, page.palette + 4);
-    const size_t pixelBytes = static_cast<size_t>(dibStride(width, 1)) * static_cast<size_t>(height);
-    for (size_t at = 0; size > 4 && at < pixelBytes; at += size - 4)
-        std::memcpy(page.bits + at, data + 4, std::min(size - 4, pixelBytes - at));
-
     LineFinder& finder = LineFindingStage();
     std::vector<LineBoxRecord> boxes(64);
     int count = -1;
     const int maxLines = 1 + (data[3] >> 2);
     const int32_t bytes = finder.getLineSkew(page, nullptr, 16, &count, boxes.data(), maxLines, 5, false);
     std::vector<uint8_t> storage(static_cast<size_t>(bytes));
-    if (finder.getLineSkew(page, storage.data(), 16, &count, boxes.data(), maxLines, 5, false) == 0) {
-        if (count < 0 || count > maxLines)
-            __builtin_trap();
-        for (int i = 0; i < count; ++i) {
-            const LineBoxRecord& box = boxes[static_cast<size_t>(i)];
-            if (box.left < 0 || box.right >= width || box.top < 0 || box.bottom >= height || box.left > box.right
-                || box.top > box.bottom)
-                __builtin_trap();
-        }
-    }
+    if (finder.getLineSkew(page, storage.data(), 16, &count, boxes.data(), maxLines, 5, false) == 0)
+        trapUnlessLinesOnPage(count, maxLines, boxes, page);
     releaseBitmapBlock(page);
     return 0;
 }

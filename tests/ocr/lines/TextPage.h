@@ -1,7 +1,8 @@
 #pragma once
 
-// A white 1-bit page on which lines of text are drawn at test time in the held-out font, each
-// line's ink box kept (rows from the top) to compare the line finder's boxes with.
+// A white 1-bit page on which lines of text are drawn at test time in the held-out font, or in
+// Noto CJK one character cell after another across or down the page, each line's ink box kept (rows
+// from the top) to compare the line finder's boxes with.
 
 #include "ocr/core/BitmapPTR.h"
 #include "ocr/core/LineBoxRecord.h"
@@ -22,6 +23,9 @@ public:
     // Draws the text with its ink's top-left corner near (left, top), its baseline climbing by
     // skewDegrees from left to right; answers the ink box.
     LineBoxRecord addText(const std::u32string& text, int pixelSize, int32_t left, int32_t top, double skewDegrees = 0);
+    // Draws the text in cells of cellSize pixels from the cell corner (left, top), to the right or,
+    // when vertical, downwards; answers the ink box.
+    LineBoxRecord addCells(const std::u32string& text, int cellSize, int32_t left, int32_t top, bool vertical);
 
     BitmapPTR& image() { return m_image; }
     const std::vector<LineBoxRecord>& lines() const { return m_lines; }
@@ -38,3 +42,5 @@ private:
 
 // The held-out font, or none when it is not installed.
 std::unique_ptr<FontFace> OpenHeldOutFont();
+// Noto Sans CJK (Debian fonts-noto-cjk), or none when it is not installed.
+std::unique_ptr<FontFace> OpenCjkFont();
