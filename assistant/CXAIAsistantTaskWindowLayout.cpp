@@ -133,8 +133,8 @@ void CXAIAsistantTaskWindowController::buildInterface()
     table->addStretch();
 
     m_rowsLayout = new QGridLayout;
-    m_rowsLayout->setHorizontalSpacing(12);
-    m_rowsLayout->setVerticalSpacing(10);
+    m_rowsLayout->setHorizontalSpacing(8);
+    m_rowsLayout->setVerticalSpacing(6);
     m_rowsLayout->setColumnStretch(2, 1);
 
     auto* restore = new QHBoxLayout;
@@ -150,6 +150,7 @@ void CXAIAsistantTaskWindowController::buildInterface()
     bottom->addWidget(m_doneButton);
 
     auto* options = new QVBoxLayout;
+    options->setSpacing(6);
     options->addWidget(m_topicLabel);
     options->addLayout(m_rowsLayout);
     auto* question = new QHBoxLayout;
@@ -162,12 +163,13 @@ void CXAIAsistantTaskWindowController::buildInterface()
     options->addLayout(bottom);
 
     auto* body = new QHBoxLayout;
-    body->setSpacing(24);
+    body->setSpacing(12);
     body->addLayout(table);
     body->addLayout(options, 1);
 
     auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(24, 8, 24, 20);
+    root->setContentsMargins(12, 6, 12, 12);
+    root->setSpacing(4);
     root->addWidget(m_testTopLabel, 0, Qt::AlignHCenter);
     root->addLayout(body);
     resize(kWindowSizes[0].frame);
@@ -310,9 +312,17 @@ void CXAIAsistantTaskWindowController::setRowsOfTask()
 
 void CXAIAsistantTaskWindowController::calculateBasisElmtWidth()
 {
+    // Every task's row labels at the normal size, so that no task's label is cut.
+    QFont labelFont = m_labels[0]->font();
+    labelFont.setPointSize(kWindowSizes[0].fontSize);
+    const QFontMetrics metrics(labelFont);
     int labelWidth = 120;
-    for (QLabel* rowLabel : m_labels)
-        labelWidth = std::max(labelWidth, rowLabel->sizeHint().width());
+    for (const TaskRows& task : kTaskRows) {
+        for (const OptionRow& row : task.rows) {
+            if (row.labelKey)
+                labelWidth = std::max(labelWidth, metrics.horizontalAdvance(text(row.labelKey)) + 4);
+        }
+    }
     int buttonWidth = 45;
     for (QPushButton* button : {m_defaultFontSizeBtn, m_largeFontSizeBtn, m_moreLargeFontSizeBtn})
         buttonWidth = std::max(buttonWidth, button->sizeHint().width());
@@ -392,6 +402,9 @@ void CXAIAsistantTaskWindowController::applyWindowSizeAction(quint64 size)
     m_windowSize = size;
     resize(kWindowSizes.at(std::size_t(size)).frame);
     updateUIForWindowSize();
+    // Again, once the layout has taken the new widths, so that a smaller size can shrink the window.
+    layout()->activate();
+    resize(kWindowSizes.at(std::size_t(size)).frame);
     updateFontSizeBtnAppearance();
 }
 
