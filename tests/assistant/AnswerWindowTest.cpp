@@ -198,9 +198,11 @@ TEST_F(AnswerWindow, ALongAnswerKeepsTheWindowResponsive)
         events.append({200, piece});
     }
     ASSERT_EQ(expected.size(), 100000);
-    peer.script("POST", AIServicePeer::kAskPath, AIServicePeer::streamReply(events));
-    StallMeter stalls;
+    // The reply waits until the window is up, so that the meter sees the typing alone.
+    peer.script("POST", AIServicePeer::kAskPath, AIServicePeer::delayed(AIServicePeer::streamReply(events), 500));
     open(2);
+    ASSERT_TRUE(runQueuedWork());
+    StallMeter stalls;
     ASSERT_TRUE(
         spinEventLoopUntil([&] { return window->answer().size() == expected.size(); }, std::chrono::seconds(120)));
     EXPECT_EQ(window->answer(), expected);
