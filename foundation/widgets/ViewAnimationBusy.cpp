@@ -1,8 +1,8 @@
 #include "foundation/widgets/ViewAnimationBusy.h"
 
+#include "foundation/widgets/CountedOverlay.h"
 #include "foundation/widgets/IconNamed.h"
 
-#include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QRecursiveMutex>
@@ -12,63 +12,31 @@
 
 namespace {
 
-const char kStateName[] = "ViewAnimationBusyState";
+const QString kStateName = QStringLiteral("ViewAnimationBusyState");
 constexpr int kFrameIntervalMs = 1000;
 constexpr double kBackdropOpacity = 0.7;
 
-class AnimationState : public QObject {
+class AnimationState : public CountedOverlay::State {
 public:
     explicit AnimationState(QWidget* view)
-        : QObject(view)
+        : State(view, kStateName)
     {
-        setObjectName(QString::fromLatin1(kStateName));
     }
 
-    QRecursiveMutex lock;
-    quint64 count = 0;
-    QPointer<QWidget> overlay;
-    QPointer<QLabel> label;
     QPointer<QTimer> timer;
     int frame = 0; // shown now; 0 before the first tick
 };
 
-// Takes every mouse press, so that the controls below cannot be used, and follows the host's size.
-class AnimationOverlay : public QWidget {
-public:
-    explicit AnimationOverlay(QWidget* host)
-        : QWidget(host)
-    {
-        host->installEventFilter(this);
-        setAutoFillBackground(true);
-        QPalette colours = palette();
-        QColor backdrop(QStringLiteral("#B5B5B5"));
-        backdrop.setAlphaF(kBackdropOpacity);
-        colours.setColor(QPalette::Window, backdrop);
-        setPalette(colours);
-        setGeometry(host->rect());
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == parent() && event->type() == QEvent::Resize)
-            setGeometry(parentWidget()->rect());
-        return false;
-    }
-};
-
 AnimationState& stateOf(QWidget* view)
 {
-    auto* state = view->findChild<AnimationState*>(QString::fromLatin1(kStateName), Qt::FindDirectChildrenOnly);
-    return state ? *state : *new AnimationState(view);
+    return CountedOverlay::stateOf<AnimationState>(view, kStateName);
 }
 
 QWidget* prepareanimationView(QWidget* host, AnimationState& state)
 {
-    auto* overlay = new AnimationOverlay(host);
+    QColor backdrop(QStringLiteral("#B5B5B5"));
+    backdrop.setAlphaF(kBackdropOpacity);
+    auto* overlay = new CountedOverlay::Overlay(host, backdrop);
     const QRect bounds = host->rect();
     const int side = std::max(0, std::min({ViewAnimationBusy::kMaxImageSide, bounds.width() - 2, bounds.height() - 2}));
     auto* image = new QLabel(overlay);
@@ -130,42 +98,26 @@ void setAnimationBusy(QWidget* view, bool busy)
     if (!view)
         return;
     AnimationState& state = stateOf(view);
-    QMutexLocker lock(&state.lock);
-    if (busy) {
-        if (state.count == 0) {
-            removeOverlay(state);
-            state.overlay = prepareanimationView(view, state);
-            if (state.overlay)
-                startTimer(state);
-        }
-        if (state.overlay)
-            ++state.count;
-        return;
-    }
-    if (state.count == 0)
-        return;
-    if (state.count == 1)
-        removeOverlay(state);
-    --state.count;
+    CountedOverlay::countRequest(
+        state, busy,
+        [view, &state]() -> QWidget* {
+            QWidget* overlay = prepareanimationView(view, state);
+            state.overlay = overlay;
+            startTimer(state);
+            return overlay;
+        },
+        [&state] { removeOverlay(state); });
 }
 
 bool isAnimationBusy(QWidget* view)
 {
-    if (!view)
-        return false;
-    AnimationState& state = stateOf(view);
-    QMutexLocker lock(&state.lock);
-    return state.count > 0;
+    return view && CountedOverlay::isCounted(stateOf(view));
 }
 
 void showBusyMessage(QWidget* view, const QString& message)
 {
-    if (!view)
-        return;
-    AnimationState& state = stateOf(view);
-    QMutexLocker lock(&state.lock);
-    if (state.label)
-        state.label->setText(message);
+    if (view)
+        CountedOverlay::showMessage(stateOf(view), message);
 }
 
 QWidget* animationView(QWidget* view)

@@ -49,15 +49,7 @@ protected:
         NetworkReachability::setFlagsProvider({});
     }
 
-    QList<PeerRequest> requestsTo(const QByteArray& path) const
-    {
-        QList<PeerRequest> found;
-        for (const PeerRequest& request : peer.http().requests()) {
-            if (request.path == path)
-                found << request;
-        }
-        return found;
-    }
+    QList<PeerRequest> requestsTo(const QByteArray& path) const { return peer.requestsTo(path); }
 
     AIServicePeer peer;
     ScopedAlertPresenter alerts;
