@@ -109,6 +109,8 @@ TEST_F(AssistantEndToEnd, FiveTasksFromTheToolBarToAnotherApplication)
         }
         task->questionTextView()->setPlainText(input.question);
         const QString firstOption = task->firstPopupBtn()->title();
+        if (input.task == 0)
+            photograph(task, QStringLiteral("assistant-task-window-email"));
         if (input.task == 2)
             photograph(task, QStringLiteral("assistant-task-window"));
         ASSERT_TRUE(task->doneButton()->isEnabled());
