@@ -1,3 +1,4 @@
+#include "assistant/CXAIAsistantFlowController.h"
 #include "dictionary/core/CXDictionaryTranslationController.h"
 #include "dictionary/core/UniversalLanguageIDTranslateController.h"
 #include "dictionary/lingoes/LingoesDictionaryTranslationEngine.h"
@@ -64,6 +65,9 @@ int main(int argc, char* argv[])
     MainWindowController toolBar;
     ShellWindowServices services;
     services.qrCode = [](const CoordinatorInfos& infos) { return std::make_shared<QRCodeCoordinator>(infos); };
+    // The assistant's flow is process-wide; the services only point at it.
+    services.assistant
+        = std::shared_ptr<AIAsistantFlow>(&CXAIAsistantFlowController::sharedFlowController(), [](AIAsistantFlow*) {});
     toolBar.viewModel().setWindowServices(std::move(services));
     AppDelegate delegate(&toolBar);
     toolBar.awakeFromNib();

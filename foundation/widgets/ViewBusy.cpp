@@ -1,9 +1,8 @@
 #include "foundation/widgets/ViewBusy.h"
 
 #include "foundation/widgets/BusySpinner.h"
+#include "foundation/widgets/CountedOverlay.h"
 
-#include <QEvent>
-#include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QRecursiveMutex>
@@ -13,56 +12,22 @@
 
 namespace {
 
-const char kStateName[] = "ViewBusyState";
+const QString kStateName = QStringLiteral("ViewBusyState");
 
-// The values the overlay hangs on a view: a child object, so they die with the view.
-class BusyState : public QObject {
+class BusyState : public CountedOverlay::State {
 public:
     explicit BusyState(QWidget* view)
-        : QObject(view)
+        : State(view, kStateName)
     {
-        setObjectName(QString::fromLatin1(kStateName));
     }
 
-    QRecursiveMutex lock;
-    quint64 count = 0;
-    QPointer<QWidget> overlay;
-    QPointer<QLabel> label;
     // The last overlay taken off the view, kept so that its label still takes messages.
     std::unique_ptr<QWidget> retired;
 };
 
-// The overlay: takes every mouse press so that nothing beneath is clicked, and follows the view's
-// size.
-class BusyOverlay : public QWidget {
-public:
-    explicit BusyOverlay(QWidget* view)
-        : QWidget(view)
-    {
-        view->installEventFilter(this);
-        setAutoFillBackground(true);
-        QPalette colours = palette();
-        colours.setColor(QPalette::Window, QColor::fromRgbF(1, 1, 1, 0.7f));
-        setPalette(colours);
-        setGeometry(view->rect());
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == parent() && event->type() == QEvent::Resize)
-            setGeometry(parentWidget()->rect());
-        return false;
-    }
-};
-
 BusyState& stateOf(QWidget* view)
 {
-    auto* state = view->findChild<BusyState*>(QString::fromLatin1(kStateName), Qt::FindDirectChildrenOnly);
-    return state ? *state : *new BusyState(view);
+    return CountedOverlay::stateOf<BusyState>(view, kStateName);
 }
 
 void removeOverlay(BusyState& state)
@@ -87,47 +52,26 @@ void setBusy(QWidget* view, bool busy)
     if (!view)
         return;
     BusyState& state = stateOf(view);
-    QMutexLocker lock(&state.lock);
-    if (busy) {
-        if (state.count == 0) {
-            removeOverlay(state);
-            state.overlay = prepareBusyView(view);
-        }
-        if (state.overlay)
-            ++state.count;
-        return;
-    }
-    if (state.count == 0)
-        return;
-    if (state.count == 1)
-        removeOverlay(state);
-    --state.count;
+    CountedOverlay::countRequest(
+        state, busy, [view] { return prepareBusyView(view); }, [&state] { removeOverlay(state); });
 }
 
 bool isBusy(QWidget* view)
 {
-    if (!view)
-        return false;
-    BusyState& state = stateOf(view);
-    QMutexLocker lock(&state.lock);
-    return state.count > 0;
+    return view && CountedOverlay::isCounted(stateOf(view));
 }
 
 void showBusyMessage(QWidget* view, const QString& message)
 {
-    if (!view)
-        return;
-    BusyState& state = stateOf(view);
-    QMutexLocker lock(&state.lock);
-    if (state.label)
-        state.label->setText(message);
+    if (view)
+        CountedOverlay::showMessage(stateOf(view), message);
 }
 
 QWidget* prepareBusyView(QWidget* view)
 {
     if (!view)
         return nullptr;
-    auto* overlay = new BusyOverlay(view);
+    auto* overlay = new CountedOverlay::Overlay(view, QColor::fromRgbF(1, 1, 1, 0.7f));
     const QRect bounds = view->rect();
     const int side = std::max(0, std::min({bounds.width() - 2, bounds.height() - 2, 30}));
     auto* spinner = new BusySpinner(overlay);

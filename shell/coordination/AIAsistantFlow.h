@@ -24,6 +24,6 @@ public:
     virtual void checkAndOpenAIAsistantWindowFromSuperWindowController(QWidget* superWindowController,
         const QString& productID, const QString& userId, CXAIAsistantFlowControllerDelegate* delegate)
         = 0;
-    // Into the task window; nothing without one.
-    virtual void insertTextToAIAsistantWindow(const QString& text) = 0;
+    // Into the task window; false when no task window took it, so the text goes elsewhere.
+    virtual bool insertTextToAIAsistantWindow(const QString& text) = 0;
 };

@@ -45,8 +45,7 @@ void MainWindowViewModel::sendStringToCurrentActivatedApplication(
     } else if (chatWindowVisible()) {
         pasteText(text, completionHandler);
         sendOCRFeatureLog(kDestinationOwnWindow);
-    } else if (assistantOpen()) {
-        m_services.assistant->insertTextToAIAsistantWindow(text);
+    } else if (assistantOpen() && m_services.assistant->insertTextToAIAsistantWindow(text)) {
         sendOCRFeatureLog(kDestinationOwnWindow);
     }
 }

@@ -88,6 +88,11 @@ bool AlertController::showAlertWithMessageOkTitle(const QString& message, const 
     return sharedController().runModal(alertWith(message, {okTitle})) == kFirst;
 }
 
+qint64 AlertController::showModalAlert(const AlertSpec& alert)
+{
+    return sharedController().runModal(alert);
+}
+
 bool AlertController::showConfirmAlertWithOkTitle(
     const QString& okTitle, const QString& cancelTitle, const QString& message)
 {

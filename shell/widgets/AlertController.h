@@ -42,6 +42,8 @@ public:
     static qint64 showTextFieldAlertWithOkTitle(const QString& okTitle, const QString& cancelTitle,
         const QString& otherTitle, const QString& message, const QString& textFieldString,
         const std::function<void(const QString& text)>& textFieldDelegate);
+    // An alert of the caller's own form, run modally; the response of its button.
+    static qint64 showModalAlert(const AlertSpec& alert);
     // The text as a numbered list under an empty message.
     static void showAlertWithNumberingMessage(const QString& text);
     // An error alert with the error's text: its "NSErrorCustom_Key_Object" when that is a text, else

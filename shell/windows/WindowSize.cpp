@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace WindowSize {
@@ -27,6 +28,33 @@ void resizeToFit(QWidget* window)
     }
     window->resize(size - (frame.size() - window->size()));
     window->move(visible.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+QRect preferWindowSizeForVerticalGap(const QWidget* window, unsigned gap)
+{
+    const QRect frame = window->frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        return frame;
+    const QRect visible = screen->availableGeometry();
+    if (visible.contains(frame))
+        return frame;
+    const double width = frame.width();
+    const double height = frame.height();
+    if (visible.width() < width)
+        return {frame.topLeft(), QSize(visible.width(), static_cast<int>(std::ceil(height * visible.width() / width)))};
+    return {frame.topLeft(), QSize(frame.width(), std::max(0, visible.height() - static_cast<int>(gap)))};
+}
+
+void resizeToFitForVerticalGap(QWidget* window, unsigned gap)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect preferred = preferWindowSizeForVerticalGap(window, gap);
+    if (preferred == frame)
+        return;
+    window->resize(preferred.size() - (frame.size() - window->size()));
+    if (const QScreen* screen = QGuiApplication::screenAt(frame.center()))
+        window->move(screen->availableGeometry().center() - QPoint(preferred.width() / 2, preferred.height() / 2));
 }
 
 void center(QWidget* window)

@@ -32,16 +32,7 @@ protected:
             CXAIAsistantPreferenceController::kKeyAPIConnectURL);
     }
 
-    // The requests to one path, in arrival order.
-    QList<PeerRequest> requestsTo(const QByteArray& path) const
-    {
-        QList<PeerRequest> found;
-        for (const PeerRequest& request : peer.http().requests()) {
-            if (request.path == path)
-                found << request;
-        }
-        return found;
-    }
+    QList<PeerRequest> requestsTo(const QByteArray& path) const { return peer.requestsTo(path); }
 
     AIServicePeer peer;
     std::atomic<bool> online {true};

@@ -30,6 +30,16 @@ QUrl AIServicePeer::baseURL() const
     return url;
 }
 
+QList<PeerRequest> AIServicePeer::requestsTo(const QByteArray& path) const
+{
+    QList<PeerRequest> found;
+    for (const PeerRequest& request : m_http.requests()) {
+        if (request.path == path)
+            found << request;
+    }
+    return found;
+}
+
 void AIServicePeer::script(const QByteArray& method, const QByteArray& path, const PeerReply& reply)
 {
     std::lock_guard lock(m_mutex);

@@ -34,6 +34,9 @@ public:
     LoopbackHttpPeer& http() { return m_http; }
     const LoopbackHttpPeer& http() const { return m_http; }
 
+    // The requests to one path so far, in arrival order.
+    QList<PeerRequest> requestsTo(const QByteArray& path) const;
+
     // Queues a reply for the next request of that method and path (room paths with their identifier).
     void script(const QByteArray& method, const QByteArray& path, const PeerReply& reply);
 

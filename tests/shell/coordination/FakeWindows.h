@@ -76,7 +76,11 @@ public:
         ++opened;
         open = true;
     }
-    void insertTextToAIAsistantWindow(const QString& text) override { inserted.append(text); }
+    bool insertTextToAIAsistantWindow(const QString& text) override
+    {
+        inserted.append(text);
+        return true;
+    }
 };
 
 // Services whose windows the test can reach.

@@ -5,6 +5,7 @@
 #include "shell/delivery/KeyPressScripts.h"
 #include "tests/shell/coordination/FakeWindows.h"
 #include "tests/shell/support/ScriptedAlertPresenter.h"
+#include "tests/shell/support/ScriptsFolderGrant.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tests/support/VirtualDisplay.h"
@@ -20,20 +21,6 @@
 namespace {
 
 using Scripts = AppleScriptUserAuthenticationController;
-
-// Puts this version's scripts into the scripts folder, as the user's grant does.
-void grantScriptsFolder()
-{
-    bool prepared = false;
-    Scripts::prepareDataWithCompletion([&](const ErrorPtr&) { prepared = true; });
-    ASSERT_TRUE(spinEventLoopUntil([&] { return prepared; }));
-    if (Scripts::appleScriptAuthenticationState())
-        return;
-    Scripts::sharedInstance().setFolderChooser([](const QString& folder) { return folder; });
-    Scripts::requestSetAppleUserScriptWithWindow(nullptr);
-    Scripts::sharedInstance().setFolderChooser(nullptr);
-    ASSERT_TRUE(Scripts::appleScriptAuthenticationState());
-}
 
 class TextDelivery : public ::testing::Test {
 protected:
