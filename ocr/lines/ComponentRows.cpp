@@ -1,6 +1,6 @@
 #include "ocr/lines/ComponentRows.h"
 
-#include "ocr/image/PageTree.h"
+#include "ocr/workimages/PageTreeFromRows.h"
 
 #include <algorithm>
 #include <new>
@@ -68,16 +68,6 @@ void addMember(ComponentRow& row, const std::vector<CompRect>& components, int32
     row.members.push_back(index);
 }
 
-int16_t i16(int32_t value)
-{
-    return static_cast<int16_t>(value);
-}
-
-PageBox treeBox(const CompRect& c, int32_t pageHeight)
-{
-    return {c.xMin, i16(pageHeight - 1 - c.yMin), c.xMax, i16(pageHeight - 1 - c.yMax)};
-}
-
 } // namespace
 
 std::vector<ComponentRow> GrowComponentRows(const std::vector<CompRect>& components, CharSize size)
@@ -137,35 +127,6 @@ std::vector<ComponentRow> GrowComponentRows(const std::vector<CompRect>& compone
     return rows;
 }
 
-int BuildPageTreeFromRows(PageNodePool& pool, const std::vector<CompRect>& components,
-    const std::vector<ComponentRow>& rows, int32_t pageHeight)
-{
-    if (rows.empty())
-        return 0;
-    PageNode* block = InsertPageBlockNode(pool, nullptr, nullptr, treeBox(rows.front().rect, pageHeight), 0);
-    if (block == nullptr)
-        return -1;
-    CompRect blockRect = rows.front().rect;
-    PageNode* lastLine = nullptr;
-    for (const ComponentRow& row : rows) {
-        PageNode* line = InsertPageLineNode(pool, block, lastLine, nullptr, treeBox(row.rect, pageHeight), 0);
-        if (line == nullptr)
-            return -1;
-        line->setTag(static_cast<uint16_t>(row.rect.height()));
-        lastLine = line;
-        PageNode* lastChar = nullptr;
-        for (const int32_t m : row.members) {
-            lastChar = InsertPageCharNode(
-                pool, line, lastChar, nullptr, treeBox(components[static_cast<size_t>(m)], pageHeight), 0);
-            if (lastChar == nullptr)
-                return -1;
-        }
-        CompRectUnion(blockRect, row.rect, &blockRect);
-    }
-    block->box = treeBox(blockRect, pageHeight);
-    return 0;
-}
-
 int32_t FindComponentRows(
     const BitmapPTR& image, void* poolStorage, int* lineCount, LineBoxRecord* lineBoxes, int maxLines)
 {
@@ -174,31 +135,34 @@ int32_t FindComponentRows(
     std::vector<CompRect> components;
     if (!TraceComponents(image, components))
         return -2;
-    auto* pool = new (poolStorage) PageNodePool;
-    auto* nodes = reinterpret_cast<PageNode*>(static_cast<uint8_t*>(poolStorage) + sizeof(PageNodePool));
-    InitPageNodePool(nodes, *pool, kPagePoolCapacity, kPagePoolCapacity, 100);
-    if (components.empty())
-        return 0;
-    PruneComponentsByGrid(components, width, height, kMostComponents);
-    CharSize size {};
-    if (!EstimateCharSizeFromHistograms(components, &size))
-        return -2;
     std::vector<ComponentRow> rows;
+    std::vector<PageRowBox> boxes;
+    std::vector<PageRow> tableRows;
     try {
-        rows = GrowComponentRows(components, size);
+        if (!components.empty()) {
+            PruneComponentsByGrid(components, width, height, kMostComponents);
+            CharSize size {};
+            if (!EstimateCharSizeFromHistograms(components, &size))
+                return -2;
+            rows = GrowComponentRows(components, size);
+        }
+        boxes.reserve(components.size());
+        for (const CompRect& c : components)
+            boxes.push_back({c.xMin, c.yMin, c.xMax, c.yMax});
+        tableRows.reserve(rows.size());
+        for (const ComponentRow& row : rows) {
+            // The line's tag is the row's whole height: the rows carry no separate extents.
+            tableRows.push_back({{row.rect.xMin, row.rect.yMin, row.rect.xMax, row.rect.yMax}, row.members,
+                static_cast<int16_t>(row.rect.height()), 0, 0});
+        }
     } catch (const std::bad_alloc&) {
         return -2;
     }
-    if (BuildPageTreeFromRows(*pool, components, rows, height) < 0) {
-        pool->firstTop = nullptr;
+    // A tree that ran out of nodes lacks lines, so the page fails rather than lose them in silence.
+    if (BuildPageTreeFromLines({boxes, tableRows}, image, poolStorage, lineCount, lineBoxes, maxLines) != 0) {
+        static_cast<PageNodePool*>(poolStorage)->firstTop = nullptr;
+        *lineCount = 0;
         return -1;
     }
-    int written = 0;
-    for (const ComponentRow& row : rows) {
-        if (written >= maxLines)
-            break;
-        lineBoxes[written++] = {row.rect.xMin, row.rect.yMin, row.rect.xMax, row.rect.yMax};
-    }
-    *lineCount = written;
     return 0;
 }

@@ -21,11 +21,6 @@ struct ComponentRow {
 // The rows of the components, sorted by top row, then left edge. size is the typical character size.
 std::vector<ComponentRow> GrowComponentRows(const std::vector<CompRect>& components, CharSize size);
 
-// Builds the page tree from the rows in the pool: 0, or -1 when the pool ran out (the tree is then
-// not to be read).
-int BuildPageTreeFromRows(PageNodePool& pool, const std::vector<CompRect>& components,
-    const std::vector<ComponentRow>& rows, int32_t pageHeight);
-
 // The whole path on a page whose header was checked: the pool record at the start of storage, the
 // tree in it, up to maxLines boxes in tree order and their count. 0; -2 no memory or no size
 // estimate; -1 the tree could not be built. A page without ink succeeds with no line.
