@@ -1,3 +1,5 @@
+#include "assistant/chat/ChatCoordinator.h"
+#include "assistant/chat/ChatPrepareCoordinator.h"
 #include "dictionary/core/CXDictionaryTranslationController.h"
 #include "dictionary/core/UniversalLanguageIDTranslateController.h"
 #include "dictionary/lingoes/LingoesDictionaryTranslationEngine.h"
@@ -64,6 +66,9 @@ int main(int argc, char* argv[])
     MainWindowController toolBar;
     ShellWindowServices services;
     services.qrCode = [](const CoordinatorInfos& infos) { return std::make_shared<QRCodeCoordinator>(infos); };
+    services.chatPrepare
+        = [](const CoordinatorInfos& infos) { return std::make_shared<ChatPrepareCoordinator>(infos); };
+    services.chat = [](const CoordinatorInfos& infos) { return std::make_shared<ChatCoordinator>(infos); };
     toolBar.viewModel().setWindowServices(std::move(services));
     AppDelegate delegate(&toolBar);
     toolBar.awakeFromNib();
