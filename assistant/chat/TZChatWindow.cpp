@@ -9,6 +9,11 @@ TZChatWindow::TZChatWindow(QWidget* parent)
 
 void TZChatWindow::forceClose()
 {
+    // Asked while the user's close is being decided: that close goes ahead (a nested close would not).
+    if (m_askingDelegate) {
+        m_closeDecided = true;
+        return;
+    }
     m_forceClosing = true;
     close();
     m_forceClosing = false;
@@ -20,6 +25,12 @@ void TZChatWindow::closeEvent(QCloseEvent* event)
         QWidget::closeEvent(event);
         return;
     }
-    event->ignore();
+    m_askingDelegate = true;
+    m_closeDecided = false;
     m_chatWindowDelegate->chatWindowClickCloseBtn();
+    m_askingDelegate = false;
+    if (m_closeDecided)
+        QWidget::closeEvent(event);
+    else
+        event->ignore();
 }

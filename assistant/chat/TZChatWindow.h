@@ -31,4 +31,6 @@ protected:
 private:
     TZChatWindowDelegate* m_chatWindowDelegate = nullptr;
     bool m_forceClosing = false;
+    bool m_askingDelegate = false; // within the delegate's decision on a close
+    bool m_closeDecided = false; // the delegate closed the window while deciding
 };
