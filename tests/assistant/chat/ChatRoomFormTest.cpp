@@ -1,4 +1,5 @@
 #include "aiservice/CXAIAsistantRestDataController.h"
+#include "assistant/chat/ChatPrepareCoordinator.h"
 #include "assistant/chat/TQChatLanguageBtn.h"
 #include "assistant/chat/TQChatPrepareWindowController.h"
 #include "foundation/storage/CXSettingsController.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -201,6 +203,36 @@ TEST_F(ChatRoomForm, AFailureIsShownAndTheFormStays)
     ASSERT_TRUE(spinEventLoopUntil([&] { return !alerts->shown.isEmpty(); }));
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(rooms.isEmpty());
+}
+
+TEST_F(ChatRoomForm, TheCoordinatorPresentsTheFormWithTheActionAndHandler)
+{
+    peer.script("POST", AIServicePeer::kRoomPath, PeerReply::json(AIServicePeer::roomJson("room-8")));
+    QString answered;
+    const ChatRoomCompletionHandler handler
+        = [&answered](const QString& roomID, const QString&, const ErrorPtr&) { answered = roomID; };
+    ChatPrepareCoordinator coordinator({{CoordinatorInfoKey::kAction, Form::kActionContinue},
+        {CoordinatorInfoKey::kChatRoomCompletionHandler, QVariant::fromValue(handler)}});
+    coordinator.presentWindow();
+    ASSERT_TRUE(coordinator.windowVisible());
+    auto* form = qobject_cast<Form*>(coordinator.workWindowController());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->roomAction(), Form::kActionContinue);
+    form->yourNameTextField()->setText("Ada");
+    form->createRoomBtn()->click();
+    ASSERT_TRUE(spinEventLoopUntil([&] { return !answered.isEmpty(); }));
+    EXPECT_EQ(answered, "room-8");
+    EXPECT_FALSE(coordinator.windowVisible());
+}
+
+TEST_F(ChatRoomForm, TheDecorationGivesWayOnShortScreens)
+{
+    const auto form = makeForm(Form::kActionNew);
+    form->fitDecorationToWindowHeight(Form::kDecorationMinWindowHeight);
+    EXPECT_FALSE(form->decorationImgView()->isVisible());
+    form->fitDecorationToWindowHeight(Form::kDecorationMinWindowHeight + 200);
+    EXPECT_TRUE(form->decorationImgView()->isVisible());
+    EXPECT_GT(form->decorationImgView()->pixmap().height(), 0);
 }
 
 TEST_F(ChatRoomForm, TheButtonNeedsANameAndANumber)

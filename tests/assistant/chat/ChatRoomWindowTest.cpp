@@ -1,4 +1,6 @@
 #include "aiservice/CXAIAsistantRestDataController.h"
+#include "assistant/chat/ChatCoordinator.h"
+#include "assistant/chat/ChatRoomPage.h"
 #include "assistant/chat/TQChatWindowController.h"
 #include "foundation/storage/CXPathController.h"
 #include "foundation/storage/CXSettingsController.h"
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -260,6 +263,55 @@ TEST_F(ChatRoomWindow, LinksOpenInTheBrowserAndTheRoomStays)
     ASSERT_TRUE(runQueuedWork());
     EXPECT_EQ(window->wkWebView()->url(), room);
     EXPECT_EQ(rooms.pages().requestCount("/room/elsewhere"), 0);
+}
+
+TEST_F(ChatRoomWindow, LeavingStopsHearingThePageAndCallsTheCompletion)
+{
+    int completions = 0;
+    auto window = TQChatWindowController::chatWindowControllerWithUrl(
+        rooms.serveRoom("room-1"), "room-1", [&completions] { ++completions; });
+    window->show();
+    ASSERT_TRUE(spinEventLoopUntil([&] { return !ViewBusy::isBusy(window->wkWebView()); }));
+    window->requestLeaveWindow();
+    EXPECT_EQ(completions, 1);
+    runInPage(*window, "roomPage.post({type: 'closeChatroom'}); fetch('/posted', {method: 'POST'})");
+    ASSERT_TRUE(spinEventLoopUntil([&] { return rooms.autopostCount() > 0; }));
+    ASSERT_TRUE(runQueuedWork());
+    EXPECT_FALSE(window->canLeaveRoom());
+}
+
+TEST_F(ChatRoomWindow, TheCoordinatorPresentsTheRoomAndClosesItAsTheUserWould)
+{
+    const QUrl room = rooms.serveRoom("room-1");
+    ChatCoordinator coordinator({{CoordinatorInfoKey::kURL, room}, {CoordinatorInfoKey::kString, QString("room-1")}});
+    coordinator.presentWindow();
+    ASSERT_TRUE(coordinator.windowVisible());
+    auto* window = qobject_cast<TQChatWindowController*>(coordinator.workWindowController());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->roomID(), "room-1");
+    EXPECT_EQ(window->connectedUrl(), room);
+    alerts->answers = {kCancel};
+    coordinator.closeWindow();
+    EXPECT_TRUE(coordinator.windowVisible()) << "the user kept the meeting";
+    EXPECT_EQ(alerts->messages(), QStringList({"Do you want to end this chat meeting?"}));
+}
+
+TEST(ChatRoomWindowScript, TextsGoIntoScriptsAsStringLiterals)
+{
+    const QString text = QStringLiteral("it's \"quoted\" \\ </script>\n");
+    const QString literal = TQChatWindowController::escapeJavaScriptString(text);
+    EXPECT_EQ(QJsonDocument::fromJson(("[" + literal + "]").toUtf8()).array().first().toString(), text);
+}
+
+TEST(ChatRoomOrigin, OnlyTheSameSchemeHostAndPortAreTheRoom)
+{
+    const QUrl room("https://ai.lorimel.example/room/1?token=t");
+    EXPECT_TRUE(ChatRoomPage::sameOrigin(QUrl("https://AI.lorimel.example:443/other"), room));
+    EXPECT_FALSE(ChatRoomPage::sameOrigin(QUrl("http://ai.lorimel.example/room/1"), room));
+    EXPECT_FALSE(ChatRoomPage::sameOrigin(QUrl("https://ai.lorimel.example:8443/room/1"), room));
+    EXPECT_FALSE(ChatRoomPage::sameOrigin(QUrl("https://ai.lorimel.example.evil/room/1"), room));
+    EXPECT_FALSE(ChatRoomPage::sameOrigin(QUrl("file:///room/1"), QUrl("file:///room/1")));
+    EXPECT_FALSE(ChatRoomPage::sameOrigin(QUrl(), room));
 }
 
 TEST(ChatRoomWindowLayout, TheDownloadLayoutKeepsTheTopEdge)
