@@ -6,6 +6,7 @@
 #include "assistant/chat/TQChatLanguageBtn.h"
 #include "foundation/widgets/IconNamed.h"
 #include "platform/core/DispatchQueue.h"
+#include "shell/coordination/MainWindowViewModel.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/widgets/AlertController.h"
 
@@ -23,7 +24,6 @@ namespace {
 constexpr qint64 kStatusDone = 200;
 constexpr qint64 kStatusAccepted = 202;
 constexpr qint64 kCodeRoomExists = 403;
-const QString kProductID = QStringLiteral("AiLorimel");
 const QString kTitleSeparator = QStringLiteral(", ");
 constexpr int kMenuGap = 5;
 constexpr int kArrowAreaWidth = 28;
@@ -85,8 +85,8 @@ TQChatPrepareWindowController::TQChatPrepareWindowController(
     , m_decorationImgView(new QLabel(this))
 {
     setObjectName(QStringLiteral("TQChatPrepareWindowController"));
-    m_matomoController.setUserDefineIDSite(kMatomoIDSite);
-    m_matomoController.setProductID(kProductID);
+    m_matomoController.setUserDefineIDSite(MainWindowViewModel::kMatomoIDSite);
+    m_matomoController.setProductID(MainWindowViewModel::kProductID);
 
     m_decorationImgView->setAlignment(Qt::AlignCenter);
     auto* form = new QVBoxLayout(this);
@@ -320,7 +320,7 @@ void TQChatPrepareWindowController::handleRoomReply(
             StringAdditions::localized(QStringLiteral("MLS_ContinueChat")),
             StringAdditions::localized(QStringLiteral("MLS_OpenNewChat")),
             StringAdditions::localized(QStringLiteral("MLS_ContinueOrNewChat")));
-        m_roomAction = continueRoom ? kActionContinue : kActionNew;
+        m_roomAction = continueRoom ? MainWindowViewModel::kActionContinue : MainWindowViewModel::kActionNew;
         onClickCreateRoom();
         return;
     }
@@ -330,8 +330,8 @@ void TQChatPrepareWindowController::handleRoomReply(
     }
     const bool hasRoom = reply && reply->data && !reply->data->ID.isEmpty() && !reply->data->token.isEmpty();
     const qint64 status = reply ? reply->status : 0;
-    if (status == kStatusAccepted && m_roomAction == kActionNone) {
-        m_roomAction = kActionNew;
+    if (status == kStatusAccepted && m_roomAction == MainWindowViewModel::kActionNone) {
+        m_roomAction = MainWindowViewModel::kActionNew;
         onClickCreateRoom();
     } else if (hasRoom && (status == kStatusDone || status == kStatusAccepted)) {
         requestSendChatResponse(*reply);
@@ -343,7 +343,7 @@ void TQChatPrepareWindowController::handleRoomReply(
 
 void TQChatPrepareWindowController::requestSendChatResponse(const TQTChatInfoResponse& reply)
 {
-    if (m_roomAction == kActionNew)
+    if (m_roomAction == MainWindowViewModel::kActionNew)
         m_matomoController.sendLogWithFeature(CXAIAsistantMatomoController::FeatureChatCreate);
     PreferenceController::setChatMasterName(m_yourNameTextField->text());
     if (const ChatRoomCompletionHandler handler = std::exchange(m_completionHandler, nullptr))

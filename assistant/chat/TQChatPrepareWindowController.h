@@ -6,7 +6,8 @@
 // once, and the form closes. A room that already exists (403) asks whether to continue it or open a
 // new one; a probe-made form whose answer is "accepted" (202) asks again for a new room by itself.
 //
-// A plain window. Main thread only; the service's answer is handed to it from the client's queue.
+// The room actions and the analytics site are the tool bar's (MainWindowViewModel), which opens the
+// form. A plain window. Main thread only; the service's answer is handed to it from the client's queue.
 
 #include "assistant/chat/TQChatPrepareWindowViewModel.h"
 #include "platform/core/Error.h"
@@ -28,14 +29,10 @@ class TQTChatInfoResponse;
 class TQChatPrepareWindowController : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kActionNone = QStringLiteral("None");
-    static inline const QString kActionNew = QStringLiteral("New");
-    static inline const QString kActionContinue = QStringLiteral("Continue");
     static constexpr quint64 kMinPeopleCount = 2;
     static constexpr quint64 kMaxPeopleCount = 10;
     // A room holds the host's language and at most two more.
     static constexpr qsizetype kMaxRoomLanguages = 3;
-    static constexpr qint64 kMatomoIDSite = 15;
     // Below this window height the decoration picture is left out.
     static constexpr int kDecorationMinWindowHeight = 600;
 

@@ -143,6 +143,16 @@ TQChatWindowController::TQChatWindowController(const QUrl& url, const QString& r
     });
 #ifdef NDEBUG
     m_page->action(QWebEnginePage::InspectElement)->setVisible(false);
+#else
+    // Debug builds inspect the room page in a window of its own.
+    connect(m_page->action(QWebEnginePage::InspectElement), &QAction::triggered, this, [this] {
+        if (m_page->devToolsPage())
+            return;
+        auto* inspector = new QWebEngineView(this);
+        inspector->setWindowFlag(Qt::Window);
+        m_page->setDevToolsPage(inspector->page());
+        inspector->show();
+    });
 #endif
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && ViewBusy::isBusy(m_wkWebView))

@@ -1,13 +1,10 @@
-#include "aiservice/CXAIAsistantRestDataController.h"
 #include "assistant/chat/ChatPrepareCoordinator.h"
 #include "assistant/chat/TQChatLanguageBtn.h"
 #include "assistant/chat/TQChatPrepareWindowController.h"
-#include "foundation/storage/CXSettingsController.h"
 #include "foundation/text/StringAdditions.h"
-#include "shell/analytics/CXMatomoController.h"
+#include "shell/coordination/MainWindowViewModel.h"
 #include "shell/preferences/PreferenceController.h"
-#include "tests/aiservice/AIServiceFixture.h"
-#include "tests/shell/support/ScriptedAlertPresenter.h"
+#include "tests/assistant/chat/ChatServiceFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,21 +20,12 @@ using Form = TQChatPrepareWindowController;
 const QByteArray kRoomExists = R"({"message":"room exists","status":403})";
 
 // The room form against the loopback AI service, in English, with a host who speaks English.
-class ChatRoomForm : public AIServiceFixture {
+class ChatRoomForm : public ChatServiceFixture {
 protected:
     void SetUp() override
     {
-        CXSettingsController::sharedInstance().setAllSettingsWithDict({});
-        AIServiceFixture::SetUp();
-        CXMatomoController::setEnabled(false);
-        PreferenceController::setDefaultPreference(nullptr);
+        ChatServiceFixture::SetUp();
         PreferenceController::setChatMasterLanguageID("en");
-        auto& service = CXAIAsistantRestDataController::shareDataController();
-        Outcome<ErrorPtr> moved;
-        service.changeURLAddress(
-            peer.baseURL().toString(), [&](const ErrorPtr& error) { moved.handler()(error, error); });
-        ASSERT_TRUE(moved.wait());
-        service.setUserId("PEN-7");
     }
 
     std::unique_ptr<Form> makeForm(const QString& action)
@@ -81,13 +69,12 @@ protected:
         ADD_FAILURE() << "no item " << title.toStdString();
     }
 
-    ScopedAlertPresenter alerts;
     QStringList rooms;
 };
 
 TEST_F(ChatRoomForm, PeopleCountsAreReadFromTheirDigitsAndRefusedOutsideTwoToTen)
 {
-    const auto form = makeForm(Form::kActionNew);
+    const auto form = makeForm(MainWindowViewModel::kActionNew);
     const std::tuple<const char*, bool, const char*> cases[] = {
         {"1a2", false, "2"}, // 12
         {"0 5", true, "05"},
@@ -109,7 +96,7 @@ TEST_F(ChatRoomForm, PeopleCountsAreReadFromTheirDigitsAndRefusedOutsideTwoToTen
 
 TEST_F(ChatRoomForm, ARoomHoldsTheHostsLanguageAndTwoMore)
 {
-    const auto form = makeForm(Form::kActionNew);
+    const auto form = makeForm(MainWindowViewModel::kActionNew);
     ASSERT_EQ(form->selectGuestLangTitles(), QStringList({"English"}));
     chooseRoomLanguage(*form, "Japanese");
     chooseRoomLanguage(*form, "German");
@@ -140,7 +127,7 @@ TEST_F(ChatRoomForm, AnAcceptedProbeAsksForANewRoomByItselfAndStoresTheForm)
 {
     peer.script("POST", AIServicePeer::kRoomPath, PeerReply::json(AIServicePeer::roomJson("probe", 202)));
     peer.script("POST", AIServicePeer::kRoomPath, PeerReply::json(AIServicePeer::roomJson("room-5")));
-    const auto form = makeForm(Form::kActionNone);
+    const auto form = makeForm(MainWindowViewModel::kActionNone);
     form->yourNameTextField()->setText("Ada");
     form->chatPeopleCountTextField()->setText("4");
     chooseRoomLanguage(*form, "French");
@@ -168,7 +155,7 @@ TEST_F(ChatRoomForm, AnExistingRoomIsContinuedOrReplacedAsTheHostAnswers)
         peer.script("POST", AIServicePeer::kRoomPath, PeerReply::json(kRoomExists, 403));
         alerts->answers
             = {continueRoom ? AlertPresenter::kFirstButtonResponse : AlertPresenter::kFirstButtonResponse + 1};
-        const auto form = makeForm(Form::kActionNew);
+        const auto form = makeForm(MainWindowViewModel::kActionNew);
         form->yourNameTextField()->setText("Ada");
         form->createRoomBtn()->click();
         ASSERT_TRUE(spinEventLoopUntil([&] { return !rooms.isEmpty(); }));
@@ -181,7 +168,7 @@ TEST_F(ChatRoomForm, TheButtonRestsWhileARequestRunsAndAnUnknownStatusIsShown)
 {
     peer.script("POST", AIServicePeer::kRoomPath,
         AIServicePeer::delayed(PeerReply::json(AIServicePeer::roomJson("late", 201)), 300));
-    const auto form = makeForm(Form::kActionNew);
+    const auto form = makeForm(MainWindowViewModel::kActionNew);
     form->yourNameTextField()->setText("Ada");
     form->createRoomBtn()->click();
     EXPECT_FALSE(form->createRoomBtn()->isEnabled());
@@ -197,7 +184,7 @@ TEST_F(ChatRoomForm, TheButtonRestsWhileARequestRunsAndAnUnknownStatusIsShown)
 TEST_F(ChatRoomForm, AFailureIsShownAndTheFormStays)
 {
     peer.script("POST", AIServicePeer::kRoomPath, PeerReply::json(R"({"message":"down","status":500})", 500));
-    const auto form = makeForm(Form::kActionNew);
+    const auto form = makeForm(MainWindowViewModel::kActionNew);
     form->yourNameTextField()->setText("Ada");
     form->createRoomBtn()->click();
     ASSERT_TRUE(spinEventLoopUntil([&] { return !alerts->shown.isEmpty(); }));
@@ -211,13 +198,13 @@ TEST_F(ChatRoomForm, TheCoordinatorPresentsTheFormWithTheActionAndHandler)
     QString answered;
     const ChatRoomCompletionHandler handler
         = [&answered](const QString& roomID, const QString&, const ErrorPtr&) { answered = roomID; };
-    ChatPrepareCoordinator coordinator({{CoordinatorInfoKey::kAction, Form::kActionContinue},
+    ChatPrepareCoordinator coordinator({{CoordinatorInfoKey::kAction, MainWindowViewModel::kActionContinue},
         {CoordinatorInfoKey::kChatRoomCompletionHandler, QVariant::fromValue(handler)}});
     coordinator.presentWindow();
     ASSERT_TRUE(coordinator.windowVisible());
     auto* form = qobject_cast<Form*>(coordinator.workWindowController());
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->roomAction(), Form::kActionContinue);
+    EXPECT_EQ(form->roomAction(), MainWindowViewModel::kActionContinue);
     form->yourNameTextField()->setText("Ada");
     form->createRoomBtn()->click();
     ASSERT_TRUE(spinEventLoopUntil([&] { return !answered.isEmpty(); }));
@@ -227,7 +214,7 @@ TEST_F(ChatRoomForm, TheCoordinatorPresentsTheFormWithTheActionAndHandler)
 
 TEST_F(ChatRoomForm, TheDecorationGivesWayOnShortScreens)
 {
-    const auto form = makeForm(Form::kActionNew);
+    const auto form = makeForm(MainWindowViewModel::kActionNew);
     form->fitDecorationToWindowHeight(Form::kDecorationMinWindowHeight);
     EXPECT_FALSE(form->decorationImgView()->isVisible());
     form->fitDecorationToWindowHeight(Form::kDecorationMinWindowHeight + 200);
@@ -237,7 +224,7 @@ TEST_F(ChatRoomForm, TheDecorationGivesWayOnShortScreens)
 
 TEST_F(ChatRoomForm, TheButtonNeedsANameAndANumber)
 {
-    const auto form = makeForm(Form::kActionNew);
+    const auto form = makeForm(MainWindowViewModel::kActionNew);
     EXPECT_FALSE(form->createRoomBtn()->isEnabled());
     form->yourNameTextField()->setText("Ada");
     EXPECT_TRUE(form->createRoomBtn()->isEnabled());

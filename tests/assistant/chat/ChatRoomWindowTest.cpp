@@ -1,14 +1,11 @@
-#include "aiservice/CXAIAsistantRestDataController.h"
 #include "assistant/chat/ChatCoordinator.h"
 #include "assistant/chat/ChatRoomPage.h"
 #include "assistant/chat/TQChatWindowController.h"
 #include "foundation/storage/CXPathController.h"
-#include "foundation/storage/CXSettingsController.h"
+#include "foundation/text/StringAdditions.h"
 #include "foundation/widgets/ViewBusy.h"
-#include "shell/analytics/CXMatomoController.h"
 #include "shell/preferences/PreferenceController.h"
-#include "tests/aiservice/AIServiceFixture.h"
-#include "tests/shell/support/ScriptedAlertPresenter.h"
+#include "tests/assistant/chat/ChatServiceFixture.h"
 #include "tests/support/ChatRoomPagePeer.h"
 
 #include <QCheckBox>
@@ -51,20 +48,12 @@ PeerReply chatDataReply(const QString& chatData)
 // The room window on a loopback room page, with the AI service on the loopback interface, a folder
 // chooser that picks a folder two levels deep in a scratch tree, and a desktop that records what it
 // was asked to open.
-class ChatRoomWindow : public AIServiceFixture {
+class ChatRoomWindow : public ChatServiceFixture {
 protected:
     void SetUp() override
     {
-        CXSettingsController::sharedInstance().setAllSettingsWithDict({});
-        AIServiceFixture::SetUp();
-        CXMatomoController::setEnabled(false);
+        ChatServiceFixture::SetUp();
         PreferenceController::setChatAsistantGuide(false);
-        auto& service = CXAIAsistantRestDataController::shareDataController();
-        Outcome<ErrorPtr> moved;
-        service.changeURLAddress(
-            peer.baseURL().toString(), [&](const ErrorPtr& error) { moved.handler()(error, error); });
-        ASSERT_TRUE(moved.wait());
-        service.setUserId("PEN-7");
         chosen = scratch.filePath("a/b/chosen");
         ASSERT_TRUE(QDir().mkpath(chosen));
     }
@@ -99,7 +88,6 @@ protected:
     }
 
     ChatRoomPagePeer rooms;
-    ScopedAlertPresenter alerts;
     QTemporaryDir scratch;
     QString chosen;
     bool cancelChooser = false;
@@ -263,6 +251,22 @@ TEST_F(ChatRoomWindow, LinksOpenInTheBrowserAndTheRoomStays)
     ASSERT_TRUE(runQueuedWork());
     EXPECT_EQ(window->wkWebView()->url(), room);
     EXPECT_EQ(rooms.pages().requestCount("/room/elsewhere"), 0);
+    EXPECT_TRUE(alerts->shown.isEmpty()) << "a link kept out of the view is no failed load";
+}
+
+TEST_F(ChatRoomWindow, ARoomPageOutOfReachSaysSoAndTheWindowStays)
+{
+    QUrl unreachable;
+    {
+        // A port that was just given up: nothing listens there any more.
+        const LoopbackHttpPeer gone([](const PeerRequest&) { return PeerReply::text("unused"); });
+        unreachable = gone.origin();
+    }
+    unreachable.setPath("/room/room-1");
+    const auto window = open(unreachable);
+    ASSERT_TRUE(spinEventLoopUntil([&] { return !alerts->shown.isEmpty(); }));
+    EXPECT_EQ(alerts->messages(), QStringList({StringAdditions::localized("MLS_MsgCheckInternetOnConnect")}));
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(ChatRoomWindow, LeavingStopsHearingThePageAndCallsTheCompletion)
