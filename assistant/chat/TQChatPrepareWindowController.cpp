@@ -180,7 +180,8 @@ QMenu* TQChatPrepareWindowController::languageMenu(
 {
     delete m_langsMenu.data();
     auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Dropped once it closes; the chosen item's action runs before the deferred deletion.
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     menu->addActions(m_viewModel.chatLanguageMenuItemsForAction(action, true, menu));
     menu->setMinimumWidth(button->width());
     m_langsMenu = menu;
