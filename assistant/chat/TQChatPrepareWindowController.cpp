@@ -188,6 +188,11 @@ QMenu* TQChatPrepareWindowController::languageMenu(
     return menu;
 }
 
+bool TQChatPrepareWindowController::isLanguageItem(const QAction* item) const
+{
+    return !item->isSeparator() && !m_viewModel.langIDFromMLSLang(item->text()).isEmpty();
+}
+
 void TQChatPrepareWindowController::onClickMasterLanguageBtn()
 {
     QPointer<TQChatPrepareWindowController> self(this);
@@ -196,7 +201,9 @@ void TQChatPrepareWindowController::onClickMasterLanguageBtn()
             self->onClickYourLanguageMenuItem(item);
     });
     for (QAction* item : menu->actions()) {
-        item->setCheckable(!item->isSeparator());
+        if (!isLanguageItem(item))
+            continue;
+        item->setCheckable(true);
         item->setChecked(item->text() == m_masterLanguageBtn->btnTitle());
     }
     menu->popup(m_masterLanguageBtn->mapToGlobal(QPoint(0, m_masterLanguageBtn->height() + kMenuGap)));
@@ -212,7 +219,7 @@ void TQChatPrepareWindowController::onClickGuestLanguageBtn()
     const QString& hostTitle = m_masterLanguageBtn->btnTitle();
     const bool full = m_selectGuestLangTitles.size() >= kMaxRoomLanguages;
     for (QAction* item : menu->actions()) {
-        if (item->isSeparator())
+        if (!isLanguageItem(item))
             continue;
         const bool chosen = m_selectGuestLangTitles.contains(item->text());
         item->setCheckable(true);

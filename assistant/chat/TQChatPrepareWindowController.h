@@ -75,6 +75,8 @@ public:
 
 private:
     void prepareUI();
+    // A language of the menu, not a group header or a separator.
+    bool isLanguageItem(const QAction* item) const;
     QMenu* languageMenu(TQChatLanguageBtn* button, const TQChatPrepareWindowViewModel::MenuAction& action);
     void setRequestRunning(bool running);
     void handleRoomReply(const std::shared_ptr<TQTChatInfoResponse>& reply, const ErrorPtr& error);

@@ -104,8 +104,10 @@ TEST_F(ChatRoomForm, ARoomHoldsTheHostsLanguageAndTwoMore)
 
     form->onClickGuestLanguageBtn();
     for (QAction* item : form->langsMenu()->actions()) {
-        if (item->isSeparator())
+        if (item->isSeparator() || item->font().bold()) {
+            EXPECT_FALSE(item->isCheckable()) << "a header is no language";
             continue;
+        }
         const QString title = item->text();
         const bool inRoom = form->selectGuestLangTitles().contains(title);
         EXPECT_EQ(item->isChecked(), inRoom) << title.toStdString();
