@@ -1,4 +1,6 @@
 #include "assistant/CXAIAsistantFlowController.h"
+#include "assistant/chat/ChatCoordinator.h"
+#include "assistant/chat/ChatPrepareCoordinator.h"
 #include "dictionary/core/CXDictionaryTranslationController.h"
 #include "dictionary/core/UniversalLanguageIDTranslateController.h"
 #include "dictionary/lingoes/LingoesDictionaryTranslationEngine.h"
@@ -68,6 +70,9 @@ int main(int argc, char* argv[])
     // The assistant's flow is process-wide; the services only point at it.
     services.assistant
         = std::shared_ptr<AIAsistantFlow>(&CXAIAsistantFlowController::sharedFlowController(), [](AIAsistantFlow*) {});
+    services.chatPrepare
+        = [](const CoordinatorInfos& infos) { return std::make_shared<ChatPrepareCoordinator>(infos); };
+    services.chat = [](const CoordinatorInfos& infos) { return std::make_shared<ChatCoordinator>(infos); };
     toolBar.viewModel().setWindowServices(std::move(services));
     AppDelegate delegate(&toolBar);
     toolBar.awakeFromNib();
