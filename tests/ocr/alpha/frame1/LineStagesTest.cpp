@@ -176,9 +176,10 @@ protected:
 TEST_F(SetLetters, ATouchingPairIsSplit)
 {
     // "corner" with the stem of its "n" drawn over the arm of its "r": one component, read first
-    // as one cell.
+    // as one cell, and badly enough for the second splitting stage after the context pass has
+    // marked it.
     std::vector<std::pair<int32_t, int32_t>> columns;
-    const auto image = set(48, {{U'c', 0}, {U'o', 3}, {U'r', 3}, {U'n', -4}, {U'e', 3}, {U'r', 3}}, columns);
+    const auto image = set(24, {{U'c', 0}, {U'o', 3}, {U'r', 3}, {U'n', -3}, {U'e', 3}, {U'r', 3}}, columns);
     FirstFrameModule module(kTurkishModule);
     const std::vector<LineResultRecord5> records = read(module, 2, image->bitmap);
     EXPECT_EQ(codesOver(records, columns[2].first, columns[3].second), "rn");
