@@ -61,7 +61,7 @@ constexpr size_t kRulesPerPosition = 19;
 constexpr int kSubstitutionPositions = 16;
 // Dictionary look-ups one word may cost. Three substitutions at sixteen positions could try
 // millions of spellings; the search keeps its order of tries and stops here.
-constexpr int kLookupBudgetPerWord = 4000;
+constexpr int kLookupBudgetPerWord = 20000;
 constexpr size_t kLongestLineWord = 253;
 
 struct Rule {
