@@ -3,7 +3,8 @@
 // labelling (both must count the same components), and classifying the cells of a line of letters
 // and digits against a plain loop that projects and matches every prototype of every class (both
 // must name the same best class); and a line of 60 characters through the whole line pipeline
-// (filters, geometry, splitting, word passes with the Turkish dictionary) against the classifier
+// (filters, geometry, splitting, word passes, context passes, dictionary correction and letter
+// case with the Turkish dictionary) against the classifier
 // alone on the cells the pipeline ends with (what the passes cost; the two must agree on at least
 // nine cells in ten). Each reports ours_per_second, reference_per_second and ratio (our time over
 // the reference's; below 1 is faster).
