@@ -347,6 +347,8 @@ void applyCorrection(LinePass& pass, LineNode* first, const WordCorrection& corr
             take(c, k);
             c->box.right = mid;
             FreeCellBitmap(c);
+            inserted->positionFlags = c->positionFlags;
+            inserted->positionWeight = kWeightNone;
             inserted->result.count = 1;
             inserted->result.distances[0] = c->result.distances[0];
             inserted->result.candidates[0] = c->result.candidates[0];

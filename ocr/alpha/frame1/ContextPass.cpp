@@ -58,18 +58,17 @@ TwoRuns findTwoRuns(const std::vector<int32_t>& rows)
     TwoRuns runs;
     const auto h = static_cast<int32_t>(rows.size());
     int32_t y = 0;
-    while (y < h && rows[static_cast<size_t>(y)] == 0)
-        ++y;
-    runs.start0 = y;
-    for (; y < h && rows[static_cast<size_t>(y)] != 0; ++y)
-        runs.ink0 += rows[static_cast<size_t>(y)];
-    runs.end0 = y;
-    while (y < h && rows[static_cast<size_t>(y)] == 0)
-        ++y;
-    runs.start1 = y;
-    for (; y < h && rows[static_cast<size_t>(y)] != 0; ++y)
-        runs.ink1 += rows[static_cast<size_t>(y)];
-    runs.end1 = y;
+    // Passes the empty rows from y, then the run of inked rows; its ink and bounds go to the slots.
+    auto nextRun = [&](int32_t& start, int32_t& end, int32_t& ink) {
+        while (y < h && rows[static_cast<size_t>(y)] == 0)
+            ++y;
+        start = y;
+        for (; y < h && rows[static_cast<size_t>(y)] != 0; ++y)
+            ink += rows[static_cast<size_t>(y)];
+        end = y;
+    };
+    nextRun(runs.start0, runs.end0, runs.ink0);
+    nextRun(runs.start1, runs.end1, runs.ink1);
     return runs;
 }
 
