@@ -3,10 +3,11 @@
 // labelling (both must count the same components), and classifying the cells of a line of letters
 // and digits against a plain loop that projects and matches every prototype of every class (both
 // must name the same best class); and a line of 60 characters through the whole line pipeline
-// (filters, geometry, splitting, word passes with the Turkish dictionary) against the classifier
-// alone on the cells the pipeline ends with (what the passes cost; the two must agree on at least
-// nine cells in ten). Each reports ours_per_second, reference_per_second and ratio (our time over
-// the reference's; below 1 is faster).
+// (filters, geometry, splitting, word passes, context passes, dictionary correction and letter case
+// with the Turkish dictionary) against the classifier alone on the cells the pipeline ends with (what
+// the passes cost; the two must read the same shape, up to a look-alike, in at least nine cells in
+// ten). Each reports ours_per_second, reference_per_second and ratio (our time over the
+// reference's; below 1 is faster).
 
 #include "bench/SideBySide.h"
 #include "ocr/alpha/common/CharClassifier.h"
@@ -301,10 +302,18 @@ void BM_LinePipeline(benchmark::State& state)
         const LineBox box {0, static_cast<int16_t>(c.cell.height - 1), static_cast<int16_t>(c.cell.width - 1), 0};
         return ClassifyBox(recognition, c.cell.pixels.data(), box, block, w, h, masks, selector);
     };
+    // The passes after the classifier choose among look-alikes (the case of s o z c, l for I or |):
+    // the two must read the same shape, up to a look-alike.
     size_t agree = 0;
+    size_t same = 0;
     for (const ReadCell& c : cells) {
         CellCandidateBlock block;
-        agree += classifyAlone(c, block) && tables.classCodes[block.candidates[0]] == c.code ? 1 : 0;
+        if (!classifyAlone(c, block))
+            continue;
+        const uint16_t alone = block.candidates[0];
+        const uint16_t piped = tables.classOfCode(c.code);
+        same += alone == piped ? 1 : 0;
+        agree += alone == piped || IsLookAlikePair(tables, alone, piped) ? 1 : 0;
     }
     if (cells.size() < 50 || 10 * agree < 9 * cells.size()) {
         state.SkipWithError("the pipeline and the classifier alone read the line's cells differently");
@@ -326,6 +335,7 @@ void BM_LinePipeline(benchmark::State& state)
         reportRates(state, static_cast<double>(state.iterations()), oursSeconds, referenceSeconds);
         state.counters["cells"] = static_cast<double>(cells.size());
         state.counters["agreeing"] = static_cast<double>(agree);
+        state.counters["same_class"] = static_cast<double>(same);
     }
     FirstFrameModule::destroyClassifierContext(&context);
     releaseBitmapBlock(line);

@@ -90,6 +90,13 @@ inline constexpr ModuleConstants kCentralEuropeanModule {
         .refusedSplits = central_european::kRefusedSplits},
     .centralEuropeanRefinements = true,
     .hooks = {},
+    .context = {.morePunctuationRules = u"?",
+        .moreLetterDigitLookAlikes = u"µß",
+        .sixLookAlikes = u"óÓ",
+        .barsAndRings = u"loIO01Óó",
+        .sizeLookAlikes = u"ŠŚŽŹšśžźŞŻşĆÇČÓÔŐÖćçčóôőö",
+        .sameShapeCasePairs = u"ŠŚŽŹšśžźŞŻşżĆÇČÓÔŐÖŮÚŰÜćçčóôőöůúűü",
+        .centralEuropeanWordChecks = true},
 };
 
 static_assert(kCentralEuropeanModule.classCount() == 176);

@@ -334,7 +334,8 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
     }
 }
 
-bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic)
+bool InsertWordSpaces(
+    const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic, int32_t* spaceGap)
 {
     if (textLine->firstChild == nullptr)
         return true;
@@ -396,6 +397,8 @@ bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkAre
             b = w > 2 * c ? w / 2 : c < 2 * ms ? 2 * ms : std::min(4 * ms, c);
         }
     }
+    if (spaceGap != nullptr)
+        *spaceGap = b;
     auto isLetter = [&](const LineNode* n) {
         const uint16_t cls = firstClass(n);
         return cls < tables.kinds.size() && (tables.kinds[cls] & 1) != 0;

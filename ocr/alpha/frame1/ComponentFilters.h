@@ -30,8 +30,10 @@ uint8_t MeasureSlantOnLabels(const LineNode* textLine, const LabelMap& labels);
 // joinEveryStack every stacked pair that reaches the area test is joined.
 void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, LabelMap& labels, int32_t w, int32_t h,
     int32_t componentCount, bool joinEveryStack);
-// Spaces into the word gaps; false when a space's cell cannot be had.
-bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic);
+// Spaces into the word gaps; false when a space's cell cannot be had. spaceGap, when given,
+// receives the gap above which a space always went in.
+bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic,
+    int32_t* spaceGap = nullptr);
 // Moves the box's left and right to the cell's first and last black columns, compacting its bitmap.
 void CropCellColumns(LineNode* cell);
 

@@ -2,11 +2,13 @@
 
 // What the stages of a line and the module's hooks work on, for one recognise call: the module
 // and its tables, the line's state (classifier, sizes, levels), its work area and image, the class
-// selection, the word dictionary and the italic flag once measured. The text line is
+// selection, the word dictionary, the class sets of the context passes, and the italic flag and
+// the word-space gap once measured. The text line is
 // FirstTextLine(area).
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/alpha/frame1/ContextClasses.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/ModuleConstants.h"
 #include "ocr/alpha/frame1/WordDictionary.h"
@@ -42,7 +44,9 @@ struct LinePass {
     const WordDictionary& words;
     GeometryContext geometry {tables, module.centralEuropeanRefinements};
     WordReader reader {tables, module.words};
+    ContextClasses context {tables, module};
     bool italic = false;
+    int32_t spaceThreshold = 0; // the gap the word-space filter took for a space
 
     // The classification of a bitmap of the given box, with the line's sizes and selection.
     bool classify(const uint8_t* bitmap, const LineBox& box, CellCandidateBlock& block) const

@@ -3,7 +3,10 @@
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/frame1/BrokenCharacterMerge.h"
+#include "ocr/alpha/frame1/CentralEuropeanWordChecks.h"
 #include "ocr/alpha/frame1/ComponentFilters.h"
+#include "ocr/alpha/frame1/ContextPass.h"
+#include "ocr/alpha/frame1/DictionaryCorrection.h"
 #include "ocr/alpha/frame1/TouchingSplit.h"
 
 #include <algorithm>
@@ -91,7 +94,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     state.charHeight = h;
     ClassifyLineCells(state, textLine, area, w, h, masks, selector);
     pass.italic = DetectItalicLine(tables, textLine) != 0;
-    if (!InsertWordSpaces(tables, textLine, area, w, pass.italic)
+    if (!InsertWordSpaces(tables, textLine, area, w, pass.italic, &pass.spaceThreshold)
         || !UpdateLineGeometry(pass.geometry, state, textLine, false, true, pass.italic))
         return false;
     const ModuleHooks& hooks = module.hooks;
@@ -111,20 +114,35 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
         return false;
     state.charWidth = w;
     state.charHeight = h;
+    RunContextPass(pass, h, w, false);
     if (!MergeBrokenCharactersByDictionary(pass, w, h))
         return false;
     if (SplitDoubtfulCells(pass, w, h) && !UpdateLineGeometry(pass.geometry, state, textLine, true, true, pass.italic))
         return false;
     RecheckMergedCells(pass, textLine, w, h);
+    RunContextPass(pass, h, w, true);
+    RunContextPass(pass, h, w, true);
     if (!runHook(hooks.afterContextPass, pass))
         return false;
     textLine = FirstTextLine(area);
     if (textLine == nullptr)
         return false;
     RemoveFalseSpaces(area, textLine, tables, h);
+    const bool centralEuropean = module.context.centralEuropeanWordChecks;
+    if (centralEuropean)
+        CorrectCentralEuropeanLineWords(pass);
+    CorrectWordsByDictionary(pass);
+    HarmoniseLetterCase(pass);
+    FixAddressLine(pass, w);
     ConvertClassesToCodes(area, tables);
     textLine = FirstTextLine(area);
-    return textLine != nullptr && textLine->firstChild != nullptr;
+    if (textLine == nullptr || textLine->firstChild == nullptr)
+        return false;
+    if (centralEuropean) {
+        SplitWordsAtCaseChange(pass);
+        SplitRunTogetherWords(pass);
+    }
+    return true;
 }
 
 bool RunCharPipeline(const ModuleConstants& module, const ClassTables& tables, LineRecognitionState& state,

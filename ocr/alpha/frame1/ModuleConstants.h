@@ -70,6 +70,27 @@ struct WordRules {
     std::span<const std::u16string_view> refusedSplits;
 };
 
+// What the context, letter-shape and dictionary-correction passes read of a module beyond the shared
+// classes; a module that names nothing here runs them on the shared classes alone.
+struct ContextRules {
+    // Classes with a punctuation rule, and letters read for digits or back, beyond the shared ones.
+    std::u16string_view morePunctuationRules = u"";
+    std::u16string_view moreLetterDigitLookAlikes = u"";
+    // Accented letters read where a "6" stands when the accent touches the body, and the bars and
+    // rings that make a neighbour digit-like for that rule.
+    std::u16string_view sixLookAlikes = u"";
+    std::u16string_view barsAndRings = u"";
+    // National letters that the dictionary correction doubts more for their size or their case.
+    std::u16string_view sizeLookAlikes = u"";
+    std::u16string_view sameShapeCasePairs = u"";
+    // Letters whose two cases look alike, settled by their neighbours (capitals, then small ones).
+    std::u16string_view caseByNeighboursUpper = u"";
+    std::u16string_view caseByNeighboursLower = u"";
+    // The Central European word checks: misreading rules, splits of run-together words, and the
+    // case of every national capital settled by its neighbours.
+    bool centralEuropeanWordChecks = false;
+};
+
 struct LinePass;
 
 // Behaviour that differs by module, called by the line pipeline at fixed points, each after its
@@ -123,6 +144,7 @@ struct ModuleConstants {
     // mark, and the recheck of joined cells passes over narrow "?" and "!" as over "i" and "j".
     bool centralEuropeanRefinements;
     ModuleHooks hooks;
+    ContextRules context = {};
 
     constexpr int32_t classCount() const { return static_cast<int32_t>(sharedClasses.size() + nationalClasses.size()); }
     constexpr char16_t classCharacter(size_t cls) const
@@ -177,5 +199,9 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.nationalUpper) && allClasses(module.nationalSameInBothCases)
         && allClasses(module.nationalBodyOnly) && allClasses(module.nationalCapHeight)
         && allClasses(module.nationalDescending) && allClasses(module.nationalNarrow)
-        && allClasses(module.nationalSlantReferences) && allClasses(module.nationalDetachedMarks);
+        && allClasses(module.nationalSlantReferences) && allClasses(module.nationalDetachedMarks)
+        && allClasses(module.context.morePunctuationRules) && allClasses(module.context.moreLetterDigitLookAlikes)
+        && allClasses(module.context.sixLookAlikes) && allClasses(module.context.barsAndRings)
+        && allClasses(module.context.sizeLookAlikes) && allClasses(module.context.sameShapeCasePairs)
+        && allClasses(module.context.caseByNeighboursUpper) && allClasses(module.context.caseByNeighboursLower);
 }

@@ -47,6 +47,10 @@ inline constexpr ModuleConstants kTurkishModule {
         .refusedSplits = turkish::kRefusedSplits},
     .centralEuropeanRefinements = false,
     .hooks = {},
+    .context = {.sizeLookAlikes = u"ÇÖÜŞçöüş",
+        .sameShapeCasePairs = u"ÇÖŞçöş",
+        .caseByNeighboursUpper = u"İÇÖÜŞ",
+        .caseByNeighboursLower = u"içöüş"},
 };
 
 static_assert(kTurkishModule.classCount() == 106);

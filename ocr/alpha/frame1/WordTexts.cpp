@@ -64,6 +64,7 @@ WordText WordReader::wordFrom(LineNode* start, bool slashJoins) const
         if (static_cast<int>(word.text.size()) < rules.textLetters)
             word.text.push_back(letterOf(cell));
     }
+    word.end = cell;
     word.nextStart = cell != nullptr ? cell->next : nullptr;
     return word;
 }
@@ -81,6 +82,7 @@ WordText WordReader::mergeWordFrom(LineNode* start) const
         if (static_cast<int>(word.text.size()) < rules.textLetters)
             word.text.push_back(letterOf(cell));
     }
+    word.end = cell;
     word.nextStart = cell != nullptr ? cell->next : nullptr;
     return word;
 }

@@ -15,6 +15,7 @@
 struct WordText {
     LineNode* first = nullptr; // the word's first cell, none when no word was left
     LineNode* nextStart = nullptr; // where the next word is searched from
+    LineNode* end = nullptr; // the space or sign that ended the word, none at the line's end
     std::string text;
 };
 

@@ -5,12 +5,14 @@
 
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 #include "ocr/alpha/frame1/WordDictionary.h"
+#include "ocr/core/OcrEngineState.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -176,9 +178,10 @@ protected:
 TEST_F(SetLetters, ATouchingPairIsSplit)
 {
     // "corner" with the stem of its "n" drawn over the arm of its "r": one component, read first
-    // as one cell.
+    // as one cell, and badly enough for the second splitting stage after the context pass has
+    // marked it.
     std::vector<std::pair<int32_t, int32_t>> columns;
-    const auto image = set(48, {{U'c', 0}, {U'o', 3}, {U'r', 3}, {U'n', -4}, {U'e', 3}, {U'r', 3}}, columns);
+    const auto image = set(24, {{U'c', 0}, {U'o', 3}, {U'r', 3}, {U'n', -3}, {U'e', 3}, {U'r', 3}}, columns);
     FirstFrameModule module(kTurkishModule);
     const std::vector<LineResultRecord5> records = read(module, 2, image->bitmap);
     EXPECT_EQ(codesOver(records, columns[2].first, columns[3].second), "rn");
@@ -210,6 +213,48 @@ TEST_F(SetLetters, ABrokenLetterIsMerged)
     FirstFrameModule module(kTurkishModule);
     const std::vector<LineResultRecord5> records = read(module, 2, image->bitmap);
     EXPECT_EQ(codesOver(records, columns[2].first, columns[2].second), "m");
+}
+
+// An "e" without its bar reads as a "c".
+void eraseBarOfE(char32_t c, GlyphCell& cell)
+{
+    if (c != U'e')
+        return;
+    for (int32_t y = cell.height / 3; y <= 2 * cell.height / 3; ++y) {
+        int32_t ink = 0;
+        for (int32_t x = 0; x < cell.width; ++x)
+            ink += cell.pixels[static_cast<size_t>(y * cell.width + x)] == 0 ? 1 : 0;
+        if (2 * ink <= cell.width)
+            continue;
+        for (int32_t x = cell.width / 4; x < cell.width; ++x)
+            cell.pixels[static_cast<size_t>(y * cell.width + x)] = 255;
+    }
+}
+
+// A word the dictionary knows, drawn with its "e" damaged ("kalcm" without the dictionary), is read
+// right; a word it does not know is left as the classifier and the context passes read it.
+TEST_F(SetLetters, TheDictionaryMendsADamagedLetterOfAKnownWordOnly)
+{
+    SKIP_UNLESS_INSTALLED(
+        std::filesystem::exists(std::filesystem::path(LORIMEL_RESOURCES_DIR) / "dict_tky.dat"), "hunspell");
+    ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
+    auto readWord = [&](const std::vector<SetLetter>& letters, bool withDictionary) {
+        std::vector<std::pair<int32_t, int32_t>> columns;
+        const auto image = set(32, letters, columns, eraseBarOfE);
+        FirstFrameModule module(kTurkishModule);
+        if (withDictionary)
+            module.init(2);
+        const std::vector<LineResultRecord5> records = read(module, 2, image->bitmap);
+        if (withDictionary)
+            module.release();
+        return codesOver(records, columns.front().first, columns.back().second);
+    };
+    const std::vector<SetLetter> known = {{U'k', 0}, {U'a', 3}, {U'l', 3}, {U'e', 3}, {U'm', 3}};
+    const std::vector<SetLetter> unknown = {{U'z', 0}, {U'a', 3}, {U'x', 3}, {U'e', 3}, {U'm', 3}};
+    EXPECT_NE(readWord(known, false), "kalem");
+    EXPECT_EQ(readWord(known, true), "kalem");
+    EXPECT_EQ(readWord(unknown, true), readWord(unknown, false));
+    ocrEngineState().reset();
 }
 
 } // namespace

@@ -206,6 +206,7 @@ constexpr ModuleConstants kLettersAndDigits = [] {
     m.lookAlikeGroups = {};
     m.nationalSlantReferences = u"";
     m.nationalDetachedMarks = u"";
+    m.context = {};
     return m;
 }();
 static_assert(kLettersAndDigits.classCount() == 64 && IsWellFormedModule(kLettersAndDigits));

@@ -39,27 +39,33 @@ struct Tally {
 // Strictly right, and right up to a look-alike (o O 0, l I 1 |, c C ...): the line geometry tells
 // the case of c o s v w x z, the context passes (a later stage) the strokes l I 1 |.
 struct LineReading {
-    std::map<char32_t, Tally> perCharacter;
     Tally all;
     Tally spaces;
     int falseSpaces = 0;
     Tally lookAlike;
+    // Drawn character and what was read for it (0 for nothing), by count.
+    std::map<std::pair<char32_t, char32_t>, int> confusions;
+
+    static void append(std::string& utf8, char32_t c)
+    {
+        if (c == 0) {
+            utf8 += "nothing";
+        } else if (c < 0x80) {
+            utf8.push_back(static_cast<char>(c));
+        } else {
+            utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
 
     std::string summary() const
     {
-        std::u32string missed;
-        for (const auto& [c, t] : perCharacter) {
-            if (t.right < t.total)
-                missed.push_back(c);
-        }
         std::string utf8;
-        for (const char32_t c : missed) {
-            if (c < 0x80) {
-                utf8.push_back(static_cast<char>(c));
-            } else {
-                utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
-                utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-            }
+        for (const auto& [pair, n] : confusions) {
+            append(utf8, pair.first);
+            utf8 += " as ";
+            append(utf8, pair.second);
+            utf8 += n > 1 ? " x" + std::to_string(n) + ", " : ", ";
         }
         return std::to_string(all.total) + " characters " + all.percent() + " (look-alikes " + lookAlike.percent()
             + "), spaces " + std::to_string(spaces.right) + "/" + std::to_string(spaces.total) + " and "
@@ -151,7 +157,10 @@ LineReading readLine(
             t.total += 1;
             t.right += isRight ? 1 : 0;
         };
-        count(reading.perCharacter[g.character], right);
+        if (!right) {
+            const uint16_t cls = best >= 0 ? tables.classOfCode(read) : kNoClass;
+            reading.confusions[{g.character, cls != kNoClass ? module.classCharacter(cls) : char32_t {0}}] += 1;
+        }
         count(reading.all, right);
         count(reading.lookAlike, alike);
     }
@@ -266,11 +275,11 @@ protected:
 
 const LanguageLine kLanguageLines[] = {
     {"Turkish", kTurkishModule, 2, "dict_tky.dat",
-        U"Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923", {90, 92, 92}},
+        U"Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923", {98, 96, 96}},
     {"Polish", kCentralEuropeanModule, 2, "dict_po.dat",
-        U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", {88, 94, 88}},
+        U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", {92, 96, 100}},
     {"Czech", kCentralEuropeanModule, 6, "dict_cz.dat", U"Příliš žluťoučký kůň úpěl ďábelské ódy. ŽLUŤOUČKÝ KŮŇ 1348",
-        {80, 90, 86}},
+        {82, 90, 98}},
 };
 
 std::string lineLabel(const ::testing::TestParamInfo<LanguageLine>& info)

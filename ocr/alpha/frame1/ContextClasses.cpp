@@ -1,0 +1,68 @@
+#include "ocr/alpha/frame1/ContextClasses.h"
+
+#include "ocr/alpha/frame1/WordDictionary.h"
+
+#include <string_view>
+
+namespace {
+
+struct SharedSet {
+    ContextClass set;
+    std::u16string_view members;
+};
+
+constexpr SharedSet kSharedSets[] = {
+    {kPunctuationRule, u"@#&()-_+;:',./"},
+    {kLetterDigitLookAlike, u"bhjloBIJOSZ1237|"},
+    {kUncertainKind, u"hloIO123`~'|"},
+    {kConsonantOrCapital, u"bcdfghjklmnpqrstvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
+    {kSizeLookAlike, u"cgoprsuvwxzCGOPSUVWXZ09-_',."},
+    {kSameShapeCasePair, u"ckopsvwxzCKOPSVWXZ"},
+    {kJoiningSymbol, u"`~!$%^*=[{]};'\",?/\\|"},
+};
+
+// Symbols that still tell something of their neighbours' kind.
+constexpr std::u16string_view kNonSeparatorSymbols = u"`~'|";
+
+} // namespace
+
+ContextClasses::ContextClasses(const ClassTables& tables, const ModuleConstants& module)
+    : sets(static_cast<size_t>(tables.classCount), 0)
+    , counterparts(static_cast<size_t>(tables.classCount), kNoClass)
+{
+    auto mark = [&](std::u16string_view letters, ContextClass set) {
+        for (const char16_t c : letters) {
+            const uint16_t cls = tables.classOf(c);
+            if (cls < sets.size())
+                sets[cls] = static_cast<uint16_t>(sets[cls] | set);
+        }
+    };
+    for (const SharedSet& shared : kSharedSets)
+        mark(shared.members, shared.set);
+    const ContextRules& rules = module.context;
+    mark(rules.morePunctuationRules, kPunctuationRule);
+    mark(rules.moreLetterDigitLookAlikes, kLetterDigitLookAlike);
+    mark(rules.sixLookAlikes, kSixLookAlike);
+    mark(rules.barsAndRings, kBarOrRing);
+    mark(rules.sizeLookAlikes, kSizeLookAlike);
+    mark(rules.sameShapeCasePairs, kSameShapeCasePair);
+    mark(rules.caseByNeighboursUpper, kCaseByNeighboursUpper);
+    mark(rules.caseByNeighboursLower, kCaseByNeighboursLower);
+    for (size_t cls = 0; cls < sets.size(); ++cls) {
+        if (tables.kinds[cls] == kKindSymbol
+            && kNonSeparatorSymbols.find(module.classCharacter(cls)) == std::u16string_view::npos)
+            sets[cls] = static_cast<uint16_t>(sets[cls] | kSeparator);
+    }
+    // A capital and the small letter it folds to are each other's counterparts; a letter that
+    // folds to itself (ß) has none.
+    for (size_t cls = 0; cls < sets.size(); ++cls) {
+        const uint16_t code = tables.classCodes[cls];
+        if (tables.kinds[cls] != kKindUpper || code > 0xFF)
+            continue;
+        const uint16_t small = tables.classOfCode(FoldLetter(module.words.fold, static_cast<uint8_t>(code)));
+        if (small == kNoClass || small == cls || tables.kinds[small] != kKindLower)
+            continue;
+        counterparts[cls] = small;
+        counterparts[small] = static_cast<uint16_t>(cls);
+    }
+}

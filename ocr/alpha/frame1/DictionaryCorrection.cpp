@@ -1,0 +1,267 @@
+#include "ocr/alpha/frame1/DictionaryCorrection.h"
+
+#include "ocr/alpha/frame1/ContextPass.h"
+#include "ocr/alpha/frame1/LinePass.h"
+
+#include <algorithm>
+
+namespace {
+
+uint16_t firstClass(const LineNode* cell)
+{
+    return cell != nullptr && cell->result.count > 0 ? cell->result.candidates[0] : kNoClass;
+}
+
+uint8_t kindOf(const LinePass& pass, uint16_t cls)
+{
+    return cls < pass.tables.kinds.size() ? pass.tables.kinds[cls] : 0;
+}
+
+uint8_t kindOf(const LinePass& pass, const LineNode* cell)
+{
+    return kindOf(pass, firstClass(cell));
+}
+
+// Cells read with a shape that another class shares closely: their doubt limits are higher.
+bool looksLikeOthers(const LinePass& pass, const LineNode* cell, uint16_t cls)
+{
+    return pass.context.in(cls, kSizeLookAlike) || (cell->positionFlags & 0x40) != 0 || pass.isOneOf(cls, U"568");
+}
+
+int lookAlikeLimit(const LinePass& pass, const LineNode* cell)
+{
+    const uint16_t cls = firstClass(cell);
+    if (pass.is(cls, U'/') && pass.italic)
+        return 180;
+    const bool narrow = cls < pass.tables.shapes.size() && (pass.tables.shapes[cls] & kShapeNarrow) != 0;
+    return looksLikeOthers(pass, cell, cls) || narrow ? 160 : 120;
+}
+
+// The cells of a word, from its first up to the cell that ended it.
+template <typename Visit> void forEachCell(const WordText& word, Visit visit)
+{
+    for (LineNode* c = word.first; c != nullptr && c != word.end; c = c->next)
+        visit(c);
+}
+
+int longestCorrectedWord(const LinePass& pass)
+{
+    return pass.module.words.textLetters - 1;
+}
+
+// Moves the class to the front: promoted when it is a candidate, else written into the last slot.
+void takeClass(CellCandidateBlock& block, uint16_t cls)
+{
+    if (cls == kNoClass || block.count == 0 || block.candidates[0] == cls)
+        return;
+    if (PromoteIfPresent(block, cls) == 0)
+        ReplaceLastCandidate(block, cls);
+}
+
+// The counterpart's position when it is the second or third candidate and not far worse.
+int closeCounterpart(const LinePass& pass, const LineNode* cell, int32_t ratioTenths)
+{
+    const CellCandidateBlock& b = cell->result;
+    const uint16_t other = pass.context.counterpart(b.candidates[0]);
+    for (int k = 1; k <= 2 && k < b.count; ++k) {
+        if (b.candidates[k] != other)
+            continue;
+        const bool far = b.distances[k] >= 1600 && 10 * b.distances[k] >= ratioTenths * b.distances[0];
+        return far ? -1 : k;
+    }
+    return -1;
+}
+
+bool isSpace(const LineNode* cell)
+{
+    return cell != nullptr && cell->spaceFlag != 0;
+}
+
+// Step 2 of the Turkish form: İ Ç Ö Ü Ş and i ç ö ü ş take the case of their neighbours.
+void settleLookAlikeCases(const LinePass& pass, LineNode* textLine)
+{
+    auto kind = [&](const LineNode* c) { return kindOf(pass, c); };
+    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag != 0 || c->result.count == 0)
+            continue;
+        const uint16_t cls = firstClass(c);
+        const LineNode* prev = c->previous;
+        const LineNode* next = c->next;
+        const LineNode* next2 = next != nullptr ? next->next : nullptr;
+        if (pass.context.in(cls, kCaseByNeighboursUpper)) {
+            const int k = closeCounterpart(pass, c, 14);
+            if (k < 0 || prev == nullptr)
+                continue;
+            const bool between = !isSpace(prev) && next != nullptr && !isSpace(next)
+                && ((kind(prev) == kKindLower && kind(next) == kKindLower)
+                    || ((kind(prev) == kKindUpper || kind(prev) == kKindSymbol) && kind(next) == kKindLower
+                        && (next2 == nullptr || isSpace(next2) || kind(next2) == kKindLower
+                            || kind(next2) == kKindSymbol)));
+            const bool wordEnd = !isSpace(prev) && kind(prev) == kKindLower && (next == nullptr || isSpace(next));
+            if (between || wordEnd)
+                PromoteCandidate(c->result, k);
+        } else if (pass.context.in(cls, kCaseByNeighboursLower)) {
+            const int k = closeCounterpart(pass, c, 13);
+            if (k < 0 || prev == nullptr || next == nullptr || isSpace(next) || kind(next) != kKindUpper)
+                continue;
+            if ((!isSpace(prev) && kind(prev) == kKindUpper)
+                || (isSpace(prev) && next2 != nullptr && !isSpace(next2) && kind(next2) == kKindUpper))
+                PromoteCandidate(c->result, k);
+        }
+    }
+}
+
+// The Central European form: every national capital with a small counterpart takes it inside a
+// word of small letters.
+void settleNationalCapitals(const LinePass& pass, LineNode* textLine)
+{
+    auto small = [&](const LineNode* c) { return c != nullptr && !isSpace(c) && kindOf(pass, c) == kKindLower; };
+    const auto shared = static_cast<uint16_t>(pass.module.sharedClasses.size());
+    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        const uint16_t cls = firstClass(c);
+        if (c->spaceFlag != 0 || cls == kNoClass || cls < shared || kindOf(pass, cls) != kKindUpper)
+            continue;
+        const int k = CandidatePosition(c->result, pass.context.counterpart(cls));
+        if (k < 0 || 10 * c->result.distances[k] > 13 * c->result.distances[0])
+            continue;
+        const LineNode* prev = c->previous;
+        const LineNode* next = c->next;
+        const LineNode* next2 = next != nullptr ? next->next : nullptr;
+        bool take = false;
+        if (prev != nullptr && !isSpace(prev)) {
+            take = (small(prev) && small(next))
+                || (kindOf(pass, prev) == kKindUpper && small(next)
+                    && (next2 == nullptr || isSpace(next2) || small(next2)))
+                || (small(prev) && (next == nullptr || isSpace(next)));
+        } else if (small(next)) {
+            // A capital at the start of a word is small when it is no taller than the small letter
+            // after it.
+            const int32_t h = c->box.height();
+            take = ((next->positionFlags & 0x4) != 0 && 10 * h <= 11 * next->box.height())
+                || ((next->positionFlags & 0x2) != 0 && 10 * h <= 15 * next->box.height());
+        }
+        if (take)
+            PromoteCandidate(c->result, k);
+    }
+}
+
+} // namespace
+
+bool TryCandidatesInWord(const LinePass& pass, LineNode* cell, const std::string& word, int position)
+{
+    std::string work = word;
+    CellCandidateBlock& b = cell->result;
+    if (b.count < 2 || position < 0 || position >= static_cast<int>(work.size()))
+        return false;
+    const uint16_t first = b.candidates[0];
+    int32_t bound = 0;
+    if (work[static_cast<size_t>(position)] == '/') {
+        bound = 2300;
+    } else {
+        int32_t d = b.distances[0];
+        if (pass.context.counterpart(first) == b.candidates[1])
+            d = std::min<int32_t>(d, b.distances[1]);
+        const int32_t f = looksLikeOthers(pass, cell, first) || (pass.is(first, U'/') && pass.italic) ? 9 : 7;
+        bound = d * (static_cast<int32_t>(work.size()) * f + 128) >> 7;
+    }
+    for (int k = 1; k < b.count; ++k) {
+        const uint16_t c = b.candidates[k];
+        if (pass.is(first, U'c') && pass.is(c, U'e'))
+            bound = bound * 11 / 10;
+        if (cell->positionWeight >= 2 && ClassFitsPosition(pass.tables, c, cell->positionFlags) == 0
+            && (10 * b.distances[k] >= 9 * b.distances[0]
+                || (b.distances[0] <= 2100 && pass.context.in(c, kSameShapeCasePair)))) {
+            const bool strokeLetters = pass.isOneOf(first, U"trc") && pass.isOneOf(c, U"trc") && first != c;
+            if (!strokeLetters && (kindOf(pass, first) & kKindSymbol) == 0)
+                continue;
+        }
+        if ((kindOf(pass, c) & 1) == 0 || b.distances[k] >= bound)
+            continue;
+        work[static_cast<size_t>(position)] = pass.reader.letterOfClass(c);
+        if (pass.checkWord(work) == kWordFound) {
+            PromoteCandidate(b, k);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CorrectWordsByDictionary(LinePass& pass)
+{
+    LineNode* textLine = FirstTextLine(pass.area);
+    if (textLine == nullptr)
+        return;
+    const int longest = longestCorrectedWord(pass);
+    for (LineNode* start = textLine->firstChild; start != nullptr;) {
+        const WordText word = pass.reader.wordFrom(start, pass.italic);
+        if (word.first == nullptr)
+            break;
+        start = word.nextStart;
+        const auto n = static_cast<int>(word.text.size());
+        if (n < 2 || n > longest || CountWordDigits(word.text) > 1 || pass.checkWord(word.text) != kWordNotFound)
+            continue;
+        bool corrected = false;
+        int i = 0;
+        forEachCell(word, [&](LineNode* c) {
+            if (!corrected && i < n && LookAlikeMargin(pass.tables, c->result) < lookAlikeLimit(pass, c))
+                corrected = TryCandidatesInWord(pass, c, word.text, i);
+            ++i;
+        });
+        LineNode* p = word.end;
+        if (corrected || n > longest - 1 || p == nullptr || p->spaceFlag != 0
+            || !pass.context.in(firstClass(p), kJoiningSymbol)
+            || !(pass.is(firstClass(p), U'/') || LookAlikeMargin(pass.tables, p->result) < 120))
+            continue;
+        // The sign may be a letter that joins the word to the next one.
+        const char sign = static_cast<char>(pass.tables.classCodes[firstClass(p)] & 0xFF);
+        LineNode* after = p->next;
+        if (after != nullptr && after->spaceFlag == 0 && kindOf(pass, after) != kKindSymbol) {
+            const WordText second = pass.reader.wordFrom(after, pass.italic);
+            const auto m = static_cast<int>(second.text.size());
+            if (n + m <= longest - 1 && CountWordDigits(second.text) == 0) {
+                const std::string joined = word.text + sign + second.text;
+                if (TryCandidatesInWord(pass, p, joined, n)) {
+                    start = second.nextStart;
+                    continue;
+                }
+            }
+        } else {
+            TryCandidatesInWord(pass, p, word.text + sign, n);
+        }
+        start = p->next;
+    }
+}
+
+void HarmoniseLetterCase(LinePass& pass)
+{
+    LineNode* textLine = FirstTextLine(pass.area);
+    if (textLine == nullptr)
+        return;
+    for (LineNode* start = textLine->firstChild; start != nullptr;) {
+        const WordText word = pass.reader.wordFrom(start, pass.italic);
+        if (word.first == nullptr)
+            break;
+        start = word.nextStart;
+        if (word.text.size() < 4 || pass.checkWord(word.text) != kWordFound)
+            continue;
+        int upper = 0;
+        int lower = 0;
+        forEachCell(word, [&](LineNode* c) {
+            if (c == word.first)
+                return;
+            upper += kindOf(pass, c) == kKindUpper ? 1 : 0;
+            lower += kindOf(pass, c) == kKindLower ? 1 : 0;
+        });
+        if (upper == lower)
+            continue;
+        const uint8_t from = upper > lower ? kKindLower : kKindUpper;
+        forEachCell(word, [&](LineNode* c) {
+            if (kindOf(pass, c) == from && (from == kKindLower || c != word.first))
+                takeClass(c->result, pass.context.counterpart(firstClass(c)));
+        });
+    }
+    if (pass.module.context.centralEuropeanWordChecks)
+        settleNationalCapitals(pass, textLine);
+    else
+        settleLookAlikeCases(pass, textLine);
+}

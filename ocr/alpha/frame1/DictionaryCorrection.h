@@ -1,0 +1,20 @@
+#pragma once
+
+// Near the end of a line the dictionary is asked once more. A word it does not know is tried with
+// the other candidates of its doubtful cells, one cell at a time, until it becomes a dictionary
+// word; a sign right after such a word may be a letter that joins it to the next word. Then the
+// letters of a known word are made to agree in case, and letters whose two cases look alike take
+// the case of their neighbours. A correction only moves one of the cell's own candidates (or the
+// case counterpart of its class) to the front.
+
+#include "ocr/alpha/common/LineWorkArea.h"
+
+#include <string>
+
+struct LinePass;
+
+// Tries the cell's other candidates at the position of the word text; true when one made it a
+// dictionary word (that candidate is now first).
+bool TryCandidatesInWord(const LinePass& pass, LineNode* cell, const std::string& word, int position);
+void CorrectWordsByDictionary(LinePass& pass);
+void HarmoniseLetterCase(LinePass& pass);

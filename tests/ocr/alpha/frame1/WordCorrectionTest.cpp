@@ -1,0 +1,247 @@
+// The dictionary correction, the letter-case passes and the Central European word checks on small
+// made-up lines read with small dictionaries built by the frame's dictionary builder.
+
+#include "ocr/alpha/frame1/CentralEuropeanModule.h"
+#include "ocr/alpha/frame1/CentralEuropeanWordChecks.h"
+#include "ocr/alpha/frame1/DictionaryCorrection.h"
+#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
+#include "ocr/alpha/frame1/TurkishModule.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/ocr/alpha/frame1/BuiltDictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Candidate {
+    char16_t c;
+    uint16_t distance;
+};
+
+// A line of one module whose cells are given by their candidates, with a dictionary of the words.
+class WordLine {
+public:
+    WordLine(const ModuleConstants& module, int16_t variant, const std::vector<std::string>& words)
+        : m_module(module)
+        , m_tables(BuildClassTables(module))
+        , m_masks(BuildGroupMasks(module, m_tables, variant))
+        , m_dictionary(words, module.languageCode == 16 ? "cp1254" : "cp1250", module.words.longestWord, module.words,
+              module.languageCode, variant)
+        , m_pass {module, m_tables, m_state, m_line.area, m_image, m_masks, 7, variant, m_dictionary.dictionary()}
+    {
+    }
+
+    LineNode* cell(std::vector<Candidate> candidates, int gapBefore = 2)
+    {
+        m_left += gapBefore;
+        LineNode* n = m_line.add(m_left, 19, m_left + 9, 0);
+        m_left += 10;
+        n->result.count = static_cast<uint16_t>(candidates.size());
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            n->result.candidates[i] = m_tables.classOf(candidates[i].c);
+            n->result.distances[i] = candidates[i].distance;
+        }
+        return n;
+    }
+    // Letters read clearly, one cell each.
+    void letters(std::u16string_view text, int gapBefore = 2)
+    {
+        for (const char16_t c : text) {
+            cell({{c, 100}}, gapBefore);
+            gapBefore = 2;
+        }
+    }
+    void space()
+    {
+        m_line.addCell(0, m_left + 2, m_left + 9, 20, true);
+        m_left += 12;
+    }
+    // The first candidates of the line, a space for a space cell.
+    std::u16string text() const
+    {
+        std::u16string out;
+        for (const LineNode* n = m_line.line->firstChild; n != nullptr; n = n->next)
+            out.push_back(n->spaceFlag != 0 ? u' ' : m_module.classCharacter(n->result.candidates[0]));
+        return out;
+    }
+    // Candidates to codes, as the pipeline leaves them for the splitting checks.
+    void convert() { ConvertClassesToCodes(m_line.area, m_tables); }
+    std::u16string codes() const
+    {
+        std::u16string out;
+        for (const LineNode* n = m_line.line->firstChild; n != nullptr; n = n->next) {
+            const uint16_t code = n->result.candidates[0];
+            out.push_back(code == ' ' ? u' ' : m_module.classCharacter(m_tables.classOfCode(code)));
+        }
+        return out;
+    }
+
+    LinePass& pass() { return m_pass; }
+    const ClassTables& tables() const { return m_tables; }
+    LineFixture& line() { return m_line; }
+
+private:
+    const ModuleConstants& m_module;
+    ClassTables m_tables;
+    std::vector<uint16_t> m_masks;
+    LineRecognitionState m_state;
+    BitmapPTR m_image {};
+    LineFixture m_line;
+    BuiltDictionary m_dictionary;
+    LinePass m_pass;
+    int m_left = 0;
+};
+
+TEST(DictionaryCorrection, AKnownWordWithOneDoubtfulLetterIsReadRight)
+{
+    WordLine line(kTurkishModule, 2, {"kitap", "kalem"});
+    line.letters(u"ki");
+    line.cell({{u'l', 1000}, {u't', 1100}});
+    line.letters(u"ap");
+    CorrectWordsByDictionary(line.pass());
+    EXPECT_EQ(line.text(), u"kitap");
+}
+
+TEST(DictionaryCorrection, WordsItDoesNotKnowOrKnowAsReadStay)
+{
+    WordLine line(kTurkishModule, 2, {"kitap", "kilap"});
+    line.letters(u"xq");
+    line.cell({{u'z', 1000}, {u'v', 1050}});
+    line.letters(u"w");
+    line.space();
+    line.letters(u"ki");
+    line.cell({{u'l', 1000}, {u't', 1010}});
+    line.letters(u"ap");
+    CorrectWordsByDictionary(line.pass());
+    EXPECT_EQ(line.text(), u"xqzw kilap");
+}
+
+TEST(DictionaryCorrection, ASignBetweenTwoWordsMayBeTheLetterThatJoinsThem)
+{
+    WordLine line(kTurkishModule, 2, {"kitaplar", "kalem"});
+    line.letters(u"kitap");
+    line.cell({{u',', 1000}, {u'l', 1100}});
+    line.letters(u"ar");
+    CorrectWordsByDictionary(line.pass());
+    EXPECT_EQ(line.text(), u"kitaplar");
+}
+
+TEST(LetterCase, TurkishCasePairsFollowTheDottedAndDotlessI)
+{
+    WordLine turkish(kTurkishModule, 2, {});
+    const ContextClasses& t = turkish.pass().context;
+    const ClassTables& tt = turkish.tables();
+    EXPECT_EQ(t.counterpart(tt.classOf(U'ı')), tt.classOf(U'I'));
+    EXPECT_EQ(t.counterpart(tt.classOf(U'i')), tt.classOf(U'İ'));
+    EXPECT_EQ(t.counterpart(tt.classOf(U'ş')), tt.classOf(U'Ş'));
+    WordLine central(kCentralEuropeanModule, 2, {});
+    const ContextClasses& c = central.pass().context;
+    const ClassTables& ct = central.tables();
+    EXPECT_EQ(c.counterpart(ct.classOf(U'ż')), ct.classOf(U'Ż'));
+    EXPECT_EQ(c.counterpart(ct.classOf(U'Ť')), ct.classOf(U'ť'));
+    EXPECT_EQ(c.counterpart(ct.classOf(U'ß')), kNoClass);
+}
+
+TEST(LetterCase, AKnownWordOfMostlyCapitalsBecomesCapitals)
+{
+    WordLine line(kTurkishModule, 2, {"sıcak", "kalem"});
+    line.letters(u"sıCAK");
+    line.space();
+    // As many capitals as small letters after the first: left alone.
+    line.letters(u"kaLEm");
+    HarmoniseLetterCase(line.pass());
+    EXPECT_EQ(line.text(), u"SICAK kaLEm");
+}
+
+TEST(CentralEuropeanWords, TwoPiecesReadForOneLetterBecomeOneCell)
+{
+    WordLine line(kCentralEuropeanModule, 2, {"matka"});
+    line.letters(u"rnatka");
+    const int cells = line.line().childCount();
+    CorrectCentralEuropeanLineWords(line.pass());
+    EXPECT_EQ(line.text(), u"matka");
+    EXPECT_EQ(line.line().childCount(), cells - 1);
+    EXPECT_EQ(line.line().line->firstChild->box.left, 2);
+    EXPECT_EQ(line.line().line->firstChild->box.right, 23);
+}
+
+TEST(CentralEuropeanWords, OneCellReadForTwoLettersIsCutAtItsMiddle)
+{
+    WordLine line(kCentralEuropeanModule, 2, {"clon"});
+    line.letters(u"don");
+    CorrectCentralEuropeanLineWords(line.pass());
+    EXPECT_EQ(line.text(), u"clon");
+    const LineNode* first = line.line().line->firstChild;
+    EXPECT_EQ(first->box.right, 6);
+    EXPECT_EQ(first->next->box.left, 6);
+}
+
+TEST(CentralEuropeanWords, SubstitutionsAreBoundedByTheWordsLength)
+{
+    // "boto" -> "beta" needs two substitutions: a four-letter word gets one at most.
+    WordLine line(kCentralEuropeanModule, 2, {"beta", "bobobobobeta"});
+    WordCorrections found;
+    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), "boto", found), -3);
+    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), "bubobobobota", found), 2);
+    EXPECT_EQ(found.list[0].text, "bobobobobeta");
+    EXPECT_EQ(found.list[0].cost, 6);
+    ASSERT_EQ(found.list[0].editCount, 2);
+    EXPECT_EQ(found.list[0].edits[0].position, 1);
+    EXPECT_EQ(found.list[0].edits[1].position, 9);
+    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), "beta", found), 0);
+}
+
+TEST(CentralEuropeanWords, LongWordsStayWithinTheCorrectionsBound)
+{
+    WordLine line(kCentralEuropeanModule, 2, {"mama"});
+    WordCorrections found;
+    // Every letter is read by a rule that lengthens the word.
+    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), std::string(36, 'm'), found), -3);
+    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), std::string(37, 'm'), found), -2);
+    WordLine without(kCentralEuropeanModule, 2, {});
+    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(without.pass(), "mama", found), -3);
+}
+
+TEST(CentralEuropeanWords, ACaseChangeSplitsAtTheGapLimit)
+{
+    WordLine line(kCentralEuropeanModule, 2, {});
+    line.pass().italic = true;
+    line.pass().spaceThreshold = 9; // limit 2T / 3 = 6
+    line.letters(u"ab");
+    // Gaps of 6 (the limit) and 5 columns.
+    line.letters(u"Cd", 5);
+    line.letters(u"ef");
+    line.letters(u"Gh", 4);
+    line.convert();
+    SplitWordsAtCaseChange(line.pass());
+    EXPECT_EQ(line.codes(), u"ab CdefGh");
+}
+
+TEST(CentralEuropeanWords, RunTogetherWordsSplitAfterAPrefix)
+{
+    WordLine polish(kCentralEuropeanModule, 2, {"dom", "kot"});
+    polish.letters(u"of");
+    polish.letters(u"dom", 2);
+    polish.space();
+    polish.letters(u"i");
+    polish.letters(u"kot", 2);
+    polish.space();
+    polish.letters(u"z");
+    polish.convert();
+    SplitRunTogetherWords(polish.pass());
+    EXPECT_EQ(polish.codes(), u"of dom i kot z");
+
+    WordLine czech(kCentralEuropeanModule, 6, {"kot"});
+    czech.letters(u"i");
+    czech.letters(u"kot", 2);
+    czech.space();
+    czech.convert();
+    SplitRunTogetherWords(czech.pass());
+    EXPECT_EQ(czech.codes(), u"ikot ");
+}
+
+} // namespace
