@@ -6,84 +6,50 @@
 #include "ocr/pencam/PieceGeometry.h"
 
 #include <cstdlib>
+#include <vector>
 
-namespace {
-
-// The mean height of the text-sized pieces of the tree (higher than 12, narrower than 1.5 times
-// their height), else of all pieces; 0 without pieces.
-int32_t meanTextHeight(const PageNodePool& pool)
+bool SelectLineByScore(const CGroupingGlimmet& grouping, PageNodePool& pool)
 {
-    int64_t textSum = 0, allSum = 0;
-    int32_t textCount = 0, allCount = 0;
-    for (const PageNode* g = GetFirstGroup(pool); g != nullptr; g = g->next) {
-        for (const PageNode* line = g->firstChild; line != nullptr; line = line->next) {
-            for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
-                const int32_t h = pieceHeight(p);
-                allSum += h;
-                ++allCount;
-                if (h > 12 && 10 * pieceWidth(p) < 15 * h) {
-                    textSum += h;
-                    ++textCount;
-                }
-            }
+    PageNode* group = GetFirstGroup(pool);
+    if (group == nullptr || group->firstChild == nullptr)
+        return true;
+    std::vector<PageNode*> lines;
+    std::vector<LineMeasure> measures;
+    for (PageNode* line = group->firstChild; line != nullptr; line = line->next) {
+        lines.push_back(line);
+        measures.push_back(MeasureLine(grouping, line));
+    }
+    const auto n = static_cast<double>(lines.size());
+    double heights = 0.0, counts = 0.0, centres = 0.0, ranks = 0.0;
+    std::vector<double> rank(lines.size(), 1.0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        for (size_t j = 0; j < lines.size(); ++j)
+            rank[i] += j != i && measures[j].meanCentre > measures[i].meanCentre ? 1.0 : 0.0;
+        heights += measures[i].typicalHeight;
+        counts += measures[i].count;
+        centres += measures[i].meanCentre;
+        ranks += rank[i];
+    }
+    auto share = [n](double value, double sum) { return sum > 0.0 ? value * n / sum : 0.0; };
+    PageNode* kept = lines.front();
+    double best = 0.0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const double score = share(measures[i].typicalHeight, heights) + share(measures[i].count, counts)
+            - share(std::abs(grouping.height() / 2.0 - measures[i].meanCentre), centres)
+            - share(std::abs(rank[i] - n / 2.0), ranks);
+        if (score > best) {
+            best = score;
+            kept = lines[i];
         }
     }
-    if (textCount > 0)
-        return static_cast<int32_t>(textSum / textCount);
-    return allCount > 0 ? static_cast<int32_t>(allSum / allCount) : 0;
-}
-
-// The centre row of the line's first piece in reading order (the rightmost for orientation 17).
-int32_t firstPieceRow(const CGroupingGlimmet& grouping, const PageNode* line)
-{
-    const bool rightToLeft = (grouping.orientation() & 0xFF) == 17;
-    const PageNode* first = line->firstChild;
-    for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
-        if (rightToLeft ? p->box.right > first->box.right : p->box.left < first->box.left)
-            first = p;
+    for (PageNode* line : lines) {
+        if (line != kept)
+            FreeGroupSubtree(pool, line);
     }
-    return centreRow(first);
-}
-
-} // namespace
-
-bool KeepLineNearestMiddle(const CGroupingGlimmet& grouping, PageNodePool& pool)
-{
-    const int32_t t = meanTextHeight(pool);
-    const int32_t reference = grouping.height() / 2;
-    PageNode* best = nullptr;
-    int32_t bestDistance = 0;
-    for (PageNode* g = GetFirstGroup(pool); g != nullptr; g = g->next) {
-        for (PageNode* line = g->firstChild; line != nullptr;) {
-            PageNode* next = line->next;
-            if (line->firstChild == nullptr || 2 * pieceHeight(line) < t) {
-                FreeGroupSubtree(pool, line);
-            } else {
-                const int32_t distance = std::abs(firstPieceRow(grouping, line) - reference);
-                if (best == nullptr || distance < bestDistance) {
-                    if (best != nullptr)
-                        FreeGroupSubtree(pool, best);
-                    best = line;
-                    bestDistance = distance;
-                } else {
-                    FreeGroupSubtree(pool, line);
-                }
-            }
-            line = next;
-        }
-    }
-    for (PageNode* g = GetFirstGroup(pool); g != nullptr;) {
-        PageNode* next = g->next;
-        if (g->firstChild == nullptr)
-            FreeGroupTopNode(pool, g);
-        g = next;
-    }
-    if (best != nullptr) {
-        LineShapeStats stats;
-        ComputeLineShapeStats(grouping, best, stats);
-        best->measure = stats.pieceCount();
-        best->flags = stats.largestPeak();
-    }
+    LineShapeStats stats;
+    ComputeLineShapeStats(grouping, kept, stats);
+    kept->measure = stats.pieceCount();
+    kept->flags = stats.largestPeak();
     return true;
 }
 
@@ -108,7 +74,7 @@ bool NearestLinePasses::CutWidePiecesHindi(const CGroupingGlimmet& /*grouping*/,
 
 bool NearestLinePasses::SelectPenLine(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
-    return KeepLineNearestMiddle(grouping, pool);
+    return SelectLineByScore(grouping, pool);
 }
 
 void NearestLinePasses::TrimLineNoise(const CGroupingGlimmet& /*grouping*/, PageNodePool& /*pool*/) const
@@ -130,7 +96,7 @@ int NearestLinePasses::RegroupMergeLines(const CGroupingGlimmet& /*grouping*/, P
 
 bool NearestLinePasses::RegroupSelectLine(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
-    return KeepLineNearestMiddle(grouping, pool);
+    return SelectLineByScore(grouping, pool);
 }
 
 const GroupingLinePasses& defaultLinePasses()

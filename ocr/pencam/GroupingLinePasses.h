@@ -37,8 +37,8 @@ public:
     virtual bool RegroupSelectLine(const CGroupingGlimmet& grouping, PageNodePool& pool) const = 0;
 };
 
-// The passes of the first grouping: no line merging, no cuts and no trim; the pen's line is the line
-// of text size whose first piece lies nearest the picture's middle row.
+// The passes of the first grouping: no line merging, no cuts and no trim; the pen's line is chosen
+// by score (SelectLineByScore).
 class NearestLinePasses : public GroupingLinePasses {
 public:
     int MergeLinesPass(const CGroupingGlimmet& grouping, PageNodePool& pool) const override;
@@ -56,7 +56,8 @@ public:
 // The passes a new grouping object runs.
 const GroupingLinePasses& defaultLinePasses();
 
-// Keeps, over every group, the line of text size (at least half the mean text height T) whose
-// first piece's centre row lies nearest the reference row (half the picture's height), frees the
-// others, and records the kept line's piece count and typical height on the first line. True.
-bool KeepLineNearestMiddle(const CGroupingGlimmet& grouping, PageNodePool& pool);
+// Keeps the line of the first group with the best score of typical height and piece count against
+// the mean centre row's distance from the picture's middle and the line's rank from the top
+// (each measure as a share of its sum over the lines); frees the others and records the kept
+// line's piece count (measure) and largest peak height (flags). True.
+bool SelectLineByScore(const CGroupingGlimmet& grouping, PageNodePool& pool);

@@ -28,13 +28,12 @@ const std::vector<std::u32string>& wordsOf(StripScript script)
     static const std::vector<std::u32string> arabic {U"كتاب", U"مدرسة", U"القلم", U"الطالب", U"يقرأ", U"النص", U"على",
         U"الصفحة", U"في", U"من", U"إلى", U"هذا", U"العربية", U"اللغة", U"جميلة", U"كل", U"يوم", U"الكاميرا", U"سطر",
         U"الكلمات", U"بسرعة", U"مع", U"الضوء", U"المكتبة", U"الجديدة", U"نحن", U"نتعلم", U"الشمس", U"البحر", U"العلم"};
-    static const std::vector<std::u32string> hindi {U"यह", U"एक", U"किताब", U"है", U"हम", U"हिंदी", U"भाषा", U"पढ़ते",
-        U"हैं", U"कलम", U"से", U"लिखना", U"अच्छा", U"लगता", U"विद्यालय", U"में", U"बच्चे", U"खेलते", U"पानी", U"सूरज",
-        U"आज", U"मौसम", U"सुंदर", U"घर", U"दोस्त", U"समाचार", U"पत्र", U"कैमरा", U"पंक्ति", U"शब्द"};
-    static const std::vector<std::u32string> thai {U"ภาษาไทย", U"หนังสือ", U"โรงเรียน", U"นักเรียน", U"อ่าน",
-        U"เขียน", U"ปากกา", U"กล้อง", U"บรรทัด", U"ข้อความ", U"วันนี้", U"อากาศ", U"ดี", U"มาก", U"ที่", U"บ้าน",
-        U"น้ำ", U"ใน", U"ตลาด", U"ผลไม้", U"สวย", U"เมือง", U"ประเทศ", U"ความรู้", U"คำ", U"ทุกวัน", U"เรียน",
-        U"สนุก", U"ครู", U"พูด"};
+    static const std::vector<std::u32string> hindi {U"यह", U"एक", U"किताब", U"है", U"हम", U"हिंदी", U"भाषा", U"पढ़ते", U"हैं",
+        U"कलम", U"से", U"लिखना", U"अच्छा", U"लगता", U"विद्यालय", U"में", U"बच्चे", U"खेलते", U"पानी", U"सूरज", U"आज", U"मौसम",
+        U"सुंदर", U"घर", U"दोस्त", U"समाचार", U"पत्र", U"कैमरा", U"पंक्ति", U"शब्द"};
+    static const std::vector<std::u32string> thai {U"ภาษาไทย", U"หนังสือ", U"โรงเรียน", U"นักเรียน", U"อ่าน", U"เขียน",
+        U"ปากกา", U"กล้อง", U"บรรทัด", U"ข้อความ", U"วันนี้", U"อากาศ", U"ดี", U"มาก", U"ที่", U"บ้าน", U"น้ำ", U"ใน", U"ตลาด",
+        U"ผลไม้", U"สวย", U"เมือง", U"ประเทศ", U"ความรู้", U"คำ", U"ทุกวัน", U"เรียน", U"สนุก", U"ครู", U"พูด"};
     // Japanese runs without spaces: each entry is one character.
     static const std::vector<std::u32string> japanese = [] {
         const std::u32string text = U"今日は天気がとても良いので公園へ散歩に行きましたペンのカメラで文字を読み取ります"
@@ -87,7 +86,8 @@ struct DrawnLine {
 
     bool inkAt(int32_t x, int32_t yFromTop) const
     {
-        if (image.bits == nullptr || x < 0 || yFromTop < 0 || x >= image.header->width || yFromTop >= image.header->height)
+        if (image.bits == nullptr || x < 0 || yFromTop < 0 || x >= image.header->width
+            || yFromTop >= image.header->height)
             return false;
         const auto stride = static_cast<size_t>(dibStride(image.header->width, 1));
         const uint8_t* row = image.bits + static_cast<size_t>(image.header->height - 1 - yFromTop) * stride;
@@ -279,7 +279,7 @@ bool drawPenStrip(StripScript script, uint32_t seed, PenStrip& strip)
     // whole into the turned, curled picture.
     DrawnLine lines[3];
     for (int k : {0, 2}) {
-        if (!lines[k].draw(*face, joinWords(pickWords(script, 40, random), script), em * kSupersample))
+        if (!lines[k].draw(*face, joinWords(pickWords(script, 16, random), script), em * kSupersample))
             return false;
     }
     const double halfWidth = kStripWidth / 2.0 - kMargin;
@@ -316,15 +316,18 @@ bool drawPenStrip(StripScript script, uint32_t seed, PenStrip& strip)
     std::vector<double> ink(pixels, 0.0);
     strip.owner.assign(pixels, StripOwner::Ground);
     const double cosT = std::cos(turn), sinT = std::sin(turn);
-    constexpr int32_t kSamples = 3;
+    constexpr int32_t kSamples = 2;
+    std::vector<double> curl(static_cast<size_t>(kStripWidth));
+    for (int32_t x = 0; x < kStripWidth; ++x)
+        curl[static_cast<size_t>(x)] = curlAmplitude * std::sin(2.0 * std::numbers::pi * x / curlPeriod + curlPhase);
     for (int32_t y = 0; y < kStripHeight; ++y) {
         for (int32_t x = 0; x < kStripWidth; ++x) {
             int32_t hits[3] = {0, 0, 0};
             for (int32_t sy = 0; sy < kSamples; ++sy) {
                 for (int32_t sx = 0; sx < kSamples; ++sx) {
                     const double px = x + (sx + 0.5) / kSamples - kStripWidth / 2.0 - offsetX;
-                    double py = y + (sy + 0.5) / kSamples - kStripHeight / 2.0 - offsetY;
-                    py -= curlAmplitude * std::sin(2.0 * std::numbers::pi * x / curlPeriod + curlPhase);
+                    const double py
+                        = y + (sy + 0.5) / kSamples - kStripHeight / 2.0 - offsetY - curl[static_cast<size_t>(x)];
                     const double u = px * cosT + py * sinT;
                     const double v = -px * sinT + py * cosT;
                     for (int k = 0; k < 3; ++k) {
