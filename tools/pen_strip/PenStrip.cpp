@@ -350,10 +350,10 @@ bool drawPenStrip(StripScript script, uint32_t seed, PenStrip& strip)
     blur(ink, kStripWidth, kStripHeight, uniform(0.4, 1.1));
     const double ground = uniform(190.0, 235.0);
     const double inkLevel = uniform(20.0, 70.0);
-    const double slopeX = uniform(-0.35, 0.35);
-    const double slopeY = uniform(-0.25, 0.25);
+    const double slopeX = uniform(-0.2, 0.2);
+    const double slopeY = uniform(-0.15, 0.15);
     const double cornerX = uniform(0.0, kStripWidth), cornerY = uniform(0.0, kStripHeight);
-    const double cornerDepth = uniform(0.0, 0.35);
+    const double cornerDepth = uniform(0.0, 0.2);
     std::normal_distribution<double> noise(0.0, uniform(2.0, 7.0));
     strip.grey.resize(pixels);
     for (int32_t y = 0; y < kStripHeight; ++y) {
@@ -362,7 +362,7 @@ bool drawPenStrip(StripScript script, uint32_t seed, PenStrip& strip)
             const double ny = y / static_cast<double>(kStripHeight) - 0.5;
             const double dx = (x - cornerX) / kStripWidth, dy = (y - cornerY) / kStripHeight;
             double light = 1.0 + slopeX * nx + slopeY * ny - cornerDepth * std::exp(-4.0 * (dx * dx + dy * dy));
-            light = std::clamp(light, 0.45, 1.2);
+            light = std::clamp(light, 0.6, 1.15);
             const size_t index = static_cast<size_t>(y) * static_cast<size_t>(kStripWidth) + static_cast<size_t>(x);
             const double value = (ground + (inkLevel - ground) * ink[index]) * light + noise(random);
             strip.grey[index] = static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));

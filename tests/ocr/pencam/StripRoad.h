@@ -13,10 +13,11 @@
 #include "ocr/pencam/CGroupingGlimmet.h"
 #include "tools/pen_strip/PenStrip.h"
 
-// One strip's trip: the 1-bit picture and the grouped pool live as long as the object.
+// The trip of one strip at a time: the 1-bit picture and the grouped tree of the last strip live
+// until the next run; the pool serves every run.
 class StripRoad {
 public:
-    StripRoad() = default;
+    StripRoad() { m_poolMade = CreateGroupNodePool(m_pool, 4096, 1024) == 1; }
     ~StripRoad()
     {
         FreeGroupNodePool(m_pool);
@@ -28,11 +29,13 @@ public:
     // False when a step could not run (no memory, or the strip would not binarise).
     bool run(const PenStrip& strip, uint16_t languageCode)
     {
-        if (!strip.toBitmap(m_picture))
+        releaseBitmapBlock(m_picture);
+        while (m_pool.firstTop != nullptr)
+            FreeGroupTopNode(m_pool, m_pool.firstTop);
+        if (!m_poolMade || !strip.toBitmap(m_picture))
             return false;
         CHDBitmap bitmap(m_picture);
-        if (!CBinTextLine(&bitmap).Binarize() || CreateGroupNodePool(m_pool, 4096, 1024) != 1
-            || CCCList(&bitmap).Build(m_pool) != 1)
+        if (!CBinTextLine(&bitmap).Binarize() || CCCList(&bitmap).Build(m_pool) != 1)
             return false;
         const auto language = static_cast<uint16_t>((languageCode + 1) << 8);
         CRemoveNoiseFilter noise(&bitmap);
@@ -59,5 +62,6 @@ private:
     BitmapPTR m_picture {};
     PageNodePool m_pool {};
     GlimmetOptions m_options {};
+    bool m_poolMade = false;
     bool m_grouped = false;
 };
