@@ -25,9 +25,13 @@ protected:
         releaseBitmapBlock(m_picture);
     }
 
-    // The picture and the grouping object over it, for the language value (option word & 0xFF00).
+    // The picture and the grouping object over it, for the language value (option word & 0xFF00);
+    // a former picture and object go.
     CGroupingGlimmet& groupingFor(int32_t width, int32_t height, uint16_t language = 0x0600)
     {
+        m_grouping.reset();
+        m_bitmap.reset();
+        releaseBitmapBlock(m_picture);
         allocateBitmapPTR(m_picture, width, height, 1, 0, 0, BitmapPaletteRule::GreyRampUpToEightBits);
         std::memset(m_picture.bits, 0xFF, static_cast<size_t>(dibStride(width, 1) * height));
         m_bitmap = std::make_unique<CHDBitmap>(m_picture);
