@@ -1,5 +1,6 @@
 #include "ocr/pencam/GroupingPieceFilters.h"
 #include "GroupingTree.h"
+#include "ocr/pencam/GroupingLineBuilding.h"
 
 namespace {
 
@@ -85,6 +86,30 @@ TEST_F(GroupingPieceFiltersTest, TheHeightFilterRemovesTallPiecesAtTheRightEdgeO
     EXPECT_EQ(count(firstLine()->firstChild), 21);
     for (const PageNode* p = firstLine()->firstChild; p != nullptr; p = p->next)
         EXPECT_NE(p->box.left, 450);
+}
+
+// Takes every node the pool has left, so that the next insertion fails.
+void exhaust(PageNodePool& pool)
+{
+    while (TakeGroupNode(pool, PageBox {}, 0, PageNodeKind::Char, nullptr, nullptr, nullptr, nullptr) != nullptr) { }
+}
+
+TEST_F(GroupingPieceFiltersTest, AFullPoolLosesNoPieceToTheColumnMergeOrTheChainSplit)
+{
+    groupingFor(200, 100);
+    PageNode* l = lineOf({box(0, 10, 10, 20), box(4, 35, 6, 5), box(40, 10, 10, 20)});
+    for (PageNode* p = l->firstChild; p != nullptr; p = p->next)
+        p->measure = p->box.left == 40 ? 2u : 1u;
+    exhaust(m_pool);
+    MergeLinePiecesByColumns(m_pool, l);
+    EXPECT_EQ(count(l->firstChild), 3);
+    SplitLineByChain(m_pool, l);
+    const PageNode* g = GetFirstGroup(m_pool);
+    ASSERT_NE(g, nullptr);
+    int pieces = 0;
+    for (const PageNode* kept = g->firstChild; kept != nullptr; kept = kept->next)
+        pieces += count(kept->firstChild);
+    EXPECT_EQ(pieces, 3);
 }
 
 } // namespace
