@@ -12,7 +12,8 @@ set -euo pipefail
 # The hunspell dictionaries of Turkish and the Central European languages, expanded by hunspell-tools'
 # unmunch, become the first frame's word dictionaries.
 # libqt6svg6 brings the icon engine that draws the program's SVG icons.
-# fonts-noto-cjk draws the Chinese and Japanese pages of the CJK line finder's tests and benchmark.
+# fonts-noto-cjk draws the Chinese and Japanese pages of the CJK line finder's tests and benchmark
+# and the Japanese pen-camera strips (fonts-noto-core the Arabic, Devanagari and Thai ones).
 LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
@@ -35,6 +36,7 @@ LORIMEL_PACKAGES=(
   libespeak-ng-dev espeak-ng-data libarchive-dev
   libxtst-dev
   unicode-data skkdic kakasi
+  fonts-noto-cjk
 )
 
 lorimel_missing_packages() {

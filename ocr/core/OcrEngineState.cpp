@@ -58,7 +58,10 @@ OcrEngineState& ocrEngineState()
     return state;
 }
 
-int OcrSetDataFolder(const char* folder)
+namespace {
+
+// Copies the path into a folder field of the engine state with its separator; 0 when it cannot.
+int setFolder(char* target, const char* folder)
 {
     if (folder == nullptr || folder[0] == '\0')
         return 0;
@@ -67,13 +70,24 @@ int OcrSetDataFolder(const char* folder)
     const bool hasSeparator = last == '/' || last == '\\';
     if (length + (hasSeparator ? 0 : 1) >= OcrEngineState::kDataFolderSize)
         return 0;
-    char* target = ocrEngineState().values.dataFolder;
     std::memcpy(target, folder, length);
     size_t end = length;
     if (!hasSeparator)
         target[end++] = '/';
     std::memset(target + end, 0, OcrEngineState::kDataFolderSize - end);
     return 1;
+}
+
+} // namespace
+
+int OcrSetDataFolder(const char* folder)
+{
+    return setFolder(ocrEngineState().values.dataFolder, folder);
+}
+
+int OcrSetDebugFolder(const char* folder)
+{
+    return setFolder(ocrEngineState().values.debugFolder, folder);
 }
 
 int OcrRequestCancel()

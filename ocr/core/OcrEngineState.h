@@ -76,6 +76,8 @@ public:
     struct Values {
         // The folder of the data files, zero-terminated and ending in "/" or "\" once set.
         char dataFolder[kDataFolderSize] = {};
+        // The folder debug dumps go to, as the data folder; empty (no dumps) unless a developer sets it.
+        char debugFolder[kDataFolderSize] = {};
         // The language code of the last load that succeeded.
         uint16_t currentLanguage = 0;
         std::array<uint32_t, kRecognizerCount> loaded {};
@@ -136,6 +138,8 @@ OcrEngineState& ocrEngineState();
 // 0 with the folder unchanged for no path, an empty path or one that does not fit with its
 // separator and terminator.
 int OcrSetDataFolder(const char* folder);
+// The same for the folder of the debug dumps.
+int OcrSetDebugFolder(const char* folder);
 
 // Raises the cancel request; answers 1. Safe from any thread.
 int OcrRequestCancel();

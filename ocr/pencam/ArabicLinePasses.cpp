@@ -1,0 +1,824 @@
+#include "ocr/pencam/ArabicLinePasses.h"
+
+#include "ocr/image/GroupTree.h"
+#include "ocr/layout/BoxGeometry.h"
+#include "ocr/pencam/CGroupingGlimmet.h"
+#include "ocr/pencam/GroupingLineBuilding.h"
+#include "ocr/pencam/GroupingMeasures.h"
+#include "ocr/pencam/GroupingPieceFilters.h"
+#include "ocr/pencam/PieceGeometry.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+int32_t rowOverlap(const PageNode* a, const PageNode* b)
+{
+    return std::min(a->box.top, b->box.top) - std::max(a->box.bottom, b->box.bottom);
+}
+
+// Shared rows or columns counted inclusively; 0 when apart.
+int32_t sharedRows(const PageNode* a, const PageNode* b)
+{
+    return std::max(rowOverlap(a, b) + 1, 0);
+}
+
+int32_t sharedColumns(const PageNode* a, const PageNode* b)
+{
+    return std::max(std::min(a->box.right, b->box.right) - std::max(a->box.left, b->box.left) + 1, 0);
+}
+
+const PageNode* lastChildOf(const PageNode* node)
+{
+    const PageNode* last = node->firstChild;
+    while (last != nullptr && last->next != nullptr)
+        last = last->next;
+    return last;
+}
+
+// Walks s back over small characters (3 x height <= the limit).
+const PageNode* backOverSmall(const PageNode* s, int32_t limit)
+{
+    while (s->prev != nullptr && 3 * pieceHeight(s) <= limit)
+        s = s->prev;
+    return s;
+}
+
+int64_t lineArea(const PageNode* n)
+{
+    return static_cast<int64_t>(pieceWidth(n)) * pieceHeight(n);
+}
+
+void absorbLine(PageNodePool& pool, PageNode* source, PageNode* target)
+{
+    JoinLines(pool, source, target);
+}
+
+// The box of two pieces together.
+struct PairBox {
+    int32_t top;
+    int32_t bottom;
+};
+
+// The matching of one component q of B against A's components (steps g and h of the pair test).
+class ComponentMatcher {
+public:
+    ComponentMatcher(const PageNode* a, int32_t m)
+        : m_a(a)
+        , m_m(m)
+    {
+    }
+
+    bool matches(const PageNode* q) const
+    {
+        const PageNode* p = m_a->firstChild;
+        bool comparedAny = false;
+        for (; p != nullptr && p->box.left <= q->box.right; p = p->next) {
+            if (!BoxesOverlapX(p->box, q->box))
+                continue;
+            comparedAny = true;
+            if (comparePair(q, p))
+                return true;
+        }
+        if (comparedAny || p == nullptr || 2 * pieceHeight(p) >= 3 * m_m)
+            return false;
+        return matchesRightOf(q, p);
+    }
+
+private:
+    bool comparePair(const PageNode* q, const PageNode* p) const
+    {
+        const PairBox pair {std::max(q->box.top, p->box.top), std::min(q->box.bottom, p->box.bottom)};
+        const int32_t span = pair.top - pair.bottom + 1;
+        const int32_t gap = std::max(q->box.bottom, p->box.bottom) - std::min(q->box.top, p->box.top);
+        if (10 * span >= 13 * m_m)
+            return false;
+        if (gap < 6)
+            return true;
+        auto small = [](const PageNode* n) { return pieceHeight(n) <= 10 && pieceWidth(n) <= 9; };
+        auto narrow = [](const PageNode* n) { return pieceWidth(n) < pieceHeight(n); };
+        if (((small(q) && narrow(p)) || (small(p) && narrow(q))) && 10 * gap < 3 * span)
+            return true;
+        const PageNode* ref = reference(q, p);
+        auto within = [](const PairBox& box, const PageNode* n, int32_t slack) {
+            return box.top < n->box.top + slack && box.bottom > n->box.bottom - slack;
+        };
+        const bool tinyPair
+            = pieceHeight(q) <= 14 && pieceWidth(q) <= 14 && pieceHeight(p) <= 14 && pieceWidth(p) <= 14;
+        if (ref != nullptr && tinyPair && within(pair, ref, 5))
+            return true;
+        const bool farFromRef
+            = ref != nullptr && std::abs(pair.top - ref->box.top) > 7 && std::abs(pair.bottom - ref->box.bottom) > 7;
+        if (farFromRef && ref->box.bottom < pair.bottom && pair.top < ref->box.top && span < m_m
+            && pieceHeight(ref) < m_m + 3)
+            return true;
+        if ((ref == nullptr || farFromRef) && pieceHeight(q) < m_m && withinLowComponent(q, p, pair))
+            return true;
+        if (ref != nullptr && !farFromRef && m_m >= 2 * gap
+            && !(10 * span > 12 * m_m && gap > 6 && 3 * pieceHeight(p) > 2 * m_m)) {
+            if (gap < 7)
+                return true;
+            const bool pFits = 2 * pieceHeight(p) >= span || m_m >= 3 * pieceHeight(p);
+            const bool qFits = pieceHeight(q) > 14 || gap < 11 || pieceWidth(q) > 14 || p->box.top >= q->box.bottom;
+            if (pFits && qFits)
+                return true;
+        }
+        return false;
+    }
+
+    // Of the nearest earlier and the next later text-tall component around p, the one whose height is
+    // closer to m.
+    const PageNode* reference(const PageNode* q, const PageNode* p) const
+    {
+        auto tall = [this](const PageNode* n) { return 3 * pieceHeight(n) > 2 * m_m; };
+        const PageNode* earlier = nullptr;
+        for (const PageNode* n = p->prev; n != nullptr && n->box.right >= q->box.left - 2 * m_m; n = n->prev) {
+            if (tall(n)) {
+                earlier = n;
+                break;
+            }
+        }
+        const PageNode* later = nullptr;
+        for (const PageNode* n = p->next; n != nullptr && n->box.left <= q->box.right + 2 * m_m; n = n->next) {
+            if (tall(n)) {
+                later = n;
+                break;
+            }
+        }
+        if (earlier == nullptr || later == nullptr)
+            return earlier != nullptr ? earlier : later;
+        return std::abs(pieceHeight(later) - m_m) < std::abs(pieceHeight(earlier) - m_m) ? later : earlier;
+    }
+
+    // A component of A lower than 1.2 m whose rows, widened by 5, hold the pair.
+    bool withinLowComponent(const PageNode* q, const PageNode* p, const PairBox& pair) const
+    {
+        auto holds = [&](const PageNode* n) {
+            return 10 * pieceHeight(n) < 12 * m_m && pair.top < n->box.top + 5 && pair.bottom > n->box.bottom - 5;
+        };
+        for (const PageNode* n = p->prev; n != nullptr && n->box.right >= q->box.left - 3 * m_m; n = n->prev) {
+            if (holds(n))
+                return true;
+        }
+        if (p->box.left > q->box.right + 3 * m_m)
+            return false;
+        for (const PageNode* n = p; n != nullptr && n->box.left <= q->box.right + 3 * m_m; n = n->next) {
+            if (holds(n))
+                return true;
+        }
+        return false;
+    }
+
+    bool matchesRightOf(const PageNode* q, const PageNode* p) const
+    {
+        if (BoxesOverlapY(p->box, q->box))
+            return true;
+        const bool smallQ = pieceWidth(q) <= 9 && pieceHeight(q) < 10;
+        for (const PageNode* n = p; n != nullptr && n->box.left <= q->box.right + 2 * m_m; n = n->next) {
+            if (n->box.bottom < q->box.bottom
+                && (pieceHeight(n) < pieceHeight(q) || pieceWidth(q) >= 2 * pieceWidth(n)))
+                continue;
+            if (2 * pieceHeight(n) >= 3 * m_m)
+                continue;
+            const int32_t gap = std::max(n->box.bottom, q->box.bottom) - std::min(n->box.top, q->box.top);
+            if (BoxesOverlapY(n->box, q->box) || (smallQ && gap < 6))
+                return true;
+        }
+        return false;
+    }
+
+    const PageNode* m_a;
+    int32_t m_m;
+};
+
+// The reference piece of step b of the pair test, or none.
+const PageNode* pairReference(const PageNode* a, const PageNode* b, const PageNode* widest, int32_t m)
+{
+    const int32_t c = (a->box.left + a->box.right) / 2;
+    if (b->box.left < c && c < b->box.right) {
+        int32_t d = pieceWidth(a);
+        for (const PageNode* n = a->firstChild; n != nullptr; n = n->next) {
+            if (2 * pieceHeight(n) > 3 * m)
+                continue;
+            const int32_t distance = n->box.right < c ? c - n->box.right : std::abs(n->box.left - c);
+            if (distance > d)
+                return b->box.bottom >= n->box.top ? nullptr : n;
+            d = distance;
+        }
+        return nullptr;
+    }
+    const PageNode* r = (b->box.right - c) < (c - b->box.left) ? a->firstChild : widest;
+    return b->box.bottom >= r->box.top ? nullptr : r;
+}
+
+} // namespace
+
+void ArabicSideBySideJoinTest(const CGroupingGlimmet& grouping, const PageNode* a, const PageNode* b, int32_t heightA,
+    int32_t heightB, int32_t /*countA*/, int32_t /*countB*/, bool& near, bool& join)
+{
+    const bool aLeft = a->box.left < b->box.left;
+    const PageNode* left = aLeft ? a : b;
+    const PageNode* right = aLeft ? b : a;
+    if (left->firstChild == nullptr || right->firstChild == nullptr)
+        return;
+    const PageNode* s = lastChildOf(left);
+    for (const PageNode* n = s; n != nullptr; n = n->prev) {
+        if (2 * pieceHeight(n) >= heightA) {
+            s = n;
+            break;
+        }
+    }
+    auto firstOverlapping = [right](const PageNode* with) -> const PageNode* {
+        for (const PageNode* n = right->firstChild; n != nullptr; n = n->next) {
+            if (BoxesOverlapY(n->box, with->box))
+                return n;
+        }
+        return right->firstChild;
+    };
+    const PageNode* p3 = firstOverlapping(s);
+    const int32_t mx = std::max(heightA, heightB);
+    const int32_t mn = std::min(heightA, heightB);
+    const int32_t gap = right->box.left - std::min(a->box.right, b->box.right);
+    const int32_t a2 = 2 * (aLeft ? heightA : heightB);
+    const int32_t w = grouping.width();
+    if (10 * mx < 12 * mn) {
+        if (mn <= 20)
+            return;
+        if (15 * mx < 10 * gap && ((4 * right->box.left > 3 * w && gap > 2 * mx) || 5 * right->box.left > 4 * w))
+            return;
+        s = backOverSmall(s, a2);
+        near = rowOverlap(s, p3) > 0 && p3->box.left - s->box.right < 5 * mx;
+        return;
+    }
+    if (10 * gap >= 15 * mx)
+        return;
+    s = backOverSmall(s, a2);
+    const bool thin = pieceHeight(s) > 5 * pieceWidth(s) || pieceHeight(p3) > 5 * pieceWidth(p3);
+    const int32_t d = 3 * std::min(pieceHeight(s), pieceHeight(p3)) - 10;
+    int32_t e = rowOverlap(s, p3);
+    if (10 * e < d) {
+        bool found = false;
+        for (const PageNode* n = s->prev; n != nullptr && !found; n = n->prev) {
+            if (10 * rowOverlap(n, p3) > d) {
+                e = rowOverlap(n, p3);
+                found = true;
+            }
+        }
+        for (const PageNode* n = p3->next; n != nullptr && !found; n = n->next) {
+            if (10 * rowOverlap(s, n) > d) {
+                e = rowOverlap(s, n);
+                found = true;
+            }
+        }
+    }
+    join = p3->box.left - s->box.right < 3 * mx && (!thin || mn >= gap) && 10 * e >= d;
+}
+
+int ArabicLinePairJoinTest(const CGroupingGlimmet& /*grouping*/, const PageNode* a, const PageNode* b, int32_t heightA,
+    int32_t heightB, int32_t countA, int32_t countB)
+{
+    if ((countB > 25 || countA < countB || 3 * pieceWidth(b) >= 2 * pieceWidth(a))
+        && (countB < 26 || countA < countB + 5) && (pieceWidth(b) >= pieceWidth(a) || lineArea(b) >= lineArea(a))) {
+        std::swap(a, b);
+        std::swap(heightA, heightB);
+        std::swap(countA, countB);
+    }
+    if (a->firstChild == nullptr || b->firstChild == nullptr)
+        return 0;
+    const int32_t u = sharedRows(a, b);
+    const int32_t v = sharedColumns(a, b);
+    const int32_t minH = std::min(pieceHeight(a), pieceHeight(b));
+    const int32_t maxH = std::max(pieceHeight(a), pieceHeight(b));
+    const int32_t g = std::min(pieceWidth(a), pieceWidth(b));
+    const int32_t m = std::max(heightA, heightB);
+    const int32_t s = std::min(heightA, heightB);
+    const bool similar = 5 * m < 6 * s;
+    const int32_t lowerBottom = std::min(a->box.bottom, b->box.bottom);
+    const int32_t lowerTop = std::min(a->box.top, b->box.top);
+    const int32_t higherBottom = std::max(a->box.bottom, b->box.bottom);
+    const int32_t j = lowerBottom + m / 2;
+    if (u == minH && v == g && 3 * s >= 2 * m && !similar
+        && ((j - 3 < lowerTop && higherBottom < j + 3) || (m < 2 * u && lowerTop < j)))
+        return 1;
+    if (u == minH && 3 * s >= m && v >= 1 && v < g && !similar && 5 * u < 2 * g)
+        return 1;
+    if ((m > 100 && 2 * s < m) || 3 * m < 2 * (std::max(a->box.top, b->box.top) - lowerBottom))
+        return 0;
+    const int32_t n = std::min(countA, countB);
+
+    const int32_t w0 = std::max(15, s / 2);
+    const PageNode* widest = nullptr;
+    const PageNode* firstWide = nullptr;
+    for (const PageNode* c = a->firstChild; c != nullptr; c = c->next) {
+        if (pieceWidth(c) <= w0)
+            continue;
+        if (firstWide == nullptr)
+            firstWide = c;
+        if (c->next != nullptr && (widest == nullptr || c->box.left > widest->box.left))
+            widest = c;
+    }
+    if (firstWide == nullptr)
+        firstWide = a->firstChild;
+    bool compared = false;
+    bool toStepF = false;
+    if (widest != nullptr && (centreRow(widest) < firstWide->box.bottom || centreRow(firstWide) < widest->box.bottom)) {
+        const PageNode* r = pairReference(a, b, widest, m);
+        if (r == nullptr || r->box.bottom >= b->box.top) {
+            toStepF = true;
+        } else {
+            if (10 * u >= 5 * minH && (16 * s >= 10 * m || 16 * minH >= 10 * maxH) && g < 2 * v)
+                return 1;
+            compared = true;
+        }
+    }
+    if (!toStepF) {
+        if (10 * u >= 5 * minH) {
+            if (13 * s >= 10 * m ? v >= 1 : v >= 1 && 13 * minH >= 10 * maxH)
+                return 1;
+        }
+        if (!compared && 10 * u >= 8 * minH) {
+            if (15 * s < 10 * m ? v >= 1 && 17 * minH >= 10 * maxH : v >= 1)
+                return 1;
+        }
+        if (!compared && v >= 1) {
+            const int32_t hb = pieceHeight(b);
+            if ((hb < 6 ? 2 : hb / 3) < u && 3 * s >= m && b->box.top < a->box.top) {
+                if (2 * v < g ? n > 1 : n >= 2 && hb < 2 * u)
+                    return 1;
+            }
+        }
+    }
+    if (s < 2 * u && v <= 1 && (s > 15 || n > 2))
+        return 1;
+    const ComponentMatcher matcher(a, m);
+    int32_t matched = 0;
+    for (const PageNode* q = b->firstChild; q != nullptr; q = q->next) {
+        if (matcher.matches(q))
+            ++matched;
+    }
+    return 2 * matched >= n ? 1 : 0;
+}
+
+bool IsPieceAttachedToLine(const PageNode* piece, const PageNode* line, int32_t charHeight, int32_t limit)
+{
+    const int32_t b = std::min(limit, 2 * charHeight / 3);
+    const PageNode* widest = nullptr;
+    int32_t widestOverlap = 0;
+    auto sitsNear = [b](int32_t lower, int32_t upper) { return lower - upper <= b && lower - upper >= -3; };
+    for (const PageNode* c = line->firstChild; c != nullptr && c->box.left <= piece->box.right; c = c->next) {
+        if (!BoxesOverlapX(c->box, piece->box))
+            continue;
+        const int32_t span = std::max(piece->box.top, c->box.top) - line->box.bottom + 1;
+        if (10 * span > 16 * pieceHeight(line))
+            continue;
+        const int32_t overlap = sharedColumns(c, piece);
+        if (overlap > widestOverlap) {
+            widest = c;
+            widestOverlap = overlap;
+        }
+        const int32_t gap = std::max(c->box.bottom, piece->box.bottom) - std::min(c->box.top, piece->box.top);
+        if ((overlap >= pieceWidth(c) - 2 || 10 * overlap >= 9 * pieceWidth(c)) && gap < 6)
+            return true;
+    }
+    return widest != nullptr
+        && (sitsNear(piece->box.bottom, widest->box.top) || sitsNear(widest->box.bottom, piece->box.top));
+}
+
+int AttachSmallArabicPieces(const CGroupingGlimmet& grouping, PageNodePool& pool)
+{
+    PageNode* group = GetFirstGroup(pool);
+    if (group == nullptr)
+        return 0;
+    int moved = 0;
+    for (PageNode* q = group->firstChild; q != nullptr;) {
+        PageNode* nextQ = q->next;
+        const LineMeasure mq = MeasureLine(grouping, q);
+        if (mq.count != 1 || mq.typicalHeight >= 20) {
+            q = nextQ;
+            continue;
+        }
+        const int32_t x = mq.typicalHeight;
+        const int32_t lim = std::min(2 * pieceHeight(q), 2 * x);
+        const bool flat = pieceWidth(q) > 19 && pieceHeight(q) < pieceWidth(q);
+        PageNode* below = nullptr;
+        PageNode* above = nullptr;
+        int32_t belowHeight = 0, aboveHeight = 0;
+        int32_t belowDistance = lim, aboveDistance = lim;
+        for (PageNode* s = group->firstChild; s != nullptr; s = s->next) {
+            if (s == q)
+                continue;
+            const LineMeasure ms = MeasureLine(grouping, s);
+            if (ms.count == 1 || ms.typicalHeight <= x)
+                continue;
+            if (!flat && (s->box.bottom <= q->box.bottom || q->box.bottom - s->box.top < belowDistance)) {
+                for (const PageNode* c = s->firstChild; c != nullptr && c->box.left <= q->box.right; c = c->next) {
+                    if (BoxesOverlapX(c->box, q->box) && c->box.bottom <= q->box.bottom
+                        && q->box.bottom - c->box.top < belowDistance) {
+                        belowDistance = q->box.bottom - c->box.top;
+                        below = s;
+                        belowHeight = ms.typicalHeight;
+                    }
+                }
+            }
+            if (s->box.top >= q->box.top || s->box.bottom - q->box.top < aboveDistance) {
+                for (const PageNode* c = s->firstChild; c != nullptr && c->box.left <= q->box.right; c = c->next) {
+                    if (BoxesOverlapX(c->box, q->box) && c->box.bottom >= q->box.bottom
+                        && c->box.bottom - q->box.top < aboveDistance) {
+                        aboveDistance = c->box.bottom - q->box.top;
+                        above = s;
+                        aboveHeight = ms.typicalHeight;
+                    }
+                }
+            }
+        }
+        if (above == below)
+            above = nullptr;
+        PageNode* taken = nullptr;
+        if (below != nullptr && IsPieceAttachedToLine(q, below, belowHeight, lim))
+            taken = below;
+        else if (above != nullptr && IsPieceAttachedToLine(q, above, aboveHeight, lim))
+            taken = above;
+        if (taken != nullptr) {
+            if (nextQ == taken)
+                nextQ = taken->next;
+            absorbLine(pool, q, taken);
+            moved = 1;
+        }
+        q = nextQ;
+    }
+    return moved;
+}
+
+int LineCharsOffCentre(const CGroupingGlimmet& grouping, const PageNode* line)
+{
+    LineShapeStats stats;
+    ComputeLineShapeStats(grouping, line, stats);
+    const int32_t a = stats.peak();
+    const int32_t hl = pieceHeight(line);
+    int32_t n = 0, tall = 0;
+    int64_t bottomSum = 0, topSum = 0;
+    for (const PageNode* c = line->firstChild; c != nullptr; c = c->next) {
+        ++n;
+        if (10 * pieceHeight(c) > 9 * hl)
+            ++tall;
+        bottomSum += c->box.bottom - line->box.bottom;
+        topSum += line->box.top - c->box.top;
+    }
+    const int64_t limit = static_cast<int64_t>(n) * (2 * a / 3);
+    return (tall <= 1 && topSum > limit) || (topSum <= limit && bottomSum > limit) ? 1 : 0;
+}
+
+int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
+{
+    PageNode* group = GetFirstGroup(pool);
+    if (group == nullptr)
+        return 1;
+    const int32_t imageHeight = grouping.height();
+    for (PageNode* line = group->firstChild; line != nullptr; line = line->next)
+        line->attr = 1;
+    auto nearMargin = [imageHeight](const PageNode* n) { return n->box.bottom < 10 || n->box.top >= imageHeight - 10; };
+    int32_t previousWidth = -1;
+    for (;;) {
+        PageNode* chosen = nullptr;
+        for (PageNode* line = group->firstChild; line != nullptr; line = line->next) {
+            if (line->attr != 1 || line->firstChild == nullptr || line->firstChild->next == nullptr)
+                continue;
+            if (4 * pieceHeight(line) < imageHeight || (previousWidth >= 0 && pieceWidth(line) > previousWidth))
+                continue;
+            if (chosen == nullptr || pieceWidth(line) > pieceWidth(chosen))
+                chosen = line;
+        }
+        if (chosen == nullptr || (previousWidth >= 0 && 3 * pieceWidth(chosen) < previousWidth))
+            return 1;
+        chosen->attr = 2;
+        const int32_t f = pieceHeight(chosen);
+        const int o = nearMargin(chosen) ? LineCharsOffCentre(grouping, chosen) : 0;
+        for (PageNode* q = group->firstChild; q != nullptr;) {
+            PageNode* next = q->next;
+            if (q == chosen || q->attr == 0 || pieceHeight(q) > 2 * f) {
+                q = next;
+                continue;
+            }
+            const int32_t rows = sharedRows(q, chosen);
+            const int32_t lower = std::min(pieceHeight(q), f);
+            bool stays = 10 * rows <= 7 * lower;
+            const int32_t columns = sharedColumns(q, chosen);
+            if (!stays && columns > 0) {
+                const bool inside = BoxContains(chosen->box, q->box);
+                stays = inside
+                    || (10 * rows < 9 * lower && 10 * columns > std::min(9 * pieceWidth(q), pieceWidth(chosen)));
+            }
+            const int32_t gap = std::max(q->box.left, chosen->box.left) - std::min(q->box.right, chosen->box.right);
+            if (!stays && !(q->box.left > chosen->box.right || 10 * gap <= 21 * f))
+                stays = true;
+            const bool single = q->firstChild != nullptr && q->firstChild->next == nullptr;
+            if (!stays && single && q->box.bottom < 10 && q->box.top >= imageHeight - 10
+                && 10 * pieceHeight(q) > 12 * f)
+                stays = true;
+            if (!stays) {
+                const bool clear = q->box.top < imageHeight - 10 && q->box.bottom > 10;
+                bool absorb = clear || (o == 0 && q->box.left >= chosen->box.right);
+                if (!absorb) {
+                    if (o != 0 || LineCharsOffCentre(grouping, q) == 1)
+                        q->attr = 0;
+                    else
+                        absorb = true;
+                }
+                if (absorb) {
+                    if (next == chosen)
+                        next = chosen->next;
+                    absorbLine(pool, q, chosen);
+                }
+            }
+            q = next;
+        }
+        previousWidth = pieceWidth(chosen);
+    }
+}
+
+namespace {
+
+// What the Arabic choice keeps of a line.
+struct ArabicCandidate {
+    PageNode* line = nullptr;
+    int32_t row = 0;
+    int32_t width = 0;
+    bool marginFlag = false;
+    int32_t marginCount = 0;
+    LineShapeStats stats;
+};
+
+int32_t componentsMean(const PageNodePool& pool, int32_t imageHeight)
+{
+    int64_t tallSum = 0, allSum = 0;
+    int32_t tallCount = 0, allCount = 0;
+    for (const PageNode* g = GetFirstGroup(pool); g != nullptr; g = g->next) {
+        for (const PageNode* l = g->firstChild; l != nullptr; l = l->next) {
+            for (const PageNode* c = l->firstChild; c != nullptr; c = c->next) {
+                allSum += pieceHeight(c);
+                ++allCount;
+                if (6 * pieceHeight(c) > imageHeight && 2 * pieceWidth(c) < 3 * pieceHeight(c)) {
+                    tallSum += pieceHeight(c);
+                    ++tallCount;
+                }
+            }
+        }
+    }
+    if (tallCount > 0)
+        return static_cast<int32_t>(tallSum / tallCount);
+    return allCount > 0 ? static_cast<int32_t>(allSum / allCount) : 0;
+}
+
+// The line's reference row: the centre row of its component nearest its centre column, averaged
+// with its text-tall neighbours'.
+int32_t referenceRow(const PageNode* line, int32_t e, int32_t rowBase)
+{
+    const int32_t centre = centreColumn(line);
+    const PageNode* nearest = line->firstChild;
+    for (const PageNode* c = line->firstChild; c != nullptr; c = c->next) {
+        if (std::abs(c->box.left - centre) < std::abs(nearest->box.left - centre))
+            nearest = c;
+    }
+    int32_t t = centreRow(nearest) - rowBase;
+    if (nearest->next != nullptr && 10 * pieceHeight(nearest->next) > e)
+        t = (t + centreRow(nearest->next) - rowBase) / 2;
+    if (nearest->prev != nullptr && 10 * pieceHeight(nearest->prev) > e)
+        t = (t + centreRow(nearest->prev) - rowBase) / 2;
+    return t;
+}
+
+void mergeLinesOnOneRow(PageNodePool& pool)
+{
+    for (PageNode* g = GetFirstGroup(pool); g != nullptr; g = g->next) {
+        for (PageNode* first = g->firstChild; first != nullptr && first->next != nullptr;) {
+            PageNode* second = first->next;
+            const int32_t gap
+                = std::max(first->box.left, second->box.left) - std::min(first->box.right, second->box.right);
+            const int32_t d = std::abs(centreRow(first) - centreRow(second));
+            if (gap > 0 && (10 * d) / gap <= 2) {
+                while (PageNode* c = second->firstChild)
+                    MoveGroupNodeToFront(pool, second, c, first);
+                FreeGroupSubtree(pool, second);
+            } else {
+                first = second;
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool TestLineDescends(const PageNode* line, const PageNode* other, int32_t& endRow, const LineShapeStats& stats)
+{
+    if (stats.peak() <= 20 || stats.leftLowPieces() + stats.rightLowPieces() > 5
+        || 2 * pieceWidth(other) < pieceWidth(line))
+        return false;
+    const int32_t count = stats.pieceCount();
+    const int32_t k = std::max(count <= 10 ? 1 : count / 10, 1);
+    std::vector<const PageNode*> pieces;
+    for (const PageNode* c = line->firstChild; c != nullptr; c = c->next)
+        pieces.push_back(c);
+    if (pieces.size() < static_cast<size_t>(k))
+        return false;
+    int64_t first = 0, last = 0;
+    for (int32_t i = 0; i < k; ++i) {
+        first += centreRow(pieces[static_cast<size_t>(i)]);
+        last += centreRow(pieces[pieces.size() - 1 - static_cast<size_t>(i)]);
+    }
+    first /= k;
+    last /= k;
+    if (2 * (first - last) < stats.peak())
+        return false;
+    endRow = static_cast<int32_t>(last);
+    return true;
+}
+
+int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
+{
+    const int32_t imageWidth = grouping.width();
+    const int32_t imageHeight = grouping.height();
+    const int32_t e = componentsMean(pool, imageHeight);
+    int32_t lowestBottom = imageHeight, highestTop = 0;
+    const PageNode* lastGroup = GetFirstGroup(pool);
+    while (lastGroup != nullptr && lastGroup->next != nullptr)
+        lastGroup = lastGroup->next;
+    if (lastGroup != nullptr) {
+        for (const PageNode* l = lastGroup->firstChild; l != nullptr; l = l->next) {
+            lowestBottom = std::min<int32_t>(lowestBottom, l->box.bottom);
+            highestTop = std::max<int32_t>(highestTop, l->box.top);
+        }
+    }
+    const bool rowMerge = (grouping.selection() & 0x4000) != 0;
+    if (rowMerge)
+        mergeLinesOnOneRow(pool);
+    const int32_t e8 = std::max(e / 8, 3);
+    if (PageNode* first = GetFirstGroup(pool))
+        SortGroupChildrenByLeft(pool, first, true);
+    if ((grouping.selection() & 0x8000) != 0)
+        return 1;
+    const int32_t rowBase = rowMerge ? lowestBottom : 0;
+    const int32_t mid = rowMerge ? std::max(highestTop - lowestBottom + 1, 1) / 2 : imageHeight / 2;
+
+    ArabicCandidate chosen;
+    auto describe = [&](PageNode* line) {
+        ArabicCandidate c;
+        c.line = line;
+        c.width = pieceWidth(line);
+        c.row = referenceRow(line, e, rowBase);
+        ComputeLineShapeStats(grouping, line, c.stats);
+        const int32_t s0 = c.stats.values[0];
+        const int32_t lim = s0 <= 27 ? 4 * s0 / 10 : 10;
+        int32_t j = 0, i = 0;
+        for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+            j += p->box.bottom <= line->box.bottom + 2 ? 1 : 0;
+            i += p->box.top >= line->box.top - 2 ? 1 : 0;
+        }
+        const bool lowEdge = line->box.bottom < 11;
+        const bool highEdge = line->box.top >= imageHeight - 10;
+        c.marginFlag = (lowEdge && j > lim) || (highEdge && i > lim);
+        c.marginCount = lowEdge ? j : highEdge ? i : 0;
+        return c;
+    };
+    for (PageNode* g = GetFirstGroup(pool); g != nullptr; g = g->next) {
+        for (PageNode* line = g->firstChild; line != nullptr;) {
+            PageNode* next = line->next;
+            if (line->firstChild == nullptr || 2 * pieceHeight(line) < e) {
+                FreeGroupSubtree(pool, line);
+                line = next;
+                continue;
+            }
+            ArabicCandidate candidate = describe(line);
+            if (chosen.line == nullptr) {
+                chosen = candidate;
+                line = next;
+                continue;
+            }
+            const auto& k = chosen.stats.values;
+            const auto& l = candidate.stats.values;
+            const int32_t wL = candidate.width;
+            const int32_t wC = chosen.width;
+            const bool strong
+                = 4 * l[3] > 3 * e || 4 * l[5] > 3 * e || 4 * l[6] > 3 * e || (6 * k[3] < imageHeight && k[3] < l[3]);
+            bool drop = !strong
+                || (imageWidth >= 2 * wL && wL < wC && pieceHeight(line) <= 250 && l[0] <= 9
+                    && (4 * wL < 3 * wC || k[3] >= l[3])
+                    && (k[7] > 19 || imageHeight >= 4 * l[3] || 2 * l[3] >= imageHeight));
+            bool replace = false;
+            if (!drop) {
+                int32_t endRow = 0;
+                if (TestLineDescends(line, chosen.line, endRow, candidate.stats))
+                    candidate.row = endRow - rowBase;
+                if (k[0] >= 3 && k[3] > l[3] && 4 * l[3] < 3 * e
+                    && ((2 * l[5] < e && 4 * l[1] > l[0]) || (2 * l[6] < e && 4 * l[2] > l[0])))
+                    drop = true;
+            }
+            if (!drop) {
+                const int32_t p = std::abs(candidate.row - mid);
+                const int32_t o = std::abs(chosen.row - mid);
+                const PageBox& lb = line->box;
+                const PageBox& kb = chosen.line->box;
+                if (o - 3 * e8 <= p && p < o + e8 && wL <= wC && 10 * wL >= 8 * wC) {
+                    replace = lb.right > kb.right + 2 * e
+                        || (candidate.marginCount < chosen.marginCount && (chosen.marginFlag || chosen.marginCount > 5))
+                        || lb.bottom > kb.bottom;
+                } else {
+                    replace
+                        = (p < o - 2 * e8
+                              && (2 * wL >= wC || (chosen.marginFlag && candidate.marginCount < chosen.marginCount)))
+                        || (p <= o + 2 * e8 && 10 * wL >= 9 * wC && lb.right > kb.right + 2 * e) || lb.left > kb.right;
+                }
+            }
+            if (replace) {
+                if (next == chosen.line)
+                    next = chosen.line->next;
+                FreeGroupSubtree(pool, chosen.line);
+                chosen = candidate;
+            } else {
+                FreeGroupSubtree(pool, line);
+            }
+            line = next;
+        }
+    }
+    for (PageNode* g = GetFirstGroup(pool); g != nullptr;) {
+        PageNode* next = g->next;
+        if (g->firstChild == nullptr)
+            FreeGroupTopNode(pool, g);
+        g = next;
+    }
+    if (PageNode* first = firstGroupLine(pool); first != nullptr && chosen.line != nullptr) {
+        first->measure = chosen.stats.values[0];
+        first->flags = chosen.stats.values[7];
+    }
+    return 1;
+}
+
+void DropArabicStrayComponents(const CGroupingGlimmet& grouping, PageNodePool& pool)
+{
+    PageNode* group = GetFirstGroup(pool);
+    if (group == nullptr)
+        return;
+    const int32_t imageWidth = grouping.width();
+    const int32_t imageHeight = grouping.height();
+    for (PageNode* q = group->firstChild; q != nullptr; q = q->next) {
+        const int32_t a = q->flags != 0 ? static_cast<int32_t>(q->flags & 0xFFFF) : EstimateLineCharHeight(q);
+        if (imageHeight >= 5 * a && pieceHeight(q) <= 2 * a)
+            continue;
+        const bool roomy = imageHeight >= 3 * a;
+        const int32_t k1 = roomy ? 18 : 15;
+        const int32_t k2 = roomy ? 15 : 13;
+        const int32_t bigGap = a <= 20 ? 9999 : 3 * a / 2;
+        const int32_t gap2 = a <= 20 ? 9999 : 2 * a;
+        const int32_t lo = std::min<int32_t>(q->box.left + 2 * a, q->box.right);
+        const int32_t hi = std::max<int32_t>(q->box.right - 2 * a, q->box.left);
+        int32_t g0 = 0;
+        auto alike = [a](const PageNode* r, const PageNode* other) {
+            return 5 * pieceHeight(other) <= 4 * a
+                || (2 * std::abs(r->box.top - other->box.top) <= a
+                    && 2 * std::abs(r->box.bottom - other->box.bottom) <= a);
+        };
+        for (PageNode* r = q->firstChild; r != nullptr;) {
+            PageNode* next = r->next;
+            const PageNode* prev = r->prev;
+            const int32_t u = pieceHeight(r);
+            const int32_t w = pieceWidth(r);
+            const int32_t l = r->box.left;
+            const int32_t rr = r->box.right;
+            bool remove = u > 3 * a && 2 * w < u && u >= pieceHeight(q) - 10 && (l < lo || rr > hi);
+            if (!remove && u >= 10 * w) {
+                if (10 * u > k1 * a) {
+                    remove = true;
+                } else if (10 * u > k2 * a) {
+                    if (prev != nullptr)
+                        remove = !(next != nullptr && next->next != nullptr)
+                            && !(l - prev->box.right <= a && alike(r, prev));
+                    else if (next != nullptr)
+                        remove = !(next->box.left - rr <= a && alike(r, next));
+                }
+            }
+            if (!remove) {
+                const int32_t gap = prev != nullptr ? l - prev->box.right : 0;
+                if (5 * l > imageWidth && gap > bigGap && 2 * rr < imageWidth)
+                    g0 = std::max(g0, gap);
+                const bool apart = prev != nullptr && 10 * gap >= 12 * g0
+                    && ((gap > bigGap && 5 * l > 4 * imageWidth) || (3 * l > 2 * imageWidth && gap > gap2));
+                if (!apart) {
+                    if (l > 0) {
+                        const bool touches
+                            = rr == imageWidth - 1 || r->box.bottom == 0 || r->box.top == imageHeight - 1;
+                        remove = touches && 10 * u > k1 * a;
+                    } else {
+                        remove = 10 * u > k1 * a || (next != nullptr && 13 * w < 10 * a && next->box.left - rr > 3);
+                    }
+                }
+            }
+            if (remove)
+                UnlinkGroupNode(pool, r);
+            r = next;
+        }
+    }
+    RecomputeGroupBoxesAndDropEmpty(pool, group);
+    if (group->firstChild == nullptr)
+        FreeGroupTopNode(pool, group);
+}

@@ -1,0 +1,123 @@
+#include "GroupingTree.h"
+#include "ocr/pencam/ArabicComponentPasses.h"
+#include "ocr/pencam/ArabicLinePasses.h"
+
+namespace {
+
+class ArabicPassesTest : public GroupingTree {
+protected:
+    CGroupingGlimmet& arabic(int32_t width = 300, int32_t height = 100)
+    {
+        return groupingFor(width, height, GroupingLanguage::Arabic);
+    }
+};
+
+TEST_F(ArabicPassesTest, OverlapMergeNeedsFourFifthsOfTheSmallerAreaAndALowCentre)
+{
+    CGroupingGlimmet& grouping = arabic();
+    struct Case {
+        PageBox a;
+        PageBox b;
+        int merge;
+    };
+    for (const Case& c : {Case {box(0, 0, 10, 4), box(0, 0, 10, 4), 1}, Case {box(0, 0, 10, 20), box(0, 0, 10, 20), 0},
+             Case {box(0, 0, 10, 6), box(0, 1, 10, 6), 1}, Case {box(0, 0, 10, 10), box(0, 3, 10, 10), 0}}) {
+        const PageNode* l = lineOf({c.a, c.b});
+        EXPECT_EQ(ComponentOverlapMergeTest(grouping, l->firstChild, l->firstChild->next), c.merge)
+            << c.b.bottom << " " << c.b.top;
+    }
+}
+
+TEST_F(ArabicPassesTest, ADotJoinsItsLetterFromFiveColumnsWideOn)
+{
+    CGroupingGlimmet& grouping = arabic();
+    for (const auto& [dotWidth, joins] : std::vector<std::pair<int, bool>> {{4, false}, {5, true}}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 200, 100), 1);
+        const PageNode* l = lineOf({box(0, 10, 30, 12), box(10, 24, dotWidth, 4)});
+        EXPECT_EQ(MergeArabicComponentPieces(grouping, m_pool), joins ? 1 : 0) << dotWidth;
+        EXPECT_EQ(count(l->firstChild), joins ? 1 : 2) << dotWidth;
+    }
+}
+
+TEST_F(ArabicPassesTest, EdgeComponentsStayOnPicturesFiveHeightsHigh)
+{
+    CGroupingGlimmet& grouping = arabic(300, 120);
+    std::vector<PageBox> boxes;
+    for (int i = 0; i < 12; ++i)
+        boxes.push_back(box(i * 20, 40, 15, 20));
+    boxes.push_back(box(280, 0, 15, 100)); // far too tall, in the right fifth
+    lineOf(boxes);
+    EXPECT_EQ(DropArabicEdgeComponents(grouping, m_pool), 21);
+    EXPECT_EQ(count(firstLine()->firstChild), 13);
+    FreeGroupTopNode(m_pool, GetFirstGroup(m_pool));
+    CGroupingGlimmet& low = arabic(300, 100);
+    lineOf(boxes);
+    EXPECT_EQ(DropArabicEdgeComponents(low, m_pool), 21);
+    EXPECT_EQ(count(firstLine()->firstChild), 12);
+}
+
+TEST_F(ArabicPassesTest, NarrowPicturesLimitLoneLinesAtOneHundredColumns)
+{
+    groupingFor(270, 250, GroupingLanguage::Arabic);
+    for (const auto& [width, freed] : std::vector<std::pair<int, bool>> {{95, false}, {105, true}}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 200, 100), 1);
+        lineOf({box(0, 0, 40, 40)});
+        PageNode* g = GetFirstGroup(m_pool);
+        PageNode* lone = line(g);
+        piece(lone, box(100, 10, width, 120));
+        RemoveArabicNoise(270, 250, m_pool);
+        EXPECT_EQ(count(GetFirstGroup(m_pool)->firstChild), freed ? 1 : 2) << width;
+    }
+}
+
+TEST_F(ArabicPassesTest, LinesLowerThanAQuarterOfThePictureAreNeverPicked)
+{
+    CGroupingGlimmet& grouping = arabic(300, 100);
+    PageNode* g = group();
+    for (int row : {10, 40, 70}) {
+        PageNode* l = line(g);
+        for (int x = 0; x < 200; x += 20)
+            piece(l, box(x, row, 15, 20));
+    }
+    AssembleArabicLines(grouping, m_pool);
+    ASSERT_EQ(count(g->firstChild), 3);
+    for (const PageNode* l = g->firstChild; l != nullptr; l = l->next)
+        EXPECT_EQ(l->attr, 1);
+}
+
+TEST_F(ArabicPassesTest, ASingleMarkOfTextHeightStaysOnItsLine)
+{
+    CGroupingGlimmet& grouping = arabic(300, 100);
+    PageNode* g = group();
+    PageNode* text = line(g);
+    for (int x = 0; x < 200; x += 20)
+        piece(text, box(x, 30, 15, 30));
+    piece(line(g), box(40, 62, 8, 20)); // 20 high, just above the text
+    EXPECT_EQ(AttachSmallArabicPieces(grouping, m_pool), 0);
+    EXPECT_EQ(count(g->firstChild), 2);
+    g->firstChild->next->firstChild->box = box(40, 62, 8, 12); // a small mark is attached
+    RecomputeGroupBox(m_pool, g->firstChild->next);
+    EXPECT_EQ(AttachSmallArabicPieces(grouping, m_pool), 1);
+    EXPECT_EQ(count(g->firstChild), 1);
+}
+
+TEST_F(ArabicPassesTest, JoinTestsRefuseSmallSimilarAndFarApartHeights)
+{
+    CGroupingGlimmet& grouping = arabic(600, 200);
+    const PageNode* a = lineOf({box(0, 10, 15, 18), box(20, 10, 15, 18)});
+    const PageNode* b = lineOf({box(45, 10, 15, 18), box(65, 10, 15, 18)});
+    bool near = false, join = false;
+    ArabicSideBySideJoinTest(grouping, a, b, 18, 18, 2, 2, near, join);
+    EXPECT_FALSE(near);
+    EXPECT_FALSE(join);
+    ArabicSideBySideJoinTest(grouping, a, b, 18, 14, 2, 2, near, join);
+    EXPECT_TRUE(join);
+
+    const PageNode* big = lineOf({box(100, 10, 60, 130), box(170, 10, 60, 130)});
+    const PageNode* same = lineOf({box(100, 10, 60, 130), box(170, 10, 60, 130)});
+    EXPECT_EQ(ArabicLinePairJoinTest(grouping, big, same, 120, 50, 2, 2), 0);
+}
+
+} // namespace

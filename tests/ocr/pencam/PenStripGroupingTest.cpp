@@ -1,0 +1,62 @@
+#include "StripRoad.h"
+#include "tools/pen_strip/StripGrading.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr uint32_t kStrips = 200;
+
+// The least shares of strips, in percent, whose kept line holds the pen's line whole and alone
+// (grouped), and whose kept line holds nothing of a neighbour (clean).
+struct ScriptFloor {
+    StripScript script;
+    uint32_t grouped;
+    uint32_t clean;
+};
+
+class PenStripGroupingTest : public ::testing::TestWithParam<ScriptFloor> { };
+
+TEST_P(PenStripGroupingTest, GroupsThePensLineOfDrawnStrips)
+{
+    const StripScript script = GetParam().script;
+    if (stripFontPath(script).empty())
+        GTEST_SKIP() << "no font for " << stripScriptName(script);
+    uint32_t grouped = 0, empty = 0, missing = 0, neighbour = 0;
+    StripRoad road;
+    for (uint32_t seed = 1; seed <= kStrips; ++seed) {
+        PenStrip strip;
+        ASSERT_TRUE(drawPenStrip(script, seed, strip));
+        ASSERT_TRUE(road.run(strip, stripLanguageCode(script))) << seed;
+        const PenLineGrade grade = gradePenLine(strip, road.picture(), road.pool());
+        grouped += grade.grouped ? 1 : 0;
+        empty += grade.treeEmpty ? 1 : 0;
+        missing += grade.penMissing > 0 ? 1 : 0;
+        neighbour += grade.neighbourHeld > 0 ? 1 : 0;
+    }
+    std::printf("%s: %u of %u strips grouped (%u empty, %u missing pieces, %u holding a neighbour's)\n",
+        stripScriptName(script), grouped, kStrips, empty, missing, neighbour);
+    EXPECT_GE(100 * grouped, GetParam().grouped * kStrips);
+    EXPECT_GE(100 * (kStrips - neighbour), GetParam().clean * kStrips);
+}
+
+std::string scriptName(const ::testing::TestParamInfo<ScriptFloor>& param)
+{
+    return stripScriptName(param.param.script);
+}
+
+// One suite per script, so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(
+    Latin, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Latin, 4, 93}), scriptName);
+INSTANTIATE_TEST_SUITE_P(
+    Arabic, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Arabic, 15, 50}), scriptName);
+INSTANTIATE_TEST_SUITE_P(
+    Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 35, 70}), scriptName);
+INSTANTIATE_TEST_SUITE_P(
+    Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 0, 90}), scriptName);
+INSTANTIATE_TEST_SUITE_P(
+    Japanese, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Japanese, 38, 92}), scriptName);
+
+} // namespace
