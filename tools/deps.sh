@@ -36,7 +36,6 @@ LORIMEL_PACKAGES=(
   libespeak-ng-dev espeak-ng-data libarchive-dev
   libxtst-dev
   unicode-data skkdic kakasi
-  fonts-noto-cjk
 )
 
 lorimel_missing_packages() {
