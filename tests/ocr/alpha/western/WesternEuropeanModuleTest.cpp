@@ -1,0 +1,145 @@
+// The module's outside face: which files each language maps (and what a missing root-word list
+// costs), the remapping when another language follows without a release, its place behind the
+// seam, the caller's image left as it was, and single characters.
+
+#include "ocr/alpha/western/WesternEuropeanModule.h"
+#include "ocr/core/OcrEngineState.h"
+#include "ocr/entry/EngineAssembly.h"
+#include "tests/support/SkipUnlessInstalled.h"
+#include "tools/frame1_classifier/GlyphRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool built(const char* file)
+{
+    return fs::exists(fs::path(LORIMEL_RESOURCES_DIR) / file);
+}
+
+class WesternEuropeanModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SKIP_UNLESS_INSTALLED(
+            built("dict_ger.dat") && built("dict_fr.dat") && built("rootword_ger.dat") && built("dict_swe.dat"),
+            "wngerman, wfrench, wswedish");
+        ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
+    }
+    void TearDown() override
+    {
+        while (westernEuropeanModule().referenceCount() > 0)
+            ReleaseWesternEuropeanEngine();
+        ocrEngineState().reset();
+    }
+    WesternEuropeanModule& module = westernEuropeanModule();
+};
+
+TEST_F(WesternEuropeanModuleTest, GermanMapsItsRootWordsAndFrenchOnlyItsWords)
+{
+    EXPECT_EQ(InitWesternEuropeanEngine(3), 1);
+    EXPECT_TRUE(module.dictionary().mapped());
+    EXPECT_TRUE(module.rootWords().mapped());
+    EXPECT_EQ(ReleaseWesternEuropeanEngine(), 1);
+    EXPECT_FALSE(module.dictionary().mapped());
+    EXPECT_FALSE(module.rootWords().mapped());
+
+    EXPECT_EQ(InitWesternEuropeanEngine(2), 1);
+    EXPECT_TRUE(module.dictionary().mapped());
+    EXPECT_FALSE(module.rootWords().mapped());
+}
+
+// A former load's words never check another language's line.
+TEST_F(WesternEuropeanModuleTest, AnotherLanguageWithoutReleaseMapsItsOwnFiles)
+{
+    InitWesternEuropeanEngine(2);
+    const uint8_t* french = module.dictionary().base;
+    InitWesternEuropeanEngine(3);
+    EXPECT_EQ(module.loadedVariant(), 3);
+    EXPECT_TRUE(module.rootWords().mapped());
+    EXPECT_NE(module.dictionary().base, french);
+    EXPECT_EQ(LoadWesternEuropeanDictionary(2), 1);
+    EXPECT_EQ(module.loadedVariant(), 2);
+    EXPECT_FALSE(module.rootWords().mapped());
+}
+
+TEST_F(WesternEuropeanModuleTest, AMissingRootWordListUnmapsTheDictionaryToo)
+{
+    const fs::path folder = fs::path(::testing::TempDir()) / "western_without_roots";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(LORIMEL_RESOURCES_DIR) / "dict_swe.dat", folder / "dict_swe.dat",
+        fs::copy_options::overwrite_existing);
+    fs::remove(folder / "rootword_swe.dat");
+    ASSERT_EQ(OcrSetDataFolder((folder.string() + "/").c_str()), 1);
+    EXPECT_EQ(InitWesternEuropeanEngine(7), 1);
+    EXPECT_FALSE(module.dictionary().mapped());
+    EXPECT_FALSE(module.rootWords().mapped());
+    EXPECT_EQ(LoadWesternEuropeanDictionary(7), 0);
+    // A variant of no language maps nothing and is no failure.
+    EXPECT_EQ(LoadWesternEuropeanDictionary(12), 1);
+    EXPECT_FALSE(module.dictionary().mapped());
+}
+
+TEST(WesternEuropeanSeam, TheAssembledEngineReadsCodesSixToFifteenWithTheModule)
+{
+    OcrEngineState state;
+    InstallOcrEngineStages(state);
+    EXPECT_EQ(
+        state.values.lineModules[static_cast<size_t>(EngineRecognizer::WesternEuropean)], &westernEuropeanModule());
+}
+
+class DrawnWesternEuropean : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<std::string> paths = heldOutFontPaths();
+        SKIP_UNLESS_INSTALLED(!paths.empty(), "fonts-liberation2");
+        m_face = FontFace::open(paths.front());
+        ASSERT_NE(m_face, nullptr);
+    }
+    std::unique_ptr<FontFace> m_face;
+};
+
+// A speckled line is cleaned up before it is read again; the picture the caller handed in stays
+// as it was.
+TEST_F(DrawnWesternEuropean, ReadingLeavesTheCallersImageAsItWas)
+{
+    BitmapPTR image;
+    RenderStyle style;
+    style.pixelSize = 20;
+    ASSERT_TRUE(m_face->renderLine(U"Größe und Übermaß, ça va", style, image));
+    std::mt19937 random(44);
+    const auto stride = static_cast<size_t>(dibStride(image.header->width, 1));
+    const size_t bytes = stride * static_cast<size_t>(image.header->height);
+    for (size_t i = 0; i < bytes; ++i) {
+        if (random() % 40 == 0)
+            image.bits[i] = static_cast<uint8_t>(image.bits[i] ^ (1u << (random() % 8)));
+    }
+    const std::vector<uint8_t> before(image.bits, image.bits + bytes);
+    LineResultBlock block {};
+    RecognizeWesternEuropeanLine(block, 7, 3, image);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), image.bits));
+    releaseBitmapBlock(image);
+}
+
+TEST_F(DrawnWesternEuropean, ASingleCharacterAnswersItsLatinOneCode)
+{
+    BitmapPTR cell;
+    RenderStyle style;
+    ASSERT_TRUE(m_face->renderLine(U"é", style, cell));
+    uint8_t output[12] = {};
+    ASSERT_EQ(RecognizeWesternEuropeanChar(output, 7, 2, cell), 1);
+    ASSERT_GE(output[0], 1);
+    EXPECT_EQ(output[1], 0xE9);
+    EXPECT_LT(output[1 + output[0]], 255);
+    releaseBitmapBlock(cell);
+}
+
+} // namespace
