@@ -123,6 +123,10 @@ struct ModuleConstants {
     // mark, and the recheck of joined cells passes over narrow "?" and "!" as over "i" and "j".
     bool centralEuropeanRefinements;
     ModuleHooks hooks;
+    // Letters a small or flat mark may also be read as in one variant's lines (Italian ordinals'
+    // raised a and o); none when empty.
+    std::u16string_view raisedLetters = {};
+    int16_t raisedLettersVariant = 0;
 
     constexpr int32_t classCount() const { return static_cast<int32_t>(sharedClasses.size() + nationalClasses.size()); }
     constexpr char16_t classCharacter(size_t cls) const
@@ -177,5 +181,6 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.nationalUpper) && allClasses(module.nationalSameInBothCases)
         && allClasses(module.nationalBodyOnly) && allClasses(module.nationalCapHeight)
         && allClasses(module.nationalDescending) && allClasses(module.nationalNarrow)
-        && allClasses(module.nationalSlantReferences) && allClasses(module.nationalDetachedMarks);
+        && allClasses(module.nationalSlantReferences) && allClasses(module.nationalDetachedMarks)
+        && allClasses(module.raisedLetters);
 }

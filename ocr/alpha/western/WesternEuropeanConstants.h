@@ -95,6 +95,8 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
         .refusedSplits = western_european::kRefusedSplits},
     .centralEuropeanRefinements = false,
     .hooks = {.afterContextPass = MarkItalianRaisedLetters},
+    .raisedLetters = u"oa",
+    .raisedLettersVariant = western_european::kItalian,
 };
 
 static_assert(kWesternEuropeanModule.classCount() == 158);

@@ -3,8 +3,12 @@
 // seam, the caller's image left as it was, and single characters.
 
 #include "ocr/alpha/western/WesternEuropeanModule.h"
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/frame1/LineGeometry.h"
+#include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/entry/EngineAssembly.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 
@@ -140,6 +144,62 @@ TEST_F(DrawnWesternEuropean, ASingleCharacterAnswersItsLatinOneCode)
     EXPECT_EQ(output[1], 0xE9);
     EXPECT_LT(output[1 + output[0]], 255);
     releaseBitmapBlock(cell);
+}
+
+// A raised a or o of an Italian line (an ordinal: 1º, 2ª) takes its own sign; a full-sized one,
+// or one of another language, stays a letter.
+TEST(WesternEuropeanStages, ItalianRaisedLettersTakeTheOrdinalSigns)
+{
+    const ClassTables& tables = westernEuropeanModule().tables();
+    const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, tables, 5);
+    for (const int16_t variant : {int16_t {5}, int16_t {2}}) {
+        LineFixture f;
+        const uint16_t high = kPlaceHigh | kPlaceSmallMark;
+        LineNode* raisedO = f.addCell(tables.classOf(U'o'), 0, 4);
+        raisedO->positionFlags = static_cast<int16_t>(high);
+        LineNode* raisedA = f.addCell(tables.classOf(U'a'), 6, 10);
+        raisedA->positionFlags = static_cast<int16_t>(kPlaceHigh | kPlaceFlatMark);
+        LineNode* body = f.addCell(tables.classOf(U'o'), 12, 16);
+        body->positionFlags = kPlaceBody;
+        LineNode* lowO = f.addCell(tables.classOf(U'o'), 18, 20);
+        lowO->positionFlags = static_cast<int16_t>(kPlaceLow | kPlaceSmallMark);
+        LineRecognitionState state;
+        const BitmapPTR image;
+        const WordDictionary words;
+        LinePass pass {kWesternEuropeanModule, tables, state, f.area, image, masks, 7, variant, words};
+        ASSERT_TRUE(MarkItalianRaisedLetters(pass));
+        const bool italian = variant == 5;
+        EXPECT_EQ(raisedO->result.candidates[0], tables.classOf(italian ? U'\u00BA' : U'o'));
+        EXPECT_EQ(raisedA->result.candidates[0], tables.classOf(italian ? U'\u00AA' : U'a'));
+        EXPECT_EQ(body->result.candidates[0], tables.classOf(U'o'));
+        EXPECT_EQ(lowO->result.candidates[0], tables.classOf(U'o'));
+        if (italian) {
+            EXPECT_EQ(raisedO->result.distances[0], 1);
+            EXPECT_EQ(*tables.codeOf(U'\u00BA'), 0xBA); // answered as Latin-1
+        }
+    }
+}
+
+// A mark-sized cell of an Italian line may be a raised a or o, but only when letters are read.
+TEST(WesternEuropeanClasses, RaisedLettersAreOfferedOnlyWhenLettersAre)
+{
+    const ClassTables& tables = westernEuropeanModule().tables();
+    const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, tables, 5);
+    uint16_t classes[kMaxModuleClasses] = {};
+    auto offered = [&](int16_t selector, uint16_t restriction, int16_t width, int16_t height) {
+        const ClassifierCellInput cell {width, height, restriction, nullptr};
+        const int n = SelectCandidateClasses(
+            cell, tables, classes, masks, SelectorForVariant(kWesternEuropeanModule, selector, 5));
+        return std::u16string_view(reinterpret_cast<const char16_t*>(classes), static_cast<size_t>(n));
+    };
+    const auto a = static_cast<char16_t>(tables.classOf(U'a'));
+    const auto o = static_cast<char16_t>(tables.classOf(U'o'));
+    EXPECT_NE(offered(7, kSmallMark, 4, 4).find(a), std::u16string_view::npos);
+    EXPECT_NE(offered(7, kSmallMark, 4, 4).find(o), std::u16string_view::npos);
+    EXPECT_NE(offered(7, kFlatMark, 5, 4).find(o), std::u16string_view::npos);
+    EXPECT_EQ(offered(7, kFlatMark, 8, 4).find(o), std::u16string_view::npos); // too flat for a letter
+    EXPECT_EQ(offered(2, kSmallMark, 4, 4).size(), 0u); // digits only: nothing a mark could be
+    EXPECT_EQ(offered(6, kSmallMark, 4, 4).find(a), std::u16string_view::npos);
 }
 
 } // namespace
