@@ -98,7 +98,10 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     if (!runHook(hooks.afterClassification, pass))
         return false;
     state.charWidth = std::max<uint16_t>(state.charWidth, static_cast<uint16_t>(2 * state.charHeight / 3));
-    SplitTouchingCells(pass);
+    if (hooks.splitTouchingCells == nullptr)
+        SplitTouchingCells(pass);
+    else if (!hooks.splitTouchingCells(pass))
+        return false;
     if (!runHook(hooks.afterSplitting, pass))
         return false;
     MeasureCharSize(textLine, w, h);

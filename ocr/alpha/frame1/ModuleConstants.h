@@ -79,6 +79,8 @@ struct ModuleHooks {
     bool (*afterSplitting)(LinePass& pass) = nullptr;
     bool (*afterWordPass)(LinePass& pass) = nullptr;
     bool (*afterContextPass)(LinePass& pass) = nullptr;
+    // The module's own first splitting stage, run in place of the frame's.
+    bool (*splitTouchingCells)(LinePass& pass) = nullptr;
 };
 
 struct ModuleConstants {

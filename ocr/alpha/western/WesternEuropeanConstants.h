@@ -59,6 +59,8 @@ inline constexpr int16_t kItalian = 5;
 struct LinePass;
 // Gives the raised a and o of an Italian line their own characters (WesternEuropeanStages.cpp).
 bool MarkItalianRaisedLetters(LinePass& pass);
+// The first splitting stage: three runs of the thin-joint pass, the first shearing italic cells.
+bool SplitWesternEuropeanTouchingCells(LinePass& pass);
 
 inline constexpr ModuleConstants kWesternEuropeanModule {
     .name = "Western European",
@@ -94,7 +96,7 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
         .suffixRules = {},
         .refusedSplits = western_european::kRefusedSplits},
     .centralEuropeanRefinements = false,
-    .hooks = {.afterContextPass = MarkItalianRaisedLetters},
+    .hooks = {.afterContextPass = MarkItalianRaisedLetters, .splitTouchingCells = SplitWesternEuropeanTouchingCells},
     .raisedLetters = u"oa",
     .raisedLettersVariant = western_european::kItalian,
 };

@@ -2,6 +2,7 @@
 
 #include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/ThinJointSplit.h"
 #include "ocr/alpha/western/WesternEuropeanConstants.h"
 
 bool MarkItalianRaisedLetters(LinePass& pass)
@@ -24,5 +25,13 @@ bool MarkItalianRaisedLetters(LinePass& pass)
         r.distances[last] = 1;
         PromoteCandidate(r, last);
     }
+    return true;
+}
+
+bool SplitWesternEuropeanTouchingCells(LinePass& pass)
+{
+    SplitCellsAtThinJoints(pass, true);
+    SplitCellsAtThinJoints(pass, false);
+    SplitCellsAtThinJoints(pass, false);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/ThinJointSplit.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/entry/EngineAssembly.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
@@ -178,6 +179,52 @@ TEST(WesternEuropeanStages, ItalianRaisedLettersTakeTheOrdinalSigns)
             EXPECT_EQ(*tables.codeOf(U'\u00BA'), 0xBA); // answered as Latin-1
         }
     }
+}
+
+// The first splitting stage's choice: a cell wider than two and a half letters always; a narrow,
+// well-read one only when a thin neck joins its strokes; a badly read one of ordinary width.
+TEST(WesternEuropeanStages, TheSplittingPassCutsWideCellsAndThinJoints)
+{
+    const ClassTables& tables = westernEuropeanModule().tables();
+    const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, tables, 2);
+    const auto image = LineImage::fromArt({
+        "..........................................",
+        "#####......#####...#####......#####.......",
+        "#####......#####...#####......#####.......",
+        "#####......#####...################.......",
+        "################...################.......",
+        "#####......#####...################.......",
+        "#####......#####...################.......",
+        "#####......#####...#####......#####.......",
+        "..........................................",
+    });
+    LineFixture f;
+    const uint16_t h = tables.classOf(U'H');
+    auto cell = [&](int left, int right, uint16_t distance) {
+        LineNode* n = f.add(left, 8, right, 0);
+        n->result.count = 2;
+        n->result.candidates[0] = h;
+        n->result.candidates[1] = tables.classOf(U'N');
+        n->result.distances[0] = distance;
+        n->result.distances[1] = static_cast<uint16_t>(distance + 900);
+        return n;
+    };
+    const LineNode* neck = cell(0, 15, 900);
+    const LineNode* thick = cell(19, 34, 900);
+    LineRecognitionState state;
+    const WordDictionary words;
+    LinePass pass {kWesternEuropeanModule, tables, state, f.area, image->bitmap, masks, 7, 2, words};
+    int32_t stroke = -1;
+    constexpr int32_t H = 9;
+    EXPECT_TRUE(WantsProfileSplit(pass, neck, H, stroke));
+    EXPECT_EQ(stroke, 4);
+    EXPECT_FALSE(WantsProfileSplit(pass, thick, H, stroke)); // its joint is four rows thick
+    LineNode* wide = cell(36, 59, 900); // 2 x 24 > 5 x 9
+    EXPECT_TRUE(WantsProfileSplit(pass, wide, H, stroke));
+    wide->box.right = 57; // 2 x 22 < 5 x 9, and 3 x 22 > 5 x 9 only counts for a poor reading
+    EXPECT_FALSE(WantsProfileSplit(pass, wide, H, stroke));
+    wide->result.distances[0] = 1700;
+    EXPECT_TRUE(WantsProfileSplit(pass, wide, H, stroke));
 }
 
 // A mark-sized cell of an Italian line may be a raised a or o, but only when letters are read.
