@@ -3,7 +3,7 @@
 
   tools/build_word_dictionary.py FORMAT OUTPUT INPUT... [--encoding CODEC] [--hunspell [--unmunch]]
                                  [--longest N] [--base-forms-only] [--input-encoding CODEC]
-                                 [--capitalised-only]
+                                 [--capitalised-only] [--dictd-index]
 
 FORMAT is one of
   english   "dict_eng.dat": 8-bit words with a 16-bit part-of-speech mask each. An input line is a
@@ -15,7 +15,8 @@ FORMAT is one of
             and the Korean grammar and root-word lists ("ksc_grammar.dat", "ksc_rootword.dat").
 
 An input is a word list, one word a line (Debian's /usr/share/dict/american-english), in UTF-8 or
-the character set --input-encoding names (Debian's Swedish and Norwegian lists are Latin-1); with
+the character set --input-encoding names (Debian's Swedish and Norwegian lists are Latin-1), or
+with --dictd-index the headwords of a dictd index (Debian's freedict dictionaries); with
 --hunspell it is a hunspell dictionary (/usr/share/hunspell/de_DE.dic), read in the character set
 its .aff file names: its first line (the count) is skipped and each word's affix flags after "/"
 are dropped; with --unmunch as well, hunspell-tools' unmunch expands every stem with its affixes
@@ -68,6 +69,16 @@ def unmunched_lines(dic_path, encoding):
     aff = Path(dic_path).with_suffix(".aff")
     result = subprocess.run(["unmunch", str(dic_path), str(aff)], capture_output=True, check=False)
     return result.stdout.decode(encoding, errors="replace").splitlines()
+
+
+def dictd_headwords(paths):
+    """(headword, None) of dictd indexes (Debian's freedict dictionaries), without their own
+    "00database" entries."""
+    for path in paths:
+        for line in Path(path).read_text(encoding="utf-8", errors="replace").splitlines():
+            word = line.split("\t", 1)[0].strip()
+            if word and " " not in word and not word.startswith("00database"):
+                yield word, None
 
 
 def read_words(paths, hunspell, unmunch=False, input_encoding="utf-8"):
@@ -252,10 +263,14 @@ def main():
     parser.add_argument("--base-forms-only", action="store_true")
     parser.add_argument("--input-encoding", default="utf-8")
     parser.add_argument("--capitalised-only", action="store_true")
+    parser.add_argument("--dictd-index", action="store_true")
     args = parser.parse_args()
     if args.longest is None:
         args.longest = 30 if args.encoding == "cp1250" else LONGEST
-    entries = list(read_words(args.inputs, args.hunspell, args.unmunch, args.input_encoding))
+    if args.dictd_index:
+        entries = list(dictd_headwords(args.inputs))
+    else:
+        entries = list(read_words(args.inputs, args.hunspell, args.unmunch, args.input_encoding))
     if args.capitalised_only:
         entries = [(word, mask) for word, mask in entries if word[0].isupper()]
     if args.base_forms_only:

@@ -12,7 +12,8 @@ set -euo pipefail
 # The hunspell dictionaries of Turkish and the Central European languages, expanded by hunspell-tools'
 # unmunch, become the first frame's word dictionaries.
 # Debian's word lists of French, German, Dutch, Italian, Spanish, Swedish, Portuguese, Norwegian
-# (bokmål) and Danish become the Western European module's word dictionaries and root-word lists.
+# (bokmål) and Danish, and the headwords of the Finnish-English freedict dictionary (Debian has no
+# Finnish word list), become the Western European module's word dictionaries and root-word lists.
 # libqt6svg6 brings the icon engine that draws the program's SVG icons.
 LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
@@ -32,7 +33,7 @@ LORIMEL_PACKAGES=(
   libfreetype-dev libharfbuzz-dev libeigen3-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
   hunspell-tools hunspell-tr hunspell-pl hunspell-cs hunspell-sk hunspell-hu hunspell-sl hunspell-ro hunspell-hr
-  wfrench wngerman wdutch witalian wspanish wswedish wportuguese wnorwegian wdanish
+  wfrench wngerman wdutch witalian wspanish wswedish wportuguese wnorwegian wdanish dict-freedict-fin-eng
   libespeak-ng-dev espeak-ng-data libarchive-dev
   libxtst-dev
   unicode-data skkdic kakasi

@@ -32,7 +32,7 @@ inline constexpr NationalVariantRow kVariantRows[] = {
 inline constexpr std::u16string_view kLookAlikeGroups[] = {u"Bß", u"ÀÁ", u"ÈÉ", u"iÌÍìí", u"ÒÓòó", u"Ôô", u"Õõ", u"Öö",
     u"ÙÚ", u"àá", u"èé", u"ùú", u"Çç", u"Øø", u"Þþ", u"Îî", u"Ïï"};
 
-// The word lists the build makes (tools/build_word_dictionary.py); Finnish has none in Debian.
+// The word lists the build makes (tools/build_word_dictionary.py, ocr/alpha/western/CMakeLists.txt).
 inline constexpr DictionaryRow kDictionaries[] = {
     {2, "dict_fr.dat"},
     {3, "dict_ger.dat"},

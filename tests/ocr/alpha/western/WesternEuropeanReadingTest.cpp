@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -113,8 +114,12 @@ protected:
         SKIP_UNLESS_INSTALLED(!paths.empty(), "fonts-liberation2");
         m_face = FontFace::open(paths.front()); // Liberation Sans
         ASSERT_NE(m_face, nullptr);
+        const char* dictionary = kWesternEuropeanModule.dictionaryFile(GetParam().variant);
+        SKIP_UNLESS_INSTALLED(std::filesystem::exists(std::filesystem::path(LORIMEL_RESOURCES_DIR) / dictionary),
+            "the language's word list (tools/deps.sh)");
         ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
         InitWesternEuropeanEngine(GetParam().variant);
+        ASSERT_TRUE(westernEuropeanModule().wordDictionary().available()) << dictionary;
     }
     void TearDown() override
     {
