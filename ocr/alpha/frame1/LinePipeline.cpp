@@ -116,7 +116,9 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     state.charHeight = h;
     if (!MergeBrokenCharactersByDictionary(pass, w, h))
         return false;
-    if (SplitDoubtfulCells(pass, w, h) && !UpdateLineGeometry(pass.geometry, state, textLine, true, true, pass.italic))
+    const bool splitSuspects
+        = hooks.splitSuspectCells != nullptr ? hooks.splitSuspectCells(pass, w, h) : SplitDoubtfulCells(pass, w, h);
+    if (splitSuspects && !UpdateLineGeometry(pass.geometry, state, textLine, true, true, pass.italic))
         return false;
     RecheckMergedCells(pass, textLine, w, h);
     if (!runHook(hooks.afterContextPass, pass))

@@ -81,6 +81,8 @@ struct ModuleHooks {
     bool (*afterContextPass)(LinePass& pass) = nullptr;
     // The module's own first splitting stage, run in place of the frame's.
     bool (*splitTouchingCells)(LinePass& pass) = nullptr;
+    // The module's own pass over suspect cells, in place of the frame's; true when it split a cell.
+    bool (*splitSuspectCells)(LinePass& pass, int32_t W, int32_t H) = nullptr;
 };
 
 struct ModuleConstants {

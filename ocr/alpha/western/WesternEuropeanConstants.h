@@ -6,6 +6,7 @@
 // the Italian raised-letter stage writes (no variant lets the classifier answer them).
 
 #include "ocr/alpha/frame1/ModuleConstants.h"
+#include "ocr/alpha/frame1/ThinJointSplit.h"
 
 namespace western_european {
 
@@ -96,7 +97,9 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
         .suffixRules = {},
         .refusedSplits = western_european::kRefusedSplits},
     .centralEuropeanRefinements = false,
-    .hooks = {.afterContextPass = MarkItalianRaisedLetters, .splitTouchingCells = SplitWesternEuropeanTouchingCells},
+    .hooks = {.afterContextPass = MarkItalianRaisedLetters,
+        .splitTouchingCells = SplitWesternEuropeanTouchingCells,
+        .splitSuspectCells = SplitSuspectCellsByShape},
     .raisedLetters = u"oa",
     .raisedLettersVariant = western_european::kItalian,
 };

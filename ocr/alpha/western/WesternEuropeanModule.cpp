@@ -106,9 +106,13 @@ void WesternEuropeanModule::unloadDictionaries()
 
 int WesternEuropeanModule::init(uint16_t variant)
 {
+    const auto v = static_cast<int16_t>(variant);
+    // Another language's files go first, its root-word list with its dictionary.
+    if (referenceCount() > 0 && loadedVariant() != v)
+        unloadDictionaries();
     // The frame counts the inits and builds the class tables; the files follow the variant.
     FirstFrameModule::init(variant);
-    loadDictionaries(static_cast<int16_t>(variant));
+    loadDictionaries(v);
     return 1;
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -33,8 +34,8 @@ class WesternEuropeanModuleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SKIP_UNLESS_INSTALLED(
-            built("dict_ger.dat") && built("dict_fr.dat") && built("rootword_ger.dat") && built("dict_swe.dat"),
+        SKIP_UNLESS_INSTALLED(built("dict_ger.dat") && built("dict_fr.dat") && built("rootword_ger.dat")
+                && built("dict_swe.dat") && built("rootword_swe.dat"),
             "wngerman, wfrench, wswedish");
         ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
     }
@@ -73,6 +74,13 @@ TEST_F(WesternEuropeanModuleTest, AnotherLanguageWithoutReleaseMapsItsOwnFiles)
     EXPECT_EQ(LoadWesternEuropeanDictionary(2), 1);
     EXPECT_EQ(module.loadedVariant(), 2);
     EXPECT_FALSE(module.rootWords().mapped());
+    // German, then Swedish: the German root words go with the German words.
+    InitWesternEuropeanEngine(3);
+    InitWesternEuropeanEngine(7);
+    EXPECT_EQ(module.loadedVariant(), 7);
+    ASSERT_TRUE(module.rootWords().mapped());
+    EXPECT_EQ(static_cast<uintmax_t>(module.rootWords().size),
+        fs::file_size(fs::path(LORIMEL_RESOURCES_DIR) / "rootword_swe.dat"));
 }
 
 TEST_F(WesternEuropeanModuleTest, AMissingRootWordListUnmapsTheDictionaryToo)
@@ -225,6 +233,75 @@ TEST(WesternEuropeanStages, TheSplittingPassCutsWideCellsAndThinJoints)
     EXPECT_FALSE(WantsProfileSplit(pass, wide, H, stroke));
     wide->result.distances[0] = 1700;
     EXPECT_TRUE(WantsProfileSplit(pass, wide, H, stroke));
+}
+
+// The pass over suspect cells: a well-read "d" goes on only when its right quarter opens, a wide
+// cell always, a cell narrower than half a letter never; a valid word's long letters count lighter.
+// The cells stand far apart: a cell narrower than three times its gap stays whole.
+TEST(WesternEuropeanStages, SuspectCellsAreChosenByTheirShape)
+{
+    const ClassTables& tables = westernEuropeanModule().tables();
+    const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, tables, 2);
+    LineFixture f;
+    auto cell = [&](char32_t c, int left, std::initializer_list<const char*> rows, uint16_t distance) {
+        const auto h = static_cast<int32_t>(rows.size());
+        const auto w = static_cast<int32_t>(std::strlen(*rows.begin()));
+        LineNode* n = f.add(left, h - 1, left + w - 1, 0);
+        n->cellBitmap = new uint8_t[static_cast<size_t>(w * h)];
+        int32_t y = h - 1;
+        for (const char* row : rows) {
+            for (int32_t x = 0; x < w; ++x)
+                n->cellBitmap[y * w + x] = row[x] == '#' ? 0 : 255;
+            --y;
+        }
+        n->result.count = 2;
+        n->result.candidates[0] = tables.classOf(c);
+        n->result.candidates[1] = tables.classOf(U'a');
+        n->result.distances[0] = distance;
+        n->result.distances[1] = static_cast<uint16_t>(2 * distance);
+        return n;
+    };
+    const LineNode* open = cell(U'd', 0,
+        {
+            "..##########",
+            ".#.........#",
+            "#...........",
+            "#...........",
+            "#...........",
+            "#...........",
+            ".#.........#",
+            "..##########",
+        },
+        1200);
+    const LineNode* closed = cell(U'd', 200,
+        {
+            "...........#",
+            "..##########",
+            ".#.........#",
+            "#..........#",
+            "#..........#",
+            "#..........#",
+            ".#.........#",
+            "..##########",
+        },
+        1200);
+    const LineNode* wide = cell(U'm', 400, {"##########################", "#.......#........#.......#"}, 1200);
+    const LineNode* narrow = cell(U'e', 600, {"####", "#..#"}, 3000);
+    LineRecognitionState state;
+    const WordDictionary words;
+    const LineImage image(80, 8);
+    LinePass pass {kWesternEuropeanModule, tables, state, f.area, image.bitmap, masks, 7, 2, words};
+    constexpr int32_t W = 10;
+    constexpr int32_t H = 8;
+    uint32_t v = 0;
+    EXPECT_TRUE(IsSuspectCell(pass, open, W, H, false, 4, v));
+    EXPECT_FALSE(IsSuspectCell(pass, closed, W, H, false, 4, v));
+    EXPECT_TRUE(IsSuspectCell(pass, wide, W, H, false, 4, v)); // 2 x 26 > 5 x 8
+    EXPECT_FALSE(IsSuspectCell(pass, narrow, W, H, false, 4, v)); // 2 x 4 < W
+    IsSuspectCell(pass, wide, W, H, true, 6, v);
+    EXPECT_EQ(v, 800u); // two thirds in a valid word of more than five letters
+    IsSuspectCell(pass, wide, W, H, true, 5, v);
+    EXPECT_EQ(v, 1000u);
 }
 
 // A mark-sized cell of an Italian line may be a raised a or o, but only when letters are read.
