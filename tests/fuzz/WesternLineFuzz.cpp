@@ -18,10 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > INT32_MAX)
         return 0;
     const auto length = static_cast<int32_t>(size);
-    for (const int32_t longest : {kWesternEuropeanModule.words.longestWord, int16_t {25}}) {
+    // The word dictionary holds words up to 30 letters, the root-word list up to 25: each is
+    // searched only within the lengths its header was checked for.
+    for (const int16_t longest : {kWesternEuropeanModule.words.longestWord, int16_t {25}}) {
         if (!IsValidWordDictionary(data, length, longest))
             continue;
-        const WordDictionary dictionary {data, length, &kWesternEuropeanModule.words, 6, 3};
+        WordRules rules = kWesternEuropeanModule.words;
+        rules.longestWord = longest;
+        const WordDictionary dictionary {data, length, &rules, 6, 3};
         for (size_t n = 0; n <= 40 && n <= size; ++n)
             CheckWord(dictionary, std::string(reinterpret_cast<const char*>(data) + size - n, n));
     }
