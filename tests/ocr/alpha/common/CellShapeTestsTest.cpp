@@ -12,20 +12,11 @@ namespace {
 // A cell of the text art ('#' ink, top row first) with its bitmap, in a line of its own.
 struct ArtCell {
     LineFixture fixture;
-    LineNode* cell = nullptr;
+    LineNode* cell;
 
     ArtCell(std::initializer_list<const char*> rows)
+        : cell(fixture.addArtCell(0, rows))
     {
-        const auto h = static_cast<int32_t>(rows.size());
-        const auto w = static_cast<int32_t>(std::strlen(*rows.begin()));
-        cell = fixture.add(0, h - 1, w - 1, 0);
-        cell->cellBitmap = new uint8_t[static_cast<size_t>(w * h)];
-        int32_t y = h - 1;
-        for (const char* row : rows) {
-            for (int32_t x = 0; x < w; ++x)
-                cell->cellBitmap[y * w + x] = row[x] == '#' ? 0 : 255;
-            --y;
-        }
     }
 };
 

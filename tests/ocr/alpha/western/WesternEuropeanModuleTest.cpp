@@ -244,16 +244,7 @@ TEST(WesternEuropeanStages, SuspectCellsAreChosenByTheirShape)
     const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, tables, 2);
     LineFixture f;
     auto cell = [&](char32_t c, int left, std::initializer_list<const char*> rows, uint16_t distance) {
-        const auto h = static_cast<int32_t>(rows.size());
-        const auto w = static_cast<int32_t>(std::strlen(*rows.begin()));
-        LineNode* n = f.add(left, h - 1, left + w - 1, 0);
-        n->cellBitmap = new uint8_t[static_cast<size_t>(w * h)];
-        int32_t y = h - 1;
-        for (const char* row : rows) {
-            for (int32_t x = 0; x < w; ++x)
-                n->cellBitmap[y * w + x] = row[x] == '#' ? 0 : 255;
-            --y;
-        }
+        LineNode* n = f.addArtCell(left, rows);
         n->result.count = 2;
         n->result.candidates[0] = tables.classOf(c);
         n->result.candidates[1] = tables.classOf(U'a');
