@@ -6,9 +6,10 @@
 // (filters, geometry, splitting, word passes, context passes, dictionary correction and letter case
 // with the Turkish dictionary) against the classifier alone on the cells the pipeline ends with (what
 // the passes cost; the two must read the same shape, up to a look-alike, in at least nine cells in
-// ten). Each reports ours_per_second, reference_per_second and ratio (our time over the
-// reference's; below 1 is faster).
+// ten). Each reports ours_per_second, reference_per_second and ratio (our time over
+// the reference's; below 1 is faster).
 
+#include "bench/LinePipelineBench.h"
 #include "bench/SideBySide.h"
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/LineComponents.h"
@@ -242,104 +243,10 @@ void BM_ClassifyCells(benchmark::State& state)
 }
 BENCHMARK(BM_ClassifyCells)->Unit(benchmark::kMillisecond);
 
-// One cell of a line's reading: its bitmap and the code the pipeline gave it.
-struct ReadCell {
-    GlyphCell cell;
-    uint16_t code;
-};
-
 void BM_LinePipeline(benchmark::State& state)
 {
-    const std::vector<std::string> fonts = heldOutFontPaths();
-    if (fonts.empty()) {
-        state.SkipWithError("fonts-liberation2 is not installed");
-        return;
-    }
-    OcrSetDataFolder(LORIMEL_RESOURCES_DIR);
-    FirstFrameModule& module = turkishModule();
-    module.init(2);
-    if (!module.wordDictionary().available()) {
-        state.SkipWithError("dict_tky.dat was not built (hunspell-tr)");
-        module.release();
-        return;
-    }
-    const std::u32string text = U"Pijamalı hasta yağız şoföre çabucak güvendi, kitabını okudu.";
-    const std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
-    BitmapPTR line;
-    RenderStyle style;
-    if (text.size() != 60 || !face->renderLine(text, style, line)) {
-        state.SkipWithError("the line cannot be drawn");
-        module.release();
-        return;
-    }
-    const ClassTables& tables = module.tables();
-    const std::vector<uint16_t> masks = BuildGroupMasks(kTurkishModule, tables, 2);
-    const int16_t selector = SelectorForVariant(kTurkishModule, 7, 2);
-    ClassifierContext* context = nullptr;
-    module.createClassifierContext(&context);
-    LineRecognitionState recognition;
-    recognition.context = context;
-    // The cells the pipeline ends with, and the codes it gave them.
-    std::vector<ReadCell> cells;
-    {
-        LineWorkArea area;
-        const WordDictionary words = module.wordDictionary();
-        if (RunLinePipeline(kTurkishModule, tables, words, recognition, line, area, 7, 2)) {
-            for (const LineNode* n = FirstTextLine(area)->firstChild; n != nullptr; n = n->next) {
-                if (n->spaceFlag != 0 || n->cellBitmap == nullptr)
-                    continue;
-                GlyphCell cell {
-                    n->box.width(), n->box.height(), {n->cellBitmap, n->cellBitmap + n->box.width() * n->box.height()}};
-                cells.push_back({std::move(cell), n->result.candidates[0]});
-            }
-        }
-        ReleaseLineWorkArea(area);
-    }
-    // The classifier as the pipeline first calls it, with the line's size estimates.
-    const uint16_t w = recognition.charWidth;
-    const uint16_t h = recognition.charHeight;
-    auto classifyAlone = [&](const ReadCell& c, CellCandidateBlock& block) {
-        const LineBox box {0, static_cast<int16_t>(c.cell.height - 1), static_cast<int16_t>(c.cell.width - 1), 0};
-        return ClassifyBox(recognition, c.cell.pixels.data(), box, block, w, h, masks, selector);
-    };
-    // The passes after the classifier choose among look-alikes (the case of s o z c, l for I or |):
-    // the two must read the same shape, up to a look-alike.
-    size_t agree = 0;
-    size_t same = 0;
-    for (const ReadCell& c : cells) {
-        CellCandidateBlock block;
-        if (!classifyAlone(c, block))
-            continue;
-        const uint16_t alone = block.candidates[0];
-        const uint16_t piped = tables.classOfCode(c.code);
-        same += alone == piped ? 1 : 0;
-        agree += alone == piped || IsLookAlikePair(tables, alone, piped) ? 1 : 0;
-    }
-    if (cells.size() < 50 || 10 * agree < 9 * cells.size()) {
-        state.SkipWithError("the pipeline and the classifier alone read the line's cells differently");
-    } else {
-        double oursSeconds = 0;
-        double referenceSeconds = 0;
-        for (auto _ : state) {
-            auto start = Clock::now();
-            LineResultBlock block {};
-            benchmark::DoNotOptimize(module.recognizeLine(block, int16_t {7}, int16_t {2}, line));
-            oursSeconds += secondsSince(start);
-            start = Clock::now();
-            for (const ReadCell& c : cells) {
-                CellCandidateBlock candidates;
-                benchmark::DoNotOptimize(classifyAlone(c, candidates));
-            }
-            referenceSeconds += secondsSince(start);
-        }
-        reportRates(state, static_cast<double>(state.iterations()), oursSeconds, referenceSeconds);
-        state.counters["cells"] = static_cast<double>(cells.size());
-        state.counters["agreeing"] = static_cast<double>(agree);
-        state.counters["same_class"] = static_cast<double>(same);
-    }
-    FirstFrameModule::destroyClassifierContext(&context);
-    releaseBitmapBlock(line);
-    module.release();
+    RunLinePipelineBench(state, turkishModule(), 2, U"Pijamalı hasta yağız şoföre çabucak güvendi, kitabını okudu.",
+        "dict_tky.dat was not built (hunspell-tr)");
 }
 BENCHMARK(BM_LinePipeline)->Unit(benchmark::kMillisecond);
 

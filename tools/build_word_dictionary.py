@@ -2,7 +2,8 @@
 """Builds the OCR engine's word dictionaries and root-word lists from word lists.
 
   tools/build_word_dictionary.py FORMAT OUTPUT INPUT... [--encoding CODEC] [--hunspell [--unmunch]]
-                                 [--longest N] [--base-forms-only]
+                                 [--longest N] [--base-forms-only] [--input-encoding CODEC]
+                                 [--capitalised-only] [--dictd-index]
 
 FORMAT is one of
   english   "dict_eng.dat": 8-bit words with a 16-bit part-of-speech mask each. An input line is a
@@ -13,14 +14,17 @@ FORMAT is one of
   utf16     the UTF-16 dictionaries ("dict_ar.dat", "dict_vn.dat", "dict_th.dat", "dict_in.dat")
             and the Korean grammar and root-word lists ("ksc_grammar.dat", "ksc_rootword.dat").
 
-An input is a word list, one word a line (Debian's /usr/share/dict/american-english); with
+An input is a word list, one word a line (Debian's /usr/share/dict/american-english), in UTF-8 or
+the character set --input-encoding names (Debian's Swedish and Norwegian lists are Latin-1), or
+with --dictd-index the headwords of a dictd index (Debian's freedict dictionaries); with
 --hunspell it is a hunspell dictionary (/usr/share/hunspell/de_DE.dic), read in the character set
 its .aff file names: its first line (the count) is skipped and each word's affix flags after "/"
 are dropped; with --unmunch as well, hunspell-tools' unmunch expands every stem with its affixes
 (a dictionary whose flags unmunch cannot read gives its stems). With --base-forms-only (English) a
 word that an English inflection makes of another word of the lists (cats, studies, stopped, baked,
 running, cat's) is left out: a word found in the dictionary is its own base form, so a list that held
-the inflections would reduce nothing. Words are put in small letters (8-bit formats): cp1254
+the inflections would reduce nothing. With --capitalised-only only the words written with a capital
+first letter are kept (German nouns, the tails of the root-word list's compounds). Words are put in small letters (8-bit formats): cp1254
 (Turkish) pairs I with ı and İ with i, cp1250 (Central European) lowers every capital of the code
 page, as the OCR engine's look-up folds them. Words of the wrong length, with spaces, or that the
 code page cannot write are left out. All integers are little-endian.
@@ -67,10 +71,20 @@ def unmunched_lines(dic_path, encoding):
     return result.stdout.decode(encoding, errors="replace").splitlines()
 
 
-def read_words(paths, hunspell, unmunch=False):
+def dictd_headwords(paths):
+    """(headword, None) of dictd indexes (Debian's freedict dictionaries), without their own
+    "00database" entries."""
+    for path in paths:
+        for line in Path(path).read_text(encoding="utf-8", errors="replace").splitlines():
+            word = line.split("\t", 1)[0].strip()
+            if word and " " not in word and not word.startswith("00database"):
+                yield word, None
+
+
+def read_words(paths, hunspell, unmunch=False, input_encoding="utf-8"):
     """(word, mask or None) for every usable line of the inputs."""
     for path in paths:
-        encoding = hunspell_encoding(path) if hunspell else "utf-8"
+        encoding = hunspell_encoding(path) if hunspell else input_encoding
         lines = unmunched_lines(path, encoding) if hunspell and unmunch else []
         if not lines:
             lines = Path(path).read_text(encoding=encoding, errors="replace").splitlines()
@@ -247,10 +261,18 @@ def main():
     parser.add_argument("--unmunch", action="store_true")
     parser.add_argument("--longest", type=int)
     parser.add_argument("--base-forms-only", action="store_true")
+    parser.add_argument("--input-encoding", default="utf-8")
+    parser.add_argument("--capitalised-only", action="store_true")
+    parser.add_argument("--dictd-index", action="store_true")
     args = parser.parse_args()
     if args.longest is None:
         args.longest = 30 if args.encoding == "cp1250" else LONGEST
-    entries = list(read_words(args.inputs, args.hunspell, args.unmunch))
+    if args.dictd_index:
+        entries = list(dictd_headwords(args.inputs))
+    else:
+        entries = list(read_words(args.inputs, args.hunspell, args.unmunch, args.input_encoding))
+    if args.capitalised_only:
+        entries = [(word, mask) for word, mask in entries if word[0].isupper()]
     if args.base_forms_only:
         entries = without_inflections(entries)
     if args.format == "english":

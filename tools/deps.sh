@@ -11,6 +11,9 @@ set -euo pipefail
 # tables and of "cxkkc.dat"; kakasi is the kana readings' reference in the tests and the benchmark.
 # The hunspell dictionaries of Turkish and the Central European languages, expanded by hunspell-tools'
 # unmunch, become the first frame's word dictionaries.
+# Debian's word lists of French, German, Dutch, Italian, Spanish, Swedish, Portuguese, Norwegian
+# (bokmål) and Danish, and the headwords of the Finnish-English freedict dictionary (Debian has no
+# Finnish word list), become the Western European module's word dictionaries and root-word lists.
 # libqt6svg6 brings the icon engine that draws the program's SVG icons.
 # fonts-noto-cjk draws the Chinese and Japanese pages of the CJK line finder's tests and benchmark
 # and the Japanese pen-camera strips (fonts-noto-core the Arabic, Devanagari and Thai ones).
@@ -33,6 +36,7 @@ LORIMEL_PACKAGES=(
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
   fonts-noto-cjk
   hunspell-tools hunspell-tr hunspell-pl hunspell-cs hunspell-sk hunspell-hu hunspell-sl hunspell-ro hunspell-hr
+  wfrench wngerman wdutch witalian wspanish wswedish wportuguese wnorwegian wdanish dict-freedict-fin-eng
   libespeak-ng-dev espeak-ng-data libarchive-dev
   libxtst-dev
   unicode-data skkdic kakasi

@@ -1,6 +1,7 @@
 #include "ocr/entry/EngineAssembly.h"
 
 #include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "ocr/core/NotAvailableStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/dispatch/DispatchStages.h"
@@ -21,4 +22,5 @@ void InstallOcrEngineStages(OcrEngineState& state)
     // The frames install the modules they hold over the slots of the modules not built yet.
     seams.lineModules.fill(&NotAvailable::lineRecognizer());
     InstallFirstFrameModules(state);
+    InstallWesternEuropeanModule(state);
 }

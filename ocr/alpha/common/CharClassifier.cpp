@@ -232,10 +232,16 @@ int SelectCandidateClasses(const ClassifierCellInput& cell, const ClassTables& t
                 classes[n++] = cls;
         }
     };
+    // The raised letters pass the mask test too: a line of digits only never answers a letter.
+    const bool raised = (static_cast<uint16_t>(selector) & tables.named.raisedLettersSelector) != 0;
     if (cell.restriction == kSmallMark) {
         take(tables.named.smallMarks);
+        if (raised)
+            take(tables.named.raisedLetters);
     } else if (cell.restriction == kFlatMark) {
         take(tables.named.flatMarks);
+        if (raised && 2 * cell.width < 3 * cell.height)
+            take(tables.named.raisedLetters);
     } else {
         const bool thin = cell.restriction == kThinCell;
         for (int32_t cls = 0; cls < tables.classCount; ++cls) {

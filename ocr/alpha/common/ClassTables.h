@@ -47,6 +47,10 @@ struct NamedClasses {
     uint16_t fullStop = kNoClass;
     std::vector<uint16_t> smallMarks; // what a small mark may be read as, in the classifier's order
     std::vector<uint16_t> flatMarks; // likewise a flat mark
+    // Letters a small or upright flat mark may also be, in the lines whose selector has the bit
+    // (the raised a and o of Italian ordinals); none in most modules.
+    std::vector<uint16_t> raisedLetters;
+    uint16_t raisedLettersSelector = 0;
 
     // True when the class is the named one; never for a name the module lacks.
     static bool is(uint16_t cls, uint16_t named) { return named != kNoClass && cls == named; }

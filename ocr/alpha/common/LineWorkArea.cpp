@@ -132,6 +132,8 @@ LineNode* AllocLineNode(LineWorkArea& area, LineBox box, int16_t creationValue, 
     LineNode* node = area.freeList;
     area.freeList = node->next;
     ++area.nodesInUse;
+    // A node given back earlier keeps its former flags and candidates: nothing of them may leak.
+    *node = LineNode {};
     node->box = box;
     node->creationValue = creationValue;
     node->kind = kind;
@@ -139,17 +141,8 @@ LineNode* AllocLineNode(LineWorkArea& area, LineBox box, int16_t creationValue, 
     node->next = next;
     node->owner = owner;
     node->firstChild = firstChild;
-    node->result.count = 0;
-    node->result.candidates[0] = 0;
     node->result.distances[0] = kNoCandidateDistance;
-    node->pixelCount = 0;
-    node->labelId = 0;
-    node->mergeMark = 0;
-    node->spaceFlag = 0;
-    node->finalFlag = 0;
-    node->cellBitmap = nullptr;
-    if (area.newNodeContextMark != 0)
-        node->contextMark = area.newNodeContextMark;
+    node->contextMark = area.newNodeContextMark;
     return node;
 }
 

@@ -101,7 +101,10 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     if (!runHook(hooks.afterClassification, pass))
         return false;
     state.charWidth = std::max<uint16_t>(state.charWidth, static_cast<uint16_t>(2 * state.charHeight / 3));
-    SplitTouchingCells(pass);
+    if (hooks.splitTouchingCells == nullptr)
+        SplitTouchingCells(pass);
+    else if (!hooks.splitTouchingCells(pass))
+        return false;
     if (!runHook(hooks.afterSplitting, pass))
         return false;
     MeasureCharSize(textLine, w, h);
@@ -117,7 +120,9 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     RunContextPass(pass, h, w, false);
     if (!MergeBrokenCharactersByDictionary(pass, w, h))
         return false;
-    if (SplitDoubtfulCells(pass, w, h) && !UpdateLineGeometry(pass.geometry, state, textLine, true, true, pass.italic))
+    const bool splitSuspects
+        = hooks.splitSuspectCells != nullptr ? hooks.splitSuspectCells(pass, w, h) : SplitDoubtfulCells(pass, w, h);
+    if (splitSuspects && !UpdateLineGeometry(pass.geometry, state, textLine, true, true, pass.italic))
         return false;
     RecheckMergedCells(pass, textLine, w, h);
     RunContextPass(pass, h, w, true);

@@ -91,6 +91,12 @@ ClassTables BuildClassTables(const ModuleConstants& module)
     markClasses(tables, tables.shapeAmbiguous, module.nationalSameInBothCases, uint8_t {1});
     markClasses(tables, tables.detachedMark, module.nationalDetachedMarks, uint8_t {1});
 
+    if (!module.raisedLetters.empty()) {
+        for (const char16_t c : module.raisedLetters)
+            tables.named.raisedLetters.push_back(tables.classOf(c));
+        tables.named.raisedLettersSelector = static_cast<uint16_t>(2 << module.raisedLettersVariant);
+    }
+
     AddLookAlikeGroups(tables, kSharedLookAlikeGroups);
     AddLookAlikeGroups(tables, module.lookAlikeGroups);
     return tables;

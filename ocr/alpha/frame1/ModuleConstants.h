@@ -100,6 +100,10 @@ struct ModuleHooks {
     bool (*afterSplitting)(LinePass& pass) = nullptr;
     bool (*afterWordPass)(LinePass& pass) = nullptr;
     bool (*afterContextPass)(LinePass& pass) = nullptr;
+    // The module's own first splitting stage, run in place of the frame's.
+    bool (*splitTouchingCells)(LinePass& pass) = nullptr;
+    // The module's own pass over suspect cells, in place of the frame's; true when it split a cell.
+    bool (*splitSuspectCells)(LinePass& pass, int32_t W, int32_t H) = nullptr;
 };
 
 struct ModuleConstants {
@@ -145,6 +149,10 @@ struct ModuleConstants {
     bool centralEuropeanRefinements;
     ModuleHooks hooks;
     ContextRules context = {};
+    // Letters a small or flat mark may also be read as in one variant's lines (Italian ordinals'
+    // raised a and o); none when empty.
+    std::u16string_view raisedLetters = {};
+    int16_t raisedLettersVariant = 0;
 
     constexpr int32_t classCount() const { return static_cast<int32_t>(sharedClasses.size() + nationalClasses.size()); }
     constexpr char16_t classCharacter(size_t cls) const
@@ -203,5 +211,6 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.context.morePunctuationRules) && allClasses(module.context.moreLetterDigitLookAlikes)
         && allClasses(module.context.sixLookAlikes) && allClasses(module.context.barsAndRings)
         && allClasses(module.context.sizeLookAlikes) && allClasses(module.context.sameShapeCasePairs)
-        && allClasses(module.context.caseByNeighboursUpper) && allClasses(module.context.caseByNeighboursLower);
+        && allClasses(module.context.caseByNeighboursUpper) && allClasses(module.context.caseByNeighboursLower)
+        && allClasses(module.raisedLetters);
 }

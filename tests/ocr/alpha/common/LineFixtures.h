@@ -83,6 +83,22 @@ struct LineFixture {
             0);
     }
 
+    // A cell whose bitmap is the text art ('#' ink, top row first), from the given column on.
+    LineNode* addArtCell(int left, std::initializer_list<const char*> rows)
+    {
+        const auto h = static_cast<int32_t>(rows.size());
+        const auto w = static_cast<int32_t>(std::strlen(*rows.begin()));
+        LineNode* n = add(left, h - 1, left + w - 1, 0);
+        n->cellBitmap = new uint8_t[static_cast<size_t>(w) * static_cast<size_t>(h)];
+        int32_t y = h - 1;
+        for (const char* row : rows) {
+            for (int32_t x = 0; x < w; ++x)
+                n->cellBitmap[y * w + x] = row[x] == '#' ? 0 : 255;
+            --y;
+        }
+        return n;
+    }
+
     // A cell with one candidate class (or a space node) of the given box.
     LineNode* addCell(uint16_t cls, int left, int right, int height = 10, bool space = false)
     {

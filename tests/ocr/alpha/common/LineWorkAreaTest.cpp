@@ -50,6 +50,30 @@ TEST(LineWorkArea, ARemovedNodeIsTheNextOneHandedOut)
     EXPECT_EQ(f.area.components, 0);
 }
 
+// A node given back and handed out again starts clean: no flags, marks or candidates of its former
+// cell.
+TEST(LineWorkArea, AReusedNodeKeepsNothingOfItsFormerCell)
+{
+    LineFixture f;
+    LineNode* a = f.add(1, 1, 1, 0);
+    a->positionFlags = 0x44;
+    a->positionWeight = 255;
+    a->contextMark = 1;
+    a->result.count = 3;
+    a->result.candidates[2] = 7;
+    a->result.distances[9] = 1234;
+    RemoveComponentNode(f.area, a);
+    LineNode* b = f.add(2, 1, 2, 0);
+    ASSERT_EQ(b, a);
+    EXPECT_EQ(b->positionFlags, 0);
+    EXPECT_EQ(b->positionWeight, 0);
+    EXPECT_EQ(b->contextMark, 0);
+    EXPECT_EQ(b->result.count, 0);
+    EXPECT_EQ(b->result.candidates[2], 0);
+    EXPECT_EQ(b->result.distances[9], 0);
+    EXPECT_EQ(b->result.distances[0], kNoCandidateDistance);
+}
+
 TEST(LineWorkArea, NewNodesCarryTheModulesContextMark)
 {
     LineWorkArea area;

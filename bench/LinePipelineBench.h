@@ -1,0 +1,121 @@
+#pragma once
+
+// The line benchmark every module of the first frame shares: a line of 60 characters through the
+// whole line pipeline with the module's word dictionary, against the classifier alone on the cells
+// the pipeline ends with (what the passes cost; the two must agree, up to look-alikes, on at least
+// nine cells in ten).
+
+#include "bench/SideBySide.h"
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/alpha/frame1/LinePipeline.h"
+#include "tools/frame1_classifier/GlyphRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+// One cell of a line's reading: its bitmap and the code the pipeline gave it.
+struct ReadCell {
+    GlyphCell cell;
+    uint16_t code;
+};
+
+// A line of 60 characters of the module's language, read with its word dictionary through the
+// module as the dispatch calls it, against the classifier alone on the cells the pipeline ends with.
+inline void RunLinePipelineBench(benchmark::State& state, FirstFrameModule& module, int16_t variant,
+    const std::u32string& text, const char* missingDictionary)
+{
+    const std::vector<std::string> fonts = heldOutFontPaths();
+    if (fonts.empty()) {
+        state.SkipWithError("fonts-liberation2 is not installed");
+        return;
+    }
+    OcrSetDataFolder(LORIMEL_RESOURCES_DIR);
+    module.init(static_cast<uint16_t>(variant));
+    if (!module.wordDictionary().available()) {
+        state.SkipWithError(missingDictionary);
+        module.release();
+        return;
+    }
+    const std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
+    BitmapPTR line;
+    RenderStyle style;
+    if (text.size() != 60 || !face->renderLine(text, style, line)) {
+        state.SkipWithError("the line cannot be drawn");
+        module.release();
+        return;
+    }
+    const ClassTables& tables = module.tables();
+    const ModuleConstants& constants = module.constants();
+    const std::vector<uint16_t> masks = BuildGroupMasks(constants, tables, variant);
+    const int16_t selector = SelectorForVariant(constants, 7, variant);
+    ClassifierContext* context = nullptr;
+    module.createClassifierContext(&context);
+    LineRecognitionState recognition;
+    recognition.context = context;
+    // The cells the pipeline ends with, and the codes it gave them.
+    std::vector<ReadCell> cells;
+    {
+        LineWorkArea area;
+        const WordDictionary words = module.wordDictionary();
+        if (RunLinePipeline(constants, tables, words, recognition, line, area, 7, variant)) {
+            for (const LineNode* n = FirstTextLine(area)->firstChild; n != nullptr; n = n->next) {
+                if (n->spaceFlag != 0 || n->cellBitmap == nullptr)
+                    continue;
+                GlyphCell cell {
+                    n->box.width(), n->box.height(), {n->cellBitmap, n->cellBitmap + n->box.width() * n->box.height()}};
+                cells.push_back({std::move(cell), n->result.candidates[0]});
+            }
+        }
+        ReleaseLineWorkArea(area);
+    }
+    // The classifier as the pipeline first calls it, with the line's size estimates.
+    const uint16_t w = recognition.charWidth;
+    const uint16_t h = recognition.charHeight;
+    auto classifyAlone = [&](const ReadCell& c, CellCandidateBlock& block) {
+        const LineBox box {0, static_cast<int16_t>(c.cell.height - 1), static_cast<int16_t>(c.cell.width - 1), 0};
+        return ClassifyBox(recognition, c.cell.pixels.data(), box, block, w, h, masks, selector);
+    };
+    size_t agree = 0;
+    for (const ReadCell& c : cells) {
+        CellCandidateBlock block;
+        // Alone, a cell has no line to tell the case of c, o, s ... by: look-alikes agree.
+        const bool read = classifyAlone(c, block);
+        agree += read
+                && (tables.classCodes[block.candidates[0]] == c.code
+                    || IsLookAlikePair(tables, block.candidates[0], tables.classOfCode(c.code)))
+            ? 1
+            : 0;
+    }
+    if (cells.size() < 50 || 10 * agree < 9 * cells.size()) {
+        const std::string agreeing = std::to_string(agree) + " of " + std::to_string(cells.size());
+        state.SkipWithError(
+            ("the pipeline and the classifier alone read the line's cells differently: " + agreeing + " cells agree")
+                .c_str());
+    } else {
+        double oursSeconds = 0;
+        double referenceSeconds = 0;
+        for (auto _ : state) {
+            auto start = Clock::now();
+            LineResultBlock block {};
+            // Through the seam's operation, as the dispatch reads a line.
+            LineRecognizerModule& seam = module;
+            benchmark::DoNotOptimize(seam.recognizeLine(block, 7, static_cast<uint16_t>(variant), line));
+            oursSeconds += secondsSince(start);
+            start = Clock::now();
+            for (const ReadCell& c : cells) {
+                CellCandidateBlock candidates;
+                benchmark::DoNotOptimize(classifyAlone(c, candidates));
+            }
+            referenceSeconds += secondsSince(start);
+        }
+        reportRates(state, static_cast<double>(state.iterations()), oursSeconds, referenceSeconds);
+        state.counters["cells"] = static_cast<double>(cells.size());
+        state.counters["agreeing"] = static_cast<double>(agree);
+    }
+    FirstFrameModule::destroyClassifierContext(&context);
+    releaseBitmapBlock(line);
+    module.release();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+// The Western European module of the first frame: French, German, Dutch, Italian, Spanish, Swedish,
+// Portuguese, Norwegian, Danish and Finnish (variant = language code - 4, 2 to 11) in Latin-1. Its
+// national classes are the letters 0xC0-0xFF of Latin-1 without × and ÷, then ª and º, which only
+// the Italian raised-letter stage writes (no variant lets the classifier answer them).
+
+#include "ocr/alpha/frame1/ModuleConstants.h"
+#include "ocr/alpha/frame1/ThinJointSplit.h"
+
+namespace western_european {
+
+// À ... ß (0xC0-0xDF without 0xD7), à ... ÿ (0xE0-0xFF without 0xF7), ª, º.
+inline constexpr std::u16string_view kNationalClasses
+    = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿªº";
+inline constexpr std::u16string_view kAccentedLetters = kNationalClasses.substr(0, 62);
+
+// Variant 12 allows every accented letter.
+inline constexpr NationalVariantRow kVariantRows[] = {
+    {2, u"ÀÁÂÇÈÉÊËÎÏÔÙÛàâæçèéêëîïôùû"},
+    {3, u"ÄÖÜßäöü"},
+    {4, u"àáâäèéêëìíîïòóôöùúûü"},
+    {5, u"ÀÈÉÌÍÎÒÓÙÚàèéìíîòóùú"},
+    {6, u"ÁÉÍÑÓÚÜáéíñóúü"},
+    {7, u"ÄÅÉÖäåéö"},
+    {8, u"ÀÁÂÃÇÉÊÍÒÓÔÕÚÜàáâãçéêíòóôõúü"},
+    {9, u"ÁÄÅÆÈÉÓØáäåæèéóø"},
+    {10, u"ÅÆÈÉØåæèéø"},
+    {11, u"ÄÅÉÖäåéö"},
+    {12, kAccentedLetters},
+};
+
+inline constexpr std::u16string_view kLookAlikeGroups[] = {u"Bß", u"ÀÁ", u"ÈÉ", u"iÌÍìí", u"ÒÓòó", u"Ôô", u"Õõ", u"Öö",
+    u"ÙÚ", u"àá", u"èé", u"ùú", u"Çç", u"Øø", u"Þþ", u"Îî", u"Ïï"};
+
+// The word lists the build makes (tools/build_word_dictionary.py, ocr/alpha/western/CMakeLists.txt).
+inline constexpr DictionaryRow kDictionaries[] = {
+    {2, "dict_fr.dat"},
+    {3, "dict_ger.dat"},
+    {4, "dict_dut.dat"},
+    {5, "dict_it.dat"},
+    {6, "dict_sp.dat"},
+    {7, "dict_swe.dat"},
+    {8, "dict_pt.dat"},
+    {9, "dict_no.dat"},
+    {10, "dict_dk.dat"},
+    {11, "dict_fi.dat"},
+};
+
+inline constexpr std::u16string_view kRefusedSplits[]
+    = {u"Mnn", u"Wvv", u"WvV", u"WVv", u"WVV", u"wvv", u"wvV", u"wVv", u"wVV", u"mrn"};
+
+// The Italian raised a and o, written above the line after a number (1ª, 2º).
+inline constexpr char16_t kRaisedA = u'ª';
+inline constexpr char16_t kRaisedO = u'º';
+inline constexpr int16_t kItalian = 5;
+
+} // namespace western_european
+
+struct LinePass;
+// Gives the raised a and o of an Italian line their own characters (WesternEuropeanStages.cpp).
+bool MarkItalianRaisedLetters(LinePass& pass);
+// The first splitting stage: three runs of the thin-joint pass, the first shearing italic cells.
+bool SplitWesternEuropeanTouchingCells(LinePass& pass);
+
+inline constexpr ModuleConstants kWesternEuropeanModule {
+    .name = "Western European",
+    .recognizer = EngineRecognizer::WesternEuropean,
+    .classifierFile = "western_european_classifier.bin",
+    .sharedClasses = kLettersDigitsAndSymbols,
+    .nationalClasses = western_european::kNationalClasses,
+    .codeForm = CodeForm::CodePage,
+    .languageCode = 6, // Windows-1252, whose letters 0xC0-0xFF and ª º are Latin-1's
+    .candidateCapacity = 10,
+    // The kind table counts ß with the capitals: it stands as tall as they do.
+    .nationalUpper = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞß",
+    .nationalSameInBothCases = u"ÇÒÓÔÕÖØÙÚÛÜçòóôõöøùúûü",
+    .nationalBodyOnly = u"æøªº",
+    // Every national letter but æ, ç, ø and the raised letters.
+    .nationalCapHeight = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåèéêëìíîïðñòóôõöùúûüýþÿ",
+    .nationalDescending = u"Ççýþÿ",
+    .nationalNarrow = u"ÌÍÎÏìíîï",
+    .lastSelectorVariant = 15,
+    .variantRows = western_european::kVariantRows,
+    .lookAlikeGroups = western_european::kLookAlikeGroups,
+    .nationalDetachedMarks = u"ÀÁÂÃÄÅÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝàáâãäåèéêëìíîïñòóôõöùúûüýÿ",
+    .nationalSlantReferences = u"ÈÉÊËÌÍÎÏÐÙÚÛÜÞßìíîïùúûüþ",
+    .dictionaries = western_european::kDictionaries,
+    .otherDictionary = "dict_fr.dat",
+    .mappingName = "NEU10",
+    .newNodeContextMark = 0,
+    // Latin-1's capitals 0xC0-0xDE (without ×) are lowered by 32, as Windows-1250's are.
+    .words = {.fold = LetterFold::CentralEuropean,
+        .longestWord = 30,
+        .textLetters = 31,
+        .longestMergedWord = 30,
+        .suffixRules = {},
+        .refusedSplits = western_european::kRefusedSplits},
+    .centralEuropeanRefinements = false,
+    .hooks = {.afterContextPass = MarkItalianRaisedLetters,
+        .splitTouchingCells = SplitWesternEuropeanTouchingCells,
+        .splitSuspectCells = SplitSuspectCellsByShape},
+    .raisedLetters = u"oa",
+    .raisedLettersVariant = western_european::kItalian,
+};
+
+static_assert(kWesternEuropeanModule.classCount() == 158);
+static_assert(IsWellFormedModule(kWesternEuropeanModule));
