@@ -10,6 +10,7 @@
 #include "shell/pairing/QRCodeCoordinator.h"
 #include "shell/startup/AppDelegate.h"
 #include "shell/startup/SingleInstance.h"
+#include "shell/startup/WebEngineSandbox.h"
 
 #include <QApplication>
 
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
     // The guide window and the online dictionary's pages use the web engine, which needs the contexts
     // shared before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebEngineSandbox::disableForRoot();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvalis"));
     QApplication::setApplicationName(QStringLiteral("AI Lorimel"));

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <stdexcept>
+
 namespace {
 
 class WindowRequests : public ::testing::Test {
@@ -72,6 +74,32 @@ TEST_F(WindowRequests, DismissingThePairingWindowWhileItRunsKeepsItsCoordinatorT
     EXPECT_EQ(closedDuringRun, 1);
     // Released once its presentation has returned.
     EXPECT_TRUE(m_windows.qrCode.expired());
+}
+
+TEST_F(WindowRequests, AWindowThatFailsToOpenLeavesTheProgramRunning)
+{
+    ShellWindowServices services = m_windows.services();
+    const auto fail = [](const CoordinatorInfos&) -> std::shared_ptr<FakeTranslationCoordinator> {
+        throw std::runtime_error("no display for the panel");
+    };
+    services.translation = fail;
+    services.qrCode = [](const CoordinatorInfos&) -> CoordinatorPtr { throw 42; };
+    m_model.setWindowServices(services);
+
+    m_model.presentTranslationWindowWithInfos({}, nullptr);
+    m_model.presentQRCodeWindowWithInfos({});
+    EXPECT_EQ(m_model.translationCoordinator(), nullptr);
+    EXPECT_EQ(m_model.qrCodeCoordinator(), nullptr);
+
+    // The failed windows cost nothing: the same windows open at the next request.
+    bool pairingRan = false;
+    m_windows.whileQRCodePresented = [&pairingRan] { pairingRan = true; };
+    m_model.setWindowServices(m_windows.services());
+    m_model.presentTranslationWindowWithInfos({}, nullptr);
+    ASSERT_TRUE(m_windows.panel);
+    EXPECT_TRUE(m_model.translationCoordinator()->windowVisible());
+    m_model.presentQRCodeWindowWithInfos({});
+    EXPECT_TRUE(pairingRan);
 }
 
 TEST_F(WindowRequests, AChatLinkIsDroppedWhileAnAlertIsUp)
