@@ -11,6 +11,7 @@
 #include "shell/preferences/AIServiceEndpoints.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/widgets/AlertController.h"
+#include "shell/widgets/ModalWindows.h"
 #include "shell/widgets/TQAlertWindowController.h"
 #include "shell/windows/AboutPanelController.h"
 
@@ -291,7 +292,17 @@ void MainWindowViewModel::prepareChatWindowWithInfos(const CoordinatorInfos& inf
 
 void MainWindowViewModel::requestOpenChatWindowWithRoomID(const QString& roomID, bool testApi)
 {
-    if (chatWindowVisible() || chatPrepareWindowVisible() || AlertController::alertWindowVisible() || panelBusy())
+    // A link handed over while an alert is up opens once it has closed (the settings window the link
+    // closes itself).
+    if (AlertController::alertWindowVisible()) {
+        const QPointer<MainWindowViewModel> self(this);
+        ModalWindows::afterModalWindows([self, roomID, testApi] {
+            if (self)
+                self->requestOpenChatWindowWithRoomID(roomID, testApi);
+        });
+        return;
+    }
+    if (chatWindowVisible() || chatPrepareWindowVisible() || panelBusy())
         return;
     if (m_settingCoordinator && m_settingCoordinator->windowVisible())
         m_settingCoordinator->closeWindow();

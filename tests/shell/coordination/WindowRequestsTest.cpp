@@ -102,17 +102,17 @@ TEST_F(WindowRequests, AWindowThatFailsToOpenLeavesTheProgramRunning)
     EXPECT_TRUE(pairingRan);
 }
 
-TEST_F(WindowRequests, AChatLinkIsDroppedWhileAnAlertIsUp)
+TEST_F(WindowRequests, AChatLinkWaitsForTheAlertToClose)
 {
-    m_alerts->whileShown = [this] { m_model.requestOpenChatWindowWithRoomID(QStringLiteral("room-1"), false); };
+    m_alerts->whileShown = [this] {
+        m_model.requestOpenChatWindowWithRoomID(QStringLiteral("room/../1?x"), false);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m_windows.chatInfos.isEmpty());
+    };
     m_model.presentAlertWindowWithInfos({{CoordinatorInfoKey::kString, QStringLiteral("Something happened")}});
     EXPECT_EQ(m_alerts->messages(), QStringList({QStringLiteral("Something happened")}));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(m_windows.chatInfos.isEmpty());
 
-    // With the alert gone the same link opens the room, on the regular origin and escaped.
-    m_model.requestOpenChatWindowWithRoomID(QStringLiteral("room/../1?x"), false);
+    // With the alert gone the link opens the room, on the regular origin and escaped.
     ASSERT_TRUE(spinEventLoopUntil([this] { return !m_windows.chatInfos.isEmpty(); }));
     const QUrl page = m_windows.chatInfos[0].value(CoordinatorInfoKey::kURL).toUrl();
     EXPECT_EQ(page.host(), QUrl(AIServiceEndpoints::regularOrigin()).host());
