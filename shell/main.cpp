@@ -4,6 +4,7 @@
 #include "dictionary/speech/AppleTextToSpeechEngine.h"
 #include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
 #include "dictionary/webpage/OnlineEngineRegistration.h"
+#include "foundation/widgets/IconNamed.h"
 #include "ocr/interface/OcrEngineSetup.h"
 #include "shell/MainWindowController.h"
 #include "shell/analytics/LorimelMacMatomoController.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("AI Lorimel"));
     QApplication::setApplicationVersion(QStringLiteral(LORIMEL_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(iconNamed(QStringLiteral("img_logo")));
 
     // A second start hands its link to the running program and ends.
     const QString link = linkArgument(QApplication::arguments());

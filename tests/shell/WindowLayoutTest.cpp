@@ -4,8 +4,10 @@
 #include "penlink/ORVPenService.h"
 #include "platform/system/NetworkReachability.h"
 #include "shell/MainWindowController.h"
+#include "shell/pairing/ImageQRCode.h"
 #include "shell/pairing/QRCodeConnectWindowController.h"
 #include "shell/preferences/PreferenceController.h"
+#include "shell/toolbar/MainViewController.h"
 #include "shell/windows/AboutPanelController.h"
 #include "shell/windows/SettingsWindowController.h"
 #include "shell/windows/TQGuideWindowController.h"
@@ -30,7 +32,12 @@ void expectWellLaidOut(QWidget& window, const QString& name)
 {
     window.show();
     ASSERT_TRUE(spinEventLoopUntil([&window] { return window.isVisible(); }));
-    QCoreApplication::processEvents();
+    // The work queued at the window's start runs, and the layouts it changed settle: each round lets
+    // one more level of nested layouts take its children's new sizes.
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     const QStringList findings = checkWindowLayout(&window, name);
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
     const QString picture = saveWindowScreenshot(&window, name);
@@ -75,6 +82,10 @@ protected:
         // Offline: nothing leaves the machine, and the pairing window shows its failed state.
         NetworkReachability::setFlagsProvider([](const NetworkReachability&) -> std::optional<quint32> { return 0; });
         PreferenceController::setAppGuide(true);
+        // What the program's start gives every window: its version and the stored choices.
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.0.1"));
+        PreferenceController::setWordSizeDefine(1);
+        PreferenceController::setWorkAreaSizeDefine(0);
     }
     void TearDown() override
     {
@@ -124,7 +135,9 @@ TEST_P(PairingWindow, EachPage)
 {
     PreferenceController::setConnectDongleID(QString::fromLatin1(GetParam().pairedPen));
     PreferenceController::setShowConnectionGuide(GetParam().showGuide);
-    QRCodeConnectWindowController window(QImage(300, 300, QImage::Format_RGB32), QStringLiteral("0A1B2C3D4E5F"),
+    const QString serial = QStringLiteral("0A1B2C3D4E5F");
+    QRCodeConnectWindowController window(
+        ImageQRCode::generateQRCodeFromString(MainViewController::pairingQRText(serial, 3)), serial,
         QRCodeConnectWindowController::Timing {1h, 1h, 1});
     expectWellLaidOut(window, QStringLiteral("pairing-") + QString::fromLatin1(GetParam().name));
     PreferenceController::setConnectDongleID(QString());
