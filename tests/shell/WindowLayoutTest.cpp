@@ -1,6 +1,7 @@
 // The shell's windows as a user sees them: each window, laid out as it opens, passes the layout check
 // (tests/support/WindowLayoutCheck.h) and leaves its picture in the test log folder.
 
+#include "foundation/storage/CXSettingsController.h"
 #include "penlink/ORVPenService.h"
 #include "platform/system/NetworkReachability.h"
 #include "shell/MainWindowController.h"
@@ -13,6 +14,7 @@
 #include "shell/windows/TQGuideWindowController.h"
 #include "tests/shell/support/ScriptedAlertPresenter.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/LoopbackHttpPeer.h"
 #include "tests/support/WindowLayoutCheck.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QWebEngineView>
+
+#include <atomic>
 
 namespace {
 
@@ -117,10 +122,30 @@ TEST_F(ShellWindows, TheAboutWindow)
     expectWellLaidOut(window, QStringLiteral("about"));
 }
 
+// The guide as the help centre serves it, and as it stands when the help centre answers an error.
 TEST_F(ShellWindows, TheGuideWindow)
 {
+    std::atomic<int> status = 200;
+    LoopbackHttpPeer helpCentre([&status](const PeerRequest&) {
+        return PeerReply::text(
+            QByteArrayLiteral(
+                "<html><body><h1>AI Lorimel guide</h1><p>Press the pen's button and speak.</p></body></html>"),
+            status.load());
+    });
+    CXSettingsController::sharedInstance().setStringValue(
+        helpCentre.origin().toString(), TQGuideWindowController::kKeyHelpCenterOrigin);
+    {
+        TQGuideWindowController window;
+        bool loaded = false;
+        QObject::connect(window.webView(), &QWebEngineView::loadFinished, [&loaded](bool ok) { loaded = ok; });
+        ASSERT_TRUE(spinEventLoopUntil([&] { return loaded; }, 60s));
+        expectWellLaidOut(window, QStringLiteral("guide"));
+    }
+    status = 500;
     TQGuideWindowController window;
-    expectWellLaidOut(window, QStringLiteral("guide"));
+    ASSERT_TRUE(spinEventLoopUntil([&] { return window.showsUnreachable(); }, 60s));
+    expectWellLaidOut(window, QStringLiteral("guide-unreachable"));
+    CXSettingsController::sharedInstance().removeValueWithKey(TQGuideWindowController::kKeyHelpCenterOrigin);
 }
 
 struct PairingPage {
