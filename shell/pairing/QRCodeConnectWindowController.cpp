@@ -133,7 +133,7 @@ void QRCodeConnectWindowController::prepareUI()
     // The reconnect page, for a pen paired before.
     m_reconnectPage = new QWidget;
     m_reconnectPage->setObjectName(QStringLiteral("reconnectPage"));
-    m_reconnectPage->setAutoFillBackground(true);
+    m_reconnectPage->setAttribute(Qt::WA_StyledBackground);
     m_reconnectPage->setStyleSheet(QStringLiteral("#reconnectPage { background: %1; }").arg(PairingStyle::kBackground));
     m_reconnectRetryButton = PairingStyle::roundButton(
         localized(QStringLiteral("MLS_BtnRetry")), PairingStyle::kBlue, QStringLiteral("white"));
