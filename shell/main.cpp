@@ -7,12 +7,14 @@
 #include "dictionary/speech/AppleTextToSpeechEngine.h"
 #include "dictionary/stardict/StarDictDictionaryTranslationEngine.h"
 #include "dictionary/webpage/OnlineEngineRegistration.h"
+#include "foundation/widgets/IconNamed.h"
 #include "ocr/interface/OcrEngineSetup.h"
 #include "shell/MainWindowController.h"
 #include "shell/analytics/LorimelMacMatomoController.h"
 #include "shell/pairing/QRCodeCoordinator.h"
 #include "shell/startup/AppDelegate.h"
 #include "shell/startup/SingleInstance.h"
+#include "shell/startup/WebEngineSandbox.h"
 
 #include <QApplication>
 
@@ -45,11 +47,13 @@ int main(int argc, char* argv[])
     // The guide window and the online dictionary's pages use the web engine, which needs the contexts
     // shared before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebEngineSandbox::disableForRoot();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvalis"));
     QApplication::setApplicationName(QStringLiteral("AI Lorimel"));
     QApplication::setApplicationVersion(QStringLiteral(LORIMEL_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(iconNamed(QStringLiteral("img_logo")));
 
     // A second start hands its link to the running program and ends.
     const QString link = linkArgument(QApplication::arguments());

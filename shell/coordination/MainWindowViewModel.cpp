@@ -7,9 +7,11 @@
 #include "platform/core/DispatchQueue.h"
 #include "shell/coordination/GuideCoordinator.h"
 #include "shell/coordination/SettingCoordinator.h"
+#include "shell/coordination/WindowFailure.h"
 #include "shell/preferences/AIServiceEndpoints.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/widgets/AlertController.h"
+#include "shell/widgets/ModalWindows.h"
 #include "shell/widgets/TQAlertWindowController.h"
 #include "shell/windows/AboutPanelController.h"
 
@@ -39,19 +41,24 @@ CoordinatorInfos roomInfos(const QUrl& page, const QString& roomID)
 }
 
 // Makes, presents and holds a coordinator of a factory the program installed; nothing without one.
+// A window that fails is dropped and the program goes on.
 template <class Coordinator>
-void present(const ShellWindowServices::Factory<Coordinator>& factory, const CoordinatorInfos& infos,
-    std::shared_ptr<Coordinator>& held, QWidget* superWindow = nullptr)
+void present(const char* window, const ShellWindowServices::Factory<Coordinator>& factory,
+    const CoordinatorInfos& infos, std::shared_ptr<Coordinator>& held, QWidget* superWindow = nullptr)
 {
     if (!factory)
         return;
-    held = factory(infos);
-    if (!held)
-        return;
-    held->setSuperWindow(superWindow);
-    // A local owner keeps the coordinator alive while its window runs, should a dismiss drop it.
-    const std::shared_ptr<Coordinator> running = held;
-    running->presentWindow();
+    const bool presented = runWindowStep(window, [&] {
+        held = factory(infos);
+        if (!held)
+            return;
+        held->setSuperWindow(superWindow);
+        // A local owner keeps the coordinator alive while its window runs, should a dismiss drop it.
+        const std::shared_ptr<Coordinator> running = held;
+        running->presentWindow();
+    });
+    if (!presented)
+        held.reset();
 }
 
 } // namespace
@@ -78,7 +85,7 @@ bool MainWindowViewModel::assistantOpen() const
 
 void MainWindowViewModel::presentQRCodeWindowWithInfos(const CoordinatorInfos& infos)
 {
-    present(m_services.qrCode, infos, m_qrCodeCoordinator);
+    present("pairing", m_services.qrCode, infos, m_qrCodeCoordinator);
     m_qrCodeCoordinator.reset();
 }
 
@@ -92,12 +99,16 @@ void MainWindowViewModel::presentTranslationWindowWithInfos(const CoordinatorInf
 {
     if (!m_services.translation)
         return;
-    m_translationCoordinator = m_services.translation(infos);
-    if (!m_translationCoordinator)
-        return;
-    m_translationCoordinator->setDelegate(this);
-    m_translationCoordinator->setSuperWindow(superWindow);
-    m_translationCoordinator->presentWindow();
+    const bool presented = runWindowStep("translation", [&] {
+        m_translationCoordinator = m_services.translation(infos);
+        if (!m_translationCoordinator)
+            return;
+        m_translationCoordinator->setDelegate(this);
+        m_translationCoordinator->setSuperWindow(superWindow);
+        m_translationCoordinator->presentWindow();
+    });
+    if (!presented)
+        m_translationCoordinator.reset();
 }
 
 void MainWindowViewModel::presentAlertWindowWithInfos(const CoordinatorInfos& infos)
@@ -110,32 +121,39 @@ void MainWindowViewModel::presentPresentAIAsistantWindowWithInfos(
 {
     if (!m_services.assistant || assistantOpen() || panelBusy())
         return;
-    m_services.assistant->checkAndOpenAIAsistantWindowFromSuperWindowController(
-        superWindowController, kProductID, PreferenceController::connectDongleID(), this);
+    runWindowStep("AI assistant", [&] {
+        m_services.assistant->checkAndOpenAIAsistantWindowFromSuperWindowController(
+            superWindowController, kProductID, PreferenceController::connectDongleID(), this);
+    });
 }
 
 void MainWindowViewModel::presentSettingsWindow()
 {
     if (panelBusy())
         return;
-    m_settingCoordinator = std::make_shared<SettingCoordinator>();
-    const std::shared_ptr<SettingCoordinator> running = m_settingCoordinator;
-    running->presentWindow();
+    runWindowStep("settings", [&] {
+        m_settingCoordinator = std::make_shared<SettingCoordinator>();
+        const std::shared_ptr<SettingCoordinator> running = m_settingCoordinator;
+        running->presentWindow();
+    });
     m_settingCoordinator.reset();
 }
 
 void MainWindowViewModel::presentAboutWindow()
 {
     if (!panelBusy())
-        AboutPanelController::openAboutWindow();
+        runWindowStep("about", [] { AboutPanelController::openAboutWindow(); });
 }
 
 void MainWindowViewModel::presentGuideWindow()
 {
     if (panelBusy())
         return;
-    m_guideCoordinator = std::make_shared<GuideCoordinator>();
-    m_guideCoordinator->presentWindow();
+    if (!runWindowStep("guide", [&] {
+            m_guideCoordinator = std::make_shared<GuideCoordinator>();
+            m_guideCoordinator->presentWindow();
+        }))
+        m_guideCoordinator.reset();
 }
 
 bool MainWindowViewModel::presentComfirmAlertWindowWithMsg(const QString& message)
@@ -252,7 +270,7 @@ void MainWindowViewModel::presentChatPrepareWindowWithAction(const QString& acti
                       self->prepareChatWindowWithInfos(roomInfos(page, roomID));
               });
           };
-    present(m_services.chatPrepare,
+    present("chat room form", m_services.chatPrepare,
         {{CoordinatorInfoKey::kAction, action},
             {CoordinatorInfoKey::kChatRoomCompletionHandler, QVariant::fromValue(roomHandler)}},
         m_chatPrepareCoordinator);
@@ -269,12 +287,22 @@ void MainWindowViewModel::prepareChatWindowWithResponse(const TQTChatInfoRespons
 void MainWindowViewModel::prepareChatWindowWithInfos(const CoordinatorInfos& infos)
 {
     m_matomoController.sendLogWithFeature(CXAIAsistantMatomoController::FeatureChatLaunch);
-    present(m_services.chat, infos, m_chatCoordinator);
+    present("chat", m_services.chat, infos, m_chatCoordinator);
 }
 
 void MainWindowViewModel::requestOpenChatWindowWithRoomID(const QString& roomID, bool testApi)
 {
-    if (chatWindowVisible() || chatPrepareWindowVisible() || AlertController::alertWindowVisible() || panelBusy())
+    // A link handed over while an alert is up opens once it has closed (the settings window the link
+    // closes itself).
+    if (AlertController::alertWindowVisible()) {
+        const QPointer<MainWindowViewModel> self(this);
+        ModalWindows::afterModalWindows([self, roomID, testApi] {
+            if (self)
+                self->requestOpenChatWindowWithRoomID(roomID, testApi);
+        });
+        return;
+    }
+    if (chatWindowVisible() || chatPrepareWindowVisible() || panelBusy())
         return;
     if (m_settingCoordinator && m_settingCoordinator->windowVisible())
         m_settingCoordinator->closeWindow();

@@ -80,11 +80,12 @@ public:
     void presentChatPrepareWindowWithAction(const QString& action);
     void prepareChatWindowWithResponse(const TQTChatInfoResponse& reply);
     void prepareChatWindowWithInfos(const CoordinatorInfos& infos);
-    // From an "aitq:" link: dropped while a chat window, the room form or an alert is up, or the panel
-    // animates.
+    // From an "aitq:" link: waits while an alert is up; dropped while a chat window or the room form is
+    // up, or the panel animates.
     void requestOpenChatWindowWithRoomID(const QString& roomID, bool testApi);
 
     // ---- Delivery of text ----
+    // A text that arrives while a modal window of this program is up waits until it has closed.
     void sendStringToCurrentActivatedApplication(const QString& text, ErrorCompletion completionHandler = nullptr);
     void requestClickSendBtn();
     void sendVirtualKeycodetoAP(qint64 keyNumber, ErrorCompletion completionHandler);
@@ -119,6 +120,7 @@ public:
 
 private:
     bool panelBusy() const;
+    void deliverString(const QString& text, const ErrorCompletion& completionHandler);
     bool assistantOpen() const;
     void pasteText(const QString& text, const ErrorCompletion& completionHandler);
     static void sendOCRFeatureLog(qint64 destination);

@@ -13,6 +13,7 @@
 #include "shell/delivery/GeneralPasteboard.h"
 #include "shell/delivery/KeyPressScripts.h"
 #include "shell/widgets/AlertController.h"
+#include "shell/widgets/ModalWindows.h"
 
 #include <QApplication>
 
@@ -30,6 +31,16 @@ void MainWindowViewModel::sendOCRFeatureLog(qint64 destination)
 
 void MainWindowViewModel::sendStringToCurrentActivatedApplication(
     const QString& text, ErrorCompletion completionHandler)
+{
+    // Our modal window has the keyboard only for a moment: the text is meant for what lies beneath.
+    const QPointer<MainWindowViewModel> self(this);
+    ModalWindows::afterModalWindows([self, text, completionHandler = std::move(completionHandler)] {
+        if (self)
+            self->deliverString(text, completionHandler);
+    });
+}
+
+void MainWindowViewModel::deliverString(const QString& text, const ErrorCompletion& completionHandler)
 {
     if (!QApplication::activeWindow()) {
         pasteText(text, completionHandler);

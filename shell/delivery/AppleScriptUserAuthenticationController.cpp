@@ -4,13 +4,13 @@
 #include "foundation/text/StringAdditions.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/DispatchQueue.h"
+#include "platform/core/FolderPermission.h"
 #include "platform/core/NotificationCenter.h"
 #include "shell/delivery/KeyPressScripts.h"
 #include "shell/widgets/AlertController.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -114,12 +114,17 @@ void AppleScriptUserAuthenticationController::requestSetAppleUserScriptWithWindo
     if (controller.m_grantInProgress)
         return;
     controller.m_grantInProgress = true;
-    AlertController::showAlertWithMessage(
-        StringAdditions::localized(QStringLiteral("MLS_RequestAppleScriptAuthentication_FirstTime")));
-    controller.showOpenPanelOfSaveScriptFileWithWindow(window, [&controller](qint64 code) {
+    // Where the grant asks nothing, neither does the program: an alert would take the keyboard from
+    // the window the pen's text is meant for.
+    const bool asksUser = FolderPermission::kAsksUser;
+    if (asksUser)
+        AlertController::showAlertWithMessage(
+            StringAdditions::localized(QStringLiteral("MLS_RequestAppleScriptAuthentication_FirstTime")));
+    controller.showOpenPanelOfSaveScriptFileWithWindow(window, [&controller, asksUser](qint64 code) {
         if (code == kGranted) {
-            AlertController::showAlertWithMessage(
-                StringAdditions::localized(QStringLiteral("MLS_RequestAppleScriptAuthentication_Success")));
+            if (asksUser)
+                AlertController::showAlertWithMessage(
+                    StringAdditions::localized(QStringLiteral("MLS_RequestAppleScriptAuthentication_Success")));
             NotificationCenter::defaultCenter().postNotificationName(kStateChangedNotification);
         } else {
             AlertController::showAlertWithMessage(controller.errorMessageFromAppleScriptRequestErrorCode(code));
@@ -132,9 +137,8 @@ void AppleScriptUserAuthenticationController::showOpenPanelOfSaveScriptFileWithW
     QWidget* window, const std::function<void(qint64 code)>& completion)
 {
     const QString folder = applicationScriptDirectoryPath();
-    const QString chosen = m_folderChooser
-        ? m_folderChooser(folder)
-        : QFileDialog::getExistingDirectory(window, StringAdditions::localized(QStringLiteral("MLS_OK")), folder);
+    Q_UNUSED(window);
+    const QString chosen = m_folderChooser ? m_folderChooser(folder) : FolderPermission::requestFolder(folder);
     if (chosen.isEmpty()) {
         completion(kCancelled);
         return;

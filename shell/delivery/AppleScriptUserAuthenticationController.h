@@ -2,8 +2,9 @@
 
 // The user's scripts folder and its key-press scripts: where the folder is (the application's data
 // folder's "Application Scripts"), whether every script of this version lies in it, and the grant:
-// the user confirms the folder in a folder panel and the shipped scripts are copied into it, the
-// scripts of earlier versions removed.
+// the folder permission grants the folder (at once and without a dialog on this platform,
+// platform/core/FolderPermission.h) and the shipped scripts are copied into it, the scripts of
+// earlier versions removed.
 //
 // Main thread, except the folder accessors, which any thread may call.
 
@@ -47,16 +48,16 @@ public:
     static bool appleScriptAuthenticationState();
     static QStringList userScriptFilePathArray();
     static QStringList userScriptFilePathArrayOld();
-    // Offers the grant with a queued alert and the folder panel, and tells the outcome in a queued
-    // alert; nothing while a grant runs.
+    // Runs the grant; when it asks the user, a queued alert explains it first and another tells its
+    // success; a failure is always told in a queued alert. Nothing while a grant runs.
     static void requestSetAppleUserScriptWithWindow(QWidget* window);
 
-    // The panel, then the copying; the code goes to the completion.
+    // The folder permission, then the copying; the code goes to the completion.
     void showOpenPanelOfSaveScriptFileWithWindow(QWidget* window, const std::function<void(qint64 code)>& completion);
     // The localised message of a failure code; empty for any other code.
     QString errorMessageFromAppleScriptRequestErrorCode(qint64 code) const;
 
-    // Replaces the folder panel (tests); an empty chooser restores the panel.
+    // Replaces the folder permission (tests); an empty chooser restores it.
     void setFolderChooser(FolderChooser chooser);
 
 private:

@@ -21,6 +21,16 @@ QPushButton* roundButton(const QString& title, const QString& fill, const QStrin
     return button;
 }
 
+QPushButton* outlinedButton(const QString& title)
+{
+    QPushButton* button = roundButton(title, QStringLiteral("white"), kBlue);
+    button->setStyleSheet(button->styleSheet() + QStringLiteral("QPushButton { border: 2px solid %1; }").arg(kBlue));
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    return button;
+}
+
 QPushButton* linkButton(const QString& title, int pointSize)
 {
     auto* button = new QPushButton(title);

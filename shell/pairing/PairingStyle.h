@@ -26,6 +26,8 @@ inline const QUrl kHelpArticle = QUrl(QStringLiteral("https://support.lorimel.ex
 
 // A button of the given title with rounded corners of the radius, filled with the colour.
 QPushButton* roundButton(const QString& title, const QString& fill, const QString& textColor, int radius = 20);
+// The white button of a pale page: bold blue title, a blue border, rounded like roundButton.
+QPushButton* outlinedButton(const QString& title);
 // A flat, underlined link-like button.
 QPushButton* linkButton(const QString& title, int pointSize);
 // The text with the first occurrence of part in the colour; centred, word-wrapped, plain text escaped.

@@ -4,6 +4,7 @@
 #include "foundation/storage/CXLogController.h"
 #include "foundation/system/CXNetworkReachabilityController.h"
 #include "foundation/text/StringAdditions.h"
+#include "foundation/widgets/IconNamed.h"
 #include "foundation/widgets/ViewBusy.h"
 #include "penlink/ORVPenService.h"
 #include "platform/core/DispatchQueue.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -34,6 +36,7 @@ using StringAdditions::localized;
 namespace {
 
 const QString kFromGuide = QStringLiteral("QRCodeDownloadGuideView");
+constexpr int kStatusImageSize = 20;
 const QString kFromDownload = QStringLiteral("QRCodeDownloadAppView");
 
 QLabel* voiceIDLabel(const QString& serialNumber)
@@ -114,9 +117,7 @@ void QRCodeConnectWindowController::prepareUI()
     auto* qrcode = new QLabel;
     qrcode->setPixmap(QPixmap::fromImage(m_qrcodeImage));
     qrcode->setAlignment(Qt::AlignCenter);
-    auto* status = new QLabel;
-    status->setAlignment(Qt::AlignCenter);
-    m_statusLabels.append(status);
+    QWidget* status = statusLine();
     auto* qrLayout = new QVBoxLayout(m_qrPage);
     qrLayout->addWidget(PairingStyle::testMarker(), 0, Qt::AlignRight);
     qrLayout->addWidget(qrcode, 0, Qt::AlignHCenter);
@@ -126,12 +127,14 @@ void QRCodeConnectWindowController::prepareUI()
     QPushButton* howToConnect = PairingStyle::linkButton(localized(QStringLiteral("MLS_BtnHowToConnect")), 14);
     connect(howToConnect, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(PairingStyle::kHelpArticle); });
     qrLayout->addWidget(howToConnect, 0, Qt::AlignHCenter);
-    qrLayout->addWidget(status);
+    qrLayout->addWidget(status, 0, Qt::AlignHCenter);
     qrLayout->addWidget(m_retryButton, 0, Qt::AlignHCenter);
 
     // The reconnect page, for a pen paired before.
     m_reconnectPage = new QWidget;
-    m_reconnectPage->setAutoFillBackground(true);
+    m_reconnectPage->setObjectName(QStringLiteral("reconnectPage"));
+    m_reconnectPage->setAttribute(Qt::WA_StyledBackground);
+    m_reconnectPage->setStyleSheet(QStringLiteral("#reconnectPage { background: %1; }").arg(PairingStyle::kBackground));
     m_reconnectRetryButton = PairingStyle::roundButton(
         localized(QStringLiteral("MLS_BtnRetry")), PairingStyle::kBlue, QStringLiteral("white"));
     m_showQRCodeButton = new QPushButton(localized(QStringLiteral("MLS_BtnShowQrCode")));
@@ -140,14 +143,12 @@ void QRCodeConnectWindowController::prepareUI()
         QStringLiteral("QPushButton { color: %1; font-size: 20pt; border: 2px solid %2; border-radius: 20px; "
                        "padding: 4px 24px; }")
             .arg(PairingStyle::kGrey, PairingStyle::kBlue));
-    auto* reconnectStatus = new QLabel;
-    reconnectStatus->setAlignment(Qt::AlignCenter);
-    m_statusLabels.append(reconnectStatus);
+    QWidget* reconnectStatus = statusLine();
     auto* reconnectLayout = new QVBoxLayout(m_reconnectPage);
     reconnectLayout->addWidget(PairingStyle::testMarker(), 0, Qt::AlignRight);
     reconnectLayout->addStretch();
     reconnectLayout->addWidget(voiceIDLabel(m_serialNumber));
-    reconnectLayout->addWidget(reconnectStatus);
+    reconnectLayout->addWidget(reconnectStatus, 0, Qt::AlignHCenter);
     reconnectLayout->addWidget(m_reconnectRetryButton, 0, Qt::AlignHCenter);
     reconnectLayout->addWidget(m_showQRCodeButton, 0, Qt::AlignHCenter);
     reconnectLayout->addWidget(PairingStyle::helpLink(QStringLiteral("MLS_HowToUse")), 0, Qt::AlignHCenter);
@@ -172,6 +173,31 @@ void QRCodeConnectWindowController::prepareUI()
         int(PreferenceController::connectionShowGuide()));
     log.logWithMask(PreferenceController::kLogMask, QStringLiteral("[PreferenceController connectDongleID]:%@"),
         PreferenceController::connectDongleID());
+}
+
+QWidget* QRCodeConnectWindowController::statusLine()
+{
+    auto* line = new QWidget;
+    auto* image = new QLabel;
+    auto* text = new QLabel;
+    m_statusImages.append(image);
+    m_statusLabels.append(text);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(image);
+    layout->addWidget(text);
+    return line;
+}
+
+void QRCodeConnectWindowController::showStatus(const QString& textKey, const QString& colour, const QString& imageName)
+{
+    for (QLabel* status : std::as_const(m_statusLabels)) {
+        status->setText(localized(textKey));
+        status->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+    }
+    const QPixmap image = iconNamed(imageName).pixmap(QSize(kStatusImageSize, kStatusImageSize));
+    for (QLabel* view : std::as_const(m_statusImages))
+        view->setPixmap(image);
 }
 
 void QRCodeConnectWindowController::updateWindowTitle()
@@ -266,20 +292,14 @@ void QRCodeConnectWindowController::enableRetryBtn()
 {
     for (QPushButton* button : {m_retryButton, m_reconnectRetryButton})
         button->setEnabled(true);
-    for (QLabel* status : std::as_const(m_statusLabels)) {
-        status->setText(localized(QStringLiteral("MLS_MsgAskReconnect")));
-        status->setStyleSheet(QStringLiteral("color: %1;").arg(PairingStyle::kRed));
-    }
+    showStatus(QStringLiteral("MLS_MsgAskReconnect"), PairingStyle::kRed, QStringLiteral("img_connecting-fail"));
 }
 
 void QRCodeConnectWindowController::disableRetryBtn()
 {
     for (QPushButton* button : {m_retryButton, m_reconnectRetryButton})
         button->setEnabled(false);
-    for (QLabel* status : std::as_const(m_statusLabels)) {
-        status->setText(localized(QStringLiteral("MLS_Splash6")));
-        status->setStyleSheet(QStringLiteral("color: %1;").arg(PairingStyle::kGreen));
-    }
+    showStatus(QStringLiteral("MLS_Splash6"), PairingStyle::kGreen, QStringLiteral("img_connecting"));
 }
 
 void QRCodeConnectWindowController::startConnection()

@@ -89,6 +89,9 @@ private:
     void removePage(QWidget* page);
     void enableRetryBtn();
     void disableRetryBtn();
+    // A status line: its image and its text, both set by showStatus on every page at once.
+    QWidget* statusLine();
+    void showStatus(const QString& textKey, const QString& colour, const QString& imageName);
     void tryFinished(quint64 generation, bool findDevice, const ErrorPtr& error);
     void handleTimeout();
     void showTimeoutAlert();
@@ -128,4 +131,5 @@ private:
     QPushButton* m_reconnectRetryButton = nullptr;
     QPushButton* m_showQRCodeButton = nullptr;
     QList<QLabel*> m_statusLabels;
+    QList<QLabel*> m_statusImages; // the image beside each status label
 };

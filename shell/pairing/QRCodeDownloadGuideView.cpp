@@ -15,12 +15,8 @@ QRCodeDownloadGuideView::QRCodeDownloadGuideView(QWidget* parent)
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("QRCodeDownloadGuideView { background: %1; }").arg(PairingStyle::kBackground));
 
-    auto* installed = PairingStyle::roundButton(
-        localized(QStringLiteral("MLS_Installed")), QStringLiteral("white"), PairingStyle::kBlue);
+    QPushButton* installed = PairingStyle::outlinedButton(localized(QStringLiteral("MLS_Installed")));
     installed->setObjectName(QStringLiteral("installed"));
-    QFont bold = installed->font();
-    bold.setBold(true);
-    installed->setFont(bold);
     auto* uninstalled = PairingStyle::roundButton(
         localized(QStringLiteral("MLS_Uninstalled")), PairingStyle::kBlue, QStringLiteral("white"));
     uninstalled->setObjectName(QStringLiteral("uninstalled"));

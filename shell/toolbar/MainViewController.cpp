@@ -6,6 +6,7 @@
 #include "foundation/text/NumericVersionOrder.h"
 #include "foundation/text/StringAdditions.h"
 #include "foundation/widgets/ControlAdditions.h"
+#include "foundation/widgets/IconNamed.h"
 #include "penlink/ORVPenService.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/DispatchQueue.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSysInfo>
+#include <QToolButton>
 #include <QVersionNumber>
 
 using StringAdditions::localized;
@@ -31,11 +33,18 @@ namespace {
 const QString kRetryColour = QStringLiteral("#F98B7A");
 const QString kTitleColour = QStringLiteral("#2B3A48");
 constexpr int kTitleFontSize = 18;
+constexpr int kStatusMinimumWidth = 96;
 
-QPushButton* toolButton(const QString& text, const QString& toolTipKey)
+constexpr int kIconSize = 20;
+
+// A flat button that shows the icon of the image name; its tool tip says what it does.
+QToolButton* toolButton(const QString& imageName, const QString& toolTipKey)
 {
-    auto* button = new QPushButton(text);
-    button->setFlat(true);
+    auto* button = new QToolButton;
+    button->setObjectName(imageName);
+    button->setIcon(iconNamed(imageName));
+    button->setIconSize(QSize(kIconSize, kIconSize));
+    button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     if (!toolTipKey.isEmpty())
         button->setToolTip(localized(toolTipKey));
@@ -49,10 +58,10 @@ MainViewController::MainViewController(QWidget* parent)
     , m_terminate([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); })
     , m_statusOrConnectBtn(new AnimationButton)
     , m_unConnectImgView(new QLabel)
-    , m_aiProofreadBtn(toolButton(QStringLiteral("AI"), QStringLiteral("MLS_ToolTip_Expand")))
-    , m_aiAsistantBtn(toolButton(QStringLiteral("✎"), QStringLiteral("MLS_BtnAiAssistant")))
-    , m_chatRoomBtton(toolButton(QStringLiteral("☰"), QStringLiteral("MLS_AITranslateChat")))
-    , m_moreBtn(toolButton(QStringLiteral("⋯"), QStringLiteral("MLS_More")))
+    , m_aiProofreadBtn(toolButton(QStringLiteral("btn_ai-proofread"), QStringLiteral("MLS_ToolTip_Expand")))
+    , m_aiAsistantBtn(toolButton(QStringLiteral("btn_ai-asistant"), QStringLiteral("MLS_BtnAiAssistant")))
+    , m_chatRoomBtton(toolButton(QStringLiteral("btn_chat-room"), QStringLiteral("MLS_AITranslateChat")))
+    , m_moreBtn(toolButton(QStringLiteral("btn_more"), QStringLiteral("MLS_More")))
     , m_moreMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("MainViewController"));
@@ -97,28 +106,34 @@ void MainViewController::prepareUI()
     m_statusOrConnectBtn->setObjectName(QStringLiteral("statusOrConnectBtn"));
     m_statusOrConnectBtn->setGIFWithURL(QUrl::fromLocalFile(
         Bundle::mainBundle().pathForResource(QStringLiteral("img_sound-wave"), QStringLiteral("gif"))));
-    m_statusOrConnectBtn->setMinimumWidth(140);
-    m_unConnectImgView->setText(QStringLiteral("⚠"));
-    m_unConnectImgView->setStyleSheet(QStringLiteral("color: %1;").arg(kRetryColour));
+    // The title may shrink to its fitted font, never below what a short language title needs.
+    m_statusOrConnectBtn->setMinimumWidth(kStatusMinimumWidth);
+    m_statusOrConnectBtn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_unConnectImgView->setPixmap(iconNamed(QStringLiteral("img_unconnect")).pixmap(QSize(kIconSize, kIconSize)));
+    m_unConnectImgView->setToolTip(localized(QStringLiteral("MLS_BtnDisconnected")));
     m_unConnectImgView->setVisible(!ORVPenService::sharedInstance().penIsConnected());
 
     for (const QString& title : MainViewModel::infoTitles())
         m_moreMenu->addAction(title, this, [this, title] { onClickInfoTitleMenuItem(title); });
     m_moreBtn->setMenu(m_moreMenu);
+    m_moreBtn->setPopupMode(QToolButton::InstantPopup);
+    // The icon says it opens a menu; the style's arrow would crowd it.
+    m_moreBtn->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
 
-    auto* close = toolButton(QStringLiteral("✕"), QString());
+    auto* close = toolButton(QStringLiteral("btn_close"), QString());
     close->setObjectName(QStringLiteral("close"));
-    auto* minimize = toolButton(QStringLiteral("–"), QString());
+    auto* minimize = toolButton(QStringLiteral("btn_minimize"), QString());
     minimize->setObjectName(QStringLiteral("minimize"));
-    connect(close, &QPushButton::clicked, this, [this] { onClickCloseBtn(); });
-    connect(minimize, &QPushButton::clicked, this, [this] { onClickMinimizeBtn(); });
+    connect(close, &QToolButton::clicked, this, [this] { onClickCloseBtn(); });
+    connect(minimize, &QToolButton::clicked, this, [this] { onClickMinimizeBtn(); });
     connect(m_statusOrConnectBtn, &QPushButton::clicked, this, [this] { onClickStatusOrConnectBtn(); });
-    connect(m_aiProofreadBtn, &QPushButton::clicked, this, [this] { onClickAIProofreadBtn(); });
-    connect(m_aiAsistantBtn, &QPushButton::clicked, this, [this] { onClickAIAsistantBtn(); });
-    connect(m_chatRoomBtton, &QPushButton::clicked, this, [this] { onClickChatRoomBtn(); });
+    connect(m_aiProofreadBtn, &QToolButton::clicked, this, [this] { onClickAIProofreadBtn(); });
+    connect(m_aiAsistantBtn, &QToolButton::clicked, this, [this] { onClickAIAsistantBtn(); });
+    connect(m_chatRoomBtton, &QToolButton::clicked, this, [this] { onClickChatRoomBtn(); });
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
+    layout->setSpacing(2);
     layout->addWidget(m_unConnectImgView);
     layout->addWidget(m_statusOrConnectBtn, 1);
     for (QWidget* widget : {m_aiProofreadBtn, m_aiAsistantBtn, m_chatRoomBtton, m_moreBtn, minimize, close})

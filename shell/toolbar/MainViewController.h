@@ -25,7 +25,7 @@
 class AnimationButton;
 class QLabel;
 class QMenu;
-class QPushButton;
+class QToolButton;
 class TQVersionResponse;
 
 class MainViewController : public QWidget {
@@ -87,7 +87,7 @@ public:
     void checkSoftwareWantUpdate();
 
     AnimationButton* statusOrConnectBtn() const { return m_statusOrConnectBtn; }
-    QPushButton* aiProofreadBtn() const { return m_aiProofreadBtn; }
+    QToolButton* aiProofreadBtn() const { return m_aiProofreadBtn; }
     QLabel* unConnectImgView() const { return m_unConnectImgView; }
     QMenu* moreMenu() const { return m_moreMenu; }
 
@@ -109,9 +109,9 @@ private:
 
     AnimationButton* m_statusOrConnectBtn;
     QLabel* m_unConnectImgView;
-    QPushButton* m_aiProofreadBtn;
-    QPushButton* m_aiAsistantBtn;
-    QPushButton* m_chatRoomBtton;
-    QPushButton* m_moreBtn;
+    QToolButton* m_aiProofreadBtn;
+    QToolButton* m_aiAsistantBtn;
+    QToolButton* m_chatRoomBtton;
+    QToolButton* m_moreBtn;
     QMenu* m_moreMenu;
 };

@@ -25,12 +25,15 @@ QString MainViewModel::localizedTitleForRecogLang()
         const QVariantMap entry = value.toMap();
         if (entry.value(QStringLiteral("langID")).toLongLong() != language)
             continue;
-        QString key = entry.value(QStringLiteral("name")).toString();
-        if (entry.value(QStringLiteral("hasAbbr")).toBool())
-            key += QStringLiteral("_Abbr");
-        return localized(key);
+        return localized(titleKeyForRecogLangEntry(entry));
     }
     return localized(QStringLiteral("MLS_English"));
+}
+
+QString MainViewModel::titleKeyForRecogLangEntry(const QVariantMap& entry)
+{
+    const QString name = entry.value(QStringLiteral("name")).toString();
+    return entry.value(QStringLiteral("hasAbbr")).toBool() ? name + QStringLiteral("_Abbr") : name;
 }
 
 QStringList MainViewModel::infoTitles()

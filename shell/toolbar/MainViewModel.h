@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 class MainViewModel {
 public:
@@ -23,6 +24,9 @@ public:
     // The localised name of the pen's recognition language ("_Abbr" form where the table says so);
     // "MLS_English" when the table has no entry for it.
     static QString localizedTitleForRecogLang();
+    // The key of an entry of the pen service's recognition-language table: its "name", with "_Abbr"
+    // when its "hasAbbr" says the title has a short form.
+    static QString titleKeyForRecogLangEntry(const QVariantMap& entry);
     static QStringList infoTitles();
     static void openTutorialLink();
     // The support address for the current locale.

@@ -5,6 +5,7 @@
 #include "foundation/widgets/ControlAdditions.h"
 #include "platform/core/DispatchQueue.h"
 #include "shell/widgets/MessageBoxAlertPresenter.h"
+#include "shell/widgets/ModalWindows.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -80,6 +81,10 @@ qint64 AlertController::runModal(const AlertSpec& alert)
     m_alertWindowVisible = true;
     const qint64 response = m_presenter->runModal(alert);
     m_alertWindowVisible = false;
+    // Work that waits for the alerts goes on once the last queued one (still first in the queue
+    // while it runs) is done.
+    if (m_alerts.size() <= 1)
+        ModalWindows::modalWindowClosed();
     return response;
 }
 

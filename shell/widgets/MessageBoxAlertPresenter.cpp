@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 qint64 MessageBoxAlertPresenter::runModal(const AlertSpec& alert)
 {
@@ -26,6 +27,13 @@ qint64 MessageBoxAlertPresenter::runModal(const AlertSpec& alert)
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
             grid->addWidget(alert.accessory, grid->rowCount(), 0, 1, grid->columnCount());
     }
+    // An alert is for now: it stands above other applications' windows and takes the keyboard, so
+    // that it is never found half hidden behind the window the user works in.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     m_visible = &box;
     box.exec();
     m_visible = nullptr;

@@ -4,6 +4,7 @@
 #include "aiservice/CXAIAsistantRestDataController.h"
 #include "foundation/errors/ErrorCustom.h"
 #include "foundation/text/StringAdditions.h"
+#include "foundation/widgets/IconNamed.h"
 #include "penlink/TQSocketPackageHelper.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/StringFormat.h"
@@ -15,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -25,6 +25,8 @@
 #include <array>
 
 namespace {
+
+constexpr int kLogoSize = 96;
 
 struct LanguageChoice {
     const char* title; // UTF-8
@@ -106,8 +108,8 @@ AboutPanelController::AboutPanelController(QWidget* parent)
     setWindowTitle(localizedText("MLS_TitleAboutWindow"));
 
     m_logoImageView = new QLabel;
-    m_logoImageView->setPixmap(QGuiApplication::windowIcon().pixmap(96, 96));
-    m_logoImageView->setMinimumSize(96, 96);
+    m_logoImageView->setPixmap(iconNamed(QStringLiteral("img_logo")).pixmap(kLogoSize, kLogoSize));
+    m_logoImageView->setMinimumSize(kLogoSize, kLogoSize);
     m_logoImageView->setAlignment(Qt::AlignCenter);
     const QString version = QCoreApplication::applicationVersion();
     m_productVersion = new QLabel(

@@ -4,8 +4,9 @@
 
 namespace {
 
-const QString kTitleStyle = QStringLiteral("font-weight: bold; font-size: 16pt; color: #4BA1DF; "
-                                           "border-width: 1px; border-style: solid; border-radius: 5px; ");
+const QString kTitleStyle
+    = QStringLiteral("font-weight: bold; font-size: 16pt; color: #4BA1DF; "
+                     "border-width: 1px; border-style: solid; border-radius: 5px; padding: 3px 18px; ");
 
 } // namespace
 

@@ -10,8 +10,11 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -65,6 +68,20 @@ TQGuideWindowController::TQGuideWindowController(QWidget* parent)
 
     m_webView = new QWebEngineView;
     m_webView->setPage(new GuidePage(m_webView));
+    m_unreachablePage = new QWidget;
+    m_unreachablePage->setObjectName(QStringLiteral("guideUnreachable"));
+    auto* unreachable = new QLabel(StringAdditions::localized(QStringLiteral("MLS_GuideUnreachable")));
+    unreachable->setAlignment(Qt::AlignCenter);
+    unreachable->setWordWrap(true);
+    auto* retryBtn = new QPushButton(StringAdditions::localized(QStringLiteral("MLS_BtnRetry")));
+    retryBtn->setObjectName(QStringLiteral("retry"));
+    DialogButtonStyle::styleOkButton(retryBtn);
+    connect(retryBtn, &QPushButton::clicked, this, &TQGuideWindowController::onClickRetryBtn);
+    auto* unreachableLayout = new QVBoxLayout(m_unreachablePage);
+    unreachableLayout->addStretch();
+    unreachableLayout->addWidget(unreachable);
+    unreachableLayout->addWidget(retryBtn, 0, Qt::AlignHCenter);
+    unreachableLayout->addStretch();
     m_dontShowAgainCheckBtn = new QCheckBox(StringAdditions::localized(QStringLiteral("MLS_TutorialDontShowAgain")));
     auto* okBtn = new QPushButton(StringAdditions::localized(QStringLiteral("MLS_BtnOK")));
     DialogButtonStyle::styleOkButton(okBtn);
@@ -74,14 +91,36 @@ TQGuideWindowController::TQGuideWindowController(QWidget* parent)
     bottom->addWidget(m_dontShowAgainCheckBtn);
     bottom->addStretch();
     bottom->addWidget(okBtn);
+    m_pages = new QStackedLayout;
+    m_pages->addWidget(m_webView);
+    m_pages->addWidget(m_unreachablePage);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_webView, 1);
+    layout->addLayout(m_pages, 1);
     layout->addLayout(bottom);
 
-    ViewBusy::setBusy(m_webView, true);
     // A failed load ends the overlay as a finished one does.
     connect(m_webView, &QWebEngineView::loadFinished, this, [this](bool) { ViewBusy::setBusy(m_webView, false); });
+    connect(m_webView->page(), &QWebEnginePage::loadingChanged, this, &TQGuideWindowController::loadingChanged);
+    onClickRetryBtn();
+}
+
+bool TQGuideWindowController::showsUnreachable() const
+{
+    return m_pages->currentWidget() == m_unreachablePage;
+}
+
+void TQGuideWindowController::onClickRetryBtn()
+{
+    m_pages->setCurrentWidget(m_webView);
+    ViewBusy::setBusy(m_webView, true);
     m_webView->load(guidePageAddress());
+}
+
+void TQGuideWindowController::loadingChanged(const QWebEngineLoadingInfo& info)
+{
+    // The server's own error page (or the engine's) means nothing to the user; the guide's does.
+    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+        m_pages->setCurrentWidget(m_unreachablePage);
 }
 
 void TQGuideWindowController::onClickDoneBtn()

@@ -3,6 +3,8 @@
 // The application guide: the help centre's guide article in a web view, an OK button and a check box
 // that stops the guide from being shown again. Whether it shows again is stored as the window closes,
 // however it closes. The view stays on the help centre; other links open in the desktop's browser.
+// When the article cannot be loaded (no connection, or the server answers an error) the window says
+// that the guide cannot be reached, with a button that tries again, in place of the server's reply.
 //
 // Main thread only.
 
@@ -10,6 +12,8 @@
 #include <QUrl>
 
 class QCheckBox;
+class QStackedLayout;
+class QWebEngineLoadingInfo;
 class QWebEngineView;
 
 class TQGuideWindowController : public QDialog {
@@ -28,13 +32,21 @@ public:
 
     QCheckBox* dontShowAgainCheckBtn() const { return m_dontShowAgainCheckBtn; }
     QWebEngineView* webView() const { return m_webView; }
+    // Whether the window shows that the guide cannot be reached.
+    bool showsUnreachable() const;
 
     void onClickDoneBtn();
+    // Loads the guide article again.
+    void onClickRetryBtn();
 
 protected:
     void done(int result) override;
 
 private:
+    void loadingChanged(const QWebEngineLoadingInfo& info);
+
     QWebEngineView* m_webView = nullptr;
+    QWidget* m_unreachablePage = nullptr;
+    QStackedLayout* m_pages = nullptr;
     QCheckBox* m_dontShowAgainCheckBtn = nullptr;
 };

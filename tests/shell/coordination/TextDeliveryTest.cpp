@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDialog>
 #include <QFile>
 
 #include <atomic>
@@ -81,6 +82,22 @@ TEST_F(TextDelivery, WithOnlyOwnWindowsOpenTheTextGoesToTheAssistantOrNowhere)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
+TEST_F(TextDelivery, TextsThatArriveWhileAnAlertIsUpAreDeliveredOnceItCloses)
+{
+    QWidget toolBar;
+    activate(&toolBar);
+    m_windows.assistant->open = true;
+    // An alert: the texts wait for it and then arrive in their order.
+    m_alerts->whileShown = [this] {
+        m_model.sendStringToCurrentActivatedApplication(QStringLiteral("first"));
+        m_model.sendStringToCurrentActivatedApplication(QStringLiteral("second"));
+        EXPECT_TRUE(m_windows.assistant->inserted.isEmpty());
+    };
+    AlertController::showAlertWithMessage(QStringLiteral("An alert"));
+    ASSERT_TRUE(spinEventLoopUntil([this] { return m_windows.assistant->inserted.size() == 2; }));
+    EXPECT_EQ(m_windows.assistant->inserted, QStringList({QStringLiteral("first"), QStringLiteral("second")}));
+}
+
 TEST_F(TextDelivery, ThePensSendButtonPressesThePanelsSendOnlyWithText)
 {
     m_windows.assistant->open = true;
@@ -136,6 +153,40 @@ TEST_F(TextDeliveryToAnotherApplication, FinalTextIsTypedIntoTheFocusedWindow)
     EXPECT_TRUE(spinEventLoopUntil([&] { return completions == 1; }));
     EXPECT_FALSE(failed);
     EXPECT_TRUE(m_alerts->shown.isEmpty());
+}
+
+// The first text after a fresh start: the scripts folder is granted on the way, with no dialog and no
+// alert that would take the keyboard from the window the text is meant for.
+TEST_F(TextDeliveryToAnotherApplication, TheFirstTextNeedsNoGrantFromTheUser)
+{
+    for (const QString& path : Scripts::userScriptFilePathArray())
+        QFile::remove(path);
+    ASSERT_FALSE(Scripts::appleScriptAuthenticationState());
+    std::atomic<bool> delivered = false;
+    const QString text = QStringLiteral("Zażółć gęślą jaźń");
+    m_model.sendStringToCurrentActivatedApplication(text, [&](const ErrorPtr&) { delivered = true; });
+    EXPECT_TRUE(waitForText(text)) << m_textWindow.text().toStdString();
+    ASSERT_TRUE(spinEventLoopUntil([&] { return delivered.load(); }));
+    EXPECT_TRUE(m_alerts->shown.isEmpty()) << m_alerts->messages().join(u'|').toStdString();
+    EXPECT_TRUE(Scripts::appleScriptAuthenticationState());
+}
+
+// A modal dialog of ours held the keyboard when the text came: once it closes, the text reaches the
+// window beneath.
+TEST_F(TextDeliveryToAnotherApplication, ATextThatArrivesUnderAModalDialogIsTypedOnceItCloses)
+{
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(spinEventLoopUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+    std::atomic<bool> delivered = false;
+    m_model.sendStringToCurrentActivatedApplication(QStringLiteral("held"), [&](const ErrorPtr&) { delivered = true; });
+    // Waiting, not dropped: nothing is on the clipboard yet.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    dialog.close();
+    EXPECT_TRUE(waitForText(QStringLiteral("held"))) << m_textWindow.text().toStdString();
+    ASSERT_TRUE(spinEventLoopUntil([&] { return delivered.load(); }));
 }
 
 TEST_F(TextDeliveryToAnotherApplication, ABrokenScriptPressesNothingAndReportsWhy)

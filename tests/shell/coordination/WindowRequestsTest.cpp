@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <stdexcept>
+
 namespace {
 
 class WindowRequests : public ::testing::Test {
@@ -74,17 +76,43 @@ TEST_F(WindowRequests, DismissingThePairingWindowWhileItRunsKeepsItsCoordinatorT
     EXPECT_TRUE(m_windows.qrCode.expired());
 }
 
-TEST_F(WindowRequests, AChatLinkIsDroppedWhileAnAlertIsUp)
+TEST_F(WindowRequests, AWindowThatFailsToOpenLeavesTheProgramRunning)
 {
-    m_alerts->whileShown = [this] { m_model.requestOpenChatWindowWithRoomID(QStringLiteral("room-1"), false); };
+    ShellWindowServices services = m_windows.services();
+    const auto fail = [](const CoordinatorInfos&) -> std::shared_ptr<FakeTranslationCoordinator> {
+        throw std::runtime_error("no display for the panel");
+    };
+    services.translation = fail;
+    services.qrCode = [](const CoordinatorInfos&) -> CoordinatorPtr { throw 42; };
+    m_model.setWindowServices(services);
+
+    m_model.presentTranslationWindowWithInfos({}, nullptr);
+    m_model.presentQRCodeWindowWithInfos({});
+    EXPECT_EQ(m_model.translationCoordinator(), nullptr);
+    EXPECT_EQ(m_model.qrCodeCoordinator(), nullptr);
+
+    // The failed windows cost nothing: the same windows open at the next request.
+    bool pairingRan = false;
+    m_windows.whileQRCodePresented = [&pairingRan] { pairingRan = true; };
+    m_model.setWindowServices(m_windows.services());
+    m_model.presentTranslationWindowWithInfos({}, nullptr);
+    ASSERT_TRUE(m_windows.panel);
+    EXPECT_TRUE(m_model.translationCoordinator()->windowVisible());
+    m_model.presentQRCodeWindowWithInfos({});
+    EXPECT_TRUE(pairingRan);
+}
+
+TEST_F(WindowRequests, AChatLinkWaitsForTheAlertToClose)
+{
+    m_alerts->whileShown = [this] {
+        m_model.requestOpenChatWindowWithRoomID(QStringLiteral("room/../1?x"), false);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m_windows.chatInfos.isEmpty());
+    };
     m_model.presentAlertWindowWithInfos({{CoordinatorInfoKey::kString, QStringLiteral("Something happened")}});
     EXPECT_EQ(m_alerts->messages(), QStringList({QStringLiteral("Something happened")}));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(m_windows.chatInfos.isEmpty());
 
-    // With the alert gone the same link opens the room, on the regular origin and escaped.
-    m_model.requestOpenChatWindowWithRoomID(QStringLiteral("room/../1?x"), false);
+    // With the alert gone the link opens the room, on the regular origin and escaped.
     ASSERT_TRUE(spinEventLoopUntil([this] { return !m_windows.chatInfos.isEmpty(); }));
     const QUrl page = m_windows.chatInfos[0].value(CoordinatorInfoKey::kURL).toUrl();
     EXPECT_EQ(page.host(), QUrl(AIServiceEndpoints::regularOrigin()).host());

@@ -45,6 +45,11 @@ protected:
     QStringList grant(const QString& chosen)
     {
         Controller::sharedInstance().setFolderChooser([chosen](const QString&) { return chosen; });
+        return grant();
+    }
+    // Runs the grant through the folder permission of this platform.
+    QStringList grant()
+    {
         Controller::requestSetAppleUserScriptWithWindow(nullptr);
         return m_alerts->messages();
     }
@@ -55,7 +60,7 @@ protected:
     int m_notifications = 0;
 };
 
-TEST_F(ScriptsFolderGrant, TheScriptsFolderGetsTheScriptsAndLosesTheOldOnes)
+TEST_F(ScriptsFolderGrant, TheScriptsFolderIsGrantedAtOnceWithoutAWord)
 {
     EXPECT_FALSE(Controller::appleScriptAuthenticationState());
     const QString old = m_folder + QStringLiteral("/CMDV_610.scpt");
@@ -68,9 +73,8 @@ TEST_F(ScriptsFolderGrant, TheScriptsFolderGetsTheScriptsAndLosesTheOldOnes)
     own.write("ctrl+Tab\n");
     own.close();
 
-    EXPECT_EQ(grant(m_folder),
-        QStringList({text("MLS_RequestAppleScriptAuthentication_FirstTime"),
-            text("MLS_RequestAppleScriptAuthentication_Success")}));
+    // No dialog and no alert: nothing takes the keyboard from the window the text is meant for.
+    EXPECT_EQ(grant(), QStringList());
     EXPECT_TRUE(Controller::appleScriptAuthenticationState());
     EXPECT_FALSE(QFileInfo::exists(old));
     QFile kept(m_folder + u'/' + KeyPressScripts::kTab);

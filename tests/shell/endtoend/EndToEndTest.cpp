@@ -8,9 +8,11 @@
 #include "penlink/TQSocketPackageHelper.h"
 #include "shell/delivery/AppleScriptUserAuthenticationController.h"
 #include "shell/preferences/PreferenceController.h"
+#include "shell/windows/TQGuideWindowController.h"
 #include "tests/support/AIServicePeer.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/HubPeer.h"
+#include "tests/support/LoopbackHttpPeer.h"
 #include "tests/support/RelayPeer.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,8 @@ protected:
     void startProgram()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The program decides about the web engine's sandbox itself, as it does when a user starts it.
+        environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
         environment.insert(QStringLiteral("DISPLAY"), m_display.name());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         m_program.setProcessEnvironment(environment);
@@ -244,6 +248,35 @@ TEST_F(EndToEndTest, TypesTheVoiceTextIntoTheWindowInFront)
     }));
     EXPECT_EQ(editor.text(), text);
     EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+// A user's first start after pairing, whoever runs it (root in a container too): the guide opens on
+// its web view, and the first final voice text lands in the window in front without any grant of the
+// scripts folder asked before.
+TEST_F(EndToEndTest, TheFirstTextAfterPairingLandsWhileTheGuideIsOpen)
+{
+    LoopbackHttpPeer helpCentre([](const PeerRequest&) {
+        return PeerReply::text(QByteArrayLiteral("<html><body><h1>Guide</h1></body></html>"));
+    });
+    CXSettingsController::sharedInstance().setStringValue(
+        helpCentre.origin().toString(), TQGuideWindowController::kKeyHelpCenterOrigin);
+    PreferenceController::setAppGuide(true);
+    ASSERT_NO_FATAL_FAILURE(startAndPair());
+    ASSERT_TRUE(waitFor([&] { return windowsNamed("AI Lorimel Guide") == 1; }));
+    // The guide's page was asked for: its web engine runs.
+    ASSERT_TRUE(waitFor([&] { return helpCentre.requestCount() > 0; }));
+
+    XTextWindow editor([&] { return clipboardText(m_x); });
+    ASSERT_TRUE(editor.open());
+    const QString text = QStringLiteral("Pierwszy tekst: zażółć gęślą jaźń");
+    m_relay.pushPenMessage(voiceMessage(1, text));
+    ASSERT_TRUE(waitFor([&] {
+        editor.readEvents();
+        return !editor.text().isEmpty();
+    }));
+    EXPECT_EQ(editor.text(), text);
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+    CXSettingsController::sharedInstance().removeValueWithKey(TQGuideWindowController::kKeyHelpCenterOrigin);
 }
 
 } // namespace

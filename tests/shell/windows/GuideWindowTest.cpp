@@ -1,10 +1,16 @@
+#include "foundation/storage/CXSettingsController.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/windows/GuideNavigationPolicy.h"
 #include "shell/windows/TQGuideWindowController.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/support/LoopbackHttpPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QWebEngineView>
+
+#include <atomic>
 
 namespace {
 
@@ -51,6 +57,30 @@ TEST(GuideWindow, ClosingStoresWhetherToShowItAgain)
     TQGuideWindowController window;
     window.onClickDoneBtn();
     EXPECT_TRUE(PreferenceController::appGuide());
+}
+
+// The help centre answers an error: the window says the guide cannot be reached, in place of the
+// server's page, and its retry loads the guide once the server answers again.
+TEST(GuideWindow, AnErrorOfTheHelpCentreShowsTheUnreachablePageWithARetry)
+{
+    std::atomic<int> status = 503;
+    LoopbackHttpPeer helpCentre([&status](const PeerRequest&) {
+        return PeerReply::text(QByteArrayLiteral("<html><body>raw server reply</body></html>"), status.load());
+    });
+    CXSettingsController::sharedInstance().setStringValue(
+        helpCentre.origin().toString(), TQGuideWindowController::kKeyHelpCenterOrigin);
+    TQGuideWindowController window;
+    window.show();
+    ASSERT_TRUE(spinEventLoopUntil([&] { return window.showsUnreachable(); }, std::chrono::seconds(60)));
+
+    status = 200;
+    window.onClickRetryBtn();
+    EXPECT_FALSE(window.showsUnreachable());
+    bool loaded = false;
+    QObject::connect(window.webView(), &QWebEngineView::loadFinished, [&loaded](bool ok) { loaded = ok; });
+    ASSERT_TRUE(spinEventLoopUntil([&] { return loaded; }, std::chrono::seconds(60)));
+    EXPECT_FALSE(window.showsUnreachable());
+    CXSettingsController::sharedInstance().removeValueWithKey(TQGuideWindowController::kKeyHelpCenterOrigin);
 }
 
 } // namespace
