@@ -1,7 +1,8 @@
 // Every "MLS_" key the program's code names has an English text in the table it is read from, so
 // that no window shows a raw key. The code is read as a user of the tree would grep it: each key
-// literal of a source file, and the tables that file reads (a table named there as a literal or
-// through a constant declared to hold its name).
+// literal of a source file, and the tables its folder reads (a table named in one of the folder's
+// files as a literal or through a constant declared to hold its name: a folder's files share the
+// helper that names their table).
 
 #include "penlink/ORVPenService.h"
 #include "platform/core/StringsFile.h"
@@ -21,10 +22,6 @@ namespace {
 
 const QString kSourceDir = QStringLiteral(LORIMEL_SOURCE_DIR);
 const QString kDefaultTable = QStringLiteral("Localizable");
-
-// The tables of the shell and of the dictionary engines. The assistant's and the chat's tables
-// belong to their windows, whose tests check them; a key read from one of those is left to them.
-const QStringList kCheckedTables {kDefaultTable, QStringLiteral("CXDictionaryTranslationController")};
 
 // The folders of the program's code (tests, benchmarks and tools are not the program).
 const QStringList kCodeFolders {QStringLiteral("platform"), QStringLiteral("foundation"), QStringLiteral("aiservice"),
@@ -104,26 +101,27 @@ TEST(StringKeysTest, EveryKeyTheCodeReadsHasAnEnglishText)
     ASSERT_FALSE(files.isEmpty()) << "no code under " << kSourceDir.toStdString();
     const QStringList tables = tableNames();
     QHash<QString, QHash<QString, QString>> texts;
-    for (const QString& table : kCheckedTables) {
+    for (const QString& table : tables) {
         const StringsFile::Table parsed = englishTable(table);
         EXPECT_TRUE(parsed.error.isEmpty())
             << table.toStdString() << " line " << parsed.errorLine << ": " << parsed.error.toStdString();
         texts.insert(table, parsed.entries);
     }
     const QHash<QString, QSet<QString>> constants = tableConstants(files, tables);
+    QHash<QString, QSet<QString>> folderTables;
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        folderTables[QFileInfo(file.key()).path()].unite(tablesReadBy(file.value(), tables, constants));
 
     static const QRegularExpression keyLiteral(QStringLiteral(R"re("(MLS_[A-Za-z0-9_]+)")re"));
     qsizetype checked = 0;
     QStringList missing;
     for (auto file = files.cbegin(); file != files.cend(); ++file) {
-        const QSet<QString> read = tablesReadBy(file.value(), tables, constants);
-        const bool readsOthersTable = std::any_of(
-            read.cbegin(), read.cend(), [](const QString& table) { return !kCheckedTables.contains(table); });
+        const QSet<QString> read = folderTables.value(QFileInfo(file.key()).path());
         for (const QRegularExpressionMatch& match : keyLiteral.globalMatch(file.value())) {
             const QString key = match.captured(1);
             const bool found = std::any_of(read.cbegin(), read.cend(),
                 [&](const QString& table) { return !texts.value(table).value(key).isEmpty(); });
-            if (!found && !readsOthersTable)
+            if (!found)
                 missing.append(key + QStringLiteral(" (") + file.key() + u')');
             ++checked;
         }

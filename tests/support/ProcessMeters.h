@@ -9,7 +9,10 @@
 //
 // StallMeter ticks on the calling thread's event loop every millisecond and keeps the most user CPU
 // time that thread spent between two ticks: work that held the loop, not the waits of a busy machine
-// whose scheduler ran something else.
+// whose scheduler ran something else. Its bound, kStallBound, leaves room for what a loaded virtual
+// machine adds to a fair batch of events under the sanitizers (page faults, the kernel's late
+// split of a thread's time into user and system time: up to about 60 ms seen), far below the
+// seconds a reader that queues without limit holds the loop for.
 
 #include <QObject>
 #include <QTimer>
@@ -87,7 +90,7 @@ private:
     std::thread m_sampler;
 };
 
-constexpr std::chrono::milliseconds kStallBound {50};
+constexpr std::chrono::milliseconds kStallBound {150};
 
 class StallMeter : public QObject {
 public:
