@@ -59,8 +59,8 @@ public:
     // True once speech was stopped on request, false again when a synthesizer reports that it
     // finished.
     bool isTextToSpeechStopSpeakingAtBoundary() const;
-    // The engine's log folder: "AppleTextToSpeechEngine" in the documents folder. Speech keeps no log
-    // file, so the folder stays empty.
+    // The engine's log folder: "AppleTextToSpeechEngine" in the desktop's folder for the user's own
+    // files. Speech keeps no log file, so the folder stays empty.
     static QString logPath();
 
 private:

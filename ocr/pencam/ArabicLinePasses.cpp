@@ -3,10 +3,10 @@
 #include "ocr/image/GroupTree.h"
 #include "ocr/layout/BoxGeometry.h"
 #include "ocr/pencam/CGroupingGlimmet.h"
+#include "ocr/pencam/ComponentGeometry.h"
+#include "ocr/pencam/GroupingComponentFilters.h"
 #include "ocr/pencam/GroupingLineBuilding.h"
 #include "ocr/pencam/GroupingMeasures.h"
-#include "ocr/pencam/GroupingPieceFilters.h"
-#include "ocr/pencam/PieceGeometry.h"
 
 #include <algorithm>
 #include <cstdlib>

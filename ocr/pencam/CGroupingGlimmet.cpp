@@ -4,10 +4,10 @@
 #include "ocr/image/binarize/CRemoveNoiseFilter.h"
 #include "ocr/pencam/ArabicComponentPasses.h"
 #include "ocr/pencam/ArabicLinePasses.h"
+#include "ocr/pencam/GroupingComponentFilters.h"
 #include "ocr/pencam/GroupingLineBuilding.h"
 #include "ocr/pencam/GroupingLinePasses.h"
 #include "ocr/pencam/GroupingMeasures.h"
-#include "ocr/pencam/GroupingPieceFilters.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "ocr/image/GroupTree.h"
 #include "ocr/pencam/CGroupingGlimmet.h"
+#include "ocr/pencam/ComponentGeometry.h"
 #include "ocr/pencam/GroupingMeasures.h"
-#include "ocr/pencam/PieceGeometry.h"
 
 #include <cstdlib>
 #include <vector>

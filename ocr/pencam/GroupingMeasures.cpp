@@ -3,7 +3,7 @@
 #include "ocr/image/CHDBitmap.h"
 #include "ocr/image/GroupTree.h"
 #include "ocr/pencam/CGroupingGlimmet.h"
-#include "ocr/pencam/PieceGeometry.h"
+#include "ocr/pencam/ComponentGeometry.h"
 
 #include <algorithm>
 #include <cstdlib>

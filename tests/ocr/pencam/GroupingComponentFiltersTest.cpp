@@ -1,4 +1,4 @@
-#include "ocr/pencam/GroupingPieceFilters.h"
+#include "ocr/pencam/GroupingComponentFilters.h"
 #include "GroupingTree.h"
 #include "ocr/pencam/GroupingLineBuilding.h"
 
@@ -15,9 +15,9 @@ TEST(IsLargeCharHeightTest, TheLimitHalvesAbove200Rows)
         EXPECT_EQ(IsLargeCharHeight(c.e, c.rows), c.large) << c.e << " " << c.rows;
 }
 
-using GroupingPieceFiltersTest = GroupingTree;
+using GroupingComponentFiltersTest = GroupingTree;
 
-TEST_F(GroupingPieceFiltersTest, OverlapMergesNeedTwoSharedColumnsAndRows)
+TEST_F(GroupingComponentFiltersTest, OverlapMergesNeedTwoSharedColumnsAndRows)
 {
     CGroupingGlimmet& grouping = groupingFor(200, 100);
     const PageNode* apart = lineOf({box(0, 0, 10, 10), box(9, 5, 10, 10)}); // one shared column
@@ -34,7 +34,7 @@ TEST_F(GroupingPieceFiltersTest, OverlapMergesNeedTwoSharedColumnsAndRows)
     EXPECT_EQ(GetFirstGroup(m_pool)->measure, 1002u);
 }
 
-TEST_F(GroupingPieceFiltersTest, StackedPairsMergeWhenTheirColumnsOverlapByHalfTheNarrower)
+TEST_F(GroupingComponentFiltersTest, StackedPairsMergeWhenTheirColumnsOverlapByHalfTheNarrower)
 {
     groupingFor(200, 100);
     for (const auto& [left, merges] : std::vector<std::pair<int, bool>> {{6, false}, {5, true}}) {
@@ -46,7 +46,7 @@ TEST_F(GroupingPieceFiltersTest, StackedPairsMergeWhenTheirColumnsOverlapByHalfT
     }
 }
 
-TEST_F(GroupingPieceFiltersTest, ColumnRunsJoinTheirPiecesAndOnePixelPiecesAddNothing)
+TEST_F(GroupingComponentFiltersTest, ColumnRunsJoinTheirPiecesAndOnePixelPiecesAddNothing)
 {
     groupingFor(200, 100);
     PageNode* l = lineOf({box(0, 10, 10, 20), box(4, 35, 6, 5), box(40, 10, 10, 20), box(60, 40, 1, 8)});
@@ -60,7 +60,7 @@ TEST_F(GroupingPieceFiltersTest, ColumnRunsJoinTheirPiecesAndOnePixelPiecesAddNo
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), box(60, 40, 1, 8)), boxes.end());
 }
 
-TEST_F(GroupingPieceFiltersTest, LinesUnderTenRowsOrColumnsAreDropped)
+TEST_F(GroupingComponentFiltersTest, LinesUnderTenRowsOrColumnsAreDropped)
 {
     groupingFor(200, 100);
     lineOf({box(0, 0, 10, 10)});
@@ -72,7 +72,7 @@ TEST_F(GroupingPieceFiltersTest, LinesUnderTenRowsOrColumnsAreDropped)
     EXPECT_EQ(GetFirstGroup(m_pool)->next, nullptr);
 }
 
-TEST_F(GroupingPieceFiltersTest, TheHeightFilterRemovesTallPiecesAtTheRightEdgeOnly)
+TEST_F(GroupingComponentFiltersTest, TheHeightFilterRemovesTallPiecesAtTheRightEdgeOnly)
 {
     CGroupingGlimmet& grouping = groupingFor(500, 150);
     std::vector<PageBox> boxes;
@@ -94,7 +94,7 @@ void exhaust(PageNodePool& pool)
     while (TakeGroupNode(pool, PageBox {}, 0, PageNodeKind::Char, nullptr, nullptr, nullptr, nullptr) != nullptr) { }
 }
 
-TEST_F(GroupingPieceFiltersTest, AFullPoolLosesNoPieceToTheColumnMergeOrTheChainSplit)
+TEST_F(GroupingComponentFiltersTest, AFullPoolLosesNoPieceToTheColumnMergeOrTheChainSplit)
 {
     groupingFor(200, 100);
     PageNode* l = lineOf({box(0, 10, 10, 20), box(4, 35, 6, 5), box(40, 10, 10, 20)});
