@@ -23,4 +23,7 @@ struct PageNodePool {
 };
 
 inline constexpr uint32_t kPagePoolCapacity = 16384;
+// The bytes of a page pool laid out in one record: the pool and its nodes behind it.
+inline constexpr int32_t kPagePoolRecordBytes
+    = static_cast<int32_t>(sizeof(PageNodePool) + kPagePoolCapacity * sizeof(PageNode));
 inline constexpr uint32_t kGroupPoolCapacity = 65535;

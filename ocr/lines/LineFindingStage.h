@@ -15,8 +15,7 @@ class LineFinder;
 LineFinder& LineFindingStage();
 
 // The bytes a page pool takes: the pool record and its nodes.
-inline constexpr int32_t kLinePoolBytes
-    = static_cast<int32_t>(sizeof(PageNodePool) + kPagePoolCapacity * sizeof(PageNode));
+inline constexpr int32_t kLinePoolBytes = kPagePoolRecordBytes;
 
 // Puts the lines of the pool's first block into reading order (lines sharing a text row, each pair
 // overlapping by 60 % of the smaller height, left to right, or right to left when leftToRight is

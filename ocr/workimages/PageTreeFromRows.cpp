@@ -34,7 +34,7 @@ bool membersInTable(const PageRowTable& table)
 
 int32_t PageTreeRecordBytes()
 {
-    return static_cast<int32_t>(sizeof(PageNodePool) + kPagePoolCapacity * sizeof(PageNode));
+    return kPagePoolRecordBytes;
 }
 
 int BuildPageTreeFromLines(const PageRowTable& table, const BitmapPTR& page, void* treeRecord, int* lineCount,

@@ -28,7 +28,7 @@ int32_t FindCjkLines(const BitmapPTR& image, void* poolStorage, int orientation,
     if (image.header == nullptr || image.bits == nullptr)
         return -1;
     if (poolStorage == nullptr)
-        return static_cast<int32_t>(sizeof(PageNodePool) + kPagePoolCapacity * sizeof(PageNode));
+        return kPagePoolRecordBytes;
     const bool korean = (orientation & 1) != 0;
     const int turned = orientation - (korean ? 1 : 0);
     auto* pool = new (poolStorage) PageNodePool {};

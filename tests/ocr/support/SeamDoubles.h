@@ -154,8 +154,7 @@ public:
         lastOrientation = orientation;
         sawWhiteFirstPalette = sawWhiteFirstPalette || image.palette[0] > image.palette[4];
         if (poolStorage == nullptr)
-            return sizeAnswer != 0 ? sizeAnswer
-                                   : static_cast<int32_t>(sizeof(PageNodePool) + kPagePoolCapacity * sizeof(PageNode));
+            return sizeAnswer != 0 ? sizeAnswer : kPagePoolRecordBytes;
         if (treeAnswer < 0)
             return treeAnswer;
         auto* pool = new (poolStorage) PageNodePool;
