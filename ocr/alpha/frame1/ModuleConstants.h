@@ -76,6 +76,10 @@ struct ContextRules {
     // Classes with a punctuation rule, and letters read for digits or back, beyond the shared ones.
     std::u16string_view morePunctuationRules = u"";
     std::u16string_view moreLetterDigitLookAlikes = u"";
+    // Letters whose reading says too little to tell their neighbours' kind, and letters the
+    // letter-shape rules count with the consonants and capitals, beyond the shared ones.
+    std::u16string_view moreUncertainKinds = u"";
+    std::u16string_view moreConsonantsOrCapitals = u"";
     // Accented letters read where a "6" stands when the accent touches the body, and the bars and
     // rings that make a neighbour digit-like for that rule.
     std::u16string_view sixLookAlikes = u"";
@@ -209,6 +213,7 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.nationalDescending) && allClasses(module.nationalNarrow)
         && allClasses(module.nationalSlantReferences) && allClasses(module.nationalDetachedMarks)
         && allClasses(module.context.morePunctuationRules) && allClasses(module.context.moreLetterDigitLookAlikes)
+        && allClasses(module.context.moreUncertainKinds) && allClasses(module.context.moreConsonantsOrCapitals)
         && allClasses(module.context.sixLookAlikes) && allClasses(module.context.barsAndRings)
         && allClasses(module.context.sizeLookAlikes) && allClasses(module.context.sameShapeCasePairs)
         && allClasses(module.context.caseByNeighboursUpper) && allClasses(module.context.caseByNeighboursLower)
