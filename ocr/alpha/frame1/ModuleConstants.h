@@ -84,6 +84,11 @@ struct ContextRules {
     // rings that make a neighbour digit-like for that rule.
     std::u16string_view sixLookAlikes = u"";
     std::u16string_view barsAndRings = u"";
+    // Pairs of letters, the first read where the second stands (a circumflex for an acute): the
+    // first of a pair, between two cells, takes the second when it is close.
+    std::u16string_view accentPairs = u"";
+    // A "9" between letters is a "g", and a "5" whose upper rows are open on the left a "3".
+    bool nineAndFiveRules = false;
     // National letters that the dictionary correction doubts more for their size or their case.
     std::u16string_view sizeLookAlikes = u"";
     std::u16string_view sameShapeCasePairs = u"";
@@ -215,6 +220,7 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.context.morePunctuationRules) && allClasses(module.context.moreLetterDigitLookAlikes)
         && allClasses(module.context.moreUncertainKinds) && allClasses(module.context.moreConsonantsOrCapitals)
         && allClasses(module.context.sixLookAlikes) && allClasses(module.context.barsAndRings)
+        && allClasses(module.context.accentPairs) && module.context.accentPairs.size() % 2 == 0
         && allClasses(module.context.sizeLookAlikes) && allClasses(module.context.sameShapeCasePairs)
         && allClasses(module.context.caseByNeighboursUpper) && allClasses(module.context.caseByNeighboursLower)
         && allClasses(module.raisedLetters);

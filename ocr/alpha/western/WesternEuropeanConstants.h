@@ -105,13 +105,16 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
         .splitSuspectCells = SplitSuspectCellsByShape},
     // "?" takes no kind from its neighbours; "5" and the accented letters may stand for digits or
     // for letters of the other kind; "Z" says little of its neighbours; an accented "ó" whose accent
-    // touches it reads where a "6" stands, among digits or the letters that look like them.
+    // touches it reads where a "6" stands, among digits or the letters that look like them; "Ê" and "ê"
+    // are mostly an "É" and "é" whose accent ran into the body.
     .context = {.morePunctuationRules = u"?",
         .moreLetterDigitLookAlikes = western_european::kKindLookAlikes,
         .moreUncertainKinds = u"Z",
         .moreConsonantsOrCapitals = u"ÇÝßæçýÿ",
         .sixLookAlikes = u"óÓ",
-        .barsAndRings = u"loIO01Óó"},
+        .barsAndRings = u"loIO01Óó",
+        .accentPairs = u"ÊÉêé",
+        .nineAndFiveRules = true},
     .raisedLetters = u"oa",
     .raisedLettersVariant = western_european::kItalian,
 };

@@ -105,4 +105,45 @@ TEST_F(WesternContextLine, AnAcuteOAmongDigitsIsASix)
     EXPECT_EQ(read(six), U'6');
 }
 
+TEST_F(WesternContextLine, ANineBetweenLettersIsAGWhenClose)
+{
+    letter(U'a');
+    LineNode* close = cell({{U'9', 1000}, {U'g', 1500}});
+    letter(U'e');
+    LineNode* far = cell({{U'9', 1700}, {U'g', 2600}}); // within 11/7, but beyond 2500
+    letter(U'a');
+    run();
+    EXPECT_EQ(read(close), U'g');
+    EXPECT_EQ(read(far), U'9');
+}
+
+TEST_F(WesternContextLine, ACircumflexTakesTheAcuteWithinTwelveTenths)
+{
+    letter(U'c');
+    LineNode* close = cell({{U'ê', 1000}, {U'é', 1200}});
+    letter(U't');
+    LineNode* far = cell({{U'ê', 1000}, {U'é', 1210}});
+    letter(U't');
+    run();
+    EXPECT_EQ(read(close), U'é');
+    EXPECT_EQ(read(far), U'ê');
+}
+
+// A poor "5" whose upper third is white on the left is a "3"; one inked there stays.
+TEST_F(WesternContextLine, AFiveOpenAtTheUpperLeftIsAThree)
+{
+    letter(U'1');
+    LineNode* three = cell({{U'5', 2200}, {U'3', 2600}});
+    LineNode* five = cell({{U'5', 2200}, {U'3', 2600}});
+    letter(U'7');
+    // Rows are stored from the bottom: white the four left columns of the top six rows.
+    for (int y = 14; y < 20; ++y) {
+        for (int x = 0; x < 4; ++x)
+            three->cellBitmap[y * 10 + x] = 1;
+    }
+    run();
+    EXPECT_EQ(read(three), U'3');
+    EXPECT_EQ(read(five), U'5');
+}
+
 } // namespace
