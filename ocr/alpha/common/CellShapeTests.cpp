@@ -54,6 +54,34 @@ std::vector<uint16_t> BottomMarginProfile(const uint8_t* bitmap, int32_t w, int3
     return margins;
 }
 
+std::vector<uint16_t> LeftMarginProfile(const uint8_t* bitmap, int32_t w, int32_t h)
+{
+    std::vector<uint16_t> margins(static_cast<size_t>(std::max(h, 0)), static_cast<uint16_t>(w));
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            if (ink(bitmap, w, x, y)) {
+                margins[static_cast<size_t>(y)] = static_cast<uint16_t>(x);
+                break;
+            }
+        }
+    }
+    return margins;
+}
+
+std::vector<uint16_t> RightMarginProfile(const uint8_t* bitmap, int32_t w, int32_t h)
+{
+    std::vector<uint16_t> margins(static_cast<size_t>(std::max(h, 0)), static_cast<uint16_t>(w));
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = w - 1; x >= 0; --x) {
+            if (ink(bitmap, w, x, y)) {
+                margins[static_cast<size_t>(y)] = static_cast<uint16_t>(w - 1 - x);
+                break;
+            }
+        }
+    }
+    return margins;
+}
+
 bool HasRightQuarterGap(const LineNode* cell)
 {
     const int32_t w = cell->box.width();

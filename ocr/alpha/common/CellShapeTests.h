@@ -4,9 +4,9 @@
 // still be two touching ones: a gap in its right quarter ("cl" read as "d"), a thin column low in its
 // middle ("rn" read as "m", "ri" as "n"), an upper run through a cut column (a "w" that is no "vv"),
 // a repeating left half ("nn" read as "m") and a thin joint between two strokes. Also the blank
-// margins above and below each column. A cell bitmap holds one byte a pixel, 0 ink, rows from the
-// bottom; the thin-joint test reads the 1-bit line image instead. Every test answers false when it
-// cannot have its memory.
+// margins above and below each column and left and right of each row. A cell bitmap holds one byte a pixel, 0 ink, rows
+// from the bottom; the thin-joint test reads the 1-bit line image instead. Every test answers false when it cannot have
+// its memory.
 
 #include "ocr/alpha/common/LineWorkArea.h"
 #include "ocr/core/BitmapPTR.h"
@@ -18,6 +18,10 @@
 // height for a blank column.
 std::vector<uint16_t> TopMarginProfile(const uint8_t* bitmap, int32_t w, int32_t h);
 std::vector<uint16_t> BottomMarginProfile(const uint8_t* bitmap, int32_t w, int32_t h);
+// Blank pixels of each row (in stored order, from the bottom) from the left edge to its first ink,
+// or from the right edge; the width for a blank row.
+std::vector<uint16_t> LeftMarginProfile(const uint8_t* bitmap, int32_t w, int32_t h);
+std::vector<uint16_t> RightMarginProfile(const uint8_t* bitmap, int32_t w, int32_t h);
 
 // A row between a quarter and seven eighths of the height holds, over the right quarter of the
 // columns, less than a third of the ink of the fullest row there.

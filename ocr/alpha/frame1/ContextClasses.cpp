@@ -42,6 +42,8 @@ ContextClasses::ContextClasses(const ClassTables& tables, const ModuleConstants&
     const ContextRules& rules = module.context;
     mark(rules.morePunctuationRules, kPunctuationRule);
     mark(rules.moreLetterDigitLookAlikes, kLetterDigitLookAlike);
+    mark(rules.moreUncertainKinds, kUncertainKind);
+    mark(rules.moreConsonantsOrCapitals, kConsonantOrCapital);
     mark(rules.sixLookAlikes, kSixLookAlike);
     mark(rules.barsAndRings, kBarOrRing);
     mark(rules.sizeLookAlikes, kSizeLookAlike);

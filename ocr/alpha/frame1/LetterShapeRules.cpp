@@ -1,6 +1,7 @@
 #include "ocr/alpha/frame1/LetterShapeRules.h"
 
 #include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/common/CellShapeTests.h"
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/TouchingSplit.h"
@@ -292,6 +293,66 @@ private:
             splitWideLetter();
         else if (m_pass.context.in(o, kSixLookAlike))
             accentedSix();
+        else if (m_pass.module.context.nineAndFiveRules && is(o, U'9'))
+            nineForG();
+        else if (m_pass.module.context.nineAndFiveRules && is(o, U'5'))
+            fiveForThree();
+        else
+            accentPair(o);
+    }
+
+    // A "9" between two letters is a "g" when the classifier ranks "g" close behind.
+    void nineForG()
+    {
+        if (!isLetterKind(m_in.left) || !isLetterKind(m_in.right))
+            return;
+        const int i = CandidatePosition(m_block, cls(U'g'));
+        if (i > 0 && i < 3 && m_block.distances[i] <= 2500 && 7 * m_block.distances[i] <= 11 * m_block.distances[0])
+            PromoteCandidate(m_block, i);
+    }
+
+    // A poor "5" with a close "3": the "3" leaves the left of its upper third white, and no row
+    // near its top reaches much further right than the rows just below it.
+    void fiveForThree()
+    {
+        const int i = CandidatePosition(m_block, cls(U'3'));
+        const int32_t d0 = m_block.distances[0];
+        if (i <= 0 || i >= 3 || d0 <= 2100 || m_block.distances[i] > 3299 || 40 * m_block.distances[i] >= 49 * d0
+            || m_r->cellBitmap == nullptr)
+            return;
+        const int32_t w = m_r->box.width();
+        const int32_t h = m_r->box.height();
+        const std::vector<uint16_t> left = LeftMarginProfile(m_r->cellBitmap, w, h);
+        const std::vector<uint16_t> right = RightMarginProfile(m_r->cellBitmap, w, h);
+        // Rows are stored from the bottom: the t-th row from the top is h - 1 - t.
+        const auto fromTop
+            = [&](const std::vector<uint16_t>& m, int32_t t) { return int32_t {m[static_cast<size_t>(h - 1 - t)]}; };
+        int32_t leftTop = 0;
+        for (int32_t t = 0; t < h / 3; ++t)
+            leftTop += fromTop(left, t);
+        if (8 * leftTop < 17 * w)
+            return;
+        for (int32_t t = 0; t < h / 4 && t + 2 < h; ++t) {
+            if (5 * (fromTop(right, t + 2) - fromTop(right, t)) > 2 * w)
+                return;
+        }
+        PromoteCandidate(m_block, i);
+    }
+
+    // The first letter of a module's pair, with a cell on both sides, takes the second within 12.
+    void accentPair(uint16_t o)
+    {
+        const std::u16string_view pairs = m_pass.module.context.accentPairs;
+        if (m_prev == nullptr || m_next == nullptr)
+            return;
+        for (size_t k = 0; k + 1 < pairs.size(); k += 2) {
+            if (!is(o, pairs[k]))
+                continue;
+            const int i = CandidatePosition(m_block, cls(pairs[k + 1]));
+            if (i > 0 && m_block.distances[i] * 10 <= m_block.distances[0] * 12)
+                PromoteCandidate(m_block, i);
+            return;
+        }
     }
 
     // G1: "[" is "E" or "t", or a "(" of a round letter.

@@ -76,10 +76,19 @@ struct ContextRules {
     // Classes with a punctuation rule, and letters read for digits or back, beyond the shared ones.
     std::u16string_view morePunctuationRules = u"";
     std::u16string_view moreLetterDigitLookAlikes = u"";
+    // Letters whose reading says too little to tell their neighbours' kind, and letters the
+    // letter-shape rules count with the consonants and capitals, beyond the shared ones.
+    std::u16string_view moreUncertainKinds = u"";
+    std::u16string_view moreConsonantsOrCapitals = u"";
     // Accented letters read where a "6" stands when the accent touches the body, and the bars and
     // rings that make a neighbour digit-like for that rule.
     std::u16string_view sixLookAlikes = u"";
     std::u16string_view barsAndRings = u"";
+    // Pairs of letters, the first read where the second stands (a circumflex for an acute): the
+    // first of a pair, between two cells, takes the second when it is close.
+    std::u16string_view accentPairs = u"";
+    // A "9" between letters is a "g", and a "5" whose upper rows are open on the left a "3".
+    bool nineAndFiveRules = false;
     // National letters that the dictionary correction doubts more for their size or their case.
     std::u16string_view sizeLookAlikes = u"";
     std::u16string_view sameShapeCasePairs = u"";
@@ -209,7 +218,9 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.nationalDescending) && allClasses(module.nationalNarrow)
         && allClasses(module.nationalSlantReferences) && allClasses(module.nationalDetachedMarks)
         && allClasses(module.context.morePunctuationRules) && allClasses(module.context.moreLetterDigitLookAlikes)
+        && allClasses(module.context.moreUncertainKinds) && allClasses(module.context.moreConsonantsOrCapitals)
         && allClasses(module.context.sixLookAlikes) && allClasses(module.context.barsAndRings)
+        && allClasses(module.context.accentPairs) && module.context.accentPairs.size() % 2 == 0
         && allClasses(module.context.sizeLookAlikes) && allClasses(module.context.sameShapeCasePairs)
         && allClasses(module.context.caseByNeighboursUpper) && allClasses(module.context.caseByNeighboursLower)
         && allClasses(module.raisedLetters);

@@ -33,6 +33,9 @@ inline constexpr NationalVariantRow kVariantRows[] = {
 inline constexpr std::u16string_view kLookAlikeGroups[] = {u"Bß", u"ÀÁ", u"ÈÉ", u"iÌÍìí", u"ÒÓòó", u"Ôô", u"Õõ", u"Öö",
     u"ÙÚ", u"àá", u"èé", u"ùú", u"Çç", u"Øø", u"Þþ", u"Îî", u"Ïï"};
 
+// Accented letters and "5", read for a letter or digit of the other kind.
+inline constexpr std::u16string_view kKindLookAlikes = u"5ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÒÓÔÕÖØÞßçòóôõöøþ";
+
 // The word lists the build makes (tools/build_word_dictionary.py, ocr/alpha/western/CMakeLists.txt).
 inline constexpr DictionaryRow kDictionaries[] = {
     {2, "dict_fr.dat"},
@@ -100,6 +103,18 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
     .hooks = {.afterContextPass = MarkItalianRaisedLetters,
         .splitTouchingCells = SplitWesternEuropeanTouchingCells,
         .splitSuspectCells = SplitSuspectCellsByShape},
+    // "?" takes no kind from its neighbours; "5" and the accented letters may stand for digits or
+    // for letters of the other kind; "Z" says little of its neighbours; an accented "ó" whose accent
+    // touches it reads where a "6" stands, among digits or the letters that look like them; "Ê" and "ê"
+    // are mostly an "É" and "é" whose accent ran into the body.
+    .context = {.morePunctuationRules = u"?",
+        .moreLetterDigitLookAlikes = western_european::kKindLookAlikes,
+        .moreUncertainKinds = u"Z",
+        .moreConsonantsOrCapitals = u"ÇÝßæçýÿ",
+        .sixLookAlikes = u"óÓ",
+        .barsAndRings = u"loIO01Óó",
+        .accentPairs = u"ÊÉêé",
+        .nineAndFiveRules = true},
     .raisedLetters = u"oa",
     .raisedLettersVariant = western_european::kItalian,
 };

@@ -20,7 +20,7 @@ struct ArtCell {
     }
 };
 
-TEST(CellShapeTests, MarginsCountBlankPixelsFromEachEdgeAndTheHeightForABlankColumn)
+TEST(CellShapeTests, MarginsCountBlankPixelsFromEachEdgeAndTheSizeForABlankLine)
 {
     const ArtCell c({
         "#.. ",
@@ -30,6 +30,14 @@ TEST(CellShapeTests, MarginsCountBlankPixelsFromEachEdgeAndTheHeightForABlankCol
     const LineNode* n = c.cell;
     EXPECT_EQ(TopMarginProfile(n->cellBitmap, 4, 3), (std::vector<uint16_t> {0, 2, 1, 3}));
     EXPECT_EQ(BottomMarginProfile(n->cellBitmap, 4, 3), (std::vector<uint16_t> {0, 0, 1, 3}));
+    // Row margins in stored order, the bottom row first; the width for a blank row.
+    const ArtCell rows({
+        "..#.",
+        "....",
+        "##..",
+    });
+    EXPECT_EQ(LeftMarginProfile(rows.cell->cellBitmap, 4, 3), (std::vector<uint16_t> {0, 4, 2}));
+    EXPECT_EQ(RightMarginProfile(rows.cell->cellBitmap, 4, 3), (std::vector<uint16_t> {2, 4, 1}));
 }
 
 // A "c" is open on its right between its arcs; a "d" is not: its stroke fills every row there.

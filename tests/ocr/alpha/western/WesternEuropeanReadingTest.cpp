@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kSizes[] = {20, 32, 48};
 // The share every language reads strictly at 32 px; a line below it keeps its own floor until the
-// context pass tells a stroke l from ")" and a small ö from a capital Ö.
+// dictionary repairs tell a stroke l from ")" and the letter-case pass a small ö from a capital Ö.
 constexpr int kFloorAt32 = 90;
 
 struct LanguageLine {
@@ -38,7 +38,7 @@ const LanguageLine kLines[] = {
     {"Spanish", 6, U"El niño pequeño comió jamón y pidió más 1492"},
     {"Swedish", 7, U"Här är en sjö på ön, Åsa och Örjan 1523"},
     {"Portuguese", 8, U"Não, a lição é difícil: coração e pão 1822"},
-    {"Norwegian", 9, U"Blåbærsyltetøy på brødskiva, Ærlig talt 1905", 87},
+    {"Norwegian", 9, U"Blåbærsyltetøy på brødskiva, Ærlig talt 1905", 89},
     {"Danish", 10, U"Rødgrød med fløde på Ærø og Ålborg 1849"},
     {"Finnish", 11, U"Hyvää päivää, öljy ja sää Äänekoskella 1917", 89},
 };
