@@ -1,8 +1,8 @@
 // A long answer, legal under the reply cap, read the way the answer window reads it: fetched by a
-// writing task, then split into its pieces. What the heap holds at its most stays near the reply's
-// own size rather than a multiple of it.
+// writing task of the data controller, then split into its pieces. What the heap holds at its most stays near the
+// reply's own size rather than a multiple of it.
 
-#include "aiservice/CXAIAsistantRestClientController.h"
+#include "aiservice/CXAIAsistantRestDataController.h"
 #include "aiservice/CXAIParseResultViewModel.h"
 #include "tests/aiservice/AIServiceFixture.h"
 #include "tests/support/ProcessMeters.h"
@@ -25,17 +25,20 @@ TEST_F(LargeReply, ReadingALongAnswerHoldsAboutTwiceTheReply)
     const qint64 replyBytes = reply.repeat * event.size();
     peer.script("POST", AIServicePeer::kProofreadPath, reply);
 
-    CXAIAsistantRestClientController controller(peer.baseURL().toString());
-    controller.setAccessToken(QStringLiteral("held"));
-    controller.rgRestClient()->setTimeOutInterval(30);
-    controller.rgRestClient()->setDeadlineInterval(120);
+    // The data controller's writing task, with the reading the answer window makes of its reply.
+    CXAIAsistantRestDataController service;
+    service.setUserId(QStringLiteral("pen-1"));
     CXAIParseResultViewModel::EventStreamReading reading;
     ErrorPtr error;
+    std::atomic<bool> done {false};
     HeapPeak heap;
-    runOffMainThread([&] {
-        const QString text = controller.proofreadArticle(QStringLiteral("t"), QStringLiteral("en"), &error);
-        reading = CXAIParseResultViewModel::readEventStream(text);
-    });
+    service.proofreadArticle(
+        QStringLiteral("t"), QStringLiteral("en"), [&](const QString& text, const ErrorPtr& failed) {
+            error = failed;
+            reading = CXAIParseResultViewModel::readEventStream(text);
+            done = true;
+        });
+    ASSERT_TRUE(spinEventLoopUntil([&] { return done.load(); }, std::chrono::seconds(120)));
     const qint64 growth = heap.growth();
     ASSERT_FALSE(error) << error->localizedDescription().toStdString();
     ASSERT_FALSE(reading.error);
