@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <QStringDecoder>
 
 #include <optional>
 
@@ -20,16 +19,6 @@ QJsonValue text(const QString& value)
 HttpHeaderList authorization(const QString& accessToken)
 {
     return {{"Authorization", "Bearer " + accessToken.toUtf8()}};
-}
-
-// The body as UTF-8 text: empty for no body, nullopt when the bytes are not UTF-8.
-std::optional<QString> replyText(const QByteArray& body)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder(body);
-    if (decoder.hasError())
-        return std::nullopt;
-    return decoded.isNull() ? QStringLiteral("") : decoded;
 }
 
 // The room identifier as one path segment, so that it cannot reach another path.
@@ -68,11 +57,13 @@ RestRequestOperationPtr CXAIAsistantRestClient::textCall(const QString& path, co
     client.setParameterEncoding(RestParameterEncoding::JSON);
     HttpRequest request = client.requestWithMethod("POST", path, body);
     prepare(request, {});
+    // A long answer arrives as text at once rather than as bytes and then text.
+    request.bodyAsText = true;
     auto operation = std::make_shared<RestHttpRequestOperation>(std::move(request));
     operation->setCompletionHandlers(
         [self = weak_from_this(), success = std::move(success), failure](
-            const RestHttpRequestOperationPtr& finished, const QByteArray& reply) {
-            const std::optional<QString> text = replyText(reply);
+            const RestHttpRequestOperationPtr& finished, const QByteArray&) {
+            const std::optional<QString> text = finished->response().text;
             // Bytes that are not text must not read as an empty answer.
             if (!text) {
                 if (failure)

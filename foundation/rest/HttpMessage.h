@@ -7,7 +7,10 @@
 #include <QList>
 #include <QMetaType>
 #include <QPair>
+#include <QString>
 #include <QUrl>
+
+#include <optional>
 
 using HttpHeaderList = QList<QPair<QByteArray, QByteArray>>;
 
@@ -34,6 +37,9 @@ struct HttpRequest {
     // compressed body cannot grow without bound. A larger reply fails (UrlError::kDataLengthExceedsMaximum)
     // and what was read of it is freed.
     qint64 maximumBodySize = kDefaultMaximumBodySize;
+    // A body of a status in 200-299 is decoded as UTF-8 while it arrives, into HttpResponse::text, and
+    // its bytes are not kept: a long text is never held twice, as bytes and as text.
+    bool bodyAsText = false;
 
     static constexpr qint64 kDefaultMaximumBodySize = 64LL * 1024 * 1024;
     // Of a reply whose status is outside 200-299, only this much body is kept and read: it serves
@@ -46,6 +52,9 @@ struct HttpResponse {
     QUrl url;
     HttpHeaderList headers;
     QByteArray body;
+    // With HttpRequest::bodyAsText, the body of a status in 200-299 as text (empty for no body);
+    // nullopt when its bytes are not UTF-8.
+    std::optional<QString> text;
 
     // The media type of "Content-Type" in lower case, without its parameters.
     QByteArray mimeType() const;

@@ -2,6 +2,8 @@
 
 #include "foundation/rest/UrlError.h"
 
+#include <QStringDecoder>
+
 #include <curl/curl.h>
 
 #include <array>
@@ -50,18 +52,66 @@ private:
     std::array<std::mutex, CURL_LOCK_DATA_LAST> m_locks; // one per kind of shared data
 };
 
+// UTF-8 decoded piece by piece, as the bytes arrive; it tells whether the bytes so far end inside a
+// character, which no whole text does.
+class Utf8Text : public QStringDecoder {
+public:
+    Utf8Text()
+        : QStringDecoder(QStringDecoder::Utf8)
+    {
+    }
+    bool endsInsideACharacter() const { return state.remainingChars != 0; }
+};
+
 struct Transfer {
     CURL* easy;
     HttpResponse* response;
     qint64 maximumBodySize;
+    bool bodyAsText;
     curl_off_t bytesSeen = 0;
+    qint64 bodySize = 0; // bytes of a successful body, whether kept as bytes or as text
     bool bodyTooLarge = false;
     bool errorBodyCut = false; // the head of an error reply was kept and the rest not read
+    Utf8Text decoder {};
 };
 
 bool isSuccessStatus(long status)
 {
     return status >= 200 && status <= 299;
+}
+
+// The body's announced size, when the peer announced one within the cap: the buffer is made that
+// size at once rather than doubled as the bytes come, which would hold up to twice the body. A body
+// sent compressed announces less than it inflates to, and grows from there.
+qint64 announcedBodySize(const Transfer& transfer)
+{
+    bool known = false;
+    const qint64 size = httpHeaderValue(transfer.response->headers, "Content-Length").toLongLong(&known);
+    return known && size > 0 && size <= transfer.maximumBodySize ? size : 0;
+}
+
+// Keeps the bytes of a successful body as they come: as bytes, or as text with the bytes let go.
+void keepBody(Transfer& transfer, QByteArrayView bytes)
+{
+    HttpResponse& response = *transfer.response;
+    const bool first = transfer.bodySize == 0;
+    transfer.bodySize += bytes.size();
+    if (!transfer.bodyAsText) {
+        if (first)
+            response.body.reserve(announcedBodySize(transfer));
+        response.body.append(bytes);
+        return;
+    }
+    if (first) {
+        // A character takes at least one byte, so the text has no more units than the body has bytes.
+        response.text = QString();
+        response.text->reserve(announcedBodySize(transfer));
+    }
+    if (!response.text)
+        return; // not UTF-8: the rest is read only to end the reply in good order
+    response.text->append(transfer.decoder(bytes));
+    if (transfer.decoder.hasError())
+        response.text.reset();
 }
 
 size_t onBody(char* data, size_t size, size_t count, void* context)
@@ -81,12 +131,13 @@ size_t onBody(char* data, size_t size, size_t count, void* context)
         return CURL_WRITEFUNC_ERROR;
     }
     // The bytes come here after any content encoding is undone, so the cap counts inflated bytes.
-    if (body.size() + bytes > transfer->maximumBodySize) {
+    if (transfer->bodySize + bytes > transfer->maximumBodySize) {
         transfer->bodyTooLarge = true;
         body = QByteArray();
+        transfer->response->text.reset();
         return CURL_WRITEFUNC_ERROR;
     }
-    body.append(data, static_cast<qsizetype>(bytes));
+    keepBody(*transfer, QByteArrayView(data, static_cast<qsizetype>(bytes)));
     return size * count;
 }
 
@@ -197,7 +248,7 @@ bool perform(
             *error = UrlError::errorFromCurlCode(CURLE_FAILED_INIT, urlText);
         return false;
     }
-    Transfer transfer {easy.get(), &reply, request.maximumBodySize};
+    Transfer transfer {easy.get(), &reply, request.maximumBodySize, request.bodyAsText};
     const QByteArray url = urlText.toUtf8();
     const double connectSeconds = qMin(request.timeoutInterval, request.deadlineInterval);
     curl_easy_setopt(easy.get(), CURLOPT_SHARE, SharedConnections::handle());
@@ -237,6 +288,12 @@ bool perform(
     long status = 0;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
     reply.statusCode = static_cast<int>(status);
+    if (request.bodyAsText && isSuccessStatus(status)) {
+        if (transfer.decoder.endsInsideACharacter())
+            reply.text.reset();
+        else if (transfer.bodySize == 0 || (reply.text && reply.text->isNull()))
+            reply.text = QStringLiteral("");
+    }
     if (const char* effective = nullptr;
         curl_easy_getinfo(easy.get(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         reply.url = QUrl(QString::fromUtf8(effective));

@@ -53,6 +53,44 @@ TEST(HttpTransport, AnErrorStatusIsStillAReply)
     EXPECT_FALSE(error);
 }
 
+// A body read as text: decoded as its bytes arrive, a character cut between two of curl's pieces
+// (16 KiB apart) read whole, and bytes that are not UTF-8 told apart from an empty text.
+struct TextCase {
+    const char* name;
+    QByteArray body;
+    int status;
+    std::optional<QString> text; // as the reply gives it
+};
+
+class HttpTransportText : public ::testing::TestWithParam<TextCase> { };
+
+TEST_P(HttpTransportText, DecodesTheBodyAsItArrives)
+{
+    const TextCase& c = GetParam();
+    LoopbackHttpPeer peer([&c](const PeerRequest&) { return PeerReply::text(c.body, c.status); });
+    HttpRequest request = requestTo(peer, QStringLiteral("/"));
+    request.bodyAsText = true;
+    HttpResponse response;
+    ErrorPtr error;
+    ASSERT_TRUE(HttpTransport::perform(request, &response, &error)) << error->description().toStdString();
+    EXPECT_EQ(response.text, c.text);
+    if (c.text) {
+        EXPECT_FALSE(response.text->isNull());
+    }
+    // An error reply keeps the head of its bytes to explain the failure.
+    EXPECT_EQ(response.body, c.status == 200 ? QByteArray() : c.body);
+}
+
+const QByteArray kCutCharacters = 'x' + QString(40000, u'\u00e9').toUtf8();
+
+INSTANTIATE_TEST_SUITE_P(Cases, HttpTransportText,
+    ::testing::Values(TextCase {"Empty", "", 200, QStringLiteral("")},
+        TextCase {"CharactersAcrossPieces", kCutCharacters, 200, QString::fromUtf8(kCutCharacters)},
+        TextCase {"NotUtf8", QByteArray(20000, ' ') + "\xff", 200, std::nullopt},
+        TextCase {"EndsInsideACharacter", "ab\xe2\x82", 200, std::nullopt},
+        TextCase {"ErrorStatusKeepsBytes", "no", 500, std::nullopt}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 TEST(HttpTransport, HeaderLineBreaksCannotAddHeaders)
 {
     LoopbackHttpPeer peer([](const PeerRequest&) { return PeerReply::text("ok"); });
