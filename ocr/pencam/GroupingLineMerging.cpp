@@ -93,8 +93,33 @@ bool textSizedPieceHolds(const PageNode* o, const PageNode* p, const PageNode* q
     return false;
 }
 
+// Japanese: a piece at most 9 by 9 beside a piece more than 15 high, close enough for a dot or a
+// small kana part (above the tall piece only when square and within half its height).
+bool smallBesideTall(const PageNode* p, const PageNode* q, int32_t g)
+{
+    const PageNode* small = isSmall(p) ? p : isSmall(q) ? q : nullptr;
+    const PageNode* tall = small == p ? q : p;
+    if (small == nullptr || pieceHeight(tall) <= 15)
+        return false;
+    if (small->box.top <= tall->box.top)
+        return g < 7;
+    return g < std::min(pieceHeight(tall) / 2, 15) && std::abs(pieceWidth(small) - pieceHeight(small)) <= 3;
+}
+
+// Two flat pieces (strokes of one kana) of the one-piece line and the other, the second wider but
+// less than twice as wide, their union wider than 1.2 times its height.
+bool flatPair(const PageNode* p, const PageNode* q, int32_t u)
+{
+    const int32_t wP = pieceWidth(p), wQ = pieceWidth(q);
+    const int32_t w = std::max(p->box.right, q->box.right) - std::min(p->box.left, q->box.left) + 1;
+    return 3 * pieceHeight(p) < wP && 3 * pieceHeight(q) < wQ && wQ > wP && wQ < 2 * wP && 10 * w > 12 * u;
+}
+
 // Whether p, overlapping q in columns, sits on o's rows; skip tells the caller to pass q over.
-bool overlappingPieceFits(const PageNode* o, const PageNode* p, const PageNode* q, int32_t a, bool& skip)
+// Japanese lines (pieces: their smaller piece count) have rules of their own for small and flat
+// pieces.
+bool overlappingPieceFits(
+    const PageNode* o, const PageNode* p, const PageNode* q, int32_t a, bool japanese, int32_t pieces, bool& skip)
 {
     skip = false;
     const int32_t hP = pieceHeight(p), wP = pieceWidth(p), hQ = pieceHeight(q), wQ = pieceWidth(q);
@@ -103,8 +128,12 @@ bool overlappingPieceFits(const PageNode* o, const PageNode* p, const PageNode* 
     const int32_t u = top - bottom + 1;
     const int32_t g = verticalGap(p->box, q->box);
     if (10 * u < 13 * a) {
+        if (japanese)
+            return g <= 5 || (10 * g < 3 * u && smallBesideTall(p, q, g));
         return g < 6 || (10 * g < 3 * u && ((isSmall(p) && isNarrow(q)) || (isSmall(q) && isNarrow(p))));
     }
+    if (japanese && pieces == 1 && flatPair(p, q, u))
+        return true;
     if (const PageNode* n = normalNeighbour(p, q, a)) {
         if (hP <= 14 && wP <= 14 && hQ <= 14 && wQ <= 14 && unionWithin(p, q, n, 5))
             return true;
@@ -120,6 +149,8 @@ bool overlappingPieceFits(const PageNode* o, const PageNode* p, const PageNode* 
     }
     if (hP < a && textSizedPieceHolds(o, p, q, a))
         return true;
+    if (japanese)
+        return 10 * u < 18 * a && 10 * g < 3 * u && smallBesideTall(p, q, g);
     if (10 * u < 14 * a && 10 * g < 3 * u) {
         return (isSmall(p) && isNarrow(q) && 3 * (p->box.bottom - q->box.top) < hQ)
             || (isSmall(q) && isNarrow(p) && 3 * (q->box.bottom - p->box.top) < hP);
@@ -258,8 +289,10 @@ PairVerdict pairVerdict(const CGroupingGlimmet& grouping, const PageNode* group,
 
 } // namespace
 
-bool TestSameLine(
-    const PageNode* a, const PageNode* b, int32_t heightA, int32_t heightB, int32_t countA, int32_t countB)
+namespace {
+
+bool sameLine(const PageNode* a, const PageNode* b, int32_t heightA, int32_t heightB, int32_t countA, int32_t countB,
+    bool japanese)
 {
     const PageNode* s = countA < countB ? a : b;
     const PageNode* o = s == a ? b : a;
@@ -273,12 +306,26 @@ bool TestSameLine(
                 continue;
             overlapped = true;
             bool skip = false;
-            fit = overlappingPieceFits(o, p, q, ref, skip);
+            fit = overlappingPieceFits(o, p, q, ref, japanese, n, skip);
         }
         if (fit || (!overlapped && besidePieceFits(o, p, ref)))
             ++fits;
     }
     return n < 2 * fits;
+}
+
+} // namespace
+
+bool TestSameLine(
+    const PageNode* a, const PageNode* b, int32_t heightA, int32_t heightB, int32_t countA, int32_t countB)
+{
+    return sameLine(a, b, heightA, heightB, countA, countB, false);
+}
+
+bool TestSameLineJapanese(
+    const PageNode* a, const PageNode* b, int32_t heightA, int32_t heightB, int32_t countA, int32_t countB)
+{
+    return sameLine(a, b, heightA, heightB, countA, countB, true);
 }
 
 int MergeLinesPass(const CGroupingGlimmet& grouping, PageNodePool& pool)
@@ -287,6 +334,7 @@ int MergeLinesPass(const CGroupingGlimmet& grouping, PageNodePool& pool)
     if (group == nullptr)
         return 0;
     const bool arabic = grouping.isLanguage(GroupingLanguage::Arabic);
+    const bool japanese = grouping.isLanguage(GroupingLanguage::Japanese);
     int merged = 0;
     for (PageNode* a = group->firstChild; a != nullptr; a = a->next) {
         if (a->measure == kNeverMerged || a->firstChild == nullptr)
@@ -305,7 +353,8 @@ int MergeLinesPass(const CGroupingGlimmet& grouping, PageNodePool& pool)
                 join = arabic
                     ? ArabicLinePairJoinTest(grouping, a, b, ma.typicalHeight, mb.typicalHeight, ma.count, mb.count)
                         == 1
-                    : TestSameLine(a, b, ma.typicalHeight, mb.typicalHeight, ma.count, mb.count);
+                    : japanese ? TestSameLineJapanese(a, b, ma.typicalHeight, mb.typicalHeight, ma.count, mb.count)
+                               : TestSameLine(a, b, ma.typicalHeight, mb.typicalHeight, ma.count, mb.count);
             }
             if (join) {
                 JoinLines(pool, b, a);

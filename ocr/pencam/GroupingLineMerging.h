@@ -19,3 +19,6 @@ int MergeLinesPass(const CGroupingGlimmet& grouping, PageNodePool& pool);
 // half of them (heights are the lines' typical heights, counts their piece counts).
 bool TestSameLine(
     const PageNode* a, const PageNode* b, int32_t heightA, int32_t heightB, int32_t countA, int32_t countB);
+// As TestSameLine, with the rules of small kana parts and dots beside tall pieces and of flat strokes.
+bool TestSameLineJapanese(
+    const PageNode* a, const PageNode* b, int32_t heightA, int32_t heightB, int32_t countA, int32_t countB);

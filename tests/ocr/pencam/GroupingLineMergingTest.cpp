@@ -73,4 +73,28 @@ TEST_F(GroupingLineMergingTest, JoinsSideBySideLinesOnlyFromTextSize)
     }
 }
 
+// A small square mark 8 rows above a kana 30 high, inside the line's rows: Japanese takes it as a
+// part of the kana (a voicing mark), other languages leave it apart.
+TEST_F(GroupingLineMergingTest, JoinsAKanaMarkAboveOnlyForJapanese)
+{
+    struct Case {
+        uint16_t language;
+        int merged;
+    };
+    for (const Case c : {Case {GroupingLanguage::Japanese, 1}, Case {0x0600, 0}}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        groupingFor(200, 100, c.language);
+        PageNode* g = group();
+        PageNode* kana = line(g);
+        piece(kana, box(10, 20, 20, 45));
+        piece(kana, box(35, 20, 20, 30));
+        piece(kana, box(60, 20, 20, 45));
+        piece(kana, box(85, 20, 20, 45));
+        piece(line(g), box(40, 57, 5, 5));
+        EXPECT_EQ(MergeLinesPass(*m_grouping, m_pool), c.merged) << c.language;
+        EXPECT_EQ(count(firstLine()), 2 - c.merged) << c.language;
+    }
+}
+
 } // namespace
