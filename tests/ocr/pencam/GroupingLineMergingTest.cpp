@@ -10,15 +10,21 @@ protected:
     PageNode* lettersWithDot()
     {
         groupingFor(200, 100);
+        return lineAndMark(
+            {box(10, 20, 6, 30), box(20, 20, 20, 30), box(44, 20, 6, 42), box(54, 20, 20, 30)}, box(10, 53, 6, 6));
+    }
+
+    // A line of the given pieces in a new first group, and a one-piece line of the mark after it;
+    // answers the mark's line.
+    PageNode* lineAndMark(const std::vector<PageBox>& pieces, const PageBox& mark)
+    {
         PageNode* g = group();
-        PageNode* letters = line(g);
-        piece(letters, box(10, 20, 6, 30));
-        piece(letters, box(20, 20, 20, 30));
-        piece(letters, box(44, 20, 6, 42));
-        piece(letters, box(54, 20, 20, 30));
-        PageNode* dot = line(g);
-        piece(dot, box(10, 53, 6, 6));
-        return dot;
+        PageNode* text = line(g);
+        for (const PageBox& b : pieces)
+            piece(text, b);
+        PageNode* markLine = line(g);
+        piece(markLine, mark);
+        return markLine;
     }
 };
 
@@ -85,13 +91,8 @@ TEST_F(GroupingLineMergingTest, JoinsAKanaMarkAboveOnlyForJapanese)
         FreeGroupNodePool(m_pool);
         ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
         groupingFor(200, 100, c.language);
-        PageNode* g = group();
-        PageNode* kana = line(g);
-        piece(kana, box(10, 20, 20, 45));
-        piece(kana, box(35, 20, 20, 30));
-        piece(kana, box(60, 20, 20, 45));
-        piece(kana, box(85, 20, 20, 45));
-        piece(line(g), box(40, 57, 5, 5));
+        lineAndMark(
+            {box(10, 20, 20, 45), box(35, 20, 20, 30), box(60, 20, 20, 45), box(85, 20, 20, 45)}, box(40, 57, 5, 5));
         EXPECT_EQ(MergeLinesPass(*m_grouping, m_pool), c.merged) << c.language;
         EXPECT_EQ(count(firstLine()), 2 - c.merged) << c.language;
     }
