@@ -54,7 +54,11 @@ public:
     // Starts from a tree whose lines were given: merges, filters and selects only.
     virtual bool Regroup(PageNodePool& pool);
 
-    void setOptions(const GlimmetOptions* options) { m_options = options; }
+    void setOptions(const GlimmetOptions* options)
+    {
+        m_options = options;
+        takeOptions();
+    }
     // 17, 18 or 19, or those plus 16.
     void setOrientation(int32_t orientation) { m_orientation = orientation; }
     // The option word AND 0xFF00.

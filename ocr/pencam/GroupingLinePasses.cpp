@@ -3,6 +3,7 @@
 #include "ocr/image/GroupTree.h"
 #include "ocr/pencam/CGroupingGlimmet.h"
 #include "ocr/pencam/ComponentGeometry.h"
+#include "ocr/pencam/GroupingLineMerging.h"
 #include "ocr/pencam/GroupingMeasures.h"
 
 #include <cstdlib>
@@ -53,9 +54,9 @@ bool SelectLineByScore(const CGroupingGlimmet& grouping, PageNodePool& pool)
     return true;
 }
 
-int NearestLinePasses::MergeLinesPass(const CGroupingGlimmet& /*grouping*/, PageNodePool& /*pool*/) const
+int NearestLinePasses::MergeLinesPass(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
-    return 0;
+    return ::MergeLinesPass(grouping, pool);
 }
 
 void NearestLinePasses::JoinHindiLineFragments(const CGroupingGlimmet& /*grouping*/, PageNodePool& /*pool*/) const

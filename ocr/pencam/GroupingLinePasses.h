@@ -37,8 +37,8 @@ public:
     virtual bool RegroupSelectLine(const CGroupingGlimmet& grouping, PageNodePool& pool) const = 0;
 };
 
-// The passes of the first grouping: no line merging, no cuts and no trim; the pen's line is chosen
-// by score (SelectLineByScore).
+// The passes of the grouping so far: line merging (GroupingLineMerging.h), no cuts and no trim; the
+// pen's line is chosen by score (SelectLineByScore).
 class NearestLinePasses : public GroupingLinePasses {
 public:
     int MergeLinesPass(const CGroupingGlimmet& grouping, PageNodePool& pool) const override;

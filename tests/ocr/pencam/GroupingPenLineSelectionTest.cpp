@@ -1,0 +1,58 @@
+#include "ocr/pencam/GroupingPenLineSelection.h"
+#include "GroupingTree.h"
+
+namespace {
+
+class GroupingPenLineSelectionTest : public GroupingTree {
+protected:
+    // Three lines of letters 30 high across a 640 x 160 strip: cut at the top, whole in the middle
+    // (rows 65-94), cut at the bottom; and a line of specks under the middle line.
+    void strip()
+    {
+        groupingFor(640, 160);
+        PageNode* g = group();
+        for (const int bottom : {135, 65, 0}) {
+            PageNode* l = line(g);
+            const int height = bottom == 65 ? 30 : 25;
+            for (int i = 0; i < 20; ++i)
+                piece(l, box(10 + 30 * i, bottom, 22, height));
+        }
+        PageNode* specks = line(g);
+        for (int i = 0; i < 5; ++i)
+            piece(specks, box(40 + 100 * i, 45, 6, 6));
+    }
+};
+
+TEST_F(GroupingPenLineSelectionTest, KeepsTheMiddleLineAndRecordsItsCount)
+{
+    strip();
+    EXPECT_TRUE(SelectPenLine(*m_grouping, m_pool));
+    ASSERT_EQ(count(firstLine()), 1);
+    EXPECT_EQ(firstLine()->box.bottom, 65);
+    EXPECT_EQ(firstLine()->measure, 20u);
+    EXPECT_GT(firstLine()->flags, 0u);
+}
+
+TEST_F(GroupingPenLineSelectionTest, KeepsEveryLineWhenAskedTo)
+{
+    strip();
+    m_options.selection = 0x8000;
+    m_grouping->setOptions(&m_options);
+    EXPECT_TRUE(SelectPenLine(*m_grouping, m_pool));
+    EXPECT_EQ(count(firstLine()), 4);
+}
+
+TEST_F(GroupingPenLineSelectionTest, FreesALineBelowHalfTheTextSizeEvenAlone)
+{
+    groupingFor(640, 160);
+    PageNode* specks = line(group());
+    piece(specks, box(40, 45, 6, 6));
+    PageNode* letters = line(group());
+    piece(letters, box(100, 65, 22, 30));
+    EXPECT_TRUE(SelectPenLine(*m_grouping, m_pool));
+    EXPECT_EQ(firstLine(), nullptr);
+    ASSERT_EQ(count(GetFirstGroup(m_pool)->next->firstChild), 1);
+    EXPECT_EQ(GetFirstGroup(m_pool)->next->firstChild->box.bottom, 65);
+}
+
+} // namespace
