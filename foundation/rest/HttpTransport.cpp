@@ -82,7 +82,9 @@ bool isSuccessStatus(long status)
 
 // The body's announced size, when the peer announced one within the cap: the buffer is made that
 // size at once rather than doubled as the bytes come, which would hold up to twice the body. A body
-// sent compressed announces less than it inflates to, and grows from there.
+// sent compressed announces less than it inflates to, and grows from there. A peer that announces the
+// cap and then stalls costs address space only: the allocator maps a buffer this large and its pages
+// are touched only as the bytes arrive.
 qint64 announcedBodySize(const Transfer& transfer)
 {
     bool known = false;
