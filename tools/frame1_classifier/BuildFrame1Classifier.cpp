@@ -13,6 +13,7 @@
 #include "ocr/alpha/common/CharFeatures.h"
 #include "ocr/alpha/common/ClassifierData.h"
 #include "ocr/alpha/frame1/FirstFrameModules.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/western/WesternEuropeanConstants.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 
@@ -338,6 +339,7 @@ ClassifierData trainModule(const ModuleConstants& module)
 {
     const int32_t classCount = module.classCount();
     const std::vector<Sample> samples = renderSamples(module);
+    const ClassTables tables = BuildClassTables(module);
     std::printf("%s: %zu samples of %d classes\n", module.name, samples.size(), classCount);
     const Eigen::MatrixXd axes = discriminantAxes(samples, classCount);
 
@@ -357,11 +359,13 @@ ClassifierData trainModule(const ModuleConstants& module)
         for (size_t i = 0; i < samples.size(); ++i)
             (isBareBar(samples[i]) ? bars : shapes)[samples[i].cls].push_back(&projected[i]);
         // The classes drawn as a bare stroke in a fair share of their samples, and the one centre
-        // they share for it.
+        // they share for it. Marks keep theirs: a dot or an apostrophe is told from the others by
+        // its place and size, and the marks beside a letter (the caron of ť) by its own centres.
         std::vector<bool> drawnAsBar(static_cast<size_t>(classCount), false);
         std::vector<const Point*> allBars;
         for (size_t cls = 0; cls < drawnAsBar.size(); ++cls) {
-            drawnAsBar[cls] = 8 * bars[cls].size() >= bars[cls].size() + shapes[cls].size();
+            drawnAsBar[cls] = (tables.shapes[cls] & (kShapeSmallMark | kShapeFlat)) == 0
+                && 8 * bars[cls].size() >= bars[cls].size() + shapes[cls].size();
             if (drawnAsBar[cls])
                 allBars.insert(allBars.end(), bars[cls].begin(), bars[cls].end());
             else

@@ -279,7 +279,7 @@ const LanguageLine kLanguageLines[] = {
     {"Polish", kCentralEuropeanModule, 2, "dict_po.dat",
         U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", {96, 100, 100}},
     {"Czech", kCentralEuropeanModule, 6, "dict_cz.dat", U"Příliš žluťoučký kůň úpěl ďábelské ódy. ŽLUŤOUČKÝ KŮŇ 1348",
-        {98, 98, 98}},
+        {98, 100, 100}},
 };
 
 std::string lineLabel(const ::testing::TestParamInfo<LanguageLine>& info)
@@ -407,9 +407,10 @@ TEST_P(ClassifierIdentity, PrototypesFromDrawnGlyphsComeBackFirst)
     EXPECT_GE(strictlyFirst, static_cast<int>(features.size()) - 6);
 }
 
-// A solid stroke has the grid of every other and differs only in its proportions: it reads as one
-// of the letters (and the bar) drawn so, and no bracket that a broken drawing once taught as a
-// stroke stands before them.
+// A solid stroke has the grid of every other and differs only in its proportions, which vary as
+// much between faces as between l, I and |: it reads as one of the classes drawn so, and no bracket
+// that a broken drawing once taught as a stroke stands before them. At the proportions of a
+// common "l" they read at one distance (the line's geometry and context choose).
 TEST_P(ClassifierIdentity, ABareStrokeReadsAsAStrokeLetterNotABracket)
 {
     const ModuleConstants& module = *kFirstFrameModules[GetParam()];
@@ -429,6 +430,14 @@ TEST_P(ClassifierIdentity, ABareStrokeReadsAsAStrokeLetterNotABracket)
         const ClassDistance* candidates = trained.context.candidates.get();
         const char32_t first = module.classCharacter(candidates[0].cls);
         EXPECT_NE(std::u32string_view(U"lI|ı").find(first), std::u32string_view::npos) << static_cast<uint32_t>(first);
+        if (width == 3 && height == 23) {
+            for (const char32_t letter : std::u32string_view(U"lI|")) {
+                const ClassDistance* found = std::find_if(candidates, candidates + n,
+                    [&](const ClassDistance& c) { return c.cls == trained.tables.classOf(letter); });
+                ASSERT_NE(found, candidates + n) << static_cast<uint32_t>(letter);
+                EXPECT_EQ(found->distance, candidates[0].distance) << static_cast<uint32_t>(letter);
+            }
+        }
         for (const char32_t bracket : std::u32string_view(U"()[]")) {
             const ClassDistance* found = std::find_if(candidates, candidates + n,
                 [&](const ClassDistance& c) { return c.cls == trained.tables.classOf(bracket); });
