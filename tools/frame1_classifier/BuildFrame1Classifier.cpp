@@ -13,6 +13,7 @@
 #include "ocr/alpha/common/CharFeatures.h"
 #include "ocr/alpha/common/ClassifierData.h"
 #include "ocr/alpha/frame1/FirstFrameModules.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/western/WesternEuropeanConstants.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 
@@ -212,11 +213,39 @@ uint32_t l1(const Point& a, const std::array<double, kProjectedLength>& b)
     return static_cast<uint32_t>(d);
 }
 
-// Up to 10 centres of a class's points: k-medians (the L1 centre), seeded by farthest points from a
-// fixed first choice.
-std::vector<std::array<double, kProjectedLength>> classCentres(const std::vector<const Point*>& points, Lcg& random)
+// A cell drawn as a solid block of ink (a bare stroke: l, I, the dotless i in most sans faces) has
+// the same grid as every other; only its proportions differ, and they differ as much between faces
+// and weights as between these letters. The classes drawn so share one centre for it, the median
+// of all their bare strokes, so that a bare stroke ties among them and the line's geometry and
+// context choose; a centre of a class's own would win or lose by the faces it was drawn from.
+bool isBareBar(const Sample& sample)
 {
-    const size_t k = std::min<size_t>(kMaxPrototypesPerClass, std::max<size_t>(1, points.size() / 12));
+    return std::all_of(sample.features.begin() + kBlockInkFeatures, sample.features.begin() + kDirectionFeatures,
+        [](uint8_t ink) { return ink == 64; });
+}
+
+// The coordinate-wise median (the L1 centre). On points of one line, such as the bare strokes, it is
+// the point of the median proportions.
+std::array<double, kProjectedLength> median(const std::vector<const Point*>& points)
+{
+    std::array<double, kProjectedLength> centre {};
+    std::vector<int16_t> values;
+    for (int j = 0; j < kProjectedLength; ++j) {
+        values.clear();
+        for (const Point* p : points)
+            values.push_back((*p)[static_cast<size_t>(j)]);
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+        centre[static_cast<size_t>(j)] = values[values.size() / 2];
+    }
+    return centre;
+}
+
+// Up to the given number of centres of a class's points: k-medians (the L1 centre), seeded by farthest points from a
+// fixed first choice.
+std::vector<std::array<double, kProjectedLength>> classCentres(
+    const std::vector<const Point*>& points, size_t most, Lcg& random)
+{
+    const size_t k = std::min<size_t>(most, std::max<size_t>(1, points.size() / 12));
     std::vector<std::array<double, kProjectedLength>> centres;
     auto asCentre = [](const Point& p) {
         std::array<double, kProjectedLength> c {};
@@ -251,19 +280,13 @@ std::vector<std::array<double, kProjectedLength>> classCentres(const std::vector
             }
         }
         for (size_t c = 0; c < centres.size(); ++c) {
-            std::vector<int16_t> values;
-            for (int j = 0; j < kProjectedLength; ++j) {
-                values.clear();
-                for (size_t i = 0; i < points.size(); ++i) {
-                    if (assignment[i] == c)
-                        values.push_back((*points[i])[static_cast<size_t>(j)]);
-                }
-                if (values.empty())
-                    continue;
-                std::nth_element(
-                    values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
-                centres[c][static_cast<size_t>(j)] = values[values.size() / 2];
+            std::vector<const Point*> members;
+            for (size_t i = 0; i < points.size(); ++i) {
+                if (assignment[i] == c)
+                    members.push_back(points[i]);
             }
+            if (!members.empty())
+                centres[c] = median(members);
         }
     }
     return centres;
@@ -316,6 +339,7 @@ ClassifierData trainModule(const ModuleConstants& module)
 {
     const int32_t classCount = module.classCount();
     const std::vector<Sample> samples = renderSamples(module);
+    const ClassTables tables = BuildClassTables(module);
     std::printf("%s: %zu samples of %d classes\n", module.name, samples.size(), classCount);
     const Eigen::MatrixXd axes = discriminantAxes(samples, classCount);
 
@@ -330,17 +354,44 @@ ClassifierData trainModule(const ModuleConstants& module)
         Lcg random {0x5EED};
         std::vector<std::array<double, kProjectedLength>> centres;
         data.prototypeCounts.assign(static_cast<size_t>(classCount), 0);
-        for (int32_t cls = 0; cls < classCount; ++cls) {
-            std::vector<const Point*> points;
-            for (size_t i = 0; i < samples.size(); ++i) {
-                if (samples[i].cls == cls)
-                    points.push_back(&projected[i]);
+        std::vector<std::vector<const Point*>> shapes(static_cast<size_t>(classCount));
+        std::vector<std::vector<const Point*>> bars(static_cast<size_t>(classCount));
+        for (size_t i = 0; i < samples.size(); ++i)
+            (isBareBar(samples[i]) ? bars : shapes)[samples[i].cls].push_back(&projected[i]);
+        // The classes drawn as a bare stroke in a fair share of their samples, and the one centre
+        // they share for it. Marks keep theirs: a dot or an apostrophe is told from the others by
+        // its place and size, and the marks beside a letter (the caron of ť) by its own centres.
+        std::vector<bool> drawnAsBar(static_cast<size_t>(classCount), false);
+        std::vector<const Point*> allBars;
+        for (size_t cls = 0; cls < drawnAsBar.size(); ++cls) {
+            drawnAsBar[cls] = (tables.shapes[cls] & (kShapeSmallMark | kShapeFlat)) == 0
+                && 8 * bars[cls].size() >= bars[cls].size() + shapes[cls].size();
+            if (drawnAsBar[cls])
+                allBars.insert(allBars.end(), bars[cls].begin(), bars[cls].end());
+            else
+                shapes[cls].insert(shapes[cls].end(), bars[cls].begin(), bars[cls].end());
+        }
+        if (pass == 0) {
+            std::printf("%s: classes sharing the bare-stroke centre:", module.name);
+            for (size_t cls = 0; cls < drawnAsBar.size(); ++cls) {
+                if (drawnAsBar[cls])
+                    std::printf(" %zu", cls);
             }
-            if (points.empty()) {
+            std::printf("\n");
+        }
+        for (int32_t cls = 0; cls < classCount; ++cls) {
+            const auto c = static_cast<size_t>(cls);
+            if (shapes[c].empty() && !drawnAsBar[c]) {
                 std::fprintf(stderr, "%s: no font draws class %d\n", module.name, cls);
                 std::exit(1);
             }
-            const auto classCentresFound = classCentres(points, random);
+            std::vector<std::array<double, kProjectedLength>> classCentresFound;
+            if (drawnAsBar[c])
+                classCentresFound.push_back(median(allBars));
+            if (!shapes[c].empty()) {
+                const auto found = classCentres(shapes[c], kMaxPrototypesPerClass - classCentresFound.size(), random);
+                classCentresFound.insert(classCentresFound.end(), found.begin(), found.end());
+            }
             data.prototypeCounts[static_cast<size_t>(cls)] = static_cast<uint8_t>(classCentresFound.size());
             centres.insert(centres.end(), classCentresFound.begin(), classCentresFound.end());
         }

@@ -112,7 +112,11 @@ bool FontFace::renderCell(char32_t character, const RenderStyle& style, GlyphCel
             }
         }
     }
-    if (right < 0)
+    // Thin strokes that break up at the threshold leave a fragment of the glyph, which would train
+    // its class on a shape that is not the character (a stray bar read as a bracket).
+    auto keepsMostOf
+        = [](int32_t ink, uint32_t coverage) { return 4 * (ink + 2) >= 3 * static_cast<int64_t>(coverage); };
+    if (right < 0 || !keepsMostOf(bottom - top + 1, bitmap.rows) || !keepsMostOf(right - left + 1, bitmap.width))
         return false;
     cell.width = right - left + 1;
     cell.height = bottom - top + 1;

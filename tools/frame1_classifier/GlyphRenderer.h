@@ -41,7 +41,9 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
     bool hasGlyph(char32_t character) const;
-    // The character's ink, cropped; false when the font has no glyph for it or it draws no ink.
+    // The character's ink, cropped; false when the font has no glyph for it, it draws no ink, or its
+    // strokes break up at the style's threshold (the ink spans less than three quarters of the
+    // glyph's height or width).
     bool renderCell(char32_t character, const RenderStyle& style, GlyphCell& cell);
     // A 1-bit line image (engine palette, bottom-up rows) of the text with a margin of 4 pixels;
     // the ink columns of each character go to glyphs when given. False for an empty text.

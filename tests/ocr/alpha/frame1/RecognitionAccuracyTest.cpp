@@ -275,11 +275,11 @@ protected:
 
 const LanguageLine kLanguageLines[] = {
     {"Turkish", kTurkishModule, 2, "dict_tky.dat",
-        U"Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923", {98, 96, 96}},
+        U"Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923", {98, 98, 98}},
     {"Polish", kCentralEuropeanModule, 2, "dict_po.dat",
-        U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", {92, 96, 100}},
+        U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", {96, 100, 100}},
     {"Czech", kCentralEuropeanModule, 6, "dict_cz.dat", U"Příliš žluťoučký kůň úpěl ďábelské ódy. ŽLUŤOUČKÝ KŮŇ 1348",
-        {82, 90, 98}},
+        {98, 100, 100}},
 };
 
 std::string lineLabel(const ::testing::TestParamInfo<LanguageLine>& info)
@@ -342,6 +342,22 @@ class ClassifierIdentity : public ::testing::TestWithParam<size_t> { };
 INSTANTIATE_TEST_SUITE_P(
     FirstFrameModules, ClassifierIdentity, ::testing::Range<size_t>(0, kFirstFrameModules.size()), moduleName);
 
+// The module's trained classifier, with room for its candidates.
+struct TrainedClassifier {
+    explicit TrainedClassifier(const ModuleConstants& module)
+        : tables(BuildClassTables(module))
+        , data(*ParseClassifierData(EmbeddedClassifierFile(module.classifierFile), module.classCount()))
+    {
+        context.data = &data;
+        context.tables = &tables;
+        context.candidateCapacity = module.candidateCapacity;
+        context.candidates.reset(new ClassDistance[static_cast<size_t>(module.candidateCapacity)]);
+    }
+    const ClassTables tables;
+    ClassifierData data;
+    ClassifierContext context;
+};
+
 TEST_P(ClassifierIdentity, PrototypesFromDrawnGlyphsComeBackFirst)
 {
     const ModuleConstants& module = *kFirstFrameModules[GetParam()];
@@ -349,13 +365,10 @@ TEST_P(ClassifierIdentity, PrototypesFromDrawnGlyphsComeBackFirst)
     ASSERT_FALSE(fonts.empty());
     std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
     ASSERT_NE(face, nullptr);
-    const ClassTables tables = BuildClassTables(module);
-    ClassifierData data = *ParseClassifierData(EmbeddedClassifierFile(module.classifierFile), module.classCount());
-    ClassifierContext context;
-    context.data = &data;
-    context.tables = &tables;
-    context.candidateCapacity = module.candidateCapacity;
-    context.candidates.reset(new ClassDistance[static_cast<size_t>(module.candidateCapacity)]);
+    TrainedClassifier trained(module);
+    const ClassTables& tables = trained.tables;
+    ClassifierData& data = trained.data;
+    ClassifierContext& context = trained.context;
 
     std::vector<CharFeatureVector> features(static_cast<size_t>(tables.classCount));
     data.prototypeCounts.assign(features.size(), 1);
@@ -392,6 +405,64 @@ TEST_P(ClassifierIdentity, PrototypesFromDrawnGlyphsComeBackFirst)
         strictlyFirst += context.candidates[0].cls == cls ? 1 : 0;
     }
     EXPECT_GE(strictlyFirst, static_cast<int>(features.size()) - 6);
+}
+
+// A solid stroke has the grid of every other and differs only in its proportions, which vary as
+// much between faces as between l, I and |: it reads as one of the classes drawn so, and no bracket
+// that a broken drawing once taught as a stroke stands before them. At the proportions of a
+// common "l" they read at one distance (the line's geometry and context choose).
+TEST_P(ClassifierIdentity, ABareStrokeReadsAsAStrokeLetterNotABracket)
+{
+    const ModuleConstants& module = *kFirstFrameModules[GetParam()];
+    TrainedClassifier trained(module);
+    std::vector<uint16_t> all(static_cast<size_t>(trained.tables.classCount));
+    for (size_t cls = 0; cls < all.size(); ++cls)
+        all[cls] = static_cast<uint16_t>(cls);
+    for (const auto& [width, height] : {std::pair {2, 16}, {3, 23}, {3, 17}, {4, 26}, {5, 40}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const std::vector<uint8_t> stroke(static_cast<size_t>(width * height), 0);
+        NormalisedCharImage grid;
+        CharFeatureVector features;
+        ASSERT_TRUE(NormaliseCharImage(width, height, stroke.data(), grid));
+        ComputeCharFeatures(grid, width, height, features);
+        const int32_t n = MatchClasses(trained.context, features, all.data(), static_cast<int32_t>(all.size()));
+        ASSERT_GT(n, 0);
+        const ClassDistance* candidates = trained.context.candidates.get();
+        const char32_t first = module.classCharacter(candidates[0].cls);
+        EXPECT_NE(std::u32string_view(U"lI|ı").find(first), std::u32string_view::npos) << static_cast<uint32_t>(first);
+        if (width == 3 && height == 23) {
+            for (const char32_t letter : std::u32string_view(U"lI|")) {
+                const ClassDistance* found = std::find_if(candidates, candidates + n,
+                    [&](const ClassDistance& c) { return c.cls == trained.tables.classOf(letter); });
+                ASSERT_NE(found, candidates + n) << static_cast<uint32_t>(letter);
+                EXPECT_EQ(found->distance, candidates[0].distance) << static_cast<uint32_t>(letter);
+            }
+        }
+        for (const char32_t bracket : std::u32string_view(U"()[]")) {
+            const ClassDistance* found = std::find_if(candidates, candidates + n,
+                [&](const ClassDistance& c) { return c.cls == trained.tables.classOf(bracket); });
+            EXPECT_TRUE(found == candidates + n || found->distance > candidates[0].distance)
+                << static_cast<uint32_t>(bracket);
+        }
+    }
+}
+
+// A glyph whose thin strokes break up at a high threshold leaves a fragment that is not the
+// character; the renderer gives none, so that the classifier is never trained on it.
+TEST(GlyphRenderer, AGlyphWhoseStrokesBreakUpIsNotDrawn)
+{
+    const std::string serif = "/usr/share/fonts/truetype/freefont/FreeSerif.ttf";
+    SKIP_UNLESS_INSTALLED(std::filesystem::exists(serif), "fonts-freefont-ttf");
+    std::unique_ptr<FontFace> face = FontFace::open(serif);
+    ASSERT_NE(face, nullptr);
+    RenderStyle style;
+    style.pixelSize = 16;
+    GlyphCell cell;
+    EXPECT_TRUE(face->renderCell(U')', style, cell));
+    style.threshold = 192;
+    EXPECT_FALSE(face->renderCell(U')', style, cell));
+    style.pixelSize = 32;
+    EXPECT_TRUE(face->renderCell(U')', style, cell));
 }
 
 } // namespace
