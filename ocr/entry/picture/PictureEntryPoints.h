@@ -131,11 +131,11 @@ int OcrContextModelFromPixels(const PixelImage& image, OcrModeMask mask, std::sp
 int OcrContextModelFromPixelsWithProgress(const PixelImage& image, OcrModeMask mask, std::span<int16_t> model,
     ContextProgressCallback progress, void* context);
 int OcrContextModelFromJpegFile(const char* path, OcrModeMask mask, std::span<int16_t> model);
-int OcrContextModelFromJpegFileWithProgress(const char* path, OcrModeMask mask, std::span<int16_t> model,
-    ContextProgressCallback progress, void* context);
+int OcrContextModelFromJpegFileWithProgress(
+    const char* path, OcrModeMask mask, std::span<int16_t> model, ContextProgressCallback progress, void* context);
 int OcrContextModelFromJpegMemory(std::span<const uint8_t> jpeg, OcrModeMask mask, std::span<int16_t> model);
-int OcrContextModelFromJpegMemoryWithProgress(std::span<const uint8_t> jpeg, OcrModeMask mask,
-    std::span<int16_t> model, ContextProgressCallback progress, void* context);
+int OcrContextModelFromJpegMemoryWithProgress(std::span<const uint8_t> jpeg, OcrModeMask mask, std::span<int16_t> model,
+    ContextProgressCallback progress, void* context);
 
 // One block of a layout into a line list. halveBlock halves the block record (found on a doubled
 // picture) first. 0; 1 cancelled after records were written; -1 bad arguments or no memory; -2
@@ -145,15 +145,15 @@ int RecognizeContextBlock(const PixelImage& image, bool halveBlock, OcrModeMask 
 
 // The phrases of a region (clamped to the picture), one per line. 0; -1 no output or memory; -2
 // language data; -3 no lines; a binarisation code unchanged.
-int OcrRecogPhraseWithImage(const PixelImage& image, PictureRect region, OcrModeMask mask,
-    std::span<uint16_t> phraseList);
+int OcrRecogPhraseWithImage(
+    const PixelImage& image, PictureRect region, OcrModeMask mask, std::span<uint16_t> phraseList);
 // The lines of a region into a line list, over-wide cells re-cut first, joined into running text
 // when the mask asks (bit 19).
-int OcrRecognizePhraseLines(const PixelImage& image, PictureRect region, OcrModeMask mask,
-    std::span<OcrCharResult> lines);
+int OcrRecognizePhraseLines(
+    const PixelImage& image, PictureRect region, OcrModeMask mask, std::span<OcrCharResult> lines);
 // The same with spaces put between the words of Chinese and Japanese lines.
-int OcrRecognizePhraseLinesWithSpaces(const PixelImage& image, PictureRect region, OcrModeMask mask,
-    std::span<OcrCharResult> lines);
+int OcrRecognizePhraseLinesWithSpaces(
+    const PixelImage& image, PictureRect region, OcrModeMask mask, std::span<OcrCharResult> lines);
 
 // One block of a layout into a line list, without progress or cancel test (a negative height is
 // accepted).
@@ -218,8 +218,8 @@ int RecognizePenCameraPhrase(const BitmapPTR& picture, const PenPhraseRequest& r
 // -2 another extension or an unreadable BMP; -1 an unreadable JPEG.
 int OcrPenCameraPhraseFromImageFile(
     const char* path, const PenPhraseRequest& request, std::span<uint16_t> phraseList, PhraseRect* resultRect);
-int OcrPenCameraPhraseFromImageFileEx(const char* path, const PenPhraseRequest& request,
-    std::span<uint16_t> phraseList, PhraseRect* resultRect, PhraseImageRequest phraseImage, int32_t option);
+int OcrPenCameraPhraseFromImageFileEx(const char* path, const PenPhraseRequest& request, std::span<uint16_t> phraseList,
+    PhraseRect* resultRect, PhraseImageRequest phraseImage, int32_t option);
 int OcrPenCameraPhraseFromImageFileWithBinaryImage(const char* path, const PenPhraseRequest& request,
     std::span<uint16_t> phraseList, PhraseRect* resultRect, PhraseImageRequest phraseImage);
 // -1 an unreadable file or undecodable data.

@@ -1,0 +1,128 @@
+// The region entries: the phrases or the lines of a rectangle of a picture, read at the size its
+// text asks for.
+
+#include "ocr/core/OcrEngineState.h"
+#include "ocr/core/OcrResultCodes.h"
+#include "ocr/core/PageCleanup.h"
+#include "ocr/entry/LineJoining.h"
+#include "ocr/entry/LineList.h"
+#include "ocr/entry/LinePhrases.h"
+#include "ocr/entry/PhraseList.h"
+#include "ocr/entry/picture/PictureEntryPoints.h"
+#include "ocr/entry/picture/PictureWork.h"
+#include "ocr/entry/picture/RegionLines.h"
+#include "ocr/entry/picture/WordSpaces.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+enum class RegionOutput { Phrases, Lines };
+
+// The region's work image and lines, read at the size the region's text asks for: d comes back 1
+// when doubled.
+int prepareRegion(RegionOutput output, const PixelImage& image, PictureRect region, OcrModeMask mask, OwnedBitmap& work,
+    FoundLines& lines, int32_t& doubled)
+{
+    doubled = 0;
+    if (image.depth == 1) {
+        if (BinarizeRegion(image, region, false, 0, work) < 0)
+            return OcrFailure;
+    } else {
+        const int scale = output == RegionOutput::Lines
+            ? PrepareRegionLinesForResegmenting(image, region, mask, work, lines)
+            : PrepareRegionLines(image, region, mask, work, lines);
+        if (scale < 0)
+            return scale;
+        if (scale != RegionScale::Keep) {
+            const int32_t width = region.right - region.left + 1, height = region.bottom - region.top + 1;
+            doubled = scale == RegionScale::Double && canDouble(width, height) ? 1 : 0;
+            const uint16_t option = output == RegionOutput::Lines ? phraseBinarizeOption(mask) : 0;
+            const int binarized = BinarizeRegion(image, region, doubled == 1, option, work);
+            if (binarized < 0)
+                return binarized;
+        }
+    }
+    if (output == RegionOutput::Lines)
+        ocrEngineState().values.pageCleanup->resegmentLines(work.get(), mask);
+    if (lines.pool == nullptr) {
+        const int found = FindLines(work.get(), LineOrientationOfMask(mask), languageOfMask(mask), lines);
+        if (found != 0)
+            return found == OcrFailure && lines.reached != LineFindingStep::Run ? OcrFailure : OcrNoLine;
+    }
+    return 0;
+}
+
+bool badPicture(const PixelImage& image)
+{
+    return image.rows == nullptr || image.width <= 0 || image.height <= 0;
+}
+
+int32_t capacityOf(std::span<OcrCharResult> lines)
+{
+    return static_cast<int32_t>(std::min<size_t>(lines.size(), INT32_MAX));
+}
+
+} // namespace
+
+int OcrRecogPhraseWithImage(
+    const PixelImage& image, PictureRect region, OcrModeMask mask, std::span<uint16_t> phraseList)
+{
+    const PhraseListWriter empty(phraseList);
+    if (phraseList.empty() || badPicture(image))
+        return OcrFailure;
+    if (pictureTooLarge(image))
+        return OcrNoLanguageData;
+    region = clampRegion(region, image.width, image.height);
+    OwnedBitmap work;
+    FoundLines lines;
+    int32_t doubled = 0;
+    const int prepared = prepareRegion(RegionOutput::Phrases, image, region, mask, work, lines, doubled);
+    if (prepared != 0)
+        return prepared;
+    const LanguageDataScope data(mask);
+    if (!data.loaded())
+        return OcrNoLanguageData;
+    return RecognizePageTreeToPhraseList(region.left, region.top, lines.pool, doubled, mask, phraseList, work.get());
+}
+
+int OcrRecognizePhraseLines(
+    const PixelImage& image, PictureRect region, OcrModeMask mask, std::span<OcrCharResult> lines)
+{
+    if (lines.empty())
+        return OcrFailure;
+    lines[0].count = kLastLineRecordCount;
+    if (badPicture(image))
+        return OcrFailure;
+    if (pictureTooLarge(image))
+        return OcrNoLanguageData;
+    region = clampRegion(region, image.width, image.height);
+    OwnedBitmap work;
+    FoundLines found;
+    int32_t doubled = 0;
+    const int prepared = prepareRegion(RegionOutput::Lines, image, region, mask, work, found, doubled);
+    if (prepared != 0)
+        return prepared;
+    int answer = 0;
+    {
+        const LanguageDataScope data(mask);
+        if (!data.loaded())
+            return OcrNoLanguageData;
+        answer = RecognizePageTreeLines(
+            region.left, region.top, found.pool, doubled, mask, lines.data(), capacityOf(lines), work.get());
+    }
+    if (answer == 0 && (mask & OcrModeBits::JoinLines) != 0)
+        JoinRecognizedLines(mask, lines.data(), capacityOf(lines));
+    return answer;
+}
+
+int OcrRecognizePhraseLinesWithSpaces(
+    const PixelImage& image, PictureRect region, OcrModeMask mask, std::span<OcrCharResult> lines)
+{
+    const int answer = OcrRecognizePhraseLines(image, region, mask, lines);
+    const uint16_t language = languageOfMask(mask);
+    if (answer >= 0 && language >= OcrChineseBig5 && language <= OcrJapanese)
+        InsertWordSpaces(lines, (mask & OcrModeBits::Vertical) != 0);
+    return answer;
+}
