@@ -213,15 +213,17 @@ struct PenPhraseRequest {
     int32_t v = -2;
     OcrModeMask mask = 0;
 };
+// With a phrase-image record (pen-camera pictures) the strip's phrase image is cut into it, with
+// character boxes laid out when option is set (Chinese and Japanese), and the boxes stay in it.
 int RecognizePenCameraPhrase(const BitmapPTR& picture, const PenPhraseRequest& request, std::span<uint16_t> phraseList,
-    PhraseRect* resultRect, PhraseImageRequest phraseImage, int32_t option);
+    PhraseRect* resultRect, BitmapPTR* phraseImage, int32_t option);
 // -2 another extension or an unreadable BMP; -1 an unreadable JPEG.
 int OcrPenCameraPhraseFromImageFile(
     const char* path, const PenPhraseRequest& request, std::span<uint16_t> phraseList, PhraseRect* resultRect);
 int OcrPenCameraPhraseFromImageFileEx(const char* path, const PenPhraseRequest& request, std::span<uint16_t> phraseList,
-    PhraseRect* resultRect, PhraseImageRequest phraseImage, int32_t option);
+    PhraseRect* resultRect, BitmapPTR* phraseImage, int32_t option);
 int OcrPenCameraPhraseFromImageFileWithBinaryImage(const char* path, const PenPhraseRequest& request,
-    std::span<uint16_t> phraseList, PhraseRect* resultRect, PhraseImageRequest phraseImage);
+    std::span<uint16_t> phraseList, PhraseRect* resultRect, BitmapPTR* phraseImage);
 // -1 an unreadable file or undecodable data.
 int OcrPenCameraPhraseFromJpegFile(
     const char* path, const PenPhraseRequest& request, std::span<uint16_t> phraseList, PhraseRect* resultRect);
