@@ -20,9 +20,9 @@ std::string blockFileName(const char* folder, const char* prefix, const DaBlock&
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);
-    const int length = std::snprintf(nullptr, 0, "%s[%02d-%02d]%02d%02d-%02d(%d,%d)(%d,%d).bmp", prefix,
-        local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, block.left, block.top, block.right,
-        block.bottom);
+    const int length
+        = std::snprintf(nullptr, 0, "%s[%02d-%02d]%02d%02d-%02d(%d,%d)(%d,%d).bmp", prefix, local.tm_mon + 1,
+            local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, block.left, block.top, block.right, block.bottom);
     std::string name(static_cast<size_t>(length) + 1, '\0');
     std::snprintf(name.data(), name.size(), "%s[%02d-%02d]%02d%02d-%02d(%d,%d)(%d,%d).bmp", prefix, local.tm_mon + 1,
         local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, block.left, block.top, block.right, block.bottom);

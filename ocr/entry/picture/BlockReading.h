@@ -26,8 +26,8 @@ struct BlockReading {
 // (region), binarises it and paints white what is not the block's. 0 or more done (doubled tells
 // whether it was doubled; lines holds the lines when choosing the scale found them); -1 no memory;
 // a binarisation code.
-int PrepareBlockImage(const BlockReading& reading, PictureRect& region, OwnedBitmap& work, FoundLines& lines,
-    int32_t& doubled);
+int PrepareBlockImage(
+    const BlockReading& reading, PictureRect& region, OwnedBitmap& work, FoundLines& lines, int32_t& doubled);
 
 // The picture with rows stored bottom row first: a negative height is turned over into flipped,
 // which owns the rows then. False without memory.

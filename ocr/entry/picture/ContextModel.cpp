@@ -101,8 +101,8 @@ bool writeBlock(ModelWriter& writer, std::span<const OcrCharResult> list)
 
 } // namespace
 
-int BuildContextModel(const BitmapPTR& image, OcrModeMask mask, std::span<int16_t> model,
-    ContextProgressCallback progress, void* context)
+int BuildContextModel(
+    const BitmapPTR& image, OcrModeMask mask, std::span<int16_t> model, ContextProgressCallback progress, void* context)
 {
     if (model.empty())
         return OcrFailure;
@@ -139,8 +139,8 @@ int BuildContextModel(const BitmapPTR& image, OcrModeMask mask, std::span<int16_
     }
     const size_t blocks = std::min(static_cast<size_t>(std::max<int16_t>(layout.blockCount, 0)), kMostBlocks);
     for (size_t b = 0; b < blocks; ++b) {
-        const int answer = RecognizeContextBlock(
-            pixels, false, mask, list, &layout.blocks[b], layout.overlaps, progress, context);
+        const int answer
+            = RecognizeContextBlock(pixels, false, mask, list, &layout.blocks[b], layout.overlaps, progress, context);
         if (answer == OcrCancelled) {
             cancelled = true;
             break;
@@ -194,8 +194,8 @@ int OcrContextModelFromPixels(const PixelImage& image, OcrModeMask mask, std::sp
     return OcrContextModelFromPixelsWithProgress(image, mask, model, nullptr, nullptr);
 }
 
-int OcrContextModelFromJpegFileWithProgress(const char* path, OcrModeMask mask, std::span<int16_t> model,
-    ContextProgressCallback progress, void* context)
+int OcrContextModelFromJpegFileWithProgress(
+    const char* path, OcrModeMask mask, std::span<int16_t> model, ContextProgressCallback progress, void* context)
 {
     if (!model.empty())
         model[0] = 0;
@@ -210,8 +210,8 @@ int OcrContextModelFromJpegFile(const char* path, OcrModeMask mask, std::span<in
     return OcrContextModelFromJpegFileWithProgress(path, mask, model, nullptr, nullptr);
 }
 
-int OcrContextModelFromJpegMemoryWithProgress(std::span<const uint8_t> jpeg, OcrModeMask mask,
-    std::span<int16_t> model, ContextProgressCallback progress, void* context)
+int OcrContextModelFromJpegMemoryWithProgress(std::span<const uint8_t> jpeg, OcrModeMask mask, std::span<int16_t> model,
+    ContextProgressCallback progress, void* context)
 {
     if (!model.empty())
         model[0] = 0;

@@ -26,12 +26,13 @@ void report(ContextProgressCallback progress, void* context, int16_t kind, int32
     int32_t bottom)
 {
     if (progress != nullptr)
-        progress(context, {kind, static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
-                              static_cast<int16_t>(bottom)});
+        progress(context,
+            {kind, static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+                static_cast<int16_t>(bottom)});
 }
 
-int readBlock(BlockEntry entry, BlockReading reading, std::span<OcrCharResult> lines,
-    ContextProgressCallback progress, void* context)
+int readBlock(BlockEntry entry, BlockReading reading, std::span<OcrCharResult> lines, ContextProgressCallback progress,
+    void* context)
 {
     if (lines.empty())
         return OcrFailure;
@@ -70,8 +71,8 @@ int readBlock(BlockEntry entry, BlockReading reading, std::span<OcrCharResult> l
             report(progress, context, ContextProgressKind::BlockStarts, region.left, region.top, region.right,
                 region.bottom);
         }
-        answer = RecognizePageTreeLines(region.left, region.top, found.pool, doubled, reading.mask, lines.data(),
-            capacityOf(lines), work.get());
+        answer = RecognizePageTreeLines(
+            region.left, region.top, found.pool, doubled, reading.mask, lines.data(), capacityOf(lines), work.get());
     }
     if (entry != BlockEntry::Context)
         return answer;
@@ -79,8 +80,8 @@ int readBlock(BlockEntry entry, BlockReading reading, std::span<OcrCharResult> l
         for (const OcrCharResult& record : lines) {
             if (!isLineRecord(record))
                 continue;
-            report(progress, context, ContextProgressKind::LineRead, record.left, record.top, record.right,
-                record.bottom);
+            report(
+                progress, context, ContextProgressKind::LineRead, record.left, record.top, record.right, record.bottom);
             if (record.count == kLastLineRecordCount)
                 break;
         }
@@ -104,8 +105,8 @@ bool BottomUpPicture(PixelImage& image, std::unique_ptr<uint8_t, void (*)(void*)
     return true;
 }
 
-int PrepareBlockImage(const BlockReading& reading, PictureRect& region, OwnedBitmap& work, FoundLines& lines,
-    int32_t& doubled)
+int PrepareBlockImage(
+    const BlockReading& reading, PictureRect& region, OwnedBitmap& work, FoundLines& lines, int32_t& doubled)
 {
     DaBlock& block = *reading.block;
     if (reading.halveBlock)
@@ -159,6 +160,6 @@ int OcrRecognizeLayoutBlockEx(const PixelImage& image, bool halveBlock, OcrModeM
     std::span<OcrCharResult> lines, DaBlock* block, DaOverlap* overlaps, const PenGroupingBoxes* grouping,
     bool chooseScale)
 {
-    return readBlock(BlockEntry::Layout, {image, halveBlock, mask, block, overlaps, grouping, chooseScale}, lines,
-        nullptr, nullptr);
+    return readBlock(
+        BlockEntry::Layout, {image, halveBlock, mask, block, overlaps, grouping, chooseScale}, lines, nullptr, nullptr);
 }

@@ -28,7 +28,8 @@ PageBox pageBoxOf(const StoredBox& box)
 // The strip's picture, cut out of the stored one and turned by the angle.
 int cutStrip(const BitmapPTR& picture, const StoredBox& box, int angle, OwnedBitmap& strip)
 {
-    if (CopyDibRegion(picture, strip.get(), pageBoxOf(box), true) != 1 || RotateBitmapPtrInPlace(strip.get(), angle) != 1)
+    if (CopyDibRegion(picture, strip.get(), pageBoxOf(box), true) != 1
+        || RotateBitmapPtrInPlace(strip.get(), angle) != 1)
         return OcrFailure;
     return 0;
 }
@@ -98,13 +99,13 @@ int RecognizePenCameraPhrase(const BitmapPTR& picture, const PenPhraseRequest& r
         const bool bothWays = (mask & (OcrModeBits::Horizontal | OcrModeBits::Vertical))
             == (OcrModeBits::Horizontal | OcrModeBits::Vertical);
         const bool chineseOrJapanese = language >= OcrChineseBig5 && language <= OcrJapanese;
-        answer = bothWays && chineseOrJapanese
-            ? OcrCalibratePhraseAtPointAnyDirection(
-                  image, strip.x, request.v, strip.y, small ? 1 : 0, mask, phraseList, resultRect, wanted)
-            : OcrCalibratePhraseAtPoint(
-                  image, strip.x, request.v, strip.y, small ? 1 : 0, mask, phraseList, resultRect, wanted);
+        answer = bothWays && chineseOrJapanese ? OcrCalibratePhraseAtPointAnyDirection(
+                     image, strip.x, request.v, strip.y, small ? 1 : 0, mask, phraseList, resultRect, wanted)
+                                               : OcrCalibratePhraseAtPoint(image, strip.x, request.v, strip.y,
+                                                   small ? 1 : 0, mask, phraseList, resultRect, wanted);
     } else {
-        answer = OcrRecognizePhraseAtPoint(image, strip.x, request.v, strip.y, small ? 1 : 0, mask, phraseList, resultRect);
+        answer = OcrRecognizePhraseAtPoint(
+            image, strip.x, request.v, strip.y, small ? 1 : 0, mask, phraseList, resultRect);
     }
     if (answer >= 0 && !imageWanted)
         MapPenPhraseToImage(phraseList, resultRect, strip, width, height, turn, mask);
@@ -117,8 +118,8 @@ int OcrPenCameraPhraseFromImageFile(
     return OcrPenCameraPhraseFromImageFileEx(path, request, phraseList, resultRect, nullptr, 0);
 }
 
-int OcrPenCameraPhraseFromImageFileEx(const char* path, const PenPhraseRequest& request,
-    std::span<uint16_t> phraseList, PhraseRect* resultRect, BitmapPTR* phraseImage, int32_t option)
+int OcrPenCameraPhraseFromImageFileEx(const char* path, const PenPhraseRequest& request, std::span<uint16_t> phraseList,
+    PhraseRect* resultRect, BitmapPTR* phraseImage, int32_t option)
 {
     const PhraseListWriter empty(phraseList);
     OwnedBitmap picture;
