@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)assembled;
     const int turn = 90 * (data[0] & 3);
-    const std::string path = "/tmp/lorimel-snapshot-fuzz-" + std::to_string(::getpid()) + ((data[0] & 4) != 0 ? ".bmp" : "");
+    const std::string path
+        = "/tmp/lorimel-snapshot-fuzz-" + std::to_string(::getpid()) + ((data[0] & 4) != 0 ? ".bmp" : "");
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return 0;
