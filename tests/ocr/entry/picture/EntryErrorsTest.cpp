@@ -108,8 +108,8 @@ TEST_F(PictureEntries, ACancelRequestStopsABlockBeforeItIsRead)
     const std::vector<uint8_t> rows(static_cast<size_t>(dibStride(64, 8)) * 64, 255);
     DaBlock block {0, 0, 0, 0, 0, 63, 63, -1, -1, 20};
     OcrRequestCancel();
-    EXPECT_EQ(RecognizeContextBlock({64, 64, 8, rows.data()}, false, OcrEnglish, lines, &block, nullptr, nullptr,
-                  nullptr),
+    EXPECT_EQ(
+        RecognizeContextBlock({64, 64, 8, rows.data()}, false, OcrEnglish, lines, &block, nullptr, nullptr, nullptr),
         -6);
     EXPECT_EQ(lines[0].count, kLastLineRecordCount);
     EXPECT_EQ(OcrTakeCancelRequest(), 0);
@@ -119,9 +119,11 @@ TEST_F(PictureEntries, FilesAreToldByTheirExtension)
 {
     const std::string bmp = writePicture("shot.BMP", 40, 30, 1);
     std::filesystem::copy_file(bmp, folder / "shot.png");
-    EXPECT_EQ(OcrSnapshotRecognizeFromImageFile((folder / "shot.png").c_str(), 0, {-1, 0, 0, 0}, OcrEnglish, lines), -2);
+    EXPECT_EQ(
+        OcrSnapshotRecognizeFromImageFile((folder / "shot.png").c_str(), 0, {-1, 0, 0, 0}, OcrEnglish, lines), -2);
     EXPECT_EQ(lines[0].count, kLastLineRecordCount);
-    EXPECT_EQ(OcrSnapshotRecognizeFromImageFile((folder / "gone.bmp").c_str(), 0, {-1, 0, 0, 0}, OcrEnglish, lines), -2);
+    EXPECT_EQ(
+        OcrSnapshotRecognizeFromImageFile((folder / "gone.bmp").c_str(), 0, {-1, 0, 0, 0}, OcrEnglish, lines), -2);
     EXPECT_EQ(OcrSnapshotRecognizeFromImageFile((folder / "gone").c_str(), 0, {-1, 0, 0, 0}, OcrEnglish, lines), -1);
     // A BMP named in capitals is read, and reaches the line finder.
     EXPECT_EQ(OcrSnapshotRecognizeFromImageFile(bmp.c_str(), 0, {-1, 0, 0, 0}, OcrEnglish, lines), -3);
@@ -161,8 +163,8 @@ TEST_F(PictureEntries, SmallPenPicturesAreDoubled)
         OwnedBitmap picture;
         ASSERT_EQ(AllocDib(picture.get(), width, 200, 8, 11811, 11811), 1);
         finder.sizes.clear();
-        EXPECT_EQ(RecognizePenCameraPhrase(picture.get(), {0, 100, 100, -2, OcrEnglish}, phrases, nullptr, nullptr, 0),
-            -5);
+        EXPECT_EQ(
+            RecognizePenCameraPhrase(picture.get(), {0, 100, 100, -2, OcrEnglish}, phrases, nullptr, nullptr, 0), -5);
         ASSERT_EQ(finder.sizes.size(), 1U);
         EXPECT_EQ(finder.sizes[0].first, doubled ? 2 * width : width);
     }
@@ -176,8 +178,8 @@ TEST_F(PictureEntries, LargeRegionsAreNotDoubled)
     OwnedBitmap work;
     FoundLines found;
     EXPECT_EQ(PrepareRegionLines(image, {0, 0, 2549, 1999}, OcrEnglish, work, found), RegionScale::TooLarge);
-    EXPECT_EQ(PrepareRegionLinesForResegmenting(image, {0, 0, 2549, 1999}, OcrEnglish, work, found),
-        RegionScale::TooLarge);
+    EXPECT_EQ(
+        PrepareRegionLinesForResegmenting(image, {0, 0, 2549, 1999}, OcrEnglish, work, found), RegionScale::TooLarge);
     EXPECT_TRUE(finder.sizes.empty());
 }
 

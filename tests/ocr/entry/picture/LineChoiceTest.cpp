@@ -1,8 +1,8 @@
 // The line a pen point means, on page trees built by hand: boxes count rows from the bottom of a
 // page 200 rows high, points rows from its top.
 
-#include "ocr/core/OcrModeMask.h"
 #include "ocr/entry/picture/LineChoice.h"
+#include "ocr/core/OcrModeMask.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 
 #include <gtest/gtest.h>

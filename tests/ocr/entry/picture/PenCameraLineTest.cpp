@@ -1,8 +1,8 @@
 // The pen's line in a pen-camera strip, the ruled strokes it is never taken from, and the slope
 // above which a strip is straightened, on trees built by hand (rows from the bottom).
 
-#include "ocr/core/OcrModeMask.h"
 #include "ocr/entry/picture/PenCameraLine.h"
+#include "ocr/core/OcrModeMask.h"
 #include "ocr/entry/picture/PictureWork.h"
 #include "ocr/image/EngineBitmaps.h"
 #include "tests/ocr/support/PageTreeFixture.h"

@@ -1,9 +1,9 @@
 // The phrase image of a pen-camera reading: the phrase cut out of the work image with the list's
 // boxes moved into it, and a vertical phrase laid out again in one row.
 
+#include "ocr/entry/picture/PhraseImage.h"
 #include "ocr/core/OcrModeMask.h"
 #include "ocr/entry/PhraseList.h"
-#include "ocr/entry/picture/PhraseImage.h"
 #include "ocr/entry/picture/PhraseRecords.h"
 #include "ocr/entry/picture/PictureWork.h"
 #include "ocr/image/EngineBitmaps.h"
@@ -127,8 +127,8 @@ TEST(PhraseImage, VerticalPhraseIsTurnedAndLaidOutInOneRow)
     paint(work.get(), 10, 10, 29, 29);
     paint(work.get(), 18, 40, 21, 43);
     paint(work.get(), 10, 60, 29, 79);
-    std::vector<uint16_t> list = listOf(
-        {{{10, 10, 29, 79}, u"\u4E00\u3001\u4E8C", {{10, 10, 29, 29}, {18, 40, 21, 43}, {10, 60, 29, 79}}}});
+    std::vector<uint16_t> list
+        = listOf({{{10, 10, 29, 79}, u"\u4E00\u3001\u4E8C", {{10, 10, 29, 29}, {18, 40, 21, 43}, {10, 60, 29, 79}}}});
     OwnedBitmap out;
     EXPECT_EQ(MakePhraseBinaryImage(OcrJapanese | 0x2000, 32, list, out.get(), true, work.get(), 1), 1);
     EXPECT_EQ(blackCount(out.get()), 400 + 16 + 400);

@@ -2,10 +2,10 @@
 // come back: checked against the engine's own quarter turns, so the region table and the turns
 // agree.
 
+#include "ocr/entry/picture/PictureGeometry.h"
 #include "ocr/entry/LineList.h"
 #include "ocr/entry/PhraseList.h"
 #include "ocr/entry/picture/PictureFiles.h"
-#include "ocr/entry/picture/PictureGeometry.h"
 #include "ocr/entry/picture/PictureWork.h"
 #include "ocr/image/EngineBitmaps.h"
 #include "ocr/image/QuarterTurns.h"

@@ -1,7 +1,7 @@
 // Spaces between the words of Chinese and Japanese lines, from the gaps between their characters.
 
-#include "ocr/entry/LineList.h"
 #include "ocr/entry/picture/WordSpaces.h"
+#include "ocr/entry/LineList.h"
 
 #include <gtest/gtest.h>
 
