@@ -60,7 +60,8 @@ bool drawPage(A4Page& page)
             for (int32_t x = 0; x < width && left + x < kWidth; ++x) {
                 const uint8_t* row = line.bits + static_cast<int64_t>(height - 1 - y) * dibStride(width, 1);
                 if ((row[x / 8] & (0x80 >> (x % 8))) == 0)
-                    page.grey[static_cast<size_t>(kHeight - 1 - (top + y)) * stride + static_cast<size_t>(left + x)] = 30;
+                    page.grey[static_cast<size_t>(kHeight - 1 - (top + y)) * stride + static_cast<size_t>(left + x)]
+                        = 30;
             }
         releaseBitmapBlock(line);
         if (k != 19)

@@ -3,7 +3,7 @@
 // dictionaries, on pictures drawn at test time in the font family kept out of training. A point
 // inside a word gives that word, two points the text between them, a pen-camera strip its middle
 // line, a snapshot file its characters. Accuracy is counted strictly (a look-alike read is an
-// error) per language and size, printed, and held to floors near those of the lines read alone.
+// error) per language and size, printed, and held to floors a little below what they read.
 
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/entry/EngineAssembly.h"
@@ -39,8 +39,9 @@ struct Language {
 
 const Language kLanguages[] = {
     {"Turkish", OcrTurkish, {U"Pijamalı hasta yağız şoföre çabucak güvendi.", U"Bugün hava çok güzel ve deniz sakin."},
-        0.40},
-    {"Polish", OcrPolish, {U"Pchnąć w tę łódź jeża lub ośm skrzyń fig.", U"Zażółć gęślą jaźń, mówi stary rybak."}, 0.25},
+        0.95},
+    {"Polish", OcrPolish, {U"Pchnąć w tę łódź jeża lub ośm skrzyń fig.", U"Zażółć gęślą jaźń, mówi stary rybak."},
+        0.90},
 };
 
 constexpr int kSizes[] = {32, 48}; // about 8 and 11 points at 300 dpi
@@ -124,10 +125,7 @@ struct DrawnLine {
 // A white 1-bit page with lines drawn on it, each word's ink columns kept.
 class DrawnPage {
 public:
-    DrawnPage(int32_t width, int32_t height)
-    {
-        EXPECT_EQ(AllocDib(m_page.get(), width, height, 1, 11811, 11811), 1);
-    }
+    DrawnPage(int32_t width, int32_t height) { EXPECT_EQ(AllocDib(m_page.get(), width, height, 1, 11811, 11811), 1); }
 
     DrawnLine addLine(FontFace& face, const std::u32string& text, int pixelSize, int32_t left, int32_t top)
     {
@@ -167,10 +165,7 @@ public:
         return drawn;
     }
 
-    PixelImage pixels() const
-    {
-        return {m_page.width(), m_page.height(), 1, m_page.get().bits};
-    }
+    PixelImage pixels() const { return {m_page.width(), m_page.height(), 1, m_page.get().bits}; }
     BitmapPTR& bitmap() { return m_page.get(); }
 
 private:
@@ -224,9 +219,11 @@ TEST_F(PictureEndToEnd, APointInsideAWordGivesThatWord)
                     const int32_t x = (word.left + word.right) / 2, y = (line.top + line.bottom) / 2;
                     std::vector<uint16_t> list(kOnePointPhraseUnits);
                     PhraseRect first {};
-                    const int height = OcrRecognizePhraseAtPoint(page.pixels(), x, 0, y, 0, language.code, list, &first);
+                    const int height
+                        = OcrRecognizePhraseAtPoint(page.pixels(), x, 0, y, 0, language.code, list, &first);
                     ++words;
-                    const std::vector<std::u32string> read = height > 0 ? phraseTexts(list) : std::vector<std::u32string> {};
+                    const std::vector<std::u32string> read
+                        = height > 0 ? phraseTexts(list) : std::vector<std::u32string> {};
                     tally.add(lettersOf(word.text), read.empty() ? U"" : read.front());
                     // The first phrase's box lies on the word.
                     placed += height > 0 && first.left <= x && x <= first.right && first.top <= y && y <= first.bottom
@@ -347,7 +344,7 @@ TEST_F(PictureEndToEnd, APenStripGivesItsMiddleLine)
     RecordProperty("strip_accuracy", std::to_string(tally.accuracy()));
     RecordProperty("strip_calibration_accuracy", std::to_string(calibrated.accuracy()));
     EXPECT_GE(4 * middle, 3 * kSeeds);
-    EXPECT_GE(tally.accuracy(), 0.5);
+    EXPECT_GE(tally.accuracy(), 0.6);
     std::filesystem::remove_all(folder);
 }
 
