@@ -337,9 +337,14 @@ INSTANTIATE_TEST_SUITE_P(Graphs, SevenZipHostileHeaderTest, ::testing::ValuesIn(
 // a few bytes). Each is read in a child process that may grow by 192 MiB of address space and
 // must refuse it as damaged, having touched less than 64 MiB; an allocation of what the header
 // claims fails there, and a claim that is filled in shows as resident memory.
+struct ClaimingArchive {
+    std::string packed;
+    std::vector<uint8_t> nextHeader;
+};
+
 struct ClaimCase {
     const char* name;
-    std::function<std::vector<uint8_t>()> nextHeader;
+    std::function<ClaimingArchive()> archive;
 };
 
 constexpr uint64_t kClaimedDictionary = uint64_t {4} << 30;
@@ -376,21 +381,70 @@ std::vector<uint8_t> encodedHeaderClaiming(uint64_t size)
     return writer.take();
 }
 
+// A header that lists more files than its names describe: with a bit each, 8 million files fit in a
+// megabyte, but its megabyte of (empty) names names half a million. It compresses into a few hundred
+// bytes.
+ClaimingArchive headerListingFiles(uint64_t count)
+{
+    SevenZipByteWriter plain;
+    plain.writeByte(kHeader);
+    plain.writeByte(kFilesInfo);
+    plain.writeNumber(count);
+    const std::vector<uint8_t> names(count / 8, 0); // stored in the header, then terminators only
+    plain.writeByte(kName);
+    plain.writeNumber(names.size());
+    plain.writeBytes(names);
+    plain.writeByte(kEnd);
+    plain.writeByte(kEnd);
+
+    lzma_options_lzma options {};
+    lzma_lzma_preset(&options, 6);
+    options.dict_size = 1 << 16;
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    std::string packed(4096, '\0');
+    size_t packedSize = 0;
+    if (lzma_raw_buffer_encode(filters, nullptr, plain.bytes().data(), plain.bytes().size(),
+            reinterpret_cast<uint8_t*>(packed.data()), &packedSize, packed.size())
+        != LZMA_OK)
+        throw std::runtime_error("cannot compress the header");
+    packed.resize(packedSize);
+
+    SevenZipFolder folder;
+    folder.coders = {SevenZipCoder {kMethodLzma2, {static_cast<uint8_t>(16)}, 1, 1}};
+    folder.packedStreams = {0};
+    folder.unpackSizes = {plain.bytes().size()};
+    folder.crc = lzma_crc32(plain.bytes().data(), plain.bytes().size(), 0);
+    SevenZipStreamsInfo streams;
+    streams.packSizes = {packed.size()};
+    streams.folders = {folder};
+    SevenZipByteWriter next;
+    next.writeByte(kEncodedHeader);
+    writeSevenZipStreamsInfo(next, streams);
+    return {packed, next.take()};
+}
+
 const ClaimCase kClaimCases[] = {
-    {"EncodedHeaderOf255MB", [] { return encodedHeaderClaiming(255'000'000); }},
+    {"EncodedHeaderOf255MB",
+        [] {
+            return ClaimingArchive {kPacked, encodedHeaderClaiming(255'000'000)};
+        }},
     {"Lzma2DictionaryOf4GiB",
         [] {
-            return claimingHeader({{kMethodLzma2, kLzma2LargestDictionary, 1, 1}}, {kClaimedDictionary});
+            return ClaimingArchive {
+                kPacked, claimingHeader({{kMethodLzma2, kLzma2LargestDictionary, 1, 1}}, {kClaimedDictionary})};
         }},
     {"LzmaDictionaryOf4GiB",
         [] {
-            return claimingHeader({{kMethodLzma, kLzmaDictionaryOf4GiB, 1, 1}}, {kClaimedDictionary});
+            return ClaimingArchive {
+                kPacked, claimingHeader({{kMethodLzma, kLzmaDictionaryOf4GiB, 1, 1}}, {kClaimedDictionary})};
         }},
     {"DictionaryOf4GiBBehindAFilter",
         [] {
-            return claimingHeader({{kMethodX86, {}, 1, 1}, {kMethodLzma2, kLzma2LargestDictionary, 1, 1}},
-                {kPacked.size(), kClaimedDictionary});
+            return ClaimingArchive {kPacked,
+                claimingHeader({{kMethodX86, {}, 1, 1}, {kMethodLzma2, kLzma2LargestDictionary, 1, 1}},
+                    {kPacked.size(), kClaimedDictionary})};
         }},
+    {"EightMillionFilesInAMegabyte", [] { return headerListingFiles(8'000'000); }},
 };
 
 class SevenZipClaimTest : public SevenZipArchiveTest, public ::testing::WithParamInterface<ClaimCase> { };
@@ -398,7 +452,8 @@ class SevenZipClaimTest : public SevenZipArchiveTest, public ::testing::WithPara
 TEST_P(SevenZipClaimTest, IsRefusedWithinBoundedMemory)
 {
     const fs::path archive = folder / "claim.7z";
-    writeRawArchive(archive, kPacked, GetParam().nextHeader());
+    const ClaimingArchive claim = GetParam().archive();
+    writeRawArchive(archive, claim.packed, claim.nextHeader);
     const std::string answer = runInChildProcess([&] {
         resetResidentPeak();
         const uint64_t before = residentPeakBytes();
