@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -314,6 +315,35 @@ TEST_F(SevenZipArchiveTest, HeadersWrittenStraightFromTheirGraphReadBack)
     const SevenZipStatus unknown = readEntries(reader, entries);
     EXPECT_EQ(unknown.kind, SevenZipErrorKind::unsupported);
     EXPECT_NE(unknown.message.find("method 7F7F"), std::string::npos) << unknown.message;
+}
+
+// 7z programs name every file; a header whose files have no names, or fewer names than files, is
+// damaged (an unnamed entry could not be extracted anyway).
+TEST_F(SevenZipArchiveTest, RefusesFilesThatTheHeaderDoesNotName)
+{
+    // No names at all, and one empty name (stored in the header, then its terminator) for two files.
+    const std::optional<std::vector<uint8_t>> namesOfTwoFiles[] = {std::nullopt, std::vector<uint8_t> {0, 0, 0}};
+    for (const auto& names : namesOfTwoFiles) {
+        SevenZipByteWriter header;
+        header.writeByte(kHeader);
+        header.writeByte(kMainStreamsInfo);
+        writeSevenZipStreamsInfo(header, storedChain(1).streams);
+        header.writeByte(kFilesInfo);
+        header.writeNumber(2);
+        if (names) {
+            header.writeByte(kName);
+            header.writeNumber(names->size());
+            header.writeBytes(*names);
+        }
+        header.writeByte(kEnd);
+        header.writeByte(kEnd);
+        writeRawArchive(folder / "unnamed.7z", kPacked, header.take());
+
+        SevenZipReader reader;
+        const SevenZipStatus status = reader.open(folder / "unnamed.7z", u"");
+        EXPECT_EQ(status.kind, SevenZipErrorKind::damaged) << status.message;
+        EXPECT_EQ(status.message, "The archive header is damaged (file names)");
+    }
 }
 
 TEST_P(SevenZipHostileHeaderTest, IsRefusedAsDamagedWhenOpened)
