@@ -3,7 +3,8 @@
 // level 9, solid, data and header encrypted, no times). Throughput is the size of the files per
 // second; "compression_ratio" is the archive's size over the files' size. Packing runs both sides
 // one after the other in each iteration and reports throughput, CPU time and size side by side,
-// with their ratios ours over 7-Zip's (below 1 is faster, cheaper or smaller); 7-Zip tests our archive.
+// with their ratios ours over 7-Zip's (below 1 is faster, cheaper or smaller); 7-Zip extracts our
+// archive, and every file must come out as it went in. Both extractions are checked the same way.
 
 #include "bench/SideBySide.h"
 #include "foundation/archive/ArchiveItemSelection.h"
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -176,7 +178,37 @@ std::map<std::u16string, uint64_t> listing(const fs::path& archive)
     return entries;
 }
 
-// An archive of the corpus written by us, extracted by both sides.
+// Whether a folder holds exactly the corpus's files, byte for byte, each under the name that an
+// archive gives it: prefix, then the relative path with its "/" written as separator.
+bool holdsTheCorpus(const fs::path& folder, const std::string& prefix, const std::string& separator)
+{
+    auto contents = [](const fs::path& path) {
+        std::ifstream stream(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), {});
+    };
+    size_t expected = 0;
+    for (const auto& file : fs::recursive_directory_iterator(corpus().files())) {
+        if (!file.is_regular_file())
+            continue;
+        ++expected;
+        std::string name = prefix;
+        for (const char c : fs::relative(file.path(), corpus().files()).generic_string())
+            name += c == '/' ? separator : std::string(1, c);
+        const fs::path extracted = folder / name;
+        if (!fs::is_regular_file(extracted) || contents(extracted) != contents(file.path()))
+            return false;
+    }
+    size_t found = 0;
+    for (const auto& file : fs::recursive_directory_iterator(folder))
+        found += file.is_regular_file() ? 1 : 0;
+    return found == expected;
+}
+
+// An archive of the corpus written by us, extracted by both sides. The controller names each entry
+// after the archive, with the folders of its path joined by "<++>".
+const char* const kExtractedPrefix = "extract-me";
+const char* const kExtractedSeparator = "<++>";
+
 fs::path oursArchive()
 {
     static const fs::path archive = [] {
@@ -192,7 +224,7 @@ fs::path oursArchive()
 // the controller packs), and 7-Zip's program with the same threads, one after the other on the same
 // files so that both meet the same load. The benchmark's time is ours; the ratios are ours over
 // 7-Zip's: wall time (below 1 is more throughput), CPU time of all threads, and archive size.
-// 7-Zip must find our archive sound, and both archives must hold the same files.
+// 7-Zip must extract the files from our archive as they are, and both archives must list the same files.
 void BM_PackBesideSevenZip(benchmark::State& state)
 {
     const fs::path ours = corpus().scratch() / "ours.7z";
@@ -230,10 +262,15 @@ void BM_PackBesideSevenZip(benchmark::State& state)
         if (state.error_occurred())
             return;
     }
-    if (!run({"7zz", "t", "-bso0", "-bsp0", std::string("-p") + kPassword, ours.string()}, corpus().scratch())) {
-        state.SkipWithError("7-Zip finds our archive damaged");
+    const fs::path extracted = corpus().scratch() / "ours-by-7zz";
+    fs::remove_all(extracted);
+    if (!run({"7zz", "x", "-bso0", "-bsp0", std::string("-p") + kPassword, "-o" + extracted.string(), ours.string()},
+            corpus().scratch())
+        || !holdsTheCorpus(extracted, "", "/")) {
+        state.SkipWithError("7-Zip does not extract the files from our archive");
         return;
     }
+    fs::remove_all(extracted);
     const auto entries = listing(ours);
     if (entries.empty() || entries != listing(theirs)) {
         state.SkipWithError("the two archives do not hold the same files");
@@ -270,6 +307,8 @@ void BM_ExtractOurs(benchmark::State& state)
             return;
         }
     }
+    if (!holdsTheCorpus(folder, kExtractedPrefix, kExtractedSeparator))
+        state.SkipWithError("the extracted files are not the packed ones");
     finish(state, archive);
 }
 BENCHMARK(BM_ExtractOurs)->Unit(benchmark::kSecond)->UseRealTime();
@@ -287,6 +326,8 @@ void BM_ExtractSevenZip(benchmark::State& state)
             return;
         }
     }
+    if (!holdsTheCorpus(folder, kExtractedPrefix, kExtractedSeparator))
+        state.SkipWithError("7-Zip's extracted files are not the packed ones");
     finish(state, archive);
 }
 BENCHMARK(BM_ExtractSevenZip)->Unit(benchmark::kSecond)->UseRealTime();

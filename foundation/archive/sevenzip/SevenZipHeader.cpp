@@ -332,48 +332,64 @@ void parseFilesInfo(SevenZipByteReader& reader, SevenZipArchiveHeader& header)
     // Every file either has a substream or is marked by a bit of the empty-stream vector.
     if (fileCount > substreamCount + reader.remaining() * 8)
         damaged("file count");
-    header.files.resize(static_cast<size_t>(fileCount));
+    const auto count = static_cast<size_t>(fileCount);
 
-    std::vector<bool> emptyStream(header.files.size(), false);
+    // The names and attributes are read once the names have shown how many files there can be, so
+    // that a count alone makes no records.
+    std::vector<bool> emptyStream(count, false);
     std::vector<bool> emptyFile;
+    std::optional<std::span<const uint8_t>> names;
+    std::optional<std::span<const uint8_t>> attributes;
     for (;;) {
         const uint8_t property = reader.readByte();
         if (property == kEnd)
             break;
-        SevenZipByteReader data(reader.readBytes(reader.readNumber()));
+        const std::span<const uint8_t> bytes = reader.readBytes(reader.readNumber());
+        SevenZipByteReader data(bytes);
         switch (property) {
         case kEmptyStream:
-            emptyStream = data.readBits(header.files.size());
+            emptyStream = data.readBits(count);
             break;
         case kEmptyFile:
             emptyFile = data.readBits(static_cast<size_t>(std::count(emptyStream.begin(), emptyStream.end(), true)));
             break;
-        case kName: {
-            if (data.readByte() != 0)
-                unsupported("names stored outside the header");
-            for (auto& file : header.files) {
-                for (;;) {
-                    const auto unit = data.readBytes(2);
-                    const char16_t character = static_cast<char16_t>(unit[0] | (unit[1] << 8));
-                    if (character == 0)
-                        break;
-                    file.name.push_back(character);
-                }
-            }
+        case kName:
+            names = bytes;
             break;
-        }
-        case kWinAttributes: {
-            const std::vector<bool> defined = data.readDefinedBits(header.files.size());
-            if (data.readByte() != 0)
-                unsupported("attributes stored outside the header");
-            for (size_t i = 0; i < header.files.size(); ++i) {
-                if (defined[i])
-                    header.files[i].attributes = data.readUInt32();
-            }
+        case kWinAttributes:
+            attributes = bytes;
             break;
-        }
         default:
             break; // times, anti items, comments and padding do not change what is extracted
+        }
+    }
+    // 7z programs name every file, and each name ends in a two-byte terminator.
+    if (count > 0 && (!names || names->size() < 1 + 2 * uint64_t {count}))
+        damaged("file names");
+    header.files.resize(count);
+
+    if (names) {
+        SevenZipByteReader data(*names);
+        if (data.readByte() != 0)
+            unsupported("names stored outside the header");
+        for (auto& file : header.files) {
+            for (;;) {
+                const auto unit = data.readBytes(2);
+                const char16_t character = static_cast<char16_t>(unit[0] | (unit[1] << 8));
+                if (character == 0)
+                    break;
+                file.name.push_back(character);
+            }
+        }
+    }
+    if (attributes) {
+        SevenZipByteReader data(*attributes);
+        const std::vector<bool> defined = data.readDefinedBits(count);
+        if (data.readByte() != 0)
+            unsupported("attributes stored outside the header");
+        for (size_t i = 0; i < count; ++i) {
+            if (defined[i])
+                header.files[i].attributes = data.readUInt32();
         }
     }
 

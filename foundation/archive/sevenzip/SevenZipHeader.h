@@ -9,6 +9,9 @@
 // to their folder's output, pack streams for every folder, coders that form a tree towards the
 // output (each with one output), and the known methods' number of inputs (BCJ2 has four); a header
 // that fails is damaged. Code that walks a parsed header may index it without further checks.
+//
+// A file costs a record only once its name is in the header (every 7z program writes names), so a
+// header's records take a small multiple of its own bytes, whatever count it claims.
 
 #include "foundation/archive/sevenzip/SevenZipBytes.h"
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -316,6 +317,35 @@ TEST_F(SevenZipArchiveTest, HeadersWrittenStraightFromTheirGraphReadBack)
     EXPECT_NE(unknown.message.find("method 7F7F"), std::string::npos) << unknown.message;
 }
 
+// 7z programs name every file; a header whose files have no names, or fewer names than files, is
+// damaged (an unnamed entry could not be extracted anyway).
+TEST_F(SevenZipArchiveTest, RefusesFilesThatTheHeaderDoesNotName)
+{
+    // No names at all, and one empty name (stored in the header, then its terminator) for two files.
+    const std::optional<std::vector<uint8_t>> namesOfTwoFiles[] = {std::nullopt, std::vector<uint8_t> {0, 0, 0}};
+    for (const auto& names : namesOfTwoFiles) {
+        SevenZipByteWriter header;
+        header.writeByte(kHeader);
+        header.writeByte(kMainStreamsInfo);
+        writeSevenZipStreamsInfo(header, storedChain(1).streams);
+        header.writeByte(kFilesInfo);
+        header.writeNumber(2);
+        if (names) {
+            header.writeByte(kName);
+            header.writeNumber(names->size());
+            header.writeBytes(*names);
+        }
+        header.writeByte(kEnd);
+        header.writeByte(kEnd);
+        writeRawArchive(folder / "unnamed.7z", kPacked, header.take());
+
+        SevenZipReader reader;
+        const SevenZipStatus status = reader.open(folder / "unnamed.7z", u"");
+        EXPECT_EQ(status.kind, SevenZipErrorKind::damaged) << status.message;
+        EXPECT_EQ(status.message, "The archive header is damaged (file names)");
+    }
+}
+
 TEST_P(SevenZipHostileHeaderTest, IsRefusedAsDamagedWhenOpened)
 {
     SevenZipArchiveHeader header = GetParam().base();
@@ -337,9 +367,14 @@ INSTANTIATE_TEST_SUITE_P(Graphs, SevenZipHostileHeaderTest, ::testing::ValuesIn(
 // a few bytes). Each is read in a child process that may grow by 192 MiB of address space and
 // must refuse it as damaged, having touched less than 64 MiB; an allocation of what the header
 // claims fails there, and a claim that is filled in shows as resident memory.
+struct ClaimingArchive {
+    std::string packed;
+    std::vector<uint8_t> nextHeader;
+};
+
 struct ClaimCase {
     const char* name;
-    std::function<std::vector<uint8_t>()> nextHeader;
+    std::function<ClaimingArchive()> archive;
 };
 
 constexpr uint64_t kClaimedDictionary = uint64_t {4} << 30;
@@ -376,21 +411,70 @@ std::vector<uint8_t> encodedHeaderClaiming(uint64_t size)
     return writer.take();
 }
 
+// A header that lists more files than its names describe: with a bit each, 8 million files fit in a
+// megabyte, but its megabyte of (empty) names names half a million. It compresses into a few hundred
+// bytes.
+ClaimingArchive headerListingFiles(uint64_t count)
+{
+    SevenZipByteWriter plain;
+    plain.writeByte(kHeader);
+    plain.writeByte(kFilesInfo);
+    plain.writeNumber(count);
+    const std::vector<uint8_t> names(count / 8, 0); // stored in the header, then terminators only
+    plain.writeByte(kName);
+    plain.writeNumber(names.size());
+    plain.writeBytes(names);
+    plain.writeByte(kEnd);
+    plain.writeByte(kEnd);
+
+    lzma_options_lzma options {};
+    lzma_lzma_preset(&options, 6);
+    options.dict_size = 1 << 16;
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    std::string packed(4096, '\0');
+    size_t packedSize = 0;
+    if (lzma_raw_buffer_encode(filters, nullptr, plain.bytes().data(), plain.bytes().size(),
+            reinterpret_cast<uint8_t*>(packed.data()), &packedSize, packed.size())
+        != LZMA_OK)
+        throw std::runtime_error("cannot compress the header");
+    packed.resize(packedSize);
+
+    SevenZipFolder folder;
+    folder.coders = {SevenZipCoder {kMethodLzma2, {static_cast<uint8_t>(16)}, 1, 1}};
+    folder.packedStreams = {0};
+    folder.unpackSizes = {plain.bytes().size()};
+    folder.crc = lzma_crc32(plain.bytes().data(), plain.bytes().size(), 0);
+    SevenZipStreamsInfo streams;
+    streams.packSizes = {packed.size()};
+    streams.folders = {folder};
+    SevenZipByteWriter next;
+    next.writeByte(kEncodedHeader);
+    writeSevenZipStreamsInfo(next, streams);
+    return {packed, next.take()};
+}
+
 const ClaimCase kClaimCases[] = {
-    {"EncodedHeaderOf255MB", [] { return encodedHeaderClaiming(255'000'000); }},
+    {"EncodedHeaderOf255MB",
+        [] {
+            return ClaimingArchive {kPacked, encodedHeaderClaiming(255'000'000)};
+        }},
     {"Lzma2DictionaryOf4GiB",
         [] {
-            return claimingHeader({{kMethodLzma2, kLzma2LargestDictionary, 1, 1}}, {kClaimedDictionary});
+            return ClaimingArchive {
+                kPacked, claimingHeader({{kMethodLzma2, kLzma2LargestDictionary, 1, 1}}, {kClaimedDictionary})};
         }},
     {"LzmaDictionaryOf4GiB",
         [] {
-            return claimingHeader({{kMethodLzma, kLzmaDictionaryOf4GiB, 1, 1}}, {kClaimedDictionary});
+            return ClaimingArchive {
+                kPacked, claimingHeader({{kMethodLzma, kLzmaDictionaryOf4GiB, 1, 1}}, {kClaimedDictionary})};
         }},
     {"DictionaryOf4GiBBehindAFilter",
         [] {
-            return claimingHeader({{kMethodX86, {}, 1, 1}, {kMethodLzma2, kLzma2LargestDictionary, 1, 1}},
-                {kPacked.size(), kClaimedDictionary});
+            return ClaimingArchive {kPacked,
+                claimingHeader({{kMethodX86, {}, 1, 1}, {kMethodLzma2, kLzma2LargestDictionary, 1, 1}},
+                    {kPacked.size(), kClaimedDictionary})};
         }},
+    {"EightMillionFilesInAMegabyte", [] { return headerListingFiles(8'000'000); }},
 };
 
 class SevenZipClaimTest : public SevenZipArchiveTest, public ::testing::WithParamInterface<ClaimCase> { };
@@ -398,7 +482,8 @@ class SevenZipClaimTest : public SevenZipArchiveTest, public ::testing::WithPara
 TEST_P(SevenZipClaimTest, IsRefusedWithinBoundedMemory)
 {
     const fs::path archive = folder / "claim.7z";
-    writeRawArchive(archive, kPacked, GetParam().nextHeader());
+    const ClaimingArchive claim = GetParam().archive();
+    writeRawArchive(archive, claim.packed, claim.nextHeader);
     const std::string answer = runInChildProcess([&] {
         resetResidentPeak();
         const uint64_t before = residentPeakBytes();
