@@ -194,12 +194,11 @@ std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, i
     return RunStretch {position, wide};
 }
 
-int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, BarcodeSymbologyMask mask)
+std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, BarcodeSymbologyMask mask)
 {
-    text.clear();
     BarcodePicture prepared;
     if (!prepared.prepare(picture))
-        return 0;
+        return {};
     std::vector<ListedCode> codes = sweep(prepared.bitmap(), mask);
     const int32_t depth = picture.header->bitCount;
     if (depth == 24 || depth == 32 || (depth == 8 && codes.empty())) {
@@ -210,10 +209,20 @@ int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, Barcod
                 codes = std::move(second);
         }
     }
-    for (const ListedCode& code : codes) {
+    std::vector<BarcodeTextSlot> texts;
+    for (const ListedCode& code : codes)
+        texts.push_back(code.text);
+    return texts;
+}
+
+int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, BarcodeSymbologyMask mask)
+{
+    text.clear();
+    const std::vector<BarcodeTextSlot> codes = ListImageBarcodes(picture, mask);
+    for (const BarcodeTextSlot& code : codes) {
         if (!text.empty())
             text += '\n';
-        text.append(code.text.data(), static_cast<size_t>(barcodeTextLength(code.text)));
+        text.append(code.data(), static_cast<size_t>(barcodeTextLength(code)));
     }
     return static_cast<int32_t>(codes.size());
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A stretch of a row's runs, end exclusive.
 struct RunStretch {
@@ -29,3 +30,6 @@ std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, i
 // the sweep with more codes wins. The number of codes, their texts joined by line feeds in text
 // (empty for none); 0 for a picture the single reader refuses.
 int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, BarcodeSymbologyMask mask);
+
+// The codes ScanImageForBarcodes reads, in its order; none for a picture it refuses.
+std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, BarcodeSymbologyMask mask);

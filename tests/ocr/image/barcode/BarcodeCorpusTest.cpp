@@ -76,13 +76,12 @@ TEST(BarcodeCorpus, EachSymbologyReadsAtLeastItsFloorAndNothingIsMisread)
 // degradations at two and three pixels a module and one at 1.5 pixels); raise them when the
 // reader gets better. Most of what is missed is drawn at 1.5 pixels a module, where the global
 // threshold leaves narrow elements one or two pixels wide; POSTNET also loses the unevenly lit
-// pictures, and the EAN and UPC symbols whose far quiet zone falls under the threshold where the
-// light is weakest: without light beside its last bar a reading is refused.
+// pictures.
 const Floors kDegradedFloors = {
     {"Code128", 60},
-    {"Ean13", 58},
-    {"Ean8", 60},
-    {"UpcE", 60},
+    {"Ean13", 60},
+    {"Ean8", 64},
+    {"UpcE", 62},
     {"Code93", 62},
     {"Code39", 66},
     {"Industrial2of5", 62},
