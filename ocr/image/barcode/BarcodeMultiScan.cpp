@@ -199,7 +199,13 @@ std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, Barcode
     BarcodePicture prepared;
     if (!prepared.prepare(picture))
         return {};
-    std::vector<ListedCode> codes = sweep(prepared.bitmap(), mask);
+    return ListPreparedImageBarcodes(picture, prepared, mask, mask);
+}
+
+std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(
+    const BitmapPTR& picture, BarcodePicture& prepared, BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask)
+{
+    std::vector<ListedCode> codes = sweep(prepared.bitmap(), firstSweepMask);
     const int32_t depth = picture.header->bitCount;
     if (depth == 24 || depth == 32 || (depth == 8 && codes.empty())) {
         const int32_t firstThreshold = prepared.threshold();

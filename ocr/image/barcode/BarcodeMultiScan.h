@@ -3,6 +3,7 @@
 // Reading every one-dimensional barcode of a picture, several side by side or one above another.
 
 #include "ocr/core/BitmapPTR.h"
+#include "ocr/image/barcode/BarcodePicture.h"
 #include "ocr/image/barcode/BarcodeRecords.h"
 
 #include <cstdint>
@@ -33,3 +34,10 @@ int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, Barcod
 
 // The codes ScanImageForBarcodes reads, in its order; none for a picture it refuses.
 std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, BarcodeSymbologyMask mask);
+
+// The same from a picture the caller has prepared from the source with the computed threshold:
+// its first sweep reads that picture with the decoders of firstSweepMask (a caller that has read
+// POSTNET on it already leaves that bit out), the second sweep prepares it again at the lower
+// threshold.
+std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(
+    const BitmapPTR& picture, BarcodePicture& prepared, BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask);

@@ -88,8 +88,10 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
     }
     // Where the passes read nothing, the multi scan's way may: it reads rows the passes leave as
     // not busy enough, cuts rows at quiet zones so that print beside a code falls away, and reads
-    // again at a lower threshold where the light is uneven. Its first code is the reading.
-    const std::vector<BarcodeTextSlot> codes = ListImageBarcodes(picture, mask);
+    // again at a lower threshold where the light is uneven. Its first code is the reading. Its
+    // first sweep reads the picture prepared here, on which POSTNET has been read already.
+    const std::vector<BarcodeTextSlot> codes = ListPreparedImageBarcodes(
+        picture, prepared, mask, static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet));
     if (codes.empty()) {
         result.text[0] = '\0';
         return false;
