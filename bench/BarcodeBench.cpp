@@ -1,28 +1,33 @@
-// One-dimensional barcode reading over the zint corpus, side by side with ZXing-cpp on the same
-// pictures: the engine's BarcodeScanImage with every decoder (as the product calls it) on the engine
-// picture of each sample (1, 8 or 24 bits), and ZXing-cpp's ReadBarcode on the same pixels as 8-bit
-// grey, picture by picture in one benchmark, so that both see the same machine. ZXing-cpp runs
-// with its rotation retry off, as the engine reads rows as they stand; a second ZXing-cpp run with
-// its defaults (rotation on) gives the read rate it reaches at its best. Each benchmark covers one
-// symbology over the clean set or over the degraded set, which the unit tests are not tuned on.
+// One-dimensional barcode reading over the zint corpus, side by side with ZXing-cpp's fast mode and
+// zbar on the same pictures: the engine's BarcodeScanImage (the single scan, as the product calls
+// it) and ScanImageForBarcodes (the multi scan), both with every decoder, on the engine picture of
+// each sample (1, 8 or 24 bits); ZXing-cpp's ReadBarcode without its harder search and rotation
+// retry, and zbar's image scanner with its linear symbologies, on the same pixels as 8-bit grey.
+// Each picture is read by the four in turn, so that all see the same machine load. Each benchmark
+// covers one symbology over the clean set or over the degraded set.
 //
-// Counters: the time per picture of each reader, `ratio` (the engine's time over ZXing-cpp's
-// without rotation), the share of pictures each reads correctly, and `zxing_only`, the pictures
-// ZXing-cpp reads and the engine misses. Before timing, every picture is read once by both; the
-// benchmark fails if the engine reads a text that is not the symbol's.
+// Counters: the CPU time a picture of each reader, the ratios of each scan's time over ZXing-cpp's
+// and over zbar's, and the share of pictures each reads correctly (ZXing-cpp also with its harder
+// search and rotation on, its best). A reading of another text is an error: the misreadings of
+// each reader are counted, and the benchmark fails if either scan of the engine misreads.
+
+// zbar's C++ wrappers name a class as ZXing-cpp names a macro: zbar comes first.
+#include <zbar.h>
 
 #define ZX_USE_UTF8
 #include "bench/SideBySide.h"
+#include "ocr/image/barcode/BarcodeMultiScan.h"
 #include "ocr/image/barcode/BarcodeScan.h"
 #include "tools/barcode_corpus/BarcodeCorpus.h"
 
 #include <ZXing/ReadBarcode.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,76 +73,168 @@ std::vector<const CorpusSample*> samplesOf(SampleSet set, const std::string& sym
     return chosen;
 }
 
-bool engineReads(const OwnedPicture& picture, const CorpusSample& sample)
+// What a reader made of a picture.
+enum class Outcome { Read, Missed, Misread };
+
+struct Tally {
+    size_t read = 0;
+    size_t misread = 0;
+
+    void add(Outcome outcome)
+    {
+        read += outcome == Outcome::Read;
+        misread += outcome == Outcome::Misread;
+    }
+};
+
+Outcome singleScan(const OwnedPicture& picture, const CorpusSample& sample)
 {
     BarcodeResult result {};
-    return BarcodeScanImage(picture.bitmap(), result, kBarcodeAllSymbologies)
-        && std::string(result.text.data()) == sample.symbol->expected;
+    if (!BarcodeScanImage(picture.bitmap(), result, kBarcodeAllSymbologies))
+        return Outcome::Missed;
+    return std::string(result.text.data()) == sample.symbol->expected ? Outcome::Read : Outcome::Misread;
 }
 
-bool zxingReads(const CorpusSample& sample, const ZXing::DecodeHints& hints)
+// Right when the symbol's text is listed and nothing else.
+Outcome multiScan(const OwnedPicture& picture, const CorpusSample& sample)
 {
-    const GreyCanvas& grey = sample.grey;
-    const ZXing::Result result = ZXing::ReadBarcode(
-        ZXing::ImageView(grey.pixels.data(), grey.width, grey.height, ZXing::ImageFormat::Lum), hints);
-    return result.isValid() && sample.symbol->zxingExpected != nullptr && result.text() == sample.symbol->zxingExpected;
+    std::string text;
+    if (ScanImageForBarcodes(picture.bitmap(), text, kBarcodeAllSymbologies) == 0)
+        return Outcome::Missed;
+    std::stringstream codes(text);
+    for (std::string code; std::getline(codes, code);) {
+        if (code != sample.symbol->expected)
+            return Outcome::Misread;
+    }
+    return Outcome::Read;
 }
 
-ZXing::DecodeHints zxingHints(bool tryRotate)
+ZXing::DecodeHints zxingHints(bool best)
 {
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::LinearCodes);
     hints.setReturnCodabarStartEnd(true);
-    hints.setTryRotate(tryRotate);
+    hints.setTryHarder(best);
+    hints.setTryRotate(best);
     return hints;
+}
+
+Outcome zxingScan(const CorpusSample& sample, const ZXing::DecodeHints& hints)
+{
+    const GreyCanvas& grey = sample.grey;
+    const ZXing::Result result = ZXing::ReadBarcode(
+        ZXing::ImageView(grey.pixels.data(), grey.width, grey.height, ZXing::ImageFormat::Lum), hints);
+    if (!result.isValid())
+        return Outcome::Missed;
+    return sample.symbol->zxingExpected != nullptr && result.text() == sample.symbol->zxingExpected ? Outcome::Read
+                                                                                                    : Outcome::Misread;
+}
+
+// zbar's image scanner with its one-dimensional symbologies on, the scanner made once and kept.
+class ZbarReader {
+public:
+    ZbarReader()
+        : m_scanner(zbar::zbar_image_scanner_create(), zbar::zbar_image_scanner_destroy)
+    {
+        zbar::zbar_image_scanner_set_config(m_scanner.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+        for (const zbar::zbar_symbol_type_t type : {zbar::ZBAR_EAN8, zbar::ZBAR_UPCE, zbar::ZBAR_EAN13, zbar::ZBAR_UPCA,
+                 zbar::ZBAR_I25, zbar::ZBAR_CODABAR, zbar::ZBAR_CODE39, zbar::ZBAR_CODE93, zbar::ZBAR_CODE128})
+            zbar::zbar_image_scanner_set_config(m_scanner.get(), type, zbar::ZBAR_CFG_ENABLE, 1);
+    }
+
+    // zbar gives a UPC-A as the EAN-13 it is, with its leading 0.
+    Outcome scan(const CorpusSample& sample) const
+    {
+        const GreyCanvas& grey = sample.grey;
+        const std::unique_ptr<zbar::zbar_image_t, void (*)(zbar::zbar_image_t*)> image(
+            zbar::zbar_image_create(), zbar::zbar_image_destroy);
+        zbar::zbar_image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));
+        zbar::zbar_image_set_size(image.get(), static_cast<unsigned>(grey.width), static_cast<unsigned>(grey.height));
+        zbar::zbar_image_set_data(image.get(), grey.pixels.data(), grey.pixels.size(), nullptr);
+        if (zbar::zbar_scan_image(m_scanner.get(), image.get()) <= 0)
+            return Outcome::Missed;
+        const std::string expected = sample.symbol->expected;
+        for (const zbar::zbar_symbol_t* symbol = zbar::zbar_image_first_symbol(image.get()); symbol != nullptr;
+             symbol = zbar::zbar_symbol_next(symbol)) {
+            const std::string text = zbar::zbar_symbol_get_data(symbol);
+            if (text != expected && text != "0" + expected)
+                return Outcome::Misread;
+        }
+        return Outcome::Read;
+    }
+
+private:
+    std::unique_ptr<zbar::zbar_image_scanner_t, void (*)(zbar::zbar_image_scanner_t*)> m_scanner;
+};
+
+// The symbologies zbar reads: all but Industrial and Matrix 2 of 5 and POSTNET.
+bool zbarReadsSymbology(const CorpusSample& sample)
+{
+    return sample.symbol->zxingExpected != nullptr;
 }
 
 void BM_BarcodeScan(benchmark::State& state, SampleSet set, const std::string& symbology)
 {
     const std::vector<const CorpusSample*> samples = samplesOf(set, symbology);
-    const bool withZxing = !samples.empty() && samples.front()->symbol->zxingExpected != nullptr;
-    const ZXing::DecodeHints plain = zxingHints(false);
+    const bool withReferences = !samples.empty() && zbarReadsSymbology(*samples.front());
+    const ZXing::DecodeHints fast = zxingHints(false);
+    const ZbarReader zbar;
     std::vector<OwnedPicture> pictures;
-    size_t engineCorrect = 0;
-    size_t zxingCorrect = 0;
-    size_t zxingRotatedCorrect = 0;
-    size_t engineMisread = 0;
-    size_t zxingOnly = 0;
+    Tally single;
+    Tally multi;
+    Tally zxing;
+    Tally zxingBest;
+    Tally zbarTally;
     for (const CorpusSample* sample : samples) {
         pictures.push_back(sample->picture());
-        const bool engine = engineReads(pictures.back(), *sample);
-        BarcodeResult result {};
-        engineMisread += !engine && BarcodeScanImage(pictures.back().bitmap(), result, kBarcodeAllSymbologies);
-        const bool zxing = withZxing && zxingReads(*sample, plain);
-        zxingOnly += zxing && !engine;
-        engineCorrect += engine;
-        zxingCorrect += zxing;
-        zxingRotatedCorrect += withZxing && zxingReads(*sample, zxingHints(true));
+        single.add(singleScan(pictures.back(), *sample));
+        multi.add(multiScan(pictures.back(), *sample));
+        if (withReferences) {
+            zxing.add(zxingScan(*sample, fast));
+            zxingBest.add(zxingScan(*sample, zxingHints(true)));
+            zbarTally.add(zbar.scan(*sample));
+        }
     }
-    if (engineMisread > 0) {
+    if (single.misread + multi.misread > 0) {
         state.SkipWithError("the engine read a text that is not the symbol's");
         return;
     }
-    double engineSeconds = 0;
+    double singleSeconds = 0;
+    double multiSeconds = 0;
     double zxingSeconds = 0;
+    double zbarSeconds = 0;
     for (auto _ : state) {
         for (size_t k = 0; k < samples.size(); ++k) {
-            engineSeconds += secondsOf([&] { benchmark::DoNotOptimize(engineReads(pictures[k], *samples[k])); });
-            if (withZxing)
-                zxingSeconds += secondsOf([&] { benchmark::DoNotOptimize(zxingReads(*samples[k], plain)); });
+            const OwnedPicture& picture = pictures[k];
+            const CorpusSample& sample = *samples[k];
+            singleSeconds += cpuSecondsOf([&] { benchmark::DoNotOptimize(singleScan(picture, sample)); });
+            multiSeconds += cpuSecondsOf([&] { benchmark::DoNotOptimize(multiScan(picture, sample)); });
+            if (withReferences) {
+                zxingSeconds += cpuSecondsOf([&] { benchmark::DoNotOptimize(zxingScan(sample, fast)); });
+                zbarSeconds += cpuSecondsOf([&] { benchmark::DoNotOptimize(zbar.scan(sample)); });
+            }
         }
     }
     const double count = static_cast<double>(samples.size());
     const double reads = static_cast<double>(state.iterations()) * count;
+    const auto rate = [&](const Tally& tally) { return static_cast<double>(tally.read) / count; };
     state.counters["pictures"] = count;
-    state.counters["engine_us"] = engineSeconds * 1e6 / reads;
-    state.counters["engine_read_rate"] = static_cast<double>(engineCorrect) / count;
-    if (withZxing) {
+    state.counters["single_us"] = singleSeconds * 1e6 / reads;
+    state.counters["multi_us"] = multiSeconds * 1e6 / reads;
+    state.counters["single_read_rate"] = rate(single);
+    state.counters["multi_read_rate"] = rate(multi);
+    if (withReferences) {
         state.counters["zxing_us"] = zxingSeconds * 1e6 / reads;
-        state.counters["ratio"] = engineSeconds / zxingSeconds;
-        state.counters["zxing_read_rate"] = static_cast<double>(zxingCorrect) / count;
-        state.counters["zxing_rotating_read_rate"] = static_cast<double>(zxingRotatedCorrect) / count;
-        state.counters["zxing_only"] = static_cast<double>(zxingOnly);
+        state.counters["zbar_us"] = zbarSeconds * 1e6 / reads;
+        state.counters["single_ratio_zxing"] = singleSeconds / zxingSeconds;
+        state.counters["multi_ratio_zxing"] = multiSeconds / zxingSeconds;
+        state.counters["single_ratio_zbar"] = singleSeconds / zbarSeconds;
+        state.counters["multi_ratio_zbar"] = multiSeconds / zbarSeconds;
+        state.counters["zxing_read_rate"] = rate(zxing);
+        state.counters["zxing_best_read_rate"] = rate(zxingBest);
+        state.counters["zbar_read_rate"] = rate(zbarTally);
+        state.counters["zxing_misreads"] = static_cast<double>(zxing.misread);
+        state.counters["zbar_misreads"] = static_cast<double>(zbarTally.misread);
     }
 }
 

@@ -3,7 +3,8 @@
 # all there already. Sourced by run.sh and test.sh.
 set -euo pipefail
 
-# zint draws the barcode reader's test corpus; libzxing-dev is the benchmarks' reference reader.
+# zint draws the barcode reader's test corpus; libzxing-dev and libzbar-dev are the benchmarks' reference
+# readers.
 # python3 runs the data builders of tools/ (the word tests build their fixtures with them);
 # wamerican and hunspell-de-de are word lists for the dictionary builder, sdcv the StarDict reference.
 # FreeType, HarfBuzz, Eigen and the font packages train and test the first alphabetic frame's classifier.
@@ -26,7 +27,7 @@ LORIMEL_PACKAGES=(
   libicu-dev libcurl4-openssl-dev libsqlite3-dev libssl-dev liblzma-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon 7zip
   libx11-dev libgif-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
-  zint libzxing-dev
+  zint libzxing-dev libzbar-dev
   libbz2-dev zlib1g-dev
   python3 wamerican hunspell-de-de sdcv
   clang clang-format libclang-rt-14-dev

@@ -104,6 +104,20 @@ const char* variantName(CorpusVariant variant)
         return "uneven-light";
     case CorpusVariant::ThinModules:
         return "thin-modules";
+    case CorpusVariant::Rotation7:
+        return "rotated-7";
+    case CorpusVariant::Keystone:
+        return "keystone";
+    case CorpusVariant::Jpeg20:
+        return "jpeg-20";
+    case CorpusVariant::InkGrowth:
+        return "ink-growth";
+    case CorpusVariant::InkShrink:
+        return "ink-shrink";
+    case CorpusVariant::TextNearBars:
+        return "text-near-bars";
+    case CorpusVariant::PhotoLike:
+        return "photo-like";
     }
     return "";
 }
@@ -111,14 +125,29 @@ const char* variantName(CorpusVariant variant)
 constexpr CorpusVariant kCleanVariants[] = {CorpusVariant::Clean1Bit, CorpusVariant::Clean24Bit, CorpusVariant::Noise,
     CorpusVariant::Blur, CorpusVariant::BlurAndNoise};
 constexpr CorpusVariant kDegradedVariants[] = {CorpusVariant::Defocus, CorpusVariant::SaltAndPepper,
-    CorpusVariant::Skew, CorpusVariant::Jpeg, CorpusVariant::UnevenLight, CorpusVariant::ThinModules};
+    CorpusVariant::Skew, CorpusVariant::Jpeg, CorpusVariant::UnevenLight, CorpusVariant::ThinModules,
+    CorpusVariant::Rotation7, CorpusVariant::Keystone, CorpusVariant::Jpeg20, CorpusVariant::InkGrowth,
+    CorpusVariant::InkShrink, CorpusVariant::TextNearBars, CorpusVariant::PhotoLike};
 
 constexpr double kSaltAndPepperShare = 0.02;
 constexpr double kLeastSkew = 3;
 constexpr double kMostSkew = 5;
 constexpr int32_t kJpegQuality = 30;
 constexpr double kDarkestLight = 0.4;
-constexpr double kThinModulePixels = 1.5;
+constexpr double kThinModulePixels[] = {1.4, 1.5, 1.7};
+constexpr double kFurtherRotation = 7;
+constexpr double kKeystoneDepth = 0.12;
+constexpr int32_t kLowJpegQuality = 20;
+constexpr double kInkSpread = 0.3;
+constexpr int32_t kTextGapModules = 3;
+// The photo: a hand's small turn, a slight slant, a module's third of defocus, light falling to
+// half, a camera of 60% the print's resolution, a little sensor noise and the camera's JPEG.
+constexpr double kPhotoRotation = 2.5;
+constexpr double kPhotoKeystoneDepth = 0.06;
+constexpr double kPhotoDarkestLight = 0.5;
+constexpr double kPhotoResolution = 0.6;
+constexpr int32_t kPhotoNoise = 10;
+constexpr int32_t kPhotoJpegQuality = 40;
 
 // The last clean variant is the hard one: blurred twice over and noisier.
 GreyCanvas degraded(GreyCanvas canvas, CorpusVariant variant, double modulePixels, uint32_t seed)
@@ -127,6 +156,9 @@ GreyCanvas degraded(GreyCanvas canvas, CorpusVariant variant, double modulePixel
     case CorpusVariant::Clean1Bit:
     case CorpusVariant::Clean24Bit:
     case CorpusVariant::ThinModules:
+    case CorpusVariant::InkGrowth:
+    case CorpusVariant::InkShrink:
+    case CorpusVariant::TextNearBars:
         break;
     case CorpusVariant::Noise:
         addCanvasNoise(canvas, kNoiseAmplitude, seed);
@@ -158,15 +190,38 @@ GreyCanvas degraded(GreyCanvas canvas, CorpusVariant variant, double modulePixel
     case CorpusVariant::UnevenLight:
         lightUnevenly(canvas, kDarkestLight, seed % 2 == 0);
         break;
+    case CorpusVariant::Rotation7:
+        canvas = rotatedCanvas(canvas, seed % 2 == 0 ? kFurtherRotation : -kFurtherRotation);
+        break;
+    case CorpusVariant::Keystone:
+        canvas = keystoneCanvas(canvas, kKeystoneDepth);
+        break;
+    case CorpusVariant::Jpeg20:
+        canvas = jpegRoundTrip(canvas, kLowJpegQuality);
+        break;
+    case CorpusVariant::PhotoLike:
+        canvas = rotatedCanvas(canvas, seed % 2 == 0 ? kPhotoRotation : -kPhotoRotation);
+        canvas = keystoneCanvas(canvas, kPhotoKeystoneDepth);
+        gaussianBlurCanvas(canvas, modulePixels / 3);
+        lightUnevenly(canvas, kPhotoDarkestLight, seed % 4 < 2);
+        canvas = resampledDownAndUp(canvas, kPhotoResolution);
+        addCanvasNoise(canvas, kPhotoNoise, seed);
+        canvas = jpegRoundTrip(canvas, kPhotoJpegQuality);
+        break;
     }
     return canvas;
 }
 
 // How the corpus draws a symbol itself: zint's default height of 50 modules, quiet zones of 10;
 // POSTNET's tall bars 11 modules high, its short ones 5.
-SymbolDrawing corpusDrawing(size_t moduleRows, double modulePixels, double ratio)
+SymbolDrawing corpusDrawing(size_t moduleRows, double modulePixels, double ratio, CorpusVariant variant = {})
 {
     SymbolDrawing drawing;
+    drawing.inkSpread = variant == CorpusVariant::InkGrowth ? kInkSpread
+        : variant == CorpusVariant::InkShrink               ? -kInkSpread
+                                                            : 0;
+    if (variant == CorpusVariant::TextNearBars || variant == CorpusVariant::PhotoLike)
+        drawing.textGapModules = kTextGapModules;
     drawing.modulePixels = modulePixels;
     drawing.wideRatio = ratio;
     const auto pixels = [&](double modules) { return static_cast<int32_t>(std::lround(modules * modulePixels)); };
@@ -271,10 +326,10 @@ std::vector<CorpusSample> buildDegradedBarcodeCorpus(std::vector<std::string>& f
         for (const bool upsideDown : {false, true}) {
             for (const CorpusVariant variant : kDegradedVariants) {
                 const std::vector<double> modulePixels = variant == CorpusVariant::ThinModules
-                    ? std::vector<double> {kThinModulePixels}
+                    ? std::vector<double>(std::begin(kThinModulePixels), std::end(kThinModulePixels))
                     : std::vector<double> {2, 3};
                 for (const double pixels : modulePixels) {
-                    GreyCanvas clean = drawModules(*rows, corpusDrawing(rows->size(), pixels, ratio));
+                    GreyCanvas clean = drawModules(*rows, corpusDrawing(rows->size(), pixels, ratio, variant));
                     if (upsideDown)
                         turnCanvasUpsideDown(clean);
                     samples.push_back(

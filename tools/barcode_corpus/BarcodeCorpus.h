@@ -5,8 +5,9 @@
 // or both, each with the text the engine's reader must return and the text ZXing-cpp returns. The
 // symbologies of narrow and wide elements are also drawn at the other common print ratios. A second,
 // degraded set is drawn from zint's encodings as a camera sees a print: defocused, speckled,
-// skewed, JPEG-compressed, unevenly lit, or at 1.5 pixels a module. Built at run time; nothing is
-// downloaded.
+// skewed or turned further, slanted away, JPEG-compressed, unevenly lit, at 1.4 to 1.7 pixels a
+// module, printed with ink spreading or thinning, beside printed digits, or all at once as a photo. Built at run time;
+// nothing is downloaded.
 
 #include "ocr/image/barcode/BarcodeRecords.h"
 #include "tools/barcode_corpus/GreyCanvas.h"
@@ -41,7 +42,14 @@ enum class CorpusVariant {
     Skew, // turned by 3 to 5 degrees
     Jpeg, // JPEG quality 30
     UnevenLight, // light falling to 40% across the picture
-    ThinModules, // 1.5 pixels a module
+    ThinModules, // 1.4, 1.5 and 1.7 pixels a module
+    Rotation7, // turned by 7 degrees
+    Keystone, // the print's far side 12% deeper than its near side
+    Jpeg20, // JPEG quality 20
+    InkGrowth, // bars 0.3 module wider
+    InkShrink, // bars 0.3 module narrower
+    TextNearBars, // digits three modules beside and below the bars
+    PhotoLike, // turned, slanted, defocused, unevenly lit, at 60% resolution, compressed
 };
 
 struct CorpusSample {
@@ -64,6 +72,6 @@ std::span<const CorpusSymbol> barcodeCorpusSymbols();
 std::vector<CorpusSample> buildBarcodeCorpus(const std::string& folder, std::vector<std::string>& failures);
 
 // Draws the degraded set from zint's encodings, every symbol both ways up at two and three pixels a
-// module (1.5 for ThinModules), the symbologies of narrow and wide elements at the print ratios in
+// module (1.4, 1.5 and 1.7 for ThinModules), the symbologies of narrow and wide elements at the print ratios in
 // turn. Random choices come from fixed seeds. Symbols zint refuses are reported in failures.
 std::vector<CorpusSample> buildDegradedBarcodeCorpus(std::vector<std::string>& failures);

@@ -39,6 +39,23 @@ void convolve(GreyCanvas& canvas, const std::vector<double>& kernel, int32_t dx,
     }
 }
 
+// The canvas at a point in pixels (pixel centres at half pixels), white beyond its edges; bilinear.
+double sampleAt(const GreyCanvas& canvas, double sx, double sy)
+{
+    const auto sourceAt = [&](int32_t x, int32_t y) -> double {
+        return x < 0 || y < 0 || x >= canvas.width || y >= canvas.height ? 255 : canvas.at(x, y);
+    };
+    sx -= 0.5;
+    sy -= 0.5;
+    const auto x0 = static_cast<int32_t>(std::floor(sx));
+    const auto y0 = static_cast<int32_t>(std::floor(sy));
+    const double fx = sx - x0;
+    const double fy = sy - y0;
+    const double top = sourceAt(x0, y0) * (1 - fx) + sourceAt(x0 + 1, y0) * fx;
+    const double bottom = sourceAt(x0, y0 + 1) * (1 - fx) + sourceAt(x0 + 1, y0 + 1) * fx;
+    return top * (1 - fy) + bottom * fy;
+}
+
 } // namespace
 
 void gaussianBlurCanvas(GreyCanvas& canvas, double sigma)
@@ -78,23 +95,66 @@ GreyCanvas rotatedCanvas(const GreyCanvas& canvas, double degrees)
     out.pixels.assign(static_cast<size_t>(out.width) * out.height, 255);
     const double centreX = canvas.width / 2.0;
     const double centreY = canvas.height / 2.0;
-    const auto sourceAt = [&](int32_t x, int32_t y) -> double {
-        return x < 0 || y < 0 || x >= canvas.width || y >= canvas.height ? 255 : canvas.at(x, y);
-    };
     for (int32_t y = 0; y < out.height; ++y) {
         for (int32_t x = 0; x < out.width; ++x) {
             // The source point that lands here; y grows downwards, so the turn's sine changes sign.
             const double u = x + 0.5 - out.width / 2.0;
             const double v = y + 0.5 - out.height / 2.0;
-            const double sx = cosine * u - sine * v + centreX - 0.5;
-            const double sy = sine * u + cosine * v + centreY - 0.5;
-            const auto x0 = static_cast<int32_t>(std::floor(sx));
-            const auto y0 = static_cast<int32_t>(std::floor(sy));
-            const double fx = sx - x0;
-            const double fy = sy - y0;
-            const double top = sourceAt(x0, y0) * (1 - fx) + sourceAt(x0 + 1, y0) * fx;
-            const double bottom = sourceAt(x0, y0 + 1) * (1 - fx) + sourceAt(x0 + 1, y0 + 1) * fx;
-            out.at(x, y) = clampedGrey(top * (1 - fy) + bottom * fy);
+            out.at(x, y)
+                = clampedGrey(sampleAt(canvas, cosine * u - sine * v + centreX, sine * u + cosine * v + centreY));
+        }
+    }
+    return out;
+}
+
+GreyCanvas keystoneCanvas(const GreyCanvas& canvas, double depthShare)
+{
+    // A source point at x lies at depth 1 + depthShare x / width and is seen at x / depth, its
+    // height about the centre divided by the same depth.
+    GreyCanvas out;
+    out.width = static_cast<int32_t>(std::ceil(canvas.width / (1 + depthShare)));
+    out.height = canvas.height;
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 255);
+    const double centreY = canvas.height / 2.0;
+    for (int32_t x = 0; x < out.width; ++x) {
+        const double seen = x + 0.5;
+        const double sx = seen / (1 - depthShare * seen / canvas.width);
+        const double depth = 1 + depthShare * sx / canvas.width;
+        for (int32_t y = 0; y < out.height; ++y)
+            out.at(x, y) = clampedGrey(sampleAt(canvas, sx, centreY + (y + 0.5 - centreY) * depth));
+    }
+    return out;
+}
+
+GreyCanvas resampledDownAndUp(const GreyCanvas& canvas, double share)
+{
+    GreyCanvas small;
+    small.width = std::max(static_cast<int32_t>(std::lround(canvas.width * share)), 1);
+    small.height = std::max(static_cast<int32_t>(std::lround(canvas.height * share)), 1);
+    small.pixels.resize(static_cast<size_t>(small.width) * small.height);
+    for (int32_t y = 0; y < small.height; ++y) {
+        for (int32_t x = 0; x < small.width; ++x) {
+            const int32_t left = x * canvas.width / small.width;
+            const int32_t right = std::max((x + 1) * canvas.width / small.width, left + 1);
+            const int32_t top = y * canvas.height / small.height;
+            const int32_t bottom = std::max((y + 1) * canvas.height / small.height, top + 1);
+            int32_t sum = 0;
+            for (int32_t sy = top; sy < bottom; ++sy) {
+                for (int32_t sx = left; sx < right; ++sx)
+                    sum += canvas.at(sx, sy);
+            }
+            small.at(x, y) = static_cast<uint8_t>(sum / ((right - left) * (bottom - top)));
+        }
+    }
+    GreyCanvas out = canvas;
+    const double scaleX = static_cast<double>(small.width) / canvas.width;
+    const double scaleY = static_cast<double>(small.height) / canvas.height;
+    for (int32_t y = 0; y < out.height; ++y) {
+        for (int32_t x = 0; x < out.width; ++x) {
+            // Beyond the small canvas's edge pixels the edge repeats rather than turning white.
+            const double sx = std::clamp((x + 0.5) * scaleX, 0.5, small.width - 0.5);
+            const double sy = std::clamp((y + 0.5) * scaleY, 0.5, small.height - 0.5);
+            out.at(x, y) = clampedGrey(sampleAt(small, sx, sy));
         }
     }
     return out;

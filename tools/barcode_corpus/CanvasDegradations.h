@@ -19,6 +19,15 @@ void addSaltAndPepper(GreyCanvas& canvas, double share, uint32_t seed);
 // enough to hold it, the corners filled white; bilinear.
 GreyCanvas rotatedCanvas(const GreyCanvas& canvas, double degrees);
 
+// The canvas as a camera sees it when the print's right side lies farther away: depth grows by the
+// share from the left edge to the right, so the right side is that share shorter and its modules
+// narrower; the corners filled white; bilinear.
+GreyCanvas keystoneCanvas(const GreyCanvas& canvas, double depthShare);
+
+// The canvas scaled down to the share of its size (each pixel the mean of the pixels it covers) and
+// back up to its size (bilinear), as a camera of lower resolution would give it.
+GreyCanvas resampledDownAndUp(const GreyCanvas& canvas, double share);
+
 // Light falling off linearly from full on one side to the given share of it on the other (the left
 // side lit when fromLeft).
 void lightUnevenly(GreyCanvas& canvas, double darkestShare, bool fromLeft);

@@ -24,6 +24,38 @@ void shadeBand(GreyCanvas& canvas, double left, double right, int32_t top, int32
     }
 }
 
+// The printed digits of a label as a reader meets them: blocks of strokes one module thick, five
+// modules wide and eight high, a module apart.
+constexpr double kGlyphModulesWide = 5;
+constexpr double kGlyphModulesHigh = 8;
+
+// A digit-like mark, an outline with a bar across it, its top left corner at (left, top) pixels.
+void drawGlyph(GreyCanvas& canvas, double left, int32_t top, const SymbolDrawing& drawing)
+{
+    const double m = drawing.modulePixels;
+    const auto rows = [&](double modules) { return static_cast<int32_t>(std::lround(modules * m)); };
+    const int32_t height = rows(kGlyphModulesHigh);
+    const int32_t stroke = std::max(rows(1), 1);
+    shadeBand(canvas, left, left + m, top, height, drawing);
+    shadeBand(canvas, left + (kGlyphModulesWide - 1) * m, left + kGlyphModulesWide * m, top, height, drawing);
+    for (const int32_t y : {top, top + height / 2, top + height - stroke})
+        shadeBand(canvas, left + m, left + (kGlyphModulesWide - 1) * m, y, stroke, drawing);
+}
+
+// Digits beside the first and last bar, level with the bars' lower part, and a line of them under
+// the bars, each textGapModules from the bars.
+void drawText(GreyCanvas& canvas, double firstBar, double lastBar, int32_t barsBottom, const SymbolDrawing& drawing)
+{
+    const double m = drawing.modulePixels;
+    const double gap = drawing.textGapModules * m;
+    const int32_t glyphHeight = static_cast<int32_t>(std::lround(kGlyphModulesHigh * m));
+    drawGlyph(canvas, firstBar - gap - kGlyphModulesWide * m, barsBottom - glyphHeight, drawing);
+    drawGlyph(canvas, lastBar + gap, barsBottom - glyphHeight, drawing);
+    const int32_t lineTop = barsBottom + static_cast<int32_t>(std::lround(gap));
+    for (double x = firstBar; x + kGlyphModulesWide * m <= lastBar; x += (kGlyphModulesWide + 1) * m)
+        drawGlyph(canvas, x, lineTop, drawing);
+}
+
 } // namespace
 
 GreyCanvas drawModules(const std::vector<std::string>& rows, const SymbolDrawing& drawing)
@@ -39,21 +71,33 @@ GreyCanvas drawModules(const std::vector<std::string>& rows, const SymbolDrawing
     canvas.height = 2 * drawing.margin;
     for (size_t r = 0; r < rows.size(); ++r)
         canvas.height += r < drawing.rowHeights.size() ? drawing.rowHeights[r] : drawing.rowHeight;
+    if (drawing.textGapModules > 0)
+        canvas.height
+            += static_cast<int32_t>(std::lround((drawing.textGapModules + kGlyphModulesHigh) * drawing.modulePixels));
     canvas.pixels.assign(static_cast<size_t>(canvas.width) * canvas.height, drawing.light);
     int32_t top = drawing.margin;
+    const double spread = drawing.inkSpread / 2;
+    double firstBar = canvas.width;
+    double lastBar = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
         const int32_t height = r < drawing.rowHeights.size() ? drawing.rowHeights[r] : drawing.rowHeight;
         double edge = drawing.quietModules;
         bool dark = !rows[r].empty() && rows[r][0] == '1';
         for (const double width : widths[r]) {
-            if (dark)
-                shadeBand(
-                    canvas, edge * drawing.modulePixels, (edge + width) * drawing.modulePixels, top, height, drawing);
+            if (dark) {
+                const double left = (edge - spread) * drawing.modulePixels;
+                const double right = (edge + width + spread) * drawing.modulePixels;
+                shadeBand(canvas, left, right, top, height, drawing);
+                firstBar = std::min(firstBar, left);
+                lastBar = std::max(lastBar, right);
+            }
             edge += width;
             dark = !dark;
         }
         top += height;
     }
+    if (drawing.textGapModules > 0 && lastBar > firstBar)
+        drawText(canvas, firstBar, lastBar, top, drawing);
     return canvas;
 }
 

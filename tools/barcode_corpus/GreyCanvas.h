@@ -26,6 +26,8 @@ struct SymbolDrawing {
     std::vector<int32_t> rowHeights;
     int32_t quietModules = 10; // light modules left and right
     int32_t margin = 4; // light rows above and below
+    double inkSpread = 0; // modules each bar gains (ink growth) or loses (below 0), half on either side
+    int32_t textGapModules = 0; // digit-like marks this many modules beside and below the bars; 0: none
     uint8_t dark = 0;
     uint8_t light = 255;
 };

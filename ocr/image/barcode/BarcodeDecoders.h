@@ -59,6 +59,17 @@ static_assert(kBarcodeDecoders[barcodeSlotOf(kBarcodeMatrix2of5)] == DecodeMatri
 static_assert(barcodeSlotOf(kBarcodePostnet) == kBarcodeDecoderCount);
 static_assert(kBarcodeAllSymbologies == (kBarcodePostnet << 1) - 1);
 
+// The symbologies whose symbols carry a check character that the decoder tests. A reading of the
+// others (Code 39, Codabar and the two-of-five codes) may be a misread row: an element that noise
+// turned from narrow to wide changes a character and leaves a valid symbol.
+inline constexpr BarcodeSymbologyMask kBarcodeCheckedSymbologies
+    = kBarcodeCode128 | kBarcodeEan13 | kBarcodeEan8 | kBarcodeUpcE | kBarcodeCode93;
+
+constexpr bool barcodeSlotChecked(size_t slot)
+{
+    return ((kBarcodeCheckedSymbologies >> slot) & 1u) != 0;
+}
+
 // One text and score slot per decoder.
 struct DecoderSlots {
     std::array<BarcodeTextSlot, kBarcodeDecoderCount> texts {};

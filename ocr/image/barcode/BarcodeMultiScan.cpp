@@ -6,6 +6,7 @@
 #include "ocr/image/barcode/PostnetDecoder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -21,12 +22,20 @@ struct ListedCode {
     int32_t left;
     int32_t right;
     int32_t lastRow;
+    bool checked; // read by a decoder that tests a check character
+    int32_t rows; // rows that read the text
 };
 
-// The text of the latest decoder in slot order that read the stretch, if any. A UPC-E reading that
-// may be a piece of a longer symbol (see UpcEReadingCounts) yields to any other decoder's reading
-// of the stretch, and stands when there is none.
-const BarcodeTextSlot* codeOfStretch(DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
+struct StretchCode {
+    const BarcodeTextSlot* text;
+    size_t slot;
+};
+
+// The reading of the latest decoder in slot order that read the stretch, if any. A UPC-E reading
+// that may be a piece of a longer symbol (see UpcEReadingCounts) yields to any other decoder's
+// reading of the stretch, and stands when there is none.
+std::optional<StretchCode> codeOfStretch(
+    DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
 {
     const uint32_t read = ReadRunsWithDecoders(slots, runs, count, mask);
     const uint32_t upcE = 1u << kUpcESlot;
@@ -36,9 +45,9 @@ const BarcodeTextSlot* codeOfStretch(DecoderSlots& slots, const int32_t* runs, i
             continue;
         if (bit == upcE && !UpcEReadingCounts(slots.texts[d]) && (read & ~upcE) != 0)
             continue;
-        return &slots.texts[d];
+        return StretchCode {&slots.texts[d], d};
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 class CodeList {
@@ -49,16 +58,27 @@ public:
     }
 
     bool full() const { return m_codes.size() == kMaxCodes; }
-    const std::vector<ListedCode>& codes() const { return m_codes; }
 
-    void add(const BarcodeTextSlot& text, int32_t left, int32_t right, int32_t row)
+    // The codes a reader can trust: those of a symbology without a check character only when two
+    // rows read the same text.
+    std::vector<ListedCode> codes() const
     {
-        if (!full())
-            m_codes.push_back({text, left, right, row});
+        std::vector<ListedCode> trusted;
+        std::copy_if(m_codes.begin(), m_codes.end(), std::back_inserter(trusted),
+            [](const ListedCode& code) { return code.checked || code.rows > 1; });
+        return trusted;
     }
 
-    // Lists the reading, or merges it into the code it continues.
-    void offer(const BarcodeTextSlot& text, int32_t left, int32_t right, int32_t row)
+    void add(const BarcodeTextSlot& text, int32_t left, int32_t right, int32_t row, bool checked)
+    {
+        if (!full())
+            m_codes.push_back({text, left, right, row, checked, 1});
+    }
+
+    // Lists the reading, or merges it into the code it continues. A text as long as the listed one
+    // takes its place, unless the listed one was read twice and the new one differs: a row that
+    // noise misread does not undo what two rows agreed on.
+    void offer(const BarcodeTextSlot& text, int32_t left, int32_t right, int32_t row, bool checked)
     {
         const bool fresh = m_codes.empty() || weakRowsBetween(m_lastReadRow, row) > kMostWeakRows;
         m_lastReadRow = row;
@@ -66,7 +86,12 @@ public:
             for (ListedCode& code : m_codes) {
                 if (weakRowsBetween(code.lastRow, row) > kMostWeakRows || !overlapByHalf(code, left, right))
                     continue;
-                if (barcodeTextLength(text) >= barcodeTextLength(code.text)) {
+                const int32_t length = barcodeTextLength(text);
+                const int32_t listedLength = barcodeTextLength(code.text);
+                const bool same = text == code.text;
+                if (same || length > listedLength || (length == listedLength && code.rows < 2)) {
+                    code.rows = same ? code.rows + 1 : 1;
+                    code.checked = checked;
                     code.text = text;
                     code.left = std::min(code.left, left);
                     code.right = std::max(code.right, right);
@@ -75,7 +100,7 @@ public:
                 return;
             }
         }
-        add(text, left, right, row);
+        add(text, left, right, row, checked);
     }
 
 private:
@@ -123,11 +148,12 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
                 break;
             const int32_t length = stretch->end - stretch->start;
             if (length > 0 && (length > kShortestStretch - 1 || position == 0)) {
-                const BarcodeTextSlot* code = codeOfStretch(slots, runs.data() + stretch->start, length, mask);
+                const std::optional<StretchCode> code
+                    = codeOfStretch(slots, runs.data() + stretch->start, length, mask);
                 // The stretch lies within the row's runs and holds at least one, so both ends index them.
-                if (code != nullptr) {
-                    list.offer(*code, ends[static_cast<size_t>(stretch->start)],
-                        ends[static_cast<size_t>(stretch->end - 1)], row);
+                if (code) {
+                    list.offer(*code->text, ends[static_cast<size_t>(stretch->start)],
+                        ends[static_cast<size_t>(stretch->end - 1)], row, barcodeSlotChecked(code->slot));
                 }
             }
             position = stretch->end;
@@ -136,7 +162,7 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
     BarcodeTextSlot postnetText {};
     int32_t postnetScore = 0;
     if (DecodePostnet(picture, postnetText, postnetScore, mask) && postnetScore > 0)
-        list.add(postnetText, 0, picture.header->width, picture.header->height - 1);
+        list.add(postnetText, 0, picture.header->width, picture.header->height - 1, true);
     return list.codes();
 }
 
@@ -168,13 +194,18 @@ std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, i
     return RunStretch {position, wide};
 }
 
-int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, BarcodeSymbologyMask mask)
+std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, BarcodeSymbologyMask mask)
 {
-    text.clear();
     BarcodePicture prepared;
     if (!prepared.prepare(picture))
-        return 0;
-    std::vector<ListedCode> codes = sweep(prepared.bitmap(), mask);
+        return {};
+    return ListPreparedImageBarcodes(picture, prepared, mask, mask);
+}
+
+std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(
+    const BitmapPTR& picture, BarcodePicture& prepared, BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask)
+{
+    std::vector<ListedCode> codes = sweep(prepared.bitmap(), firstSweepMask);
     const int32_t depth = picture.header->bitCount;
     if (depth == 24 || depth == 32 || (depth == 8 && codes.empty())) {
         const int32_t firstThreshold = prepared.threshold();
@@ -184,10 +215,20 @@ int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, Barcod
                 codes = std::move(second);
         }
     }
-    for (const ListedCode& code : codes) {
+    std::vector<BarcodeTextSlot> texts;
+    for (const ListedCode& code : codes)
+        texts.push_back(code.text);
+    return texts;
+}
+
+int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, BarcodeSymbologyMask mask)
+{
+    text.clear();
+    const std::vector<BarcodeTextSlot> codes = ListImageBarcodes(picture, mask);
+    for (const BarcodeTextSlot& code : codes) {
         if (!text.empty())
             text += '\n';
-        text.append(code.text.data(), static_cast<size_t>(barcodeTextLength(code.text)));
+        text.append(code.data(), static_cast<size_t>(barcodeTextLength(code)));
     }
     return static_cast<int32_t>(codes.size());
 }

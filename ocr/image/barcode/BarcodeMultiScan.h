@@ -3,11 +3,13 @@
 // Reading every one-dimensional barcode of a picture, several side by side or one above another.
 
 #include "ocr/core/BitmapPTR.h"
+#include "ocr/image/barcode/BarcodePicture.h"
 #include "ocr/image/barcode/BarcodeRecords.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A stretch of a row's runs, end exclusive.
 struct RunStretch {
@@ -29,3 +31,13 @@ std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, i
 // the sweep with more codes wins. The number of codes, their texts joined by line feeds in text
 // (empty for none); 0 for a picture the single reader refuses.
 int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, BarcodeSymbologyMask mask);
+
+// The codes ScanImageForBarcodes reads, in its order; none for a picture it refuses.
+std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, BarcodeSymbologyMask mask);
+
+// The same from a picture the caller has prepared from the source with the computed threshold:
+// its first sweep reads that picture with the decoders of firstSweepMask (a caller that has read
+// POSTNET on it already leaves that bit out), the second sweep prepares it again at the lower
+// threshold.
+std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(
+    const BitmapPTR& picture, BarcodePicture& prepared, BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask);

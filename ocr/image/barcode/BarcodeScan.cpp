@@ -1,6 +1,7 @@
 #include "ocr/image/barcode/BarcodeScan.h"
 
 #include "ocr/image/barcode/BarcodeDecoders.h"
+#include "ocr/image/barcode/BarcodeMultiScan.h"
 #include "ocr/image/barcode/BarcodePicture.h"
 #include "ocr/image/barcode/BarcodeRows.h"
 #include "ocr/image/barcode/PostnetDecoder.h"
@@ -81,10 +82,20 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
     }
     if (postnetScore > best.score)
         best = {&postnetText, postnetScore};
-    if (best.text == nullptr) {
+    if (best.text != nullptr) {
+        result.text = *best.text;
+        return true;
+    }
+    // Where the passes read nothing, the multi scan's way may: it reads rows the passes leave as
+    // not busy enough, cuts rows at quiet zones so that print beside a code falls away, and reads
+    // again at a lower threshold where the light is uneven. Its first code is the reading. Its
+    // first sweep reads the picture prepared here, on which POSTNET has been read already.
+    const std::vector<BarcodeTextSlot> codes = ListPreparedImageBarcodes(
+        picture, prepared, mask, static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet));
+    if (codes.empty()) {
         result.text[0] = '\0';
         return false;
     }
-    result.text = *best.text;
+    result.text = codes.front();
     return true;
 }

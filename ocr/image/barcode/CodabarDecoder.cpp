@@ -108,6 +108,7 @@ bool findSymbol(const RunView& view, SymbolCopy& copy, CodabarFrameKind& startKi
         return false;
     copy.length = span - (kFrameRuns - 1);
     view.copy(start.index() + kCharacterRuns, copy.length, copy.runs.data());
+    copy.markSymbol(view, start.index(), stop.index() + 6);
     startKind = static_cast<CodabarFrameKind>(start.kind());
     stopKind = static_cast<CodabarFrameKind>(stop.kind());
     return true;
@@ -123,7 +124,7 @@ std::optional<BarcodeReading> readOneWay(const RunView& view)
     std::string text;
     if (!found || !ClassifyCodabarWidths(copy) || !LookUpCodabarText(copy, start, stop, text))
         return std::nullopt;
-    return readingOf(text, copy.length + kFrameRuns);
+    return readingOf(text, copy.length + kFrameRuns, copy);
 }
 
 } // namespace

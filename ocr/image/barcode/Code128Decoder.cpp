@@ -96,6 +96,7 @@ bool findSymbol(const RunView& view, double limit, SymbolCopy& copy, Code128Star
         return false;
     copy.length = span + 1;
     view.copy(first, copy.length, copy.runs.data());
+    copy.markSymbol(view, first, first + span);
     kind = static_cast<Code128StartKind>(start.kind());
     return true;
 }
@@ -128,7 +129,7 @@ std::optional<BarcodeReading> readOneWay(const RunView& view)
     const std::span<const int32_t> read(values.data(), static_cast<size_t>(valueCount));
     if (!CheckCode128Sum(read))
         return std::nullopt;
-    return readingOf(FormatCode128Text(kind, read), copy.length);
+    return readingOf(FormatCode128Text(kind, read), copy.length, copy);
 }
 
 } // namespace

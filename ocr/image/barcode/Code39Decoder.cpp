@@ -60,6 +60,7 @@ bool findSymbol(const RunView& view, SymbolCopy& copy)
         return false;
     copy.length = span - (kFrameRuns - 1);
     view.copy(start.index() + kCharacterRuns, copy.length, copy.runs.data());
+    copy.markSymbol(view, start.index(), stop.index() + 8);
     return true;
 }
 
@@ -71,7 +72,7 @@ std::optional<BarcodeReading> readOneWay(const RunView& view)
     std::string text;
     if (!found || !ClassifyCode39Widths(copy) || !LookUpCode39Text(copy, text))
         return std::nullopt;
-    return readingOf(text, copy.length + kFrameRuns);
+    return readingOf(text, copy.length + kFrameRuns, copy);
 }
 
 } // namespace

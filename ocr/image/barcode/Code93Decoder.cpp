@@ -43,7 +43,7 @@ std::optional<BarcodeReading> readOneWay(const RunView& view)
     const std::span<const int32_t> read(values.data(), static_cast<size_t>(valueCount));
     if (!CheckCode93Sums(read))
         return std::nullopt;
-    return readingOf(FormatCode93Text(read), copy.length);
+    return readingOf(FormatCode93Text(read), copy.length, copy);
 }
 
 bool findSymbol(const RunView& view, SymbolCopy& copy)
@@ -71,6 +71,7 @@ bool findSymbol(const RunView& view, SymbolCopy& copy)
         return false;
     copy.length = span + 1;
     view.copy(first, copy.length, copy.runs.data());
+    copy.markSymbol(view, first, first + span);
     return true;
 }
 

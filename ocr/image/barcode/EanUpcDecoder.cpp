@@ -118,9 +118,6 @@ constexpr bool guardsFit(const EanUpcLayout& layout)
 }
 static_assert(guardsFit(kEan13) && guardsFit(kEan8) && guardsFit(kUpcE));
 
-// More runs than this in the list beyond a UPC-E reading make it a piece of something longer.
-constexpr int32_t kUpcEMostClutterRuns = 12;
-
 double guardError(const RunView& view, int32_t i, const EanUpcLayout& layout)
 {
     std::array<PatternElement, kMostGuardElements> guards {};
@@ -208,6 +205,7 @@ bool findSymbol(const RunView& view, const EanUpcLayout& layout, SymbolCopy& cop
         length = layout.plainLength + kTwoDigitAddOnRuns;
     copy.length = length;
     view.copy(i, length, copy.runs.data());
+    copy.markSymbol(view, i, i + length - 1);
     return true;
 }
 
@@ -308,7 +306,7 @@ std::optional<BarcodeReading> readEan13(const RunView& view)
     EanUpcDigits digits;
     if (!found || !NormalizeEan13Modules(copy) || !DecodeEan13Digits(copy, digits) || !CheckEan13Digit(digits))
         return std::nullopt;
-    return readingOf(textOf(digits, digits.digits[0] == 0 ? 1 : 0), copy.length);
+    return readingOf(textOf(digits, digits.digits[0] == 0 ? 1 : 0), copy.length, copy);
 }
 
 std::optional<BarcodeReading> readEan8(const RunView& view)
@@ -319,7 +317,7 @@ std::optional<BarcodeReading> readEan8(const RunView& view)
     EanUpcDigits digits;
     if (!found || !NormalizeEan8Modules(copy) || !DecodeEan8Digits(copy, digits) || !CheckEan8Digit(digits))
         return std::nullopt;
-    return readingOf(textOf(digits, 0), copy.length);
+    return readingOf(textOf(digits, 0), copy.length, copy);
 }
 
 enum class UpcEOutcome { Read, NotRead, Refused };
@@ -332,9 +330,9 @@ UpcEOutcome readUpcE(const RunView& view, BarcodeReading& reading)
     EanUpcDigits digits;
     if (!found || !NormalizeUpcEModules(copy) || !DecodeUpcEDigits(copy, digits))
         return UpcEOutcome::NotRead;
-    if (view.count - copy.length > kUpcEMostClutterRuns)
+    if (!hasQuietZones(view.runs, view.count, copy.listFirst, copy.listLast))
         return UpcEOutcome::Refused;
-    const std::optional<BarcodeReading> read = readingOf(textOf(digits, 0), copy.length);
+    const std::optional<BarcodeReading> read = readingOf(textOf(digits, 0), copy.length, copy);
     if (!read)
         return UpcEOutcome::NotRead;
     reading = *read;

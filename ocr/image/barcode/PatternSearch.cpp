@@ -1,6 +1,9 @@
 #include "ocr/image/barcode/PatternSearch.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 void RunView::copy(int32_t first, int32_t length, int32_t* out, int32_t step) const
@@ -72,12 +75,41 @@ int32_t findPattern(int32_t value, std::span<const int32_t> table)
     return -1;
 }
 
+void SymbolCopy::markSymbol(const RunView& view, int32_t first, int32_t last)
+{
+    listFirst = view.reversed ? view.count - 1 - last : first;
+    listLast = view.reversed ? view.count - 1 - first : last;
+}
+
+bool hasQuietZones(const int32_t* runs, int32_t count, int32_t first, int32_t last)
+{
+    if (first < 0 || last >= count || last < first)
+        return false;
+    // The narrow width: the mean of the narrower half of the symbol's runs, which are its narrow
+    // elements in every symbology read here.
+    std::array<int32_t, kMaxBarcodeRuns> widths;
+    const auto length = static_cast<size_t>(last - first + 1);
+    std::copy_n(runs + first, length, widths.begin());
+    const size_t half = std::max<size_t>(length / 2, 1);
+    std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(half - 1),
+        widths.begin() + static_cast<std::ptrdiff_t>(length));
+    int64_t narrowSum = 0;
+    for (size_t k = 0; k < half; ++k)
+        narrowSum += widths[k];
+    const auto quiet
+        = [&](int32_t space) { return int64_t {space} * static_cast<int64_t>(half) >= kQuietZoneModules * narrowSum; };
+    return (first == 0 || quiet(runs[first - 1])) && (last == count - 1 || quiet(runs[last + 1]));
+}
+
 bool readEitherWay(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, OneWayReader read)
 {
+    const auto covered = [&](const std::optional<BarcodeReading>& reading) {
+        return reading && hasQuietZones(runs, count, reading->listFirst, reading->listLast);
+    };
     std::optional<BarcodeReading> reading = read(RunView {runs, count, false});
-    if (!reading)
+    if (!covered(reading))
         reading = read(RunView {runs, count, true});
-    if (!reading)
+    if (!covered(reading))
         return false;
     text = reading->text;
     score = reading->score;
@@ -90,5 +122,15 @@ std::optional<BarcodeReading> readingOf(std::string_view text, int32_t score)
     if (!storeBarcodeText(reading.text, text))
         return std::nullopt;
     reading.score = score;
+    return reading;
+}
+
+std::optional<BarcodeReading> readingOf(std::string_view text, int32_t score, const SymbolCopy& copy)
+{
+    std::optional<BarcodeReading> reading = readingOf(text, score);
+    if (reading) {
+        reading->listFirst = copy.listFirst;
+        reading->listLast = copy.listLast;
+    }
     return reading;
 }

@@ -152,18 +152,39 @@ constexpr bool isPatternTable(std::span<const int32_t> table, PatternShape shape
 struct SymbolCopy {
     BarcodeRunList runs;
     int32_t length = 0;
+    // The symbol's first and last runs in the list read, in list order whichever way the view
+    // reads: what lies beside the symbol is measured from them.
+    int32_t listFirst = 0;
+    int32_t listLast = -1;
+
+    // Records the symbol's runs first to last of the view.
+    void markSymbol(const RunView& view, int32_t first, int32_t last);
 };
 
-// A reading of one orientation before it is written into the caller's slots.
+// A reading of one orientation before it is written into the caller's slots, with the runs of
+// the list it covers (see SymbolCopy).
 struct BarcodeReading {
     BarcodeTextSlot text;
     int32_t score;
+    int32_t listFirst = 0;
+    int32_t listLast = -1;
 };
 
+// A reading covers a whole symbol only with light on both sides of it: the space before its first
+// bar and the one after its last are each at least this many of the symbol's narrow elements
+// wide. The list's own ends count as light: they are the picture's edges or quiet zones the
+// reader cut the row at. A start or stop pattern found inside a longer symbol, or a symbol with
+// text printed close beside it, has a narrower space there.
+inline constexpr int32_t kQuietZoneModules = 6;
+bool hasQuietZones(const int32_t* runs, int32_t count, int32_t first, int32_t last);
+
 // The flow of every width decoder: read the list as it stands and, when that fails, backwards;
-// write the first reading into the slots. The slots are untouched when both fail.
+// write the first reading into the slots. A reading without quiet zones on both sides (see
+// hasQuietZones) counts as none. The slots are untouched when both fail.
 using OneWayReader = std::optional<BarcodeReading> (*)(const RunView& view);
 bool readEitherWay(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, OneWayReader read);
 
-// A reading of the text, or nothing when it does not fit a slot.
+// A reading of the text, or nothing when it does not fit a slot; with the symbol's runs when the
+// copy is given.
 std::optional<BarcodeReading> readingOf(std::string_view text, int32_t score);
+std::optional<BarcodeReading> readingOf(std::string_view text, int32_t score, const SymbolCopy& copy);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <span>
 
@@ -157,7 +158,8 @@ std::optional<BarcodeReading> readRow(const BitmapPTR& picture, int32_t row, Row
 {
     PostnetBars bars;
     bool crossedFewBars = false;
-    if (!MeasureRowBarHeights(picture, bars, row, extents) || !RegularizePostnetBars(bars, crossedFewBars))
+    if (!MeasureRowBarHeights(picture, bars, row, extents) || !RegularizePostnetBars(bars, crossedFewBars)
+        || PostnetBarsContinueBeside(picture, row, bars))
         return std::nullopt;
     // The bottom-up and middle-out passes start from the bottom, where an upright code's short bars
     // stand; the top-down pass starts from the top.
@@ -256,9 +258,12 @@ bool RegularizePostnetBars(PostnetBars& bars, bool& crossedFewBars)
     const double tallest = kTallShare * sum / bars.count;
     std::array<int32_t, kMaxBarcodeRuns> tallColumns {};
     size_t tallCount = 0;
+    int64_t tallSum = 0;
     for (size_t k = 0; k < count; ++k) {
-        if (bars.heights[k] >= tallest)
+        if (bars.heights[k] >= tallest) {
             tallColumns[tallCount++] = bars.columns[k];
+            tallSum += bars.heights[k];
+        }
     }
     const PostnetSize* size = nullptr;
     for (const PostnetSize& candidate : kSizes) {
@@ -271,6 +276,10 @@ bool RegularizePostnetBars(PostnetBars& bars, bool& crossedFewBars)
     const int32_t pitch = (tallColumns[tallCount - 1] - tallColumns[0]) / (size->places() - 1);
     if (pitch <= 0)
         return false;
+    bars.firstTallColumn = tallColumns[0];
+    bars.lastTallColumn = tallColumns[tallCount - 1];
+    bars.pitch = pitch;
+    bars.tallHeight = static_cast<int32_t>(tallSum / static_cast<int64_t>(tallCount));
     // The rebuilt sequence never outgrows the size's places, far fewer than the heights hold.
     int32_t places = 0;
     const auto place = [&](int32_t kind) { bars.heights[static_cast<size_t>(places++)] = kind; };
@@ -286,6 +295,40 @@ bool RegularizePostnetBars(PostnetBars& bars, bool& crossedFewBars)
     }
     bars.count = places;
     return places == size->places();
+}
+
+bool PostnetBarsContinueBeside(const BitmapPTR& picture, int32_t row, const PostnetBars& bars)
+{
+    const BarcodePixels pixels(picture);
+    // The outer bar is followed up and down its rows as it leans; in each, past its own dark
+    // pixels, a dark pixel within a pitch and a quarter of its first column is a bar beside it
+    // (print three modules beyond the code, a pitch and a half, stays out of reach).
+    const int32_t reach = bars.pitch * 5 / 4;
+    const auto rowsWithNeighbour = [&](int32_t edge, int32_t step) {
+        int32_t rows = 0;
+        for (const int32_t direction : {1, -1}) {
+            int32_t column = edge;
+            for (int32_t r = direction > 0 ? row : row - 1; r >= 0 && r < pixels.height; r += direction) {
+                const uint8_t* line = pixels.row(r);
+                column = continuingColumn(pixels, line, column);
+                if (column < 0)
+                    break;
+                const auto within
+                    = [&](int32_t x) { return x >= 0 && x < pixels.width && std::abs(x - column) <= reach; };
+                int32_t x = column;
+                while (within(x) && pixels.dark(line, x))
+                    x += step;
+                while (within(x) && !pixels.dark(line, x))
+                    x += step;
+                if (within(x))
+                    ++rows;
+            }
+        }
+        return rows;
+    };
+    const auto continues
+        = [&](int32_t edge, int32_t step) { return 3 * rowsWithNeighbour(edge, step) >= bars.tallHeight; };
+    return continues(bars.firstTallColumn, -1) || continues(bars.lastTallColumn, 1);
 }
 
 bool LookUpPostnetDigits(const int32_t* kinds, int32_t count, int32_t* digits)

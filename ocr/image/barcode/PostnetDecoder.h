@@ -20,6 +20,12 @@ struct PostnetBars {
     std::array<int32_t, kMaxBarcodeRuns> heights;
     std::array<int32_t, kMaxBarcodeRuns> columns;
     int32_t count = 0;
+    // Set by regularising: the first columns of the outer tall bars, their pitch, and the tall bars'
+    // mean height.
+    int32_t firstTallColumn = 0;
+    int32_t lastTallColumn = 0;
+    int32_t pitch = 0;
+    int32_t tallHeight = 0;
 };
 
 // How many rows a bar continues through from each pixel of a picture, up and down the stored rows,
@@ -58,6 +64,12 @@ bool MeasureRowBarHeights(const BitmapPTR& picture, PostnetBars& bars, int32_t r
 // when the row crossed few bars beyond the tall ones (it ran above the short bars: the code may be
 // upside down). False when the tall count or the rebuilt length is not one of a code's.
 bool RegularizePostnetBars(PostnetBars& bars, bool& crossedFewBars);
+
+// True when bars go on a pitch beyond either outer tall bar of the regularised row: a column about
+// a pitch out is dark over a third of a tall bar's height within a tall bar's height of the row.
+// The code read is then a piece of a longer one, as a row that runs out of a turned code's bars
+// reads it.
+bool PostnetBarsContinueBeside(const BitmapPTR& picture, int32_t row, const PostnetBars& bars);
 
 // One digit a group of five kinds; false when a group is not a digit's pattern.
 bool LookUpPostnetDigits(const int32_t* kinds, int32_t count, int32_t* digits);

@@ -196,6 +196,7 @@ bool findSymbol(const RunView& view, const TwoOfFiveLayout& layout, SymbolCopy& 
         return false;
     copy.length = layout.copiedRuns(span);
     view.copy(start.index() + layout.firstCopied, copy.length, copy.runs.data(), layout.copyStep);
+    copy.markSymbol(view, start.index(), stop.index() + layout.stopEnd);
     return true;
 }
 
@@ -226,7 +227,7 @@ std::optional<BarcodeReading> readOneWay(const RunView& view)
     std::string text;
     if (!found || !Classify(copy) || !LookUp(copy, text))
         return std::nullopt;
-    return readingOf(text, ScoreOf(copy.length));
+    return readingOf(text, ScoreOf(copy.length), copy);
 }
 
 // The data runs and the frame's.

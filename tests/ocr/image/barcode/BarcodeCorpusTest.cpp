@@ -1,12 +1,18 @@
 #include "tools/barcode_corpus/BarcodeCorpus.h"
+#include "ocr/image/barcode/BarcodeMultiScan.h"
 #include "ocr/image/barcode/BarcodeScan.h"
 #include "tests/ocr/image/barcode/ZintRuns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -72,31 +78,117 @@ TEST(BarcodeCorpus, EachSymbologyReadsAtLeastItsFloorAndNothingIsMisread)
     expectFloorsAndNoMisreadings(corpus, kCleanFloors);
 }
 
-// Readings out of each symbology's 66 degraded samples (three symbols, both ways up, five
-// degradations at two and three pixels a module and one at 1.5 pixels); raise them when the
-// reader gets better. Most of what is missed is drawn at 1.5 pixels a module, where the global
-// threshold leaves narrow elements one or two pixels wide; POSTNET also loses the unevenly lit
-// pictures.
-const Floors kDegradedFloors = {
-    {"Code128", 60},
-    {"Ean13", 60},
-    {"Ean8", 64},
-    {"UpcE", 62},
-    {"Code93", 62},
-    {"Code39", 66},
-    {"Industrial2of5", 62},
-    {"Interleaved2of5", 62},
-    {"Codabar", 59},
-    {"Matrix2of5", 62},
-    {"Postnet", 54},
+// The degraded set is read by both scans and counted by kind of degradation and symbology: a
+// kind's floor for a symbology is out of its 12 pictures (three symbols, both ways up, at two and
+// three pixels a module; thin modules 18, at three widths). Raise a floor when the reader gets
+// better. The photo-like pictures stack a turn, a slant, defocus, falling light, 60% resolution,
+// noise and compression: at two pixels a module the narrow elements are gone, and what is read is
+// mostly at three. The 12% slant narrows the far modules to 0.8 of the near ones, which the
+// width decoders' tolerance does not cover at two pixels a module; POSTNET's rows then cross its
+// tall bars at different heights. Columns in slot order: Code 128, EAN-13, EAN-8, UPC-E, Code 93,
+// Code 39, Industrial, Interleaved, Codabar, Matrix, POSTNET.
+constexpr std::array<const char*, 11> kSymbologies = {"Code128", "Ean13", "Ean8", "UpcE", "Code93", "Code39",
+    "Industrial2of5", "Interleaved2of5", "Codabar", "Matrix2of5", "Postnet"};
+using KindFloors = std::array<int32_t, kSymbologies.size()>;
+
+struct DegradedFloors {
+    const char* kind;
+    KindFloors single; // BarcodeScanImage
+    KindFloors multi; // ScanImageForBarcodes
 };
 
-TEST(BarcodeCorpus, DegradedPicturesReadAtLeastTheirFloorAndNothingIsMisread)
+// clang-format off
+const DegradedFloors kDegradedFloors[] = {
+    {"defocus",         {12, 12, 12, 12, 12, 12, 10, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 10, 12, 12, 12, 12}},
+    {"salt-and-pepper", {12, 12, 12, 12, 12, 12, 11, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 10, 12, 12, 12, 12}},
+    {"skew",            {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
+    {"jpeg-30",         {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
+    {"uneven-light",    {12, 12, 12, 12, 12, 12, 12, 12, 12, 10, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 10, 12}},
+    {"thin-modules",    { 4, 10, 12, 10,  4, 14, 10,  8,  6,  8,  6}, { 4, 10, 12, 10,  4, 14, 10,  8,  6,  8,  6}},
+    {"rotated-7",       {12, 12, 12, 12, 12, 12, 12, 12, 12, 12,  4}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12,  4}},
+    {"keystone",        { 9,  9, 12,  9, 12, 12, 11,  8,  4,  9,  1}, { 9,  9, 12,  9, 12, 12, 11,  8,  4,  9,  1}},
+    {"jpeg-20",         {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
+    {"ink-growth",      {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
+    {"ink-shrink",      {12, 12, 12, 12, 12, 12, 10, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 10, 12, 12, 12, 12}},
+    {"text-near-bars",  {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
+    {"photo-like",      { 4,  4,  6,  5,  3,  1,  3,  1,  0,  0,  0}, { 4,  4,  6,  5,  3,  1,  2,  1,  0,  0,  0}},
+};
+// clang-format on
+
+// The text after the last space of a sample's name: its kind of degradation.
+std::string kindOf(const CorpusSample& sample)
+{
+    const std::string name = sample.name();
+    return name.substr(name.rfind(' ') + 1);
+}
+
+size_t symbologyColumn(const CorpusSample& sample)
+{
+    const auto* at = std::find_if(kSymbologies.begin(), kSymbologies.end(),
+        [&](const char* name) { return std::string_view(name) == sample.symbol->symbology; });
+    return static_cast<size_t>(at - kSymbologies.begin());
+}
+
+// The multi scan's reading: right when it lists the symbol's text and nothing else; a misreading
+// when it lists any other text.
+enum class Outcome { Read, Missed, Misread };
+
+Outcome multiScanOutcome(const BitmapPTR& picture, const std::string& expected, std::string& text)
+{
+    if (ScanImageForBarcodes(picture, text, kBarcodeAllSymbologies) == 0)
+        return Outcome::Missed;
+    std::stringstream codes(text);
+    for (std::string code; std::getline(codes, code);) {
+        if (code != expected)
+            return Outcome::Misread;
+    }
+    return Outcome::Read;
+}
+
+std::string countsRow(const KindFloors& counts)
+{
+    std::string row;
+    for (const int32_t count : counts)
+        row += (row.empty() ? "" : ", ") + std::to_string(count);
+    return "{" + row + "}";
+}
+
+TEST(BarcodeCorpus, DegradedPicturesReadAtLeastTheirFloorsByBothScansAndNothingIsMisread)
 {
     std::vector<std::string> failures;
     const std::vector<CorpusSample> corpus = buildDegradedBarcodeCorpus(failures);
     EXPECT_TRUE(failures.empty()) << failures.front();
-    expectFloorsAndNoMisreadings(corpus, kDegradedFloors);
+    std::map<std::string, std::pair<KindFloors, KindFloors>> read;
+    for (const CorpusSample& sample : corpus) {
+        const OwnedPicture picture = sample.picture();
+        const std::string expected = sample.symbol->expected;
+        auto& [single, multi] = read[kindOf(sample)];
+        const size_t column = symbologyColumn(sample);
+        ASSERT_LT(column, kSymbologies.size()) << sample.name();
+        BarcodeResult result {};
+        if (BarcodeScanImage(picture.bitmap(), result, kBarcodeAllSymbologies)) {
+            if (textOf(result.text) == expected)
+                ++single[column];
+            else
+                ADD_FAILURE() << sample.name() << " misread by the single scan as " << textOf(result.text);
+        }
+        std::string text;
+        const Outcome outcome = multiScanOutcome(picture.bitmap(), expected, text);
+        if (outcome == Outcome::Read)
+            ++multi[column];
+        else if (outcome == Outcome::Misread)
+            ADD_FAILURE() << sample.name() << " misread by the multi scan as " << text;
+    }
+    EXPECT_EQ(read.size(), std::size(kDegradedFloors)) << "every kind has floors";
+    for (const DegradedFloors& floors : kDegradedFloors) {
+        const auto& [single, multi] = read[floors.kind];
+        for (size_t column = 0; column < kSymbologies.size(); ++column) {
+            EXPECT_GE(single[column], floors.single[column]) << floors.kind << " " << kSymbologies[column] << " single";
+            EXPECT_GE(multi[column], floors.multi[column]) << floors.kind << " " << kSymbologies[column] << " multi";
+        }
+        testing::Test::RecordProperty(floors.kind, countsRow(single) + " " + countsRow(multi));
+        std::printf("%-16s %s %s\n", floors.kind, countsRow(single).c_str(), countsRow(multi).c_str());
+    }
 }
 
 } // namespace

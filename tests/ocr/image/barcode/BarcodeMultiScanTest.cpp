@@ -135,4 +135,22 @@ TEST(BarcodeMultiScan, RowsAreCutAtWideRuns)
     EXPECT_EQ(next(narrow, 50), "done");
 }
 
+TEST(BarcodeMultiScan, ACodeWithoutACheckCharacterCountsOnceTwoRowsReadIt)
+{
+    // One pixel row of bars: a misread row of Matrix 2 of 5 would look the same, so it is not
+    // listed; Code 128's check character vouches for its single row.
+    SymbolDrawing oneRow = wideQuietZones();
+    oneRow.rowHeight = 1;
+    SymbolDrawing twoRows = oneRow;
+    twoRows.rowHeight = 2;
+    const std::vector<std::string> matrix = zintRows("C25STANDARD", "20240517");
+    int32_t count = 0;
+    EXPECT_EQ(scanAll(drawModules(matrix, oneRow), 8, count), "");
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(scanAll(drawModules(matrix, twoRows), 8, count), "20240517");
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(scanAll(drawModules(zintRows("CODE128", "LEFT-128"), oneRow), 8, count), "LEFT-128");
+    EXPECT_EQ(count, 1);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "ocr/image/EngineBitmaps.h"
 #include "tests/ocr/image/barcode/SymbolPictures.h"
 #include "tests/ocr/image/barcode/ZintRuns.h"
+#include "tools/barcode_corpus/CanvasDegradations.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,23 @@ TEST(BarcodeScan, SymbolOnlyOneRowHighIsReadInTheFirstPassAlone)
     drawing.margin = 6;
     const OwnedPicture picture = pictureOfCanvas(drawModules(zintRows("CODE39", "LORIMEL"), drawing), 1);
     EXPECT_EQ(scan(picture.bitmap()), "LORIMEL");
+}
+
+TEST(BarcodeScan, WhereThePassesReadNothingTheMultiScanWayReads)
+{
+    // Light falling to 40% across the picture darkens the far quiet zone under the threshold, so
+    // that no row of the passes has light beside the symbol's last bar; the lower threshold of the
+    // second sweep gives it back.
+    for (const bool fromLeft : {true, false}) {
+        GreyCanvas canvas = drawModules(zintRows("EANX", "5512345"), drawingAt(3));
+        lightUnevenly(canvas, 0.4, fromLeft);
+        EXPECT_EQ(scan(pictureOfCanvas(canvas, 8).bitmap()), "55123457") << fromLeft;
+    }
+    // Digits printed three modules beside the bars leave rows across them without quiet zones;
+    // the rows above them read.
+    SymbolDrawing withText = drawingAt(2);
+    withText.textGapModules = 3;
+    EXPECT_EQ(scan(pictureOfCanvas(drawModules(zintRows("UPCE", "0123456"), withText), 8).bitmap()), "01234565");
 }
 
 TEST(BarcodeScan, OnlyTheDecodersOfTheMaskRead)

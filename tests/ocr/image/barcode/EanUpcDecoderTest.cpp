@@ -5,24 +5,6 @@
 
 namespace {
 
-// Alternating one-module runs after the symbol, beginning with a space.
-std::vector<int32_t> withClutter(std::vector<int32_t> runs, int32_t clutterRuns, int32_t modulePixels)
-{
-    for (int32_t k = 0; k < clutterRuns; ++k)
-        runs.push_back(modulePixels);
-    return runs;
-}
-
-TEST(EanUpcDecoders, UpcEWithMoreThanTwelveRunsOfClutterIsRefused)
-{
-    const std::vector<int32_t> runs = zintRuns("UPCE", "0123456", 3);
-    ASSERT_EQ(runs.size(), 33u);
-    EXPECT_EQ(decode(DecodeUpcE, withClutter(runs, 12, 3)).text, "01234565");
-    EXPECT_EQ(decode(DecodeUpcE, withClutter(runs, 13, 3)).text, "(none)");
-    // Upside down the clutter comes first; the reading is refused all the same.
-    EXPECT_EQ(decode(DecodeUpcE, reversedRuns(withClutter(runs, 13, 3))).text, "(none)");
-}
-
 TEST(EanUpcDecoders, Ean8LeftHalfTakesOnlyLCodes)
 {
     std::vector<int32_t> runs = zintRuns("EANX", "9638507", 3);

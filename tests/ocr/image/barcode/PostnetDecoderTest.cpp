@@ -170,4 +170,36 @@ TEST(PostnetDecoder, TallBarsTooCloseForTheirPlacesGiveNoReading)
     EXPECT_FALSE(RegularizePostnetBars(bars, crossedFewBars));
 }
 
+// The code's module rows with more rows' worth of print after it: the text, light modules first.
+std::vector<std::string> withPrintAfter(std::vector<std::string> rows, const std::string& tall, const std::string& all)
+{
+    rows.front() += tall;
+    rows.back() += all;
+    return rows;
+}
+
+TEST(PostnetDecoder, ACodeWithBarsGoingOnBesideItIsAPieceOfALongerOne)
+{
+    const std::vector<std::string> rows = zintRows("POSTNET", "12345");
+    ASSERT_EQ(rows.size(), 2u);
+    const struct {
+        const char* tall;
+        const char* all;
+        const char* expected;
+    } cases[] = {
+        // A tall or a short bar at the next place: the rows cross the end of a longer code.
+        {"01", "01", "(none)"},
+        {"00", "01", "(none)"},
+        // A mark three modules away, as printed text beside the code's lower part, is not a bar
+        // of it.
+        {"0000", "0001", "12345 30"},
+    };
+    for (const auto& c : cases) {
+        GreyCanvas canvas = drawModules(withPrintAfter(rows, c.tall, c.all), postnetDrawing(2));
+        EXPECT_EQ(decodePostnet(canvas), c.expected) << c.all;
+        turnCanvasUpsideDown(canvas);
+        EXPECT_EQ(decodePostnet(canvas), c.expected) << c.all << " upside down";
+    }
+}
+
 } // namespace
