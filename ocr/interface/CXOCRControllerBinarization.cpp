@@ -6,8 +6,8 @@
 #include "ocr/image/BmpFile.h"
 #include "ocr/image/binarize/BinarizeForRecognition.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryFile>
 
 #include <vector>

@@ -135,8 +135,8 @@ std::optional<WordModel> CXOCRController::penCameraRecognizeSinglePhraseFromImag
     return penCameraRecognizeSinglePhraseFromImageFilePath(path, modeMask, corrdinate, binaryImageResult, &angle);
 }
 
-std::optional<WordModel> CXOCRController::penCameraRecognizeSinglePhraseFromImageFilePath(const QString& path,
-    uint32_t modeMask, const QPointF& corrdinate, QImage* binaryImageResult, double* rotateAngle)
+std::optional<WordModel> CXOCRController::penCameraRecognizeSinglePhraseFromImageFilePath(
+    const QString& path, uint32_t modeMask, const QPointF& corrdinate, QImage* binaryImageResult, double* rotateAngle)
 {
     const std::lock_guard lock(m_lock);
     if (path.isEmpty())
@@ -175,7 +175,8 @@ std::optional<QList<LineModel>> CXOCRController::snapshptRecognizeFromImage(cons
 std::optional<QString> CXOCRController::snapshotRecognizeSinglePhraseFromImageFile(
     const QString& imageFile, const QPointF& corrdinate, uint32_t modeMask)
 {
-    return sharedInstance().snapshptRecognizeSinglePhraseFromImageFile(imageFile, corrdinate, modeMask | kSnapshotSource);
+    return sharedInstance().snapshptRecognizeSinglePhraseFromImageFile(
+        imageFile, corrdinate, modeMask | kSnapshotSource);
 }
 
 std::optional<QString> CXOCRController::snapshotRecognizeSinglePhraseFromImage(
@@ -202,8 +203,8 @@ std::optional<WordModel> CXOCRController::penCameraCalibrateAndPracticeFromImage
         file->fileName(), modeMask | kPenCameraSource, corrdinate);
 }
 
-std::optional<WordModel> CXOCRController::penCameraRecognizeSinglePhraseFromImage(const QImage& image,
-    uint32_t modeMask, const QPointF& corrdinate, QImage* binaryImageResult, double* rotateAngle)
+std::optional<WordModel> CXOCRController::penCameraRecognizeSinglePhraseFromImage(
+    const QImage& image, uint32_t modeMask, const QPointF& corrdinate, QImage* binaryImageResult, double* rotateAngle)
 {
     const auto file = temporaryJpeg(image);
     if (file == nullptr)

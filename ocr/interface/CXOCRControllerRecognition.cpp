@@ -67,7 +67,8 @@ std::optional<QList<CXPhraseInfo>> CXOCRController::recognizeSinglePhraseWithIma
     if (!pixels)
         return std::nullopt;
     std::vector<uint16_t> records(kSinglePhraseUnits, 0);
-    const int32_t answer = OcrRecognizeSinglePhrase(glimmetPixelsOf(*pixels), modeMask, orientation, 0, records, nullptr);
+    const int32_t answer
+        = OcrRecognizeSinglePhrase(glimmetPixelsOf(*pixels), modeMask, orientation, 0, records, nullptr);
     if (answer < 1 || answer > kLastTurnType)
         return std::nullopt;
     const double angle = (answer - 1) * kQuarterTurn;
@@ -88,7 +89,8 @@ std::optional<QList<CXPhraseInfo>> CXOCRController::recogSinglePhraseWithImage(c
     if (!pixels)
         return std::nullopt;
     std::vector<uint16_t> records(kSinglePhraseUnits, 0);
-    const int32_t answer = OcrRecognizeSinglePhrase(glimmetPixelsOf(*pixels), modeMask, orientation, 0, records, nullptr);
+    const int32_t answer
+        = OcrRecognizeSinglePhrase(glimmetPixelsOf(*pixels), modeMask, orientation, 0, records, nullptr);
     if (saveToFiles && !pathOfImageRaw.isEmpty()) {
         QFile raw(pathOfImageRaw);
         if (raw.open(QIODevice::WriteOnly))
@@ -140,8 +142,8 @@ std::optional<QList<CXPhraseInfo>> CXOCRController::recognizePhraseWithImage(con
     if (lineHeight != nullptr)
         *lineHeight = static_cast<uint16_t>(answer);
     if (firstWordRect != nullptr)
-        *firstWordRect = QRectF(firstWord[0], firstWord[1], std::abs(firstWord[2] - firstWord[0]),
-            std::abs(firstWord[3] - firstWord[1]));
+        *firstWordRect = QRectF(
+            firstWord[0], firstWord[1], std::abs(firstWord[2] - firstWord[0]), std::abs(firstWord[3] - firstWord[1]));
     return OcrResultReaders::phrasesOfPhraseList(list, list.size());
 }
 

@@ -18,6 +18,6 @@ std::optional<OcrImagePixels> OcrImagePixels::of(const QImage& image)
 
 OcrRgbaPixels OcrImagePixels::pixels() const
 {
-    return OcrRgbaPixels {m_width, m_height,
-        {reinterpret_cast<const uint8_t*>(m_rgba.constData()), static_cast<size_t>(m_rgba.size())}};
+    return OcrRgbaPixels {
+        m_width, m_height, {reinterpret_cast<const uint8_t*>(m_rgba.constData()), static_cast<size_t>(m_rgba.size())}};
 }

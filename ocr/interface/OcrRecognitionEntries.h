@@ -48,8 +48,8 @@ struct OcrRecognitionEntries {
         OcrProgressCallback progress, void* context)>
         contextModel;
     // The line list of an image file (UTF-8 path), turn and region (-1 each: the whole picture).
-    std::function<int32_t(const char* path, int32_t turn, std::array<int32_t, 4> region, uint32_t mode,
-        std::span<OcrCharResult> lines)>
+    std::function<int32_t(
+        const char* path, int32_t turn, std::array<int32_t, 4> region, uint32_t mode, std::span<OcrCharResult> lines)>
         snapshotLines;
     // The phrase at a pen point of an image file; with a bitmap slot, also the binarised strip.
     std::function<int32_t(const char* path, int32_t turn, int16_t x, int16_t y, int32_t value, uint32_t mode,

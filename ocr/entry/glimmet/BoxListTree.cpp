@@ -92,7 +92,7 @@ bool duplicates(const PageNode* inner, const PageNode* outer)
 {
     const PageNode* at = outer->firstChild;
     for (const PageNode* character = inner->firstChild; character != nullptr && at != nullptr;
-        character = character->next) {
+         character = character->next) {
         if (character->code <= kSpace)
             continue;
         while (at != nullptr && at->code != character->code)

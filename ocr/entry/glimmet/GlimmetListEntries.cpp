@@ -20,8 +20,7 @@ LanguageOptionRecord languageOptions(const PenOptionRecord& options)
 }
 
 // Clears the record; for a turn type, fills it with the turned picture and the character list.
-int32_t buildGlimmetResult(
-    int32_t answer, GlimmetRun& run, const PenOptionRecord& options, GlimmetResultRecord& result)
+int32_t buildGlimmetResult(int32_t answer, GlimmetRun& run, const PenOptionRecord& options, GlimmetResultRecord& result)
 {
     result = GlimmetResultRecord();
     if (answer < 1 || answer > GlimmetCode::LastTurnType)

@@ -41,8 +41,8 @@ int32_t RunGlimmetStep(
     return step(&run.picture, run.options, run.flat);
 }
 
-int32_t RunGlimmetStep(
-    const BitmapInfoHeader& picture, const LanguageOptionRecord& record, const GlimmetProcessStep& step, GlimmetRun& run)
+int32_t RunGlimmetStep(const BitmapInfoHeader& picture, const LanguageOptionRecord& record,
+    const GlimmetProcessStep& step, GlimmetRun& run)
 {
     auto* block = reinterpret_cast<uint8_t*>(const_cast<BitmapInfoHeader*>(&picture));
     const int64_t bytes = dibStride(picture.width, picture.bitCount) * std::abs(static_cast<int64_t>(picture.height));

@@ -46,8 +46,8 @@ struct GlimmetRun {
 
 // Fills the options from the record, copies the packed picture's pixels and runs the step; the
 // step's answer, or 57346 when the copy cannot be made.
-int32_t RunGlimmetStep(
-    const BitmapInfoHeader& picture, const LanguageOptionRecord& record, const GlimmetProcessStep& step, GlimmetRun& run);
+int32_t RunGlimmetStep(const BitmapInfoHeader& picture, const LanguageOptionRecord& record,
+    const GlimmetProcessStep& step, GlimmetRun& run);
 int32_t RunGlimmetStep(
     const GlimmetPixels& pixels, const LanguageOptionRecord& record, const GlimmetProcessStep& step, GlimmetRun& run);
 

@@ -74,7 +74,7 @@ int32_t ExtractLineRectsCore(const BitmapInfoHeader* picture, const GlimmetOptio
     int32_t written = 0;
     const PageNode* line = first != nullptr ? first->firstChild : nullptr;
     for (const PageNode* character = line != nullptr ? line->firstChild : nullptr;
-        character != nullptr && written < kMostLineRectChars; character = character->next, ++written) {
+         character != nullptr && written < kMostLineRectChars; character = character->next, ++written) {
         const PageBox& box = character->box;
         const uint16_t entry[] = {static_cast<uint16_t>(box.left), fromTop(box.top, height),
             static_cast<uint16_t>(box.right), fromTop(box.bottom, height), 1, character->code};

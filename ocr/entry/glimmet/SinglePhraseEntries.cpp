@@ -133,10 +133,10 @@ int32_t OcrRecognizeSinglePhraseFromBmpImage(std::span<const uint8_t> file, OcrM
 int32_t OcrExtractLineRects(const GlimmetPixels& pixels, OcrModeMask mode, int32_t orientation, uint8_t processFlag,
     std::span<const uint16_t> boxList, std::span<uint16_t> output)
 {
-    const auto step = [processFlag, boxList](
-                          BitmapInfoHeader** picture, const GlimmetOptions& options, GlimmetFlatResult& flat) {
-        return ExtractLineRectsCore(*picture, options, processFlag, boxList, flat);
-    };
+    const auto step
+        = [processFlag, boxList](BitmapInfoHeader** picture, const GlimmetOptions& options, GlimmetFlatResult& flat) {
+              return ExtractLineRectsCore(*picture, options, processFlag, boxList, flat);
+          };
     const int32_t answer = singlePhrase(pixels, languageOptions(mode, orientation), false, step, output, nullptr);
     return answer >= 1 && answer <= GlimmetCode::LastTurnType ? 0 : answer;
 }

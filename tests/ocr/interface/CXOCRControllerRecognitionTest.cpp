@@ -149,8 +149,8 @@ TEST_F(RecognitionTest, OnePointOrTwoPoints)
         firstWord = {25, 26, 5, 6};
         return int32_t {0x10000 + 31};
     };
-    entries.phraseBetweenPoints = [&seen](const OcrRgbaPixels&, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                      uint32_t, std::span<uint16_t> list) {
+    entries.phraseBetweenPoints = [&seen](const OcrRgbaPixels&, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t,
+                                      std::span<uint16_t> list) {
         ++seen.twoPoints;
         EXPECT_EQ(list.size(), 25600u);
         list[0] = 0xFFFE;
@@ -324,12 +324,14 @@ TEST_F(RecognitionTest, TemporaryImageFilesArePrivateAndDistinct)
     const QString second = CXOCRController::imageFilePathStringFromNSImage(whiteImage(8, 8));
     ASSERT_FALSE(first.isEmpty());
     EXPECT_NE(first, second);
-    EXPECT_EQ(QFile::permissions(first) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(
+        QFile::permissions(first) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     EXPECT_FALSE(ImageAdditions::imageWithData([&] {
         QFile file(first);
         file.open(QIODevice::ReadOnly);
         return file.readAll();
-    }()).isNull());
+    }())
+                     .isNull());
     QFile::remove(first);
     QFile::remove(second);
 }
@@ -448,8 +450,8 @@ TEST_F(RecognitionTest, BinarisationHonoursClipAndInterpolation)
     BitmapPTR refused;
     EXPECT_FALSE(controller.getBinarizationBitmap(&refused, image, QRectF(200, 0, 41, 10), 0));
     EXPECT_FALSE(controller.getBinarizationBitmap(&refused, image, QRectF(), 0));
-    EXPECT_FALSE(controller.getBinarizationBitmap(
-        &refused, QByteArray(100, 0), QSizeF(240, 80), QRectF(0, 0, 10, 10), 0))
+    EXPECT_FALSE(
+        controller.getBinarizationBitmap(&refused, QByteArray(100, 0), QSizeF(240, 80), QRectF(0, 0, 10, 10), 0))
         << "data that does not hold the image's pixels";
     controller.freeBinarizationBitmap(&refused);
     EXPECT_FALSE(CXOCRController::binarizeImageFromImage(image).isNull());

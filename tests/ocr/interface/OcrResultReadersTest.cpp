@@ -42,8 +42,7 @@ TEST(PhraseListReader, PhrasesInOrderSeparatorsSkippedEndRespected)
 
 TEST(ContextModelReader, BlocksLinesAndWordsWithDirection)
 {
-    const std::vector<uint16_t> array {
-        2, // blocks
+    const std::vector<uint16_t> array {2, // blocks
         0, 0, 100, 100, 2, // block 1: two lines
         0, 0, 40, 40, 1, 1, 1, 9, 9, 'x', // a square line: vertical
         0, 50, 41, 90, 0, // wider than high
@@ -75,13 +74,9 @@ OcrCharResult record(int32_t left, int32_t top, int32_t right, int32_t bottom, u
 TEST(LineListReader, LinesCloseOnTheirRecordsAndTheListEndsAtMinusTwo)
 {
     const std::vector<OcrCharResult> list {
-        record(0, 0, 10, 20, 1, u'a'),
-        record(10, 20, 10, 20, 1, u' '), // a separator is a word of its own
-        record(12, 0, 20, 20, 2, u'b'),
-        record(0, 0, 20, 20, 0xFFFF),
-        record(0, 30, 8, 50, 1, u'c'),
-        record(0, 30, 8, 50, 0xFFFE),
-        record(0, 60, 8, 70, 1, u'z'), // after the end
+        record(0, 0, 10, 20, 1, u'a'), record(10, 20, 10, 20, 1, u' '), // a separator is a word of its own
+        record(12, 0, 20, 20, 2, u'b'), record(0, 0, 20, 20, 0xFFFF), record(0, 30, 8, 50, 1, u'c'),
+        record(0, 30, 8, 50, 0xFFFE), record(0, 60, 8, 70, 1, u'z'), // after the end
     };
     const QList<LineModel> lines = linesOfLineList(list);
     ASSERT_EQ(lines.size(), 2);

@@ -44,7 +44,8 @@ private:
         return kernel;
     }
 
-    static int32_t run(BitmapInfoHeader** picture, const GlimmetOptions& options, uint8_t flag, GlimmetFlatResult& result)
+    static int32_t run(
+        BitmapInfoHeader** picture, const GlimmetOptions& options, uint8_t flag, GlimmetFlatResult& result)
     {
         FakeGlimmetKernel& self = *current();
         ++self.runs;

@@ -46,8 +46,7 @@ TEST(CharList, NodesComeFromBlocksAndDeleteAllEmptiesTheList)
 
 TEST(CharList, BuildSkipsEmptyBoxesAndConvertsBig5)
 {
-    const std::vector<uint16_t> flat {
-        10, 20, 30, 40, 2, 'A', 'B', // kept, turned full-width
+    const std::vector<uint16_t> flat {10, 20, 30, 40, 2, 'A', 'B', // kept, turned full-width
         50, 20, 49, 40, 1, 'C', // right edge = left - 1: no character
         60, 20, 80, 40, 1, 0x4E00, // kept as it is
         kFlatResultEnd};

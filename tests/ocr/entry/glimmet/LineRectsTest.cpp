@@ -82,8 +82,8 @@ TEST_F(BoxListTree, EmptyAndUnendedLists)
     EXPECT_EQ(ReadBoxListIntoTree(pool, group, std::vector<uint16_t> {kBoxListEnd}, kHeight), 57605);
     EXPECT_EQ(ReadBoxListIntoTree(pool, group, std::vector<uint16_t> {}, kHeight), 57605);
     // A list cut off inside its second character: the line holds the first one only.
-    EXPECT_EQ(ReadBoxListIntoTree(pool, group, std::vector<uint16_t> {0, 10, 40, 30, 0, 10, 8, 30, 'a', 10, 10}, kHeight),
-        1);
+    EXPECT_EQ(
+        ReadBoxListIntoTree(pool, group, std::vector<uint16_t> {0, 10, 40, 30, 0, 10, 8, 30, 'a', 10, 10}, kHeight), 1);
     EXPECT_EQ(lineTexts(), (std::vector<std::string> {"a"}));
 }
 
@@ -93,8 +93,9 @@ TEST_F(BoxListTree, CleaningSplitsMergesAndRemoves)
         // Steps back after "cd": "ab" goes on a line of its own.
         {{0, 10, 90, 30}, {glyph(40, 'c'), glyph(50, 'd'), glyph(0, 'a'), glyph(10, 'b')}},
         // Three spaces become one.
-        {{0, 40, 90, 60}, {glyph(0, 'x', 40, 60), glyph(10, ' ', 40, 60), glyph(20, ' ', 40, 60),
-                              glyph(30, ' ', 40, 60), glyph(40, 'y', 40, 60)}},
+        {{0, 40, 90, 60},
+            {glyph(0, 'x', 40, 60), glyph(10, ' ', 40, 60), glyph(20, ' ', 40, 60), glyph(30, ' ', 40, 60),
+                glyph(40, 'y', 40, 60)}},
         // Lies inside the first line and repeats its "c": removed.
         {{42, 12, 56, 28}, {glyph(42, 'c', 12, 28)}},
         // Lies flat on the top row: rubbish.
@@ -129,8 +130,9 @@ namespace {
 TEST(LineRectEntry, TheFirstLineComesBackAsRecords)
 {
     std::vector<uint8_t> rows(200 * 4 * 60, 0xFF);
-    const auto list = boxList({{{10, 10, 120, 40}, {glyph(10, 'H', 10, 40), glyph(30, 'i', 10, 40), glyph(50, 9, 10, 40),
-                                                      glyph(70, 'y', 10, 40), glyph(90, 'o', 10, 40)}}});
+    const auto list = boxList({{{10, 10, 120, 40},
+        {glyph(10, 'H', 10, 40), glyph(30, 'i', 10, 40), glyph(50, 9, 10, 40), glyph(70, 'y', 10, 40),
+            glyph(90, 'o', 10, 40)}}});
     std::vector<uint16_t> output(64, 0xEEEE);
     const int32_t answer = OcrExtractLineRects({200, 60, 32, rows}, 5, 1032, 0, list, output);
     ASSERT_EQ(answer, 0);
@@ -138,7 +140,8 @@ TEST(LineRectEntry, TheFirstLineComesBackAsRecords)
     for (size_t at = 0; output[at] != 0; at += 5)
         text.push_back(static_cast<char16_t>(output[at]));
     EXPECT_EQ(text, u"Hi yo");
-    EXPECT_EQ((std::vector<uint16_t>(output.begin() + 1, output.begin() + 5)), (std::vector<uint16_t> {10, 10, 18, 40}));
+    EXPECT_EQ(
+        (std::vector<uint16_t>(output.begin() + 1, output.begin() + 5)), (std::vector<uint16_t> {10, 10, 18, 40}));
 }
 
 } // namespace
