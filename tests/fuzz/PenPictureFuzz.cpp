@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int32_t width = static_cast<int8_t>(rest[0]);
         const int32_t height = static_cast<int8_t>(rest[1]);
         const size_t claimed = std::min<size_t>(rest.size() - 4, static_cast<size_t>(rest[2]) * 16);
-        OcrRecognizeSinglePhrase({width, height, 32, rest.subspan(4, claimed)}, kEnglish, 1031, rest[3] & 1, handed,
-            &upright);
+        OcrRecognizeSinglePhrase(
+            {width, height, 32, rest.subspan(4, claimed)}, kEnglish, 1031, rest[3] & 1, handed, &upright);
         break;
     }
     default: {

@@ -11,7 +11,7 @@ std::optional<uint32_t> numberOf(const QString& text)
 {
     bool ok = false;
     const uint32_t value = text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
-                                                                                        : text.toUInt(&ok, 10);
+                                                                                      : text.toUInt(&ok, 10);
     return ok ? std::optional<uint32_t>(value) : std::nullopt;
 }
 

@@ -2,10 +2,10 @@
 // files opened through the engine's readers, the facade's answers turned into text, and the
 // program itself reading a barcode picture that zint rendered.
 
+#include "tools/ocr_read/OcrRead.h"
 #include "ocr/interface/CXOCRController.h"
 #include "tools/barcode_corpus/ZintSymbol.h"
 #include "tools/ocr_read/ImageFileReader.h"
-#include "tools/ocr_read/OcrRead.h"
 
 #include <gtest/gtest.h>
 
@@ -126,22 +126,22 @@ TEST_F(OcrReadFacade, PageTextIsTheModelsTextInReadingOrder)
 {
     OcrRecognitionEntries entries = OcrRecognitionEntries::notAvailable();
     uint32_t seenMode = 0;
-    entries.contextModel = [&seenMode](const OcrRgbaPixels&, uint32_t mode, std::span<uint16_t> array,
-                               OcrProgressCallback, void*) {
-        seenMode = mode;
-        // Two blocks (a heading, then a column of two lines).
-        const std::vector<uint16_t> model {2, 0, 0, 50, 9, 1, 0, 0, 50, 9, 2, 0, 0, 9, 9, 'H', 10, 0, 19, 9, 'i', 0, 20,
-            50, 39, 2, 0, 20, 50, 29, 1, 0, 20, 9, 29, 'a', 0, 30, 50, 39, 1, 0, 30, 9, 39, 'b'};
-        std::copy(model.begin(), model.end(), array.begin());
-        return int32_t {0};
-    };
-    entries.phrasesOfImage = [](const OcrRgbaPixels&, std::array<int32_t, 4>, int32_t, uint32_t,
-                                 std::span<uint16_t> list) {
-        const std::vector<uint16_t> units {0, 0, 9, 9, 'o', 'n', 'e', 0, 0xFFFF, 10, 0, 19, 9, 't', 'w', 'o', 0, 0xFFFF,
-            0xFFFE};
-        std::copy(units.begin(), units.end(), list.begin());
-        return int32_t {0};
-    };
+    entries.contextModel
+        = [&seenMode](const OcrRgbaPixels&, uint32_t mode, std::span<uint16_t> array, OcrProgressCallback, void*) {
+              seenMode = mode;
+              // Two blocks (a heading, then a column of two lines).
+              const std::vector<uint16_t> model {2, 0, 0, 50, 9, 1, 0, 0, 50, 9, 2, 0, 0, 9, 9, 'H', 10, 0, 19, 9, 'i',
+                  0, 20, 50, 39, 2, 0, 20, 50, 29, 1, 0, 20, 9, 29, 'a', 0, 30, 50, 39, 1, 0, 30, 9, 39, 'b'};
+              std::copy(model.begin(), model.end(), array.begin());
+              return int32_t {0};
+          };
+    entries.phrasesOfImage
+        = [](const OcrRgbaPixels&, std::array<int32_t, 4>, int32_t, uint32_t, std::span<uint16_t> list) {
+              const std::vector<uint16_t> units {
+                  0, 0, 9, 9, 'o', 'n', 'e', 0, 0xFFFF, 10, 0, 19, 9, 't', 'w', 'o', 0, 0xFFFF, 0xFFFE};
+              std::copy(units.begin(), units.end(), list.begin());
+              return int32_t {0};
+          };
     CXOCRController::sharedInstance().setRecognitionEntries(entries);
     OcrReadRequest request;
     request.imagePath = imagePath;
@@ -203,7 +203,8 @@ TEST(OcrReadProgram, ReadsZintsBarcodePictures)
 
 TEST(OcrReadProgram, BadArgumentsPrintTheUsage)
 {
-    const ProgramRun run = runOcrRead({QStringLiteral("--language"), QStringLiteral("Klingon"), QStringLiteral("x.png")});
+    const ProgramRun run
+        = runOcrRead({QStringLiteral("--language"), QStringLiteral("Klingon"), QStringLiteral("x.png")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("unknown language: Klingon")));
     EXPECT_TRUE(run.err.contains(QStringLiteral("usage: ocr_read")));
