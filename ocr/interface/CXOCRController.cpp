@@ -78,6 +78,7 @@ QString definitionText(const StarDictIndexRecord& record)
 } // namespace
 
 CXOCRController::CXOCRController()
+    : m_entries(OcrRecognitionEntries::notAvailable())
 {
     const std::lock_guard lock(m_lock);
     OcrSetDataFolder(QFile::encodeName(dataFolderPath()).constData());

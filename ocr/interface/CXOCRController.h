@@ -7,17 +7,36 @@
 // which start-up installs (installOcrEngine in OcrEngineSetup.h).
 //
 // Threads: any thread may call any member. Every operation that reaches the engine holds
-// engineLock() from entry to return; the lock is recursive, so an operation may run another under
-// it. The language-table operations read constant data and take no lock. Only the cancel request
-// (OcrRequestCancel) is made without the lock.
+// engineLock() from entry to return, the recognition operations on files and pen-camera pictures
+// too, since the engine's state is process-wide; the lock is recursive, so an operation may run
+// another under it. The language-table operations read constant data and take no lock. Only the
+// cancel request (OcrRequestCancel) is made without the lock.
+//
+// Recognition: an image is handed to the engine as its RGBA pixels at its pixel size, rows bottom
+// first; results are rectangles in image pixels, rows from the top. A failing entry point gives an
+// empty answer (false for the binarisation), as does a null image. While a page model is
+// recognised, kRecognizeImageProcessNotification is posted on the default notification centre for
+// every block and line, in order, on the recognising thread with the lock held.
 //
 // Errors: domain "CXOCRController", code 2, the message as failure reason and the reporting source
 // line; an error already in the slot is replaced. The word services report failure by an empty
 // answer without an error.
 
 #include "dictionary/core/OcrWordServices.h"
+#include "foundation/core/BitmapPTR.h"
+#include "ocr/interface/OcrRecognitionEntries.h"
+#include "ocr/interface/pagemodel/CXPhraseInfo.h"
+#include "ocr/interface/pagemodel/ContextModel.h"
+#include "ocr/interface/pagemodel/LineModel.h"
+#include "ocr/interface/pagemodel/WordModel.h"
 
+#include <QByteArray>
+#include <QImage>
+#include <QList>
 #include <QMap>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -82,8 +101,103 @@ public:
     std::optional<QStringList> dictionaryResultArrayFromStarDictWithSourcePhrase(
         const QString& sourcePhrase, ErrorPtr* error) override;
 
+    // ---- Recognition ----
+
+    static inline const QString kRecognizeImageProcessNotification
+        = QStringLiteral("CXOCRController_RecognizeImageProcessNotification");
+
+    // The page, phrase, snapshot and pen-camera entry points the operations call; installed at
+    // start-up, replaced by tests.
+    void setRecognitionEntries(const OcrRecognitionEntries& entries);
+
+    // The characters of the one phrase of a pen-camera picture, with the turn that set its text
+    // upright in the angle slot (0, 90, 180 or 270); rectangles of a quarter-turned text transposed.
+    std::optional<QList<CXPhraseInfo>> recognizeSinglePhraseWithImage(
+        const QImage& image, uint32_t modeMask, int32_t orientation, double* detectedImageRotateAngle);
+    // The same for diagnostics: writes a description of the call into an empty detail slot and,
+    // with the save flag, the RGBA pixels and the result buffer to the paths given; no angle,
+    // rectangles transposed for the vertical orientation (1033).
+    std::optional<QList<CXPhraseInfo>> recogSinglePhraseWithImage(const QImage& image, uint32_t modeMask,
+        int32_t orientation, QString* parameterDetail, bool saveToFiles, const QString& pathOfImageRaw,
+        const QString& pathOfSDKResult);
+    // The phrase at point 1 (when its x is above 0 and point 2's x is not) or the phrases between
+    // the two points; the chosen line's height and the first word's rectangle into the slots given.
+    std::optional<QList<CXPhraseInfo>> recognizePhraseWithImage(const QImage& image, const QPointF& coordinate1,
+        const QPointF& coordinate2, uint32_t modeMask, int32_t enableInterpolation, qint64* lineHeight,
+        QRectF* firstWordRect);
+    // Every phrase of the image. The interpolation flag has no effect.
+    static std::optional<QList<CXPhraseInfo>> recogPhraseWithImage(
+        const QImage& image, uint32_t modeMask, int32_t enableInterpolation);
+    // The page model of the image, posting progress. A non-empty clip rectangle must lie inside the
+    // image (else none); the whole image is recognised either way.
+    std::optional<ContextModel> contextModelWithImage(const QImage& image, uint32_t modeMask, const QRectF& clipRect);
+    std::optional<ContextModel> contextModelWithImage(const QImage& image, uint32_t modeMask);
+    // The text of a one-dimensional barcode; the symbology bits are the mask's low 16 bits.
+    std::optional<QString> recognizeImage(const QImage& image, uint32_t withBarcodeMode);
+    // The characters of the first line of an outside box list, regrouped over the image.
+    std::optional<QList<CXPhraseInfo>> extractLineRectDataFromImage(
+        const QImage& image, int32_t orientation, uint32_t modeMask, const QList<uint16_t>& abbyyResult);
+
+    // Snapshot and pen-camera operations over image files (JPEG or BMP, read by the engine).
+    std::optional<QList<LineModel>> snapshptRecognizeFromImageFile(const QString& imageFile, uint32_t modeMask);
+    std::optional<QString> snapshptRecognizeSinglePhraseFromImageFile(
+        const QString& imageFile, const QPointF& corrdinate, uint32_t modeMask);
+    std::optional<WordModel> penCameraCalibrateAndPracticeFromImageFilePath(const QString& path, uint32_t modeMask);
+    std::optional<WordModel> penCameraCalibrateAndPracticeFromImageFilePath(
+        const QString& path, uint32_t modeMask, const QPointF& corrdinate);
+    // The angle slot receives 0: the entry point answers a line height, not a turn.
+    std::optional<WordModel> penCameraCalibrateAndPracticeFromImageFilePath(
+        const QString& path, uint32_t modeMask, const QPointF& corrdinate, double* rotateAngle);
+    std::optional<WordModel> penCameraRecognizeSinglePhraseFromImageFilePath(
+        const QString& path, uint32_t modeMask, const QPointF& corrdinate, QImage* binaryImageResult);
+    std::optional<WordModel> penCameraRecognizeSinglePhraseFromImageFilePath(const QString& path, uint32_t modeMask,
+        const QPointF& corrdinate, QImage* binaryImageResult, double* rotateAngle);
+
+    // The same over images, through a private temporary JPEG file deleted after use, with the
+    // image-source bits of the mode set (0x200000 snapshot, 0x100000 pen camera, 0x103000 pen
+    // camera with lines of either direction).
+    static std::optional<QList<LineModel>> snapshptRecognizeFromSnapshotFile(
+        const QString& imageFile, uint32_t modeMask);
+    static std::optional<QList<LineModel>> snapshptRecognizeFromImage(const QImage& image, uint32_t modeMask);
+    static std::optional<QString> snapshotRecognizeSinglePhraseFromImageFile(
+        const QString& imageFile, const QPointF& corrdinate, uint32_t modeMask);
+    static std::optional<QString> snapshotRecognizeSinglePhraseFromImage(
+        const QImage& image, const QPointF& corrdinate, uint32_t modeMask);
+    static std::optional<WordModel> penCameraCalibrateAndPracticeFromImage(const QImage& image, uint32_t modeMask);
+    static std::optional<WordModel> penCameraCalibrateAndPracticeFromImage(
+        const QImage& image, uint32_t modeMask, const QPointF& corrdinate);
+    static std::optional<WordModel> penCameraRecognizeSinglePhraseFromImage(const QImage& image, uint32_t modeMask,
+        const QPointF& corrdinate, QImage* binaryImageResult, double* rotateAngle);
+    // Writes the image as JPEG into a new private temporary file (its point size when its pixel
+    // ratio is not 1) and answers its path; the caller deletes the file. Empty on failure.
+    static QString imageFilePathStringFromNSImage(const QImage& image);
+
+    // ---- Binarisation ----
+
+    // Fills an empty record with a 1-bit bitmap of the clip (doubled each way with interpolation),
+    // the image's pixels binarised; the caller releases it with freeBinarizationBitmap, also after
+    // false when its header is set. False for a record that already holds a bitmap, a clip that is
+    // empty or not inside the image, or data that does not hold imageSize's pixels.
+    bool getBinarizationBitmap(BitmapPTR* bitmap, const QImage& image, const QRectF& clipRect, int32_t interpolation);
+    bool getBinarizationBitmap(BitmapPTR* bitmap, const QByteArray& rgbaData, const QSizeF& imageSize,
+        const QRectF& clipRect, int32_t interpolation);
+    void freeBinarizationBitmap(BitmapPTR* bitmap);
+    static QImage binarizeImageFromImage(const QImage& image);
+    static QImage binarizeImageFromImage(const QImage& image, bool interpolation);
+
+    // A new record holding a copy of the BMP file's picture, bottom-up, read by the engine's BMP
+    // reader; the caller's bytes are not changed. None for bytes that are not a BMP file the engine
+    // reads. Released with freeBinarizationBitmap.
+    std::optional<BitmapPTR> imageMemoryFromImageData(const QByteArray& imageData);
+
+    // Does nothing but take the lock.
+    void saveImageToFile(const QVariant& image, const QVariant& phraseInfo, const QVariant& optionInfo);
+    // 2 when the mode's low byte is below 5, else 1.
+    static int16_t documentAnalysisLanguageByModeMask(uint32_t modeMask);
+
 private:
     CXOCRController();
 
     std::recursive_mutex m_lock;
+    OcrRecognitionEntries m_entries; // under m_lock
 };

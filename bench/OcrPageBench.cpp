@@ -1,0 +1,74 @@
+// A whole A4 page at 300 dpi read through the OCR facade (layout, line finding and every line's
+// recognition), against the same page cut into its known lines, each read through the facade's
+// phrase entry point on its own. The two must read the same text; the ratio is what finding the
+// layout and the lines costs on top of reading them.
+
+#include "bench/SideBySide.h"
+#include "ocr/interface/CXOCRController.h"
+#include "ocr/interface/OcrEngineSetup.h"
+#include "tests/tools/ocr_read/ColumnPage.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr uint32_t kTurkish = 0x10;
+
+// Sixty lines of Turkish, two columns of thirty below a heading.
+QStringList pageLines()
+{
+    const QStringList sentences {QStringLiteral("Pijamalı hasta yağız şoföre"),
+        QStringLiteral("çabucak güvendi bu sabah"), QStringLiteral("Gökyüzü açık ve ılık"),
+        QStringLiteral("Öğrenciler kitap okudu"), QStringLiteral("Şehrin ışıkları yandı"),
+        QStringLiteral("Çocuklar bahçede oynadı")};
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines.append(sentences[i % sentences.size()]);
+    return lines;
+}
+
+QString normalized(const QString& text)
+{
+    return text.simplified().remove(u' ');
+}
+
+void BM_PageThroughFacadeVersusKnownLines(benchmark::State& state)
+{
+    const auto page = drawColumnPage(QStringLiteral("Kalemin Sayfası"), pageLines(), 2480, 3508, 42);
+    if (!page) {
+        state.SkipWithError("fonts-liberation2 is not installed");
+        return;
+    }
+    installOcrEngine();
+    CXOCRController& controller = CXOCRController::sharedInstance();
+    QString pageText;
+    QString linesText;
+    const auto readPage = [&] {
+        const auto model = controller.contextModelWithImage(page->image, kTurkish);
+        pageText = model ? model->contextString() : QString();
+    };
+    const auto readLines = [&] {
+        linesText.clear();
+        for (const QRect& box : page->lineBoxes) {
+            const auto phrases
+                = CXOCRController::recogPhraseWithImage(page->image.copy(box.adjusted(-12, -12, 12, 12)), kTurkish, 0);
+            for (const CXPhraseInfo& phrase : phrases.value_or(QList<CXPhraseInfo>()))
+                linesText += phrase.phraseString;
+        }
+    };
+    readPage();
+    readLines();
+    if (pageText.isEmpty()) {
+        state.SkipWithError("the engine's page entry point is not installed in this build");
+        return;
+    }
+    if (normalized(pageText) != normalized(linesText)) {
+        state.SkipWithError("the page and its lines read differently");
+        return;
+    }
+    runSideBySide(state, readPage, readLines);
+    state.counters["lines"] = static_cast<double>(page->lineBoxes.size());
+}
+BENCHMARK(BM_PageThroughFacadeVersusKnownLines)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+} // namespace
