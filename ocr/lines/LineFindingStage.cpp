@@ -63,7 +63,6 @@ public:
     int32_t getLineSkew(BitmapPTR image, void* poolStorage, int orientation, int* lineCount, LineBoxRecord* lineBoxes,
         int maxLines, uint16_t language, bool resegment) override
     {
-        // Re-segmentation finds the same component rows; the caller cuts their wide cells.
         if (OcrTakeCancelRequest() == 1)
             return -6;
         if (poolStorage == nullptr)
@@ -76,7 +75,8 @@ public:
         if (checked != 0)
             return checked;
         NormalizeBinaryImagePalette(image);
-        const int32_t found = FindComponentRows(image, poolStorage, lineCount, lineBoxes, maxLines);
+        const int32_t found
+            = FindComponentRows(image, poolStorage, language, lineCount, lineBoxes, maxLines, resegment);
         if (found != 0)
             return found;
         WriteLineBoxes(static_cast<PageNodePool*>(poolStorage), 16, *lineCount, lineBoxes, image.header->height,
