@@ -69,8 +69,8 @@ int32_t TraceComponentBorder(ComponentTable& table, BorderTrace& trace, uint8_t 
         const bool atStart = x == trace.x && y == trace.y;
         int32_t found = -1, nx = 0, ny = 0, taken = 0;
         for (int32_t k = from; k < kProbes; ++k) {
-            const int32_t c = atStart ? startProbes[static_cast<size_t>(k)]
-                                      : (kFirstProbe[static_cast<size_t>(code)] + k) % 8;
+            const int32_t c
+                = atStart ? startProbes[static_cast<size_t>(k)] : (kFirstProbe[static_cast<size_t>(code)] + k) % 8;
             nx = x + kStepX[static_cast<size_t>(c)];
             ny = y + kStepY[static_cast<size_t>(c)];
             if (nx < 0 || ny < 0 || nx >= width || ny >= height)

@@ -1,6 +1,7 @@
 #include "ocr/lines/ComponentRows.h"
 
 #include "ocr/lines/ComponentLabelling.h"
+#include "ocr/lines/RowBands.h"
 #include "ocr/workimages/PageTreeFromRows.h"
 
 #include <algorithm>
@@ -164,10 +165,15 @@ int32_t FindComponentRows(const BitmapPTR& image, void* poolStorage, uint16_t la
         for (const CompRect& c : components)
             boxes.push_back({c.left, c.top, c.right, c.bottom});
         tableRows.reserve(rows.size());
+        std::vector<ComponentRecord*> chain;
         for (const ComponentRow& row : rows) {
-            // The line's tag is the row's whole height: the rows carry no separate extents.
+            chain.clear();
+            for (const int32_t m : row.members)
+                chain.push_back(&table.records[static_cast<size_t>(m)]);
+            RowMeasure measure;
+            EstimateRowBand(chain, row.rect, false, table.height - 1, true, &measure);
             tableRows.push_back({{row.rect.left, row.rect.top, row.rect.right, row.rect.bottom}, row.members,
-                static_cast<int16_t>(row.rect.height()), 0, 0});
+                measure.textHeight, measure.ascent, measure.descent});
         }
     } catch (const std::bad_alloc&) {
         result = -2;

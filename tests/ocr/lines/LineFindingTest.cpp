@@ -251,6 +251,9 @@ TEST(LineFindingStage, AnswersForPagesItCannotRead)
 
     // The size query looks at no pixel; a pending cancel is answered and consumed.
     EXPECT_EQ(finder.getLineSkew(BitmapPTR {}, nullptr, 16, &count, &box, 1, kEnglish, false), kLinePoolBytes);
+    EXPECT_EQ(GetLine_Skew(BitmapPTR {}, nullptr, 16, &count, &box, 1, kEnglish), kLinePoolBytes);
+    // The block analysis of the CJK modes wants the image even for the size query.
+    EXPECT_EQ(GetLine_SkewEx(BitmapPTR {}, nullptr, 16, &count, &box, 1, 4, 1), -1);
     OcrRequestCancel();
     EXPECT_EQ(finder.getLineSkew(BitmapPTR {}, nullptr, 16, &count, &box, 1, kEnglish, false), -6);
     EXPECT_EQ(finder.getLineSkew(BitmapPTR {}, nullptr, 16, &count, &box, 1, kEnglish, false), kLinePoolBytes);
