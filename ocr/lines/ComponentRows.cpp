@@ -1,11 +1,13 @@
 #include "ocr/lines/ComponentRows.h"
 
 #include "ocr/lines/ComponentLabelling.h"
+#include "ocr/lines/MeanPivotSort.h"
 #include "ocr/lines/RowBands.h"
 #include "ocr/workimages/PageTreeFromRows.h"
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -122,11 +124,38 @@ std::vector<ComponentRow> GrowComponentRows(const std::vector<CompRect>& compone
         }
     }
     for (ComponentRow& row : rows)
-        std::stable_sort(row.members.begin(), row.members.end(), byLeft);
-    std::stable_sort(rows.begin(), rows.end(), [](const ComponentRow& a, const ComponentRow& b) {
-        return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
-    });
+        SortRowComponents(row, components);
+    SortComponentRows(rows);
     return rows;
+}
+
+bool SortRowComponents(ComponentRow& row, const std::vector<CompRect>& components)
+{
+    if (row.direction != 0 && row.direction != 1)
+        return true;
+    std::vector<int32_t>& members = row.members;
+    MeanPivotSort(
+        0, static_cast<int32_t>(members.size()) - 1,
+        [&](int32_t i) {
+            const CompRect& c = components[static_cast<size_t>(members[static_cast<size_t>(i)])];
+            return row.direction == 0 ? c.left : c.top;
+        },
+        [&](int32_t i, int32_t j) { std::swap(members[static_cast<size_t>(i)], members[static_cast<size_t>(j)]); });
+    return true;
+}
+
+void SortComponentRows(std::vector<ComponentRow>& rows)
+{
+    MeanPivotSort(
+        0, static_cast<int32_t>(rows.size()) - 1, [&](int32_t i) { return rows[static_cast<size_t>(i)].rect.top; },
+        [&](int32_t i, int32_t j) {
+            ComponentRow& a = rows[static_cast<size_t>(i)];
+            ComponentRow& b = rows[static_cast<size_t>(j)];
+            // Rows on one top stay put when they already stand left to right.
+            if (a.rect.top == b.rect.top && a.rect.left < b.rect.left)
+                return;
+            std::swap(a, b);
+        });
 }
 
 int32_t FindComponentRows(const BitmapPTR& image, void* poolStorage, uint16_t language, int* lineCount,

@@ -15,8 +15,16 @@
 
 struct ComponentRow {
     CompRect rect;
-    std::vector<int32_t> members; // indices of the components, by left edge
+    std::vector<int32_t> members; // indices of the components, in row order
+    int16_t direction = 0; // 0 a horizontal row, 1 a vertical one
 };
+
+// Puts the row's members in order of their left edge (a horizontal row) or top edge (a vertical
+// one), equal edges in no particular order; another direction leaves them. True.
+bool SortRowComponents(ComponentRow& row, const std::vector<CompRect>& components);
+// Puts the rows in order of their top edge; an exchange of two rows on one top is skipped when the
+// first already stands further left.
+void SortComponentRows(std::vector<ComponentRow>& rows);
 
 // The rows of the components, sorted by top row, then left edge, grown by the typical character height.
 std::vector<ComponentRow> GrowComponentRows(const std::vector<CompRect>& components, int32_t typicalHeight);

@@ -29,8 +29,8 @@ bool listComponent(std::FILE* file, int index, const CompRect& c)
         > 0;
 }
 
-bool writeListing(const std::string& path, const ComponentTable& table, std::span<const ComponentRow> rows,
-    bool withCharacters)
+bool writeListing(
+    const std::string& path, const ComponentTable& table, std::span<const ComponentRow> rows, bool withCharacters)
 {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr)
@@ -44,8 +44,8 @@ bool writeListing(const std::string& path, const ComponentTable& table, std::spa
     int line = 0;
     for (const ComponentRow& row : rows) {
         const CompRect& r = row.rect;
-        written &= std::fprintf(file, "***line %2d: (%4d,%4d)->(%4d,%4d)***  %4d/%4d\n", line++, r.left, r.top,
-                       r.right, r.bottom, r.width(), r.height())
+        written &= std::fprintf(file, "***line %2d: (%4d,%4d)->(%4d,%4d)***  %4d/%4d\n", line++, r.left, r.top, r.right,
+                       r.bottom, r.width(), r.height())
             > 0;
         if (withCharacters) {
             int index = 0;
@@ -76,8 +76,8 @@ void drawOutline(std::vector<uint8_t>& labels, int32_t width, const CompRect& bo
     }
 }
 
-bool writePicture(const std::string& path, const ComponentTable& table, std::span<const ComponentRow> rows,
-    bool withCharacters)
+bool writePicture(
+    const std::string& path, const ComponentTable& table, std::span<const ComponentRow> rows, bool withCharacters)
 {
     std::vector<uint8_t> labels = table.labels;
     if (rows.empty() && withCharacters)
@@ -97,7 +97,8 @@ bool writePicture(const std::string& path, const ComponentTable& table, std::spa
     for (int32_t y = 0; y < table.height; ++y) {
         uint8_t* bits = picture.bits + (table.height - 1 - y) * stride;
         for (int32_t x = 0; x < table.width; ++x) {
-            const uint8_t label = labels[static_cast<size_t>(y) * static_cast<size_t>(table.width) + static_cast<size_t>(x)];
+            const uint8_t label
+                = labels[static_cast<size_t>(y) * static_cast<size_t>(table.width) + static_cast<size_t>(x)];
             if (label > kLabelInk)
                 bits[x / 8] = static_cast<uint8_t>(bits[x / 8] | (0x80 >> (x % 8)));
         }
