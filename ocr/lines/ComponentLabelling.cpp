@@ -63,6 +63,11 @@ int32_t TraceComponentBorder(ComponentTable& table, BorderTrace& trace, uint8_t 
     for (int32_t k = 0; k < kProbes; ++k)
         startProbes[static_cast<size_t>(k)] = (kFirstProbe[static_cast<size_t>(trace.code)] + k) % 8;
     int32_t startSlot = 0, from = 0, code = trace.code;
+    // Followed from the start's later probes, the walk can circle a few pixels inside the component
+    // for ever without meeting the start again (a cup of two pixels' thickness does). Each round
+    // from the start is watched for a repeated state, the compared state moving on at every power
+    // of two steps, so such a circle ends the trace within twice its length.
+    int32_t seenX = -1, seenY = -1, seenCode = -1, window = 1, sinceSeen = 0;
     // A border passes each pixel a few times at most; the bound only guards the loop.
     const int64_t mostSteps = 8 * static_cast<int64_t>(width) * height + 8;
     while (trace.steps < mostSteps) {
@@ -101,6 +106,23 @@ int32_t TraceComponentBorder(ComponentTable& table, BorderTrace& trace, uint8_t 
         x = nx;
         y = ny;
         code = taken;
+        if (atStart) {
+            seenX = x;
+            seenY = y;
+            seenCode = code;
+            window = 1;
+            sinceSeen = 0;
+        } else if (x != trace.x || y != trace.y) {
+            if (x == seenX && y == seenY && code == seenCode)
+                break;
+            if (++sinceSeen == window) {
+                seenX = x;
+                seenY = y;
+                seenCode = code;
+                window *= 2;
+                sinceSeen = 0;
+            }
+        }
         if (next >= kProbes)
             break;
         from = next;

@@ -183,6 +183,35 @@ TEST(LabelComponents, FindsRingsAndWhatTheirHolesHold)
         EXPECT_EQ(labelAt(table, 3, y), kLabelAccepted) << y;
 }
 
+TEST(LabelComponents, EndsATraceThatCirclesInsideItsComponent)
+{
+    // A breve of two pixels' thickness: the later rounds from the start circle the four pixels
+    // around (2, 2) and would never meet the start again.
+    ComponentTable table = drawnTable({
+        "............",
+        ".##.....##..",
+        ".###...###..",
+        "..#######...",
+        "...#####....",
+        "............",
+    });
+    BorderTrace trace {1, 1, 7, 0, {}};
+    EXPECT_LT(TraceComponentBorder(table, trace, kLabelAccepted), 200);
+    EXPECT_TRUE(sameBox(trace.box, box(1, 1, 9, 4)));
+
+    ComponentTable again = drawnTable({
+        "............",
+        ".##.....##..",
+        ".###...###..",
+        "..#######...",
+        "...#####....",
+        "............",
+    });
+    ASSERT_EQ(LabelComponents(again), 1);
+    ASSERT_EQ(again.records.size(), 1u);
+    EXPECT_TRUE(sameBox(again.records[0].box, box(1, 1, 9, 4)));
+}
+
 TEST(LabelComponents, LeavesTheBorderColumnAndTheOuterRows)
 {
     ComponentTable table = drawnTable({
