@@ -5,7 +5,7 @@
 #include "bench/PixelLabelling.h"
 #include "bench/SideBySide.h"
 #include "ocr/core/LineFinder.h"
-#include "ocr/lines/ComponentTable.h"
+#include "ocr/lines/ComponentLabelling.h"
 #include "ocr/lines/LineFindingStage.h"
 #include "tests/ocr/lines/TextPage.h"
 
@@ -39,9 +39,13 @@ void BM_FindLinesA4(benchmark::State& state)
     runSideBySide(
         state, [&] { finder.getLineSkew(page.image(), storage.data(), 16, &lines, boxes.data(), 512, 5, false); },
         [&] { referenceComponents = LabelPagePixels(page.image(), labels, parent); });
-    std::vector<CompRect> components;
-    TraceComponents(page.image(), components);
-    if (lines != kLines || components.size() != referenceComponents)
+    ComponentTable table;
+    BuildLabelMap(table, page.image());
+    LabelComponents(table);
+    // The labelling keeps the components that reach a 450th of the page either way; the page holds
+    // no rule or picture for its other tests to refuse.
+    const size_t reaching = CountComponentsReaching(page.image(), labels, parent, kWidth / 450, kHeight / 450);
+    if (lines != kLines || referenceComponents == 0 || table.records.size() != reaching)
         state.SkipWithError("the line finder and the plain labelling disagree");
     state.counters["lines_per_s"] = benchmark::Counter(
         static_cast<double>(lines) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

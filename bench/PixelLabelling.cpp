@@ -60,7 +60,13 @@ size_t LabelPagePixels(const BitmapPTR& page, std::vector<int32_t>& labels, std:
 size_t CountComponentsLargerThan(
     const BitmapPTR& page, std::vector<int32_t>& labels, std::vector<int32_t>& parent, int32_t smallest)
 {
-    const int32_t width = page.header->width;
+    return CountComponentsReaching(page, labels, parent, smallest + 1, smallest + 1);
+}
+
+size_t CountComponentsReaching(
+    const BitmapPTR& page, std::vector<int32_t>& labels, std::vector<int32_t>& parent, int32_t width, int32_t height)
+{
+    const int32_t pageWidth = page.header->width;
     struct Extent {
         int32_t left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
     };
@@ -69,12 +75,12 @@ size_t CountComponentsLargerThan(
         if (labels[i] < 0)
             continue;
         Extent& e = extents[static_cast<size_t>(rootOf(parent, labels[i]))];
-        const int32_t x = static_cast<int32_t>(i % static_cast<size_t>(width));
-        const int32_t y = static_cast<int32_t>(i / static_cast<size_t>(width));
+        const int32_t x = static_cast<int32_t>(i % static_cast<size_t>(pageWidth));
+        const int32_t y = static_cast<int32_t>(i / static_cast<size_t>(pageWidth));
         e = {std::min(e.left, x), std::min(e.top, y), std::max(e.right, x), std::max(e.bottom, y)};
     }
     size_t count = 0;
     for (const Extent& e : extents)
-        count += e.right >= 0 && (e.right - e.left + 1 > smallest || e.bottom - e.top + 1 > smallest) ? 1 : 0;
+        count += e.right >= 0 && (e.right - e.left + 1 >= width || e.bottom - e.top + 1 >= height) ? 1 : 0;
     return count;
 }

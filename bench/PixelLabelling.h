@@ -16,3 +16,6 @@ size_t LabelPagePixels(const BitmapPTR& page, std::vector<int32_t>& labels, std:
 // parents LabelPagePixels left.
 size_t CountComponentsLargerThan(
     const BitmapPTR& page, std::vector<int32_t>& labels, std::vector<int32_t>& parent, int32_t smallest);
+// The number of components at least width pixels wide or height pixels high.
+size_t CountComponentsReaching(
+    const BitmapPTR& page, std::vector<int32_t>& labels, std::vector<int32_t>& parent, int32_t width, int32_t height);

@@ -32,7 +32,7 @@ int16_t DaAnalysis_Conn(BitmapPTR image, DaResult* result, uint16_t direction, u
         return -6;
     if (image.header == nullptr || image.header->bitCount != 1)
         return -12;
-    NormalizeBinaryImagePalette(image);
+    NormalizeBinaryPalette(image);
     result->blockCount = 0;
     result->blocks = nullptr;
     result->overlaps = nullptr;
@@ -73,7 +73,7 @@ void DaFreeResult(DaResult* result)
     result->overlaps = nullptr;
 }
 
-void NormalizeBinaryImagePalette(BitmapPTR image)
+void NormalizeBinaryPalette(BitmapPTR image)
 {
     if (image.header == nullptr || image.palette == nullptr || image.bits == nullptr)
         return;

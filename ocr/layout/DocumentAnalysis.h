@@ -22,4 +22,4 @@ void DaFreeResult(DaResult* result);
 
 // When palette entry 0 is strictly brighter than entry 1 in blue, green and red, inverts every
 // 32-bit word of the pixel rows and makes the palette black, white (fourth bytes left).
-void NormalizeBinaryImagePalette(BitmapPTR image);
+void NormalizeBinaryPalette(BitmapPTR image);

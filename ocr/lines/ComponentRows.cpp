@@ -1,9 +1,13 @@
 #include "ocr/lines/ComponentRows.h"
 
+#include "ocr/lines/ComponentLabelling.h"
+#include "ocr/lines/MeanPivotSort.h"
+#include "ocr/lines/RowBands.h"
 #include "ocr/workimages/PageTreeFromRows.h"
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -12,7 +16,7 @@ constexpr size_t kMostComponents = 12000;
 
 int32_t rowOverlap(const CompRect& a, const CompRect& b)
 {
-    return std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) + 1;
+    return std::min(a.bottom, b.bottom) - std::max(a.top, b.top) + 1;
 }
 
 // A component that can carry a row: marks, dots and specks are attached to rows afterwards.
@@ -27,26 +31,26 @@ int32_t rowForMark(const std::vector<ComponentRow>& rows, const std::vector<Comp
     int32_t typicalHeight)
 {
     int32_t best = -1, bestDistance = 0;
-    const int32_t centre = (mark.xMin + mark.xMax) / 2;
+    const int32_t centre = (mark.left + mark.right) / 2;
     for (size_t r = 0; r < rows.size(); ++r) {
         const ComponentRow& row = rows[r];
-        if (centre < row.rect.xMin - 2 * typicalHeight || centre > row.rect.xMax + 2 * typicalHeight)
+        if (centre < row.rect.left - 2 * typicalHeight || centre > row.rect.right + 2 * typicalHeight)
             continue;
-        if (mark.yMax < row.rect.yMin - typicalHeight || mark.yMin > row.rect.yMax + typicalHeight)
+        if (mark.bottom < row.rect.top - typicalHeight || mark.top > row.rect.bottom + typicalHeight)
             continue;
         // The member nearest in columns stands for the row's band at the mark.
         const CompRect* near = nullptr;
         int32_t nearColumns = 0;
         for (const int32_t m : row.members) {
             const CompRect& c = components[static_cast<size_t>(m)];
-            const int32_t columns = std::max({0, c.xMin - centre, centre - c.xMax});
+            const int32_t columns = std::max({0, c.left - centre, centre - c.right});
             if (near == nullptr || columns < nearColumns) {
                 near = &c;
                 nearColumns = columns;
             }
         }
-        const int32_t below = mark.yMin - near->yMax; // the mark under the member
-        const int32_t above = near->yMin - mark.yMax; // the mark over it
+        const int32_t below = mark.top - near->bottom; // the mark under the member
+        const int32_t above = near->top - mark.bottom; // the mark over it
         const int32_t distance = nearColumns + std::max({0, 2 * below, above});
         if (distance > 2 * typicalHeight)
             continue;
@@ -64,21 +68,21 @@ void addMember(ComponentRow& row, const std::vector<CompRect>& components, int32
     if (row.members.empty())
         row.rect = c;
     else
-        CompRectUnion(row.rect, c, &row.rect);
+        UnionCompRect(row.rect, c, &row.rect);
     row.members.push_back(index);
 }
 
 } // namespace
 
-std::vector<ComponentRow> GrowComponentRows(const std::vector<CompRect>& components, CharSize size)
+std::vector<ComponentRow> GrowComponentRows(const std::vector<CompRect>& components, int32_t typicalHeight)
 {
-    const int32_t h = std::max(size.height, 1);
+    const int32_t h = std::max(typicalHeight, 1);
     std::vector<int32_t> carriers, marks;
     for (size_t i = 0; i < components.size(); ++i)
         (carriesRow(components[i], h) ? carriers : marks).push_back(static_cast<int32_t>(i));
     const auto byLeft = [&components](int32_t a, int32_t b) {
         const CompRect &ca = components[static_cast<size_t>(a)], &cb = components[static_cast<size_t>(b)];
-        return ca.xMin != cb.xMin ? ca.xMin < cb.xMin : ca.yMin < cb.yMin;
+        return ca.left != cb.left ? ca.left < cb.left : ca.top < cb.top;
     };
     std::stable_sort(carriers.begin(), carriers.end(), byLeft);
 
@@ -91,9 +95,9 @@ std::vector<ComponentRow> GrowComponentRows(const std::vector<CompRect>& compone
         int32_t best = -1, bestGap = 0;
         for (size_t r = 0; r < rows.size(); ++r) {
             const CompRect& last = components[static_cast<size_t>(rows[r].members.back())];
-            const int32_t gap = c.xMin - last.xMax - 1;
+            const int32_t gap = c.left - last.right - 1;
             const int32_t limit = 2 * std::max(h, std::min(last.height(), c.height()));
-            if (gap > limit || c.xMax <= last.xMax || 2 * gap < -c.width())
+            if (gap > limit || c.right <= last.right || 2 * gap < -c.width())
                 continue;
             if (5 * rowOverlap(c, last) < 2 * std::min(c.height(), last.height()))
                 continue;
@@ -120,49 +124,97 @@ std::vector<ComponentRow> GrowComponentRows(const std::vector<CompRect>& compone
         }
     }
     for (ComponentRow& row : rows)
-        std::stable_sort(row.members.begin(), row.members.end(), byLeft);
-    std::stable_sort(rows.begin(), rows.end(), [](const ComponentRow& a, const ComponentRow& b) {
-        return a.rect.yMin != b.rect.yMin ? a.rect.yMin < b.rect.yMin : a.rect.xMin < b.rect.xMin;
-    });
+        SortRowComponents(row, components);
+    SortComponentRows(rows);
     return rows;
 }
 
-int32_t FindComponentRows(
-    const BitmapPTR& image, void* poolStorage, int* lineCount, LineBoxRecord* lineBoxes, int maxLines)
+bool SortRowComponents(ComponentRow& row, const std::vector<CompRect>& components)
+{
+    if (row.direction != 0 && row.direction != 1)
+        return true;
+    std::vector<int32_t>& members = row.members;
+    MeanPivotSort(
+        0, static_cast<int32_t>(members.size()) - 1,
+        [&](int32_t i) {
+            const CompRect& c = components[static_cast<size_t>(members[static_cast<size_t>(i)])];
+            return row.direction == 0 ? c.left : c.top;
+        },
+        [&](int32_t i, int32_t j) { std::swap(members[static_cast<size_t>(i)], members[static_cast<size_t>(j)]); });
+    return true;
+}
+
+void SortComponentRows(std::vector<ComponentRow>& rows)
+{
+    MeanPivotSort(
+        0, static_cast<int32_t>(rows.size()) - 1, [&](int32_t i) { return rows[static_cast<size_t>(i)].rect.top; },
+        [&](int32_t i, int32_t j) {
+            ComponentRow& a = rows[static_cast<size_t>(i)];
+            ComponentRow& b = rows[static_cast<size_t>(j)];
+            // Rows on one top stay put when they already stand left to right.
+            if (a.rect.top == b.rect.top && a.rect.left < b.rect.left)
+                return;
+            std::swap(a, b);
+        });
+}
+
+int32_t FindComponentRows(const BitmapPTR& image, void* poolStorage, uint16_t language, int* lineCount,
+    LineBoxRecord* lineBoxes, int maxLines, bool resegment)
 {
     *lineCount = 0;
-    const int32_t width = image.header->width, height = image.header->height;
+    ComponentTable table;
+    table.resegment = resegment;
+    int32_t result = -2;
     std::vector<CompRect> components;
-    if (!TraceComponents(image, components))
-        return -2;
     std::vector<ComponentRow> rows;
     std::vector<PageRowBox> boxes;
     std::vector<PageRow> tableRows;
     try {
-        if (!components.empty()) {
-            PruneComponentsByGrid(components, width, height, kMostComponents);
-            CharSize size {};
-            if (!EstimateCharSizeFromHistograms(components, &size))
-                return -2;
-            rows = GrowComponentRows(components, size);
+        if (BuildLabelMap(table, image) && LabelComponents(table) == 1) {
+            ThinComponents(table, kMostComponents);
+            table.language = language;
+            SizeEstimateCounts counts;
+            if (table.records.empty()) {
+                result = 0;
+            } else if (EstimatePageCharSize(table, &counts)) {
+                // The rows grow by the largest height of the measured size's bin; the row measures
+                // work with half as much again as the size.
+                const int32_t measured = table.charHeight / 3 * 3 + 2;
+                table.charHeight = static_cast<int16_t>((table.charHeight * 3) >> 1);
+                components.reserve(table.records.size());
+                for (ComponentRecord& record : table.records) {
+                    record.direction = kRecordListed;
+                    components.push_back(record.box);
+                }
+                rows = GrowComponentRows(components, measured);
+                result = 0;
+            }
         }
         boxes.reserve(components.size());
         for (const CompRect& c : components)
-            boxes.push_back({c.xMin, c.yMin, c.xMax, c.yMax});
+            boxes.push_back({c.left, c.top, c.right, c.bottom});
         tableRows.reserve(rows.size());
+        std::vector<ComponentRecord*> chain;
         for (const ComponentRow& row : rows) {
-            // The line's tag is the row's whole height: the rows carry no separate extents.
-            tableRows.push_back({{row.rect.xMin, row.rect.yMin, row.rect.xMax, row.rect.yMax}, row.members,
-                static_cast<int16_t>(row.rect.height()), 0, 0});
+            chain.clear();
+            for (const int32_t m : row.members)
+                chain.push_back(&table.records[static_cast<size_t>(m)]);
+            RowMeasure measure;
+            EstimateRowBand(chain, row.rect, false, table.height - 1, true, &measure);
+            tableRows.push_back({{row.rect.left, row.rect.top, row.rect.right, row.rect.bottom}, row.members,
+                measure.textHeight, measure.ascent, measure.descent});
         }
     } catch (const std::bad_alloc&) {
-        return -2;
+        result = -2;
+        rows.clear();
+        tableRows.clear();
     }
-    // A tree that ran out of nodes lacks lines, so the page fails rather than lose them in silence.
+    // Whatever happened, the pool holds a tree; one that ran out of nodes lacks lines, so the page
+    // fails rather than lose them in silence.
     if (BuildPageTreeFromLines({boxes, tableRows}, image, poolStorage, lineCount, lineBoxes, maxLines) != 0) {
         static_cast<PageNodePool*>(poolStorage)->firstTop = nullptr;
         *lineCount = 0;
         return -1;
     }
-    return 0;
+    return result;
 }

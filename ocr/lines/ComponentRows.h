@@ -8,21 +8,30 @@
 #include "ocr/core/BitmapPTR.h"
 #include "ocr/core/LineBoxRecord.h"
 #include "ocr/core/PageNodePool.h"
-#include "ocr/lines/ComponentTable.h"
+#include "ocr/lines/CompRect.h"
 
 #include <cstdint>
 #include <vector>
 
 struct ComponentRow {
     CompRect rect;
-    std::vector<int32_t> members; // indices of the components, by left edge
+    std::vector<int32_t> members; // indices of the components, in row order
+    int16_t direction = 0; // 0 a horizontal row, 1 a vertical one
 };
 
-// The rows of the components, sorted by top row, then left edge. size is the typical character size.
-std::vector<ComponentRow> GrowComponentRows(const std::vector<CompRect>& components, CharSize size);
+// Puts the row's members in order of their left edge (a horizontal row) or top edge (a vertical
+// one), equal edges in no particular order; another direction leaves them. True.
+bool SortRowComponents(ComponentRow& row, const std::vector<CompRect>& components);
+// Puts the rows in order of their top edge; an exchange of two rows on one top is skipped when the
+// first already stands further left.
+void SortComponentRows(std::vector<ComponentRow>& rows);
 
-// The whole path on a page whose header was checked: the pool record at the start of storage, the
-// tree in it, up to maxLines boxes in tree order and their count. 0; -2 no memory or no size
-// estimate; -1 the tree could not be built. A page without ink succeeds with no line.
-int32_t FindComponentRows(
-    const BitmapPTR& image, void* poolStorage, int* lineCount, LineBoxRecord* lineBoxes, int maxLines);
+// The rows of the components, sorted by top row, then left edge, grown by the typical character height.
+std::vector<ComponentRow> GrowComponentRows(const std::vector<CompRect>& components, int32_t typicalHeight);
+
+// The whole path on a page whose header was checked and whose palette has black first: the pool
+// record at the start of storage, the tree in it, up to maxLines boxes in tree order and their
+// count. 0; -2 no memory or no size estimate; -1 the tree could not be built (the pool then holds
+// no tree). After -2 the pool holds an empty tree. A page without ink succeeds with no line.
+int32_t FindComponentRows(const BitmapPTR& image, void* poolStorage, uint16_t language, int* lineCount,
+    LineBoxRecord* lineBoxes, int maxLines, bool resegment);

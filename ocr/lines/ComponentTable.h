@@ -1,45 +1,61 @@
 #pragma once
 
-// The connected components of a 1-bit page, the first step of the component-row line finder: each
-// component's box (rows counted from the top, edges inclusive), labelled with 8-connectivity from
-// runs of ink, the typical character size read off the size histograms, and the thinning of
-// pages with too many components for the page pool.
+// The segmentation context of the component-row line finder: a byte label map of the 1-bit page,
+// the page's connected components in the raster order of their first pixel, and the typical
+// character size read off them. It lives for one line-finding call.
 
 #include "ocr/core/BitmapPTR.h"
+#include "ocr/lines/CompRect.h"
 
 #include <cstdint>
 #include <vector>
 
-struct CompRect {
-    int16_t xMin, yMin, xMax, yMax;
-
-    int32_t width() const { return xMax - xMin + 1; }
-    int32_t height() const { return yMax - yMin + 1; }
+// Label-map values: ink of an accepted component, ink not yet labelled, ink of a refused
+// component, background, background a border trace has probed.
+enum ComponentLabel : uint8_t {
+    kLabelAccepted = 0,
+    kLabelInk = 1,
+    kLabelRefused = 2,
+    kLabelBackground = 3,
+    kLabelProbed = 4,
 };
 
-// 1 when the column ranges overlap; the same for rows.
-bool CompRectsOverlapX(const CompRect& a, const CompRect& b);
-bool CompRectsOverlapY(const CompRect& a, const CompRect& b);
-void CompRectUnion(const CompRect& a, const CompRect& b, CompRect* out);
+// The state word of a record: taken, dropped by the thinning, listed (no row yet).
+inline constexpr int16_t kRecordTaken = 4;
+inline constexpr int16_t kRecordDropped = 2;
+inline constexpr int16_t kRecordListed = 0;
+
+struct ComponentRecord {
+    CompRect box;
+    int16_t direction;
+    int16_t centreX; // left + (right - left + 1) / 2
+    // The component's text band, its box's rows at first; the row measures move it along the line.
+    int16_t bandBottom;
+    int16_t bandTop;
+};
+
+struct ComponentTable {
+    int16_t charWidth = 0;
+    int16_t charHeight = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> labels; // width x height, row 0 the top row of the page
+    // The component list, in the raster order of each component's first pixel. It grows as the
+    // page asks: no component is cut off.
+    std::vector<ComponentRecord> records;
+    int32_t maxHeight = 0;
+    uint16_t language = 5;
+    bool resegment = false;
+};
+
+// The next record of the list, taken (direction 4, no band yet); none when memory runs out.
+ComponentRecord* AddComponentRecord(ComponentTable& table);
 
 // The header's checks before a pixel is read: a 40-byte header, 1 <= width, height <= 32,767,
 // bottom-up rows, pointers set and a pixel block the header's image size covers. -1 when it fails,
 // -12 when the page is not 1-bit, else 0.
 int CheckLinePageHeader(const BitmapPTR& image);
 
-// Every component of the page's ink (a 0 bit under the engine's black-first palette; the palette
-// decides for a page whose entry 1 is the darker). Answers false when memory runs out.
-bool TraceComponents(const BitmapPTR& image, std::vector<CompRect>& components);
-
-// With more than maxKept components, drops those smaller than a grid cell in both directions, the
-// cell starting at max(2, width / 450, height / 450) and doubling until at most maxKept remain.
-void PruneComponentsByGrid(std::vector<CompRect>& components, int32_t width, int32_t height, size_t maxKept);
-
-struct CharSize {
-    int32_t width;
-    int32_t height;
-};
-
-// The most frequent width and height of components under 300 pixels (bins of 3 pixels, the
-// upper edge of the bin); false when there is none.
-bool EstimateCharSizeFromHistograms(const std::vector<CompRect>& components, CharSize* size);
+// Sizes the table to the page and fills its label map: a clear bit (black under the engine's
+// palette) is ink, a set bit background. False when memory runs out.
+bool BuildLabelMap(ComponentTable& table, const BitmapPTR& image);

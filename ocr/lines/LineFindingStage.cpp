@@ -49,7 +49,7 @@ int32_t findCjk(const BitmapPTR& image, void* poolStorage, int orientation, int*
     const int checked = CheckLinePageHeader(image);
     if (checked != 0)
         return checked;
-    NormalizeBinaryImagePalette(image);
+    NormalizeBinaryPalette(image);
     const int32_t found = FindCjkLines(image, poolStorage, handed, lineCount, lineBoxes, maxLines, resegment);
     if (found != 0)
         return found;
@@ -63,25 +63,8 @@ public:
     int32_t getLineSkew(BitmapPTR image, void* poolStorage, int orientation, int* lineCount, LineBoxRecord* lineBoxes,
         int maxLines, uint16_t language, bool resegment) override
     {
-        // Re-segmentation finds the same component rows; the caller cuts their wide cells.
-        if (OcrTakeCancelRequest() == 1)
-            return -6;
-        if (poolStorage == nullptr)
-            return language >= kFirstCjk && language <= kKorean && image.header == nullptr ? -1 : kLinePoolBytes;
-        if (lineCount == nullptr || (lineBoxes == nullptr && maxLines > 0) || maxLines < 0)
-            return -1;
-        if (language >= kFirstCjk && language <= kKorean)
-            return findCjk(image, poolStorage, orientation, lineCount, lineBoxes, maxLines, language, resegment);
-        const int checked = CheckLinePageHeader(image);
-        if (checked != 0)
-            return checked;
-        NormalizeBinaryImagePalette(image);
-        const int32_t found = FindComponentRows(image, poolStorage, lineCount, lineBoxes, maxLines);
-        if (found != 0)
-            return found;
-        WriteLineBoxes(static_cast<PageNodePool*>(poolStorage), 16, *lineCount, lineBoxes, image.header->height,
-            image.header->width, language == kArabic ? 0 : 1);
-        return 0;
+        return GetLine_SkewEx(
+            image, poolStorage, orientation, lineCount, lineBoxes, maxLines, language, resegment ? 1 : 0);
     }
 };
 
@@ -91,6 +74,36 @@ LineFinder& LineFindingStage()
 {
     static ComponentRowLineFinder finder;
     return finder;
+}
+
+int32_t GetLine_Skew(BitmapPTR image, void* poolStorage, int orientation, int* lineCount, LineBoxRecord* lineBoxes,
+    int maxLines, uint16_t mode)
+{
+    return GetLine_SkewEx(image, poolStorage, orientation, lineCount, lineBoxes, maxLines, mode, 0);
+}
+
+int32_t GetLine_SkewEx(BitmapPTR image, void* poolStorage, int orientation, int* lineCount, LineBoxRecord* lineBoxes,
+    int maxLines, uint16_t mode, int resegment)
+{
+    if (OcrTakeCancelRequest() == 1)
+        return -6;
+    const bool cjk = mode >= kFirstCjk && mode <= kKorean;
+    if (poolStorage == nullptr)
+        return cjk && image.header == nullptr ? -1 : kLinePoolBytes;
+    if (lineCount == nullptr || (lineBoxes == nullptr && maxLines > 0) || maxLines < 0)
+        return -1;
+    if (cjk)
+        return findCjk(image, poolStorage, orientation, lineCount, lineBoxes, maxLines, mode, resegment == 1);
+    const int checked = CheckLinePageHeader(image);
+    if (checked != 0)
+        return checked;
+    NormalizeBinaryPalette(image);
+    const int32_t found = FindComponentRows(image, poolStorage, mode, lineCount, lineBoxes, maxLines, resegment == 1);
+    if (found != 0)
+        return found;
+    WriteLineBoxes(static_cast<PageNodePool*>(poolStorage), 16, *lineCount, lineBoxes, image.header->height,
+        image.header->width, mode == kArabic ? 0 : 1);
+    return 0;
 }
 
 int WriteLineBoxes(PageNodePool* pool, int orientation, int lineCount, LineBoxRecord* lineBoxes, int32_t height,

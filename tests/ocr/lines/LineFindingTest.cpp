@@ -55,6 +55,62 @@ std::string describe(const LineBoxRecord& box)
         + std::to_string(box.bottom) + ")";
 }
 
+// The drawn line's ink without its specks (pieces of one to three pixels, which the labelling
+// refuses; small print breaks up into a few).
+LineBoxRecord withoutSpecks(const BitmapPTR& page, const LineBoxRecord& ink)
+{
+    const int32_t width = ink.right - ink.left + 1, height = ink.bottom - ink.top + 1;
+    const int64_t stride = dibStride(page.header->width, 1);
+    std::vector<uint8_t> black(static_cast<size_t>(width * height));
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* bits = page.bits + (page.header->height - 1 - (ink.top + y)) * stride;
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t px = ink.left + x;
+            black[static_cast<size_t>(y * width + x)] = (bits[px / 8] & (0x80 >> (px % 8))) == 0 ? 1 : 0;
+        }
+    }
+    LineBoxRecord kept {INT32_MAX, INT32_MAX, -1, -1};
+    std::vector<int32_t> stack;
+    for (int32_t start = 0; start < width * height; ++start) {
+        if (black[static_cast<size_t>(start)] == 0)
+            continue;
+        LineBoxRecord piece {INT32_MAX, INT32_MAX, -1, -1};
+        int32_t pixels = 0;
+        black[static_cast<size_t>(start)] = 0;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const int32_t at = stack.back();
+            stack.pop_back();
+            const int32_t x = at % width, y = at / width;
+            ++pixels;
+            piece = {
+                std::min(piece.left, x), std::min(piece.top, y), std::max(piece.right, x), std::max(piece.bottom, y)};
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    const int32_t nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height
+                        || black[static_cast<size_t>(ny * width + nx)] == 0)
+                        continue;
+                    black[static_cast<size_t>(ny * width + nx)] = 0;
+                    stack.push_back(ny * width + nx);
+                }
+        }
+        if (pixels < 4)
+            continue;
+        kept = {std::min(kept.left, ink.left + piece.left), std::min(kept.top, ink.top + piece.top),
+            std::max(kept.right, ink.left + piece.right), std::max(kept.bottom, ink.top + piece.bottom)};
+    }
+    return kept;
+}
+
+std::vector<LineBoxRecord> withoutSpecks(const BitmapPTR& page, const std::vector<LineBoxRecord>& lines)
+{
+    std::vector<LineBoxRecord> kept;
+    for (const LineBoxRecord& line : lines)
+        kept.push_back(withoutSpecks(page, line));
+    return kept;
+}
+
 // Each drawn line has exactly one found box within 2 pixels, and nothing else was found.
 void expectEveryLineOnce(const std::vector<LineBoxRecord>& drawn, const std::vector<LineBoxRecord>& found)
 {
@@ -101,7 +157,7 @@ TEST_F(LineFindingTest, OneColumnAtEverySize)
             page.addText(kParagraph[i], size, 20, 20 + i * (3 * size / 2 + 2));
         const Found found = findLines(page.image());
         ASSERT_EQ(found.answer, 0);
-        expectEveryLineOnce(page.lines(), found.boxes);
+        expectEveryLineOnce(withoutSpecks(page.image(), page.lines()), found.boxes);
         for (size_t i = 1; i < found.boxes.size(); ++i)
             EXPECT_LT(found.boxes[i - 1].top, found.boxes[i].top);
     }
@@ -119,7 +175,7 @@ TEST_F(LineFindingTest, TwoColumnsUnderAHeadingWithACaption)
     page.addText(U"Figure 1: a caption under the columns", 14, 20, 260);
     const Found found = findLines(page.image());
     ASSERT_EQ(found.answer, 0);
-    expectEveryLineOnce(page.lines(), found.boxes);
+    expectEveryLineOnce(withoutSpecks(page.image(), page.lines()), found.boxes);
     for (const LineBoxRecord& box : found.boxes)
         EXPECT_FALSE(box.left < 580 && box.right > 620 && box.top > 60) << describe(box) << " spans the columns";
 }
@@ -131,7 +187,7 @@ TEST_F(LineFindingTest, ASkewedParagraphKeepsItsLines)
         page.addText(kParagraph[i], 20, 20, 60 + i * 50, 2.0);
     const Found found = findLines(page.image());
     ASSERT_EQ(found.answer, 0);
-    expectEveryLineOnce(page.lines(), found.boxes);
+    expectEveryLineOnce(withoutSpecks(page.image(), page.lines()), found.boxes);
 }
 
 TEST_F(LineFindingTest, LinesOfOneTextRowComeInReadingOrder)
@@ -195,6 +251,9 @@ TEST(LineFindingStage, AnswersForPagesItCannotRead)
 
     // The size query looks at no pixel; a pending cancel is answered and consumed.
     EXPECT_EQ(finder.getLineSkew(BitmapPTR {}, nullptr, 16, &count, &box, 1, kEnglish, false), kLinePoolBytes);
+    EXPECT_EQ(GetLine_Skew(BitmapPTR {}, nullptr, 16, &count, &box, 1, kEnglish), kLinePoolBytes);
+    // The block analysis of the CJK modes wants the image even for the size query.
+    EXPECT_EQ(GetLine_SkewEx(BitmapPTR {}, nullptr, 16, &count, &box, 1, 4, 1), -1);
     OcrRequestCancel();
     EXPECT_EQ(finder.getLineSkew(BitmapPTR {}, nullptr, 16, &count, &box, 1, kEnglish, false), -6);
     EXPECT_EQ(finder.getLineSkew(BitmapPTR {}, nullptr, 16, &count, &box, 1, kEnglish, false), kLinePoolBytes);
