@@ -8,7 +8,8 @@ void AddBookmarkViewModel::loadGroupsWithSelectedIDs(XKBookmarkDataController* s
     m_availableTags.clear();
     m_selectedIndexes.clear();
     m_unfiledIndex = -1;
-    const QList<XKBookmarkTagModel> tags = store ? store->bookmarkTagModelsListWithStartDate({}, {}) : QList<XKBookmarkTagModel> {};
+    const QList<XKBookmarkTagModel> tags
+        = store ? store->bookmarkTagModelsListWithStartDate({}, {}) : QList<XKBookmarkTagModel> {};
     for (const XKBookmarkTagModel& tag : tags) {
         if (tag.tagID == XKBookmarkTagModel::kAllTagID)
             continue;

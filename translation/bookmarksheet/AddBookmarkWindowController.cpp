@@ -16,8 +16,8 @@ constexpr int kCheckColumnIndex = 1;
 
 } // namespace
 
-AddBookmarkWindowController::AddBookmarkWindowController(bool isUpdate, qint64 rating,
-    const QList<qint64>& selectedIDs, XKBookmarkDataController* store, QWidget* parent)
+AddBookmarkWindowController::AddBookmarkWindowController(
+    bool isUpdate, qint64 rating, const QList<qint64>& selectedIDs, XKBookmarkDataController* store, QWidget* parent)
     : QDialog(parent)
     , m_isUpdate(isUpdate)
     , m_selectedRating(rating)
@@ -36,7 +36,8 @@ void AddBookmarkWindowController::windowDidLoad(XKBookmarkDataController* store)
     m_groupLabel = new QLabel(text(QStringLiteral("MLS_Group")), this);
     m_ratingAreaView = new QWidget(this);
     m_ratingAreaView->setFixedSize(160, 28);
-    m_starView = new RatingStarView(quint64(std::clamp<qint64>(m_selectedRating, 0, RatingStarView::kStarCount)), m_ratingAreaView);
+    m_starView = new RatingStarView(
+        quint64(std::clamp<qint64>(m_selectedRating, 0, RatingStarView::kStarCount)), m_ratingAreaView);
     m_starView->setGeometry(m_ratingAreaView->rect());
     m_starView->setDelegate(this);
     m_groupTableView = new QTableWidget(0, 2, this);

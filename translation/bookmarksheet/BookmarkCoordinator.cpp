@@ -13,8 +13,8 @@ void BookmarkCoordinator::presentAddBookmarkWindowWithRating(
         rating, tagIDs, isUpdate, completion, XKBookmarkDataController::sharedInstance());
 }
 
-void BookmarkCoordinator::presentAddBookmarkWindowWithRating(qint64 rating, const QList<qint64>& tagIDs,
-    bool isUpdate, const Completion& completion, XKBookmarkDataController* store)
+void BookmarkCoordinator::presentAddBookmarkWindowWithRating(qint64 rating, const QList<qint64>& tagIDs, bool isUpdate,
+    const Completion& completion, XKBookmarkDataController* store)
 {
     AddBookmarkWindowController sheet(isUpdate, rating, tagIDs, store);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

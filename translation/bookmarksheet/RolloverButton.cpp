@@ -14,7 +14,7 @@ void RolloverButton::initializeUI()
 {
     const QColor shown = m_rollovered ? m_highlightBackgroundColor : m_backgroundColor;
     setStyleSheet(QStringLiteral("RolloverButton { border: none; background: %1; }")
-            .arg(shown.alpha() == 0 ? QStringLiteral("transparent") : shown.name(QColor::HexArgb)));
+                      .arg(shown.alpha() == 0 ? QStringLiteral("transparent") : shown.name(QColor::HexArgb)));
 }
 
 void RolloverButton::setRollovered(bool rollovered)

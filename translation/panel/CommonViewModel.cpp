@@ -24,7 +24,8 @@ QString CommonViewModel::mlsLangIDWithPenLanguage(qint64 penLanguage) const
 QString CommonViewModel::mlsLangIDWithoutDirection(const QString& language)
 {
     static const QStringList kWithLayout {QStringLiteral("MLS_ChineseSimplified"),
-        QStringLiteral("MLS_ChineseTraditional"), QStringLiteral("MLS_ChineseHongKong"), QStringLiteral("MLS_Japanese")};
+        QStringLiteral("MLS_ChineseTraditional"), QStringLiteral("MLS_ChineseHongKong"),
+        QStringLiteral("MLS_Japanese")};
     for (const QString& base : kWithLayout) {
         if (language == base + QStringLiteral("(Portrait)") || language == base + QStringLiteral("(Landscape)"))
             return base;
@@ -80,11 +81,12 @@ void CommonViewModel::textToSpeechController(const BaseDictionaryTranslationEngi
 QStringList CommonViewModel::commonUseMlsLangIDs()
 {
     return {QStringLiteral("MLS_English"), QStringLiteral("MLS_Japanese"), QStringLiteral("MLS_Japanese(Landscape)"),
-        QStringLiteral("MLS_Japanese(Portrait)"), QStringLiteral("MLS_Korean"), QStringLiteral("MLS_ChineseTraditional"),
-        QStringLiteral("MLS_ChineseTraditional(Landscape)"), QStringLiteral("MLS_ChineseTraditional(Portrait)"),
-        QStringLiteral("MLS_ChineseSimplified"), QStringLiteral("MLS_ChineseSimplified(Landscape)"),
-        QStringLiteral("MLS_ChineseSimplified(Portrait)"), QStringLiteral("MLS_ChineseHongKong"),
-        QStringLiteral("MLS_ChineseHongKong(Landscape)"), QStringLiteral("MLS_ChineseHongKong(Portrait)"),
-        QStringLiteral("MLS_French"), QStringLiteral("MLS_German"), QStringLiteral("MLS_Italian"),
-        QStringLiteral("MLS_Spanish"), QStringLiteral("MLS_Dutch"), QStringLiteral("MLS_Portuguese")};
+        QStringLiteral("MLS_Japanese(Portrait)"), QStringLiteral("MLS_Korean"),
+        QStringLiteral("MLS_ChineseTraditional"), QStringLiteral("MLS_ChineseTraditional(Landscape)"),
+        QStringLiteral("MLS_ChineseTraditional(Portrait)"), QStringLiteral("MLS_ChineseSimplified"),
+        QStringLiteral("MLS_ChineseSimplified(Landscape)"), QStringLiteral("MLS_ChineseSimplified(Portrait)"),
+        QStringLiteral("MLS_ChineseHongKong"), QStringLiteral("MLS_ChineseHongKong(Landscape)"),
+        QStringLiteral("MLS_ChineseHongKong(Portrait)"), QStringLiteral("MLS_French"), QStringLiteral("MLS_German"),
+        QStringLiteral("MLS_Italian"), QStringLiteral("MLS_Spanish"), QStringLiteral("MLS_Dutch"),
+        QStringLiteral("MLS_Portuguese")};
 }

@@ -20,7 +20,8 @@ constexpr int kToolInset = 10;
 
 QSize ORVXTranslationViewModel::sourceTextAreaSize()
 {
-    return QSize(kTextAreaWidth, PreferenceController::workAreaSizeDefine() == 1 ? kLargeTextAreaHeight : kTextAreaHeight);
+    return QSize(
+        kTextAreaWidth, PreferenceController::workAreaSizeDefine() == 1 ? kLargeTextAreaHeight : kTextAreaHeight);
 }
 
 int ORVXTranslationViewModel::windowHeightForLayout(qint64 layout)
@@ -77,9 +78,9 @@ void ORVXTranslationViewModel::updateTranslationLayout(
     TranslationViewController& panel, QWidget& window, QSize textAreaSize)
 {
     const int h = textAreaSize.height();
-    for (QWidget* header : {static_cast<QWidget*>(panel.translationTTSButton()),
-             static_cast<QWidget*>(panel.translationTextLabel()),
-             static_cast<QWidget*>(panel.destTranslationLangButton()), static_cast<QWidget*>(panel.pullDownImgView())})
+    for (QWidget* header :
+        {static_cast<QWidget*>(panel.translationTTSButton()), static_cast<QWidget*>(panel.translationTextLabel()),
+            static_cast<QWidget*>(panel.destTranslationLangButton()), static_cast<QWidget*>(panel.pullDownImgView())})
         header->show();
     const int height = 2 * (kAreaExtra + h);
     setWindowHeightKeepingTop(window, height);

@@ -24,7 +24,8 @@ ORVXTranslationWindowController::ORVXTranslationWindowController(QWidget* superW
     setFixedWidth(TranslationViewController::kPanelWidth);
     resize(TranslationViewController::kPanelWidth, ORVXTranslationViewModel::windowHeightForLayout(0));
     m_workingAreaObserver = NotificationCenter::defaultCenter().addObserverForName(
-        SettingsWindowController::kWorkingAreaChangedNotification, [this](const Notification&) { recvWorkingAreaChanged(); });
+        SettingsWindowController::kWorkingAreaChangedNotification,
+        [this](const Notification&) { recvWorkingAreaChanged(); });
     m_translationViewModel.setTranslationWindow(this);
 }
 

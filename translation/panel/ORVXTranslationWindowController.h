@@ -8,8 +8,8 @@
 // Main thread only; the delegate is not owned. Closing the window stores the panel's text for the
 // next window.
 
-#include "shell/coordination/TranslationCoordinator.h"
 #include "platform/core/NotificationCenter.h"
+#include "shell/coordination/TranslationCoordinator.h"
 #include "translation/panel/ORVXTranslationViewModel.h"
 #include "translation/panel/TranslationViewControllerDelegate.h"
 

@@ -218,6 +218,8 @@ void TranslationViewController::translateText(const QString& source)
 {
     if (source.isEmpty())
         return;
+    // This translation covers the text a pending delayed one would send again.
+    m_translateTimer.stop();
     const QString penLanguage = ORVPenService::sharedInstance().lorimelAPILang();
     const QString target = targetLanguageID();
     m_translationStateLabel->setText(text(QStringLiteral("LS_Translation_StateInfo")));
@@ -509,8 +511,8 @@ void TranslationViewController::showAlertWithType(qint64 type)
 void TranslationViewController::toggleDictionaryMode()
 {
     m_enableDictionary = !m_enableDictionary;
-    setButtonImage(m_undoTextBtn, m_enableDictionary ? QStringLiteral("ic_main_back_d") : QStringLiteral("ic_main_back_n"),
-        QStringLiteral("↶"));
+    setButtonImage(m_undoTextBtn,
+        m_enableDictionary ? QStringLiteral("ic_main_back_d") : QStringLiteral("ic_main_back_n"), QStringLiteral("↶"));
 }
 
 void TranslationViewController::toggleTranslationMode()

@@ -1,8 +1,8 @@
 // Proofreading and rewriting the panel's source text through the AI service, with the loading
 // animation over the panel while the service works.
 
-#include "assistant/CXAIAsistantFlowController.h"
 #include "aiservice/CXAIAsistantPreferenceController.h"
+#include "assistant/CXAIAsistantFlowController.h"
 #include "foundation/concurrency/ThreadAdditions.h"
 #include "foundation/errors/ErrorCustom.h"
 #include "foundation/errors/ErrorCustomAIAsistant.h"
@@ -32,15 +32,16 @@ void TranslationViewController::onClickProofreadBtn(QObject*)
     if (source.isEmpty())
         return;
     ViewAnimationBusy::setAnimationBusy(this, true);
-    m_translationViewModel.proofreadTextFromSourceText(source, [this](const QStringList& pieces, const ErrorPtr& error) {
-        if (error) {
-            ViewAnimationBusy::setAnimationBusy(this, false);
-            showAIErrorAlert(error, ORVPenService::sharedInstance().infoModelTQLanguage());
-            return;
-        }
-        if (typeResultPieces(pieces))
-            ViewAnimationBusy::setAnimationBusy(this, false);
-    });
+    m_translationViewModel.proofreadTextFromSourceText(
+        source, [this](const QStringList& pieces, const ErrorPtr& error) {
+            if (error) {
+                ViewAnimationBusy::setAnimationBusy(this, false);
+                showAIErrorAlert(error, ORVPenService::sharedInstance().infoModelTQLanguage());
+                return;
+            }
+            if (typeResultPieces(pieces))
+                ViewAnimationBusy::setAnimationBusy(this, false);
+        });
 }
 
 void TranslationViewController::onClickRewriteBtn(QObject* sender)
@@ -48,7 +49,8 @@ void TranslationViewController::onClickRewriteBtn(QObject* sender)
     m_translationViewModel.cancelTTS();
     if (m_layout == LayoutTranslation)
         onClickTranslateButton(nullptr);
-    if (sender && m_layout != LayoutRewrite && !CXAIAsistantFlowController::sharedFlowController().checkCanStartAIFlow())
+    if (sender && m_layout != LayoutRewrite
+        && !CXAIAsistantFlowController::sharedFlowController().checkCanStartAIFlow())
         return;
     m_layout = m_layout == LayoutRewrite ? LayoutSimple : LayoutRewrite;
     if (m_layout == LayoutRewrite) {

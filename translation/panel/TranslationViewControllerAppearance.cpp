@@ -45,7 +45,6 @@ void TranslationViewController::setButtonImage(QPushButton* button, const QStrin
 void TranslationViewController::awakeFromNib()
 {
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("TranslationViewController { background: #EEF8FF; }"));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(QStringLiteral("#EEF8FF")));
     setPalette(palette);

@@ -29,10 +29,11 @@ void TranslationViewController::onClickBookmark()
             });
         return;
     }
-    BookmarkCoordinator::presentAddBookmarkWindowWithRating(0, {}, false, [&](qint64 rating, const QList<qint64>& tagIDs) {
-        if (alive) {
-            m_translationViewModel.addBookmarkWithSentence(
-                m_sourceTextView->toPlainText(), m_translationTextView->toPlainText(), rating, tagIDs);
-        }
-    });
+    BookmarkCoordinator::presentAddBookmarkWindowWithRating(
+        0, {}, false, [&](qint64 rating, const QList<qint64>& tagIDs) {
+            if (alive) {
+                m_translationViewModel.addBookmarkWithSentence(
+                    m_sourceTextView->toPlainText(), m_translationTextView->toPlainText(), rating, tagIDs);
+            }
+        });
 }

@@ -49,6 +49,8 @@ void TranslationViewController::buildElements()
     m_topContentBox = new QFrame(this);
     m_topContentBox->setObjectName(QStringLiteral("topContentBox"));
     m_topContentBox->setGeometry(0, 0, kPanelWidth, kTopBoxHeight);
+    // Square tool buttons: their drawing, or the sign standing in for it, fills the button.
+    m_topContentBox->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     m_sourceTTSButton = toolButton<QPushButton>(m_topContentBox, kSourceSpeechX, QStringLiteral("sourceTTSButton"));
     m_proofreadBtn = toolButton<QPushButton>(m_topContentBox, kProofreadX, QStringLiteral("proofreadBtn"));
     const QList<int> positions = toolbarButtonPositions();
@@ -68,6 +70,7 @@ void TranslationViewController::buildElements()
     m_centerContentBox = new QFrame(this);
     m_centerContentBox->setObjectName(QStringLiteral("centerContentBox"));
     m_centerContentBox->setFrameShape(QFrame::StyledPanel);
+    m_centerContentBox->setGeometry(0, kTopBoxHeight + 10, kPanelWidth, 216);
     auto* center = new QVBoxLayout(m_centerContentBox);
     center->setContentsMargins(4, 4, 4, 2);
     center->setSpacing(0);
@@ -84,6 +87,7 @@ void TranslationViewController::buildElements()
     m_bottomContentBox = new QFrame(this);
     m_bottomContentBox->setObjectName(QStringLiteral("bottomContentBox"));
     m_bottomContentBox->setFrameShape(QFrame::StyledPanel);
+    m_bottomContentBox->setGeometry(0, kTopBoxHeight + 10, kPanelWidth, 216);
     auto* bottom = new QVBoxLayout(m_bottomContentBox);
     bottom->setContentsMargins(4, 2, 4, 4);
     bottom->setSpacing(0);
@@ -97,6 +101,7 @@ void TranslationViewController::buildElements()
     m_translationTTSButton->setObjectName(QStringLiteral("translationTTSButton"));
     m_translationTTSButton->setGeometry(kSourceSpeechX, 0, kButtonSize, kButtonSize);
     m_translationTTSButton->setIconSize(QSize(24, 24));
+    m_translationTTSButton->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     m_translationTextLabel = new QLabel(this);
     m_translationTextLabel->move(kSourceSpeechX + kButtonSize + 8, 0);
     m_destTranslationLangButton = new TQChatLanguageBtn(this);
@@ -105,6 +110,11 @@ void TranslationViewController::buildElements()
     m_pullDownImgView = new QLabel(this);
     m_pullDownImgView->setText(QStringLiteral("▾"));
     m_pullDownImgView->setGeometry(344, 0, 16, 28);
+    // The translation header shows only in the translation layout.
+    for (QWidget* header :
+        {static_cast<QWidget*>(m_translationTTSButton), static_cast<QWidget*>(m_translationTextLabel),
+            static_cast<QWidget*>(m_destTranslationLangButton), static_cast<QWidget*>(m_pullDownImgView)})
+        header->hide();
 
     buildRewriteTools();
 

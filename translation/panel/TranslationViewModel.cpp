@@ -169,7 +169,8 @@ qint64 TranslationViewModel::audienceNumberOfTitle(const QString& title)
 
 ErrorPtr TranslationViewModel::parameterError(quint64 line) const
 {
-    return ErrorCustom::errorWithDomain(className(), kCodeParameterInvalidity, line, ErrorCustom::kReasonParameterInvalidity);
+    return ErrorCustom::errorWithDomain(
+        className(), kCodeParameterInvalidity, line, ErrorCustom::kReasonParameterInvalidity);
 }
 
 void TranslationViewModel::deliverOnMainThread(std::weak_ptr<Requests> requests, std::function<void(Requests&)> work)
@@ -247,8 +248,8 @@ void TranslationViewModel::proofreadTextFromSourceText(const QString& text, AIHa
         });
 }
 
-void TranslationViewModel::rewriteTextFromSourceText(const QString& text, const QString& language,
-    const QString& style, const QString& audience, const QString& tip, AIHandler handler)
+void TranslationViewModel::rewriteTextFromSourceText(const QString& text, const QString& language, const QString& style,
+    const QString& audience, const QString& tip, AIHandler handler)
 {
     if (text.isEmpty() || style.isEmpty() || audience.isEmpty()) {
         if (handler)

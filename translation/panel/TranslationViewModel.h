@@ -92,7 +92,8 @@ public:
     // The record the panel's sentence is looked up and stored as, with the translation language
     // preference of this moment.
     static XKBookmarkDataModel bookmarkRecord(const QString& sentence, const QString& translation);
-    void searchBookmarkWithSentence(const QString& sentence, const QString& translation, const BookmarkLookUp& completion);
+    void searchBookmarkWithSentence(
+        const QString& sentence, const QString& translation, const BookmarkLookUp& completion);
     bool addBookmarkWithSentence(
         const QString& sentence, const QString& translation, qint64 rating, const QList<qint64>& tagIDs);
     bool updateBookmarkWithID(const QString& bookmarkID, qint64 rating, const QList<qint64>& tagIDs);

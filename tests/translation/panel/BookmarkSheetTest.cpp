@@ -32,8 +32,8 @@ protected:
     }
 
     // Runs the sheet and lets the block act on it while it is up.
-    std::optional<std::pair<qint64, QList<qint64>>> runSheet(
-        qint64 rating, const QList<qint64>& tags, bool update, const std::function<void(AddBookmarkWindowController&)>& act)
+    std::optional<std::pair<qint64, QList<qint64>>> runSheet(qint64 rating, const QList<qint64>& tags, bool update,
+        const std::function<void(AddBookmarkWindowController&)>& act)
     {
         QTimer::singleShot(0, [&] {
             auto* sheet = qobject_cast<AddBookmarkWindowController*>(QApplication::activeModalWidget());

@@ -96,10 +96,9 @@ protected:
 
     static PeerReply translation(const QString& text, int delayMs = 0)
     {
-        const PeerReply reply = PeerReply::json(
-            QJsonDocument(QJsonObject {{QStringLiteral("status"), 200}, {QStringLiteral("message"), QStringLiteral("OK")},
-                              {QStringLiteral("data"), text}})
-                .toJson(QJsonDocument::Compact));
+        const PeerReply reply = PeerReply::json(QJsonDocument(
+            QJsonObject {{QStringLiteral("status"), 200}, {QStringLiteral("message"), QStringLiteral("OK")},
+                {QStringLiteral("data"), text}}).toJson(QJsonDocument::Compact));
         return delayMs > 0 ? AIServicePeer::delayed(reply, delayMs) : reply;
     }
 

@@ -146,8 +146,8 @@ TEST_F(TranslationPanel, ProofreadingTypesTheCorrectedTextIntoTheSourceArea)
 {
     ASSERT_NO_FATAL_FAILURE(showTranslationLayout());
     peer.script("POST", AIServicePeer::kProofreadPath,
-        AIServicePeer::streamReply({{200, QStringLiteral("He ")}, {200, QStringLiteral("goes ")},
-            {200, QStringLiteral("there.")}}));
+        AIServicePeer::streamReply(
+            {{200, QStringLiteral("He ")}, {200, QStringLiteral("goes ")}, {200, QStringLiteral("there.")}}));
     panel().insertSourceText(QStringLiteral("He go there"));
     QStringList typed;
     QObject::connect(panel().sourceTextView(), &QTextEdit::textChanged, panel().sourceTextView(),

@@ -1,13 +1,13 @@
 // The panel's view model: every AI request keeps its own handler, refused requests answer at once,
 // and a sentence bookmarked by the panel is found again by the panel's look-up.
 
+#include "translation/panel/TranslationViewModel.h"
 #include "dictionary/core/CXDictionaryTranslationController.h"
 #include "dictionary/core/CXLanguagePreference.h"
 #include "foundation/errors/ErrorCustom.h"
 #include "foundation/text/StringAdditions.h"
 #include "tests/translation/panel/PanelFixture.h"
 #include "translation/bookmarks/XKBookmarkDataController.h"
-#include "translation/panel/TranslationViewModel.h"
 
 namespace {
 
@@ -22,11 +22,13 @@ TEST_F(TranslationViewModelRequests, EachProofreadReachesOnlyItsOwnHandler)
     // The second is asked while the first is on its way.
     QList<QStringList> firstResults;
     QList<QStringList> secondResults;
-    model.proofreadTextFromSourceText(QStringLiteral("one"),
-        [&](const QStringList& pieces, const ErrorPtr& error) { firstResults.append(error ? QStringList {"error"} : pieces); });
+    model.proofreadTextFromSourceText(QStringLiteral("one"), [&](const QStringList& pieces, const ErrorPtr& error) {
+        firstResults.append(error ? QStringList {"error"} : pieces);
+    });
     ASSERT_TRUE(spinEventLoopUntil([&] { return peer.requestsTo(AIServicePeer::kProofreadPath).size() == 1; }));
-    model.proofreadTextFromSourceText(QStringLiteral("two"),
-        [&](const QStringList& pieces, const ErrorPtr& error) { secondResults.append(error ? QStringList {"error"} : pieces); });
+    model.proofreadTextFromSourceText(QStringLiteral("two"), [&](const QStringList& pieces, const ErrorPtr& error) {
+        secondResults.append(error ? QStringList {"error"} : pieces);
+    });
     ASSERT_TRUE(spinEventLoopUntil([&] { return firstResults.size() == 1 && secondResults.size() == 1; }));
     ASSERT_TRUE(drainAIService());
     EXPECT_EQ(firstResults, QList<QStringList> {QStringList {"first"}});
@@ -80,8 +82,8 @@ TEST(TranslationViewModelBookmarks, ASentenceTheLookUpFindsIsTheOneTheAddStored)
 
     QString foundID;
     qint64 foundRating = -1;
-    model.searchBookmarkWithSentence(sentence, QStringLiteral("I like cats"),
-        [&](const QString& id, qint64 rating, const QList<qint64>&) {
+    model.searchBookmarkWithSentence(
+        sentence, QStringLiteral("I like cats"), [&](const QString& id, qint64 rating, const QList<qint64>&) {
             foundID = id;
             foundRating = rating;
         });
@@ -102,8 +104,8 @@ TEST(TranslationViewModelBookmarks, ASentenceTheLookUpFindsIsTheOneTheAddStored)
 TEST(TranslationViewModelTitles, OutputLanguageTitlesGiveTheirPenLanguage)
 {
     EXPECT_EQ(TranslationViewModel::tqLanguageForLanguageBtnTitle(QStringLiteral("Klingon")), 3);
-    EXPECT_EQ(TranslationViewModel::tqLanguageForLanguageBtnTitle(
-                  StringAdditions::localizedFromTable(QStringLiteral("MLS_Spanish"), QStringLiteral("CXAIAsistantFlowController"))),
+    EXPECT_EQ(TranslationViewModel::tqLanguageForLanguageBtnTitle(StringAdditions::localizedFromTable(
+                  QStringLiteral("MLS_Spanish"), QStringLiteral("CXAIAsistantFlowController"))),
         12);
     EXPECT_FALSE(TranslationViewModel::isSupportAIForPenLanguage(10));
     EXPECT_TRUE(TranslationViewModel::isSupportAIForPenLanguage(330));
