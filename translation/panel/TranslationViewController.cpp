@@ -341,7 +341,7 @@ void TranslationViewController::onClickDesLanguageBtn()
         [this](QAction* item) { switchDestLang(item->text()); }, false, m_languageMenu);
     for (QAction* item : items) {
         // Group headers and separators are not languages.
-        if (!item->isSeparator() && item->isEnabled()) {
+        if (!item->isSeparator() && m_chatPrepareWindowViewModel.translatedLanguageTitles().contains(item->text())) {
             item->setCheckable(true);
             item->setChecked(item->text() == title);
             item->setEnabled(item->text() != penTitle);
