@@ -110,8 +110,8 @@ double clientRequest(Service& service, const QString& text)
     const Clock::rep before = service.arrived.load();
     std::atomic<bool> answered = false;
     const Clock::time_point called = Clock::now();
-    CXAIAsistantRestDataController::shareDataController().translateWithUserInput(
-        text, QStringLiteral("de"), [&](const std::shared_ptr<TQTranslationResponse>&, const ErrorPtr&) { answered = true; });
+    CXAIAsistantRestDataController::shareDataController().translateWithUserInput(text, QStringLiteral("de"),
+        [&](const std::shared_ptr<TQTranslationResponse>&, const ErrorPtr&) { answered = true; });
     const Clock::time_point read = service.waitForRequest(before);
     waitUntil([&] { return answered.load(); });
     return std::chrono::duration<double>(read - called).count();
