@@ -15,6 +15,7 @@
 #include "shell/startup/AppDelegate.h"
 #include "shell/startup/SingleInstance.h"
 #include "shell/startup/WebEngineSandbox.h"
+#include "translation/panel/TranslationWindowCoordinator.h"
 
 #include <QApplication>
 
@@ -71,6 +72,8 @@ int main(int argc, char* argv[])
     MainWindowController toolBar;
     ShellWindowServices services;
     services.qrCode = [](const CoordinatorInfos& infos) { return std::make_shared<QRCodeCoordinator>(infos); };
+    services.translation
+        = [](const CoordinatorInfos& infos) { return std::make_shared<TranslationWindowCoordinator>(infos); };
     // The assistant's flow is process-wide; the services only point at it.
     services.assistant
         = std::shared_ptr<AIAsistantFlow>(&CXAIAsistantFlowController::sharedFlowController(), [](AIAsistantFlow*) {});

@@ -1,0 +1,114 @@
+// The panel's view model: every AI request keeps its own handler, refused requests answer at once,
+// and a sentence bookmarked by the panel is found again by the panel's look-up.
+
+#include "translation/panel/TranslationViewModel.h"
+#include "dictionary/core/CXDictionaryTranslationController.h"
+#include "dictionary/core/CXLanguagePreference.h"
+#include "foundation/errors/ErrorCustom.h"
+#include "foundation/text/StringAdditions.h"
+#include "tests/translation/panel/PanelFixture.h"
+#include "translation/bookmarks/XKBookmarkDataController.h"
+
+namespace {
+
+class TranslationViewModelRequests : public PanelFixture { };
+
+TEST_F(TranslationViewModelRequests, EachProofreadReachesOnlyItsOwnHandler)
+{
+    peer.script("POST", AIServicePeer::kProofreadPath,
+        AIServicePeer::delayed(AIServicePeer::streamReply({{200, QStringLiteral("first")}}), 300));
+    peer.script("POST", AIServicePeer::kProofreadPath, AIServicePeer::streamReply({{200, QStringLiteral("second")}}));
+    TranslationViewModel model;
+    // The second is asked while the first is on its way.
+    QList<QStringList> firstResults;
+    QList<QStringList> secondResults;
+    model.proofreadTextFromSourceText(QStringLiteral("one"), [&](const QStringList& pieces, const ErrorPtr& error) {
+        firstResults.append(error ? QStringList {"error"} : pieces);
+    });
+    ASSERT_TRUE(spinEventLoopUntil([&] { return peer.requestsTo(AIServicePeer::kProofreadPath).size() == 1; }));
+    model.proofreadTextFromSourceText(QStringLiteral("two"), [&](const QStringList& pieces, const ErrorPtr& error) {
+        secondResults.append(error ? QStringList {"error"} : pieces);
+    });
+    ASSERT_TRUE(spinEventLoopUntil([&] { return firstResults.size() == 1 && secondResults.size() == 1; }));
+    ASSERT_TRUE(drainAIService());
+    EXPECT_EQ(firstResults, QList<QStringList> {QStringList {"first"}});
+    EXPECT_EQ(secondResults, QList<QStringList> {QStringList {"second"}});
+}
+
+TEST_F(TranslationViewModelRequests, RefusedRequestsAnswerAtOnceWithoutReachingTheService)
+{
+    TranslationViewModel model;
+    ErrorPtr translateError;
+    EXPECT_EQ(model.translateFromSourceText(QStringLiteral("text"), QString(),
+                  [&](const QString&, const ErrorPtr& error) { translateError = error; }),
+        0u);
+    ASSERT_NE(translateError, nullptr);
+    EXPECT_EQ(translateError->code(), TranslationViewModel::kCodeParameterInvalidity);
+    ErrorPtr rewriteError;
+    model.rewriteTextFromSourceText(QStringLiteral("text"), QStringLiteral("English"), QStringLiteral("Formal"),
+        QString(), QString(), [&](const QStringList&, const ErrorPtr& error) { rewriteError = error; });
+    ASSERT_NE(rewriteError, nullptr);
+    EXPECT_EQ(rewriteError->code(), TranslationViewModel::kCodeParameterInvalidity);
+    ASSERT_TRUE(drainAIService());
+    EXPECT_TRUE(peer.requestsTo(AIServicePeer::kTranslatePath).isEmpty());
+    EXPECT_TRUE(peer.requestsTo(AIServicePeer::kRewritePath).isEmpty());
+}
+
+TEST_F(TranslationViewModelRequests, AReplyStreamErrorGivesWayToTheTransportError)
+{
+    const QVariantMap infos = TranslationViewModel::resultOfEventStream(
+        QString::fromUtf8(AIServicePeer::eventStream({{500, QStringLiteral("stream broke")}})),
+        ErrorCustom::errorWithDomain(QStringLiteral("Transport"), 7, __LINE__, QStringLiteral("no route")));
+    EXPECT_FALSE(infos.contains(TranslationViewModel::kResultPieces));
+    EXPECT_EQ(infos.value(TranslationViewModel::kResultError).value<ErrorPtr>()->domain(), QStringLiteral("Transport"));
+}
+
+TEST(TranslationViewModelBookmarks, ASentenceTheLookUpFindsIsTheOneTheAddStored)
+{
+    XKBookmarkDataController* store = XKBookmarkDataController::sharedInstance();
+    ASSERT_NE(store, nullptr);
+    const std::shared_ptr<CXLanguagePreference> preference
+        = CXDictionaryTranslationController::sharedInstance().translationLanguagePreference();
+    ASSERT_NE(preference, nullptr);
+    const qint32 savedEngine = preference->engineType();
+    preference->setEngineType(9);
+    // A source language with its layout suffix: the add used to store it without, the look-up to
+    // search with it, so the panel never found its own bookmark.
+    preference->setFromLanguage(QStringLiteral("MLS_Japanese(Portrait)"));
+    preference->setToLanguage(QStringLiteral("MLS_English"));
+    TranslationViewModel model;
+    const QString sentence = QStringLiteral("猫が好きです");
+    ASSERT_TRUE(model.addBookmarkWithSentence(sentence, QStringLiteral("I like cats"), 3, {0}));
+
+    QString foundID;
+    qint64 foundRating = -1;
+    model.searchBookmarkWithSentence(
+        sentence, QStringLiteral("I like cats"), [&](const QString& id, qint64 rating, const QList<qint64>&) {
+            foundID = id;
+            foundRating = rating;
+        });
+    ASSERT_FALSE(foundID.isEmpty());
+    EXPECT_EQ(foundRating, 3);
+    const std::optional<XKBookmarkDataModel> stored = store->bookmarkModelFromBookmarkID(foundID);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->sourceLanguage, QStringLiteral("MLS_Japanese"));
+    // A second add of the same sentence is a duplicate; the update changes rating and groups.
+    EXPECT_FALSE(model.addBookmarkWithSentence(sentence, QStringLiteral("I like cats"), 1, {}));
+    EXPECT_TRUE(model.updateBookmarkWithID(foundID, 5, {0}));
+    EXPECT_EQ(store->bookmarkModelFromBookmarkID(foundID)->rating, 5);
+    EXPECT_FALSE(model.updateBookmarkWithID(QStringLiteral("no-such-bookmark"), 1, {}));
+    store->deleteBookmarkOfBookmarkID(foundID);
+    preference->setEngineType(savedEngine);
+}
+
+TEST(TranslationViewModelTitles, OutputLanguageTitlesGiveTheirPenLanguage)
+{
+    EXPECT_EQ(TranslationViewModel::tqLanguageForLanguageBtnTitle(QStringLiteral("Klingon")), 3);
+    EXPECT_EQ(TranslationViewModel::tqLanguageForLanguageBtnTitle(StringAdditions::localizedFromTable(
+                  QStringLiteral("MLS_Spanish"), QStringLiteral("CXAIAsistantFlowController"))),
+        12);
+    EXPECT_FALSE(TranslationViewModel::isSupportAIForPenLanguage(10));
+    EXPECT_TRUE(TranslationViewModel::isSupportAIForPenLanguage(330));
+}
+
+} // namespace
