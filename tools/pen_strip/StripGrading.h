@@ -3,7 +3,7 @@
 // What the tests and the benchmark judge a grouped strip by. The black components of the 1-bit
 // strip are labelled plainly (the benchmark's reference); each takes the line that drew most of its
 // pixels. The pen's line is grouped right when one line of the tree holds every component the pen's
-// line drew and none that a neighbour drew.
+// line drew and none that a neighbour drew; a component cut into pieces is held by them together.
 
 #include "ocr/core/BitmapPTR.h"
 #include "ocr/core/PageBox.h"

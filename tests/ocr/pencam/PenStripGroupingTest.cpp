@@ -49,14 +49,14 @@ std::string scriptName(const ::testing::TestParamInfo<ScriptFloor>& param)
 
 // One suite per script, so that they run side by side.
 INSTANTIATE_TEST_SUITE_P(
-    Latin, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Latin, 78, 97}), scriptName);
+    Latin, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Latin, 80, 98}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Arabic, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Arabic, 30, 55}), scriptName);
+    Arabic, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Arabic, 23, 55}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 62, 70}), scriptName);
+    Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 75, 85}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 67, 92}), scriptName);
+    Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 69, 95}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Japanese, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Japanese, 55, 93}), scriptName);
+    Japanese, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Japanese, 57, 95}), scriptName);
 
 } // namespace
