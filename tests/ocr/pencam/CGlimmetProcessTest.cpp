@@ -1,13 +1,13 @@
+#include "ocr/pencam/CGlimmetProcess.h"
 #include "ocr/image/CHDBitmap.h"
 #include "ocr/image/GroupTree.h"
 #include "ocr/image/PackedDib.h"
-#include "ocr/pencam/CGlimmetProcess.h"
 #include "tools/pen_strip/PenStrip.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -39,10 +39,9 @@ int logReader(const BitmapPTR& /*page*/, PageNodePool& pool, const GlimmetOption
 
 bool samePieces(const std::vector<PageBox>& a, const std::vector<PageBox>& b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](const PageBox& x, const PageBox& y) {
-               return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const PageBox& x, const PageBox& y) {
+        return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+    });
 }
 
 class CGlimmetProcessTest : public ::testing::Test {

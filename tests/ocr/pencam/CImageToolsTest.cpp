@@ -1,7 +1,7 @@
+#include "ocr/pencam/CImageTools.h"
 #include "ocr/image/CHDBitmap.h"
 #include "ocr/image/GroupTree.h"
 #include "ocr/image/binarize/CRemoveNoiseFilter.h"
-#include "ocr/pencam/CImageTools.h"
 
 #include <gtest/gtest.h>
 
@@ -175,8 +175,8 @@ TEST(CImageToolsTest, EachLanguageValueRunsItsNoisePass)
     }
     ASSERT_NE(outcomes[1], outcomes[2]);
     ASSERT_NE(outcomes[0], outcomes[2]);
-    for (const Case& c : {Case {0x1D00, plain}, Case {0x2200, plain}, Case {0x2100, specks}, Case {0x1C00, bars},
-             Case {0, bars}}) {
+    for (const Case& c :
+        {Case {0x1D00, plain}, Case {0x2200, plain}, Case {0x2100, specks}, Case {0x1C00, bars}, Case {0, bars}}) {
         PageNodePool ran {}, expected {};
         ASSERT_EQ(CreateGroupNodePool(ran, 100, 100), 1);
         ASSERT_EQ(CreateGroupNodePool(expected, 100, 100), 1);
