@@ -186,8 +186,8 @@ void ClearFullHeightEdgeColumns(BitmapPTR image)
     }
 }
 
-int RunGlimmetProcess(BitmapInfoHeader** image, const GlimmetOptions& options, uint8_t selector,
-    GlimmetResult& result, GlimmetLineReader readLine)
+int RunGlimmetProcess(BitmapInfoHeader** image, const GlimmetOptions& options, uint8_t selector, GlimmetResult& result,
+    GlimmetLineReader readLine)
 {
     CGlimmetProcess process;
     BitmapInfoHeader* copy = image != nullptr ? DuplicatePackedImage(*image) : nullptr;

@@ -46,8 +46,8 @@ using GlimmetLineReader = int (*)(const BitmapPTR& page, PageNodePool& pool, con
 
 // Runs the whole kernel over the caller's packed picture, which stays as it is. The selector not 0
 // asks for the horizontal orientation family (17-19), 0 the vertical one (33-35). Answers as above.
-int RunGlimmetProcess(BitmapInfoHeader** image, const GlimmetOptions& options, uint8_t selector,
-    GlimmetResult& result, GlimmetLineReader readLine);
+int RunGlimmetProcess(BitmapInfoHeader** image, const GlimmetOptions& options, uint8_t selector, GlimmetResult& result,
+    GlimmetLineReader readLine);
 
 // A new zero-filled block holding a copy of the packed picture's header, palette (2^depth entries up
 // to 8 bits) and rows; none when the source is none, its header describes no picture of the engine

@@ -7,6 +7,7 @@
 #include "ocr/pencam/GroupingLineTrim.h"
 #include "ocr/pencam/GroupingMeasures.h"
 #include "ocr/pencam/GroupingPenLineSelection.h"
+#include "ocr/pencam/GroupingRegroup.h"
 #include "ocr/pencam/GroupingWidePieceCuts.h"
 
 #include <cstdlib>
@@ -96,14 +97,14 @@ void PenLinePasses::TrimLineNoiseHindi(const CGroupingGlimmet& grouping, PageNod
     ::TrimLineNoiseHindi(grouping, pool);
 }
 
-int PenLinePasses::RegroupMergeLines(const CGroupingGlimmet& /*grouping*/, PageNodePool& /*pool*/) const
+int PenLinePasses::RegroupMergeLines(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
-    return 0;
+    return ::RegroupMergeLines(grouping, pool);
 }
 
 bool PenLinePasses::RegroupSelectLine(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
-    return SelectLineByScore(grouping, pool);
+    return ::RegroupSelectLine(grouping, pool);
 }
 
 const GroupingLinePasses& defaultLinePasses()

@@ -133,8 +133,7 @@ void trimLine(const CGroupingGlimmet& grouping, PageNodePool& pool, PageNode* li
             }
         }
         const bool atEdge = pr == imgW - 1 || p->box.bottom == 0 || p->box.top == imgH - 1;
-        if ((tall && atEdge)
-            || (pl == 0 && (tall || (13 * w < 10 * a && next != nullptr && next->box.left - pr > 3))))
+        if ((tall && atEdge) || (pl == 0 && (tall || (13 * w < 10 * a && next != nullptr && next->box.left - pr > 3))))
             walk.remove(i);
     }
     walk.apply(pool);
@@ -151,8 +150,8 @@ void trimLineThaiOrHindi(const CGroupingGlimmet& grouping, PageNodePool& pool, P
     } else {
         const auto groupHeight = static_cast<int32_t>(GetFirstGroup(pool)->flags);
         const int32_t filtered = EstimateLineCharHeightFiltered(line);
-        a = groupHeight > 19 ? groupHeight
-            : filtered > 19  ? filtered
+        a = groupHeight > 19    ? groupHeight
+            : filtered > 19     ? filtered
             : line->flags >= 21 ? static_cast<int32_t>(line->flags)
                                 : 20;
     }

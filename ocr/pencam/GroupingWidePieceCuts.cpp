@@ -164,8 +164,8 @@ bool CutPieceAtColumns(const CGroupingGlimmet& grouping, PageNodePool& pool, Pag
 {
     const PageBox box = piece->box;
     const CHDBitmap* bitmap = grouping.bitmap();
-    if (box.right < box.left || box.top < box.bottom || piece->parent == nullptr || bitmap == nullptr || bitmap->bits() == nullptr
-        || grouping.bitDepth() != 1)
+    if (box.right < box.left || box.top < box.bottom || piece->parent == nullptr || bitmap == nullptr
+        || bitmap->bits() == nullptr || grouping.bitDepth() != 1)
         return false;
     const int32_t width = box.right - box.left + 1;
     const int32_t h = box.top - box.bottom + 1;

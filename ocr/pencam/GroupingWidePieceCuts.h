@@ -20,8 +20,8 @@ bool CutWidePiecesHindi(const CGroupingGlimmet& grouping, PageNodePool& pool);
 // Cuts the piece into pieces about cw wide, inserted before it in its line; the piece keeps the last
 // part. Pieces of a rotated group are measured in the turned frame and not shrunk to their ink. True
 // when a cut was made; false, the piece unchanged, for an inverted box or one outside the picture.
-bool CutPieceAtColumns(
-    const CGroupingGlimmet& grouping, PageNodePool& pool, PageNode* piece, int32_t cw, int32_t referenceHeight, bool rotated);
+bool CutPieceAtColumns(const CGroupingGlimmet& grouping, PageNodePool& pool, PageNode* piece, int32_t cw,
+    int32_t referenceHeight, bool rotated);
 
 // For every column of the rectangle (every row with the flag) the span of its black pixels, first to
 // last inclusive; a column or row without black spans the whole rectangle. Rows as stored.

@@ -34,8 +34,9 @@ TEST_F(GroupingLineTrimTest, BarsAndTallEdgePiecesGoAndTheLineBoxFollows)
         const char* what;
         PageBox extra;
     };
-    for (const Case& c : {Case {"a bar", box(238, 45, 90, 4)}, Case {"a tall piece at the right edge", box(250, 0, 150, 90)},
-             Case {"a tall stroke at the end", box(250, 5, 4, 90)}}) {
+    for (const Case& c :
+        {Case {"a bar", box(238, 45, 90, 4)}, Case {"a tall piece at the right edge", box(250, 0, 150, 90)},
+            Case {"a tall stroke at the end", box(250, 5, 4, 90)}}) {
         FreeGroupNodePool(m_pool);
         ASSERT_EQ(CreateGroupNodePool(m_pool, 500, 100), 1);
         letters(21, {c.extra}); // the picture is under five characters high
