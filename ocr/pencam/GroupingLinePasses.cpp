@@ -79,7 +79,7 @@ bool PenLinePasses::CutWidePiecesHindi(const CGroupingGlimmet& grouping, PageNod
 
 bool PenLinePasses::SelectPenLine(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
-    return SelectLineByScore(grouping, pool);
+    return ::SelectPenLine(grouping, pool);
 }
 
 void PenLinePasses::TrimLineNoise(const CGroupingGlimmet& grouping, PageNodePool& pool) const

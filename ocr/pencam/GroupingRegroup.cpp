@@ -97,8 +97,8 @@ bool heightsAlike(int32_t tLeft, int32_t tRight)
     return 10 * tRight < 13 * tLeft && 6 * tLeft < 10 * tRight;
 }
 
-bool shouldMerge(const CGroupingGlimmet& grouping, PageNode* a, PageNode* g, const LineMeasure& ma,
-    const LineMeasure& mg)
+bool shouldMerge(
+    const CGroupingGlimmet& grouping, PageNode* a, PageNode* g, const LineMeasure& ma, const LineMeasure& mg)
 {
     const bool gLeft = g->box.left < a->box.left;
     const PageNode* lf = gLeft ? g : a;
@@ -107,9 +107,7 @@ bool shouldMerge(const CGroupingGlimmet& grouping, PageNode* a, PageNode* g, con
     const LineMeasure& mRt = gLeft ? ma : mg;
     const int32_t imgW = grouping.width();
     const bool alike = heightsAlike(mLf.typicalHeight, mRt.typicalHeight);
-    auto same = [&] {
-        return TestSameLine(a, g, ma.typicalHeight, mg.typicalHeight, ma.count, mg.count);
-    };
+    auto same = [&] { return TestSameLine(a, g, ma.typicalHeight, mg.typicalHeight, ma.count, mg.count); };
     const bool columns = sharesColumns(a->box, g->box);
     if (columns && sharesRows(a->box, g->box)) {
         if (gLeft && mg.count == 1)
@@ -181,7 +179,8 @@ bool TestCentreAligned(const PageNode* p, const PageNode* q)
     return (inside(p, q) || inside(q, p)) && std::abs(centreColumn(p) - centreColumn(q)) < 3 * larger;
 }
 
-int32_t CollectAlignedLabels(const PageNode* line, const PageNode* piece, std::vector<uint32_t>& labels, uint32_t& least)
+int32_t CollectAlignedLabels(
+    const PageNode* line, const PageNode* piece, std::vector<uint32_t>& labels, uint32_t& least)
 {
     labels.clear();
     least = piece->measure;

@@ -26,7 +26,8 @@ bool RegroupByAlignment(const CGroupingGlimmet& grouping, PageNodePool& pool);
 bool RelabelAlignedPieces(PageNodePool& pool, PageNode* line);
 // The labels of the pieces aligned with the piece (itself included); the least of them is written
 // into least. Answers their count.
-int32_t CollectAlignedLabels(const PageNode* line, const PageNode* piece, std::vector<uint32_t>& labels, uint32_t& least);
+int32_t CollectAlignedLabels(
+    const PageNode* line, const PageNode* piece, std::vector<uint32_t>& labels, uint32_t& least);
 // One piece's centre row lies strictly inside the other's rows and their centre columns are less than
 // three times the larger height apart.
 bool TestCentreAligned(const PageNode* p, const PageNode* q);

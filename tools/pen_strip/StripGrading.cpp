@@ -127,10 +127,12 @@ PenLineGrade gradePenLine(const PenStrip& strip, const BitmapPTR& oneBit, const 
         if (o[StripOwner::PenLine] >= o[StripOwner::Neighbour]) {
             ++grade.penComponents;
             grade.penMissing += held(c.box) ? 0 : 1;
+            grade.penHeld += held(c.box) ? 1 : 0;
         } else {
             grade.neighbourHeld += held(c.box) ? 1 : 0;
         }
     }
+    grade.chosen = 2 * grade.penHeld > grade.penComponents && grade.neighbourHeld < grade.penHeld;
     grade.grouped = !grade.treeEmpty && grade.penMissing == 0 && grade.neighbourHeld == 0 && grade.penComponents > 0;
     return grade;
 }

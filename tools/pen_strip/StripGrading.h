@@ -27,8 +27,11 @@ inline constexpr int32_t kSpeckPixels = 6;
 
 struct PenLineGrade {
     bool grouped = false; // the kept line holds all of the pen's components and no neighbour's
+    bool chosen
+        = false; // the kept line is the pen's: it holds most of the pen's components, and more than of a neighbour's
     int32_t penComponents = 0;
     int32_t penMissing = 0; // pen components no piece of the kept line holds
+    int32_t penHeld = 0;
     int32_t neighbourHeld = 0; // neighbour components a piece of the kept line holds
     bool treeEmpty = false;
 };
