@@ -23,7 +23,7 @@ int pieceReader(const BitmapPTR& /*page*/, PageNodePool& pool, const GlimmetOpti
     const PageNode* group = GetFirstGroup(pool);
     const PageNode* line = group != nullptr ? group->firstChild : nullptr;
     for (const PageNode* p = line != nullptr ? line->firstChild : nullptr; p != nullptr && at + 7 < capacity;
-        p = p->next) {
+         p = p->next) {
         for (const int16_t v : {p->box.left, p->box.top, p->box.right, p->box.bottom})
             out[at++] = static_cast<uint16_t>(v);
         out[at++] = 1;
