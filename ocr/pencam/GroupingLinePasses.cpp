@@ -63,8 +63,9 @@ int PenLinePasses::MergeLinesPass(const CGroupingGlimmet& grouping, PageNodePool
     return ::MergeLinesPass(grouping, pool);
 }
 
-void PenLinePasses::JoinHindiLineFragments(const CGroupingGlimmet& /*grouping*/, PageNodePool& /*pool*/) const
+void PenLinePasses::JoinHindiLineFragments(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
+    ::JoinHindiLineFragments(grouping, pool);
 }
 
 bool PenLinePasses::CutWidePieces(const CGroupingGlimmet& grouping, PageNodePool& pool) const
