@@ -34,6 +34,14 @@ const std::vector<std::u32string>& wordsOf(StripScript script)
     static const std::vector<std::u32string> thai {U"ภาษาไทย", U"หนังสือ", U"โรงเรียน", U"นักเรียน", U"อ่าน", U"เขียน",
         U"ปากกา", U"กล้อง", U"บรรทัด", U"ข้อความ", U"วันนี้", U"อากาศ", U"ดี", U"มาก", U"ที่", U"บ้าน", U"น้ำ", U"ใน", U"ตลาด",
         U"ผลไม้", U"สวย", U"เมือง", U"ประเทศ", U"ความรู้", U"คำ", U"ทุกวัน", U"เรียน", U"สนุก", U"ครู", U"พูด"};
+    static const std::vector<std::u32string> turkish {U"bir", U"üç", U"göz", U"dağ", U"kalem", U"kitap", U"okul",
+        U"çocuk", U"şehir", U"ışık", U"güzel", U"yazı", U"satır", U"kelime", U"bugün", U"hava", U"deniz", U"öğrenci",
+        U"sayfa", U"çiçek", U"değil", U"iyi", U"her", U"gün", U"okuyor", U"yeni", U"kütüphane", U"düşünce", U"ağaç",
+        U"sabah"};
+    static const std::vector<std::u32string> polish {U"łódź", U"może", U"książka", U"szkoła", U"dziecko", U"miasto",
+        U"światło", U"pióro", U"słowo", U"wiersz", U"dzisiaj", U"pogoda", U"morze", U"uczeń", U"strona", U"kwiat",
+        U"dobry", U"każdy", U"dzień", U"czyta", U"nowy", U"biblioteka", U"myśl", U"drzewo", U"rano", U"źródło",
+        U"żółty", U"gęś", U"ręka", U"ćma"};
     // Japanese runs without spaces: each entry is one character.
     static const std::vector<std::u32string> japanese = [] {
         const std::u32string text = U"今日は天気がとても良いので公園へ散歩に行きましたペンのカメラで文字を読み取ります"
@@ -54,6 +62,10 @@ const std::vector<std::u32string>& wordsOf(StripScript script)
         return thai;
     case StripScript::Japanese:
         return japanese;
+    case StripScript::Turkish:
+        return turkish;
+    case StripScript::Polish:
+        return polish;
     }
     return latin;
 }
@@ -67,7 +79,7 @@ int32_t emOf(StripScript script)
 
 double pitchOf(StripScript script)
 {
-    return script == StripScript::Latin || script == StripScript::Japanese ? 1.6 : 1.8;
+    return script == StripScript::Arabic || script == StripScript::Hindi || script == StripScript::Thai ? 1.8 : 1.6;
 }
 
 // A line of words drawn from the list, as one 1-bit image (engine palette, rows bottom-up).
@@ -193,6 +205,10 @@ const char* stripScriptName(StripScript script)
         return "Thai";
     case StripScript::Japanese:
         return "Japanese";
+    case StripScript::Turkish:
+        return "Turkish";
+    case StripScript::Polish:
+        return "Polish";
     }
     return "";
 }
@@ -210,6 +226,10 @@ uint16_t stripLanguageCode(StripScript script)
         return OcrThai;
     case StripScript::Japanese:
         return OcrJapanese;
+    case StripScript::Turkish:
+        return OcrTurkish;
+    case StripScript::Polish:
+        return OcrPolish;
     }
     return OcrLanguageNone;
 }
@@ -219,6 +239,8 @@ std::string stripFontPath(StripScript script)
     std::vector<std::string> candidates;
     switch (script) {
     case StripScript::Latin:
+    case StripScript::Turkish:
+    case StripScript::Polish:
         candidates = heldOutFontPaths();
         break;
     case StripScript::Arabic:

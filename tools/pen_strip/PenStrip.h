@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
-enum class StripScript { Latin, Arabic, Hindi, Thai, Japanese };
+// Turkish and Polish are Latin strips of their languages' words, for reading the kept line.
+enum class StripScript { Latin, Arabic, Hindi, Thai, Japanese, Turkish, Polish };
 
-inline constexpr StripScript kStripScripts[] {
-    StripScript::Latin, StripScript::Arabic, StripScript::Hindi, StripScript::Thai, StripScript::Japanese};
+inline constexpr StripScript kStripScripts[] {StripScript::Latin, StripScript::Arabic, StripScript::Hindi,
+    StripScript::Thai, StripScript::Japanese, StripScript::Turkish, StripScript::Polish};
 
 const char* stripScriptName(StripScript script);
 // The engine's language code of the script (English for Latin).
