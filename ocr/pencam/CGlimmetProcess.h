@@ -75,7 +75,7 @@ public:
     // The process over the binarised picture; the answers of RunGlimmetProcess.
     int Run(BitmapPTR image, const GlimmetOptions& options, uint8_t selector, GlimmetResult& result,
         GlimmetLineReader readLine);
-    // Hands the held picture back, flipped upright, in place of the caller's one (which is freed).
+    // Hands the held picture back, flipped upright, in place of the caller's one (freed with std::free).
     // True; false, and the caller's picture kept, when nothing is held or a copy fails.
     bool HandBack(BitmapInfoHeader** image);
     // Takes a packed picture to hand back; the process frees it.
