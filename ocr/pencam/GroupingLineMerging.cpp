@@ -367,3 +367,73 @@ int MergeLinesPass(const CGroupingGlimmet& grouping, PageNodePool& pool)
     }
     return merged;
 }
+
+namespace {
+
+// The last piece of the line (the first with `first`) higher than 0.6 of the height, or none.
+const PageNode* textHighPiece(const PageNode* line, int32_t height, bool first)
+{
+    const PageNode* found = nullptr;
+    for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+        if (10 * pieceHeight(p) > 6 * height) {
+            found = p;
+            if (first)
+                break;
+        }
+    }
+    return found;
+}
+
+bool isHindiFragmentPair(const CGroupingGlimmet& grouping, const PageNode* a, const PageNode* b, const LineMeasure& ma,
+    const LineMeasure& mb)
+{
+    if (std::min(a->box.right, b->box.right) - std::max(a->box.left, b->box.left) > -2)
+        return false;
+    if (10 * rowOverlap(a->box, b->box) <= 8 * std::min(pieceHeight(a), pieceHeight(b)))
+        return false;
+    const bool aLeft = a->box.left < b->box.left;
+    const PageNode* l = aLeft ? a : b;
+    const PageNode* r = aLeft ? b : a;
+    const LineMeasure& ml = aLeft ? ma : mb;
+    const LineMeasure& mr = aLeft ? mb : ma;
+    if (ml.typicalHeight >= 2 * mr.typicalHeight || ml.meanCentre >= mr.meanCentre || l->box.left <= 0
+        || 4 * l->box.left >= grouping.width() || r->box.left - l->box.right >= 8 * mr.typicalHeight)
+        return false;
+    const PageNode* last = textHighPiece(l, ml.typicalHeight, false);
+    const PageNode* first = textHighPiece(r, ml.typicalHeight, true);
+    return last != nullptr && first != nullptr
+        && 10 * rowOverlap(last->box, first->box) > 7 * std::min(pieceHeight(last), pieceHeight(first));
+}
+
+} // namespace
+
+bool JoinHindiLineFragments(const CGroupingGlimmet& grouping, PageNodePool& pool)
+{
+    PageNode* group = GetFirstGroup(pool);
+    if (group == nullptr)
+        return false;
+    const auto gh = static_cast<int32_t>(group->flags);
+    bool joined = false;
+    for (PageNode* a = group->firstChild; a != nullptr; a = a->next) {
+        for (PageNode* b = group->firstChild; b != nullptr;) {
+            PageNode* next = b->next;
+            if (b == a || a->firstChild == nullptr || b->firstChild == nullptr) {
+                b = next;
+                continue;
+            }
+            const LineMeasure ma = MeasureLine(grouping, a);
+            const LineMeasure mb = MeasureLine(grouping, b);
+            if (2 * ma.typicalHeight >= gh && 2 * mb.typicalHeight >= gh
+                && isHindiFragmentPair(grouping, a, b, ma, mb)) {
+                while (b->firstChild != nullptr)
+                    MoveGroupNodeToFront(pool, b, b->firstChild, a);
+                FreeGroupSubtree(pool, b);
+                SortGroupChildrenByLeft(pool, a, true);
+                RecomputeGroupBox(pool, a);
+                joined = true;
+            }
+            b = next;
+        }
+    }
+    return joined;
+}

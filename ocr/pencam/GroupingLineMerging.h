@@ -22,3 +22,6 @@ bool TestSameLine(
 // As TestSameLine, with the rules of small kana parts and dots beside tall pieces and of flat strokes.
 bool TestSameLineJapanese(
     const PageNode* a, const PageNode* b, int32_t heightA, int32_t heightB, int32_t countA, int32_t countB);
+// Hindi: joins a line fragment to its left neighbour of the same row band (apart in columns, rows
+// shared by more than 80 %, the facing text-high pieces by more than 70 %). True when it joined any.
+bool JoinHindiLineFragments(const CGroupingGlimmet& grouping, PageNodePool& pool);

@@ -4,7 +4,11 @@
 #include "ocr/pencam/CGroupingGlimmet.h"
 #include "ocr/pencam/ComponentGeometry.h"
 #include "ocr/pencam/GroupingLineMerging.h"
+#include "ocr/pencam/GroupingLineTrim.h"
 #include "ocr/pencam/GroupingMeasures.h"
+#include "ocr/pencam/GroupingPenLineSelection.h"
+#include "ocr/pencam/GroupingRegroup.h"
+#include "ocr/pencam/GroupingWidePieceCuts.h"
 
 #include <cstdlib>
 #include <vector>
@@ -54,54 +58,58 @@ bool SelectLineByScore(const CGroupingGlimmet& grouping, PageNodePool& pool)
     return true;
 }
 
-int NearestLinePasses::MergeLinesPass(const CGroupingGlimmet& grouping, PageNodePool& pool) const
+int PenLinePasses::MergeLinesPass(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
     return ::MergeLinesPass(grouping, pool);
 }
 
-void NearestLinePasses::JoinHindiLineFragments(const CGroupingGlimmet& /*grouping*/, PageNodePool& /*pool*/) const
+void PenLinePasses::JoinHindiLineFragments(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
+    ::JoinHindiLineFragments(grouping, pool);
 }
 
-bool NearestLinePasses::CutWidePieces(const CGroupingGlimmet& /*grouping*/, PageNodePool& /*pool*/) const
+bool PenLinePasses::CutWidePieces(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
-    return true;
+    return ::CutWidePieces(grouping, pool);
 }
 
-bool NearestLinePasses::CutWidePiecesHindi(const CGroupingGlimmet& /*grouping*/, PageNodePool& /*pool*/) const
+bool PenLinePasses::CutWidePiecesHindi(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
-    return true;
+    return ::CutWidePiecesHindi(grouping, pool);
 }
 
-bool NearestLinePasses::SelectPenLine(const CGroupingGlimmet& grouping, PageNodePool& pool) const
+bool PenLinePasses::SelectPenLine(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
-    return SelectLineByScore(grouping, pool);
+    return ::SelectPenLine(grouping, pool);
 }
 
-void NearestLinePasses::TrimLineNoise(const CGroupingGlimmet& /*grouping*/, PageNodePool& /*pool*/) const
+void PenLinePasses::TrimLineNoise(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
+    ::TrimLineNoise(grouping, pool);
 }
 
-void NearestLinePasses::TrimLineNoiseThai(const CGroupingGlimmet& /*grouping*/, PageNodePool& /*pool*/) const
+void PenLinePasses::TrimLineNoiseThai(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
+    ::TrimLineNoiseThai(grouping, pool);
 }
 
-void NearestLinePasses::TrimLineNoiseHindi(const CGroupingGlimmet& /*grouping*/, PageNodePool& /*pool*/) const
+void PenLinePasses::TrimLineNoiseHindi(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
+    ::TrimLineNoiseHindi(grouping, pool);
 }
 
-int NearestLinePasses::RegroupMergeLines(const CGroupingGlimmet& /*grouping*/, PageNodePool& /*pool*/) const
+int PenLinePasses::RegroupMergeLines(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
-    return 0;
+    return ::RegroupMergeLines(grouping, pool);
 }
 
-bool NearestLinePasses::RegroupSelectLine(const CGroupingGlimmet& grouping, PageNodePool& pool) const
+bool PenLinePasses::RegroupSelectLine(const CGroupingGlimmet& grouping, PageNodePool& pool) const
 {
-    return SelectLineByScore(grouping, pool);
+    return ::RegroupSelectLine(grouping, pool);
 }
 
 const GroupingLinePasses& defaultLinePasses()
 {
-    static const NearestLinePasses passes;
+    static const PenLinePasses passes;
     return passes;
 }

@@ -37,9 +37,9 @@ public:
     virtual bool RegroupSelectLine(const CGroupingGlimmet& grouping, PageNodePool& pool) const = 0;
 };
 
-// The passes of the grouping so far: line merging (GroupingLineMerging.h), no cuts and no trim; the
-// pen's line is chosen by score (SelectLineByScore).
-class NearestLinePasses : public GroupingLinePasses {
+// The grouping's own passes: line merging, the cuts of wide pieces, the rule-based choice of the
+// pen's line and the trims of its ends, and Regroup's merge and choice.
+class PenLinePasses : public GroupingLinePasses {
 public:
     int MergeLinesPass(const CGroupingGlimmet& grouping, PageNodePool& pool) const override;
     void JoinHindiLineFragments(const CGroupingGlimmet& grouping, PageNodePool& pool) const override;

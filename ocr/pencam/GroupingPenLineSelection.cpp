@@ -7,6 +7,7 @@
 #include "ocr/pencam/GroupingMeasures.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdlib>
 #include <utility>
@@ -17,14 +18,16 @@ constexpr uint32_t kJoinRowLines = 0x4000;
 constexpr uint32_t kKeepAllLines = 0x8000;
 
 // The mean height of the text-sized pieces of the tree (higher than 12, not much wider than high);
-// of all pieces when none is; 0 without pieces.
-int32_t textSize(const PageNodePool& pool)
+// of all pieces when none is; 0 without pieces. Only pieces lower than the limit count.
+int32_t textSize(const PageNodePool& pool, int32_t below = INT32_MAX)
 {
     int64_t textSum = 0, textCount = 0, allSum = 0, allCount = 0;
     for (const PageNode* g = pool.firstTop; g != nullptr; g = g->next) {
         for (const PageNode* l = g->firstChild; l != nullptr; l = l->next) {
             for (const PageNode* p = l->firstChild; p != nullptr; p = p->next) {
                 const int32_t h = pieceHeight(p);
+                if (h >= below)
+                    continue;
                 allSum += h;
                 ++allCount;
                 if (h > 12 && 10 * pieceWidth(p) < 15 * h) {
@@ -99,13 +102,19 @@ bool rowsOverlapByHalf(const PageNode* a, const PageNode* b)
 
 // The centre row of the line's first character in reading order, looking past a first piece that is
 // not of text size to a text-sized one near the start-side baseline.
-int32_t firstCharacterRow(const PageNode* line, const LineShapeStats& stats, int32_t t, bool rightToLeft)
+const PageNode* firstPiece(const PageNode* line, bool rightToLeft)
 {
     const PageNode* first = line->firstChild;
     for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
         if (rightToLeft ? p->box.right > first->box.right : p->box.left < first->box.left)
             first = p;
     }
+    return first;
+}
+
+int32_t firstCharacterRow(const PageNode* line, const LineShapeStats& stats, int32_t t, bool rightToLeft)
+{
+    const PageNode* first = firstPiece(line, rightToLeft);
     int32_t row = centreRow(first);
     const int32_t h = pieceHeight(first);
     if (h <= 3 * t && 2 * h >= t)
@@ -129,6 +138,17 @@ int32_t firstCharacterRow(const PageNode* line, const LineShapeStats& stats, int
     return row;
 }
 
+// Regroup's first-character row: a dot before the first letter (lower than a tenth of the line) is
+// averaged with the piece after it when the option word asks for it.
+int32_t regroupFirstRow(const CGroupingGlimmet& grouping, const PageNode* line, bool rightToLeft)
+{
+    const PageNode* first = firstPiece(line, rightToLeft);
+    if ((grouping.optionWord() & 0x0E00u) >= 0x0600u && 10 * pieceHeight(first) < pieceHeight(line)
+        && first->next != nullptr)
+        return (centreRow(first) + centreRow(first->next)) / 2;
+    return centreRow(first);
+}
+
 class PenLineChoice {
 public:
     PenLineChoice(const CGroupingGlimmet& grouping, int32_t t, int32_t reference)
@@ -139,13 +159,38 @@ public:
     {
     }
 
+    // Regroup's simpler rules: a tall-enough candidate is examined by the opening condition of the
+    // general comparison, then by its first character's distance from the reference row.
+    bool replacesInRegroup(const Candidate& c, const Candidate& best) const
+    {
+        const int32_t imgW = m_g.width(), imgH = m_g.height(), T = m_t;
+        const LineShapeStats& s = c.stats;
+        const LineShapeStats& bs = best.stats;
+        const int32_t pk = s.peak(), bpk = bs.peak();
+        const int32_t cw = pieceWidth(c.line), bw = pieceWidth(best.line);
+        const PageBox& box = c.line->box;
+        const PageBox& bBox = best.line->box;
+        const bool tall
+            = 3 * T < 4 * pk || 3 * T < 4 * s.leftPeak() || 3 * T < 4 * s.rightPeak() || (6 * bpk < imgH && bpk < pk);
+        const bool broad
+            = 2 * cw > imgW || cw >= bw || cw > 250 || s.pieceCount() > 9 || (4 * cw >= 3 * bw && bpk < pk);
+        const bool goesOn = broad ? tall : bs.largestPeak() < 20 && tall && imgH < 4 * pk && 2 * pk < imgH;
+        if (!goesOn || !opens(s, bs))
+            return false;
+        const int32_t M = c.firstRow, bM = best.firstRow;
+        if (d(M) <= d(bM))
+            return (bM >= M - T || imgH - 5 >= box.top || T >= bBox.bottom)
+                && (T + M >= bM || box.bottom > 4 || bBox.top >= imgH - T) && 2 * box.left <= imgW;
+        return box.right < bBox.left;
+    }
+
     // True when the candidate replaces the best.
     bool replaces(const Candidate& c, const Candidate& best) const
     {
         const int32_t imgW = m_g.width(), imgH = m_g.height(), T = m_t;
         const LineShapeStats& s = c.stats;
         const LineShapeStats& bs = best.stats;
-        const int32_t n = s.pieceCount(), nL = s.leftCount(), nR = s.rightCount();
+        const int32_t n = s.pieceCount();
         const int32_t pk = s.peak(), pL = s.leftPeak(), pR = s.rightPeak();
         const int32_t bL = s.leftBaseline(), bR = s.rightBaseline();
         const int32_t bn = bs.pieceCount(), bpk = bs.peak(), bpL = bs.leftPeak(), bpR = bs.rightPeak();
@@ -193,7 +238,7 @@ public:
                 return true;
             return (m_g.orientation() & 0xFF) == 17 ? 2 * r >= imgW : 2 * l <= imgW;
         }
-        if (!(bn < 3 || pk >= bpk || 4 * pk >= 3 * T || ((2 * pL >= T || n >= 4 * nL) && (2 * pR >= T || n >= 4 * nR))))
+        if (!opens(s, bs))
             return false;
         if (d(bM) < aT) {
             const bool seated = d(bL) < std::abs(bL - imgH) && d(bL) < bL;
@@ -212,6 +257,15 @@ public:
 private:
     int32_t d(int32_t row) const { return std::abs(row - m_r); }
 
+    // Whether a candidate is examined at all under the option words of the second kind.
+    bool opens(const LineShapeStats& s, const LineShapeStats& bs) const
+    {
+        const int32_t T = m_t, n = s.pieceCount(), pk = s.peak();
+        return bs.pieceCount() < 3 || pk >= bs.peak() || 4 * pk >= 3 * T
+            || ((2 * s.leftPeak() >= T || n >= 4 * s.leftCount())
+                && (2 * s.rightPeak() >= T || n >= 4 * s.rightCount()));
+    }
+
     const CGroupingGlimmet& m_g;
     int32_t m_t;
     int32_t m_r;
@@ -227,9 +281,13 @@ void facingStart(LineShapeStats& stats)
 
 } // namespace
 
-bool SelectPenLine(const CGroupingGlimmet& grouping, PageNodePool& pool)
+namespace {
+
+bool selectLine(const CGroupingGlimmet& grouping, PageNodePool& pool, bool regroup)
 {
-    const int32_t t = textSize(pool);
+    int32_t t = textSize(pool);
+    if (regroup)
+        t = textSize(pool, 2 * t);
     const TextArea area = textArea(pool);
     const bool rowLines = (grouping.selection() & kJoinRowLines) != 0;
     if (rowLines)
@@ -253,10 +311,15 @@ bool SelectPenLine(const CGroupingGlimmet& grouping, PageNodePool& pool)
             ComputeLineShapeStats(grouping, line, c.stats);
             if (rightToLeft)
                 facingStart(c.stats);
-            c.firstRow = firstCharacterRow(line, c.stats, t, rightToLeft) - (rowLines ? area.bottom : 0);
+            if (rowLines)
+                c.firstRow = centreRow(firstPiece(line, rightToLeft)) - area.bottom;
+            else if (regroup)
+                c.firstRow = regroupFirstRow(grouping, line, rightToLeft);
+            else
+                c.firstRow = firstCharacterRow(line, c.stats, t, rightToLeft);
             if (best.line == nullptr) {
                 best = c;
-            } else if (choice.replaces(c, best)) {
+            } else if (regroup ? choice.replacesInRegroup(c, best) : choice.replaces(c, best)) {
                 FreeGroupSubtree(pool, best.line);
                 best = c;
             } else {
@@ -270,4 +333,16 @@ bool SelectPenLine(const CGroupingGlimmet& grouping, PageNodePool& pool)
         best.line->flags = best.stats.largestPeak();
     }
     return true;
+}
+
+} // namespace
+
+bool SelectPenLine(const CGroupingGlimmet& grouping, PageNodePool& pool)
+{
+    return selectLine(grouping, pool, false);
+}
+
+bool RegroupSelectLine(const CGroupingGlimmet& grouping, PageNodePool& pool)
+{
+    return selectLine(grouping, pool, true);
 }

@@ -12,3 +12,7 @@ class CGroupingGlimmet;
 // Selection bit 0x4000 first joins side-by-side lines on one row and measures rows within the text
 // area; bit 0x8000 keeps every line. True.
 bool SelectPenLine(const CGroupingGlimmet& grouping, PageNodePool& pool);
+// Regroup's choice over given lines: as SelectPenLine with a text size from the pieces under twice
+// the first estimate, the first piece's row (a leading dot averaged with its neighbour) and simpler
+// comparisons. True.
+bool RegroupSelectLine(const CGroupingGlimmet& grouping, PageNodePool& pool);

@@ -34,6 +34,14 @@ const std::vector<std::u32string>& wordsOf(StripScript script)
     static const std::vector<std::u32string> thai {U"ภาษาไทย", U"หนังสือ", U"โรงเรียน", U"นักเรียน", U"อ่าน", U"เขียน",
         U"ปากกา", U"กล้อง", U"บรรทัด", U"ข้อความ", U"วันนี้", U"อากาศ", U"ดี", U"มาก", U"ที่", U"บ้าน", U"น้ำ", U"ใน", U"ตลาด",
         U"ผลไม้", U"สวย", U"เมือง", U"ประเทศ", U"ความรู้", U"คำ", U"ทุกวัน", U"เรียน", U"สนุก", U"ครู", U"พูด"};
+    static const std::vector<std::u32string> turkish {U"bir", U"üç", U"göz", U"dağ", U"kalem", U"kitap", U"okul",
+        U"çocuk", U"şehir", U"ışık", U"güzel", U"yazı", U"satır", U"kelime", U"bugün", U"hava", U"deniz", U"öğrenci",
+        U"sayfa", U"çiçek", U"değil", U"iyi", U"her", U"gün", U"okuyor", U"yeni", U"kütüphane", U"düşünce", U"ağaç",
+        U"sabah"};
+    static const std::vector<std::u32string> polish {U"łódź", U"może", U"książka", U"szkoła", U"dziecko", U"miasto",
+        U"światło", U"pióro", U"słowo", U"wiersz", U"dzisiaj", U"pogoda", U"morze", U"uczeń", U"strona", U"kwiat",
+        U"dobry", U"każdy", U"dzień", U"czyta", U"nowy", U"biblioteka", U"myśl", U"drzewo", U"rano", U"źródło",
+        U"żółty", U"gęś", U"ręka", U"ćma"};
     // Japanese runs without spaces: each entry is one character.
     static const std::vector<std::u32string> japanese = [] {
         const std::u32string text = U"今日は天気がとても良いので公園へ散歩に行きましたペンのカメラで文字を読み取ります"
@@ -54,6 +62,10 @@ const std::vector<std::u32string>& wordsOf(StripScript script)
         return thai;
     case StripScript::Japanese:
         return japanese;
+    case StripScript::Turkish:
+        return turkish;
+    case StripScript::Polish:
+        return polish;
     }
     return latin;
 }
@@ -67,7 +79,7 @@ int32_t emOf(StripScript script)
 
 double pitchOf(StripScript script)
 {
-    return script == StripScript::Latin || script == StripScript::Japanese ? 1.6 : 1.8;
+    return script == StripScript::Arabic || script == StripScript::Hindi || script == StripScript::Thai ? 1.8 : 1.6;
 }
 
 // A line of words drawn from the list, as one 1-bit image (engine palette, rows bottom-up).
@@ -193,6 +205,10 @@ const char* stripScriptName(StripScript script)
         return "Thai";
     case StripScript::Japanese:
         return "Japanese";
+    case StripScript::Turkish:
+        return "Turkish";
+    case StripScript::Polish:
+        return "Polish";
     }
     return "";
 }
@@ -210,6 +226,10 @@ uint16_t stripLanguageCode(StripScript script)
         return OcrThai;
     case StripScript::Japanese:
         return OcrJapanese;
+    case StripScript::Turkish:
+        return OcrTurkish;
+    case StripScript::Polish:
+        return OcrPolish;
     }
     return OcrLanguageNone;
 }
@@ -219,6 +239,8 @@ std::string stripFontPath(StripScript script)
     std::vector<std::string> candidates;
     switch (script) {
     case StripScript::Latin:
+    case StripScript::Turkish:
+    case StripScript::Polish:
         candidates = heldOutFontPaths();
         break;
     case StripScript::Arabic:
@@ -275,14 +297,17 @@ bool drawPenStrip(StripScript script, uint32_t seed, PenStrip& strip)
     const double curlPeriod = uniform(1.2, 2.5) * kStripWidth;
     const double pitch = pitchOf(script) * em;
 
-    // The neighbours run past both sides of the picture; the pen's line gets as many words as fit
-    // whole into the turned, curled picture.
+    // The pen is set down at the start of its line, in the middle of the picture's height, and the
+    // page turns about that point: the pen's line starts near the middle row (at the left edge, at
+    // the right edge for right-to-left text) and gets as many words as fit whole into the turned,
+    // curled picture. The neighbours run past both sides of the picture.
     DrawnLine lines[3];
     for (int k : {0, 2}) {
         if (!lines[k].draw(*face, joinWords(pickWords(script, 16, random), script), em * kSupersample))
             return false;
     }
-    const double halfWidth = kStripWidth / 2.0 - kMargin;
+    const bool rightToLeft = script == StripScript::Arabic;
+    const double start = kMargin + uniform(4.0, 30.0);
     const double halfHeight = kStripHeight / 2.0 - kMargin - curlAmplitude;
     std::vector<std::u32string> words = pickWords(script, script == StripScript::Japanese ? 24 : 12, random);
     for (;;) {
@@ -291,20 +316,22 @@ bool drawPenStrip(StripScript script, uint32_t seed, PenStrip& strip)
         const double w = (lines[1].inkRight - lines[1].inkLeft + 1) / static_cast<double>(kSupersample);
         const double h = (lines[1].inkBottom - lines[1].inkTop + 1) / static_cast<double>(kSupersample);
         const double c = std::abs(std::cos(turn)), s = std::abs(std::sin(turn));
-        if (w / 2 * c + h / 2 * s <= halfWidth && w / 2 * s + h / 2 * c <= halfHeight)
+        if (start + w * c + h / 2 * s <= kStripWidth - kMargin && w * s + h / 2 * c <= halfHeight)
             break;
         words.pop_back();
     }
     strip.penText = lines[1].text;
 
-    // Page frame: camera pixels with the pen's line's ink centre at the origin and rows growing
+    // Page frame: camera pixels with the start of the pen's line's ink at the origin and rows growing
     // downwards; line k lies (k - 1) pitches below it. Lines of one font and size share their
-    // baseline row, so the pen's line's centre row serves every line image; the neighbours' ink is
-    // centred across with a random shift.
+    // baseline row, so the pen's line's centre row serves every line image; the neighbours start
+    // before the picture's edge with a random shift.
     const double midY = (lines[1].inkTop + lines[1].inkBottom) / 2.0;
+    const double direction = rightToLeft ? -1.0 : 1.0;
     double lineX[3];
     for (int k = 0; k < 3; ++k) {
-        lineX[k] = (lines[k].inkLeft + lines[k].inkRight) / 2.0 + (k == 1 ? 0.0 : uniform(-40.0, 40.0) * kSupersample);
+        const double inkStart = rightToLeft ? lines[k].inkRight : lines[k].inkLeft;
+        lineX[k] = inkStart + (k == 1 ? 0.0 : direction * (start + uniform(10.0, 90.0)) * kSupersample);
     }
     const double offsetX = uniform(-10.0, 10.0);
     const double offsetY = uniform(-4.0, 4.0);
@@ -325,7 +352,8 @@ bool drawPenStrip(StripScript script, uint32_t seed, PenStrip& strip)
             int32_t hits[3] = {0, 0, 0};
             for (int32_t sy = 0; sy < kSamples; ++sy) {
                 for (int32_t sx = 0; sx < kSamples; ++sx) {
-                    const double px = x + (sx + 0.5) / kSamples - kStripWidth / 2.0 - offsetX;
+                    const double pivotX = rightToLeft ? kStripWidth - start : start;
+                    const double px = x + (sx + 0.5) / kSamples - pivotX - offsetX;
                     const double py
                         = y + (sy + 0.5) / kSamples - kStripHeight / 2.0 - offsetY - curl[static_cast<size_t>(x)];
                     const double u = px * cosT + py * sinT;

@@ -2,8 +2,9 @@
 
 // Pen-camera strips drawn at test time: what the pen's camera sees when it is drawn over a line of
 // printed text. The line under the pen lies whole in the picture; the lines above and below are cut
-// by the picture's top and bottom. The page is turned by up to 15 degrees, curled, blurred and lit
-// unevenly, at the camera's resolution. Text comes from a small word list per script, drawn with
+// by the picture's top and bottom. The pen is set down at the start of its line, in the middle of
+// the picture's height, and the page is turned about that point by up to 15 degrees, curled, blurred
+// and lit unevenly, at the camera's resolution. Text comes from a small word list per script, drawn with
 // FreeType and shaped with HarfBuzz: Latin in the family kept out of the classifier's training,
 // Arabic, Hindi, Thai and Japanese in Noto. A seed fixes every choice, so a strip is drawn again
 // the same way.
@@ -14,10 +15,11 @@
 #include <string>
 #include <vector>
 
-enum class StripScript { Latin, Arabic, Hindi, Thai, Japanese };
+// Turkish and Polish are Latin strips of their languages' words, for reading the kept line.
+enum class StripScript { Latin, Arabic, Hindi, Thai, Japanese, Turkish, Polish };
 
-inline constexpr StripScript kStripScripts[] {
-    StripScript::Latin, StripScript::Arabic, StripScript::Hindi, StripScript::Thai, StripScript::Japanese};
+inline constexpr StripScript kStripScripts[] {StripScript::Latin, StripScript::Arabic, StripScript::Hindi,
+    StripScript::Thai, StripScript::Japanese, StripScript::Turkish, StripScript::Polish};
 
 const char* stripScriptName(StripScript script);
 // The engine's language code of the script (English for Latin).

@@ -103,12 +103,21 @@ PenLineGrade gradePenLine(const PenStrip& strip, const BitmapPTR& oneBit, const 
     const PageNode* group = pool.firstTop;
     const PageNode* line = group != nullptr ? group->firstChild : nullptr;
     grade.treeEmpty = line == nullptr;
+    // A component cut into several pieces is held by them together: by the union of the pieces
+    // that reach into its box.
     auto held = [line](const PageBox& box) {
+        bool any = false;
+        PageBox cover {};
         for (const PageNode* p = line != nullptr ? line->firstChild : nullptr; p != nullptr; p = p->next) {
-            if (contains(p->box, box))
-                return true;
+            const PageBox& b = p->box;
+            if (b.left > box.right || b.right < box.left || b.bottom > box.top || b.top < box.bottom)
+                continue;
+            cover = any ? PageBox {std::min(cover.left, b.left), std::max(cover.top, b.top),
+                        std::max(cover.right, b.right), std::min(cover.bottom, b.bottom)}
+                        : b;
+            any = true;
         }
-        return false;
+        return any && contains(cover, box);
     };
     for (size_t i = 0; i < components.size(); ++i) {
         const PlainComponent& c = components[i];
@@ -118,10 +127,12 @@ PenLineGrade gradePenLine(const PenStrip& strip, const BitmapPTR& oneBit, const 
         if (o[StripOwner::PenLine] >= o[StripOwner::Neighbour]) {
             ++grade.penComponents;
             grade.penMissing += held(c.box) ? 0 : 1;
+            grade.penHeld += held(c.box) ? 1 : 0;
         } else {
             grade.neighbourHeld += held(c.box) ? 1 : 0;
         }
     }
+    grade.chosen = 2 * grade.penHeld > grade.penComponents && grade.neighbourHeld < grade.penHeld;
     grade.grouped = !grade.treeEmpty && grade.penMissing == 0 && grade.neighbourHeld == 0 && grade.penComponents > 0;
     return grade;
 }

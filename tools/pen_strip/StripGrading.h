@@ -3,7 +3,7 @@
 // What the tests and the benchmark judge a grouped strip by. The black components of the 1-bit
 // strip are labelled plainly (the benchmark's reference); each takes the line that drew most of its
 // pixels. The pen's line is grouped right when one line of the tree holds every component the pen's
-// line drew and none that a neighbour drew.
+// line drew and none that a neighbour drew; a component cut into pieces is held by them together.
 
 #include "ocr/core/BitmapPTR.h"
 #include "ocr/core/PageBox.h"
@@ -27,8 +27,11 @@ inline constexpr int32_t kSpeckPixels = 6;
 
 struct PenLineGrade {
     bool grouped = false; // the kept line holds all of the pen's components and no neighbour's
+    bool chosen
+        = false; // the kept line is the pen's: it holds most of the pen's components, and more than of a neighbour's
     int32_t penComponents = 0;
     int32_t penMissing = 0; // pen components no piece of the kept line holds
+    int32_t penHeld = 0;
     int32_t neighbourHeld = 0; // neighbour components a piece of the kept line holds
     bool treeEmpty = false;
 };

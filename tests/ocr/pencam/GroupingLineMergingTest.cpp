@@ -98,4 +98,35 @@ TEST_F(GroupingLineMergingTest, JoinsAKanaMarkAboveOnlyForJapanese)
     }
 }
 
+class HindiFragmentsTest : public GroupingTree { };
+
+TEST_F(HindiFragmentsTest, AFragmentJoinsItsLeftNeighbourOnTheSameBandOnly)
+{
+    struct Case {
+        int32_t rightBottom; // the right fragment's bottom row; the left line sits on row 40
+        int lines;
+    };
+    for (const Case c : {Case {42, 1}, Case {60, 2}}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 500, 100), 1);
+        groupingFor(400, 100, 0x2200);
+        PageNode* g = group();
+        g->flags = 24;
+        PageNode* left = line(g);
+        PageNode* right = line(g);
+        for (int i = 0; i < 4; ++i) {
+            piece(left, box(20 + 20 * i, 40, 16, 24));
+            piece(right, box(130 + 20 * i, c.rightBottom, 16, 24));
+        }
+        RecomputeGroupBox(m_pool, g);
+        EXPECT_EQ(JoinHindiLineFragments(*m_grouping, m_pool), c.lines == 1) << c.rightBottom;
+        ASSERT_EQ(count(firstLine()), c.lines) << c.rightBottom;
+        if (c.lines == 1) {
+            EXPECT_EQ(count(firstLine()->firstChild), 8);
+            EXPECT_EQ(firstLine()->box.left, 20);
+            EXPECT_EQ(firstLine()->box.right, 205);
+        }
+    }
+}
+
 } // namespace

@@ -1,0 +1,116 @@
+// Turkish and Polish strips through the whole pen-camera kernel and the engine's layout-text entry
+// point, as the pen-camera entry points run them: the kept line's reading against the pen's text,
+// character by character (a look-alike is an error), spaces left out.
+
+#include "ocr/core/CodePages.h"
+#include "ocr/core/OcrEngineState.h"
+#include "ocr/entry/EngineAssembly.h"
+#include "ocr/entry/LayoutTextRecognition.h"
+#include "ocr/pencam/CGlimmetProcess.h"
+#include "tools/pen_strip/PenStrip.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kStrips = 40;
+
+std::u32string withoutSpaces(std::u32string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), U' '), text.end());
+    return text;
+}
+
+// The first candidates of the result list, as Unicode.
+std::u32string readText(const GlimmetResult& result, uint16_t language)
+{
+    std::u32string text;
+    const uint16_t* v = result.values.get();
+    for (int32_t at = 0; at + 5 < GlimmetResult::kValues && v[at] != 0xFFFF;) {
+        const int32_t count = v[at + 4];
+        if (count > 0)
+            text.push_back(CodePageToUnicode(v[at + 5], language, 0));
+        at += 5 + count;
+    }
+    return withoutSpaces(text);
+}
+
+size_t editDistance(const std::u32string& a, const std::u32string& b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+struct ReadingFloor {
+    StripScript script;
+    uint32_t accuracy; // least character accuracy in percent over the strips
+};
+
+class PenStripReadingTest : public ::testing::TestWithParam<ReadingFloor> {
+protected:
+    void SetUp() override
+    {
+        ocrEngineState().reset();
+        InstallOcrEngineStages(ocrEngineState());
+        ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
+    }
+    void TearDown() override { ocrEngineState().reset(); }
+};
+
+TEST_P(PenStripReadingTest, ReadsThePensLineOfDrawnStrips)
+{
+    const StripScript script = GetParam().script;
+    if (stripFontPath(script).empty())
+        GTEST_SKIP() << "no font for " << stripScriptName(script);
+    const uint16_t language = stripLanguageCode(script);
+    size_t characters = 0, errors = 0;
+    uint32_t read = 0;
+    for (uint32_t seed = 1; seed <= kStrips; ++seed) {
+        PenStrip strip;
+        BitmapPTR picture {};
+        ASSERT_TRUE(drawPenStrip(script, seed, strip));
+        ASSERT_TRUE(strip.toBitmap(picture));
+        GlimmetOptions options {};
+        options.optionWord = static_cast<uint16_t>((language + 1) << 8);
+        options.inputKind = GlimmetOrientation::Horizontal;
+        BitmapInfoHeader* packed = picture.header;
+        GlimmetResult result;
+        const int code = RunGlimmetProcess(&packed, options, 1, result, OcrRecognizeLayoutText);
+        const std::u32string expected = withoutSpaces(strip.penText);
+        const std::u32string got = code >= 1 && code <= 36 ? readText(result, language) : std::u32string();
+        read += code >= 1 && code <= 36 ? 1 : 0;
+        characters += expected.size();
+        errors += std::min(editDistance(got, expected), expected.size());
+        releaseBitmapBlock(picture);
+    }
+    const double accuracy = characters > 0 ? 100.0 * static_cast<double>(characters - errors) / characters : 0.0;
+    std::printf("%s: %u of %u strips read, character accuracy %.1f %% (%zu characters, %zu errors)\n",
+        stripScriptName(script), read, kStrips, accuracy, characters, errors);
+    EXPECT_GE(accuracy, GetParam().accuracy);
+}
+
+std::string scriptName(const ::testing::TestParamInfo<ReadingFloor>& param)
+{
+    return stripScriptName(param.param.script);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstFrame, PenStripReadingTest,
+    ::testing::Values(ReadingFloor {StripScript::Turkish, 78}, ReadingFloor {StripScript::Polish, 81}), scriptName);
+
+} // namespace
