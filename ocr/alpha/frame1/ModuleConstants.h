@@ -58,9 +58,13 @@ struct SuffixRules {
     std::span<const SuffixList> lists;
 };
 
+struct WordDictionary;
+
 // What the word passes of a module need: the fold, the lengths its dictionary holds, the letters a
 // word text keeps, the longest word the merge passes test, the suffix rules of its variants and the
-// letter pairs a dictionary-assisted split never makes (whole, left, right).
+// letter pairs a dictionary-assisted split never makes (whole, left, right). A module whose words
+// are valid by more than a look-up and its suffix lists gives its own word test (answers as
+// CheckWord's).
 struct WordRules {
     LetterFold fold;
     int16_t longestWord;
@@ -68,6 +72,7 @@ struct WordRules {
     int16_t longestMergedWord;
     std::span<const SuffixRules> suffixRules;
     std::span<const std::u16string_view> refusedSplits;
+    int (*checkWord)(const WordDictionary& dictionary, std::string_view text) = nullptr;
 };
 
 // What the context, letter-shape and dictionary-correction passes read of a module beyond the shared

@@ -8,6 +8,8 @@
 #include "ocr/alpha/frame1/ModuleConstants.h"
 #include "ocr/alpha/frame1/ThinJointSplit.h"
 
+#include <string_view>
+
 namespace western_european {
 
 // À ... ß (0xC0-0xDF without 0xD7), à ... ÿ (0xE0-0xFF without 0xF7), ª, º.
@@ -65,6 +67,9 @@ struct LinePass;
 bool MarkItalianRaisedLetters(LinePass& pass);
 // The first splitting stage: three runs of the thin-joint pass, the first shearing italic cells.
 bool SplitWesternEuropeanTouchingCells(LinePass& pass);
+struct WordDictionary;
+// The word test: look-up, suffix rules, compounds and elisions (WesternWordCheck.h).
+int CheckWesternEuropeanWord(const WordDictionary& words, std::string_view word);
 
 inline constexpr ModuleConstants kWesternEuropeanModule {
     .name = "Western European",
@@ -98,7 +103,8 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
         .textLetters = 31,
         .longestMergedWord = 30,
         .suffixRules = {},
-        .refusedSplits = western_european::kRefusedSplits},
+        .refusedSplits = western_european::kRefusedSplits,
+        .checkWord = CheckWesternEuropeanWord},
     .centralEuropeanRefinements = false,
     .hooks = {.afterContextPass = MarkItalianRaisedLetters,
         .splitTouchingCells = SplitWesternEuropeanTouchingCells,
