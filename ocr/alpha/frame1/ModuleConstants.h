@@ -100,6 +100,10 @@ struct ContextRules {
     // Letters whose two cases look alike, settled by their neighbours (capitals, then small ones).
     std::u16string_view caseByNeighboursUpper = u"";
     std::u16string_view caseByNeighboursLower = u"";
+    // National capitals read where their small letter stands, settled by their neighbours and, at a
+    // word's start, by their height against the next letter (the Central European checks settle
+    // every national capital so).
+    std::u16string_view settledCapitals = u"";
     // The Central European word checks: misreading rules, splits of run-together words, and the
     // case of every national capital settled by its neighbours.
     bool centralEuropeanWordChecks = false;
@@ -228,5 +232,5 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.context.accentPairs) && module.context.accentPairs.size() % 2 == 0
         && allClasses(module.context.sizeLookAlikes) && allClasses(module.context.sameShapeCasePairs)
         && allClasses(module.context.caseByNeighboursUpper) && allClasses(module.context.caseByNeighboursLower)
-        && allClasses(module.raisedLetters);
+        && allClasses(module.context.settledCapitals) && allClasses(module.raisedLetters);
 }

@@ -76,8 +76,8 @@ const CompoundCheck kCompoundChecks[] = {
 // The elided articles and prepositions an apostrophe glues to the next word.
 constexpr std::string_view kFrenchElisions[]
     = {"l'", "d'", "j'", "m'", "n'", "s'", "t'", "c'", "qu'", "jusqu'", "lorsqu'", "puisqu'", "quoiqu'"};
-constexpr std::string_view kItalianElisions[] = {"l'", "d'", "un'", "dell'", "nell'", "all'", "dall'", "sull'",
-    "coll'", "quell'", "quest'", "bell'", "sant'", "c'", "v'", "m'", "t'", "s'", "n'"};
+constexpr std::string_view kItalianElisions[] = {"l'", "d'", "un'", "dell'", "nell'", "all'", "dall'", "sull'", "coll'",
+    "quell'", "quest'", "bell'", "sant'", "c'", "v'", "m'", "t'", "s'", "n'"};
 
 } // namespace
 

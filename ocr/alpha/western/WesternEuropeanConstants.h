@@ -65,6 +65,10 @@ inline constexpr int16_t kItalian = 5;
 struct LinePass;
 // Gives the raised a and o of an Italian line their own characters (WesternEuropeanStages.cpp).
 bool MarkItalianRaisedLetters(LinePass& pass);
+// Words no check accepts, tried with the letters typically misread (WesternLetterRepairs.cpp).
+void RepairMisreadWords(LinePass& pass);
+// After the last context pass: the raised letters, then the misread words.
+bool FinishWesternContextPass(LinePass& pass);
 // The first splitting stage: three runs of the thin-joint pass, the first shearing italic cells.
 bool SplitWesternEuropeanTouchingCells(LinePass& pass);
 struct WordDictionary;
@@ -106,13 +110,14 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
         .refusedSplits = western_european::kRefusedSplits,
         .checkWord = CheckWesternEuropeanWord},
     .centralEuropeanRefinements = false,
-    .hooks = {.afterContextPass = MarkItalianRaisedLetters,
+    .hooks = {.afterContextPass = FinishWesternContextPass,
         .splitTouchingCells = SplitWesternEuropeanTouchingCells,
         .splitSuspectCells = SplitSuspectCellsByShape},
     // "?" takes no kind from its neighbours; "5" and the accented letters may stand for digits or
     // for letters of the other kind; "Z" says little of its neighbours; an accented "ó" whose accent
     // touches it reads where a "6" stands, among digits or the letters that look like them; "Ê" and "ê"
-    // are mostly an "É" and "é" whose accent ran into the body.
+    // are mostly an "É" and "é" whose accent ran into the body. The round letters differ from their
+    // capitals by size alone; those of them and the accented I and Ç are settled by their neighbours.
     .context = {.morePunctuationRules = u"?",
         .moreLetterDigitLookAlikes = western_european::kKindLookAlikes,
         .moreUncertainKinds = u"Z",
@@ -120,7 +125,10 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
         .sixLookAlikes = u"óÓ",
         .barsAndRings = u"loIO01Óó",
         .accentPairs = u"ÊÉêé",
-        .nineAndFiveRules = true},
+        .nineAndFiveRules = true,
+        .sizeLookAlikes = u"ÇÒÓÔÕÖØÞçòóôõöøþ",
+        .sameShapeCasePairs = u"ÒÓÔÕÖØÞòóôõöøþ",
+        .settledCapitals = u"ÌÍÎÏÒÓÔÕÖÇ"},
     .raisedLetters = u"oa",
     .raisedLettersVariant = western_european::kItalian,
 };

@@ -1,8 +1,8 @@
 // The word test of the Western European lines over small built dictionaries: each language's
 // suffix rules, the compounds of German, Swedish and Finnish, and words glued to an elision.
 
-#include "ocr/alpha/western/WesternEuropeanConstants.h"
 #include "ocr/alpha/western/WesternWordCheck.h"
+#include "ocr/alpha/western/WesternEuropeanConstants.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ const SuffixCase kSuffixCases[] = {
     {"ForeignVariantHasNoRules", 12, "casas", "casa", false},
 };
 
-class WesternSuffixRules : public ::testing::TestWithParam<SuffixCase> {};
+class WesternSuffixRules : public ::testing::TestWithParam<SuffixCase> { };
 
 TEST_P(WesternSuffixRules, ReachTheirDictionaryWord)
 {
@@ -116,7 +116,12 @@ TEST(WesternWordLookUp, FoldsCaseOfAccentedCapitals)
     EXPECT_EQ(LookupWesternEuropeanWord(dictionary.dictionary(), "hauser"), -1);
     EXPECT_EQ(LookupWesternEuropeanWord(dictionary.dictionary(), "h"), -2);
     EXPECT_EQ(LookupWesternEuropeanWord(dictionary.dictionary(), "haus"), -2); // no word of 4 letters
-    EXPECT_EQ(CompareWordsFolded("\xC4" "b", "\xE4" "b", 2), 0);
+    EXPECT_EQ(CompareWordsFolded("\xC4"
+                                 "b",
+                  "\xE4"
+                  "b",
+                  2),
+        0);
     EXPECT_EQ(CompareWordsFolded("\xDE", "\xFE", 1), -1); // Þ is not folded there
     EXPECT_EQ(CompareWordsFolded("b", "a", 0), 0);
     EXPECT_EQ(WesternEuropeanToLower('\xD7'), 0xF7);
@@ -140,16 +145,16 @@ const CompoundCase kCompoundCases[] = {
     {"SwedishSkolvaskaTriesSkola", 7, "skolväska", {"skola"}, {"väska"}, true},
     {"SwedishElBecomesLa", 7, "cykelstyre", {"cykla"}, {"styre"}, true},
     {"FinnishDropsTheS", 11, "taloskoulu", {"talo"}, {"koulu"}, true},
-    {"FinnishThirtyNineLettersChecked", 11, "aaaaaaaaaaaaaaaaaaaaaaaaakirjastokortti",
-        {"aaaaaaaaaaaaaaaaaaaaaaaaa"}, {"kirjastokortti"}, true},
-    {"FinnishFortyLettersNotChecked", 11, "aaaaaaaaaaaaaaaaaaaaaaaaaakirjastokortti",
-        {"aaaaaaaaaaaaaaaaaaaaaaaaaa"}, {"kirjastokortti"}, false},
+    {"FinnishThirtyNineLettersChecked", 11, "aaaaaaaaaaaaaaaaaaaaaaaaakirjastokortti", {"aaaaaaaaaaaaaaaaaaaaaaaaa"},
+        {"kirjastokortti"}, true},
+    {"FinnishFortyLettersNotChecked", 11, "aaaaaaaaaaaaaaaaaaaaaaaaaakirjastokortti", {"aaaaaaaaaaaaaaaaaaaaaaaaaa"},
+        {"kirjastokortti"}, false},
     {"GermanFortyLettersChecked", 3, "aaaaaaaaaaaaaaaaaaaaaaaaaaaschreibtische", {"aaaaaaaaaaaaaaaaaaaaaaaaaaa"},
         {"schreibtische"}, true},
     {"FrenchHasNoCompounds", 2, "Hausboot", {"haus"}, {"boot"}, false},
 };
 
-class WesternCompounds : public ::testing::TestWithParam<CompoundCase> {};
+class WesternCompounds : public ::testing::TestWithParam<CompoundCase> { };
 
 TEST_P(WesternCompounds, HeadInTheDictionaryTailInTheRootWords)
 {
