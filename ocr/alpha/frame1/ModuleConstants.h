@@ -118,6 +118,8 @@ struct ModuleHooks {
     bool (*afterSplitting)(LinePass& pass) = nullptr;
     bool (*afterWordPass)(LinePass& pass) = nullptr;
     bool (*afterContextPass)(LinePass& pass) = nullptr;
+    // After the dictionary correction and the letter-case pass, while cells still hold classes.
+    bool (*afterWordCorrection)(LinePass& pass) = nullptr;
     // The module's own first splitting stage, run in place of the frame's.
     bool (*splitTouchingCells)(LinePass& pass) = nullptr;
     // The module's own pass over suspect cells, in place of the frame's; true when it split a cell.

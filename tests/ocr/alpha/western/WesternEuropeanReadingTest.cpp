@@ -4,6 +4,7 @@
 // property of the test.
 
 #include "ocr/alpha/western/WesternEuropeanModule.h"
+#include "ocr/alpha/western/WesternWordCheck.h"
 #include "ocr/core/OcrEngineState.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
@@ -151,6 +152,73 @@ TEST_P(WesternEuropeanReading, StrictlyAtEverySize)
             EXPECT_GE(100 * r.right, GetParam().floorAt20 * r.total) << r.summary();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+struct WordLine {
+    const char* label;
+    int16_t variant;
+    std::u32string text;
+};
+
+// Words glued to their elided article and German compounds, which no dictionary lists whole.
+const WordLine kWordLines[] = {
+    {"FrenchElisions", 2, U"l'homme d'affaires qu'il aime"},
+    {"ItalianElisions", 5, U"dell'anno nell'aria all'alba"},
+    {"GermanCompounds", 3, U"Gartenzaunfarbe Küchentischlampe Bücherregalbrett"},
+};
+
+class WesternEuropeanWords : public ::testing::TestWithParam<WordLine> {
+protected:
+    void SetUp() override
+    {
+        const std::vector<std::string> paths = heldOutFontPaths();
+        SKIP_UNLESS_INSTALLED(!paths.empty(), "fonts-liberation2");
+        m_face = FontFace::open(paths.front());
+        ASSERT_NE(m_face, nullptr);
+        const char* dictionary = kWesternEuropeanModule.dictionaryFile(GetParam().variant);
+        SKIP_UNLESS_INSTALLED(std::filesystem::exists(std::filesystem::path(LORIMEL_RESOURCES_DIR) / dictionary),
+            "the language's word list (tools/deps.sh)");
+        ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
+        InitWesternEuropeanEngine(GetParam().variant);
+    }
+    void TearDown() override
+    {
+        ReleaseWesternEuropeanEngine();
+        ocrEngineState().reset();
+    }
+    std::unique_ptr<FontFace> m_face;
+};
+
+INSTANTIATE_TEST_SUITE_P(GluedAndCompound, WesternEuropeanWords, ::testing::ValuesIn(kWordLines),
+    [](const ::testing::TestParamInfo<WordLine>& p) { return std::string(p.param.label); });
+
+// Each word is valid to the module's word test, and the line reads back as drawn.
+TEST_P(WesternEuropeanWords, AreWordsOfTheLanguageAndReadWhole)
+{
+    std::string latin1;
+    for (const char32_t c : GetParam().text)
+        latin1.push_back(static_cast<char>(c));
+    size_t from = 0;
+    while (from < latin1.size()) {
+        const size_t end = std::min(latin1.find(' ', from), latin1.size());
+        EXPECT_EQ(IsValidWord(latin1.substr(from, end - from).c_str()), 1) << latin1.substr(from, end - from);
+        from = end + 1;
+    }
+    BitmapPTR image;
+    RenderStyle style;
+    style.pixelSize = 32;
+    ASSERT_TRUE(m_face->renderLine(GetParam().text, style, image));
+    LineResultBlock block {};
+    ASSERT_EQ(RecognizeWesternEuropeanLine(block, 7, GetParam().variant, image), 1);
+    releaseBitmapBlock(image);
+    std::u32string read;
+    for (int r = 0; r < block.count; ++r)
+        read.push_back(block.fiveField[r].code());
+    EXPECT_EQ(read, GetParam().text);
 }
 
 } // namespace
