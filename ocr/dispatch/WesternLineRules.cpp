@@ -18,17 +18,20 @@ constexpr uint8_t kAGrave = 0xE0;
 constexpr std::string_view kSeparators = " ,.:;?";
 
 // The function words of each language, Windows-1252 and small, searched in this order.
-constexpr std::string_view kFrenchWords[] = {"\xE0", "avant", "avec", "chez", "dans", "de", "la", "un", "des", "en",
-    "par", "pour", "sans", "sous", "sur", "vers", "vu", "d\xE8s", "et", "ne", "ni", "ou", "mais", "que", "car", "donc",
-    "or", "soit", "si"};
-constexpr std::string_view kGermanWords[] = {"wenn", "weil", "bis", "als", "da", "seit", "damit", "ob", "da\xDF", "und",
-    "oder", "denn", "aber", "dass", "durch", "gegen", "ohne", "um", "an", "auf", "in", "vor", "ein", "am", "von", "dazu",
-    "f\xFCr", "\xFC" "ber", "zu", "das"};
-constexpr std::string_view kItalianWords[] = {"il", "di", "da", "con", "in", "tra", "fra", "su", "per", "io", "tu", "noi",
-    "voi", "lei", "lui", "loro", "a", "e", "\xE8", "una", "che", "non", "un", "dal"};
-constexpr std::string_view kSpanishWords[] = {"que", "y", "o", "a", "como", "si", "pero", "donde", "sino", "ante", "con",
-    "bajo", "de", "en", "por", "sin", "para", "tras", "yo", "t\xFA", "\xE9l", "la", "te", "nos", "le", "os", "una",
-    "un", "unas", "los", "el", "las"};
+constexpr std::string_view kFrenchWords[]
+    = {"\xE0", "avant", "avec", "chez", "dans", "de", "la", "un", "des", "en", "par", "pour", "sans", "sous", "sur",
+        "vers", "vu", "d\xE8s", "et", "ne", "ni", "ou", "mais", "que", "car", "donc", "or", "soit", "si"};
+constexpr std::string_view kGermanWords[]
+    = {"wenn", "weil", "bis", "als", "da", "seit", "damit", "ob", "da\xDF", "und", "oder", "denn", "aber", "dass",
+        "durch", "gegen", "ohne", "um", "an", "auf", "in", "vor", "ein", "am", "von", "dazu", "f\xFCr",
+        "\xFC"
+        "ber",
+        "zu", "das"};
+constexpr std::string_view kItalianWords[] = {"il", "di", "da", "con", "in", "tra", "fra", "su", "per", "io", "tu",
+    "noi", "voi", "lei", "lui", "loro", "a", "e", "\xE8", "una", "che", "non", "un", "dal"};
+constexpr std::string_view kSpanishWords[]
+    = {"que", "y", "o", "a", "como", "si", "pero", "donde", "sino", "ante", "con", "bajo", "de", "en", "por", "sin",
+        "para", "tras", "yo", "t\xFA", "\xE9l", "la", "te", "nos", "le", "os", "una", "un", "unas", "los", "el", "las"};
 static_assert(std::size(kFrenchWords) == 29 && std::size(kGermanWords) == 30 && std::size(kItalianWords) == 24
     && std::size(kSpanishWords) == 32);
 
@@ -102,7 +105,8 @@ bool insertSpace(PageNodePool& pool, PageNode* line, PageNode* left, PageNode* r
 int runToSeparator(const std::string& text, size_t from, bool forward)
 {
     int n = 0;
-    for (auto i = static_cast<ptrdiff_t>(from); i >= 0 && i < static_cast<ptrdiff_t>(text.size()); i += forward ? 1 : -1) {
+    for (auto i = static_cast<ptrdiff_t>(from); i >= 0 && i < static_cast<ptrdiff_t>(text.size());
+         i += forward ? 1 : -1) {
         if (kSeparators.find(text[static_cast<size_t>(i)]) != std::string_view::npos)
             break;
         ++n;

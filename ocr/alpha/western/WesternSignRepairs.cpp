@@ -35,7 +35,8 @@ bool isWordCell(const LinePass& pass, const LineNode* cell)
 }
 
 // The first of the signs in the word becomes the first of the letters that makes it valid.
-void readSignAsLetter(const LinePass& pass, const std::vector<LineNode*>& cells, char32_t sign, std::u32string_view letters)
+void readSignAsLetter(
+    const LinePass& pass, const std::vector<LineNode*>& cells, char32_t sign, std::u32string_view letters)
 {
     std::string text;
     for (const LineNode* c : cells)

@@ -3,9 +3,9 @@
 // take the letter their neighbours ask for, and the candidate operations keep codes and distances
 // together. No word list is loaded: the word services then count every token as known.
 
+#include "ocr/dispatch/WesternLineRules.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrModeMask.h"
-#include "ocr/dispatch/WesternLineRules.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +98,8 @@ TEST_F(WesternLineRules, CaseAndDigitsInsideWords)
     const struct {
         const char* read;
         const char* fixed;
-    } cases[] = {{"HeLLo", "HeLlo"}, {"C0DE", "CODE"}, {"c0de", "code"}, {"a1b", "alb"}, {"10 1a", "10 1a"},
-        {"0a", "0a"}};
+    } cases[]
+        = {{"HeLLo", "HeLlo"}, {"C0DE", "CODE"}, {"c0de", "code"}, {"a1b", "alb"}, {"10 1a", "10 1a"}, {"0a", "0a"}};
     for (const auto& c : cases) {
         PageNode* line = drawnLine(tree, c.read);
         FixCaseAndDigitsInWords(line);
@@ -170,7 +170,9 @@ TEST(WesternCandidates, SmallHelpers)
     EXPECT_FALSE(IsLatin1Letter('1'));
 
     PageTreeFixture tree;
-    PageNode* line = drawnLine(tree, "\xA5" "a");
+    PageNode* line = drawnLine(tree,
+        "\xA5"
+        "a");
     OcrRecogParams params = paramsOf(OcrJapanese);
     EXPECT_EQ(ReplaceYenWithBackslash(params, line), 0);
     EXPECT_EQ(textOf(line), "\\a");

@@ -97,6 +97,22 @@ TEST(WesternSuffixRules, WordsLongerThanTheDictionarysAreCheckedWhole)
     EXPECT_EQ(CheckWordBySuffixRules(dictionary.dictionary(), 3, std::string(37, 'a') + "test"), -1); // 41
 }
 
+TEST(WesternWordLookUp, FindsWordsBeyondTheFirst32768OfALength)
+{
+    // 26^4 = 456,976 four-letter words would be slow to build; 40,000 of them are enough.
+    std::vector<std::string> list;
+    for (int i = 0; i < 40000; ++i) {
+        std::string w(4, 'a');
+        for (int k = 3, v = i; k >= 0; --k, v /= 26)
+            w[static_cast<size_t>(k)] = static_cast<char>('a' + v % 26);
+        list.push_back(w);
+    }
+    const BuiltDictionary dictionary = words(list, 3);
+    EXPECT_EQ(LookupWesternEuropeanWord(dictionary.dictionary(), list.back()), 0);
+    EXPECT_EQ(LookupWesternEuropeanWord(dictionary.dictionary(), list[32768]), 0);
+    EXPECT_EQ(LookupWesternEuropeanWord(dictionary.dictionary(), "zzzz"), -1);
+}
+
 TEST(WesternSuffixRules, DutchInfinitives)
 {
     EXPECT_EQ(BuildDutchInfinitive("lop"), "lopen");
