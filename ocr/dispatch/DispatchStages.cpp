@@ -5,6 +5,7 @@
 #include "ocr/dispatch/LineDispatch.h"
 #include "ocr/dispatch/LineIrregularity.h"
 #include "ocr/dispatch/LineReaders.h"
+#include "ocr/dispatch/WesternLineRules.h"
 
 int DispatchStages::loadLanguageData(OcrModeMask mask)
 {
@@ -56,8 +57,10 @@ void DispatchStages::mergeAlphabeticRunsIntoCjkLineRotated(
     MergeAlphabeticRunsIntoCjkLineRotated(pool, cjkBlock, alphabeticBlock, params);
 }
 
-void DispatchStages::postProcessLineText(BitmapPTR, const OcrRecogParams&, PageNodePool&, PageNode*)
+void DispatchStages::postProcessLineText(
+    BitmapPTR page, const OcrRecogParams& params, PageNodePool& pool, PageNode* block)
 {
+    PostProcessLineText(page, params, pool, block != nullptr ? block->firstChild : nullptr);
 }
 
 int DispatchStages::applyCjkPhraseModel(BitmapPTR, PageNodePool&, PageNode*, OcrModeMask, int32_t, int32_t, int32_t,

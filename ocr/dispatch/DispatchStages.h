@@ -22,8 +22,8 @@ public:
         PageNodePool& pool, PageNode* cjkBlock, PageNode* alphabeticBlock, const OcrRecogParams& params) override;
     void mergeAlphabeticRunsIntoCjkLineRotated(
         PageNodePool& pool, PageNode* cjkBlock, PageNode* alphabeticBlock, const OcrRecogParams& params) override;
-    // The correction rules of recognised lines are not part of the engine yet: lines are written as
-    // they were read.
+    // The correction rules of the block's first line: the Western European ones
+    // (WesternLineRules.h); lines of CJK recognisers have no rules yet and are written as read.
     void postProcessLineText(
         BitmapPTR page, const OcrRecogParams& params, PageNodePool& pool, PageNode* block) override;
     // The CJK phrase model is not part of the engine yet: no phrase is written.

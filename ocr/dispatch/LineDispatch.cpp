@@ -9,6 +9,7 @@
 #include "ocr/dispatch/LineReaders.h"
 #include "ocr/dispatch/LineResults.h"
 #include "ocr/dispatch/RecognitionParams.h"
+#include "ocr/dispatch/WesternLineRules.h"
 #include "ocr/image/PageTree.h"
 #include "ocr/image/PageTreeCopy.h"
 
@@ -30,8 +31,9 @@ bool readWorkingCopy(PageNodePool& pool, const OcrRecogParams& params, PageNode*
     return RecognizeLineByLanguage(params, pool, copy, params.classWord, page) != 0;
 }
 
-// Copies and reads the line, then hands the read copy to write(copy, params) and frees it;
-// -4 when the copy could not be made or read, else the writer's answer.
+// Copies and reads the line, corrects it by its language's rules, then hands the read copy to
+// write(copy, params) and frees it; -4 when the copy could not be made or read, else the writer's
+// answer.
 template <typename Write>
 int readLine(PageNodePool& pool, PageNode* line, OcrModeMask mask, const BitmapPTR& page, Write write)
 {
@@ -40,7 +42,12 @@ int readLine(PageNodePool& pool, PageNode* line, OcrModeMask mask, const BitmapP
     PageNode* copy = CloneLineAsBlock(pool, line);
     if (copy == nullptr)
         return OcrLineFailed;
-    const int result = readWorkingCopy(pool, params, copy, page) ? write(copy, params) : OcrLineFailed;
+    if (!readWorkingCopy(pool, params, copy, page)) {
+        FreePageBlockNode(pool, copy->parent);
+        return OcrLineFailed;
+    }
+    PostProcessLineText(page, params, pool, copy);
+    const int result = write(copy, params);
     FreePageBlockNode(pool, copy->parent);
     return result;
 }

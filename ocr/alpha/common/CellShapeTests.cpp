@@ -258,3 +258,27 @@ bool HasThinJoint(const LineNode* cell, int32_t& strokeWidth, bool unslant, cons
     }
     return false;
 }
+
+int32_t MeasureCellLean(const uint8_t* bitmap, int32_t w, int32_t h, int32_t& upperRight)
+{
+    if (bitmap == nullptr)
+        return 0;
+    auto ink = [&](int32_t row, int32_t column) {
+        return bitmap[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(column)] == 0;
+    };
+    int64_t count = 0;
+    int64_t up = 0;
+    int64_t down = 0;
+    for (int32_t row = 1; row < h - 1; ++row) {
+        for (int32_t column = 1; column < w - 1; ++column) {
+            if (!ink(row, column))
+                continue;
+            ++count;
+            up += ink(row + 1, column + 1) ? 1 : 0;
+            down += ink(row - 1, column + 1) ? 1 : 0;
+        }
+    }
+    upperRight += static_cast<int32_t>(up);
+    // A cell without interior ink has no lean, rather than whatever its caller held before.
+    return count > 0 ? static_cast<int32_t>((up - down) * 1000 / count) : 0;
+}

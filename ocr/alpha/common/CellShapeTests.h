@@ -23,6 +23,11 @@ std::vector<uint16_t> BottomMarginProfile(const uint8_t* bitmap, int32_t w, int3
 std::vector<uint16_t> LeftMarginProfile(const uint8_t* bitmap, int32_t w, int32_t h);
 std::vector<uint16_t> RightMarginProfile(const uint8_t* bitmap, int32_t w, int32_t h);
 
+// The lean of a cell bitmap in thousandths: over its interior ink pixels, those continued at the
+// upper right less those continued at the lower right, per pixel; 0 without interior ink. The
+// pixels continued at the upper right are added to upperRight.
+int32_t MeasureCellLean(const uint8_t* bitmap, int32_t w, int32_t h, int32_t& upperRight);
+
 // A row between a quarter and seven eighths of the height holds, over the right quarter of the
 // columns, less than a third of the ink of the fullest row there.
 bool HasRightQuarterGap(const LineNode* cell);

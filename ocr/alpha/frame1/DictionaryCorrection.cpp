@@ -111,15 +111,19 @@ void settleLookAlikeCases(const LinePass& pass, LineNode* textLine)
     }
 }
 
-// The Central European form: every national capital with a small counterpart takes it inside a
-// word of small letters.
+// A national capital with a small counterpart takes it inside a word of small letters: every one
+// in the Central European form, the module's settled capitals in the others.
 void settleNationalCapitals(const LinePass& pass, LineNode* textLine)
 {
     auto small = [&](const LineNode* c) { return c != nullptr && !isSpace(c) && kindOf(pass, c) == kKindLower; };
     const auto shared = static_cast<uint16_t>(pass.module.sharedClasses.size());
+    const std::u16string_view settled = pass.module.context.settledCapitals;
+    auto isSettled = [&](uint16_t cls) {
+        return settled.empty() || settled.find(pass.module.classCharacter(cls)) != std::u16string_view::npos;
+    };
     for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
         const uint16_t cls = firstClass(c);
-        if (c->spaceFlag != 0 || cls == kNoClass || cls < shared || kindOf(pass, cls) != kKindUpper)
+        if (c->spaceFlag != 0 || cls == kNoClass || cls < shared || kindOf(pass, cls) != kKindUpper || !isSettled(cls))
             continue;
         const int k = CandidatePosition(c->result, pass.context.counterpart(cls));
         if (k < 0 || 10 * c->result.distances[k] > 13 * c->result.distances[0])
@@ -247,7 +251,8 @@ void HarmoniseLetterCase(LinePass& pass)
         int upper = 0;
         int lower = 0;
         forEachCell(word, [&](LineNode* c) {
-            if (c == word.first)
+            // A letter without another case (ß) says nothing of the word's.
+            if (c == word.first || pass.context.counterpart(firstClass(c)) == kNoClass)
                 return;
             upper += kindOf(pass, c) == kKindUpper ? 1 : 0;
             lower += kindOf(pass, c) == kKindLower ? 1 : 0;
@@ -260,7 +265,7 @@ void HarmoniseLetterCase(LinePass& pass)
                 takeClass(c->result, pass.context.counterpart(firstClass(c)));
         });
     }
-    if (pass.module.context.centralEuropeanWordChecks)
+    if (pass.module.context.centralEuropeanWordChecks || !pass.module.context.settledCapitals.empty())
         settleNationalCapitals(pass, textLine);
     else
         settleLookAlikeCases(pass, textLine);

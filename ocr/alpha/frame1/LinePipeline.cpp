@@ -138,6 +138,8 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
         CorrectCentralEuropeanLineWords(pass);
     CorrectWordsByDictionary(pass);
     HarmoniseLetterCase(pass);
+    if (!runHook(hooks.afterWordCorrection, pass))
+        return false;
     FixAddressLine(pass, w);
     ConvertClassesToCodes(area, tables);
     textLine = FirstTextLine(area);

@@ -58,9 +58,13 @@ struct SuffixRules {
     std::span<const SuffixList> lists;
 };
 
+struct WordDictionary;
+
 // What the word passes of a module need: the fold, the lengths its dictionary holds, the letters a
 // word text keeps, the longest word the merge passes test, the suffix rules of its variants and the
-// letter pairs a dictionary-assisted split never makes (whole, left, right).
+// letter pairs a dictionary-assisted split never makes (whole, left, right). A module whose words
+// are valid by more than a look-up and its suffix lists gives its own word test (answers as
+// CheckWord's).
 struct WordRules {
     LetterFold fold;
     int16_t longestWord;
@@ -68,6 +72,7 @@ struct WordRules {
     int16_t longestMergedWord;
     std::span<const SuffixRules> suffixRules;
     std::span<const std::u16string_view> refusedSplits;
+    int (*checkWord)(const WordDictionary& dictionary, std::string_view text) = nullptr;
 };
 
 // What the context, letter-shape and dictionary-correction passes read of a module beyond the shared
@@ -95,6 +100,10 @@ struct ContextRules {
     // Letters whose two cases look alike, settled by their neighbours (capitals, then small ones).
     std::u16string_view caseByNeighboursUpper = u"";
     std::u16string_view caseByNeighboursLower = u"";
+    // National capitals read where their small letter stands, settled by their neighbours and, at a
+    // word's start, by their height against the next letter (the Central European checks settle
+    // every national capital so).
+    std::u16string_view settledCapitals = u"";
     // The Central European word checks: misreading rules, splits of run-together words, and the
     // case of every national capital settled by its neighbours.
     bool centralEuropeanWordChecks = false;
@@ -109,6 +118,8 @@ struct ModuleHooks {
     bool (*afterSplitting)(LinePass& pass) = nullptr;
     bool (*afterWordPass)(LinePass& pass) = nullptr;
     bool (*afterContextPass)(LinePass& pass) = nullptr;
+    // After the dictionary correction and the letter-case pass, while cells still hold classes.
+    bool (*afterWordCorrection)(LinePass& pass) = nullptr;
     // The module's own first splitting stage, run in place of the frame's.
     bool (*splitTouchingCells)(LinePass& pass) = nullptr;
     // The module's own pass over suspect cells, in place of the frame's; true when it split a cell.
@@ -223,5 +234,5 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.context.accentPairs) && module.context.accentPairs.size() % 2 == 0
         && allClasses(module.context.sizeLookAlikes) && allClasses(module.context.sameShapeCasePairs)
         && allClasses(module.context.caseByNeighboursUpper) && allClasses(module.context.caseByNeighboursLower)
-        && allClasses(module.raisedLetters);
+        && allClasses(module.context.settledCapitals) && allClasses(module.raisedLetters);
 }

@@ -142,6 +142,8 @@ int MatchSuffixes(const WordDictionary& dictionary, std::string_view text)
 
 int CheckWord(const WordDictionary& dictionary, std::string_view text)
 {
+    if (dictionary.rules != nullptr && dictionary.rules->checkWord != nullptr)
+        return dictionary.rules->checkWord(dictionary, text);
     const int found = LookupWord(dictionary, text);
     if (found != kWordFound && MatchSuffixes(dictionary, text) == kWordFound)
         return kWordFound;

@@ -36,7 +36,7 @@ struct WordDictionary {
 // longest or a length without words. The text is folded before the search.
 int LookupWord(const WordDictionary& dictionary, std::string_view text);
 // LookupWord, and a word that is not found but whose stem a suffix rule of the variant finds is
-// found too.
+// found too; or the module's own word test when it has one.
 int CheckWord(const WordDictionary& dictionary, std::string_view text);
 // kWordFound when a suffix rule of the variant turns the word into a dictionary word.
 int MatchSuffixes(const WordDictionary& dictionary, std::string_view text);

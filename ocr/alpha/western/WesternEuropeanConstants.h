@@ -8,6 +8,8 @@
 #include "ocr/alpha/frame1/ModuleConstants.h"
 #include "ocr/alpha/frame1/ThinJointSplit.h"
 
+#include <string_view>
+
 namespace western_european {
 
 // À ... ß (0xC0-0xDF without 0xD7), à ... ÿ (0xE0-0xFF without 0xF7), ª, º.
@@ -63,8 +65,19 @@ inline constexpr int16_t kItalian = 5;
 struct LinePass;
 // Gives the raised a and o of an Italian line their own characters (WesternEuropeanStages.cpp).
 bool MarkItalianRaisedLetters(LinePass& pass);
+// Words no check accepts, tried with the letters typically misread (WesternLetterRepairs.cpp).
+void RepairMisreadWords(LinePass& pass);
+// A bar before an apostrophe, and ")" or "/" inside a word, read as the letter they stand for
+// (WesternSignRepairs.cpp); after the dictionary correction, which may read such a bar as a
+// capital I again.
+bool RepairSignsInWords(LinePass& pass);
+// After the last context pass: the raised letters, then the misread words.
+bool FinishWesternContextPass(LinePass& pass);
 // The first splitting stage: three runs of the thin-joint pass, the first shearing italic cells.
 bool SplitWesternEuropeanTouchingCells(LinePass& pass);
+struct WordDictionary;
+// The word test: look-up, suffix rules, compounds and elisions (WesternWordCheck.h).
+int CheckWesternEuropeanWord(const WordDictionary& words, std::string_view word);
 
 inline constexpr ModuleConstants kWesternEuropeanModule {
     .name = "Western European",
@@ -98,15 +111,18 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
         .textLetters = 31,
         .longestMergedWord = 30,
         .suffixRules = {},
-        .refusedSplits = western_european::kRefusedSplits},
+        .refusedSplits = western_european::kRefusedSplits,
+        .checkWord = CheckWesternEuropeanWord},
     .centralEuropeanRefinements = false,
-    .hooks = {.afterContextPass = MarkItalianRaisedLetters,
+    .hooks = {.afterContextPass = FinishWesternContextPass,
+        .afterWordCorrection = RepairSignsInWords,
         .splitTouchingCells = SplitWesternEuropeanTouchingCells,
         .splitSuspectCells = SplitSuspectCellsByShape},
     // "?" takes no kind from its neighbours; "5" and the accented letters may stand for digits or
     // for letters of the other kind; "Z" says little of its neighbours; an accented "ó" whose accent
     // touches it reads where a "6" stands, among digits or the letters that look like them; "Ê" and "ê"
-    // are mostly an "É" and "é" whose accent ran into the body.
+    // are mostly an "É" and "é" whose accent ran into the body. The round letters differ from their
+    // capitals by size alone; those of them and the accented I and Ç are settled by their neighbours.
     .context = {.morePunctuationRules = u"?",
         .moreLetterDigitLookAlikes = western_european::kKindLookAlikes,
         .moreUncertainKinds = u"Z",
@@ -114,7 +130,10 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
         .sixLookAlikes = u"óÓ",
         .barsAndRings = u"loIO01Óó",
         .accentPairs = u"ÊÉêé",
-        .nineAndFiveRules = true},
+        .nineAndFiveRules = true,
+        .sizeLookAlikes = u"ÇÒÓÔÕÖØÞçòóôõöøþ",
+        .sameShapeCasePairs = u"ÒÓÔÕÖØÞòóôõöøþ",
+        .settledCapitals = u"ÌÍÎÏÒÓÔÕÖÇ"},
     .raisedLetters = u"oa",
     .raisedLettersVariant = western_european::kItalian,
 };

@@ -96,6 +96,12 @@ int WesternEuropeanModule::loadDictionaries(int16_t variant)
     return 0;
 }
 
+WordDictionary WesternEuropeanModule::rootWordDictionary() const
+{
+    return {m_rootWords.base, m_rootWords.size, &kWesternEuropeanModule.words, kWesternEuropeanModule.languageCode,
+        loadedVariant()};
+}
+
 void WesternEuropeanModule::unloadDictionaries()
 {
     unloadDictionary();

@@ -28,6 +28,8 @@ public:
     int loadDictionaries(int16_t variant);
     void unloadDictionaries();
     const MappedDataFile& rootWords() const { return m_rootWords; }
+    // The root-word list as the look-ups read it; unavailable when none is mapped.
+    WordDictionary rootWordDictionary() const;
 
 private:
     MappedDataFile m_rootWords;

@@ -28,6 +28,13 @@ bool MarkItalianRaisedLetters(LinePass& pass)
     return true;
 }
 
+bool FinishWesternContextPass(LinePass& pass)
+{
+    MarkItalianRaisedLetters(pass);
+    RepairMisreadWords(pass);
+    return true;
+}
+
 bool SplitWesternEuropeanTouchingCells(LinePass& pass)
 {
     SplitCellsAtThinJoints(pass, true);

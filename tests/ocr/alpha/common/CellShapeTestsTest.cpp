@@ -40,6 +40,38 @@ TEST(CellShapeTests, MarginsCountBlankPixelsFromEachEdgeAndTheSizeForABlankLine)
     EXPECT_EQ(RightMarginProfile(rows.cell->cellBitmap, 4, 3), (std::vector<uint16_t> {2, 4, 1}));
 }
 
+// A stroke climbing to the right leans forward, one falling to the right backward; a cell without
+// interior ink has no lean at all, whatever the caller held.
+TEST(CellShapeTests, TheLeanOfAStrokeAndOfACellWithoutInteriorInk)
+{
+    const ArtCell forward({
+        ".....",
+        "...#.",
+        "..#..",
+        ".#...",
+        ".....",
+    });
+    int32_t upperRight = 5;
+    EXPECT_EQ(MeasureCellLean(forward.cell->cellBitmap, 5, 5, upperRight), 666); // 2 of 3 pixels
+    EXPECT_EQ(upperRight, 7);
+    const ArtCell backward({
+        ".....",
+        ".#...",
+        "..#..",
+        "...#.",
+        ".....",
+    });
+    EXPECT_EQ(MeasureCellLean(backward.cell->cellBitmap, 5, 5, upperRight), -666);
+    const ArtCell frame({
+        "###",
+        "#.#",
+        "###",
+    });
+    upperRight = 0;
+    EXPECT_EQ(MeasureCellLean(frame.cell->cellBitmap, 3, 3, upperRight), 0);
+    EXPECT_EQ(upperRight, 0);
+}
+
 // A "c" is open on its right between its arcs; a "d" is not: its stroke fills every row there.
 TEST(CellShapeTests, ARightQuarterGapShowsAnOpenRightSide)
 {

@@ -4,6 +4,7 @@
 // property of the test.
 
 #include "ocr/alpha/western/WesternEuropeanModule.h"
+#include "ocr/alpha/western/WesternWordCheck.h"
 #include "ocr/core/OcrEngineState.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
@@ -19,28 +20,31 @@
 namespace {
 
 constexpr int kSizes[] = {20, 32, 48};
-// The share every language reads strictly at 32 px; a line below it keeps its own floor until the
-// dictionary repairs tell a stroke l from ")" and the letter-case pass a small ö from a capital Ö.
-constexpr int kFloorAt32 = 90;
+// The share every language reads strictly at 32 and at 20 px. A line below a floor keeps its own
+// until the passes that read it right exist: at 20 px a French question mark drawn as a comma and
+// a small "o" drawn as a zero, the Swedish small "ö" that reads as its capital, the Portuguese "o"
+// read as a zero and the colon read as "l".
+constexpr int kFloorAt32 = 97;
+constexpr int kFloorAt20 = 95;
 
 struct LanguageLine {
     const char* label;
     int16_t variant;
     std::u32string text;
-    int floorAt32 = kFloorAt32;
+    int floorAt20 = kFloorAt20;
 };
 
 const LanguageLine kLines[] = {
-    {"French", 2, U"Où est la forêt? Ça, c'est l'été: Noël à côté de l'île 1789", 89},
+    {"French", 2, U"Où est la forêt? Ça, c'est l'été: Noël à côté de l'île 1789", 91},
     {"German", 3, U"Größe, Übermaß und schöne Äpfel für Jürgen 1914"},
     {"Dutch", 4, U"Een café, één ruïne, ideeën en coöperatie 1648"},
     {"Italian", 5, U"Perché più città è già così belle 1861"},
     {"Spanish", 6, U"El niño pequeño comió jamón y pidió más 1492"},
-    {"Swedish", 7, U"Här är en sjö på ön, Åsa och Örjan 1523"},
-    {"Portuguese", 8, U"Não, a lição é difícil: coração e pão 1822"},
-    {"Norwegian", 9, U"Blåbærsyltetøy på brødskiva, Ærlig talt 1905", 89},
+    {"Swedish", 7, U"Här är en sjö på ön, Åsa och Örjan 1523", 90},
+    {"Portuguese", 8, U"Não, a lição é difícil: coração e pão 1822", 91},
+    {"Norwegian", 9, U"Blåbærsyltetøy på brødskiva, Ærlig talt 1905"},
     {"Danish", 10, U"Rødgrød med fløde på Ærø og Ålborg 1849"},
-    {"Finnish", 11, U"Hyvää päivää, öljy ja sää Äänekoskella 1917", 89},
+    {"Finnish", 11, U"Hyvää päivää, öljy ja sää Äänekoskella 1917"},
 };
 
 struct Reading {
@@ -143,9 +147,78 @@ TEST_P(WesternEuropeanReading, StrictlyAtEverySize)
         const Reading r = readLine(*m_face, GetParam(), size);
         RecordProperty(std::string(GetParam().label) + "_" + std::to_string(size) + "px", r.summary());
         if (size == 32) {
-            EXPECT_GE(100 * r.right, GetParam().floorAt32 * r.total) << r.summary();
+            EXPECT_GE(100 * r.right, kFloorAt32 * r.total) << r.summary();
+        } else if (size == 20) {
+            EXPECT_GE(100 * r.right, GetParam().floorAt20 * r.total) << r.summary();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+struct WordLine {
+    const char* label;
+    int16_t variant;
+    std::u32string text;
+};
+
+// Words glued to their elided article and German compounds, which no dictionary lists whole.
+const WordLine kWordLines[] = {
+    {"FrenchElisions", 2, U"l'homme d'affaires qu'il aime"},
+    {"ItalianElisions", 5, U"dell'anno nell'aria all'alba"},
+    {"GermanCompounds", 3, U"Gartenzaunfarbe Küchentischlampe Bücherregalbrett"},
+};
+
+class WesternEuropeanWords : public ::testing::TestWithParam<WordLine> {
+protected:
+    void SetUp() override
+    {
+        const std::vector<std::string> paths = heldOutFontPaths();
+        SKIP_UNLESS_INSTALLED(!paths.empty(), "fonts-liberation2");
+        m_face = FontFace::open(paths.front());
+        ASSERT_NE(m_face, nullptr);
+        const char* dictionary = kWesternEuropeanModule.dictionaryFile(GetParam().variant);
+        SKIP_UNLESS_INSTALLED(std::filesystem::exists(std::filesystem::path(LORIMEL_RESOURCES_DIR) / dictionary),
+            "the language's word list (tools/deps.sh)");
+        ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
+        InitWesternEuropeanEngine(GetParam().variant);
+    }
+    void TearDown() override
+    {
+        ReleaseWesternEuropeanEngine();
+        ocrEngineState().reset();
+    }
+    std::unique_ptr<FontFace> m_face;
+};
+
+INSTANTIATE_TEST_SUITE_P(GluedAndCompound, WesternEuropeanWords, ::testing::ValuesIn(kWordLines),
+    [](const ::testing::TestParamInfo<WordLine>& p) { return std::string(p.param.label); });
+
+// Each word is valid to the module's word test, and the line reads back as drawn.
+TEST_P(WesternEuropeanWords, AreWordsOfTheLanguageAndReadWhole)
+{
+    std::string latin1;
+    for (const char32_t c : GetParam().text)
+        latin1.push_back(static_cast<char>(c));
+    size_t from = 0;
+    while (from < latin1.size()) {
+        const size_t end = std::min(latin1.find(' ', from), latin1.size());
+        EXPECT_EQ(IsValidWord(latin1.substr(from, end - from).c_str()), 1) << latin1.substr(from, end - from);
+        from = end + 1;
+    }
+    BitmapPTR image;
+    RenderStyle style;
+    style.pixelSize = 32;
+    ASSERT_TRUE(m_face->renderLine(GetParam().text, style, image));
+    LineResultBlock block {};
+    ASSERT_EQ(RecognizeWesternEuropeanLine(block, 7, GetParam().variant, image), 1);
+    releaseBitmapBlock(image);
+    std::u32string read;
+    for (int r = 0; r < block.count; ++r)
+        read.push_back(block.fiveField[r].code());
+    EXPECT_EQ(read, GetParam().text);
 }
 
 } // namespace

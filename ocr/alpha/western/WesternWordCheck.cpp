@@ -1,0 +1,73 @@
+#include "ocr/alpha/western/WesternWordCheck.h"
+
+#include "ocr/alpha/western/WesternEuropeanModule.h"
+
+int WesternEuropeanToLower(char code)
+{
+    const auto c = static_cast<uint8_t>(code);
+    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE) ? c + 0x20 : c;
+}
+
+std::string WesternEuropeanLowerCase(std::string_view word)
+{
+    std::string small;
+    small.reserve(word.size());
+    for (const char c : word)
+        small.push_back(static_cast<char>(WesternEuropeanToLower(c)));
+    return small;
+}
+
+int16_t CompareWordsFolded(const char* a, const char* b, int16_t n)
+{
+    auto fold = [](char code) {
+        const auto c = static_cast<uint8_t>(code);
+        return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDD) ? c + 0x20 : int {c};
+    };
+    for (int16_t i = 0; i < n; ++i) {
+        const int x = fold(a[i]);
+        const int y = fold(b[i]);
+        if (x != y)
+            return x > y ? 1 : -1;
+    }
+    return 0;
+}
+
+int16_t LookupWesternEuropeanWord(const WordDictionary& words, std::string_view word)
+{
+    switch (LookupWord(words, word)) {
+    case kWordFound:
+        return 0;
+    case kWordNotFound:
+        return -1;
+    default:
+        return -2;
+    }
+}
+
+int IsWesternEuropeanWord(const WesternWordLists& lists, uint16_t variant, std::string_view word)
+{
+    return LookupWesternEuropeanWord(lists.words, word) == 0 || CheckWordBySuffixRules(lists.words, variant, word) == 0
+            || CheckCompoundWord(lists, variant, word) == 0 || CheckElidedWord(lists, variant, word) == 0
+        ? 1
+        : 0;
+}
+
+int CheckWesternEuropeanWord(const WordDictionary& words, std::string_view word)
+{
+    const int found = LookupWord(words, word);
+    if (found == kWordFound || !words.available())
+        return found;
+    const WordDictionary roots = westernEuropeanModule().rootWordDictionary();
+    const auto variant = static_cast<uint16_t>(words.variant);
+    return IsWesternEuropeanWord({words, roots}, variant, word) == 1 ? kWordFound : found;
+}
+
+int IsValidWord(const char* word)
+{
+    const WesternEuropeanModule& module = westernEuropeanModule();
+    const WordDictionary words = module.wordDictionary();
+    const WordDictionary roots = module.rootWordDictionary();
+    return word != nullptr && IsWesternEuropeanWord({words, roots}, static_cast<uint16_t>(words.variant), word) == 1
+        ? 1
+        : -1;
+}

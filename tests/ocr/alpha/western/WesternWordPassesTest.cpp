@@ -1,0 +1,139 @@
+// The word passes of a Western European line over small made-up lines and built dictionaries: the
+// misread letters a word is tried with, and the case of capitals that differ from their small
+// letters by size alone.
+
+#include "ocr/alpha/frame1/DictionaryCorrection.h"
+#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
+#include "ocr/alpha/western/WesternEuropeanConstants.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/ocr/alpha/frame1/BuiltDictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Candidate {
+    char32_t c;
+    uint16_t distance;
+};
+
+class WesternWordLine : public ::testing::Test {
+protected:
+    LineNode* cell(std::vector<Candidate> candidates)
+    {
+        LineNode* n = m_line.add(m_left, 19, m_left + 9, 0);
+        m_left += 12;
+        n->result.count = static_cast<uint16_t>(candidates.size());
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            n->result.candidates[i] = m_tables.classOf(candidates[i].c);
+            n->result.distances[i] = candidates[i].distance;
+        }
+        return n;
+    }
+    void word(std::u32string_view letters)
+    {
+        for (const char32_t c : letters)
+            cell({{c, 100}});
+    }
+
+    template <typename Pass> void run(int16_t variant, const std::vector<std::string>& words, Pass pass)
+    {
+        const BuiltDictionary dictionary(words, "latin-1", 30, kWesternEuropeanModule.words, 6, variant);
+        const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, m_tables, variant);
+        LinePass line {kWesternEuropeanModule, m_tables, m_state, m_line.area, m_image, masks, 7, variant,
+            dictionary.dictionary()};
+        pass(line);
+    }
+    char32_t read(const LineNode* n) const { return kWesternEuropeanModule.classCharacter(n->result.candidates[0]); }
+
+    ClassTables m_tables = BuildClassTables(kWesternEuropeanModule);
+    LineRecognitionState m_state;
+    BitmapPTR m_image {};
+    LineFixture m_line;
+    int m_left = 0;
+};
+
+TEST_F(WesternWordLine, AnAccentedIReadForAPlainOneIsRepairedByTheDictionary)
+{
+    word(U"c");
+    LineNode* i = cell({{U'ì', 700}, {U'i', 800}});
+    word(U"ttà");
+    run(5, {"città"}, RepairMisreadWords);
+    EXPECT_EQ(read(i), U'i');
+}
+
+TEST_F(WesternWordLine, ARepairTakesOnlyACloseCandidateOfTheCell)
+{
+    word(U"c");
+    LineNode* far = cell({{U'ì', 700}, {U'i', 1400}});
+    word(U"ttà");
+    run(5, {"città"}, RepairMisreadWords);
+    EXPECT_EQ(read(far), U'ì');
+}
+
+TEST_F(WesternWordLine, AValidWordAndAShortFirstWordAreLeftAsRead)
+{
+    LineNode* e = cell({{U'E', 100}, {U'F', 110}});
+    LineNode* bar = cell({{U'I', 100}, {U'l', 110}});
+    run(6, {"el", "fi"}, RepairMisreadWords);
+    EXPECT_EQ(read(e), U'E');
+    EXPECT_EQ(read(bar), U'I');
+}
+
+TEST_F(WesternWordLine, ACapitalOAmongSmallLettersTakesItsSmallLetterWhenClose)
+{
+    word(U"sj");
+    LineNode* close = cell({{U'Ö', 700}, {U'ö', 850}});
+    run(7, {"sjö"}, HarmoniseLetterCase);
+    EXPECT_EQ(read(close), U'ö');
+}
+
+TEST_F(WesternWordLine, SharpSCountsWithNeitherCase)
+{
+    // G r Ö ß e: one capital and two small letters after the first once ß is left out.
+    word(U"Gr");
+    LineNode* o = cell({{U'Ö', 700}, {U'ö', 2000}});
+    word(U"ße");
+    run(3, {"größe"}, HarmoniseLetterCase);
+    EXPECT_EQ(read(o), U'ö');
+}
+
+TEST_F(WesternWordLine, ABarReadAsABracketInsideAWordIsAnL)
+{
+    word(U"he");
+    LineNode* bar = cell({{U')', 700}});
+    word(U"lo");
+    LineNode* closing = nullptr;
+    run(4, {"hello"}, [&](LinePass& line) {
+        RepairSignsInWords(line);
+        EXPECT_EQ(read(bar), U'l');
+        // A bracket closing a word stays one.
+        m_left += 12;
+        word(U"hell");
+        closing = cell({{U')', 700}});
+        RepairSignsInWords(line);
+    });
+    EXPECT_EQ(read(closing), U')');
+}
+
+TEST_F(WesternWordLine, ACapitalIBeforeAnApostropheIsTheLOfAFrenchArticle)
+{
+    LineNode* bar = cell({{U'I', 100}, {U'l', 300}});
+    word(U"'homme");
+    run(2, {"homme"}, [](LinePass& pass) { RepairSignsInWords(pass); });
+    EXPECT_EQ(read(bar), U'l');
+}
+
+TEST_F(WesternWordLine, GermanHasNoElidedArticleAndKeepsTheI)
+{
+    LineNode* bar = cell({{U'I', 100}, {U'l', 300}});
+    word(U"'homme");
+    run(3, {"homme"}, [](LinePass& pass) { RepairSignsInWords(pass); });
+    EXPECT_EQ(read(bar), U'I');
+}
+
+} // namespace
