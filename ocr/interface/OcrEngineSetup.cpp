@@ -3,6 +3,7 @@
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/entry/EngineAssembly.h"
 #include "ocr/interface/CXOCRController.h"
+#include "ocr/interface/EngineRecognitionEntries.h"
 
 #include <mutex>
 
@@ -12,6 +13,7 @@ void installOcrEngine()
     {
         const std::lock_guard lock(controller.engineLock());
         InstallOcrEngineStages(ocrEngineState());
+        controller.setRecognitionEntries(engineRecognitionEntries());
     }
     OcrWordServices::install(&controller);
 }

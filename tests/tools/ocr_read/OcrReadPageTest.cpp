@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -110,35 +111,46 @@ TEST(PageProgress, EveryBlockAndLineOfAPageInOrder)
         2480, 1200, 48);
     SKIP_UNLESS_INSTALLED(drawn.has_value(), "fonts-liberation2");
     installOcrEngine();
-    QStringList posted;
+    struct Posted {
+        QString type;
+        QRectF rect;
+    };
+    std::vector<Posted> posted;
     const NotificationObserver observer = NotificationCenter::defaultCenter().addObserverForName(
         CXOCRController::kRecognizeImageProcessNotification, [&posted](const Notification& notification) {
-            posted.append(notification.userInfo.value(QStringLiteral("UserInfoKey_RectType")).toString() + u' '
-                + notification.userInfo.value(QStringLiteral("UserInfoKey_RectInfo")).toString());
+            // "{{x, y}, {width, height}}"
+            static const QRegularExpression numbers(QStringLiteral("-?[0-9.]+"));
+            QList<double> values;
+            for (const QRegularExpressionMatch& match :
+                numbers.globalMatch(notification.userInfo.value(QStringLiteral("UserInfoKey_RectInfo")).toString()))
+                values.append(match.captured().toDouble());
+            posted.push_back({notification.userInfo.value(QStringLiteral("UserInfoKey_RectType")).toString(),
+                values.size() == 4 ? QRectF(values[0], values[1], values[2], values[3]) : QRectF()});
         });
     const auto model = CXOCRController::sharedInstance().contextModelWithImage(drawn->image, 0x10);
     ASSERT_TRUE(model);
-    if (model->blockModels.isEmpty() && posted.isEmpty())
+    if (model->blockModels.isEmpty() && posted.empty())
         GTEST_SKIP() << "the engine's page entry point is not installed in this build";
-    // One notification per block, then one per line of that block, each with the frame the model
-    // holds (inclusive edges, so one pixel wider and higher than the frame).
-    QStringList expected;
-    auto text = [](const QString& type, const QRectF& frame) {
-        return type + u' '
-            + CXPhraseInfo(QString(), frame.adjusted(0, 0, 1, 1))
-                  .serialize()
-                  .value(QStringLiteral("phraseRect"))
-                  .toString();
-    };
+    // One notification per block, then one per line of that block. A line's rectangle is the frame
+    // the model holds (inclusive edges, so one pixel wider and higher); a block's is the region the
+    // layout gave it before its lines were read, which holds the frame of the lines read in it.
+    size_t at = 0;
     qsizetype lines = 0;
     for (const BlockModel& block : model->blockModels) {
-        expected.append(text(QStringLiteral("RectType_Block"), block.frame));
+        ASSERT_LT(at, posted.size());
+        EXPECT_EQ(posted[at].type, QStringLiteral("RectType_Block"));
+        EXPECT_TRUE(posted[at].rect.contains(block.frame.adjusted(0, 0, 1, 1)))
+            << "block region " << posted[at].rect.x() << "," << posted[at].rect.y() << " does not hold its lines";
+        ++at;
         for (const LineModel& line : block.lineModels) {
-            expected.append(text(QStringLiteral("RectType_Line"), line.frame));
+            ASSERT_LT(at, posted.size());
+            EXPECT_EQ(posted[at].type, QStringLiteral("RectType_Line"));
+            EXPECT_EQ(posted[at].rect, line.frame.adjusted(0, 0, 1, 1));
+            ++at;
             ++lines;
         }
     }
-    EXPECT_EQ(posted, expected);
+    EXPECT_EQ(at, posted.size()) << "no notification beyond the model's blocks and lines";
     EXPECT_EQ(lines, drawn->lineTexts.size()) << "every drawn line is found and reported";
 }
 
