@@ -62,7 +62,8 @@ OcrRecognitionEntries engineRecognitionEntries()
     };
     entries.phraseBetweenPoints = [](const OcrRgbaPixels& pixels, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                                       int32_t /*interpolation*/, uint32_t mode, std::span<uint16_t> phraseList) {
-        return int32_t {OcrRecognizePhraseBetweenPoints(EnginePixels(pixels).image(), x1, y1, x2, y2, mode, phraseList)};
+        return int32_t {
+            OcrRecognizePhraseBetweenPoints(EnginePixels(pixels).image(), x1, y1, x2, y2, mode, phraseList)};
     };
     entries.phrasesOfImage = [](const OcrRgbaPixels& pixels, std::array<int32_t, 4> region, int32_t /*interpolation*/,
                                  uint32_t mode, std::span<uint16_t> phraseList) {
@@ -74,8 +75,8 @@ OcrRecognitionEntries engineRecognitionEntries()
         if (progress == nullptr)
             return int32_t {OcrContextModelFromPixels(EnginePixels(pixels).image(), mode, values)};
         ProgressRelay relay {progress, context};
-        return int32_t {OcrContextModelFromPixelsWithProgress(
-            EnginePixels(pixels).image(), mode, values, relayProgress, &relay)};
+        return int32_t {
+            OcrContextModelFromPixelsWithProgress(EnginePixels(pixels).image(), mode, values, relayProgress, &relay)};
     };
     entries.snapshotLines = [](const char* path, int32_t turn, std::array<int32_t, 4> region, uint32_t mode,
                                 std::span<OcrCharResult> lines) {
