@@ -8,7 +8,7 @@
 #include "ocr/pencam/GroupingMeasures.h"
 #include "ocr/pencam/GroupingPenLineSelection.h"
 #include "ocr/pencam/GroupingRegroup.h"
-#include "ocr/pencam/GroupingWidePieceCuts.h"
+#include "ocr/pencam/GroupingWideComponentCuts.h"
 
 #include <cstdlib>
 #include <vector>

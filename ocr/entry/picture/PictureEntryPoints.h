@@ -123,7 +123,7 @@ using ContextProgressCallback = void (*)(void* context, const ContextProgress& p
 
 // 0 filled (1 when a cancel ended it after blocks were written); -1 capacity below 20 values, a
 // copy or binarisation failed; -3 no block array; -4 no block written; -6 cancelled before any; a
-// code of the document analysis unchanged.
+// code the page layout analysis answered, passed on as it is.
 int BuildContextModel(const BitmapPTR& image, OcrModeMask mask, std::span<int16_t> model,
     ContextProgressCallback progress, void* context);
 // A negative height means rows stored top row first.

@@ -1,4 +1,4 @@
-#include "ocr/pencam/GroupingWidePieceCuts.h"
+#include "ocr/pencam/GroupingWideComponentCuts.h"
 
 #include "ocr/image/CRotateImage.h"
 #include "ocr/image/GroupTree.h"

@@ -1,9 +1,9 @@
-#include "ocr/pencam/GroupingWidePieceCuts.h"
+#include "ocr/pencam/GroupingWideComponentCuts.h"
 #include "GroupingTree.h"
 
 namespace {
 
-class GroupingWidePieceCutsTest : public GroupingTree {
+class GroupingWideComponentCutsTest : public GroupingTree {
 protected:
     // Letters 10 x 20 three columns apart, then a wide piece of two letters joined by a bridge two
     // rows high along their bottom, inked into a 300 x 60 picture; answers the wide piece.
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(GroupingWidePieceCutsTest, TwoLettersJoinedAlongTheirBottomAreCutOnceAtTheThinInk)
+TEST_F(GroupingWideComponentCutsTest, TwoLettersJoinedAlongTheirBottomAreCutOnceAtTheThinInk)
 {
     PageNode* wide = lineWithJoinedLetters(9, 4);
     const int16_t left = wide->box.left;
@@ -41,7 +41,7 @@ TEST_F(GroupingWidePieceCutsTest, TwoLettersJoinedAlongTheirBottomAreCutOnceAtTh
     EXPECT_EQ(wide->box.right, left + 21);
 }
 
-TEST_F(GroupingWidePieceCutsTest, APieceUnderOneAndAHalfCharactersWideStaysWhole)
+TEST_F(GroupingWideComponentCutsTest, AComponentUnderOneAndAHalfCharactersWideStaysWhole)
 {
     // 14 columns against letters 10 wide: (140 / 10 + 5) / 10 = 1 character.
     lineWithJoinedLetters(5, 4);
@@ -49,7 +49,7 @@ TEST_F(GroupingWidePieceCutsTest, APieceUnderOneAndAHalfCharactersWideStaysWhole
     EXPECT_EQ(count(firstLine()->firstChild), 7);
 }
 
-TEST_F(GroupingWidePieceCutsTest, AnInvertedBoxIsNeverCut)
+TEST_F(GroupingWideComponentCutsTest, AnInvertedBoxIsNeverCut)
 {
     PageNode* wide = lineWithJoinedLetters(9, 4);
     std::swap(wide->box.top, wide->box.bottom);
@@ -57,7 +57,7 @@ TEST_F(GroupingWidePieceCutsTest, AnInvertedBoxIsNeverCut)
     EXPECT_EQ(count(firstLine()->firstChild), 7);
 }
 
-TEST_F(GroupingWidePieceCutsTest, InkExtentsAndShrinkingFollowTheBlackPixels)
+TEST_F(GroupingWideComponentCutsTest, InkExtentsAndShrinkingFollowTheBlackPixels)
 {
     groupingFor(40, 20);
     ink(box(5, 3, 4, 6)); // columns 5-8, rows 3-8
