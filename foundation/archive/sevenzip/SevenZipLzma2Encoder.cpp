@@ -18,7 +18,7 @@ namespace {
 constexpr size_t kBlockSize = size_t {16} << 20;
 // How much of the previous block primes the next one. Priming costs the match finder's time over
 // these bytes once more; this much recovers nearly all that a dictionary reset would lose.
-constexpr size_t kPrimeSize = size_t {4} << 20;
+constexpr size_t kPrimeSize = size_t {2} << 20;
 // A block's encoder looks at its stop flag after each piece of this size.
 constexpr size_t kPieceSize = size_t {256} << 10;
 constexpr uint8_t kEndOfLzma2 = 0x00;
