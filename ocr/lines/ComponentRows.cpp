@@ -16,75 +16,7 @@ namespace {
 // More components than the page pool can take as characters are thinned by the grid first.
 constexpr size_t kMostComponents = 12000;
 
-// The row that a mark belongs to: the one whose nearest member lies closest above or below it; a
-// mark above its row (an accent, a dot) is preferred over one below the row above.
-int32_t rowForMark(
-    const ComponentTable& table, const std::vector<bool>& hosts, const CompRect& mark, int32_t typicalHeight)
-{
-    int32_t best = -1, bestDistance = 0;
-    const int32_t centre = (mark.left + mark.right) / 2;
-    for (size_t r = 0; r < table.rows.size(); ++r) {
-        const ComponentRow& row = table.rows[r];
-        if (!hosts[r])
-            continue;
-        if (centre < row.rect.left - 2 * typicalHeight || centre > row.rect.right + 2 * typicalHeight)
-            continue;
-        if (mark.bottom < row.rect.top - typicalHeight || mark.top > row.rect.bottom + typicalHeight)
-            continue;
-        // The member nearest in columns stands for the row's band at the mark.
-        const CompRect* near = nullptr;
-        int32_t nearColumns = 0;
-        for (const int32_t m : row.members) {
-            const CompRect& c = table.records[static_cast<size_t>(m)].box;
-            const int32_t columns = std::max({0, c.left - centre, centre - c.right});
-            if (near == nullptr || columns < nearColumns) {
-                near = &c;
-                nearColumns = columns;
-            }
-        }
-        const int32_t below = mark.top - near->bottom; // the mark under the member
-        const int32_t above = near->top - mark.bottom; // the mark over it
-        const int32_t distance = nearColumns + std::max({0, 2 * below, above});
-        if (distance > 2 * typicalHeight)
-            continue;
-        if (best < 0 || distance < bestDistance) {
-            best = static_cast<int32_t>(r);
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-// Rows of a few marks (dots, accents, punctuation) join the text row they belong to; a lone speck
-// row is noise.
 } // namespace
-
-void AttachMarkRows(ComponentTable& table)
-{
-    const int32_t h = std::max(table.charHeight * 2 / 3, 1);
-    std::vector<bool> hosts(table.rows.size());
-    for (size_t r = 0; r < table.rows.size(); ++r)
-        hosts[r] = 2 * table.rows[r].rect.height() >= h;
-    for (size_t r = 0; r < table.rows.size(); ++r) {
-        ComponentRow& mark = table.rows[r];
-        if (hosts[r] || mark.members.size() > 4)
-            continue;
-        const int32_t host = rowForMark(table, hosts, mark.rect, h);
-        if (host >= 0) {
-            ComponentRow& into = table.rows[static_cast<size_t>(host)];
-            UnionCompRect(into.rect, mark.rect, &into.rect);
-            into.members.insert(into.members.end(), mark.members.begin(), mark.members.end());
-            SortRowComponents(into, table.records);
-            mark.members.clear();
-        } else if (mark.rect.width() <= 2 && mark.rect.height() <= 2) {
-            mark.members.clear();
-        }
-    }
-    std::erase_if(table.rows, [](const ComponentRow& row) { return row.members.empty(); });
-    for (size_t r = 0; r < table.rows.size(); ++r)
-        for (const int32_t m : table.rows[r].members)
-            table.records[static_cast<size_t>(m)].row = static_cast<int32_t>(r);
-}
 
 bool SortRowComponents(ComponentRow& row, const std::vector<ComponentRecord>& records)
 {

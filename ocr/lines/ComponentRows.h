@@ -21,9 +21,6 @@ bool SortRowComponents(ComponentRow& row, const std::vector<ComponentRecord>& re
 // first already stands further left.
 void SortComponentRows(std::vector<ComponentRow>& rows);
 
-// Interim: rows of a few marks join the text row nearest below (or above) them.
-void AttachMarkRows(ComponentTable& table);
-
 // The whole path on a page whose header was checked and whose palette has black first: the pool
 // record at the start of storage, the tree in it, up to maxLines boxes in tree order and their
 // count. 0; -2 no memory or no size estimate; -1 the tree could not be built (the pool then holds

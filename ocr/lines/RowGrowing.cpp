@@ -45,10 +45,7 @@ struct Growth {
 
     ComponentRecord& rec(int32_t index) { return table.records[static_cast<size_t>(index)]; }
     ComponentRow& self() { return table.rows[static_cast<size_t>(row)]; }
-    int32_t rowOf(size_t candidate) const
-    {
-        return table.records[static_cast<size_t>(scan.candidates[candidate])].row;
-    }
+    int32_t rowOf(size_t candidate) const { return table.records[static_cast<size_t>(scan.candidates[candidate])].row; }
 
     // Sets the verdict of every candidate of k's row (from k on, or all of them) to verdict; a k
     // without a row takes it alone, or keeps its verdict when onlyRow.

@@ -2,6 +2,7 @@
 
 #include "ocr/lines/ComponentRows.h"
 #include "ocr/lines/RowBands.h"
+#include "ocr/lines/SmallRows.h"
 
 #include <algorithm>
 #include <array>
@@ -249,10 +250,16 @@ int MeasureAndMergeRows(ComponentTable& table, uint16_t language)
         table.charHeight = i16(charHeightFromRows(heights, counted, table.charHeight, language));
     SortComponentRows(table.rows);
     relink(table, 0);
-    if (!joinedScript(language))
-        AttachMarkRows(table);
-    while (MergeOverlappingRows(table, language) != 0) {
+    if (!joinedScript(language)) {
+        AttachSmallRows(table, limit);
+        if (language == kThai) {
+            table.verticalMergePass = true;
+            AttachSmallRows(table, limit);
+            table.verticalMergePass = false;
+        }
+        AbsorbSmallRows(table);
     }
+    while (MergeOverlappingRows(table, language) != 0) { }
     return FilterRows(table, language);
 }
 
@@ -313,10 +320,11 @@ int RowsMayMerge(ComponentTable& table, int32_t& a, int32_t b, int32_t& rightmos
     bool strokes = false;
     if (language == kThai) {
         strokes = RowsShareStrokeColumns(table, l, s);
-        const bool near = std::min(std::abs(S.rect.left - L.rect.right), std::abs(S.rect.right - L.rect.left))
-            <= 2 * L.textHeight;
+        const bool near
+            = std::min(std::abs(S.rect.left - L.rect.right), std::abs(S.rect.right - L.rect.left)) <= 2 * L.textHeight;
         if (std::max(S.textHeight, L.textHeight) < 4 * std::min(S.textHeight, L.textHeight)
-            && CompRectOverlapYOf(L.rect, S.rect, 70) == 0 && (!CompRectsOverlapX(S.rect, L.rect) || (near && strokes))) {
+            && CompRectOverlapYOf(L.rect, S.rect, 70) == 0
+            && (!CompRectsOverlapX(S.rect, L.rect) || (near && strokes))) {
             o = 6;
             if (sCount == 1 && 2 * S.textHeight < L.textHeight && 4 * L.textHeight < 10 * S.rect.width())
                 o = 12;
@@ -407,8 +415,8 @@ int RowsMayMerge(ComponentTable& table, int32_t& a, int32_t b, int32_t& rightmos
     return 1;
 }
 
-bool RowBandsAlign(const ComponentTable& table, int32_t a, int32_t b, int32_t rightmost, int32_t angles[2],
-    uint16_t language)
+bool RowBandsAlign(
+    const ComponentTable& table, int32_t a, int32_t b, int32_t rightmost, int32_t angles[2], uint16_t language)
 {
     const ComponentRow& A = table.rows[static_cast<size_t>(a)];
     const ComponentRow& B = table.rows[static_cast<size_t>(b)];
@@ -517,9 +525,8 @@ int FilterRows(ComponentTable& table, uint16_t language)
     if (table.rows.size() < 2)
         return 0;
     const int32_t c = table.charHeight, limit = table.height - 1;
-    const auto length = [](const ComponentRow& row) {
-        return row.direction == 1 ? row.rect.height() : row.rect.width();
-    };
+    const auto length
+        = [](const ComponentRow& row) { return row.direction == 1 ? row.rect.height() : row.rect.width(); };
     int32_t reference = -1;
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const ComponentRow& row = table.rows[r];

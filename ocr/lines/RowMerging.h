@@ -37,8 +37,8 @@ int RowsMayMerge(ComponentTable& table, int32_t& a, int32_t b, int32_t& rightmos
 // edge (rightmost of a when a is the left one and rightmost is given) against the right row's first
 // record, along their baselines, band tops, box tops and bottoms. The last pair of angles tried
 // goes to angles (top, bottom).
-bool RowBandsAlign(const ComponentTable& table, int32_t a, int32_t b, int32_t rightmost, int32_t angles[2],
-    uint16_t language);
+bool RowBandsAlign(
+    const ComponentTable& table, int32_t a, int32_t b, int32_t rightmost, int32_t angles[2], uint16_t language);
 
 // Merges b into a and moves rightmost to a's record with the largest right edge.
 void MergeRowsKeepRightmost(ComponentTable& table, int32_t& a, int32_t b, int32_t& rightmost);
