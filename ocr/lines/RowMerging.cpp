@@ -2,6 +2,7 @@
 
 #include "ocr/lines/ComponentRows.h"
 #include "ocr/lines/RowBands.h"
+#include "ocr/lines/RowPairs.h"
 #include "ocr/lines/SmallRows.h"
 
 #include <algorithm>
@@ -258,8 +259,15 @@ int MeasureAndMergeRows(ComponentTable& table, uint16_t language)
             table.verticalMergePass = false;
         }
         AbsorbSmallRows(table);
+        if (table.resegment)
+            MergeRowsAcrossBars(table);
     }
     while (MergeOverlappingRows(table, language) != 0) { }
+    if (joinedScript(language)) {
+        AbsorbSmallRows(table);
+        MergeRowPairs(table);
+        while (MergeEnclosedRows(table) != 0) { }
+    }
     return FilterRows(table, language);
 }
 

@@ -65,7 +65,8 @@ int32_t bandTopOver(const ComponentTable& table, int32_t s, const ComponentRecor
         const CompRect& sr = rowAt(table, s).rect;
         const int32_t quarter = (h.bandBottom - h.bandTop) / 4;
         const bool close = 10 * sr.height() < 6 * t && 10 * (h.box.top - sr.bottom) < 3 * t;
-        const bool highFlat = h.box.bottom < h.bandTop + quarter && 100 * h.box.height() < 65 * t && sr.bottom < h.box.top;
+        const bool highFlat
+            = h.box.bottom < h.bandTop + quarter && 100 * h.box.height() < 65 * t && sr.bottom < h.box.top;
         const bool reaching = h.box.top < h.bandTop && h.box.height() > t && sr.bottom < h.box.top + quarter;
         if (close && (highFlat || reaching))
             top = h.bandTop - 9 * t / 10;
@@ -130,8 +131,8 @@ int32_t CountEmptyRowsInColumns(const ComponentTable& table, int32_t s, int32_t 
     return box.height();
 }
 
-void CollectCandidateRows(const ComponentTable& table, int32_t s, int32_t listed[4], int32_t* count, int32_t* nearest,
-    int32_t size)
+void CollectCandidateRows(
+    const ComponentTable& table, int32_t s, int32_t listed[4], int32_t* count, int32_t* nearest, int32_t size)
 {
     const ComponentRow& S = rowAt(table, s);
     const int32_t c = table.charHeight;
@@ -263,7 +264,8 @@ int AttachToVerticalHost(ComponentTable& table, int32_t s, int32_t p, int32_t li
     if (CompRectsIntersect({left, i16(g), right, P.bandBottom}, S)) {
         take = true;
     } else if (P.box.width() > 2 * R.textHeight
-        && CompRectsIntersect({left, i16(std::max(0, std::min<int32_t>(P.box.top, g) - R.ascent)), right, P.bandBottom}, S)) {
+        && CompRectsIntersect(
+            {left, i16(std::max(0, std::min<int32_t>(P.box.top, g) - R.ascent)), right, P.bandBottom}, S)) {
         take = mean = true;
     } else {
         if (gapAcross(P.box, S, true) > allowance)
@@ -445,8 +447,8 @@ void AbsorbSmallRows(ComponentTable& table)
                 break;
             // Later rows that start above P's bottom, then earlier ones reaching down to its top.
             std::vector<int32_t> candidates;
-            for (int32_t q = p + 1; static_cast<size_t>(q) < table.rows.size() && rowAt(table, q).rect.top <= P.rect.bottom;
-                 ++q)
+            for (int32_t q = p + 1;
+                 static_cast<size_t>(q) < table.rows.size() && rowAt(table, q).rect.top <= P.rect.bottom; ++q)
                 candidates.push_back(q);
             for (int32_t q = p - 1; q >= 0 && rowAt(table, q).rect.bottom >= P.rect.top; --q)
                 candidates.push_back(q);
@@ -456,14 +458,16 @@ void AbsorbSmallRows(ComponentTable& table)
                     || Q.rect.width() > P.rect.width() || Q.state == -1
                     || P.rect.bottom < Q.rect.bottom - Q.rect.height() / 3 || 5 * Q.rect.height() < P.rect.height())
                     continue;
-                if (CompRectContains(P.rect, Q.rect) && 3 * Q.rect.height() >= 2 * c && 3 * Q.rect.height() < P.rect.height()) {
+                if (CompRectContains(P.rect, Q.rect) && 3 * Q.rect.height() >= 2 * c
+                    && 3 * Q.rect.height() < P.rect.height()) {
                     const bool thaiMark = table.language == kThai && q > p && Q.members.size() <= 6
                         && 2 * Q.textHeight < P.textHeight && 10 * Q.rect.width() < 35 * P.textHeight
                         && 10 * Q.rect.height() < 15 * P.textHeight;
                     if (!thaiMark)
                         continue;
                 }
-                if (!((3 * Q.rect.height() >= P.rect.height() || c >= 2 * Q.textHeight) && P.rect.height() >= Q.rect.height()))
+                if (!((3 * Q.rect.height() >= P.rect.height() || c >= 2 * Q.textHeight)
+                        && P.rect.height() >= Q.rect.height()))
                     continue;
                 const int32_t size = std::max<int32_t>(Q.rect.height(), c);
                 NearestComponents near {-1, size, -1, size};

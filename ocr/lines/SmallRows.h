@@ -28,8 +28,8 @@ int32_t FindHostRow(ComponentTable& table, int32_t s, int32_t limit, int32_t siz
 
 // Lists up to four rows that intersect s (their number into listed) and the nearest other row
 // within size of it (into nearest, -1 when none).
-void CollectCandidateRows(const ComponentTable& table, int32_t s, int32_t listed[4], int32_t* count, int32_t* nearest,
-    int32_t size);
+void CollectCandidateRows(
+    const ComponentTable& table, int32_t s, int32_t listed[4], int32_t* count, int32_t* nearest, int32_t size);
 
 // Updates the nearest components with row r's.
 void NearestInRow(const ComponentTable& table, int32_t s, int32_t r, NearestComponents& near, int32_t limit);
