@@ -207,15 +207,18 @@ RowPairVerdict RowPairJoinTest(const ComponentTable& table, int32_t p, int32_t q
     }
     bool stroke = false;
     if (s.width() * 5 >= s.height() && (left.members.size() > 1 || 4 * s.width() >= s.height() || s.width() >= 10))
-        stroke = 5 * c.width() < c.height() || (right.members.size() == 1 && c.width() <= 9 && 4 * c.width() < c.height());
+        stroke
+            = 5 * c.width() < c.height() || (right.members.size() == 1 && c.width() <= 9 && 4 * c.width() < c.height());
     const int32_t O = 3 * std::min(c.height(), s.height()) - 10;
     int32_t found = F;
     if (10 * F < O) {
         for (size_t i = si; i-- > 0;)
-            found = std::max(found, std::min(boxOf(table, left.members[i]).bottom, c.bottom)
+            found = std::max(found,
+                std::min(boxOf(table, left.members[i]).bottom, c.bottom)
                     - std::max(boxOf(table, left.members[i]).top, c.top));
         for (size_t i = ci + 1; i < right.members.size(); ++i)
-            found = std::max(found, std::min(boxOf(table, right.members[i]).bottom, s.bottom)
+            found = std::max(found,
+                std::min(boxOf(table, right.members[i]).bottom, s.bottom)
                     - std::max(boxOf(table, right.members[i]).top, s.top));
     }
     if (!thin && 10 * found >= O) {
@@ -238,9 +241,8 @@ int RowPairShapeTest(const ComponentTable& table, int32_t a, int32_t b, int32_t 
     const bool keyA = (nB <= 25 && nA >= nB && 5 * wA >= 6 * wB) || (nB > 25 && (nA >= nB + 5 || hB * wB < hA * wA));
     const ComponentRow& K = keyA ? A : B;
     const ComponentRow& L = keyA ? B : A;
-    const int32_t ov = std::max(A.rect.top, B.rect.top) < std::min(A.rect.bottom, B.rect.bottom)
-        ? rowsShared(A.rect, B.rect)
-        : 0;
+    const int32_t ov
+        = std::max(A.rect.top, B.rect.top) < std::min(A.rect.bottom, B.rect.bottom) ? rowsShared(A.rect, B.rect) : 0;
     const int32_t cov = std::max(0, columnsShared(A.rect, B.rect));
     if (ov == 0 && cov == 0)
         return 0;
@@ -274,7 +276,7 @@ int RowPairShapeTest(const ComponentTable& table, int32_t a, int32_t b, int32_t 
         }
     }
     const int32_t g = std::max(A.rect.left, B.rect.left) - std::min(A.rect.right, B.rect.right);
-    const bool isShort = 3 * minH < maxH, far = g > minH;
+    const bool isShort = 3 * minH<maxH, far = g> minH;
     const int32_t totalL = total(L);
     if (cov == 0 && ok) {
         if (2 * F >= H && g < minH
@@ -373,7 +375,8 @@ int RowPairShapeTest(const ComponentTable& table, int32_t a, int32_t b, int32_t 
     if (slope.applies)
         return 0;
     const int32_t hL = L.rect.height();
-    if (cov == 0 || ov <= (hL >= 6 ? hL / 3 : 2) || 3 * F < H || (!narrow && hL >= 2 * ov) || (n <= 1 && 3 * H >= 5 * F))
+    if (cov == 0 || ov <= (hL >= 6 ? hL / 3 : 2) || 3 * F < H || (!narrow && hL >= 2 * ov)
+        || (n <= 1 && 3 * H >= 5 * F))
         return 0;
     if (3 * F < 2 * T)
         return 1;

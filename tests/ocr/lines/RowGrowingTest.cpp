@@ -33,8 +33,7 @@ std::vector<CompRect> joined(std::vector<std::vector<CompRect>> parts)
 TEST(BuildComponentRows, GrowsWordsToTheRightAndStopsAtWideGapsAndOtherLines)
 {
     // Two words of one line 40 columns apart (more than the first letter's 20 rows) and a line below.
-    ComponentTable table
-        = rowtable::table(joined({word(10, 4, 59), word(110, 3, 59), word(10, 5, 109)}), 30);
+    ComponentTable table = rowtable::table(joined({word(10, 4, 59), word(110, 3, 59), word(10, 5, 109)}), 30);
     ASSERT_EQ(BuildComponentRows(table, 3, 15), 0);
     ASSERT_EQ(table.rows.size(), 3u);
     EXPECT_EQ(table.rows[0].rect, box(10, 40, 69, 59));
@@ -135,9 +134,10 @@ TEST(RowShapes, StackingAndFragmentation)
     EXPECT_FALSE(IsStackedBelow(upper, box(15, 33, 30, 44), 4, &high, -1));
 
     // Rows of touching letters are whole; a row of two specks far apart is broken up.
-    ComponentTable table = rowtable::table(joined({word(10, 5, 59, 20), word(10, 5, 109, 20), word(10, 5, 159, 20),
-                                               word(10, 5, 209, 20), {box(300, 250, 301, 251), box(400, 250, 401, 251)}}),
-        30);
+    ComponentTable table
+        = rowtable::table(joined({word(10, 5, 59, 20), word(10, 5, 109, 20), word(10, 5, 159, 20), word(10, 5, 209, 20),
+                              {box(300, 250, 301, 251), box(400, 250, 401, 251)}}),
+            30);
     for (int r = 0; r < 4; ++r)
         rowtable::addRow(table, {5 * r, 5 * r + 1, 5 * r + 2, 5 * r + 3, 5 * r + 4}, 20);
     rowtable::addRow(table, {20, 21}, 2);

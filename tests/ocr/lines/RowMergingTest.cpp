@@ -142,9 +142,8 @@ TEST(CountEmptyRowsInColumns, CountsFromEitherEndUpToTheFirstInk)
 TEST(FilterRows, KeepsTextRowsOfEverySizeAndDropsTheRest)
 {
     // Ordinary print: three text lines, a 12-row strip of three pieces and a lone component.
-    ComponentTable page = rowtable::table(
-        joined({word(10, 10, 59, 30), word(10, 10, 109, 30), word(10, 10, 159, 30), word(10, 3, 200, 12),
-            {box(300, 230, 330, 260)}}),
+    ComponentTable page = rowtable::table(joined({word(10, 10, 59, 30), word(10, 10, 109, 30), word(10, 10, 159, 30),
+                                              word(10, 3, 200, 12), {box(300, 230, 330, 260)}}),
         45);
     rowtable::addRow(page, range(0, 10), 30);
     rowtable::addRow(page, range(10, 10), 30);
@@ -157,8 +156,7 @@ TEST(FilterRows, KeepsTextRowsOfEverySizeAndDropsTheRest)
     expectRecordsFollowTheirRows(page);
 
     // Small print: lines 9 rows high on a page whose text is that small stay.
-    ComponentTable small
-        = rowtable::table(joined({word(10, 10, 29, 9), word(10, 10, 49, 9), word(10, 10, 69, 9)}), 6);
+    ComponentTable small = rowtable::table(joined({word(10, 10, 29, 9), word(10, 10, 49, 9), word(10, 10, 69, 9)}), 6);
     rowtable::addRow(small, range(0, 10), 6);
     rowtable::addRow(small, range(10, 10), 6);
     rowtable::addRow(small, range(20, 10), 6);
@@ -180,7 +178,8 @@ TEST(MergeEnclosedRows, GivesASmallRowToTheRowAroundIt)
 TEST(MergeRowPairs, JoinsTwoPiecesOfOneArabicLineOnly)
 {
     // Two pieces of one line 8 columns apart; a third piece far off on the same rows.
-    ComponentTable table = rowtable::table(joined({word(10, 4, 59, 22), word(82, 4, 59, 22), word(500, 2, 59, 22)}), 10);
+    ComponentTable table
+        = rowtable::table(joined({word(10, 4, 59, 22), word(82, 4, 59, 22), word(500, 2, 59, 22)}), 10);
     table.language = 28;
     rowtable::addRow(table, range(0, 4), 22, 2, 2);
     rowtable::addRow(table, range(4, 4), 22, 2, 2);

@@ -30,9 +30,8 @@ inline ComponentRecord record(const CompRect& b)
 // A table of the page size whose records are the boxes in raster order of their top-left corner.
 inline ComponentTable table(std::vector<CompRect> boxes, int charHeight, int width = 600, int height = 300)
 {
-    std::stable_sort(boxes.begin(), boxes.end(), [](const CompRect& a, const CompRect& b) {
-        return a.top != b.top ? a.top < b.top : a.left < b.left;
-    });
+    std::stable_sort(boxes.begin(), boxes.end(),
+        [](const CompRect& a, const CompRect& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
     ComponentTable t;
     t.width = width;
     t.height = height;
@@ -51,8 +50,8 @@ inline ComponentTable table(std::vector<CompRect> boxes, int charHeight, int wid
 }
 
 // Makes a row of the given records (indices into the table's records), measured like a grown row.
-inline int32_t addRow(ComponentTable& t, const std::vector<int32_t>& members, int16_t textHeight, int16_t ascent = 2,
-    int16_t descent = 2)
+inline int32_t addRow(
+    ComponentTable& t, const std::vector<int32_t>& members, int16_t textHeight, int16_t ascent = 2, int16_t descent = 2)
 {
     ComponentRow row;
     row.rect = t.records[static_cast<size_t>(members.front())].box;
