@@ -120,7 +120,8 @@ int32_t AbsorbOverlappingRecords(ComponentTable& table, int32_t record, const in
         const CompRect &r = boxOf(table, record), &o = boxOf(table, other);
         CompRect merged {};
         UnionCompRect(r, o, &merged);
-        if (merged.width() >= 2 * std::max(r.width(), o.width()) || merged.height() >= 2 * std::max(r.height(), o.height()))
+        if (merged.width() >= 2 * std::max(r.width(), o.width())
+            || merged.height() >= 2 * std::max(r.height(), o.height()))
             continue;
         const bool alike = std::max(r.width(), o.width()) <= 4 * std::min(r.width(), o.width())
             && std::max(r.height(), o.height()) <= 4 * std::min(r.height(), o.height());
@@ -155,9 +156,8 @@ int32_t MergeSmallComponent(ComponentTable& table, int32_t record, const MergeLi
         record = MergeIntersectingRecords(table, record);
         const NeighbourRecords near = FindNeighbourRecords(table, record, false);
         int32_t merged = -1;
-        const std::array<std::pair<int32_t, int32_t>, 4> order
-            = {{{near.above, near.aboveGap}, {near.below, near.belowGap}, {near.left, near.leftGap},
-                {near.right, near.rightGap}}};
+        const std::array<std::pair<int32_t, int32_t>, 4> order = {{{near.above, near.aboveGap},
+            {near.below, near.belowGap}, {near.left, near.leftGap}, {near.right, near.rightGap}}};
         for (const auto& [neighbour, gap] : order) {
             merged = TryMergeWithNeighbour(table, record, neighbour, gap, limits);
             if (merged >= 0)

@@ -16,10 +16,10 @@ TEST(FindNeighbourRecords, TakesTheNearestOnEachSideAndSkipsDiagonals)
 {
     // Around the centre piece (40..49, 40..49): neighbours on every side, a farther one on the
     // right, a diagonal one, and two above at one gap of which the wider overlap wins.
-    ComponentTable table = rowtable::table({box(40, 40, 49, 49), box(40, 20, 41, 35), box(44, 25, 49, 35),
-                                               box(40, 60, 49, 70), box(20, 42, 33, 47), box(55, 40, 60, 49),
-                                               box(70, 40, 80, 49), box(60, 60, 70, 70)},
-        10);
+    ComponentTable table
+        = rowtable::table({box(40, 40, 49, 49), box(40, 20, 41, 35), box(44, 25, 49, 35), box(40, 60, 49, 70),
+                              box(20, 42, 33, 47), box(55, 40, 60, 49), box(70, 40, 80, 49), box(60, 60, 70, 70)},
+            10);
     // Records in list order: 0 above (narrow), 1 above (wide), 2 centre, 3 right, 4 far right,
     // 5 left, 6 below, 7 diagonal.
     const int32_t centre = 2;
