@@ -1,13 +1,12 @@
 // The Western European splitting of touching letters over cells drawn in the font kept out of
 // training and read by the module's classifier.
 
-#include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/frame1/TouchingSplit.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
-#include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/ocr/alpha/western/SetCells.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 
@@ -18,56 +17,6 @@
 #include <vector>
 
 namespace {
-
-// A line of cells set on one baseline: each group of letters drawn touching (overlap columns
-// shared) makes one cell; groups stand a word gap apart.
-class SetCells {
-public:
-    SetCells(FontFace& face, int pixelSize)
-        : m_face(face)
-    {
-        m_style.pixelSize = pixelSize;
-    }
-    // False when a letter cannot be drawn.
-    bool add(std::u32string_view letters, int overlap)
-    {
-        std::vector<GlyphCell> glyphs(letters.size());
-        int32_t width = 0;
-        int32_t height = 0;
-        for (size_t i = 0; i < letters.size(); ++i) {
-            if (!m_face.renderCell(letters[i], m_style, glyphs[i]))
-                return false;
-            width += glyphs[i].width - (i > 0 ? overlap : 0);
-            height = std::max(height, glyphs[i].height);
-        }
-        LineNode* n = m_line.add(m_left, 6 + height - 1, m_left + width - 1, 6);
-        n->cellBitmap = new uint8_t[static_cast<size_t>(width) * static_cast<size_t>(height)];
-        std::fill_n(n->cellBitmap, static_cast<size_t>(width) * static_cast<size_t>(height), uint8_t {255});
-        int32_t x = 0;
-        for (const GlyphCell& g : glyphs) {
-            for (int32_t y = 0; y < g.height; ++y) {
-                for (int32_t gx = 0; gx < g.width; ++gx) {
-                    if (g.pixels[static_cast<size_t>(y * g.width + gx)] == 0)
-                        n->cellBitmap[y * width + x + gx] = 0;
-                }
-            }
-            x += g.width - overlap;
-        }
-        n->pixelCount = CountBlackPixels(n->cellBitmap, n->box);
-        m_cells.push_back(n);
-        m_left += width + m_style.pixelSize / 2;
-        return true;
-    }
-    LineFixture& line() { return m_line; }
-    LineNode* cell(size_t i) const { return m_cells[i]; }
-
-private:
-    FontFace& m_face;
-    RenderStyle m_style;
-    LineFixture m_line;
-    std::vector<LineNode*> m_cells;
-    int m_left = 4;
-};
 
 class WesternSplitting : public ::testing::Test {
 protected:
