@@ -51,6 +51,15 @@ public:
         m_left += width + (gap < 0 ? m_style.pixelSize / 2 : gap);
         return true;
     }
+    // A space cell of the given width, then the next cell.
+    void addSpace(int width)
+    {
+        LineNode* n = m_line.add(m_left, 6 + m_style.pixelSize / 2, m_left + width - 1, 6);
+        n->spaceFlag = 1;
+        n->result.count = 1;
+        n->result.candidates[0] = 32;
+        m_left += width;
+    }
     // Breaks the cell's ink at the column: the columns before it become a cell of their own, the
     // cell keeps those after it. The new cell.
     LineNode* breakAt(size_t i, int32_t column)
@@ -84,4 +93,3 @@ private:
     std::vector<LineNode*> m_cells;
     int m_left = 4;
 };
-

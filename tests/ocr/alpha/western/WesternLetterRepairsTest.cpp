@@ -2,11 +2,11 @@
 // at which cost, with which edits) against small word sets, and the dictionary pass over cells
 // drawn in the font kept out of training, where merged and cut cells must read as their letters.
 
+#include "ocr/alpha/western/WesternLetterRepairs.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
-#include "ocr/alpha/western/WesternLetterRepairs.h"
 #include "ocr/alpha/western/WesternWordCheck.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
 #include "tests/ocr/alpha/western/SetCells.h"
@@ -136,23 +136,146 @@ TEST(WesternWordRepairs, WhatSeparatesWords)
         int separates;
     };
     const Case cases[] = {
-        {6, 0, 'a', 'b', 0},
-        {6, 'a', 0xE9, 'b', 0},
-        {6, 'a', '7', 'b', 0},
-        {6, 'a', '(', 'b', 0},
-        {6, 'a', '/', 'b', 0},
-        {6, 'a', '\\', 'b', 0},
-        {6, 'a', ' ', 'b', 1},
-        {6, 'a', '.', 0, 1},
-        {6, 'a', '-', 'b', 1},
-        {2, 'l', '\'', 'h', 0}, // French "l'homme"
-        {2, 'l', '\'', 0, 1},
-        {2, '1', '\'', 'h', 1},
-        {5, 'l', '\'', 'a', 0}, // Italian "dell'anno"
+        {6, 0, 'a', 'b', 0}, {6, 'a', 0xE9, 'b', 0}, {6, 'a', '7', 'b', 0}, {6, 'a', '(', 'b', 0},
+        {6, 'a', '/', 'b', 0}, {6, 'a', '\\', 'b', 0}, {6, 'a', ' ', 'b', 1}, {6, 'a', '.', 0, 1},
+        {6, 'a', '-', 'b', 1}, {2, 'l', '\'', 'h', 0}, // French "l'homme"
+        {2, 'l', '\'', 0, 1}, {2, '1', '\'', 'h', 1}, {5, 'l', '\'', 'a', 0}, // Italian "dell'anno"
         {6, 'l', '\'', 'a', 1}, // Spanish: the apostrophe ends the word
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsWordSeparator(c.variant, c.previous, c.code, c.next), c.separates) << c.code;
+}
+
+} // namespace
+
+namespace {
+
+// Words drawn letter by letter, a cell a letter group, read as the test says, then the dictionary
+// pass over them with a small dictionary and the module's classifier.
+class DrawnWordRepairs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<std::string> paths = heldOutFontPaths();
+        SKIP_UNLESS_INSTALLED(!paths.empty(), "fonts-liberation2");
+        m_face = FontFace::open(paths.front());
+        ASSERT_NE(m_face, nullptr);
+        ASSERT_TRUE(westernEuropeanModule().createClassifierContext(&m_state.context));
+        m_set = std::make_unique<SetCells>(*m_face, 32);
+    }
+    void TearDown() override { FirstFrameModule::destroyClassifierContext(&m_state.context); }
+
+    // Each group drawn as one cell, read as the letter given with it (its own letters when none).
+    void word(std::vector<std::pair<std::u32string_view, char32_t>> groups)
+    {
+        for (size_t i = 0; i < groups.size(); ++i) {
+            ASSERT_TRUE(m_set->add(groups[i].first, 1, 2));
+            LineNode* c = m_set->line().last();
+            read(c, groups[i].second != 0 ? groups[i].second : groups[i].first[0], 1500);
+        }
+        m_set->addSpace(14);
+    }
+    void read(LineNode* c, char32_t letter, uint16_t distance)
+    {
+        c->result.count = 1;
+        c->result.candidates[0] = tables().classOf(letter);
+        c->result.distances[0] = distance;
+    }
+    void run(int16_t variant, const std::vector<std::string>& words)
+    {
+        const BuiltDictionary dictionary(words, "latin-1", 30, kWesternEuropeanModule.words, 6, variant);
+        const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, tables(), variant);
+        LineNode* textLine = m_set->line().line;
+        uint16_t W = 0;
+        uint16_t H = 0;
+        MeasureCharSize(textLine, W, H);
+        m_state.charWidth = W;
+        m_state.charHeight = H;
+        const BitmapPTR image;
+        LinePass pass {kWesternEuropeanModule, tables(), m_state, m_set->line().area, image, masks, 7, variant,
+            dictionary.dictionary()};
+        ApplyDictionaryRepairs(pass);
+    }
+    std::u32string text() const
+    {
+        std::u32string out;
+        for (const LineNode* c = m_set->line().line->firstChild; c != nullptr; c = c->next)
+            out.push_back(c->spaceFlag != 0 ? U' ' : kWesternEuropeanModule.classCharacter(c->result.candidates[0]));
+        return out;
+    }
+    static const ClassTables& tables() { return westernEuropeanModule().tables(); }
+
+    std::unique_ptr<FontFace> m_face;
+    std::unique_ptr<SetCells> m_set;
+    LineRecognitionState m_state;
+};
+
+// A word read with a broken "m" ("rnodern"), one with "rn" read as one "m" ("tum"), one with "cl"
+// read as "d" and one with an "m" broken unevenly ("hainmer"): the cells come out as the letters,
+// merged cells spanning both pieces and cut cells meeting in the middle.
+TEST_F(DrawnWordRepairs, MergesAndCutsAreWrittenIntoTheCells)
+{
+    word({{U"c", 0}, {U"l", 0}, {U"o", 0}, {U"u", 0}, {U"d", 0}});
+    word({{U"t", 0}, {U"u", 0}, {U"rn", U'm'}});
+    word({{U"cl", U'd'}, {U"o", 0}, {U"u", 0}, {U"d", 0}});
+    word({{U"m", 0}, {U"o", 0}, {U"d", 0}, {U"e", 0}, {U"r", 0}, {U"n", 0}});
+    word({{U"h", 0}, {U"a", 0}, {U"m", 0}, {U"m", 0}, {U"e", 0}, {U"r", 0}});
+    LineNode* rn = m_set->cell(7);
+    const LineBox rnBox = rn->box;
+    LineNode* m = m_set->cell(12);
+    const int16_t mRight = m->box.right;
+    LineNode* piece = m_set->breakAt(12, m->box.width() / 2);
+    read(piece, U'r', 1500);
+    read(m, U'n', 1500);
+    LineNode* uneven = m_set->cell(20);
+    read(m_set->breakAt(20, uneven->box.width() / 3), U'i', 1500);
+    read(uneven, U'n', 1500);
+    EXPECT_EQ(text(), U"cloud tum doud rnodern hainmer ");
+    run(6, {"turn", "cloud", "modern", "hammer"});
+    EXPECT_EQ(text(), U"cloud turn cloud modern hammer ");
+    // "rn": the cell keeps its left half, a new cell from the middle on holds the "n".
+    const auto mid = static_cast<int16_t>((rnBox.left + rnBox.right) / 2);
+    EXPECT_EQ(rn->box.left, rnBox.left);
+    EXPECT_EQ(rn->box.right, mid);
+    ASSERT_NE(rn->next, nullptr);
+    EXPECT_EQ(rn->next->box.left, mid);
+    EXPECT_EQ(rn->next->box.right, rnBox.right);
+    EXPECT_NE(rn->next->cellBitmap, nullptr);
+    // The broken "m": the first piece takes the whole letter's columns.
+    EXPECT_EQ(piece->box.right, mRight);
+    EXPECT_EQ(piece->pixelCount, CountBlackPixels(piece->cellBitmap, piece->box));
+}
+
+TEST_F(DrawnWordRepairs, GermanFiirKeepsItsCapital)
+{
+    word({{U"F", 0}, {U"i", 0}, {U"i", 0}, {U"r", 0}});
+    const int16_t left = m_set->cell(1)->box.left;
+    const int16_t right = m_set->cell(2)->box.right;
+    run(3, {"haus"});
+    EXPECT_EQ(text(), U"Für ");
+    EXPECT_EQ(m_set->cell(1)->box.left, left);
+    EXPECT_EQ(m_set->cell(1)->box.right, right);
+}
+
+// "ruïne" with its "ï" read as "l": "rume" is a word, but the "ï" and "n" together are no "m".
+TEST_F(DrawnWordRepairs, AMergeTheInkDoesNotReadIsRefused)
+{
+    word({{U"w", 0}, {U"o", 0}, {U"r", 0}, {U"d", 0}});
+    word({{U"r", 0}, {U"u", 0}, {U"ï", U'l'}, {U"n", 0}, {U"e", 0}});
+    run(4, {"rume", "word"});
+    EXPECT_EQ(text(), U"word rulne ");
+}
+
+TEST_F(DrawnWordRepairs, WithoutADictionaryNothingChanges)
+{
+    word({{U"c", 0}, {U"l", 0}, {U"o", 0}, {U"u", 0}, {U"d", 0}});
+    word({{U"t", 0}, {U"u", 0}, {U"rn", U'm'}});
+    const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, tables(), 6);
+    const WordDictionary none;
+    const BitmapPTR image;
+    LinePass pass {kWesternEuropeanModule, tables(), m_state, m_set->line().area, image, masks, 7, 6, none};
+    ApplyDictionaryRepairs(pass);
+    EXPECT_EQ(text(), U"cloud tum ");
 }
 
 } // namespace
