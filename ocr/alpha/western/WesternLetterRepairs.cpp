@@ -325,11 +325,26 @@ int RepairWord(uint16_t variant, std::string_view word, WordRepairSearch& search
 
 namespace {
 
+// How a letter stands in the cells' candidates: as its class, or as its Latin-1 code once the line
+// is converted.
+struct LetterForm {
+    const ClassTables& tables;
+    bool codes;
+
+    uint16_t valueOf(char letter) const
+    {
+        const auto c = static_cast<uint8_t>(letter);
+        return codes ? c : tables.classOf(static_cast<char32_t>(c));
+    }
+    uint16_t codeOf(uint16_t value) const { return codes ? value : kWesternEuropeanModule.classCharacter(value); }
+};
+
 // The cells of one word and the edits that change them.
 class WordRewrite {
 public:
-    WordRewrite(LinePass& pass, std::vector<LineNode*> cells)
+    WordRewrite(LinePass& pass, LetterForm form, std::vector<LineNode*> cells)
         : m_pass(pass)
+        , m_form(form)
         , m_cells(std::move(cells))
     {
     }
@@ -393,7 +408,7 @@ private:
             made->cellBitmap = paint(right, {a});
             made->pixelCount = made->cellBitmap != nullptr ? CountBlackPixels(made->cellBitmap, right) : 0;
             made->result.count = 1;
-            made->result.candidates[0] = classOf(letters[1]);
+            made->result.candidates[0] = m_form.valueOf(letters[1]);
             made->result.distances[0] = a->result.count > 0 ? a->result.distances[0] : 0;
             LineBox left = whole;
             left.right = mid;
@@ -423,16 +438,11 @@ private:
         }
     }
 
-    uint16_t classOf(char letter) const
-    {
-        return m_pass.tables.classOf(static_cast<char32_t>(static_cast<uint8_t>(letter)));
-    }
-
     // The letter comes first: from the cell's own candidates when it is one, else in place of the
     // first, which keeps its distance.
     void setLetter(LineNode* cell, char letter) const
     {
-        const uint16_t cls = classOf(letter);
+        const uint16_t cls = m_form.valueOf(letter);
         CellCandidateBlock& r = cell->result;
         if (cls == kNoClass || PromoteIfPresent(r, cls) == 1)
             return;
@@ -484,6 +494,7 @@ private:
     }
 
     LinePass& m_pass;
+    LetterForm m_form;
     std::vector<LineNode*> m_cells;
 };
 
@@ -521,8 +532,8 @@ constexpr uint16_t kPieceDistanceLimit = 2500;
 // Merged cells must read as the letter at least as well as they read on average apart; a cell cut
 // in two must give two pieces that each read as their letter; cells that keep their number must
 // each hold the new letter among their own close readings.
-bool InkAgrees(
-    const LinePass& pass, const std::vector<LineNode*>& cells, size_t position, int16_t kind, std::string_view letters)
+bool InkAgrees(const LinePass& pass, LetterForm form, const std::vector<LineNode*>& cells, size_t position,
+    int16_t kind, std::string_view letters)
 {
     const auto read = static_cast<size_t>(EditReadLength(kind));
     if (position + read > cells.size())
@@ -536,7 +547,7 @@ bool InkAgrees(
     case kEditTwoForTwo:
         for (size_t i = 0; i < 2; ++i) {
             const CellCandidateBlock& r = sources[i]->result;
-            const uint16_t cls = classOf(letters[i]);
+            const uint16_t cls = form.valueOf(letters[i]);
             if (!(r.count > 0 && r.candidates[0] == cls) && !isCloseCandidate(r, cls, cells.size()))
                 return false;
         }
@@ -578,18 +589,19 @@ bool InkAgrees(
 
 } // namespace
 
-void ApplyDictionaryRepairs(LinePass& pass)
+void ApplyDictionaryRepairs(LinePass& pass, CellLetters held)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr || !pass.words.available())
         return;
+    const LetterForm form {pass.tables, held == CellLetters::Codes};
     const auto variant = static_cast<uint16_t>(pass.variant);
     auto codeOf = [&](const LineNode* cell) -> uint16_t {
         if (cell == nullptr)
             return 0;
         if (cell->spaceFlag != 0 || cell->result.count == 0)
             return kSpaceCode;
-        return kWesternEuropeanModule.classCharacter(cell->result.candidates[0]);
+        return form.codeOf(cell->result.candidates[0]);
     };
     std::string word;
     std::vector<LineNode*> cells;
@@ -601,16 +613,16 @@ void ApplyDictionaryRepairs(LinePass& pass)
             search.isWord
                 = [&](std::string_view w) { return pass.checkWord(WesternEuropeanLowerCase(w)) == kWordFound; };
             search.mayRead = [&](size_t position, char letter) {
-                const uint16_t cls = pass.tables.classOf(static_cast<char32_t>(static_cast<uint8_t>(letter)));
-                return position < cells.size() && isCloseCandidate(cells[position]->result, cls, cells.size());
+                return position < cells.size()
+                    && isCloseCandidate(cells[position]->result, form.valueOf(letter), cells.size());
             };
             search.inkAgrees = [&](size_t position, int16_t kind, std::string_view letters) {
-                return InkAgrees(pass, cells, position, kind, letters);
+                return InkAgrees(pass, form, cells, position, kind, letters);
             };
             auto list = std::make_unique<WordCandidateList>();
             const int answer = RepairWord(variant, word, search, *list);
             if ((answer == 1 || answer == 2) && !cells.empty())
-                WordRewrite(pass, cells).apply(list->records[0]);
+                WordRewrite(pass, form, cells).apply(list->records[0]);
         }
         word.clear();
         cells.clear();
@@ -622,7 +634,7 @@ void ApplyDictionaryRepairs(LinePass& pass)
         const uint16_t next = space ? kSpaceCode : codeOf(cell->next);
         // The article of French and Italian before an apostrophe is "l", never a capital I.
         if ((variant == 2 || variant == western_european::kItalian) && code == 'I' && next == '\'') {
-            const uint16_t l = pass.tables.classOf(U'l');
+            const uint16_t l = form.valueOf('l');
             if (PromoteIfPresent(cell->result, l) == 0)
                 cell->result.candidates[0] = l;
             code = 'l';
@@ -655,5 +667,5 @@ void ApplyDictionaryRepairs(LinePass& pass)
 
 void RepairMisreadWords(LinePass& pass)
 {
-    ApplyDictionaryRepairs(pass);
+    ApplyDictionaryRepairs(pass, CellLetters::Classes);
 }

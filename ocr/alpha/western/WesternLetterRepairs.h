@@ -61,6 +61,9 @@ int GenerateWordRepairs(std::string_view word, WordRepairSearch& search, WordCan
 // -1 without a word test, for a word over 40 letters or when no repair is found; 0 when the word is
 // valid as read (stored as its own candidate); 1 when one repair of cost 0 is found; 2 otherwise.
 int RepairWord(uint16_t variant, std::string_view word, WordRepairSearch& search, WordCandidateList& list);
-// The dictionary pass over the line's words, while its cells hold classes: each word the language
-// does not know takes the best repair found, its cells changed by the repair's edits.
-void ApplyDictionaryRepairs(LinePass& pass);
+// What the line's cells hold: classes until the line's last stage, Latin-1 codes after it.
+enum class CellLetters { Classes, Codes };
+// The dictionary pass over the line's words: each word the language does not know takes the best
+// repair found, its cells changed by the repair's edits. The module runs it on classes after the
+// context passes (RepairMisreadWords); on codes it serves the word passes after the conversion.
+void ApplyDictionaryRepairs(LinePass& pass, CellLetters held);

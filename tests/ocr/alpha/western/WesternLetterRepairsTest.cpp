@@ -181,7 +181,7 @@ protected:
         c->result.candidates[0] = tables().classOf(letter);
         c->result.distances[0] = distance;
     }
-    void run(int16_t variant, const std::vector<std::string>& words)
+    void run(int16_t variant, const std::vector<std::string>& words, CellLetters held = CellLetters::Classes)
     {
         const BuiltDictionary dictionary(words, "latin-1", 30, kWesternEuropeanModule.words, 6, variant);
         const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, tables(), variant);
@@ -194,7 +194,7 @@ protected:
         const BitmapPTR image;
         LinePass pass {kWesternEuropeanModule, tables(), m_state, m_set->line().area, image, masks, 7, variant,
             dictionary.dictionary()};
-        ApplyDictionaryRepairs(pass);
+        ApplyDictionaryRepairs(pass, held);
     }
     std::u32string text() const
     {
@@ -246,6 +246,26 @@ TEST_F(DrawnWordRepairs, MergesAndCutsAreWrittenIntoTheCells)
     EXPECT_EQ(piece->pixelCount, CountBlackPixels(piece->cellBitmap, piece->box));
 }
 
+// After the conversion the cells hold Latin-1 codes; the pass reads and writes them as such.
+TEST_F(DrawnWordRepairs, CodesAfterTheConversionAreRepairedAlike)
+{
+    word({{U"c", 0}, {U"l", 0}, {U"o", 0}, {U"u", 0}, {U"d", 0}});
+    word({{U"t", 0}, {U"u", 0}, {U"rn", U'm'}});
+    word({{U"m", 0}, {U"o", 0}, {U"d", 0}, {U"e", 0}, {U"r", 0}, {U"n", 0}});
+    LineNode* m = m_set->cell(8);
+    read(m_set->breakAt(8, m->box.width() / 2), U'r', 1500);
+    read(m, U'n', 1500);
+    for (LineNode* c = m_set->line().line->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag == 0)
+            c->result.candidates[0] = kWesternEuropeanModule.classCharacter(c->result.candidates[0]);
+    }
+    run(6, {"turn", "cloud", "modern"}, CellLetters::Codes);
+    std::u32string codes;
+    for (const LineNode* c = m_set->line().line->firstChild; c != nullptr; c = c->next)
+        codes.push_back(c->spaceFlag != 0 ? U' ' : c->result.candidates[0]);
+    EXPECT_EQ(codes, U"cloud turn modern ");
+}
+
 TEST_F(DrawnWordRepairs, GermanFiirKeepsItsCapital)
 {
     word({{U"F", 0}, {U"i", 0}, {U"i", 0}, {U"r", 0}});
@@ -274,7 +294,7 @@ TEST_F(DrawnWordRepairs, WithoutADictionaryNothingChanges)
     const WordDictionary none;
     const BitmapPTR image;
     LinePass pass {kWesternEuropeanModule, tables(), m_state, m_set->line().area, image, masks, 7, 6, none};
-    ApplyDictionaryRepairs(pass);
+    ApplyDictionaryRepairs(pass, CellLetters::Classes);
     EXPECT_EQ(text(), U"cloud tum ");
 }
 
