@@ -82,7 +82,7 @@ void SplitCellsAtThinJoints(LinePass& pass, bool passFlag)
                     ShearCellForItalic(cell);
                 if (strokeWidth < 0)
                     HasThinJoint(cell, strokeWidth, pass.italic, pass.lineImage);
-                SplitCell(pass, cell, W, H);
+                SplitCell(pass, cell, W, H, true);
             }
             cell = following;
         }

@@ -414,7 +414,7 @@ int TestCuts(LinePass& pass, std::vector<int32_t>& cuts, LineNode* cell, int32_t
     return onlySecond();
 }
 
-bool SplitCell(LinePass& pass, LineNode* cell, int32_t W, int32_t H)
+bool SplitCell(LinePass& pass, LineNode* cell, int32_t W, int32_t H, bool cutWiderPieceAgain)
 {
     const int32_t w = cell->box.width();
     const int32_t h = cell->box.height();
@@ -432,7 +432,22 @@ bool SplitCell(LinePass& pass, LineNode* cell, int32_t W, int32_t H)
             return true;
         }
     }
-    return SplitCellWithDictionary(pass, cell, W, ink, pass.cellDistance(cell), 0);
+    const int32_t distance = pass.cellDistance(cell);
+    const LineNode* before = cell->previous;
+    if (!SplitCellWithDictionary(pass, cell, W, ink, distance, 0))
+        return false;
+    // Two thin places the cut test refused may still hold three letters: the single cut leaves two
+    // of them in the wider piece, which is searched again on its own columns.
+    if (!cutWiderPieceAgain || cuts.size() != 2 || cell->previous == before)
+        return true;
+    LineNode* left = cell->previous;
+    const int32_t leftWidth = left->box.right - left->box.left;
+    const int32_t rightWidth = cell->box.right - cell->box.left;
+    LineNode* wider = leftWidth > rightWidth ? left : cell;
+    if (2 * std::max(leftWidth, rightWidth) <= 3 * std::min(leftWidth, rightWidth) || wider->cellBitmap == nullptr)
+        return true;
+    const std::vector<int32_t> piece = ColumnInkProfile(wider->cellBitmap, wider->box.width(), wider->box.height());
+    return SplitCellWithDictionary(pass, wider, W, piece, distance, 0);
 }
 
 bool SplitCellWithDictionary(

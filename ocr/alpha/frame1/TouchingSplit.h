@@ -30,7 +30,9 @@ std::vector<int32_t> FindCutColumns(
     const LineNode* cell, int32_t W, const std::vector<int32_t>& ink, const std::vector<int32_t>& extents);
 // 0 no cut, 1 a cut at cuts[0] (which may have become the second offset), 2 both cuts.
 int TestCuts(LinePass& pass, std::vector<int32_t>& cuts, LineNode* cell, int32_t H);
-bool SplitCell(LinePass& pass, LineNode* cell, int32_t W, int32_t H);
+// cutWiderPieceAgain: after a single cut in place of two refused ones, the wider piece is cut once
+// more when it is over one and a half times as wide as the other (the Western European passes).
+bool SplitCell(LinePass& pass, LineNode* cell, int32_t W, int32_t H, bool cutWiderPieceAgain = false);
 // The cut in two that the dictionary may confirm; mode 0 for the first stage, 1 to 3 for the second.
 bool SplitCellWithDictionary(
     LinePass& pass, LineNode* cell, int32_t W, const std::vector<int32_t>& ink, int32_t distance, int mode);
