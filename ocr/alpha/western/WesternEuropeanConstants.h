@@ -35,8 +35,8 @@ inline constexpr NationalVariantRow kVariantRows[] = {
 inline constexpr std::u16string_view kLookAlikeGroups[] = {u"Bß", u"ÀÁ", u"ÈÉ", u"iÌÍìí", u"ÒÓòó", u"Ôô", u"Õõ", u"Öö",
     u"ÙÚ", u"àá", u"èé", u"ùú", u"Çç", u"Øø", u"Þþ", u"Îî", u"Ïï"};
 
-// Accented letters and "5", read for a letter or digit of the other kind.
-inline constexpr std::u16string_view kKindLookAlikes = u"5ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÒÓÔÕÖØÞßçòóôõöøþ";
+// "0", "5" and the accented letters, read for a letter or digit of the other kind.
+inline constexpr std::u16string_view kKindLookAlikes = u"05ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÒÓÔÕÖØÞßçòóôõöøþ";
 
 // The word lists the build makes (tools/build_word_dictionary.py, ocr/alpha/western/CMakeLists.txt).
 inline constexpr DictionaryRow kDictionaries[] = {
