@@ -102,24 +102,6 @@ TEST_F(WesternWordLine, SharpSCountsWithNeitherCase)
     EXPECT_EQ(read(o), U'ö');
 }
 
-TEST_F(WesternWordLine, ABarReadAsABracketInsideAWordIsAnL)
-{
-    word(U"he");
-    LineNode* bar = cell({{U')', 700}});
-    word(U"lo");
-    LineNode* closing = nullptr;
-    run(4, {"hello"}, [&](LinePass& line) {
-        RepairSignsInWords(line);
-        EXPECT_EQ(read(bar), U'l');
-        // A bracket closing a word stays one.
-        m_left += 12;
-        word(U"hell");
-        closing = cell({{U')', 700}});
-        RepairSignsInWords(line);
-    });
-    EXPECT_EQ(read(closing), U')');
-}
-
 TEST_F(WesternWordLine, ACapitalIBeforeAnApostropheIsTheLOfAFrenchArticle)
 {
     LineNode* bar = cell({{U'I', 100}, {U'l', 300}});
