@@ -124,8 +124,7 @@ std::vector<size_t> longRunCuts(
         std::optional<size_t> found;
         const size_t shortestStart = end > kLongestPart ? end - kLongestPart : 0;
         for (size_t start = shortestStart; start + 2 <= end; ++start) {
-            const bool gapOk = start == 0
-                || (gaps[start - 1] > average && (pass.italic || gaps[start - 1] >= 2));
+            const bool gapOk = start == 0 || (gaps[start - 1] > average && (pass.italic || gaps[start - 1] >= 2));
             if (gapOk && IsValid(pass, std::string_view(w).substr(start, end - start))) {
                 found = start;
                 break;
@@ -190,7 +189,8 @@ void SplitJoinedWords(LinePass& pass)
 
         // A prefix word of the language, set apart by a gap or in an italic line.
         const size_t prefix = prefixLength(pass, w, hyphenated);
-        if (prefix > 0 && (pass.italic || cellGap(prefix - 1) > 1) && IsValid(pass, std::string_view(w).substr(prefix))) {
+        if (prefix > 0 && (pass.italic || cellGap(prefix - 1) > 1)
+            && IsValid(pass, std::string_view(w).substr(prefix))) {
             if (!InsertSpaceBefore(pass, word.cells[prefix], word.cells[prefix - 1]->box.right + 1))
                 return;
             continue;
@@ -208,7 +208,8 @@ void SplitJoinedWords(LinePass& pass)
         double sum = 0;
         for (size_t i = 0; i + 1 < n; ++i) {
             double g = cellGap(i);
-            if (pass.variant == kFrench && w[i + 1] == '\'' && std::string_view("djln").find(w[i]) != std::string_view::npos) {
+            if (pass.variant == kFrench && w[i + 1] == '\''
+                && std::string_view("djln").find(w[i]) != std::string_view::npos) {
                 g /= 2;
                 if (g < 1)
                     g = 0;
@@ -223,7 +224,8 @@ void SplitJoinedWords(LinePass& pass)
         std::optional<Split> split;
         const auto p = static_cast<size_t>(widest - gaps.begin());
         if (((pass.italic && max > 0) || max > 1) && p + 1 < kLongestPart && n - (p + 1) < kLongestPart
-            && validPart(pass, std::string_view(w).substr(0, p + 1)) && validPart(pass, std::string_view(w).substr(p + 1)))
+            && validPart(pass, std::string_view(w).substr(0, p + 1))
+            && validPart(pass, std::string_view(w).substr(p + 1)))
             split = Split {p + 1, false};
         if (!split) {
             if (const auto at = splitAround(w, "di", gaps, average, false))

@@ -94,8 +94,8 @@ void runOn(CodeLine& line, int16_t variant, const std::vector<std::string>& word
     const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, tables, variant);
     LineRecognitionState state;
     BitmapPTR image {};
-    LinePass pass {kWesternEuropeanModule, tables, state, line.fixture().area, image, masks, 7, variant,
-        dictionary.dictionary()};
+    LinePass pass {
+        kWesternEuropeanModule, tables, state, line.fixture().area, image, masks, 7, variant, dictionary.dictionary()};
     pass.italic = italic;
     pass.spaceThreshold = 6;
     passes(pass);
@@ -163,8 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Western, SignCorrections, ::testing::ValuesIn(kSignCase
 TEST(WesternLetterPairs, AreReplacedOnlyWhenTheWordBecomesValid)
 {
     CodeLine line("anúci anúcx abnúc");
-    runOn(line, 5, {"amici", "abmi"}, false,
-        [](LinePass& pass) { ReplaceLetterPairInWords(pass, "n\xFA", "mi"); });
+    runOn(line, 5, {"amici", "abmi"}, false, [](LinePass& pass) { ReplaceLetterPairInWords(pass, "n\xFA", "mi"); });
     // The last word is valid once its last letter is left out.
     EXPECT_EQ(line.text(), "amici anúcx abmic");
 }

@@ -2,6 +2,7 @@
 // misread letters a word is tried with, and the case of capitals that differ from their small
 // letters by size alone.
 
+#include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/DictionaryCorrection.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
@@ -90,6 +91,23 @@ TEST_F(WesternWordLine, ACapitalOAmongSmallLettersTakesItsSmallLetterWhenClose)
     LineNode* close = cell({{U'Ö', 700}, {U'ö', 850}});
     run(7, {"sjö"}, HarmoniseLetterCase);
     EXPECT_EQ(read(close), U'ö');
+}
+
+// The classifier sees "ö" and "Ö" at one size: one whose dots reach no higher than the line's
+// capitals is small however far behind its small letter reads; one that rises above them keeps to
+// the closer bound.
+TEST_F(WesternWordLine, AnODottedNoHigherThanTheCapitalsIsSmall)
+{
+    word(U"sj");
+    LineNode* low = cell({{U'Ö', 755}, {U'ö', 1066}});
+    MakeSpaceNode(cell({{U'a', 1}}));
+    word(U"sj");
+    LineNode* high = cell({{U'Ö', 755}, {U'ö', 1066}});
+    high->box.top = 25;
+    m_state.levels.top = 19;
+    run(7, {"sjö"}, HarmoniseLetterCase);
+    EXPECT_EQ(read(low), U'ö');
+    EXPECT_EQ(read(high), U'Ö');
 }
 
 TEST_F(WesternWordLine, SharpSCountsWithNeitherCase)
