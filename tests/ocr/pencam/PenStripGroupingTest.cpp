@@ -57,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Arabic, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Arabic, 17, 35, 39}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 61, 65, 66}), scriptName);
+    Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 66, 67, 67}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 64, 80, 80}), scriptName);
+    Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 81, 81, 81}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
     Japanese, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Japanese, 54, 83, 85}), scriptName);
 
