@@ -155,8 +155,7 @@ bool hindiPairFits(const PairContext& c, const PageNode* p, const PageNode* q)
         const int32_t hMark = pieceHeight(mark), hHost = pieceHeight(host);
         if (10 * hMark < 6 * e && 3 * hMark < 2 * hHost && 2 * hHost > e) {
             const bool apart = g > 0;
-            const bool lowerOnBottomRow
-                = apart && lowerPiece->box.bottom <= 0 && 2 * hLo < e && 10 * hUp >= 6 * e;
+            const bool lowerOnBottomRow = apart && lowerPiece->box.bottom <= 0 && 2 * hLo < e && 10 * hUp >= 6 * e;
             const bool upperOnTopRow
                 = apart && upper->box.top >= c.grouping.height() - 1 && 2 * hUp < e && 10 * hLo >= 6 * e;
             if (!lowerOnBottomRow && !upperOnTopRow)
@@ -204,8 +203,7 @@ bool besidePieceFits(const PairContext& c, const PageNode* p)
     // A stroke standing over a close neighbour (a vowel sign above its letter).
     if (hP > 10 && 10 * wP < 6 * a && 7 * wP < 10 * hP) {
         for (const PageNode* n = c.other->firstChild; n != nullptr; n = n->next) {
-            const int32_t columnGap
-                = std::max(n->box.left, p->box.left) - std::min(n->box.right, p->box.right);
+            const int32_t columnGap = std::max(n->box.left, p->box.left) - std::min(n->box.right, p->box.right);
             if (columnGap < a && centreRow(n) < p->box.bottom && 10 * verticalGap(n->box, p->box) <= 2 * a)
                 return true;
         }
@@ -282,7 +280,8 @@ int neighbourEdgeVerdict(const CGroupingGlimmet& grouping, const PageNode* piece
 
 // The reference height of a checked merge: the group's character height or the larger typical height
 // of the two lines, by which is more trustworthy for their sizes.
-int32_t checkedMergeReference(const CGroupingGlimmet& grouping, const PageNode* x, int32_t heightX, int32_t heightY, int32_t countX, int32_t countY, bool hindi)
+int32_t checkedMergeReference(const CGroupingGlimmet& grouping, const PageNode* x, int32_t heightX, int32_t heightY,
+    int32_t countX, int32_t countY, bool hindi)
 {
     const int32_t gh = groupCharHeight(x);
     const int32_t m = std::max(heightX, heightY);
@@ -356,8 +355,8 @@ bool nearerToQsNeighbours(const PageNode* p, const PageNode* q)
     return std::abs(centreRow(p) - reference) < std::abs(centreRow(q) - reference);
 }
 
-bool pieceMoves(const CGroupingGlimmet& grouping, const PageNode* p, const PageNode* q, int32_t r, int32_t gh,
-    bool hindi)
+bool pieceMoves(
+    const CGroupingGlimmet& grouping, const PageNode* p, const PageNode* q, int32_t r, int32_t gh, bool hindi)
 {
     const int32_t h = grouping.height();
     const int32_t gQ = verticalGap(p->box, q->box);
@@ -566,8 +565,8 @@ PageNode* FindLineBetween(const CGroupingGlimmet& grouping, const PageNode* a, c
     return nullptr;
 }
 
-int MergeLinesChecked(const CGroupingGlimmet& grouping, PageNodePool& pool, PageNode* x, PageNode* y,
-    int32_t heightX, int32_t heightY, int32_t countX, int32_t countY)
+int MergeLinesChecked(const CGroupingGlimmet& grouping, PageNodePool& pool, PageNode* x, PageNode* y, int32_t heightX,
+    int32_t heightY, int32_t countX, int32_t countY)
 {
     return mergeChecked(grouping, pool, x, y, heightX, heightY, countX, countY, false);
 }

@@ -42,8 +42,8 @@ PageNode* FindLineBetween(const CGroupingGlimmet& grouping, const PageNode* a, c
 // Move the pieces of the line with fewer pieces (x on ties) that sit on the other line into it.
 // When pieces move, y holds the joined line and x what was left over. 0: nothing moved; 1: x was
 // emptied and freed; 2: some pieces moved. Thai and Hindi rules respectively.
-int MergeLinesChecked(const CGroupingGlimmet& grouping, PageNodePool& pool, PageNode* x, PageNode* y,
-    int32_t heightX, int32_t heightY, int32_t countX, int32_t countY);
+int MergeLinesChecked(const CGroupingGlimmet& grouping, PageNodePool& pool, PageNode* x, PageNode* y, int32_t heightX,
+    int32_t heightY, int32_t countX, int32_t countY);
 int MergeLinesCheckedHindi(const CGroupingGlimmet& grouping, PageNodePool& pool, PageNode* x, PageNode* y,
     int32_t heightX, int32_t heightY, int32_t countX, int32_t countY);
 

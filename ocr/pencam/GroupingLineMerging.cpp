@@ -94,7 +94,10 @@ bool overlappingPieceFits(
     if (const PageNode* n = NormalNeighbour(p, q, a)) {
         if (hP <= 14 && wP <= 14 && hQ <= 14 && wQ <= 14 && unionWithin(p, q, n, 5))
             return true;
-        if (std::abs(top - n->box.top) < 8 || std::abs(bottom - n->box.bottom) <= 7) {
+        // Only the side where the pair reaches beyond q is compared: q's own edge lines up with its
+        // neighbour's on a tilted line as well, whatever p is.
+        if ((q->box.top < p->box.top && std::abs(top - n->box.top) < 8)
+            || (p->box.bottom < q->box.bottom && std::abs(bottom - n->box.bottom) <= 7)) {
             if (10 * u > 12 * a && g > 10 && 2 * a < 3 * hQ) {
                 skip = true;
                 return false;

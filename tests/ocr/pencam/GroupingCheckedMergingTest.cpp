@@ -1,7 +1,7 @@
 #include "ocr/pencam/GroupingCheckedMerging.h"
+#include "GroupingTree.h"
 #include "ocr/pencam/GroupingLineMerging.h"
 #include "ocr/pencam/GroupingMeasures.h"
-#include "GroupingTree.h"
 
 namespace {
 
@@ -112,8 +112,8 @@ TEST_F(GroupingCheckedMergingTest, ACheckedMergeMovesOnlyThePiecesOnTheOtherLine
         PageNode* markLine = lineIn(g, marks);
         const LineMeasure mx = MeasureLine(*m_grouping, markLine);
         const LineMeasure my = MeasureLine(*m_grouping, text);
-        EXPECT_EQ(MergeLinesChecked(*m_grouping, m_pool, markLine, text, mx.typicalHeight, my.typicalHeight, mx.count,
-                      my.count),
+        EXPECT_EQ(MergeLinesChecked(
+                      *m_grouping, m_pool, markLine, text, mx.typicalHeight, my.typicalHeight, mx.count, my.count),
             c.answer)
             << c.farPiece;
         ASSERT_EQ(count(firstLine()), c.lines);
@@ -130,8 +130,10 @@ TEST_F(GroupingCheckedMergingTest, ACheckedMergeMovesOnlyThePiecesOnTheOtherLine
 TEST_F(GroupingCheckedMergingTest, TallPiecesDescendOrAscendByTheirNeighbours)
 {
     PageNode* g = groupOf(GroupingLanguage::Thai, 30);
-    const PageNode* descender = lineIn(g, {box(20, 50, 18, 30), box(42, 38, 18, 40), box(64, 50, 18, 30)})->firstChild->next;
-    const PageNode* ascender = lineIn(g, {box(20, 50, 18, 30), box(42, 50, 18, 40), box(64, 50, 18, 30)})->firstChild->next;
+    const PageNode* descender
+        = lineIn(g, {box(20, 50, 18, 30), box(42, 38, 18, 40), box(64, 50, 18, 30)})->firstChild->next;
+    const PageNode* ascender
+        = lineIn(g, {box(20, 50, 18, 30), box(42, 50, 18, 40), box(64, 50, 18, 30)})->firstChild->next;
     EXPECT_TRUE(HasDescenderNeighbour(*m_grouping, descender, 30));
     EXPECT_FALSE(HasAscenderNeighbour(*m_grouping, descender, 30));
     EXPECT_TRUE(HasAscenderNeighbour(*m_grouping, ascender, 30));
@@ -168,10 +170,10 @@ TEST_F(GroupingCheckedMergingTest, FindsTheLineBetweenMarksAndAFartherLine)
     int32_t columnGap = 0, rowGap = 0;
     const int32_t d = LinePairDistance(lower, marks, ml.typicalHeight, mm.typicalHeight, columnGap, rowGap);
     EXPECT_GT(d, 10);
-    EXPECT_EQ(FindLineBetween(*m_grouping, lower, marks, ml.typicalHeight, mm.typicalHeight, ml.count, mm.count, d),
-        upper);
-    EXPECT_EQ(FindLineBetween(*m_grouping, lower, marks, ml.typicalHeight, mm.typicalHeight, ml.count, mm.count, 3),
-        nullptr);
+    EXPECT_EQ(
+        FindLineBetween(*m_grouping, lower, marks, ml.typicalHeight, mm.typicalHeight, ml.count, mm.count, d), upper);
+    EXPECT_EQ(
+        FindLineBetween(*m_grouping, lower, marks, ml.typicalHeight, mm.typicalHeight, ml.count, mm.count, 3), nullptr);
 }
 
 } // namespace
