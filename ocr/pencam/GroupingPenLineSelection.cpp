@@ -100,6 +100,28 @@ bool rowsOverlapByHalf(const PageNode* a, const PageNode* b)
     return 2 * rowsShared(a, b) > std::min(pieceHeight(a), pieceHeight(b));
 }
 
+// Whether the line's rows and the other line's rows over the line's own columns overlap by more
+// than half of the lower of the two. A slanted line that runs across the picture covers every row
+// with its box, while at any one place it takes only a character's height; a short line above or
+// below it then lies in a row band of its own. When no piece of the other line reaches the line's
+// columns, its whole box counts.
+bool rowsOverlapByHalfWhereItLies(const PageNode* line, const PageNode* other)
+{
+    bool any = false;
+    int32_t bottom = 0, top = 0;
+    for (const PageNode* p = other->firstChild; p != nullptr; p = p->next) {
+        if (p->box.right < line->box.left || p->box.left > line->box.right)
+            continue;
+        bottom = any ? std::min<int32_t>(bottom, p->box.bottom) : p->box.bottom;
+        top = any ? std::max<int32_t>(top, p->box.top) : p->box.top;
+        any = true;
+    }
+    if (!any)
+        return rowsOverlapByHalf(line, other);
+    const int32_t shared = std::min<int32_t>(line->box.top, top) - std::max<int32_t>(line->box.bottom, bottom) + 1;
+    return 2 * shared > std::min(pieceHeight(line), top - bottom + 1);
+}
+
 // The centre row of the line's first character in reading order, looking past a first piece that is
 // not of text size to a text-sized one near the start-side baseline.
 const PageNode* firstPiece(const PageNode* line, bool rightToLeft)
@@ -211,7 +233,7 @@ public:
             if (!strong) {
                 if (d(bbL) < d(bL) || d(bbR) < d(bR))
                     return false;
-                if (!(wide && 2 * l < imgW) && (cw < 2 * T || rowsOverlapByHalf(c.line, best.line)))
+                if (!(wide && 2 * l < imgW) && (cw < 2 * T || rowsOverlapByHalfWhereItLies(c.line, best.line)))
                     return false;
             }
         }

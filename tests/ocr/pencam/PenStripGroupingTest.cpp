@@ -53,14 +53,14 @@ std::string scriptName(const ::testing::TestParamInfo<ScriptFloor>& param)
 
 // One suite per script, so that they run side by side.
 INSTANTIATE_TEST_SUITE_P(
-    Latin, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Latin, 79, 88, 88}), scriptName);
+    Latin, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Latin, 88, 99, 98}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
     Arabic, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Arabic, 17, 35, 39}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 61, 65, 66}), scriptName);
+    Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 64, 69, 69}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 64, 80, 80}), scriptName);
+    Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 74, 91, 91}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Japanese, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Japanese, 54, 83, 85}), scriptName);
+    Japanese, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Japanese, 56, 85, 86}), scriptName);
 
 } // namespace
