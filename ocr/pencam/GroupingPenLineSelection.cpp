@@ -227,11 +227,17 @@ public:
             || (wide && 2 * l < imgW && baselinesNearer);
         if (!qualifies)
             return false;
+        // The pen's line is the one whose first character lies nearest the reference row; the
+        // baselines of the line ends only break near ties. On a slanted strip a line that starts far
+        // off the middle can end near it while the pen's line, which starts there, ends far off, so
+        // a first character nearer by more than the text size decides over the ends.
+        const bool firstNearer = d(M) + T < d(bM);
+        const bool firstFurther = d(bM) + T < d(M);
         if (10 * cw <= 5 * imgW && cw < bw) {
             const bool strong
                 = cw > 250 || n > 9 || (4 * cw >= 3 * bw && bpk < pk) || (bmax <= 19 && imgH < 4 * pk && 2 * pk < imgH);
             if (!strong) {
-                if (d(bbL) < d(bL) || d(bbR) < d(bR))
+                if (!firstNearer && (d(bbL) < d(bL) || d(bbR) < d(bR)))
                     return false;
                 if (!(wide && 2 * l < imgW) && (cw < 2 * T || rowsOverlapByHalfWhereItLies(c.line, best.line)))
                     return false;
@@ -241,7 +247,9 @@ public:
         const bool leftThird = 3 * l < imgW;
         const int32_t a12 = 2 * m_a6, a18 = 3 * m_a6;
         if ((m_g.optionWord() & 0x0E00u) < 0x0600u) {
-            if (!(d(bL) < d(bbL) || d(bR) < d(bbR) || (cw >= 4 * bw && 2 * l <= imgW)))
+            if (!(firstNearer || d(bL) < d(bbL) || d(bR) < d(bbR) || (cw >= 4 * bw && 2 * l <= imgW)))
+                return false;
+            if (firstFurther && r >= bBox.left)
                 return false;
             const bool contest = (bmax > 19 || imgH >= 4 * pk || !leftThird)
                 && (bn > 9 || 10 * bw >= 5 * imgW || !leftThird

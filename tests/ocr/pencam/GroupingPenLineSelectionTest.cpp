@@ -91,4 +91,23 @@ INSTANTIATE_TEST_SUITE_P(Lines, ShortLineBesideALongOne,
     ::testing::Values(ShortLineCase {"slanted", 7, 0, 0, true}, ShortLineCase {"flat", 0, 56, 0, false}),
     [](const ::testing::TestParamInfo<ShortLineCase>& param) { return std::string(param.param.name); });
 
+// A slanted strip: the pen's line starts at the middle row and falls to the right; the neighbour
+// above starts high at the left edge and falls more gently, so that its right end comes nearer to
+// the middle row than the pen's line's. The pen's line's first character decides.
+TEST_F(GroupingPenLineSelectionTest, AFirstCharacterFarNearerTheMiddleWinsOverTheOtherLinesEnd)
+{
+    groupingFor(640, 160, GroupingLanguage::Japanese);
+    PageNode* g = group();
+    PageNode* neighbour = line(g);
+    for (int i = 0; i < 21; ++i)
+        piece(neighbour, box(30 * i, 135 - 3 * i, 22, 25));
+    PageNode* pen = line(g);
+    for (int i = 0; i < 8; ++i)
+        piece(pen, box(30 + 30 * i, 68 - 4 * i, 22, 27));
+    EXPECT_TRUE(SelectPenLine(*m_grouping, m_pool));
+    ASSERT_EQ(count(firstLine()), 1);
+    EXPECT_EQ(firstLine()->box.left, 30);
+    EXPECT_EQ(firstLine()->measure, 8u);
+}
+
 } // namespace

@@ -53,14 +53,14 @@ std::string scriptName(const ::testing::TestParamInfo<ScriptFloor>& param)
 
 // One suite per script, so that they run side by side.
 INSTANTIATE_TEST_SUITE_P(
-    Latin, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Latin, 88, 99, 98}), scriptName);
+    Latin, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Latin, 88, 99, 99}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
     Arabic, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Arabic, 17, 35, 39}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 64, 69, 69}), scriptName);
+    Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 83, 89, 89}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 74, 91, 91}), scriptName);
+    Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 77, 96, 96}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Japanese, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Japanese, 56, 85, 86}), scriptName);
+    Japanese, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Japanese, 64, 94, 95}), scriptName);
 
 } // namespace
