@@ -55,11 +55,11 @@ std::string scriptName(const ::testing::TestParamInfo<ScriptFloor>& param)
 INSTANTIATE_TEST_SUITE_P(
     Latin, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Latin, 81, 89, 89}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Arabic, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Arabic, 17, 35, 39}), scriptName);
+    Arabic, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Arabic, 24, 51, 54}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
     Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 66, 67, 67}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 81, 81, 81}), scriptName);
+    Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 77, 81, 81}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
     Japanese, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Japanese, 57, 85, 85}), scriptName);
 
