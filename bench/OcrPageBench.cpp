@@ -51,7 +51,7 @@ void BM_PageThroughFacadeVersusKnownLines(benchmark::State& state)
         linesText.clear();
         for (const QRect& box : page->lineBoxes) {
             const auto phrases
-                = CXOCRController::recogPhraseWithImage(page->image.copy(box.adjusted(-12, -12, 12, 12)), kTurkish, 0);
+                = CXOCRController::recogPhraseWithImage(page->image.copy(box.adjusted(-12, -12, 12, 12)), kTurkish, 1);
             for (const CXPhraseInfo& phrase : phrases.value_or(QList<CXPhraseInfo>()))
                 linesText += phrase.phraseString;
         }

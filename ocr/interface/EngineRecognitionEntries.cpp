@@ -61,13 +61,14 @@ OcrRecognitionEntries engineRecognitionEntries()
         return int32_t {answer};
     };
     entries.phraseBetweenPoints = [](const OcrRgbaPixels& pixels, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                      int32_t /*interpolation*/, uint32_t mode, std::span<uint16_t> phraseList) {
-        return int32_t {
-            OcrRecognizePhraseBetweenPoints(EnginePixels(pixels).image(), x1, y1, x2, y2, mode, phraseList)};
+                                      int32_t interpolation, uint32_t mode, std::span<uint16_t> phraseList) {
+        return int32_t {OcrRecognizePhraseBetweenPoints(
+            EnginePixels(pixels).image(), x1, y1, x2, y2, interpolation, mode, phraseList)};
     };
-    entries.phrasesOfImage = [](const OcrRgbaPixels& pixels, std::array<int32_t, 4> region, int32_t /*interpolation*/,
+    entries.phrasesOfImage = [](const OcrRgbaPixels& pixels, std::array<int32_t, 4> region, int32_t interpolation,
                                  uint32_t mode, std::span<uint16_t> phraseList) {
-        return int32_t {OcrRecogPhraseWithImage(EnginePixels(pixels).image(), pictureRect(region), mode, phraseList)};
+        return int32_t {OcrRecogPhraseWithImage(
+            EnginePixels(pixels).image(), pictureRect(region), interpolation, mode, phraseList)};
     };
     entries.contextModel = [](const OcrRgbaPixels& pixels, uint32_t mode, std::span<uint16_t> model,
                                OcrProgressCallback progress, void* context) {
