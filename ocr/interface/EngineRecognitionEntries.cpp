@@ -2,26 +2,39 @@
 
 #include "ocr/entry/picture/PictureEntryPoints.h"
 
-#include <algorithm>
-#include <vector>
+#include <bit>
+#include <cstring>
+#include <memory>
 
 namespace {
 
+static_assert(std::endian::native == std::endian::little, "pixels are turned as little-endian words");
+
 // The facade hands RGBA pixels; the engine's 32-bit pictures are blue, green, red and a fourth byte.
+// One pass into a block left unfilled until then: a page is tens of megabytes.
 class EnginePixels {
 public:
     explicit EnginePixels(const OcrRgbaPixels& pixels)
-        : m_bytes(pixels.rgba.begin(), pixels.rgba.end())
     {
-        for (size_t at = 0; at + 3 < m_bytes.size(); at += 4)
-            std::swap(m_bytes[at], m_bytes[at + 2]);
-        m_image = PixelImage {pixels.width, pixels.height, 32, m_bytes.empty() ? nullptr : m_bytes.data()};
+        const size_t size = pixels.rgba.size() / 4 * 4;
+        if (size > 0)
+            m_bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
+        const uint8_t* from = pixels.rgba.data();
+        uint8_t* to = m_bytes.get();
+        // A pixel as one little-endian word: red and blue change places (the compiler vectorises it).
+        for (size_t at = 0; at < size; at += 4) {
+            uint32_t pixel;
+            std::memcpy(&pixel, from + at, 4);
+            pixel = (pixel & 0xFF00FF00U) | ((pixel >> 16) & 0xFFU) | ((pixel & 0xFFU) << 16);
+            std::memcpy(to + at, &pixel, 4);
+        }
+        m_image = PixelImage {pixels.width, pixels.height, 32, m_bytes.get()};
     }
 
     const PixelImage& image() const { return m_image; }
 
 private:
-    std::vector<uint8_t> m_bytes;
+    std::unique_ptr<uint8_t[]> m_bytes;
     PixelImage m_image;
 };
 
