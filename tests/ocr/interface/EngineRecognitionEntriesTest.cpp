@@ -55,8 +55,8 @@ double accuracyOf(const std::optional<QList<CXPhraseInfo>>& phrases)
         row[0] = i;
         for (qsizetype j = 1; j <= read.size(); ++j) {
             const qsizetype above = row[static_cast<size_t>(j)];
-            row[static_cast<size_t>(j)] = std::min({above + 1, row[static_cast<size_t>(j) - 1] + 1,
-                diagonal + (expected[i - 1] == read[j - 1] ? 0 : 1)});
+            row[static_cast<size_t>(j)] = std::min(
+                {above + 1, row[static_cast<size_t>(j) - 1] + 1, diagonal + (expected[i - 1] == read[j - 1] ? 0 : 1)});
             diagonal = above;
         }
     }
