@@ -3,6 +3,7 @@
 #include "ocr/image/barcode/BarcodePicture.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
 namespace {
@@ -35,11 +36,23 @@ int32_t CountRowColourChanges(const BitmapPTR& picture, int32_t row)
             changes += (line[x] == 0) != (line[x - 1] == 0);
         return std::min(changes, kMaxBarcodeRuns);
     }
-    for (++x; x < pixels.width && changes < kMaxBarcodeRuns; ++x) {
-        if (pixels.dark(line, x) != pixels.dark(line, x - 1))
-            ++changes;
+    if (x >= pixels.width)
+        return 0;
+    // Eight pixels a byte: the changes are the set bits of the byte against itself one pixel on.
+    // Counted over the whole row, the step into the first dark pixel is one too many.
+    int32_t previous = line[0] >> 7;
+    const int32_t bytes = (pixels.width + 7) / 8;
+    for (int32_t i = 0; i < bytes; ++i) {
+        const int32_t byte = line[i];
+        int32_t steps = (byte ^ ((byte >> 1) | (previous << 7))) & 0xff;
+        const int32_t inRow = pixels.width - 8 * i;
+        if (inRow < 8)
+            steps &= 0xff00 >> inRow;
+        changes += std::popcount(static_cast<uint32_t>(steps));
+        previous = byte & 1;
     }
-    return changes;
+    changes -= x > 0 ? 1 : 0;
+    return std::min(changes, kMaxBarcodeRuns);
 }
 
 void ExtractRowRuns(const BitmapPTR& picture, BarcodeRunList& widths, int32_t& count,

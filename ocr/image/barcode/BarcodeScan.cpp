@@ -69,10 +69,6 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
     visitThreePassesOnce(BarcodePixels(twoLevel), [&](int32_t row, RowPass pass) {
         return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask);
     });
-    BarcodeTextSlot postnetText {};
-    int32_t postnetScore = 0;
-    DecodePostnet(twoLevel, postnetText, postnetScore, mask);
-
     Reading best;
     for (size_t slot = 0; slot < kBarcodeDecoderCount; ++slot) {
         const bool byScore = slot == kEan13Slot || slot == kEan8Slot || slot == kUpcESlot;
@@ -80,7 +76,12 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
         if (reading.score > best.score)
             best = reading;
     }
-    if (postnetScore > best.score)
+    // POSTNET follows every bar up and down the picture: it is read only when its reading could
+    // still win, with a score above the best of the rows.
+    BarcodeTextSlot postnetText {};
+    int32_t postnetScore = 0;
+    if (best.score < kPostnetHighestScore && DecodePostnet(twoLevel, postnetText, postnetScore, mask)
+        && postnetScore > best.score)
         best = {&postnetText, postnetScore};
     if (best.text != nullptr) {
         result.text = *best.text;
