@@ -229,11 +229,21 @@ bool MeasureRowBarHeights(const BitmapPTR& picture, PostnetBars& bars, int32_t r
     // costly part, and most rows of a picture cross no POSTNET code.
     bars.count = 0;
     bool previousDark = false;
-    for (int32_t x = 0; x < pixels.width && bars.count < kMaxBarcodeRuns; ++x) {
-        const bool dark = pixels.dark(line, x);
-        if (dark && !previousDark)
-            bars.columns[static_cast<size_t>(bars.count++)] = x;
-        previousDark = dark;
+    if (pixels.depth == 8) {
+        // Grey rows are read without testing the depth at every pixel.
+        for (int32_t x = 0; x < pixels.width && bars.count < kMaxBarcodeRuns; ++x) {
+            const bool dark = line[x] == 0;
+            if (dark && !previousDark)
+                bars.columns[static_cast<size_t>(bars.count++)] = x;
+            previousDark = dark;
+        }
+    } else {
+        for (int32_t x = 0; x < pixels.width && bars.count < kMaxBarcodeRuns; ++x) {
+            const bool dark = pixels.dark(line, x);
+            if (dark && !previousDark)
+                bars.columns[static_cast<size_t>(bars.count++)] = x;
+            previousDark = dark;
+        }
     }
     if (bars.count < kFewestBars)
         return false;
