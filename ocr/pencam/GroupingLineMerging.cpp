@@ -85,9 +85,12 @@ bool overlappingPieceFits(
     const int32_t u = top - bottom + 1;
     const int32_t g = verticalGap(p->box, q->box);
     if (10 * u < 13 * a) {
-        if (japanese)
-            return g <= 5 || (10 * g < 3 * u && smallBesideTall(p, q, g));
-        return g < 6 || (10 * g < 3 * u && ((isSmall(p) && isNarrow(q)) || (isSmall(q) && isNarrow(p))));
+        const bool near = japanese
+            ? g <= 5 || (10 * g < 3 * u && smallBesideTall(p, q, g))
+            : g < 6 || (10 * g < 3 * u && ((isSmall(p) && isNarrow(q)) || (isSmall(q) && isNarrow(p))));
+        // Japanese: a stroke a little apart from its partner (the lower stroke of a kana) still fits
+        // when the pair lies within the rows of a text-sized piece beside it.
+        return near || (japanese && hP < a && textSizedPieceHolds(o, p, q, a));
     }
     if (japanese && pieces == 1 && flatPair(p, q, u))
         return true;

@@ -98,6 +98,25 @@ TEST_F(GroupingLineMergingTest, JoinsAKanaMarkAboveOnlyForJapanese)
     }
 }
 
+// A kana of two flat strokes whose lower stroke chained into a line of its own, a little under the
+// upper one: within the rows of the letters beside it, it joins for Japanese; the general test keeps
+// its narrower rule for such a near pair.
+TEST_F(GroupingLineMergingTest, JoinsTheLowerStrokeOfAKanaBetweenLettersForJapanese)
+{
+    struct Case {
+        uint16_t language;
+        int lines;
+    };
+    for (const Case c : {Case {GroupingLanguage::Japanese, 1}, Case {0x0600, 2}}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        groupingFor(200, 100, c.language);
+        lineAndMark({box(10, 20, 24, 30), box(40, 42, 22, 8), box(70, 20, 24, 30)}, box(40, 20, 22, 14));
+        while (MergeLinesPass(*m_grouping, m_pool) == 1) { }
+        EXPECT_EQ(count(firstLine()), c.lines) << c.language;
+    }
+}
+
 // Two lines of a tilted page, one just under the other: each letter's edge lines up with its
 // neighbours' in its own line, which says nothing of the letter below it, so the lines stay apart.
 TEST_F(GroupingLineMergingTest, KeepsStackedLinesOfATiltedPageApart)

@@ -61,6 +61,6 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 77, 81, 81}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Japanese, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Japanese, 57, 85, 85}), scriptName);
+    Japanese, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Japanese, 85, 85, 85}), scriptName);
 
 } // namespace
