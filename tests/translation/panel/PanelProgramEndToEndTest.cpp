@@ -20,6 +20,7 @@
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/HubPeer.h"
 #include "tests/support/RelayPeer.h"
+#include "tests/support/WindowLayoutCheck.h"
 #include "translation/panel/ORVXTranslationViewModel.h"
 #include "translation/panel/ORVXTranslationWindowController.h"
 #include "translation/panel/TranslationViewController.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -135,6 +137,24 @@ bool showsInk(Display* display, Window window, const QRect& part)
     return ink;
 }
 
+// A picture of a window as the screen shows it, for a person to look at in the test log folder.
+QString saveScreenshot(Display* display, Window window, const QString& name)
+{
+    const QRect rect = screenRect(display, window);
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned int>(rect.width()),
+        static_cast<unsigned int>(rect.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QImage picture(rect.size(), QImage::Format_RGB32);
+    for (int y = 0; y < rect.height(); ++y) {
+        for (int x = 0; x < rect.width(); ++x)
+            picture.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y) & 0xffffff));
+    }
+    XDestroyImage(image);
+    const QString path = testLogFolder() + u'/' + name + QStringLiteral(".png");
+    return picture.save(path) ? path : QString();
+}
+
 // A click of the first pointer button at a point of the screen, as a user's mouse makes it.
 void click(Display* display, QPoint at)
 {
@@ -215,16 +235,16 @@ QByteArray penMessage(PenMessageType type, const QJsonValue& value)
 
 QByteArray finalVoiceText(const QString& text)
 {
-    return penMessage(PenMessageType::VoiceInputContent,
-        QJsonObject {{QStringLiteral("mode"), 1}, {QStringLiteral("text"), text}});
+    return penMessage(
+        PenMessageType::VoiceInputContent, QJsonObject {{QStringLiteral("mode"), 1}, {QStringLiteral("text"), text}});
 }
 
 PeerReply translationReply(const QString& text)
 {
-    return PeerReply::json(QJsonDocument(QJsonObject {{QStringLiteral("status"), 200},
-                                             {QStringLiteral("message"), QStringLiteral("OK")},
-                                             {QStringLiteral("data"), text}})
-                               .toJson(QJsonDocument::Compact));
+    return PeerReply::json(QJsonDocument(
+        QJsonObject {{QStringLiteral("status"), 200}, {QStringLiteral("message"), QStringLiteral("OK")},
+            {QStringLiteral("data"),
+                text}}).toJson(QJsonDocument::Compact));
 }
 
 class PanelProgramEndToEnd : public ::testing::Test {
@@ -257,9 +277,9 @@ protected:
         PreferenceController::setPenLanguage(kGerman);
         PreferenceController::setTranslationLangaugeID(QStringLiteral("en"));
         QJsonObject deviceInfo {{QStringLiteral("DeviceModel"), QStringLiteral("LM-100")},
-            {QStringLiteral("FirmwareVer"), QStringLiteral("2.1.0")}, {QStringLiteral("AppVer"), QStringLiteral("1.4.2")},
-            {QStringLiteral("ProtocolVer"), 3}, {QStringLiteral("ScanLang"), kGerman},
-            {QStringLiteral("RightHand"), 1}};
+            {QStringLiteral("FirmwareVer"), QStringLiteral("2.1.0")},
+            {QStringLiteral("AppVer"), QStringLiteral("1.4.2")}, {QStringLiteral("ProtocolVer"), 3},
+            {QStringLiteral("ScanLang"), kGerman}, {QStringLiteral("RightHand"), 1}};
         m_relay.setDeviceInfo(deviceInfo);
         // This process's twin of the panel orders its tool row by the same pen language.
         TQDeviceInfoModel pen;
@@ -379,13 +399,14 @@ TEST_F(PanelProgramEndToEnd, VoiceAndTypedTextAreTranslatedInTheKeyPanelAndSentT
     m_relay.pushPenMessage(finalVoiceText(spoken));
     ASSERT_TRUE(waitFor([&] { return translatedTexts().size() == 1; }));
     EXPECT_EQ(translatedTexts(), QStringList {spoken});
-    EXPECT_EQ(QJsonDocument::fromJson(m_service.requestsTo(AIServicePeer::kTranslatePath).first().body)
-                  [QStringLiteral("targetLanguage")]
-                      .toString(),
+    EXPECT_EQ(QJsonDocument::fromJson(
+                  m_service.requestsTo(AIServicePeer::kTranslatePath).first().body)[QStringLiteral("targetLanguage")]
+                  .toString(),
         "en");
     // While it translates, the panel takes no keys: the user types once the translation shows.
     ASSERT_TRUE(waitFor([&] { return showsInk(m_x, panelWindow, translationStart); }))
         << "the translation is not shown";
+    EXPECT_FALSE(showsInk(m_x, panelWindow, translationStart.translated(175, 0).adjusted(0, 0, 20, 0)));
 
     // Keys typed into the panel are translated once, after the pause, not once per key.
     m_service.script(
@@ -395,8 +416,12 @@ TEST_F(PanelProgramEndToEnd, VoiceAndTypedTextAreTranslatedInTheKeyPanelAndSentT
     const QString typed = spoken + QStringLiteral(" Danke.");
     ASSERT_TRUE(waitFor([&] { return translatedTexts().size() >= 2; }));
     EXPECT_EQ(translatedTexts(), (QStringList {spoken, typed}));
-    ASSERT_TRUE(waitFor([&] { return showsInk(m_x, panelWindow, translationStart); }))
+    // The longer second translation reaches where the first one ended: ink there is the new text, not
+    // the old one still on the screen.
+    const QRect pastFirstTranslation = translationStart.translated(175, 0).adjusted(0, 0, 20, 0);
+    ASSERT_TRUE(waitFor([&] { return showsInk(m_x, panelWindow, pastFirstTranslation); }))
         << "the second translation is not shown";
+    EXPECT_FALSE(saveScreenshot(m_x, panelWindow, QStringLiteral("program-translation-panel")).isEmpty());
 
     // The user clicks into another application and presses the pen's button: the panel's texts are
     // typed there. Until the program has seen the keyboard leave, the panel refuses with an alert,
