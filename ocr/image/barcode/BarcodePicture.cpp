@@ -113,17 +113,21 @@ int64_t gradientSum(const BarcodePixels& grey, int32_t d)
     // the end of the row before.
     int64_t total = blockDifferences(grey.bits + rowsFrom, grey.bits, length)
         + blockDifferences(grey.bits + rowsFrom + d, grey.bits + rowsFrom, length - d);
-    const auto outside = [&](int64_t x) { return x < d || x >= grey.width; };
+    // The columns outside: those before d and those from the width on.
+    const int64_t firstColumns = std::min<int64_t>(d, grey.stride);
+    const int64_t restFrom = std::max<int64_t>(d, grey.width);
     for (int32_t r = d; r < grey.height; ++r) {
         const uint8_t* row = grey.row(r);
         const uint8_t* below = grey.row(r - d);
-        for (int64_t x = 0; x < grey.stride; ++x) {
-            if (!outside(x))
-                continue;
+        const auto takeOff = [&](int64_t x) {
             total -= std::abs(row[x] - below[x]);
             if (r > d || x >= d)
                 total -= std::abs(row[x] - row[x - d]);
-        }
+        };
+        for (int64_t x = 0; x < firstColumns; ++x)
+            takeOff(x);
+        for (int64_t x = restFrom; x < grey.stride; ++x)
+            takeOff(x);
     }
     return total;
 }
