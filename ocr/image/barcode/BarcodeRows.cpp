@@ -87,8 +87,19 @@ void ExtractRowRuns(const BitmapPTR& picture, BarcodeRunList& widths, int32_t& c
     while (x < pixels.width && runs < widths.size()) {
         const bool dark = pixels.dark(line, x);
         const int32_t begin = x;
-        while (x < pixels.width && pixels.dark(line, x) == dark)
-            ++x;
+        if (pixels.depth == 8) {
+            // A grey run is passed byte by byte without testing the depth at every pixel.
+            if (dark) {
+                while (x < pixels.width && line[x] == 0)
+                    ++x;
+            } else {
+                while (x < pixels.width && line[x] != 0)
+                    ++x;
+            }
+        } else {
+            while (x < pixels.width && pixels.dark(line, x) == dark)
+                ++x;
+        }
         if (!dark && x == pixels.width)
             break;
         widths[runs] = x - begin;
