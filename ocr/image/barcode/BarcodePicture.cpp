@@ -20,12 +20,39 @@ uint8_t greyOf(const uint8_t* blueGreenRed)
     return static_cast<uint8_t>((15 * blueGreenRed[0] + 75 * blueGreenRed[1] + 38 * blueGreenRed[2]) >> 7);
 }
 
+// A row of three bytes a pixel. The compiler vectorises this loop only with byte shuffles, which
+// not every x86-64 processor has: a copy built with them is chosen at run time where they are.
+void greyRow24(const uint8_t* __restrict in, uint8_t* __restrict out, int32_t width)
+{
+    for (int32_t x = 0; x < width; ++x)
+        out[x] = static_cast<uint8_t>((15 * in[3 * x] + 75 * in[3 * x + 1] + 38 * in[3 * x + 2]) >> 7);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("ssse3"))) void greyRow24Shuffled(
+    const uint8_t* __restrict in, uint8_t* __restrict out, int32_t width)
+{
+    for (int32_t x = 0; x < width; ++x)
+        out[x] = static_cast<uint8_t>((15 * in[3 * x] + 75 * in[3 * x + 1] + 38 * in[3 * x + 2]) >> 7);
+}
+
+using GreyRow = void (*)(const uint8_t*, uint8_t*, int32_t);
+GreyRow chooseGreyRow24()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") ? greyRow24Shuffled : greyRow24;
+}
+const GreyRow kGreyRow24 = chooseGreyRow24();
+#else
+constexpr auto kGreyRow24 = greyRow24;
+#endif
+
 // Sums of absolute differences between bytes, in the form the compiler turns into its
 // sum-of-absolute-differences instructions (16 or more pixels at a time). Every statistic of the
 // threshold is one: the sum of the greys is their distance from 0, the spread their distance from
 // the mean, the gradient the distance from the row d below and from the pixel d to the left. A
-// piece of a row is short enough that its sum fits in 32 bits (no term exceeds 255).
-constexpr int32_t kSumPiece = 1 << 16;
+// piece is short enough that its sum fits in 32 bits (no term exceeds 255).
+constexpr int64_t kSumPiece = 1 << 16;
 
 uint32_t absoluteDifferences(const uint8_t* __restrict a, const uint8_t* __restrict b, int32_t count)
 {
@@ -43,20 +70,64 @@ uint32_t absoluteDifferences(const uint8_t* a, uint8_t level, int32_t count)
     return sum;
 }
 
-template <class Sum> int64_t rowSum(int32_t count, Sum sum)
+// The rows are summed as one run of bytes, padding included, so that the vector loops run long;
+// what the padding and the row ends add is then taken off byte by byte. Over bytes a and b, count
+// long (none when count is not positive).
+int64_t blockDifferences(const uint8_t* a, const uint8_t* b, int64_t count)
 {
     int64_t total = 0;
-    for (int32_t start = 0; start < count; start += kSumPiece)
-        total += sum(start, std::min(count - start, kSumPiece));
+    for (int64_t start = 0; start < count; start += kSumPiece)
+        total += absoluteDifferences(a + start, b + start, static_cast<int32_t>(std::min(count - start, kSumPiece)));
     return total;
 }
 
-int64_t sumOfDistances(const BarcodePixels& grey, uint8_t level)
+int64_t blockDistances(const uint8_t* a, uint8_t level, int64_t count)
 {
     int64_t total = 0;
+    for (int64_t start = 0; start < count; start += kSumPiece)
+        total += absoluteDifferences(a + start, level, static_cast<int32_t>(std::min(count - start, kSumPiece)));
+    return total;
+}
+
+// The greys' distances from the level, over the pixels only.
+int64_t sumOfDistances(const BarcodePixels& grey, uint8_t level)
+{
+    int64_t total = blockDistances(grey.bits, level, grey.stride * grey.height);
     for (int32_t r = 0; r < grey.height; ++r) {
         const uint8_t* row = grey.row(r);
-        total += rowSum(grey.width, [&](int32_t x, int32_t n) { return absoluteDifferences(row + x, level, n); });
+        for (int64_t x = grey.width; x < grey.stride; ++x)
+            total -= std::abs(row[x] - level);
+    }
+    return total;
+}
+
+// Over rows r from d and columns x from d to the width: |g(r, x) - g(r - d, x)| + |g(r, x) - g(r, x - d)|.
+int64_t gradientSum(const BarcodePixels& grey, int32_t d)
+{
+    if (grey.height <= d)
+        return 0;
+    const int64_t rowsFrom = grey.stride * d;
+    const int64_t length = grey.stride * grey.height - rowsFrom;
+    // Down: every byte of rows d on against the byte d rows before it. Left: every byte from
+    // column d of row d on against the byte d before it, which for the first columns of a row is
+    // the end of the row before.
+    int64_t total = blockDifferences(grey.bits + rowsFrom, grey.bits, length)
+        + blockDifferences(grey.bits + rowsFrom + d, grey.bits + rowsFrom, length - d);
+    // The columns outside: those before d and those from the width on.
+    const int64_t firstColumns = std::min<int64_t>(d, grey.stride);
+    const int64_t restFrom = std::max<int64_t>(d, grey.width);
+    for (int32_t r = d; r < grey.height; ++r) {
+        const uint8_t* row = grey.row(r);
+        const uint8_t* below = grey.row(r - d);
+        const auto takeOff = [&](int64_t x) {
+            total -= std::abs(row[x] - below[x]);
+            if (r > d || x >= d)
+                total -= std::abs(row[x] - row[x - d]);
+        };
+        for (int64_t x = 0; x < firstColumns; ++x)
+            takeOff(x);
+        for (int64_t x = restFrom; x < grey.stride; ++x)
+            takeOff(x);
     }
     return total;
 }
@@ -70,16 +141,7 @@ int32_t computeThreshold(const BarcodePixels& grey)
     const int64_t deviation = sumOfDistances(grey, static_cast<uint8_t>(mean)) / pixels;
     // Neighbours d apart, d growing with the width so that wide scans are judged at a similar scale.
     const int32_t d = grey.width / 1440 + 1;
-    int64_t gradientSum = 0;
-    for (int32_t r = d; r < grey.height; ++r) {
-        const uint8_t* row = grey.row(r) + d;
-        const uint8_t* below = grey.row(r - d) + d;
-        const uint8_t* left = grey.row(r);
-        gradientSum += rowSum(grey.width - d, [&](int32_t x, int32_t n) {
-            return absoluteDifferences(row + x, below + x, n) + absoluteDifferences(row + x, left + x, n);
-        });
-    }
-    const int64_t gradient = gradientSum / pixels;
+    const int64_t gradient = gradientSum(grey, d) / pixels;
     int64_t shift = mean * (deviation - 128);
     shift = gradient >= kSharpGradient ? shift / 512 : (shift / 128) / (14 - gradient);
     return static_cast<int32_t>(mean + shift);
@@ -141,14 +203,15 @@ void FillBarcodeGreyBitmap(const BitmapPTR& source, BitmapPTR& working)
     for (int32_t r = 0; r < source.header->height; ++r) {
         const uint8_t* in = source.bits + r * sourceStride;
         uint8_t* out = working.bits + r * workingStride;
+        // The padding is cleared: the threshold's sums read whole rows.
+        std::memset(out + width, 0, static_cast<size_t>(workingStride - width));
         if (identity) {
             std::memcpy(out, in, static_cast<size_t>(width));
         } else if (depth == 8) {
             for (int32_t x = 0; x < width; ++x)
                 out[x] = paletteGreys[in[x]];
         } else if (depth == 24) {
-            for (int32_t x = 0; x < width; ++x)
-                out[x] = greyOf(in + 3 * static_cast<int64_t>(x));
+            kGreyRow24(in, out, width);
         } else {
             for (int32_t x = 0; x < width; ++x)
                 out[x] = greyOf(in + 4 * static_cast<int64_t>(x));
@@ -165,12 +228,12 @@ void BinarizeBarcodeGreyBitmap(const BitmapPTR& grey, BitmapPTR& out, int32_t& t
     // comparison runs on bytes.
     const auto level = static_cast<uint8_t>(std::clamp(threshold, 0, 255));
     const uint8_t below = threshold < 0 ? 255 : 0;
-    for (int32_t r = 0; r < in.height; ++r) {
-        const uint8_t* row = in.row(r);
-        uint8_t* target = out.bits + r * in.stride;
-        for (int32_t x = 0; x < in.width; ++x)
-            target[x] = row[x] > level ? 255 : below;
-    }
+    // The rows as one run of bytes, padding included (out has the same stride).
+    const int64_t bytes = in.stride * in.height;
+    const uint8_t* source = in.bits;
+    uint8_t* target = out.bits;
+    for (int64_t k = 0; k < bytes; ++k)
+        target[k] = source[k] > level ? 255 : below;
 }
 
 bool BarcodePicture::prepare(const BitmapPTR& source, int32_t presetThreshold)

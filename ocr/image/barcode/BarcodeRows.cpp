@@ -38,34 +38,35 @@ int32_t CountRowColourChanges(const BitmapPTR& picture, int32_t row)
 {
     const BarcodePixels pixels(picture);
     const uint8_t* line = pixels.row(row);
-    int32_t x = firstDark(pixels, line);
+    // The changes are counted over the whole row. The count starts at the first dark pixel: in a
+    // row that begins light and changes at all, the first change is the step into it, one too many.
     int32_t changes = 0;
-    if (x >= pixels.width)
-        return 0;
+    bool startsLight = false;
     if (pixels.depth == 8) {
         // Each pixel as 0 (dark) or 1 (light): a change is a difference of 1 from the pixel before,
-        // summed in the form the compiler turns into its sum-of-differences instructions. Counted
-        // over the whole row, the step into the first dark pixel is one too many.
+        // summed in the form the compiler turns into its sum-of-differences instructions.
         uint32_t steps = 0;
         for (int32_t k = 1; k < pixels.width; ++k)
             steps += static_cast<uint32_t>(std::abs(std::min<uint8_t>(line[k], 1) - std::min<uint8_t>(line[k - 1], 1)));
-        changes = static_cast<int32_t>(steps) - (x > 0 ? 1 : 0);
-        return std::min(changes, kMaxBarcodeRuns);
+        changes = static_cast<int32_t>(steps);
+        startsLight = line[0] != 0;
+    } else {
+        // Eight pixels a byte: the changes are the set bits of the byte against itself one pixel on.
+        int32_t previous = line[0] >> 7;
+        startsLight = previous != 0;
+        const int32_t bytes = (pixels.width + 7) / 8;
+        for (int32_t i = 0; i < bytes; ++i) {
+            const int32_t byte = line[i];
+            int32_t steps = (byte ^ ((byte >> 1) | (previous << 7))) & 0xff;
+            const int32_t inRow = pixels.width - 8 * i;
+            if (inRow < 8)
+                steps &= 0xff00 >> inRow;
+            changes += kBitsSet[static_cast<size_t>(steps)];
+            previous = byte & 1;
+        }
     }
-    // Eight pixels a byte: the changes are the set bits of the byte against itself one pixel on.
-    // Counted over the whole row, the step into the first dark pixel is one too many.
-    int32_t previous = line[0] >> 7;
-    const int32_t bytes = (pixels.width + 7) / 8;
-    for (int32_t i = 0; i < bytes; ++i) {
-        const int32_t byte = line[i];
-        int32_t steps = (byte ^ ((byte >> 1) | (previous << 7))) & 0xff;
-        const int32_t inRow = pixels.width - 8 * i;
-        if (inRow < 8)
-            steps &= 0xff00 >> inRow;
-        changes += kBitsSet[static_cast<size_t>(steps)];
-        previous = byte & 1;
-    }
-    changes -= x > 0 ? 1 : 0;
+    if (changes > 0 && startsLight)
+        --changes;
     return std::min(changes, kMaxBarcodeRuns);
 }
 
@@ -86,8 +87,19 @@ void ExtractRowRuns(const BitmapPTR& picture, BarcodeRunList& widths, int32_t& c
     while (x < pixels.width && runs < widths.size()) {
         const bool dark = pixels.dark(line, x);
         const int32_t begin = x;
-        while (x < pixels.width && pixels.dark(line, x) == dark)
-            ++x;
+        if (pixels.depth == 8) {
+            // A grey run is passed byte by byte without testing the depth at every pixel.
+            if (dark) {
+                while (x < pixels.width && line[x] == 0)
+                    ++x;
+            } else {
+                while (x < pixels.width && line[x] != 0)
+                    ++x;
+            }
+        } else {
+            while (x < pixels.width && pixels.dark(line, x) == dark)
+                ++x;
+        }
         if (!dark && x == pixels.width)
             break;
         widths[runs] = x - begin;

@@ -118,16 +118,20 @@ constexpr bool guardsFit(const EanUpcLayout& layout)
 }
 static_assert(guardsFit(kEan13) && guardsFit(kEan8) && guardsFit(kUpcE));
 
-double guardError(const RunView& view, int32_t i, const EanUpcLayout& layout)
-{
-    std::array<PatternElement, kMostGuardElements> guards {};
+// The guards' elements, a module each: the bars, then the spaces.
+struct GuardPattern {
+    std::array<PatternElement, kMostGuardElements> elements {};
     size_t count = 0;
-    for (const int32_t bar : layout.guardBars)
-        guards[count++] = {bar, 1};
-    for (const int32_t space : layout.guardSpaces)
-        guards[count++] = {space, 1};
-    return patternError(view, i, std::span(guards.data(), count));
-}
+
+    explicit GuardPattern(const EanUpcLayout& layout)
+    {
+        for (const int32_t bar : layout.guardBars)
+            elements[count++] = {bar, 1};
+        for (const int32_t space : layout.guardSpaces)
+            elements[count++] = {space, 1};
+    }
+    std::span<const PatternElement> span() const { return std::span(elements.data(), count); }
+};
 
 // The 5-digit add-on test: its guard and separator bars over a seventh of their sum, its spaces
 // over a fifth of theirs; the guard's two-module bar must stand out and the rest lie near 1.
@@ -189,9 +193,10 @@ bool findSymbol(const RunView& view, const EanUpcLayout& layout, SymbolCopy& cop
     const int32_t count = view.count;
     if (count < layout.plainLength)
         return false;
+    const GuardPattern pattern(layout);
     CandidateSearch guards;
     for (int32_t i = 0; i <= std::min(count - layout.plainLength, 12); i += 2)
-        guards.offer(i, guardError(view, i, layout));
+        guards.offer(i, patternError(view, i, pattern.span()));
     if (!guards.found(layout.guardLimit))
         return false;
     const int32_t i = guards.index();

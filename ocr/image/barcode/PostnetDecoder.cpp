@@ -230,12 +230,16 @@ bool MeasureRowBarHeights(const BitmapPTR& picture, PostnetBars& bars, int32_t r
     bars.count = 0;
     bool previousDark = false;
     if (pixels.depth == 8) {
-        // Grey rows are read without testing the depth at every pixel.
-        for (int32_t x = 0; x < pixels.width && bars.count < kMaxBarcodeRuns; ++x) {
-            const bool dark = line[x] == 0;
-            if (dark && !previousDark)
-                bars.columns[static_cast<size_t>(bars.count++)] = x;
-            previousDark = dark;
+        // Grey rows are read run by run, without testing the depth at every pixel.
+        int32_t x = 0;
+        while (bars.count < kMaxBarcodeRuns) {
+            while (x < pixels.width && line[x] != 0)
+                ++x;
+            if (x == pixels.width)
+                break;
+            bars.columns[static_cast<size_t>(bars.count++)] = x;
+            while (x < pixels.width && line[x] == 0)
+                ++x;
         }
     } else {
         for (int32_t x = 0; x < pixels.width && bars.count < kMaxBarcodeRuns; ++x) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -54,9 +55,10 @@ TEST(BarcodeRows, ChangesAndRunsStopAt420)
     EXPECT_EQ(CountRowColourChanges(picture.bitmap(), 0), 420);
 }
 
-// A 1-bit row is counted eight pixels at a time: rows of every width that ends within a byte,
-// with dark padding bits past the row's end, count as the same row at 8 bits.
-TEST(BarcodeRows, OneBitRowsCountAsTheirGreyRows)
+// Rows are counted many pixels at a time: rows of every width that ends within a byte, at 1 bit
+// with dark padding bits past the row's end and at 8 bits, count the changes from the first dark
+// pixel on, as a pixel-by-pixel count does.
+TEST(BarcodeRows, ChangesCountFromTheFirstDarkPixelAtBothDepths)
 {
     uint32_t seed = 12345;
     const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
@@ -73,7 +75,12 @@ TEST(BarcodeRows, OneBitRowsCountAsTheirGreyRows)
             if (used != 0)
                 row[width / 8] &= static_cast<uint8_t>(0xff00 >> used);
             const OwnedPicture grey = pictureOfCanvas(rowCanvas(pixels), 8);
-            EXPECT_EQ(CountRowColourChanges(oneBit.bitmap(), 0), CountRowColourChanges(grey.bitmap(), 0)) << pixels;
+            const size_t first = std::min(pixels.find('#'), pixels.size());
+            int32_t expected = 0;
+            for (size_t x = first + 1; x < pixels.size(); ++x)
+                expected += pixels[x] != pixels[x - 1];
+            EXPECT_EQ(CountRowColourChanges(oneBit.bitmap(), 0), expected) << pixels;
+            EXPECT_EQ(CountRowColourChanges(grey.bitmap(), 0), expected) << pixels;
         }
     }
 }

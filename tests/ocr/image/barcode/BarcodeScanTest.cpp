@@ -1,11 +1,14 @@
 #include "ocr/image/barcode/BarcodeScan.h"
 #include "ocr/image/EngineBitmaps.h"
+#include "ocr/image/barcode/BarcodePicture.h"
 #include "tests/ocr/image/barcode/SymbolPictures.h"
 #include "tests/ocr/image/barcode/ZintRuns.h"
 #include "tools/barcode_corpus/CanvasDegradations.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -74,6 +77,83 @@ TEST(BarcodeScan, ReadsBlurredAndNoisyGreyPictures)
             addCanvasNoise(canvas, 30, 7);
             const OwnedPicture picture = pictureOfCanvas(canvas, 8);
             EXPECT_EQ(scan(picture.bitmap()), symbol.expected) << symbol.name << " at " << pixels << " pixels";
+        }
+    }
+}
+
+// The threshold and the two-level picture worked out pixel by pixel in the plainest way, against
+// the prepared picture, whose sums run over whole blocks of rows and whose colour rows are
+// converted many pixels at a time: odd widths (padding at every row's end), widths past 1,440
+// (neighbours two pixels apart), sharp and soft pictures, grey and colour.
+TEST(BarcodePicture, PreparedPicturesFollowTheThresholdPixelByPixel)
+{
+    struct Size {
+        int32_t width;
+        int32_t height;
+    };
+    uint32_t seed = 2024;
+    const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (const Size size : {Size {1, 1}, Size {3, 2}, Size {17, 5}, Size {33, 9}, Size {1441, 3}, Size {2883, 4}}) {
+        for (const int32_t depth : {8, 24, 32}) {
+            for (const int32_t spread : {256, 5}) {
+                GreyCanvas canvas;
+                canvas.width = size.width;
+                canvas.height = size.height;
+                for (int32_t k = 0; k < size.width * size.height; ++k)
+                    canvas.pixels.push_back(static_cast<uint8_t>(
+                        100 + static_cast<int32_t>(next() % spread) - spread / 2 + (spread == 256 ? 28 : 0)));
+                const OwnedPicture picture = pictureOfCanvas(canvas, depth);
+                const BitmapPTR& source = picture.bitmap();
+                const int64_t stride = dibStride(size.width, depth);
+                std::vector<int32_t> grey;
+                for (int32_t r = 0; r < size.height; ++r) {
+                    for (int32_t x = 0; x < size.width; ++x) {
+                        uint8_t* pixel = source.bits + r * stride + x * (depth / 8);
+                        if (depth == 8) {
+                            grey.push_back(pixel[0]);
+                            continue;
+                        }
+                        // Colour pixels get channels of their own, each near the canvas grey.
+                        for (int32_t c = 0; c < 3; ++c)
+                            pixel[c] = static_cast<uint8_t>(
+                                std::clamp(pixel[c] + static_cast<int32_t>(next() % 9) - 4, 0, 255));
+                        grey.push_back((15 * pixel[0] + 75 * pixel[1] + 38 * pixel[2]) >> 7);
+                    }
+                }
+                const auto g = [&](int32_t r, int32_t x) { return grey[static_cast<size_t>(r * size.width + x)]; };
+                const int64_t pixels = int64_t {size.width} * size.height;
+                int64_t sum = 0;
+                for (const int32_t value : grey)
+                    sum += value;
+                const int64_t mean = sum / pixels;
+                int64_t spreadSum = 0;
+                for (const int32_t value : grey)
+                    spreadSum += std::abs(value - mean);
+                const int64_t deviation = spreadSum / pixels;
+                const int32_t d = size.width / 1440 + 1;
+                int64_t gradientSum = 0;
+                for (int32_t r = d; r < size.height; ++r) {
+                    for (int32_t x = d; x < size.width; ++x)
+                        gradientSum += std::abs(g(r, x) - g(r - d, x)) + std::abs(g(r, x) - g(r, x - d));
+                }
+                const int64_t gradient = gradientSum / pixels;
+                int64_t t = mean * (deviation - 128);
+                t = gradient >= 11 ? t / 512 : (t / 128) / (14 - gradient);
+                const auto threshold = static_cast<int32_t>(mean + t);
+
+                BarcodePicture prepared;
+                ASSERT_TRUE(prepared.prepare(source));
+                const std::string name = std::to_string(size.width) + " x " + std::to_string(size.height) + " at "
+                    + std::to_string(depth) + " bits, spread " + std::to_string(spread);
+                EXPECT_EQ(prepared.threshold(), threshold) << name;
+                const BarcodePixels out = prepared.pixels();
+                int32_t wrong = 0;
+                for (int32_t r = 0; r < size.height; ++r) {
+                    for (int32_t x = 0; x < size.width; ++x)
+                        wrong += out.row(r)[x] != (g(r, x) > threshold ? 255 : 0);
+                }
+                EXPECT_EQ(wrong, 0) << name;
+            }
         }
     }
 }
