@@ -46,6 +46,16 @@ void AIServicePeer::script(const QByteArray& method, const QByteArray& path, con
     m_scripts[routeKey(method, path)].append(reply);
 }
 
+void AIServicePeer::scriptVersion(const QString& version)
+{
+    const QJsonObject mac {{QStringLiteral("version"), version},
+        {QStringLiteral("supportOsVersion"), QJsonObject {{QStringLiteral("major"), 1}, {QStringLiteral("minor"), 0}}}};
+    script("GET", kVersionPath,
+        PeerReply::json(QJsonDocument(QJsonObject {{QStringLiteral("status"), 200},
+                                          {QStringLiteral("data"), QJsonObject {{QStringLiteral("mac"), mac}}}})
+                            .toJson(QJsonDocument::Compact)));
+}
+
 QByteArray AIServicePeer::eventStream(const QList<QPair<int, QString>>& events)
 {
     QByteArray stream;

@@ -39,6 +39,8 @@ public:
 
     // Queues a reply for the next request of that method and path (room paths with their identifier).
     void script(const QByteArray& method, const QByteArray& path, const PeerReply& reply);
+    // Queues the answer to the program's version check: this version, supported from system 1.0 on.
+    void scriptVersion(const QString& version);
 
     // An event stream of "data" events, each a JSON object of "status" and "message", each ended by a
     // blank line.

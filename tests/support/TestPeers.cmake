@@ -23,6 +23,7 @@ target_link_libraries(lorimel_test_peers PRIVATE ZLIB::ZLIB)
 # The display peers: a private X server and a plain X11 text window that records what it is typed.
 find_package(X11 REQUIRED)
 add_library(lorimel_test_x11 STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramOnDisplay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XTextWindow.cpp
 )

@@ -17,39 +17,23 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QThread>
 
 // Last: Xlib defines names such as None and Bool as macros.
+#include "tests/support/ProgramOnDisplay.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/XTextWindow.h"
 
 #include <X11/Xutil.h>
 
-#include <sys/prctl.h>
-
-#include <csignal>
 #include <functional>
 
 namespace {
 
 const QString kSerial = QStringLiteral("0A1B2C3D4E5F");
-
-// The program's windows come and go while this process walks the window tree, so a request about a
-// window can find it gone. Xlib's default handler would end this process on that, and the program it
-// started would run on with the test's output open.
-XErrorHandler g_previousErrorHandler = nullptr;
-
-int ignoreVanishedWindows(Display* display, XErrorEvent* error)
-{
-    if (error->error_code == BadWindow)
-        return 0;
-    return g_previousErrorHandler ? g_previousErrorHandler(display, error) : 0;
-}
 
 // The viewable top-level windows of the display whose title is the text.
 int viewableWindowsNamed(Display* display, Window window, const QByteArray& title)
@@ -75,43 +59,6 @@ int viewableWindowsNamed(Display* display, Window window, const QByteArray& titl
     return found;
 }
 
-// The CLIPBOARD selection as another application pastes it: converted to UTF-8 text by its owner, the
-// program, for a window of this connection. Empty when nobody answers within seconds.
-QString clipboardText(Display* display)
-{
-    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    const Atom property = XInternAtom(display, "LORIMEL_PASTE", False);
-    const Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    XConvertSelection(display, clipboard, utf8, property, requestor, CurrentTime);
-    XFlush(display);
-    QString text;
-    XEvent event;
-    QDeadlineTimer deadline(10000);
-    while (!XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) {
-        if (deadline.hasExpired()) {
-            XDestroyWindow(display, requestor);
-            return text;
-        }
-        QThread::msleep(5);
-    }
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    if (event.xselection.property != 0
-        && XGetWindowProperty(display, requestor, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
-               &remaining, &data)
-            == Success
-        && data) {
-        text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
-        XFree(data);
-    }
-    XDestroyWindow(display, requestor);
-    return text;
-}
-
 // A pen message with voice text; mode 0 is partial text, any other mode final.
 QByteArray voiceMessage(qint64 mode, const QString& text)
 {
@@ -129,7 +76,7 @@ protected:
         ASSERT_TRUE(m_display.start(QSize(1024, 768))) << m_display.failure().toStdString();
         m_x = XOpenDisplay(m_display.name().toLatin1().constData());
         ASSERT_NE(m_x, nullptr);
-        g_previousErrorHandler = XSetErrorHandler(ignoreVanishedWindows);
+        ignoreVanishedWindowErrors();
 
         // The program reads the settings this test process writes: both live in the private HOME.
         CXSettingsController::sharedInstance().setStringValue(
@@ -139,13 +86,7 @@ protected:
         PreferenceController::setConnectDongleID(kSerial);
         PreferenceController::setAppGuide(false);
         PreferenceController::setAutoUpdate(false);
-        const QJsonObject mac {{QStringLiteral("version"), QStringLiteral(LORIMEL_VERSION_TEXT)},
-            {QStringLiteral("supportOsVersion"),
-                QJsonObject {{QStringLiteral("major"), 1}, {QStringLiteral("minor"), 0}}}};
-        m_service.script("GET", AIServicePeer::kVersionPath,
-            PeerReply::json(QJsonDocument(QJsonObject {{QStringLiteral("status"), 200},
-                                              {QStringLiteral("data"), QJsonObject {{QStringLiteral("mac"), mac}}}})
-                                .toJson(QJsonDocument::Compact)));
+        m_service.scriptVersion(QStringLiteral(LORIMEL_VERSION_TEXT));
     }
 
     void TearDown() override
@@ -156,24 +97,13 @@ protected:
         }
         if (m_x) {
             XCloseDisplay(m_x);
-            XSetErrorHandler(g_previousErrorHandler);
+            restoreXErrors();
         }
     }
 
     void startProgram()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // The program decides about the web engine's sandbox itself, as it does when a user starts it.
-        environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
-        environment.insert(QStringLiteral("DISPLAY"), m_display.name());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        m_program.setProcessEnvironment(environment);
-        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-        // The program shares this process's output; should this process end early, the program ends
-        // with it rather than hold the output open.
-        m_program.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_program.start(QStringLiteral(LORIMEL_PROGRAM), {});
-        ASSERT_TRUE(m_program.waitForStarted());
+        ASSERT_TRUE(startProgramOnDisplay(m_program, QStringLiteral(LORIMEL_PROGRAM), m_display.name()));
     }
 
     // Starts the program and waits until the pen it paired with before is paired again and the tool bar

@@ -27,17 +27,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QThread>
 #include <QToolButton>
 
 // Last: Xlib defines names such as None and Bool as macros.
+#include "tests/support/ProgramOnDisplay.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/XTextWindow.h"
@@ -46,9 +45,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <sys/prctl.h>
-
-#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -56,17 +52,6 @@ namespace {
 
 const QString kSerial = QStringLiteral("0A1B2C3D4E5F");
 constexpr qint64 kGerman = 11;
-
-// The program's windows come and go while this process walks the window tree; a request about a
-// vanished window must not end this process (and leave the program running).
-XErrorHandler g_previousErrorHandler = nullptr;
-
-int ignoreVanishedWindows(Display* display, XErrorEvent* error)
-{
-    if (error->error_code == BadWindow || error->error_code == BadMatch)
-        return 0;
-    return g_previousErrorHandler ? g_previousErrorHandler(display, error) : 0;
-}
 
 // The viewable window whose title is the text, searched from the window down.
 std::optional<Window> viewableWindowNamed(Display* display, Window window, const QByteArray& title)
@@ -190,43 +175,6 @@ void typeText(Display* display, const QString& text)
     XSync(display, False);
 }
 
-// The CLIPBOARD selection as another application pastes it: converted to UTF-8 text by its owner, the
-// program. Empty when nobody answers within seconds.
-QString clipboardText(Display* display)
-{
-    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    const Atom property = XInternAtom(display, "LORIMEL_PASTE", False);
-    const Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    XConvertSelection(display, clipboard, utf8, property, requestor, CurrentTime);
-    XFlush(display);
-    QString text;
-    XEvent event;
-    QDeadlineTimer deadline(10000);
-    while (!XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) {
-        if (deadline.hasExpired()) {
-            XDestroyWindow(display, requestor);
-            return text;
-        }
-        QThread::msleep(5);
-    }
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    if (event.xselection.property != 0
-        && XGetWindowProperty(display, requestor, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
-               &remaining, &data)
-            == Success
-        && data) {
-        text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
-        XFree(data);
-    }
-    XDestroyWindow(display, requestor);
-    return text;
-}
-
 QByteArray penMessage(PenMessageType type, const QJsonValue& value)
 {
     return QJsonDocument(QJsonObject {{QStringLiteral("Type"), qint64(type)}, {QStringLiteral("Value"), value}})
@@ -255,7 +203,7 @@ protected:
         ASSERT_TRUE(m_display.start(QSize(1280, 900))) << m_display.failure().toStdString();
         m_x = XOpenDisplay(m_display.name().toLatin1().constData());
         ASSERT_NE(m_x, nullptr);
-        g_previousErrorHandler = XSetErrorHandler(ignoreVanishedWindows);
+        ignoreVanishedWindowErrors();
         int event = 0;
         int error = 0;
         int major = 0;
@@ -286,13 +234,7 @@ protected:
         pen.scanLang = kGerman;
         ORVPenService::sharedInstance().setInfoModel(pen);
 
-        const QJsonObject mac {{QStringLiteral("version"), QStringLiteral(LORIMEL_VERSION_TEXT)},
-            {QStringLiteral("supportOsVersion"),
-                QJsonObject {{QStringLiteral("major"), 1}, {QStringLiteral("minor"), 0}}}};
-        m_service.script("GET", AIServicePeer::kVersionPath,
-            PeerReply::json(QJsonDocument(QJsonObject {{QStringLiteral("status"), 200},
-                                              {QStringLiteral("data"), QJsonObject {{QStringLiteral("mac"), mac}}}})
-                                .toJson(QJsonDocument::Compact)));
+        m_service.scriptVersion(QStringLiteral(LORIMEL_VERSION_TEXT));
     }
 
     void TearDown() override
@@ -303,23 +245,14 @@ protected:
         }
         if (m_x) {
             XCloseDisplay(m_x);
-            XSetErrorHandler(g_previousErrorHandler);
+            restoreXErrors();
         }
         ORVPenService::sharedInstance().setInfoModel(std::nullopt);
     }
 
     void startAndPair()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
-        environment.insert(QStringLiteral("DISPLAY"), m_display.name());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        m_program.setProcessEnvironment(environment);
-        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-        // Should this process end early, the program ends with it rather than hold the output open.
-        m_program.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_program.start(QStringLiteral(LORIMEL_PROGRAM), {});
-        ASSERT_TRUE(m_program.waitForStarted());
+        ASSERT_TRUE(startProgramOnDisplay(m_program, QStringLiteral(LORIMEL_PROGRAM), m_display.name()));
         ASSERT_TRUE(waitFor([&] { return window("AI Lorimel").has_value(); }));
         ASSERT_TRUE(waitFor([&] { return !window("Connect v" LORIMEL_VERSION_TEXT).has_value(); }));
         ASSERT_TRUE(waitFor([&] { return m_relay.connectionCount() > 0; }));

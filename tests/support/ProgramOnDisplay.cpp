@@ -1,0 +1,80 @@
+#include "tests/support/ProgramOnDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <sys/prctl.h>
+
+#include <csignal>
+
+namespace {
+
+XErrorHandler g_previousErrorHandler = nullptr;
+
+int ignoreVanishedWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadMatch)
+        return 0;
+    return g_previousErrorHandler ? g_previousErrorHandler(display, error) : 0;
+}
+
+} // namespace
+
+bool startProgramOnDisplay(QProcess& program, const QString& path, const QString& displayName)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    environment.insert(QStringLiteral("DISPLAY"), displayName);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    program.start(path, {});
+    return program.waitForStarted();
+}
+
+void ignoreVanishedWindowErrors()
+{
+    g_previousErrorHandler = XSetErrorHandler(ignoreVanishedWindows);
+}
+
+void restoreXErrors()
+{
+    XSetErrorHandler(g_previousErrorHandler);
+}
+
+QString clipboardText(Display* display)
+{
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(display, "LORIMEL_PASTE", False);
+    const Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(display, clipboard, utf8, property, requestor, CurrentTime);
+    XFlush(display);
+    QString text;
+    XEvent event;
+    QDeadlineTimer deadline(10000);
+    while (!XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) {
+        if (deadline.hasExpired()) {
+            XDestroyWindow(display, requestor);
+            return text;
+        }
+        QThread::msleep(5);
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (event.xselection.property != 0
+        && XGetWindowProperty(display, requestor, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
+               &remaining, &data)
+            == Success
+        && data) {
+        text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
+        XFree(data);
+    }
+    XDestroyWindow(display, requestor);
+    return text;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// What the end-to-end tests of the real program share: starting it on a private X display, keeping
+// this process alive while the program's windows come and go, and pasting what the program copied.
+
+#include <QProcess>
+#include <QString>
+
+#include <X11/Xlib.h>
+
+// Starts the program at path on the display, as a user's session would (the program decides about
+// the web engine's sandbox itself). The program ends with this process should it end early.
+bool startProgramOnDisplay(QProcess& program, const QString& path, const QString& displayName);
+
+// The program's windows come and go while this process walks the window tree, so a request about a
+// window can find it gone; Xlib's default handler would end this process on that and leave the
+// program running. Installs a handler that ignores those errors, until restoreXErrors.
+void ignoreVanishedWindowErrors();
+void restoreXErrors();
+
+// The CLIPBOARD selection as another application pastes it: converted to UTF-8 text by its owner,
+// the program. Empty when nobody answers within seconds.
+QString clipboardText(Display* display);
