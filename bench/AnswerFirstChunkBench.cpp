@@ -5,15 +5,15 @@
 // handler. Both read the same reply, and the piece the window shows is compared with the reply's first
 // piece before timing. `ratio` is ours over the reference's (median of wall-clock times).
 //
-// Its own entry: the window needs a QApplication (offscreen).
+// Its entry is WindowBenchMain.cpp: the window needs a QApplication (offscreen).
 
 #include "aiservice/AIAsistantTitleKeys.h"
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "aiservice/CXAIAsistantRestDataController.h"
 #include "aiservice/CXAIParseResultViewModel.h"
 #include "assistant/CXAIAsistantResponseWindowController.h"
+#include "bench/Median.h"
 #include "platform/system/NetworkReachability.h"
-#include "shell/analytics/CXMatomoController.h"
 #include "tests/support/AIServicePeer.h"
 #include "tests/support/LoopbackHttpPeer.h"
 
@@ -21,10 +21,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTextEdit>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -135,12 +133,6 @@ double clientDelivery(Service& service, QString* reply)
     return service.secondsSinceAnswered(delivered);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void BM_FirstAnswerPieceOnScreen(benchmark::State& state)
 {
     Service service;
@@ -166,23 +158,3 @@ void BM_FirstAnswerPieceOnScreen(benchmark::State& state)
 BENCHMARK(BM_FirstAnswerPieceOnScreen)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("LORIMEL_RESOURCES_DIR"))
-        qputenv("LORIMEL_RESOURCES_DIR", LORIMEL_RESOURCES_DIR);
-    QApplication application(argc, argv);
-    CXMatomoController::setEnabled(false);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,12 +6,12 @@
 // of the same text, from the call to the service reading it. Both requests must carry the same
 // text; `ratio` is ours over the reference's (median of wall-clock times).
 //
-// Its own entry: the panel needs a QApplication (offscreen).
+// Its entry is WindowBenchMain.cpp: the panel needs a QApplication (offscreen).
 
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "aiservice/CXAIAsistantRestDataController.h"
+#include "bench/Median.h"
 #include "platform/system/NetworkReachability.h"
-#include "shell/analytics/CXMatomoController.h"
 #include "shell/preferences/PreferenceController.h"
 #include "tests/support/AIServicePeer.h"
 #include "tests/support/LoopbackHttpPeer.h"
@@ -23,10 +23,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -117,12 +115,6 @@ double clientRequest(Service& service, const QString& text)
     return std::chrono::duration<double>(read - called).count();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void BM_PanelKeystrokeToTranslationRequest(benchmark::State& state)
 {
     Service service;
@@ -154,24 +146,3 @@ void BM_PanelKeystrokeToTranslationRequest(benchmark::State& state)
 BENCHMARK(BM_PanelKeystrokeToTranslationRequest)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("LORIMEL_RESOURCES_DIR"))
-        qputenv("LORIMEL_RESOURCES_DIR", LORIMEL_RESOURCES_DIR);
-    QApplication application(argc, argv);
-    CXMatomoController::setEnabled(false);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
