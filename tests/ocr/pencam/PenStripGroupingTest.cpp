@@ -53,14 +53,14 @@ std::string scriptName(const ::testing::TestParamInfo<ScriptFloor>& param)
 
 // One suite per script, so that they run side by side.
 INSTANTIATE_TEST_SUITE_P(
-    Latin, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Latin, 81, 89, 89}), scriptName);
+    Latin, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Latin, 90, 99, 99}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
     Arabic, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Arabic, 24, 51, 54}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 66, 67, 67}), scriptName);
+    Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 90, 93, 93}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 77, 81, 81}), scriptName);
+    Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 99, 99, 99}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Japanese, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Japanese, 85, 85, 85}), scriptName);
+    Japanese, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Japanese, 96, 98, 97}), scriptName);
 
 } // namespace

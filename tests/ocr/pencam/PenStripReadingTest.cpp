@@ -111,6 +111,6 @@ std::string scriptName(const ::testing::TestParamInfo<ReadingFloor>& param)
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstFrame, PenStripReadingTest,
-    ::testing::Values(ReadingFloor {StripScript::Turkish, 81}, ReadingFloor {StripScript::Polish, 84}), scriptName);
+    ::testing::Values(ReadingFloor {StripScript::Turkish, 83}, ReadingFloor {StripScript::Polish, 84}), scriptName);
 
 } // namespace
