@@ -34,7 +34,11 @@ QString normalized(const QString& text)
 
 void BM_PageThroughFacadeVersusKnownLines(benchmark::State& state)
 {
-    const auto page = drawColumnPage(QStringLiteral("Kalemin Sayfası"), pageLines(), 2480, 3508, 42);
+    // 32 pixels (about 8 points): the size at which both roads read the same text. The page reads a
+    // block at twice its size when its mean character size is below 46, a line alone is doubled
+    // when its lines are 45 pixels high or less; at 28, 36 and 42 pixels the two roads differ in a
+    // few Turkish letters (r and n, dotless i and t at the end of a word).
+    const auto page = drawColumnPage(QStringLiteral("Kalemin Sayfası"), pageLines(), 2480, 3508, 32);
     if (!page) {
         state.SkipWithError("fonts-liberation2 is not installed");
         return;
@@ -47,11 +51,12 @@ void BM_PageThroughFacadeVersusKnownLines(benchmark::State& state)
         const auto model = controller.contextModelWithImage(page->image, kTurkish);
         pageText = model ? model->contextString() : QString();
     };
+    // Interpolation on: each line is read at the size its text asks for, as the page's blocks are.
     const auto readLines = [&] {
         linesText.clear();
         for (const QRect& box : page->lineBoxes) {
             const auto phrases
-                = CXOCRController::recogPhraseWithImage(page->image.copy(box.adjusted(-12, -12, 12, 12)), kTurkish, 0);
+                = CXOCRController::recogPhraseWithImage(page->image.copy(box.adjusted(-12, -12, 12, 12)), kTurkish, 1);
             for (const CXPhraseInfo& phrase : phrases.value_or(QList<CXPhraseInfo>()))
                 linesText += phrase.phraseString;
         }

@@ -122,10 +122,13 @@ public:
         const QString& pathOfSDKResult);
     // The phrase at point 1 (when its x is above 0 and point 2's x is not) or the phrases between
     // the two points; the chosen line's height and the first word's rectangle into the slots given.
+    // With interpolation (above 0) the picture is read at twice its size: always for one point,
+    // when its text is small for two; without it, at its own size.
     std::optional<QList<CXPhraseInfo>> recognizePhraseWithImage(const QImage& image, const QPointF& coordinate1,
         const QPointF& coordinate2, uint32_t modeMask, int32_t enableInterpolation, qint64* lineHeight,
         QRectF* firstWordRect);
-    // Every phrase of the image. The interpolation flag has no effect.
+    // Every phrase of the image; with interpolation (above 0) small text is read at twice its size,
+    // without it the image is read at its own size.
     static std::optional<QList<CXPhraseInfo>> recogPhraseWithImage(
         const QImage& image, uint32_t modeMask, int32_t enableInterpolation);
     // The page model of the image, posting progress. A non-empty clip rectangle must lie inside the

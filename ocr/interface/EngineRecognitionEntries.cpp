@@ -2,26 +2,39 @@
 
 #include "ocr/entry/picture/PictureEntryPoints.h"
 
-#include <algorithm>
-#include <vector>
+#include <bit>
+#include <cstring>
+#include <memory>
 
 namespace {
 
+static_assert(std::endian::native == std::endian::little, "pixels are turned as little-endian words");
+
 // The facade hands RGBA pixels; the engine's 32-bit pictures are blue, green, red and a fourth byte.
+// One pass into a block left unfilled until then: a page is tens of megabytes.
 class EnginePixels {
 public:
     explicit EnginePixels(const OcrRgbaPixels& pixels)
-        : m_bytes(pixels.rgba.begin(), pixels.rgba.end())
     {
-        for (size_t at = 0; at + 3 < m_bytes.size(); at += 4)
-            std::swap(m_bytes[at], m_bytes[at + 2]);
-        m_image = PixelImage {pixels.width, pixels.height, 32, m_bytes.empty() ? nullptr : m_bytes.data()};
+        const size_t size = pixels.rgba.size() / 4 * 4;
+        if (size > 0)
+            m_bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
+        const uint8_t* from = pixels.rgba.data();
+        uint8_t* to = m_bytes.get();
+        // A pixel as one little-endian word: red and blue change places (the compiler vectorises it).
+        for (size_t at = 0; at < size; at += 4) {
+            uint32_t pixel;
+            std::memcpy(&pixel, from + at, 4);
+            pixel = (pixel & 0xFF00FF00U) | ((pixel >> 16) & 0xFFU) | ((pixel & 0xFFU) << 16);
+            std::memcpy(to + at, &pixel, 4);
+        }
+        m_image = PixelImage {pixels.width, pixels.height, 32, m_bytes.get()};
     }
 
     const PixelImage& image() const { return m_image; }
 
 private:
-    std::vector<uint8_t> m_bytes;
+    std::unique_ptr<uint8_t[]> m_bytes;
     PixelImage m_image;
 };
 
@@ -61,13 +74,14 @@ OcrRecognitionEntries engineRecognitionEntries()
         return int32_t {answer};
     };
     entries.phraseBetweenPoints = [](const OcrRgbaPixels& pixels, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                      int32_t /*interpolation*/, uint32_t mode, std::span<uint16_t> phraseList) {
-        return int32_t {
-            OcrRecognizePhraseBetweenPoints(EnginePixels(pixels).image(), x1, y1, x2, y2, mode, phraseList)};
+                                      int32_t interpolation, uint32_t mode, std::span<uint16_t> phraseList) {
+        return int32_t {OcrRecognizePhraseBetweenPoints(
+            EnginePixels(pixels).image(), x1, y1, x2, y2, interpolation, mode, phraseList)};
     };
-    entries.phrasesOfImage = [](const OcrRgbaPixels& pixels, std::array<int32_t, 4> region, int32_t /*interpolation*/,
+    entries.phrasesOfImage = [](const OcrRgbaPixels& pixels, std::array<int32_t, 4> region, int32_t interpolation,
                                  uint32_t mode, std::span<uint16_t> phraseList) {
-        return int32_t {OcrRecogPhraseWithImage(EnginePixels(pixels).image(), pictureRect(region), mode, phraseList)};
+        return int32_t {OcrRecogPhraseWithImage(
+            EnginePixels(pixels).image(), pictureRect(region), interpolation, mode, phraseList)};
     };
     entries.contextModel = [](const OcrRgbaPixels& pixels, uint32_t mode, std::span<uint16_t> model,
                                OcrProgressCallback progress, void* context) {

@@ -1,6 +1,8 @@
 #pragma once
 
-// An image's RGBA pixels as the engine's entry points take them, held for the length of one call.
+// An image's RGBA pixels as the engine's entry points take them (alpha premultiplied and last, the
+// bottom row first), held for the length of one call. A page is tens of megabytes: the pixels are
+// converted once and turned over in place, never copied again.
 
 #include "ocr/interface/OcrRecognitionEntries.h"
 
@@ -18,10 +20,11 @@ public:
     OcrRgbaPixels pixels() const;
     int32_t width() const { return m_width; }
     int32_t height() const { return m_height; }
-    const QByteArray& rgba() const { return m_rgba; }
+    // The same bytes, valid while this object lives.
+    QByteArray rgba() const;
 
 private:
-    QByteArray m_rgba;
+    QImage m_rgba;
     int32_t m_width = 0;
     int32_t m_height = 0;
 };

@@ -34,7 +34,8 @@ struct OcrRecognitionEntries {
     std::function<int32_t(const OcrRgbaPixels& pixels, int32_t x1, int32_t x2, int32_t y1, int32_t interpolation,
         uint32_t mode, std::span<uint16_t> phraseList, std::array<int32_t, 4>& firstWord)>
         phraseAtPoint;
-    // The phrases between two points.
+    // The phrases between two points, the picture doubled for small text when the interpolation
+    // flag is set.
     std::function<int32_t(const OcrRgbaPixels& pixels, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
         int32_t interpolation, uint32_t mode, std::span<uint16_t> phraseList)>
         phraseBetweenPoints;

@@ -155,15 +155,9 @@ int LabelComponents(ComponentTable& table)
                     TraceComponentBorder(table, again, kLabelRefused);
                     continue;
                 }
-                ComponentRecord* record = AddComponentRecord(table);
-                if (record == nullptr)
+                if (AddRecordFromTrace(table, trace) == nullptr)
                     return -2;
-                const CompRect& box = trace.box;
-                record->box = box;
-                record->centreX = static_cast<int16_t>(box.left + (box.right - box.left + 1) / 2);
-                record->bandBottom = box.bottom;
-                record->bandTop = box.top;
-                table.maxHeight = std::max(table.maxHeight, box.height());
+                table.maxHeight = std::max(table.maxHeight, trace.box.height());
             } else if (next == kLabelBackground) {
                 // The left edge of a hole: its border belongs to the component around it.
                 const bool refused = current == kLabelRefused || (x >= 1 && at(x - 1, y) == kLabelRefused);
@@ -254,4 +248,38 @@ bool EstimatePageCharSize(ComponentTable& table, SizeEstimateCounts* counts)
     counts->widthMode = widthCount[widthBin];
     counts->heightMode = heightCount[heightBin];
     return true;
+}
+
+ComponentRecord* AddRecordFromTrace(ComponentTable& table, const BorderTrace& trace)
+{
+    ComponentRecord* record = AddComponentRecord(table);
+    if (record == nullptr)
+        return nullptr;
+    const CompRect& box = trace.box;
+    record->box = box;
+    record->centreX = static_cast<int16_t>(box.left + (box.right - box.left + 1) / 2);
+    record->bandBottom = box.bottom;
+    record->bandTop = box.top;
+    return record;
+}
+
+void RaiseCharSizeFromRows(ComponentTable& table)
+{
+    constexpr int32_t kLimit = 300, kBin = 3, kBins = kLimit / kBin;
+    std::array<int32_t, kBins> widths {}, heights {};
+    for (const ComponentRow& row : table.rows) {
+        if (row.direction == 1 && row.rect.width() < kLimit)
+            ++widths[static_cast<size_t>(row.rect.width() / kBin)];
+        else if (row.direction == 0 && row.rect.height() < kLimit)
+            ++heights[static_cast<size_t>(row.rect.height() / kBin)];
+    }
+    const auto peak = [](const std::array<int32_t, kBins>& bins) {
+        size_t best = 0;
+        for (size_t bin = 1; bin < bins.size(); ++bin)
+            if (bins[bin] > bins[best])
+                best = bin;
+        return bins[best] > 0 ? static_cast<int32_t>(best) * kBin : 0;
+    };
+    table.charWidth = static_cast<int16_t>(std::max<int32_t>(table.charWidth, peak(widths)));
+    table.charHeight = static_cast<int16_t>(std::max<int32_t>(table.charHeight, peak(heights)));
 }

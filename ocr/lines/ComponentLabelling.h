@@ -51,3 +51,11 @@ struct SizeEstimateCounts {
 // no width or height bin holds a component (in re-segmentation a missing width bin succeeds with
 // the sizes untouched).
 bool EstimatePageCharSize(ComponentTable& table, SizeEstimateCounts* counts);
+
+// Takes the next record and fills its box, centre and band from a finished trace; none when memory
+// runs out.
+ComponentRecord* AddRecordFromTrace(ComponentTable& table, const BorderTrace& trace);
+
+// Raises the page's character height (width) to the most frequent height of the horizontal rows
+// (width of the vertical ones), bins of 3 pixels under 300, when that is larger.
+void RaiseCharSizeFromRows(ComponentTable& table);

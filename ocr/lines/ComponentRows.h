@@ -9,25 +9,17 @@
 #include "ocr/core/LineBoxRecord.h"
 #include "ocr/core/PageNodePool.h"
 #include "ocr/lines/CompRect.h"
+#include "ocr/lines/ComponentTable.h"
 
 #include <cstdint>
 #include <vector>
 
-struct ComponentRow {
-    CompRect rect;
-    std::vector<int32_t> members; // indices of the components, in row order
-    int16_t direction = 0; // 0 a horizontal row, 1 a vertical one
-};
-
 // Puts the row's members in order of their left edge (a horizontal row) or top edge (a vertical
 // one), equal edges in no particular order; another direction leaves them. True.
-bool SortRowComponents(ComponentRow& row, const std::vector<CompRect>& components);
+bool SortRowComponents(ComponentRow& row, const std::vector<ComponentRecord>& records);
 // Puts the rows in order of their top edge; an exchange of two rows on one top is skipped when the
 // first already stands further left.
 void SortComponentRows(std::vector<ComponentRow>& rows);
-
-// The rows of the components, sorted by top row, then left edge, grown by the typical character height.
-std::vector<ComponentRow> GrowComponentRows(const std::vector<CompRect>& components, int32_t typicalHeight);
 
 // The whole path on a page whose header was checked and whose palette has black first: the pool
 // record at the start of storage, the tree in it, up to maxLines boxes in tree order and their

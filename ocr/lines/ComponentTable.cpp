@@ -18,6 +18,26 @@ ComponentRecord* AddComponentRecord(ComponentTable& table)
     return &table.records.back();
 }
 
+int32_t MergeComponentRecords(ComponentTable& table, int32_t a, int32_t b)
+{
+    ComponentRecord& kept = table.records[static_cast<size_t>(a)];
+    ComponentRecord& dropped = table.records[static_cast<size_t>(b)];
+    CompRect box {};
+    UnionCompRect(kept.box, dropped.box, &box);
+    kept.box = box;
+    kept.centreX = static_cast<int16_t>(box.left + (box.right - box.left + 1) / 2);
+    kept.bandTop = box.top;
+    kept.bandBottom = box.bottom;
+    if (box.top < dropped.box.top || (box.top == dropped.box.top && box.left < dropped.box.left)) {
+        dropped.direction = kRecordDropped;
+        return a;
+    }
+    // The merged record takes b's place, so the list stays in (top, left) order.
+    dropped = kept;
+    kept.direction = kRecordDropped;
+    return b;
+}
+
 int CheckLinePageHeader(const BitmapPTR& image)
 {
     const BitmapInfoHeader* header = image.header;

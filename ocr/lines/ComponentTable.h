@@ -32,6 +32,20 @@ struct ComponentRecord {
     // The component's text band, its box's rows at first; the row measures move it along the line.
     int16_t bandBottom;
     int16_t bandTop;
+    int32_t row = -1; // the row that holds it, an index into the table's rows; -1 none
+};
+
+// A row of components, later one text line. Its members stand in row order; a row emptied by a
+// merge keeps no member and leaves the list when the pass that emptied it is done.
+struct ComponentRow {
+    CompRect rect;
+    std::vector<int32_t> members; // indices of the records, in row order
+    int16_t direction = 0; // 0 a horizontal row, 1 a vertical one
+    // 0; 1 when the seed stood small among taller text; -1 a row of tall components.
+    int32_t state = 0;
+    int16_t textHeight = 0;
+    int16_t ascent = 0; // how far the components reach above the band
+    int16_t descent = 0; // and below it
 };
 
 struct ComponentTable {
@@ -43,9 +57,12 @@ struct ComponentTable {
     // The component list, in the raster order of each component's first pixel. It grows as the
     // page asks: no component is cut off.
     std::vector<ComponentRecord> records;
+    std::vector<ComponentRow> rows;
     int32_t maxHeight = 0;
     uint16_t language = 5;
     bool resegment = false;
+    // Set while the second, vertical-only pass of attaching small rows runs (Thai).
+    bool verticalMergePass = false;
 };
 
 // The next record of the list, taken (direction 4, no band yet); none when memory runs out.
@@ -55,6 +72,12 @@ ComponentRecord* AddComponentRecord(ComponentTable& table);
 // bottom-up rows, pointers set and a pixel block the header's image size covers. -1 when it fails,
 // -12 when the page is not 1-bit, else 0.
 int CheckLinePageHeader(const BitmapPTR& image);
+
+// Record a takes the union of both boxes, its centre and a band of the new box; b leaves the list
+// (its direction becomes kRecordDropped). The merged record stands at the earlier place of the two
+// in (top, left) order: when it belongs at b's place it moves there and a's place is the one that
+// leaves. Answers the index of the merged record. Nothing may hold a row yet.
+int32_t MergeComponentRecords(ComponentTable& table, int32_t a, int32_t b);
 
 // Sizes the table to the page and fills its label map: a clear bit (black under the engine's
 // palette) is ink, a set bit background. False when memory runs out.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -110,13 +111,13 @@ bool writePicture(
 
 } // namespace
 
-bool DumpComponentTable(
-    const ComponentTable& table, std::span<const ComponentRow> rows, const char* bmpName, bool withCharacters)
+bool DumpComponentTable(const ComponentTable& table, const char* bmpName, bool withCharacters)
 {
     const char* folder = ocrEngineState().values.debugFolder;
     if (folder[0] == '\0' || !isPlainFileName(bmpName))
         return false;
     const std::string base(folder);
+    const std::span<const ComponentRow> rows = table.rows;
     if (!writeListing(base + "info_header.txt", table, rows, withCharacters))
         return false;
     return table.labels.size() == static_cast<size_t>(table.width) * static_cast<size_t>(table.height)

@@ -4,14 +4,10 @@
 // when asked, each component's) listed in "info_header.txt", and the label map's ink drawn as a
 // 1-bit BMP with every box's outline drawn over it. Nothing in the engine calls it.
 
-#include "ocr/lines/ComponentRows.h"
 #include "ocr/lines/ComponentTable.h"
-
-#include <span>
 
 // Writes both files into the engine's debug folder, the picture under bmpName. False, and nothing
 // written, when no debug folder is set or bmpName is not a plain file name (empty, a path, "." or
 // ".."); false too when a file cannot be written whole. Without rows and with withCharacters the
 // listing holds the components alone.
-bool DumpComponentTable(
-    const ComponentTable& table, std::span<const ComponentRow> rows, const char* bmpName, bool withCharacters);
+bool DumpComponentTable(const ComponentTable& table, const char* bmpName, bool withCharacters);

@@ -46,6 +46,38 @@ const PageNode* backOverSmall(const PageNode* s, int32_t limit)
     return s;
 }
 
+// The rows the line's pieces take over the other line's columns; the line's whole box rows when
+// none of its pieces reaches those columns.
+struct RowBand {
+    int32_t bottom = 0;
+    int32_t top = -1;
+    int32_t height() const { return top - bottom + 1; }
+};
+
+RowBand rowsOverColumnsOf(const PageNode* line, const PageNode* other)
+{
+    RowBand band {line->box.bottom, line->box.top};
+    bool any = false;
+    for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+        if (p->box.right < other->box.left || p->box.left > other->box.right)
+            continue;
+        band.bottom = any ? std::min<int32_t>(band.bottom, p->box.bottom) : p->box.bottom;
+        band.top = any ? std::max<int32_t>(band.top, p->box.top) : p->box.top;
+        any = true;
+    }
+    return band;
+}
+
+// Whether a piece of the line is at least half the character height high.
+bool holdsText(const PageNode* line, int32_t charHeight)
+{
+    for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+        if (2 * pieceHeight(p) >= charHeight)
+            return true;
+    }
+    return false;
+}
+
 int64_t lineArea(const PageNode* n)
 {
     return static_cast<int64_t>(pieceWidth(n)) * pieceHeight(n);
@@ -494,6 +526,7 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             return 1;
         chosen->attr = 2;
         const int32_t f = pieceHeight(chosen);
+        const int32_t charHeight = EstimateLineCharHeight(chosen);
         const int o = nearMargin(chosen) ? LineCharsOffCentre(grouping, chosen) : 0;
         for (PageNode* q = group->firstChild; q != nullptr;) {
             PageNode* next = q->next;
@@ -501,8 +534,14 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
                 q = next;
                 continue;
             }
-            const int32_t rows = sharedRows(q, chosen);
-            const int32_t lower = std::min(pieceHeight(q), f);
+            // A line of text is compared where the lines lie: with the rows of the chosen line's
+            // pieces over its columns, as a slanted line's box covers rows its letters never take
+            // there. Marks (no piece of half the character height) keep the comparison of the boxes.
+            const RowBand band = holdsText(q, charHeight) ? rowsOverColumnsOf(chosen, q)
+                                                          : RowBand {chosen->box.bottom, chosen->box.top};
+            const int32_t rows = std::max(
+                std::min<int32_t>(q->box.top, band.top) - std::max<int32_t>(q->box.bottom, band.bottom) + 1, 0);
+            const int32_t lower = std::min(pieceHeight(q), band.height());
             bool stays = 10 * rows <= 7 * lower;
             const int32_t columns = sharedColumns(q, chosen);
             if (!stays && columns > 0) {
@@ -587,6 +626,21 @@ int32_t referenceRow(const PageNode* line, int32_t e, int32_t rowBase)
     if (nearest->prev != nullptr && 10 * pieceHeight(nearest->prev) > e)
         t = (t + centreRow(nearest->prev) - rowBase) / 2;
     return t;
+}
+
+// The centre row of the line's first character in reading order: its rightmost piece of at least
+// half the character size (its rightmost piece when none is that high).
+int32_t startRow(const PageNode* line, int32_t e, int32_t rowBase)
+{
+    const PageNode* first = nullptr;
+    const PageNode* rightmost = line->firstChild;
+    for (const PageNode* c = line->firstChild; c != nullptr; c = c->next) {
+        if (c->box.right > rightmost->box.right)
+            rightmost = c;
+        if (2 * pieceHeight(c) >= e && (first == nullptr || c->box.right > first->box.right))
+            first = c;
+    }
+    return centreRow(first != nullptr ? first : rightmost) - rowBase;
 }
 
 void mergeLinesOnOneRow(PageNodePool& pool)
@@ -714,7 +768,15 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
                     && ((2 * l[5] < e && 4 * l[1] > l[0]) || (2 * l[6] < e && 4 * l[2] > l[0])))
                     drop = true;
             }
-            if (!drop) {
+            // The pen is set down at the start of its line: a first character nearer the middle by
+            // more than the character size decides, whatever the rows at the lines' centres, which a
+            // slant moves far apart.
+            const int32_t startOff = std::abs(startRow(line, e, rowBase) - mid);
+            const int32_t chosenStartOff = std::abs(startRow(chosen.line, e, rowBase) - mid);
+            const bool startDecides = startOff + e < chosenStartOff || chosenStartOff + e < startOff;
+            if (!drop && startDecides) {
+                replace = startOff < chosenStartOff;
+            } else if (!drop) {
                 const int32_t p = std::abs(candidate.row - mid);
                 const int32_t o = std::abs(chosen.row - mid);
                 const PageBox& lb = line->box;

@@ -4,8 +4,10 @@
 #include "ocr/pencam/ArabicLinePasses.h"
 #include "ocr/pencam/CGroupingGlimmet.h"
 #include "ocr/pencam/ComponentGeometry.h"
+#include "ocr/pencam/GroupingCheckedMerging.h"
 #include "ocr/pencam/GroupingLineBuilding.h"
 #include "ocr/pencam/GroupingMeasures.h"
+#include "ocr/pencam/GroupingPairGeometry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,56 +16,9 @@ namespace {
 
 constexpr uint32_t kNeverMerged = 9999;
 
-bool sharesColumns(const PageBox& a, const PageBox& b)
-{
-    return a.right >= b.left && b.right >= a.left;
-}
+} // namespace
 
-bool sharesRows(const PageBox& a, const PageBox& b)
-{
-    return a.top >= b.bottom && b.top >= a.bottom;
-}
-
-// Rows two boxes share; zero or less when they are apart.
-int32_t rowOverlap(const PageBox& a, const PageBox& b)
-{
-    return std::min(a.top, b.top) - std::max(a.bottom, b.bottom) + 1;
-}
-
-// Larger bottom minus smaller top: negative when the rows overlap.
-int32_t verticalGap(const PageBox& a, const PageBox& b)
-{
-    return std::max(a.bottom, b.bottom) - std::min(a.top, b.top);
-}
-
-bool isSmall(const PageNode* p)
-{
-    return pieceWidth(p) <= 9 && pieceHeight(p) <= 9;
-}
-
-bool isNarrow(const PageNode* p)
-{
-    return 19 * pieceWidth(p) < 10 * pieceHeight(p);
-}
-
-const PageNode* lastPiece(const PageNode* line)
-{
-    const PageNode* p = line->firstChild;
-    while (p != nullptr && p->next != nullptr)
-        p = p->next;
-    return p;
-}
-
-// The rows of the union of two pieces lie within the reference's rows widened by the margin.
-bool unionWithin(const PageNode* p, const PageNode* q, const PageNode* reference, int32_t margin)
-{
-    return std::max(p->box.top, q->box.top) <= reference->box.top + margin
-        && std::min(p->box.bottom, q->box.bottom) >= reference->box.bottom - margin;
-}
-
-// The normal-height neighbour of q within 2a columns of p: the first such piece walking left from q,
-// replaced by the first one walking right when its height is nearer to a.
-const PageNode* normalNeighbour(const PageNode* p, const PageNode* q, int32_t a)
+const PageNode* NormalNeighbour(const PageNode* p, const PageNode* q, int32_t a)
 {
     const PageNode* found = nullptr;
     for (const PageNode* n = q; n != nullptr && n->box.right >= p->box.left - 2 * a; n = n->prev) {
@@ -81,6 +36,8 @@ const PageNode* normalNeighbour(const PageNode* p, const PageNode* q, int32_t a)
     }
     return found;
 }
+
+namespace {
 
 // A piece of o lower than 1.2a from 3a columns before p to 3a columns after it whose rows, widened
 // by 5, hold the union of p and q.
@@ -134,10 +91,13 @@ bool overlappingPieceFits(
     }
     if (japanese && pieces == 1 && flatPair(p, q, u))
         return true;
-    if (const PageNode* n = normalNeighbour(p, q, a)) {
+    if (const PageNode* n = NormalNeighbour(p, q, a)) {
         if (hP <= 14 && wP <= 14 && hQ <= 14 && wQ <= 14 && unionWithin(p, q, n, 5))
             return true;
-        if (std::abs(top - n->box.top) < 8 || std::abs(bottom - n->box.bottom) <= 7) {
+        // Only the side where the pair reaches beyond q is compared: q's own edge lines up with its
+        // neighbour's on a tilted line as well, whatever p is.
+        if ((q->box.top < p->box.top && std::abs(top - n->box.top) < 8)
+            || (p->box.bottom < q->box.bottom && std::abs(bottom - n->box.bottom) <= 7)) {
             if (10 * u > 12 * a && g > 10 && 2 * a < 3 * hQ) {
                 skip = true;
                 return false;
@@ -328,13 +288,81 @@ bool TestSameLineJapanese(
     return sameLine(a, b, heightA, heightB, countA, countB, true);
 }
 
+namespace {
+
+enum class SameLineKind { General, Japanese, Arabic, Thai, Hindi };
+
+SameLineKind sameLineKind(const CGroupingGlimmet& grouping)
+{
+    if (grouping.isLanguage(GroupingLanguage::Japanese))
+        return SameLineKind::Japanese;
+    if (grouping.isLanguage(GroupingLanguage::Arabic))
+        return SameLineKind::Arabic;
+    if (grouping.isLanguage(GroupingLanguage::Thai))
+        return SameLineKind::Thai;
+    if (grouping.isLanguage(GroupingLanguage::Hindi))
+        return SameLineKind::Hindi;
+    return SameLineKind::General;
+}
+
+bool sameLineOf(SameLineKind kind, const CGroupingGlimmet& grouping, const PageNode* a, const PageNode* b,
+    const LineMeasure& ma, const LineMeasure& mb)
+{
+    switch (kind) {
+    case SameLineKind::Japanese:
+        return TestSameLineJapanese(a, b, ma.typicalHeight, mb.typicalHeight, ma.count, mb.count);
+    case SameLineKind::Arabic:
+        return ArabicLinePairJoinTest(grouping, a, b, ma.typicalHeight, mb.typicalHeight, ma.count, mb.count) == 1;
+    case SameLineKind::Thai:
+        return TestSameLineThai(grouping, a, b, ma.typicalHeight, mb.typicalHeight, ma.count, mb.count);
+    case SameLineKind::Hindi:
+        return TestSameLineHindi(grouping, a, b, ma.typicalHeight, mb.typicalHeight, ma.count, mb.count);
+    case SameLineKind::General:
+        break;
+    }
+    return TestSameLine(a, b, ma.typicalHeight, mb.typicalHeight, ma.count, mb.count);
+}
+
+// Thai and Hindi move only the pieces of the smaller line that sit on the other (0, 1 or 2 as
+// MergeLinesChecked answers); y keeps the joined line.
+int mergeCheckedOf(SameLineKind kind, const CGroupingGlimmet& grouping, PageNodePool& pool, PageNode* x,
+    const LineMeasure& mx, PageNode* y, const LineMeasure& my)
+{
+    return kind == SameLineKind::Hindi
+        ? MergeLinesCheckedHindi(grouping, pool, x, y, mx.typicalHeight, my.typicalHeight, mx.count, my.count)
+        : MergeLinesChecked(grouping, pool, x, y, mx.typicalHeight, my.typicalHeight, mx.count, my.count);
+}
+
+enum class BetweenOutcome { None, OtherChanged, ScanEnds };
+
+// Before two overlapping Thai or Hindi lines join, a line lying between them may take the smaller
+// of them instead: its fitting pieces move there and the two stay apart.
+BetweenOutcome offerToLineBetween(SameLineKind kind, const CGroupingGlimmet& grouping, PageNodePool& pool, PageNode* a,
+    const LineMeasure& ma, PageNode* b, const LineMeasure& mb)
+{
+    int32_t columnGap = 0, rowGap = 0;
+    const int32_t d = LinePairDistance(a, b, ma.typicalHeight, mb.typicalHeight, columnGap, rowGap);
+    if (d <= 0)
+        return BetweenOutcome::None;
+    PageNode* k = FindLineBetween(grouping, a, b, ma.typicalHeight, mb.typicalHeight, ma.count, mb.count, d);
+    if (k == nullptr)
+        return BetweenOutcome::None;
+    PageNode* x = mb.count < ma.count ? b : a;
+    const LineMeasure& mx = x == a ? ma : mb;
+    if (mergeCheckedOf(kind, grouping, pool, x, mx, k, MeasureLine(grouping, k)) == 0)
+        return BetweenOutcome::None;
+    return x == a ? BetweenOutcome::ScanEnds : BetweenOutcome::OtherChanged;
+}
+
+} // namespace
+
 int MergeLinesPass(const CGroupingGlimmet& grouping, PageNodePool& pool)
 {
     PageNode* group = GetFirstGroup(pool);
     if (group == nullptr)
         return 0;
-    const bool arabic = grouping.isLanguage(GroupingLanguage::Arabic);
-    const bool japanese = grouping.isLanguage(GroupingLanguage::Japanese);
+    const SameLineKind kind = sameLineKind(grouping);
+    const bool checked = kind == SameLineKind::Thai || kind == SameLineKind::Hindi;
     int merged = 0;
     for (PageNode* a = group->firstChild; a != nullptr; a = a->next) {
         if (a->measure == kNeverMerged || a->firstChild == nullptr)
@@ -350,17 +378,25 @@ int MergeLinesPass(const CGroupingGlimmet& grouping, PageNodePool& pool)
             const PairVerdict verdict = pairVerdict(grouping, group, a, b, ma, mb);
             bool join = verdict == PairVerdict::Merge;
             if (verdict == PairVerdict::Candidate) {
-                join = arabic
-                    ? ArabicLinePairJoinTest(grouping, a, b, ma.typicalHeight, mb.typicalHeight, ma.count, mb.count)
-                        == 1
-                    : japanese ? TestSameLineJapanese(a, b, ma.typicalHeight, mb.typicalHeight, ma.count, mb.count)
-                               : TestSameLine(a, b, ma.typicalHeight, mb.typicalHeight, ma.count, mb.count);
+                join = sameLineOf(kind, grouping, a, b, ma, mb);
+                if (join && checked && sharesColumns(a->box, b->box)) {
+                    const BetweenOutcome between = offerToLineBetween(kind, grouping, pool, a, ma, b, mb);
+                    if (between == BetweenOutcome::ScanEnds)
+                        return 1; // a changed, perhaps freed: the caller runs the pass again
+                    if (between == BetweenOutcome::OtherChanged) {
+                        merged = 1;
+                        join = false;
+                    }
+                }
             }
             if (join) {
-                JoinLines(pool, b, a);
-                RecomputeGroupBox(pool, a);
-                ma = MeasureLine(grouping, a);
-                merged = 1;
+                const bool moved
+                    = checked ? mergeCheckedOf(kind, grouping, pool, b, mb, a, ma) != 0 : JoinLines(pool, b, a);
+                if (moved) {
+                    RecomputeGroupBox(pool, a);
+                    ma = MeasureLine(grouping, a);
+                    merged = 1;
+                }
             }
             b = next;
         }

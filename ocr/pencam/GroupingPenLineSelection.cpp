@@ -100,6 +100,28 @@ bool rowsOverlapByHalf(const PageNode* a, const PageNode* b)
     return 2 * rowsShared(a, b) > std::min(pieceHeight(a), pieceHeight(b));
 }
 
+// Whether the line's rows and the other line's rows over the line's own columns overlap by more
+// than half of the lower of the two. A slanted line that runs across the picture covers every row
+// with its box, while at any one place it takes only a character's height; a short line above or
+// below it then lies in a row band of its own. When no piece of the other line reaches the line's
+// columns, its whole box counts.
+bool rowsOverlapByHalfWhereItLies(const PageNode* line, const PageNode* other)
+{
+    bool any = false;
+    int32_t bottom = 0, top = 0;
+    for (const PageNode* p = other->firstChild; p != nullptr; p = p->next) {
+        if (p->box.right < line->box.left || p->box.left > line->box.right)
+            continue;
+        bottom = any ? std::min<int32_t>(bottom, p->box.bottom) : p->box.bottom;
+        top = any ? std::max<int32_t>(top, p->box.top) : p->box.top;
+        any = true;
+    }
+    if (!any)
+        return rowsOverlapByHalf(line, other);
+    const int32_t shared = std::min<int32_t>(line->box.top, top) - std::max<int32_t>(line->box.bottom, bottom) + 1;
+    return 2 * shared > std::min(pieceHeight(line), top - bottom + 1);
+}
+
 // The centre row of the line's first character in reading order, looking past a first piece that is
 // not of text size to a text-sized one near the start-side baseline.
 const PageNode* firstPiece(const PageNode* line, bool rightToLeft)
@@ -205,13 +227,19 @@ public:
             || (wide && 2 * l < imgW && baselinesNearer);
         if (!qualifies)
             return false;
+        // The pen's line is the one whose first character lies nearest the reference row; the
+        // baselines of the line ends only break near ties. On a slanted strip a line that starts far
+        // off the middle can end near it while the pen's line, which starts there, ends far off, so
+        // a first character nearer by more than the text size decides over the ends.
+        const bool firstNearer = d(M) + T < d(bM);
+        const bool firstFurther = d(bM) + T < d(M);
         if (10 * cw <= 5 * imgW && cw < bw) {
             const bool strong
                 = cw > 250 || n > 9 || (4 * cw >= 3 * bw && bpk < pk) || (bmax <= 19 && imgH < 4 * pk && 2 * pk < imgH);
             if (!strong) {
-                if (d(bbL) < d(bL) || d(bbR) < d(bR))
+                if (!firstNearer && (d(bbL) < d(bL) || d(bbR) < d(bR)))
                     return false;
-                if (!(wide && 2 * l < imgW) && (cw < 2 * T || rowsOverlapByHalf(c.line, best.line)))
+                if (!(wide && 2 * l < imgW) && (cw < 2 * T || rowsOverlapByHalfWhereItLies(c.line, best.line)))
                     return false;
             }
         }
@@ -219,7 +247,9 @@ public:
         const bool leftThird = 3 * l < imgW;
         const int32_t a12 = 2 * m_a6, a18 = 3 * m_a6;
         if ((m_g.optionWord() & 0x0E00u) < 0x0600u) {
-            if (!(d(bL) < d(bbL) || d(bR) < d(bbR) || (cw >= 4 * bw && 2 * l <= imgW)))
+            if (!(firstNearer || d(bL) < d(bbL) || d(bR) < d(bbR) || (cw >= 4 * bw && 2 * l <= imgW)))
+                return false;
+            if (firstFurther && r >= bBox.left)
                 return false;
             const bool contest = (bmax > 19 || imgH >= 4 * pk || !leftThird)
                 && (bn > 9 || 10 * bw >= 5 * imgW || !leftThird

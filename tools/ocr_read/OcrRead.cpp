@@ -30,7 +30,8 @@ OcrReadOutcome readWithFacade(const OcrReadRequest& request)
             QStringLiteral("no text found on the page"));
     }
     case OcrReadMode::Line: {
-        const auto phrases = CXOCRController::recogPhraseWithImage(image, request.modeMask, 0);
+        // Interpolation on: small text is read at twice its size, as the engine finds it small.
+        const auto phrases = CXOCRController::recogPhraseWithImage(image, request.modeMask, 1);
         QStringList texts;
         for (const CXPhraseInfo& phrase : phrases.value_or(QList<CXPhraseInfo>()))
             texts.append(phrase.phraseString);

@@ -8,6 +8,11 @@
 #include "penlink/ORVPenService.h"
 #include "shell/preferences/PreferenceController.h"
 
+#include <QMetaProperty>
+#include <QObject>
+
+#include <cmath>
+
 CommonViewModel::~CommonViewModel()
 {
     if (m_ttsCompletion) {
@@ -35,7 +40,14 @@ QString CommonViewModel::mlsLangIDWithoutDirection(const QString& language)
 
 bool CommonViewModel::isSupportTTSWithLanguage(const QString& language) const
 {
-    return !language.isEmpty() && AppleTextToSpeechEngine::sharedInstance().supportTextToSpeechMLSLanguage(language);
+    if (language.isEmpty())
+        return false;
+    const auto known = m_ttsSupport.constFind(language);
+    if (known != m_ttsSupport.constEnd())
+        return *known;
+    const bool supported = AppleTextToSpeechEngine::sharedInstance().supportTextToSpeechMLSLanguage(language);
+    m_ttsSupport.insert(language, supported);
+    return supported;
 }
 
 void CommonViewModel::startTTSWithLanguage(const QString& language, const QString& text, TTSCompletion completion)
@@ -89,4 +101,22 @@ QStringList CommonViewModel::commonUseMlsLangIDs()
         QStringLiteral("MLS_ChineseHongKong(Portrait)"), QStringLiteral("MLS_French"), QStringLiteral("MLS_German"),
         QStringLiteral("MLS_Italian"), QStringLiteral("MLS_Spanish"), QStringLiteral("MLS_Dutch"),
         QStringLiteral("MLS_Portuguese")};
+}
+
+void CommonViewModel::updateWebView(QObject* webView, double pageZoom) const
+{
+    if (!webView)
+        return;
+    // Found by name, so that the panel needs no web engine of its own to zoom one.
+    const QMetaObject& type = *webView->metaObject();
+    const int zoom = type.indexOfProperty("zoomFactor");
+    if (zoom >= 0 && type.property(zoom).isWritable()) {
+        type.property(zoom).write(webView, pageZoom);
+        return;
+    }
+    if (type.indexOfMethod("runJavaScript(QString)") < 0)
+        return;
+    const QString script
+        = QStringLiteral("document.body.style.zoom='%1%'").arg(static_cast<qint64>(std::trunc(pageZoom * 100)));
+    QMetaObject::invokeMethod(webView, "runJavaScript", Q_ARG(QString, script));
 }

@@ -9,10 +9,13 @@
 #include "dictionary/core/TextToSpeechProtocol.h"
 #include "platform/core/Error.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+class QObject;
 
 class CommonViewModel : public TextToSpeechControllerDelegate {
 public:
@@ -31,6 +34,8 @@ public:
     // "MLS_Japanese(Portrait)" and the other seven CJK layout forms lose their suffix; any other
     // identifier is returned unchanged.
     static QString mlsLangIDWithoutDirection(const QString& language);
+    // Asked once per language for the view model's life: the speech engine answers by reading its
+    // voices from disk, and the panel asks on every key.
     virtual bool isSupportTTSWithLanguage(const QString& language) const;
     // Speaks the text. An unsupported language or an empty text reaches the completion at once
     // (code kCodeTTS); the completion then stays stored until the next start drops it.
@@ -38,6 +43,10 @@ public:
     void cancelTTS();
     void textToSpeechController(const BaseDictionaryTranslationEngine& engine, qint32 action) override;
     static QStringList commonUseMlsLangIDs();
+    // Zooms a web view's page: a view with a writable "zoomFactor" (a web engine view or page) takes
+    // the factor; any other view that offers "runJavaScript(QString)" has the page's body zoomed by
+    // script, as a whole percentage. A view with neither, or none, is left as it is.
+    void updateWebView(QObject* webView, double pageZoom) const;
 
     bool hasTTSCompletion() const { return static_cast<bool>(m_ttsCompletion); }
 
@@ -47,4 +56,5 @@ protected:
 
 private:
     TTSCompletion m_ttsCompletion;
+    mutable QHash<QString, bool> m_ttsSupport;
 };

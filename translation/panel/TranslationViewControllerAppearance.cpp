@@ -11,6 +11,7 @@
 #include "translation/panel/TranslationViewController.h"
 
 #include <QFont>
+#include <QHash>
 
 namespace {
 
@@ -36,7 +37,13 @@ QList<int> TranslationViewController::toolbarButtonPositions()
 
 void TranslationViewController::setButtonImage(QPushButton* button, const QString& image, const QString& fallback)
 {
-    const QIcon icon = iconNamed(image);
+    // The speech buttons change image with every key; their drawings are read from disk once. Kept
+    // for the process's life: an icon must not outlive the image plug-ins at exit.
+    static auto* drawings = new QHash<QString, QIcon>;
+    auto drawing = drawings->constFind(image);
+    if (drawing == drawings->constEnd())
+        drawing = drawings->insert(image, iconNamed(image));
+    const QIcon& icon = *drawing;
     button->setIcon(icon);
     // Without its drawing the button says what it does in a word or a sign.
     button->setText(icon.isNull() ? fallback : QString());

@@ -2,6 +2,7 @@
 
 #include "foundation/archive/sevenzip/SevenZipError.h"
 #include "foundation/archive/sevenzip/SevenZipLzma.h"
+#include "foundation/archive/sevenzip/SevenZipNoiseSegments.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -17,10 +18,13 @@ namespace {
 constexpr size_t kBlockSize = size_t {16} << 20;
 // How much of the previous block primes the next one. Priming costs the match finder's time over
 // these bytes once more; this much recovers nearly all that a dictionary reset would lose.
-constexpr size_t kPrimeSize = size_t {4} << 20;
+constexpr size_t kPrimeSize = size_t {2} << 20;
 // A block's encoder looks at its stop flag after each piece of this size.
 constexpr size_t kPieceSize = size_t {256} << 10;
 constexpr uint8_t kEndOfLzma2 = 0x00;
+constexpr uint8_t kStoredResettingDictionary = 0x01;
+constexpr uint8_t kStored = 0x02;
+constexpr size_t kStoredChunkSize = size_t {64} << 10;
 
 // The encoders together take at most this share of the physical memory.
 constexpr uint64_t kMemoryShare = 4;
@@ -94,25 +98,71 @@ private:
     size_t m_used = 0;
 };
 
-// One block as LZMA2 chunks without the end marker, so that the blocks can be joined. With a primer
-// (the bytes just before the block) the chunks keep the dictionary; without one the first resets it.
-std::vector<uint8_t> compressBlock(const std::vector<uint8_t>& block, std::span<const uint8_t> primer,
-    lzma_options_lzma options, const std::atomic<bool>& stop)
+// Compressed bytes as LZMA2 chunks without the end marker, so that they can be joined. With a primer
+// (the bytes just before them) the chunks keep the dictionary; without one the first resets it.
+void compressRun(std::span<const uint8_t> run, std::span<const uint8_t> primer, lzma_options_lzma options,
+    const std::atomic<bool>& stop, std::vector<uint8_t>& output)
 {
     options.preset_dict = primer.empty() ? nullptr : primer.data();
     options.preset_dict_size = static_cast<uint32_t>(primer.size());
     RawEncoder encoder(options);
+    std::vector<uint8_t> chunks;
+    for (size_t start = 0; start < run.size(); start += kPieceSize) {
+        if (stop)
+            return;
+        encoder.run(run.subspan(start, std::min(kPieceSize, run.size() - start)), LZMA_RUN, chunks);
+    }
+    encoder.run({}, LZMA_FINISH, chunks);
+    if (chunks.empty() || chunks.back() != kEndOfLzma2)
+        sevenZipLzmaFailure(LZMA_PROG_ERROR);
+    output.insert(output.end(), chunks.begin(), chunks.end() - 1);
+}
+
+// Bytes as uncompressed LZMA2 chunks; the first resets the dictionary when the stream starts with them.
+void storeRun(std::span<const uint8_t> run, bool startsStream, std::vector<uint8_t>& output)
+{
+    for (size_t start = 0; start < run.size(); start += kStoredChunkSize) {
+        const size_t size = std::min(kStoredChunkSize, run.size() - start);
+        output.push_back(startsStream && start == 0 ? kStoredResettingDictionary : kStored);
+        output.push_back(static_cast<uint8_t>((size - 1) >> 8));
+        output.push_back(static_cast<uint8_t>(size - 1));
+        output.insert(output.end(), run.begin() + static_cast<std::ptrdiff_t>(start),
+            run.begin() + static_cast<std::ptrdiff_t>(start + size));
+    }
+}
+
+// The bytes that come before a run of the block, at most limit: the end of the block's primer and the
+// start of the block, joined.
+std::vector<uint8_t> bytesBefore(std::span<const uint8_t> primer, std::span<const uint8_t> blockStart, size_t limit)
+{
+    const size_t fromBlock = std::min(limit, blockStart.size());
+    const size_t fromPrimer = std::min(limit - fromBlock, primer.size());
+    std::vector<uint8_t> bytes(primer.end() - static_cast<std::ptrdiff_t>(fromPrimer), primer.end());
+    bytes.insert(bytes.end(), blockStart.end() - static_cast<std::ptrdiff_t>(fromBlock), blockStart.end());
+    return bytes;
+}
+
+// One block as LZMA2 chunks without the end marker: its runs of noise stored, the rest compressed.
+// A run of text after a stored one starts a new dictionary rather than have its encoder go through
+// the noise before it once more; a run of noise that repeats earlier bytes gets them as its primer.
+std::vector<uint8_t> compressBlock(const std::vector<uint8_t>& block, std::span<const uint8_t> primer,
+    bool startsStream, lzma_options_lzma options, const std::atomic<bool>& stop)
+{
     std::vector<uint8_t> output;
-    for (size_t start = 0; start < block.size(); start += kPieceSize) {
+    for (const BlockRun& run : blockRuns(block, primer)) {
+        const std::span<const uint8_t> bytes = std::span(block).subspan(run.start, run.size);
+        if (run.stored)
+            storeRun(bytes, startsStream && run.start == 0, output);
+        else if (run.start == 0)
+            compressRun(bytes, primer, options, stop, output);
+        else if (run.repeats)
+            compressRun(bytes, bytesBefore(primer, std::span(block).first(run.start), options.dict_size), options, stop,
+                output);
+        else
+            compressRun(bytes, {}, options, stop, output);
         if (stop)
             return {};
-        const size_t size = std::min(kPieceSize, block.size() - start);
-        encoder.run(std::span(block).subspan(start, size), LZMA_RUN, output);
     }
-    encoder.run({}, LZMA_FINISH, output);
-    if (output.empty() || output.back() != kEndOfLzma2)
-        sevenZipLzmaFailure(LZMA_PROG_ERROR);
-    output.pop_back();
     return output;
 }
 
@@ -186,11 +236,10 @@ void SevenZipLzma2Encoder::startBlock()
     m_running.push_back(
         std::async(std::launch::async, [block, previous = std::move(m_previous), options = m_options, &stop = m_stop] {
             std::span<const uint8_t> primer;
-            if (previous) {
-                const size_t size = std::min({previous->size(), kPrimeSize, size_t {options.dict_size}});
-                primer = std::span(*previous).last(size);
-            }
-            return compressBlock(*block, primer, options, stop);
+            if (previous)
+                primer
+                    = std::span(*previous).last(quietTail(*previous, std::min(kPrimeSize, size_t {options.dict_size})));
+            return compressBlock(*block, primer, !previous, options, stop);
         }));
     m_previous = std::move(block);
 }

@@ -5,8 +5,9 @@
 // the folder keeps one coder and one pack stream that every 7z reader decodes. Each block after the
 // first is primed with the bytes before it as its preset dictionary: its chunks go on from the
 // dictionary that a decoder reading the stream in order already holds, without resetting it, so
-// matches reach back into the previous block as in one stream. The blocks, and so the archive, do
-// not depend on the number of threads.
+// matches reach back into the previous block as in one stream. Stretches of noise are stored as they
+// are (SevenZipNoiseSegments.h). The blocks, and so the archive, do not depend on the number of
+// threads.
 
 #include "foundation/archive/sevenzip/SevenZipStreams.h"
 

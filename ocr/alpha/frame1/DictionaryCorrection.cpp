@@ -7,6 +7,10 @@
 
 namespace {
 
+// In tenths of the first distance: how far behind a settled capital's small letter may be when the
+// cell's size rules the capital out.
+constexpr int32_t kSmallBySizeWithin = 20;
+
 uint16_t firstClass(const LineNode* cell)
 {
     return cell != nullptr && cell->result.count > 0 ? cell->result.candidates[0] : kNoClass;
@@ -126,7 +130,12 @@ void settleNationalCapitals(const LinePass& pass, LineNode* textLine)
         if (c->spaceFlag != 0 || cls == kNoClass || cls < shared || kindOf(pass, cls) != kKindUpper || !isSettled(cls))
             continue;
         const int k = CandidatePosition(c->result, pass.context.counterpart(cls));
-        if (k < 0 || 10 * c->result.distances[k] > 13 * c->result.distances[0])
+        // The classifier sees both cases at one size: a settled capital whose mark stands above it
+        // yet reaches no higher than the line's capitals is its small letter, even well behind.
+        const bool markAbove = !settled.empty()
+            && pass.module.nationalDetachedMarks.find(pass.module.classCharacter(cls)) != std::u16string_view::npos;
+        const int32_t within = markAbove && c->box.top <= pass.state.levels.top ? kSmallBySizeWithin : 13;
+        if (k < 0 || 10 * c->result.distances[k] > within * c->result.distances[0])
             continue;
         const LineNode* prev = c->previous;
         const LineNode* next = c->next;

@@ -143,7 +143,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     FixAddressLine(pass, w);
     ConvertClassesToCodes(area, tables);
     textLine = FirstTextLine(area);
-    if (textLine == nullptr || textLine->firstChild == nullptr)
+    if (textLine == nullptr || textLine->firstChild == nullptr || !runHook(hooks.afterConversion, pass))
         return false;
     if (centralEuropean) {
         SplitWordsAtCaseChange(pass);

@@ -120,6 +120,8 @@ struct ModuleHooks {
     bool (*afterContextPass)(LinePass& pass) = nullptr;
     // After the dictionary correction and the letter-case pass, while cells still hold classes.
     bool (*afterWordCorrection)(LinePass& pass) = nullptr;
+    // After the conversion to codes: the module's word passes on its code page's letters.
+    bool (*afterConversion)(LinePass& pass) = nullptr;
     // The module's own first splitting stage, run in place of the frame's.
     bool (*splitTouchingCells)(LinePass& pass) = nullptr;
     // The module's own pass over suspect cells, in place of the frame's; true when it split a cell.

@@ -35,8 +35,8 @@ inline constexpr NationalVariantRow kVariantRows[] = {
 inline constexpr std::u16string_view kLookAlikeGroups[] = {u"Bß", u"ÀÁ", u"ÈÉ", u"iÌÍìí", u"ÒÓòó", u"Ôô", u"Õõ", u"Öö",
     u"ÙÚ", u"àá", u"èé", u"ùú", u"Çç", u"Øø", u"Þþ", u"Îî", u"Ïï"};
 
-// Accented letters and "5", read for a letter or digit of the other kind.
-inline constexpr std::u16string_view kKindLookAlikes = u"5ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÒÓÔÕÖØÞßçòóôõöøþ";
+// "0", "5" and the accented letters, read for a letter or digit of the other kind.
+inline constexpr std::u16string_view kKindLookAlikes = u"05ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÒÓÔÕÖØÞßçòóôõöøþ";
 
 // The word lists the build makes (tools/build_word_dictionary.py, ocr/alpha/western/CMakeLists.txt).
 inline constexpr DictionaryRow kDictionaries[] = {
@@ -67,10 +67,13 @@ struct LinePass;
 bool MarkItalianRaisedLetters(LinePass& pass);
 // Words no check accepts, tried with the letters typically misread (WesternLetterRepairs.cpp).
 void RepairMisreadWords(LinePass& pass);
-// A bar before an apostrophe, and ")" or "/" inside a word, read as the letter they stand for
-// (WesternSignRepairs.cpp); after the dictionary correction, which may read such a bar as a
-// capital I again.
+// A bar before an apostrophe in French and Italian is the l of an elided article
+// (WesternSignRepairs.cpp); after the dictionary correction, which may read such a bar as a capital
+// I again.
 bool RepairSignsInWords(LinePass& pass);
+// The word passes on codes: missed word spaces, then signs, guillemets, quotes and digits read
+// inside words (WesternWordPasses.h).
+bool RunWesternWordPasses(LinePass& pass);
 // After the last context pass: the raised letters, then the misread words.
 bool FinishWesternContextPass(LinePass& pass);
 // The first splitting stage: three runs of the thin-joint pass, the first shearing italic cells.
@@ -116,6 +119,7 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
     .centralEuropeanRefinements = false,
     .hooks = {.afterContextPass = FinishWesternContextPass,
         .afterWordCorrection = RepairSignsInWords,
+        .afterConversion = RunWesternWordPasses,
         .splitTouchingCells = SplitWesternEuropeanTouchingCells,
         .splitSuspectCells = SplitSuspectCellsByShape},
     // "?" takes no kind from its neighbours; "5" and the accented letters may stand for digits or

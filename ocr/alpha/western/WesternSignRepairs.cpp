@@ -1,61 +1,313 @@
-// Signs that stand for letters in Western European words: a capital I before an apostrophe is the
-// l of an elided article in French and Italian ("I'homme"), and a ")" or "/" inside a word the
-// dictionary does not know is a bar read at the baseline, an "l" or an "i", when that makes it a
-// word.
+// Signs and letters read in place of one another in Western European words: a capital I before an
+// apostrophe is the l of an elided article in French and Italian ("I'homme"); brackets, slashes,
+// guillemets and quotes read inside words are the letters they stand for, or the reverse; letters
+// read among digits are digits. A word changes only when the changed word is one of the language's.
 
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/western/WesternCodeWords.h"
 #include "ocr/alpha/western/WesternEuropeanConstants.h"
+#include "ocr/alpha/western/WesternWordPasses.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+using namespace western_words;
+
 namespace {
 
-constexpr std::u32string_view kWordSigns = U"()/[\\-";
-constexpr size_t kShortestWord = 4;
+constexpr int16_t kItalian = 5;
+constexpr uint8_t kAGrave = 0xE0;
+constexpr uint8_t kUAcute = 0xFA;
+constexpr uint8_t kUGrave = 0xF9;
+constexpr uint8_t kOpeningGuillemet = 0xAB;
+constexpr uint8_t kClosingGuillemet = 0xBB;
+// A "dze" read this poorly in one of its first two cells is an Italian "che".
+constexpr uint16_t kPoorDistance = 1750;
+
+// Word characters of the passes: letters and these signs.
+constexpr std::string_view kBracketSigns = "()/[\\-";
+constexpr std::string_view kApostropheSigns = "()/[\\'-";
+constexpr std::string_view kDigitSigns = "$%,-";
 
 uint16_t firstClass(const LineNode* cell)
 {
     return cell != nullptr && cell->result.count > 0 ? cell->result.candidates[0] : kNoClass;
 }
 
-void take(LineNode* cell, uint16_t cls)
+std::vector<CodeWord> wordsOf(LinePass& pass, std::string_view signs)
 {
-    if (PromoteIfPresent(cell->result, cls) == 0)
-        ReplaceLastCandidate(cell->result, cls);
+    return LineWords(FirstTextLine(pass.area), LettersAnd(signs));
 }
 
-bool isWordCell(const LinePass& pass, const LineNode* cell)
+// Writes the changed letters of the word into its cells.
+void writeWord(const CodeWord& word, std::string_view text)
 {
-    const uint16_t cls = firstClass(cell);
-    if (cell->spaceFlag != 0 || cls == kNoClass)
-        return false;
-    return (pass.tables.kinds[cls] & 1) != 0 || pass.isOneOf(cls, kWordSigns);
+    for (size_t i = 0; i < word.cells.size() && i < text.size(); ++i) {
+        if (word.text[i] != text[i])
+            WriteCode(word.cells[i], static_cast<uint8_t>(text[i]));
+    }
 }
 
-// The first of the signs in the word becomes the first of the letters that makes it valid.
-void readSignAsLetter(
-    const LinePass& pass, const std::vector<LineNode*>& cells, char32_t sign, std::u32string_view letters)
+std::string without(std::string_view text, std::string_view characters)
 {
-    std::string text;
-    for (const LineNode* c : cells)
-        text.push_back(pass.reader.letterOf(c));
-    if (text.size() < kShortestWord || pass.checkWord(text) == kWordFound)
-        return;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        // A ")" closing the word is a bracket.
-        if (!pass.is(firstClass(cells[i]), sign) || (sign == U')' && i + 1 == cells.size()))
-            continue;
-        for (const char32_t letter : letters) {
-            const uint16_t cls = pass.tables.classOf(letter);
-            text[i] = pass.reader.letterOfClass(cls);
-            if (pass.checkWord(text) == kWordFound) {
-                take(cells[i], cls);
-                return;
-            }
+    std::string out;
+    for (const char c : text) {
+        if (characters.find(c) == std::string_view::npos)
+            out.push_back(c);
+    }
+    return out;
+}
+
+bool hasAny(std::string_view text, std::string_view characters)
+{
+    return text.find_first_of(characters) != std::string_view::npos;
+}
+
+// Italian words whose misreadings are settled without the dictionary.
+void fixItalianWords(LinePass& pass)
+{
+    struct Fixed {
+        std::string_view read;
+        std::string_view meant;
+    };
+    constexpr Fixed kFixed[] = {{"aLI", "all"}, {"d\xE0l", "dal"}, {"iI", "il"}, {"Ia", "la"}};
+    for (const CodeWord& word : wordsOf(pass, kBracketSigns)) {
+        for (const Fixed& f : kFixed) {
+            if (word.text == f.read)
+                writeWord(word, f.meant);
         }
-        return;
+        if (word.text == "dze"
+            && (word.cells[0]->result.distances[0] > kPoorDistance
+                || word.cells[1]->result.distances[0] > kPoorDistance))
+            writeWord(word, "che");
+    }
+}
+
+// "E" opening and "J" closing a word are brackets; "(" inside a word is a "c" and "[" an "I".
+void fixBrackets(LinePass& pass)
+{
+    for (const CodeWord& word : wordsOf(pass, kBracketSigns)) {
+        const std::string& w = word.text;
+        if (!hasAny(w, "()[EJ") || IsValid(pass, w))
+            continue;
+        std::string brackets = w;
+        if (brackets.front() == 'E')
+            brackets.front() = '[';
+        if (brackets.back() == 'J')
+            brackets.back() = ']';
+        if (brackets != w && IsValid(pass, without(brackets, "[] "))) {
+            writeWord(word, brackets);
+            continue;
+        }
+        std::string letters = w;
+        std::replace(letters.begin(), letters.end(), '(', 'c');
+        std::replace(letters.begin(), letters.end(), '[', 'I');
+        if (letters != w && IsValid(pass, letters) && !IsValid(pass, without(w, "([")))
+            writeWord(word, letters);
+    }
+}
+
+// The first of the sign in the word becomes the first of the letters that makes it valid.
+bool readSignAsLetter(LinePass& pass, const CodeWord& word, size_t at, std::string_view letters)
+{
+    std::string changed = word.text;
+    for (const char letter : letters) {
+        changed[at] = letter;
+        if (IsValid(pass, changed)) {
+            writeWord(word, changed);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A "/" is an "i" or an "l"; a ")" inside a word an "l".
+void fixSlashes(LinePass& pass)
+{
+    for (const CodeWord& word : wordsOf(pass, kBracketSigns)) {
+        const std::string& w = word.text;
+        if (w.size() < 4 || IsValid(pass, w))
+            continue;
+        const size_t slash = w.find('/');
+        if (slash != std::string::npos && readSignAsLetter(pass, word, slash, "il"))
+            continue;
+        const size_t bracket = w.find(')');
+        if (bracket != std::string::npos && bracket + 1 < w.size())
+            readSignAsLetter(pass, word, bracket, "l");
+    }
+}
+
+void fixEndings(LinePass& pass)
+{
+    for (const CodeWord& word : wordsOf(pass, kBracketSigns)) {
+        const std::string& w = word.text;
+        if (w.size() > 3 && w.ends_with("n\xF9") && !IsValid(pass, w))
+            writeWord(word, w.substr(0, w.size() - 2) + "mi");
+    }
+}
+
+// "ri" read as "n" and an apostrophe.
+void fixNApostrophe(LinePass& pass)
+{
+    for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
+        const std::string& w = word.text;
+        if (w.ends_with('\'') && IsValid(pass, std::string_view(w).substr(0, w.size() - 1)))
+            continue;
+        const size_t at = w.find("n'");
+        if (w.size() <= 3 || at == std::string::npos || IsValid(pass, w))
+            continue;
+        std::string changed = w;
+        changed.replace(at, 2, "ri");
+        if (IsValid(pass, changed) || IsValid(pass, std::string_view(changed).substr(0, changed.size() - 1)))
+            writeWord(word, changed);
+    }
+}
+
+// Italian "a un" read as one word "auri"; then an "à" inside a word is an "a".
+bool fixItalianAuri(LinePass& pass)
+{
+    for (const CodeWord& word : wordsOf(pass, kBracketSigns)) {
+        if (word.text != "auri")
+            continue;
+        LineNode* a = word.cells[0];
+        LineNode* u = word.cells[1];
+        LineNode* r = word.cells[2];
+        LineNode* i = word.cells[3];
+        if (GapBetween(a, u) < 3 * GapBetween(u, r))
+            continue;
+        if (!InsertSpaceBefore(pass, u, a->box.right + 1))
+            return false;
+        r->box.right = i->box.right;
+        r->box.top = std::max(r->box.top, i->box.top);
+        r->box.bottom = std::min(r->box.bottom, i->box.bottom);
+        WriteCode(r, 'n');
+        FreeCellBitmap(i);
+        RemoveComponentNode(pass.area, i);
+    }
+    for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
+        const std::string& w = word.text;
+        if (w.size() <= 3 || IsValid(pass, w))
+            continue;
+        const size_t at = w.find(static_cast<char>(kAGrave), 1);
+        if (at == std::string::npos || at + 1 >= w.size())
+            continue;
+        std::string changed = w;
+        changed[at] = 'a';
+        if (IsValid(pass, changed))
+            writeWord(word, changed);
+    }
+    return true;
+}
+
+// Guillemets read as letters at a word's end ("v", "o", "x") or start ("o", "q", "r"), and a
+// quote read as "ú".
+void fixGuillemets(LinePass& pass)
+{
+    LineNode* textLine = FirstTextLine(pass.area);
+    const std::vector<CodeWord> words = wordsOf(pass, kApostropheSigns);
+    // Separators are counted from the line's start, the one that ends the word included: a closing
+    // guillemet follows words.
+    int separators = 0;
+    size_t next = 0;
+    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (next >= words.size() || c != words[next].cells.front()) {
+            ++separators;
+            continue;
+        }
+        const CodeWord& word = words[next++];
+        c = word.cells.back();
+        if (word.ender != nullptr) {
+            ++separators;
+            c = word.ender;
+        }
+        const std::string& w = word.text;
+        if (w.size() >= 4 && separators >= 2 && std::string_view("vox").find(w.back()) != std::string_view::npos
+            && !IsValid(pass, w) && IsValid(pass, std::string_view(w).substr(0, w.size() - 1)))
+            WriteCode(word.cells.back(), kClosingGuillemet);
+        if (word.ender == nullptr)
+            break;
+    }
+    for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
+        const std::string& w = word.text;
+        if (w.size() > 3 && std::string_view("oqr").find(w.front()) != std::string_view::npos && !IsValid(pass, w)
+            && IsValid(pass, std::string_view(w).substr(1)))
+            WriteCode(word.cells.front(), kOpeningGuillemet);
+    }
+    for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
+        const std::string& w = word.text;
+        if (w.size() < 4 || IsValid(pass, w))
+            continue;
+        if (static_cast<uint8_t>(w.front()) == kUAcute && IsValid(pass, std::string_view(w).substr(1)))
+            WriteCode(word.cells.front(), '"');
+        else if (static_cast<uint8_t>(w.back()) == kUAcute
+            && IsValid(pass, std::string_view(w).substr(0, w.size() - 1)))
+            WriteCode(word.cells.back(), kClosingGuillemet);
+    }
+}
+
+// The digit a letter is read for among digits.
+char digitLookAlike(char c)
+{
+    switch (c) {
+    case 'o':
+    case 'O':
+        return '0';
+    case 'l':
+    case 'I':
+        return '1';
+    case 'z':
+        return '2';
+    case 's':
+        return '5';
+    case 'b':
+        return '6';
+    default:
+        return 0;
+    }
+}
+
+void fixDigits(LinePass& pass)
+{
+    constexpr std::string_view kNumberCharacters = "$%,0123456789";
+    for (const CodeWord& word : wordsOf(pass, kDigitSigns)) {
+        const std::string& w = word.text;
+        std::string digits = w;
+        size_t numberCharacters = 0;
+        bool allDigitLike = true;
+        for (char& c : digits) {
+            if (kNumberCharacters.find(c) != std::string_view::npos)
+                ++numberCharacters;
+            else if (digitLookAlike(c) != 0)
+                c = digitLookAlike(c);
+            else
+                allDigitLike = false;
+        }
+        if (numberCharacters >= 2 && allDigitLike && digits != w)
+            writeWord(word, digits);
+    }
+}
+
+// Two raised apostrophes or dots side by side are one double quote.
+void joinQuotes(LinePass& pass)
+{
+    LineNode* c = FirstTextLine(pass.area)->firstChild;
+    auto quoteLike = [](const LineNode* n) {
+        const uint8_t code = CodeOf(n);
+        return n->spaceFlag == 0 && (code == '\'' || code == '.') && (n->positionFlags & kPlaceHigh) != 0;
+    };
+    while (c != nullptr && c->next != nullptr) {
+        LineNode* n = c->next;
+        if (quoteLike(c) && quoteLike(n) && n->box.left - c->box.right - 1 <= 3 * c->box.width()) {
+            c->box.right = std::max(c->box.right, n->box.right);
+            c->box.top = std::max(c->box.top, n->box.top);
+            c->box.bottom = std::min(c->box.bottom, n->box.bottom);
+            WriteCode(c, '"');
+            FreeCellBitmap(n);
+            RemoveComponentNode(pass.area, n);
+        }
+        c = c->next;
     }
 }
 
@@ -64,30 +316,64 @@ void readSignAsLetter(
 bool RepairSignsInWords(LinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
-    if (textLine == nullptr)
+    if (textLine == nullptr || (pass.variant != 2 && pass.variant != kItalian))
         return true;
     const uint16_t bar = pass.tables.classOf(U'I');
     const uint16_t l = pass.tables.classOf(U'l');
-    if (pass.variant == 2 || pass.variant == 5) {
-        for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-            if (c->spaceFlag == 0 && firstClass(c) == bar && c->next != nullptr && c->next->spaceFlag == 0
-                && pass.is(firstClass(c->next), U'\''))
-                take(c, l);
+    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag == 0 && firstClass(c) == bar && c->next != nullptr && c->next->spaceFlag == 0
+            && pass.is(firstClass(c->next), U'\'')) {
+            if (PromoteIfPresent(c->result, l) == 0)
+                ReplaceLastCandidate(c->result, l);
         }
     }
-    std::vector<LineNode*> cells;
-    for (LineNode* c = textLine->firstChild;; c = c->next) {
-        if (c != nullptr && isWordCell(pass, c)) {
-            cells.push_back(c);
+    return true;
+}
+
+void ReplaceLetterPairInWords(LinePass& pass, std::string_view pair, std::string_view replacement)
+{
+    for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
+        const std::string& w = word.text;
+        // An apostrophe or hyphen closing the line may belong to a word the next line goes on with.
+        if (word.ender == nullptr && (w.back() == '\'' || w.back() == '-'))
             continue;
-        }
-        if (!cells.empty()) {
-            readSignAsLetter(pass, cells, U'/', U"il");
-            readSignAsLetter(pass, cells, U')', U"l");
-        }
-        cells.clear();
-        if (c == nullptr)
-            break;
+        const size_t at = w.find(pair);
+        if (w.size() <= 3 || at == std::string::npos || IsValid(pass, w))
+            continue;
+        std::string changed = w;
+        changed.replace(at, pair.size(), replacement);
+        if (IsValid(pass, changed) || IsValid(pass, std::string_view(changed).substr(0, changed.size() - 1)))
+            writeWord(word, changed);
     }
+}
+
+bool ValidateLineWords(LinePass& pass)
+{
+    if (FirstTextLine(pass.area) == nullptr)
+        return true;
+    if (pass.variant == kItalian)
+        fixItalianWords(pass);
+    fixBrackets(pass);
+    fixSlashes(pass);
+    fixEndings(pass);
+    fixNApostrophe(pass);
+    ReplaceLetterPairInWords(pass, "n\xFA", "mi");
+    ReplaceLetterPairInWords(pass, "n\xF9", "mi");
+    if (pass.variant == kItalian && !fixItalianAuri(pass))
+        return true;
+    fixGuillemets(pass);
+    fixDigits(pass);
+    joinQuotes(pass);
+    return true;
+}
+
+bool RunWesternWordPasses(LinePass& pass)
+{
+    InsertBreaksBeforeCapitals(pass);
+    SplitJoinedWords(pass);
+    SplitJoinedWords(pass);
+    if (!ValidateLineWords(pass))
+        return false;
+    SplitJoinedWords(pass);
     return true;
 }

@@ -219,8 +219,8 @@ int RecognizePenCameraPhraseBetweenPoints(
     OwnedBitmap cut;
     if (cutStrip(picture, box, request.turn, cut) != 0)
         return OcrFailure;
-    const int answer = OcrRecognizePhraseBetweenPoints(
-        pixelsOf(cut.get()), points.x1, points.y1, points.x2, points.y2, request.mask, phraseList);
+    const int answer = OcrRecognizePhraseBetweenPoints(pixelsOf(cut.get()), points.x1, points.y1, points.x2, points.y2,
+        kInterpolateSmallText, request.mask, phraseList);
     if (answer >= 0)
         MapPhraseListToImage(phraseList, UprightOriginOf(box, width, height, request.turn));
     return answer;

@@ -11,7 +11,7 @@
 #include <vector>
 
 int OcrRecognizePhraseBetweenPoints(const PixelImage& image, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-    OcrModeMask mask, std::span<uint16_t> phraseList)
+    int32_t interpolation, OcrModeMask mask, std::span<uint16_t> phraseList)
 {
     const PhraseListWriter empty(phraseList);
     if (phraseList.empty() || image.rows == nullptr || image.width <= 0 || image.height <= 0)
@@ -27,7 +27,9 @@ int OcrRecognizePhraseBetweenPoints(const PixelImage& image, int32_t x1, int32_t
         if (CopyPixelRegionToDib(image, whole, work.get()) != 1)
             return OcrFailure;
     } else {
-        const int scale = PrepareRegionLines(image, whole, mask, work, lines);
+        // Without interpolation the picture is read at its own size, whatever its text's size.
+        const int scale
+            = interpolation > 0 ? PrepareRegionLines(image, whole, mask, work, lines) : RegionScale::TooLarge;
         if (scale < 0)
             return scale;
         if (scale != RegionScale::Keep) {

@@ -35,6 +35,10 @@ inline constexpr size_t kTwoPointPhraseUnits = 25600; // 51,200 bytes
 inline constexpr size_t kContextModelValues = 81925; // 163,850 bytes
 inline constexpr size_t kSnapshotLineRecords = 8192;
 
+// The interpolation value of the region and two-point entries that lets the size of the picture's
+// text decide the doubling (the engine's own callers hand it on).
+inline constexpr int32_t kInterpolateSmallText = 1;
+
 // A picture in the caller's memory: rows padded to 4 bytes, stored bottom row first; where an entry
 // accepts a negative height the rows are stored top row first. Depth 1, 8, 16, 24 or 32 (blue,
 // green, red and a fourth byte).
@@ -90,9 +94,11 @@ int OcrRecognizeSnapshotPhraseAtPoint(const PixelImage& image, int32_t x, int32_
     std::span<uint16_t> phraseList, PhraseRect* firstWordRect);
 
 // The text from the first point to the second, over every line between them, one phrase a line.
-// 0; -3 when either point lies near no line; other codes as above.
+// interpolation > 0 lets small text be read at twice its size (the size of the picture's lines
+// decides, as kMostPixelsToDouble allows); 0 or less reads the picture at its own size. A 1-bit
+// picture is never doubled. 0; -3 when either point lies near no line; other codes as above.
 int OcrRecognizePhraseBetweenPoints(const PixelImage& image, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-    OcrModeMask mask, std::span<uint16_t> phraseList);
+    int32_t interpolation, OcrModeMask mask, std::span<uint16_t> phraseList);
 
 // ---- Context model and regions ----
 
@@ -143,10 +149,11 @@ int OcrContextModelFromJpegMemoryWithProgress(std::span<const uint8_t> jpeg, Ocr
 int RecognizeContextBlock(const PixelImage& image, bool halveBlock, OcrModeMask mask, std::span<OcrCharResult> lines,
     DaBlock* block, DaOverlap* overlaps, ContextProgressCallback progress, void* context);
 
-// The phrases of a region (clamped to the picture), one per line. 0; -1 no output or memory; -2
-// language data; -3 no lines; a binarisation code unchanged.
-int OcrRecogPhraseWithImage(
-    const PixelImage& image, PictureRect region, OcrModeMask mask, std::span<uint16_t> phraseList);
+// The phrases of a region (clamped to the picture), one per line; interpolation as for
+// OcrRecognizePhraseBetweenPoints. 0; -1 no output or memory; -2 language data; -3 no lines; a
+// binarisation code unchanged.
+int OcrRecogPhraseWithImage(const PixelImage& image, PictureRect region, int32_t interpolation, OcrModeMask mask,
+    std::span<uint16_t> phraseList);
 // The lines of a region into a line list, over-wide cells re-cut first, joined into running text
 // when the mask asks (bit 19).
 int OcrRecognizePhraseLines(

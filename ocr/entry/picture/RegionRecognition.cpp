@@ -20,19 +20,19 @@ namespace {
 
 enum class RegionOutput { Phrases, Lines };
 
-// The region's work image and lines, read at the size the region's text asks for: d comes back 1
-// when doubled.
-int prepareRegion(RegionOutput output, const PixelImage& image, PictureRect region, OcrModeMask mask, OwnedBitmap& work,
-    FoundLines& lines, int32_t& doubled)
+// The region's work image and lines, read at the size the region's text asks for when it may be
+// doubled, else at its own size: d comes back 1 when doubled.
+int prepareRegion(RegionOutput output, const PixelImage& image, PictureRect region, OcrModeMask mask, bool mayDouble,
+    OwnedBitmap& work, FoundLines& lines, int32_t& doubled)
 {
     doubled = 0;
     if (image.depth == 1) {
         if (BinarizeRegion(image, region, false, 0, work) < 0)
             return OcrFailure;
     } else {
-        const int scale = output == RegionOutput::Lines
-            ? PrepareRegionLinesForResegmenting(image, region, mask, work, lines)
-            : PrepareRegionLines(image, region, mask, work, lines);
+        const int scale = !mayDouble        ? RegionScale::TooLarge
+            : output == RegionOutput::Lines ? PrepareRegionLinesForResegmenting(image, region, mask, work, lines)
+                                            : PrepareRegionLines(image, region, mask, work, lines);
         if (scale < 0)
             return scale;
         if (scale != RegionScale::Keep) {
@@ -66,8 +66,8 @@ int32_t capacityOf(std::span<OcrCharResult> lines)
 
 } // namespace
 
-int OcrRecogPhraseWithImage(
-    const PixelImage& image, PictureRect region, OcrModeMask mask, std::span<uint16_t> phraseList)
+int OcrRecogPhraseWithImage(const PixelImage& image, PictureRect region, int32_t interpolation, OcrModeMask mask,
+    std::span<uint16_t> phraseList)
 {
     const PhraseListWriter empty(phraseList);
     if (phraseList.empty() || badPicture(image))
@@ -78,7 +78,8 @@ int OcrRecogPhraseWithImage(
     OwnedBitmap work;
     FoundLines lines;
     int32_t doubled = 0;
-    const int prepared = prepareRegion(RegionOutput::Phrases, image, region, mask, work, lines, doubled);
+    const int prepared
+        = prepareRegion(RegionOutput::Phrases, image, region, mask, interpolation > 0, work, lines, doubled);
     if (prepared != 0)
         return prepared;
     const LanguageDataScope data(mask);
@@ -101,7 +102,7 @@ int OcrRecognizePhraseLines(
     OwnedBitmap work;
     FoundLines found;
     int32_t doubled = 0;
-    const int prepared = prepareRegion(RegionOutput::Lines, image, region, mask, work, found, doubled);
+    const int prepared = prepareRegion(RegionOutput::Lines, image, region, mask, true, work, found, doubled);
     if (prepared != 0)
         return prepared;
     int answer = 0;

@@ -59,7 +59,7 @@ int RecognizeSnapshotRegion(const BitmapPTR& picture, int turn, PictureRect regi
     const PixelImage upright = pixelsOf(copy.get());
     const PictureRect whole {0, 0, upright.width - 1, upright.height - 1};
     const int answer = asLines ? OcrRecognizePhraseLines(upright, whole, mask, lines)
-                               : OcrRecogPhraseWithImage(upright, whole, mask, phraseList);
+                               : OcrRecogPhraseWithImage(upright, whole, kInterpolateSmallText, mask, phraseList);
     if (answer < 0)
         return answer;
     const UprightOrigin origin = UprightOriginOf(box, width, height, turn);

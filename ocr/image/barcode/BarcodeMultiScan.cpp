@@ -127,7 +127,10 @@ private:
     int32_t m_lastReadRow = 0;
 };
 
-std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mask)
+// rowsReadInVain, when not empty, marks the rows whose whole run list the caller's decoders read
+// without any reading: a row whose first stretch is the whole row reads nothing here either.
+std::vector<ListedCode> sweep(
+    const BitmapPTR& picture, BarcodeSymbologyMask mask, const std::vector<uint8_t>& rowsReadInVain = {})
 {
     RowProfile profile;
     if (!MeasureRowProfile(picture, 7, 10, profile))
@@ -147,7 +150,9 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
             if (!stretch)
                 break;
             const int32_t length = stretch->end - stretch->start;
-            if (length > 0 && (length > kShortestStretch - 1 || position == 0)) {
+            const bool readInVain
+                = length == count && !rowsReadInVain.empty() && rowsReadInVain[static_cast<size_t>(row)] != 0;
+            if (length > 0 && (length > kShortestStretch - 1 || position == 0) && !readInVain) {
                 const std::optional<StretchCode> code
                     = codeOfStretch(slots, runs.data() + stretch->start, length, mask);
                 // The stretch lies within the row's runs and holds at least one, so both ends index them.
@@ -199,13 +204,13 @@ std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, Barcode
     BarcodePicture prepared;
     if (!prepared.prepare(picture))
         return {};
-    return ListPreparedImageBarcodes(picture, prepared, mask, mask);
+    return ListPreparedImageBarcodes(picture, prepared, mask, mask, {});
 }
 
-std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(
-    const BitmapPTR& picture, BarcodePicture& prepared, BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask)
+std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture, BarcodePicture& prepared,
+    BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask, const std::vector<uint8_t>& rowsReadInVain)
 {
-    std::vector<ListedCode> codes = sweep(prepared.bitmap(), firstSweepMask);
+    std::vector<ListedCode> codes = sweep(prepared.bitmap(), firstSweepMask, rowsReadInVain);
     const int32_t depth = picture.header->bitCount;
     if (depth == 24 || depth == 32 || (depth == 8 && codes.empty())) {
         const int32_t firstThreshold = prepared.threshold();

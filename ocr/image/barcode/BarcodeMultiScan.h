@@ -38,6 +38,8 @@ std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, Barcode
 // The same from a picture the caller has prepared from the source with the computed threshold:
 // its first sweep reads that picture with the decoders of firstSweepMask (a caller that has read
 // POSTNET on it already leaves that bit out), the second sweep prepares it again at the lower
-// threshold.
-std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(
-    const BitmapPTR& picture, BarcodePicture& prepared, BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask);
+// threshold. rowsReadInVain (one flag a stored row, or empty) marks the rows whose whole run list
+// the caller has given the decoders of firstSweepMask without any of them reading it: the first
+// sweep does not read them again as a whole.
+std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture, BarcodePicture& prepared,
+    BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask, const std::vector<uint8_t>& rowsReadInVain);

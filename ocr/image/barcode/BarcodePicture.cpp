@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -19,19 +20,43 @@ uint8_t greyOf(const uint8_t* blueGreenRed)
     return static_cast<uint8_t>((15 * blueGreenRed[0] + 75 * blueGreenRed[1] + 38 * blueGreenRed[2]) >> 7);
 }
 
-// Sums over a row in pieces short enough for 32-bit lanes (no term here exceeds 510), so that the
-// loops vectorise.
+// Sums of absolute differences between bytes, in the form the compiler turns into its
+// sum-of-absolute-differences instructions (16 or more pixels at a time). Every statistic of the
+// threshold is one: the sum of the greys is their distance from 0, the spread their distance from
+// the mean, the gradient the distance from the row d below and from the pixel d to the left. A
+// piece of a row is short enough that its sum fits in 32 bits (no term exceeds 255).
 constexpr int32_t kSumPiece = 1 << 16;
 
-template <class Term> int64_t rowSum(int32_t first, int32_t end, Term term)
+uint32_t absoluteDifferences(const uint8_t* __restrict a, const uint8_t* __restrict b, int32_t count)
+{
+    uint32_t sum = 0;
+    for (int32_t x = 0; x < count; ++x)
+        sum += static_cast<uint32_t>(std::abs(a[x] - b[x]));
+    return sum;
+}
+
+uint32_t absoluteDifferences(const uint8_t* a, uint8_t level, int32_t count)
+{
+    uint32_t sum = 0;
+    for (int32_t x = 0; x < count; ++x)
+        sum += static_cast<uint32_t>(std::abs(a[x] - level));
+    return sum;
+}
+
+template <class Sum> int64_t rowSum(int32_t count, Sum sum)
 {
     int64_t total = 0;
-    for (int32_t start = first; start < end; start += kSumPiece) {
-        const int32_t stop = std::min(end, start + kSumPiece);
-        uint32_t piece = 0;
-        for (int32_t x = start; x < stop; ++x)
-            piece += term(x);
-        total += piece;
+    for (int32_t start = 0; start < count; start += kSumPiece)
+        total += sum(start, std::min(count - start, kSumPiece));
+    return total;
+}
+
+int64_t sumOfDistances(const BarcodePixels& grey, uint8_t level)
+{
+    int64_t total = 0;
+    for (int32_t r = 0; r < grey.height; ++r) {
+        const uint8_t* row = grey.row(r);
+        total += rowSum(grey.width, [&](int32_t x, int32_t n) { return absoluteDifferences(row + x, level, n); });
     }
     return total;
 }
@@ -41,28 +66,17 @@ int32_t computeThreshold(const BarcodePixels& grey)
     const int64_t width = grey.width;
     const int64_t height = grey.height;
     const int64_t pixels = width * height;
-    int64_t sum = 0;
-    for (int32_t r = 0; r < grey.height; ++r) {
-        const uint8_t* row = grey.row(r);
-        sum += rowSum(0, grey.width, [row](int32_t x) { return uint32_t {row[x]}; });
-    }
-    const int64_t mean = sum / pixels;
-    const auto level = static_cast<int32_t>(mean);
-    int64_t spread = 0;
-    for (int32_t r = 0; r < grey.height; ++r) {
-        const uint8_t* row = grey.row(r);
-        spread += rowSum(
-            0, grey.width, [row, level](int32_t x) { return static_cast<uint32_t>(std::abs(row[x] - level)); });
-    }
-    const int64_t deviation = spread / pixels;
+    const int64_t mean = sumOfDistances(grey, 0) / pixels;
+    const int64_t deviation = sumOfDistances(grey, static_cast<uint8_t>(mean)) / pixels;
     // Neighbours d apart, d growing with the width so that wide scans are judged at a similar scale.
     const int32_t d = grey.width / 1440 + 1;
     int64_t gradientSum = 0;
     for (int32_t r = d; r < grey.height; ++r) {
-        const uint8_t* row = grey.row(r);
-        const uint8_t* below = grey.row(r - d);
-        gradientSum += rowSum(d, grey.width, [row, below, d](int32_t x) {
-            return static_cast<uint32_t>(std::abs(row[x] - below[x]) + std::abs(row[x] - row[x - d]));
+        const uint8_t* row = grey.row(r) + d;
+        const uint8_t* below = grey.row(r - d) + d;
+        const uint8_t* left = grey.row(r);
+        gradientSum += rowSum(grey.width - d, [&](int32_t x, int32_t n) {
+            return absoluteDifferences(row + x, below + x, n) + absoluteDifferences(row + x, left + x, n);
         });
     }
     const int64_t gradient = gradientSum / pixels;
@@ -120,10 +134,16 @@ void FillBarcodeGreyBitmap(const BitmapPTR& source, BitmapPTR& working)
         for (int32_t i = 0; i < kGreyColours; ++i)
             paletteGreys[static_cast<size_t>(i)] = greyOf(source.palette + 4 * i);
     }
+    // A grey picture's palette (each entry the grey of its index) maps every pixel to itself.
+    bool identity = depth == 8;
+    for (int32_t i = 0; identity && i < kGreyColours; ++i)
+        identity = paletteGreys[static_cast<size_t>(i)] == i;
     for (int32_t r = 0; r < source.header->height; ++r) {
         const uint8_t* in = source.bits + r * sourceStride;
         uint8_t* out = working.bits + r * workingStride;
-        if (depth == 8) {
+        if (identity) {
+            std::memcpy(out, in, static_cast<size_t>(width));
+        } else if (depth == 8) {
             for (int32_t x = 0; x < width; ++x)
                 out[x] = paletteGreys[in[x]];
         } else if (depth == 24) {

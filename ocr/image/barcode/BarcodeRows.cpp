@@ -3,6 +3,8 @@
 #include "ocr/image/barcode/BarcodePicture.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <new>
 
 namespace {
@@ -12,6 +14,15 @@ namespace {
 constexpr int32_t kFewestRunsToTrim = 46;
 constexpr int32_t kNarrowestMeanToTrim = 3;
 constexpr int32_t kQuietZoneFactor = 10;
+
+// The set bits of every byte (counted from a table: the count instruction is not every
+// processor's).
+constexpr std::array<uint8_t, 256> kBitsSet = [] {
+    std::array<uint8_t, 256> bits {};
+    for (size_t k = 1; k < bits.size(); ++k)
+        bits[k] = static_cast<uint8_t>(bits[k / 2] + (k & 1));
+    return bits;
+}();
 
 int32_t firstDark(const BarcodePixels& pixels, const uint8_t* row)
 {
@@ -29,17 +40,33 @@ int32_t CountRowColourChanges(const BitmapPTR& picture, int32_t row)
     const uint8_t* line = pixels.row(row);
     int32_t x = firstDark(pixels, line);
     int32_t changes = 0;
+    if (x >= pixels.width)
+        return 0;
     if (pixels.depth == 8) {
-        // Counted to the end without a test a pixel, which the compiler can vectorise.
-        for (++x; x < pixels.width; ++x)
-            changes += (line[x] == 0) != (line[x - 1] == 0);
+        // Each pixel as 0 (dark) or 1 (light): a change is a difference of 1 from the pixel before,
+        // summed in the form the compiler turns into its sum-of-differences instructions. Counted
+        // over the whole row, the step into the first dark pixel is one too many.
+        uint32_t steps = 0;
+        for (int32_t k = 1; k < pixels.width; ++k)
+            steps += static_cast<uint32_t>(std::abs(std::min<uint8_t>(line[k], 1) - std::min<uint8_t>(line[k - 1], 1)));
+        changes = static_cast<int32_t>(steps) - (x > 0 ? 1 : 0);
         return std::min(changes, kMaxBarcodeRuns);
     }
-    for (++x; x < pixels.width && changes < kMaxBarcodeRuns; ++x) {
-        if (pixels.dark(line, x) != pixels.dark(line, x - 1))
-            ++changes;
+    // Eight pixels a byte: the changes are the set bits of the byte against itself one pixel on.
+    // Counted over the whole row, the step into the first dark pixel is one too many.
+    int32_t previous = line[0] >> 7;
+    const int32_t bytes = (pixels.width + 7) / 8;
+    for (int32_t i = 0; i < bytes; ++i) {
+        const int32_t byte = line[i];
+        int32_t steps = (byte ^ ((byte >> 1) | (previous << 7))) & 0xff;
+        const int32_t inRow = pixels.width - 8 * i;
+        if (inRow < 8)
+            steps &= 0xff00 >> inRow;
+        changes += kBitsSet[static_cast<size_t>(steps)];
+        previous = byte & 1;
     }
-    return changes;
+    changes -= x > 0 ? 1 : 0;
+    return std::min(changes, kMaxBarcodeRuns);
 }
 
 void ExtractRowRuns(const BitmapPTR& picture, BarcodeRunList& widths, int32_t& count,

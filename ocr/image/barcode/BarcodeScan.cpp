@@ -7,11 +7,15 @@
 #include "ocr/image/barcode/PostnetDecoder.h"
 #include "ocr/image/barcode/ThreePassRows.h"
 
+#include <vector>
+
 namespace {
 
 // A row of the pass is a hit when any decoder read it, except that a UPC-E reading decides alone
-// for the decoders before it (see UpcEReadingCounts).
-bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, BarcodeSymbologyMask mask)
+// for the decoders before it (see UpcEReadingCounts). A row whose whole run list no decoder read is
+// marked in readInVain.
+bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, BarcodeSymbologyMask mask,
+    std::vector<uint8_t>& readInVain)
 {
     BarcodeRunList runs;
     std::array<int32_t, kMaxBarcodeRuns> ends;
@@ -21,6 +25,8 @@ bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, Barcode
     int32_t stretch = 0;
     TrimRunsToQuietZones(runs.data(), count, start, stretch);
     const uint32_t read = ReadRunsWithDecoders(slots, runs.data() + start, stretch, mask);
+    if (read == 0 && start == 0 && stretch == count)
+        readInVain[static_cast<size_t>(row)] = 1;
     if ((read & (1u << kUpcESlot)) == 0)
         return read != 0;
     return UpcEReadingCounts(slots.texts[kUpcESlot]) || (read & ~((1u << (kUpcESlot + 1)) - 1)) != 0;
@@ -66,13 +72,10 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
         return false;
 
     std::array<DecoderSlots, kRowPasses> passes {};
+    std::vector<uint8_t> readInVain(profile.changes.size(), 0);
     visitThreePassesOnce(BarcodePixels(twoLevel), [&](int32_t row, RowPass pass) {
-        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask);
+        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask, readInVain);
     });
-    BarcodeTextSlot postnetText {};
-    int32_t postnetScore = 0;
-    DecodePostnet(twoLevel, postnetText, postnetScore, mask);
-
     Reading best;
     for (size_t slot = 0; slot < kBarcodeDecoderCount; ++slot) {
         const bool byScore = slot == kEan13Slot || slot == kEan8Slot || slot == kUpcESlot;
@@ -80,7 +83,12 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
         if (reading.score > best.score)
             best = reading;
     }
-    if (postnetScore > best.score)
+    // POSTNET follows every bar up and down the picture: it is read only when its reading could
+    // still win, with a score above the best of the rows.
+    BarcodeTextSlot postnetText {};
+    int32_t postnetScore = 0;
+    if (best.score < kPostnetHighestScore && DecodePostnet(twoLevel, postnetText, postnetScore, mask)
+        && postnetScore > best.score)
         best = {&postnetText, postnetScore};
     if (best.text != nullptr) {
         result.text = *best.text;
@@ -89,9 +97,10 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
     // Where the passes read nothing, the multi scan's way may: it reads rows the passes leave as
     // not busy enough, cuts rows at quiet zones so that print beside a code falls away, and reads
     // again at a lower threshold where the light is uneven. Its first code is the reading. Its
-    // first sweep reads the picture prepared here, on which POSTNET has been read already.
+    // first sweep reads the picture prepared here, on which POSTNET has been read already, and
+    // skips the rows the passes read whole in vain.
     const std::vector<BarcodeTextSlot> codes = ListPreparedImageBarcodes(
-        picture, prepared, mask, static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet));
+        picture, prepared, mask, static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), readInVain);
     if (codes.empty()) {
         result.text[0] = '\0';
         return false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <span>
 
@@ -95,20 +96,20 @@ void fillInnerGreyExtents(
 
 // Fills the extents of every pixel in one direction: a pixel's is one more than that of the pixel
 // its bar continues in on the next row, which is filled first.
-void fillExtents(const BarcodePixels& pixels, std::vector<uint16_t>& extents, int32_t direction)
+void fillExtents(const BarcodePixels& pixels, uint16_t* extents, int32_t direction)
 {
     const auto width = static_cast<size_t>(pixels.width);
     const int32_t first = direction > 0 ? pixels.height - 1 : 0;
     std::vector<uint8_t> spread(pixels.depth == 1 ? width : 0);
     for (int32_t r = first; r >= 0 && r < pixels.height; r -= direction) {
-        uint16_t* out = extents.data() + static_cast<size_t>(r) * width;
+        uint16_t* out = extents + static_cast<size_t>(r) * width;
         const int32_t next = r + direction;
         if (next < 0 || next >= pixels.height) {
             std::fill(out, out + width, uint16_t {1});
             continue;
         }
         const uint8_t* line = pixels.row(next);
-        const uint16_t* below = extents.data() + static_cast<size_t>(next) * width;
+        const uint16_t* below = extents + static_cast<size_t>(next) * width;
         if (pixels.width < 3) {
             for (int32_t x = 0; x < pixels.width; ++x) {
                 const int32_t column = continuingColumn(pixels, line, x);
@@ -206,11 +207,17 @@ bool PostnetBarExtents::make(const BitmapPTR& picture)
     if (pixels.height > UINT16_MAX || int64_t {pixels.width} * pixels.height > kMostPixels)
         return false;
     const size_t count = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height);
-    down.resize(count);
-    up.resize(count);
+    try {
+        down = std::make_unique_for_overwrite<uint16_t[]>(count);
+        up = std::make_unique_for_overwrite<uint16_t[]>(count);
+    } catch (const std::bad_alloc&) {
+        down.reset();
+        up.reset();
+        return false;
+    }
     width = pixels.width;
-    fillExtents(pixels, down, 1);
-    fillExtents(pixels, up, -1);
+    fillExtents(pixels, down.get(), 1);
+    fillExtents(pixels, up.get(), -1);
     return true;
 }
 
@@ -222,11 +229,21 @@ bool MeasureRowBarHeights(const BitmapPTR& picture, PostnetBars& bars, int32_t r
     // costly part, and most rows of a picture cross no POSTNET code.
     bars.count = 0;
     bool previousDark = false;
-    for (int32_t x = 0; x < pixels.width && bars.count < kMaxBarcodeRuns; ++x) {
-        const bool dark = pixels.dark(line, x);
-        if (dark && !previousDark)
-            bars.columns[static_cast<size_t>(bars.count++)] = x;
-        previousDark = dark;
+    if (pixels.depth == 8) {
+        // Grey rows are read without testing the depth at every pixel.
+        for (int32_t x = 0; x < pixels.width && bars.count < kMaxBarcodeRuns; ++x) {
+            const bool dark = line[x] == 0;
+            if (dark && !previousDark)
+                bars.columns[static_cast<size_t>(bars.count++)] = x;
+            previousDark = dark;
+        }
+    } else {
+        for (int32_t x = 0; x < pixels.width && bars.count < kMaxBarcodeRuns; ++x) {
+            const bool dark = pixels.dark(line, x);
+            if (dark && !previousDark)
+                bars.columns[static_cast<size_t>(bars.count++)] = x;
+            previousDark = dark;
+        }
     }
     if (bars.count < kFewestBars)
         return false;

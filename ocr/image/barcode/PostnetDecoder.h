@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,15 +35,16 @@ struct PostnetBars {
 // costs two look-ups however many more rows cross it. A picture too large to keep the counts for
 // (see make) has its bars followed all the way.
 struct PostnetBarExtents {
-    std::vector<uint16_t> down; // rows towards higher stored rows, the pixel's own included
-    std::vector<uint16_t> up; // towards lower stored rows
+    // Every count is written as the counts are made: they are allocated without clearing.
+    std::unique_ptr<uint16_t[]> down; // rows towards higher stored rows, the pixel's own included
+    std::unique_ptr<uint16_t[]> up; // towards lower stored rows
     int32_t width = 0;
     int64_t followedSteps = 0;
     bool tried = false;
 
     // False, with nothing kept, for a picture taller than 65,535 rows or of more than 8 megapixels.
     bool make(const BitmapPTR& picture);
-    bool made() const { return !down.empty(); }
+    bool made() const { return down != nullptr; }
     int32_t height(int32_t row, int32_t column) const
     {
         const size_t at = static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column);
@@ -52,6 +54,7 @@ struct PostnetBarExtents {
 
 // The decoder (bit 0x0400) over a prepared picture (depth 1 or 8). Score: the bars read minus the
 // two frame bars (30, 50 or 60).
+inline constexpr int32_t kPostnetHighestScore = 60;
 bool DecodePostnet(const BitmapPTR& picture, BarcodeTextSlot& text, int32_t& score, BarcodeSymbologyMask mask);
 
 // The bars of a stored row with their heights. A bar is followed from row to row in its column or

@@ -46,7 +46,10 @@ TEST(SortComponentRows, OrdersByTopAndKeepsRowsOfOneTopLeftToRight)
 
 TEST(SortRowComponents, OrdersAlongTheRowsDirection)
 {
-    const std::vector<CompRect> components = {box(30, 0, 35, 9), box(10, 20, 15, 29), box(20, 10, 25, 19)};
+    std::vector<ComponentRecord> components(3);
+    components[0].box = box(30, 0, 35, 9);
+    components[1].box = box(10, 20, 15, 29);
+    components[2].box = box(20, 10, 25, 19);
     ComponentRow row {box(10, 0, 35, 29), {0, 1, 2}};
     EXPECT_TRUE(SortRowComponents(row, components));
     EXPECT_EQ(row.members, (std::vector<int32_t> {1, 2, 0}));

@@ -33,7 +33,7 @@ protected:
         m_table.labels[static_cast<size_t>(6 * 12 + 9)] = kLabelInk;
         ASSERT_EQ(LabelComponents(m_table), 1);
         ASSERT_EQ(m_table.records.size(), 1u);
-        m_rows.push_back({{2, 1, 6, 6}, {0}});
+        m_table.rows.push_back({{2, 1, 6, 6}, {0}});
     }
 
     void TearDown() override
@@ -43,7 +43,6 @@ protected:
     }
 
     ComponentTable m_table;
-    std::vector<ComponentRow> m_rows;
     std::filesystem::path m_folder = std::filesystem::temp_directory_path()
         / ("table-dump-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
             + std::to_string(reinterpret_cast<uintptr_t>(this)));
@@ -57,14 +56,14 @@ bool blackAt(const BitmapPTR& page, int x, int y)
 
 TEST_F(ComponentTableDumpTest, WritesOnlyIntoTheDebugFolderUnderAPlainName)
 {
-    EXPECT_FALSE(DumpComponentTable(m_table, m_rows, "page.bmp", true)); // no debug folder set
+    EXPECT_FALSE(DumpComponentTable(m_table, "page.bmp", true)); // no debug folder set
     std::filesystem::create_directories(m_folder);
     ASSERT_EQ(OcrSetDebugFolder(m_folder.c_str()), 1);
     for (const char* name : {"", ".", "..", "../page.bmp", "sub/page.bmp", "/tmp/page.bmp", "d:\\page.bmp"})
-        EXPECT_FALSE(DumpComponentTable(m_table, m_rows, name, true)) << name;
+        EXPECT_FALSE(DumpComponentTable(m_table, name, true)) << name;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 0);
 
-    ASSERT_TRUE(DumpComponentTable(m_table, m_rows, "page.bmp", true));
+    ASSERT_TRUE(DumpComponentTable(m_table, "page.bmp", true));
     std::ifstream file(m_folder / "info_header.txt", std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
@@ -84,7 +83,8 @@ TEST_F(ComponentTableDumpTest, WritesOnlyIntoTheDebugFolderUnderAPlainName)
     ReleaseBitmapPtrBlock(&picture);
 
     // Without rows the listing holds the components alone.
-    ASSERT_TRUE(DumpComponentTable(m_table, {}, "page.bmp", true));
+    m_table.rows.clear();
+    ASSERT_TRUE(DumpComponentTable(m_table, "page.bmp", true));
     std::ifstream again(m_folder / "info_header.txt", std::ios::binary);
     std::stringstream components;
     components << again.rdbuf();

@@ -294,4 +294,48 @@ TEST(LineFindingStage, AnswersForPagesItCannotRead)
     ReleaseBitmapPtrBlock(&page);
 }
 
+TEST(LineFindingStage, ReadsClutteredPagesInEveryScriptWithoutFault)
+{
+    // Pages of random blots, strokes, bars and specks: every road (Latin, Arabic, Thai, Hindi, each
+    // also when lines are found again for re-segmentation) answers 0 with boxes on the page.
+    ocrEngineState().reset();
+    LineFinder& finder = LineFindingStage();
+    std::vector<uint8_t> storage(static_cast<size_t>(kLinePoolBytes));
+    std::vector<LineBoxRecord> boxes(512);
+    uint32_t seed = 12345;
+    const auto next = [&seed](int32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(below));
+    };
+    for (int round = 0; round < 6; ++round) {
+        BitmapPTR page {};
+        const int32_t width = 300 + 100 * round, height = 200 + 60 * round;
+        ASSERT_EQ(AllocDib(page, width, height, 1, 0, 0), 1);
+        const int64_t stride = dibStride(width, 1);
+        std::fill_n(page.bits, stride * height, uint8_t {0xFF});
+        for (int blot = 0; blot < 150 + 60 * round; ++blot) {
+            const int32_t w = 1 + next(blot % 7 == 0 ? 120 : 25), h = 1 + next(blot % 5 == 0 ? 90 : 25);
+            const int32_t x0 = next(width), y0 = next(height);
+            for (int32_t y = y0; y < std::min(height, y0 + h); ++y)
+                for (int32_t x = x0; x < std::min(width, x0 + w); ++x)
+                    if (blot % 3 != 0 || (x + y) % 4 != 0)
+                        page.bits[(height - 1 - y) * stride + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
+        }
+        for (const uint16_t mode : {kEnglish, kArabic, uint16_t {32}, uint16_t {33}})
+            for (const bool resegment : {false, true}) {
+                SCOPED_TRACE("round " + std::to_string(round) + " mode " + std::to_string(mode));
+                int count = -1;
+                ASSERT_EQ(finder.getLineSkew(page, storage.data(), 16, &count, boxes.data(), 512, mode, resegment), 0);
+                ASSERT_GE(count, 0);
+                for (int i = 0; i < count; ++i) {
+                    const LineBoxRecord& b = boxes[static_cast<size_t>(i)];
+                    EXPECT_TRUE(b.left >= 0 && b.left <= b.right && b.right < width && b.top >= 0 && b.top <= b.bottom
+                        && b.bottom < height)
+                        << describe(b);
+                }
+            }
+        ReleaseBitmapPtrBlock(&page);
+    }
+}
+
 } // namespace

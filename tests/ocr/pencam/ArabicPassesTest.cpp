@@ -121,3 +121,43 @@ TEST_F(ArabicPassesTest, JoinTestsRefuseSmallSimilarAndFarApartHeights)
 }
 
 } // namespace
+
+namespace {
+
+// A long line rising across a slanted strip and a short line of text below it at the right: the
+// short line lies within the long line's box rows but far below its letters over its own columns.
+TEST_F(ArabicPassesTest, ALineBelowASlantedLineIsNotAbsorbedForSharingItsBoxRows)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    PageNode* slanted = line(g);
+    for (int i = 0; i < 21; ++i)
+        piece(slanted, box(30 * i, 20 + 5 * i, 22, 30));
+    PageNode* below = line(g);
+    for (int i = 0; i < 6; ++i)
+        piece(below, box(400 + 30 * i, 17 + 3 * i, 22, 30));
+    AssembleArabicLines(grouping, m_pool);
+    ASSERT_EQ(count(g->firstChild), 2);
+    EXPECT_EQ(count(slanted->firstChild), 21);
+    EXPECT_EQ(count(below->firstChild), 6);
+}
+
+// A slanted strip read right to left: the pen's line starts at the middle row at the right and
+// rises to the left; a long neighbour falls across the picture through the middle at its centre.
+// The line whose first character lies at the middle is kept.
+TEST_F(ArabicPassesTest, TheChoiceKeepsTheLineThatStartsAtTheMiddleOfASlantedStrip)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    PageNode* neighbour = line(g);
+    for (int i = 0; i < 21; ++i)
+        piece(neighbour, box(30 * i, 128 - 6 * i, 22, 30));
+    PageNode* pen = line(g);
+    for (int i = 0; i < 10; ++i)
+        piece(pen, box(340 + 30 * i, 65 + 5 * (9 - i), 22, 30));
+    EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
+    ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
+    EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, 340);
+}
+
+} // namespace

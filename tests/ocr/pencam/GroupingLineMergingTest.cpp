@@ -98,6 +98,22 @@ TEST_F(GroupingLineMergingTest, JoinsAKanaMarkAboveOnlyForJapanese)
     }
 }
 
+// Two lines of a tilted page, one just under the other: each letter's edge lines up with its
+// neighbours' in its own line, which says nothing of the letter below it, so the lines stay apart.
+TEST_F(GroupingLineMergingTest, KeepsStackedLinesOfATiltedPageApart)
+{
+    groupingFor(300, 160);
+    PageNode* g = group();
+    PageNode* lower = line(g);
+    PageNode* upper = line(g);
+    for (int i = 0; i < 3; ++i) {
+        piece(lower, box(100 + 24 * i, 70 + 4 * i, 20, 30));
+        piece(upper, box(100 + 24 * i, 101 + 4 * i, 20, 30));
+    }
+    EXPECT_EQ(MergeLinesPass(*m_grouping, m_pool), 0);
+    EXPECT_EQ(count(firstLine()), 2);
+}
+
 class HindiFragmentsTest : public GroupingTree { };
 
 TEST_F(HindiFragmentsTest, AFragmentJoinsItsLeftNeighbourOnTheSameBandOnly)

@@ -1,6 +1,8 @@
 #include "ocr/pencam/GroupingPenLineSelection.h"
 #include "GroupingTree.h"
 
+#include <string>
+
 namespace {
 
 class GroupingPenLineSelectionTest : public GroupingTree {
@@ -53,6 +55,59 @@ TEST_F(GroupingPenLineSelectionTest, FreesALineBelowHalfTheTextSizeEvenAlone)
     EXPECT_EQ(firstLine(), nullptr);
     ASSERT_EQ(count(GetFirstGroup(m_pool)->next->firstChild), 1);
     EXPECT_EQ(GetFirstGroup(m_pool)->next->firstChild->box.bottom, 65);
+}
+
+// A short line in the middle of the strip and a long line that runs across the picture before it.
+// Slanted, each letter 7 rows above the one before, the long line's box covers the picture's height
+// while beside the short line it lies below it; flat, it shares half the short line's rows there.
+struct ShortLineCase {
+    const char* name;
+    int longRise; // rows per letter
+    int longBottom;
+    int longLeft;
+    bool shortKept;
+};
+
+class ShortLineBesideALongOne : public GroupingPenLineSelectionTest,
+                                public ::testing::WithParamInterface<ShortLineCase> { };
+
+TEST_P(ShortLineBesideALongOne, KeepsTheShortLineOnlyInARowBandOfItsOwn)
+{
+    const ShortLineCase& c = GetParam();
+    groupingFor(640, 160);
+    PageNode* g = group();
+    PageNode* longLine = line(g);
+    for (int i = 0; c.longLeft + 30 * i + 22 <= 640 && i < 20; ++i)
+        piece(longLine, box(c.longLeft + 30 * i, c.longBottom + c.longRise * i, 22, 25));
+    PageNode* shortLine = line(g);
+    for (int i = 0; i < 5; ++i)
+        piece(shortLine, box(20 + 30 * i, 68, 22, 27));
+    EXPECT_TRUE(SelectPenLine(*m_grouping, m_pool));
+    ASSERT_EQ(count(firstLine()), 1);
+    EXPECT_EQ(firstLine()->box.bottom == 68, c.shortKept) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ShortLineBesideALongOne,
+    ::testing::Values(ShortLineCase {"slanted", 7, 0, 0, true}, ShortLineCase {"flat", 0, 56, 0, false}),
+    [](const ::testing::TestParamInfo<ShortLineCase>& param) { return std::string(param.param.name); });
+
+// A slanted strip: the pen's line starts at the middle row and falls to the right; the neighbour
+// above starts high at the left edge and falls more gently, so that its right end comes nearer to
+// the middle row than the pen's line's. The pen's line's first character decides.
+TEST_F(GroupingPenLineSelectionTest, AFirstCharacterFarNearerTheMiddleWinsOverTheOtherLinesEnd)
+{
+    groupingFor(640, 160, GroupingLanguage::Japanese);
+    PageNode* g = group();
+    PageNode* neighbour = line(g);
+    for (int i = 0; i < 21; ++i)
+        piece(neighbour, box(30 * i, 135 - 3 * i, 22, 25));
+    PageNode* pen = line(g);
+    for (int i = 0; i < 8; ++i)
+        piece(pen, box(30 + 30 * i, 68 - 4 * i, 22, 27));
+    EXPECT_TRUE(SelectPenLine(*m_grouping, m_pool));
+    ASSERT_EQ(count(firstLine()), 1);
+    EXPECT_EQ(firstLine()->box.left, 30);
+    EXPECT_EQ(firstLine()->measure, 8u);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Whole pages through the engine's page entry point and the real line finder: a Turkish and a
-// Polish page drawn at test time in the held-out font (a heading, then two columns) come out of
-// ocr_read in reading order, read strictly (a look-alike is an error) at least as well as the
-// language's floor, and the facade posts progress for every block and line of such a page, in
+// Polish page drawn at test time in the held-out font (a heading, then two columns) at three text
+// sizes come out of ocr_read in reading order, read strictly (a look-alike, a missing or an extra
+// character, or a line read where none was drawn is an error) at least as well as the language's
+// floor at that size, and the facade posts progress for every block and line of such a page, in
 // order. Skipped, saying so, while the page entry point is not installed.
 
 #include "ocr/interface/CXOCRController.h"
@@ -18,32 +19,52 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
+#include <numeric>
 #include <vector>
 
 namespace {
 
 struct LanguagePage {
     const char* language;
-    QString heading;
-    QStringList lines;
-    double accuracyFloor;
+    int pixelSize; // 28, 48 and 64 pixels: about 7, 11 and 15 points at 300 dpi
+    double accuracyFloor; // strict character accuracy of the page
 };
 
-// Units of the expected text matched in order by the read one (a longest common subsequence),
-// over the expected length: a look-alike counts as an error.
-double lineAccuracy(const QString& expected, const QString& read)
+// The edits (a unit changed, left out or added) that turn the expected text into the read one.
+qsizetype editDistance(const QString& expected, const QString& read)
 {
-    std::vector<int> row(static_cast<size_t>(read.size()) + 1, 0);
-    for (const QChar unit : expected) {
-        int diagonal = 0;
-        for (qsizetype j = 0; j < read.size(); ++j) {
-            const int above = row[static_cast<size_t>(j) + 1];
-            row[static_cast<size_t>(j) + 1]
-                = unit == read[j] ? diagonal + 1 : std::max(above, row[static_cast<size_t>(j)]);
+    std::vector<qsizetype> row(static_cast<size_t>(read.size()) + 1);
+    std::iota(row.begin(), row.end(), qsizetype {0});
+    for (qsizetype i = 1; i <= expected.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= read.size(); ++j) {
+            const qsizetype above = row[static_cast<size_t>(j)];
+            row[static_cast<size_t>(j)] = std::min(
+                {above + 1, row[static_cast<size_t>(j) - 1] + 1, diagonal + (expected[i - 1] == read[j - 1] ? 0 : 1)});
             diagonal = above;
         }
     }
-    return expected.isEmpty() ? 1.0 : static_cast<double>(row.back()) / static_cast<double>(expected.size());
+    return row.back();
+}
+
+struct PageText {
+    QString heading;
+    QStringList lines;
+};
+
+PageText textOf(const char* language)
+{
+    if (QByteArray(language) == "Turkish")
+        return {QStringLiteral("Kalemin Sayfası"),
+            {QStringLiteral("Pijamalı hasta yağız şoföre"), QStringLiteral("çabucak güvendi bu sabah"),
+                QStringLiteral("Gökyüzü açık ve ılık"), QStringLiteral("Öğrenciler kitap okudu"),
+                QStringLiteral("Şehrin ışıkları yandı"), QStringLiteral("Çocuklar bahçede oynadı")}};
+    return {QStringLiteral("Strona Pióra"),
+        {QStringLiteral("Zażółć gęślą jaźń dzisiaj"), QStringLiteral("Pchnąć w tę łódź jeża"),
+            QStringLiteral("lub ośm skrzyń fig"), QStringLiteral("Źródło wody jest czyste"),
+            QStringLiteral("Mężczyzna czytał książkę"), QStringLiteral("Słońce świeci nad miastem")}};
 }
 
 class OcrReadPages : public testing::TestWithParam<LanguagePage> { };
@@ -51,7 +72,8 @@ class OcrReadPages : public testing::TestWithParam<LanguagePage> { };
 TEST_P(OcrReadPages, ColumnsComeOutInReadingOrder)
 {
     const LanguagePage& page = GetParam();
-    const auto drawn = drawColumnPage(page.heading, page.lines, 2480, 1400, 48);
+    const PageText text = textOf(page.language);
+    const auto drawn = drawColumnPage(text.heading, text.lines, 2480, 1400, page.pixelSize);
     SKIP_UNLESS_INSTALLED(drawn.has_value(), "fonts-liberation2");
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("page.png"));
@@ -66,42 +88,49 @@ TEST_P(OcrReadPages, ColumnsComeOutInReadingOrder)
         GTEST_SKIP() << "the engine's page entry point is not installed in this build";
     ASSERT_EQ(process.exitCode(), 0) << err.toStdString();
     const QStringList read = out.split(u'\n', Qt::SkipEmptyParts);
-    // Each expected line is matched by the read line that reads it best; the matches must follow
-    // the reading order.
+    // Each expected line is matched by the read line that reads it with the fewest edits; the
+    // matches must follow the reading order, and a read line that matches none counts whole.
     qsizetype previous = -1;
-    double total = 0;
+    qsizetype errors = 0, characters = 0;
+    std::vector<bool> matched(static_cast<size_t>(read.size()), false);
     for (const QString& expected : drawn->lineTexts) {
         qsizetype best = -1;
-        double bestAccuracy = -1;
+        qsizetype fewest = expected.size();
         for (qsizetype i = 0; i < read.size(); ++i)
-            if (const double accuracy = lineAccuracy(expected, read[i]); accuracy > bestAccuracy) {
-                bestAccuracy = accuracy;
+            if (const qsizetype edits = editDistance(expected, read[i]); edits < fewest) {
+                fewest = edits;
                 best = i;
             }
-        EXPECT_GT(best, previous) << "out of order: " << expected.toStdString();
-        previous = best;
-        total += bestAccuracy;
+        EXPECT_GT(best, previous) << "out of order or not read: " << expected.toStdString();
+        previous = std::max(previous, best);
+        if (best >= 0)
+            matched[static_cast<size_t>(best)] = true;
+        errors += fewest;
+        characters += expected.size();
     }
-    const double accuracy = total / static_cast<double>(drawn->lineTexts.size());
+    for (qsizetype i = 0; i < read.size(); ++i)
+        if (!matched[static_cast<size_t>(i)])
+            errors += read[i].size();
+    const double accuracy = std::max(0.0, 1.0 - static_cast<double>(errors) / static_cast<double>(characters));
+    std::printf("page %-8s %2d px: %5.1f%% of %lld characters\n", page.language, page.pixelSize, 100.0 * accuracy,
+        static_cast<long long>(characters));
     RecordProperty("accuracy", std::to_string(accuracy));
     EXPECT_GE(accuracy, page.accuracyFloor) << out.toStdString();
 }
 
 const LanguagePage kPages[] = {
-    {"Turkish", QStringLiteral("Kalemin Sayfası"),
-        {QStringLiteral("Pijamalı hasta yağız şoföre"), QStringLiteral("çabucak güvendi bu sabah"),
-            QStringLiteral("Gökyüzü açık ve ılık"), QStringLiteral("Öğrenciler kitap okudu"),
-            QStringLiteral("Şehrin ışıkları yandı"), QStringLiteral("Çocuklar bahçede oynadı")},
-        0.4},
-    {"Polish", QStringLiteral("Strona Pióra"),
-        {QStringLiteral("Zażółć gęślą jaźń dzisiaj"), QStringLiteral("Pchnąć w tę łódź jeża"),
-            QStringLiteral("lub ośm skrzyń fig"), QStringLiteral("Źródło wody jest czyste"),
-            QStringLiteral("Mężczyzna czytał książkę"), QStringLiteral("Słońce świeci nad miastem")},
-        0.25},
+    {"Turkish", 28, 0.96},
+    {"Turkish", 48, 0.97},
+    {"Turkish", 64, 0.94},
+    {"Polish", 28, 0.99},
+    {"Polish", 48, 0.99},
+    {"Polish", 64, 0.99},
 };
 
-INSTANTIATE_TEST_SUITE_P(Languages, OcrReadPages, testing::ValuesIn(kPages),
-    [](const testing::TestParamInfo<LanguagePage>& param) { return std::string(param.param.language); });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, OcrReadPages, testing::ValuesIn(kPages), [](const testing::TestParamInfo<LanguagePage>& param) {
+        return std::string(param.param.language) + std::to_string(param.param.pixelSize) + "px";
+    });
 
 TEST(PageProgress, EveryBlockAndLineOfAPageInOrder)
 {

@@ -4,8 +4,11 @@
 // into another application's plain X11 text window, and a bookmark is added through the sheet and
 // found in the store. The panel and the sheet are photographed into the test log folder.
 
+#include "assistant/chat/TQChatLanguageBtn.h"
+#include "assistant/chat/TQChatPrepareWindowViewModel.h"
 #include "dictionary/core/CXDictionaryTranslationController.h"
 #include "dictionary/core/CXLanguagePreference.h"
+#include "penlink/ORVPenService.h"
 #include "shell/coordination/MainWindowViewModel.h"
 #include "tests/shell/support/ScriptsFolderGrant.h"
 #include "tests/support/WindowLayoutCheck.h"
@@ -15,6 +18,7 @@
 #include "translation/panel/TranslationWindowCoordinator.h"
 
 #include <QClipboard>
+#include <QJsonDocument>
 #include <QTimer>
 
 // Last: Xlib defines names such as None and Bool as macros.
@@ -26,6 +30,8 @@ namespace {
 
 class PanelEndToEnd : public PanelFixture {
 protected:
+    static constexpr qint64 kGerman = 11;
+
     void SetUp() override
     {
         SKIP_UNLESS_INSTALLED(VirtualDisplay::isInstalled(), "Xvfb");
@@ -33,10 +39,22 @@ protected:
         ASSERT_TRUE(display.start(QSize(1280, 900))) << display.failure().toStdString();
         ASSERT_TRUE(textWindow.open());
         ASSERT_NO_FATAL_FAILURE(grantScriptsFolder());
+        // The pen hears German; the panel translates into English.
+        TQDeviceInfoModel pen;
+        pen.scanLang = kGerman;
+        ORVPenService::sharedInstance().setInfoModel(pen);
+        PreferenceController::setPenLanguage(kGerman);
+        PreferenceController::setTranslationLangaugeID(QStringLiteral("en"));
         ShellWindowServices services;
         services.translation
             = [](const CoordinatorInfos& infos) { return std::make_shared<TranslationWindowCoordinator>(infos); };
         model.setWindowServices(std::move(services));
+    }
+
+    void TearDown() override
+    {
+        PanelFixture::TearDown();
+        ORVPenService::sharedInstance().setInfoModel(std::nullopt);
     }
 
     // The panel the tool bar opened, shown and holding the keyboard.
@@ -77,7 +95,12 @@ TEST_F(PanelEndToEnd, VoiceTextLandsInTheKeyPanelIsTranslatedAndTypedIntoAnother
     panel.translationButton()->click();
     ASSERT_TRUE(spinEventLoopUntil([&] { return panel.translationTextView()->toPlainText() == "What time is it?"; }));
     EXPECT_EQ(opened->height(), ORVXTranslationViewModel::windowHeightForLayout(1));
-    EXPECT_EQ(translations().size(), 1);
+    ASSERT_EQ(translations().size(), 1);
+    // The target the header shows is the language of the translation under it.
+    EXPECT_EQ(panel.targetLanguageID(), "en");
+    EXPECT_EQ(panel.destTranslationLangButton()->btnTitle(),
+        TQChatPrepareWindowViewModel::mlsLangLocalizedFromLangID(QStringLiteral("en")));
+    EXPECT_EQ(QJsonDocument::fromJson(translations().first().body)["targetLanguage"].toString(), "en");
     photograph(opened, QStringLiteral("translation-panel-translation"));
 
     // The user clicks into the other application, then presses the pen's button.

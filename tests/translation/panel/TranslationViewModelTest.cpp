@@ -1,5 +1,6 @@
 // The panel's view model: every AI request keeps its own handler, refused requests answer at once,
-// and a sentence bookmarked by the panel is found again by the panel's look-up.
+// a sentence bookmarked by the panel is found again by the panel's look-up, and a web view's page is
+// zoomed by the view or by script.
 
 #include "translation/panel/TranslationViewModel.h"
 #include "dictionary/core/CXDictionaryTranslationController.h"
@@ -8,6 +9,9 @@
 #include "foundation/text/StringAdditions.h"
 #include "tests/translation/panel/PanelFixture.h"
 #include "translation/bookmarks/XKBookmarkDataController.h"
+
+#include <QMetaProperty>
+#include <QWebEngineView>
 
 namespace {
 
@@ -112,3 +116,61 @@ TEST(TranslationViewModelTitles, OutputLanguageTitlesGiveTheirPenLanguage)
 }
 
 } // namespace
+
+namespace {
+
+// A web view that zooms its page itself, and one that only runs scripts.
+class ZoomingView : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(qreal zoomFactor READ zoomFactor WRITE setZoomFactor)
+public:
+    qreal zoomFactor() const { return m_zoom; }
+    void setZoomFactor(qreal zoom) { m_zoom = zoom; }
+    Q_INVOKABLE void runJavaScript(const QString& script) { scripts.append(script); }
+    QStringList scripts;
+
+private:
+    qreal m_zoom = 1;
+};
+
+class ScriptingView : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void runJavaScript(const QString& script) { scripts.append(script); }
+    QStringList scripts;
+};
+
+} // namespace
+
+TEST(CommonViewModelWebView, APageIsZoomedByTheViewOrElseByScript)
+{
+    // The web engine's own view takes the factor by the name the zoom looks for.
+    const int property = QWebEngineView::staticMetaObject.indexOfProperty("zoomFactor");
+    ASSERT_GE(property, 0);
+    EXPECT_TRUE(QWebEngineView::staticMetaObject.property(property).isWritable());
+
+    const TranslationViewModel model;
+    ZoomingView zooming;
+    model.updateWebView(&zooming, 1.5);
+    EXPECT_DOUBLE_EQ(zooming.zoomFactor(), 1.5);
+    EXPECT_TRUE(zooming.scripts.isEmpty());
+
+    const struct {
+        double factor;
+        const char* script;
+    } cases[] = {{1.25, "document.body.style.zoom='125%'"}, {0.333, "document.body.style.zoom='33%'"},
+        {2, "document.body.style.zoom='200%'"}};
+    for (const auto& c : cases) {
+        ScriptingView scripting;
+        model.updateWebView(&scripting, c.factor);
+        EXPECT_EQ(scripting.scripts, QStringList {QString::fromLatin1(c.script)}) << c.factor;
+    }
+
+    // Neither a view without either nor no view at all is touched.
+    QObject plain;
+    model.updateWebView(&plain, 2);
+    EXPECT_FALSE(plain.property("zoomFactor").isValid());
+    model.updateWebView(nullptr, 2);
+}
+
+#include "TranslationViewModelTest.moc"

@@ -71,26 +71,37 @@ TEST_F(SevenZipOracleTest, SevenZipShowsNoNamesWithoutThePassword)
     }
 }
 
-// The dictionary resets in the LZMA2 stream that begins at offset: the chunks whose control byte is
-// 1 (stored) or 0xE0 and above (compressed) reset it. -1 when the chunks do not end in the marker.
-int dictionaryResets(const std::string& bytes, size_t offset)
-{
+// The chunks of the LZMA2 stream that begins at offset: how many reset the dictionary (control byte
+// 1, stored, or 0xE0 and above, compressed) and how many are stored. ended is false when the chunks
+// do not end in the marker.
+struct Lzma2Chunks {
     int resets = 0;
+    int stored = 0;
+    bool ended = false;
+};
+
+Lzma2Chunks lzma2Chunks(const std::string& bytes, size_t offset)
+{
+    Lzma2Chunks chunks;
     for (size_t at = offset; at + 2 < bytes.size();) {
         const auto byte = [&](size_t index) { return static_cast<unsigned>(static_cast<uint8_t>(bytes[at + index])); };
         const unsigned control = byte(0);
-        if (control == 0x00)
-            return resets;
+        if (control == 0x00) {
+            chunks.ended = true;
+            return chunks;
+        }
         if (control == 0x01 || control >= 0xE0)
-            ++resets;
-        if (control <= 0x02)
+            ++chunks.resets;
+        if (control <= 0x02) {
+            ++chunks.stored;
             at += 3 + (byte(1) << 8 | byte(2)) + 1;
-        else if (control >= 0x80 && at + 4 < bytes.size())
+        } else if (control >= 0x80 && at + 4 < bytes.size()) {
             at += 5 + (control >= 0xC0 ? 1 : 0) + (byte(3) << 8 | byte(4)) + 1;
-        else
-            return -1;
+        } else {
+            return chunks;
+        }
     }
-    return -1;
+    return chunks;
 }
 
 // More data than one compression block holds, so that blocks compressed at the same time are joined
@@ -113,7 +124,9 @@ TEST_F(SevenZipOracleTest, BlocksCompressedOnSeveralThreadsMakeOneStreamThatSeve
         archives[threads == 1 ? 0 : 1] = readFile(archive);
     }
     EXPECT_EQ(archives[0], archives[1]) << "the blocks do not depend on the number of threads";
-    EXPECT_EQ(dictionaryResets(archives[1], 32), 1) << "only the first block starts a new dictionary";
+    const Lzma2Chunks chunks = lzma2Chunks(archives[1], 32);
+    EXPECT_TRUE(chunks.ended);
+    EXPECT_EQ(chunks.resets, 1) << "only the first block starts a new dictionary";
 
     const fs::path archive = folder / "threads4.7z";
     const SevenZipRun listing = runSevenZip({"l", "-slt", archive.string()});
@@ -127,6 +140,47 @@ TEST_F(SevenZipOracleTest, BlocksCompressedOnSeveralThreadsMakeOneStreamThatSeve
     std::map<std::string, std::string> entries;
     ASSERT_TRUE(readEntries(reader, entries).ok());
     EXPECT_TRUE(entries["log.txt"] == text);
+}
+
+// Noise is stored as it is, also where it crosses from one block into the next, while a second copy
+// of it is still found and compressed; 7-Zip and our reader read the stream back.
+TEST_F(SevenZipOracleTest, NoiseIsStoredAndItsSecondCopyCompressed)
+{
+    std::string text;
+    for (uint64_t line = 0; text.size() < (31u << 19); ++line)
+        text += "entry " + std::to_string(line % 1000) + " of a list that repeats itself\n";
+    const std::string photo = noise(2 << 20, 5);
+    const std::map<std::string, std::string> files
+        = {{"a.txt", text}, {"b.jpg", photo}, {"c.txt", text.substr(0, 2 << 20)}, {"d.jpg", photo}};
+    for (const auto& [name, bytes] : files)
+        writeFile(folder / "mixed" / name, bytes);
+
+    std::string archives[2];
+    for (const unsigned threads : {1u, 4u}) {
+        SevenZipWriter writer;
+        for (const auto& [name, bytes] : files)
+            writer.addFile(utf16(name), folder / "mixed" / name);
+        const fs::path archive = folder / ("mixed" + std::to_string(threads) + ".7z");
+        // Level 3: a dictionary that reaches the first copy, and a fast match finder.
+        ASSERT_TRUE(writer.write(archive, {u"", 3, true, threads}, {}).ok());
+        archives[threads == 1 ? 0 : 1] = readFile(archive);
+    }
+    EXPECT_EQ(archives[0], archives[1]) << "the blocks do not depend on the number of threads";
+    const Lzma2Chunks chunks = lzma2Chunks(archives[1], 32);
+    EXPECT_TRUE(chunks.ended);
+    EXPECT_GE(chunks.stored, 16) << "the first copy's whole mebibytes are stored";
+    EXPECT_LT(archives[1].size(), photo.size() + (1u << 20)) << "the second copy is compressed";
+
+    const fs::path archive = folder / "mixed4.7z";
+    const SevenZipRun extraction = runSevenZip({"x", "-o" + (folder / "theirs").string(), archive.string()});
+    ASSERT_EQ(extraction.exitCode, 0) << extraction.output;
+    EXPECT_TRUE(filesBelow(folder / "theirs") == files);
+
+    SevenZipReader reader;
+    ASSERT_TRUE(reader.open(archive, u"").ok());
+    std::map<std::string, std::string> entries;
+    ASSERT_TRUE(readEntries(reader, entries).ok());
+    EXPECT_TRUE(entries == files);
 }
 
 // 7-Zip cuts an archive into parts of a given size ("-v"); their names say what they are, and a

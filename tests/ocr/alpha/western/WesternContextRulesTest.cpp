@@ -105,6 +105,23 @@ TEST_F(WesternContextLine, AnAcuteOAmongDigitsIsASix)
     EXPECT_EQ(read(six), U'6');
 }
 
+// A zero between letters may be the letter O: it takes the letter within 14 tenths when both sides
+// are letters, as far as a plain digit would only within 11.5.
+TEST_F(WesternContextLine, AZeroBetweenLettersTakesTheLetterOWithinFourteenTenths)
+{
+    letter(U'N');
+    LineNode* close = cell({{U'0', 1000}, {U'O', 1375}});
+    letter(U'e');
+    letter(U'l');
+    MakeSpaceNode(letter(U'a'));
+    letter(U'N');
+    LineNode* far = cell({{U'0', 1000}, {U'O', 1410}});
+    letter(U'e');
+    run();
+    EXPECT_EQ(read(close), U'O');
+    EXPECT_EQ(read(far), U'0');
+}
+
 TEST_F(WesternContextLine, ANineBetweenLettersIsAGWhenClose)
 {
     letter(U'a');

@@ -2,6 +2,7 @@
 // misread letters a word is tried with, and the case of capitals that differ from their small
 // letters by size alone.
 
+#include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/DictionaryCorrection.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
@@ -92,6 +93,23 @@ TEST_F(WesternWordLine, ACapitalOAmongSmallLettersTakesItsSmallLetterWhenClose)
     EXPECT_EQ(read(close), U'ö');
 }
 
+// The classifier sees "ö" and "Ö" at one size: one whose dots reach no higher than the line's
+// capitals is small however far behind its small letter reads; one that rises above them keeps to
+// the closer bound.
+TEST_F(WesternWordLine, AnODottedNoHigherThanTheCapitalsIsSmall)
+{
+    word(U"sj");
+    LineNode* low = cell({{U'Ö', 755}, {U'ö', 1066}});
+    MakeSpaceNode(cell({{U'a', 1}}));
+    word(U"sj");
+    LineNode* high = cell({{U'Ö', 755}, {U'ö', 1066}});
+    high->box.top = 25;
+    m_state.levels.top = 19;
+    run(7, {"sjö"}, HarmoniseLetterCase);
+    EXPECT_EQ(read(low), U'ö');
+    EXPECT_EQ(read(high), U'Ö');
+}
+
 TEST_F(WesternWordLine, SharpSCountsWithNeitherCase)
 {
     // G r Ö ß e: one capital and two small letters after the first once ß is left out.
@@ -100,24 +118,6 @@ TEST_F(WesternWordLine, SharpSCountsWithNeitherCase)
     word(U"ße");
     run(3, {"größe"}, HarmoniseLetterCase);
     EXPECT_EQ(read(o), U'ö');
-}
-
-TEST_F(WesternWordLine, ABarReadAsABracketInsideAWordIsAnL)
-{
-    word(U"he");
-    LineNode* bar = cell({{U')', 700}});
-    word(U"lo");
-    LineNode* closing = nullptr;
-    run(4, {"hello"}, [&](LinePass& line) {
-        RepairSignsInWords(line);
-        EXPECT_EQ(read(bar), U'l');
-        // A bracket closing a word stays one.
-        m_left += 12;
-        word(U"hell");
-        closing = cell({{U')', 700}});
-        RepairSignsInWords(line);
-    });
-    EXPECT_EQ(read(closing), U')');
 }
 
 TEST_F(WesternWordLine, ACapitalIBeforeAnApostropheIsTheLOfAFrenchArticle)

@@ -260,8 +260,8 @@ TEST_F(PictureEndToEnd, TwoPointsGiveThePhraseBetweenThem)
                 const int32_t x1 = from.left + 2, y1 = (lines[0].top + lines[0].bottom) / 2;
                 const int32_t x2 = to.right - 2, y2 = (lines[1].top + lines[1].bottom) / 2;
                 const int answer = reversed
-                    ? OcrRecognizePhraseBetweenPoints(page.pixels(), x2, y2, x1, y1, language.code, list)
-                    : OcrRecognizePhraseBetweenPoints(page.pixels(), x1, y1, x2, y2, language.code, list);
+                    ? OcrRecognizePhraseBetweenPoints(page.pixels(), x2, y2, x1, y1, 1, language.code, list)
+                    : OcrRecognizePhraseBetweenPoints(page.pixels(), x1, y1, x2, y2, 1, language.code, list);
                 ASSERT_EQ(answer, 0) << language.label << " " << size;
                 const std::vector<std::u32string> texts = phraseTexts(list);
                 ASSERT_EQ(texts.size(), 2U) << language.label << " " << size;

@@ -71,8 +71,8 @@ TEST_F(PictureEntries, PicturesBeyondSixteenBitsAreRefused)
         phrases[0] = 0x1234;
         EXPECT_EQ(OcrRecognizePhraseAtPoint(huge, 1, 0, 1, 1, OcrEnglish, phrases, nullptr), -2);
         EXPECT_EQ(phrases[0], kPhraseListEnd);
-        EXPECT_EQ(OcrRecognizePhraseBetweenPoints(huge, 1, 1, 2, 2, OcrEnglish, phrases), -2);
-        EXPECT_EQ(OcrRecogPhraseWithImage(huge, {0, 0, 5, 5}, OcrEnglish, phrases), -2);
+        EXPECT_EQ(OcrRecognizePhraseBetweenPoints(huge, 1, 1, 2, 2, 1, OcrEnglish, phrases), -2);
+        EXPECT_EQ(OcrRecogPhraseWithImage(huge, {0, 0, 5, 5}, 1, OcrEnglish, phrases), -2);
         EXPECT_EQ(OcrRecognizePhraseLines(huge, {0, 0, 5, 5}, OcrEnglish, lines), -2);
         EXPECT_EQ(lines[0].count, kLastLineRecordCount);
         std::vector<int16_t> model(100, 7);
@@ -87,7 +87,7 @@ TEST_F(PictureEntries, NoOutputIsABadArgument)
     const uint8_t pixel = 0;
     const PixelImage image {1, 1, 8, &pixel};
     EXPECT_EQ(OcrRecognizePhraseAtPoint(image, 0, 0, 0, 0, OcrEnglish, {}, nullptr), -1);
-    EXPECT_EQ(OcrRecognizePhraseBetweenPoints(image, 0, 0, 0, 0, OcrEnglish, {}), -1);
+    EXPECT_EQ(OcrRecognizePhraseBetweenPoints(image, 0, 0, 0, 0, 1, OcrEnglish, {}), -1);
     EXPECT_EQ(OcrRecognizePhraseLines(image, {0, 0, 0, 0}, OcrEnglish, {}), -1);
     DaBlock block {};
     EXPECT_EQ(OcrRecognizeLayoutBlock(image, false, OcrEnglish, lines, nullptr, nullptr), -1);

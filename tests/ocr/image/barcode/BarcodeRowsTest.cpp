@@ -54,6 +54,30 @@ TEST(BarcodeRows, ChangesAndRunsStopAt420)
     EXPECT_EQ(CountRowColourChanges(picture.bitmap(), 0), 420);
 }
 
+// A 1-bit row is counted eight pixels at a time: rows of every width that ends within a byte,
+// with dark padding bits past the row's end, count as the same row at 8 bits.
+TEST(BarcodeRows, OneBitRowsCountAsTheirGreyRows)
+{
+    uint32_t seed = 12345;
+    const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int32_t width = 1; width <= 40; ++width) {
+        for (int32_t trial = 0; trial < 8; ++trial) {
+            std::string pixels;
+            for (int32_t x = 0; x < width; ++x)
+                pixels += trial == 0 ? (x % 2 == 0 ? '.' : '#') : (next() % 3 == 0 ? '#' : '.');
+            if (trial == 1)
+                pixels.back() = '#';
+            OwnedPicture oneBit = pictureOfCanvas(rowCanvas(pixels), 1);
+            uint8_t* row = oneBit.bitmap().bits;
+            const int32_t used = width % 8;
+            if (used != 0)
+                row[width / 8] &= static_cast<uint8_t>(0xff00 >> used);
+            const OwnedPicture grey = pictureOfCanvas(rowCanvas(pixels), 8);
+            EXPECT_EQ(CountRowColourChanges(oneBit.bitmap(), 0), CountRowColourChanges(grey.bitmap(), 0)) << pixels;
+        }
+    }
+}
+
 struct TrimCase {
     const char* name;
     std::vector<int32_t> wideAt; // indices of 300-pixel runs among 4-pixel ones

@@ -1,0 +1,53 @@
+#pragma once
+
+// The words of a Western European line once its cells carry Latin-1 codes, as the last word passes
+// read them: a space cell reads 32, a word is a run of word characters, and which signs count as
+// word characters differs by pass.
+
+#include "ocr/alpha/common/LineWorkArea.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LinePass;
+
+namespace western_words {
+
+inline constexpr char kSpace = ' ';
+
+// The code of the cell's first candidate; 32 for a space cell or one without candidates.
+uint8_t CodeOf(const LineNode* cell);
+// "A"-"Z", "a"-"z", "0"-"9" and 0xC0-0xFF.
+bool IsLetterCode(uint8_t code);
+bool IsAsciiLetter(uint8_t code);
+
+struct CodeWord {
+    std::vector<LineNode*> cells;
+    std::string text; // one code a cell
+    LineNode* ender = nullptr; // the separator that ended it; none at the line's end
+};
+
+// Whether the code belongs to a word, given its neighbours' codes (0 for none).
+using WordCharTest = std::function<bool(uint8_t previous, uint8_t code, uint8_t next)>;
+// Word characters: letters and the given signs.
+WordCharTest LettersAnd(std::string_view signs);
+
+// The line's words, left to right.
+std::vector<CodeWord> LineWords(LineNode* textLine, const WordCharTest& isWordChar);
+
+// 1 when the text is a word of the pass's language (the module's word test).
+bool IsValid(const LinePass& pass, std::string_view text);
+
+// The cell reads the code: the candidate that holds it moves to the front, or it takes the last
+// place with distance 1 and moves there.
+void WriteCode(LineNode* cell, uint8_t code);
+// The empty columns between two cells, at least 0.
+int32_t GapBetween(const LineNode* left, const LineNode* right);
+// A space cell before the cell, from the given left edge to the cell's left edge - 1 with the
+// cell's rows; false when the work area has no free cell.
+bool InsertSpaceBefore(LinePass& pass, LineNode* cell, int32_t left);
+
+} // namespace western_words

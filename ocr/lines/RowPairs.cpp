@@ -1,0 +1,508 @@
+#include "ocr/lines/RowPairs.h"
+
+#include "ocr/lines/ComponentRows.h"
+#include "ocr/lines/RowMerging.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const ComponentRow& rowAt(const ComponentTable& table, int32_t r)
+{
+    return table.rows[static_cast<size_t>(r)];
+}
+
+const CompRect& boxOf(const ComponentTable& table, int32_t index)
+{
+    return table.records[static_cast<size_t>(index)].box;
+}
+
+int32_t total(const ComponentRow& row)
+{
+    return row.textHeight + row.ascent + row.descent;
+}
+
+int32_t rowsShared(const CompRect& a, const CompRect& b)
+{
+    return std::min(a.bottom, b.bottom) - std::max(a.top, b.top) + 1;
+}
+
+int32_t columnsShared(const CompRect& a, const CompRect& b)
+{
+    return std::min(a.right, b.right) - std::max(a.left, b.left) + 1;
+}
+
+bool withinFactor(int32_t a, int32_t b, int32_t num, int32_t den)
+{
+    return den * std::max(a, b) <= num * std::min(a, b);
+}
+
+// Whether K's run of components is sloped, and the slope test's near for the other row L.
+struct Slope {
+    bool applies = false;
+    bool near = false;
+};
+
+Slope slopeOf(const ComponentTable& table, const ComponentRow& K, const ComponentRow& L)
+{
+    Slope slope;
+    const std::vector<int32_t>& ks = K.members;
+    if (ks.empty())
+        return slope;
+    int32_t p = -1;
+    for (size_t i = 0; i + 1 < ks.size(); ++i) {
+        const CompRect& c = boxOf(table, ks[i]);
+        if (c.width() >= 16 && (p < 0 || c.left > boxOf(table, p).left))
+            p = ks[i];
+    }
+    int32_t q = ks.front();
+    for (const int32_t m : ks)
+        if (boxOf(table, m).width() >= 15) {
+            q = m;
+            break;
+        }
+    if (p < 0)
+        return slope;
+    const CompRect &P = boxOf(table, p), &Q = boxOf(table, q);
+    const int32_t s = std::min(P.bottom, Q.bottom) - std::max(P.top, Q.top);
+    const int32_t dP = P.height() - s, dQ = Q.height() - s;
+    const bool uneven
+        = 10 * dQ >= 12 * dP || 10 * dP >= 12 * dQ || 2 * (dQ > dP ? P.height() : Q.height()) < 3 * std::max(dP, dQ);
+    const bool apart = Q.bottom < (P.bottom + P.top) / 2 || P.bottom < (Q.bottom + Q.top) / 2;
+    if (!(uneven && apart))
+        return slope;
+    slope.applies = true;
+    const int32_t c = (K.rect.left + K.rect.right) / 2;
+    int32_t v = -1, d = K.rect.width();
+    for (const int32_t m : ks) {
+        const CompRect& box = boxOf(table, m);
+        if (box.right < c) {
+            const int32_t dist = c - box.right;
+            if (dist <= d)
+                v = m;
+            d = std::min(d, dist);
+        } else {
+            const int32_t dist = std::abs(box.left - c);
+            if (dist > d)
+                break;
+            v = m;
+            d = dist;
+        }
+    }
+    if (v >= 0 && !L.members.empty()) {
+        const CompRect& V = boxOf(table, v);
+        bool noted = false;
+        for (const int32_t m : L.members) {
+            const CompRect& W = boxOf(table, m);
+            if (W.left > V.right)
+                break;
+            if (W.right >= V.left) {
+                if (W.bottom >= V.top && V.bottom >= W.top) {
+                    slope.near = true;
+                    return slope;
+                }
+                noted = true;
+            }
+        }
+        if (noted)
+            return slope;
+    }
+    const CompRect& end = (L.rect.right - c) < (c - L.rect.left) ? Q : P;
+    slope.near = L.rect.bottom >= end.top && end.bottom >= L.rect.top;
+    return slope;
+}
+
+} // namespace
+
+void MergeRowsAcrossBars(ComponentTable& table)
+{
+    const int32_t t = table.charHeight;
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (int32_t p = 0; static_cast<size_t>(p) < table.rows.size() && !merged; ++p) {
+            int32_t f = -1;
+            for (const int32_t m : rowAt(table, p).members) {
+                const CompRect& c = boxOf(table, m);
+                const int32_t h = c.height(), w = c.width();
+                if (h * 25 < w * 10 && 2 * h > t && h < 2 * t && w > 2 * t && (f < 0 || w > boxOf(table, f).width()))
+                    f = m;
+            }
+            if (f < 0)
+                continue;
+            const CompRect F = boxOf(table, f);
+            for (int32_t q = 0; static_cast<size_t>(q) < table.rows.size(); ++q) {
+                const ComponentRow &P = rowAt(table, p), &Q = rowAt(table, q);
+                if (q == p)
+                    continue;
+                if (2 * rowsShared(P.rect, Q.rect) <= std::min(P.rect.height(), Q.rect.height())
+                    || 2 * columnsShared(P.rect, Q.rect) <= std::min(P.textHeight, Q.textHeight)
+                    || !withinFactor(P.textHeight, Q.textHeight, 3, 2))
+                    continue;
+                // Q's component under the bar: one within its columns, or, for a Q spanning P, the
+                // first one right of the bar or the one before it.
+                bool through = false;
+                const auto crosses = [&](const CompRect& k) {
+                    return 2 * k.height() > Q.textHeight && 2 * rowsShared(k, F) > Q.textHeight;
+                };
+                const bool spans = CompRectContains({Q.rect.left, P.rect.top, Q.rect.right, P.rect.bottom}, P.rect);
+                for (size_t i = 0; i < Q.members.size() && !through; ++i) {
+                    const CompRect& k = boxOf(table, Q.members[i]);
+                    if (k.left >= F.left && k.right <= F.right)
+                        through = crosses(k);
+                    else if (spans && k.left > F.right) {
+                        through = crosses(k) || (i > 0 && crosses(boxOf(table, Q.members[i - 1])));
+                        break;
+                    }
+                }
+                if (!through)
+                    continue;
+                MergeComponentRows(table, p, q);
+                merged = true;
+                break;
+            }
+        }
+    }
+}
+
+RowPairVerdict RowPairJoinTest(const ComponentTable& table, int32_t p, int32_t q, int32_t totalP, int32_t totalQ)
+{
+    const int32_t T = table.charHeight;
+    const bool pLeft = rowAt(table, p).rect.left <= rowAt(table, q).rect.left;
+    const ComponentRow& left = rowAt(table, pLeft ? p : q);
+    const ComponentRow& right = rowAt(table, pLeft ? q : p);
+    const int32_t leftTotal = pLeft ? totalP : totalQ, rightTotal = pLeft ? totalQ : totalP;
+    size_t si = left.members.size() - 1;
+    for (size_t i = left.members.size(); i-- > 0;)
+        if (2 * boxOf(table, left.members[i]).height() >= leftTotal) {
+            si = i;
+            break;
+        }
+    const CompRect& s = boxOf(table, left.members[si]);
+    size_t ci = 0;
+    for (size_t i = 0; i < right.members.size(); ++i) {
+        const CompRect& k = boxOf(table, right.members[i]);
+        if (2 * k.height() >= rightTotal && CompRectsOverlapY(k, s)) {
+            ci = i;
+            break;
+        }
+    }
+    const CompRect& c = boxOf(table, right.members[ci]);
+    const int32_t F = std::min(s.bottom, c.bottom) - std::max(s.top, c.top);
+    const int32_t gap = right.rect.left - std::min(left.rect.right, right.rect.right);
+    const bool thin = std::min(left.rect.height(), right.rect.height()) >= 2 * rowsShared(left.rect, right.rect);
+    const int32_t larger = std::max(totalP, totalQ), smaller = std::min(totalP, totalQ);
+    const int32_t maxH = std::max(left.rect.height(), right.rect.height());
+    const int32_t minH = std::min(left.rect.height(), right.rect.height());
+    bool handOn = false;
+    if (5 * 2 * larger < 12 * smaller && smaller > 20 && c.left - s.right <= 2 * larger && !thin
+        && std::min(s.height(), c.height()) < 2 * F)
+        return RowPairVerdict::Join;
+    if (10 * maxH < 12 * minH) {
+        if (gap * 10 > 14 * maxH)
+            return RowPairVerdict::Neither;
+        handOn = true;
+    }
+    bool stroke = false;
+    if (s.width() * 5 >= s.height() && (left.members.size() > 1 || 4 * s.width() >= s.height() || s.width() >= 10))
+        stroke
+            = 5 * c.width() < c.height() || (right.members.size() == 1 && c.width() <= 9 && 4 * c.width() < c.height());
+    const int32_t O = 3 * std::min(c.height(), s.height()) - 10;
+    int32_t found = F;
+    if (10 * F < O) {
+        for (size_t i = si; i-- > 0;)
+            found = std::max(found,
+                std::min(boxOf(table, left.members[i]).bottom, c.bottom)
+                    - std::max(boxOf(table, left.members[i]).top, c.top));
+        for (size_t i = ci + 1; i < right.members.size(); ++i)
+            found = std::max(found,
+                std::min(boxOf(table, right.members[i]).bottom, s.bottom)
+                    - std::max(boxOf(table, right.members[i]).top, s.top));
+    }
+    if (!thin && 10 * found >= O) {
+        if (gap <= std::min(larger + smaller, 2 * T))
+            handOn = true;
+        else if (stroke && 3 * std::min(larger, T) >= 2 * gap && s.width() >= 5 && c.width() >= 5
+            && 10 * std::max(s.height(), c.height()) <= 11 * std::min(s.height(), c.height()))
+            handOn = true;
+    }
+    return handOn ? RowPairVerdict::HandOn : RowPairVerdict::Neither;
+}
+
+int RowPairShapeTest(const ComponentTable& table, int32_t a, int32_t b, int32_t tA, int32_t tB)
+{
+    const ComponentRow &A = rowAt(table, a), &B = rowAt(table, b);
+    const auto nA = static_cast<int32_t>(A.members.size()), nB = static_cast<int32_t>(B.members.size());
+    const int32_t T = table.charHeight;
+    const int32_t hA = A.rect.height(), hB = B.rect.height(), wA = A.rect.width(), wB = B.rect.width();
+    const int32_t minH = std::min(hA, hB), maxH = std::max(hA, hB), minW = std::min(wA, wB);
+    const bool keyA = (nB <= 25 && nA >= nB && 5 * wA >= 6 * wB) || (nB > 25 && (nA >= nB + 5 || hB * wB < hA * wA));
+    const ComponentRow& K = keyA ? A : B;
+    const ComponentRow& L = keyA ? B : A;
+    const int32_t ov
+        = std::max(A.rect.top, B.rect.top) < std::min(A.rect.bottom, B.rect.bottom) ? rowsShared(A.rect, B.rect) : 0;
+    const int32_t cov = std::max(0, columnsShared(A.rect, B.rect));
+    if (ov == 0 && cov == 0)
+        return 0;
+    int32_t F = std::min(tA, tB), H = std::max(tA, tB);
+    if (F >= minH + 10)
+        F = minH;
+    if (H >= maxH + 10)
+        H = maxH;
+    const int32_t top = std::min(A.rect.top, B.rect.top), bottom = std::max(A.rect.bottom, B.rect.bottom);
+    if (ov == minH) {
+        const int32_t wS = hB < hA ? wB : wA;
+        if (cov == wS && 3 * F >= 2 * H && 5 * H >= 6 * F) {
+            const int32_t M = std::min(A.rect.bottom, B.rect.bottom) + maxH / 2;
+            if ((M - 3 < top && bottom < M + 3) || (H < 2 * ov && top < M))
+                return 1;
+        }
+        if (3 * F >= H && cov > 0 && cov < wS && 5 * H >= 6 * F && minW >= 2 * ov && H < 2 * T && 3 * T >= 2 * F)
+            return 1;
+    }
+    if ((H > 100 && 2 * F < H) || 3 * maxH < 2 * (bottom - top))
+        return 0;
+    const Slope slope = slopeOf(table, K, L);
+    const bool ok = !slope.applies || slope.near;
+    if (ok && 10 * ov >= 8 * minH) {
+        const bool off = std::abs((A.rect.top + hA / 2) - (B.rect.top + hB / 2)) > 5;
+        if (9 * F >= 5 * H) {
+            if (cov == 0 && !off)
+                return 1;
+        } else if (9 * minH >= 5 * maxH && !off && cov == 0 && 2 * F >= minH) {
+            return 1;
+        }
+    }
+    const int32_t g = std::max(A.rect.left, B.rect.left) - std::min(A.rect.right, B.rect.right);
+    const bool isShort = 3 * minH<maxH, far = g> minH;
+    const int32_t totalL = total(L);
+    if (cov == 0 && ok) {
+        if (2 * F >= H && g < minH
+            && (std::abs(A.rect.bottom - B.rect.bottom) <= 5 || std::abs(A.rect.top - B.rect.top) <= 5)) {
+            if (3 * minH >= 2 * maxH || (hA == maxH && 2 * wB < wA) || (hB >= hA && 2 * wA < wB))
+                return 1;
+        }
+        if (!slope.applies && !isShort && !far) {
+            int32_t k = 0, nb = 0, ne = 0;
+            for (const int32_t m : K.members) {
+                const CompRect& c = boxOf(table, m);
+                if (2 * c.height() < H)
+                    continue;
+                ++k;
+                nb += std::abs(L.rect.bottom - c.bottom) <= K.descent ? 1 : 0;
+                ne += 5 * c.height() <= 6 * totalL && 5 * totalL <= 6 * c.height() ? 1 : 0;
+            }
+            if (k < 2 * nb || k < 2 * ne)
+                return 1;
+        }
+    }
+    if (cov == 0 && slope.applies && slope.near) {
+        if (9 * F >= 5 * H) {
+            if (2 * minH >= 3 * g)
+                return 1;
+        } else if (9 * minH >= 5 * maxH && 2 * F >= minH && 2 * minH >= 3 * g) {
+            return 1;
+        }
+    }
+    if (cov == 0 && ok && !isShort && !far) {
+        // The baseline trend of L, step by step, against K's drift from its first tall component.
+        int32_t sum = 0, steps = 0, last = -1;
+        for (const int32_t m : L.members) {
+            const ComponentRecord& c = table.records[static_cast<size_t>(m)];
+            if (2 * c.box.height() < F)
+                continue;
+            if (last < 0) {
+                last = m;
+                continue;
+            }
+            const int32_t step = c.bandBottom - table.records[static_cast<size_t>(last)].bandBottom;
+            if (sum == 0 || (sum < 0 && step <= 0) || (sum > 0 && step >= 0)) {
+                sum += step;
+                ++steps;
+                last = m;
+            }
+        }
+        const int32_t tL = steps > 0 ? sum / steps : 0;
+        int32_t kSum = 0, kCount = 0, first = -1;
+        for (const int32_t m : K.members) {
+            const ComponentRecord& c = table.records[static_cast<size_t>(m)];
+            if (2 * c.box.height() < H)
+                continue;
+            if (first < 0) {
+                first = m;
+                continue;
+            }
+            const int32_t diff = c.bandBottom - table.records[static_cast<size_t>(first)].bandBottom;
+            if (tL == 0 || (tL < 0 && diff <= 0) || (tL > 0 && diff >= 0)) {
+                kSum += diff;
+                ++kCount;
+            }
+        }
+        const int32_t tK = kSum == 0 ? 0 : kSum / kCount;
+        if (kCount > 0 && 2 * std::abs(tL) >= std::abs(tK))
+            return 1;
+    }
+    if (slope.applies && slope.near && 10 * ov >= 5 * minH && (16 * F >= 10 * H || 16 * minH >= 10 * maxH)) {
+        if (7 * H < 10 * F) {
+            if (cov > 0 && 7 * maxH >= 10 * minH)
+                return 1;
+        } else if (cov > 0) {
+            return 1;
+        }
+    }
+    const bool narrow = 2 * cov < minW;
+    const int32_t n = std::min(nA, nB);
+    if (ok) {
+        if (10 * ov >= 5 * minH && narrow && cov > 0 && (13 * F >= 10 * H || 13 * minH >= 10 * maxH))
+            return 1;
+        if (10 * ov >= 8 * minH && !slope.applies) {
+            if (15 * F >= 10 * H)
+                return cov > 0 ? 1 : 0;
+            if (cov > 0 && 17 * minH >= 10 * maxH)
+                return 1;
+        }
+    }
+    if (cov > 0 && F < 2 * ov) {
+        if ((F > 15 || n > 2) && narrow) {
+            if (T >= F)
+                return slope.applies ? 0 : 1;
+        } else if (3 * F >= 2 * H && !slope.applies) {
+            return 1;
+        }
+    }
+    if (slope.applies)
+        return 0;
+    const int32_t hL = L.rect.height();
+    if (cov == 0 || ov <= (hL >= 6 ? hL / 3 : 2) || 3 * F < H || (!narrow && hL >= 2 * ov)
+        || (n <= 1 && 3 * H >= 5 * F))
+        return 0;
+    if (3 * F < 2 * T)
+        return 1;
+    // Column check: K's components under L's, row by row.
+    size_t k = 0;
+    const int32_t firstLeft = L.members.empty() ? 0 : boxOf(table, L.members.front()).left;
+    while (k < K.members.size() && boxOf(table, K.members[k]).right < firstLeft)
+        ++k;
+    int32_t lower = -1, upper = -1, pairs = 0, heights = 0;
+    for (size_t r = 0; r < L.members.size() && k < K.members.size(); ++r) {
+        const CompRect& R = boxOf(table, L.members[r]);
+        while (k < K.members.size()) {
+            const CompRect& c = boxOf(table, K.members[k]);
+            if (c.height() <= 15) {
+                ++k;
+                continue;
+            }
+            if (CompRectsOverlapY(R, c)) {
+                lower = std::max(K.rect.top, L.rect.top);
+                upper = K.rect.top < L.rect.top ? K.rect.bottom : L.rect.bottom;
+            }
+            if (CompRectsOverlapX(R, c)) {
+                ++pairs;
+                heights += c.height();
+                break;
+            }
+            if (c.right >= R.left)
+                break;
+            ++k;
+        }
+    }
+    if (pairs > 0 && (lower >= upper || 3 * heights >= 2 * T * pairs || upper <= 0 || lower <= 0))
+        return 0;
+    return 1;
+}
+
+void MergeRowPairs(ComponentTable& table)
+{
+    const int32_t T = table.charHeight;
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (int32_t p = 0; static_cast<size_t>(p) < table.rows.size() && !merged; ++p)
+            for (int32_t q = p + 1; static_cast<size_t>(q) < table.rows.size(); ++q) {
+                const ComponentRow &P = rowAt(table, p), &Q = rowAt(table, q);
+                if (P.members.empty() || Q.members.empty() || !CompRectsOverlapY(P.rect, Q.rect))
+                    continue;
+                const int32_t tP = total(P), tQ = total(Q);
+                bool join = false;
+                if (CompRectsOverlapX(P.rect, Q.rect)) {
+                    join = RowPairShapeTest(table, p, q, tP, tQ) != 0;
+                } else {
+                    const int32_t gap = std::max(P.rect.left, Q.rect.left) - std::min(P.rect.right, Q.rect.right);
+                    if (gap * 10 > 12 * std::max(std::max(tP, tQ), 12 * T))
+                        continue;
+                    const RowPairVerdict verdict = RowPairJoinTest(table, p, q, tP, tQ);
+                    join = verdict == RowPairVerdict::Join
+                        || (verdict == RowPairVerdict::HandOn && RowPairShapeTest(table, p, q, tP, tQ) != 0);
+                }
+                if (join) {
+                    MergeComponentRows(table, p, q);
+                    merged = true;
+                    break;
+                }
+            }
+    }
+}
+
+bool FindTouchingComponent(const ComponentTable& table, int32_t p, int32_t r, int32_t gap)
+{
+    const CompRect& P = rowAt(table, p).rect;
+    const ComponentRow& R = rowAt(table, r);
+    const int32_t bandTop = R.rect.top + std::max<int32_t>(R.ascent, 0);
+    const int32_t bandBottom = R.rect.bottom - std::max<int32_t>(R.descent, 0);
+    for (const int32_t m : R.members) {
+        const CompRect& k = boxOf(table, m);
+        if (!CompRectsOverlapX(k, P))
+            continue;
+        const int32_t g = k.top < bandTop || k.bottom > bandBottom ? gap / 4 : gap;
+        if ((k.top >= P.bottom - 3 && k.top - P.bottom < g) || (k.bottom <= P.top + 3 && P.top - k.bottom < g))
+            return true;
+    }
+    return false;
+}
+
+int MergeEnclosedRows(ComponentTable& table)
+{
+    for (int32_t p = 0; static_cast<size_t>(p) < table.rows.size(); ++p) {
+        const ComponentRow& P = rowAt(table, p);
+        const int64_t area = static_cast<int64_t>(P.rect.width()) * P.rect.height();
+        const bool small = total(P) < 23 && P.members.size() < 5;
+        const int32_t f = std::min(2 * P.rect.height(), 2 * total(P));
+        const bool searchBelow = !(P.rect.width() > 21 && P.rect.width() > P.rect.height());
+        int32_t enclosing = -1, below = -1, above = -1, bestBelow = f, bestAbove = f;
+        for (int32_t r = 0; static_cast<size_t>(r) < table.rows.size() && enclosing < 0; ++r) {
+            const ComponentRow& R = rowAt(table, r);
+            if (r == p || total(R) <= 22 || R.members.size() < 2)
+                continue;
+            const int64_t rArea = static_cast<int64_t>(R.rect.width()) * R.rect.height();
+            if (CompRectContains(R.rect, P.rect) && area > 0 && 100000 * rArea / area > 1000000) {
+                enclosing = r;
+                break;
+            }
+            if (!small)
+                continue;
+            for (const int32_t m : R.members) {
+                const CompRect& k = boxOf(table, m);
+                if (!CompRectsOverlapX(k, P.rect))
+                    continue;
+                if (searchBelow && k.top > P.rect.bottom && k.top - P.rect.bottom < bestBelow) {
+                    bestBelow = k.top - P.rect.bottom;
+                    below = r;
+                }
+                if (k.bottom < P.rect.top && P.rect.top - k.bottom < bestAbove) {
+                    bestAbove = P.rect.top - k.bottom;
+                    above = r;
+                }
+            }
+        }
+        int32_t host = enclosing;
+        if (host < 0 && below >= 0 && FindTouchingComponent(table, p, below, f))
+            host = below;
+        if (host < 0 && above >= 0 && FindTouchingComponent(table, p, above, f))
+            host = above;
+        if (host >= 0 && MergeComponentRows(table, host, p) != 0)
+            return 1;
+    }
+    return 0;
+}

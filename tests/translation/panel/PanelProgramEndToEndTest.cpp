@@ -1,0 +1,433 @@
+// The translation panel in the running program, as a user meets it: the program is started on a
+// private X server against the loopback relay and AI service and pairs with the pen; the user clicks
+// the tool bar's button for the panel and the panel's translation button (XTEST pointer events), the
+// pen's final voice text lands in the panel while it has the keyboard and is translated, keys typed
+// through XTEST are translated once after the pause, and the pen's button types the panel's texts
+// into another application's plain X11 text window.
+//
+// Where the buttons lie is learnt from twins of the program's own widgets built in this process: the
+// program lays them out with the same code at the same size.
+
+#include "aiservice/CXAIAsistantPreferenceController.h"
+#include "foundation/storage/CXSettingsController.h"
+#include "penlink/ORVPenService.h"
+#include "penlink/PenMessageType.h"
+#include "penlink/TQSocketPackageHelper.h"
+#include "shell/preferences/PreferenceController.h"
+#include "shell/toolbar/MainViewController.h"
+#include "tests/shell/support/ScriptsFolderGrant.h"
+#include "tests/support/AIServicePeer.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/support/HubPeer.h"
+#include "tests/support/RelayPeer.h"
+#include "translation/panel/ORVXTranslationViewModel.h"
+#include "translation/panel/ORVXTranslationWindowController.h"
+#include "translation/panel/TranslationViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+#include <QToolButton>
+
+// Last: Xlib defines names such as None and Bool as macros.
+#include "tests/support/SkipUnlessInstalled.h"
+#include "tests/support/VirtualDisplay.h"
+#include "tests/support/XTextWindow.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <sys/prctl.h>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+
+namespace {
+
+const QString kSerial = QStringLiteral("0A1B2C3D4E5F");
+constexpr qint64 kGerman = 11;
+
+// The program's windows come and go while this process walks the window tree; a request about a
+// vanished window must not end this process (and leave the program running).
+XErrorHandler g_previousErrorHandler = nullptr;
+
+int ignoreVanishedWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadMatch)
+        return 0;
+    return g_previousErrorHandler ? g_previousErrorHandler(display, error) : 0;
+}
+
+// The viewable window whose title is the text, searched from the window down.
+std::optional<Window> viewableWindowNamed(Display* display, Window window, const QByteArray& title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        const bool named = title == name;
+        XFree(name);
+        XWindowAttributes attributes;
+        if (named && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+            return window;
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::optional<Window> found;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i)
+            found = viewableWindowNamed(display, children[i], title);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+// A window's rectangle on the screen.
+QRect screenRect(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return {};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return QRect(x, y, attributes.width, attributes.height);
+}
+
+Window focusedWindow(Display* display)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+}
+
+// Whether a part of a window shows ink: a pixel near black. The panel's busy overlay washes its
+// texts out to grey, so black text means a text is shown and the panel is not busy.
+bool showsInk(Display* display, Window window, const QRect& part)
+{
+    XImage* image = XGetImage(display, window, part.x(), part.y(), static_cast<unsigned int>(part.width()),
+        static_cast<unsigned int>(part.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    bool ink = false;
+    for (int y = 0; y < part.height() && !ink; ++y) {
+        for (int x = 0; x < part.width() && !ink; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const auto channel = [pixel](unsigned long mask) {
+                const unsigned long value = pixel & mask;
+                return mask == 0 ? 0UL : value / (mask & ~(mask << 1));
+            };
+            ink = channel(image->red_mask) < 80 && channel(image->green_mask) < 80 && channel(image->blue_mask) < 80;
+        }
+    }
+    XDestroyImage(image);
+    return ink;
+}
+
+// A click of the first pointer button at a point of the screen, as a user's mouse makes it.
+void click(Display* display, QPoint at)
+{
+    XTestFakeMotionEvent(display, DefaultScreen(display), at.x(), at.y(), CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
+void pressKey(Display* display, KeySym symbol, bool shifted)
+{
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    const KeyCode key = XKeysymToKeycode(display, symbol);
+    if (shifted)
+        XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    if (shifted)
+        XTestFakeKeyEvent(display, shift, False, CurrentTime);
+}
+
+// Types ASCII letters, spaces and full stops into the window with the keyboard, one key after another.
+void typeText(Display* display, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' '))
+            pressKey(display, XK_space, false);
+        else if (c == QLatin1Char('.'))
+            pressKey(display, XK_period, false);
+        else
+            pressKey(display, XStringToKeysym(QString(c.toLower()).toLatin1().constData()), c.isUpper());
+    }
+    XSync(display, False);
+}
+
+// The CLIPBOARD selection as another application pastes it: converted to UTF-8 text by its owner, the
+// program. Empty when nobody answers within seconds.
+QString clipboardText(Display* display)
+{
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(display, "LORIMEL_PASTE", False);
+    const Window requestor = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(display, clipboard, utf8, property, requestor, CurrentTime);
+    XFlush(display);
+    QString text;
+    XEvent event;
+    QDeadlineTimer deadline(10000);
+    while (!XCheckTypedWindowEvent(display, requestor, SelectionNotify, &event)) {
+        if (deadline.hasExpired()) {
+            XDestroyWindow(display, requestor);
+            return text;
+        }
+        QThread::msleep(5);
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (event.xselection.property != 0
+        && XGetWindowProperty(display, requestor, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
+               &remaining, &data)
+            == Success
+        && data) {
+        text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
+        XFree(data);
+    }
+    XDestroyWindow(display, requestor);
+    return text;
+}
+
+QByteArray penMessage(PenMessageType type, const QJsonValue& value)
+{
+    return QJsonDocument(QJsonObject {{QStringLiteral("Type"), qint64(type)}, {QStringLiteral("Value"), value}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QByteArray finalVoiceText(const QString& text)
+{
+    return penMessage(PenMessageType::VoiceInputContent,
+        QJsonObject {{QStringLiteral("mode"), 1}, {QStringLiteral("text"), text}});
+}
+
+PeerReply translationReply(const QString& text)
+{
+    return PeerReply::json(QJsonDocument(QJsonObject {{QStringLiteral("status"), 200},
+                                             {QStringLiteral("message"), QStringLiteral("OK")},
+                                             {QStringLiteral("data"), text}})
+                               .toJson(QJsonDocument::Compact));
+}
+
+class PanelProgramEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SKIP_UNLESS_INSTALLED(VirtualDisplay::isInstalled(), "Xvfb");
+        ASSERT_TRUE(m_display.start(QSize(1280, 900))) << m_display.failure().toStdString();
+        m_x = XOpenDisplay(m_display.name().toLatin1().constData());
+        ASSERT_NE(m_x, nullptr);
+        g_previousErrorHandler = XSetErrorHandler(ignoreVanishedWindows);
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        ASSERT_TRUE(XTestQueryExtension(m_x, &event, &error, &major, &minor)) << "the X server lacks XTEST";
+
+        // The program reads the settings this process writes: both live in the private HOME.
+        CXSettingsController::sharedInstance().setStringValue(
+            m_relay.url().toString(), TQSocketPackageHelper::kKeyServerURL);
+        CXAIAsistantPreferenceController::setConnectURLLink(m_service.baseURL().toString());
+        CXAIAsistantPreferenceController::setDefaultPreference();
+        CXAIAsistantPreferenceController::setShowAlertMsg(false);
+        PreferenceController::setCurrentDeviceID(kSerial);
+        PreferenceController::setConnectDongleID(kSerial);
+        PreferenceController::setAppGuide(false);
+        PreferenceController::setAutoUpdate(false);
+        PreferenceController::setWorkAreaText(QString());
+        // The pen hears German; the panel translates into English.
+        PreferenceController::setPenLanguage(kGerman);
+        PreferenceController::setTranslationLangaugeID(QStringLiteral("en"));
+        QJsonObject deviceInfo {{QStringLiteral("DeviceModel"), QStringLiteral("LM-100")},
+            {QStringLiteral("FirmwareVer"), QStringLiteral("2.1.0")}, {QStringLiteral("AppVer"), QStringLiteral("1.4.2")},
+            {QStringLiteral("ProtocolVer"), 3}, {QStringLiteral("ScanLang"), kGerman},
+            {QStringLiteral("RightHand"), 1}};
+        m_relay.setDeviceInfo(deviceInfo);
+        // This process's twin of the panel orders its tool row by the same pen language.
+        TQDeviceInfoModel pen;
+        pen.scanLang = kGerman;
+        ORVPenService::sharedInstance().setInfoModel(pen);
+
+        const QJsonObject mac {{QStringLiteral("version"), QStringLiteral(LORIMEL_VERSION_TEXT)},
+            {QStringLiteral("supportOsVersion"),
+                QJsonObject {{QStringLiteral("major"), 1}, {QStringLiteral("minor"), 0}}}};
+        m_service.script("GET", AIServicePeer::kVersionPath,
+            PeerReply::json(QJsonDocument(QJsonObject {{QStringLiteral("status"), 200},
+                                              {QStringLiteral("data"), QJsonObject {{QStringLiteral("mac"), mac}}}})
+                                .toJson(QJsonDocument::Compact)));
+    }
+
+    void TearDown() override
+    {
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.terminate();
+            m_program.waitForFinished(10000);
+        }
+        if (m_x) {
+            XCloseDisplay(m_x);
+            XSetErrorHandler(g_previousErrorHandler);
+        }
+        ORVPenService::sharedInstance().setInfoModel(std::nullopt);
+    }
+
+    void startAndPair()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+        environment.insert(QStringLiteral("DISPLAY"), m_display.name());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_program.setProcessEnvironment(environment);
+        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Should this process end early, the program ends with it rather than hold the output open.
+        m_program.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_program.start(QStringLiteral(LORIMEL_PROGRAM), {});
+        ASSERT_TRUE(m_program.waitForStarted());
+        ASSERT_TRUE(waitFor([&] { return window("AI Lorimel").has_value(); }));
+        ASSERT_TRUE(waitFor([&] { return !window("Connect v" LORIMEL_VERSION_TEXT).has_value(); }));
+        ASSERT_TRUE(waitFor([&] { return m_relay.connectionCount() > 0; }));
+    }
+
+    // Where a widget of a twin window lies on the screen when the program's window stands at `origin`.
+    static QPoint centreOf(const QWidget& widget, const QWidget& twin, QPoint origin)
+    {
+        return origin + widget.mapTo(&twin, widget.rect().center());
+    }
+
+    std::optional<Window> window(const QByteArray& title)
+    {
+        return viewableWindowNamed(m_x, DefaultRootWindow(m_x), title);
+    }
+
+    QStringList translatedTexts() const
+    {
+        QStringList texts;
+        for (const PeerRequest& request : m_service.requestsTo(AIServicePeer::kTranslatePath))
+            texts.append(QJsonDocument::fromJson(request.body)[QStringLiteral("userInput")].toString());
+        return texts;
+    }
+
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        return spinEventLoopUntil(condition, std::chrono::seconds(60));
+    }
+
+    VirtualDisplay m_display;
+    Display* m_x = nullptr;
+    RelayPeer m_relay {TQSocketPackageHelper::kDefaultAccessText};
+    AIServicePeer m_service;
+    HubPeer m_hub;
+    QProcess m_program;
+};
+
+TEST_F(PanelProgramEndToEnd, VoiceAndTypedTextAreTranslatedInTheKeyPanelAndSentToAnotherApplication)
+{
+    ASSERT_NO_FATAL_FAILURE(grantScriptsFolder());
+    m_service.script("POST", AIServicePeer::kTranslatePath, translationReply(QStringLiteral("What time is it?")));
+    ASSERT_NO_FATAL_FAILURE(startAndPair());
+
+    // The user clicks the tool bar's panel button.
+    const std::optional<Window> toolBar = window("AI Lorimel");
+    ASSERT_TRUE(toolBar.has_value());
+    const QRect toolBarRect = screenRect(m_x, *toolBar);
+    MainViewController toolBarTwin;
+    toolBarTwin.setFixedSize(toolBarRect.size());
+    toolBarTwin.show();
+    const auto* panelButton = toolBarTwin.findChild<QToolButton*>(QStringLiteral("btn_ai-proofread"));
+    ASSERT_NE(panelButton, nullptr);
+    click(m_x, centreOf(*panelButton, toolBarTwin, toolBarRect.topLeft()));
+    ASSERT_TRUE(waitFor([&] { return window(ORVXTranslationWindowController::kWindowTitle.toLatin1()).has_value(); }))
+        << "the panel did not open";
+    const Window panelWindow = *window(ORVXTranslationWindowController::kWindowTitle.toLatin1());
+    // The panel takes the keyboard as it opens.
+    ASSERT_TRUE(waitFor([&] { return focusedWindow(m_x) == panelWindow; }));
+
+    // The user turns to the translation layout with the panel's own button.
+    ORVXTranslationWindowController panelTwin;
+    panelTwin.show();
+    const QRect simple = screenRect(m_x, panelWindow);
+    EXPECT_EQ(simple.height(), ORVXTranslationViewModel::windowHeightForLayout(0));
+    click(m_x, centreOf(*panelTwin.translationViewController().translationButton(), panelTwin, simple.topLeft()));
+    ASSERT_TRUE(waitFor([&] { return screenRect(m_x, panelWindow).height() > simple.height(); }))
+        << "the translation layout did not open";
+    // The beginning of the translation's first line, where the shown translation starts.
+    panelTwin.translationViewController().translationButton()->click();
+    const QWidget* translationView = panelTwin.translationViewController().translationTextView();
+    const QRect translationStart(translationView->mapTo(&panelTwin, QPoint(0, 0)), QSize(60, 40));
+    // Empty once the grown window is painted.
+    ASSERT_TRUE(waitFor([&] { return !showsInk(m_x, panelWindow, translationStart); }));
+
+    // The pen's final voice text lands in the panel, which has the keyboard, and is translated.
+    const QString spoken = QStringLiteral("Wie spät ist es?");
+    m_relay.pushPenMessage(finalVoiceText(spoken));
+    ASSERT_TRUE(waitFor([&] { return translatedTexts().size() == 1; }));
+    EXPECT_EQ(translatedTexts(), QStringList {spoken});
+    EXPECT_EQ(QJsonDocument::fromJson(m_service.requestsTo(AIServicePeer::kTranslatePath).first().body)
+                  [QStringLiteral("targetLanguage")]
+                      .toString(),
+        "en");
+    // While it translates, the panel takes no keys: the user types once the translation shows.
+    ASSERT_TRUE(waitFor([&] { return showsInk(m_x, panelWindow, translationStart); }))
+        << "the translation is not shown";
+
+    // Keys typed into the panel are translated once, after the pause, not once per key.
+    m_service.script(
+        "POST", AIServicePeer::kTranslatePath, translationReply(QStringLiteral("What time is it? Thank you.")));
+    ASSERT_EQ(focusedWindow(m_x), panelWindow);
+    typeText(m_x, QStringLiteral(" Danke."));
+    const QString typed = spoken + QStringLiteral(" Danke.");
+    ASSERT_TRUE(waitFor([&] { return translatedTexts().size() >= 2; }));
+    EXPECT_EQ(translatedTexts(), (QStringList {spoken, typed}));
+    ASSERT_TRUE(waitFor([&] { return showsInk(m_x, panelWindow, translationStart); }))
+        << "the second translation is not shown";
+
+    // The user clicks into another application and presses the pen's button: the panel's texts are
+    // typed there. Until the program has seen the keyboard leave, the panel refuses with an alert,
+    // which takes the keyboard; it is dismissed and the button pressed again.
+    XTextWindow editor([&] { return clipboardText(m_x); });
+    ASSERT_TRUE(editor.open());
+    const Window editorWindow = focusedWindow(m_x);
+    const QString expected = QStringLiteral("%1\n\n%2\n\n%3\n\nWhat time is it? Thank you.")
+                                 .arg(TranslationViewController::text(QStringLiteral("MLS_SourceLangauge")), typed,
+                                     TranslationViewController::text(QStringLiteral("MLS_TargetLanguage")));
+    for (int attempt = 0; attempt < 5 && editor.text().isEmpty(); ++attempt) {
+        XSetInputFocus(m_x, editorWindow, RevertToParent, CurrentTime);
+        XSync(m_x, False);
+        m_relay.pushPenMessage(penMessage(PenMessageType::ButtonClick, 0));
+        ASSERT_TRUE(waitFor([&] {
+            editor.readEvents();
+            return !editor.text().isEmpty() || focusedWindow(m_x) != editorWindow;
+        }));
+        if (editor.text().isEmpty()) {
+            const Window alert = focusedWindow(m_x);
+            pressKey(m_x, XK_Escape, false);
+            XSync(m_x, False);
+            ASSERT_TRUE(waitFor([&] { return focusedWindow(m_x) != alert; }));
+        }
+    }
+    ASSERT_TRUE(waitFor([&] {
+        editor.readEvents();
+        return editor.text() == expected;
+    })) << editor.text().toStdString();
+    EXPECT_EQ(translatedTexts().size(), 2);
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+} // namespace
