@@ -647,20 +647,16 @@ void ApplyDictionaryRepairs(LinePass& pass, CellLetters held)
             continue;
         }
         // The line's first word is left when it is short: too many words of three letters are a
-        // misreading of another.
-        if (!separatorSeen && word.size() <= 3) {
+        // misreading of another. A word broken by a hyphen at the line's end is only its first
+        // part.
+        const bool hyphenEndsLine = code == '-' && cell->next == nullptr;
+        if ((!separatorSeen && word.size() <= 3) || hyphenEndsLine) {
             word.clear();
             cells.clear();
         }
         separatorSeen = true;
         repair();
     }
-    // A word broken by a hyphen at the line's end is only its first part.
-    const LineNode* last = textLine->firstChild;
-    while (last != nullptr && last->next != nullptr)
-        last = last->next;
-    if (last != nullptr && codeOf(last) == '-')
-        return;
     if (word.size() >= 3)
         repair();
 }

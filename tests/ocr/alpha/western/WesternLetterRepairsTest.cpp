@@ -166,14 +166,15 @@ protected:
     void TearDown() override { FirstFrameModule::destroyClassifierContext(&m_state.context); }
 
     // Each group drawn as one cell, read as the letter given with it (its own letters when none).
-    void word(std::vector<std::pair<std::u32string_view, char32_t>> groups)
+    void word(std::vector<std::pair<std::u32string_view, char32_t>> groups, bool spaceAfter = true)
     {
         for (size_t i = 0; i < groups.size(); ++i) {
             ASSERT_TRUE(m_set->add(groups[i].first, 1, 2));
             LineNode* c = m_set->line().last();
             read(c, groups[i].second != 0 ? groups[i].second : groups[i].first[0], 1500);
         }
-        m_set->addSpace(14);
+        if (spaceAfter)
+            m_set->addSpace(14);
     }
     void read(LineNode* c, char32_t letter, uint16_t distance)
     {
@@ -284,6 +285,21 @@ TEST_F(DrawnWordRepairs, AMergeTheInkDoesNotReadIsRefused)
     word({{U"r", 0}, {U"u", 0}, {U"ï", U'l'}, {U"n", 0}, {U"e", 0}});
     run(4, {"rume", "word"});
     EXPECT_EQ(text(), U"word rulne ");
+}
+
+// The first word of three letters and a word broken by a hyphen at the line's end stay as read;
+// the same word at the line's end without the hyphen is repaired.
+TEST_F(DrawnWordRepairs, AShortFirstWordAndAWordBrokenAtTheLineEndAreLeft)
+{
+    word({{U"t", 0}, {U"u", 0}, {U"rn", U'm'}});
+    word({{U"t", 0}, {U"u", 0}, {U"rn", U'm'}, {U"-", 0}}, false);
+    run(6, {"turn"});
+    EXPECT_EQ(text(), U"tum tum-");
+    m_set = std::make_unique<SetCells>(*m_face, 32);
+    word({{U"c", 0}, {U"l", 0}, {U"o", 0}, {U"u", 0}, {U"d", 0}});
+    word({{U"t", 0}, {U"u", 0}, {U"rn", U'm'}}, false);
+    run(6, {"turn", "cloud"});
+    EXPECT_EQ(text(), U"cloud turn");
 }
 
 TEST_F(DrawnWordRepairs, WithoutADictionaryNothingChanges)
