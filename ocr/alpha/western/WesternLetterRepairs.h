@@ -65,5 +65,5 @@ int RepairWord(uint16_t variant, std::string_view word, WordRepairSearch& search
 enum class CellLetters { Classes, Codes };
 // The dictionary pass over the line's words: each word the language does not know takes the best
 // repair found, its cells changed by the repair's edits. The module runs it on classes after the
-// context passes (RepairMisreadWords); on codes it serves the word passes after the conversion.
+// context passes (RepairMisreadWords) and again on codes in the word passes after the conversion.
 void ApplyDictionaryRepairs(LinePass& pass, CellLetters held);

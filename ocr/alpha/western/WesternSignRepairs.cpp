@@ -7,6 +7,7 @@
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/western/WesternCodeWords.h"
 #include "ocr/alpha/western/WesternEuropeanConstants.h"
+#include "ocr/alpha/western/WesternLetterRepairs.h"
 #include "ocr/alpha/western/WesternWordPasses.h"
 
 #include <algorithm>
@@ -372,6 +373,8 @@ bool RunWesternWordPasses(LinePass& pass)
     InsertBreaksBeforeCapitals(pass);
     SplitJoinedWords(pass);
     SplitJoinedWords(pass);
+    // Once the words are split, a misread run inside one can be found in the dictionary.
+    ApplyDictionaryRepairs(pass, CellLetters::Codes);
     if (!ValidateLineWords(pass))
         return false;
     SplitJoinedWords(pass);
