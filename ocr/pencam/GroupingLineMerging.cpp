@@ -208,6 +208,23 @@ PairVerdict sideBySide(
         : PairVerdict::None;
 }
 
+// A line of one small piece (an i dot, an accent, a tone mark) just off the other line. On a
+// slanted line the box is set by the far end, so a mark a few rows from the letter under it can
+// still lie outside the box; measured over the mark's own columns, the gap is the one the
+// same-line test's near-pair rule judges.
+bool isMarkOffSlantedLine(const PageNode* markLine, const PageNode* other, int32_t otherHeight)
+{
+    const PageNode* mark = markLine->firstChild;
+    if (mark == nullptr || mark->next != nullptr || 2 * pieceHeight(mark) >= otherHeight
+        || 2 * pieceWidth(mark) >= otherHeight)
+        return false;
+    for (const PageNode* q = other->firstChild; q != nullptr && q->box.left <= mark->box.right; q = q->next) {
+        if (sharesColumns(mark->box, q->box) && verticalGap(mark->box, q->box) < 6)
+            return true;
+    }
+    return false;
+}
+
 // The cheap test on the two line boxes; a is the line being grown.
 PairVerdict pairVerdict(const CGroupingGlimmet& grouping, const PageNode* group, const PageNode* a, const PageNode* b,
     const LineMeasure& ma, const LineMeasure& mb)
@@ -239,15 +256,16 @@ PairVerdict pairVerdict(const CGroupingGlimmet& grouping, const PageNode* group,
     if ((hindi || arabic) && std::min(ma.count, mb.count) == 1)
         return PairVerdict::Candidate;
     const int32_t vgap = maxBottom - minTop;
-    if (thai) {
-        const bool fits = aAbove ? 100 * vgap < 35 * tB && 10 * tA <= 12 * tB : 10 * vgap < 2 * tB && 10 * tA <= 8 * tB;
-        return fits ? PairVerdict::Candidate : PairVerdict::None;
-    }
+    bool candidate = false;
+    if (thai)
+        candidate = aAbove ? 100 * vgap < 35 * tB && 10 * tA <= 12 * tB : 10 * vgap < 2 * tB && 10 * tA <= 8 * tB;
     if (hindi) {
         const auto gh = static_cast<int32_t>(group->flags);
-        return aAbove && 10 * vgap < gh && 10 * tB < 6 * gh ? PairVerdict::Candidate : PairVerdict::None;
+        candidate = aAbove && 10 * vgap < gh && 10 * tB < 6 * gh;
     }
-    return PairVerdict::None;
+    if (!candidate && !hindi && !arabic)
+        candidate = isMarkOffSlantedLine(a, b, tB) || isMarkOffSlantedLine(b, a, tA);
+    return candidate ? PairVerdict::Candidate : PairVerdict::None;
 }
 
 } // namespace

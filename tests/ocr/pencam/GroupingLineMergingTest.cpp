@@ -55,6 +55,27 @@ TEST_F(GroupingLineMergingTest, LeavesAMarkFarAboveTheLineAlone)
     EXPECT_EQ(count(firstLine()), 2);
 }
 
+// A line slanting down to the right with an i at its high end: the i's dot lies above the line's
+// box (set by the i and the ascender) yet only a few rows over its stem, and joins it; a dot further
+// up stays a line of its own.
+TEST_F(GroupingLineMergingTest, JoinsTheDotOfAnIAboveTheBoxOfASlantedLine)
+{
+    struct Case {
+        int dotBottom;
+        int lines;
+    };
+    for (const Case c : {Case {73, 1}, Case {76, 2}}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        groupingFor(200, 120);
+        PageNode* dot = lineAndMark({box(10, 40, 6, 30), box(20, 34, 20, 30), box(44, 28, 6, 42), box(54, 22, 20, 30)},
+            box(10, c.dotBottom, 5, 5));
+        ASSERT_GT(dot->box.bottom, firstLine()->box.top);
+        while (MergeLinesPass(*m_grouping, m_pool) == 1) { }
+        EXPECT_EQ(count(firstLine()), c.lines) << c.dotBottom;
+    }
+}
+
 // Two lines of letters side by side on one row, a gap under 1.2 times their height apart: small text
 // is never joined this way, text from 21 rows up is joined at once.
 TEST_F(GroupingLineMergingTest, JoinsSideBySideLinesOnlyFromTextSize)

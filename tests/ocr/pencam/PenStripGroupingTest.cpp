@@ -53,7 +53,7 @@ std::string scriptName(const ::testing::TestParamInfo<ScriptFloor>& param)
 
 // One suite per script, so that they run side by side.
 INSTANTIATE_TEST_SUITE_P(
-    Latin, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Latin, 90, 99, 99}), scriptName);
+    Latin, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Latin, 99, 99, 99}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
     Arabic, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Arabic, 24, 51, 54}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
