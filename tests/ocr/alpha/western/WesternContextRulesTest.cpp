@@ -6,7 +6,7 @@
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/western/WesternEuropeanConstants.h"
-#include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/ocr/alpha/common/ContextLineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,49 +14,12 @@
 
 namespace {
 
-struct Candidate {
-    char32_t c;
-    uint16_t distance;
-};
-
-class WesternContextLine : public ::testing::Test {
+class WesternContextLine : public ContextLineFixture {
 protected:
     WesternContextLine()
-        : m_masks(BuildGroupMasks(kWesternEuropeanModule, m_tables, 2))
+        : ContextLineFixture(kWesternEuropeanModule)
     {
     }
-
-    LineNode* cell(std::vector<Candidate> candidates)
-    {
-        constexpr int width = 10;
-        constexpr int height = 20;
-        LineNode* n = m_line.add(m_left, height - 1, m_left + width - 1, 0);
-        m_left += width + 3;
-        n->result.count = static_cast<uint16_t>(candidates.size());
-        for (size_t i = 0; i < candidates.size(); ++i) {
-            n->result.candidates[i] = m_tables.classOf(candidates[i].c);
-            n->result.distances[i] = candidates[i].distance;
-        }
-        n->cellBitmap = new uint8_t[static_cast<size_t>(width * height)](); // all ink
-        n->pixelCount = width * height;
-        return n;
-    }
-    LineNode* letter(char32_t c) { return cell({{c, 100}}); }
-
-    void run()
-    {
-        LinePass pass {kWesternEuropeanModule, m_tables, m_state, m_line.area, m_image, m_masks, 7, 2, m_words};
-        RunContextPass(pass, 20, 10, false);
-    }
-    char32_t read(const LineNode* n) const { return kWesternEuropeanModule.classCharacter(n->result.candidates[0]); }
-
-    ClassTables m_tables = BuildClassTables(kWesternEuropeanModule);
-    std::vector<uint16_t> m_masks;
-    LineRecognitionState m_state;
-    BitmapPTR m_image {};
-    WordDictionary m_words;
-    LineFixture m_line;
-    int m_left = 0;
 };
 
 TEST(WesternContextClasses, AddTheModulesClassesToTheSharedSets)
