@@ -101,6 +101,21 @@ void bandOf(const ComponentTable& table, int32_t h, bool mean, int32_t* top, int
     *bottom = (c.bandBottom + next.bandBottom) / 2;
 }
 
+// A dot or accent over a capital stands further off than a mark over a small letter: the dot of
+// a capital İ lies 5 rows above a 22-row stem at 32 px, beyond the row's reach (half its descent,
+// a band top 4 rows up). A small row of at most two pieces, low against the capital and centred over
+// a component that reaches the band top, may lie up to 3/10 of that component's height above it
+// (the marks measured stand within a quarter); a line above is taller or further off.
+bool markOverCapital(const ComponentTable& table, int32_t s, const ComponentRecord& p)
+{
+    const ComponentRow& S = rowAt(table, s);
+    const int32_t h = p.box.height();
+    const int32_t centre = (S.rect.left + S.rect.right) / 2;
+    return table.language != kThai && S.members.size() <= 2 && S.rect.bottom < p.box.top && p.box.top <= p.bandTop
+        && 3 * S.rect.height() <= h && centre >= p.box.left && centre <= p.box.right
+        && gapAcross(p.box, S.rect, true) <= 3 * h / 10;
+}
+
 // Merges s into r; the answer is r's index afterwards.
 int32_t mergeInto(ComponentTable& table, int32_t r, int32_t s)
 {
@@ -268,12 +283,13 @@ int AttachToVerticalHost(ComponentTable& table, int32_t s, int32_t p, int32_t li
             {left, i16(std::max(0, std::min<int32_t>(P.box.top, g) - R.ascent)), right, P.bandBottom}, S)) {
         take = mean = true;
     } else {
-        if (gapAcross(P.box, S, true) > allowance)
+        const bool capitalMark = markOverCapital(table, s, P);
+        if (gapAcross(P.box, S, true) > allowance && !capitalMark)
             return 0;
         if (P.box.bottom < S.top
             && CompRectsIntersect({left, i16(g), right, i16(std::min(limit, P.bandBottom + allowance))}, S))
             take = true;
-        else if (S.bottom < P.box.top && 10 * P.box.height() >= 8 * (R.textHeight + R.ascent))
+        else if (S.bottom < P.box.top && (capitalMark || 10 * P.box.height() >= 8 * (R.textHeight + R.ascent)))
             take = true;
     }
     if (!take)

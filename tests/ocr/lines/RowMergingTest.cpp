@@ -122,6 +122,43 @@ TEST(AttachSmallRows, PutsADotOnItsLetterAndLeavesTheNextLine)
     expectRecordsFollowTheirRows(table);
 }
 
+TEST(AttachSmallRows, TakesTheDotOfACapitalFromFurtherUpButNoLineAbove)
+{
+    // "AIM" in capitals 22 rows high (31 to 52) as a 32 px face draws them: the row reaches 4 rows
+    // above its band and 4 below, so a mark over a small letter may stand 2 rows off.
+    struct Case {
+        const char* what;
+        std::vector<CompRect> above;
+        bool attached;
+    };
+    const Case cases[] = {
+        {"the dot of the I, 5 rows above it", {box(48, 24, 50, 26)}, true},
+        {"two dots over the M, 5 rows above it", {box(57, 24, 60, 26), box(67, 24, 70, 26)}, true},
+        {"a dot 8 rows above the I", {box(48, 21, 50, 23)}, false},
+        {"two letters of a line above, 5 rows above", {box(40, 16, 46, 26), box(49, 16, 55, 26)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CompRect> boxes = c.above;
+        for (const CompRect& letter : {box(27, 31, 45, 52), box(48, 31, 50, 52), box(54, 31, 74, 52)})
+            boxes.push_back(letter);
+        ComponentTable table = rowtable::table(boxes, 36);
+        const auto marks = static_cast<int32_t>(c.above.size());
+        rowtable::addRow(table, range(0, marks), static_cast<int16_t>(c.above.front().height()), 0, 0);
+        rowtable::addRow(table, range(marks, 3), 24, 4, 4);
+        AttachSmallRows(table, table.height - 1);
+        ASSERT_EQ(table.rows.size(), c.attached ? 1u : 2u);
+        expectRecordsFollowTheirRows(table);
+        if (!c.attached)
+            continue;
+        EXPECT_EQ(table.rows[0].members.size(), 3u + c.above.size());
+        for (int32_t m = 0; m < marks; ++m) {
+            EXPECT_EQ(table.records[static_cast<size_t>(m)].bandTop, 31) << "the mark takes its capital's band";
+            EXPECT_EQ(table.records[static_cast<size_t>(m)].bandBottom, 52);
+        }
+    }
+}
+
 TEST(CountEmptyRowsInColumns, CountsFromEitherEndUpToTheFirstInk)
 {
     // A letter whose top 3 rows are empty over the dot's columns (an n seen through a window).
