@@ -140,6 +140,19 @@ void linkSteepBase(Growth& g, size_t k, ComponentRecord& p, ComponentRecord& kc)
     g.current = g.scan.candidates[k];
 }
 
+// A candidate judged before is not tested again: a refused one is passed over, an accepted one
+// lying further along becomes the current component. True when it was judged.
+bool passJudged(Growth& g, size_t k, const ComponentRecord& kc, const ComponentRecord& p)
+{
+    if (g.scan.verdicts[k] == -1)
+        return true;
+    if (g.scan.verdicts[k] != 1)
+        return false;
+    if (kc.box.left > p.box.right && band(kc) >= band(p))
+        g.current = g.scan.candidates[k];
+    return true;
+}
+
 // The link test of the rows that grow to the right only.
 Link linkRightward(Growth& g, size_t k)
 {
@@ -148,13 +161,8 @@ Link linkRightward(Growth& g, size_t k)
     ComponentRow& row = g.self();
     const int32_t f = g.rec(row.members.front()).box.height();
     const int32_t u = row.ascent;
-    if (g.scan.verdicts[k] == -1)
+    if (passJudged(g, k, kc, p))
         return Link::Go;
-    if (g.scan.verdicts[k] == 1) {
-        if (kc.box.left > p.box.right && band(kc) >= band(p))
-            g.current = g.scan.candidates[k];
-        return Link::Go;
-    }
     if (kc.box.left - p.box.right > f)
         return Link::Stop;
     if (10 * kc.box.height() <= u) {
@@ -194,13 +202,8 @@ Link linkBothWays(Growth& g, size_t k)
     ComponentRow& row = g.self();
     const int32_t f = g.rec(row.members.front()).box.height();
     const int32_t t = row.textHeight;
-    if (g.scan.verdicts[k] == -1)
+    if (passJudged(g, k, kc, p))
         return Link::Go;
-    if (g.scan.verdicts[k] == 1) {
-        if (kc.box.left > p.box.right && band(kc) >= band(p))
-            g.current = g.scan.candidates[k];
-        return Link::Go;
-    }
     const int32_t gap = std::max(kc.box.left, p.box.left) - std::min(kc.box.right, p.box.right);
     if (gap > f)
         return Link::Stop;

@@ -5,6 +5,7 @@
 // deliver their replies there).
 
 #include "aiservice/CXAIAsistantPreferenceController.h"
+#include "aiservice/CXAIAsistantRestDataController.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Error.h"
 #include "platform/system/NetworkReachability.h"
@@ -33,6 +34,17 @@ protected:
     }
 
     QList<PeerRequest> requestsTo(const QByteArray& path) const { return peer.requestsTo(path); }
+
+    // Points the shared client at the loopback service and signs in the user id, as the windows'
+    // tests need it.
+    void pointClientAtPeer(const QString& userId)
+    {
+        CXAIAsistantRestDataController& client = CXAIAsistantRestDataController::shareDataController();
+        std::atomic<bool> moved = false;
+        client.changeURLAddress(peer.baseURL().toString(), [&](const ErrorPtr&) { moved = true; });
+        ASSERT_TRUE(spinEventLoopUntil([&] { return moved.load(); }));
+        client.setUserId(userId);
+    }
 
     AIServicePeer peer;
     std::atomic<bool> online {true};

@@ -8,6 +8,7 @@
 #include "aiservice/CXAIAsistantRestDataController.h"
 #include "platform/system/NetworkReachability.h"
 #include "shell/analytics/CXMatomoController.h"
+#include "tests/aiservice/AIServiceFixture.h"
 #include "tests/shell/support/ScriptedAlertPresenter.h"
 #include "tests/support/AIServicePeer.h"
 #include "tests/support/EventLoopWait.h"
@@ -19,21 +20,15 @@
 
 #include <atomic>
 
-class AssistantFixture : public ::testing::Test {
+class AssistantFixture : public AIServiceFixture {
 protected:
     using Prefs = CXAIAsistantPreferenceController;
 
     void SetUp() override
     {
+        AIServiceFixture::SetUp();
         CXMatomoController::setEnabled(false);
-        NetworkReachability::setFlagsProvider(
-            [](const NetworkReachability&) { return std::optional<quint32>(NetworkReachabilityFlag::kReachable); });
-        Prefs::setConnectURLLink(peer.baseURL().toString());
-        CXAIAsistantRestDataController& service = CXAIAsistantRestDataController::shareDataController();
-        std::atomic<bool> changed = false;
-        service.changeURLAddress(peer.baseURL().toString(), [&](const ErrorPtr&) { changed = true; });
-        ASSERT_TRUE(spinEventLoopUntil([&] { return changed.load(); }));
-        service.setUserId(QStringLiteral("assistant-test"));
+        ASSERT_NO_FATAL_FAILURE(pointClientAtPeer(QStringLiteral("assistant-test")));
         CXSettingsController& settings = Prefs::sharedInstance();
         for (const QString& key : {Prefs::kKeyShowAlert, Prefs::kKeyTaskMode, Prefs::kKeyLeaveAfterCopyOrSendWord})
             settings.removeValueWithKey(key);
@@ -46,11 +41,8 @@ protected:
         for (QWidget* window : QApplication::topLevelWidgets())
             window->close();
         ASSERT_TRUE(runQueuedWork());
-        NetworkReachability::setFlagsProvider({});
+        AIServiceFixture::TearDown();
     }
 
-    QList<PeerRequest> requestsTo(const QByteArray& path) const { return peer.requestsTo(path); }
-
-    AIServicePeer peer;
     ScopedAlertPresenter alerts;
 };

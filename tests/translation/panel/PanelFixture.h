@@ -9,6 +9,7 @@
 #include "platform/system/NetworkReachability.h"
 #include "shell/analytics/CXMatomoController.h"
 #include "shell/preferences/PreferenceController.h"
+#include "tests/aiservice/AIServiceFixture.h"
 #include "tests/shell/support/ScriptedAlertPresenter.h"
 #include "tests/support/AIServicePeer.h"
 #include "tests/support/EventLoopWait.h"
@@ -33,21 +34,15 @@ struct SentTexts : ORVXTranslationWindowControllerDelegate {
     void translationWindowControllerSendText(const QString& text) override { sent.append(text); }
 };
 
-class PanelFixture : public ::testing::Test {
+class PanelFixture : public AIServiceFixture {
 protected:
     using Prefs = CXAIAsistantPreferenceController;
 
     void SetUp() override
     {
+        AIServiceFixture::SetUp();
         CXMatomoController::setEnabled(false);
-        NetworkReachability::setFlagsProvider(
-            [](const NetworkReachability&) { return std::optional<quint32>(NetworkReachabilityFlag::kReachable); });
-        Prefs::setConnectURLLink(peer.baseURL().toString());
-        CXAIAsistantRestDataController& service = CXAIAsistantRestDataController::shareDataController();
-        std::atomic<bool> changed = false;
-        service.changeURLAddress(peer.baseURL().toString(), [&](const ErrorPtr&) { changed = true; });
-        ASSERT_TRUE(spinEventLoopUntil([&] { return changed.load(); }));
-        service.setUserId(QStringLiteral("0A1B2C3D4E5F"));
+        ASSERT_NO_FATAL_FAILURE(pointClientAtPeer(QStringLiteral("0A1B2C3D4E5F")));
         Prefs::setDefaultPreference();
         Prefs::setShowAlertMsg(false);
         PreferenceController::setConnectDongleID(QStringLiteral("0A1B2C3D4E5F"));
@@ -63,8 +58,8 @@ protected:
         for (QWidget* top : QApplication::topLevelWidgets())
             top->close();
         ASSERT_TRUE(runQueuedWork());
-        NetworkReachability::setFlagsProvider({});
         PreferenceController::setConnectDongleID(QString());
+        AIServiceFixture::TearDown();
     }
 
     TranslationViewController& panel() const { return window->translationViewController(); }
@@ -104,7 +99,6 @@ protected:
 
     QList<PeerRequest> translations() const { return peer.requestsTo(AIServicePeer::kTranslatePath); }
 
-    AIServicePeer peer;
     ScopedAlertPresenter alerts;
     SentTexts shell;
     std::unique_ptr<ORVXTranslationWindowController> window;
