@@ -35,15 +35,21 @@ protected:
 
     QList<PeerRequest> requestsTo(const QByteArray& path) const { return peer.requestsTo(path); }
 
-    // Points the shared client at the loopback service and signs in the user id, as the windows'
-    // tests need it.
-    void pointClientAtPeer(const QString& userId)
+    // Points the shared client at the loopback service and, given one, signs in the user id, as the
+    // windows' tests need it.
+    void pointClientAtPeer(const QString& userId = {})
     {
         CXAIAsistantRestDataController& client = CXAIAsistantRestDataController::shareDataController();
         std::atomic<bool> moved = false;
-        client.changeURLAddress(peer.baseURL().toString(), [&](const ErrorPtr&) { moved = true; });
+        ErrorPtr failure;
+        client.changeURLAddress(peer.baseURL().toString(), [&](const ErrorPtr& error) {
+            failure = error;
+            moved = true;
+        });
         ASSERT_TRUE(spinEventLoopUntil([&] { return moved.load(); }));
-        client.setUserId(userId);
+        ASSERT_EQ(failure, nullptr);
+        if (!userId.isEmpty())
+            client.setUserId(userId);
     }
 
     AIServicePeer peer;

@@ -44,6 +44,32 @@ void restoreXErrors()
     XSetErrorHandler(g_previousErrorHandler);
 }
 
+std::vector<Window> viewableWindowsNamed(Display* display, Window window, const QByteArray& title)
+{
+    std::vector<Window> found;
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        const bool named = title == name;
+        XFree(name);
+        XWindowAttributes attributes;
+        if (named && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+            found.push_back(window);
+    }
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            const std::vector<Window> below = viewableWindowsNamed(display, children[i], title);
+            found.insert(found.end(), below.begin(), below.end());
+        }
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
 QString clipboardText(Display* display)
 {
     const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);

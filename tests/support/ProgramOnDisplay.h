@@ -3,10 +3,13 @@
 // What the end-to-end tests of the real program share: starting it on a private X display, keeping
 // this process alive while the program's windows come and go, and pasting what the program copied.
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 
 #include <X11/Xlib.h>
+
+#include <vector>
 
 // Starts the program at path on the display, as a user's session would (the program decides about
 // the web engine's sandbox itself). The program ends with this process should it end early.
@@ -17,6 +20,9 @@ bool startProgramOnDisplay(QProcess& program, const QString& path, const QString
 // program running. Installs a handler that ignores those errors, until restoreXErrors.
 void ignoreVanishedWindowErrors();
 void restoreXErrors();
+
+// The viewable windows whose title is the text, searched from the window down.
+std::vector<Window> viewableWindowsNamed(Display* display, Window window, const QByteArray& title);
 
 // The CLIPBOARD selection as another application pastes it: converted to UTF-8 text by its owner,
 // the program. Empty when nobody answers within seconds.

@@ -3,7 +3,6 @@
 // What the chat's window tests share: fresh settings with the registered defaults, no analytics, the
 // AI client pointed at the loopback service for a paired pen, and alerts answered by a script.
 
-#include "aiservice/CXAIAsistantRestDataController.h"
 #include "foundation/storage/CXSettingsController.h"
 #include "shell/analytics/CXMatomoController.h"
 #include "shell/preferences/PreferenceController.h"
@@ -18,12 +17,7 @@ protected:
         AIServiceFixture::SetUp();
         CXMatomoController::setEnabled(false);
         PreferenceController::setDefaultPreference(nullptr);
-        auto& service = CXAIAsistantRestDataController::shareDataController();
-        Outcome<ErrorPtr> moved;
-        service.changeURLAddress(
-            peer.baseURL().toString(), [&](const ErrorPtr& error) { moved.handler()(error, error); });
-        ASSERT_TRUE(moved.wait());
-        service.setUserId("PEN-7");
+        ASSERT_NO_FATAL_FAILURE(pointClientAtPeer(QStringLiteral("PEN-7")));
     }
 
     ScopedAlertPresenter alerts;

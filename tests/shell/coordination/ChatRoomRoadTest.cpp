@@ -1,4 +1,3 @@
-#include "aiservice/CXAIAsistantRestDataController.h"
 #include "shell/analytics/CXMatomoController.h"
 #include "shell/coordination/MainWindowViewModel.h"
 #include "shell/preferences/PreferenceController.h"
@@ -18,11 +17,7 @@ protected:
         AIServiceFixture::SetUp();
         CXMatomoController::setEnabled(false);
         PreferenceController::setConnectDongleID(QStringLiteral("PEN-7"));
-        Outcome<ErrorPtr> moved;
-        CXAIAsistantRestDataController::shareDataController().changeURLAddress(
-            peer.baseURL().toString(), [&](const ErrorPtr& error) { moved.handler()(error, error); });
-        ASSERT_TRUE(moved.wait());
-        ASSERT_EQ(moved.error, nullptr);
+        ASSERT_NO_FATAL_FAILURE(pointClientAtPeer());
     }
 
     // Asks with "None" and waits for the handler.

@@ -2,62 +2,23 @@
 // service and hub, it pairs with the pen, shows its tool bar and types the pen's voice text into the
 // window in front.
 
-#include "aiservice/CXAIAsistantPreferenceController.h"
 #include "foundation/storage/CXSettingsController.h"
 #include "penlink/PenMessageType.h"
-#include "penlink/TQSocketPackageHelper.h"
 #include "shell/delivery/AppleScriptUserAuthenticationController.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/windows/TQGuideWindowController.h"
-#include "tests/support/AIServicePeer.h"
 #include "tests/support/EventLoopWait.h"
-#include "tests/support/HubPeer.h"
 #include "tests/support/LoopbackHttpPeer.h"
-#include "tests/support/RelayPeer.h"
-
-#include <gtest/gtest.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
-// Last: Xlib defines names such as None and Bool as macros.
-#include "tests/support/ProgramOnDisplay.h"
-#include "tests/support/SkipUnlessInstalled.h"
-#include "tests/support/VirtualDisplay.h"
+// Last: the fixture and the text window bring in Xlib, which defines names such as None and Bool as
+// macros.
+#include "tests/shell/support/ProgramEndToEndFixture.h"
 #include "tests/support/XTextWindow.h"
 
-#include <X11/Xutil.h>
-
-#include <functional>
-
 namespace {
-
-const QString kSerial = QStringLiteral("0A1B2C3D4E5F");
-
-// The viewable top-level windows of the display whose title is the text.
-int viewableWindowsNamed(Display* display, Window window, const QByteArray& title)
-{
-    int found = 0;
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) && name) {
-        XWindowAttributes attributes;
-        if (title == name && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
-            ++found;
-        XFree(name);
-    }
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i)
-            found += viewableWindowsNamed(display, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
 
 // A pen message with voice text; mode 0 is partial text, any other mode final.
 QByteArray voiceMessage(qint64 mode, const QString& text)
@@ -68,42 +29,11 @@ QByteArray voiceMessage(qint64 mode, const QString& text)
         .toJson(QJsonDocument::Compact);
 }
 
-class EndToEndTest : public ::testing::Test {
+class EndToEndTest : public ProgramEndToEndFixture {
 protected:
-    void SetUp() override
+    EndToEndTest()
+        : ProgramEndToEndFixture(QSize(1024, 768))
     {
-        SKIP_UNLESS_INSTALLED(VirtualDisplay::isInstalled(), "Xvfb");
-        ASSERT_TRUE(m_display.start(QSize(1024, 768))) << m_display.failure().toStdString();
-        m_x = XOpenDisplay(m_display.name().toLatin1().constData());
-        ASSERT_NE(m_x, nullptr);
-        ignoreVanishedWindowErrors();
-
-        // The program reads the settings this test process writes: both live in the private HOME.
-        CXSettingsController::sharedInstance().setStringValue(
-            m_relay.url().toString(), TQSocketPackageHelper::kKeyServerURL);
-        CXAIAsistantPreferenceController::setConnectURLLink(m_service.baseURL().toString());
-        PreferenceController::setCurrentDeviceID(kSerial);
-        PreferenceController::setConnectDongleID(kSerial);
-        PreferenceController::setAppGuide(false);
-        PreferenceController::setAutoUpdate(false);
-        m_service.scriptVersion(QStringLiteral(LORIMEL_VERSION_TEXT));
-    }
-
-    void TearDown() override
-    {
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.terminate();
-            m_program.waitForFinished(10000);
-        }
-        if (m_x) {
-            XCloseDisplay(m_x);
-            restoreXErrors();
-        }
-    }
-
-    void startProgram()
-    {
-        ASSERT_TRUE(startProgramOnDisplay(m_program, QStringLiteral(LORIMEL_PROGRAM), m_display.name()));
     }
 
     // Starts the program and waits until the pen it paired with before is paired again and the tool bar
@@ -113,9 +43,9 @@ protected:
         startProgram();
         // A pen paired before is sought at once, found, and paired.
         ASSERT_TRUE(waitFor([&] { return !m_relay.receivedRequests(QStringLiteral("APP_FIND")).isEmpty(); }));
-        ASSERT_TRUE(waitFor([&] { return windowsNamed("AI Lorimel") == 1; }));
+        ASSERT_TRUE(waitFor([&] { return windowCount("AI Lorimel") == 1; }));
         // The pairing window closed once the pen answered.
-        ASSERT_TRUE(waitFor([&] { return windowsNamed("Connect v" LORIMEL_VERSION_TEXT) == 0; }));
+        ASSERT_TRUE(waitFor([&] { return windowCount("Connect v" LORIMEL_VERSION_TEXT) == 0; }));
     }
 
     // The scripts folder as a user who granted it at an earlier start has it: the grant ran, confirming
@@ -138,20 +68,7 @@ protected:
         ASSERT_TRUE(Scripts::appleScriptAuthenticationState());
     }
 
-    // Turns this process's event loop (the peers live on it) until the condition holds.
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        return spinEventLoopUntil(condition, std::chrono::seconds(60));
-    }
-
-    int windowsNamed(const QByteArray& title) { return viewableWindowsNamed(m_x, DefaultRootWindow(m_x), title); }
-
-    VirtualDisplay m_display;
-    Display* m_x = nullptr;
-    RelayPeer m_relay {TQSocketPackageHelper::kDefaultAccessText};
-    AIServicePeer m_service;
-    HubPeer m_hub;
-    QProcess m_program;
+    int windowCount(const QByteArray& title) const { return static_cast<int>(windowsNamed(title).size()); }
 };
 
 TEST_F(EndToEndTest, StartsPairsAndShowsTheToolBar)
@@ -192,7 +109,7 @@ TEST_F(EndToEndTest, TheFirstTextAfterPairingLandsWhileTheGuideIsOpen)
         helpCentre.origin().toString(), TQGuideWindowController::kKeyHelpCenterOrigin);
     PreferenceController::setAppGuide(true);
     ASSERT_NO_FATAL_FAILURE(startAndPair());
-    ASSERT_TRUE(waitFor([&] { return windowsNamed("AI Lorimel Guide") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return windowCount("AI Lorimel Guide") == 1; }));
     // The guide's page was asked for: its web engine runs.
     ASSERT_TRUE(waitFor([&] { return helpCentre.requestCount() > 0; }));
 

@@ -9,17 +9,11 @@
 // program lays them out with the same code at the same size.
 
 #include "aiservice/CXAIAsistantPreferenceController.h"
-#include "foundation/storage/CXSettingsController.h"
 #include "penlink/ORVPenService.h"
 #include "penlink/PenMessageType.h"
-#include "penlink/TQSocketPackageHelper.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/toolbar/MainViewController.h"
 #include "tests/shell/support/ScriptsFolderGrant.h"
-#include "tests/support/AIServicePeer.h"
-#include "tests/support/EventLoopWait.h"
-#include "tests/support/HubPeer.h"
-#include "tests/support/RelayPeer.h"
 #include "tests/support/WindowLayoutCheck.h"
 #include "translation/panel/ORVXTranslationViewModel.h"
 #include "translation/panel/ORVXTranslationWindowController.h"
@@ -30,53 +24,24 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
 
-// Last: Xlib defines names such as None and Bool as macros.
-#include "tests/support/ProgramOnDisplay.h"
-#include "tests/support/SkipUnlessInstalled.h"
-#include "tests/support/VirtualDisplay.h"
+// Last: the fixture and the text window bring in Xlib, which defines names such as None and Bool as
+// macros.
+#include "tests/shell/support/ProgramEndToEndFixture.h"
 #include "tests/support/XTextWindow.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <functional>
 #include <optional>
 
 namespace {
 
-const QString kSerial = QStringLiteral("0A1B2C3D4E5F");
 constexpr qint64 kGerman = 11;
-
-// The viewable window whose title is the text, searched from the window down.
-std::optional<Window> viewableWindowNamed(Display* display, Window window, const QByteArray& title)
-{
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) && name) {
-        const bool named = title == name;
-        XFree(name);
-        XWindowAttributes attributes;
-        if (named && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
-            return window;
-    }
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    std::optional<Window> found;
-    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; ++i)
-            found = viewableWindowNamed(display, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
 
 // A window's rectangle on the screen.
 QRect screenRect(Display* display, Window window)
@@ -195,31 +160,26 @@ PeerReply translationReply(const QString& text)
                 text}}).toJson(QJsonDocument::Compact));
 }
 
-class PanelProgramEndToEnd : public ::testing::Test {
+class PanelProgramEndToEnd : public ProgramEndToEndFixture {
 protected:
+    PanelProgramEndToEnd()
+        : ProgramEndToEndFixture(QSize(1280, 900))
+    {
+    }
+
     void SetUp() override
     {
-        SKIP_UNLESS_INSTALLED(VirtualDisplay::isInstalled(), "Xvfb");
-        ASSERT_TRUE(m_display.start(QSize(1280, 900))) << m_display.failure().toStdString();
-        m_x = XOpenDisplay(m_display.name().toLatin1().constData());
-        ASSERT_NE(m_x, nullptr);
-        ignoreVanishedWindowErrors();
+        ProgramEndToEndFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         int event = 0;
         int error = 0;
         int major = 0;
         int minor = 0;
         ASSERT_TRUE(XTestQueryExtension(m_x, &event, &error, &major, &minor)) << "the X server lacks XTEST";
 
-        // The program reads the settings this process writes: both live in the private HOME.
-        CXSettingsController::sharedInstance().setStringValue(
-            m_relay.url().toString(), TQSocketPackageHelper::kKeyServerURL);
-        CXAIAsistantPreferenceController::setConnectURLLink(m_service.baseURL().toString());
         CXAIAsistantPreferenceController::setDefaultPreference();
         CXAIAsistantPreferenceController::setShowAlertMsg(false);
-        PreferenceController::setCurrentDeviceID(kSerial);
-        PreferenceController::setConnectDongleID(kSerial);
-        PreferenceController::setAppGuide(false);
-        PreferenceController::setAutoUpdate(false);
         PreferenceController::setWorkAreaText(QString());
         // The pen hears German; the panel translates into English.
         PreferenceController::setPenLanguage(kGerman);
@@ -233,26 +193,17 @@ protected:
         TQDeviceInfoModel pen;
         pen.scanLang = kGerman;
         ORVPenService::sharedInstance().setInfoModel(pen);
-
-        m_service.scriptVersion(QStringLiteral(LORIMEL_VERSION_TEXT));
     }
 
     void TearDown() override
     {
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.terminate();
-            m_program.waitForFinished(10000);
-        }
-        if (m_x) {
-            XCloseDisplay(m_x);
-            restoreXErrors();
-        }
+        ProgramEndToEndFixture::TearDown();
         ORVPenService::sharedInstance().setInfoModel(std::nullopt);
     }
 
     void startAndPair()
     {
-        ASSERT_TRUE(startProgramOnDisplay(m_program, QStringLiteral(LORIMEL_PROGRAM), m_display.name()));
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         ASSERT_TRUE(waitFor([&] { return window("AI Lorimel").has_value(); }));
         ASSERT_TRUE(waitFor([&] { return !window("Connect v" LORIMEL_VERSION_TEXT).has_value(); }));
         ASSERT_TRUE(waitFor([&] { return m_relay.connectionCount() > 0; }));
@@ -264,9 +215,10 @@ protected:
         return origin + widget.mapTo(&twin, widget.rect().center());
     }
 
-    std::optional<Window> window(const QByteArray& title)
+    std::optional<Window> window(const QByteArray& title) const
     {
-        return viewableWindowNamed(m_x, DefaultRootWindow(m_x), title);
+        const std::vector<Window> named = windowsNamed(title);
+        return named.empty() ? std::nullopt : std::optional<Window>(named.front());
     }
 
     QStringList translatedTexts() const
@@ -276,18 +228,6 @@ protected:
             texts.append(QJsonDocument::fromJson(request.body)[QStringLiteral("userInput")].toString());
         return texts;
     }
-
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        return spinEventLoopUntil(condition, std::chrono::seconds(60));
-    }
-
-    VirtualDisplay m_display;
-    Display* m_x = nullptr;
-    RelayPeer m_relay {TQSocketPackageHelper::kDefaultAccessText};
-    AIServicePeer m_service;
-    HubPeer m_hub;
-    QProcess m_program;
 };
 
 TEST_F(PanelProgramEndToEnd, VoiceAndTypedTextAreTranslatedInTheKeyPanelAndSentToAnotherApplication)
