@@ -12,6 +12,7 @@
 #include "aiservice/CXAIAsistantRestDataController.h"
 #include "aiservice/CXAIParseResultViewModel.h"
 #include "assistant/CXAIAsistantResponseWindowController.h"
+#include "bench/LoopbackAIClient.h"
 #include "bench/Median.h"
 #include "platform/system/NetworkReachability.h"
 #include "tests/support/AIServicePeer.h"
@@ -43,18 +44,7 @@ struct Service {
             return reply;
         })
     {
-        NetworkReachability::setFlagsProvider(
-            [](const NetworkReachability&) { return std::optional<quint32>(NetworkReachabilityFlag::kReachable); });
-        QUrl base = peer.origin();
-        base.setPath(QStringLiteral("/lorimel"));
-        CXAIAsistantPreferenceController::setConnectURLLink(base.toString());
-        CXAIAsistantRestDataController& client = CXAIAsistantRestDataController::shareDataController();
-        QEventLoop changed;
-        client.changeURLAddress(base.toString(), [&changed](const ErrorPtr&) {
-            QMetaObject::invokeMethod(&changed, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-        changed.exec();
-        client.setUserId(QStringLiteral("bench"));
+        pointAIClientAt(peer);
         CXAIAsistantPreferenceController::saveAskByAIWithUserInput(QStringLiteral("Why is the sky blue?"),
             AIAsistantTitleKeys::localizedTitle(QStringLiteral("MLS_English")),
             AIAsistantTitleKeys::localizedTitle(QStringLiteral("MLS_ShortTerm")),

@@ -10,6 +10,7 @@
 
 #include "aiservice/CXAIAsistantPreferenceController.h"
 #include "aiservice/CXAIAsistantRestDataController.h"
+#include "bench/LoopbackAIClient.h"
 #include "bench/Median.h"
 #include "platform/system/NetworkReachability.h"
 #include "shell/preferences/PreferenceController.h"
@@ -45,18 +46,7 @@ struct Service {
             return PeerReply::json(R"({"status":200,"message":"OK","data":"translated"})");
         })
     {
-        NetworkReachability::setFlagsProvider(
-            [](const NetworkReachability&) { return std::optional<quint32>(NetworkReachabilityFlag::kReachable); });
-        QUrl base = peer.origin();
-        base.setPath(QStringLiteral("/lorimel"));
-        CXAIAsistantPreferenceController::setConnectURLLink(base.toString());
-        CXAIAsistantRestDataController& client = CXAIAsistantRestDataController::shareDataController();
-        QEventLoop changed;
-        client.changeURLAddress(base.toString(), [&changed](const ErrorPtr&) {
-            QMetaObject::invokeMethod(&changed, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-        changed.exec();
-        client.setUserId(QStringLiteral("bench"));
+        pointAIClientAt(peer);
         PreferenceController::setConnectDongleID(QStringLiteral("bench"));
         PreferenceController::setPenLanguage(3);
         PreferenceController::setTranslationLangaugeID(QStringLiteral("de"));

@@ -12,23 +12,8 @@
 namespace {
 
 using rowtable::box;
-
-// Letters 12 wide and h high standing on one baseline, 4 columns apart, from column left.
-std::vector<CompRect> word(int left, int count, int bottom, int h = 20)
-{
-    std::vector<CompRect> out;
-    for (int i = 0; i < count; ++i)
-        out.push_back(box(left + 16 * i, bottom - h + 1, left + 16 * i + 11, bottom));
-    return out;
-}
-
-std::vector<CompRect> joined(std::vector<std::vector<CompRect>> parts)
-{
-    std::vector<CompRect> out;
-    for (const auto& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
+using rowtable::joined;
+using rowtable::word;
 
 TEST(BuildComponentRows, GrowsWordsToTheRightAndStopsAtWideGapsAndOtherLines)
 {

@@ -14,22 +14,8 @@
 namespace {
 
 using rowtable::box;
-
-std::vector<CompRect> word(int left, int count, int bottom, int h = 20)
-{
-    std::vector<CompRect> out;
-    for (int i = 0; i < count; ++i)
-        out.push_back(box(left + 16 * i, bottom - h + 1, left + 16 * i + 11, bottom));
-    return out;
-}
-
-std::vector<CompRect> joined(std::vector<std::vector<CompRect>> parts)
-{
-    std::vector<CompRect> out;
-    for (const auto& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
+using rowtable::joined;
+using rowtable::word;
 
 std::vector<int32_t> range(int32_t from, int32_t count)
 {

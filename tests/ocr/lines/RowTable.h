@@ -27,6 +27,23 @@ inline ComponentRecord record(const CompRect& b)
     return r;
 }
 
+// Letters 12 wide and h high standing on one baseline, 4 columns apart, from column left.
+inline std::vector<CompRect> word(int left, int count, int bottom, int h = 20)
+{
+    std::vector<CompRect> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(box(left + 16 * i, bottom - h + 1, left + 16 * i + 11, bottom));
+    return out;
+}
+
+inline std::vector<CompRect> joined(const std::vector<std::vector<CompRect>>& parts)
+{
+    std::vector<CompRect> out;
+    for (const auto& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
 // A table of the page size whose records are the boxes in raster order of their top-left corner.
 inline ComponentTable table(std::vector<CompRect> boxes, int charHeight, int width = 600, int height = 300)
 {
