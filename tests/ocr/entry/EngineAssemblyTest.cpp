@@ -21,6 +21,7 @@
 #include "tests/ocr/lines/TextPage.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 #include "tests/ocr/words/WordFixtures.h"
+#include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 
@@ -32,7 +33,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -70,23 +70,6 @@ struct LineReading {
     std::array<int32_t, 4> inkFromTop;
     std::array<int32_t, 4> resultsFromTop;
 };
-
-// The edit distance between the two texts, in characters.
-size_t editDistance(const std::u32string& a, const std::u32string& b)
-{
-    std::vector<size_t> row(b.size() + 1);
-    std::iota(row.begin(), row.end(), size_t {0});
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
 
 std::u32string codePointsOf(const std::u16string& units)
 {

@@ -8,6 +8,7 @@
 #include "ocr/interface/CXOCRController.h"
 #include "ocr/interface/OcrEngineSetup.h"
 #include "platform/core/NotificationCenter.h"
+#include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tests/tools/ocr_read/ColumnPage.h"
 
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -30,24 +30,6 @@ struct LanguagePage {
     int pixelSize; // 28, 48 and 64 pixels: about 7, 11 and 15 points at 300 dpi
     double accuracyFloor; // strict character accuracy of the page
 };
-
-// The edits (a unit changed, left out or added) that turn the expected text into the read one.
-qsizetype editDistance(const QString& expected, const QString& read)
-{
-    std::vector<qsizetype> row(static_cast<size_t>(read.size()) + 1);
-    std::iota(row.begin(), row.end(), qsizetype {0});
-    for (qsizetype i = 1; i <= expected.size(); ++i) {
-        qsizetype diagonal = row[0];
-        row[0] = i;
-        for (qsizetype j = 1; j <= read.size(); ++j) {
-            const qsizetype above = row[static_cast<size_t>(j)];
-            row[static_cast<size_t>(j)] = std::min(
-                {above + 1, row[static_cast<size_t>(j) - 1] + 1, diagonal + (expected[i - 1] == read[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row.back();
-}
 
 struct PageText {
     QString heading;
@@ -97,7 +79,7 @@ TEST_P(OcrReadPages, ColumnsComeOutInReadingOrder)
         qsizetype best = -1;
         qsizetype fewest = expected.size();
         for (qsizetype i = 0; i < read.size(); ++i)
-            if (const qsizetype edits = editDistance(expected, read[i]); edits < fewest) {
+            if (const auto edits = static_cast<qsizetype>(editDistance(expected, read[i])); edits < fewest) {
                 fewest = edits;
                 best = i;
             }

@@ -15,6 +15,7 @@
 #include "ocr/image/BmpFile.h"
 #include "ocr/image/EngineBitmaps.h"
 #include "ocr/image/QuarterTurns.h"
+#include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 #include "tools/pen_strip/PenStrip.h"
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -45,22 +45,6 @@ const Language kLanguages[] = {
 };
 
 constexpr int kSizes[] = {32, 48}; // about 8 and 11 points at 300 dpi
-
-size_t editDistance(const std::u32string& a, const std::u32string& b)
-{
-    std::vector<size_t> row(b.size() + 1);
-    std::iota(row.begin(), row.end(), size_t {0});
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
 
 // Letters and digits only: punctuation and spaces belong to no phrase.
 std::u32string lettersOf(const std::u32string& text)
