@@ -145,5 +145,7 @@ private:
     QObject* m_mainContext; // on the main thread; the timers live and die with it
     std::unique_ptr<RelaySocket> m_socket;
     OperationQueue m_operationQueue {1}; // connect sequences
-    OperationQueue m_backgroundQueue; // keep-alive and device-information requests started by events
+    // Keep-alive and device-information requests started by events, one after the other: a pen that
+    // comes online while a keep-alive is on its way is asked once the keep-alive is answered.
+    OperationQueue m_backgroundQueue {1};
 };

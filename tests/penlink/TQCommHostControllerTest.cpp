@@ -223,6 +223,30 @@ TEST_F(TQCommHostControllerTest, APenOfflineAtPairingIsWaitedForAndBroughtInByDe
     ASSERT_TRUE(spinEventLoopUntil([&] { return !events(Relay::kKeyDeviceDisconnected).isEmpty(); }));
 }
 
+// A pen that comes online while a keep-alive is on its way is brought in once the keep-alive is
+// answered: the device-information request waits its turn instead of being refused.
+TEST_F(TQCommHostControllerTest, APenComingOnlineDuringAKeepAliveIsBroughtIn)
+{
+    m_peer->setAnswerCode(QStringLiteral("APP_PAIR"), QStringLiteral("DEVICE_NOT_CONNECTED"));
+    m_peer->setAnswerCode(QStringLiteral("APP_LONG_POOLING"), QString());
+    Relay relay(kTiming);
+    ASSERT_EQ(connectAndWait(relay, QStringLiteral("PEN-0042"), false)->error, nullptr);
+    ASSERT_TRUE(
+        m_peer->waitUntil([&] { return !m_peer->receivedRequests(QStringLiteral("APP_LONG_POOLING")).isEmpty(); }));
+
+    // The relay reports the pen while the keep-alive waits, then answers the keep-alive.
+    m_peer->pushStatus(QStringLiteral("DEVICE_CONNECTED"));
+    m_peer->setAnswerCode(QStringLiteral("APP_LONG_POOLING"), QStringLiteral("SUCCESS"));
+    m_peer->pushFrame(QJsonDocument(QJsonObject {{QStringLiteral("Command"), QStringLiteral("SENDDATA_RETURN")},
+                                        {QStringLiteral("ConnectionID"), RelayPeer::clientIDOfConnection(1)},
+                                        {QStringLiteral("Request"), QStringLiteral("APP_LONG_POOLING")},
+                                        {QStringLiteral("Code"), QStringLiteral("SUCCESS")}})
+                          .toJson(QJsonDocument::Compact));
+    ASSERT_TRUE(spinEventLoopUntil([&] { return !events(Relay::kKeyDeviceConnected).isEmpty(); }));
+    EXPECT_EQ(
+        events(Relay::kKeyDeviceConnected).constFirst().value<TQDeviceInfoModel>().devId, QStringLiteral("PEN-0042"));
+}
+
 TEST_F(TQCommHostControllerTest, AFrameOfAnotherConnectionIsDropped)
 {
     Relay relay(kTiming);
