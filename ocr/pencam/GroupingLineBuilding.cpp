@@ -26,15 +26,24 @@ bool rowAligned(const PageNode* a, const PageNode* b, int32_t slant = 0)
     return inside(centreRow(a) + shift, b) || inside(centreRow(b) - shift, a);
 }
 
+// PieceDistance with the rows taken along a slant of `slant` rows per 1024 columns.
+int32_t distanceAlong(const PageNode* a, const PageNode* b, int32_t slant)
+{
+    const int32_t columns = centreColumn(b) - centreColumn(a);
+    return std::abs(columns) + 5 * std::abs(centreRow(b) - centreRow(a) - slant * columns / 1024)
+        + std::abs(pieceHeight(a) - pieceHeight(b));
+}
+
 // The unlabelled piece after a that passes the test and lies nearest the reference (first of equals).
-template <typename Accept> PageNode* nearestCandidate(PageNode* a, const PageNode* reference, Accept accept)
+template <typename Accept>
+PageNode* nearestCandidate(PageNode* a, const PageNode* reference, Accept accept, int32_t slant = 0)
 {
     PageNode* best = nullptr;
     int32_t bestDistance = 0;
     for (PageNode* b = a->next; b != nullptr; b = b->next) {
         if (b->measure != 0 || !accept(b))
             continue;
-        const int32_t distance = PieceDistance(reference, b);
+        const int32_t distance = distanceAlong(reference, b, slant);
         if (best == nullptr || distance < bestDistance) {
             best = b;
             bestDistance = distance;
@@ -47,10 +56,13 @@ template <typename Accept> PageNode* nearestCandidate(PageNode* a, const PageNod
 PageNode* nextWithinGap(
     PageNode* a, int32_t (*gapLimit)(const PageNode*, const PageNode*, int32_t), int32_t e, int32_t slant = 0)
 {
-    return nearestCandidate(a, a, [&](const PageNode* b) {
-        return rowAligned(a, b, slant) && b->box.left - a->box.right < gapLimit(a, b, e)
-            && std::abs(centreColumn(a) - centreColumn(b)) >= std::abs(centreRow(a) - centreRow(b));
-    });
+    return nearestCandidate(
+        a, a,
+        [&](const PageNode* b) {
+            return rowAligned(a, b, slant) && b->box.left - a->box.right < gapLimit(a, b, e)
+                && std::abs(centreColumn(a) - centreColumn(b)) >= std::abs(centreRow(a) - centreRow(b));
+        },
+        slant);
 }
 
 int32_t threeHeights(const PageNode* a, const PageNode* b, int32_t /*e*/)

@@ -16,7 +16,8 @@ void ChainPiecesIntoLines(const CGroupingGlimmet& grouping, PageNodePool& pool);
 
 // The next piece of a's chain among the unlabelled pieces after it, or none.
 PageNode* FindNextPiece(PageNode* a);
-// Thai and Hindi take the rows along a slant of `slant` rows per 1024 columns (0: level).
+// Thai and Hindi take the rows, for the row band and the nearness, along a slant of `slant` rows per
+// 1024 columns (0: level).
 PageNode* FindNextPieceThaiHindi(const CGroupingGlimmet& grouping, PageNode* a, int32_t e, int32_t slant = 0);
 PageNode* FindNextPieceJapanese(const CGroupingGlimmet& grouping, PageNode* a, int32_t e);
 

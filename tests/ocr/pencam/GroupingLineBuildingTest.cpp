@@ -82,6 +82,20 @@ TEST_F(GroupingLineBuildingTest, SplittingByChainKeepsEveryPiece)
     EXPECT_EQ(g->firstChild->next->box, box(0, 10, 70, 20));
 }
 
+// From a short word, the next word of a falling line lies lower; a dot over that word's start lies
+// level with the first word's centre. Level, the dot is the nearer; along the slant, the word.
+TEST_F(GroupingLineBuildingTest, TheNearestNextPieceIsMeasuredAlongTheSlant)
+{
+    CGroupingGlimmet& grouping = groupingFor(640, 160, GroupingLanguage::Hindi);
+    PageNode* l = lineOf({box(16, 62, 28, 38), box(52, 43, 66, 40), box(75, 83, 4, 4)});
+    const PageNode* level = FindNextPieceThaiHindi(grouping, l->firstChild, 30, 0);
+    const PageNode* along = FindNextPieceThaiHindi(grouping, l->firstChild, 30, -276);
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(along, nullptr);
+    EXPECT_EQ(level->box.left, 75);
+    EXPECT_EQ(along->box.left, 52);
+}
+
 // A Hindi page turned by about 15 degrees: three lines of words 70 wide and 30 high falling 0.27 rows
 // per column to the right, 50 rows apart. The pen's line (the middle one) is two words long; further
 // right, a word of the line above sits level with its last word.
