@@ -9,25 +9,41 @@
 #include "ocr/pencam/GroupingMeasures.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
-bool rowAligned(const PageNode* a, const PageNode* b)
+// Whether either piece's centre row lies inside the other's rows, the rows taken along a slant of
+// `slant` rows per 1024 columns: on a turned page the next word of a line lies higher or lower by
+// the slant times its distance, and a word of the line above or below can sit level with the end of
+// a short line.
+bool rowAligned(const PageNode* a, const PageNode* b, int32_t slant = 0)
 {
     auto inside = [](int32_t row, const PageNode* n) { return row > n->box.bottom && row < n->box.top; };
-    return inside(centreRow(a), b) || inside(centreRow(b), a);
+    const int32_t shift = slant * (centreColumn(b) - centreColumn(a)) / 1024;
+    return inside(centreRow(a) + shift, b) || inside(centreRow(b) - shift, a);
+}
+
+// PieceDistance with the rows taken along a slant of `slant` rows per 1024 columns.
+int32_t distanceAlong(const PageNode* a, const PageNode* b, int32_t slant)
+{
+    const int32_t columns = centreColumn(b) - centreColumn(a);
+    return std::abs(columns) + 5 * std::abs(centreRow(b) - centreRow(a) - slant * columns / 1024)
+        + std::abs(pieceHeight(a) - pieceHeight(b));
 }
 
 // The unlabelled piece after a that passes the test and lies nearest the reference (first of equals).
-template <typename Accept> PageNode* nearestCandidate(PageNode* a, const PageNode* reference, Accept accept)
+template <typename Accept>
+PageNode* nearestCandidate(PageNode* a, const PageNode* reference, Accept accept, int32_t slant = 0)
 {
     PageNode* best = nullptr;
     int32_t bestDistance = 0;
     for (PageNode* b = a->next; b != nullptr; b = b->next) {
         if (b->measure != 0 || !accept(b))
             continue;
-        const int32_t distance = PieceDistance(reference, b);
+        const int32_t distance = distanceAlong(reference, b, slant);
         if (best == nullptr || distance < bestDistance) {
             best = b;
             bestDistance = distance;
@@ -37,12 +53,16 @@ template <typename Accept> PageNode* nearestCandidate(PageNode* a, const PageNod
 }
 
 // The row-band search of the general languages with the given gap limit.
-PageNode* nextWithinGap(PageNode* a, int32_t (*gapLimit)(const PageNode*, const PageNode*, int32_t), int32_t e)
+PageNode* nextWithinGap(
+    PageNode* a, int32_t (*gapLimit)(const PageNode*, const PageNode*, int32_t), int32_t e, int32_t slant = 0)
 {
-    return nearestCandidate(a, a, [&](const PageNode* b) {
-        return rowAligned(a, b) && b->box.left - a->box.right < gapLimit(a, b, e)
-            && std::abs(centreColumn(a) - centreColumn(b)) >= std::abs(centreRow(a) - centreRow(b));
-    });
+    return nearestCandidate(
+        a, a,
+        [&](const PageNode* b) {
+            return rowAligned(a, b, slant) && b->box.left - a->box.right < gapLimit(a, b, e)
+                && std::abs(centreColumn(a) - centreColumn(b)) >= std::abs(centreRow(a) - centreRow(b));
+        },
+        slant);
 }
 
 int32_t threeHeights(const PageNode* a, const PageNode* b, int32_t /*e*/)
@@ -106,16 +126,35 @@ PageNode* FindNextPiece(PageNode* a)
     return nextWithinGap(a, threeHeights, 0);
 }
 
-PageNode* FindNextPieceThaiHindi(const CGroupingGlimmet& grouping, PageNode* a, int32_t e)
+PageNode* FindNextPieceThaiHindi(const CGroupingGlimmet& grouping, PageNode* a, int32_t e, int32_t slant)
 {
     if (!IsLargeCharHeight(e, grouping.height()))
-        return FindNextPiece(a);
+        return nextWithinGap(a, threeHeights, 0, slant);
     return nextWithinGap(
         a,
         [](const PageNode* x, const PageNode* y, int32_t height) {
             return std::min(3 * height, threeHeights(x, y, 0));
         },
-        e);
+        e, slant);
+}
+
+int32_t EstimateLineSlant(const CGroupingGlimmet& grouping, PageNode* line, int32_t e)
+{
+    auto textSized = [e](const PageNode* p) { return 2 * pieceHeight(p) >= e && 2 * pieceWidth(p) >= e; };
+    std::vector<int32_t> slants;
+    for (PageNode* a = line->firstChild; a != nullptr; a = a->next) {
+        if (!textSized(a))
+            continue;
+        const PageNode* b = FindNextPieceThaiHindi(grouping, a, e);
+        if (b == nullptr || !textSized(b) || centreColumn(b) <= centreColumn(a))
+            continue;
+        slants.push_back(1024 * (centreRow(b) - centreRow(a)) / (centreColumn(b) - centreColumn(a)));
+    }
+    if (slants.size() < 3)
+        return 0;
+    const auto middle = slants.begin() + static_cast<std::ptrdiff_t>(slants.size() / 2);
+    std::nth_element(slants.begin(), middle, slants.end());
+    return *middle;
 }
 
 PageNode* FindNextPieceJapanese(const CGroupingGlimmet& grouping, PageNode* a, int32_t e)
@@ -191,6 +230,7 @@ void ChainPiecesIntoLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
         return;
     for (PageNode* p = line->firstChild; p != nullptr; p = p->next)
         p->measure = 0;
+    const int32_t slant = hindi ? EstimateLineSlant(grouping, line, e) : 0;
     uint32_t label = 0;
     for (PageNode* start = line->firstChild; start != nullptr; start = start->next) {
         if (start->measure != 0)
@@ -201,7 +241,7 @@ void ChainPiecesIntoLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             if (arabic)
                 p = FindArabicSuccessor(grouping, p);
             else if (thai || hindi)
-                p = FindNextPieceThaiHindi(grouping, p, e);
+                p = FindNextPieceThaiHindi(grouping, p, e, slant);
             else if (japanese)
                 p = FindNextPieceJapanese(grouping, p, e);
             else

@@ -16,8 +16,15 @@ void ChainPiecesIntoLines(const CGroupingGlimmet& grouping, PageNodePool& pool);
 
 // The next piece of a's chain among the unlabelled pieces after it, or none.
 PageNode* FindNextPiece(PageNode* a);
-PageNode* FindNextPieceThaiHindi(const CGroupingGlimmet& grouping, PageNode* a, int32_t e);
+// Thai and Hindi take the rows, for the row band and the nearness, along a slant of `slant` rows per
+// 1024 columns (0: level).
+PageNode* FindNextPieceThaiHindi(const CGroupingGlimmet& grouping, PageNode* a, int32_t e, int32_t slant = 0);
 PageNode* FindNextPieceJapanese(const CGroupingGlimmet& grouping, PageNode* a, int32_t e);
+
+// The slant of the text, in rows per 1024 columns: the middle of the slants from each text-sized
+// piece (at least half of e high and wide) to the next piece its chain would take when that is text
+// sized too; 0 with fewer than three such pairs.
+int32_t EstimateLineSlant(const CGroupingGlimmet& grouping, PageNode* line, int32_t e);
 
 // Gives every chain of the line its own line at the front of the group, frees the emptied line and
 // drops the group's empty lines.

@@ -258,7 +258,9 @@ public:
             if (contest) {
                 if ((bBox.right < l && 3 * T < 4 * bpk) || (l >= bBox.left && 3 * l >= imgW && d(bM) < d(M)))
                     return false;
-                if ((d(bbL) < d(bL) || d(bbR) < d(bR)) && m_a6 + bpL >= pL
+                // The contest's baseline rule gives way to the first character as the narrow
+                // candidate's does: a long line falling across the middle row has one end near it.
+                if (!firstNearer && (d(bbL) < d(bL) || d(bbR) < d(bR)) && m_a6 + bpL >= pL
                     && (m_a6 + pL < bpL || bpR + m_a6 >= pR || (n < a12 && imgW < 2 * l))
                     && (d(bM) < d(M) || 3 * l >= imgW || pR + a12 < bpR)
                     && (pL >= bpL || bpL >= pL + a12 || bpR + a18 >= pR || (pR < bpL + a12 && d(bM) < d(M))))

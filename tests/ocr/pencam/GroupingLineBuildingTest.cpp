@@ -82,4 +82,76 @@ TEST_F(GroupingLineBuildingTest, SplittingByChainKeepsEveryPiece)
     EXPECT_EQ(g->firstChild->next->box, box(0, 10, 70, 20));
 }
 
+// From a short word, the next word of a falling line lies lower; a dot over that word's start lies
+// level with the first word's centre. Level, the dot is the nearer; along the slant, the word.
+TEST_F(GroupingLineBuildingTest, TheNearestNextPieceIsMeasuredAlongTheSlant)
+{
+    CGroupingGlimmet& grouping = groupingFor(640, 160, GroupingLanguage::Hindi);
+    PageNode* l = lineOf({box(16, 62, 28, 38), box(52, 43, 66, 40), box(75, 83, 4, 4)});
+    const PageNode* level = FindNextPieceThaiHindi(grouping, l->firstChild, 30, 0);
+    const PageNode* along = FindNextPieceThaiHindi(grouping, l->firstChild, 30, -276);
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(along, nullptr);
+    EXPECT_EQ(level->box.left, 75);
+    EXPECT_EQ(along->box.left, 52);
+}
+
+// A Hindi page turned by about 15 degrees: three lines of words 70 wide and 30 high falling 0.27 rows
+// per column to the right, 50 rows apart. The pen's line (the middle one) is two words long; further
+// right, a word of the line above sits level with its last word.
+class SlantedHindiLinesTest : public GroupingTree {
+protected:
+    static constexpr int kWord = 70;
+
+    static PageBox word(int lineIndex, int left)
+    {
+        const int centre = 80 + 50 * lineIndex - 27 * (left + kWord / 2 - 20) / 100;
+        const int half = 15 + 27 * kWord / 200;
+        return box(left, centre - half, kWord, 2 * half + 1);
+    }
+
+    void drawPage()
+    {
+        groupingFor(640, 160, GroupingLanguage::Hindi);
+        std::vector<PageBox> boxes {word(0, 20), word(0, 100)};
+        for (int left = 25; left + kWord <= 640; left += 80) {
+            if (const PageBox b = word(1, left); b.top < 160)
+                boxes.push_back(b);
+            if (const PageBox b = word(-1, left); b.bottom >= 0)
+                boxes.push_back(b);
+        }
+        lineOf(boxes);
+    }
+};
+
+TEST_F(SlantedHindiLinesTest, TheSlantIsTakenFromThePairsOfWords)
+{
+    drawPage();
+    const int32_t slant = EstimateLineSlant(*m_grouping, firstLine(), 30);
+    EXPECT_NEAR(slant, -1024 * 27 / 100, 30);
+}
+
+TEST_F(SlantedHindiLinesTest, AShortLineDoesNotChainIntoAWordOfTheLineAboveLevelWithItsEnd)
+{
+    drawPage();
+    // Level, the line above's word at column 265 shares the rows of the pen's last word.
+    const PageNode* penEnd = firstLine()->firstChild;
+    while (penEnd != nullptr && penEnd->box.left != 100)
+        penEnd = penEnd->next;
+    ASSERT_NE(penEnd, nullptr);
+    const PageNode* level = FindNextPiece(const_cast<PageNode*>(penEnd));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->box.left, 265);
+
+    EXPECT_TRUE(BuildLines(*m_grouping, m_pool));
+    const PageNode* pen = nullptr;
+    for (const PageNode* l = firstLine(); l != nullptr; l = l->next) {
+        for (const PageNode* p = l->firstChild; p != nullptr; p = p->next)
+            pen = p->box.left == 20 ? l : pen;
+    }
+    ASSERT_NE(pen, nullptr);
+    EXPECT_EQ(count(pen->firstChild), 2);
+    EXPECT_EQ(pen->box.right, 169);
+}
+
 } // namespace

@@ -110,4 +110,24 @@ TEST_F(GroupingPenLineSelectionTest, AFirstCharacterFarNearerTheMiddleWinsOverTh
     EXPECT_EQ(firstLine()->measure, 8u);
 }
 
+// A Hindi strip turned a little: the pen's line starts at the middle row and falls gently to the
+// right; the line above runs across the picture, starts high and falls faster, so that its right end
+// (taller words there) comes down to the middle row. Its baseline there lies nearer the middle than
+// the pen's line's; the pen's line's first character, far nearer, decides.
+TEST_F(GroupingPenLineSelectionTest, TheOtherLinesEndNearTheMiddleDoesNotOutweighTheFirstCharacter)
+{
+    groupingFor(640, 160, GroupingLanguage::Hindi);
+    PageNode* g = group();
+    PageNode* neighbour = line(g);
+    for (int i = 0; i < 17; ++i)
+        piece(neighbour, box(5 + 37 * i, 128 - 4 * i, 30, i < 12 ? 28 : 44));
+    PageNode* pen = line(g);
+    for (int i = 0; i < 10; ++i)
+        piece(pen, box(31 + 35 * i, 62 - 3 * i, 30, 28));
+    EXPECT_TRUE(SelectPenLine(*m_grouping, m_pool));
+    ASSERT_EQ(count(firstLine()), 1);
+    EXPECT_EQ(firstLine()->box.left, 31);
+    EXPECT_EQ(firstLine()->measure, 10u);
+}
+
 } // namespace

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Arabic, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Arabic, 24, 51, 54}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 90, 93, 93}), scriptName);
+    Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 99, 100, 100}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
     Thai, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Thai, 99, 99, 99}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
