@@ -7,6 +7,7 @@
 #include "ocr/entry/EngineAssembly.h"
 #include "ocr/entry/LayoutTextRecognition.h"
 #include "ocr/pencam/CGlimmetProcess.h"
+#include "tests/support/EditDistance.h"
 #include "tools/pen_strip/PenStrip.h"
 
 #include <gtest/gtest.h>
@@ -38,23 +39,6 @@ std::u32string readText(const GlimmetResult& result, uint16_t language)
         at += 5 + count;
     }
     return withoutSpaces(text);
-}
-
-size_t editDistance(const std::u32string& a, const std::u32string& b)
-{
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
 }
 
 struct ReadingFloor {
@@ -96,7 +80,7 @@ TEST_P(PenStripReadingTest, ReadsThePensLineOfDrawnStrips)
         const std::u32string got = code >= 1 && code <= 36 ? readText(result, language) : std::u32string();
         read += code >= 1 && code <= 36 ? 1 : 0;
         characters += expected.size();
-        errors += std::min(editDistance(got, expected), expected.size());
+        errors += std::min(editDistance(expected, got), expected.size());
         releaseBitmapBlock(picture);
     }
     const double accuracy = characters > 0 ? 100.0 * static_cast<double>(characters - errors) / characters : 0.0;
