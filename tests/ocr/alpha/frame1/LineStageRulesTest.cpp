@@ -141,6 +141,28 @@ TEST(LineLevels, XHeightLettersAloneRaiseTheTopByAThird)
     EXPECT_EQ(levels.top, 19 + (19 - 10) / 3);
 }
 
+TEST(PositionFlags, ALetterFromTheBaselineToTheXHeightLineIsABodyLetter)
+{
+    // The levels of a Liberation Sans line at 20 px: an ascender of only 3 rows above an x-height
+    // of 10. A letter reaching from the baseline to the x-height line spans 11 rows.
+    const ClassTables t = BuildClassTables(kTurkishModule);
+    const GeometryContext g {t, false};
+    const LineLevels levels {22, 19, 9, 5};
+    struct Case {
+        LineBox box;
+        int16_t flag;
+    };
+    const Case cases[] = {
+        {{0, 19, 7, 9}, kPlaceBody}, // "o"
+        {{0, 22, 7, 9}, kPlaceTall}, // "O"
+        {{0, 19, 7, 5}, kPlaceDescending}, // "p"
+    };
+    for (const Case& c : cases) {
+        const int16_t flags = PositionFlagsFromLevels(g, c.box, levels, 8, 14, false);
+        EXPECT_EQ(flags & (kPlaceBody | kPlaceTall | kPlaceDescending), c.flag) << c.box.top << "-" << c.box.bottom;
+    }
+}
+
 TEST(CandidateCheck, AFittingLookAlikeWinsAndAnUnfitCellIsMarked)
 {
     const ClassTables t = BuildClassTables(kTurkishModule);

@@ -22,7 +22,7 @@ namespace {
 constexpr int kSizes[] = {20, 32, 48};
 // The share every language reads strictly at 32 and at 20 px. A line below a floor keeps its own
 // until the passes that read it right exist: at 20 px a French question mark drawn as a comma and
-// a lost apostrophe, the Portuguese "o" read as a zero and the colon read as "l".
+// a lost apostrophe.
 constexpr int kFloorAt32 = 97;
 constexpr int kFloorAt20 = 95;
 
@@ -40,7 +40,7 @@ const LanguageLine kLines[] = {
     {"Italian", 5, U"Perché più città è già così belle 1861"},
     {"Spanish", 6, U"El niño pequeño comió jamón y pidió más 1492"},
     {"Swedish", 7, U"Här är en sjö på ön, Åsa och Örjan 1523"},
-    {"Portuguese", 8, U"Não, a lição é difícil: coração e pão 1822", 91},
+    {"Portuguese", 8, U"Não, a lição é difícil: coração e pão 1822"},
     {"Norwegian", 9, U"Blåbærsyltetøy på brødskiva, Ærlig talt 1905"},
     {"Danish", 10, U"Rødgrød med fløde på Ærø og Ålborg 1849"},
     {"Finnish", 11, U"Hyvää päivää, öljy ja sää Äänekoskella 1917"},
