@@ -323,9 +323,9 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
         LineNode* next = c->next;
         bool remove = c->pixelCount <= minPix;
         if (!remove && c->pixelCount <= 3 * minPix) {
-            auto overlaps = [&](const LineNode* o) {
-                return o != nullptr && o->box.bottom < c->box.top && o->box.top > c->box.bottom;
-            };
+            // Boxes hold their last rows: an apostrophe whose foot stands on the x-height row of
+            // the letters beside it shares that row with them.
+            auto overlaps = [&](const LineNode* o) { return o != nullptr && rowsIntersect(o->box, c->box); };
             remove = c->box.top == textLine->box.top || !(overlaps(c->previous) || overlaps(c->next));
         }
         if (remove)

@@ -98,6 +98,62 @@ TEST(Grouping, TheDotOfAnIJoinsItsStemAndMarksIt)
     ReleaseLineWorkArea(area);
 }
 
+// The boxes of the cells a drawn line groups into, left to right, for the given letter size.
+std::vector<LineBox> groupedCells(const std::unique_ptr<LineImage>& image, int32_t w, int32_t h)
+{
+    LineWorkArea area;
+    LabelMap labels;
+    std::vector<LineBox> boxes;
+    EXPECT_TRUE(InitLineWorkArea(area, 100, 50));
+    EXPECT_TRUE(labels.allocate(image->width(), image->height()));
+    EXPECT_TRUE(ExtractLineComponents(area, labels, image->bitmap));
+    LineNode* line = FirstTextLine(area);
+    if (line != nullptr) {
+        line->box.left = 32767;
+        line->box.bottom = 32767;
+        SortComponentsByLeft(area, line);
+        int32_t count = 0;
+        for (const LineNode* n = line->firstChild; n != nullptr; n = n->next)
+            ++count;
+        GroupComponentParts(line, area, 0, labels, w, h, count, false);
+        for (const LineNode* n = line->firstChild; n != nullptr; n = n->next)
+            boxes.push_back(n->box);
+    }
+    ReleaseLineWorkArea(area);
+    return boxes;
+}
+
+std::vector<int> lefts(const std::vector<LineBox>& boxes)
+{
+    std::vector<int> out;
+    for (const LineBox& b : boxes)
+        out.push_back(b.left);
+    return out;
+}
+
+TEST(Grouping, AnApostropheStandingOnTheXHeightRowIsKept)
+{
+    // "l c'e" at 20 px: the apostrophe's foot lies on the top row of the x-height letters beside
+    // it, so it shares a row with them and is no stray speck.
+    auto image = LineImage::fromArt({
+        "##..................",
+        "##.........##.......",
+        "##.........##.......",
+        "##.........##.......",
+        "##..######.##.######",
+        "##..######....######",
+        "##..######....######",
+        "##..######....######",
+        "##..######....######",
+        "##..######....######",
+        "##..######....######",
+        "##..######....######",
+        "##..######....######",
+        "##..######....######",
+    });
+    EXPECT_EQ(lefts(groupedCells(image, 8, 12)), (std::vector<int> {0, 4, 11, 14}));
+}
+
 TEST(CellClearance, InkAtTheFirstColumnCountsAsInk)
 {
     // The left cell's ink lies in column 0 of the image: a real edge, not an empty row.

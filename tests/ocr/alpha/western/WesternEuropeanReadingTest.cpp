@@ -20,9 +20,8 @@
 namespace {
 
 constexpr int kSizes[] = {20, 32, 48};
-// The share every language reads strictly at 32 and at 20 px. A line below a floor keeps its own
-// until the passes that read it right exist: at 20 px a French question mark drawn as a comma and
-// a lost apostrophe.
+// The share every language reads strictly at 32 and at 20 px. A line below a floor would keep its
+// own until the passes that read it right exist; none is below today.
 constexpr int kFloorAt32 = 97;
 constexpr int kFloorAt20 = 95;
 
@@ -34,7 +33,7 @@ struct LanguageLine {
 };
 
 const LanguageLine kLines[] = {
-    {"French", 2, U"Où est la forêt? Ça, c'est l'été: Noël à côté de l'île 1789", 93},
+    {"French", 2, U"Où est la forêt? Ça, c'est l'été: Noël à côté de l'île 1789"},
     {"German", 3, U"Größe, Übermaß und schöne Äpfel für Jürgen 1914"},
     {"Dutch", 4, U"Een café, één ruïne, ideeën en coöperatie 1648"},
     {"Italian", 5, U"Perché più città è già così belle 1861"},
