@@ -152,6 +152,23 @@ TEST_P(WesternEuropeanReading, StrictlyAtEverySize)
     }
 }
 
+// Short lines at 20 px, each with a mark that small print once lost or joined to a neighbour: the
+// apostrophe standing on the x-height row, the colon after a stroke read "I" with "l" close behind.
+class SmallPrint : public WesternEuropeanReading { };
+
+const LanguageLine kSmallPrintLines[] = {
+    {"FrenchApostrophe", 2, U"Ça, c'est beau"},
+    {"PortugueseColon", 8, U"Ele é difícil: sim"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Marks, SmallPrint, ::testing::ValuesIn(kSmallPrintLines), lineLabel);
+
+TEST_P(SmallPrint, ReadsEveryCharacterAtTwentyPixels)
+{
+    const Reading r = readLine(*m_face, GetParam(), 20);
+    EXPECT_EQ(r.right, r.total) << r.summary();
+}
+
 } // namespace
 
 namespace {
