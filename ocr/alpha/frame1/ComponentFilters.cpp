@@ -145,14 +145,18 @@ Join stackedPair(const LineNode* line, const LineNode* s, const LineNode* p, uin
     const bool inside = p->box.left >= s->box.left && p->box.right <= s->box.right;
     if (!inside && (low.left - up.left >= w / 3 || std::abs(low.right - up.right) >= w / 2))
         return Join::No;
-    const int32_t gap = up.bottom - low.top;
+    const int32_t gap = up.bottom - low.top - 1; // rows of white between the pieces
     if (gap >= limit) {
         const bool similarSmall = std::abs(boxArea(s->box) - boxArea(p->box)) < w * h / 8 && boxArea(s->box) < w * h / 4
             && std::abs(s->box.top - p->box.top) <= h && 3 * wider < 2 * w;
         if (!similarSmall)
             return Join::No;
     }
-    if (alwaysMark || boxArea(up) < 6 * boxArea(low) || 3 * (up.bottom - low.bottom) < h)
+    // The dot under a question or exclamation mark drops by a third of the sign's height, and the
+    // sign stands taller than the line's mean letter (mostly x-height letters): the drop is
+    // measured against the taller of the two.
+    const int32_t pairHeight = up.top - low.bottom + 1;
+    if (alwaysMark || boxArea(up) < 6 * boxArea(low) || 3 * (up.bottom - low.bottom) < std::max(h, pairHeight))
         return Join::YesMarked;
     return Join::No;
 }

@@ -154,6 +154,34 @@ TEST(Grouping, AnApostropheStandingOnTheXHeightRowIsKept)
     EXPECT_EQ(lefts(groupedCells(image, 8, 12)), (std::vector<int> {0, 4, 11, 14}));
 }
 
+TEST(Grouping, TheDotOfAQuestionMarkJoinsItsHookInSmallPrint)
+{
+    // "l?" at 20 px on a line without descenders: the dot stands on the line's bottom, two white
+    // rows under the hook, and drops by less than a third of the sign but by a third of the line's
+    // mean letter height.
+    auto image = LineImage::fromArt({
+        "##...........",
+        "##....#####..",
+        "##...##...##.",
+        "##..##.....##",
+        "##.........##",
+        "##.........##",
+        "##........##.",
+        "##.......##..",
+        "##......##...",
+        "##......##...",
+        "##......##...",
+        "##...........",
+        "##...........",
+        "##......##...",
+        "##......##...",
+    });
+    const std::vector<LineBox> cells = groupedCells(image, 7, 12);
+    ASSERT_EQ(lefts(cells), (std::vector<int> {0, 4}));
+    EXPECT_EQ(cells[1].bottom, 0);
+    EXPECT_EQ(cells[1].top, 13);
+}
+
 TEST(CellClearance, InkAtTheFirstColumnCountsAsInk)
 {
     // The left cell's ink lies in column 0 of the image: a real edge, not an empty row.

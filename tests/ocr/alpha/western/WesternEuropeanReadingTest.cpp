@@ -159,6 +159,7 @@ class SmallPrint : public WesternEuropeanReading { };
 const LanguageLine kSmallPrintLines[] = {
     {"FrenchApostrophe", 2, U"Ça, c'est beau"},
     {"PortugueseColon", 8, U"Ele é difícil: sim"},
+    {"FrenchQuestion", 2, U"Où est la forêt?"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Marks, SmallPrint, ::testing::ValuesIn(kSmallPrintLines), lineLabel);
