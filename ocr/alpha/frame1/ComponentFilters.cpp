@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -161,6 +162,99 @@ Join stackedPair(const LineNode* line, const LineNode* s, const LineNode* p, uin
     return Join::No;
 }
 
+// In small print the accent of a letter may touch the next (or the previous) letter: the
+// circumflex of "î" runs into the "l" of "île" and the two are one component, s, whose box holds
+// the stem p below the accent. When s has no ink in p's columns at p's rows or below, has ink in
+// p's rows on one side of p only (the neighbour's stroke), and what lies over p is no taller than
+// an accent, the accent is cut from the neighbour at the stroke's first column and becomes a
+// component of its own, so that it joins its stem as a stacked mark; apart names the two labels,
+// which grouping never joins again. False when s is left whole.
+bool detachTouchingAccent(
+    LineWorkArea& area, LabelMap& labels, LineNode* s, LineNode* p, int32_t h, std::pair<int32_t, int32_t>& apart)
+{
+    const LineBox a = s->box;
+    const LineBox b = p->box;
+    if (b.left < a.left || b.right > a.right || b.top >= a.top || s->labelId == p->labelId)
+        return false;
+    auto ofS = [&](int32_t x, int32_t y) { return labels.at(x, y) == s->labelId; };
+    int32_t leftStroke = -1; // the last column of s's ink in p's rows left of p
+    int32_t rightStroke = -1; // the first one right of p
+    for (int32_t x = a.left; x <= a.right; ++x) {
+        for (int32_t y = std::max(a.bottom, b.bottom); y <= b.top; ++y) {
+            if (!ofS(x, y))
+                continue;
+            if (x >= b.left && x <= b.right)
+                return false; // s reaches down into p's own columns: no accent over p
+            if (x < b.left)
+                leftStroke = x;
+            else if (rightStroke < 0)
+                rightStroke = x;
+        }
+        if (x >= b.left && x <= b.right) {
+            for (int32_t y = a.bottom; y < b.bottom; ++y) {
+                if (ofS(x, y))
+                    return false;
+            }
+        }
+    }
+    if ((leftStroke < 0) == (rightStroke < 0))
+        return false;
+    const bool accentLeft = rightStroke >= 0; // the accent lies left of the cut, the stroke right
+    const int32_t cut = accentLeft ? rightStroke : leftStroke + 1;
+    // The accent's rows: s's ink on the accent's side of the cut, some of it over p.
+    int32_t accentBottom = a.top + 1;
+    bool overP = false;
+    for (int32_t x = accentLeft ? a.left : cut; x <= (accentLeft ? cut - 1 : a.right); ++x) {
+        for (int32_t y = a.bottom; y <= a.top; ++y) {
+            if (!ofS(x, y))
+                continue;
+            accentBottom = std::min(accentBottom, y);
+            overP = overP || (x >= b.left && x <= b.right);
+        }
+    }
+    if (!overP || accentBottom <= b.top || 3 * (a.top - accentBottom + 1) > h)
+        return false;
+    // s keeps the part with its first column; the other part is a new component with a label of
+    // its own, set in the list by its left edge.
+    const int32_t id = ++labels.lastId;
+    LineBox kept {int16_t {32767}, int16_t {-32768}, int16_t {-32768}, int16_t {32767}};
+    LineBox moved = kept;
+    int32_t keptPixels = 0;
+    int32_t movedPixels = 0;
+    for (int32_t y = a.bottom; y <= a.top; ++y) {
+        for (int32_t x = a.left; x <= a.right; ++x) {
+            if (!ofS(x, y))
+                continue;
+            const bool isMoved = x >= cut;
+            LineBox& box = isMoved ? moved : kept;
+            box.left = static_cast<int16_t>(std::min<int32_t>(box.left, x));
+            box.right = static_cast<int16_t>(std::max<int32_t>(box.right, x));
+            box.bottom = static_cast<int16_t>(std::min<int32_t>(box.bottom, y));
+            box.top = static_cast<int16_t>(std::max<int32_t>(box.top, y));
+            if (isMoved) {
+                ++movedPixels;
+                labels.at(x, y) = id;
+            } else {
+                ++keptPixels;
+            }
+        }
+    }
+    LineNode* before = s;
+    while (before->next != nullptr && before->next->box.left <= moved.left)
+        before = before->next;
+    LineNode* node = InsertComponentNode(area, s->owner, before, before->next, moved, s->creationValue);
+    if (node == nullptr) {
+        relabel(labels, a, id, s->labelId);
+        return false;
+    }
+    node->labelId = id;
+    node->pixelCount = movedPixels;
+    apart = {s->labelId, id};
+    s->box = kept;
+    s->pixelCount = keptPixels;
+    return true;
+}
+
 // The narrow-glyph kind of a class: 2 for the strokes l I 1 |, 1 for o O 0 2-9 and the symbols.
 int narrowKind(const ClassTables& tables, uint16_t cls)
 {
@@ -300,6 +394,7 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
             c = next;
         }
     }
+    std::vector<std::pair<int32_t, int32_t>> cutApart; // accents cut from the letter they touched
     for (LineNode* s = textLine->firstChild; s != nullptr; s = s->next) {
         for (LineNode* p = s->next; p != nullptr;) {
             const LineBox& a = s->box;
@@ -308,7 +403,18 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
                 break;
             const int32_t ov = std::min(a.right, b.right) - std::max(a.left, b.left) + 1;
             Join verdict = Join::No;
-            if (ov >= 0 && rowsIntersect(a, b))
+            std::pair<int32_t, int32_t> cut;
+            if (ov >= 0 && rowsIntersect(a, b) && detachTouchingAccent(area, labels, s, p, h, cut)) {
+                cutApart.push_back(cut);
+                continue; // the pair is judged again with s the accent alone
+            }
+            const bool wasCut = std::find_if(cutApart.begin(), cutApart.end(), [&](const auto& c) {
+                return (c.first == s->labelId && c.second == p->labelId)
+                    || (c.first == p->labelId && c.second == s->labelId);
+            }) != cutApart.end();
+            if (wasCut)
+                verdict = Join::No;
+            else if (ov >= 0 && rowsIntersect(a, b))
                 verdict = overlappingPair(labels, s, p, slant, w, h);
             else if (ov == -1 && rowsIntersect(a, b))
                 verdict = 3 * (std::max(a.top, b.top) - std::min(a.bottom, b.bottom)) <= h ? Join::Yes : Join::No;

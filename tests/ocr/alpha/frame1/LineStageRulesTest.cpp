@@ -182,6 +182,59 @@ TEST(Grouping, TheDotOfAQuestionMarkJoinsItsHookInSmallPrint)
     EXPECT_EQ(cells[1].top, 13);
 }
 
+TEST(Grouping, AnAccentTouchingTheNextLetterIsCutFromItAndJoinsItsStem)
+{
+    // "îl" of "l'île" at 20 px: the right arm of the circumflex runs into the "l", so accent and
+    // "l" are one component whose box holds the stem of the "î". The accent goes to its stem, the
+    // "l" stands alone.
+    auto image = LineImage::fromArt({
+        ".###..##",
+        ".#######",
+        "#...####",
+        ".....###",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+    });
+    const std::vector<LineBox> cells = groupedCells(image, 8, 12);
+    ASSERT_EQ(lefts(cells), (std::vector<int> {0, 6}));
+    EXPECT_EQ(cells[0].right, 5);
+    EXPECT_EQ(cells[0].bottom, 0);
+    EXPECT_EQ(cells[0].top, 14);
+    EXPECT_EQ(cells[1].right, 7);
+    // The same pair drawn mirrored: the accent runs into the letter before it.
+    auto mirrored = LineImage::fromArt({
+        "##..###.",
+        "#######.",
+        "####...#",
+        "###.....",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+    });
+    const std::vector<LineBox> flipped = groupedCells(mirrored, 8, 12);
+    ASSERT_EQ(lefts(flipped), (std::vector<int> {0, 2}));
+    EXPECT_EQ(flipped[0].right, 1);
+    EXPECT_EQ(flipped[1].right, 7);
+    EXPECT_EQ(flipped[1].top, 14);
+}
+
 TEST(CellClearance, InkAtTheFirstColumnCountsAsInk)
 {
     // The left cell's ink lies in column 0 of the image: a real edge, not an empty row.

@@ -20,16 +20,13 @@
 namespace {
 
 constexpr int kSizes[] = {20, 32, 48};
-// The share every language reads strictly at 32 and at 20 px. A line below a floor would keep its
-// own until the passes that read it right exist; none is below today.
-constexpr int kFloorAt32 = 97;
-constexpr int kFloorAt20 = 95;
+// The share every language reads strictly at every size drawn.
+constexpr int kFloor = 97;
 
 struct LanguageLine {
     const char* label;
     int16_t variant;
     std::u32string text;
-    int floorAt20 = kFloorAt20;
 };
 
 const LanguageLine kLines[] = {
@@ -144,22 +141,20 @@ TEST_P(WesternEuropeanReading, StrictlyAtEverySize)
         SCOPED_TRACE(std::to_string(size) + " px");
         const Reading r = readLine(*m_face, GetParam(), size);
         RecordProperty(std::string(GetParam().label) + "_" + std::to_string(size) + "px", r.summary());
-        if (size == 32) {
-            EXPECT_GE(100 * r.right, kFloorAt32 * r.total) << r.summary();
-        } else if (size == 20) {
-            EXPECT_GE(100 * r.right, GetParam().floorAt20 * r.total) << r.summary();
-        }
+        EXPECT_GE(100 * r.right, kFloor * r.total) << r.summary();
     }
 }
 
 // Short lines at 20 px, each with a mark that small print once lost or joined to a neighbour: the
-// apostrophe standing on the x-height row, the colon after a stroke read "I" with "l" close behind.
+// apostrophe standing on the x-height row, the colon after a stroke read "I" with "l" close behind,
+// the dot of a question mark, the circumflex of "î" touching the "l" after it.
 class SmallPrint : public WesternEuropeanReading { };
 
 const LanguageLine kSmallPrintLines[] = {
     {"FrenchApostrophe", 2, U"Ça, c'est beau"},
     {"PortugueseColon", 8, U"Ele é difícil: sim"},
     {"FrenchQuestion", 2, U"Où est la forêt?"},
+    {"FrenchCircumflex", 2, U"de l'île"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Marks, SmallPrint, ::testing::ValuesIn(kSmallPrintLines), lineLabel);
