@@ -162,6 +162,29 @@ Join stackedPair(const LineNode* line, const LineNode* s, const LineNode* p, uin
     return Join::No;
 }
 
+// The two dots of a diaeresis over a narrow stem ("ï") lie beside the stem's columns, not over
+// them, so neither joins the stem alone: two like dots in the same rows, a little apart, with a
+// piece below them that stands in the gap between them, are one mark.
+bool diaeresisPair(const LineNode* s, const LineNode* p, int32_t w, int32_t h)
+{
+    const LineBox& a = s->box;
+    const LineBox& b = p->box;
+    const int32_t gap = b.left - a.right - 1;
+    const bool likeDots = std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1
+        && std::abs(a.top - b.top) <= 1 && 3 * std::max(a.width(), a.height()) <= h
+        && 3 * std::max(b.width(), b.height()) <= h;
+    if (!likeDots || gap < 1 || 2 * gap > w)
+        return false;
+    const int32_t dotsBottom = std::min(a.bottom, b.bottom);
+    for (const LineNode* c = s->next; c != nullptr && c != p; c = c->next) {
+        const LineBox& stem = c->box;
+        if (stem.left >= a.right && stem.right <= b.left && stem.top < dotsBottom
+            && 2 * (dotsBottom - stem.top - 1) < h)
+            return true;
+    }
+    return false;
+}
+
 // In small print the accent of a letter may touch the next (or the previous) letter: the
 // circumflex of "î" runs into the "l" of "île" and the two are one component, s, whose box holds
 // the stem p below the accent. When s has no ink in p's columns at p's rows or below, has ink in
@@ -418,6 +441,8 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
                 verdict = overlappingPair(labels, s, p, slant, w, h);
             else if (ov == -1 && rowsIntersect(a, b))
                 verdict = 3 * (std::max(a.top, b.top) - std::min(a.bottom, b.bottom)) <= h ? Join::Yes : Join::No;
+            else if (ov < -1 && rowsIntersect(a, b))
+                verdict = diaeresisPair(s, p, w, h) ? Join::YesMarked : Join::No;
             else if (!rowsIntersect(a, b))
                 verdict = stackedPair(textLine, s, p, slant, w, h, minPix, joinEveryStack);
             if (verdict == Join::No) {

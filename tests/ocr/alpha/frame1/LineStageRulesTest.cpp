@@ -235,6 +235,60 @@ TEST(Grouping, AnAccentTouchingTheNextLetterIsCutFromItAndJoinsItsStem)
     EXPECT_EQ(flipped[1].top, 14);
 }
 
+TEST(Grouping, TheDotsOfADiaeresisOverANarrowStemJoinIt)
+{
+    // "ï" at 32 px: each dot lies beside the stem's columns, not over them.
+    auto image = LineImage::fromArt({
+        "###...###",
+        "###...###",
+        "###...###",
+        ".........",
+        ".........",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+    });
+    const std::vector<LineBox> cells = groupedCells(image, 14, 18);
+    ASSERT_EQ(lefts(cells), (std::vector<int> {0}));
+    EXPECT_EQ(cells[0].right, 8);
+    EXPECT_EQ(cells[0].top, 21);
+    // Two full stops of an ellipsis, with nothing standing between them, stay apart.
+    auto stops = LineImage::fromArt({
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###..###...###",
+        "###..###...###",
+        "###..###...###",
+    });
+    EXPECT_EQ(lefts(groupedCells(stops, 14, 18)), (std::vector<int> {0, 5, 11}));
+}
+
 TEST(CellClearance, InkAtTheFirstColumnCountsAsInk)
 {
     // The left cell's ink lies in column 0 of the image: a real edge, not an empty row.

@@ -147,7 +147,7 @@ TEST_P(WesternEuropeanReading, StrictlyAtEverySize)
 
 // Short lines at 20 px, each with a mark that small print once lost or joined to a neighbour: the
 // apostrophe standing on the x-height row, the colon after a stroke read "I" with "l" close behind,
-// the dot of a question mark, the circumflex of "î" touching the "l" after it.
+// the dot of a question mark, the circumflex of "î" touching the "l" after it, the dots of "ï".
 class SmallPrint : public WesternEuropeanReading { };
 
 const LanguageLine kSmallPrintLines[] = {
@@ -155,6 +155,7 @@ const LanguageLine kSmallPrintLines[] = {
     {"PortugueseColon", 8, U"Ele é difícil: sim"},
     {"FrenchQuestion", 2, U"Où est la forêt?"},
     {"FrenchCircumflex", 2, U"de l'île"},
+    {"DutchDiaeresis", 4, U"één ruïne"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Marks, SmallPrint, ::testing::ValuesIn(kSmallPrintLines), lineLabel);
