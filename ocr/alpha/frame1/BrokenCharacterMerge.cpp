@@ -58,9 +58,17 @@ bool confirmMergeByDictionary(const LinePass& pass, const LineNode* r, const Lin
     if (text.size() > 10)
         bound += 300;
     const uint32_t t = merged.block.distances[0];
+    // A piece that reads the merged letter itself, first or among its candidates, needs no merge
+    // to make the word: a stroke read "I" with "l" close behind does not take the colon after it
+    // to become "L".
     auto repeats = [&](const LineNode* piece) {
-        const uint32_t d = piece->result.distances[0];
-        return f == pass.reader.letterOf(piece) && (4 * t > 5 * d || (t > d && sameRow > 1));
+        for (int k = 0; k < piece->result.count; ++k) {
+            const uint32_t d = piece->result.distances[k];
+            if (f == pass.reader.letterOfClass(piece->result.candidates[k])
+                && (4 * t > 5 * d || (t > d && sameRow > 1)))
+                return true;
+        }
+        return false;
     };
     const bool repeat = repeats(r) || repeats(partner)
         || ((pass.reader.isSymbol(r) || pass.reader.isSymbol(partner)) && sameRow >= 4);

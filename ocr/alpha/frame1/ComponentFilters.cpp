@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -145,16 +146,136 @@ Join stackedPair(const LineNode* line, const LineNode* s, const LineNode* p, uin
     const bool inside = p->box.left >= s->box.left && p->box.right <= s->box.right;
     if (!inside && (low.left - up.left >= w / 3 || std::abs(low.right - up.right) >= w / 2))
         return Join::No;
-    const int32_t gap = up.bottom - low.top;
+    const int32_t gap = up.bottom - low.top - 1; // rows of white between the pieces
     if (gap >= limit) {
         const bool similarSmall = std::abs(boxArea(s->box) - boxArea(p->box)) < w * h / 8 && boxArea(s->box) < w * h / 4
             && std::abs(s->box.top - p->box.top) <= h && 3 * wider < 2 * w;
         if (!similarSmall)
             return Join::No;
     }
-    if (alwaysMark || boxArea(up) < 6 * boxArea(low) || 3 * (up.bottom - low.bottom) < h)
+    // The dot under a question or exclamation mark drops by a third of the sign's height, and the
+    // sign stands taller than the line's mean letter (mostly x-height letters): the drop is
+    // measured against the taller of the two.
+    const int32_t pairHeight = up.top - low.bottom + 1;
+    if (alwaysMark || boxArea(up) < 6 * boxArea(low) || 3 * (up.bottom - low.bottom) < std::max(h, pairHeight))
         return Join::YesMarked;
     return Join::No;
+}
+
+// The two dots of a diaeresis over a narrow stem ("ï") lie beside the stem's columns, not over
+// them, so neither joins the stem alone: two like dots in the same rows, a little apart, with a
+// piece below them that stands in the gap between them, are one mark.
+bool diaeresisPair(const LineNode* s, const LineNode* p, int32_t w, int32_t h)
+{
+    const LineBox& a = s->box;
+    const LineBox& b = p->box;
+    const int32_t gap = b.left - a.right - 1;
+    const bool likeDots = std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1
+        && std::abs(a.top - b.top) <= 1 && 3 * std::max(a.width(), a.height()) <= h
+        && 3 * std::max(b.width(), b.height()) <= h;
+    if (!likeDots || gap < 1 || 2 * gap > w)
+        return false;
+    const int32_t dotsBottom = std::min(a.bottom, b.bottom);
+    for (const LineNode* c = s->next; c != nullptr && c != p; c = c->next) {
+        const LineBox& stem = c->box;
+        if (stem.left >= a.right && stem.right <= b.left && stem.top < dotsBottom
+            && 2 * (dotsBottom - stem.top - 1) < h)
+            return true;
+    }
+    return false;
+}
+
+// In small print the accent of a letter may touch the next (or the previous) letter: the
+// circumflex of "î" runs into the "l" of "île" and the two are one component, s, whose box holds
+// the stem p below the accent. When s has no ink in p's columns at p's rows or below, has ink in
+// p's rows on one side of p only (the neighbour's stroke), and what lies over p is no taller than
+// an accent, the accent is cut from the neighbour at the stroke's first column and becomes a
+// component of its own, so that it joins its stem as a stacked mark; apart names the two labels,
+// which grouping never joins again. False when s is left whole.
+bool detachTouchingAccent(
+    LineWorkArea& area, LabelMap& labels, LineNode* s, LineNode* p, int32_t h, std::pair<int32_t, int32_t>& apart)
+{
+    const LineBox a = s->box;
+    const LineBox b = p->box;
+    if (b.left < a.left || b.right > a.right || b.top >= a.top || s->labelId == p->labelId)
+        return false;
+    auto ofS = [&](int32_t x, int32_t y) { return labels.at(x, y) == s->labelId; };
+    int32_t leftStroke = -1; // the last column of s's ink in p's rows left of p
+    int32_t rightStroke = -1; // the first one right of p
+    for (int32_t x = a.left; x <= a.right; ++x) {
+        for (int32_t y = std::max(a.bottom, b.bottom); y <= b.top; ++y) {
+            if (!ofS(x, y))
+                continue;
+            if (x >= b.left && x <= b.right)
+                return false; // s reaches down into p's own columns: no accent over p
+            if (x < b.left)
+                leftStroke = x;
+            else if (rightStroke < 0)
+                rightStroke = x;
+        }
+        if (x >= b.left && x <= b.right) {
+            for (int32_t y = a.bottom; y < b.bottom; ++y) {
+                if (ofS(x, y))
+                    return false;
+            }
+        }
+    }
+    if ((leftStroke < 0) == (rightStroke < 0))
+        return false;
+    const bool accentLeft = rightStroke >= 0; // the accent lies left of the cut, the stroke right
+    const int32_t cut = accentLeft ? rightStroke : leftStroke + 1;
+    // The accent's rows: s's ink on the accent's side of the cut, some of it over p.
+    int32_t accentBottom = a.top + 1;
+    bool overP = false;
+    for (int32_t x = accentLeft ? a.left : cut; x <= (accentLeft ? cut - 1 : a.right); ++x) {
+        for (int32_t y = a.bottom; y <= a.top; ++y) {
+            if (!ofS(x, y))
+                continue;
+            accentBottom = std::min(accentBottom, y);
+            overP = overP || (x >= b.left && x <= b.right);
+        }
+    }
+    if (!overP || accentBottom <= b.top || 3 * (a.top - accentBottom + 1) > h)
+        return false;
+    // s keeps the part with its first column; the other part is a new component with a label of
+    // its own, set in the list by its left edge.
+    const int32_t id = ++labels.lastId;
+    LineBox kept {int16_t {32767}, int16_t {-32768}, int16_t {-32768}, int16_t {32767}};
+    LineBox moved = kept;
+    int32_t keptPixels = 0;
+    int32_t movedPixels = 0;
+    for (int32_t y = a.bottom; y <= a.top; ++y) {
+        for (int32_t x = a.left; x <= a.right; ++x) {
+            if (!ofS(x, y))
+                continue;
+            const bool isMoved = x >= cut;
+            LineBox& box = isMoved ? moved : kept;
+            box.left = static_cast<int16_t>(std::min<int32_t>(box.left, x));
+            box.right = static_cast<int16_t>(std::max<int32_t>(box.right, x));
+            box.bottom = static_cast<int16_t>(std::min<int32_t>(box.bottom, y));
+            box.top = static_cast<int16_t>(std::max<int32_t>(box.top, y));
+            if (isMoved) {
+                ++movedPixels;
+                labels.at(x, y) = id;
+            } else {
+                ++keptPixels;
+            }
+        }
+    }
+    LineNode* before = s;
+    while (before->next != nullptr && before->next->box.left <= moved.left)
+        before = before->next;
+    LineNode* node = InsertComponentNode(area, s->owner, before, before->next, moved, s->creationValue);
+    if (node == nullptr) {
+        relabel(labels, a, id, s->labelId);
+        return false;
+    }
+    node->labelId = id;
+    node->pixelCount = movedPixels;
+    apart = {s->labelId, id};
+    s->box = kept;
+    s->pixelCount = keptPixels;
+    return true;
 }
 
 // The narrow-glyph kind of a class: 2 for the strokes l I 1 |, 1 for o O 0 2-9 and the symbols.
@@ -296,6 +417,7 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
             c = next;
         }
     }
+    std::vector<std::pair<int32_t, int32_t>> cutApart; // accents cut from the letter they touched
     for (LineNode* s = textLine->firstChild; s != nullptr; s = s->next) {
         for (LineNode* p = s->next; p != nullptr;) {
             const LineBox& a = s->box;
@@ -304,10 +426,23 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
                 break;
             const int32_t ov = std::min(a.right, b.right) - std::max(a.left, b.left) + 1;
             Join verdict = Join::No;
-            if (ov >= 0 && rowsIntersect(a, b))
+            std::pair<int32_t, int32_t> cut;
+            if (ov >= 0 && rowsIntersect(a, b) && detachTouchingAccent(area, labels, s, p, h, cut)) {
+                cutApart.push_back(cut);
+                continue; // the pair is judged again with s the accent alone
+            }
+            const bool wasCut = std::find_if(cutApart.begin(), cutApart.end(), [&](const auto& c) {
+                return (c.first == s->labelId && c.second == p->labelId)
+                    || (c.first == p->labelId && c.second == s->labelId);
+            }) != cutApart.end();
+            if (wasCut)
+                verdict = Join::No;
+            else if (ov >= 0 && rowsIntersect(a, b))
                 verdict = overlappingPair(labels, s, p, slant, w, h);
             else if (ov == -1 && rowsIntersect(a, b))
                 verdict = 3 * (std::max(a.top, b.top) - std::min(a.bottom, b.bottom)) <= h ? Join::Yes : Join::No;
+            else if (ov < -1 && rowsIntersect(a, b))
+                verdict = diaeresisPair(s, p, w, h) ? Join::YesMarked : Join::No;
             else if (!rowsIntersect(a, b))
                 verdict = stackedPair(textLine, s, p, slant, w, h, minPix, joinEveryStack);
             if (verdict == Join::No) {
@@ -323,9 +458,9 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
         LineNode* next = c->next;
         bool remove = c->pixelCount <= minPix;
         if (!remove && c->pixelCount <= 3 * minPix) {
-            auto overlaps = [&](const LineNode* o) {
-                return o != nullptr && o->box.bottom < c->box.top && o->box.top > c->box.bottom;
-            };
+            // Boxes hold their last rows: an apostrophe whose foot stands on the x-height row of
+            // the letters beside it shares that row with them.
+            auto overlaps = [&](const LineNode* o) { return o != nullptr && rowsIntersect(o->box, c->box); };
             remove = c->box.top == textLine->box.top || !(overlaps(c->previous) || overlaps(c->next));
         }
         if (remove)

@@ -247,7 +247,9 @@ int16_t PositionFlagsFromLevels(
     if ((flags & (kPlaceTall | kPlaceDescending)) == 0) {
         const bool belowTop = box.top < T - (a + 1) / 2;
         const bool aboveFoot = B != D ? box.bottom > B - d / 2 : box.bottom > B - x / 5;
-        const bool bodyHigh = T != X ? H < a / 2 + x : H < 7 * x / 8;
+        // The levels are rows, so a letter's reach is H - 1: a letter from the baseline to the
+        // x-height line has H = x + 1 and must still count as a body letter.
+        const bool bodyHigh = T != X ? H - 1 < a / 2 + x : H < 7 * x / 8;
         if (belowTop && aboveFoot && bodyHigh)
             flags |= kPlaceBody;
         else if ((T != X && H >= x + a) || (B != D && H >= x + d))

@@ -98,6 +98,197 @@ TEST(Grouping, TheDotOfAnIJoinsItsStemAndMarksIt)
     ReleaseLineWorkArea(area);
 }
 
+// The boxes of the cells a drawn line groups into, left to right, for the given letter size.
+std::vector<LineBox> groupedCells(const std::unique_ptr<LineImage>& image, int32_t w, int32_t h)
+{
+    LineWorkArea area;
+    LabelMap labels;
+    std::vector<LineBox> boxes;
+    EXPECT_TRUE(InitLineWorkArea(area, 100, 50));
+    EXPECT_TRUE(labels.allocate(image->width(), image->height()));
+    EXPECT_TRUE(ExtractLineComponents(area, labels, image->bitmap));
+    LineNode* line = FirstTextLine(area);
+    if (line != nullptr) {
+        line->box.left = 32767;
+        line->box.bottom = 32767;
+        SortComponentsByLeft(area, line);
+        int32_t count = 0;
+        for (const LineNode* n = line->firstChild; n != nullptr; n = n->next)
+            ++count;
+        GroupComponentParts(line, area, 0, labels, w, h, count, false);
+        for (const LineNode* n = line->firstChild; n != nullptr; n = n->next)
+            boxes.push_back(n->box);
+    }
+    ReleaseLineWorkArea(area);
+    return boxes;
+}
+
+std::vector<int> lefts(const std::vector<LineBox>& boxes)
+{
+    std::vector<int> out;
+    for (const LineBox& b : boxes)
+        out.push_back(b.left);
+    return out;
+}
+
+TEST(Grouping, AnApostropheStandingOnTheXHeightRowIsKept)
+{
+    // "l c'e" at 20 px: the apostrophe's foot lies on the top row of the x-height letters beside
+    // it, so it shares a row with them and is no stray speck.
+    auto image = LineImage::fromArt({
+        "##..................",
+        "##.........##.......",
+        "##.........##.......",
+        "##.........##.......",
+        "##..######.##.######",
+        "##..######....######",
+        "##..######....######",
+        "##..######....######",
+        "##..######....######",
+        "##..######....######",
+        "##..######....######",
+        "##..######....######",
+        "##..######....######",
+        "##..######....######",
+    });
+    EXPECT_EQ(lefts(groupedCells(image, 8, 12)), (std::vector<int> {0, 4, 11, 14}));
+}
+
+TEST(Grouping, TheDotOfAQuestionMarkJoinsItsHookInSmallPrint)
+{
+    // "l?" at 20 px on a line without descenders: the dot stands on the line's bottom, two white
+    // rows under the hook, and drops by less than a third of the sign but by a third of the line's
+    // mean letter height.
+    auto image = LineImage::fromArt({
+        "##...........",
+        "##....#####..",
+        "##...##...##.",
+        "##..##.....##",
+        "##.........##",
+        "##.........##",
+        "##........##.",
+        "##.......##..",
+        "##......##...",
+        "##......##...",
+        "##......##...",
+        "##...........",
+        "##...........",
+        "##......##...",
+        "##......##...",
+    });
+    const std::vector<LineBox> cells = groupedCells(image, 7, 12);
+    ASSERT_EQ(lefts(cells), (std::vector<int> {0, 4}));
+    EXPECT_EQ(cells[1].bottom, 0);
+    EXPECT_EQ(cells[1].top, 13);
+}
+
+TEST(Grouping, AnAccentTouchingTheNextLetterIsCutFromItAndJoinsItsStem)
+{
+    // "îl" of "l'île" at 20 px: the right arm of the circumflex runs into the "l", so accent and
+    // "l" are one component whose box holds the stem of the "î". The accent goes to its stem, the
+    // "l" stands alone.
+    auto image = LineImage::fromArt({
+        ".###..##",
+        ".#######",
+        "#...####",
+        ".....###",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+        "..##..##",
+    });
+    const std::vector<LineBox> cells = groupedCells(image, 8, 12);
+    ASSERT_EQ(lefts(cells), (std::vector<int> {0, 6}));
+    EXPECT_EQ(cells[0].right, 5);
+    EXPECT_EQ(cells[0].bottom, 0);
+    EXPECT_EQ(cells[0].top, 14);
+    EXPECT_EQ(cells[1].right, 7);
+    // The same pair drawn mirrored: the accent runs into the letter before it.
+    auto mirrored = LineImage::fromArt({
+        "##..###.",
+        "#######.",
+        "####...#",
+        "###.....",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+        "##..##..",
+    });
+    const std::vector<LineBox> flipped = groupedCells(mirrored, 8, 12);
+    ASSERT_EQ(lefts(flipped), (std::vector<int> {0, 2}));
+    EXPECT_EQ(flipped[0].right, 1);
+    EXPECT_EQ(flipped[1].right, 7);
+    EXPECT_EQ(flipped[1].top, 14);
+}
+
+TEST(Grouping, TheDotsOfADiaeresisOverANarrowStemJoinIt)
+{
+    // "ï" at 32 px: each dot lies beside the stem's columns, not over them.
+    auto image = LineImage::fromArt({
+        "###...###",
+        "###...###",
+        "###...###",
+        ".........",
+        ".........",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+        "...###...",
+    });
+    const std::vector<LineBox> cells = groupedCells(image, 14, 18);
+    ASSERT_EQ(lefts(cells), (std::vector<int> {0}));
+    EXPECT_EQ(cells[0].right, 8);
+    EXPECT_EQ(cells[0].top, 21);
+    // Two full stops of an ellipsis, with nothing standing between them, stay apart.
+    auto stops = LineImage::fromArt({
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###...........",
+        "###..###...###",
+        "###..###...###",
+        "###..###...###",
+    });
+    EXPECT_EQ(lefts(groupedCells(stops, 14, 18)), (std::vector<int> {0, 5, 11}));
+}
+
 TEST(CellClearance, InkAtTheFirstColumnCountsAsInk)
 {
     // The left cell's ink lies in column 0 of the image: a real edge, not an empty row.
@@ -139,6 +330,28 @@ TEST(LineLevels, XHeightLettersAloneRaiseTheTopByAThird)
     EXPECT_EQ(levels.baseline, 10);
     EXPECT_EQ(levels.descender, 10);
     EXPECT_EQ(levels.top, 19 + (19 - 10) / 3);
+}
+
+TEST(PositionFlags, ALetterFromTheBaselineToTheXHeightLineIsABodyLetter)
+{
+    // The levels of a Liberation Sans line at 20 px: an ascender of only 3 rows above an x-height
+    // of 10. A letter reaching from the baseline to the x-height line spans 11 rows.
+    const ClassTables t = BuildClassTables(kTurkishModule);
+    const GeometryContext g {t, false};
+    const LineLevels levels {22, 19, 9, 5};
+    struct Case {
+        LineBox box;
+        int16_t flag;
+    };
+    const Case cases[] = {
+        {{0, 19, 7, 9}, kPlaceBody}, // "o"
+        {{0, 22, 7, 9}, kPlaceTall}, // "O"
+        {{0, 19, 7, 5}, kPlaceDescending}, // "p"
+    };
+    for (const Case& c : cases) {
+        const int16_t flags = PositionFlagsFromLevels(g, c.box, levels, 8, 14, false);
+        EXPECT_EQ(flags & (kPlaceBody | kPlaceTall | kPlaceDescending), c.flag) << c.box.top << "-" << c.box.bottom;
+    }
 }
 
 TEST(CandidateCheck, AFittingLookAlikeWinsAndAnUnfitCellIsMarked)

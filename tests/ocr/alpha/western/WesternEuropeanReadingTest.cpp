@@ -20,27 +20,23 @@
 namespace {
 
 constexpr int kSizes[] = {20, 32, 48};
-// The share every language reads strictly at 32 and at 20 px. A line below a floor keeps its own
-// until the passes that read it right exist: at 20 px a French question mark drawn as a comma and
-// a lost apostrophe, the Portuguese "o" read as a zero and the colon read as "l".
-constexpr int kFloorAt32 = 97;
-constexpr int kFloorAt20 = 95;
+// The share every language reads strictly at every size drawn.
+constexpr int kFloor = 97;
 
 struct LanguageLine {
     const char* label;
     int16_t variant;
     std::u32string text;
-    int floorAt20 = kFloorAt20;
 };
 
 const LanguageLine kLines[] = {
-    {"French", 2, U"Où est la forêt? Ça, c'est l'été: Noël à côté de l'île 1789", 93},
+    {"French", 2, U"Où est la forêt? Ça, c'est l'été: Noël à côté de l'île 1789"},
     {"German", 3, U"Größe, Übermaß und schöne Äpfel für Jürgen 1914"},
     {"Dutch", 4, U"Een café, één ruïne, ideeën en coöperatie 1648"},
     {"Italian", 5, U"Perché più città è già così belle 1861"},
     {"Spanish", 6, U"El niño pequeño comió jamón y pidió más 1492"},
     {"Swedish", 7, U"Här är en sjö på ön, Åsa och Örjan 1523"},
-    {"Portuguese", 8, U"Não, a lição é difícil: coração e pão 1822", 91},
+    {"Portuguese", 8, U"Não, a lição é difícil: coração e pão 1822"},
     {"Norwegian", 9, U"Blåbærsyltetøy på brødskiva, Ærlig talt 1905"},
     {"Danish", 10, U"Rødgrød med fløde på Ærø og Ålborg 1849"},
     {"Finnish", 11, U"Hyvää päivää, öljy ja sää Äänekoskella 1917"},
@@ -145,12 +141,29 @@ TEST_P(WesternEuropeanReading, StrictlyAtEverySize)
         SCOPED_TRACE(std::to_string(size) + " px");
         const Reading r = readLine(*m_face, GetParam(), size);
         RecordProperty(std::string(GetParam().label) + "_" + std::to_string(size) + "px", r.summary());
-        if (size == 32) {
-            EXPECT_GE(100 * r.right, kFloorAt32 * r.total) << r.summary();
-        } else if (size == 20) {
-            EXPECT_GE(100 * r.right, GetParam().floorAt20 * r.total) << r.summary();
-        }
+        EXPECT_GE(100 * r.right, kFloor * r.total) << r.summary();
     }
+}
+
+// Short lines at 20 px, each with a mark that small print once lost or joined to a neighbour: the
+// apostrophe standing on the x-height row, the colon after a stroke read "I" with "l" close behind,
+// the dot of a question mark, the circumflex of "î" touching the "l" after it, the dots of "ï".
+class SmallPrint : public WesternEuropeanReading { };
+
+const LanguageLine kSmallPrintLines[] = {
+    {"FrenchApostrophe", 2, U"Ça, c'est beau"},
+    {"PortugueseColon", 8, U"Ele é difícil: sim"},
+    {"FrenchQuestion", 2, U"Où est la forêt?"},
+    {"FrenchCircumflex", 2, U"de l'île"},
+    {"DutchDiaeresis", 4, U"één ruïne"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Marks, SmallPrint, ::testing::ValuesIn(kSmallPrintLines), lineLabel);
+
+TEST_P(SmallPrint, ReadsEveryCharacterAtTwentyPixels)
+{
+    const Reading r = readLine(*m_face, GetParam(), 20);
+    EXPECT_EQ(r.right, r.total) << r.summary();
 }
 
 } // namespace
