@@ -38,6 +38,12 @@ struct BarcodePixels {
     {
         return depth == 1 ? (row[x >> 3] & (0x80 >> (x & 7))) == 0 : row[x] == 0;
     }
+    // Rows are also read 64 pixels a word: the pixels 64 x word to 64 x word + 63 of the row as
+    // bits, pixel 64 x word + k at bit k, set where dark; the bits past the width clear. A scan
+    // then finds the changes between dark and light with bit operations instead of stopping at
+    // every pixel.
+    int32_t words() const { return (width + 63) / 64; }
+    uint64_t darkBits(const uint8_t* row, int32_t word) const;
 };
 
 // The picture the rows are read from, owned for one call.

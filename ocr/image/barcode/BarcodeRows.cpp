@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <new>
 
@@ -23,14 +24,6 @@ constexpr std::array<uint8_t, 256> kBitsSet = [] {
         bits[k] = static_cast<uint8_t>(bits[k / 2] + (k & 1));
     return bits;
 }();
-
-int32_t firstDark(const BarcodePixels& pixels, const uint8_t* row)
-{
-    int32_t x = 0;
-    while (x < pixels.width && !pixels.dark(row, x))
-        ++x;
-    return x;
-}
 
 } // namespace
 
@@ -75,35 +68,39 @@ void ExtractRowRuns(const BitmapPTR& picture, BarcodeRunList& widths, int32_t& c
 {
     const BarcodePixels pixels(picture);
     const uint8_t* line = pixels.row(row);
-    int32_t x = firstDark(pixels, line);
-    count = 0;
-    if (x == pixels.width) {
+    // Every change between dark and light ends a run; the first, the step from the light before
+    // the row into its first dark pixel, begins the first.
+    size_t runs = 0;
+    int32_t begin = -1;
+    uint64_t before = 0;
+    const int32_t words = pixels.words();
+    for (int32_t w = 0; w < words && runs < widths.size(); ++w) {
+        const uint64_t dark = pixels.darkBits(line, w);
+        uint64_t changes = dark ^ ((dark << 1) | before);
+        // A row ending dark shows a change at the width (the bits past it are clear): it closes the
+        // last bar as the row's end would.
+        before = dark >> 63;
+        while (changes != 0 && runs < widths.size()) {
+            const int32_t x = 64 * w + std::countr_zero(changes);
+            changes &= changes - 1;
+            if (begin >= 0) {
+                widths[runs] = x - begin;
+                endColumns[runs] = x;
+                ++runs;
+            }
+            begin = x;
+        }
+    }
+    if (begin < 0) {
         widths[0] = 0;
         endColumns[0] = pixels.width;
         count = 1;
         return;
     }
-    size_t runs = 0;
-    while (x < pixels.width && runs < widths.size()) {
-        const bool dark = pixels.dark(line, x);
-        const int32_t begin = x;
-        if (pixels.depth == 8) {
-            // A grey run is passed byte by byte without testing the depth at every pixel.
-            if (dark) {
-                while (x < pixels.width && line[x] == 0)
-                    ++x;
-            } else {
-                while (x < pixels.width && line[x] != 0)
-                    ++x;
-            }
-        } else {
-            while (x < pixels.width && pixels.dark(line, x) == dark)
-                ++x;
-        }
-        if (!dark && x == pixels.width)
-            break;
-        widths[runs] = x - begin;
-        endColumns[runs] = x;
+    // The run reaching the row's end counts when it is a bar (bars at even places).
+    if (runs < widths.size() && runs % 2 == 0) {
+        widths[runs] = pixels.width - begin;
+        endColumns[runs] = pixels.width;
         ++runs;
     }
     count = static_cast<int32_t>(runs);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -81,6 +82,52 @@ TEST(BarcodeRows, ChangesCountFromTheFirstDarkPixelAtBothDepths)
                 expected += pixels[x] != pixels[x - 1];
             EXPECT_EQ(CountRowColourChanges(oneBit.bitmap(), 0), expected) << pixels;
             EXPECT_EQ(CountRowColourChanges(grey.bitmap(), 0), expected) << pixels;
+        }
+    }
+}
+
+// Rows are read 64 pixels a word: rows of widths on both sides of the word and byte ends, at 1 bit
+// with dark padding bits past the row's end and at 8 bits, give the runs and run ends a pixel by
+// pixel walk gives.
+TEST(BarcodeRows, RunsFollowThePixelsAcrossWordEndsAtBothDepths)
+{
+    uint32_t seed = 777;
+    const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int32_t width = 1; width <= 200; ++width) {
+        for (int32_t trial = 0; trial < 4; ++trial) {
+            std::string pixels;
+            for (int32_t x = 0; x < width; ++x)
+                pixels += next() % (trial + 2) == 0 ? '#' : '.';
+            if (trial == 1)
+                pixels.back() = '#';
+            std::vector<int32_t> expectedRuns;
+            std::vector<int32_t> expectedEnds;
+            size_t x = pixels.find('#');
+            if (x == std::string::npos) {
+                expectedRuns.push_back(0);
+                expectedEnds.push_back(width);
+            }
+            while (x < pixels.size()) {
+                const size_t begin = x;
+                while (x < pixels.size() && pixels[x] == pixels[begin])
+                    ++x;
+                if (pixels[begin] == '.' && x == pixels.size())
+                    break;
+                expectedRuns.push_back(static_cast<int32_t>(x - begin));
+                expectedEnds.push_back(static_cast<int32_t>(x));
+            }
+            OwnedPicture oneBit = pictureOfCanvas(rowCanvas(pixels), 1);
+            if (width % 8 != 0)
+                oneBit.bitmap().bits[width / 8] &= static_cast<uint8_t>(0xff00 >> (width % 8));
+            const OwnedPicture grey = pictureOfCanvas(rowCanvas(pixels), 8);
+            for (const OwnedPicture* picture : std::array<const OwnedPicture*, 2> {&oneBit, &grey}) {
+                BarcodeRunList runs;
+                std::array<int32_t, kMaxBarcodeRuns> ends;
+                int32_t count = 0;
+                ExtractRowRuns(picture->bitmap(), runs, count, ends, 0);
+                ASSERT_EQ(std::vector<int32_t>(runs.begin(), runs.begin() + count), expectedRuns) << pixels;
+                ASSERT_EQ(std::vector<int32_t>(ends.begin(), ends.begin() + count), expectedEnds) << pixels;
+            }
         }
     }
 }
