@@ -315,6 +315,20 @@ bool BarcodePicture::prepare(const BitmapPTR& source, int32_t presetThreshold)
         m_threshold = 0;
         return true;
     }
+    if (!prepareGrey(source))
+        return false;
+    m_threshold = presetThreshold;
+    BinarizeBarcodeGreyBitmap(m_picture, m_picture, m_threshold);
+    return true;
+}
+
+bool BarcodePicture::prepareGrey(const BitmapPTR& source)
+{
+    if (source.header == nullptr || source.bits == nullptr)
+        return false;
+    const int32_t depth = source.header->bitCount;
+    if ((depth != 8 && depth != 24 && depth != 32) || source.header->width <= 0 || source.header->height <= 0)
+        return false;
     if (depth == 8 && source.palette == nullptr)
         return false;
     const std::optional<size_t> size = dibBlockSize(source.header->width, source.header->height, 8);
@@ -326,7 +340,6 @@ bool BarcodePicture::prepare(const BitmapPTR& source, int32_t presetThreshold)
     m_picture.header = reinterpret_cast<BitmapInfoHeader*>(m_block.get());
     InitBarcodeGreyBitmap(source, m_picture);
     FillBarcodeGreyBitmap(source, m_picture);
-    m_threshold = presetThreshold;
-    BinarizeBarcodeGreyBitmap(m_picture, m_picture, m_threshold);
+    m_threshold = 0;
     return true;
 }

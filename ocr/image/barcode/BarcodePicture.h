@@ -53,6 +53,9 @@ public:
     // height not positive), an 8-bit picture without palette, or no memory. A threshold above 0
     // is used as it stands instead of the computed one.
     bool prepare(const BitmapPTR& source, int32_t presetThreshold = 0);
+    // The 8-bit grey working copy alone, without the two levels; false as prepare is, and for a
+    // 1-bit picture.
+    bool prepareGrey(const BitmapPTR& source);
 
     const BitmapPTR& bitmap() const { return m_picture; }
     BarcodePixels pixels() const { return BarcodePixels(m_picture); }

@@ -132,6 +132,39 @@ TEST(BarcodeRows, RunsFollowThePixelsAcrossWordEndsAtBothDepths)
     }
 }
 
+// A grey row as a camera sees modules of about 1.4 pixels: the narrow space between two bars only
+// rises to 150, and noise of a few grey levels rides on the light. Read from the greys it keeps its
+// three runs, in quarter pixels, with edges where the grey crosses the middle of the extremes on
+// either side.
+TEST(BarcodeRows, EdgeRunsKeepANarrowSpaceThatOneThresholdLoses)
+{
+    GreyCanvas canvas;
+    canvas.pixels = {250, 255, 247, 253, 128, 0, 0, 60, 150, 60, 0, 0, 0, 128, 252, 255, 249, 255};
+    canvas.width = static_cast<int32_t>(canvas.pixels.size());
+    canvas.height = 1;
+    const OwnedPicture picture = pictureOfCanvas(canvas, 8);
+    BarcodeRunList runs;
+    std::array<int32_t, kMaxBarcodeRuns> ends;
+    int32_t count = 0;
+    ExtractRowEdgeRuns(picture.bitmap(), runs, count, ends, 0);
+    ASSERT_EQ(count, 3);
+    // Pixel middles at their halves: edges at 4.5 (127.5 between 255 and 0), 7.67 and 9.33 (75
+    // between 0 and 150) and 13.5.
+    EXPECT_EQ(std::vector<int32_t>(runs.begin(), runs.begin() + 3), (std::vector<int32_t> {13, 6, 17}));
+    EXPECT_EQ(std::vector<int32_t>(ends.begin(), ends.begin() + 3), (std::vector<int32_t> {8, 9, 14}));
+
+    // A row of faint noise alone, or of one flat grey, holds no bar.
+    for (const std::vector<uint8_t>& flat :
+        {std::vector<uint8_t> {200, 204, 199, 203, 200}, std::vector<uint8_t>(9, 90)}) {
+        canvas.pixels = flat;
+        canvas.width = static_cast<int32_t>(flat.size());
+        const OwnedPicture plain = pictureOfCanvas(canvas, 8);
+        ExtractRowEdgeRuns(plain.bitmap(), runs, count, ends, 0);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(runs[0], 0);
+    }
+}
+
 struct TrimCase {
     const char* name;
     std::vector<int32_t> wideAt; // indices of 300-pixel runs among 4-pixel ones
