@@ -16,6 +16,9 @@ constexpr int32_t kShortestStretch = 41; // a stretch must hold more runs than t
 constexpr int32_t kQuietZoneFactor = 10;
 constexpr int32_t kNarrowestMean = 3;
 constexpr int32_t kMostWeakRows = 9; // rows of a code may be this many weak rows apart
+// The sweep of the rows' greys reads every third candidate row: modules that one threshold loses
+// are as thin over the code's whole height, and reading the greys costs more than two levels.
+constexpr int32_t kGreyRowStep = 3;
 
 struct ListedCode {
     BarcodeTextSlot text;
@@ -129,8 +132,8 @@ private:
 
 // rowsReadInVain, when not empty, marks the rows whose whole run list the caller's decoders read
 // without any reading: a row whose first stretch is the whole row reads nothing here either.
-// grey, when given, is the picture's grey copy: the rows' runs are read from its greys (see
-// ExtractRowEdgeRuns), and POSTNET, which reads two levels, is not.
+// grey, when given, is the picture's grey copy: the runs of every third candidate row are read
+// from its greys (see ExtractRowEdgeRuns), and POSTNET, which reads two levels, is not.
 std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mask,
     const std::vector<uint8_t>& rowsReadInVain = {}, const BitmapPTR* grey = nullptr)
 {
@@ -141,8 +144,9 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
     DecoderSlots slots {};
     BarcodeRunList runs;
     std::array<int32_t, kMaxBarcodeRuns> ends;
+    const int32_t rowStep = grey != nullptr ? kGreyRowStep : 1;
     for (int32_t row = 0; row < picture.header->height && !list.full(); ++row) {
-        if (!profile.candidate(row))
+        if (!profile.candidate(row) || row % rowStep != 0)
             continue;
         int32_t count = 0;
         if (grey != nullptr)

@@ -29,8 +29,8 @@ std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, i
 // is the same code (the longer text stands). A POSTNET reading is added when there is room. Colour
 // pictures, and grey ones in which nothing was read, get a second sweep at 3/4 of the threshold;
 // the sweep with more codes wins. Where neither read anything in a grey or colour picture, a third
-// sweep reads the rows busy at the lower threshold from their greys (see ExtractRowEdgeRuns), for
-// modules too thin for one threshold. The number of codes, their texts joined by line feeds in text
+// sweep reads every third row busy at the lower threshold from its greys (see ExtractRowEdgeRuns),
+// for modules too thin for one threshold. The number of codes, their texts joined by line feeds in text
 // (empty for none); 0 for a picture the single reader refuses.
 int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, BarcodeSymbologyMask mask);
 

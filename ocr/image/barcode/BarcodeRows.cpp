@@ -157,9 +157,10 @@ void ExtractRowEdgeRuns(const BitmapPTR& grey, BarcodeRunList& widths, int32_t& 
         return (to * 2 + 1) * kEdgeRunScale / 2;
     };
     size_t runs = 0;
+    int32_t end = found > 1 ? edge(extremes[0], extremes[1]) : 0;
     for (size_t k = 1; k + 1 < found && runs < widths.size(); ++k) {
-        const int32_t begin = edge(extremes[k - 1], extremes[k]);
-        const int32_t end = edge(extremes[k], extremes[k + 1]);
+        const int32_t begin = end;
+        end = edge(extremes[k], extremes[k + 1]);
         widths[runs] = std::max(end - begin, 1);
         endColumns[runs] = std::min((end + kEdgeRunScale / 2) / kEdgeRunScale, width);
         ++runs;
