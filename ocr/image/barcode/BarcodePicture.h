@@ -51,7 +51,8 @@ class BarcodePicture {
 public:
     // False for a depth other than 1, 8, 24 or 32, a picture without pixels or rows (width or
     // height not positive), an 8-bit picture without palette, or no memory. A threshold above 0
-    // is used as it stands instead of the computed one.
+    // is used as it stands instead of the computed one. Without memory the picture prepared
+    // before is gone too (bitmap() has no header).
     bool prepare(const BitmapPTR& source, int32_t presetThreshold = 0);
     // The 8-bit grey working copy alone, without the two levels; false as prepare is, and for a
     // 1-bit picture.
