@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <span>
@@ -95,6 +96,16 @@ void fillInnerGreyExtents(
     }
 }
 
+// The eight grey bytes (0 dark, 255 light) of each byte of a 1-bit row, its high bit first.
+constexpr std::array<std::array<uint8_t, 8>, 256> kGreyBytesOfBits = [] {
+    std::array<std::array<uint8_t, 8>, 256> greys {};
+    for (size_t byte = 0; byte < greys.size(); ++byte) {
+        for (size_t k = 0; k < 8; ++k)
+            greys[byte][k] = (byte & (0x80u >> k)) != 0 ? 255 : 0;
+    }
+    return greys;
+}();
+
 // The extents of one row in one direction: a pixel's is one more than that of the pixel its bar
 // continues in on the next row (line, whose extents are given); 1 where the bar ends. spread holds a
 // row's width of bytes.
@@ -116,7 +127,11 @@ void fillExtentRow(
         out[x] = static_cast<uint16_t>(column < 0 ? 1 : next[column] + 1);
     }
     if (pixels.depth == 1) {
-        for (int32_t x = 0; x < pixels.width; ++x)
+        // Eight pixels a byte of the row, from a table of each byte's eight grey bytes.
+        const int32_t whole = pixels.width / 8;
+        for (int32_t i = 0; i < whole; ++i)
+            std::memcpy(spread.data() + 8 * static_cast<size_t>(i), &kGreyBytesOfBits[line[i]], 8);
+        for (int32_t x = 8 * whole; x < pixels.width; ++x)
             spread[static_cast<size_t>(x)] = pixels.dark(line, x) ? 0 : 255;
         line = spread.data();
     }
