@@ -16,6 +16,9 @@ constexpr int32_t kShortestStretch = 41; // a stretch must hold more runs than t
 constexpr int32_t kQuietZoneFactor = 10;
 constexpr int32_t kNarrowestMean = 3;
 constexpr int32_t kMostWeakRows = 9; // rows of a code may be this many weak rows apart
+// The sweep of the rows' greys reads every third candidate row: modules that one threshold loses
+// are as thin over the code's whole height, and reading the greys costs more than two levels.
+constexpr int32_t kGreyRowStep = 3;
 
 struct ListedCode {
     BarcodeTextSlot text;
@@ -129,8 +132,10 @@ private:
 
 // rowsReadInVain, when not empty, marks the rows whose whole run list the caller's decoders read
 // without any reading: a row whose first stretch is the whole row reads nothing here either.
-std::vector<ListedCode> sweep(
-    const BitmapPTR& picture, BarcodeSymbologyMask mask, const std::vector<uint8_t>& rowsReadInVain = {})
+// grey, when given, is the picture's grey copy: the runs of every third candidate row are read
+// from its greys (see ExtractRowEdgeRuns), and POSTNET, which reads two levels, is not.
+std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mask,
+    const std::vector<uint8_t>& rowsReadInVain = {}, const BitmapPTR* grey = nullptr)
 {
     RowProfile profile;
     if (!MeasureRowProfile(picture, 7, 10, profile))
@@ -139,11 +144,15 @@ std::vector<ListedCode> sweep(
     DecoderSlots slots {};
     BarcodeRunList runs;
     std::array<int32_t, kMaxBarcodeRuns> ends;
+    const int32_t rowStep = grey != nullptr ? kGreyRowStep : 1;
     for (int32_t row = 0; row < picture.header->height && !list.full(); ++row) {
-        if (!profile.candidate(row))
+        if (!profile.candidate(row) || row % rowStep != 0)
             continue;
         int32_t count = 0;
-        ExtractRowRuns(picture, runs, count, ends, row);
+        if (grey != nullptr)
+            ExtractRowEdgeRuns(*grey, runs, count, ends, row);
+        else
+            ExtractRowRuns(picture, runs, count, ends, row);
         int32_t position = 0;
         while (!list.full()) {
             const std::optional<RunStretch> stretch = NextRunSegment(runs.data(), count, position);
@@ -166,7 +175,7 @@ std::vector<ListedCode> sweep(
     }
     BarcodeTextSlot postnetText {};
     int32_t postnetScore = 0;
-    if (DecodePostnet(picture, postnetText, postnetScore, mask) && postnetScore > 0)
+    if (grey == nullptr && DecodePostnet(picture, postnetText, postnetScore, mask) && postnetScore > 0)
         list.add(postnetText, 0, picture.header->width, picture.header->height - 1, true);
     return list.codes();
 }
@@ -220,6 +229,12 @@ std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture,
                 codes = std::move(second);
         }
     }
+    // Modules too thin for one threshold: where neither sweep read anything, the rows busy at the
+    // lower threshold are read again from their greys.
+    BarcodePicture grey;
+    if (codes.empty() && depth != 1 && grey.prepareGrey(picture))
+        codes
+            = sweep(prepared.bitmap(), static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), {}, &grey.bitmap());
     std::vector<BarcodeTextSlot> texts;
     for (const ListedCode& code : codes)
         texts.push_back(code.text);

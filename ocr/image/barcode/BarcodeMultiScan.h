@@ -28,7 +28,9 @@ std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, i
 // reading whose extent overlaps a listed code's by more than half, with few weak rows between,
 // is the same code (the longer text stands). A POSTNET reading is added when there is room. Colour
 // pictures, and grey ones in which nothing was read, get a second sweep at 3/4 of the threshold;
-// the sweep with more codes wins. The number of codes, their texts joined by line feeds in text
+// the sweep with more codes wins. Where neither read anything in a grey or colour picture, a third
+// sweep reads every third row busy at the lower threshold from its greys (see ExtractRowEdgeRuns),
+// for modules too thin for one threshold. The number of codes, their texts joined by line feeds in text
 // (empty for none); 0 for a picture the single reader refuses.
 int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, BarcodeSymbologyMask mask);
 
@@ -38,8 +40,8 @@ std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, Barcode
 // The same from a picture the caller has prepared from the source with the computed threshold:
 // its first sweep reads that picture with the decoders of firstSweepMask (a caller that has read
 // POSTNET on it already leaves that bit out), the second sweep prepares it again at the lower
-// threshold. rowsReadInVain (one flag a stored row, or empty) marks the rows whose whole run list
-// the caller has given the decoders of firstSweepMask without any of them reading it: the first
-// sweep does not read them again as a whole.
+// threshold, and the third reads a grey copy of the source. rowsReadInVain (one flag a stored row, or empty) marks the
+// rows whose whole run list the caller has given the decoders of firstSweepMask without any of them reading it: the
+// first sweep does not read them again as a whole.
 std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture, BarcodePicture& prepared,
     BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask, const std::vector<uint8_t>& rowsReadInVain);

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -147,7 +152,67 @@ int32_t computeThreshold(const BarcodePixels& grey)
     return static_cast<int32_t>(mean + shift);
 }
 
+// The dark pixels of eight 1-bit pixels, whose first is the byte's high bit, in the order of
+// darkBits (the first at bit 0).
+constexpr std::array<uint8_t, 256> kDarkBitsOfByte = [] {
+    std::array<uint8_t, 256> bits {};
+    for (size_t byte = 0; byte < bits.size(); ++byte) {
+        for (size_t k = 0; k < 8; ++k) {
+            if ((byte & (0x80u >> k)) == 0)
+                bits[byte] = static_cast<uint8_t>(bits[byte] | (1u << k));
+        }
+    }
+    return bits;
+}();
+
+#if !defined(__SSE2__)
+// Eight grey pixels: bit k set where the k-th byte is 0.
+uint64_t zeroBytesOf8(const uint8_t* bytes)
+{
+    uint64_t v = 0;
+    std::memcpy(&v, bytes, sizeof v);
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    // The high bit of each byte is set exactly where the byte is 0 (no carry crosses bytes).
+    constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+    const uint64_t high = ~(((v & kLow7) + kLow7) | v | kLow7);
+    // Gathers the eight high bits into the top byte, the first byte's lowest.
+    return ((high >> 7) * 0x0102040810204080ULL) >> 56;
+}
+#endif
+
 } // namespace
+
+uint64_t BarcodePixels::darkBits(const uint8_t* row, int32_t word) const
+{
+    const int32_t first = 64 * word;
+    const int32_t count = std::min(64, width - first);
+    uint64_t bits = 0;
+    if (depth == 1) {
+        const uint8_t* bytes = row + first / 8;
+        for (int32_t k = 0; k < (count + 7) / 8; ++k)
+            bits |= uint64_t {kDarkBitsOfByte[bytes[k]]} << (8 * k);
+        return count == 64 ? bits : bits & ((uint64_t {1} << count) - 1);
+    }
+    const uint8_t* bytes = row + first;
+    if (count < 64) {
+        for (int32_t k = 0; k < count; ++k)
+            bits |= uint64_t {bytes[k] == 0} << k;
+        return bits;
+    }
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int32_t k = 0; k < 4; ++k) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+        const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, zero)));
+        bits |= uint64_t {mask} << (16 * k);
+    }
+#else
+    for (int32_t k = 0; k < 8; ++k)
+        bits |= zeroBytesOf8(bytes + 8 * k) << (8 * k);
+#endif
+    return bits;
+}
 
 BarcodePixels::BarcodePixels(const BitmapPTR& picture)
     : bits(picture.bits)
@@ -250,6 +315,20 @@ bool BarcodePicture::prepare(const BitmapPTR& source, int32_t presetThreshold)
         m_threshold = 0;
         return true;
     }
+    if (!prepareGrey(source))
+        return false;
+    m_threshold = presetThreshold;
+    BinarizeBarcodeGreyBitmap(m_picture, m_picture, m_threshold);
+    return true;
+}
+
+bool BarcodePicture::prepareGrey(const BitmapPTR& source)
+{
+    if (source.header == nullptr || source.bits == nullptr)
+        return false;
+    const int32_t depth = source.header->bitCount;
+    if ((depth != 8 && depth != 24 && depth != 32) || source.header->width <= 0 || source.header->height <= 0)
+        return false;
     if (depth == 8 && source.palette == nullptr)
         return false;
     const std::optional<size_t> size = dibBlockSize(source.header->width, source.header->height, 8);
@@ -261,7 +340,6 @@ bool BarcodePicture::prepare(const BitmapPTR& source, int32_t presetThreshold)
     m_picture.header = reinterpret_cast<BitmapInfoHeader*>(m_block.get());
     InitBarcodeGreyBitmap(source, m_picture);
     FillBarcodeGreyBitmap(source, m_picture);
-    m_threshold = presetThreshold;
-    BinarizeBarcodeGreyBitmap(m_picture, m_picture, m_threshold);
+    m_threshold = 0;
     return true;
 }

@@ -38,6 +38,12 @@ struct BarcodePixels {
     {
         return depth == 1 ? (row[x >> 3] & (0x80 >> (x & 7))) == 0 : row[x] == 0;
     }
+    // Rows are also read 64 pixels a word: the pixels 64 x word to 64 x word + 63 of the row as
+    // bits, pixel 64 x word + k at bit k, set where dark; the bits past the width clear. A scan
+    // then finds the changes between dark and light with bit operations instead of stopping at
+    // every pixel.
+    int32_t words() const { return (width + 63) / 64; }
+    uint64_t darkBits(const uint8_t* row, int32_t word) const;
 };
 
 // The picture the rows are read from, owned for one call.
@@ -45,8 +51,12 @@ class BarcodePicture {
 public:
     // False for a depth other than 1, 8, 24 or 32, a picture without pixels or rows (width or
     // height not positive), an 8-bit picture without palette, or no memory. A threshold above 0
-    // is used as it stands instead of the computed one.
+    // is used as it stands instead of the computed one. Without memory the picture prepared
+    // before is gone too (bitmap() has no header).
     bool prepare(const BitmapPTR& source, int32_t presetThreshold = 0);
+    // The 8-bit grey working copy alone, without the two levels; false as prepare is, and for a
+    // 1-bit picture.
+    bool prepareGrey(const BitmapPTR& source);
 
     const BitmapPTR& bitmap() const { return m_picture; }
     BarcodePixels pixels() const { return BarcodePixels(m_picture); }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -14,6 +16,9 @@ namespace {
 constexpr int32_t kFewestRunsToTrim = 46;
 constexpr int32_t kNarrowestMeanToTrim = 3;
 constexpr int32_t kQuietZoneFactor = 10;
+// Greys must move back by more than this to end a bar or a space read from the greys, so that
+// noise on a plain row makes no bars.
+constexpr int32_t kLeastEdgeStep = 16;
 
 // The set bits of every byte (counted from a table: the count instruction is not every
 // processor's).
@@ -23,14 +28,6 @@ constexpr std::array<uint8_t, 256> kBitsSet = [] {
         bits[k] = static_cast<uint8_t>(bits[k / 2] + (k & 1));
     return bits;
 }();
-
-int32_t firstDark(const BarcodePixels& pixels, const uint8_t* row)
-{
-    int32_t x = 0;
-    while (x < pixels.width && !pixels.dark(row, x))
-        ++x;
-    return x;
-}
 
 } // namespace
 
@@ -75,37 +72,108 @@ void ExtractRowRuns(const BitmapPTR& picture, BarcodeRunList& widths, int32_t& c
 {
     const BarcodePixels pixels(picture);
     const uint8_t* line = pixels.row(row);
-    int32_t x = firstDark(pixels, line);
-    count = 0;
-    if (x == pixels.width) {
+    // Every change between dark and light ends a run; the first, the step from the light before
+    // the row into its first dark pixel, begins the first.
+    size_t runs = 0;
+    int32_t begin = -1;
+    uint64_t before = 0;
+    const int32_t words = pixels.words();
+    for (int32_t w = 0; w < words && runs < widths.size(); ++w) {
+        const uint64_t dark = pixels.darkBits(line, w);
+        uint64_t changes = dark ^ ((dark << 1) | before);
+        // A row ending dark shows a change at the width (the bits past it are clear): it closes the
+        // last bar as the row's end would.
+        before = dark >> 63;
+        while (changes != 0 && runs < widths.size()) {
+            const int32_t x = 64 * w + std::countr_zero(changes);
+            changes &= changes - 1;
+            if (begin >= 0) {
+                widths[runs] = x - begin;
+                endColumns[runs] = x;
+                ++runs;
+            }
+            begin = x;
+        }
+    }
+    if (begin < 0) {
         widths[0] = 0;
         endColumns[0] = pixels.width;
         count = 1;
         return;
     }
-    size_t runs = 0;
-    while (x < pixels.width && runs < widths.size()) {
-        const bool dark = pixels.dark(line, x);
-        const int32_t begin = x;
-        if (pixels.depth == 8) {
-            // A grey run is passed byte by byte without testing the depth at every pixel.
-            if (dark) {
-                while (x < pixels.width && line[x] == 0)
-                    ++x;
-            } else {
-                while (x < pixels.width && line[x] != 0)
-                    ++x;
-            }
-        } else {
-            while (x < pixels.width && pixels.dark(line, x) == dark)
-                ++x;
-        }
-        if (!dark && x == pixels.width)
-            break;
-        widths[runs] = x - begin;
-        endColumns[runs] = x;
+    // The run reaching the row's end counts when it is a bar (bars at even places).
+    if (runs < widths.size() && runs % 2 == 0) {
+        widths[runs] = pixels.width - begin;
+        endColumns[runs] = pixels.width;
         ++runs;
     }
+    count = static_cast<int32_t>(runs);
+}
+
+void ExtractRowEdgeRuns(const BitmapPTR& grey, BarcodeRunList& widths, int32_t& count,
+    std::array<int32_t, kMaxBarcodeRuns>& endColumns, int32_t row)
+{
+    const BarcodePixels pixels(grey);
+    const uint8_t* line = pixels.row(row);
+    const int32_t width = pixels.width;
+    count = 0;
+    const auto [darkest, lightest] = std::minmax_element(line, line + width);
+    const int32_t step = std::max((*lightest - *darkest) / 4, kLeastEdgeStep);
+    // The extremes in turn, a light one first: each is the extreme of its stretch, which ends
+    // where the grey has moved back by more than the step.
+    std::array<int32_t, kMaxBarcodeRuns + 2> extremes;
+    size_t found = 0;
+    bool seekingDark = false;
+    int32_t extreme = 0;
+    for (int32_t x = 1; x < width && found < extremes.size(); ++x) {
+        const bool further = seekingDark ? line[x] < line[extreme] : line[x] > line[extreme];
+        if (further) {
+            extreme = x;
+            continue;
+        }
+        const bool turned = seekingDark ? line[x] > line[extreme] + step : line[x] + step < line[extreme];
+        if (!turned)
+            continue;
+        extremes[found++] = extreme;
+        seekingDark = !seekingDark;
+        extreme = x;
+    }
+    // The light after the last bar ends it, however little the row has left; a bar still falling
+    // at the row's end has no edge after it and is left out.
+    if (!seekingDark && found > 0 && found < extremes.size())
+        extremes[found++] = extreme;
+    // The edge between two extremes, in quarter pixels from the row's start (a pixel's middle at
+    // its half).
+    const auto edge = [&](int32_t from, int32_t to) {
+        const int32_t middle = line[from] + line[to];
+        for (int32_t x = from; x < to; ++x) {
+            const int32_t a = 2 * line[x] - middle;
+            const int32_t b = 2 * line[x + 1] - middle;
+            if ((a <= 0) != (b <= 0) || b == 0) {
+                const double at = a == b ? 0.5 : static_cast<double>(a) / (a - b);
+                return static_cast<int32_t>(std::lround((x + 0.5 + at) * kEdgeRunScale));
+            }
+        }
+        return (to * 2 + 1) * kEdgeRunScale / 2;
+    };
+    size_t runs = 0;
+    int32_t end = found > 1 ? edge(extremes[0], extremes[1]) : 0;
+    for (size_t k = 1; k + 1 < found && runs < widths.size(); ++k) {
+        const int32_t begin = end;
+        end = edge(extremes[k], extremes[k + 1]);
+        widths[runs] = std::max(end - begin, 1);
+        endColumns[runs] = std::min((end + kEdgeRunScale / 2) / kEdgeRunScale, width);
+        ++runs;
+    }
+    if (runs == 0) {
+        widths[0] = 0;
+        endColumns[0] = width;
+        count = 1;
+        return;
+    }
+    // The list ends with a bar.
+    if (runs % 2 == 0)
+        --runs;
     count = static_cast<int32_t>(runs);
 }
 

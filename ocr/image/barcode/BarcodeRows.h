@@ -22,6 +22,18 @@ int32_t CountRowColourChanges(const BitmapPTR& picture, int32_t row);
 void ExtractRowRuns(const BitmapPTR& picture, BarcodeRunList& widths, int32_t& count,
     std::array<int32_t, kMaxBarcodeRuns>& endColumns, int32_t row);
 
+// Runs read from the greys of a row (an 8-bit grey picture, 0 black) instead of its two levels,
+// for modules too thin for one threshold: the row's darkest and lightest places, each differing
+// from the one before by more than a quarter of the row's grey range (and by more than 16 grey
+// levels), are its bars and spaces, and
+// the edge between two lies where the grey crosses their middle, found to a quarter of a pixel.
+// The widths are in quarter pixels (kEdgeRunScale a pixel), the end columns in pixels; as with
+// ExtractRowRuns the list starts with the first bar and ends with the last. A row without a bar
+// gives one run of width 0.
+inline constexpr int32_t kEdgeRunScale = 4;
+void ExtractRowEdgeRuns(const BitmapPTR& grey, BarcodeRunList& widths, int32_t& count,
+    std::array<int32_t, kMaxBarcodeRuns>& endColumns, int32_t row);
+
 // Narrows a list of count runs to the stretch between the two wide runs (wider than 10 x the mean
 // width) nearest its middle on either side, so that text or frames beside a barcode fall away.
 // The stretch again begins with a bar. Lists of fewer than 46 runs, or whose mean width is under 3

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -107,31 +109,37 @@ constexpr EanUpcLayout kUpcE {
     .plainModules = 51,
 };
 
-// EAN-13 has the most guard elements of the family.
-constexpr size_t kMostGuardElements = kEan13GuardBars.size() + kEan13GuardSpaces.size();
-
-// The guards lie within the plain symbol, which ends on a guard bar, and fit the guard search.
+// The guards lie within the plain symbol, which ends on a guard bar.
 constexpr bool guardsFit(const EanUpcLayout& layout)
 {
-    return layout.guardBars.back() == layout.plainLength - 1 && layout.guardSpaces.back() < layout.plainLength
-        && layout.guardBars.size() + layout.guardSpaces.size() <= kMostGuardElements;
+    return layout.guardBars.back() == layout.plainLength - 1 && layout.guardSpaces.back() < layout.plainLength;
 }
 static_assert(guardsFit(kEan13) && guardsFit(kEan8) && guardsFit(kUpcE));
 
-// The guards' elements, a module each: the bars, then the spaces.
-struct GuardPattern {
-    std::array<PatternElement, kMostGuardElements> elements {};
-    size_t count = 0;
-
-    explicit GuardPattern(const EanUpcLayout& layout)
-    {
-        for (const int32_t bar : layout.guardBars)
-            elements[count++] = {bar, 1};
-        for (const int32_t space : layout.guardSpaces)
-            elements[count++] = {space, 1};
-    }
-    std::span<const PatternElement> span() const { return std::span(elements.data(), count); }
-};
+// patternError over the guards, whose elements are a module each (the bars, then the spaces): the
+// same sums, units and terms in the same order, without the general pattern's choice between bar
+// and space at every element. Every row is searched for the guards of three layouts both ways.
+double guardError(const RunView& view, int32_t index, const EanUpcLayout& layout)
+{
+    const int32_t* at = view.reversed ? view.runs + (view.count - 1 - index) : view.runs + index;
+    const ptrdiff_t step = view.reversed ? -1 : 1;
+    int64_t barSum = 0;
+    for (const int32_t bar : layout.guardBars)
+        barSum += at[bar * step];
+    int64_t spaceSum = 0;
+    for (const int32_t space : layout.guardSpaces)
+        spaceSum += at[space * step];
+    const double barUnit = static_cast<double>(barSum) / static_cast<double>(layout.guardBars.size());
+    const double spaceUnit = static_cast<double>(spaceSum) / static_cast<double>(layout.guardSpaces.size());
+    if (barUnit <= 0 || spaceUnit <= 0)
+        return std::numeric_limits<double>::infinity();
+    double error = 0;
+    for (const int32_t bar : layout.guardBars)
+        error += std::fabs(at[bar * step] / barUnit - 1);
+    for (const int32_t space : layout.guardSpaces)
+        error += std::fabs(at[space * step] / spaceUnit - 1);
+    return error;
+}
 
 // The 5-digit add-on test: its guard and separator bars over a seventh of their sum, its spaces
 // over a fifth of theirs; the guard's two-module bar must stand out and the rest lie near 1.
@@ -193,10 +201,9 @@ bool findSymbol(const RunView& view, const EanUpcLayout& layout, SymbolCopy& cop
     const int32_t count = view.count;
     if (count < layout.plainLength)
         return false;
-    const GuardPattern pattern(layout);
     CandidateSearch guards;
     for (int32_t i = 0; i <= std::min(count - layout.plainLength, 12); i += 2)
-        guards.offer(i, patternError(view, i, pattern.span()));
+        guards.offer(i, guardError(view, i, layout));
     if (!guards.found(layout.guardLimit))
         return false;
     const int32_t i = guards.index();

@@ -5,8 +5,10 @@
 #include "ocr/image/barcode/ThreePassRows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <span>
@@ -94,42 +96,71 @@ void fillInnerGreyExtents(
     }
 }
 
-// Fills the extents of every pixel in one direction: a pixel's is one more than that of the pixel
-// its bar continues in on the next row, which is filled first.
-void fillExtents(const BarcodePixels& pixels, uint16_t* extents, int32_t direction)
+// The eight grey bytes (0 dark, 255 light) of each byte of a 1-bit row, its high bit first.
+constexpr std::array<std::array<uint8_t, 8>, 256> kGreyBytesOfBits = [] {
+    std::array<std::array<uint8_t, 8>, 256> greys {};
+    for (size_t byte = 0; byte < greys.size(); ++byte) {
+        for (size_t k = 0; k < 8; ++k)
+            greys[byte][k] = (byte & (0x80u >> k)) != 0 ? 255 : 0;
+    }
+    return greys;
+}();
+
+// The extents of one row in one direction: a pixel's is one more than that of the pixel its bar
+// continues in on the next row (line, whose extents are given); 1 where the bar ends. spread holds a
+// row's width of bytes.
+void fillExtentRow(
+    const BarcodePixels& pixels, const uint8_t* line, const uint16_t* next, uint16_t* out, std::vector<uint8_t>& spread)
+{
+    if (pixels.width < 3) {
+        for (int32_t x = 0; x < pixels.width; ++x) {
+            const int32_t column = continuingColumn(pixels, line, x);
+            out[x] = static_cast<uint16_t>(column < 0 ? 1 : next[column] + 1);
+        }
+        return;
+    }
+    // The inner columns on grey pixels (dark is 0; a 1-bit row is spread into bytes first) without
+    // branches, so that they vectorise; the two edge columns, which lack a neighbour, take the
+    // general way.
+    for (const int32_t x : {0, pixels.width - 1}) {
+        const int32_t column = continuingColumn(pixels, line, x);
+        out[x] = static_cast<uint16_t>(column < 0 ? 1 : next[column] + 1);
+    }
+    if (pixels.depth == 1) {
+        // Eight pixels a byte of the row, from a table of each byte's eight grey bytes.
+        const int32_t whole = pixels.width / 8;
+        for (int32_t i = 0; i < whole; ++i)
+            std::memcpy(spread.data() + 8 * static_cast<size_t>(i), &kGreyBytesOfBits[line[i]], 8);
+        for (int32_t x = 8 * whole; x < pixels.width; ++x)
+            spread[static_cast<size_t>(x)] = pixels.dark(line, x) ? 0 : 255;
+        line = spread.data();
+    }
+    fillInnerGreyExtents(line, next, out, pixels.width);
+}
+
+// The heights of every pixel's bar: the extents towards higher stored rows are filled from the
+// last row up, then those towards lower rows from the first row down, two rows at a time, and
+// added in.
+void fillHeights(const BarcodePixels& pixels, uint16_t* heights)
 {
     const auto width = static_cast<size_t>(pixels.width);
-    const int32_t first = direction > 0 ? pixels.height - 1 : 0;
     std::vector<uint8_t> spread(pixels.depth == 1 ? width : 0);
-    for (int32_t r = first; r >= 0 && r < pixels.height; r -= direction) {
-        uint16_t* out = extents + static_cast<size_t>(r) * width;
-        const int32_t next = r + direction;
-        if (next < 0 || next >= pixels.height) {
-            std::fill(out, out + width, uint16_t {1});
-            continue;
-        }
-        const uint8_t* line = pixels.row(next);
-        const uint16_t* below = extents + static_cast<size_t>(next) * width;
-        if (pixels.width < 3) {
-            for (int32_t x = 0; x < pixels.width; ++x) {
-                const int32_t column = continuingColumn(pixels, line, x);
-                out[x] = static_cast<uint16_t>(column < 0 ? 1 : below[column] + 1);
-            }
-            continue;
-        }
-        // The inner columns on grey pixels (dark is 0; a 1-bit row is spread into bytes first)
-        // without branches, so that they vectorise; the two edge columns, which lack a neighbour,
-        // take the general way.
-        for (const int32_t x : {0, pixels.width - 1}) {
-            const int32_t column = continuingColumn(pixels, line, x);
-            out[x] = static_cast<uint16_t>(column < 0 ? 1 : below[column] + 1);
-        }
-        if (pixels.depth == 1) {
-            for (int32_t x = 0; x < pixels.width; ++x)
-                spread[static_cast<size_t>(x)] = pixels.dark(line, x) ? 0 : 255;
-            line = spread.data();
-        }
-        fillInnerGreyExtents(line, below, out, pixels.width);
+    uint16_t* last = heights + static_cast<size_t>(pixels.height - 1) * width;
+    std::fill(last, last + width, uint16_t {1});
+    for (int32_t r = pixels.height - 2; r >= 0; --r) {
+        uint16_t* out = heights + static_cast<size_t>(r) * width;
+        fillExtentRow(pixels, pixels.row(r + 1), out + width, out, spread);
+    }
+    // Both counts include the pixel's own row.
+    std::vector<uint16_t> previous(width, uint16_t {1});
+    std::vector<uint16_t> current(width);
+    for (int32_t r = 1; r < pixels.height; ++r) {
+        fillExtentRow(pixels, pixels.row(r - 1), previous.data(), current.data(), spread);
+        uint16_t* __restrict out = heights + static_cast<size_t>(r) * width;
+        const uint16_t* __restrict up = current.data();
+        for (size_t x = 0; x < width; ++x)
+            out[x] = static_cast<uint16_t>(out[x] + up[x] - 1);
+        previous.swap(current);
     }
 }
 
@@ -200,6 +231,17 @@ bool DecodePostnet(const BitmapPTR& picture, BarcodeTextSlot& text, int32_t& sco
     return true;
 }
 
+namespace {
+
+// The heights of the latest pictures a thread measured, kept so that the next picture of a size
+// not larger reuses the block (a fresh block of this size costs a page fault every few thousand
+// pixels). Larger pictures get a block of their own.
+constexpr size_t kMostKeptHeights = size_t {1} << 21;
+thread_local std::unique_ptr<uint16_t[]> tKeptHeights;
+thread_local size_t tKeptCount = 0;
+
+} // namespace
+
 bool PostnetBarExtents::make(const BitmapPTR& picture)
 {
     constexpr int64_t kMostPixels = 8 << 20;
@@ -207,17 +249,27 @@ bool PostnetBarExtents::make(const BitmapPTR& picture)
     if (pixels.height > UINT16_MAX || int64_t {pixels.width} * pixels.height > kMostPixels)
         return false;
     const size_t count = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height);
+    if (count == 0)
+        return false;
     try {
-        down = std::make_unique_for_overwrite<uint16_t[]>(count);
-        up = std::make_unique_for_overwrite<uint16_t[]>(count);
+        if (count > kMostKeptHeights) {
+            owned = std::make_unique_for_overwrite<uint16_t[]>(count);
+            heights = owned.get();
+        } else {
+            if (tKeptCount < count) {
+                tKeptHeights.reset();
+                tKeptCount = 0;
+                tKeptHeights = std::make_unique_for_overwrite<uint16_t[]>(count);
+                tKeptCount = count;
+            }
+            heights = tKeptHeights.get();
+        }
     } catch (const std::bad_alloc&) {
-        down.reset();
-        up.reset();
+        heights = nullptr;
         return false;
     }
     width = pixels.width;
-    fillExtents(pixels, down.get(), 1);
-    fillExtents(pixels, up.get(), -1);
+    fillHeights(pixels, heights);
     return true;
 }
 
@@ -228,25 +280,14 @@ bool MeasureRowBarHeights(const BitmapPTR& picture, PostnetBars& bars, int32_t r
     // Bars are found first and followed only when there are enough of them: following is the
     // costly part, and most rows of a picture cross no POSTNET code.
     bars.count = 0;
-    bool previousDark = false;
-    if (pixels.depth == 8) {
-        // Grey rows are read run by run, without testing the depth at every pixel.
-        int32_t x = 0;
-        while (bars.count < kMaxBarcodeRuns) {
-            while (x < pixels.width && line[x] != 0)
-                ++x;
-            if (x == pixels.width)
-                break;
-            bars.columns[static_cast<size_t>(bars.count++)] = x;
-            while (x < pixels.width && line[x] == 0)
-                ++x;
-        }
-    } else {
-        for (int32_t x = 0; x < pixels.width && bars.count < kMaxBarcodeRuns; ++x) {
-            const bool dark = pixels.dark(line, x);
-            if (dark && !previousDark)
-                bars.columns[static_cast<size_t>(bars.count++)] = x;
-            previousDark = dark;
+    uint64_t before = 0;
+    for (int32_t w = 0; w < pixels.words() && bars.count < kMaxBarcodeRuns; ++w) {
+        const uint64_t dark = pixels.darkBits(line, w);
+        uint64_t starts = dark & ~((dark << 1) | before);
+        before = dark >> 63;
+        while (starts != 0 && bars.count < kMaxBarcodeRuns) {
+            bars.columns[static_cast<size_t>(bars.count++)] = 64 * w + std::countr_zero(starts);
+            starts &= starts - 1;
         }
     }
     if (bars.count < kFewestBars)

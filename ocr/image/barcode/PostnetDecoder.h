@@ -35,20 +35,21 @@ struct PostnetBars {
 // costs two look-ups however many more rows cross it. A picture too large to keep the counts for
 // (see make) has its bars followed all the way.
 struct PostnetBarExtents {
-    // Every count is written as the counts are made: they are allocated without clearing.
-    std::unique_ptr<uint16_t[]> down; // rows towards higher stored rows, the pixel's own included
-    std::unique_ptr<uint16_t[]> up; // towards lower stored rows
+    // The heights are written as they are counted: the block is not cleared. A picture of up to
+    // two megapixels is counted in a block the thread keeps for the next one (so one set of
+    // extents at a time a thread); a larger one in a block of its own.
+    uint16_t* heights = nullptr;
+    std::unique_ptr<uint16_t[]> owned;
     int32_t width = 0;
     int64_t followedSteps = 0;
     bool tried = false;
 
     // False, with nothing kept, for a picture taller than 65,535 rows or of more than 8 megapixels.
     bool make(const BitmapPTR& picture);
-    bool made() const { return down != nullptr; }
+    bool made() const { return heights != nullptr; }
     int32_t height(int32_t row, int32_t column) const
     {
-        const size_t at = static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column);
-        return down[at] + up[at] - 1;
+        return heights[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)];
     }
 };
 

@@ -60,7 +60,7 @@ const Floors kCleanFloors = {
     {"UpcE", 85},
     {"Code93", 84},
     {"Code39", 252},
-    {"Industrial2of5", 245},
+    {"Industrial2of5", 249},
     {"Interleaved2of5", 252},
     {"Codabar", 252},
     {"Matrix2of5", 252},
@@ -83,9 +83,10 @@ TEST(BarcodeCorpus, EachSymbologyReadsAtLeastItsFloorAndNothingIsMisread)
 // three pixels a module; thin modules 18, at three widths). Raise a floor when the reader gets
 // better. The photo-like pictures stack a turn, a slant, defocus, falling light, 60% resolution,
 // noise and compression: at two pixels a module the narrow elements are gone, and what is read is
-// mostly at three. The 12% slant narrows the far modules to 0.8 of the near ones, which the
-// width decoders' tolerance does not cover at two pixels a module; POSTNET's rows then cross its
-// tall bars at different heights. Columns in slot order: Code 128, EAN-13, EAN-8, UPC-E, Code 93,
+// mostly at three. Thin modules and the 12% slant (the far modules 0.8 of the near ones) are read
+// mostly from the rows' greys, where one threshold loses narrow elements; POSTNET, which is read
+// from two levels only, keeps its lower floors there: its rows cross a slanted code's tall bars at
+// different heights. Columns in slot order: Code 128, EAN-13, EAN-8, UPC-E, Code 93,
 // Code 39, Industrial, Interleaved, Codabar, Matrix, POSTNET.
 constexpr std::array<const char*, 11> kSymbologies = {"Code128", "Ean13", "Ean8", "UpcE", "Code93", "Code39",
     "Industrial2of5", "Interleaved2of5", "Codabar", "Matrix2of5", "Postnet"};
@@ -99,19 +100,19 @@ struct DegradedFloors {
 
 // clang-format off
 const DegradedFloors kDegradedFloors[] = {
-    {"defocus",         {12, 12, 12, 12, 12, 12, 10, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 10, 12, 12, 12, 12}},
-    {"salt-and-pepper", {12, 12, 12, 12, 12, 12, 11, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 10, 12, 12, 12, 12}},
+    {"defocus",         {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
+    {"salt-and-pepper", {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 11, 12, 12, 12, 12}},
     {"skew",            {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
     {"jpeg-30",         {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
-    {"uneven-light",    {12, 12, 12, 12, 12, 12, 12, 12, 12, 10, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 10, 12}},
-    {"thin-modules",    { 4, 10, 12, 10,  4, 14, 10,  8,  6,  8,  6}, { 4, 10, 12, 10,  4, 14, 10,  8,  6,  8,  6}},
+    {"uneven-light",    {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
+    {"thin-modules",    {18, 18, 18, 18, 18, 18, 18, 12, 13, 14,  6}, {18, 18, 18, 18, 18, 18, 18, 12, 13, 14,  6}},
     {"rotated-7",       {12, 12, 12, 12, 12, 12, 12, 12, 12, 12,  4}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12,  4}},
-    {"keystone",        { 9,  9, 12,  9, 12, 12, 11,  8,  4,  9,  1}, { 9,  9, 12,  9, 12, 12, 11,  8,  4,  9,  1}},
+    {"keystone",        {12, 12, 12, 12, 12, 12, 12, 10, 12, 12,  1}, {12, 12, 12, 12, 12, 12, 12, 10, 12, 12,  1}},
     {"jpeg-20",         {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
     {"ink-growth",      {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
-    {"ink-shrink",      {12, 12, 12, 12, 12, 12, 10, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 10, 12, 12, 12, 12}},
+    {"ink-shrink",      {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
     {"text-near-bars",  {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
-    {"photo-like",      { 4,  4,  6,  5,  3,  1,  3,  1,  0,  0,  0}, { 4,  4,  6,  5,  3,  1,  2,  1,  0,  0,  0}},
+    {"photo-like",      { 4,  4,  6,  5,  3,  1,  3,  1,  2,  0,  0}, { 4,  4,  6,  5,  3,  1,  2,  1,  2,  0,  0}},
 };
 // clang-format on
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -82,6 +83,85 @@ TEST(BarcodeRows, ChangesCountFromTheFirstDarkPixelAtBothDepths)
             EXPECT_EQ(CountRowColourChanges(oneBit.bitmap(), 0), expected) << pixels;
             EXPECT_EQ(CountRowColourChanges(grey.bitmap(), 0), expected) << pixels;
         }
+    }
+}
+
+// Rows are read 64 pixels a word: rows of widths on both sides of the word and byte ends, at 1 bit
+// with dark padding bits past the row's end and at 8 bits, give the runs and run ends a pixel by
+// pixel walk gives.
+TEST(BarcodeRows, RunsFollowThePixelsAcrossWordEndsAtBothDepths)
+{
+    uint32_t seed = 777;
+    const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int32_t width = 1; width <= 200; ++width) {
+        for (int32_t trial = 0; trial < 4; ++trial) {
+            std::string pixels;
+            for (int32_t x = 0; x < width; ++x)
+                pixels += next() % (trial + 2) == 0 ? '#' : '.';
+            if (trial == 1)
+                pixels.back() = '#';
+            std::vector<int32_t> expectedRuns;
+            std::vector<int32_t> expectedEnds;
+            size_t x = pixels.find('#');
+            if (x == std::string::npos) {
+                expectedRuns.push_back(0);
+                expectedEnds.push_back(width);
+            }
+            while (x < pixels.size()) {
+                const size_t begin = x;
+                while (x < pixels.size() && pixels[x] == pixels[begin])
+                    ++x;
+                if (pixels[begin] == '.' && x == pixels.size())
+                    break;
+                expectedRuns.push_back(static_cast<int32_t>(x - begin));
+                expectedEnds.push_back(static_cast<int32_t>(x));
+            }
+            OwnedPicture oneBit = pictureOfCanvas(rowCanvas(pixels), 1);
+            if (width % 8 != 0)
+                oneBit.bitmap().bits[width / 8] &= static_cast<uint8_t>(0xff00 >> (width % 8));
+            const OwnedPicture grey = pictureOfCanvas(rowCanvas(pixels), 8);
+            for (const OwnedPicture* picture : std::array<const OwnedPicture*, 2> {&oneBit, &grey}) {
+                BarcodeRunList runs;
+                std::array<int32_t, kMaxBarcodeRuns> ends;
+                int32_t count = 0;
+                ExtractRowRuns(picture->bitmap(), runs, count, ends, 0);
+                ASSERT_EQ(std::vector<int32_t>(runs.begin(), runs.begin() + count), expectedRuns) << pixels;
+                ASSERT_EQ(std::vector<int32_t>(ends.begin(), ends.begin() + count), expectedEnds) << pixels;
+            }
+        }
+    }
+}
+
+// A grey row as a camera sees modules of about 1.4 pixels: the narrow space between two bars only
+// rises to 150, and noise of a few grey levels rides on the light. Read from the greys it keeps its
+// three runs, in quarter pixels, with edges where the grey crosses the middle of the extremes on
+// either side.
+TEST(BarcodeRows, EdgeRunsKeepANarrowSpaceThatOneThresholdLoses)
+{
+    GreyCanvas canvas;
+    canvas.pixels = {250, 255, 247, 253, 128, 0, 0, 60, 150, 60, 0, 0, 0, 128, 252, 255, 249, 255};
+    canvas.width = static_cast<int32_t>(canvas.pixels.size());
+    canvas.height = 1;
+    const OwnedPicture picture = pictureOfCanvas(canvas, 8);
+    BarcodeRunList runs;
+    std::array<int32_t, kMaxBarcodeRuns> ends;
+    int32_t count = 0;
+    ExtractRowEdgeRuns(picture.bitmap(), runs, count, ends, 0);
+    ASSERT_EQ(count, 3);
+    // Pixel middles at their halves: edges at 4.5 (127.5 between 255 and 0), 7.67 and 9.33 (75
+    // between 0 and 150) and 13.5.
+    EXPECT_EQ(std::vector<int32_t>(runs.begin(), runs.begin() + 3), (std::vector<int32_t> {13, 6, 17}));
+    EXPECT_EQ(std::vector<int32_t>(ends.begin(), ends.begin() + 3), (std::vector<int32_t> {8, 9, 14}));
+
+    // A row of faint noise alone, or of one flat grey, holds no bar.
+    for (const std::vector<uint8_t>& flat :
+        {std::vector<uint8_t> {200, 204, 199, 203, 200}, std::vector<uint8_t>(9, 90)}) {
+        canvas.pixels = flat;
+        canvas.width = static_cast<int32_t>(flat.size());
+        const OwnedPicture plain = pictureOfCanvas(canvas, 8);
+        ExtractRowEdgeRuns(plain.bitmap(), runs, count, ends, 0);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(runs[0], 0);
     }
 }
 

@@ -115,6 +115,16 @@ TEST(PostnetDecoder, CountedHeightsEqualFollowedOnes)
                 if (!enough)
                     continue;
                 ASSERT_EQ(counted.count, followed.count);
+                // The bars are the row's dark runs, found a word of pixels at a time.
+                std::vector<int32_t> starts;
+                const int32_t y = canvas.height - 1 - row;
+                for (int32_t x = 0; x < canvas.width; ++x) {
+                    if (canvas.at(x, y) == 0 && (x == 0 || canvas.at(x - 1, y) != 0))
+                        starts.push_back(x);
+                }
+                starts.resize(std::min<size_t>(starts.size(), kMaxBarcodeRuns));
+                ASSERT_EQ(
+                    std::vector<int32_t>(counted.columns.begin(), counted.columns.begin() + counted.count), starts);
                 for (int32_t k = 0; k < counted.count; ++k)
                     ASSERT_EQ(counted.heights[k], followed.heights[k]) << "round " << round << " row " << row;
             }
