@@ -753,10 +753,23 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             const auto& l = candidate.stats.values;
             const int32_t wL = candidate.width;
             const int32_t wC = chosen.width;
+            // The pen is set down at the start of its line: a first character nearer the middle by
+            // more than the character size decides, whatever the rows at the lines' centres, which a
+            // slant moves far apart.
+            const int32_t startOff = std::abs(startRow(line, e, rowBase) - mid);
+            const int32_t chosenStartOff = std::abs(startRow(chosen.line, e, rowBase) - mid);
+            const bool startDecides = startOff + e < chosenStartOff || chosenStartOff + e < startOff;
+            const bool startsNearer = startDecides && startOff < chosenStartOff;
             const bool strong
                 = 4 * l[3] > 3 * e || 4 * l[5] > 3 * e || 4 * l[6] > 3 * e || (6 * k[3] < imageHeight && k[3] < l[3]);
-            bool drop = !strong
-                || (imageWidth >= 2 * wL && wL < wC && pieceHeight(line) <= 250 && l[0] <= 9
+            // The first line is kept without the size test: a line no stronger than it is not freed for
+            // its size, or the first line of the picture would win whenever the letters run small
+            // beside the tall strokes that e measures. A short line is not freed beside a wider one
+            // when it starts nearer the middle: on a slanted strip the pen's line holds only a few
+            // words while its neighbours run across the picture.
+            const bool chosenStrong = 4 * k[3] > 3 * e || 4 * k[5] > 3 * e || 4 * k[6] > 3 * e;
+            bool drop = (!strong && chosenStrong)
+                || (!startsNearer && imageWidth >= 2 * wL && wL < wC && pieceHeight(line) <= 250 && l[0] <= 9
                     && (4 * wL < 3 * wC || k[3] >= l[3])
                     && (k[7] > 19 || imageHeight >= 4 * l[3] || 2 * l[3] >= imageHeight));
             bool replace = false;
@@ -768,12 +781,6 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
                     && ((2 * l[5] < e && 4 * l[1] > l[0]) || (2 * l[6] < e && 4 * l[2] > l[0])))
                     drop = true;
             }
-            // The pen is set down at the start of its line: a first character nearer the middle by
-            // more than the character size decides, whatever the rows at the lines' centres, which a
-            // slant moves far apart.
-            const int32_t startOff = std::abs(startRow(line, e, rowBase) - mid);
-            const int32_t chosenStartOff = std::abs(startRow(chosen.line, e, rowBase) - mid);
-            const bool startDecides = startOff + e < chosenStartOff || chosenStartOff + e < startOff;
             if (!drop && startDecides) {
                 replace = startOff < chosenStartOff;
             } else if (!drop) {
