@@ -68,6 +68,27 @@ RowBand rowsOverColumnsOf(const PageNode* line, const PageNode* other)
     return band;
 }
 
+// The rows the line's pieces take within margin columns of the other line's columns; an empty band
+// (top below bottom) when none comes that near.
+RowBand rowsNearColumnsOf(const PageNode* line, const PageNode* other, int32_t margin)
+{
+    RowBand band;
+    bool any = false;
+    for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+        if (p->box.right < other->box.left - margin || p->box.left > other->box.right + margin)
+            continue;
+        band.bottom = any ? std::min<int32_t>(band.bottom, p->box.bottom) : p->box.bottom;
+        band.top = any ? std::max<int32_t>(band.top, p->box.top) : p->box.top;
+        any = true;
+    }
+    return band;
+}
+
+int32_t sharedRows(const PageNode* a, const RowBand& band)
+{
+    return std::max(std::min<int32_t>(a->box.top, band.top) - std::max<int32_t>(a->box.bottom, band.bottom) + 1, 0);
+}
+
 // Whether a piece of the line is at least half the character height high.
 bool holdsText(const PageNode* line, int32_t charHeight)
 {
@@ -543,8 +564,16 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
                 std::min<int32_t>(q->box.top, band.top) - std::max<int32_t>(q->box.bottom, band.bottom) + 1, 0);
             const int32_t lower = std::min(pieceHeight(q), band.height());
             bool stays = 10 * rows <= 7 * lower;
+            // A fragment lying on the rows of the chosen line's letters beside it is a piece of that
+            // line, even inside its box: on a slanted strip the box of a line holds the words, marks
+            // and letter groups of the line that its chains left apart.
+            const RowBand local = rowsNearColumnsOf(chosen, q, charHeight);
+            const bool alongTheLine
+                = local.top >= local.bottom && 2 * sharedRows(q, local) > std::min(pieceHeight(q), local.height());
             const int32_t columns = sharedColumns(q, chosen);
-            if (!stays && columns > 0) {
+            if (alongTheLine) {
+                stays = false;
+            } else if (!stays && columns > 0) {
                 const bool inside = BoxContains(chosen->box, q->box);
                 stays = inside
                     || (10 * rows < 9 * lower && 10 * columns > std::min(9 * pieceWidth(q), pieceWidth(chosen)));
@@ -767,8 +796,9 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             // beside the tall strokes that e measures. A short line is not freed beside a wider one
             // when it starts nearer the middle: on a slanted strip the pen's line holds only a few
             // words while its neighbours run across the picture.
-            const bool chosenStrong = 4 * k[3] > 3 * e || 4 * k[5] > 3 * e || 4 * k[6] > 3 * e;
-            bool drop = (!strong && chosenStrong)
+            const int32_t peakL = std::max({l[3], l[5], l[6]});
+            const int32_t peakK = std::max({k[3], k[5], k[6]});
+            bool drop = (!strong && 5 * peakL < 4 * peakK)
                 || (!startsNearer && imageWidth >= 2 * wL && wL < wC && pieceHeight(line) <= 250 && l[0] <= 9
                     && (4 * wL < 3 * wC || k[3] >= l[3])
                     && (k[7] > 19 || imageHeight >= 4 * l[3] || 2 * l[3] >= imageHeight));

@@ -190,4 +190,25 @@ TEST_F(ArabicPassesTest, TheChoiceKeepsThePensLineWhenItsLettersAreSmallBesideTh
     }
 }
 
+// A slanted line whose chains left a low word apart, in a gap between its letters and inside its
+// box: the word joins the line. A piece a line pitch below, also inside the box, stays apart.
+TEST_F(ArabicPassesTest, AWordLeftApartInsideASlantedLinesBoxJoinsIt)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    PageNode* slanted = line(g);
+    for (int i = 0; i < 14; ++i) {
+        if (i != 5)
+            piece(slanted, box(150 + 30 * i, 100 - 3 * i, 22, 26));
+    }
+    PageNode* word = line(g);
+    piece(word, box(300, 77, 24, 20));
+    PageNode* below = line(g);
+    piece(below, box(175, 62, 20, 22));
+    AssembleArabicLines(grouping, m_pool);
+    ASSERT_EQ(count(g->firstChild), 2);
+    EXPECT_EQ(count(slanted->firstChild), 14);
+    EXPECT_EQ(count(below->firstChild), 1);
+}
+
 } // namespace
