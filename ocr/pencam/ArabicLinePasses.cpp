@@ -448,7 +448,10 @@ int AttachSmallArabicPieces(const CGroupingGlimmet& grouping, PageNodePool& pool
     for (PageNode* q = group->firstChild; q != nullptr;) {
         PageNode* nextQ = q->next;
         const LineMeasure mq = MeasureLine(grouping, q);
-        if (mq.count != 1 || mq.typicalHeight >= 20) {
+        // Besides single pieces, a line of two or three dots (those of one letter, chained together
+        // but not to their letter) is attached: the noise pass frees it as too small otherwise.
+        const bool dots = mq.count <= 3 && (pieceHeight(q) <= 9 || pieceWidth(q) <= 9);
+        if ((mq.count != 1 && !dots) || mq.typicalHeight >= 20) {
             q = nextQ;
             continue;
         }

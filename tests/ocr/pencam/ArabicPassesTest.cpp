@@ -211,4 +211,26 @@ TEST_F(ArabicPassesTest, AWordLeftApartInsideASlantedLinesBoxJoinsIt)
     EXPECT_EQ(count(below->firstChild), 1);
 }
 
+// The two dots under a letter, chained to each other but not to the letter, join the letter's line;
+// the same dots further down stay apart.
+TEST_F(ArabicPassesTest, TheTwoDotsOfALetterJoinItsLine)
+{
+    for (const int bottom : {24, 12}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        CGroupingGlimmet& grouping = arabic(300, 100);
+        PageNode* g = group();
+        PageNode* text = line(g);
+        for (int x = 0; x < 200; x += 20)
+            piece(text, box(x, 30, 15, 30));
+        PageNode* dots = line(g);
+        piece(dots, box(42, bottom, 4, 4));
+        piece(dots, box(48, bottom + 1, 4, 4));
+        const bool near = bottom == 24;
+        EXPECT_EQ(AttachSmallArabicPieces(grouping, m_pool), near ? 1 : 0) << bottom;
+        EXPECT_EQ(count(g->firstChild), near ? 1 : 2) << bottom;
+        EXPECT_EQ(text->box.bottom, near ? bottom : 30) << bottom;
+    }
+}
+
 } // namespace
