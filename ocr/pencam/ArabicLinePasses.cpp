@@ -89,6 +89,40 @@ int32_t sharedRows(const PageNode* a, const RowBand& band)
     return std::max(std::min<int32_t>(a->box.top, band.top) - std::max<int32_t>(a->box.bottom, band.bottom) + 1, 0);
 }
 
+// How far (rows) the centre of q's text piece nearest the line lies off the straight run of the
+// centres of the line's text pieces, carried on to it; 0 when either has too few text pieces.
+int32_t offTheRun(const PageNode* q, const PageNode* line, int32_t charHeight)
+{
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+        if (2 * pieceHeight(p) < charHeight)
+            continue;
+        const double x = centreColumn(p), y = centreRow(p);
+        n += 1;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    const double spread = n * sxx - sx * sx;
+    if (n < 3 || spread <= 0)
+        return 0;
+    const double slope = (n * sxy - sx * sy) / spread;
+    const double base = (sy - slope * sx) / n;
+    const bool right = q->box.left > line->box.right;
+    const PageNode* nearest = nullptr;
+    for (const PageNode* p = q->firstChild; p != nullptr; p = p->next) {
+        if (2 * pieceHeight(p) < charHeight)
+            continue;
+        if (nearest == nullptr || (right ? p->box.left < nearest->box.left : p->box.right > nearest->box.right))
+            nearest = p;
+    }
+    if (nearest == nullptr)
+        return 0;
+    const double expected = base + slope * centreColumn(nearest);
+    return static_cast<int32_t>(std::abs(centreRow(nearest) - expected));
+}
+
 // Whether a piece of the line is at least half the character height high.
 bool holdsText(const PageNode* line, int32_t charHeight)
 {
@@ -574,8 +608,14 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             const bool alongTheLine
                 = local.top >= local.bottom && 2 * sharedRows(q, local) > std::min(pieceHeight(q), local.height());
             const int32_t columns = sharedColumns(q, chosen);
+            // A line beside the chosen one, beyond its letters' reach, continues it only where the
+            // chosen line's run of rows leads: on a slanted strip the two boxes share rows across a
+            // line pitch.
+            const int32_t drift = local.top < local.bottom && columns == 0 ? offTheRun(q, chosen, charHeight) : 0;
             if (alongTheLine) {
                 stays = false;
+            } else if (drift > charHeight) {
+                stays = true;
             } else if (!stays && columns > 0) {
                 const bool inside = BoxContains(chosen->box, q->box);
                 stays = inside

@@ -233,4 +233,22 @@ TEST_F(ArabicPassesTest, TheTwoDotsOfALetterJoinItsLine)
     }
 }
 
+// A steep line and, beyond a gap to its right, the start of the line above it: the boxes share most
+// rows, but the words lie a line pitch off the run of the steep line's letters, so they stay apart.
+TEST_F(ArabicPassesTest, ALineBesideASteepLineJoinsItOnlyWhereItsRunLeads)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    PageNode* steep = line(g);
+    for (int i = 0; i < 10; ++i)
+        piece(steep, box(100 + 30 * i, 120 - 8 * i, 22, 26));
+    PageNode* above = line(g);
+    piece(above, box(459, 93, 22, 26));
+    piece(above, box(489, 85, 22, 26));
+    AssembleArabicLines(grouping, m_pool);
+    ASSERT_EQ(count(g->firstChild), 2);
+    EXPECT_EQ(count(steep->firstChild), 10);
+    EXPECT_EQ(count(above->firstChild), 2);
+}
+
 } // namespace
