@@ -834,14 +834,14 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             const bool startsNearer = startDecides && startOff < chosenStartOff;
             const bool strong
                 = 4 * l[3] > 3 * e || 4 * l[5] > 3 * e || 4 * l[6] > 3 * e || (6 * k[3] < imageHeight && k[3] < l[3]);
-            // The first line is kept without the size test: a line no stronger than it is not freed for
-            // its size, or the first line of the picture would win whenever the letters run small
-            // beside the tall strokes that e measures. A short line is not freed beside a wider one
-            // when it starts nearer the middle: on a slanted strip the pen's line holds only a few
-            // words while its neighbours run across the picture.
+            // The first line is kept without the size tests: a line is freed for its size only when its
+            // letters run clearly smaller than the kept line's, or the first line of the picture would
+            // win whenever the letters run small beside the tall strokes that e measures. No line that
+            // starts nearer the middle is freed for its size or width: on a slanted strip the pen's
+            // line may hold only a few words while its neighbours run across the picture.
             const int32_t peakL = std::max({l[3], l[5], l[6]});
             const int32_t peakK = std::max({k[3], k[5], k[6]});
-            bool drop = (!strong && 5 * peakL < 4 * peakK)
+            bool drop = (!strong && !startsNearer && 4 * peakL < 3 * peakK)
                 || (!startsNearer && imageWidth >= 2 * wL && wL < wC && pieceHeight(line) <= 250 && l[0] <= 9
                     && (4 * wL < 3 * wC || k[3] >= l[3])
                     && (k[7] > 19 || imageHeight >= 4 * l[3] || 2 * l[3] >= imageHeight));
@@ -850,7 +850,7 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
                 int32_t endRow = 0;
                 if (TestLineDescends(line, chosen.line, endRow, candidate.stats))
                     candidate.row = endRow - rowBase;
-                if (k[0] >= 3 && k[3] > l[3] && 4 * l[3] < 3 * e
+                if (!startsNearer && 4 * peakL < 3 * peakK && k[0] >= 3 && k[3] > l[3] && 4 * l[3] < 3 * e
                     && ((2 * l[5] < e && 4 * l[1] > l[0]) || (2 * l[6] < e && 4 * l[2] > l[0])))
                     drop = true;
             }

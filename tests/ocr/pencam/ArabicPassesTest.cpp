@@ -163,30 +163,32 @@ TEST_F(ArabicPassesTest, TheChoiceKeepsTheLineThatStartsAtTheMiddleOfASlantedStr
 // Arabic letter bodies run well below the tall strokes (alef, lam) that the size e of the choice
 // measures, so every line of a strip is "weak" by the size test. The first line of the picture must
 // not win for that alone: the pen's line, starting at the middle row, is kept; so is a short pen line
-// of a few words beside a long neighbour that starts far off the middle.
+// of a few words beside a long neighbour that starts far off the middle, and a pen line whose letters
+// run smaller than the neighbour's (a smaller face, or the marks joined to its letters).
 TEST_F(ArabicPassesTest, TheChoiceKeepsThePensLineWhenItsLettersAreSmallBesideTheTallStrokes)
 {
     struct Case {
         int penWords;
         int penLeft;
+        int penLetters;
     };
-    for (const Case& c : {Case {14, 200}, Case {5, 470}}) {
+    for (const Case& c : {Case {14, 200, 22}, Case {5, 470, 22}, Case {14, 200, 15}}) {
         FreeGroupNodePool(m_pool);
         ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
         CGroupingGlimmet& grouping = arabic(640, 160);
         PageNode* g = group();
-        auto words = [&](PageNode* l, int left, int bottom, int n) {
+        auto words = [&](PageNode* l, int left, int bottom, int n, int letters) {
             for (int i = 0; i < n; ++i) {
-                piece(l, box(left + 30 * i, bottom, 20, 22));
+                piece(l, box(left + 30 * i, bottom, 20, letters));
                 if (i % 3 == 1)
                     piece(l, box(left + 30 * i + 22, bottom, 6, 32));
             }
         };
-        words(line(g), 0, 115, 21);
-        words(line(g), c.penLeft, 70, c.penWords);
+        words(line(g), 0, 115, 21, 24);
+        words(line(g), c.penLeft, 70, c.penWords, c.penLetters);
         EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
         ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1) << c.penWords;
-        EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, c.penLeft) << c.penWords;
+        EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, c.penLeft) << c.penWords << " " << c.penLetters;
     }
 }
 
