@@ -89,9 +89,16 @@ int32_t sharedRows(const PageNode* a, const RowBand& band)
     return std::max(std::min<int32_t>(a->box.top, band.top) - std::max<int32_t>(a->box.bottom, band.bottom) + 1, 0);
 }
 
-// How far (rows) the centre of q's text piece nearest the line lies off the straight run of the
-// centres of the line's text pieces, carried on to it; 0 when either has too few text pieces.
-int32_t offTheRun(const PageNode* q, const PageNode* line, int32_t charHeight)
+// The straight run of the centres of a line's text pieces (at least half the character height high):
+// row = base + slope x column; not valid with fewer than three such pieces.
+struct Run {
+    bool valid = false;
+    double slope = 0;
+    double base = 0;
+    double rowAt(int32_t column) const { return base + slope * column; }
+};
+
+Run fitRun(const PageNode* line, int32_t charHeight)
 {
     double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
@@ -104,11 +111,22 @@ int32_t offTheRun(const PageNode* q, const PageNode* line, int32_t charHeight)
         sxx += x * x;
         sxy += x * y;
     }
+    Run run;
     const double spread = n * sxx - sx * sx;
     if (n < 3 || spread <= 0)
+        return run;
+    run.valid = true;
+    run.slope = (n * sxy - sx * sy) / spread;
+    run.base = (sy - run.slope * sx) / n;
+    return run;
+}
+
+// How far (rows) the centre of q's text piece nearest the line lies off the line's run, carried on to
+// it; 0 when either has too few text pieces.
+int32_t offTheRun(const PageNode* q, const PageNode* line, const Run& run, int32_t charHeight)
+{
+    if (!run.valid)
         return 0;
-    const double slope = (n * sxy - sx * sy) / spread;
-    const double base = (sy - slope * sx) / n;
     const bool right = q->box.left > line->box.right;
     const PageNode* nearest = nullptr;
     for (const PageNode* p = q->firstChild; p != nullptr; p = p->next) {
@@ -119,8 +137,24 @@ int32_t offTheRun(const PageNode* q, const PageNode* line, int32_t charHeight)
     }
     if (nearest == nullptr)
         return 0;
-    const double expected = base + slope * centreColumn(nearest);
-    return static_cast<int32_t>(std::abs(centreRow(nearest) - expected));
+    return static_cast<int32_t>(std::abs(centreRow(nearest) - run.rowAt(centreColumn(nearest))));
+}
+
+// Whether most of q's text pieces within three character heights of the line's columns have their
+// centres within half the character height of the line's run.
+bool followsTheRun(const PageNode* q, const PageNode* line, const Run& run, int32_t charHeight)
+{
+    if (!run.valid)
+        return false;
+    int32_t near = 0, on = 0;
+    for (const PageNode* p = q->firstChild; p != nullptr; p = p->next) {
+        if (2 * pieceHeight(p) < charHeight || p->box.right < line->box.left - 3 * charHeight
+            || p->box.left > line->box.right + 3 * charHeight)
+            continue;
+        ++near;
+        on += 2 * std::abs(centreRow(p) - run.rowAt(centreColumn(p))) <= charHeight ? 1 : 0;
+    }
+    return near > 0 && 2 * on > near;
 }
 
 // Whether a piece of the line is at least half the character height high.
@@ -601,17 +635,23 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
                 std::min<int32_t>(q->box.top, band.top) - std::max<int32_t>(q->box.bottom, band.bottom) + 1, 0);
             const int32_t lower = std::min(pieceHeight(q), band.height());
             bool stays = 10 * rows <= 7 * lower;
-            // A fragment lying on the rows of the chosen line's letters beside it is a piece of that
-            // line, even inside its box: on a slanted strip the box of a line holds the words, marks
-            // and letter groups of the line that its chains left apart.
+            // A fragment lying on the rows of the chosen line's letters beside it, or whose letters
+            // follow the run of the chosen line's letters, is a piece of that line, even inside its
+            // box: on a slanted strip the box of a line holds the words, marks and letter groups of
+            // the line that its chains left apart. (The rows beside a long line say little on a slant,
+            // so only a fragment within the chosen line's reach is compared with them.)
             const RowBand local = rowsNearColumnsOf(chosen, q, charHeight);
-            const bool alongTheLine
-                = local.top >= local.bottom && 2 * sharedRows(q, local) > std::min(pieceHeight(q), local.height());
+            const Run run = fitRun(chosen, charHeight);
+            const bool within
+                = q->box.left >= chosen->box.left - charHeight && q->box.right <= chosen->box.right + charHeight;
+            const bool alongTheLine = (within && local.top >= local.bottom
+                                          && 2 * sharedRows(q, local) > std::min(pieceHeight(q), local.height()))
+                || followsTheRun(q, chosen, run, charHeight);
             const int32_t columns = sharedColumns(q, chosen);
             // A line beside the chosen one, beyond its letters' reach, continues it only where the
             // chosen line's run of rows leads: on a slanted strip the two boxes share rows across a
             // line pitch.
-            const int32_t drift = local.top < local.bottom && columns == 0 ? offTheRun(q, chosen, charHeight) : 0;
+            const int32_t drift = local.top < local.bottom && columns == 0 ? offTheRun(q, chosen, run, charHeight) : 0;
             if (alongTheLine) {
                 stays = false;
             } else if (drift > charHeight) {

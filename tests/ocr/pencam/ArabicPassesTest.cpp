@@ -253,4 +253,20 @@ TEST_F(ArabicPassesTest, ALineBesideASteepLineJoinsItOnlyWhereItsRunLeads)
     EXPECT_EQ(count(above->firstChild), 2);
 }
 
+// The first word of a line falling to the right lies lower than the letters beside it, too low to
+// share half their rows, but on the run of the line's letters: it joins the line.
+TEST_F(ArabicPassesTest, AWordOnTheRunOfASlantedLineJoinsIt)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    PageNode* slanted = line(g);
+    for (int i = 0; i < 10; ++i)
+        piece(slanted, box(200 + 30 * i, 100 - 6 * i, 22, 26));
+    PageNode* first = line(g);
+    piece(first, box(505, 26, 22, 28));
+    AssembleArabicLines(grouping, m_pool);
+    ASSERT_EQ(count(g->firstChild), 1);
+    EXPECT_EQ(count(slanted->firstChild), 11);
+}
+
 } // namespace
