@@ -380,14 +380,16 @@ void ArabicSideBySideJoinTest(const CGroupingGlimmet& grouping, const PageNode* 
     const int32_t d = 3 * std::min(pieceHeight(s), pieceHeight(p3)) - 10;
     int32_t e = rowOverlap(s, p3);
     if (10 * e < d) {
+        // Only characters near the gap stand in for s and p3: on a slanted strip a character at the
+        // far end of the other line shares rows with them a line pitch away.
         bool found = false;
-        for (const PageNode* n = s->prev; n != nullptr && !found; n = n->prev) {
+        for (const PageNode* n = s->prev; n != nullptr && !found && p3->box.left - n->box.right < 3 * mx; n = n->prev) {
             if (10 * rowOverlap(n, p3) > d) {
                 e = rowOverlap(n, p3);
                 found = true;
             }
         }
-        for (const PageNode* n = p3->next; n != nullptr && !found; n = n->next) {
+        for (const PageNode* n = p3->next; n != nullptr && !found && n->box.left - s->box.right < 3 * mx; n = n->next) {
             if (10 * rowOverlap(s, n) > d) {
                 e = rowOverlap(s, n);
                 found = true;

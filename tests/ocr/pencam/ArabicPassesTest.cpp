@@ -269,4 +269,23 @@ TEST_F(ArabicPassesTest, AWordOnTheRunOfASlantedLineJoinsIt)
     EXPECT_EQ(count(slanted->firstChild), 11);
 }
 
+// Two lines side by side on a slanted strip: the left one rises to the left, the right one starts a
+// line pitch above the left one's last letter. A letter of the left line far from the gap shares rows
+// with the right line's first letter, which must not join them; the same lines with the right one
+// starting on the left one's rows join.
+TEST_F(ArabicPassesTest, LinesSideBySideJoinOnlyOnTheRowsAtTheirGap)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    for (const int start : {110, 70}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        const PageNode* left
+            = lineOf({box(100, 110, 20, 22), box(150, 95, 20, 22), box(200, 80, 20, 22), box(250, 65, 20, 22)});
+        const PageNode* right = lineOf({box(300, start, 25, 30), box(340, start - 5, 25, 30)});
+        bool near = false, join = false;
+        ArabicSideBySideJoinTest(grouping, left, right, 22, 30, 4, 2, near, join);
+        EXPECT_EQ(join, start == 70) << start;
+    }
+}
+
 } // namespace
