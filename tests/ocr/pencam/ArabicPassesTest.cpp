@@ -288,4 +288,19 @@ TEST_F(ArabicPassesTest, LinesSideBySideJoinOnlyOnTheRowsAtTheirGap)
     }
 }
 
+// An alef standing apart from its word makes a line a few columns wide; it stays for the assembly,
+// while a thin stroke over a quarter of the picture high is freed.
+TEST_F(ArabicPassesTest, ANarrowLineOfTextHeightStaysThroughTheNoisePass)
+{
+    for (const auto& [height, freed] : std::vector<std::pair<int, bool>> {{26, false}, {60, true}}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 200, 100), 1);
+        lineOf({box(100, 60, 40, 30), box(150, 60, 40, 30)});
+        PageNode* g = GetFirstGroup(m_pool);
+        piece(line(g), box(300, 60, 5, height));
+        RemoveArabicNoise(640, 160, m_pool);
+        EXPECT_EQ(count(GetFirstGroup(m_pool)->firstChild), freed ? 1 : 2) << height;
+    }
+}
+
 } // namespace
