@@ -880,12 +880,14 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             // letters run clearly smaller than the kept line's, or the first line of the picture would
             // win whenever the letters run small beside the tall strokes that e measures. No line that
             // starts nearer the middle is freed for its size or width: on a slanted strip the pen's
-            // line may hold only a few words while its neighbours run across the picture.
+            // line may hold only a few words while its neighbours run across the picture. Nor is a
+            // line lying wholly right of the kept one, nearer the start of the reading, freed for its
+            // width: the comparison below lets it replace the kept line.
             const int32_t peakL = std::max({l[3], l[5], l[6]});
             const int32_t peakK = std::max({k[3], k[5], k[6]});
             bool drop = (!strong && !startsNearer && 4 * peakL < 3 * peakK)
-                || (!startsNearer && imageWidth >= 2 * wL && wL < wC && pieceHeight(line) <= 250 && l[0] <= 9
-                    && (4 * wL < 3 * wC || k[3] >= l[3])
+                || (!startsNearer && line->box.left <= chosen.line->box.right && imageWidth >= 2 * wL && wL < wC
+                    && pieceHeight(line) <= 250 && l[0] <= 9 && (4 * wL < 3 * wC || k[3] >= l[3])
                     && (k[7] > 19 || imageHeight >= 4 * l[3] || 2 * l[3] >= imageHeight));
             bool replace = false;
             if (!drop) {

@@ -303,4 +303,25 @@ TEST_F(ArabicPassesTest, ANarrowLineOfTextHeightStaysThroughTheNoisePass)
     }
 }
 
+// A short line of a few words lying wholly right of a wider line, nearer the start of the reading,
+// on the same middle row (the wider one is the left part of a neighbour cut at a word gap): the short
+// line is not freed as a narrow line beside a wide one, and replaces it.
+TEST_F(ArabicPassesTest, TheChoiceKeepsAShortLineLyingWhollyRightOfAWiderOne)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    auto words = [&](PageNode* l, int left, int n) {
+        for (int i = 0; i < n; ++i) {
+            piece(l, box(left + 30 * i, 70, 20, 22));
+            if (i % 3 == 1)
+                piece(l, box(left + 30 * i + 22, 70, 6, 32));
+        }
+    };
+    words(line(g), 0, 12);
+    words(line(g), 420, 6);
+    EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
+    ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
+    EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, 420);
+}
+
 } // namespace
