@@ -616,7 +616,9 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             if (chosen == nullptr || pieceWidth(line) > pieceWidth(chosen))
                 chosen = line;
         }
-        if (chosen == nullptr || (previousWidth >= 0 && 3 * pieceWidth(chosen) < previousWidth))
+        // The picks go on down to a sixth of the previous width: on a slanted strip the pen's line
+        // may reach assembly as fragments of two or three words beside the neighbours' long lines.
+        if (chosen == nullptr || (previousWidth >= 0 && 6 * pieceWidth(chosen) < previousWidth))
             return 1;
         chosen->attr = 2;
         const int32_t f = pieceHeight(chosen);

@@ -324,4 +324,27 @@ TEST_F(ArabicPassesTest, TheChoiceKeepsAShortLineLyingWhollyRightOfAWiderOne)
     EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, 420);
 }
 
+// A long neighbour line is picked first; the pen's line lies below in two fragments, the wider one
+// about a fifth of the neighbour's width. It is still picked and takes the other fragment in.
+TEST_F(ArabicPassesTest, TheAssemblyPicksAFragmentAFifthAsWideAsTheLineBefore)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    PageNode* wide = line(g);
+    for (int i = 0; i < 20; ++i) {
+        piece(wide, box(30 * i, 105, 22, 30));
+        if (i % 3 == 1)
+            piece(wide, box(30 * i + 22, 105, 6, 42));
+    }
+    PageNode* fragment = line(g);
+    for (int i = 0; i < 4; ++i)
+        piece(fragment, box(500 + 30 * i, 40 - 6 * i, 22, 26));
+    PageNode* rest = line(g);
+    piece(rest, box(440, 52, 22, 26));
+    piece(rest, box(470, 46, 22, 26));
+    AssembleArabicLines(grouping, m_pool);
+    ASSERT_EQ(count(g->firstChild), 2);
+    EXPECT_EQ(count(fragment->firstChild), 6);
+}
+
 } // namespace
