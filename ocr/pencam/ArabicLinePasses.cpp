@@ -870,11 +870,11 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             const int32_t wL = candidate.width;
             const int32_t wC = chosen.width;
             // The pen is set down at the start of its line: a first character nearer the middle by
-            // more than the character size decides, whatever the rows at the lines' centres, which a
+            // more than half the character size decides, whatever the rows at the lines' centres, which a
             // slant moves far apart.
             const int32_t startOff = std::abs(startRow(line, e, rowBase) - mid);
             const int32_t chosenStartOff = std::abs(startRow(chosen.line, e, rowBase) - mid);
-            const bool startDecides = startOff + e < chosenStartOff || chosenStartOff + e < startOff;
+            const bool startDecides = 2 * startOff + e < 2 * chosenStartOff || 2 * chosenStartOff + e < 2 * startOff;
             const bool startsNearer = startDecides && startOff < chosenStartOff;
             const bool strong
                 = 4 * l[3] > 3 * e || 4 * l[5] > 3 * e || 4 * l[6] > 3 * e || (6 * k[3] < imageHeight && k[3] < l[3]);

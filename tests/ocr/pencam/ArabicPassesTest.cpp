@@ -347,4 +347,22 @@ TEST_F(ArabicPassesTest, TheAssemblyPicksAFragmentAFifthAsWideAsTheLineBefore)
     EXPECT_EQ(count(fragment->firstChild), 6);
 }
 
+// A long neighbour crosses the middle row at its centre and starts (right end) two thirds of a letter
+// height above it; the pen's line starts on the middle row and rises to the left. A first character
+// nearer the middle by more than half the letter size decides for the pen's line.
+TEST_F(ArabicPassesTest, TheChoiceKeepsTheLineStartingOnTheMiddleRowByHalfALetter)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    PageNode* neighbour = line(g);
+    for (int i = 0; i < 21; ++i)
+        piece(neighbour, box(30 * i, 44 + 2 * i, 22, 30));
+    PageNode* pen = line(g);
+    for (int i = 0; i < 10; ++i)
+        piece(pen, box(340 + 30 * i, 65 + 5 * (9 - i), 22, 30));
+    EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
+    ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
+    EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, 340);
+}
+
 } // namespace
