@@ -201,7 +201,10 @@ int RemoveArabicNoise(int32_t imageWidth, int32_t imageHeight, PageNodePool& poo
         for (PageNode* line = group->firstChild; line != nullptr;) {
             PageNode* nextLine = line->next;
             const int32_t lineHeight = pieceHeight(line);
-            if (lineHeight <= 9 || pieceWidth(line) <= 9) {
+            // A narrow line of text height is an alef or a lam standing apart from its word, not a
+            // stroke of noise: it stays for the line assembly to judge.
+            const bool standingLetter = 4 * lineHeight <= imageHeight;
+            if (lineHeight <= 9 || (pieceWidth(line) <= 9 && !standingLetter)) {
                 FreeGroupSubtree(pool, line);
                 line = nextLine;
                 continue;

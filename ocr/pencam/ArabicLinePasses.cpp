@@ -68,6 +68,95 @@ RowBand rowsOverColumnsOf(const PageNode* line, const PageNode* other)
     return band;
 }
 
+// The rows the line's pieces take within margin columns of the other line's columns; an empty band
+// (top below bottom) when none comes that near.
+RowBand rowsNearColumnsOf(const PageNode* line, const PageNode* other, int32_t margin)
+{
+    RowBand band;
+    bool any = false;
+    for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+        if (p->box.right < other->box.left - margin || p->box.left > other->box.right + margin)
+            continue;
+        band.bottom = any ? std::min<int32_t>(band.bottom, p->box.bottom) : p->box.bottom;
+        band.top = any ? std::max<int32_t>(band.top, p->box.top) : p->box.top;
+        any = true;
+    }
+    return band;
+}
+
+int32_t sharedRows(const PageNode* a, const RowBand& band)
+{
+    return std::max(std::min<int32_t>(a->box.top, band.top) - std::max<int32_t>(a->box.bottom, band.bottom) + 1, 0);
+}
+
+// The straight run of the centres of a line's text pieces (at least half the character height high):
+// row = base + slope x column; not valid with fewer than three such pieces.
+struct Run {
+    bool valid = false;
+    double slope = 0;
+    double base = 0;
+    double rowAt(int32_t column) const { return base + slope * column; }
+};
+
+Run fitRun(const PageNode* line, int32_t charHeight)
+{
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+        if (2 * pieceHeight(p) < charHeight)
+            continue;
+        const double x = centreColumn(p), y = centreRow(p);
+        n += 1;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    Run run;
+    const double spread = n * sxx - sx * sx;
+    if (n < 3 || spread <= 0)
+        return run;
+    run.valid = true;
+    run.slope = (n * sxy - sx * sy) / spread;
+    run.base = (sy - run.slope * sx) / n;
+    return run;
+}
+
+// How far (rows) the centre of q's text piece nearest the line lies off the line's run, carried on to
+// it; 0 when either has too few text pieces.
+int32_t offTheRun(const PageNode* q, const PageNode* line, const Run& run, int32_t charHeight)
+{
+    if (!run.valid)
+        return 0;
+    const bool right = q->box.left > line->box.right;
+    const PageNode* nearest = nullptr;
+    for (const PageNode* p = q->firstChild; p != nullptr; p = p->next) {
+        if (2 * pieceHeight(p) < charHeight)
+            continue;
+        if (nearest == nullptr || (right ? p->box.left < nearest->box.left : p->box.right > nearest->box.right))
+            nearest = p;
+    }
+    if (nearest == nullptr)
+        return 0;
+    return static_cast<int32_t>(std::abs(centreRow(nearest) - run.rowAt(centreColumn(nearest))));
+}
+
+// Whether most of q's text pieces within three character heights of the line's columns have their
+// centres within half the character height of the line's run.
+bool followsTheRun(const PageNode* q, const PageNode* line, const Run& run, int32_t charHeight)
+{
+    if (!run.valid)
+        return false;
+    int32_t near = 0, on = 0;
+    for (const PageNode* p = q->firstChild; p != nullptr; p = p->next) {
+        if (2 * pieceHeight(p) < charHeight || p->box.right < line->box.left - 3 * charHeight
+            || p->box.left > line->box.right + 3 * charHeight)
+            continue;
+        ++near;
+        on += 2 * std::abs(centreRow(p) - run.rowAt(centreColumn(p))) <= charHeight ? 1 : 0;
+    }
+    return near > 0 && 2 * on > near;
+}
+
 // Whether a piece of the line is at least half the character height high.
 bool holdsText(const PageNode* line, int32_t charHeight)
 {
@@ -291,14 +380,16 @@ void ArabicSideBySideJoinTest(const CGroupingGlimmet& grouping, const PageNode* 
     const int32_t d = 3 * std::min(pieceHeight(s), pieceHeight(p3)) - 10;
     int32_t e = rowOverlap(s, p3);
     if (10 * e < d) {
+        // Only characters near the gap stand in for s and p3: on a slanted strip a character at the
+        // far end of the other line shares rows with them a line pitch away.
         bool found = false;
-        for (const PageNode* n = s->prev; n != nullptr && !found; n = n->prev) {
+        for (const PageNode* n = s->prev; n != nullptr && !found && p3->box.left - n->box.right < 3 * mx; n = n->prev) {
             if (10 * rowOverlap(n, p3) > d) {
                 e = rowOverlap(n, p3);
                 found = true;
             }
         }
-        for (const PageNode* n = p3->next; n != nullptr && !found; n = n->next) {
+        for (const PageNode* n = p3->next; n != nullptr && !found && n->box.left - s->box.right < 3 * mx; n = n->next) {
             if (10 * rowOverlap(s, n) > d) {
                 e = rowOverlap(s, n);
                 found = true;
@@ -427,7 +518,10 @@ int AttachSmallArabicPieces(const CGroupingGlimmet& grouping, PageNodePool& pool
     for (PageNode* q = group->firstChild; q != nullptr;) {
         PageNode* nextQ = q->next;
         const LineMeasure mq = MeasureLine(grouping, q);
-        if (mq.count != 1 || mq.typicalHeight >= 20) {
+        // Besides single pieces, a line of two or three dots (those of one letter, chained together
+        // but not to their letter) is attached: the noise pass frees it as too small otherwise.
+        const bool dots = mq.count <= 3 && (pieceHeight(q) <= 9 || pieceWidth(q) <= 9);
+        if ((mq.count != 1 && !dots) || mq.typicalHeight >= 20) {
             q = nextQ;
             continue;
         }
@@ -522,7 +616,9 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             if (chosen == nullptr || pieceWidth(line) > pieceWidth(chosen))
                 chosen = line;
         }
-        if (chosen == nullptr || (previousWidth >= 0 && 3 * pieceWidth(chosen) < previousWidth))
+        // The picks go on down to a sixth of the previous width: on a slanted strip the pen's line
+        // may reach assembly as fragments of two or three words beside the neighbours' long lines.
+        if (chosen == nullptr || (previousWidth >= 0 && 6 * pieceWidth(chosen) < previousWidth))
             return 1;
         chosen->attr = 2;
         const int32_t f = pieceHeight(chosen);
@@ -543,8 +639,28 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
                 std::min<int32_t>(q->box.top, band.top) - std::max<int32_t>(q->box.bottom, band.bottom) + 1, 0);
             const int32_t lower = std::min(pieceHeight(q), band.height());
             bool stays = 10 * rows <= 7 * lower;
+            // A fragment lying on the rows of the chosen line's letters beside it, or whose letters
+            // follow the run of the chosen line's letters, is a piece of that line, even inside its
+            // box: on a slanted strip the box of a line holds the words, marks and letter groups of
+            // the line that its chains left apart. (The rows beside a long line say little on a slant,
+            // so only a fragment within the chosen line's reach is compared with them.)
+            const RowBand local = rowsNearColumnsOf(chosen, q, charHeight);
+            const Run run = fitRun(chosen, charHeight);
+            const bool within
+                = q->box.left >= chosen->box.left - charHeight && q->box.right <= chosen->box.right + charHeight;
+            const bool alongTheLine = (within && local.top >= local.bottom
+                                          && 2 * sharedRows(q, local) > std::min(pieceHeight(q), local.height()))
+                || followsTheRun(q, chosen, run, charHeight);
             const int32_t columns = sharedColumns(q, chosen);
-            if (!stays && columns > 0) {
+            // A line beside the chosen one, beyond its letters' reach, continues it only where the
+            // chosen line's run of rows leads: on a slanted strip the two boxes share rows across a
+            // line pitch.
+            const int32_t drift = local.top < local.bottom && columns == 0 ? offTheRun(q, chosen, run, charHeight) : 0;
+            if (alongTheLine) {
+                stays = false;
+            } else if (drift > charHeight) {
+                stays = true;
+            } else if (!stays && columns > 0) {
                 const bool inside = BoxContains(chosen->box, q->box);
                 stays = inside
                     || (10 * rows < 9 * lower && 10 * columns > std::min(9 * pieceWidth(q), pieceWidth(chosen)));
@@ -753,27 +869,37 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             const auto& l = candidate.stats.values;
             const int32_t wL = candidate.width;
             const int32_t wC = chosen.width;
+            // The pen is set down at the start of its line: a first character nearer the middle by
+            // more than half the character size decides, whatever the rows at the lines' centres, which a
+            // slant moves far apart.
+            const int32_t startOff = std::abs(startRow(line, e, rowBase) - mid);
+            const int32_t chosenStartOff = std::abs(startRow(chosen.line, e, rowBase) - mid);
+            const bool startDecides = 2 * startOff + e < 2 * chosenStartOff || 2 * chosenStartOff + e < 2 * startOff;
+            const bool startsNearer = startDecides && startOff < chosenStartOff;
             const bool strong
                 = 4 * l[3] > 3 * e || 4 * l[5] > 3 * e || 4 * l[6] > 3 * e || (6 * k[3] < imageHeight && k[3] < l[3]);
-            bool drop = !strong
-                || (imageWidth >= 2 * wL && wL < wC && pieceHeight(line) <= 250 && l[0] <= 9
-                    && (4 * wL < 3 * wC || k[3] >= l[3])
+            // The first line is kept without the size tests: a line is freed for its size only when its
+            // letters run clearly smaller than the kept line's, or the first line of the picture would
+            // win whenever the letters run small beside the tall strokes that e measures. No line that
+            // starts nearer the middle is freed for its size or width: on a slanted strip the pen's
+            // line may hold only a few words while its neighbours run across the picture. Nor is a
+            // line lying wholly right of the kept one, nearer the start of the reading, freed for its
+            // width: the comparison below lets it replace the kept line.
+            const int32_t peakL = std::max({l[3], l[5], l[6]});
+            const int32_t peakK = std::max({k[3], k[5], k[6]});
+            bool drop = (!strong && !startsNearer && 4 * peakL < 3 * peakK)
+                || (!startsNearer && line->box.left <= chosen.line->box.right && imageWidth >= 2 * wL && wL < wC
+                    && pieceHeight(line) <= 250 && l[0] <= 9 && (4 * wL < 3 * wC || k[3] >= l[3])
                     && (k[7] > 19 || imageHeight >= 4 * l[3] || 2 * l[3] >= imageHeight));
             bool replace = false;
             if (!drop) {
                 int32_t endRow = 0;
                 if (TestLineDescends(line, chosen.line, endRow, candidate.stats))
                     candidate.row = endRow - rowBase;
-                if (k[0] >= 3 && k[3] > l[3] && 4 * l[3] < 3 * e
+                if (!startsNearer && 4 * peakL < 3 * peakK && k[0] >= 3 && k[3] > l[3] && 4 * l[3] < 3 * e
                     && ((2 * l[5] < e && 4 * l[1] > l[0]) || (2 * l[6] < e && 4 * l[2] > l[0])))
                     drop = true;
             }
-            // The pen is set down at the start of its line: a first character nearer the middle by
-            // more than the character size decides, whatever the rows at the lines' centres, which a
-            // slant moves far apart.
-            const int32_t startOff = std::abs(startRow(line, e, rowBase) - mid);
-            const int32_t chosenStartOff = std::abs(startRow(chosen.line, e, rowBase) - mid);
-            const bool startDecides = startOff + e < chosenStartOff || chosenStartOff + e < startOff;
             if (!drop && startDecides) {
                 replace = startOff < chosenStartOff;
             } else if (!drop) {

@@ -160,4 +160,209 @@ TEST_F(ArabicPassesTest, TheChoiceKeepsTheLineThatStartsAtTheMiddleOfASlantedStr
     EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, 340);
 }
 
+// Arabic letter bodies run well below the tall strokes (alef, lam) that the size e of the choice
+// measures, so every line of a strip is "weak" by the size test. The first line of the picture must
+// not win for that alone: the pen's line, starting at the middle row, is kept; so is a short pen line
+// of a few words beside a long neighbour that starts far off the middle, and a pen line whose letters
+// run smaller than the neighbour's (a smaller face, or the marks joined to its letters).
+TEST_F(ArabicPassesTest, TheChoiceKeepsThePensLineWhenItsLettersAreSmallBesideTheTallStrokes)
+{
+    struct Case {
+        int penWords;
+        int penLeft;
+        int penLetters;
+    };
+    for (const Case& c : {Case {14, 200, 22}, Case {5, 470, 22}, Case {14, 200, 15}}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        CGroupingGlimmet& grouping = arabic(640, 160);
+        PageNode* g = group();
+        auto words = [&](PageNode* l, int left, int bottom, int n, int letters) {
+            for (int i = 0; i < n; ++i) {
+                piece(l, box(left + 30 * i, bottom, 20, letters));
+                if (i % 3 == 1)
+                    piece(l, box(left + 30 * i + 22, bottom, 6, 32));
+            }
+        };
+        words(line(g), 0, 115, 21, 24);
+        words(line(g), c.penLeft, 70, c.penWords, c.penLetters);
+        EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
+        ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1) << c.penWords;
+        EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, c.penLeft) << c.penWords << " " << c.penLetters;
+    }
+}
+
+// A slanted line whose chains left a low word apart, in a gap between its letters and inside its
+// box: the word joins the line. A piece a line pitch below, also inside the box, stays apart.
+TEST_F(ArabicPassesTest, AWordLeftApartInsideASlantedLinesBoxJoinsIt)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    PageNode* slanted = line(g);
+    for (int i = 0; i < 14; ++i) {
+        if (i != 5)
+            piece(slanted, box(150 + 30 * i, 100 - 3 * i, 22, 26));
+    }
+    PageNode* word = line(g);
+    piece(word, box(300, 77, 24, 20));
+    PageNode* below = line(g);
+    piece(below, box(175, 62, 20, 22));
+    AssembleArabicLines(grouping, m_pool);
+    ASSERT_EQ(count(g->firstChild), 2);
+    EXPECT_EQ(count(slanted->firstChild), 14);
+    EXPECT_EQ(count(below->firstChild), 1);
+}
+
+// The two dots under a letter, chained to each other but not to the letter, join the letter's line;
+// the same dots further down stay apart.
+TEST_F(ArabicPassesTest, TheTwoDotsOfALetterJoinItsLine)
+{
+    for (const int bottom : {24, 12}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        CGroupingGlimmet& grouping = arabic(300, 100);
+        PageNode* g = group();
+        PageNode* text = line(g);
+        for (int x = 0; x < 200; x += 20)
+            piece(text, box(x, 30, 15, 30));
+        PageNode* dots = line(g);
+        piece(dots, box(42, bottom, 4, 4));
+        piece(dots, box(48, bottom + 1, 4, 4));
+        const bool near = bottom == 24;
+        EXPECT_EQ(AttachSmallArabicPieces(grouping, m_pool), near ? 1 : 0) << bottom;
+        EXPECT_EQ(count(g->firstChild), near ? 1 : 2) << bottom;
+        EXPECT_EQ(text->box.bottom, near ? bottom : 30) << bottom;
+    }
+}
+
+// A steep line and, beyond a gap to its right, the start of the line above it: the boxes share most
+// rows, but the words lie a line pitch off the run of the steep line's letters, so they stay apart.
+TEST_F(ArabicPassesTest, ALineBesideASteepLineJoinsItOnlyWhereItsRunLeads)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    PageNode* steep = line(g);
+    for (int i = 0; i < 10; ++i)
+        piece(steep, box(100 + 30 * i, 120 - 8 * i, 22, 26));
+    PageNode* above = line(g);
+    piece(above, box(459, 93, 22, 26));
+    piece(above, box(489, 85, 22, 26));
+    AssembleArabicLines(grouping, m_pool);
+    ASSERT_EQ(count(g->firstChild), 2);
+    EXPECT_EQ(count(steep->firstChild), 10);
+    EXPECT_EQ(count(above->firstChild), 2);
+}
+
+// The first word of a line falling to the right lies lower than the letters beside it, too low to
+// share half their rows, but on the run of the line's letters: it joins the line.
+TEST_F(ArabicPassesTest, AWordOnTheRunOfASlantedLineJoinsIt)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    PageNode* slanted = line(g);
+    for (int i = 0; i < 10; ++i)
+        piece(slanted, box(200 + 30 * i, 100 - 6 * i, 22, 26));
+    PageNode* first = line(g);
+    piece(first, box(505, 26, 22, 28));
+    AssembleArabicLines(grouping, m_pool);
+    ASSERT_EQ(count(g->firstChild), 1);
+    EXPECT_EQ(count(slanted->firstChild), 11);
+}
+
+// Two lines side by side on a slanted strip: the left one rises to the left, the right one starts a
+// line pitch above the left one's last letter. A letter of the left line far from the gap shares rows
+// with the right line's first letter, which must not join them; the same lines with the right one
+// starting on the left one's rows join.
+TEST_F(ArabicPassesTest, LinesSideBySideJoinOnlyOnTheRowsAtTheirGap)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    for (const int start : {110, 70}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        const PageNode* left
+            = lineOf({box(100, 110, 20, 22), box(150, 95, 20, 22), box(200, 80, 20, 22), box(250, 65, 20, 22)});
+        const PageNode* right = lineOf({box(300, start, 25, 30), box(340, start - 5, 25, 30)});
+        bool near = false, join = false;
+        ArabicSideBySideJoinTest(grouping, left, right, 22, 30, 4, 2, near, join);
+        EXPECT_EQ(join, start == 70) << start;
+    }
+}
+
+// An alef standing apart from its word makes a line a few columns wide; it stays for the assembly,
+// while a thin stroke over a quarter of the picture high is freed.
+TEST_F(ArabicPassesTest, ANarrowLineOfTextHeightStaysThroughTheNoisePass)
+{
+    for (const auto& [height, freed] : std::vector<std::pair<int, bool>> {{26, false}, {60, true}}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 200, 100), 1);
+        lineOf({box(100, 60, 40, 30), box(150, 60, 40, 30)});
+        PageNode* g = GetFirstGroup(m_pool);
+        piece(line(g), box(300, 60, 5, height));
+        RemoveArabicNoise(640, 160, m_pool);
+        EXPECT_EQ(count(GetFirstGroup(m_pool)->firstChild), freed ? 1 : 2) << height;
+    }
+}
+
+// A short line of a few words lying wholly right of a wider line, nearer the start of the reading,
+// on the same middle row (the wider one is the left part of a neighbour cut at a word gap): the short
+// line is not freed as a narrow line beside a wide one, and replaces it.
+TEST_F(ArabicPassesTest, TheChoiceKeepsAShortLineLyingWhollyRightOfAWiderOne)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    auto words = [&](PageNode* l, int left, int n) {
+        for (int i = 0; i < n; ++i) {
+            piece(l, box(left + 30 * i, 70, 20, 22));
+            if (i % 3 == 1)
+                piece(l, box(left + 30 * i + 22, 70, 6, 32));
+        }
+    };
+    words(line(g), 0, 12);
+    words(line(g), 420, 6);
+    EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
+    ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
+    EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, 420);
+}
+
+// A long neighbour line is picked first; the pen's line lies below in two fragments, the wider one
+// about a fifth of the neighbour's width. It is still picked and takes the other fragment in.
+TEST_F(ArabicPassesTest, TheAssemblyPicksAFragmentAFifthAsWideAsTheLineBefore)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    PageNode* wide = line(g);
+    for (int i = 0; i < 20; ++i) {
+        piece(wide, box(30 * i, 105, 22, 30));
+        if (i % 3 == 1)
+            piece(wide, box(30 * i + 22, 105, 6, 42));
+    }
+    PageNode* fragment = line(g);
+    for (int i = 0; i < 4; ++i)
+        piece(fragment, box(500 + 30 * i, 40 - 6 * i, 22, 26));
+    PageNode* rest = line(g);
+    piece(rest, box(440, 52, 22, 26));
+    piece(rest, box(470, 46, 22, 26));
+    AssembleArabicLines(grouping, m_pool);
+    ASSERT_EQ(count(g->firstChild), 2);
+    EXPECT_EQ(count(fragment->firstChild), 6);
+}
+
+// A long neighbour crosses the middle row at its centre and starts (right end) two thirds of a letter
+// height above it; the pen's line starts on the middle row and rises to the left. A first character
+// nearer the middle by more than half the letter size decides for the pen's line.
+TEST_F(ArabicPassesTest, TheChoiceKeepsTheLineStartingOnTheMiddleRowByHalfALetter)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    PageNode* neighbour = line(g);
+    for (int i = 0; i < 21; ++i)
+        piece(neighbour, box(30 * i, 44 + 2 * i, 22, 30));
+    PageNode* pen = line(g);
+    for (int i = 0; i < 10; ++i)
+        piece(pen, box(340 + 30 * i, 65 + 5 * (9 - i), 22, 30));
+    EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
+    ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
+    EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, 340);
+}
+
 } // namespace
