@@ -874,8 +874,17 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             // slant moves far apart.
             const int32_t startOff = std::abs(startRow(line, e, rowBase) - mid);
             const int32_t chosenStartOff = std::abs(startRow(chosen.line, e, rowBase) - mid);
-            const bool startDecides = 2 * startOff + e < 2 * chosenStartOff || 2 * chosenStartOff + e < 2 * startOff;
-            const bool startsNearer = startDecides && startOff < chosenStartOff;
+            // The start is also where along the strip the line begins: a line that ends more than four
+            // characters short of another's right end, at a row no nearer the middle, is the left part
+            // of a line split at a word gap, not the start of the pen's line.
+            const bool startsFurtherRight
+                = line->box.right > chosen.line->box.right + 4 * e && startOff <= chosenStartOff;
+            const bool chosenStartsFurtherRight
+                = chosen.line->box.right > line->box.right + 4 * e && chosenStartOff <= startOff;
+            const bool startDecides = 2 * startOff + e < 2 * chosenStartOff || 2 * chosenStartOff + e < 2 * startOff
+                || startsFurtherRight || chosenStartsFurtherRight;
+            const bool startsNearer
+                = startDecides && (startsFurtherRight || (!chosenStartsFurtherRight && startOff < chosenStartOff));
             const bool strong
                 = 4 * l[3] > 3 * e || 4 * l[5] > 3 * e || 4 * l[6] > 3 * e || (6 * k[3] < imageHeight && k[3] < l[3]);
             // The first line is kept without the size tests: a line is freed for its size only when its
@@ -901,7 +910,7 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
                     drop = true;
             }
             if (!drop && startDecides) {
-                replace = startOff < chosenStartOff;
+                replace = startsNearer;
             } else if (!drop) {
                 const int32_t p = std::abs(candidate.row - mid);
                 const int32_t o = std::abs(chosen.row - mid);

@@ -365,4 +365,24 @@ TEST_F(ArabicPassesTest, TheChoiceKeepsTheLineStartingOnTheMiddleRowByHalfALette
     EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, 340);
 }
 
+// A neighbour line split at a word gap leaves its left part starting near the middle row, as near as
+// the pen's line, whose first character sits on the middle row at the right of the strip while its
+// centre lies far off on the slant (its pieces listed from its start, as a line joined from fragments
+// lists them, so it does not pass for a descending line either). Where along the strip the lines
+// start decides: the left part of a split line is no start of a line.
+TEST_F(ArabicPassesTest, TheChoiceKeepsThePensLineOverTheLeftPartOfASplitNeighbour)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    PageNode* neighbour = line(g);
+    for (int i = 0; i < 9; ++i)
+        piece(neighbour, box(30 * i, 60 + 2 * i, 22, 30));
+    PageNode* pen = line(g);
+    for (int i = 12; i >= 0; --i)
+        piece(pen, box(250 + 30 * i, 65 + 4 * (12 - i), 22, 30));
+    EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
+    ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
+    EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, 250);
+}
+
 } // namespace
