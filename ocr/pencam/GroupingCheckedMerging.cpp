@@ -179,27 +179,13 @@ bool hindiPairFits(const PairContext& c, const PageNode* p, const PageNode* q)
 bool besidePieceFits(const PairContext& c, const PageNode* p)
 {
     const int32_t a = c.a;
-    const PageNode* left = nullptr;
-    const PageNode* right = nullptr;
-    for (const PageNode* n = c.other->firstChild; n != nullptr; n = n->next) {
-        if (10 * pieceHeight(n) >= 24 * a)
-            continue;
-        if (n->box.right < p->box.left && (left == nullptr || n->box.right > left->box.right))
-            left = n;
-        if (n->box.left > p->box.right && (right == nullptr || n->box.left < right->box.left))
-            right = n;
-    }
-    if ((left != nullptr && sharesRows(left->box, p->box)) || (right != nullptr && sharesRows(right->box, p->box)))
+    if (nearestPieceBesideSharesRows(c.other, p, a, 24))
         return true;
     const int32_t hP = pieceHeight(p), wP = pieceWidth(p);
     if (10 * hP >= 6 * a)
         return false;
-    for (const PageNode* n = c.other->firstChild; n != nullptr; n = n->next) {
-        if (10 * pieceHeight(n) >= 24 * a || n->box.right < p->box.left - 2 * a || n->box.left > p->box.right + 2 * a)
-            continue;
-        if (sharesRows(n->box, p->box) || (isSmall(p) && verticalGap(n->box, p->box) <= 5))
-            return true;
-    }
+    if (nearbyPieceSharesRows(c.other, p, a, 24))
+        return true;
     // A stroke standing over a close neighbour (a vowel sign above its letter).
     if (hP > 10 && 10 * wP < 6 * a && 7 * wP < 10 * hP) {
         for (const PageNode* n = c.other->firstChild; n != nullptr; n = n->next) {

@@ -124,27 +124,9 @@ bool overlappingPieceFits(
 // Whether p, sharing no column with o's pieces, lies on the rows of o's text-sized pieces beside it.
 bool besidePieceFits(const PageNode* o, const PageNode* p, int32_t a)
 {
-    const PageNode* left = nullptr;
-    const PageNode* right = nullptr;
-    for (const PageNode* n = o->firstChild; n != nullptr; n = n->next) {
-        if (10 * pieceHeight(n) >= 15 * a)
-            continue;
-        if (n->box.right < p->box.left && (left == nullptr || n->box.right > left->box.right))
-            left = n;
-        if (n->box.left > p->box.right && (right == nullptr || n->box.left < right->box.left))
-            right = n;
-    }
-    if ((left != nullptr && sharesRows(left->box, p->box)) || (right != nullptr && sharesRows(right->box, p->box)))
+    if (nearestPieceBesideSharesRows(o, p, a, 15))
         return true;
-    if (2 * pieceHeight(p) >= a)
-        return false;
-    for (const PageNode* n = o->firstChild; n != nullptr; n = n->next) {
-        if (10 * pieceHeight(n) >= 15 * a || n->box.right < p->box.left - 2 * a || n->box.left > p->box.right + 2 * a)
-            continue;
-        if (sharesRows(n->box, p->box) || (isSmall(p) && verticalGap(n->box, p->box) <= 5))
-            return true;
-    }
-    return false;
+    return 2 * pieceHeight(p) < a && nearbyPieceSharesRows(o, p, a, 15);
 }
 
 // A line's first piece, and the last piece higher than two thirds of its typical height walking

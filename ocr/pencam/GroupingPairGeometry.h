@@ -57,6 +57,37 @@ inline const PageNode* lastPiece(const PageNode* line)
     return p;
 }
 
+// Whether p lies on the rows of the line's pieces lower than `tallTenths` tenths of the letter size
+// a: the nearest such piece on either side of p shares its rows.
+inline bool nearestPieceBesideSharesRows(const PageNode* line, const PageNode* p, int32_t a, int32_t tallTenths)
+{
+    const PageNode* left = nullptr;
+    const PageNode* right = nullptr;
+    for (const PageNode* n = line->firstChild; n != nullptr; n = n->next) {
+        if (10 * pieceHeight(n) >= tallTenths * a)
+            continue;
+        if (n->box.right < p->box.left && (left == nullptr || n->box.right > left->box.right))
+            left = n;
+        if (n->box.left > p->box.right && (right == nullptr || n->box.left < right->box.left))
+            right = n;
+    }
+    return (left != nullptr && sharesRows(left->box, p->box)) || (right != nullptr && sharesRows(right->box, p->box));
+}
+
+// Whether one of those pieces within two letter sizes of p's columns shares its rows, or, p being
+// small, stands just above or below it.
+inline bool nearbyPieceSharesRows(const PageNode* line, const PageNode* p, int32_t a, int32_t tallTenths)
+{
+    for (const PageNode* n = line->firstChild; n != nullptr; n = n->next) {
+        if (10 * pieceHeight(n) >= tallTenths * a || n->box.right < p->box.left - 2 * a
+            || n->box.left > p->box.right + 2 * a)
+            continue;
+        if (sharesRows(n->box, p->box) || (isSmall(p) && verticalGap(n->box, p->box) <= 5))
+            return true;
+    }
+    return false;
+}
+
 // The rows of the union of two pieces lie within the reference's rows widened by the margin.
 inline bool unionWithin(const PageNode* p, const PageNode* q, const PageNode* reference, int32_t margin)
 {
