@@ -624,70 +624,82 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
         const int32_t f = pieceHeight(chosen);
         const int32_t charHeight = EstimateLineCharHeight(chosen);
         const int o = nearMargin(chosen) ? LineCharsOffCentre(grouping, chosen) : 0;
-        for (PageNode* q = group->firstChild; q != nullptr;) {
-            PageNode* next = q->next;
-            if (q == chosen || q->attr == 0 || pieceHeight(q) > 2 * f) {
+        // The lines are judged again while the chosen line grows: a line judged before may lie within
+        // reach of the line absorbed after it.
+        for (bool grew = true, first = true; grew; first = false) {
+            grew = false;
+            for (PageNode* q = group->firstChild; q != nullptr;) {
+                PageNode* next = q->next;
+                if (q == chosen || q->attr == 0 || pieceHeight(q) > 2 * f) {
+                    q = next;
+                    continue;
+                }
+                // A line of text is compared where the lines lie: with the rows of the chosen line's
+                // pieces over its columns, as a slanted line's box covers rows its letters never take
+                // there. Marks (no piece of half the character height) keep the comparison of the boxes.
+                const RowBand band = holdsText(q, charHeight) ? rowsOverColumnsOf(chosen, q)
+                                                              : RowBand {chosen->box.bottom, chosen->box.top};
+                const int32_t rows = std::max(
+                    std::min<int32_t>(q->box.top, band.top) - std::max<int32_t>(q->box.bottom, band.bottom) + 1, 0);
+                const int32_t lower = std::min(pieceHeight(q), band.height());
+                bool stays = 10 * rows <= 7 * lower;
+                // A fragment lying on the rows of the chosen line's letters beside it, or whose letters
+                // follow the run of the chosen line's letters, is a piece of that line, even inside its
+                // box: on a slanted strip the box of a line holds the words, marks and letter groups of
+                // the line that its chains left apart. (The rows beside a long line say little on a slant,
+                // so only a fragment within the chosen line's reach is compared with them.)
+                const RowBand local = rowsNearColumnsOf(chosen, q, charHeight);
+                const Run run = fitRun(chosen, charHeight);
+                const bool within
+                    = q->box.left >= chosen->box.left - charHeight && q->box.right <= chosen->box.right + charHeight;
+                const bool alongTheLine = (within && local.top >= local.bottom
+                                              && 2 * sharedRows(q, local) > std::min(pieceHeight(q), local.height()))
+                    || followsTheRun(q, chosen, run, charHeight);
+                const int32_t columns = sharedColumns(q, chosen);
+                // A line beside the chosen one, beyond its letters' reach, continues it only where the
+                // chosen line's run of rows leads: on a slanted strip the two boxes share rows across a
+                // line pitch.
+                const int32_t drift
+                    = local.top < local.bottom && columns == 0 ? offTheRun(q, chosen, run, charHeight) : 0;
+                if (alongTheLine) {
+                    stays = false;
+                } else if (drift > charHeight) {
+                    stays = true;
+                } else if (!stays && columns > 0) {
+                    const bool inside = BoxContains(chosen->box, q->box);
+                    stays = inside
+                        || (10 * rows < 9 * lower && 10 * columns > std::min(9 * pieceWidth(q), pieceWidth(chosen)));
+                }
+                const int32_t gap = std::max(q->box.left, chosen->box.left) - std::min(q->box.right, chosen->box.right);
+                if (!stays && !(q->box.left > chosen->box.right || 10 * gap <= 21 * f))
+                    stays = true;
+                const bool single = q->firstChild != nullptr && q->firstChild->next == nullptr;
+                if (!stays && single && q->box.bottom < 10 && q->box.top >= imageHeight - 10
+                    && 10 * pieceHeight(q) > 12 * f)
+                    stays = true;
+                // A second look takes only a line whose letters follow the grown line's run: by its box
+                // or its rows beside, a line grown across a slanted strip reaches the lines above and
+                // below it.
+                if (!stays && !first && !followsTheRun(q, chosen, run, charHeight))
+                    stays = true;
+                if (!stays) {
+                    const bool clear = q->box.top < imageHeight - 10 && q->box.bottom > 10;
+                    bool absorb = clear || (o == 0 && q->box.left >= chosen->box.right);
+                    if (!absorb) {
+                        if (o != 0 || LineCharsOffCentre(grouping, q) == 1)
+                            q->attr = 0;
+                        else
+                            absorb = true;
+                    }
+                    if (absorb) {
+                        if (next == chosen)
+                            next = chosen->next;
+                        absorbLine(pool, q, chosen);
+                        grew = true;
+                    }
+                }
                 q = next;
-                continue;
             }
-            // A line of text is compared where the lines lie: with the rows of the chosen line's
-            // pieces over its columns, as a slanted line's box covers rows its letters never take
-            // there. Marks (no piece of half the character height) keep the comparison of the boxes.
-            const RowBand band = holdsText(q, charHeight) ? rowsOverColumnsOf(chosen, q)
-                                                          : RowBand {chosen->box.bottom, chosen->box.top};
-            const int32_t rows = std::max(
-                std::min<int32_t>(q->box.top, band.top) - std::max<int32_t>(q->box.bottom, band.bottom) + 1, 0);
-            const int32_t lower = std::min(pieceHeight(q), band.height());
-            bool stays = 10 * rows <= 7 * lower;
-            // A fragment lying on the rows of the chosen line's letters beside it, or whose letters
-            // follow the run of the chosen line's letters, is a piece of that line, even inside its
-            // box: on a slanted strip the box of a line holds the words, marks and letter groups of
-            // the line that its chains left apart. (The rows beside a long line say little on a slant,
-            // so only a fragment within the chosen line's reach is compared with them.)
-            const RowBand local = rowsNearColumnsOf(chosen, q, charHeight);
-            const Run run = fitRun(chosen, charHeight);
-            const bool within
-                = q->box.left >= chosen->box.left - charHeight && q->box.right <= chosen->box.right + charHeight;
-            const bool alongTheLine = (within && local.top >= local.bottom
-                                          && 2 * sharedRows(q, local) > std::min(pieceHeight(q), local.height()))
-                || followsTheRun(q, chosen, run, charHeight);
-            const int32_t columns = sharedColumns(q, chosen);
-            // A line beside the chosen one, beyond its letters' reach, continues it only where the
-            // chosen line's run of rows leads: on a slanted strip the two boxes share rows across a
-            // line pitch.
-            const int32_t drift = local.top < local.bottom && columns == 0 ? offTheRun(q, chosen, run, charHeight) : 0;
-            if (alongTheLine) {
-                stays = false;
-            } else if (drift > charHeight) {
-                stays = true;
-            } else if (!stays && columns > 0) {
-                const bool inside = BoxContains(chosen->box, q->box);
-                stays = inside
-                    || (10 * rows < 9 * lower && 10 * columns > std::min(9 * pieceWidth(q), pieceWidth(chosen)));
-            }
-            const int32_t gap = std::max(q->box.left, chosen->box.left) - std::min(q->box.right, chosen->box.right);
-            if (!stays && !(q->box.left > chosen->box.right || 10 * gap <= 21 * f))
-                stays = true;
-            const bool single = q->firstChild != nullptr && q->firstChild->next == nullptr;
-            if (!stays && single && q->box.bottom < 10 && q->box.top >= imageHeight - 10
-                && 10 * pieceHeight(q) > 12 * f)
-                stays = true;
-            if (!stays) {
-                const bool clear = q->box.top < imageHeight - 10 && q->box.bottom > 10;
-                bool absorb = clear || (o == 0 && q->box.left >= chosen->box.right);
-                if (!absorb) {
-                    if (o != 0 || LineCharsOffCentre(grouping, q) == 1)
-                        q->attr = 0;
-                    else
-                        absorb = true;
-                }
-                if (absorb) {
-                    if (next == chosen)
-                        next = chosen->next;
-                    absorbLine(pool, q, chosen);
-                }
-            }
-            q = next;
         }
         previousWidth = pieceWidth(chosen);
     }

@@ -385,4 +385,26 @@ TEST_F(ArabicPassesTest, TheChoiceKeepsThePensLineOverTheLeftPartOfASplitNeighbo
     EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, 250);
 }
 
+// A slanted line picked by the assembly, and the rest of it in two fragments: the far one, listed
+// first, lies beyond the picked line's reach until the near one joins. It is judged again once the
+// line has grown and joins too.
+TEST_F(ArabicPassesTest, TheAssemblyJudgesALineAgainOnceThePickedLineGrew)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    auto letters = [&](PageNode* l, int from, int to) {
+        for (int i = from; i < to; ++i)
+            piece(l, box(50 + 30 * i, 130 - 3 * i, 22, 26));
+    };
+    PageNode* far = line(g);
+    letters(far, 16, 19);
+    PageNode* picked = line(g);
+    letters(picked, 0, 10);
+    PageNode* near = line(g);
+    letters(near, 10, 16);
+    AssembleArabicLines(grouping, m_pool);
+    ASSERT_EQ(count(g->firstChild), 1);
+    EXPECT_EQ(count(picked->firstChild), 19);
+}
+
 } // namespace
