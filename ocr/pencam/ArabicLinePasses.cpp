@@ -656,11 +656,10 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
                                               && 2 * sharedRows(q, local) > std::min(pieceHeight(q), local.height()))
                     || followsTheRun(q, chosen, run, charHeight);
                 const int32_t columns = sharedColumns(q, chosen);
-                // A line beside the chosen one, beyond its letters' reach, continues it only where the
-                // chosen line's run of rows leads: on a slanted strip the two boxes share rows across a
-                // line pitch.
-                const int32_t drift
-                    = local.top < local.bottom && columns == 0 ? offTheRun(q, chosen, run, charHeight) : 0;
+                // A line beside the chosen one continues it only where the chosen line's run of rows
+                // leads, within its letters' reach too: on a slanted strip the two boxes share rows
+                // across a line pitch.
+                const int32_t drift = columns == 0 ? offTheRun(q, chosen, run, charHeight) : 0;
                 if (alongTheLine) {
                     stays = false;
                 } else if (drift > charHeight) {

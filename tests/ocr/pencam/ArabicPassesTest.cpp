@@ -407,4 +407,24 @@ TEST_F(ArabicPassesTest, TheAssemblyJudgesALineAgainOnceThePickedLineGrew)
     EXPECT_EQ(count(picked->firstChild), 19);
 }
 
+// A steep line and, just beside its last letter, a short line within its box rows: it joins only
+// where the steep line's run leads; a line pitch below the run it stays apart, though within reach.
+TEST_F(ArabicPassesTest, ALineWithinReachBesideASteepLineJoinsItOnlyOnItsRun)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    for (const auto& [bottom, joins] : std::vector<std::pair<int, bool>> {{98, true}, {30, false}}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        PageNode* g = group();
+        PageNode* steep = line(g);
+        for (int i = 0; i < 11; ++i)
+            piece(steep, box(100 + 30 * i, 10 + 8 * i, 22, 26));
+        PageNode* beside = line(g);
+        piece(beside, box(430, bottom, 22, 26));
+        piece(beside, box(460, bottom + 8, 22, 26));
+        AssembleArabicLines(grouping, m_pool);
+        EXPECT_EQ(count(g->firstChild), joins ? 1 : 2) << bottom;
+    }
+}
+
 } // namespace
