@@ -157,6 +157,53 @@ bool followsTheRun(const PageNode* q, const PageNode* line, const Run& run, int3
     return near > 0 && 2 * on > near;
 }
 
+// Whether two lines side by side continue one another: the straight run through the letters of both
+// passes through most of the letters of each near the gap. On a slant the boxes of the pen's line's
+// fragments share few rows, while a neighbour line lies a line pitch off any run the two share.
+bool runsMeet(const PageNode* left, const PageNode* right, int32_t charHeight)
+{
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const PageNode* line : {left, right}) {
+        for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+            if (2 * pieceHeight(p) < charHeight)
+                continue;
+            const double x = centreColumn(p), y = centreRow(p);
+            n += 1;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+    }
+    const double spread = n * sxx - sx * sx;
+    if (n < 3 || spread <= 0)
+        return false;
+    Run run;
+    run.slope = (n * sxy - sx * sy) / spread;
+    run.base = (sy - run.slope * sx) / n;
+    const int32_t from = left->box.right - 3 * charHeight;
+    const int32_t to = right->box.left + 3 * charHeight;
+    auto crosses = [&run](const PageNode* p) {
+        const double row = run.rowAt(centreColumn(p));
+        return row >= p->box.bottom && row <= p->box.top;
+    };
+    for (const PageNode* line : {left, right}) {
+        int32_t near = 0, on = 0;
+        const PageNode* atGap = nullptr;
+        for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+            if (2 * pieceHeight(p) < charHeight || p->box.right < from || p->box.left > to)
+                continue;
+            ++near;
+            on += crosses(p) ? 1 : 0;
+            if (atGap == nullptr || (line == left ? p->box.right > atGap->box.right : p->box.left < atGap->box.left))
+                atGap = p;
+        }
+        if (near == 0 || 2 * on <= near || !crosses(atGap))
+            return false;
+    }
+    return true;
+}
+
 // Whether a piece of the line is at least half the character height high.
 bool holdsText(const PageNode* line, int32_t charHeight)
 {
@@ -371,6 +418,9 @@ void ArabicSideBySideJoinTest(const CGroupingGlimmet& grouping, const PageNode* 
             return;
         s = backOverSmall(s, a2);
         near = rowOverlap(s, p3) > 0 && p3->box.left - s->box.right < 5 * mx;
+        const int32_t joinedHeight = std::max(a->box.top, b->box.top) - std::min(a->box.bottom, b->box.bottom) + 1;
+        join = near && p3->box.left - s->box.right < 3 * mx && 2 * joinedHeight <= grouping.height()
+            && runsMeet(left, right, mn);
         return;
     }
     if (10 * gap >= 15 * mx)

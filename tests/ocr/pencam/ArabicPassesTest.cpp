@@ -385,6 +385,32 @@ TEST_F(ArabicPassesTest, TheChoiceKeepsThePensLineOverTheLeftPartOfASplitNeighbo
     EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, 250);
 }
 
+// A short line of a few words falling steeply to the right, left in two fragments of letters of one
+// size: their boxes share a third of their rows, but the run through the letters of both crosses the
+// letters on each side of the gap, so they join. The same right fragment a line pitch higher stays
+// apart, and so do the two fragments on a picture less than twice as high as their joined box (such
+// a box takes in the lines above and below it by its rows in the later passes).
+TEST_F(ArabicPassesTest, FragmentsOfASteepLineSideBySideJoinWhereTheirRunMeets)
+{
+    struct Case {
+        int rise;
+        int pictureHeight;
+        bool join;
+    };
+    for (const Case& c : {Case {0, 160, true}, Case {40, 160, false}, Case {0, 150, false}}) {
+        CGroupingGlimmet& grouping = arabic(640, c.pictureHeight);
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        const PageNode* left
+            = lineOf({box(400, 110, 20, 26), box(425, 102, 20, 26), box(450, 95, 20, 26), box(475, 88, 20, 26)});
+        const PageNode* right = lineOf({box(505, 78 + c.rise, 20, 26), box(530, 71 + c.rise, 20, 26),
+            box(555, 63 + c.rise, 20, 26), box(580, 56 + c.rise, 20, 26)});
+        bool near = false, join = false;
+        ArabicSideBySideJoinTest(grouping, left, right, 26, 26, 4, 4, near, join);
+        EXPECT_EQ(join, c.join) << c.rise << " " << c.pictureHeight;
+    }
+}
+
 // A slanted line picked by the assembly, and the rest of it in two fragments: the far one, listed
 // first, lies beyond the picked line's reach until the near one joins. It is judged again once the
 // line has grown and joins too.
