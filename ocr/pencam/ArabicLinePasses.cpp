@@ -554,6 +554,10 @@ bool IsPieceAttachedToLine(const PageNode* piece, const PageNode* line, int32_t 
         const int32_t gap = std::max(c->box.bottom, piece->box.bottom) - std::min(c->box.top, piece->box.top);
         if ((overlap >= pieceWidth(c) - 2 || 10 * overlap >= 9 * pieceWidth(c)) && gap < 6)
             return true;
+        // A dot within the rows of a letter group it shares columns with lies inside the group's box
+        // (in a bowl, or at the edge of a group the cut of a wide component left).
+        if (c->box.bottom <= piece->box.bottom && piece->box.top <= c->box.top)
+            return true;
     }
     return widest != nullptr
         && (sitsNear(piece->box.bottom, widest->box.top) || sitsNear(widest->box.bottom, piece->box.top));
@@ -586,7 +590,10 @@ int AttachSmallArabicPieces(const CGroupingGlimmet& grouping, PageNodePool& pool
             if (s == q)
                 continue;
             const LineMeasure ms = MeasureLine(grouping, s);
-            if (ms.count == 1 || ms.typicalHeight <= x)
+            // A single dot also joins a letter group standing alone (a line of one piece of at least
+            // ten rows, left in a gap of its line): the noise pass would free the dot, while the
+            // assembly takes the group into its line.
+            if ((ms.count == 1 && (mq.count != 1 || ms.typicalHeight < 10)) || ms.typicalHeight <= x)
                 continue;
             if (!flat && (s->box.bottom <= q->box.bottom || q->box.bottom - s->box.top < belowDistance)) {
                 for (const PageNode* c = s->firstChild; c != nullptr && c->box.left <= q->box.right; c = c->next) {

@@ -453,4 +453,42 @@ TEST_F(ArabicPassesTest, ALineWithinReachBesideASteepLineJoinsItOnlyOnItsRun)
     }
 }
 
+// A dot within the rows of the letter group it shares a few columns with (at the edge of a group the
+// cut of a wide component left) joins the group's line; the same dot a letter height lower stays.
+TEST_F(ArabicPassesTest, ADotWithinTheRowsOfItsLetterGroupJoinsItsLine)
+{
+    for (const int bottom : {49, 20}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        CGroupingGlimmet& grouping = arabic(640, 160);
+        PageNode* g = group();
+        PageNode* text = line(g);
+        for (int x = 41; x < 100; x += 19)
+            piece(text, box(x, 48, 15, 27));
+        piece(line(g), box(91, bottom, 4, 4));
+        const bool joins = bottom == 49;
+        EXPECT_EQ(AttachSmallArabicPieces(grouping, m_pool), joins ? 1 : 0) << bottom;
+        EXPECT_EQ(count(g->firstChild), joins ? 1 : 2) << bottom;
+    }
+}
+
+// A letter group standing alone (a line of one piece, left in a gap of its line) takes the dot just
+// under it, which the noise pass would free alone; a dot under another dot stays.
+TEST_F(ArabicPassesTest, ADotJoinsALetterGroupStandingAlone)
+{
+    for (const int height : {14, 5}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        CGroupingGlimmet& grouping = arabic(640, 160);
+        PageNode* g = group();
+        PageNode* dot = line(g);
+        piece(dot, box(548, 80, 5, 5));
+        PageNode* letter = line(g);
+        piece(letter, box(541, 86, 27, height));
+        const bool joins = height == 14;
+        EXPECT_EQ(AttachSmallArabicPieces(grouping, m_pool), joins ? 1 : 0) << height;
+        EXPECT_EQ(count(g->firstChild), joins ? 1 : 2) << height;
+    }
+}
+
 } // namespace
