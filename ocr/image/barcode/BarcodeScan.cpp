@@ -7,6 +7,10 @@
 #include "ocr/image/barcode/PostnetDecoder.h"
 #include "ocr/image/barcode/ThreePassRows.h"
 
+#include <algorithm>
+#include <bit>
+#include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -30,6 +34,128 @@ bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, Barcode
     if ((read & (1u << kUpcESlot)) == 0)
         return read != 0;
     return UpcEReadingCounts(slots.texts[kUpcESlot]) || (read & ~((1u << (kUpcESlot + 1)) - 1)) != 0;
+}
+
+// The first look reads a few rows around the middle before anything is prepared, each row made
+// two-level at the middle of its own darkest and lightest grey, as a fast reader would: the whole
+// picture's preparation costs more than reading the one or two rows that settle most pictures. A
+// reading settles the picture only when one decoder alone read the row: of a symbology with a
+// check character (with the quiet zones every reading has), or of one without (or a UPC-E that may
+// be a piece of a longer symbol) when a second row reads the same. Anything else is left to the
+// full reading below, which gives such pictures the same text.
+constexpr int32_t kFirstLookRows = 15;
+constexpr int32_t kFirstLookStepDivisor = 32;
+// Rows whose greys span less than this have no bars a row threshold can find.
+constexpr int32_t kFirstLookContrast = 32;
+
+class FirstLook {
+public:
+    FirstLook(const BitmapPTR& picture, BarcodeSymbologyMask mask)
+        : m_picture(picture)
+        , m_mask(mask)
+    {
+    }
+
+    std::optional<BarcodeTextSlot> read()
+    {
+        const int32_t height = m_picture.header->height;
+        const int32_t width = m_picture.header->width;
+        std::optional<BarcodeGreyRows> greys;
+        BitmapInfoHeader header {};
+        std::vector<uint8_t> greyRow;
+        std::vector<uint8_t> twoLevelRow;
+        BitmapPTR line = m_picture;
+        if (m_picture.header->bitCount != 1) {
+            try {
+                greyRow.resize(static_cast<size_t>(width));
+                twoLevelRow.resize(static_cast<size_t>(dibStride(width, 8)), 255);
+            } catch (const std::bad_alloc&) {
+                return std::nullopt;
+            }
+            greys.emplace(m_picture);
+            header = *m_picture.header;
+            header.height = 1;
+            header.bitCount = 8;
+            line = {&header, nullptr, twoLevelRow.data()};
+        }
+        const int32_t step = std::max(1, height / kFirstLookStepDivisor);
+        const int32_t middle = height / 2;
+        for (int32_t k = 0; k < kFirstLookRows; ++k) {
+            const int32_t offset = (k + 1) / 2 * step;
+            const int32_t row = k % 2 == 1 ? middle + offset : middle - offset;
+            if (row < 0 || row >= height)
+                break;
+            int32_t lineRow = row;
+            if (greys) {
+                greys->row(row, greyRow.data());
+                if (!twoLevel(greyRow, twoLevelRow))
+                    continue;
+                lineRow = 0;
+            }
+            if (const std::optional<BarcodeTextSlot> text = readLine(line, lineRow))
+                return text;
+        }
+        return std::nullopt;
+    }
+
+private:
+    // The row's greys at the middle of its extremes: dark at or below it, as the picture's
+    // threshold makes them. False for a row too flat to hold bars.
+    static bool twoLevel(const std::vector<uint8_t>& greys, std::vector<uint8_t>& out)
+    {
+        const auto [darkest, lightest] = std::minmax_element(greys.begin(), greys.end());
+        if (*lightest - *darkest < kFirstLookContrast)
+            return false;
+        const auto level = static_cast<uint8_t>((*darkest + *lightest) / 2);
+        for (size_t x = 0; x < greys.size(); ++x)
+            out[x] = greys[x] > level ? 255 : 0;
+        return true;
+    }
+
+    std::optional<BarcodeTextSlot> readLine(const BitmapPTR& line, int32_t row)
+    {
+        BarcodeRunList runs;
+        std::array<int32_t, kMaxBarcodeRuns> ends;
+        int32_t count = 0;
+        ExtractRowRuns(line, runs, count, ends, row);
+        if (count <= kBusyRowChanges)
+            return std::nullopt;
+        int32_t start = 0;
+        int32_t stretch = 0;
+        TrimRunsToQuietZones(runs.data(), count, start, stretch);
+        const uint32_t read = ReadRunsWithDecoders(m_slots, runs.data() + start, stretch, m_mask);
+        if (!std::has_single_bit(read))
+            return std::nullopt;
+        const auto slot = static_cast<size_t>(std::countr_zero(read));
+        const BarcodeTextSlot& text = m_slots.texts[slot];
+        // A UPC-E reading that may be a piece of a longer symbol counts as unchecked.
+        if (barcodeSlotChecked(slot) && (slot != kUpcESlot || UpcEReadingCounts(text)))
+            return text;
+        if (m_uncheckedSlot == slot && m_uncheckedText == text)
+            return text;
+        m_uncheckedSlot = slot;
+        m_uncheckedText = text;
+        return std::nullopt;
+    }
+
+    const BitmapPTR& m_picture;
+    const BarcodeSymbologyMask m_mask;
+    DecoderSlots m_slots {};
+    size_t m_uncheckedSlot = kBarcodeDecoderCount;
+    BarcodeTextSlot m_uncheckedText {};
+};
+
+// The pictures prepare accepts.
+bool readablePicture(const BitmapPTR& picture)
+{
+    if (picture.header == nullptr || picture.bits == nullptr)
+        return false;
+    const int32_t depth = picture.header->bitCount;
+    if (depth != 1 && depth != 8 && depth != 24 && depth != 32)
+        return false;
+    if (depth == 8 && picture.palette == nullptr)
+        return false;
+    return picture.header->width > 0 && picture.header->height > 0;
 }
 
 struct Reading {
@@ -61,8 +187,23 @@ Reading voteByAgreement(const std::array<DecoderSlots, kRowPasses>& passes, size
 
 } // namespace
 
+bool LookAtBarcodeRows(const BitmapPTR& picture, BarcodeResult& result, BarcodeSymbologyMask mask)
+{
+    if (!readablePicture(picture))
+        return false;
+    const std::optional<BarcodeTextSlot> text = FirstLook(picture, mask).read();
+    if (text)
+        result.text = *text;
+    return text.has_value();
+}
+
 bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSymbologyMask mask)
 {
+    if (!readablePicture(picture))
+        return false;
+    if (LookAtBarcodeRows(picture, result, mask)) {
+        return true;
+    }
     BarcodePicture prepared;
     if (!prepared.prepare(picture))
         return false;

@@ -193,6 +193,43 @@ TEST(BarcodeScan, WhereThePassesReadNothingTheMultiScanWayReads)
     EXPECT_EQ(scan(pictureOfCanvas(drawModules(zintRows("UPCE", "0123456"), withText), 8).bitmap()), "01234565");
 }
 
+TEST(BarcodeScan, TheFirstLookSettlesWhatItsRowsReadAndLeavesTheRestToTheFullReading)
+{
+    const auto look = [](const BitmapPTR& picture) {
+        BarcodeResult result {};
+        std::memset(result.text.data(), 'x', result.text.size());
+        const bool settled = LookAtBarcodeRows(picture, result, kBarcodeAllSymbologies);
+        EXPECT_EQ(settled, result.text[0] != 'x');
+        return settled ? textOf(result.text) : "(left)";
+    };
+    // A checked symbology settles on its first row, one without a check character once a second
+    // row reads the same, at every depth; the full reading gives the same text.
+    for (const int32_t depth : {1, 8, 24, 32}) {
+        for (const auto& [type, data] : {std::pair {"CODE128", "Lorimel-2024"}, {"CODE39", "LORIMEL-39"}}) {
+            const OwnedPicture picture = pictureOfCanvas(drawModules(zintRows(type, data), drawingAt(2)), depth);
+            EXPECT_EQ(look(picture.bitmap()), data) << type << " at " << depth << " bits";
+            EXPECT_EQ(scan(picture.bitmap()), data) << type << " at " << depth << " bits";
+        }
+    }
+    // A symbol one row high gives no second row: the Code 39 reading is left to the full reading.
+    SymbolDrawing oneRow = drawingAt(3);
+    oneRow.rowHeight = 1;
+    oneRow.margin = 6;
+    const OwnedPicture thin = pictureOfCanvas(drawModules(zintRows("CODE39", "LORIMEL"), oneRow), 8);
+    EXPECT_EQ(look(thin.bitmap()), "(left)");
+    EXPECT_EQ(scan(thin.bitmap()), "LORIMEL");
+    // A symbol at the top of a tall page lies outside the rows around the middle.
+    GreyCanvas page = drawModules(zintRows("EANX", "9638507"), drawingAt(2));
+    page.pixels.resize(page.pixels.size() + static_cast<size_t>(page.width) * 400, 255);
+    page.height += 400;
+    const OwnedPicture tall = pictureOfCanvas(page, 8);
+    EXPECT_EQ(look(tall.bitmap()), "(left)");
+    EXPECT_EQ(scan(tall.bitmap()), "96385074");
+    // A picture the scan refuses is refused here too.
+    BarcodeResult result {};
+    EXPECT_FALSE(LookAtBarcodeRows(BitmapPTR {}, result, kBarcodeAllSymbologies));
+}
+
 TEST(BarcodeScan, OnlyTheDecodersOfTheMaskRead)
 {
     const OwnedPicture picture = pictureOfCanvas(drawModules(zintRows("CODE39", "LORIMEL"), drawingAt(3)), 1);
