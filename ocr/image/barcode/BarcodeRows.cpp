@@ -220,11 +220,16 @@ bool MeasureRowProfile(const BitmapPTR& picture, int32_t numerator, int32_t deno
     } catch (const std::bad_alloc&) {
         return false;
     }
+    for (int32_t r = 0; r < height; ++r)
+        profile.changes[static_cast<size_t>(r)] = CountRowColourChanges(picture, r);
+    return SetRowProfileThreshold(profile, numerator, denominator);
+}
+
+bool SetRowProfileThreshold(RowProfile& profile, int32_t numerator, int32_t denominator)
+{
     int64_t busySum = 0;
     int64_t busyRows = 0;
-    for (int32_t r = 0; r < height; ++r) {
-        const int32_t changes = CountRowColourChanges(picture, r);
-        profile.changes[static_cast<size_t>(r)] = changes;
+    for (const int32_t changes : profile.changes) {
         if (changes > kBusyRowChanges) {
             busySum += changes;
             ++busyRows;

@@ -51,3 +51,7 @@ struct RowProfile {
 // Counts every row and sets the threshold to numerator/denominator of the busy rows' mean count.
 // False when no row is busy (or memory runs out).
 bool MeasureRowProfile(const BitmapPTR& picture, int32_t numerator, int32_t denominator, RowProfile& profile);
+
+// Sets the threshold of counted rows as MeasureRowProfile does, for a reader that reads the same
+// picture at another share of the mean. False when no row is busy.
+bool SetRowProfileThreshold(RowProfile& profile, int32_t numerator, int32_t denominator);

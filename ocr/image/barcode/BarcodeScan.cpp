@@ -16,10 +16,10 @@
 namespace {
 
 // A row of the pass is a hit when any decoder read it, except that a UPC-E reading decides alone
-// for the decoders before it (see UpcEReadingCounts). A row whose whole run list no decoder read is
-// marked in readInVain.
+// for the decoders before it (see UpcEReadingCounts). The stretch of a row that no decoder read is
+// kept in readInVain.
 bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, BarcodeSymbologyMask mask,
-    std::vector<uint8_t>& readInVain)
+    std::vector<RunStretch>& readInVain)
 {
     BarcodeRunList runs;
     std::array<int32_t, kMaxBarcodeRuns> ends;
@@ -29,8 +29,8 @@ bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, Barcode
     int32_t stretch = 0;
     TrimRunsToQuietZones(runs.data(), count, start, stretch);
     const uint32_t read = ReadRunsWithDecoders(slots, runs.data() + start, stretch, mask);
-    if (read == 0 && start == 0 && stretch == count)
-        readInVain[static_cast<size_t>(row)] = 1;
+    if (read == 0)
+        readInVain[static_cast<size_t>(row)] = {start, start + stretch};
     if ((read & (1u << kUpcESlot)) == 0)
         return read != 0;
     return UpcEReadingCounts(slots.texts[kUpcESlot]) || (read & ~((1u << (kUpcESlot + 1)) - 1)) != 0;
@@ -201,9 +201,8 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
 {
     if (!readablePicture(picture))
         return false;
-    if (LookAtBarcodeRows(picture, result, mask)) {
+    if (LookAtBarcodeRows(picture, result, mask))
         return true;
-    }
     BarcodePicture prepared;
     if (!prepared.prepare(picture))
         return false;
@@ -213,9 +212,10 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
         return false;
 
     std::array<DecoderSlots, kRowPasses> passes {};
-    std::vector<uint8_t> readInVain(profile.changes.size(), 0);
+    RowsReadBefore readBefore;
+    readBefore.inVain.assign(profile.changes.size(), RunStretch {0, 0});
     visitThreePassesOnce(BarcodePixels(twoLevel), [&](int32_t row, RowPass pass) {
-        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask, readInVain);
+        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask, readBefore.inVain);
     });
     Reading best;
     for (size_t slot = 0; slot < kBarcodeDecoderCount; ++slot) {
@@ -238,10 +238,11 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
     // Where the passes read nothing, the multi scan's way may: it reads rows the passes leave as
     // not busy enough, cuts rows at quiet zones so that print beside a code falls away, and reads
     // again at a lower threshold where the light is uneven. Its first code is the reading. Its
-    // first sweep reads the picture prepared here, on which POSTNET has been read already, and
-    // skips the rows the passes read whole in vain.
+    // first sweep reads the picture prepared here, on which POSTNET has been read already, with
+    // the rows' counts made here, and skips the stretches the passes read in vain.
+    readBefore.changes = std::move(profile.changes);
     const std::vector<BarcodeTextSlot> codes = ListPreparedImageBarcodes(
-        picture, prepared, mask, static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), readInVain);
+        picture, prepared, mask, static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), &readBefore);
     if (codes.empty()) {
         result.text[0] = '\0';
         return false;
