@@ -38,13 +38,17 @@ bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, Barcode
 
 // The first look reads a few rows around the middle before anything is prepared, each row made
 // two-level at the middle of its own darkest and lightest grey, as a fast reader would: the whole
-// picture's preparation costs more than reading the one or two rows that settle most pictures. A
-// reading settles the picture only when one decoder alone read the row: of a symbology with a
-// check character (with the quiet zones every reading has), or of one without (or a UPC-E that may
-// be a piece of a longer symbol) when a second row reads the same. Anything else is left to the
-// full reading below, which gives such pictures the same text.
+// picture's preparation costs more than reading the one or two rows that settle most pictures.
+// Where a grey row's two levels read nothing, the first few rows are read again from their greys
+// (see ExtractRowEdgeRuns), which settles thin modules, slanted prints and soft photos without the
+// sweeps that would find them later. A reading settles the picture only when one decoder alone
+// read the row: of a symbology with a check character (with the quiet zones every reading has),
+// or of one without (or a UPC-E that may be a piece of a longer symbol) when a second row reads
+// the same. Anything else is left to the full reading below, which gives such pictures the same
+// text.
 constexpr int32_t kFirstLookRows = 15;
 constexpr int32_t kFirstLookStepDivisor = 32;
+constexpr int32_t kFirstLookGreyRows = 5;
 // Rows whose greys span less than this have no bars a row threshold can find.
 constexpr int32_t kFirstLookContrast = 32;
 
@@ -59,24 +63,19 @@ public:
     std::optional<BarcodeTextSlot> read()
     {
         const int32_t height = m_picture.header->height;
-        const int32_t width = m_picture.header->width;
-        std::optional<BarcodeGreyRows> greys;
-        BitmapInfoHeader header {};
-        std::vector<uint8_t> greyRow;
-        std::vector<uint8_t> twoLevelRow;
-        BitmapPTR line = m_picture;
         if (m_picture.header->bitCount != 1) {
+            // A grey row and its two levels, each seen as a picture of one row.
+            const size_t stride = static_cast<size_t>(dibStride(m_picture.header->width, 8));
             try {
-                greyRow.resize(static_cast<size_t>(width));
-                twoLevelRow.resize(static_cast<size_t>(dibStride(width, 8)), 255);
+                m_greyRow.resize(stride, 255);
+                m_twoLevelRow.resize(stride, 255);
             } catch (const std::bad_alloc&) {
                 return std::nullopt;
             }
-            greys.emplace(m_picture);
-            header = *m_picture.header;
-            header.height = 1;
-            header.bitCount = 8;
-            line = {&header, nullptr, twoLevelRow.data()};
+            m_greys.emplace(m_picture);
+            m_rowHeader = *m_picture.header;
+            m_rowHeader.height = 1;
+            m_rowHeader.bitCount = 8;
         }
         const int32_t step = std::max(1, height / kFirstLookStepDivisor);
         const int32_t middle = height / 2;
@@ -85,45 +84,48 @@ public:
             const int32_t row = k % 2 == 1 ? middle + offset : middle - offset;
             if (row < 0 || row >= height)
                 break;
-            int32_t lineRow = row;
-            if (greys) {
-                greys->row(row, greyRow.data());
-                if (!twoLevel(greyRow, twoLevelRow))
-                    continue;
-                lineRow = 0;
-            }
-            if (const std::optional<BarcodeTextSlot> text = readLine(line, lineRow))
+            if (const std::optional<BarcodeTextSlot> text = readRow(row, k < kFirstLookGreyRows))
                 return text;
         }
         return std::nullopt;
     }
 
 private:
-    // The row's greys at the middle of its extremes: dark at or below it, as the picture's
-    // threshold makes them. False for a row too flat to hold bars.
-    static bool twoLevel(const std::vector<uint8_t>& greys, std::vector<uint8_t>& out)
+    std::optional<BarcodeTextSlot> readRow(int32_t row, bool greysToo)
     {
-        const auto [darkest, lightest] = std::minmax_element(greys.begin(), greys.end());
+        if (!m_greys) {
+            ExtractRowRuns(m_picture, m_runs, m_count, m_ends, row);
+            return readRuns(row);
+        }
+        m_greys->row(row, m_greyRow.data());
+        const int32_t width = m_picture.header->width;
+        const auto [darkest, lightest] = std::minmax_element(m_greyRow.begin(), m_greyRow.begin() + width);
         if (*lightest - *darkest < kFirstLookContrast)
-            return false;
+            return std::nullopt;
+        // Dark at or below the middle, as the picture's threshold makes them.
         const auto level = static_cast<uint8_t>((*darkest + *lightest) / 2);
-        for (size_t x = 0; x < greys.size(); ++x)
-            out[x] = greys[x] > level ? 255 : 0;
-        return true;
+        for (size_t x = 0; x < static_cast<size_t>(width); ++x)
+            m_twoLevelRow[x] = m_greyRow[x] > level ? 255 : 0;
+        ExtractRowRuns(BitmapPTR {&m_rowHeader, nullptr, m_twoLevelRow.data()}, m_runs, m_count, m_ends, 0);
+        if (const std::optional<BarcodeTextSlot> text = readRuns(row))
+            return text;
+        if (!greysToo || m_readRow == row)
+            return std::nullopt;
+        ExtractRowEdgeRuns(BitmapPTR {&m_rowHeader, nullptr, m_greyRow.data()}, m_runs, m_count, m_ends, 0);
+        return readRuns(row);
     }
 
-    std::optional<BarcodeTextSlot> readLine(const BitmapPTR& line, int32_t row)
+    // The runs of the row just extracted.
+    std::optional<BarcodeTextSlot> readRuns(int32_t row)
     {
-        BarcodeRunList runs;
-        std::array<int32_t, kMaxBarcodeRuns> ends;
-        int32_t count = 0;
-        ExtractRowRuns(line, runs, count, ends, row);
-        if (count <= kBusyRowChanges)
+        if (m_count <= kBusyRowChanges)
             return std::nullopt;
         int32_t start = 0;
         int32_t stretch = 0;
-        TrimRunsToQuietZones(runs.data(), count, start, stretch);
-        const uint32_t read = ReadRunsWithDecoders(m_slots, runs.data() + start, stretch, m_mask);
+        TrimRunsToQuietZones(m_runs.data(), m_count, start, stretch);
+        const uint32_t read = ReadRunsWithDecoders(m_slots, m_runs.data() + start, stretch, m_mask);
+        if (read != 0)
+            m_readRow = row;
         if (!std::has_single_bit(read))
             return std::nullopt;
         const auto slot = static_cast<size_t>(std::countr_zero(read));
@@ -131,18 +133,28 @@ private:
         // A UPC-E reading that may be a piece of a longer symbol counts as unchecked.
         if (barcodeSlotChecked(slot) && (slot != kUpcESlot || UpcEReadingCounts(text)))
             return text;
-        if (m_uncheckedSlot == slot && m_uncheckedText == text)
+        if (m_uncheckedSlot == slot && m_uncheckedText == text && m_uncheckedRow != row)
             return text;
         m_uncheckedSlot = slot;
         m_uncheckedText = text;
+        m_uncheckedRow = row;
         return std::nullopt;
     }
 
     const BitmapPTR& m_picture;
     const BarcodeSymbologyMask m_mask;
+    std::optional<BarcodeGreyRows> m_greys;
+    BitmapInfoHeader m_rowHeader {};
+    std::vector<uint8_t> m_greyRow;
+    std::vector<uint8_t> m_twoLevelRow;
+    BarcodeRunList m_runs {};
+    std::array<int32_t, kMaxBarcodeRuns> m_ends {};
+    int32_t m_count = 0;
     DecoderSlots m_slots {};
     size_t m_uncheckedSlot = kBarcodeDecoderCount;
     BarcodeTextSlot m_uncheckedText {};
+    int32_t m_uncheckedRow = -1;
+    int32_t m_readRow = -1; // the latest row that any decoder read
 };
 
 // The pictures prepare accepts.

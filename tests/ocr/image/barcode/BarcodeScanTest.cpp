@@ -211,6 +211,14 @@ TEST(BarcodeScan, TheFirstLookSettlesWhatItsRowsReadAndLeavesTheRestToTheFullRea
             EXPECT_EQ(scan(picture.bitmap()), data) << type << " at " << depth << " bits";
         }
     }
+    // At 1.4 pixels a module one grey level loses narrow spaces; the row's greys keep them.
+    for (const auto& [type, data] : {std::pair {"CODE128", "Lorimel-2024"}, {"EANX", "590123412345"}}) {
+        SymbolDrawing thinModules = drawingAt(2);
+        thinModules.modulePixels = 1.4;
+        const OwnedPicture picture = pictureOfCanvas(drawModules(zintRows(type, data), thinModules), 8);
+        EXPECT_NE(look(picture.bitmap()), "(left)") << type;
+        EXPECT_EQ(look(picture.bitmap()), scan(picture.bitmap())) << type;
+    }
     // A symbol one row high gives no second row: the Code 39 reading is left to the full reading.
     SymbolDrawing oneRow = drawingAt(3);
     oneRow.rowHeight = 1;
