@@ -157,6 +157,7 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
     const BarcodePixels pixels(picture);
     const size_t rowBytes = (static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.depth) + 7) / 8;
     int32_t silentRow = -1;
+    int32_t evenPitchBars = 0;
     for (int32_t row = 0; row < picture.header->height && !list.full(); ++row) {
         if (!profile.candidate(row) || row % rowStep != 0)
             continue;
@@ -171,6 +172,7 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
             ExtractRowEdgeRuns(*grey, runs, count, ends, row);
         else
             ExtractRowRuns(picture, runs, count, ends, row);
+        evenPitchBars = std::max(evenPitchBars, CountEvenPitchBars(runs.data(), count));
         int32_t position = 0;
         while (!list.full()) {
             const std::optional<RunStretch> stretch = NextRunSegment(runs.data(), count, position);
@@ -196,7 +198,8 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
     }
     BarcodeTextSlot postnetText {};
     int32_t postnetScore = 0;
-    if (grey == nullptr && DecodePostnet(picture, postnetText, postnetScore, mask) && postnetScore > 0)
+    if (grey == nullptr && evenPitchBars >= kPostnetEvenPitchBars
+        && DecodePostnet(picture, postnetText, postnetScore, mask) && postnetScore > 0)
         list.add(postnetText, 0, picture.header->width, picture.header->height - 1, true);
     return list.codes();
 }

@@ -26,7 +26,8 @@ std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, i
 // stretch's code is the reading of the latest decoder in slot order, except that a UPC-E reading
 // of number system 1 and above counts only when no other decoder read the stretch): a
 // reading whose extent overlaps a listed code's by more than half, with few weak rows between,
-// is the same code (the longer text stands). A POSTNET reading is added when there is room. Colour
+// is the same code (the longer text stands). A POSTNET reading is added when there is room
+// and a row of the sweep showed bars on an even pitch (see CountEvenPitchBars). Colour
 // pictures, and grey ones in which nothing was read, get a second sweep at 3/4 of the threshold;
 // the sweep with more codes wins. Where neither read anything in a grey or colour picture, a third
 // sweep reads every third row busy at the lower threshold from its greys (see ExtractRowEdgeRuns),

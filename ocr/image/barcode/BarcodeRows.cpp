@@ -177,6 +177,20 @@ void ExtractRowEdgeRuns(const BitmapPTR& grey, BarcodeRunList& widths, int32_t& 
     count = static_cast<int32_t>(runs);
 }
 
+int32_t CountEvenPitchBars(const int32_t* widths, int32_t count)
+{
+    int32_t most = count > 0 ? 1 : 0;
+    int32_t bars = 1;
+    int32_t step = -1;
+    for (int32_t k = 1; k + 1 < count; k += 2) {
+        const int32_t next = widths[k - 1] + widths[k];
+        bars = step > 0 && std::abs(next - step) <= std::max(1, step / 3) ? bars + 1 : 2;
+        step = next;
+        most = std::max(most, bars);
+    }
+    return most;
+}
+
 bool TrimRunsToQuietZones(const int32_t* widths, int32_t count, int32_t& start, int32_t& stretchCount)
 {
     start = 0;

@@ -17,14 +17,16 @@ namespace {
 
 // A row of the pass is a hit when any decoder read it, except that a UPC-E reading decides alone
 // for the decoders before it (see UpcEReadingCounts). The stretch of a row that no decoder read is
-// kept in readInVain.
+// kept in readInVain; evenPitchBars keeps the most bars on an even pitch a row showed (see
+// CountEvenPitchBars).
 bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, BarcodeSymbologyMask mask,
-    std::vector<RunStretch>& readInVain)
+    std::vector<RunStretch>& readInVain, int32_t& evenPitchBars)
 {
     BarcodeRunList runs;
     std::array<int32_t, kMaxBarcodeRuns> ends;
     int32_t count = 0;
     ExtractRowRuns(picture, runs, count, ends, row);
+    evenPitchBars = std::max(evenPitchBars, CountEvenPitchBars(runs.data(), count));
     int32_t start = 0;
     int32_t stretch = 0;
     TrimRunsToQuietZones(runs.data(), count, start, stretch);
@@ -226,8 +228,9 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
     std::array<DecoderSlots, kRowPasses> passes {};
     RowsReadBefore readBefore;
     readBefore.inVain.assign(profile.changes.size(), RunStretch {0, 0});
+    int32_t evenPitchBars = 0;
     visitThreePassesOnce(BarcodePixels(twoLevel), [&](int32_t row, RowPass pass) {
-        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask, readBefore.inVain);
+        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask, readBefore.inVain, evenPitchBars);
     });
     Reading best;
     for (size_t slot = 0; slot < kBarcodeDecoderCount; ++slot) {
@@ -237,11 +240,11 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
             best = reading;
     }
     // POSTNET follows every bar up and down the picture: it is read only when its reading could
-    // still win, with a score above the best of the rows.
+    // still win, with a score above the best of the rows, and a row showed its bars.
     BarcodeTextSlot postnetText {};
     int32_t postnetScore = 0;
-    if (best.score < kPostnetHighestScore && DecodePostnet(twoLevel, postnetText, postnetScore, mask)
-        && postnetScore > best.score)
+    if (best.score < kPostnetHighestScore && evenPitchBars >= kPostnetEvenPitchBars
+        && DecodePostnet(twoLevel, postnetText, postnetScore, mask) && postnetScore > best.score)
         best = {&postnetText, postnetScore};
     if (best.text != nullptr) {
         result.text = *best.text;
