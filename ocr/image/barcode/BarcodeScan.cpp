@@ -122,6 +122,11 @@ private:
     {
         if (m_count <= kBusyRowChanges)
             return std::nullopt;
+        // Runs equal to those of the row that gave the reading waiting for a second row read the
+        // same (sharp prints are many equal rows): that is the second row.
+        if (m_uncheckedRow >= 0 && m_uncheckedRow != row && m_count == m_uncheckedCount
+            && std::equal(m_runs.begin(), m_runs.begin() + m_count, m_uncheckedRuns.begin()))
+            return m_uncheckedText;
         int32_t start = 0;
         int32_t stretch = 0;
         TrimRunsToQuietZones(m_runs.data(), m_count, start, stretch);
@@ -140,6 +145,8 @@ private:
         m_uncheckedSlot = slot;
         m_uncheckedText = text;
         m_uncheckedRow = row;
+        m_uncheckedRuns = m_runs;
+        m_uncheckedCount = m_count;
         return std::nullopt;
     }
 
@@ -156,6 +163,8 @@ private:
     size_t m_uncheckedSlot = kBarcodeDecoderCount;
     BarcodeTextSlot m_uncheckedText {};
     int32_t m_uncheckedRow = -1;
+    BarcodeRunList m_uncheckedRuns {};
+    int32_t m_uncheckedCount = 0;
     int32_t m_readRow = -1; // the latest row that any decoder read
 };
 
