@@ -39,8 +39,9 @@ bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, Barcode
 }
 
 // The first look reads a few rows around the middle before anything is prepared, each row made
-// two-level at the middle of its own darkest and lightest grey, as a fast reader would: the whole
-// picture's preparation costs more than reading the one or two rows that settle most pictures.
+// two-level at the middle of the darkest and lightest greys around each pixel, as a fast reader
+// would: the whole picture's preparation costs more than reading the one or two rows that settle
+// most pictures.
 // Where a grey row's two levels read nothing, the first few rows are read again from their greys
 // (see ExtractRowEdgeRuns), which settles thin modules, slanted prints and soft photos without the
 // sweeps that would find them later. A reading settles the picture only when one decoder alone
@@ -53,6 +54,8 @@ constexpr int32_t kFirstLookStepDivisor = 32;
 constexpr int32_t kFirstLookGreyRows = 5;
 // Rows whose greys span less than this have no bars a row threshold can find.
 constexpr int32_t kFirstLookContrast = 32;
+constexpr int32_t kFirstLookBlock = 16;
+constexpr int32_t kFirstLookReach = 2;
 
 class FirstLook {
 public:
@@ -71,6 +74,10 @@ public:
             try {
                 m_greyRow.resize(stride, 255);
                 m_twoLevelRow.resize(stride, 255);
+                const auto blocks
+                    = static_cast<size_t>((m_picture.header->width + kFirstLookBlock - 1) / kFirstLookBlock);
+                m_blockDarkest.resize(blocks);
+                m_blockLightest.resize(blocks);
             } catch (const std::bad_alloc&) {
                 return std::nullopt;
             }
@@ -104,10 +111,7 @@ private:
         const auto [darkest, lightest] = std::minmax_element(m_greyRow.begin(), m_greyRow.begin() + width);
         if (*lightest - *darkest < kFirstLookContrast)
             return std::nullopt;
-        // Dark at or below the middle, as the picture's threshold makes them.
-        const auto level = static_cast<uint8_t>((*darkest + *lightest) / 2);
-        for (size_t x = 0; x < static_cast<size_t>(width); ++x)
-            m_twoLevelRow[x] = m_greyRow[x] > level ? 255 : 0;
+        makeTwoLevel(*darkest, *lightest);
         ExtractRowRuns(BitmapPTR {&m_rowHeader, nullptr, m_twoLevelRow.data()}, m_runs, m_count, m_ends, 0);
         if (const std::optional<BarcodeTextSlot> text = readRuns(row))
             return text;
@@ -115,6 +119,40 @@ private:
             return std::nullopt;
         ExtractRowEdgeRuns(BitmapPTR {&m_rowHeader, nullptr, m_greyRow.data()}, m_runs, m_count, m_ends, 0);
         return readRuns(row);
+    }
+
+    // Each pixel dark at or below the middle of the extremes around it (within kFirstLookReach
+    // blocks of kFirstLookBlock pixels either side), as the picture's threshold makes them; where
+    // those extremes span less than a quarter of the row's, at the middle of the row's: light that
+    // falls across a print leaves each stretch of bars its own middle, and noise in a quiet zone
+    // stays light.
+    void makeTwoLevel(uint8_t darkest, uint8_t lightest)
+    {
+        const int32_t width = m_picture.header->width;
+        const auto rowLevel = static_cast<uint8_t>((darkest + lightest) / 2);
+        const int32_t range = lightest - darkest;
+        const int32_t blocks = (width + kFirstLookBlock - 1) / kFirstLookBlock;
+        std::fill(m_blockDarkest.begin(), m_blockDarkest.end(), 255);
+        std::fill(m_blockLightest.begin(), m_blockLightest.end(), 0);
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t grey = m_greyRow[static_cast<size_t>(x)];
+            const auto block = static_cast<size_t>(x / kFirstLookBlock);
+            m_blockDarkest[block] = std::min(m_blockDarkest[block], grey);
+            m_blockLightest[block] = std::max(m_blockLightest[block], grey);
+        }
+        for (int32_t b = 0; b < blocks; ++b) {
+            uint8_t localDarkest = 255;
+            uint8_t localLightest = 0;
+            for (int32_t n = std::max(0, b - kFirstLookReach); n <= std::min(blocks - 1, b + kFirstLookReach); ++n) {
+                localDarkest = std::min(localDarkest, m_blockDarkest[static_cast<size_t>(n)]);
+                localLightest = std::max(localLightest, m_blockLightest[static_cast<size_t>(n)]);
+            }
+            const uint8_t level = 4 * (localLightest - localDarkest) >= range
+                ? static_cast<uint8_t>((localDarkest + localLightest) / 2)
+                : rowLevel;
+            for (int32_t x = b * kFirstLookBlock; x < std::min(width, (b + 1) * kFirstLookBlock); ++x)
+                m_twoLevelRow[static_cast<size_t>(x)] = m_greyRow[static_cast<size_t>(x)] > level ? 255 : 0;
+        }
     }
 
     // The runs of the row just extracted.
@@ -156,6 +194,8 @@ private:
     BitmapInfoHeader m_rowHeader {};
     std::vector<uint8_t> m_greyRow;
     std::vector<uint8_t> m_twoLevelRow;
+    std::vector<uint8_t> m_blockDarkest;
+    std::vector<uint8_t> m_blockLightest;
     BarcodeRunList m_runs {};
     std::array<int32_t, kMaxBarcodeRuns> m_ends {};
     int32_t m_count = 0;

@@ -6,7 +6,7 @@
 #include "ocr/image/barcode/BarcodeRecords.h"
 
 // The first look the scan takes before it prepares the picture: up to 15 rows around the middle,
-// each made two-level at the middle of its own extremes, the first five of a grey or colour
+// each made two-level at the middle of the extremes around each pixel, the first five of a grey or colour
 // picture also read from their greys where their two levels read nothing. True with the text in the record when one
 // decoder alone read a row of a symbology with a check character, or two rows the same text of one
 // without; false, the record untouched, when it leaves the picture to the full reading. Where the

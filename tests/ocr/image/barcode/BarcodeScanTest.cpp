@@ -176,21 +176,40 @@ TEST(BarcodeScan, SymbolOnlyOneRowHighIsReadInTheFirstPassAlone)
     EXPECT_EQ(scan(picture.bitmap()), "LORIMEL");
 }
 
+// The canvas at the top of a page 400 rows taller: the first look's rows around the middle see
+// nothing of it.
+GreyCanvas onTallPage(GreyCanvas canvas)
+{
+    canvas.pixels.resize(canvas.pixels.size() + static_cast<size_t>(canvas.width) * 400, 255);
+    canvas.height += 400;
+    return canvas;
+}
+
+bool settledByTheFirstLook(const OwnedPicture& picture)
+{
+    BarcodeResult result {};
+    return LookAtBarcodeRows(picture.bitmap(), result, kBarcodeAllSymbologies);
+}
+
 TEST(BarcodeScan, WhereThePassesReadNothingTheMultiScanWayReads)
 {
     // Light falling to 40% across the picture darkens the far quiet zone under the threshold, so
     // that no row of the passes has light beside the symbol's last bar; the lower threshold of the
     // second sweep gives it back.
     for (const bool fromLeft : {true, false}) {
-        GreyCanvas canvas = drawModules(zintRows("EANX", "5512345"), drawingAt(3));
+        GreyCanvas canvas = onTallPage(drawModules(zintRows("EANX", "5512345"), drawingAt(3)));
         lightUnevenly(canvas, 0.4, fromLeft);
-        EXPECT_EQ(scan(pictureOfCanvas(canvas, 8).bitmap()), "55123457") << fromLeft;
+        const OwnedPicture picture = pictureOfCanvas(canvas, 8);
+        EXPECT_FALSE(settledByTheFirstLook(picture));
+        EXPECT_EQ(scan(picture.bitmap()), "55123457") << fromLeft;
     }
     // Digits printed three modules beside the bars leave rows across them without quiet zones;
     // the rows above them read.
     SymbolDrawing withText = drawingAt(2);
     withText.textGapModules = 3;
-    EXPECT_EQ(scan(pictureOfCanvas(drawModules(zintRows("UPCE", "0123456"), withText), 8).bitmap()), "01234565");
+    const OwnedPicture picture = pictureOfCanvas(onTallPage(drawModules(zintRows("UPCE", "0123456"), withText)), 8);
+    EXPECT_FALSE(settledByTheFirstLook(picture));
+    EXPECT_EQ(scan(picture.bitmap()), "01234565");
 }
 
 TEST(BarcodeScan, TheFirstLookSettlesWhatItsRowsReadAndLeavesTheRestToTheFullReading)
@@ -219,6 +238,19 @@ TEST(BarcodeScan, TheFirstLookSettlesWhatItsRowsReadAndLeavesTheRestToTheFullRea
         EXPECT_NE(look(picture.bitmap()), "(left)") << type;
         EXPECT_EQ(look(picture.bitmap()), scan(picture.bitmap())) << type;
     }
+    // Light falling to 20% across the print, sharp or defocused and noisy: the middle of the row's
+    // extremes lies above the spaces on its dark side; each stretch of bars is made two-level at
+    // the middle of the greys around it.
+    for (const bool fromLeft : {true, false}) {
+        GreyCanvas sharp = drawModules(zintRows("CODE128", "Lorimel-2024"), drawingAt(3));
+        lightUnevenly(sharp, 0.2, fromLeft);
+        EXPECT_EQ(look(pictureOfCanvas(sharp, 8).bitmap()), "Lorimel-2024") << fromLeft;
+        GreyCanvas soft = drawModules(zintRows("EANX", "5512345"), drawingAt(3));
+        gaussianBlurCanvas(soft, 1);
+        lightUnevenly(soft, 0.2, fromLeft);
+        addCanvasNoise(soft, 10, 7);
+        EXPECT_EQ(look(pictureOfCanvas(soft, 8).bitmap()), "55123457") << fromLeft;
+    }
     // A symbol one row high gives no second row: the Code 39 reading is left to the full reading.
     SymbolDrawing oneRow = drawingAt(3);
     oneRow.rowHeight = 1;
@@ -227,10 +259,7 @@ TEST(BarcodeScan, TheFirstLookSettlesWhatItsRowsReadAndLeavesTheRestToTheFullRea
     EXPECT_EQ(look(thin.bitmap()), "(left)");
     EXPECT_EQ(scan(thin.bitmap()), "LORIMEL");
     // A symbol at the top of a tall page lies outside the rows around the middle.
-    GreyCanvas page = drawModules(zintRows("EANX", "9638507"), drawingAt(2));
-    page.pixels.resize(page.pixels.size() + static_cast<size_t>(page.width) * 400, 255);
-    page.height += 400;
-    const OwnedPicture tall = pictureOfCanvas(page, 8);
+    const OwnedPicture tall = pictureOfCanvas(onTallPage(drawModules(zintRows("EANX", "9638507"), drawingAt(2))), 8);
     EXPECT_EQ(look(tall.bitmap()), "(left)");
     EXPECT_EQ(scan(tall.bitmap()), "96385074");
     // A picture the scan refuses is refused here too.
