@@ -95,6 +95,8 @@ public:
                 break;
             if (const std::optional<BarcodeTextSlot> text = readRow(row, k < kFirstLookGreyRows))
                 return text;
+            if (m_postnetBars)
+                break;
         }
         return std::nullopt;
     }
@@ -104,7 +106,7 @@ private:
     {
         if (!m_greys) {
             ExtractRowRuns(m_picture, m_runs, m_count, m_ends, row);
-            return readRuns(row);
+            return readTwoLevelRuns(row);
         }
         m_greys->row(row, m_greyRow.data());
         const int32_t width = m_picture.header->width;
@@ -113,9 +115,9 @@ private:
             return std::nullopt;
         makeTwoLevel(*darkest, *lightest);
         ExtractRowRuns(BitmapPTR {&m_rowHeader, nullptr, m_twoLevelRow.data()}, m_runs, m_count, m_ends, 0);
-        if (const std::optional<BarcodeTextSlot> text = readRuns(row))
+        if (const std::optional<BarcodeTextSlot> text = readTwoLevelRuns(row))
             return text;
-        if (!greysToo || m_readRow == row)
+        if (!greysToo || m_readRow == row || m_postnetBars)
             return std::nullopt;
         ExtractRowEdgeRuns(BitmapPTR {&m_rowHeader, nullptr, m_greyRow.data()}, m_runs, m_count, m_ends, 0);
         return readRuns(row);
@@ -153,6 +155,16 @@ private:
             for (int32_t x = b * kFirstLookBlock; x < std::min(width, (b + 1) * kFirstLookBlock); ++x)
                 m_twoLevelRow[static_cast<size_t>(x)] = m_greyRow[static_cast<size_t>(x)] > level ? 255 : 0;
         }
+    }
+
+    // The two-level runs of the row just extracted. A row that reads nothing and shows POSTNET's
+    // bars (see CountEvenPitchBars) ends the first look: POSTNET is read over the whole picture.
+    std::optional<BarcodeTextSlot> readTwoLevelRuns(int32_t row)
+    {
+        std::optional<BarcodeTextSlot> text = readRuns(row);
+        m_postnetBars = !text && m_readRow != row && (m_mask & kBarcodePostnet) != 0
+            && CountEvenPitchBars(m_runs.data(), m_count) >= kPostnetEvenPitchBars;
+        return text;
     }
 
     // The runs of the row just extracted.
@@ -206,6 +218,7 @@ private:
     BarcodeRunList m_uncheckedRuns {};
     int32_t m_uncheckedCount = 0;
     int32_t m_readRow = -1; // the latest row that any decoder read
+    bool m_postnetBars = false;
 };
 
 // The pictures prepare accepts.

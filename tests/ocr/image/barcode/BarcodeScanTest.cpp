@@ -262,6 +262,10 @@ TEST(BarcodeScan, TheFirstLookSettlesWhatItsRowsReadAndLeavesTheRestToTheFullRea
     const OwnedPicture tall = pictureOfCanvas(onTallPage(drawModules(zintRows("EANX", "9638507"), drawingAt(2))), 8);
     EXPECT_EQ(look(tall.bitmap()), "(left)");
     EXPECT_EQ(scan(tall.bitmap()), "96385074");
+    // POSTNET is read over the whole picture, not from a row's runs.
+    const OwnedPicture postnet = pictureOfCanvas(drawModules(zintRows("POSTNET", "12345678901"), drawingAt(3)), 8);
+    EXPECT_EQ(look(postnet.bitmap()), "(left)");
+    EXPECT_EQ(scan(postnet.bitmap()), "12345678901");
     // A picture the scan refuses is refused here too.
     BarcodeResult result {};
     EXPECT_FALSE(LookAtBarcodeRows(BitmapPTR {}, result, kBarcodeAllSymbologies));
