@@ -75,7 +75,7 @@ public:
                 m_greyRow.resize(stride, 255);
                 m_twoLevelRow.resize(stride, 255);
                 const auto blocks
-                    = static_cast<size_t>((m_picture.header->width + kFirstLookBlock - 1) / kFirstLookBlock);
+                    = static_cast<size_t>((int64_t {m_picture.header->width} + kFirstLookBlock - 1) / kFirstLookBlock);
                 m_blockDarkest.resize(blocks);
                 m_blockLightest.resize(blocks);
             } catch (const std::bad_alloc&) {
@@ -133,7 +133,7 @@ private:
         const int32_t width = m_picture.header->width;
         const auto rowLevel = static_cast<uint8_t>((darkest + lightest) / 2);
         const int32_t range = lightest - darkest;
-        const int32_t blocks = (width + kFirstLookBlock - 1) / kFirstLookBlock;
+        const auto blocks = static_cast<int32_t>((int64_t {width} + kFirstLookBlock - 1) / kFirstLookBlock);
         std::fill(m_blockDarkest.begin(), m_blockDarkest.end(), 255);
         std::fill(m_blockLightest.begin(), m_blockLightest.end(), 0);
         for (int32_t x = 0; x < width; ++x) {
