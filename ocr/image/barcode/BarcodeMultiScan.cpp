@@ -6,6 +6,7 @@
 #include "ocr/image/barcode/PostnetDecoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -130,52 +131,75 @@ private:
     int32_t m_lastReadRow = 0;
 };
 
-// rowsReadInVain, when not empty, marks the rows whose whole run list the caller's decoders read
-// without any reading: a row whose first stretch is the whole row reads nothing here either.
+// readBefore, when given, is what a caller read of the same picture before (see RowsReadBefore).
 // grey, when given, is the picture's grey copy: the runs of every third candidate row are read
 // from its greys (see ExtractRowEdgeRuns), and POSTNET, which reads two levels, is not.
 std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mask,
-    const std::vector<uint8_t>& rowsReadInVain = {}, const BitmapPTR* grey = nullptr)
+    const RowsReadBefore* readBefore = nullptr, const BitmapPTR* grey = nullptr)
 {
     RowProfile profile;
-    if (!MeasureRowProfile(picture, 7, 10, profile))
+    if (readBefore != nullptr && readBefore->changes.size() == static_cast<size_t>(picture.header->height)) {
+        profile.changes = readBefore->changes;
+        if (!SetRowProfileThreshold(profile, 7, 10))
+            return {};
+    } else if (!MeasureRowProfile(picture, 7, 10, profile)) {
         return {};
+    }
+    const bool inVainKnown
+        = readBefore != nullptr && readBefore->inVain.size() == static_cast<size_t>(picture.header->height);
     CodeList list(profile);
     DecoderSlots slots {};
     BarcodeRunList runs;
     std::array<int32_t, kMaxBarcodeRuns> ends;
     const int32_t rowStep = grey != nullptr ? kGreyRowStep : 1;
+    // A row whose pixels repeat those of the row before it, which gave no code, gives none either:
+    // the decoders see the same runs. Sharp prints are many such rows.
+    const BarcodePixels pixels(picture);
+    const size_t rowBytes = (static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.depth) + 7) / 8;
+    int32_t silentRow = -1;
+    int32_t evenPitchBars = 0;
     for (int32_t row = 0; row < picture.header->height && !list.full(); ++row) {
         if (!profile.candidate(row) || row % rowStep != 0)
             continue;
+        if (grey == nullptr && silentRow >= 0 && row == silentRow + 1
+            && std::memcmp(pixels.row(row), pixels.row(silentRow), rowBytes) == 0) {
+            silentRow = row;
+            continue;
+        }
+        bool offered = false;
         int32_t count = 0;
         if (grey != nullptr)
             ExtractRowEdgeRuns(*grey, runs, count, ends, row);
         else
             ExtractRowRuns(picture, runs, count, ends, row);
+        evenPitchBars = std::max(evenPitchBars, CountEvenPitchBars(runs.data(), count));
         int32_t position = 0;
         while (!list.full()) {
             const std::optional<RunStretch> stretch = NextRunSegment(runs.data(), count, position);
             if (!stretch)
                 break;
             const int32_t length = stretch->end - stretch->start;
-            const bool readInVain
-                = length == count && !rowsReadInVain.empty() && rowsReadInVain[static_cast<size_t>(row)] != 0;
+            const bool readInVain = inVainKnown && length > 0
+                && readBefore->inVain[static_cast<size_t>(row)].start == stretch->start
+                && readBefore->inVain[static_cast<size_t>(row)].end == stretch->end;
             if (length > 0 && (length > kShortestStretch - 1 || position == 0) && !readInVain) {
                 const std::optional<StretchCode> code
                     = codeOfStretch(slots, runs.data() + stretch->start, length, mask);
                 // The stretch lies within the row's runs and holds at least one, so both ends index them.
                 if (code) {
+                    offered = true;
                     list.offer(*code->text, ends[static_cast<size_t>(stretch->start)],
                         ends[static_cast<size_t>(stretch->end - 1)], row, barcodeSlotChecked(code->slot));
                 }
             }
             position = stretch->end;
         }
+        silentRow = offered ? -1 : row;
     }
     BarcodeTextSlot postnetText {};
     int32_t postnetScore = 0;
-    if (grey == nullptr && DecodePostnet(picture, postnetText, postnetScore, mask) && postnetScore > 0)
+    if (grey == nullptr && evenPitchBars >= kPostnetEvenPitchBars
+        && DecodePostnet(picture, postnetText, postnetScore, mask) && postnetScore > 0)
         list.add(postnetText, 0, picture.header->width, picture.header->height - 1, true);
     return list.codes();
 }
@@ -213,13 +237,13 @@ std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, Barcode
     BarcodePicture prepared;
     if (!prepared.prepare(picture))
         return {};
-    return ListPreparedImageBarcodes(picture, prepared, mask, mask, {});
+    return ListPreparedImageBarcodes(picture, prepared, mask, mask, nullptr);
 }
 
 std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture, BarcodePicture& prepared,
-    BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask, const std::vector<uint8_t>& rowsReadInVain)
+    BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask, const RowsReadBefore* readBefore)
 {
-    std::vector<ListedCode> codes = sweep(prepared.bitmap(), firstSweepMask, rowsReadInVain);
+    std::vector<ListedCode> codes = sweep(prepared.bitmap(), firstSweepMask, readBefore);
     const int32_t depth = picture.header->bitCount;
     if (depth == 24 || depth == 32 || (depth == 8 && codes.empty())) {
         const int32_t firstThreshold = prepared.threshold();
@@ -233,8 +257,8 @@ std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture,
     // lower threshold are read again from their greys.
     BarcodePicture grey;
     if (codes.empty() && depth != 1 && grey.prepareGrey(picture))
-        codes
-            = sweep(prepared.bitmap(), static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), {}, &grey.bitmap());
+        codes = sweep(
+            prepared.bitmap(), static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), nullptr, &grey.bitmap());
     std::vector<BarcodeTextSlot> texts;
     for (const ListedCode& code : codes)
         texts.push_back(code.text);

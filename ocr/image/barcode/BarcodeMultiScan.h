@@ -26,7 +26,8 @@ std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, i
 // stretch's code is the reading of the latest decoder in slot order, except that a UPC-E reading
 // of number system 1 and above counts only when no other decoder read the stretch): a
 // reading whose extent overlaps a listed code's by more than half, with few weak rows between,
-// is the same code (the longer text stands). A POSTNET reading is added when there is room. Colour
+// is the same code (the longer text stands). A POSTNET reading is added when there is room
+// and a row of the sweep showed bars on an even pitch (see CountEvenPitchBars). Colour
 // pictures, and grey ones in which nothing was read, get a second sweep at 3/4 of the threshold;
 // the sweep with more codes wins. Where neither read anything in a grey or colour picture, a third
 // sweep reads every third row busy at the lower threshold from its greys (see ExtractRowEdgeRuns),
@@ -37,11 +38,20 @@ int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, Barcod
 // The codes ScanImageForBarcodes reads, in its order; none for a picture it refuses.
 std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, BarcodeSymbologyMask mask);
 
+// What a caller that has read the rows of a prepared picture hands on to the first sweep, which
+// reads the same picture: the change counts of its rows (see RowProfile), and for each row the
+// stretch of runs the caller gave the first sweep's decoders without any of them reading it (an
+// empty stretch for none). The first sweep neither counts the rows again nor reads such a stretch
+// again: the same runs give the same decoders nothing.
+struct RowsReadBefore {
+    std::vector<int32_t> changes;
+    std::vector<RunStretch> inVain;
+};
+
 // The same from a picture the caller has prepared from the source with the computed threshold:
 // its first sweep reads that picture with the decoders of firstSweepMask (a caller that has read
 // POSTNET on it already leaves that bit out), the second sweep prepares it again at the lower
-// threshold, and the third reads a grey copy of the source. rowsReadInVain (one flag a stored row, or empty) marks the
-// rows whose whole run list the caller has given the decoders of firstSweepMask without any of them reading it: the
-// first sweep does not read them again as a whole.
+// threshold, and the third reads a grey copy of the source. readBefore, when given, is what the
+// caller read of the prepared picture.
 std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture, BarcodePicture& prepared,
-    BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask, const std::vector<uint8_t>& rowsReadInVain);
+    BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask, const RowsReadBefore* readBefore);

@@ -248,39 +248,50 @@ void InitBarcodeGreyBitmap(const BitmapPTR& source, BitmapPTR& working)
     }
 }
 
-void FillBarcodeGreyBitmap(const BitmapPTR& source, BitmapPTR& working)
+BarcodeGreyRows::BarcodeGreyRows(const BitmapPTR& source)
+    : m_source(source)
+    , m_stride(dibStride(source.header->width, source.header->bitCount))
 {
-    const int32_t depth = source.header->bitCount;
-    const int32_t width = source.header->width;
-    const int64_t sourceStride = dibStride(width, depth);
-    const int64_t workingStride = dibStride(width, 8);
     // An 8-bit picture's greys come from its palette once; deeper pixels are weighed in a loop of
     // their own depth, which the compiler can vectorise.
-    std::array<uint8_t, kGreyColours> paletteGreys {};
-    if (depth == 8) {
-        for (int32_t i = 0; i < kGreyColours; ++i)
-            paletteGreys[static_cast<size_t>(i)] = greyOf(source.palette + 4 * i);
-    }
+    if (source.header->bitCount != 8)
+        return;
+    for (int32_t i = 0; i < kGreyColours; ++i)
+        m_paletteGreys[static_cast<size_t>(i)] = greyOf(source.palette + 4 * i);
     // A grey picture's palette (each entry the grey of its index) maps every pixel to itself.
-    bool identity = depth == 8;
-    for (int32_t i = 0; identity && i < kGreyColours; ++i)
-        identity = paletteGreys[static_cast<size_t>(i)] == i;
+    m_identity = true;
+    for (int32_t i = 0; m_identity && i < kGreyColours; ++i)
+        m_identity = m_paletteGreys[static_cast<size_t>(i)] == i;
+}
+
+void BarcodeGreyRows::row(int32_t index, uint8_t* out) const
+{
+    const int32_t depth = m_source.header->bitCount;
+    const int32_t width = m_source.header->width;
+    const uint8_t* in = m_source.bits + index * m_stride;
+    if (m_identity) {
+        std::memcpy(out, in, static_cast<size_t>(width));
+    } else if (depth == 8) {
+        for (int32_t x = 0; x < width; ++x)
+            out[x] = m_paletteGreys[in[x]];
+    } else if (depth == 24) {
+        kGreyRow24(in, out, width);
+    } else {
+        for (int32_t x = 0; x < width; ++x)
+            out[x] = greyOf(in + 4 * static_cast<int64_t>(x));
+    }
+}
+
+void FillBarcodeGreyBitmap(const BitmapPTR& source, BitmapPTR& working)
+{
+    const int32_t width = source.header->width;
+    const int64_t workingStride = dibStride(width, 8);
+    const BarcodeGreyRows greys(source);
     for (int32_t r = 0; r < source.header->height; ++r) {
-        const uint8_t* in = source.bits + r * sourceStride;
         uint8_t* out = working.bits + r * workingStride;
         // The padding is cleared: the threshold's sums read whole rows.
         std::memset(out + width, 0, static_cast<size_t>(workingStride - width));
-        if (identity) {
-            std::memcpy(out, in, static_cast<size_t>(width));
-        } else if (depth == 8) {
-            for (int32_t x = 0; x < width; ++x)
-                out[x] = paletteGreys[in[x]];
-        } else if (depth == 24) {
-            kGreyRow24(in, out, width);
-        } else {
-            for (int32_t x = 0; x < width; ++x)
-                out[x] = greyOf(in + 4 * static_cast<int64_t>(x));
-        }
+        greys.row(r, out);
     }
 }
 

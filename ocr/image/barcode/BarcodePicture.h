@@ -7,6 +7,7 @@
 
 #include "ocr/core/BitmapPTR.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +20,22 @@ void InitBarcodeGreyBitmap(const BitmapPTR& source, BitmapPTR& working);
 // Fills the working rows with the grey of each source pixel: (15 x blue + 75 x green + 38 x red)
 // >> 7, from the pixel's bytes (24 and 32 bits) or its palette entry (8 bits).
 void FillBarcodeGreyBitmap(const BitmapPTR& source, BitmapPTR& working);
+
+// The greys FillBarcodeGreyBitmap writes, one row at a time, for a reader that looks at a few rows
+// before it prepares the whole picture. The source must be a picture prepare accepts, of depth 8
+// (with its palette), 24 or 32; it is only read, and must outlive the object.
+class BarcodeGreyRows {
+public:
+    explicit BarcodeGreyRows(const BitmapPTR& source);
+    // Writes the width's greys of the stored row.
+    void row(int32_t index, uint8_t* out) const;
+
+private:
+    BitmapPTR m_source;
+    int64_t m_stride;
+    std::array<uint8_t, 256> m_paletteGreys {};
+    bool m_identity = false;
+};
 
 // Computes the threshold when the one passed is 0 or less and stores it back, then writes 255 for
 // every pixel above it and 0 for the others. In and out may be the same record.

@@ -177,6 +177,20 @@ void ExtractRowEdgeRuns(const BitmapPTR& grey, BarcodeRunList& widths, int32_t& 
     count = static_cast<int32_t>(runs);
 }
 
+int32_t CountEvenPitchBars(const int32_t* widths, int32_t count)
+{
+    int32_t most = count > 0 ? 1 : 0;
+    int32_t bars = 1;
+    int32_t step = -1;
+    for (int32_t k = 1; k + 1 < count; k += 2) {
+        const int32_t next = widths[k - 1] + widths[k];
+        bars = step > 0 && std::abs(next - step) <= std::max(1, step / 3) ? bars + 1 : 2;
+        step = next;
+        most = std::max(most, bars);
+    }
+    return most;
+}
+
 bool TrimRunsToQuietZones(const int32_t* widths, int32_t count, int32_t& start, int32_t& stretchCount)
 {
     start = 0;
@@ -220,11 +234,16 @@ bool MeasureRowProfile(const BitmapPTR& picture, int32_t numerator, int32_t deno
     } catch (const std::bad_alloc&) {
         return false;
     }
+    for (int32_t r = 0; r < height; ++r)
+        profile.changes[static_cast<size_t>(r)] = CountRowColourChanges(picture, r);
+    return SetRowProfileThreshold(profile, numerator, denominator);
+}
+
+bool SetRowProfileThreshold(RowProfile& profile, int32_t numerator, int32_t denominator)
+{
     int64_t busySum = 0;
     int64_t busyRows = 0;
-    for (int32_t r = 0; r < height; ++r) {
-        const int32_t changes = CountRowColourChanges(picture, r);
-        profile.changes[static_cast<size_t>(r)] = changes;
+    for (const int32_t changes : profile.changes) {
         if (changes > kBusyRowChanges) {
             busySum += changes;
             ++busyRows;

@@ -34,6 +34,16 @@ inline constexpr int32_t kEdgeRunScale = 4;
 void ExtractRowEdgeRuns(const BitmapPTR& grey, BarcodeRunList& widths, int32_t& count,
     std::array<int32_t, kMaxBarcodeRuns>& endColumns, int32_t row);
 
+// The most bars in a row of the list whose first columns lie an even pitch apart: each step from
+// one bar's start to the next within a third (and at least a pixel) of the step before. POSTNET's
+// bars, all of one width on one pitch, show as a long such row wherever a row crosses them; width
+// symbologies, whose bars and spaces vary, rarely do.
+int32_t CountEvenPitchBars(const int32_t* widths, int32_t count);
+
+// The fewest bars on an even pitch a row of a POSTNET code shows: a five-digit code's tall bars
+// alone are fourteen. Where no row shows them, POSTNET is not read.
+inline constexpr int32_t kPostnetEvenPitchBars = 14;
+
 // Narrows a list of count runs to the stretch between the two wide runs (wider than 10 x the mean
 // width) nearest its middle on either side, so that text or frames beside a barcode fall away.
 // The stretch again begins with a bar. Lists of fewer than 46 runs, or whose mean width is under 3
@@ -51,3 +61,7 @@ struct RowProfile {
 // Counts every row and sets the threshold to numerator/denominator of the busy rows' mean count.
 // False when no row is busy (or memory runs out).
 bool MeasureRowProfile(const BitmapPTR& picture, int32_t numerator, int32_t denominator, RowProfile& profile);
+
+// Sets the threshold of counted rows as MeasureRowProfile does, for a reader that reads the same
+// picture at another share of the mean. False when no row is busy.
+bool SetRowProfileThreshold(RowProfile& profile, int32_t numerator, int32_t denominator);

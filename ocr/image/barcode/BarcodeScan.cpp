@@ -7,29 +7,231 @@
 #include "ocr/image/barcode/PostnetDecoder.h"
 #include "ocr/image/barcode/ThreePassRows.h"
 
+#include <algorithm>
+#include <bit>
+#include <new>
+#include <optional>
 #include <vector>
 
 namespace {
 
 // A row of the pass is a hit when any decoder read it, except that a UPC-E reading decides alone
-// for the decoders before it (see UpcEReadingCounts). A row whose whole run list no decoder read is
-// marked in readInVain.
+// for the decoders before it (see UpcEReadingCounts). The stretch of a row that no decoder read is
+// kept in readInVain; evenPitchBars keeps the most bars on an even pitch a row showed (see
+// CountEvenPitchBars).
 bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, BarcodeSymbologyMask mask,
-    std::vector<uint8_t>& readInVain)
+    std::vector<RunStretch>& readInVain, int32_t& evenPitchBars)
 {
     BarcodeRunList runs;
     std::array<int32_t, kMaxBarcodeRuns> ends;
     int32_t count = 0;
     ExtractRowRuns(picture, runs, count, ends, row);
+    evenPitchBars = std::max(evenPitchBars, CountEvenPitchBars(runs.data(), count));
     int32_t start = 0;
     int32_t stretch = 0;
     TrimRunsToQuietZones(runs.data(), count, start, stretch);
     const uint32_t read = ReadRunsWithDecoders(slots, runs.data() + start, stretch, mask);
-    if (read == 0 && start == 0 && stretch == count)
-        readInVain[static_cast<size_t>(row)] = 1;
+    if (read == 0)
+        readInVain[static_cast<size_t>(row)] = {start, start + stretch};
     if ((read & (1u << kUpcESlot)) == 0)
         return read != 0;
     return UpcEReadingCounts(slots.texts[kUpcESlot]) || (read & ~((1u << (kUpcESlot + 1)) - 1)) != 0;
+}
+
+// The first look reads a few rows around the middle before anything is prepared, each row made
+// two-level at the middle of the darkest and lightest greys around each pixel, as a fast reader
+// would: the whole picture's preparation costs more than reading the one or two rows that settle
+// most pictures.
+// Where a grey row's two levels read nothing, the first few rows are read again from their greys
+// (see ExtractRowEdgeRuns), which settles thin modules, slanted prints and soft photos without the
+// sweeps that would find them later. A reading settles the picture only when one decoder alone
+// read the row: of a symbology with a check character (with the quiet zones every reading has),
+// or of one without (or a UPC-E that may be a piece of a longer symbol) when a second row reads
+// the same. Anything else is left to the full reading below, which gives such pictures the same
+// text.
+constexpr int32_t kFirstLookRows = 15;
+constexpr int32_t kFirstLookStepDivisor = 32;
+constexpr int32_t kFirstLookGreyRows = 5;
+// Rows whose greys span less than this have no bars a row threshold can find.
+constexpr int32_t kFirstLookContrast = 32;
+constexpr int32_t kFirstLookBlock = 16;
+constexpr int32_t kFirstLookReach = 2;
+
+class FirstLook {
+public:
+    FirstLook(const BitmapPTR& picture, BarcodeSymbologyMask mask)
+        : m_picture(picture)
+        , m_mask(mask)
+    {
+    }
+
+    std::optional<BarcodeTextSlot> read()
+    {
+        const int32_t height = m_picture.header->height;
+        if (m_picture.header->bitCount != 1) {
+            // A grey row and its two levels, each seen as a picture of one row.
+            const size_t stride = static_cast<size_t>(dibStride(m_picture.header->width, 8));
+            try {
+                m_greyRow.resize(stride, 255);
+                m_twoLevelRow.resize(stride, 255);
+                const auto blocks
+                    = static_cast<size_t>((int64_t {m_picture.header->width} + kFirstLookBlock - 1) / kFirstLookBlock);
+                m_blockDarkest.resize(blocks);
+                m_blockLightest.resize(blocks);
+            } catch (const std::bad_alloc&) {
+                return std::nullopt;
+            }
+            m_greys.emplace(m_picture);
+            m_rowHeader = *m_picture.header;
+            m_rowHeader.height = 1;
+            m_rowHeader.bitCount = 8;
+        }
+        const int32_t step = std::max(1, height / kFirstLookStepDivisor);
+        const int32_t middle = height / 2;
+        for (int32_t k = 0; k < kFirstLookRows; ++k) {
+            const int32_t offset = (k + 1) / 2 * step;
+            const int32_t row = k % 2 == 1 ? middle + offset : middle - offset;
+            if (row < 0 || row >= height)
+                break;
+            if (const std::optional<BarcodeTextSlot> text = readRow(row, k < kFirstLookGreyRows))
+                return text;
+            if (m_postnetBars)
+                break;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<BarcodeTextSlot> readRow(int32_t row, bool greysToo)
+    {
+        if (!m_greys) {
+            ExtractRowRuns(m_picture, m_runs, m_count, m_ends, row);
+            return readTwoLevelRuns(row);
+        }
+        m_greys->row(row, m_greyRow.data());
+        const int32_t width = m_picture.header->width;
+        const auto [darkest, lightest] = std::minmax_element(m_greyRow.begin(), m_greyRow.begin() + width);
+        if (*lightest - *darkest < kFirstLookContrast)
+            return std::nullopt;
+        makeTwoLevel(*darkest, *lightest);
+        ExtractRowRuns(BitmapPTR {&m_rowHeader, nullptr, m_twoLevelRow.data()}, m_runs, m_count, m_ends, 0);
+        if (const std::optional<BarcodeTextSlot> text = readTwoLevelRuns(row))
+            return text;
+        if (!greysToo || m_readRow == row || m_postnetBars)
+            return std::nullopt;
+        ExtractRowEdgeRuns(BitmapPTR {&m_rowHeader, nullptr, m_greyRow.data()}, m_runs, m_count, m_ends, 0);
+        return readRuns(row);
+    }
+
+    // Each pixel dark at or below the middle of the extremes around it (within kFirstLookReach
+    // blocks of kFirstLookBlock pixels either side), as the picture's threshold makes them; where
+    // those extremes span less than a quarter of the row's, at the middle of the row's: light that
+    // falls across a print leaves each stretch of bars its own middle, and noise in a quiet zone
+    // stays light.
+    void makeTwoLevel(uint8_t darkest, uint8_t lightest)
+    {
+        const int32_t width = m_picture.header->width;
+        const auto rowLevel = static_cast<uint8_t>((darkest + lightest) / 2);
+        const int32_t range = lightest - darkest;
+        const auto blocks = static_cast<int32_t>((int64_t {width} + kFirstLookBlock - 1) / kFirstLookBlock);
+        std::fill(m_blockDarkest.begin(), m_blockDarkest.end(), 255);
+        std::fill(m_blockLightest.begin(), m_blockLightest.end(), 0);
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t grey = m_greyRow[static_cast<size_t>(x)];
+            const auto block = static_cast<size_t>(x / kFirstLookBlock);
+            m_blockDarkest[block] = std::min(m_blockDarkest[block], grey);
+            m_blockLightest[block] = std::max(m_blockLightest[block], grey);
+        }
+        for (int32_t b = 0; b < blocks; ++b) {
+            uint8_t localDarkest = 255;
+            uint8_t localLightest = 0;
+            for (int32_t n = std::max(0, b - kFirstLookReach); n <= std::min(blocks - 1, b + kFirstLookReach); ++n) {
+                localDarkest = std::min(localDarkest, m_blockDarkest[static_cast<size_t>(n)]);
+                localLightest = std::max(localLightest, m_blockLightest[static_cast<size_t>(n)]);
+            }
+            const uint8_t level = 4 * (localLightest - localDarkest) >= range
+                ? static_cast<uint8_t>((localDarkest + localLightest) / 2)
+                : rowLevel;
+            for (int32_t x = b * kFirstLookBlock; x < std::min(width, (b + 1) * kFirstLookBlock); ++x)
+                m_twoLevelRow[static_cast<size_t>(x)] = m_greyRow[static_cast<size_t>(x)] > level ? 255 : 0;
+        }
+    }
+
+    // The two-level runs of the row just extracted. A row that reads nothing and shows POSTNET's
+    // bars (see CountEvenPitchBars) ends the first look: POSTNET is read over the whole picture.
+    std::optional<BarcodeTextSlot> readTwoLevelRuns(int32_t row)
+    {
+        std::optional<BarcodeTextSlot> text = readRuns(row);
+        m_postnetBars = !text && m_readRow != row && (m_mask & kBarcodePostnet) != 0
+            && CountEvenPitchBars(m_runs.data(), m_count) >= kPostnetEvenPitchBars;
+        return text;
+    }
+
+    // The runs of the row just extracted.
+    std::optional<BarcodeTextSlot> readRuns(int32_t row)
+    {
+        if (m_count <= kBusyRowChanges)
+            return std::nullopt;
+        // Runs equal to those of the row that gave the reading waiting for a second row read the
+        // same (sharp prints are many equal rows): that is the second row.
+        if (m_uncheckedRow >= 0 && m_uncheckedRow != row && m_count == m_uncheckedCount
+            && std::equal(m_runs.begin(), m_runs.begin() + m_count, m_uncheckedRuns.begin()))
+            return m_uncheckedText;
+        int32_t start = 0;
+        int32_t stretch = 0;
+        TrimRunsToQuietZones(m_runs.data(), m_count, start, stretch);
+        const uint32_t read = ReadRunsWithDecoders(m_slots, m_runs.data() + start, stretch, m_mask);
+        if (read != 0)
+            m_readRow = row;
+        if (!std::has_single_bit(read))
+            return std::nullopt;
+        const auto slot = static_cast<size_t>(std::countr_zero(read));
+        const BarcodeTextSlot& text = m_slots.texts[slot];
+        // A UPC-E reading that may be a piece of a longer symbol counts as unchecked.
+        if (barcodeSlotChecked(slot) && (slot != kUpcESlot || UpcEReadingCounts(text)))
+            return text;
+        if (m_uncheckedSlot == slot && m_uncheckedText == text && m_uncheckedRow != row)
+            return text;
+        m_uncheckedSlot = slot;
+        m_uncheckedText = text;
+        m_uncheckedRow = row;
+        m_uncheckedRuns = m_runs;
+        m_uncheckedCount = m_count;
+        return std::nullopt;
+    }
+
+    const BitmapPTR& m_picture;
+    const BarcodeSymbologyMask m_mask;
+    std::optional<BarcodeGreyRows> m_greys;
+    BitmapInfoHeader m_rowHeader {};
+    std::vector<uint8_t> m_greyRow;
+    std::vector<uint8_t> m_twoLevelRow;
+    std::vector<uint8_t> m_blockDarkest;
+    std::vector<uint8_t> m_blockLightest;
+    BarcodeRunList m_runs {};
+    std::array<int32_t, kMaxBarcodeRuns> m_ends {};
+    int32_t m_count = 0;
+    DecoderSlots m_slots {};
+    size_t m_uncheckedSlot = kBarcodeDecoderCount;
+    BarcodeTextSlot m_uncheckedText {};
+    int32_t m_uncheckedRow = -1;
+    BarcodeRunList m_uncheckedRuns {};
+    int32_t m_uncheckedCount = 0;
+    int32_t m_readRow = -1; // the latest row that any decoder read
+    bool m_postnetBars = false;
+};
+
+// The pictures prepare accepts.
+bool readablePicture(const BitmapPTR& picture)
+{
+    if (picture.header == nullptr || picture.bits == nullptr)
+        return false;
+    const int32_t depth = picture.header->bitCount;
+    if (depth != 1 && depth != 8 && depth != 24 && depth != 32)
+        return false;
+    if (depth == 8 && picture.palette == nullptr)
+        return false;
+    return picture.header->width > 0 && picture.header->height > 0;
 }
 
 struct Reading {
@@ -61,8 +263,22 @@ Reading voteByAgreement(const std::array<DecoderSlots, kRowPasses>& passes, size
 
 } // namespace
 
+bool LookAtBarcodeRows(const BitmapPTR& picture, BarcodeResult& result, BarcodeSymbologyMask mask)
+{
+    if (!readablePicture(picture))
+        return false;
+    const std::optional<BarcodeTextSlot> text = FirstLook(picture, mask).read();
+    if (text)
+        result.text = *text;
+    return text.has_value();
+}
+
 bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSymbologyMask mask)
 {
+    if (!readablePicture(picture))
+        return false;
+    if (LookAtBarcodeRows(picture, result, mask))
+        return true;
     BarcodePicture prepared;
     if (!prepared.prepare(picture))
         return false;
@@ -72,9 +288,11 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
         return false;
 
     std::array<DecoderSlots, kRowPasses> passes {};
-    std::vector<uint8_t> readInVain(profile.changes.size(), 0);
+    RowsReadBefore readBefore;
+    readBefore.inVain.assign(profile.changes.size(), RunStretch {0, 0});
+    int32_t evenPitchBars = 0;
     visitThreePassesOnce(BarcodePixels(twoLevel), [&](int32_t row, RowPass pass) {
-        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask, readInVain);
+        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask, readBefore.inVain, evenPitchBars);
     });
     Reading best;
     for (size_t slot = 0; slot < kBarcodeDecoderCount; ++slot) {
@@ -84,11 +302,11 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
             best = reading;
     }
     // POSTNET follows every bar up and down the picture: it is read only when its reading could
-    // still win, with a score above the best of the rows.
+    // still win, with a score above the best of the rows, and a row showed its bars.
     BarcodeTextSlot postnetText {};
     int32_t postnetScore = 0;
-    if (best.score < kPostnetHighestScore && DecodePostnet(twoLevel, postnetText, postnetScore, mask)
-        && postnetScore > best.score)
+    if (best.score < kPostnetHighestScore && evenPitchBars >= kPostnetEvenPitchBars
+        && DecodePostnet(twoLevel, postnetText, postnetScore, mask) && postnetScore > best.score)
         best = {&postnetText, postnetScore};
     if (best.text != nullptr) {
         result.text = *best.text;
@@ -97,10 +315,11 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
     // Where the passes read nothing, the multi scan's way may: it reads rows the passes leave as
     // not busy enough, cuts rows at quiet zones so that print beside a code falls away, and reads
     // again at a lower threshold where the light is uneven. Its first code is the reading. Its
-    // first sweep reads the picture prepared here, on which POSTNET has been read already, and
-    // skips the rows the passes read whole in vain.
+    // first sweep reads the picture prepared here, on which POSTNET has been read already, with
+    // the rows' counts made here, and skips the stretches the passes read in vain.
+    readBefore.changes = std::move(profile.changes);
     const std::vector<BarcodeTextSlot> codes = ListPreparedImageBarcodes(
-        picture, prepared, mask, static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), readInVain);
+        picture, prepared, mask, static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), &readBefore);
     if (codes.empty()) {
         result.text[0] = '\0';
         return false;

@@ -83,11 +83,13 @@ TEST(BarcodeCorpus, EachSymbologyReadsAtLeastItsFloorAndNothingIsMisread)
 // three pixels a module; thin modules 18, at three widths). Raise a floor when the reader gets
 // better. The photo-like pictures stack a turn, a slant, defocus, falling light, 60% resolution,
 // noise and compression: at two pixels a module the narrow elements are gone, and what is read is
-// mostly at three. Thin modules and the 12% slant (the far modules 0.8 of the near ones) are read
-// mostly from the rows' greys, where one threshold loses narrow elements; POSTNET, which is read
-// from two levels only, keeps its lower floors there: its rows cross a slanted code's tall bars at
-// different heights. Columns in slot order: Code 128, EAN-13, EAN-8, UPC-E, Code 93,
-// Code 39, Industrial, Interleaved, Codabar, Matrix, POSTNET.
+// mostly at three; the single scan's first look, which makes each pixel two-level at the middle of
+// the greys around it, reads more of them than one threshold for the whole picture. Thin modules
+// and the 12% slant (the far modules 0.8 of the near ones) are read mostly from the rows' greys,
+// where one threshold loses narrow elements; POSTNET, which is read from two levels only, keeps its
+// lower floors there: its rows cross a slanted code's tall bars at different heights. Columns in
+// slot order: Code 128, EAN-13, EAN-8, UPC-E, Code 93, Code 39, Industrial, Interleaved, Codabar,
+// Matrix, POSTNET.
 constexpr std::array<const char*, 11> kSymbologies = {"Code128", "Ean13", "Ean8", "UpcE", "Code93", "Code39",
     "Industrial2of5", "Interleaved2of5", "Codabar", "Matrix2of5", "Postnet"};
 using KindFloors = std::array<int32_t, kSymbologies.size()>;
@@ -112,7 +114,7 @@ const DegradedFloors kDegradedFloors[] = {
     {"ink-growth",      {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
     {"ink-shrink",      {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
     {"text-near-bars",  {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
-    {"photo-like",      { 4,  4,  6,  5,  3,  1,  3,  1,  2,  0,  0}, { 4,  4,  6,  5,  3,  1,  2,  1,  2,  0,  0}},
+    {"photo-like",      { 6,  6,  7,  5,  6,  6,  3,  5,  2,  3,  0}, { 4,  4,  6,  5,  3,  1,  2,  1,  2,  0,  0}},
 };
 // clang-format on
 

@@ -1,5 +1,7 @@
 #include "ocr/image/barcode/BarcodeMultiScan.h"
+#include "ocr/image/barcode/BarcodeRows.h"
 #include "tests/ocr/image/barcode/SymbolPictures.h"
+#include "tests/ocr/image/barcode/ZintRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,41 @@ TEST(BarcodeMultiScan, ACodeWithoutACheckCharacterCountsOnceTwoRowsReadIt)
     EXPECT_EQ(count, 1);
     EXPECT_EQ(scanAll(drawModules(zintRows("CODE128", "LEFT-128"), oneRow), 8, count), "LEFT-128");
     EXPECT_EQ(count, 1);
+}
+
+TEST(BarcodeMultiScan, TheFirstSweepSkipsOnlyTheStretchesACallerReadInVain)
+{
+    // A 1-bit picture has no second or grey sweep: what the first sweep skips stays unread. Every
+    // row here is one stretch, the whole row.
+    const OwnedPicture picture = pictureOfCanvas(drawModules(zintRows("CODE128", "LEFT-128"), wideQuietZones()), 1);
+    const BitmapPTR& bitmap = picture.bitmap();
+    const auto list = [&](const RowsReadBefore* readBefore) {
+        BarcodePicture prepared;
+        EXPECT_TRUE(prepared.prepare(bitmap));
+        const std::vector<BarcodeTextSlot> codes
+            = ListPreparedImageBarcodes(bitmap, prepared, kBarcodeAllSymbologies, kBarcodeAllSymbologies, readBefore);
+        return codes.empty() ? std::string("(none)") : textOf(codes.front());
+    };
+    RowProfile profile;
+    ASSERT_TRUE(MeasureRowProfile(bitmap, 9, 10, profile));
+    RowsReadBefore readBefore;
+    readBefore.changes = profile.changes;
+    EXPECT_EQ(list(nullptr), "LEFT-128");
+    const int32_t height = bitmap.header->height;
+    readBefore.inVain.assign(static_cast<size_t>(height), RunStretch {0, 0});
+    EXPECT_EQ(list(&readBefore), "LEFT-128");
+    // Marks of other stretches than the row's are not taken for it.
+    BarcodeRunList runs;
+    std::array<int32_t, kMaxBarcodeRuns> ends;
+    for (int32_t row = 0; row < height; ++row) {
+        int32_t count = 0;
+        ExtractRowRuns(bitmap, runs, count, ends, row);
+        readBefore.inVain[static_cast<size_t>(row)] = {0, count - 2};
+    }
+    EXPECT_EQ(list(&readBefore), "LEFT-128");
+    for (RunStretch& stretch : readBefore.inVain)
+        stretch.end += 2;
+    EXPECT_EQ(list(&readBefore), "(none)");
 }
 
 } // namespace

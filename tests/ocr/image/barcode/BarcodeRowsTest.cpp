@@ -1,5 +1,6 @@
 #include "ocr/image/barcode/BarcodeRows.h"
 #include "ocr/image/barcode/ThreePassRows.h"
+#include "tests/ocr/image/barcode/ZintRuns.h"
 #include "tools/barcode_corpus/GreyCanvas.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,32 @@ struct TrimCase {
     int32_t start;
     int32_t stretch;
 };
+
+TEST(BarcodeRows, PostnetBarsShowAsALongRowOnAnEvenPitch)
+{
+    const auto count = [](const std::vector<int32_t>& runs) {
+        return CountEvenPitchBars(runs.data(), static_cast<int32_t>(runs.size()));
+    };
+    // Every row of a POSTNET code, at each size: all its bars, as the bottom row crosses them.
+    for (const int32_t pixels : {2, 3, 4}) {
+        for (const char* data : {"12345", "123456789", "12345678901"}) {
+            const std::vector<int32_t> runs = zintRuns("POSTNET", data, pixels);
+            ASSERT_FALSE(runs.empty());
+            EXPECT_EQ(count(runs), (static_cast<int32_t>(runs.size()) + 1) / 2) << data << " at " << pixels;
+        }
+    }
+    // A pitch that drifts by a third at most from bar to bar (a slanted print) goes on; a step
+    // beyond it starts a new row of bars, which ends with the bar it reached.
+    EXPECT_EQ(count({2, 4, 2, 5, 2, 6, 2, 7, 2}), 5);
+    EXPECT_EQ(count({2, 4, 2, 4, 2, 9, 2, 4, 2, 4, 2, 4, 2}), 4);
+    EXPECT_EQ(count({3}), 1);
+    EXPECT_EQ(count({}), 0);
+    // Width symbologies vary their bars and spaces: no long row of bars on one pitch.
+    for (const auto& [type, data] : {std::pair {"CODE128", "Lorimel-2024"}, {"EANX", "590123412345"},
+             {"CODE39", "LORIMEL-39"}, {"C25INTER", "20240517"}, {"CODABAR", "A1234B"}}) {
+        EXPECT_LT(count(zintRuns(type, data, 2)), kPostnetEvenPitchBars) << type;
+    }
+}
 
 TEST(BarcodeRows, TrimmingKeepsTheRunsBetweenTheQuietZonesNearestTheMiddle)
 {

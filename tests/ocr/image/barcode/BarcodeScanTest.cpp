@@ -176,21 +176,99 @@ TEST(BarcodeScan, SymbolOnlyOneRowHighIsReadInTheFirstPassAlone)
     EXPECT_EQ(scan(picture.bitmap()), "LORIMEL");
 }
 
+// The canvas at the top of a page 400 rows taller: the first look's rows around the middle see
+// nothing of it.
+GreyCanvas onTallPage(GreyCanvas canvas)
+{
+    canvas.pixels.resize(canvas.pixels.size() + static_cast<size_t>(canvas.width) * 400, 255);
+    canvas.height += 400;
+    return canvas;
+}
+
+bool settledByTheFirstLook(const OwnedPicture& picture)
+{
+    BarcodeResult result {};
+    return LookAtBarcodeRows(picture.bitmap(), result, kBarcodeAllSymbologies);
+}
+
 TEST(BarcodeScan, WhereThePassesReadNothingTheMultiScanWayReads)
 {
     // Light falling to 40% across the picture darkens the far quiet zone under the threshold, so
     // that no row of the passes has light beside the symbol's last bar; the lower threshold of the
     // second sweep gives it back.
     for (const bool fromLeft : {true, false}) {
-        GreyCanvas canvas = drawModules(zintRows("EANX", "5512345"), drawingAt(3));
+        GreyCanvas canvas = onTallPage(drawModules(zintRows("EANX", "5512345"), drawingAt(3)));
         lightUnevenly(canvas, 0.4, fromLeft);
-        EXPECT_EQ(scan(pictureOfCanvas(canvas, 8).bitmap()), "55123457") << fromLeft;
+        const OwnedPicture picture = pictureOfCanvas(canvas, 8);
+        EXPECT_FALSE(settledByTheFirstLook(picture));
+        EXPECT_EQ(scan(picture.bitmap()), "55123457") << fromLeft;
     }
     // Digits printed three modules beside the bars leave rows across them without quiet zones;
     // the rows above them read.
     SymbolDrawing withText = drawingAt(2);
     withText.textGapModules = 3;
-    EXPECT_EQ(scan(pictureOfCanvas(drawModules(zintRows("UPCE", "0123456"), withText), 8).bitmap()), "01234565");
+    const OwnedPicture picture = pictureOfCanvas(onTallPage(drawModules(zintRows("UPCE", "0123456"), withText)), 8);
+    EXPECT_FALSE(settledByTheFirstLook(picture));
+    EXPECT_EQ(scan(picture.bitmap()), "01234565");
+}
+
+TEST(BarcodeScan, TheFirstLookSettlesWhatItsRowsReadAndLeavesTheRestToTheFullReading)
+{
+    const auto look = [](const BitmapPTR& picture) {
+        BarcodeResult result {};
+        std::memset(result.text.data(), 'x', result.text.size());
+        const bool settled = LookAtBarcodeRows(picture, result, kBarcodeAllSymbologies);
+        EXPECT_EQ(settled, result.text[0] != 'x');
+        return settled ? textOf(result.text) : "(left)";
+    };
+    // A checked symbology settles on its first row, one without a check character once a second
+    // row reads the same, at every depth; the full reading gives the same text.
+    for (const int32_t depth : {1, 8, 24, 32}) {
+        for (const auto& [type, data] : {std::pair {"CODE128", "Lorimel-2024"}, {"CODE39", "LORIMEL-39"}}) {
+            const OwnedPicture picture = pictureOfCanvas(drawModules(zintRows(type, data), drawingAt(2)), depth);
+            EXPECT_EQ(look(picture.bitmap()), data) << type << " at " << depth << " bits";
+            EXPECT_EQ(scan(picture.bitmap()), data) << type << " at " << depth << " bits";
+        }
+    }
+    // At 1.4 pixels a module one grey level loses narrow spaces; the row's greys keep them.
+    for (const auto& [type, data] : {std::pair {"CODE128", "Lorimel-2024"}, {"EANX", "590123412345"}}) {
+        SymbolDrawing thinModules = drawingAt(2);
+        thinModules.modulePixels = 1.4;
+        const OwnedPicture picture = pictureOfCanvas(drawModules(zintRows(type, data), thinModules), 8);
+        EXPECT_NE(look(picture.bitmap()), "(left)") << type;
+        EXPECT_EQ(look(picture.bitmap()), scan(picture.bitmap())) << type;
+    }
+    // Light falling to 20% across the print, sharp or defocused and noisy: the middle of the row's
+    // extremes lies above the spaces on its dark side; each stretch of bars is made two-level at
+    // the middle of the greys around it.
+    for (const bool fromLeft : {true, false}) {
+        GreyCanvas sharp = drawModules(zintRows("CODE128", "Lorimel-2024"), drawingAt(3));
+        lightUnevenly(sharp, 0.2, fromLeft);
+        EXPECT_EQ(look(pictureOfCanvas(sharp, 8).bitmap()), "Lorimel-2024") << fromLeft;
+        GreyCanvas soft = drawModules(zintRows("EANX", "5512345"), drawingAt(3));
+        gaussianBlurCanvas(soft, 1);
+        lightUnevenly(soft, 0.2, fromLeft);
+        addCanvasNoise(soft, 10, 7);
+        EXPECT_EQ(look(pictureOfCanvas(soft, 8).bitmap()), "55123457") << fromLeft;
+    }
+    // A symbol one row high gives no second row: the Code 39 reading is left to the full reading.
+    SymbolDrawing oneRow = drawingAt(3);
+    oneRow.rowHeight = 1;
+    oneRow.margin = 6;
+    const OwnedPicture thin = pictureOfCanvas(drawModules(zintRows("CODE39", "LORIMEL"), oneRow), 8);
+    EXPECT_EQ(look(thin.bitmap()), "(left)");
+    EXPECT_EQ(scan(thin.bitmap()), "LORIMEL");
+    // A symbol at the top of a tall page lies outside the rows around the middle.
+    const OwnedPicture tall = pictureOfCanvas(onTallPage(drawModules(zintRows("EANX", "9638507"), drawingAt(2))), 8);
+    EXPECT_EQ(look(tall.bitmap()), "(left)");
+    EXPECT_EQ(scan(tall.bitmap()), "96385074");
+    // POSTNET is read over the whole picture, not from a row's runs.
+    const OwnedPicture postnet = pictureOfCanvas(drawModules(zintRows("POSTNET", "12345678901"), drawingAt(3)), 8);
+    EXPECT_EQ(look(postnet.bitmap()), "(left)");
+    EXPECT_EQ(scan(postnet.bitmap()), "12345678901");
+    // A picture the scan refuses is refused here too.
+    BarcodeResult result {};
+    EXPECT_FALSE(LookAtBarcodeRows(BitmapPTR {}, result, kBarcodeAllSymbologies));
 }
 
 TEST(BarcodeScan, OnlyTheDecodersOfTheMaskRead)
