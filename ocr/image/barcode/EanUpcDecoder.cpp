@@ -118,26 +118,27 @@ static_assert(guardsFit(kEan13) && guardsFit(kEan8) && guardsFit(kUpcE));
 
 // patternError over the guards, whose elements are a module each (the bars, then the spaces): the
 // same sums, units and terms in the same order, without the general pattern's choice between bar
-// and space at every element. Every row is searched for the guards of three layouts both ways.
-double guardError(const RunView& view, int32_t index, const EanUpcLayout& layout)
+// and space at every element. Every row is searched for the guards of three layouts both ways, so
+// the layout is a template argument: its guard places are constants and the loops unroll.
+template <const EanUpcLayout& layout> double guardError(const int32_t* at, ptrdiff_t step)
 {
-    const int32_t* at = view.reversed ? view.runs + (view.count - 1 - index) : view.runs + index;
-    const ptrdiff_t step = view.reversed ? -1 : 1;
+    constexpr size_t kBars = layout.guardBars.size();
+    constexpr size_t kSpaces = layout.guardSpaces.size();
     int64_t barSum = 0;
-    for (const int32_t bar : layout.guardBars)
-        barSum += at[bar * step];
+    for (size_t k = 0; k < kBars; ++k)
+        barSum += at[layout.guardBars[k] * step];
     int64_t spaceSum = 0;
-    for (const int32_t space : layout.guardSpaces)
-        spaceSum += at[space * step];
-    const double barUnit = static_cast<double>(barSum) / static_cast<double>(layout.guardBars.size());
-    const double spaceUnit = static_cast<double>(spaceSum) / static_cast<double>(layout.guardSpaces.size());
+    for (size_t k = 0; k < kSpaces; ++k)
+        spaceSum += at[layout.guardSpaces[k] * step];
+    const double barUnit = static_cast<double>(barSum) / static_cast<double>(kBars);
+    const double spaceUnit = static_cast<double>(spaceSum) / static_cast<double>(kSpaces);
     if (barUnit <= 0 || spaceUnit <= 0)
         return std::numeric_limits<double>::infinity();
     double error = 0;
-    for (const int32_t bar : layout.guardBars)
-        error += std::fabs(at[bar * step] / barUnit - 1);
-    for (const int32_t space : layout.guardSpaces)
-        error += std::fabs(at[space * step] / spaceUnit - 1);
+    for (size_t k = 0; k < kBars; ++k)
+        error += std::fabs(at[layout.guardBars[k] * step] / barUnit - 1);
+    for (size_t k = 0; k < kSpaces; ++k)
+        error += std::fabs(at[layout.guardSpaces[k] * step] / spaceUnit - 1);
     return error;
 }
 
@@ -196,14 +197,16 @@ bool looksLikeTwoDigitAddOn(const RunView& view, int32_t at, double limit)
     return error < limit;
 }
 
-bool findSymbol(const RunView& view, const EanUpcLayout& layout, SymbolCopy& copy)
+template <const EanUpcLayout& layout> bool findSymbol(const RunView& view, SymbolCopy& copy)
 {
     const int32_t count = view.count;
     if (count < layout.plainLength)
         return false;
     CandidateSearch guards;
+    const ptrdiff_t step = view.reversed ? -1 : 1;
+    const int32_t* first = view.reversed ? view.runs + (count - 1) : view.runs;
     for (int32_t i = 0; i <= std::min(count - layout.plainLength, 12); i += 2)
-        guards.offer(i, guardError(view, i, layout));
+        guards.offer(i, guardError<layout>(first + i * step, step));
     if (!guards.found(layout.guardLimit))
         return false;
     const int32_t i = guards.index();
@@ -384,32 +387,32 @@ bool DecodeUpcE(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int3
 
 bool FindEan13Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, false}, kEan13, copy);
+    return findSymbol<kEan13>(RunView {runs, count, false}, copy);
 }
 
 bool FindEan13SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, true}, kEan13, copy);
+    return findSymbol<kEan13>(RunView {runs, count, true}, copy);
 }
 
 bool FindEan8Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, false}, kEan8, copy);
+    return findSymbol<kEan8>(RunView {runs, count, false}, copy);
 }
 
 bool FindEan8SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, true}, kEan8, copy);
+    return findSymbol<kEan8>(RunView {runs, count, true}, copy);
 }
 
 bool FindUpcESymbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, false}, kUpcE, copy);
+    return findSymbol<kUpcE>(RunView {runs, count, false}, copy);
 }
 
 bool FindUpcESymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, true}, kUpcE, copy);
+    return findSymbol<kUpcE>(RunView {runs, count, true}, copy);
 }
 
 bool NormalizeEan13Modules(SymbolCopy& copy)

@@ -8,8 +8,17 @@
 
 void RunView::copy(int32_t first, int32_t length, int32_t* out, int32_t step) const
 {
-    for (int32_t k = 0; k < length; ++k)
-        out[k] = (*this)[first + k * step];
+    if (length <= 0)
+        return;
+    // Through the runs with a pointer and a step, without testing the direction at every element.
+    const ptrdiff_t stride = reversed ? -ptrdiff_t {step} : ptrdiff_t {step};
+    const int32_t* at = runs + (reversed ? count - 1 - first : first);
+    if (stride == 1) {
+        std::copy_n(at, length, out);
+        return;
+    }
+    for (int32_t k = 0; k < length; ++k, at += stride)
+        out[k] = *at;
 }
 
 namespace {
@@ -63,20 +72,6 @@ bool widerThanAll(const RunView& view, int32_t index, int32_t wide, std::initial
             return false;
     }
     return true;
-}
-
-void CandidateSearch::offer(int32_t index, double error, int32_t kind)
-{
-    if (m_best > error + 0.5) {
-        m_best = error;
-        m_index = index;
-        m_kind = kind;
-    }
-}
-
-bool CandidateSearch::found(double limit) const
-{
-    return m_index >= 0 && m_best <= limit;
 }
 
 int32_t patternNumber(const int32_t* runs, int32_t elements, int32_t step)

@@ -82,9 +82,16 @@ bool widerThanAll(const RunView& view, int32_t index, int32_t wide, std::initial
 // that the earliest of several near-equal candidates stands.
 class CandidateSearch {
 public:
-    void offer(int32_t index, double error, int32_t kind = 0);
+    void offer(int32_t index, double error, int32_t kind = 0)
+    {
+        if (m_best > error + 0.5) {
+            m_best = error;
+            m_index = index;
+            m_kind = kind;
+        }
+    }
     // True when a candidate was kept and its error is at most the limit.
-    bool found(double limit) const;
+    bool found(double limit) const { return m_index >= 0 && m_best <= limit; }
     int32_t index() const { return m_index; }
     int32_t kind() const { return m_kind; }
 
