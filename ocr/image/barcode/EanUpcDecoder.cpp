@@ -67,6 +67,11 @@ struct EanUpcLayout {
     double fiveDigitLimit;
     double twoDigitLimit;
     int32_t plainModules;
+    // The digits between the start and centre guards (the first of which take G codes too when
+    // leftTakesG), and those between the centre and end guards.
+    int32_t leftDigits;
+    bool leftTakesG;
+    int32_t rightDigits;
 };
 
 constexpr int32_t kTwoDigitAddOnRuns = eanAddOnRuns(2);
@@ -89,6 +94,9 @@ constexpr EanUpcLayout kEan13 {
     .fiveDigitLimit = 4,
     .twoDigitLimit = 4.0 / 3,
     .plainModules = 95,
+    .leftDigits = 6,
+    .leftTakesG = true,
+    .rightDigits = 6,
 };
 constexpr EanUpcLayout kEan8 {
     .plainLength = kEan8FewestRuns,
@@ -98,6 +106,9 @@ constexpr EanUpcLayout kEan8 {
     .fiveDigitLimit = 4,
     .twoDigitLimit = 4.0 / 3,
     .plainModules = 67,
+    .leftDigits = 4,
+    .leftTakesG = false,
+    .rightDigits = 4,
 };
 constexpr EanUpcLayout kUpcE {
     .plainLength = kUpcEFewestRuns,
@@ -107,6 +118,9 @@ constexpr EanUpcLayout kUpcE {
     .fiveDigitLimit = 2,
     .twoDigitLimit = 1,
     .plainModules = 51,
+    .leftDigits = 6,
+    .leftTakesG = true,
+    .rightDigits = 0,
 };
 
 // The guards lie within the plain symbol, which ends on a guard bar.
@@ -115,6 +129,16 @@ constexpr bool guardsFit(const EanUpcLayout& layout)
     return layout.guardBars.back() == layout.plainLength - 1 && layout.guardSpaces.back() < layout.plainLength;
 }
 static_assert(guardsFit(kEan13) && guardsFit(kEan8) && guardsFit(kUpcE));
+// The digits fill the plain symbol between its guards: EAN-13 and EAN-8 end on an end guard, UPC-E
+// on its own.
+static_assert(
+    kEanUpcEndGuardRuns + 4 * kEan13.leftDigits + kEanUpcCentreGuardRuns + 4 * kEan13.rightDigits + kEanUpcEndGuardRuns
+    == kEan13.plainLength);
+static_assert(
+    kEanUpcEndGuardRuns + 4 * kEan8.leftDigits + kEanUpcCentreGuardRuns + 4 * kEan8.rightDigits + kEanUpcEndGuardRuns
+    == kEan8.plainLength);
+static_assert(
+    kEanUpcEndGuardRuns + 4 * kUpcE.leftDigits + kUpcEEndGuardRuns == kUpcE.plainLength && kUpcE.rightDigits == 0);
 
 // patternError over the guards, whose elements are a module each (the bars, then the spaces): the
 // same sums, units and terms in the same order, without the general pattern's choice between bar
@@ -224,23 +248,6 @@ template <const EanUpcLayout& layout> bool findSymbol(const RunView& view, Symbo
     return true;
 }
 
-bool normalize(SymbolCopy& copy, const EanUpcLayout& layout)
-{
-    const int32_t addOn = copy.length - layout.plainLength;
-    const int32_t addOnModules = addOn == kFiveDigitAddOnRuns ? kFiveDigitAddOnModules
-        : addOn == kTwoDigitAddOnRuns                         ? kTwoDigitAddOnModules
-                                                              : 0;
-    const ModuleReference reference {
-        .bars = layout.guardBars,
-        .barModules = static_cast<int32_t>(layout.guardBars.size()),
-        .spaces = layout.guardSpaces,
-        .spaceModules = static_cast<int32_t>(layout.guardSpaces.size()),
-        .totalModules = layout.plainModules + addOnModules,
-        .skippedRun = layout.plainLength,
-    };
-    return normalizeModules(copy.runs.data(), copy.length, reference);
-}
-
 // The first run of the right half's digits: after the start guard, the left half's digits and the
 // centre guard.
 constexpr int32_t rightHalfRun(int32_t leftDigits)
@@ -294,6 +301,46 @@ bool decodeAddOn(const SymbolCopy& copy, const EanUpcLayout& layout, EanUpcDigit
     // Digits are 0 to 9, so the check is too.
     const auto check = static_cast<size_t>((3 * (d[0] + d[2] + d[4]) + 9 * (d[1] + d[3])) % 10);
     return parity == kFiveDigitAddOnParity[check];
+}
+
+// The runs of the digits of the plain symbol as modules, each digit looked up as soon as its runs
+// are: a row whose guards matched by chance mostly fails at its first digits, and the rest of the
+// symbol then need not be rewritten. The digits are read again by the decoding; a digit that is no
+// code of its half fails that reading, so failing here returns what it would.
+bool normalize(SymbolCopy& copy, const EanUpcLayout& layout)
+{
+    const int32_t addOn = copy.length - layout.plainLength;
+    const int32_t addOnModules = addOn == kFiveDigitAddOnRuns ? kFiveDigitAddOnModules
+        : addOn == kTwoDigitAddOnRuns                         ? kTwoDigitAddOnModules
+                                                              : 0;
+    const ModuleReference reference {
+        .bars = layout.guardBars,
+        .barModules = static_cast<int32_t>(layout.guardBars.size()),
+        .spaces = layout.guardSpaces,
+        .spaceModules = static_cast<int32_t>(layout.guardSpaces.size()),
+        .totalModules = layout.plainModules + addOnModules,
+        .skippedRun = layout.plainLength,
+    };
+    int32_t* runs = copy.runs.data();
+    ModuleUnits units {};
+    if (!findModuleUnits(runs, copy.length, reference, units))
+        return false;
+    int32_t rewritten = 0;
+    const auto digitsRead = [&](int32_t first, int32_t count, bool takesG) {
+        for (int32_t d = 0; d < count; ++d) {
+            const int32_t digit = first + d * kEanUpcDigitRuns;
+            if (!rewriteAsModules(runs, rewritten, digit + kEanUpcDigitRuns, units, reference.skippedRun))
+                return false;
+            rewritten = digit + kEanUpcDigitRuns;
+            const int32_t code = patternNumber(runs + digit, kEanUpcDigitRuns);
+            if (findPattern(code, kLCodes) < 0 && (!takesG || findPattern(code, kGCodes) < 0))
+                return false;
+        }
+        return true;
+    };
+    return digitsRead(kEanUpcEndGuardRuns, layout.leftDigits, layout.leftTakesG)
+        && digitsRead(rightHalfRun(layout.leftDigits), layout.rightDigits, false)
+        && rewriteAsModules(runs, rewritten, copy.length, units, reference.skippedRun);
 }
 
 // (10 - weighted sum mod 10) mod 10 over the digits before the check digit.
