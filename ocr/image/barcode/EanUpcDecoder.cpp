@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <span>
 #include <string>
@@ -140,10 +141,11 @@ static_assert(
 static_assert(
     kEanUpcEndGuardRuns + 4 * kUpcE.leftDigits + kUpcEEndGuardRuns == kUpcE.plainLength && kUpcE.rightDigits == 0);
 
-// patternError over the guards, whose elements are a module each (the bars, then the spaces): the
-// same sums, units and terms in the same order, without the general pattern's choice between bar
-// and space at every element. Every row is searched for the guards of three layouts both ways, so
-// the layout is a template argument: its guard places are constants and the loops unroll.
+// patternError over the guards, whose elements are a module each: a bar's term |w / unit - 1|,
+// with the unit the bars' sum over their count n, is |n w - sum| / sum, so the terms are summed in
+// integers and divided once for the bars and once for the spaces. Every row is searched for the
+// guards of three layouts both ways, so the layout is a template argument: its guard places are
+// constants and the loops unroll.
 template <const EanUpcLayout& layout> double guardError(const int32_t* at, ptrdiff_t step)
 {
     constexpr size_t kBars = layout.guardBars.size();
@@ -154,16 +156,16 @@ template <const EanUpcLayout& layout> double guardError(const int32_t* at, ptrdi
     int64_t spaceSum = 0;
     for (size_t k = 0; k < kSpaces; ++k)
         spaceSum += at[layout.guardSpaces[k] * step];
-    const double barUnit = static_cast<double>(barSum) / static_cast<double>(kBars);
-    const double spaceUnit = static_cast<double>(spaceSum) / static_cast<double>(kSpaces);
-    if (barUnit <= 0 || spaceUnit <= 0)
+    if (barSum <= 0 || spaceSum <= 0)
         return std::numeric_limits<double>::infinity();
-    double error = 0;
+    int64_t barTerms = 0;
     for (size_t k = 0; k < kBars; ++k)
-        error += std::fabs(at[layout.guardBars[k] * step] / barUnit - 1);
+        barTerms += std::abs(int64_t {kBars} * at[layout.guardBars[k] * step] - barSum);
+    int64_t spaceTerms = 0;
     for (size_t k = 0; k < kSpaces; ++k)
-        error += std::fabs(at[layout.guardSpaces[k] * step] / spaceUnit - 1);
-    return error;
+        spaceTerms += std::abs(int64_t {kSpaces} * at[layout.guardSpaces[k] * step] - spaceSum);
+    return static_cast<double>(barTerms) / static_cast<double>(barSum)
+        + static_cast<double>(spaceTerms) / static_cast<double>(spaceSum);
 }
 
 // The 5-digit add-on test: its guard and separator bars over a seventh of their sum, its spaces
