@@ -177,7 +177,14 @@ bool NormalizeCode128Modules(SymbolCopy& copy, Code128StartKind kind)
         .spaceModules = start.spaceModules() + kStopPattern.spaceModules(),
         .totalModules = charactersBeforeStop(copy) * kCharacterModules + kStopPattern.modules(),
     };
-    return normalizeModules(copy.runs.data(), copy.length, reference);
+    // The characters LookUpCode128Values reads: the data and check characters after the start.
+    const CharacterRuns characters {
+        .first = kCharacterRuns,
+        .characterRuns = kCharacterRuns,
+        .count = std::min(charactersBeforeStop(copy), kCode128MaxValues) - 1,
+        .table = kCode128Patterns,
+    };
+    return normalizeCharacterModules(copy.runs.data(), copy.length, reference, characters);
 }
 
 bool LookUpCode128Values(

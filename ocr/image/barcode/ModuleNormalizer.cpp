@@ -1,5 +1,7 @@
 #include "ocr/image/barcode/ModuleNormalizer.h"
 
+#include "ocr/image/barcode/PatternSearch.h"
+
 #include <cmath>
 
 namespace {
@@ -78,4 +80,25 @@ bool normalizeModules(int32_t* runs, int32_t length, const ModuleReference& refe
     ModuleUnits units {};
     return findModuleUnits(runs, length, reference, units)
         && rewriteAsModules(runs, 0, length, units, reference.skippedRun);
+}
+
+bool normalizeCharacterModules(
+    int32_t* runs, int32_t length, const ModuleReference& reference, CharacterRuns characters)
+{
+    ModuleUnits units {};
+    if (!findModuleUnits(runs, length, reference, units))
+        return false;
+    int32_t rewritten = 0;
+    for (int32_t c = 0; c < characters.count; ++c) {
+        const int32_t first = characters.first + c * characters.characterRuns;
+        const int32_t end = first + characters.characterRuns;
+        if (end > length)
+            break;
+        if (!rewriteAsModules(runs, rewritten, end, units, reference.skippedRun))
+            return false;
+        rewritten = end;
+        if (findPattern(patternNumber(runs + first, characters.characterRuns), characters.table) < 0)
+            return false;
+    }
+    return rewriteAsModules(runs, rewritten, length, units, reference.skippedRun);
 }

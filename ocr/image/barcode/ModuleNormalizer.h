@@ -39,3 +39,18 @@ bool rewriteAsModules(int32_t* runs, int32_t first, int32_t end, const ModuleUni
 // lies more than half a module width from the symbol's module width, or when a run lies farther
 // than one module width from every multiple of its unit; the runs are then partly rewritten.
 bool normalizeModules(int32_t* runs, int32_t length, const ModuleReference& reference);
+
+// The characters of a symbol whose data characters have characterRuns runs each, count of them
+// from the run first on, each a value of the table.
+struct CharacterRuns {
+    int32_t first;
+    int32_t characterRuns;
+    int32_t count;
+    std::span<const int32_t> table;
+};
+
+// normalizeModules, but each of the characters is looked up in its table as soon as its runs are
+// modules, and the rewriting stops at the first that is not there: a symbol found by chance mostly
+// fails at its first characters, whose lookup would refuse it anyway.
+bool normalizeCharacterModules(
+    int32_t* runs, int32_t length, const ModuleReference& reference, CharacterRuns characters);
