@@ -376,7 +376,9 @@ bool RegularizePostnetBars(PostnetBars& bars, bool& crossedFewBars)
     for (size_t k = 0; k < count; ++k)
         sum += bars.heights[k];
     const double tallest = kTallShare * sum / bars.count;
-    std::array<int32_t, kMaxBarcodeRuns> tallColumns {};
+    // Only the first tallCount are read, each written before: the block is not cleared (rows of
+    // most pictures reach here).
+    std::array<int32_t, kMaxBarcodeRuns> tallColumns;
     size_t tallCount = 0;
     int64_t tallSum = 0;
     for (size_t k = 0; k < count; ++k) {
