@@ -132,14 +132,14 @@ constexpr bool guardsFit(const EanUpcLayout& layout)
 static_assert(guardsFit(kEan13) && guardsFit(kEan8) && guardsFit(kUpcE));
 // The digits fill the plain symbol between its guards: EAN-13 and EAN-8 end on an end guard, UPC-E
 // on its own.
-static_assert(
-    kEanUpcEndGuardRuns + 4 * kEan13.leftDigits + kEanUpcCentreGuardRuns + 4 * kEan13.rightDigits + kEanUpcEndGuardRuns
+static_assert(kEanUpcEndGuardRuns + kEanUpcDigitRuns * kEan13.leftDigits + kEanUpcCentreGuardRuns
+        + kEanUpcDigitRuns * kEan13.rightDigits + kEanUpcEndGuardRuns
     == kEan13.plainLength);
-static_assert(
-    kEanUpcEndGuardRuns + 4 * kEan8.leftDigits + kEanUpcCentreGuardRuns + 4 * kEan8.rightDigits + kEanUpcEndGuardRuns
+static_assert(kEanUpcEndGuardRuns + kEanUpcDigitRuns * kEan8.leftDigits + kEanUpcCentreGuardRuns
+        + kEanUpcDigitRuns * kEan8.rightDigits + kEanUpcEndGuardRuns
     == kEan8.plainLength);
-static_assert(
-    kEanUpcEndGuardRuns + 4 * kUpcE.leftDigits + kUpcEEndGuardRuns == kUpcE.plainLength && kUpcE.rightDigits == 0);
+static_assert(kEanUpcEndGuardRuns + kEanUpcDigitRuns * kUpcE.leftDigits + kUpcEEndGuardRuns == kUpcE.plainLength
+    && kUpcE.rightDigits == 0);
 
 // patternError over the guards, whose elements are a module each: a bar's term |w / unit - 1|,
 // with the unit the bars' sum over their count n, is |n w - sum| / sum, so the terms are summed in
