@@ -83,9 +83,23 @@ int32_t frameKindAt(const RunView& view, int32_t i)
 
 void offerFrame(CandidateSearch& search, const RunView& view, int32_t i)
 {
-    const int32_t kind = frameKindAt(view, i);
-    if (kind >= 0)
-        search.offer(i, patternError(view, i, kFramePatterns[kind].widths.span()), kind);
+    // Each kind's pattern a constant at its call, so that the error's loops unroll.
+    switch (frameKindAt(view, i)) {
+    case CodabarA:
+        search.offer(i, patternError(view, i, kFramePatterns[CodabarA].widths.span()), CodabarA);
+        break;
+    case CodabarB:
+        search.offer(i, patternError(view, i, kFramePatterns[CodabarB].widths.span()), CodabarB);
+        break;
+    case CodabarC:
+        search.offer(i, patternError(view, i, kFramePatterns[CodabarC].widths.span()), CodabarC);
+        break;
+    case CodabarD:
+        search.offer(i, patternError(view, i, kFramePatterns[CodabarD].widths.span()), CodabarD);
+        break;
+    default:
+        break;
+    }
 }
 
 bool findSymbol(const RunView& view, SymbolCopy& copy, CodabarFrameKind& startKind, CodabarFrameKind& stopKind)

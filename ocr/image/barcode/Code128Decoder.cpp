@@ -70,6 +70,19 @@ int32_t startKindAt(const RunView& view, int32_t i)
     return -1;
 }
 
+// The start's error with the kind's pattern a constant at each call, so that its loops unroll.
+double startError(const RunView& view, int32_t i, int32_t kind)
+{
+    switch (kind) {
+    case Code128StartA:
+        return patternError(view, i, kStartPatterns[Code128StartA].widths.span());
+    case Code128StartB:
+        return patternError(view, i, kStartPatterns[Code128StartB].widths.span());
+    default:
+        return patternError(view, i, kStartPatterns[Code128StartC].widths.span());
+    }
+}
+
 bool findSymbol(const RunView& view, double limit, SymbolCopy& copy, Code128StartKind& kind)
 {
     const int32_t count = view.count;
@@ -79,7 +92,7 @@ bool findSymbol(const RunView& view, double limit, SymbolCopy& copy, Code128Star
     for (int32_t i = 0; i <= std::min(count - 43, 12); i += 2) {
         const int32_t candidateKind = startKindAt(view, i);
         if (candidateKind >= 0)
-            start.offer(i, patternError(view, i, kStartPatterns[candidateKind].widths.span()), candidateKind);
+            start.offer(i, startError(view, i, candidateKind), candidateKind);
     }
     if (!start.found(limit))
         return false;
@@ -164,7 +177,14 @@ bool NormalizeCode128Modules(SymbolCopy& copy, Code128StartKind kind)
         .spaceModules = start.spaceModules() + kStopPattern.spaceModules(),
         .totalModules = charactersBeforeStop(copy) * kCharacterModules + kStopPattern.modules(),
     };
-    return normalizeModules(copy.runs.data(), copy.length, reference);
+    // The characters LookUpCode128Values reads: the data and check characters after the start.
+    const CharacterRuns characters {
+        .first = kCharacterRuns,
+        .characterRuns = kCharacterRuns,
+        .count = std::min(charactersBeforeStop(copy), kCode128MaxValues) - 1,
+        .table = kCode128Patterns,
+    };
+    return normalizeCharacterModules(copy.runs.data(), copy.length, reference, characters);
 }
 
 bool LookUpCode128Values(

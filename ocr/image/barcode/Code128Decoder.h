@@ -26,7 +26,8 @@ bool DecodeCode128(
 bool FindCode128Symbol(SymbolCopy& copy, Code128StartKind& kind, const int32_t* runs, int32_t count);
 bool FindCode128SymbolReversed(SymbolCopy& copy, Code128StartKind& kind, const int32_t* runs, int32_t count);
 
-// Module counts from the start and stop characters' widths.
+// Module counts from the start and stop characters' widths. False also when a character that
+// LookUpCode128Values reads is no Code 128 pattern.
 bool NormalizeCode128Modules(SymbolCopy& copy, Code128StartKind kind);
 
 // The values of the characters from the start (its value by kind) to the check character; their

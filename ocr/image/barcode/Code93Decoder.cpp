@@ -120,7 +120,15 @@ bool NormalizeCode93Modules(SymbolCopy& copy)
         .spaceModules = kStartPattern.spaceModules() + kStopPattern.spaceModules(),
         .totalModules = characters * kCharacterModules + kStopPattern.modules(),
     };
-    return normalizeModules(copy.runs.data(), copy.length, reference);
+    // The characters LookUpCode93Values reads: those between the start and the stop.
+    const CharacterRuns read {
+        .first = kStartPattern.runs(),
+        .characterRuns = kCharacterRuns,
+        .count
+        = std::min((copy.length - kStartPattern.runs() - kStopPattern.runs()) / kCharacterRuns, kCode93MaxValues),
+        .table = kCode93Patterns,
+    };
+    return normalizeCharacterModules(copy.runs.data(), copy.length, reference, read);
 }
 
 bool LookUpCode93Values(const SymbolCopy& copy, std::span<int32_t, kCode93MaxValues> values, int32_t& valueCount)

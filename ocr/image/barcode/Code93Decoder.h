@@ -20,6 +20,8 @@ bool DecodeCode93(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, in
 bool FindCode93Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count);
 bool FindCode93SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count);
 
+// Module counts from the start and stop characters' widths. False also when a character that
+// LookUpCode93Values reads is no Code 93 pattern.
 bool NormalizeCode93Modules(SymbolCopy& copy);
 
 // The values of the characters between start and stop (data, then C and K). False when a

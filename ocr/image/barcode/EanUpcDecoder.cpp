@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <span>
 #include <string>
@@ -67,6 +68,11 @@ struct EanUpcLayout {
     double fiveDigitLimit;
     double twoDigitLimit;
     int32_t plainModules;
+    // The digits between the start and centre guards (the first of which take G codes too when
+    // leftTakesG), and those between the centre and end guards.
+    int32_t leftDigits;
+    bool leftTakesG;
+    int32_t rightDigits;
 };
 
 constexpr int32_t kTwoDigitAddOnRuns = eanAddOnRuns(2);
@@ -89,6 +95,9 @@ constexpr EanUpcLayout kEan13 {
     .fiveDigitLimit = 4,
     .twoDigitLimit = 4.0 / 3,
     .plainModules = 95,
+    .leftDigits = 6,
+    .leftTakesG = true,
+    .rightDigits = 6,
 };
 constexpr EanUpcLayout kEan8 {
     .plainLength = kEan8FewestRuns,
@@ -98,6 +107,9 @@ constexpr EanUpcLayout kEan8 {
     .fiveDigitLimit = 4,
     .twoDigitLimit = 4.0 / 3,
     .plainModules = 67,
+    .leftDigits = 4,
+    .leftTakesG = false,
+    .rightDigits = 4,
 };
 constexpr EanUpcLayout kUpcE {
     .plainLength = kUpcEFewestRuns,
@@ -107,6 +119,9 @@ constexpr EanUpcLayout kUpcE {
     .fiveDigitLimit = 2,
     .twoDigitLimit = 1,
     .plainModules = 51,
+    .leftDigits = 6,
+    .leftTakesG = true,
+    .rightDigits = 0,
 };
 
 // The guards lie within the plain symbol, which ends on a guard bar.
@@ -115,30 +130,42 @@ constexpr bool guardsFit(const EanUpcLayout& layout)
     return layout.guardBars.back() == layout.plainLength - 1 && layout.guardSpaces.back() < layout.plainLength;
 }
 static_assert(guardsFit(kEan13) && guardsFit(kEan8) && guardsFit(kUpcE));
+// The digits fill the plain symbol between its guards: EAN-13 and EAN-8 end on an end guard, UPC-E
+// on its own.
+static_assert(kEanUpcEndGuardRuns + kEanUpcDigitRuns * kEan13.leftDigits + kEanUpcCentreGuardRuns
+        + kEanUpcDigitRuns * kEan13.rightDigits + kEanUpcEndGuardRuns
+    == kEan13.plainLength);
+static_assert(kEanUpcEndGuardRuns + kEanUpcDigitRuns * kEan8.leftDigits + kEanUpcCentreGuardRuns
+        + kEanUpcDigitRuns * kEan8.rightDigits + kEanUpcEndGuardRuns
+    == kEan8.plainLength);
+static_assert(kEanUpcEndGuardRuns + kEanUpcDigitRuns * kUpcE.leftDigits + kUpcEEndGuardRuns == kUpcE.plainLength
+    && kUpcE.rightDigits == 0);
 
-// patternError over the guards, whose elements are a module each (the bars, then the spaces): the
-// same sums, units and terms in the same order, without the general pattern's choice between bar
-// and space at every element. Every row is searched for the guards of three layouts both ways.
-double guardError(const RunView& view, int32_t index, const EanUpcLayout& layout)
+// patternError over the guards, whose elements are a module each: a bar's term |w / unit - 1|,
+// with the unit the bars' sum over their count n, is |n w - sum| / sum, so the terms are summed in
+// integers and divided once for the bars and once for the spaces. Every row is searched for the
+// guards of three layouts both ways, so the layout is a template argument: its guard places are
+// constants and the loops unroll.
+template <const EanUpcLayout& layout> double guardError(const int32_t* at, ptrdiff_t step)
 {
-    const int32_t* at = view.reversed ? view.runs + (view.count - 1 - index) : view.runs + index;
-    const ptrdiff_t step = view.reversed ? -1 : 1;
+    constexpr size_t kBars = layout.guardBars.size();
+    constexpr size_t kSpaces = layout.guardSpaces.size();
     int64_t barSum = 0;
-    for (const int32_t bar : layout.guardBars)
-        barSum += at[bar * step];
+    for (size_t k = 0; k < kBars; ++k)
+        barSum += at[layout.guardBars[k] * step];
     int64_t spaceSum = 0;
-    for (const int32_t space : layout.guardSpaces)
-        spaceSum += at[space * step];
-    const double barUnit = static_cast<double>(barSum) / static_cast<double>(layout.guardBars.size());
-    const double spaceUnit = static_cast<double>(spaceSum) / static_cast<double>(layout.guardSpaces.size());
-    if (barUnit <= 0 || spaceUnit <= 0)
+    for (size_t k = 0; k < kSpaces; ++k)
+        spaceSum += at[layout.guardSpaces[k] * step];
+    if (barSum <= 0 || spaceSum <= 0)
         return std::numeric_limits<double>::infinity();
-    double error = 0;
-    for (const int32_t bar : layout.guardBars)
-        error += std::fabs(at[bar * step] / barUnit - 1);
-    for (const int32_t space : layout.guardSpaces)
-        error += std::fabs(at[space * step] / spaceUnit - 1);
-    return error;
+    int64_t barTerms = 0;
+    for (size_t k = 0; k < kBars; ++k)
+        barTerms += std::abs(int64_t {kBars} * at[layout.guardBars[k] * step] - barSum);
+    int64_t spaceTerms = 0;
+    for (size_t k = 0; k < kSpaces; ++k)
+        spaceTerms += std::abs(int64_t {kSpaces} * at[layout.guardSpaces[k] * step] - spaceSum);
+    return static_cast<double>(barTerms) / static_cast<double>(barSum)
+        + static_cast<double>(spaceTerms) / static_cast<double>(spaceSum);
 }
 
 // The 5-digit add-on test: its guard and separator bars over a seventh of their sum, its spaces
@@ -196,14 +223,16 @@ bool looksLikeTwoDigitAddOn(const RunView& view, int32_t at, double limit)
     return error < limit;
 }
 
-bool findSymbol(const RunView& view, const EanUpcLayout& layout, SymbolCopy& copy)
+template <const EanUpcLayout& layout> bool findSymbol(const RunView& view, SymbolCopy& copy)
 {
     const int32_t count = view.count;
     if (count < layout.plainLength)
         return false;
     CandidateSearch guards;
+    const ptrdiff_t step = view.reversed ? -1 : 1;
+    const int32_t* first = view.reversed ? view.runs + (count - 1) : view.runs;
     for (int32_t i = 0; i <= std::min(count - layout.plainLength, 12); i += 2)
-        guards.offer(i, guardError(view, i, layout));
+        guards.offer(i, guardError<layout>(first + i * step, step));
     if (!guards.found(layout.guardLimit))
         return false;
     const int32_t i = guards.index();
@@ -219,23 +248,6 @@ bool findSymbol(const RunView& view, const EanUpcLayout& layout, SymbolCopy& cop
     view.copy(i, length, copy.runs.data());
     copy.markSymbol(view, i, i + length - 1);
     return true;
-}
-
-bool normalize(SymbolCopy& copy, const EanUpcLayout& layout)
-{
-    const int32_t addOn = copy.length - layout.plainLength;
-    const int32_t addOnModules = addOn == kFiveDigitAddOnRuns ? kFiveDigitAddOnModules
-        : addOn == kTwoDigitAddOnRuns                         ? kTwoDigitAddOnModules
-                                                              : 0;
-    const ModuleReference reference {
-        .bars = layout.guardBars,
-        .barModules = static_cast<int32_t>(layout.guardBars.size()),
-        .spaces = layout.guardSpaces,
-        .spaceModules = static_cast<int32_t>(layout.guardSpaces.size()),
-        .totalModules = layout.plainModules + addOnModules,
-        .skippedRun = layout.plainLength,
-    };
-    return normalizeModules(copy.runs.data(), copy.length, reference);
 }
 
 // The first run of the right half's digits: after the start guard, the left half's digits and the
@@ -291,6 +303,46 @@ bool decodeAddOn(const SymbolCopy& copy, const EanUpcLayout& layout, EanUpcDigit
     // Digits are 0 to 9, so the check is too.
     const auto check = static_cast<size_t>((3 * (d[0] + d[2] + d[4]) + 9 * (d[1] + d[3])) % 10);
     return parity == kFiveDigitAddOnParity[check];
+}
+
+// The runs of the digits of the plain symbol as modules, each digit looked up as soon as its runs
+// are: a row whose guards matched by chance mostly fails at its first digits, and the rest of the
+// symbol then need not be rewritten. The digits are read again by the decoding; a digit that is no
+// code of its half fails that reading, so failing here returns what it would.
+bool normalize(SymbolCopy& copy, const EanUpcLayout& layout)
+{
+    const int32_t addOn = copy.length - layout.plainLength;
+    const int32_t addOnModules = addOn == kFiveDigitAddOnRuns ? kFiveDigitAddOnModules
+        : addOn == kTwoDigitAddOnRuns                         ? kTwoDigitAddOnModules
+                                                              : 0;
+    const ModuleReference reference {
+        .bars = layout.guardBars,
+        .barModules = static_cast<int32_t>(layout.guardBars.size()),
+        .spaces = layout.guardSpaces,
+        .spaceModules = static_cast<int32_t>(layout.guardSpaces.size()),
+        .totalModules = layout.plainModules + addOnModules,
+        .skippedRun = layout.plainLength,
+    };
+    int32_t* runs = copy.runs.data();
+    ModuleUnits units {};
+    if (!findModuleUnits(runs, copy.length, reference, units))
+        return false;
+    int32_t rewritten = 0;
+    const auto digitsRead = [&](int32_t first, int32_t count, bool takesG) {
+        for (int32_t d = 0; d < count; ++d) {
+            const int32_t digit = first + d * kEanUpcDigitRuns;
+            if (!rewriteAsModules(runs, rewritten, digit + kEanUpcDigitRuns, units, reference.skippedRun))
+                return false;
+            rewritten = digit + kEanUpcDigitRuns;
+            const int32_t code = patternNumber(runs + digit, kEanUpcDigitRuns);
+            if (findPattern(code, kLCodes) < 0 && (!takesG || findPattern(code, kGCodes) < 0))
+                return false;
+        }
+        return true;
+    };
+    return digitsRead(kEanUpcEndGuardRuns, layout.leftDigits, layout.leftTakesG)
+        && digitsRead(rightHalfRun(layout.leftDigits), layout.rightDigits, false)
+        && rewriteAsModules(runs, rewritten, copy.length, units, reference.skippedRun);
 }
 
 // (10 - weighted sum mod 10) mod 10 over the digits before the check digit.
@@ -384,32 +436,32 @@ bool DecodeUpcE(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int3
 
 bool FindEan13Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, false}, kEan13, copy);
+    return findSymbol<kEan13>(RunView {runs, count, false}, copy);
 }
 
 bool FindEan13SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, true}, kEan13, copy);
+    return findSymbol<kEan13>(RunView {runs, count, true}, copy);
 }
 
 bool FindEan8Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, false}, kEan8, copy);
+    return findSymbol<kEan8>(RunView {runs, count, false}, copy);
 }
 
 bool FindEan8SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, true}, kEan8, copy);
+    return findSymbol<kEan8>(RunView {runs, count, true}, copy);
 }
 
 bool FindUpcESymbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, false}, kUpcE, copy);
+    return findSymbol<kUpcE>(RunView {runs, count, false}, copy);
 }
 
 bool FindUpcESymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, true}, kUpcE, copy);
+    return findSymbol<kUpcE>(RunView {runs, count, true}, copy);
 }
 
 bool NormalizeEan13Modules(SymbolCopy& copy)

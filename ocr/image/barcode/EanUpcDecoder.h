@@ -60,7 +60,8 @@ bool FindEan8SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count
 bool FindUpcESymbol(SymbolCopy& copy, const int32_t* runs, int32_t count);
 bool FindUpcESymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count);
 
-// Module counts from the guards' widths; the gap run is left as it is.
+// Module counts from the guards' widths; the gap run is left as it is. False also when a digit of
+// the plain symbol is no code its half may hold (its decoding would fail).
 bool NormalizeEan13Modules(SymbolCopy& copy);
 bool NormalizeEan8Modules(SymbolCopy& copy);
 bool NormalizeUpcEModules(SymbolCopy& copy);

@@ -1,5 +1,7 @@
 #include "ocr/image/barcode/ModuleNormalizer.h"
 
+#include "ocr/image/barcode/PatternSearch.h"
+
 #include <cmath>
 
 namespace {
@@ -9,26 +11,28 @@ namespace {
 constexpr double kUnitSpreadPixels = 2;
 constexpr int32_t kMaxModules = 4;
 
+// Widths are whole pixels, so their sums are exact in integers and in a double alike.
 double meanOf(const int32_t* runs, std::span<const int32_t> indices, int32_t modules)
 {
-    double sum = 0;
+    int64_t sum = 0;
     for (const int32_t index : indices)
         sum += runs[index];
-    return sum / modules;
+    return static_cast<double>(sum) / modules;
 }
 
 } // namespace
 
-bool normalizeModules(int32_t* runs, int32_t length, const ModuleReference& reference)
+bool findModuleUnits(const int32_t* runs, int32_t length, const ModuleReference& reference, ModuleUnits& units)
 {
     if (reference.totalModules <= 0 || reference.barModules <= 0 || reference.spaceModules <= 0)
         return false;
-    double sum = 0;
-    for (int32_t k = 0; k < length; ++k) {
-        if (k != reference.skippedRun)
-            sum += runs[k];
-    }
-    const double module = sum / reference.totalModules;
+    // The sum without a test at every run: the skipped run is taken off after.
+    int64_t sum = 0;
+    for (int32_t k = 0; k < length; ++k)
+        sum += runs[k];
+    if (reference.skippedRun >= 0 && reference.skippedRun < length)
+        sum -= runs[reference.skippedRun];
+    const double module = static_cast<double>(sum) / reference.totalModules;
     const double barEstimate = meanOf(runs, reference.bars, reference.barModules);
     const double spaceEstimate = meanOf(runs, reference.spaces, reference.spaceModules);
     const double barDeviation = std::fabs(barEstimate - module);
@@ -45,11 +49,16 @@ bool normalizeModules(int32_t* runs, int32_t length, const ModuleReference& refe
         else if (spaceDeviation > barDeviation)
             spaceUnit = mean;
     }
+    units = {.bar = barUnit, .space = spaceUnit, .module = module};
+    return true;
+}
 
-    for (int32_t k = 0; k < length; ++k) {
-        if (k == reference.skippedRun)
+bool rewriteAsModules(int32_t* runs, int32_t first, int32_t end, const ModuleUnits& units, int32_t skippedRun)
+{
+    for (int32_t k = first; k < end; ++k) {
+        if (k == skippedRun)
             continue;
-        const double unit = k % 2 == 0 ? barUnit : spaceUnit;
+        const double unit = k % 2 == 0 ? units.bar : units.space;
         int32_t nearest = 1;
         double nearestDistance = std::fabs(runs[k] - unit);
         for (int32_t modules = 2; modules <= kMaxModules; ++modules) {
@@ -59,9 +68,37 @@ bool normalizeModules(int32_t* runs, int32_t length, const ModuleReference& refe
                 nearestDistance = distance;
             }
         }
-        if (nearestDistance > module)
+        if (nearestDistance > units.module)
             return false;
         runs[k] = nearest;
     }
     return true;
+}
+
+bool normalizeModules(int32_t* runs, int32_t length, const ModuleReference& reference)
+{
+    ModuleUnits units {};
+    return findModuleUnits(runs, length, reference, units)
+        && rewriteAsModules(runs, 0, length, units, reference.skippedRun);
+}
+
+bool normalizeCharacterModules(
+    int32_t* runs, int32_t length, const ModuleReference& reference, CharacterRuns characters)
+{
+    ModuleUnits units {};
+    if (!findModuleUnits(runs, length, reference, units))
+        return false;
+    int32_t rewritten = 0;
+    for (int32_t c = 0; c < characters.count; ++c) {
+        const int32_t first = characters.first + c * characters.characterRuns;
+        const int32_t end = first + characters.characterRuns;
+        if (end > length)
+            break;
+        if (!rewriteAsModules(runs, rewritten, end, units, reference.skippedRun))
+            return false;
+        rewritten = end;
+        if (findPattern(patternNumber(runs + first, characters.characterRuns), characters.table) < 0)
+            return false;
+    }
+    return rewriteAsModules(runs, rewritten, length, units, reference.skippedRun);
 }

@@ -17,7 +17,40 @@ struct ModuleReference {
     int32_t skippedRun = -1; // a run that takes part in nothing (the gap before an EAN/UPC add-on)
 };
 
+// The bar and space units a symbol's runs are measured in, and its module width.
+struct ModuleUnits {
+    double bar;
+    double space;
+    double module;
+};
+
+// The units of the symbol's runs: each estimate pulled halfway towards the module width (and, when
+// the two differ by more than two pixels, the one farther from it replaced by their mean). False
+// when an estimate lies more than half a module width from the symbol's module width.
+bool findModuleUnits(const int32_t* runs, int32_t length, const ModuleReference& reference, ModuleUnits& units);
+
+// Rewrites the runs first to end (exclusive), the skipped one apart, as module counts; bars are the
+// even places of the symbol. False when a run lies farther than one module width from every
+// multiple of its unit; the runs are then partly rewritten. A decoder may rewrite a symbol piece
+// by piece and stop at the first piece it cannot read.
+bool rewriteAsModules(int32_t* runs, int32_t first, int32_t end, const ModuleUnits& units, int32_t skippedRun = -1);
+
 // Rewrites every run of the symbol but the skipped one as its module count. False when an estimate
 // lies more than half a module width from the symbol's module width, or when a run lies farther
 // than one module width from every multiple of its unit; the runs are then partly rewritten.
 bool normalizeModules(int32_t* runs, int32_t length, const ModuleReference& reference);
+
+// The characters of a symbol whose data characters have characterRuns runs each, count of them
+// from the run first on, each a value of the table.
+struct CharacterRuns {
+    int32_t first;
+    int32_t characterRuns;
+    int32_t count;
+    std::span<const int32_t> table;
+};
+
+// normalizeModules, but each of the characters is looked up in its table as soon as its runs are
+// modules, and the rewriting stops at the first that is not there: a symbol found by chance mostly
+// fails at its first characters, whose lookup would refuse it anyway.
+bool normalizeCharacterModules(
+    int32_t* runs, int32_t length, const ModuleReference& reference, CharacterRuns characters);

@@ -14,12 +14,14 @@ bool estimateBySortedFractions(
     std::array<int32_t, kMaxBarcodeRuns> widths;
     for (int32_t k = 0; k < kind.count; ++k)
         widths[static_cast<size_t>(k)] = runs[kind.first + k * kind.step];
-    std::sort(widths.begin(), widths.begin() + kind.count);
-    double narrowSum = 0;
-    double wideSum = 0;
+    // Only which widths are among the narrowCount narrowest matters, not their order: the widths
+    // are whole numbers, so their sums are exact in any order.
+    std::nth_element(widths.begin(), widths.begin() + narrowCount, widths.begin() + kind.count);
+    int64_t narrowSum = 0;
+    int64_t wideSum = 0;
     for (int32_t k = 0; k < kind.count; ++k)
         (k < narrowCount ? narrowSum : wideSum) += widths[static_cast<size_t>(k)];
-    estimate = {narrowSum / narrowCount, wideSum / wideDivisor};
+    estimate = {static_cast<double>(narrowSum) / narrowCount, static_cast<double>(wideSum) / wideDivisor};
     return true;
 }
 

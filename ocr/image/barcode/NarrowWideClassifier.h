@@ -19,7 +19,7 @@ struct NarrowWideEstimate {
     double wide;
 };
 
-// The estimates by sorted fractions: the kind's widths are sorted; the narrow estimate is the mean
+// The estimates by sorted fractions: the kind's widths in order of width; the narrow estimate is the mean
 // of the narrowCount narrowest, the wide estimate the sum of the others divided by wideDivisor
 // (the number of wide elements the symbology expects). False for a share that leaves either
 // estimate without elements.

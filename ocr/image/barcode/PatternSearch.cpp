@@ -2,81 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
-#include <limits>
 
 void RunView::copy(int32_t first, int32_t length, int32_t* out, int32_t step) const
 {
-    for (int32_t k = 0; k < length; ++k)
-        out[k] = (*this)[first + k * step];
-}
-
-namespace {
-
-// The view's element index and those after it as a pointer and a step through the runs, so that
-// the searches, which look at every candidate, index without testing the direction each time.
-struct Walk {
-    const int32_t* at;
-    ptrdiff_t step;
-
-    Walk(const RunView& view, int32_t index)
-        : at(view.reversed ? view.runs + (view.count - 1 - index) : view.runs + index)
-        , step(view.reversed ? -1 : 1)
-    {
+    if (length <= 0)
+        return;
+    // Through the runs with a pointer and a step, without testing the direction at every element.
+    const ptrdiff_t stride = reversed ? -ptrdiff_t {step} : ptrdiff_t {step};
+    const int32_t* at = runs + (reversed ? count - 1 - first : first);
+    if (stride == 1) {
+        std::copy_n(at, length, out);
+        return;
     }
-    int32_t operator[](int32_t offset) const { return at[offset * step]; }
-};
-
-} // namespace
-
-double patternError(const RunView& view, int32_t index, std::span<const PatternElement> pattern)
-{
-    const Walk walk(view, index);
-    double barSum = 0;
-    double spaceSum = 0;
-    int32_t barModules = 0;
-    int32_t spaceModules = 0;
-    for (const PatternElement& element : pattern) {
-        const bool bar = element.offset % 2 == 0;
-        (bar ? barSum : spaceSum) += walk[element.offset];
-        (bar ? barModules : spaceModules) += element.width;
-    }
-    const double barUnit = barModules > 0 ? barSum / barModules : 1;
-    const double spaceUnit = spaceModules > 0 ? spaceSum / spaceModules : 1;
-    if (barUnit <= 0 || spaceUnit <= 0)
-        return std::numeric_limits<double>::infinity();
-    double error = 0;
-    for (const PatternElement& element : pattern) {
-        const double unit = element.offset % 2 == 0 ? barUnit : spaceUnit;
-        error += std::fabs(walk[element.offset] / unit - element.width);
-    }
-    return error;
-}
-
-bool widerThanAll(const RunView& view, int32_t index, int32_t wide, std::initializer_list<int32_t> others)
-{
-    const Walk walk(view, index);
-    const int32_t width = walk[wide];
-    for (const int32_t other : others) {
-        if (width <= walk[other])
-            return false;
-    }
-    return true;
-}
-
-void CandidateSearch::offer(int32_t index, double error, int32_t kind)
-{
-    if (m_best > error + 0.5) {
-        m_best = error;
-        m_index = index;
-        m_kind = kind;
-    }
-}
-
-bool CandidateSearch::found(double limit) const
-{
-    return m_index >= 0 && m_best <= limit;
+    for (int32_t k = 0; k < length; ++k, at += stride)
+        out[k] = *at;
 }
 
 int32_t patternNumber(const int32_t* runs, int32_t elements, int32_t step)

@@ -6,8 +6,11 @@
 
 #include "ocr/image/barcode/BarcodeRecords.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -68,23 +71,76 @@ template <class Row, size_t N> constexpr bool rowsAtTheirKinds(const Row (&rows)
     return true;
 }
 
+// A view's element index and those after it as a pointer and a step through the runs, so that
+// the searches, which look at every candidate, index without testing the direction each time.
+struct RunWalk {
+    const int32_t* at;
+    ptrdiff_t step;
+
+    RunWalk(const RunView& view, int32_t index)
+        : at(view.reversed ? view.runs + (view.count - 1 - index) : view.runs + index)
+        , step(view.reversed ? -1 : 1)
+    {
+    }
+    int32_t operator[](int32_t offset) const { return at[offset * step]; }
+};
+
 // The candidate's error: bars are divided by the bar unit (their widths' sum over their modules'
 // sum), spaces by the space unit, and the distances of the quotients from the pattern's widths
 // are summed. Without bars or spaces in the pattern that unit is unused. A unit that is not
-// positive gives an error no search accepts.
-double patternError(const RunView& view, int32_t index, std::span<const PatternElement> pattern);
+// positive gives an error no search accepts. Inline: every row tries it at many candidates, and
+// where the pattern is a constant its loops unroll at the call.
+inline double patternError(const RunView& view, int32_t index, std::span<const PatternElement> pattern)
+{
+    const RunWalk walk(view, index);
+    double barSum = 0;
+    double spaceSum = 0;
+    int32_t barModules = 0;
+    int32_t spaceModules = 0;
+    for (const PatternElement& element : pattern) {
+        const bool bar = element.offset % 2 == 0;
+        (bar ? barSum : spaceSum) += walk[element.offset];
+        (bar ? barModules : spaceModules) += element.width;
+    }
+    const double barUnit = barModules > 0 ? barSum / barModules : 1;
+    const double spaceUnit = spaceModules > 0 ? spaceSum / spaceModules : 1;
+    if (barUnit <= 0 || spaceUnit <= 0)
+        return std::numeric_limits<double>::infinity();
+    double error = 0;
+    for (const PatternElement& element : pattern) {
+        const double unit = element.offset % 2 == 0 ? barUnit : spaceUnit;
+        error += std::fabs(walk[element.offset] / unit - element.width);
+    }
+    return error;
+}
 
 // True when element wide of the candidate is strictly wider than every one of the others.
-bool widerThanAll(const RunView& view, int32_t index, int32_t wide, std::initializer_list<int32_t> others);
+inline bool widerThanAll(const RunView& view, int32_t index, int32_t wide, std::initializer_list<int32_t> others)
+{
+    const RunWalk walk(view, index);
+    const int32_t width = walk[wide];
+    for (const int32_t other : others) {
+        if (width <= walk[other])
+            return false;
+    }
+    return true;
+}
 
 // The best candidate of a search. The first candidate sets the best error, and a later one
 // replaces it only when the best error exceeds the later one's by more than half a module, so
 // that the earliest of several near-equal candidates stands.
 class CandidateSearch {
 public:
-    void offer(int32_t index, double error, int32_t kind = 0);
+    void offer(int32_t index, double error, int32_t kind = 0)
+    {
+        if (m_best > error + 0.5) {
+            m_best = error;
+            m_index = index;
+            m_kind = kind;
+        }
+    }
     // True when a candidate was kept and its error is at most the limit.
-    bool found(double limit) const;
+    bool found(double limit) const { return m_index >= 0 && m_best <= limit; }
     int32_t index() const { return m_index; }
     int32_t kind() const { return m_kind; }
 

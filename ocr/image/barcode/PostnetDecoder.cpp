@@ -67,12 +67,38 @@ int32_t continuingColumn(const BarcodePixels& pixels, const uint8_t* line, int32
     return -1;
 }
 
+// A pixel of a row of the depth given when compiling, so that following a bar through many rows
+// does not test the depth at every step.
+template <int32_t depth> bool darkAt(const uint8_t* line, int32_t x)
+{
+    if constexpr (depth == 1)
+        return (line[x >> 3] & (0x80 >> (x & 7))) == 0;
+    else
+        return line[x] == 0;
+}
+
+// continuingColumn on a row of that depth.
+template <int32_t depth> int32_t continuingColumnAt(const uint8_t* line, int32_t column, int32_t width)
+{
+    if (darkAt<depth>(line, column))
+        return column;
+    if (column + 1 < width && darkAt<depth>(line, column + 1))
+        return column + 1;
+    if (column > 0 && darkAt<depth>(line, column - 1))
+        return column - 1;
+    return -1;
+}
+
 // Rows in which the bar continues from (row - direction, column), the start row included.
-int32_t followBar(const BarcodePixels& pixels, int32_t row, int32_t column, int32_t direction)
+template <int32_t depth>
+int32_t followBarAt(const BarcodePixels& pixels, int32_t row, int32_t column, int32_t direction)
 {
     int32_t extent = 1;
+    const int64_t stride = direction * pixels.stride;
+    const uint8_t* line = pixels.row(row);
     for (int32_t r = row + direction; r >= 0 && r < pixels.height; r += direction) {
-        column = continuingColumn(pixels, pixels.row(r), column);
+        line += stride;
+        column = continuingColumnAt<depth>(line, column, pixels.width);
         if (column < 0)
             break;
         ++extent;
@@ -80,9 +106,15 @@ int32_t followBar(const BarcodePixels& pixels, int32_t row, int32_t column, int3
     return extent;
 }
 
+int32_t followBar(const BarcodePixels& pixels, int32_t row, int32_t column, int32_t direction)
+{
+    return pixels.depth == 1 ? followBarAt<1>(pixels, row, column, direction)
+                             : followBarAt<8>(pixels, row, column, direction);
+}
+
 // The inner columns of a grey row (dark is 0) by the rule of continuingColumn, without branches and
 // on pointers that do not alias, so that the loop vectorises.
-void fillInnerGreyExtents(
+[[gnu::always_inline]] inline void innerGreyExtents(
     const uint8_t* __restrict line, const uint16_t* __restrict next, uint16_t* __restrict out, int32_t width)
 {
     // Each choice is a 0/1 factor, so that the loop is arithmetic on 16-bit lanes.
@@ -95,6 +127,32 @@ void fillInnerGreyExtents(
         out[x] = static_cast<uint16_t>(dark * (next[x] + 1) + (1 - dark) * right);
     }
 }
+
+void innerGreyExtentsNarrow(
+    const uint8_t* __restrict line, const uint16_t* __restrict next, uint16_t* __restrict out, int32_t width)
+{
+    innerGreyExtents(line, next, out, width);
+}
+
+// The height map is the costliest part of POSTNET: where the processor has 256-bit lanes, a copy
+// built for them (twice the pixels an instruction) is chosen at run time.
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void innerGreyExtentsWide(
+    const uint8_t* __restrict line, const uint16_t* __restrict next, uint16_t* __restrict out, int32_t width)
+{
+    innerGreyExtents(line, next, out, width);
+}
+
+using InnerGreyExtents = void (*)(const uint8_t*, const uint16_t*, uint16_t*, int32_t);
+InnerGreyExtents chooseInnerGreyExtents()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? innerGreyExtentsWide : innerGreyExtentsNarrow;
+}
+const InnerGreyExtents fillInnerGreyExtents = chooseInnerGreyExtents();
+#else
+constexpr auto fillInnerGreyExtents = innerGreyExtentsNarrow;
+#endif
 
 // The eight grey bytes (0 dark, 255 light) of each byte of a 1-bit row, its high bit first.
 constexpr std::array<std::array<uint8_t, 8>, 256> kGreyBytesOfBits = [] {
@@ -318,7 +376,9 @@ bool RegularizePostnetBars(PostnetBars& bars, bool& crossedFewBars)
     for (size_t k = 0; k < count; ++k)
         sum += bars.heights[k];
     const double tallest = kTallShare * sum / bars.count;
-    std::array<int32_t, kMaxBarcodeRuns> tallColumns {};
+    // Only the first tallCount are read, each written before: the block is not cleared (rows of
+    // most pictures reach here).
+    std::array<int32_t, kMaxBarcodeRuns> tallColumns;
     size_t tallCount = 0;
     int64_t tallSum = 0;
     for (size_t k = 0; k < count; ++k) {

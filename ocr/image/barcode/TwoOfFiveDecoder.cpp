@@ -171,7 +171,9 @@ static_assert(kMatrix.fewestRuns == kMatrix.frameRuns + 4 * kMatrix.characterRun
 constexpr double kFrameLimit = 1;
 constexpr double kTolerance = 0.5;
 
-bool findSymbol(const RunView& view, const TwoOfFiveLayout& layout, SymbolCopy& copy)
+// The layout is a template argument, so that its pre-tests and frame shapes are constants at the
+// search: the pre-tests inline and the shapes' loops unroll.
+template <const TwoOfFiveLayout& layout> bool findSymbol(const RunView& view, SymbolCopy& copy)
 {
     const int32_t count = view.count;
     if (count < layout.fewestRuns)
@@ -287,32 +289,32 @@ bool DecodeMatrix2of5(
 
 bool FindInterleaved2of5Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, false}, kInterleaved, copy);
+    return findSymbol<kInterleaved>(RunView {runs, count, false}, copy);
 }
 
 bool FindInterleaved2of5SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, true}, kInterleaved, copy);
+    return findSymbol<kInterleaved>(RunView {runs, count, true}, copy);
 }
 
 bool FindIndustrial2of5Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, false}, kIndustrial, copy);
+    return findSymbol<kIndustrial>(RunView {runs, count, false}, copy);
 }
 
 bool FindIndustrial2of5SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, true}, kIndustrial, copy);
+    return findSymbol<kIndustrial>(RunView {runs, count, true}, copy);
 }
 
 bool FindMatrix2of5Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, false}, kMatrix, copy);
+    return findSymbol<kMatrix>(RunView {runs, count, false}, copy);
 }
 
 bool FindMatrix2of5SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol(RunView {runs, count, true}, kMatrix, copy);
+    return findSymbol<kMatrix>(RunView {runs, count, true}, copy);
 }
 
 bool ClassifyInterleaved2of5Widths(SymbolCopy& copy)

@@ -35,4 +35,28 @@ TEST(EanUpcDecoders, WrongCheckDigitIsRefused)
     EXPECT_EQ(decode(DecodeEan13, runs).text, "(none)");
 }
 
+TEST(EanUpcDecoders, NormalizingRewritesEveryRunButTheGapAndRefusesADigitItsHalfCannotHold)
+{
+    // Rewritten a digit at a time: every run becomes its modules, the add-on's included, and the
+    // gap before the add-on stays in pixels.
+    const std::vector<int32_t> runs = zintRuns("EANX", "590123412345+12345", 3);
+    ASSERT_EQ(runs.size(), 91u);
+    SymbolCopy copy;
+    ASSERT_TRUE(FindEan13Symbol(copy, runs.data(), static_cast<int32_t>(runs.size())));
+    ASSERT_EQ(copy.length, 91);
+    ASSERT_TRUE(NormalizeEan13Modules(copy));
+    for (size_t k = 0; k < runs.size(); ++k)
+        EXPECT_EQ(copy.runs[k], k == 59 ? runs[k] : runs[k] / 3) << "run " << k;
+
+    // A G code in the left half: EAN-13 takes it (for its first digit's parity), EAN-8 does not.
+    std::vector<int32_t> ean8 = zintRuns("EANX", "9638507", 3);
+    std::reverse(ean8.begin() + 3, ean8.begin() + 7);
+    ASSERT_TRUE(FindEan8Symbol(copy, ean8.data(), static_cast<int32_t>(ean8.size())));
+    EXPECT_FALSE(NormalizeEan8Modules(copy));
+    std::vector<int32_t> ean13 = zintRuns("EANX", "590123412345", 3);
+    std::reverse(ean13.begin() + 3, ean13.begin() + 7);
+    ASSERT_TRUE(FindEan13Symbol(copy, ean13.data(), static_cast<int32_t>(ean13.size())));
+    EXPECT_TRUE(NormalizeEan13Modules(copy));
+}
+
 } // namespace
