@@ -744,18 +744,40 @@ int32_t referenceRow(const PageNode* line, int32_t e, int32_t rowBase)
     return t;
 }
 
+// A shadow binarized black: a piece more than twice the character size high and four times wide. It
+// holds no letter, so it neither starts a line nor carries it to the picture's edge.
+bool isShadow(const PageNode* c, int32_t e)
+{
+    return pieceHeight(c) > 2 * e && pieceWidth(c) > 4 * e;
+}
+
+// The right end of the line's letters (of its box when it holds nothing but shadows).
+int32_t lettersRight(const PageNode* line, int32_t e)
+{
+    int32_t right = -1;
+    for (const PageNode* c = line->firstChild; c != nullptr; c = c->next) {
+        if (!isShadow(c, e))
+            right = std::max<int32_t>(right, c->box.right);
+    }
+    return right >= 0 ? right : line->box.right;
+}
+
 // The centre row of the line's first character in reading order: its rightmost piece of at least
-// half the character size (its rightmost piece when none is that high).
+// half the character size (its rightmost piece when none is that high), shadows left out.
 int32_t startRow(const PageNode* line, int32_t e, int32_t rowBase)
 {
     const PageNode* first = nullptr;
-    const PageNode* rightmost = line->firstChild;
+    const PageNode* rightmost = nullptr;
     for (const PageNode* c = line->firstChild; c != nullptr; c = c->next) {
-        if (c->box.right > rightmost->box.right)
+        if (isShadow(c, e))
+            continue;
+        if (rightmost == nullptr || c->box.right > rightmost->box.right)
             rightmost = c;
         if (2 * pieceHeight(c) >= e && (first == nullptr || c->box.right > first->box.right))
             first = c;
     }
+    if (rightmost == nullptr)
+        rightmost = line->firstChild;
     return centreRow(first != nullptr ? first : rightmost) - rowBase;
 }
 
@@ -877,10 +899,10 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             // The start is also where along the strip the line begins: a line that ends more than four
             // characters short of another's right end, at a row no nearer the middle, is the left part
             // of a line split at a word gap, not the start of the pen's line.
-            const bool startsFurtherRight
-                = line->box.right > chosen.line->box.right + 4 * e && startOff <= chosenStartOff;
-            const bool chosenStartsFurtherRight
-                = chosen.line->box.right > line->box.right + 4 * e && chosenStartOff <= startOff;
+            const int32_t right = lettersRight(line, e);
+            const int32_t chosenRight = lettersRight(chosen.line, e);
+            const bool startsFurtherRight = right > chosenRight + 4 * e && startOff <= chosenStartOff;
+            const bool chosenStartsFurtherRight = chosenRight > right + 4 * e && chosenStartOff <= startOff;
             const bool startDecides = 2 * startOff + e < 2 * chosenStartOff || 2 * chosenStartOff + e < 2 * startOff
                 || startsFurtherRight || chosenStartsFurtherRight;
             const bool startsNearer
