@@ -781,6 +781,52 @@ int32_t startRow(const PageNode* line, int32_t e, int32_t rowBase)
     return centreRow(first != nullptr ? first : rightmost) - rowBase;
 }
 
+// The mean centre row of the line's letters (pieces of at least half the character size, no shadow)
+// within two character sizes of the column, and their mean centre column; false when none lies there.
+bool lettersNear(const PageNode* line, int32_t column, int32_t e, double& row, double& centre)
+{
+    double n = 0, rows = 0, columns = 0;
+    for (const PageNode* c = line->firstChild; c != nullptr; c = c->next) {
+        if (2 * pieceHeight(c) < e || isShadow(c, e) || c->box.right < column - 2 * e || c->box.left > column + 2 * e)
+            continue;
+        n += 1;
+        rows += centreRow(c);
+        columns += centreColumn(c);
+    }
+    if (n == 0)
+        return false;
+    row = rows / n;
+    centre = columns / n;
+    return true;
+}
+
+// Whether the fragment continues the kept line side by side: at most a character size of columns
+// shared, at most two sizes apart, and its letters at the seam within three quarters of a size of the
+// rows the kept line's letters lead to there (the run of the wider of the two carried across the seam:
+// a curled page bends the line, so the narrower one may lie off it by more than the slant says). The
+// wider one's own letters at the seam must lie on its run: where they leave it, it holds another
+// line's letters there.
+bool continuesLine(const PageNode* fragment, const PageNode* kept, int32_t e)
+{
+    if (sharedColumns(fragment, kept) > e)
+        return false;
+    const bool left = centreColumn(fragment) < centreColumn(kept);
+    const int32_t gap = left ? kept->box.left - fragment->box.right : fragment->box.left - kept->box.right;
+    if (gap > 2 * e)
+        return false;
+    const int32_t seam = left ? (fragment->box.right + kept->box.left) / 2 : (kept->box.right + fragment->box.left) / 2;
+    const PageNode* wide = pieceWidth(kept) >= pieceWidth(fragment) ? kept : fragment;
+    const PageNode* narrow = wide == kept ? fragment : kept;
+    double wideRow = 0, wideColumn = 0, narrowRow = 0, narrowColumn = 0;
+    if (!lettersNear(wide, seam, e, wideRow, wideColumn) || !lettersNear(narrow, seam, e, narrowRow, narrowColumn))
+        return false;
+    const Run run = fitRun(wide, e);
+    if (run.valid && 2 * std::abs(wideRow - run.rowAt(static_cast<int32_t>(wideColumn))) > e)
+        return false;
+    const double expected = wideRow + (run.valid ? run.slope * (narrowColumn - wideColumn) : 0.0);
+    return 4 * std::abs(narrowRow - expected) <= 3 * e;
+}
+
 void mergeLinesOnOneRow(PageNodePool& pool)
 {
     for (PageNode* g = GetFirstGroup(pool); g != nullptr; g = g->next) {
@@ -854,6 +900,7 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
     const int32_t mid = rowMerge ? std::max(highestTop - lowestBottom + 1, 1) / 2 : imageHeight / 2;
 
     ArabicCandidate chosen;
+    std::vector<PageNode*> passedOver;
     auto describe = [&](PageNode* line) {
         ArabicCandidate c;
         c.line = line;
@@ -950,15 +997,34 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
                 }
             }
             if (replace) {
-                if (next == chosen.line)
-                    next = chosen.line->next;
-                FreeGroupSubtree(pool, chosen.line);
+                passedOver.push_back(chosen.line);
                 chosen = candidate;
             } else {
-                FreeGroupSubtree(pool, line);
+                passedOver.push_back(line);
             }
             line = next;
         }
+    }
+    // The pen's line may reach the choice in fragments, split at word gaps: those that continue the
+    // kept line side by side along its rows join it, the others go.
+    for (bool joined = chosen.line != nullptr; joined;) {
+        joined = false;
+        for (PageNode*& q : passedOver) {
+            if (q == nullptr || !continuesLine(q, chosen.line, e))
+                continue;
+            while (PageNode* c = q->firstChild)
+                MoveGroupNodeToFront(pool, q, c, chosen.line);
+            FreeGroupSubtree(pool, q);
+            q = nullptr;
+            SortGroupChildrenByLeftThenRight(pool, chosen.line, true);
+            RecomputeGroupBox(pool, chosen.line);
+            ComputeLineShapeStats(grouping, chosen.line, chosen.stats);
+            joined = true;
+        }
+    }
+    for (PageNode* q : passedOver) {
+        if (q != nullptr)
+            FreeGroupSubtree(pool, q);
     }
     for (PageNode* g = GetFirstGroup(pool); g != nullptr;) {
         PageNode* next = g->next;
