@@ -9,6 +9,8 @@
 #include "ocr/pencam/GroupingMeasures.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -781,13 +783,45 @@ int32_t startRow(const PageNode* line, int32_t e, int32_t rowBase)
     return centreRow(first != nullptr ? first : rightmost) - rowBase;
 }
 
-// The mean centre row of the line's letters (pieces of at least half the character size, no shadow)
-// within two character sizes of the column, and their mean centre column; false when none lies there.
-bool lettersNear(const PageNode* line, int32_t column, int32_t e, double& row, double& centre)
+using Pieces = std::vector<const PageNode*>;
+
+Pieces piecesOf(const PageNode* line)
+{
+    Pieces pieces;
+    for (const PageNode* c = line->firstChild; c != nullptr; c = c->next)
+        pieces.push_back(c);
+    return pieces;
+}
+
+// A letter: a piece of at least half the character size that is no shadow.
+bool isLetter(const PageNode* c, int32_t e)
+{
+    return 2 * pieceHeight(c) >= e && !isShadow(c, e);
+}
+
+int32_t letterCount(const Pieces& pieces, int32_t e)
+{
+    return static_cast<int32_t>(
+        std::count_if(pieces.begin(), pieces.end(), [e](const PageNode* c) { return isLetter(c, e); }));
+}
+
+int32_t spanOf(const Pieces& pieces)
+{
+    int32_t left = INT32_MAX, right = INT32_MIN;
+    for (const PageNode* c : pieces) {
+        left = std::min<int32_t>(left, c->box.left);
+        right = std::max<int32_t>(right, c->box.right);
+    }
+    return pieces.empty() ? 0 : right - left + 1;
+}
+
+// The mean centre row and column of the letters within two character sizes of the column; false when
+// none lies there.
+bool lettersNear(const Pieces& pieces, int32_t column, int32_t e, double& row, double& centre)
 {
     double n = 0, rows = 0, columns = 0;
-    for (const PageNode* c = line->firstChild; c != nullptr; c = c->next) {
-        if (2 * pieceHeight(c) < e || isShadow(c, e) || c->box.right < column - 2 * e || c->box.left > column + 2 * e)
+    for (const PageNode* c : pieces) {
+        if (!isLetter(c, e) || c->box.right < column - 2 * e || c->box.left > column + 2 * e)
             continue;
         n += 1;
         rows += centreRow(c);
@@ -800,12 +834,60 @@ bool lettersNear(const PageNode* line, int32_t column, int32_t e, double& row, d
     return true;
 }
 
+// The straight run of the letters' centres; not valid with fewer than three letters.
+Run runOfLetters(const Pieces& pieces, int32_t e)
+{
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const PageNode* c : pieces) {
+        if (!isLetter(c, e))
+            continue;
+        const double x = centreColumn(c), y = centreRow(c);
+        n += 1;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    Run run;
+    const double spread = n * sxx - sx * sx;
+    if (n < 3 || spread <= 0)
+        return run;
+    run.valid = true;
+    run.slope = (n * sxy - sx * sy) / spread;
+    run.base = (sy - run.slope * sx) / n;
+    return run;
+}
+
+// How many rows the letters of the narrower of two parts lying side by side (left, right) stand off
+// the rows the wider one's letters lead to at their seam: the wider one's run carried across the seam
+// from its letters there. Negative when either part has no letters at the seam, or when the wider
+// one's own letters there leave its run (it then holds another line's letters at the seam, and the
+// step says nothing).
+double seamStep(const Pieces& left, const Pieces& right, int32_t e)
+{
+    int32_t leftEnd = INT32_MIN, rightStart = INT32_MAX;
+    for (const PageNode* c : left)
+        leftEnd = std::max<int32_t>(leftEnd, c->box.right);
+    for (const PageNode* c : right)
+        rightStart = std::min<int32_t>(rightStart, c->box.left);
+    const int32_t seam = (leftEnd + rightStart) / 2;
+    const bool leftWider = spanOf(left) >= spanOf(right);
+    const Pieces& wide = leftWider ? left : right;
+    const Pieces& narrow = leftWider ? right : left;
+    double wideRow = 0, wideColumn = 0, narrowRow = 0, narrowColumn = 0;
+    if (!lettersNear(wide, seam, e, wideRow, wideColumn) || !lettersNear(narrow, seam, e, narrowRow, narrowColumn))
+        return -1;
+    const Run run = runOfLetters(wide, e);
+    if (run.valid && 2 * std::abs(wideRow - run.rowAt(static_cast<int32_t>(wideColumn))) > e)
+        return -1;
+    const double expected = wideRow + (run.valid ? run.slope * (narrowColumn - wideColumn) : 0.0);
+    return std::abs(narrowRow - expected);
+}
+
 // Whether the fragment continues the kept line side by side: at most a character size of columns
 // shared, at most two sizes apart, and its letters at the seam within three quarters of a size of the
-// rows the kept line's letters lead to there (the run of the wider of the two carried across the seam:
-// a curled page bends the line, so the narrower one may lie off it by more than the slant says). The
-// wider one's own letters at the seam must lie on its run: where they leave it, it holds another
-// line's letters there.
+// rows the kept line leads to there. (A curled page bends the line, so a fragment may lie off the
+// straight run by more than the slant says.)
 bool continuesLine(const PageNode* fragment, const PageNode* kept, int32_t e)
 {
     if (sharedColumns(fragment, kept) > e)
@@ -814,17 +896,57 @@ bool continuesLine(const PageNode* fragment, const PageNode* kept, int32_t e)
     const int32_t gap = left ? kept->box.left - fragment->box.right : fragment->box.left - kept->box.right;
     if (gap > 2 * e)
         return false;
-    const int32_t seam = left ? (fragment->box.right + kept->box.left) / 2 : (kept->box.right + fragment->box.left) / 2;
-    const PageNode* wide = pieceWidth(kept) >= pieceWidth(fragment) ? kept : fragment;
-    const PageNode* narrow = wide == kept ? fragment : kept;
-    double wideRow = 0, wideColumn = 0, narrowRow = 0, narrowColumn = 0;
-    if (!lettersNear(wide, seam, e, wideRow, wideColumn) || !lettersNear(narrow, seam, e, narrowRow, narrowColumn))
-        return false;
-    const Run run = fitRun(wide, e);
-    if (run.valid && 2 * std::abs(wideRow - run.rowAt(static_cast<int32_t>(wideColumn))) > e)
-        return false;
-    const double expected = wideRow + (run.valid ? run.slope * (narrowColumn - wideColumn) : 0.0);
-    return 4 * std::abs(narrowRow - expected) <= 3 * e;
+    const double step
+        = left ? seamStep(piecesOf(fragment), piecesOf(kept), e) : seamStep(piecesOf(kept), piecesOf(fragment), e);
+    return step >= 0 && 4 * step <= 3 * e;
+}
+
+// Splits a line in two where, at a gap between its pieces, the letters on one side stand more than a
+// character size off the rows the other side leads to: the chains joined the end of one line to the
+// start of another there (a neighbour's words to the pen's, on a slant). Both parts hold two letters at
+// least; the split is made at the largest such step.
+void splitLinesAtSteps(PageNodePool& pool, int32_t e)
+{
+    for (PageNode* g = GetFirstGroup(pool); g != nullptr; g = g->next) {
+        for (PageNode* line = g->firstChild; line != nullptr; line = line->next) {
+            Pieces pieces = piecesOf(line);
+            std::stable_sort(pieces.begin(), pieces.end(),
+                [](const PageNode* a, const PageNode* b) { return a->box.left < b->box.left; });
+            size_t best = 0;
+            double bestStep = e;
+            int32_t leftEnd = INT32_MIN;
+            for (size_t i = 1; i < pieces.size(); ++i) {
+                leftEnd = std::max<int32_t>(leftEnd, pieces[i - 1]->box.right);
+                if (4 * (leftEnd - pieces[i]->box.left) > e)
+                    continue;
+                const Pieces left(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(i));
+                const Pieces right(pieces.begin() + static_cast<std::ptrdiff_t>(i), pieces.end());
+                if (letterCount(left, e) < 2 || letterCount(right, e) < 2)
+                    continue;
+                const double step = seamStep(left, right, e);
+                if (step > bestStep) {
+                    bestStep = step;
+                    best = i;
+                }
+            }
+            if (best == 0)
+                continue;
+            PageNode* part = InsertGroupLineNode(pool, g, line, line->next, line->box, 0);
+            if (part == nullptr)
+                return;
+            // Moved from the last child back, so the part keeps the line's order.
+            std::vector<PageNode*> moved;
+            for (PageNode* c = line->firstChild; c != nullptr; c = c->next) {
+                if (std::find(pieces.begin() + static_cast<std::ptrdiff_t>(best), pieces.end(), c) != pieces.end())
+                    moved.push_back(c);
+            }
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+                MoveGroupNodeToFront(pool, line, *it, part);
+            RecomputeGroupBox(pool, line);
+            RecomputeGroupBox(pool, part);
+            line = part;
+        }
+    }
 }
 
 void mergeLinesOnOneRow(PageNodePool& pool)
@@ -896,6 +1018,9 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
         SortGroupChildrenByLeft(pool, first, true);
     if ((grouping.selection() & 0x8000) != 0)
         return 1;
+    splitLinesAtSteps(pool, e);
+    if (PageNode* first = GetFirstGroup(pool))
+        SortGroupChildrenByLeft(pool, first, true);
     const int32_t rowBase = rowMerge ? lowestBottom : 0;
     const int32_t mid = rowMerge ? std::max(highestTop - lowestBottom + 1, 1) / 2 : imageHeight / 2;
 

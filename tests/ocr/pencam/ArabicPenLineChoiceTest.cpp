@@ -30,44 +30,55 @@ TEST_F(ArabicPenLineChoiceTest, AShadowDoesNotCarryANeighbourToThePictureEdge)
 
 // A curled page bends the pen's line, and it reaches the choice in two fragments split at a word gap,
 // the left one risen a third of a letter above where the right one's rows lead: the choice keeps
-// both. A neighbour whose chains took two words of the pen's line at its right end stays apart,
-// though those words lie on the pen's rows: its own letters there leave its run.
-TEST_F(ArabicPenLineChoiceTest, ThePensLineKeepsItsFragmentsButNoNeighbourEndingOnItsRows)
+// both.
+TEST_F(ArabicPenLineChoiceTest, ThePensLineKeepsItsFragments)
 {
-    {
-        CGroupingGlimmet& grouping = strip();
-        PageNode* g = group();
-        PageNode* neighbour = line(g);
-        for (int i = 0; i < 21; ++i)
-            piece(neighbour, box(30 * i, 10, 22, 28));
-        PageNode* left = line(g);
-        for (int i = 0; i < 6; ++i)
-            piece(left, box(250 + 28 * i, 90 - 2 * i, 20, 28));
-        PageNode* right = line(g);
-        for (int i = 0; i < 7; ++i)
-            piece(right, box(440 + 28 * i, 66, 20, 28));
-        EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
-        ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
-        EXPECT_EQ(kept()->box.left, 250);
-        EXPECT_EQ(kept()->box.right, 440 + 6 * 28 + 19);
-        EXPECT_EQ(count(kept()->firstChild), 13);
-    }
-    FreeGroupNodePool(m_pool);
-    ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
-    {
+    CGroupingGlimmet& grouping = strip();
+    PageNode* g = group();
+    PageNode* neighbour = line(g);
+    for (int i = 0; i < 21; ++i)
+        piece(neighbour, box(30 * i, 10, 22, 28));
+    PageNode* left = line(g);
+    for (int i = 0; i < 6; ++i)
+        piece(left, box(250 + 28 * i, 90 - 2 * i, 20, 28));
+    PageNode* right = line(g);
+    for (int i = 0; i < 7; ++i)
+        piece(right, box(440 + 28 * i, 66, 20, 28));
+    EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
+    ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
+    EXPECT_EQ(kept()->box.left, 250);
+    EXPECT_EQ(kept()->box.right, 440 + 6 * 28 + 19);
+    EXPECT_EQ(count(kept()->firstChild), 13);
+}
+
+// A neighbour rising across a slanted strip whose chains took words of the pen's line at its right end,
+// a line pitch below its own letters: two words are cut off it at the step and go back to the pen's
+// line. A single word cannot be told from a letter of the neighbour's own, so it stays, and the
+// neighbour, whose letters at that end leave its run, does not join the pen's line for it.
+TEST_F(ArabicPenLineChoiceTest, WordsANeighbourTookAtItsEndGoBackToThePensLine)
+{
+    struct Case {
+        int taken;
+        int keptLeft;
+        int keptPieces;
+    };
+    for (const Case& c : {Case {2, 370, 9}, Case {1, 440, 7}}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
         CGroupingGlimmet& grouping = strip();
         PageNode* g = group();
         PageNode* neighbour = line(g);
         for (int i = 0; i < 12; ++i)
             piece(neighbour, box(30 * i, 40 + 6 * i, 22, 28));
-        piece(neighbour, box(370, 60, 20, 28));
-        piece(neighbour, box(400, 60, 20, 28));
+        for (int i = 2 - c.taken; i < 2; ++i)
+            piece(neighbour, box(370 + 30 * i, 60, 20, 28));
         PageNode* pen = line(g);
         for (int i = 0; i < 7; ++i)
             piece(pen, box(440 + 28 * i, 66, 20, 28));
         EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
-        ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
-        EXPECT_EQ(kept()->box.left, 440);
+        ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1) << c.taken;
+        EXPECT_EQ(kept()->box.left, c.keptLeft) << c.taken;
+        EXPECT_EQ(count(kept()->firstChild), c.keptPieces) << c.taken;
     }
 }
 
