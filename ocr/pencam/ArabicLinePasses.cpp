@@ -805,14 +805,27 @@ int32_t letterCount(const Pieces& pieces, int32_t e)
         std::count_if(pieces.begin(), pieces.end(), [e](const PageNode* c) { return isLetter(c, e); }));
 }
 
-int32_t spanOf(const Pieces& pieces)
+// The columns the letters take (all the pieces take, when none is a letter): a dot or mark a line
+// took from its neighbour's end says nothing of where it lies.
+struct Span {
+    int32_t left = INT32_MAX;
+    int32_t right = INT32_MIN;
+    int32_t width() const { return right >= left ? right - left + 1 : 0; }
+};
+
+Span lettersSpan(const Pieces& pieces, int32_t e)
 {
-    int32_t left = INT32_MAX, right = INT32_MIN;
+    Span letters, all;
     for (const PageNode* c : pieces) {
-        left = std::min<int32_t>(left, c->box.left);
-        right = std::max<int32_t>(right, c->box.right);
+        Span& s = isLetter(c, e) ? letters : all;
+        s.left = std::min<int32_t>(s.left, c->box.left);
+        s.right = std::max<int32_t>(s.right, c->box.right);
     }
-    return pieces.empty() ? 0 : right - left + 1;
+    if (letters.width() > 0)
+        return letters;
+    all.left = std::min(all.left, letters.left);
+    all.right = std::max(all.right, letters.right);
+    return all;
 }
 
 // The mean centre row and column of the letters within two character sizes of the column; false when
@@ -863,15 +876,12 @@ Run runOfLetters(const Pieces& pieces, int32_t e)
 // from its letters there. Negative when either part has no letters at the seam, or when the wider
 // one's own letters there leave its run (it then holds another line's letters at the seam, and the
 // step says nothing).
-double seamStep(const Pieces& left, const Pieces& right, int32_t e)
+double seamStep(const Pieces& left, const Pieces& right, int32_t e, double pageSlope)
 {
-    int32_t leftEnd = INT32_MIN, rightStart = INT32_MAX;
-    for (const PageNode* c : left)
-        leftEnd = std::max<int32_t>(leftEnd, c->box.right);
-    for (const PageNode* c : right)
-        rightStart = std::min<int32_t>(rightStart, c->box.left);
-    const int32_t seam = (leftEnd + rightStart) / 2;
-    const bool leftWider = spanOf(left) >= spanOf(right);
+    const Span leftSpan = lettersSpan(left, e);
+    const Span rightSpan = lettersSpan(right, e);
+    const int32_t seam = (leftSpan.right + rightSpan.left) / 2;
+    const bool leftWider = leftSpan.width() >= rightSpan.width();
     const Pieces& wide = leftWider ? left : right;
     const Pieces& narrow = leftWider ? right : left;
     double wideRow = 0, wideColumn = 0, narrowRow = 0, narrowColumn = 0;
@@ -880,24 +890,29 @@ double seamStep(const Pieces& left, const Pieces& right, int32_t e)
     const Run run = runOfLetters(wide, e);
     if (run.valid && 2 * std::abs(wideRow - run.rowAt(static_cast<int32_t>(wideColumn))) > e)
         return -1;
-    const double expected = wideRow + (run.valid ? run.slope * (narrowColumn - wideColumn) : 0.0);
+    // A run over fewer than four character sizes says little of the slant: the page's says more.
+    const bool ownSlope = run.valid && (leftWider ? leftSpan : rightSpan).width() >= 4 * e;
+    const double expected = wideRow + (ownSlope ? run.slope : pageSlope) * (narrowColumn - wideColumn);
     return std::abs(narrowRow - expected);
 }
 
-// Whether the fragment continues the kept line side by side: at most a character size of columns
-// shared, at most two sizes apart, and its letters at the seam within three quarters of a size of the
-// rows the kept line leads to there. (A curled page bends the line, so a fragment may lie off the
-// straight run by more than the slant says.)
-bool continuesLine(const PageNode* fragment, const PageNode* kept, int32_t e)
+// Whether the fragment continues the kept line side by side: their letters sharing at most a
+// character size of columns and at most two sizes apart, and the fragment's letters at the seam
+// within three quarters of a size of the rows the kept line leads to there. (A curled page bends the
+// line, so a fragment may lie off the straight run by more than the slant says.)
+bool continuesLine(const PageNode* fragment, const PageNode* kept, int32_t e, double pageSlope)
 {
-    if (sharedColumns(fragment, kept) > e)
+    const Pieces f = piecesOf(fragment);
+    const Pieces k = piecesOf(kept);
+    const Span fs = lettersSpan(f, e);
+    const Span ks = lettersSpan(k, e);
+    if (std::min(fs.right, ks.right) - std::max(fs.left, ks.left) + 1 > e)
         return false;
-    const bool left = centreColumn(fragment) < centreColumn(kept);
-    const int32_t gap = left ? kept->box.left - fragment->box.right : fragment->box.left - kept->box.right;
+    const bool left = fs.left + fs.right < ks.left + ks.right;
+    const int32_t gap = left ? ks.left - fs.right : fs.left - ks.right;
     if (gap > 2 * e)
         return false;
-    const double step
-        = left ? seamStep(piecesOf(fragment), piecesOf(kept), e) : seamStep(piecesOf(kept), piecesOf(fragment), e);
+    const double step = left ? seamStep(f, k, e, pageSlope) : seamStep(k, f, e, pageSlope);
     return step >= 0 && 4 * step <= 3 * e;
 }
 
@@ -905,7 +920,7 @@ bool continuesLine(const PageNode* fragment, const PageNode* kept, int32_t e)
 // character size off the rows the other side leads to: the chains joined the end of one line to the
 // start of another there (a neighbour's words to the pen's, on a slant). Both parts hold two letters at
 // least; the split is made at the largest such step.
-void splitLinesAtSteps(PageNodePool& pool, int32_t e)
+void splitLinesAtSteps(PageNodePool& pool, int32_t e, double pageSlope)
 {
     for (PageNode* g = GetFirstGroup(pool); g != nullptr; g = g->next) {
         for (PageNode* line = g->firstChild; line != nullptr; line = line->next) {
@@ -923,7 +938,7 @@ void splitLinesAtSteps(PageNodePool& pool, int32_t e)
                 const Pieces right(pieces.begin() + static_cast<std::ptrdiff_t>(i), pieces.end());
                 if (letterCount(left, e) < 2 || letterCount(right, e) < 2)
                     continue;
-                const double step = seamStep(left, right, e);
+                const double step = seamStep(left, right, e, pageSlope);
                 if (step > bestStep) {
                     bestStep = step;
                     best = i;
@@ -934,10 +949,15 @@ void splitLinesAtSteps(PageNodePool& pool, int32_t e)
             PageNode* part = InsertGroupLineNode(pool, g, line, line->next, line->box, 0);
             if (part == nullptr)
                 return;
-            // Moved from the last child back, so the part keeps the line's order.
+            // The letters right of the cut go, and the dots and marks nearer them than the letters left
+            // of it; moved from the last child back, so the part keeps the line's order.
+            const Pieces before(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(best));
+            const Pieces after(pieces.begin() + static_cast<std::ptrdiff_t>(best), pieces.end());
+            const int32_t middle = (lettersSpan(before, e).right + lettersSpan(after, e).left) / 2;
             std::vector<PageNode*> moved;
             for (PageNode* c = line->firstChild; c != nullptr; c = c->next) {
-                if (std::find(pieces.begin() + static_cast<std::ptrdiff_t>(best), pieces.end(), c) != pieces.end())
+                const bool right = std::find(after.begin(), after.end(), c) != after.end();
+                if (isLetter(c, e) ? right : centreColumn(c) > middle)
                     moved.push_back(c);
             }
             for (auto it = moved.rbegin(); it != moved.rend(); ++it)
@@ -1018,7 +1038,21 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
         SortGroupChildrenByLeft(pool, first, true);
     if ((grouping.selection() & 0x8000) != 0)
         return 1;
-    splitLinesAtSteps(pool, e);
+    // The slant of the page: the run of the line with the most letters, for fragments too short to
+    // say theirs.
+    double pageSlope = 0;
+    int32_t mostLetters = 0;
+    for (const PageNode* g = GetFirstGroup(pool); g != nullptr; g = g->next) {
+        for (const PageNode* line = g->firstChild; line != nullptr; line = line->next) {
+            const Pieces pieces = piecesOf(line);
+            const Run run = runOfLetters(pieces, e);
+            if (run.valid && letterCount(pieces, e) > mostLetters) {
+                mostLetters = letterCount(pieces, e);
+                pageSlope = run.slope;
+            }
+        }
+    }
+    splitLinesAtSteps(pool, e, pageSlope);
     if (PageNode* first = GetFirstGroup(pool))
         SortGroupChildrenByLeft(pool, first, true);
     const int32_t rowBase = rowMerge ? lowestBottom : 0;
@@ -1135,7 +1169,7 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
     for (bool joined = chosen.line != nullptr; joined;) {
         joined = false;
         for (PageNode*& q : passedOver) {
-            if (q == nullptr || !continuesLine(q, chosen.line, e))
+            if (q == nullptr || !continuesLine(q, chosen.line, e, pageSlope))
                 continue;
             while (PageNode* c = q->firstChild)
                 MoveGroupNodeToFront(pool, q, c, chosen.line);

@@ -53,16 +53,19 @@ TEST_F(ArabicPenLineChoiceTest, ThePensLineKeepsItsFragments)
 
 // A neighbour rising across a slanted strip whose chains took words of the pen's line at its right end,
 // a line pitch below its own letters: two words are cut off it at the step and go back to the pen's
-// line. A single word cannot be told from a letter of the neighbour's own, so it stays, and the
-// neighbour, whose letters at that end leave its run, does not join the pen's line for it.
+// line, with a dot of the pen's line it took, lying over the pen's letters; a dot of the neighbour's own
+// just past its last letter stays with it. A single word cannot be told from a letter of the
+// neighbour's own, so it stays, and the neighbour, whose letters at that end leave its run, does not
+// join the pen's line for it.
 TEST_F(ArabicPenLineChoiceTest, WordsANeighbourTookAtItsEndGoBackToThePensLine)
 {
     struct Case {
         int taken;
+        bool dots;
         int keptLeft;
         int keptPieces;
     };
-    for (const Case& c : {Case {2, 370, 9}, Case {1, 440, 7}}) {
+    for (const Case& c : {Case {2, false, 370, 9}, Case {1, false, 440, 7}, Case {2, true, 370, 10}}) {
         FreeGroupNodePool(m_pool);
         ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
         CGroupingGlimmet& grouping = strip();
@@ -70,16 +73,41 @@ TEST_F(ArabicPenLineChoiceTest, WordsANeighbourTookAtItsEndGoBackToThePensLine)
         PageNode* neighbour = line(g);
         for (int i = 0; i < 12; ++i)
             piece(neighbour, box(30 * i, 40 + 6 * i, 22, 28));
+        if (c.dots)
+            piece(neighbour, box(355, 110, 4, 4));
         for (int i = 2 - c.taken; i < 2; ++i)
             piece(neighbour, box(370 + 30 * i, 60, 20, 28));
+        if (c.dots)
+            piece(neighbour, box(560, 96, 4, 4));
         PageNode* pen = line(g);
         for (int i = 0; i < 7; ++i)
             piece(pen, box(440 + 28 * i, 66, 20, 28));
         EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
-        ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1) << c.taken;
-        EXPECT_EQ(kept()->box.left, c.keptLeft) << c.taken;
-        EXPECT_EQ(count(kept()->firstChild), c.keptPieces) << c.taken;
+        ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1) << c.taken << c.dots;
+        EXPECT_EQ(kept()->box.left, c.keptLeft) << c.taken << c.dots;
+        EXPECT_EQ(count(kept()->firstChild), c.keptPieces) << c.taken << c.dots;
     }
+}
+
+// Two fragments of the pen's line of two words each, on a steep slant: too short to say their own
+// slant, they are carried across their seam at the page's, which the long neighbour line says.
+TEST_F(ArabicPenLineChoiceTest, ShortFragmentsJoinAtThePagesSlant)
+{
+    CGroupingGlimmet& grouping = strip();
+    PageNode* g = group();
+    PageNode* neighbour = line(g);
+    for (int i = 0; i < 13; ++i)
+        piece(neighbour, box(250 + 30 * i, 100 - 9 * i, 22, 28));
+    PageNode* left = line(g);
+    piece(left, box(455, 98, 25, 28));
+    piece(left, box(490, 86, 40, 28));
+    PageNode* right = line(g);
+    piece(right, box(540, 72, 30, 28));
+    piece(right, box(575, 60, 45, 28));
+    EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
+    ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
+    EXPECT_EQ(kept()->box.left, 455);
+    EXPECT_EQ(count(kept()->firstChild), 4);
 }
 
 } // namespace
