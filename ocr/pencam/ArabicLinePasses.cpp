@@ -969,6 +969,41 @@ void splitLinesAtSteps(PageNodePool& pool, int32_t e, double pageSlope)
     }
 }
 
+// Unlinks the dots and marks (no letters) lying beyond either end of the kept line's letters more than
+// five quarters of a character size off their run: a neighbour's dot or the cut end of its letter at
+// the picture's edge, which the chains joined to the line's end. The line's own dots lie on its rows.
+// True when any went.
+bool dropStraysBeyondTheLetters(PageNodePool& pool, PageNode* line, int32_t e, double pageSlope)
+{
+    const Pieces pieces = piecesOf(line);
+    if (letterCount(pieces, e) < 3)
+        return false;
+    const Span span = lettersSpan(pieces, e);
+    const Run run = runOfLetters(pieces, e);
+    double rows = 0, columns = 0, n = 0;
+    for (const PageNode* c : pieces) {
+        if (isLetter(c, e)) {
+            rows += centreRow(c);
+            columns += centreColumn(c);
+            n += 1;
+        }
+    }
+    const double slope = span.width() >= 4 * e ? run.slope : pageSlope;
+    bool dropped = false;
+    for (const PageNode* c : pieces) {
+        if (isLetter(c, e) || (c->box.right >= span.left && c->box.left <= span.right))
+            continue;
+        const double expected = rows / n + slope * (centreColumn(c) - columns / n);
+        if (4 * std::abs(centreRow(c) - expected) > 5 * e) {
+            UnlinkGroupNode(pool, const_cast<PageNode*>(c));
+            dropped = true;
+        }
+    }
+    if (dropped)
+        RecomputeGroupBox(pool, line);
+    return dropped;
+}
+
 void mergeLinesOnOneRow(PageNodePool& pool)
 {
     for (PageNode* g = GetFirstGroup(pool); g != nullptr; g = g->next) {
@@ -1185,6 +1220,8 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
         if (q != nullptr)
             FreeGroupSubtree(pool, q);
     }
+    if (chosen.line != nullptr && dropStraysBeyondTheLetters(pool, chosen.line, e, pageSlope))
+        ComputeLineShapeStats(grouping, chosen.line, chosen.stats);
     for (PageNode* g = GetFirstGroup(pool); g != nullptr;) {
         PageNode* next = g->next;
         if (g->firstChild == nullptr)

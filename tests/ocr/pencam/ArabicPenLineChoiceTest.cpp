@@ -110,4 +110,27 @@ TEST_F(ArabicPenLineChoiceTest, ShortFragmentsJoinAtThePagesSlant)
     EXPECT_EQ(count(kept()->firstChild), 4);
 }
 
+// The chains joined a neighbour's dot below the start of the kept line and the cut end of a
+// neighbour's letter at the picture's edge above its first letter: both lie beyond the line's letters,
+// far off their rows, and go. The line's own dots, over its letters or just past its end on its rows,
+// stay.
+TEST_F(ArabicPenLineChoiceTest, TheKeptLineLosesTheNeighboursDotsBeyondItsLetters)
+{
+    CGroupingGlimmet& grouping = strip();
+    PageNode* g = group();
+    PageNode* pen = line(g);
+    for (int i = 0; i < 8; ++i)
+        piece(pen, box(300 + 30 * i, 66, 22, 28));
+    piece(pen, box(310, 100, 4, 4));
+    piece(pen, box(536, 70, 4, 4));
+    piece(pen, box(280, 20, 4, 4));
+    piece(pen, box(636, 130, 4, 13));
+    EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
+    ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
+    EXPECT_EQ(count(kept()->firstChild), 10);
+    EXPECT_EQ(kept()->box.left, 300);
+    EXPECT_EQ(kept()->box.right, 539);
+    EXPECT_EQ(kept()->box.top, 103);
+}
+
 } // namespace
