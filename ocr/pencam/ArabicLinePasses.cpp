@@ -1138,12 +1138,13 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             const int32_t startOff = std::abs(startRow(line, e, rowBase) - mid);
             const int32_t chosenStartOff = std::abs(startRow(chosen.line, e, rowBase) - mid);
             // The start is also where along the strip the line begins: a line that ends more than four
-            // characters short of another's right end, at a row no nearer the middle, is the left part
-            // of a line split at a word gap, not the start of the pen's line.
+            // characters short of another's right end, at a row no nearer the middle by half a character
+            // (where a letter of it may sit on the middle row by chance), is the left part of a line
+            // split at a word gap, not the start of the pen's line.
             const int32_t right = lettersRight(line, e);
             const int32_t chosenRight = lettersRight(chosen.line, e);
-            const bool startsFurtherRight = right > chosenRight + 4 * e && startOff <= chosenStartOff;
-            const bool chosenStartsFurtherRight = chosenRight > right + 4 * e && chosenStartOff <= startOff;
+            const bool startsFurtherRight = right > chosenRight + 4 * e && 2 * startOff <= 2 * chosenStartOff + e;
+            const bool chosenStartsFurtherRight = chosenRight > right + 4 * e && 2 * chosenStartOff <= 2 * startOff + e;
             const bool startDecides = 2 * startOff + e < 2 * chosenStartOff || 2 * chosenStartOff + e < 2 * startOff
                 || startsFurtherRight || chosenStartsFurtherRight;
             const bool startsNearer

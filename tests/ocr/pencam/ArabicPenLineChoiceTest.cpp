@@ -133,4 +133,23 @@ TEST_F(ArabicPenLineChoiceTest, TheKeptLineLosesTheNeighboursDotsBeyondItsLetter
     EXPECT_EQ(kept()->box.top, 103);
 }
 
+// The left part of a neighbour split at a word gap ends in an alef that stands on the middle row by
+// chance, a few rows nearer it than the first letter of the pen's line, which starts far to the right
+// and whose letters run smaller: the pen's line is kept, not freed for its size.
+TEST_F(ArabicPenLineChoiceTest, ANeighboursLeftPartEndingOnTheMiddleRowLosesToTheLineStartingRight)
+{
+    CGroupingGlimmet& grouping = strip();
+    PageNode* g = group();
+    PageNode* neighbour = line(g);
+    for (int i = 0; i < 8; ++i)
+        piece(neighbour, box(30 * i, 40 + 3 * i, 22, 36));
+    piece(neighbour, box(250, 62, 8, 36));
+    PageNode* pen = line(g);
+    for (int i = 0; i <= 10; ++i)
+        piece(pen, box(300 + 30 * i, 76 + 3 * (10 - i), 22, 24));
+    EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
+    ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
+    EXPECT_EQ(kept()->box.left, 300);
+}
+
 } // namespace
