@@ -969,11 +969,26 @@ void splitLinesAtSteps(PageNodePool& pool, int32_t e, double pageSlope)
     }
 }
 
-// Unlinks the dots and marks (no letters) lying beyond either end of the kept line's letters more than
-// five quarters of a character size off their run: a neighbour's dot or the cut end of its letter at
-// the picture's edge, which the chains joined to the line's end. The line's own dots lie on its rows.
-// True when any went.
-bool dropStraysBeyondTheLetters(PageNodePool& pool, PageNode* line, int32_t e, double pageSlope)
+// Whether a letter of the pieces sharing the mark's columns lies within half a character size above or
+// below it: the letter the mark belongs to.
+bool besideALetter(const PageNode* mark, const Pieces& pieces, int32_t e)
+{
+    for (const PageNode* c : pieces) {
+        if (!isLetter(c, e) || c->box.right < mark->box.left - 2 || c->box.left > mark->box.right + 2)
+            continue;
+        const int32_t apart = std::max({c->box.bottom - mark->box.top, mark->box.bottom - c->box.top, 0});
+        if (2 * apart <= e)
+            return true;
+    }
+    return false;
+}
+
+// Unlinks the dots and marks (no letters) of the kept line that lie more than five quarters of a
+// character size off its letters' run, beyond either end of its letters or, within them, beside no
+// letter of its own: a neighbour's dots, or the cut end of a neighbour's letter at the picture's edge,
+// which the chains joined to the line. The line's own dots lie on its rows or by their letters. True
+// when any went.
+bool dropStrayMarks(PageNodePool& pool, PageNode* line, int32_t e, double pageSlope)
 {
     const Pieces pieces = piecesOf(line);
     if (letterCount(pieces, e) < 3)
@@ -991,13 +1006,16 @@ bool dropStraysBeyondTheLetters(PageNodePool& pool, PageNode* line, int32_t e, d
     const double slope = span.width() >= 4 * e ? run.slope : pageSlope;
     bool dropped = false;
     for (const PageNode* c : pieces) {
-        if (isLetter(c, e) || (c->box.right >= span.left && c->box.left <= span.right))
+        if (isLetter(c, e))
             continue;
         const double expected = rows / n + slope * (centreColumn(c) - columns / n);
-        if (4 * std::abs(centreRow(c) - expected) > 5 * e) {
-            UnlinkGroupNode(pool, const_cast<PageNode*>(c));
-            dropped = true;
-        }
+        if (4 * std::abs(centreRow(c) - expected) <= 5 * e)
+            continue;
+        const bool within = c->box.right >= span.left && c->box.left <= span.right;
+        if (within && besideALetter(c, pieces, e))
+            continue;
+        UnlinkGroupNode(pool, const_cast<PageNode*>(c));
+        dropped = true;
     }
     if (dropped)
         RecomputeGroupBox(pool, line);
@@ -1221,7 +1239,7 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
         if (q != nullptr)
             FreeGroupSubtree(pool, q);
     }
-    if (chosen.line != nullptr && dropStraysBeyondTheLetters(pool, chosen.line, e, pageSlope))
+    if (chosen.line != nullptr && dropStrayMarks(pool, chosen.line, e, pageSlope))
         ComputeLineShapeStats(grouping, chosen.line, chosen.stats);
     for (PageNode* g = GetFirstGroup(pool); g != nullptr;) {
         PageNode* next = g->next;

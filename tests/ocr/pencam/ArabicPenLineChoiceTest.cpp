@@ -110,27 +110,32 @@ TEST_F(ArabicPenLineChoiceTest, ShortFragmentsJoinAtThePagesSlant)
     EXPECT_EQ(count(kept()->firstChild), 4);
 }
 
-// The chains joined a neighbour's dot below the start of the kept line and the cut end of a
-// neighbour's letter at the picture's edge above its first letter: both lie beyond the line's letters,
-// far off their rows, and go. The line's own dots, over its letters or just past its end on its rows,
-// stay.
-TEST_F(ArabicPenLineChoiceTest, TheKeptLineLosesTheNeighboursDotsBeyondItsLetters)
+// The chains joined neighbours' dots to the kept line: one below its start, one far below between its
+// letters, and the cut end of a neighbour's letter at the picture's edge above its first letter. All lie
+// far off the line's rows, by none of its letters, and go. The line's own marks stay: a dot over a
+// letter, one just past its end on its rows, and one far below the rows but just under the tail of the
+// letter it belongs to.
+TEST_F(ArabicPenLineChoiceTest, TheKeptLineLosesTheNeighboursStrayMarks)
 {
     CGroupingGlimmet& grouping = strip();
     PageNode* g = group();
     PageNode* pen = line(g);
     for (int i = 0; i < 8; ++i)
         piece(pen, box(300 + 30 * i, 66, 22, 28));
+    piece(pen, box(480, 36, 10, 40));
     piece(pen, box(310, 100, 4, 4));
     piece(pen, box(536, 70, 4, 4));
+    piece(pen, box(482, 26, 4, 4));
     piece(pen, box(280, 20, 4, 4));
+    piece(pen, box(395, 20, 4, 4));
     piece(pen, box(636, 130, 4, 13));
     EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
     ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
-    EXPECT_EQ(count(kept()->firstChild), 10);
+    EXPECT_EQ(count(kept()->firstChild), 12);
     EXPECT_EQ(kept()->box.left, 300);
     EXPECT_EQ(kept()->box.right, 539);
     EXPECT_EQ(kept()->box.top, 103);
+    EXPECT_EQ(kept()->box.bottom, 26);
 }
 
 // The left part of a neighbour split at a word gap ends in an alef that stands on the middle row by
