@@ -916,6 +916,31 @@ bool continuesLine(const PageNode* fragment, const PageNode* kept, int32_t e, do
     return step >= 0 && 4 * step <= 3 * e;
 }
 
+// Whether the fragment fills a gap between the kept line's letters: none of them shares more than a
+// quarter of a character size of its letters' columns, letters of the kept line lie within two sizes
+// on both sides, and its letters at both seams lie within three quarters of a size of the rows the
+// kept line leads to there. (The chains left a word apart in a gap of a slanted line.)
+bool fillsAGap(const PageNode* fragment, const PageNode* kept, int32_t e, double pageSlope)
+{
+    const Pieces f = piecesOf(fragment);
+    if (letterCount(f, e) == 0)
+        return false;
+    const Span fs = lettersSpan(f, e);
+    Pieces before, after;
+    for (const PageNode* c = kept->firstChild; c != nullptr; c = c->next) {
+        if (isLetter(c, e)
+            && 4 * (std::min<int32_t>(c->box.right, fs.right) - std::max<int32_t>(c->box.left, fs.left) + 1) > e)
+            return false;
+        (2 * centreColumn(c) < fs.left + fs.right ? before : after).push_back(c);
+    }
+    if (letterCount(before, e) == 0 || letterCount(after, e) == 0 || fs.left - lettersSpan(before, e).right > 2 * e
+        || lettersSpan(after, e).left - fs.right > 2 * e)
+        return false;
+    const double stepBefore = seamStep(before, f, e, pageSlope);
+    const double stepAfter = seamStep(f, after, e, pageSlope);
+    return stepBefore >= 0 && stepAfter >= 0 && 4 * stepBefore <= 3 * e && 4 * stepAfter <= 3 * e;
+}
+
 // Splits a line in two where, at a gap between its pieces, the letters on one side stand more than a
 // character size off the rows the other side leads to: the chains joined the end of one line to the
 // start of another there (a neighbour's words to the pen's, on a slant). Both parts hold two letters at
@@ -1223,7 +1248,8 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
     for (bool joined = chosen.line != nullptr; joined;) {
         joined = false;
         for (PageNode*& q : passedOver) {
-            if (q == nullptr || !continuesLine(q, chosen.line, e, pageSlope))
+            if (q == nullptr
+                || !(continuesLine(q, chosen.line, e, pageSlope) || fillsAGap(q, chosen.line, e, pageSlope)))
                 continue;
             while (PageNode* c = q->firstChild)
                 MoveGroupNodeToFront(pool, q, c, chosen.line);

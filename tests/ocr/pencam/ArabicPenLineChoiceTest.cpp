@@ -110,6 +110,30 @@ TEST_F(ArabicPenLineChoiceTest, ShortFragmentsJoinAtThePagesSlant)
     EXPECT_EQ(count(kept()->firstChild), 4);
 }
 
+// The chains left a word of a slanted pen line apart, in the gap between its letters: it fills the gap
+// on the line's rows and joins. The same word a line pitch lower stays apart.
+TEST_F(ArabicPenLineChoiceTest, AWordInAGapOfTheKeptLineJoinsItOnItsRows)
+{
+    for (int lower : {0, 50}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        CGroupingGlimmet& grouping = strip();
+        PageNode* g = group();
+        PageNode* pen = line(g);
+        for (int i = 0; i < 10; ++i) {
+            if (i != 4 && i != 5)
+                piece(pen, box(300 + 30 * i, 60 + 2 * i, 22, 28));
+        }
+        PageNode* word = line(g);
+        piece(word, box(420, 68 - lower, 22, 28));
+        piece(word, box(450, 70 - lower, 22, 28));
+        EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
+        ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1) << lower;
+        EXPECT_EQ(kept()->box.left, 300) << lower;
+        EXPECT_EQ(count(kept()->firstChild), lower == 0 ? 10 : 8) << lower;
+    }
+}
+
 // The chains joined neighbours' dots to the kept line: one below its start, one far below between its
 // letters, and the cut end of a neighbour's letter at the picture's edge above its first letter. All lie
 // far off the line's rows, by none of its letters, and go. The line's own marks stay: a dot over a
