@@ -30,6 +30,25 @@ BusyState& stateOf(QWidget* view)
     return CountedOverlay::stateOf<BusyState>(view, kStateName);
 }
 
+// The accessors of the state's fields, each under the state's lock; a null view has none.
+template <class Value, class Field> Value field(QWidget* view, Field CountedOverlay::State::*member)
+{
+    if (!view)
+        return Value {};
+    BusyState& state = stateOf(view);
+    QMutexLocker lock(&state.lock);
+    return state.*member;
+}
+
+template <class Field, class Value> void setField(QWidget* view, Field CountedOverlay::State::*member, Value value)
+{
+    if (!view)
+        return;
+    BusyState& state = stateOf(view);
+    QMutexLocker lock(&state.lock);
+    state.*member = value;
+}
+
 void removeOverlay(BusyState& state)
 {
     if (state.overlay) {
@@ -95,56 +114,32 @@ QWidget* prepareBusyView(QWidget* view)
 
 quint64 busyCount(QWidget* view)
 {
-    if (!view)
-        return 0;
-    BusyState& state = stateOf(view);
-    QMutexLocker lock(&state.lock);
-    return state.count;
+    return field<quint64>(view, &CountedOverlay::State::count);
 }
 
 void setBusyCount(QWidget* view, quint64 count)
 {
-    if (!view)
-        return;
-    BusyState& state = stateOf(view);
-    QMutexLocker lock(&state.lock);
-    state.count = count;
+    setField(view, &CountedOverlay::State::count, count);
 }
 
 QWidget* busyView(QWidget* view)
 {
-    if (!view)
-        return nullptr;
-    BusyState& state = stateOf(view);
-    QMutexLocker lock(&state.lock);
-    return state.overlay;
+    return field<QWidget*>(view, &CountedOverlay::State::overlay);
 }
 
 void setBusyView(QWidget* view, QWidget* overlay)
 {
-    if (!view)
-        return;
-    BusyState& state = stateOf(view);
-    QMutexLocker lock(&state.lock);
-    state.overlay = overlay;
+    setField(view, &CountedOverlay::State::overlay, overlay);
 }
 
 QLabel* busyMessageLabel(QWidget* view)
 {
-    if (!view)
-        return nullptr;
-    BusyState& state = stateOf(view);
-    QMutexLocker lock(&state.lock);
-    return state.label;
+    return field<QLabel*>(view, &CountedOverlay::State::label);
 }
 
 void setBusyMessageLabel(QWidget* view, QLabel* label)
 {
-    if (!view)
-        return;
-    BusyState& state = stateOf(view);
-    QMutexLocker lock(&state.lock);
-    state.label = label;
+    setField(view, &CountedOverlay::State::label, label);
 }
 
 } // namespace ViewBusy

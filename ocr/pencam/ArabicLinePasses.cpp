@@ -159,6 +159,53 @@ bool followsTheRun(const PageNode* q, const PageNode* line, const Run& run, int3
     return near > 0 && 2 * on > near;
 }
 
+// Whether two lines side by side continue one another: the straight run through the letters of both
+// passes through most of the letters of each near the gap. On a slant the boxes of the pen's line's
+// fragments share few rows, while a neighbour line lies a line pitch off any run the two share.
+bool runsMeet(const PageNode* left, const PageNode* right, int32_t charHeight)
+{
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const PageNode* line : {left, right}) {
+        for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+            if (2 * pieceHeight(p) < charHeight)
+                continue;
+            const double x = centreColumn(p), y = centreRow(p);
+            n += 1;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+    }
+    const double spread = n * sxx - sx * sx;
+    if (n < 3 || spread <= 0)
+        return false;
+    Run run;
+    run.slope = (n * sxy - sx * sy) / spread;
+    run.base = (sy - run.slope * sx) / n;
+    const int32_t from = left->box.right - 3 * charHeight;
+    const int32_t to = right->box.left + 3 * charHeight;
+    auto crosses = [&run](const PageNode* p) {
+        const double row = run.rowAt(centreColumn(p));
+        return row >= p->box.bottom && row <= p->box.top;
+    };
+    for (const PageNode* line : {left, right}) {
+        int32_t near = 0, on = 0;
+        const PageNode* atGap = nullptr;
+        for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+            if (2 * pieceHeight(p) < charHeight || p->box.right < from || p->box.left > to)
+                continue;
+            ++near;
+            on += crosses(p) ? 1 : 0;
+            if (atGap == nullptr || (line == left ? p->box.right > atGap->box.right : p->box.left < atGap->box.left))
+                atGap = p;
+        }
+        if (near == 0 || 2 * on <= near || !crosses(atGap))
+            return false;
+    }
+    return true;
+}
+
 // Whether a piece of the line is at least half the character height high.
 bool holdsText(const PageNode* line, int32_t charHeight)
 {
@@ -373,6 +420,9 @@ void ArabicSideBySideJoinTest(const CGroupingGlimmet& grouping, const PageNode* 
             return;
         s = backOverSmall(s, a2);
         near = rowOverlap(s, p3) > 0 && p3->box.left - s->box.right < 5 * mx;
+        const int32_t joinedHeight = std::max(a->box.top, b->box.top) - std::min(a->box.bottom, b->box.bottom) + 1;
+        join = near && p3->box.left - s->box.right < 3 * mx && 2 * joinedHeight <= grouping.height()
+            && runsMeet(left, right, mn);
         return;
     }
     if (10 * gap >= 15 * mx)
@@ -506,6 +556,10 @@ bool IsPieceAttachedToLine(const PageNode* piece, const PageNode* line, int32_t 
         const int32_t gap = std::max(c->box.bottom, piece->box.bottom) - std::min(c->box.top, piece->box.top);
         if ((overlap >= pieceWidth(c) - 2 || 10 * overlap >= 9 * pieceWidth(c)) && gap < 6)
             return true;
+        // A dot within the rows of a letter group it shares columns with lies inside the group's box
+        // (in a bowl, or at the edge of a group the cut of a wide component left).
+        if (c->box.bottom <= piece->box.bottom && piece->box.top <= c->box.top)
+            return true;
     }
     return widest != nullptr
         && (sitsNear(piece->box.bottom, widest->box.top) || sitsNear(widest->box.bottom, piece->box.top));
@@ -538,7 +592,10 @@ int AttachSmallArabicPieces(const CGroupingGlimmet& grouping, PageNodePool& pool
             if (s == q)
                 continue;
             const LineMeasure ms = MeasureLine(grouping, s);
-            if (ms.count == 1 || ms.typicalHeight <= x)
+            // A single dot also joins a letter group standing alone (a line of one piece of at least
+            // ten rows, left in a gap of its line): the noise pass would free the dot, while the
+            // assembly takes the group into its line.
+            if ((ms.count == 1 && (mq.count != 1 || ms.typicalHeight < 10)) || ms.typicalHeight <= x)
                 continue;
             if (!flat && (s->box.bottom <= q->box.bottom || q->box.bottom - s->box.top < belowDistance)) {
                 for (const PageNode* c = s->firstChild; c != nullptr && c->box.left <= q->box.right; c = c->next) {
@@ -626,70 +683,81 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
         const int32_t f = pieceHeight(chosen);
         const int32_t charHeight = EstimateLineCharHeight(chosen);
         const int o = nearMargin(chosen) ? LineCharsOffCentre(grouping, chosen) : 0;
-        for (PageNode* q = group->firstChild; q != nullptr;) {
-            PageNode* next = q->next;
-            if (q == chosen || q->attr == 0 || pieceHeight(q) > 2 * f) {
+        // The lines are judged again while the chosen line grows: a line judged before may lie within
+        // reach of the line absorbed after it.
+        for (bool grew = true, first = true; grew; first = false) {
+            grew = false;
+            for (PageNode* q = group->firstChild; q != nullptr;) {
+                PageNode* next = q->next;
+                if (q == chosen || q->attr == 0 || pieceHeight(q) > 2 * f) {
+                    q = next;
+                    continue;
+                }
+                // A line of text is compared where the lines lie: with the rows of the chosen line's
+                // pieces over its columns, as a slanted line's box covers rows its letters never take
+                // there. Marks (no piece of half the character height) keep the comparison of the boxes.
+                const RowBand band = holdsText(q, charHeight) ? rowsOverColumnsOf(chosen, q)
+                                                              : RowBand {chosen->box.bottom, chosen->box.top};
+                const int32_t rows = std::max(
+                    std::min<int32_t>(q->box.top, band.top) - std::max<int32_t>(q->box.bottom, band.bottom) + 1, 0);
+                const int32_t lower = std::min(pieceHeight(q), band.height());
+                bool stays = 10 * rows <= 7 * lower;
+                // A fragment lying on the rows of the chosen line's letters beside it, or whose letters
+                // follow the run of the chosen line's letters, is a piece of that line, even inside its
+                // box: on a slanted strip the box of a line holds the words, marks and letter groups of
+                // the line that its chains left apart. (The rows beside a long line say little on a slant,
+                // so only a fragment within the chosen line's reach is compared with them.)
+                const RowBand local = rowsNearColumnsOf(chosen, q, charHeight);
+                const Run run = fitRun(chosen, charHeight);
+                const bool within
+                    = q->box.left >= chosen->box.left - charHeight && q->box.right <= chosen->box.right + charHeight;
+                const bool alongTheLine = (within && local.top >= local.bottom
+                                              && 2 * sharedRows(q, local) > std::min(pieceHeight(q), local.height()))
+                    || followsTheRun(q, chosen, run, charHeight);
+                const int32_t columns = sharedColumns(q, chosen);
+                // A line beside the chosen one continues it only where the chosen line's run of rows
+                // leads, within its letters' reach too: on a slanted strip the two boxes share rows
+                // across a line pitch.
+                const int32_t drift = columns == 0 ? offTheRun(q, chosen, run, charHeight) : 0;
+                if (alongTheLine) {
+                    stays = false;
+                } else if (drift > charHeight) {
+                    stays = true;
+                } else if (!stays && columns > 0) {
+                    const bool inside = BoxContains(chosen->box, q->box);
+                    stays = inside
+                        || (10 * rows < 9 * lower && 10 * columns > std::min(9 * pieceWidth(q), pieceWidth(chosen)));
+                }
+                const int32_t gap = std::max(q->box.left, chosen->box.left) - std::min(q->box.right, chosen->box.right);
+                if (!stays && !(q->box.left > chosen->box.right || 10 * gap <= 21 * f))
+                    stays = true;
+                const bool single = q->firstChild != nullptr && q->firstChild->next == nullptr;
+                if (!stays && single && q->box.bottom < 10 && q->box.top >= imageHeight - 10
+                    && 10 * pieceHeight(q) > 12 * f)
+                    stays = true;
+                // A second look takes only a line whose letters follow the grown line's run: by its box
+                // or its rows beside, a line grown across a slanted strip reaches the lines above and
+                // below it.
+                if (!stays && !first && !followsTheRun(q, chosen, run, charHeight))
+                    stays = true;
+                if (!stays) {
+                    const bool clear = q->box.top < imageHeight - 10 && q->box.bottom > 10;
+                    bool absorb = clear || (o == 0 && q->box.left >= chosen->box.right);
+                    if (!absorb) {
+                        if (o != 0 || LineCharsOffCentre(grouping, q) == 1)
+                            q->attr = 0;
+                        else
+                            absorb = true;
+                    }
+                    if (absorb) {
+                        if (next == chosen)
+                            next = chosen->next;
+                        absorbLine(pool, q, chosen);
+                        grew = true;
+                    }
+                }
                 q = next;
-                continue;
             }
-            // A line of text is compared where the lines lie: with the rows of the chosen line's
-            // pieces over its columns, as a slanted line's box covers rows its letters never take
-            // there. Marks (no piece of half the character height) keep the comparison of the boxes.
-            const RowBand band = holdsText(q, charHeight) ? rowsOverColumnsOf(chosen, q)
-                                                          : RowBand {chosen->box.bottom, chosen->box.top};
-            const int32_t rows = std::max(
-                std::min<int32_t>(q->box.top, band.top) - std::max<int32_t>(q->box.bottom, band.bottom) + 1, 0);
-            const int32_t lower = std::min(pieceHeight(q), band.height());
-            bool stays = 10 * rows <= 7 * lower;
-            // A fragment lying on the rows of the chosen line's letters beside it, or whose letters
-            // follow the run of the chosen line's letters, is a piece of that line, even inside its
-            // box: on a slanted strip the box of a line holds the words, marks and letter groups of
-            // the line that its chains left apart. (The rows beside a long line say little on a slant,
-            // so only a fragment within the chosen line's reach is compared with them.)
-            const RowBand local = rowsNearColumnsOf(chosen, q, charHeight);
-            const Run run = fitRun(chosen, charHeight);
-            const bool within
-                = q->box.left >= chosen->box.left - charHeight && q->box.right <= chosen->box.right + charHeight;
-            const bool alongTheLine = (within && local.top >= local.bottom
-                                          && 2 * sharedRows(q, local) > std::min(pieceHeight(q), local.height()))
-                || followsTheRun(q, chosen, run, charHeight);
-            const int32_t columns = sharedColumns(q, chosen);
-            // A line beside the chosen one, beyond its letters' reach, continues it only where the
-            // chosen line's run of rows leads: on a slanted strip the two boxes share rows across a
-            // line pitch.
-            const int32_t drift = local.top < local.bottom && columns == 0 ? offTheRun(q, chosen, run, charHeight) : 0;
-            if (alongTheLine) {
-                stays = false;
-            } else if (drift > charHeight) {
-                stays = true;
-            } else if (!stays && columns > 0) {
-                const bool inside = BoxContains(chosen->box, q->box);
-                stays = inside
-                    || (10 * rows < 9 * lower && 10 * columns > std::min(9 * pieceWidth(q), pieceWidth(chosen)));
-            }
-            const int32_t gap = std::max(q->box.left, chosen->box.left) - std::min(q->box.right, chosen->box.right);
-            if (!stays && !(q->box.left > chosen->box.right || 10 * gap <= 21 * f))
-                stays = true;
-            const bool single = q->firstChild != nullptr && q->firstChild->next == nullptr;
-            if (!stays && single && q->box.bottom < 10 && q->box.top >= imageHeight - 10
-                && 10 * pieceHeight(q) > 12 * f)
-                stays = true;
-            if (!stays) {
-                const bool clear = q->box.top < imageHeight - 10 && q->box.bottom > 10;
-                bool absorb = clear || (o == 0 && q->box.left >= chosen->box.right);
-                if (!absorb) {
-                    if (o != 0 || LineCharsOffCentre(grouping, q) == 1)
-                        q->attr = 0;
-                    else
-                        absorb = true;
-                }
-                if (absorb) {
-                    if (next == chosen)
-                        next = chosen->next;
-                    absorbLine(pool, q, chosen);
-                }
-            }
-            q = next;
         }
         previousWidth = pieceWidth(chosen);
     }

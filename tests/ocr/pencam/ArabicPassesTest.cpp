@@ -385,4 +385,110 @@ TEST_F(ArabicPassesTest, TheChoiceKeepsThePensLineOverTheLeftPartOfASplitNeighbo
     EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, 250);
 }
 
+// A short line of a few words falling steeply to the right, left in two fragments of letters of one
+// size: their boxes share a third of their rows, but the run through the letters of both crosses the
+// letters on each side of the gap, so they join. The same right fragment a line pitch higher stays
+// apart, and so do the two fragments on a picture less than twice as high as their joined box (such
+// a box takes in the lines above and below it by its rows in the later passes).
+TEST_F(ArabicPassesTest, FragmentsOfASteepLineSideBySideJoinWhereTheirRunMeets)
+{
+    struct Case {
+        int rise;
+        int pictureHeight;
+        bool join;
+    };
+    for (const Case& c : {Case {0, 160, true}, Case {40, 160, false}, Case {0, 150, false}}) {
+        CGroupingGlimmet& grouping = arabic(640, c.pictureHeight);
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        const PageNode* left
+            = lineOf({box(400, 110, 20, 26), box(425, 102, 20, 26), box(450, 95, 20, 26), box(475, 88, 20, 26)});
+        const PageNode* right = lineOf({box(505, 78 + c.rise, 20, 26), box(530, 71 + c.rise, 20, 26),
+            box(555, 63 + c.rise, 20, 26), box(580, 56 + c.rise, 20, 26)});
+        bool near = false, join = false;
+        ArabicSideBySideJoinTest(grouping, left, right, 26, 26, 4, 4, near, join);
+        EXPECT_EQ(join, c.join) << c.rise << " " << c.pictureHeight;
+    }
+}
+
+// A slanted line picked by the assembly, and the rest of it in two fragments: the far one, listed
+// first, lies beyond the picked line's reach until the near one joins. It is judged again once the
+// line has grown and joins too.
+TEST_F(ArabicPassesTest, TheAssemblyJudgesALineAgainOnceThePickedLineGrew)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    PageNode* g = group();
+    auto letters = [&](PageNode* l, int from, int to) {
+        for (int i = from; i < to; ++i)
+            piece(l, box(50 + 30 * i, 130 - 3 * i, 22, 26));
+    };
+    PageNode* far = line(g);
+    letters(far, 16, 19);
+    PageNode* picked = line(g);
+    letters(picked, 0, 10);
+    PageNode* near = line(g);
+    letters(near, 10, 16);
+    AssembleArabicLines(grouping, m_pool);
+    ASSERT_EQ(count(g->firstChild), 1);
+    EXPECT_EQ(count(picked->firstChild), 19);
+}
+
+// A steep line and, just beside its last letter, a short line within its box rows: it joins only
+// where the steep line's run leads; a line pitch below the run it stays apart, though within reach.
+TEST_F(ArabicPassesTest, ALineWithinReachBesideASteepLineJoinsItOnlyOnItsRun)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    for (const auto& [bottom, joins] : std::vector<std::pair<int, bool>> {{98, true}, {30, false}}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        PageNode* g = group();
+        PageNode* steep = line(g);
+        for (int i = 0; i < 11; ++i)
+            piece(steep, box(100 + 30 * i, 10 + 8 * i, 22, 26));
+        PageNode* beside = line(g);
+        piece(beside, box(430, bottom, 22, 26));
+        piece(beside, box(460, bottom + 8, 22, 26));
+        AssembleArabicLines(grouping, m_pool);
+        EXPECT_EQ(count(g->firstChild), joins ? 1 : 2) << bottom;
+    }
+}
+
+// A dot within the rows of the letter group it shares a few columns with (at the edge of a group the
+// cut of a wide component left) joins the group's line; the same dot a letter height lower stays.
+TEST_F(ArabicPassesTest, ADotWithinTheRowsOfItsLetterGroupJoinsItsLine)
+{
+    for (const int bottom : {49, 20}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        CGroupingGlimmet& grouping = arabic(640, 160);
+        PageNode* g = group();
+        PageNode* text = line(g);
+        for (int x = 41; x < 100; x += 19)
+            piece(text, box(x, 48, 15, 27));
+        piece(line(g), box(91, bottom, 4, 4));
+        const bool joins = bottom == 49;
+        EXPECT_EQ(AttachSmallArabicPieces(grouping, m_pool), joins ? 1 : 0) << bottom;
+        EXPECT_EQ(count(g->firstChild), joins ? 1 : 2) << bottom;
+    }
+}
+
+// A letter group standing alone (a line of one piece, left in a gap of its line) takes the dot just
+// under it, which the noise pass would free alone; a dot under another dot stays.
+TEST_F(ArabicPassesTest, ADotJoinsALetterGroupStandingAlone)
+{
+    for (const int height : {14, 5}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        CGroupingGlimmet& grouping = arabic(640, 160);
+        PageNode* g = group();
+        PageNode* dot = line(g);
+        piece(dot, box(548, 80, 5, 5));
+        PageNode* letter = line(g);
+        piece(letter, box(541, 86, 27, height));
+        const bool joins = height == 14;
+        EXPECT_EQ(AttachSmallArabicPieces(grouping, m_pool), joins ? 1 : 0) << height;
+        EXPECT_EQ(count(g->firstChild), joins ? 1 : 2) << height;
+    }
+}
+
 } // namespace
