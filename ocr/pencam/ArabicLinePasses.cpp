@@ -9,6 +9,8 @@
 #include "ocr/pencam/GroupingMeasures.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -812,19 +814,305 @@ int32_t referenceRow(const PageNode* line, int32_t e, int32_t rowBase)
     return t;
 }
 
+// A shadow binarized black: a piece more than twice the character size high and four times wide. It
+// holds no letter, so it neither starts a line nor carries it to the picture's edge.
+bool isShadow(const PageNode* c, int32_t e)
+{
+    return pieceHeight(c) > 2 * e && pieceWidth(c) > 4 * e;
+}
+
+// The right end of the line's letters (of its box when it holds nothing but shadows).
+int32_t lettersRight(const PageNode* line, int32_t e)
+{
+    int32_t right = -1;
+    for (const PageNode* c = line->firstChild; c != nullptr; c = c->next) {
+        if (!isShadow(c, e))
+            right = std::max<int32_t>(right, c->box.right);
+    }
+    return right >= 0 ? right : line->box.right;
+}
+
 // The centre row of the line's first character in reading order: its rightmost piece of at least
-// half the character size (its rightmost piece when none is that high).
+// half the character size (its rightmost piece when none is that high), shadows left out.
 int32_t startRow(const PageNode* line, int32_t e, int32_t rowBase)
 {
     const PageNode* first = nullptr;
-    const PageNode* rightmost = line->firstChild;
+    const PageNode* rightmost = nullptr;
     for (const PageNode* c = line->firstChild; c != nullptr; c = c->next) {
-        if (c->box.right > rightmost->box.right)
+        if (isShadow(c, e))
+            continue;
+        if (rightmost == nullptr || c->box.right > rightmost->box.right)
             rightmost = c;
         if (2 * pieceHeight(c) >= e && (first == nullptr || c->box.right > first->box.right))
             first = c;
     }
+    if (rightmost == nullptr)
+        rightmost = line->firstChild;
     return centreRow(first != nullptr ? first : rightmost) - rowBase;
+}
+
+using Pieces = std::vector<const PageNode*>;
+
+Pieces piecesOf(const PageNode* line)
+{
+    Pieces pieces;
+    for (const PageNode* c = line->firstChild; c != nullptr; c = c->next)
+        pieces.push_back(c);
+    return pieces;
+}
+
+// A letter: a piece of at least half the character size that is no shadow.
+bool isLetter(const PageNode* c, int32_t e)
+{
+    return 2 * pieceHeight(c) >= e && !isShadow(c, e);
+}
+
+int32_t letterCount(const Pieces& pieces, int32_t e)
+{
+    return static_cast<int32_t>(
+        std::count_if(pieces.begin(), pieces.end(), [e](const PageNode* c) { return isLetter(c, e); }));
+}
+
+// The columns the letters take (all the pieces take, when none is a letter): a dot or mark a line
+// took from its neighbour's end says nothing of where it lies.
+struct Span {
+    int32_t left = INT32_MAX;
+    int32_t right = INT32_MIN;
+    int32_t width() const { return right >= left ? right - left + 1 : 0; }
+};
+
+Span lettersSpan(const Pieces& pieces, int32_t e)
+{
+    Span letters, all;
+    for (const PageNode* c : pieces) {
+        Span& s = isLetter(c, e) ? letters : all;
+        s.left = std::min<int32_t>(s.left, c->box.left);
+        s.right = std::max<int32_t>(s.right, c->box.right);
+    }
+    if (letters.width() > 0)
+        return letters;
+    all.left = std::min(all.left, letters.left);
+    all.right = std::max(all.right, letters.right);
+    return all;
+}
+
+// The mean centre row and column of the letters within two character sizes of the column; false when
+// none lies there.
+bool lettersNear(const Pieces& pieces, int32_t column, int32_t e, double& row, double& centre)
+{
+    double n = 0, rows = 0, columns = 0;
+    for (const PageNode* c : pieces) {
+        if (!isLetter(c, e) || c->box.right < column - 2 * e || c->box.left > column + 2 * e)
+            continue;
+        n += 1;
+        rows += centreRow(c);
+        columns += centreColumn(c);
+    }
+    if (n == 0)
+        return false;
+    row = rows / n;
+    centre = columns / n;
+    return true;
+}
+
+// The straight run of the letters' centres; not valid with fewer than three letters.
+Run runOfLetters(const Pieces& pieces, int32_t e)
+{
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const PageNode* c : pieces) {
+        if (!isLetter(c, e))
+            continue;
+        const double x = centreColumn(c), y = centreRow(c);
+        n += 1;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    Run run;
+    const double spread = n * sxx - sx * sx;
+    if (n < 3 || spread <= 0)
+        return run;
+    run.valid = true;
+    run.slope = (n * sxy - sx * sy) / spread;
+    run.base = (sy - run.slope * sx) / n;
+    return run;
+}
+
+// How many rows the letters of the narrower of two parts lying side by side (left, right) stand off
+// the rows the wider one's letters lead to at their seam: the wider one's run carried across the seam
+// from its letters there. Negative when either part has no letters at the seam, or when the wider
+// one's own letters there leave its run (it then holds another line's letters at the seam, and the
+// step says nothing).
+double seamStep(const Pieces& left, const Pieces& right, int32_t e, double pageSlope)
+{
+    const Span leftSpan = lettersSpan(left, e);
+    const Span rightSpan = lettersSpan(right, e);
+    const int32_t seam = (leftSpan.right + rightSpan.left) / 2;
+    const bool leftWider = leftSpan.width() >= rightSpan.width();
+    const Pieces& wide = leftWider ? left : right;
+    const Pieces& narrow = leftWider ? right : left;
+    double wideRow = 0, wideColumn = 0, narrowRow = 0, narrowColumn = 0;
+    if (!lettersNear(wide, seam, e, wideRow, wideColumn) || !lettersNear(narrow, seam, e, narrowRow, narrowColumn))
+        return -1;
+    const Run run = runOfLetters(wide, e);
+    if (run.valid && 2 * std::abs(wideRow - run.rowAt(static_cast<int32_t>(wideColumn))) > e)
+        return -1;
+    // A run over fewer than four character sizes says little of the slant: the page's says more.
+    const bool ownSlope = run.valid && (leftWider ? leftSpan : rightSpan).width() >= 4 * e;
+    const double expected = wideRow + (ownSlope ? run.slope : pageSlope) * (narrowColumn - wideColumn);
+    return std::abs(narrowRow - expected);
+}
+
+// Whether the fragment continues the kept line side by side: their letters sharing at most a
+// character size of columns and at most two sizes apart, and the fragment's letters at the seam
+// within three quarters of a size of the rows the kept line leads to there. (A curled page bends the
+// line, so a fragment may lie off the straight run by more than the slant says.)
+bool continuesLine(const PageNode* fragment, const PageNode* kept, int32_t e, double pageSlope)
+{
+    const Pieces f = piecesOf(fragment);
+    const Pieces k = piecesOf(kept);
+    const Span fs = lettersSpan(f, e);
+    const Span ks = lettersSpan(k, e);
+    if (std::min(fs.right, ks.right) - std::max(fs.left, ks.left) + 1 > e)
+        return false;
+    const bool left = fs.left + fs.right < ks.left + ks.right;
+    const int32_t gap = left ? ks.left - fs.right : fs.left - ks.right;
+    if (gap > 2 * e)
+        return false;
+    const double step = left ? seamStep(f, k, e, pageSlope) : seamStep(k, f, e, pageSlope);
+    return step >= 0 && 4 * step <= 3 * e;
+}
+
+// Whether the fragment fills a gap between the kept line's letters: none of them shares more than a
+// quarter of a character size of its letters' columns, letters of the kept line lie within two sizes
+// on both sides, and its letters at both seams lie within three quarters of a size of the rows the
+// kept line leads to there. (The chains left a word apart in a gap of a slanted line.)
+bool fillsAGap(const PageNode* fragment, const PageNode* kept, int32_t e, double pageSlope)
+{
+    const Pieces f = piecesOf(fragment);
+    if (letterCount(f, e) == 0)
+        return false;
+    const Span fs = lettersSpan(f, e);
+    Pieces before, after;
+    for (const PageNode* c = kept->firstChild; c != nullptr; c = c->next) {
+        if (isLetter(c, e)
+            && 4 * (std::min<int32_t>(c->box.right, fs.right) - std::max<int32_t>(c->box.left, fs.left) + 1) > e)
+            return false;
+        (2 * centreColumn(c) < fs.left + fs.right ? before : after).push_back(c);
+    }
+    if (letterCount(before, e) == 0 || letterCount(after, e) == 0 || fs.left - lettersSpan(before, e).right > 2 * e
+        || lettersSpan(after, e).left - fs.right > 2 * e)
+        return false;
+    const double stepBefore = seamStep(before, f, e, pageSlope);
+    const double stepAfter = seamStep(f, after, e, pageSlope);
+    return stepBefore >= 0 && stepAfter >= 0 && 4 * stepBefore <= 3 * e && 4 * stepAfter <= 3 * e;
+}
+
+// Splits a line in two where, at a gap between its pieces, the letters on one side stand more than a
+// character size off the rows the other side leads to: the chains joined the end of one line to the
+// start of another there (a neighbour's words to the pen's, on a slant). Both parts hold two letters at
+// least; the split is made at the largest such step.
+void splitLinesAtSteps(PageNodePool& pool, int32_t e, double pageSlope)
+{
+    for (PageNode* g = GetFirstGroup(pool); g != nullptr; g = g->next) {
+        for (PageNode* line = g->firstChild; line != nullptr; line = line->next) {
+            Pieces pieces = piecesOf(line);
+            std::stable_sort(pieces.begin(), pieces.end(),
+                [](const PageNode* a, const PageNode* b) { return a->box.left < b->box.left; });
+            size_t best = 0;
+            double bestStep = e;
+            int32_t leftEnd = INT32_MIN;
+            for (size_t i = 1; i < pieces.size(); ++i) {
+                leftEnd = std::max<int32_t>(leftEnd, pieces[i - 1]->box.right);
+                if (4 * (leftEnd - pieces[i]->box.left) > e)
+                    continue;
+                const Pieces left(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(i));
+                const Pieces right(pieces.begin() + static_cast<std::ptrdiff_t>(i), pieces.end());
+                if (letterCount(left, e) < 2 || letterCount(right, e) < 2)
+                    continue;
+                const double step = seamStep(left, right, e, pageSlope);
+                if (step > bestStep) {
+                    bestStep = step;
+                    best = i;
+                }
+            }
+            if (best == 0)
+                continue;
+            PageNode* part = InsertGroupLineNode(pool, g, line, line->next, line->box, 0);
+            if (part == nullptr)
+                return;
+            // The letters right of the cut go, and the dots and marks nearer them than the letters left
+            // of it; moved from the last child back, so the part keeps the line's order.
+            const Pieces before(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(best));
+            const Pieces after(pieces.begin() + static_cast<std::ptrdiff_t>(best), pieces.end());
+            const int32_t middle = (lettersSpan(before, e).right + lettersSpan(after, e).left) / 2;
+            std::vector<PageNode*> moved;
+            for (PageNode* c = line->firstChild; c != nullptr; c = c->next) {
+                const bool right = std::find(after.begin(), after.end(), c) != after.end();
+                if (isLetter(c, e) ? right : centreColumn(c) > middle)
+                    moved.push_back(c);
+            }
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+                MoveGroupNodeToFront(pool, line, *it, part);
+            RecomputeGroupBox(pool, line);
+            RecomputeGroupBox(pool, part);
+            line = part;
+        }
+    }
+}
+
+// Whether a letter of the pieces sharing the mark's columns lies within half a character size above or
+// below it: the letter the mark belongs to.
+bool besideALetter(const PageNode* mark, const Pieces& pieces, int32_t e)
+{
+    for (const PageNode* c : pieces) {
+        if (!isLetter(c, e) || c->box.right < mark->box.left - 2 || c->box.left > mark->box.right + 2)
+            continue;
+        const int32_t apart = std::max({c->box.bottom - mark->box.top, mark->box.bottom - c->box.top, 0});
+        if (2 * apart <= e)
+            return true;
+    }
+    return false;
+}
+
+// Unlinks the dots and marks (no letters) of the kept line that lie more than five quarters of a
+// character size off its letters' run, beyond either end of its letters or, within them, beside no
+// letter of its own: a neighbour's dots, or the cut end of a neighbour's letter at the picture's edge,
+// which the chains joined to the line. The line's own dots lie on its rows or by their letters. True
+// when any went.
+bool dropStrayMarks(PageNodePool& pool, PageNode* line, int32_t e, double pageSlope)
+{
+    const Pieces pieces = piecesOf(line);
+    if (letterCount(pieces, e) < 3)
+        return false;
+    const Span span = lettersSpan(pieces, e);
+    const Run run = runOfLetters(pieces, e);
+    double rows = 0, columns = 0, n = 0;
+    for (const PageNode* c : pieces) {
+        if (isLetter(c, e)) {
+            rows += centreRow(c);
+            columns += centreColumn(c);
+            n += 1;
+        }
+    }
+    const double slope = span.width() >= 4 * e ? run.slope : pageSlope;
+    bool dropped = false;
+    for (const PageNode* c : pieces) {
+        if (isLetter(c, e))
+            continue;
+        const double expected = rows / n + slope * (centreColumn(c) - columns / n);
+        if (4 * std::abs(centreRow(c) - expected) <= 5 * e)
+            continue;
+        const bool within = c->box.right >= span.left && c->box.left <= span.right;
+        if (within && besideALetter(c, pieces, e))
+            continue;
+        UnlinkGroupNode(pool, const_cast<PageNode*>(c));
+        dropped = true;
+    }
+    if (dropped)
+        RecomputeGroupBox(pool, line);
+    return dropped;
 }
 
 void mergeLinesOnOneRow(PageNodePool& pool)
@@ -896,10 +1184,28 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
         SortGroupChildrenByLeft(pool, first, true);
     if ((grouping.selection() & 0x8000) != 0)
         return 1;
+    // The slant of the page: the run of the line with the most letters, for fragments too short to
+    // say theirs.
+    double pageSlope = 0;
+    int32_t mostLetters = 0;
+    for (const PageNode* g = GetFirstGroup(pool); g != nullptr; g = g->next) {
+        for (const PageNode* line = g->firstChild; line != nullptr; line = line->next) {
+            const Pieces pieces = piecesOf(line);
+            const Run run = runOfLetters(pieces, e);
+            if (run.valid && letterCount(pieces, e) > mostLetters) {
+                mostLetters = letterCount(pieces, e);
+                pageSlope = run.slope;
+            }
+        }
+    }
+    splitLinesAtSteps(pool, e, pageSlope);
+    if (PageNode* first = GetFirstGroup(pool))
+        SortGroupChildrenByLeft(pool, first, true);
     const int32_t rowBase = rowMerge ? lowestBottom : 0;
     const int32_t mid = rowMerge ? std::max(highestTop - lowestBottom + 1, 1) / 2 : imageHeight / 2;
 
     ArabicCandidate chosen;
+    std::vector<PageNode*> passedOver;
     auto describe = [&](PageNode* line) {
         ArabicCandidate c;
         c.line = line;
@@ -943,12 +1249,13 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
             const int32_t startOff = std::abs(startRow(line, e, rowBase) - mid);
             const int32_t chosenStartOff = std::abs(startRow(chosen.line, e, rowBase) - mid);
             // The start is also where along the strip the line begins: a line that ends more than four
-            // characters short of another's right end, at a row no nearer the middle, is the left part
-            // of a line split at a word gap, not the start of the pen's line.
-            const bool startsFurtherRight
-                = line->box.right > chosen.line->box.right + 4 * e && startOff <= chosenStartOff;
-            const bool chosenStartsFurtherRight
-                = chosen.line->box.right > line->box.right + 4 * e && chosenStartOff <= startOff;
+            // characters short of another's right end, at a row no nearer the middle by half a character
+            // (where a letter of it may sit on the middle row by chance), is the left part of a line
+            // split at a word gap, not the start of the pen's line.
+            const int32_t right = lettersRight(line, e);
+            const int32_t chosenRight = lettersRight(chosen.line, e);
+            const bool startsFurtherRight = right > chosenRight + 4 * e && 2 * startOff <= 2 * chosenStartOff + e;
+            const bool chosenStartsFurtherRight = chosenRight > right + 4 * e && 2 * chosenStartOff <= 2 * startOff + e;
             const bool startDecides = 2 * startOff + e < 2 * chosenStartOff || 2 * chosenStartOff + e < 2 * startOff
                 || startsFurtherRight || chosenStartsFurtherRight;
             const bool startsNearer
@@ -996,16 +1303,38 @@ int RegroupArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
                 }
             }
             if (replace) {
-                if (next == chosen.line)
-                    next = chosen.line->next;
-                FreeGroupSubtree(pool, chosen.line);
+                passedOver.push_back(chosen.line);
                 chosen = candidate;
             } else {
-                FreeGroupSubtree(pool, line);
+                passedOver.push_back(line);
             }
             line = next;
         }
     }
+    // The pen's line may reach the choice in fragments, split at word gaps: those that continue the
+    // kept line side by side along its rows join it, the others go.
+    for (bool joined = chosen.line != nullptr; joined;) {
+        joined = false;
+        for (PageNode*& q : passedOver) {
+            if (q == nullptr
+                || !(continuesLine(q, chosen.line, e, pageSlope) || fillsAGap(q, chosen.line, e, pageSlope)))
+                continue;
+            while (PageNode* c = q->firstChild)
+                MoveGroupNodeToFront(pool, q, c, chosen.line);
+            FreeGroupSubtree(pool, q);
+            q = nullptr;
+            SortGroupChildrenByLeftThenRight(pool, chosen.line, true);
+            RecomputeGroupBox(pool, chosen.line);
+            ComputeLineShapeStats(grouping, chosen.line, chosen.stats);
+            joined = true;
+        }
+    }
+    for (PageNode* q : passedOver) {
+        if (q != nullptr)
+            FreeGroupSubtree(pool, q);
+    }
+    if (chosen.line != nullptr && dropStrayMarks(pool, chosen.line, e, pageSlope))
+        ComputeLineShapeStats(grouping, chosen.line, chosen.stats);
     for (PageNode* g = GetFirstGroup(pool); g != nullptr;) {
         PageNode* next = g->next;
         if (g->firstChild == nullptr)
