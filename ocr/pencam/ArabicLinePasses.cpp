@@ -204,6 +204,36 @@ bool runsMeet(const PageNode* left, const PageNode* right, int32_t charHeight)
     return true;
 }
 
+// Whether two lines meet end to end: the letters (pieces of half the letter height) of one end where
+// the other's begin, sharing at most a quarter letter height of columns (a mark hanging over the gap
+// makes the boxes overlap further), and the straight run through the letters of both crosses the
+// letters at the seam. On a slanted or curled strip the fragments of one line meet so; their boxes
+// share too few rows for the box tests.
+bool meetEndToEnd(const PageNode* a, const PageNode* b, int32_t charHeight)
+{
+    auto letters = [charHeight](const PageNode* line, int32_t& left, int32_t& right) {
+        bool any = false;
+        for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+            if (2 * pieceHeight(p) < charHeight)
+                continue;
+            left = any ? std::min<int32_t>(left, p->box.left) : p->box.left;
+            right = any ? std::max<int32_t>(right, p->box.right) : p->box.right;
+            any = true;
+        }
+        return any;
+    };
+    int32_t aLeft = 0, aRight = 0, bLeft = 0, bRight = 0;
+    if (!letters(a, aLeft, aRight) || !letters(b, bLeft, bRight))
+        return false;
+    const bool aFirst = aLeft < bLeft;
+    const int32_t leftEnd = aFirst ? aRight : bRight;
+    const int32_t rightStart = aFirst ? bLeft : aLeft;
+    const int32_t rightEnd = aFirst ? bRight : aRight;
+    if (rightEnd <= leftEnd || 4 * (leftEnd - rightStart + 1) > charHeight || rightStart - leftEnd >= 3 * charHeight)
+        return false;
+    return runsMeet(aFirst ? a : b, aFirst ? b : a, charHeight);
+}
+
 // Whether a piece of the line is at least half the character height high.
 bool holdsText(const PageNode* line, int32_t charHeight)
 {
@@ -713,11 +743,17 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
                                               && 2 * sharedRows(q, local) > std::min(pieceHeight(q), local.height()))
                     || followsTheRun(q, chosen, run, charHeight);
                 const int32_t columns = sharedColumns(q, chosen);
+                // A fragment whose letters meet the chosen line's end to end joins where their run meets,
+                // whatever the boxes say: the few columns they share on a curl leave the box tests to
+                // decide, and a later, smaller pick would take the chosen line into the fragment.
+                const bool endToEnd = columns > 0 && meetEndToEnd(chosen, q, charHeight)
+                    && 2 * (std::max(q->box.top, chosen->box.top) - std::min(q->box.bottom, chosen->box.bottom) + 1)
+                        <= imageHeight;
                 // A line beside the chosen one continues it only where the chosen line's run of rows
                 // leads, within its letters' reach too: on a slanted strip the two boxes share rows
                 // across a line pitch.
                 const int32_t drift = columns == 0 ? offTheRun(q, chosen, run, charHeight) : 0;
-                if (alongTheLine) {
+                if (alongTheLine || endToEnd) {
                     stays = false;
                 } else if (drift > charHeight) {
                     stays = true;

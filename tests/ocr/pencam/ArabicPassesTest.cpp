@@ -491,4 +491,25 @@ TEST_F(ArabicPassesTest, ADotJoinsALetterGroupStandingAlone)
     }
 }
 
+// A fragment of a curled line meets the picked line end to end, sharing two columns with its last
+// letter but only a few of its rows, and rising off its run: the run through the letters of both
+// crosses the letters at the seam, so it joins. The same fragment a line pitch lower stays.
+TEST_F(ArabicPassesTest, AFragmentMeetingTheLineEndToEndJoinsIt)
+{
+    for (const int shift : {0, -45}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        CGroupingGlimmet& grouping = arabic(640, 180);
+        PageNode* g = group();
+        PageNode* text = line(g);
+        for (int i = 0; i < 8; ++i)
+            piece(text, box(100 + 30 * i, 40 + 3 * i, 22, 26));
+        PageNode* fragment = line(g);
+        piece(fragment, box(330, 73 + shift, 22, 26));
+        piece(fragment, box(360, 85 + shift, 22, 26));
+        AssembleArabicLines(grouping, m_pool);
+        EXPECT_EQ(count(g->firstChild), shift == 0 ? 1 : 2) << shift;
+    }
+}
+
 } // namespace
