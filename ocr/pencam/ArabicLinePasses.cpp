@@ -710,6 +710,7 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
         chosen->attr = 2;
         const int32_t f = pieceHeight(chosen);
         const int32_t charHeight = EstimateLineCharHeight(chosen);
+        const int32_t letterHeight = std::max<int32_t>(charHeight, MeasureLine(grouping, chosen).typicalHeight);
         const int o = nearMargin(chosen) ? LineCharsOffCentre(grouping, chosen) : 0;
         // The lines are judged again while the chosen line grows: a line judged before may lie within
         // reach of the line absorbed after it.
@@ -745,8 +746,10 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
                 const int32_t columns = sharedColumns(q, chosen);
                 // A fragment whose letters meet the chosen line's end to end joins where their run meets,
                 // whatever the boxes say: the few columns they share on a curl leave the box tests to
-                // decide, and a later, smaller pick would take the chosen line into the fragment.
-                const bool endToEnd = columns > 0 && meetEndToEnd(chosen, q, charHeight)
+                // decide, and a later, smaller pick would take the chosen line into the fragment. Its
+                // letters are measured by the line's upper-quartile height, as the peak height is a cut
+                // piece's where the wide-component cut left many.
+                const bool endToEnd = columns > 0 && meetEndToEnd(chosen, q, letterHeight)
                     && 2 * (std::max(q->box.top, chosen->box.top) - std::min(q->box.bottom, chosen->box.bottom) + 1)
                         <= imageHeight;
                 // A line beside the chosen one continues it only where the chosen line's run of rows

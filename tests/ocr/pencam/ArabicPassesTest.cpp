@@ -512,4 +512,27 @@ TEST_F(ArabicPassesTest, AFragmentMeetingTheLineEndToEndJoinsIt)
     }
 }
 
+// The picked line's letters are cut into pieces lower than its letters, so the peak of their heights
+// (14) is a cut piece's; the fragment it meets end to end shares six columns with its last letter,
+// a quarter of a letter's height, and joins. The same fragment a line pitch higher stays.
+TEST_F(ArabicPassesTest, AFragmentMeetsALineOfCutLettersEndToEndByTheLettersHeight)
+{
+    for (const int rise : {12, 45}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        CGroupingGlimmet& grouping = arabic(640, 200);
+        PageNode* g = group();
+        PageNode* text = line(g);
+        for (int i = 0; i < 12; ++i) {
+            const int x = 100 + 24 * i;
+            const int height = i % 3 == 2 ? 30 : 14;
+            piece(text, box(x, 60 + (x - 90) / 10 - height / 2, 20, height));
+        }
+        PageNode* fragment = line(g);
+        piece(fragment, box(378, 74 + rise, 40, 30));
+        AssembleArabicLines(grouping, m_pool);
+        EXPECT_EQ(count(g->firstChild), rise == 12 ? 1 : 2) << rise;
+    }
+}
+
 } // namespace

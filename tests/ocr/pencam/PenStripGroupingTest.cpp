@@ -55,7 +55,7 @@ std::string scriptName(const ::testing::TestParamInfo<ScriptFloor>& param)
 INSTANTIATE_TEST_SUITE_P(
     Latin, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Latin, 99, 99, 99}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
-    Arabic, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Arabic, 94, 93, 93}), scriptName);
+    Arabic, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Arabic, 95, 93, 93}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
     Hindi, PenStripGroupingTest, ::testing::Values(ScriptFloor {StripScript::Hindi, 99, 100, 100}), scriptName);
 INSTANTIATE_TEST_SUITE_P(
