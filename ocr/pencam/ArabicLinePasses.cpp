@@ -158,9 +158,12 @@ bool followsTheRun(const PageNode* q, const PageNode* line, const Run& run, int3
 }
 
 // Whether two lines side by side continue one another: the straight run through the letters of both
-// passes through most of the letters of each near the gap. On a slant the boxes of the pen's line's
+// passes through most of the letters of each near the gap, and through the letter at the gap on each
+// side (with growShort, a piece lower than the letter height there counts as a letter of that height
+// either way: a short letter at a curl lies off the run through the taller letters' centres). On a
+// slant the boxes of the pen's line's
 // fragments share few rows, while a neighbour line lies a line pitch off any run the two share.
-bool runsMeet(const PageNode* left, const PageNode* right, int32_t charHeight)
+bool runsMeet(const PageNode* left, const PageNode* right, int32_t charHeight, bool growShort = false)
 {
     double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (const PageNode* line : {left, right}) {
@@ -198,7 +201,11 @@ bool runsMeet(const PageNode* left, const PageNode* right, int32_t charHeight)
             if (atGap == nullptr || (line == left ? p->box.right > atGap->box.right : p->box.left < atGap->box.left))
                 atGap = p;
         }
-        if (near == 0 || 2 * on <= near || !crosses(atGap))
+        if (near == 0 || 2 * on <= near)
+            return false;
+        const int32_t slack = growShort ? std::max(charHeight - pieceHeight(atGap), 0) : 0;
+        const double rowAtGap = run.rowAt(centreColumn(atGap));
+        if (rowAtGap < atGap->box.bottom - slack || rowAtGap > atGap->box.top + slack)
             return false;
     }
     return true;
@@ -449,8 +456,23 @@ void ArabicSideBySideJoinTest(const CGroupingGlimmet& grouping, const PageNode* 
         s = backOverSmall(s, a2);
         near = rowOverlap(s, p3) > 0 && p3->box.left - s->box.right < 5 * mx;
         const int32_t joinedHeight = std::max(a->box.top, b->box.top) - std::min(a->box.bottom, b->box.bottom) + 1;
-        join = near && p3->box.left - s->box.right < 3 * mx && 2 * joinedHeight <= grouping.height()
-            && runsMeet(left, right, mn);
+        // The letters facing each other at the seam: s (walked back over small pieces) and p3 (the first
+        // of the right line on s's rows) lie far from the gap on a curl, so the seam itself may show the
+        // lines meet. The run may pass a few rows off a short letter at the gap, where the curl bends.
+        const PageNode* leftText = nullptr;
+        for (const PageNode* n = left->firstChild; n != nullptr; n = n->next) {
+            if (2 * pieceHeight(n) >= mn && (leftText == nullptr || n->box.right > leftText->box.right))
+                leftText = n;
+        }
+        const PageNode* rightText = nullptr;
+        for (const PageNode* n = right->firstChild; n != nullptr; n = n->next) {
+            if (2 * pieceHeight(n) >= mn && (rightText == nullptr || n->box.left < rightText->box.left))
+                rightText = n;
+        }
+        const bool seamNear
+            = leftText != nullptr && rightText != nullptr && rightText->box.left - leftText->box.right < mx;
+        join = (seamNear || (near && p3->box.left - s->box.right < 3 * mx)) && 2 * joinedHeight <= grouping.height()
+            && runsMeet(left, right, mn, true);
         return;
     }
     if (10 * gap >= 15 * mx)
