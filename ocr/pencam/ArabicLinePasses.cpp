@@ -160,9 +160,12 @@ bool followsTheRun(const PageNode* q, const PageNode* line, const Run& run, int3
 }
 
 // Whether two lines side by side continue one another: the straight run through the letters of both
-// passes through most of the letters of each near the gap. On a slant the boxes of the pen's line's
+// passes through most of the letters of each near the gap, and through the letter at the gap on each
+// side (with growShort, a piece lower than the letter height there counts as a letter of that height
+// either way: a short letter at a curl lies off the run through the taller letters' centres). On a
+// slant the boxes of the pen's line's
 // fragments share few rows, while a neighbour line lies a line pitch off any run the two share.
-bool runsMeet(const PageNode* left, const PageNode* right, int32_t charHeight)
+bool runsMeet(const PageNode* left, const PageNode* right, int32_t charHeight, bool growShort = false)
 {
     double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (const PageNode* line : {left, right}) {
@@ -200,10 +203,44 @@ bool runsMeet(const PageNode* left, const PageNode* right, int32_t charHeight)
             if (atGap == nullptr || (line == left ? p->box.right > atGap->box.right : p->box.left < atGap->box.left))
                 atGap = p;
         }
-        if (near == 0 || 2 * on <= near || !crosses(atGap))
+        if (near == 0 || 2 * on <= near)
+            return false;
+        const int32_t slack = growShort ? std::max(charHeight - pieceHeight(atGap), 0) : 0;
+        const double rowAtGap = run.rowAt(centreColumn(atGap));
+        if (rowAtGap < atGap->box.bottom - slack || rowAtGap > atGap->box.top + slack)
             return false;
     }
     return true;
+}
+
+// Whether two lines meet end to end: the letters (pieces of half the letter height) of one end where
+// the other's begin, sharing at most a quarter letter height of columns (a mark hanging over the gap
+// makes the boxes overlap further), and the straight run through the letters of both crosses the
+// letters at the seam. On a slanted or curled strip the fragments of one line meet so; their boxes
+// share too few rows for the box tests.
+bool meetEndToEnd(const PageNode* a, const PageNode* b, int32_t charHeight)
+{
+    auto letters = [charHeight](const PageNode* line, int32_t& left, int32_t& right) {
+        bool any = false;
+        for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+            if (2 * pieceHeight(p) < charHeight)
+                continue;
+            left = any ? std::min<int32_t>(left, p->box.left) : p->box.left;
+            right = any ? std::max<int32_t>(right, p->box.right) : p->box.right;
+            any = true;
+        }
+        return any;
+    };
+    int32_t aLeft = 0, aRight = 0, bLeft = 0, bRight = 0;
+    if (!letters(a, aLeft, aRight) || !letters(b, bLeft, bRight))
+        return false;
+    const bool aFirst = aLeft < bLeft;
+    const int32_t leftEnd = aFirst ? aRight : bRight;
+    const int32_t rightStart = aFirst ? bLeft : aLeft;
+    const int32_t rightEnd = aFirst ? bRight : aRight;
+    if (rightEnd <= leftEnd || 4 * (leftEnd - rightStart + 1) > charHeight || rightStart - leftEnd >= 3 * charHeight)
+        return false;
+    return runsMeet(aFirst ? a : b, aFirst ? b : a, charHeight);
 }
 
 // Whether a piece of the line is at least half the character height high.
@@ -421,8 +458,23 @@ void ArabicSideBySideJoinTest(const CGroupingGlimmet& grouping, const PageNode* 
         s = backOverSmall(s, a2);
         near = rowOverlap(s, p3) > 0 && p3->box.left - s->box.right < 5 * mx;
         const int32_t joinedHeight = std::max(a->box.top, b->box.top) - std::min(a->box.bottom, b->box.bottom) + 1;
-        join = near && p3->box.left - s->box.right < 3 * mx && 2 * joinedHeight <= grouping.height()
-            && runsMeet(left, right, mn);
+        // The letters facing each other at the seam: s (walked back over small pieces) and p3 (the first
+        // of the right line on s's rows) lie far from the gap on a curl, so the seam itself may show the
+        // lines meet. The run may pass a few rows off a short letter at the gap, where the curl bends.
+        const PageNode* leftText = nullptr;
+        for (const PageNode* n = left->firstChild; n != nullptr; n = n->next) {
+            if (2 * pieceHeight(n) >= mn && (leftText == nullptr || n->box.right > leftText->box.right))
+                leftText = n;
+        }
+        const PageNode* rightText = nullptr;
+        for (const PageNode* n = right->firstChild; n != nullptr; n = n->next) {
+            if (2 * pieceHeight(n) >= mn && (rightText == nullptr || n->box.left < rightText->box.left))
+                rightText = n;
+        }
+        const bool seamNear
+            = leftText != nullptr && rightText != nullptr && rightText->box.left - leftText->box.right < mx;
+        join = (seamNear || (near && p3->box.left - s->box.right < 3 * mx)) && 2 * joinedHeight <= grouping.height()
+            && runsMeet(left, right, mn, true);
         return;
     }
     if (10 * gap >= 15 * mx)
@@ -682,6 +734,7 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
         chosen->attr = 2;
         const int32_t f = pieceHeight(chosen);
         const int32_t charHeight = EstimateLineCharHeight(chosen);
+        const int32_t letterHeight = std::max<int32_t>(charHeight, MeasureLine(grouping, chosen).typicalHeight);
         const int o = nearMargin(chosen) ? LineCharsOffCentre(grouping, chosen) : 0;
         // The lines are judged again while the chosen line grows: a line judged before may lie within
         // reach of the line absorbed after it.
@@ -715,11 +768,19 @@ int AssembleArabicLines(const CGroupingGlimmet& grouping, PageNodePool& pool)
                                               && 2 * sharedRows(q, local) > std::min(pieceHeight(q), local.height()))
                     || followsTheRun(q, chosen, run, charHeight);
                 const int32_t columns = sharedColumns(q, chosen);
+                // A fragment whose letters meet the chosen line's end to end joins where their run meets,
+                // whatever the boxes say: the few columns they share on a curl leave the box tests to
+                // decide, and a later, smaller pick would take the chosen line into the fragment. Its
+                // letters are measured by the line's upper-quartile height, as the peak height is a cut
+                // piece's where the wide-component cut left many.
+                const bool endToEnd = columns > 0 && meetEndToEnd(chosen, q, letterHeight)
+                    && 2 * (std::max(q->box.top, chosen->box.top) - std::min(q->box.bottom, chosen->box.bottom) + 1)
+                        <= imageHeight;
                 // A line beside the chosen one continues it only where the chosen line's run of rows
                 // leads, within its letters' reach too: on a slanted strip the two boxes share rows
                 // across a line pitch.
                 const int32_t drift = columns == 0 ? offTheRun(q, chosen, run, charHeight) : 0;
-                if (alongTheLine) {
+                if (alongTheLine || endToEnd) {
                     stays = false;
                 } else if (drift > charHeight) {
                     stays = true;

@@ -491,4 +491,72 @@ TEST_F(ArabicPassesTest, ADotJoinsALetterGroupStandingAlone)
     }
 }
 
+// A fragment of a curled line meets the picked line end to end, sharing two columns with its last
+// letter but only a few of its rows, and rising off its run: the run through the letters of both
+// crosses the letters at the seam, so it joins. The same fragment a line pitch lower stays.
+TEST_F(ArabicPassesTest, AFragmentMeetingTheLineEndToEndJoinsIt)
+{
+    for (const int shift : {0, -45}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        CGroupingGlimmet& grouping = arabic(640, 180);
+        PageNode* g = group();
+        PageNode* text = line(g);
+        for (int i = 0; i < 8; ++i)
+            piece(text, box(100 + 30 * i, 40 + 3 * i, 22, 26));
+        PageNode* fragment = line(g);
+        piece(fragment, box(330, 73 + shift, 22, 26));
+        piece(fragment, box(360, 85 + shift, 22, 26));
+        AssembleArabicLines(grouping, m_pool);
+        EXPECT_EQ(count(g->firstChild), shift == 0 ? 1 : 2) << shift;
+    }
+}
+
+// The picked line's letters are cut into pieces lower than its letters, so the peak of their heights
+// (14) is a cut piece's; the fragment it meets end to end shares six columns with its last letter,
+// a quarter of a letter's height, and joins. The same fragment a line pitch higher stays.
+TEST_F(ArabicPassesTest, AFragmentMeetsALineOfCutLettersEndToEndByTheLettersHeight)
+{
+    for (const int rise : {12, 45}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        CGroupingGlimmet& grouping = arabic(640, 200);
+        PageNode* g = group();
+        PageNode* text = line(g);
+        for (int i = 0; i < 12; ++i) {
+            const int x = 100 + 24 * i;
+            const int height = i % 3 == 2 ? 30 : 14;
+            piece(text, box(x, 60 + (x - 90) / 10 - height / 2, 20, height));
+        }
+        PageNode* fragment = line(g);
+        piece(fragment, box(378, 74 + rise, 40, 30));
+        AssembleArabicLines(grouping, m_pool);
+        EXPECT_EQ(count(g->firstChild), rise == 12 ? 1 : 2) << rise;
+    }
+}
+
+// A curled line in two fragments of one letter size, side by side: the left one ends in small pieces,
+// so the letters the join test faces (the last letter before them and the right line's first on its
+// rows) lie far from the gap, and the run through both passes a few rows above the right line's first
+// letter. The letters at the seam lie within a letter height, so they join; the right fragment 25 rows
+// higher stays apart.
+TEST_F(ArabicPassesTest, FragmentsOfACurledLineJoinWhereTheirLettersMeetAtTheSeam)
+{
+    CGroupingGlimmet& grouping = arabic(640, 160);
+    for (const int rise : {0, 25}) {
+        FreeGroupNodePool(m_pool);
+        ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
+        const PageNode* left = lineOf({box(383, 102, 6, 22), box(388, 111, 16, 16), box(403, 109, 10, 28),
+            box(412, 106, 19, 30), box(430, 106, 9, 26), box(441, 104, 8, 27), box(455, 91, 8, 5), box(462, 92, 11, 21),
+            box(472, 97, 7, 6), box(478, 93, 22, 31), box(499, 91, 10, 9), box(508, 89, 10, 11), box(517, 89, 7, 13)});
+        const PageNode* right
+            = lineOf({box(535, 73 + rise, 13, 15), box(547, 74 + rise, 11, 17), box(557, 80 + rise, 10, 11),
+                box(566, 78 + rise, 9, 12), box(574, 75 + rise, 19, 16), box(592, 73 + rise, 9, 9),
+                box(600, 70 + rise, 19, 23), box(618, 69 + rise, 10, 27), box(630, 67 + rise, 8, 28)});
+        bool near = false, join = false;
+        ArabicSideBySideJoinTest(grouping, left, right, 26, 22, 13, 9, near, join);
+        EXPECT_EQ(join, rise == 0) << rise;
+    }
+}
+
 } // namespace
