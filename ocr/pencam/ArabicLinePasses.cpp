@@ -100,19 +100,19 @@ struct Run {
     double rowAt(int32_t column) const { return base + slope * column; }
 };
 
-Run fitRun(const PageNode* line, int32_t charHeight)
+// The least-squares run through the centres of the pieces visit hands to its callback; not valid
+// with fewer than three.
+template <class Visit> Run leastSquaresRun(Visit visit)
 {
     double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
-        if (2 * pieceHeight(p) < charHeight)
-            continue;
+    visit([&](const PageNode* p) {
         const double x = centreColumn(p), y = centreRow(p);
         n += 1;
         sx += x;
         sy += y;
         sxx += x * x;
         sxy += x * y;
-    }
+    });
     Run run;
     const double spread = n * sxx - sx * sx;
     if (n < 3 || spread <= 0)
@@ -121,6 +121,16 @@ Run fitRun(const PageNode* line, int32_t charHeight)
     run.slope = (n * sxy - sx * sy) / spread;
     run.base = (sy - run.slope * sx) / n;
     return run;
+}
+
+Run fitRun(const PageNode* line, int32_t charHeight)
+{
+    return leastSquaresRun([&](const auto& add) {
+        for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+            if (2 * pieceHeight(p) >= charHeight)
+                add(p);
+        }
+    });
 }
 
 // How far (rows) the centre of q's text piece nearest the line lies off the line's run, carried on to
@@ -979,25 +989,12 @@ bool lettersNear(const Pieces& pieces, int32_t column, int32_t e, double& row, d
 // The straight run of the letters' centres; not valid with fewer than three letters.
 Run runOfLetters(const Pieces& pieces, int32_t e)
 {
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const PageNode* c : pieces) {
-        if (!isLetter(c, e))
-            continue;
-        const double x = centreColumn(c), y = centreRow(c);
-        n += 1;
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        sxy += x * y;
-    }
-    Run run;
-    const double spread = n * sxx - sx * sx;
-    if (n < 3 || spread <= 0)
-        return run;
-    run.valid = true;
-    run.slope = (n * sxy - sx * sy) / spread;
-    run.base = (sy - run.slope * sx) / n;
-    return run;
+    return leastSquaresRun([&](const auto& add) {
+        for (const PageNode* c : pieces) {
+            if (isLetter(c, e))
+                add(c);
+        }
+    });
 }
 
 // How many rows the letters of the narrower of two parts lying side by side (left, right) stand off
