@@ -177,25 +177,16 @@ bool followsTheRun(const PageNode* q, const PageNode* line, const Run& run, int3
 // fragments share few rows, while a neighbour line lies a line pitch off any run the two share.
 bool runsMeet(const PageNode* left, const PageNode* right, int32_t charHeight, bool growShort = false)
 {
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (const PageNode* line : {left, right}) {
-        for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
-            if (2 * pieceHeight(p) < charHeight)
-                continue;
-            const double x = centreColumn(p), y = centreRow(p);
-            n += 1;
-            sx += x;
-            sy += y;
-            sxx += x * x;
-            sxy += x * y;
+    const Run run = leastSquaresRun([&](const auto& add) {
+        for (const PageNode* line : {left, right}) {
+            for (const PageNode* p = line->firstChild; p != nullptr; p = p->next) {
+                if (2 * pieceHeight(p) >= charHeight)
+                    add(p);
+            }
         }
-    }
-    const double spread = n * sxx - sx * sx;
-    if (n < 3 || spread <= 0)
+    });
+    if (!run.valid)
         return false;
-    Run run;
-    run.slope = (n * sxy - sx * sy) / spread;
-    run.base = (sy - run.slope * sx) / n;
     const int32_t from = left->box.right - 3 * charHeight;
     const int32_t to = right->box.left + 3 * charHeight;
     auto crosses = [&run](const PageNode* p) {
