@@ -131,11 +131,9 @@ TEST_F(ArabicPassesTest, ALineBelowASlantedLineIsNotAbsorbedForSharingItsBoxRows
     CGroupingGlimmet& grouping = arabic(640, 160);
     PageNode* g = group();
     PageNode* slanted = line(g);
-    for (int i = 0; i < 21; ++i)
-        piece(slanted, box(30 * i, 20 + 5 * i, 22, 30));
+    letters(slanted, 21, 0, 20, 30, 5, 22, 30);
     PageNode* below = line(g);
-    for (int i = 0; i < 6; ++i)
-        piece(below, box(400 + 30 * i, 17 + 3 * i, 22, 30));
+    letters(below, 6, 400, 17, 30, 3, 22, 30);
     AssembleArabicLines(grouping, m_pool);
     ASSERT_EQ(count(g->firstChild), 2);
     EXPECT_EQ(count(slanted->firstChild), 21);
@@ -150,11 +148,9 @@ TEST_F(ArabicPassesTest, TheChoiceKeepsTheLineThatStartsAtTheMiddleOfASlantedStr
     CGroupingGlimmet& grouping = arabic(640, 160);
     PageNode* g = group();
     PageNode* neighbour = line(g);
-    for (int i = 0; i < 21; ++i)
-        piece(neighbour, box(30 * i, 128 - 6 * i, 22, 30));
+    letters(neighbour, 21, 0, 128, 30, -6, 22, 30);
     PageNode* pen = line(g);
-    for (int i = 0; i < 10; ++i)
-        piece(pen, box(340 + 30 * i, 65 + 5 * (9 - i), 22, 30));
+    letters(pen, 10, 340, 110, 30, -5, 22, 30);
     EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
     ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
     EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, 340);
@@ -242,8 +238,7 @@ TEST_F(ArabicPassesTest, ALineBesideASteepLineJoinsItOnlyWhereItsRunLeads)
     CGroupingGlimmet& grouping = arabic(640, 160);
     PageNode* g = group();
     PageNode* steep = line(g);
-    for (int i = 0; i < 10; ++i)
-        piece(steep, box(100 + 30 * i, 120 - 8 * i, 22, 26));
+    letters(steep, 10, 100, 120, 30, -8, 22, 26);
     PageNode* above = line(g);
     piece(above, box(459, 93, 22, 26));
     piece(above, box(489, 85, 22, 26));
@@ -260,8 +255,7 @@ TEST_F(ArabicPassesTest, AWordOnTheRunOfASlantedLineJoinsIt)
     CGroupingGlimmet& grouping = arabic(640, 160);
     PageNode* g = group();
     PageNode* slanted = line(g);
-    for (int i = 0; i < 10; ++i)
-        piece(slanted, box(200 + 30 * i, 100 - 6 * i, 22, 26));
+    letters(slanted, 10, 200, 100, 30, -6, 22, 26);
     PageNode* first = line(g);
     piece(first, box(505, 26, 22, 28));
     AssembleArabicLines(grouping, m_pool);
@@ -337,8 +331,7 @@ TEST_F(ArabicPassesTest, TheAssemblyPicksAFragmentAFifthAsWideAsTheLineBefore)
             piece(wide, box(30 * i + 22, 105, 6, 42));
     }
     PageNode* fragment = line(g);
-    for (int i = 0; i < 4; ++i)
-        piece(fragment, box(500 + 30 * i, 40 - 6 * i, 22, 26));
+    letters(fragment, 4, 500, 40, 30, -6, 22, 26);
     PageNode* rest = line(g);
     piece(rest, box(440, 52, 22, 26));
     piece(rest, box(470, 46, 22, 26));
@@ -355,11 +348,9 @@ TEST_F(ArabicPassesTest, TheChoiceKeepsTheLineStartingOnTheMiddleRowByHalfALette
     CGroupingGlimmet& grouping = arabic(640, 160);
     PageNode* g = group();
     PageNode* neighbour = line(g);
-    for (int i = 0; i < 21; ++i)
-        piece(neighbour, box(30 * i, 44 + 2 * i, 22, 30));
+    letters(neighbour, 21, 0, 44, 30, 2, 22, 30);
     PageNode* pen = line(g);
-    for (int i = 0; i < 10; ++i)
-        piece(pen, box(340 + 30 * i, 65 + 5 * (9 - i), 22, 30));
+    letters(pen, 10, 340, 110, 30, -5, 22, 30);
     EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
     ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
     EXPECT_EQ(GetFirstGroup(m_pool)->firstChild->box.left, 340);
@@ -375,8 +366,7 @@ TEST_F(ArabicPassesTest, TheChoiceKeepsThePensLineOverTheLeftPartOfASplitNeighbo
     CGroupingGlimmet& grouping = arabic(640, 160);
     PageNode* g = group();
     PageNode* neighbour = line(g);
-    for (int i = 0; i < 9; ++i)
-        piece(neighbour, box(30 * i, 60 + 2 * i, 22, 30));
+    letters(neighbour, 9, 0, 60, 30, 2, 22, 30);
     PageNode* pen = line(g);
     for (int i = 12; i >= 0; --i)
         piece(pen, box(250 + 30 * i, 65 + 4 * (12 - i), 22, 30));
@@ -443,8 +433,7 @@ TEST_F(ArabicPassesTest, ALineWithinReachBesideASteepLineJoinsItOnlyOnItsRun)
         ASSERT_EQ(CreateGroupNodePool(m_pool, 2000, 500), 1);
         PageNode* g = group();
         PageNode* steep = line(g);
-        for (int i = 0; i < 11; ++i)
-            piece(steep, box(100 + 30 * i, 10 + 8 * i, 22, 26));
+        letters(steep, 11, 100, 10, 30, 8, 22, 26);
         PageNode* beside = line(g);
         piece(beside, box(430, bottom, 22, 26));
         piece(beside, box(460, bottom + 8, 22, 26));
@@ -502,8 +491,7 @@ TEST_F(ArabicPassesTest, AFragmentMeetingTheLineEndToEndJoinsIt)
         CGroupingGlimmet& grouping = arabic(640, 180);
         PageNode* g = group();
         PageNode* text = line(g);
-        for (int i = 0; i < 8; ++i)
-            piece(text, box(100 + 30 * i, 40 + 3 * i, 22, 26));
+        letters(text, 8, 100, 40, 30, 3, 22, 26);
         PageNode* fragment = line(g);
         piece(fragment, box(330, 73 + shift, 22, 26));
         piece(fragment, box(360, 85 + shift, 22, 26));

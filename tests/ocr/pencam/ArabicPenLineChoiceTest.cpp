@@ -17,12 +17,10 @@ TEST_F(ArabicPenLineChoiceTest, AShadowDoesNotCarryANeighbourToThePictureEdge)
     CGroupingGlimmet& grouping = strip();
     PageNode* g = group();
     PageNode* neighbour = line(g);
-    for (int i = 0; i < 9; ++i)
-        piece(neighbour, box(15 + 28 * i, 60 + 5 * i, 22, 28));
+    letters(neighbour, 9, 15, 60, 28, 5, 22, 28);
     piece(neighbour, box(277, 54, 363, 106));
     PageNode* pen = line(g);
-    for (int i = 0; i < 8; ++i)
-        piece(pen, box(230 + 28 * i, 25 + 3 * i, 20, 30));
+    letters(pen, 8, 230, 25, 28, 3, 20, 30);
     EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
     ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
     EXPECT_EQ(kept()->box.left, 230);
@@ -36,14 +34,11 @@ TEST_F(ArabicPenLineChoiceTest, ThePensLineKeepsItsFragments)
     CGroupingGlimmet& grouping = strip();
     PageNode* g = group();
     PageNode* neighbour = line(g);
-    for (int i = 0; i < 21; ++i)
-        piece(neighbour, box(30 * i, 10, 22, 28));
+    letters(neighbour, 21, 0, 10, 30, 0, 22, 28);
     PageNode* left = line(g);
-    for (int i = 0; i < 6; ++i)
-        piece(left, box(250 + 28 * i, 90 - 2 * i, 20, 28));
+    letters(left, 6, 250, 90, 28, -2, 20, 28);
     PageNode* right = line(g);
-    for (int i = 0; i < 7; ++i)
-        piece(right, box(440 + 28 * i, 66, 20, 28));
+    letters(right, 7, 440, 66, 28, 0, 20, 28);
     EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
     ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1);
     EXPECT_EQ(kept()->box.left, 250);
@@ -71,8 +66,7 @@ TEST_F(ArabicPenLineChoiceTest, WordsANeighbourTookAtItsEndGoBackToThePensLine)
         CGroupingGlimmet& grouping = strip();
         PageNode* g = group();
         PageNode* neighbour = line(g);
-        for (int i = 0; i < 12; ++i)
-            piece(neighbour, box(30 * i, 40 + 6 * i, 22, 28));
+        letters(neighbour, 12, 0, 40, 30, 6, 22, 28);
         if (c.dots)
             piece(neighbour, box(355, 110, 4, 4));
         for (int i = 2 - c.taken; i < 2; ++i)
@@ -80,8 +74,7 @@ TEST_F(ArabicPenLineChoiceTest, WordsANeighbourTookAtItsEndGoBackToThePensLine)
         if (c.dots)
             piece(neighbour, box(560, 96, 4, 4));
         PageNode* pen = line(g);
-        for (int i = 0; i < 7; ++i)
-            piece(pen, box(440 + 28 * i, 66, 20, 28));
+        letters(pen, 7, 440, 66, 28, 0, 20, 28);
         EXPECT_EQ(RegroupArabicLines(grouping, m_pool), 1);
         ASSERT_EQ(count(GetFirstGroup(m_pool)->firstChild), 1) << c.taken << c.dots;
         EXPECT_EQ(kept()->box.left, c.keptLeft) << c.taken << c.dots;
@@ -96,8 +89,7 @@ TEST_F(ArabicPenLineChoiceTest, ShortFragmentsJoinAtThePagesSlant)
     CGroupingGlimmet& grouping = strip();
     PageNode* g = group();
     PageNode* neighbour = line(g);
-    for (int i = 0; i < 13; ++i)
-        piece(neighbour, box(250 + 30 * i, 100 - 9 * i, 22, 28));
+    letters(neighbour, 13, 250, 100, 30, -9, 22, 28);
     PageNode* left = line(g);
     piece(left, box(455, 98, 25, 28));
     piece(left, box(490, 86, 40, 28));
@@ -144,8 +136,7 @@ TEST_F(ArabicPenLineChoiceTest, TheKeptLineLosesTheNeighboursStrayMarks)
     CGroupingGlimmet& grouping = strip();
     PageNode* g = group();
     PageNode* pen = line(g);
-    for (int i = 0; i < 8; ++i)
-        piece(pen, box(300 + 30 * i, 66, 22, 28));
+    letters(pen, 8, 300, 66, 30, 0, 22, 28);
     piece(pen, box(480, 36, 10, 40));
     piece(pen, box(310, 100, 4, 4));
     piece(pen, box(536, 70, 4, 4));
@@ -170,8 +161,7 @@ TEST_F(ArabicPenLineChoiceTest, ANeighboursLeftPartEndingOnTheMiddleRowLosesToTh
     CGroupingGlimmet& grouping = strip();
     PageNode* g = group();
     PageNode* neighbour = line(g);
-    for (int i = 0; i < 8; ++i)
-        piece(neighbour, box(30 * i, 40 + 3 * i, 22, 36));
+    letters(neighbour, 8, 0, 40, 30, 3, 22, 36);
     piece(neighbour, box(250, 62, 8, 36));
     PageNode* pen = line(g);
     for (int i = 0; i <= 10; ++i)

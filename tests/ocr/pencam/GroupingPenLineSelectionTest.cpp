@@ -16,12 +16,10 @@ protected:
         for (const int bottom : {135, 65, 0}) {
             PageNode* l = line(g);
             const int height = bottom == 65 ? 30 : 25;
-            for (int i = 0; i < 20; ++i)
-                piece(l, box(10 + 30 * i, bottom, 22, height));
+            letters(l, 20, 10, bottom, 30, 0, 22, height);
         }
         PageNode* specks = line(g);
-        for (int i = 0; i < 5; ++i)
-            piece(specks, box(40 + 100 * i, 45, 6, 6));
+        letters(specks, 5, 40, 45, 100, 0, 6, 6);
     }
 };
 
@@ -80,8 +78,7 @@ TEST_P(ShortLineBesideALongOne, KeepsTheShortLineOnlyInARowBandOfItsOwn)
     for (int i = 0; c.longLeft + 30 * i + 22 <= 640 && i < 20; ++i)
         piece(longLine, box(c.longLeft + 30 * i, c.longBottom + c.longRise * i, 22, 25));
     PageNode* shortLine = line(g);
-    for (int i = 0; i < 5; ++i)
-        piece(shortLine, box(20 + 30 * i, 68, 22, 27));
+    letters(shortLine, 5, 20, 68, 30, 0, 22, 27);
     EXPECT_TRUE(SelectPenLine(*m_grouping, m_pool));
     ASSERT_EQ(count(firstLine()), 1);
     EXPECT_EQ(firstLine()->box.bottom == 68, c.shortKept) << c.name;
@@ -99,11 +96,9 @@ TEST_F(GroupingPenLineSelectionTest, AFirstCharacterFarNearerTheMiddleWinsOverTh
     groupingFor(640, 160, GroupingLanguage::Japanese);
     PageNode* g = group();
     PageNode* neighbour = line(g);
-    for (int i = 0; i < 21; ++i)
-        piece(neighbour, box(30 * i, 135 - 3 * i, 22, 25));
+    letters(neighbour, 21, 0, 135, 30, -3, 22, 25);
     PageNode* pen = line(g);
-    for (int i = 0; i < 8; ++i)
-        piece(pen, box(30 + 30 * i, 68 - 4 * i, 22, 27));
+    letters(pen, 8, 30, 68, 30, -4, 22, 27);
     EXPECT_TRUE(SelectPenLine(*m_grouping, m_pool));
     ASSERT_EQ(count(firstLine()), 1);
     EXPECT_EQ(firstLine()->box.left, 30);
@@ -122,8 +117,7 @@ TEST_F(GroupingPenLineSelectionTest, TheOtherLinesEndNearTheMiddleDoesNotOutweig
     for (int i = 0; i < 17; ++i)
         piece(neighbour, box(5 + 37 * i, 128 - 4 * i, 30, i < 12 ? 28 : 44));
     PageNode* pen = line(g);
-    for (int i = 0; i < 10; ++i)
-        piece(pen, box(31 + 35 * i, 62 - 3 * i, 30, 28));
+    letters(pen, 10, 31, 62, 35, -3, 30, 28);
     EXPECT_TRUE(SelectPenLine(*m_grouping, m_pool));
     ASSERT_EQ(count(firstLine()), 1);
     EXPECT_EQ(firstLine()->box.left, 31);

@@ -85,6 +85,13 @@ protected:
         return node;
     }
 
+    // Appends count letters of one size along a straight run, the i-th at (left + step i, bottom + rise i).
+    void letters(PageNode* parent, int count, int left, int bottom, int step, int rise, int width, int height)
+    {
+        for (int i = 0; i < count; ++i)
+            piece(parent, box(left + step * i, bottom + rise * i, width, height));
+    }
+
     // A line of the given boxes in a group of its own.
     PageNode* lineOf(const std::vector<PageBox>& boxes)
     {
