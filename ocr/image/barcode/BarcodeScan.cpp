@@ -56,6 +56,12 @@ constexpr int32_t kFirstLookGreyRows = 5;
 constexpr int32_t kFirstLookContrast = 32;
 constexpr int32_t kFirstLookBlock = 16;
 constexpr int32_t kFirstLookReach = 2;
+// Where no row reads, bands of rows are read as one row of their mean greys: noise that breaks
+// the bars of every single row averages out along bars that run down the band, where a slight
+// turn only softens their edges. The bands lie one beside the other about the middle, so that two
+// bands reading the same text of a symbology without a check character saw different pixels.
+constexpr int32_t kFirstLookBandRows = 32;
+constexpr int32_t kFirstLookBands = 3;
 
 class FirstLook {
 public:
@@ -78,6 +84,7 @@ public:
                     = static_cast<size_t>((int64_t {m_picture.header->width} + kFirstLookBlock - 1) / kFirstLookBlock);
                 m_blockDarkest.resize(blocks);
                 m_blockLightest.resize(blocks);
+                m_bandSums.resize(stride);
             } catch (const std::bad_alloc&) {
                 return std::nullopt;
             }
@@ -96,9 +103,9 @@ public:
             if (const std::optional<BarcodeTextSlot> text = readRow(row, k < kFirstLookGreyRows))
                 return text;
             if (m_postnetBars)
-                break;
+                return std::nullopt;
         }
-        return std::nullopt;
+        return m_greys ? readBands() : std::nullopt;
     }
 
 private:
@@ -109,6 +116,44 @@ private:
             return readTwoLevelRuns(row);
         }
         m_greys->row(row, m_greyRow.data());
+        return readGreys(row, greysToo);
+    }
+
+    // The middle band, then the one below it and the one above, each read as a row of its mean
+    // greys (both ways a grey row is read). A band cut short by the picture's edge is read as far as
+    // it goes. Bands are told apart from rows by their numbers below -1.
+    std::optional<BarcodeTextSlot> readBands()
+    {
+        const int32_t height = m_picture.header->height;
+        const int32_t width = m_picture.header->width;
+        const int32_t middleFirst = (height - std::min(height, kFirstLookBandRows)) / 2;
+        for (int32_t k = 0; k < kFirstLookBands; ++k) {
+            const int32_t offset = (k + 1) / 2 * kFirstLookBandRows;
+            const int32_t start = k % 2 == 1 ? middleFirst + offset : middleFirst - offset;
+            const int32_t first = std::max(0, start);
+            const int32_t end = std::min(height, start + kFirstLookBandRows);
+            if (end - first < 2)
+                continue;
+            std::fill(m_bandSums.begin(), m_bandSums.end(), 0);
+            for (int32_t row = first; row < end; ++row) {
+                m_greys->row(row, m_greyRow.data());
+                for (int32_t x = 0; x < width; ++x)
+                    m_bandSums[static_cast<size_t>(x)] += m_greyRow[static_cast<size_t>(x)];
+            }
+            const auto rows = static_cast<uint32_t>(end - first);
+            for (int32_t x = 0; x < width; ++x)
+                m_greyRow[static_cast<size_t>(x)]
+                    = static_cast<uint8_t>((m_bandSums[static_cast<size_t>(x)] + rows / 2) / rows);
+            if (const std::optional<BarcodeTextSlot> text = readGreys(-2 - k, true))
+                return text;
+        }
+        return std::nullopt;
+    }
+
+    // The grey row in m_greyRow, made two-level and, where that reads nothing and greysToo is
+    // set, read from its greys.
+    std::optional<BarcodeTextSlot> readGreys(int32_t row, bool greysToo)
+    {
         const int32_t width = m_picture.header->width;
         const auto [darkest, lightest] = std::minmax_element(m_greyRow.begin(), m_greyRow.begin() + width);
         if (*lightest - *darkest < kFirstLookContrast)
@@ -208,6 +253,7 @@ private:
     std::vector<uint8_t> m_twoLevelRow;
     std::vector<uint8_t> m_blockDarkest;
     std::vector<uint8_t> m_blockLightest;
+    std::vector<uint32_t> m_bandSums;
     BarcodeRunList m_runs {};
     std::array<int32_t, kMaxBarcodeRuns> m_ends {};
     int32_t m_count = 0;

@@ -52,18 +52,19 @@ void expectFloorsAndNoMisreadings(const std::vector<CorpusSample>& corpus, const
 // Readings each symbology must reach out of its clean samples (three symbols, three module widths,
 // both ways up, five variants: 90; the symbologies of narrow and wide elements at three print
 // ratios: 270); raise them when the reader gets better. The hard variant (blurred twice and noisy)
-// is not read at two pixels a module, and Industrial 2 of 5 at 3:1 loses a few more to it.
+// at two pixels a module is read from the mean greys of bands of rows, all but Industrial 2 of 5's
+// and POSTNET's and a few others; Industrial 2 of 5 at 3:1 loses a few more to it.
 const Floors kCleanFloors = {
-    {"Code128", 84},
-    {"Ean13", 84},
-    {"Ean8", 84},
-    {"UpcE", 85},
-    {"Code93", 84},
-    {"Code39", 252},
+    {"Code128", 90},
+    {"Ean13", 90},
+    {"Ean8", 90},
+    {"UpcE", 89},
+    {"Code93", 87},
+    {"Code39", 270},
     {"Industrial2of5", 249},
-    {"Interleaved2of5", 252},
-    {"Codabar", 252},
-    {"Matrix2of5", 252},
+    {"Interleaved2of5", 267},
+    {"Codabar", 269},
+    {"Matrix2of5", 265},
     {"Postnet", 84},
 };
 
@@ -114,7 +115,7 @@ const DegradedFloors kDegradedFloors[] = {
     {"ink-growth",      {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
     {"ink-shrink",      {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
     {"text-near-bars",  {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}},
-    {"photo-like",      { 6,  6,  7,  5,  6,  6,  3,  5,  2,  3,  0}, { 4,  4,  6,  5,  3,  1,  2,  1,  2,  0,  0}},
+    {"photo-like",      { 6,  6,  7,  5,  6,  6,  3,  5,  4,  3,  0}, { 4,  4,  6,  5,  3,  1,  2,  1,  2,  0,  0}},
 };
 // clang-format on
 

@@ -251,6 +251,18 @@ TEST(BarcodeScan, TheFirstLookSettlesWhatItsRowsReadAndLeavesTheRestToTheFullRea
         addCanvasNoise(soft, 10, 7);
         EXPECT_EQ(look(pictureOfCanvas(soft, 8).bitmap()), "55123457") << fromLeft;
     }
+    // Blurred twice at two pixels a module with noise of +-50: every row's bars are broken, while
+    // the mean greys of a band of rows keep them. Code 39 settles where two bands read the same.
+    for (const auto& [type, data] : {std::pair {"CODE128", "Lorimel-2024"}, {"CODE39", "LORIMEL-39"}}) {
+        SymbolDrawing tall = drawingAt(2);
+        tall.rowHeight = 100;
+        GreyCanvas noisy = drawModules(zintRows(type, data), tall);
+        blurCanvas(noisy);
+        blurCanvas(noisy);
+        addCanvasNoise(noisy, 50, 11);
+        const OwnedPicture picture = pictureOfCanvas(noisy, 24);
+        EXPECT_EQ(look(picture.bitmap()), data) << type;
+    }
     // A symbol one row high gives no second row: the Code 39 reading is left to the full reading.
     SymbolDrawing oneRow = drawingAt(3);
     oneRow.rowHeight = 1;
