@@ -165,7 +165,27 @@ private:
         if (!greysToo || m_readRow == row || m_postnetBars)
             return std::nullopt;
         ExtractRowEdgeRuns(BitmapPTR {&m_rowHeader, nullptr, m_greyRow.data()}, m_runs, m_count, m_ends, 0);
+        if (const std::optional<BarcodeTextSlot> text = readRuns(row))
+            return text;
+        if (m_readRow == row)
+            return std::nullopt;
+        makeTwoLevelAtMean();
+        ExtractRowRuns(BitmapPTR {&m_rowHeader, nullptr, m_twoLevelRow.data()}, m_runs, m_count, m_ends, 0);
         return readRuns(row);
+    }
+
+    // A soft print's narrow bars stay lighter than the middle of the extremes around them, and
+    // their edges between extremes move with the blur; the row's mean grey, raised by the light
+    // beside the print, keeps them dark, as the whole picture's threshold does for a soft picture.
+    void makeTwoLevelAtMean()
+    {
+        const int32_t width = m_picture.header->width;
+        int64_t sum = 0;
+        for (int32_t x = 0; x < width; ++x)
+            sum += m_greyRow[static_cast<size_t>(x)];
+        const auto level = static_cast<uint8_t>(sum / width);
+        for (int32_t x = 0; x < width; ++x)
+            m_twoLevelRow[static_cast<size_t>(x)] = m_greyRow[static_cast<size_t>(x)] > level ? 255 : 0;
     }
 
     // Each pixel dark at or below the middle of the extremes around it (within kFirstLookReach

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -262,6 +263,14 @@ TEST(BarcodeScan, TheFirstLookSettlesWhatItsRowsReadAndLeavesTheRestToTheFullRea
         addCanvasNoise(noisy, 50, 11);
         const OwnedPicture picture = pictureOfCanvas(noisy, 24);
         EXPECT_EQ(look(picture.bitmap()), data) << type;
+    }
+    // Defocused by half a module: the narrow bars stay lighter than the middle of the extremes
+    // around them, and their edges between extremes move; the row's mean grey keeps them.
+    for (const auto& [type, data, pixels, expected] :
+        {std::tuple {"CODE93", "TEST.2024", 2, "TEST.2024"}, std::tuple {"EANX", "9638507", 3, "96385074"}}) {
+        GreyCanvas soft = drawModules(zintRows(type, data), drawingAt(pixels));
+        gaussianBlurCanvas(soft, pixels / 2.0);
+        EXPECT_EQ(look(pictureOfCanvas(soft, 8).bitmap()), expected) << type;
     }
     // A symbol one row high gives no second row: the Code 39 reading is left to the full reading.
     SymbolDrawing oneRow = drawingAt(3);
