@@ -52,19 +52,19 @@ void expectFloorsAndNoMisreadings(const std::vector<CorpusSample>& corpus, const
 // Readings each symbology must reach out of its clean samples (three symbols, three module widths,
 // both ways up, five variants: 90; the symbologies of narrow and wide elements at three print
 // ratios: 270); raise them when the reader gets better. The hard variant (blurred twice and noisy)
-// at two pixels a module is read from the mean greys of bands of rows, all but Industrial 2 of 5's
-// and POSTNET's and a few others; Industrial 2 of 5 at 3:1 loses a few more to it.
+// at two pixels a module is read from the mean greys of bands of rows and at the rows' mean greys,
+// all but POSTNET's and a few others.
 const Floors kCleanFloors = {
     {"Code128", 90},
     {"Ean13", 90},
     {"Ean8", 90},
     {"UpcE", 89},
-    {"Code93", 87},
+    {"Code93", 90},
     {"Code39", 270},
-    {"Industrial2of5", 249},
+    {"Industrial2of5", 261},
     {"Interleaved2of5", 267},
     {"Codabar", 269},
-    {"Matrix2of5", 265},
+    {"Matrix2of5", 266},
     {"Postnet", 84},
 };
 
