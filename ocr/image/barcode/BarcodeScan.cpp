@@ -102,7 +102,7 @@ public:
                 break;
             if (const std::optional<BarcodeTextSlot> text = readRow(row, k < kFirstLookGreyRows))
                 return text;
-            if (m_postnetBars)
+            if (m_postnetBars && m_readRow != row)
                 return std::nullopt;
         }
         return m_greys ? readBands() : std::nullopt;
@@ -162,7 +162,7 @@ private:
         ExtractRowRuns(BitmapPTR {&m_rowHeader, nullptr, m_twoLevelRow.data()}, m_runs, m_count, m_ends, 0);
         if (const std::optional<BarcodeTextSlot> text = readTwoLevelRuns(row))
             return text;
-        if (!greysToo || m_readRow == row || m_postnetBars)
+        if (!greysToo || m_readRow == row)
             return std::nullopt;
         ExtractRowEdgeRuns(BitmapPTR {&m_rowHeader, nullptr, m_greyRow.data()}, m_runs, m_count, m_ends, 0);
         if (const std::optional<BarcodeTextSlot> text = readRuns(row))
@@ -223,7 +223,9 @@ private:
     }
 
     // The two-level runs of the row just extracted. A row that reads nothing and shows POSTNET's
-    // bars (see CountEvenPitchBars) ends the first look: POSTNET is read over the whole picture.
+    // bars (see CountEvenPitchBars) ends the first look, unless its greys read: POSTNET is read
+    // over the whole picture, while thin modules of a width symbology that one level joins can
+    // show bars on an even pitch too.
     std::optional<BarcodeTextSlot> readTwoLevelRuns(int32_t row)
     {
         std::optional<BarcodeTextSlot> text = readRuns(row);

@@ -231,10 +231,13 @@ TEST(BarcodeScan, TheFirstLookSettlesWhatItsRowsReadAndLeavesTheRestToTheFullRea
             EXPECT_EQ(scan(picture.bitmap()), data) << type << " at " << depth << " bits";
         }
     }
-    // At 1.4 pixels a module one grey level loses narrow spaces; the row's greys keep them.
-    for (const auto& [type, data] : {std::pair {"CODE128", "Lorimel-2024"}, {"EANX", "590123412345"}}) {
+    // At 1.4 pixels a module one grey level loses narrow spaces; the row's greys keep them. Code 39
+    // at 2:1 then shows its bars on an even pitch, as POSTNET does, which must not end the look.
+    for (const auto& [type, data] :
+        {std::pair {"CODE128", "Lorimel-2024"}, {"EANX", "590123412345"}, {"CODE39", "LORIMEL-39"}}) {
         SymbolDrawing thinModules = drawingAt(2);
         thinModules.modulePixels = 1.4;
+        thinModules.wideRatio = 2;
         const OwnedPicture picture = pictureOfCanvas(drawModules(zintRows(type, data), thinModules), 8);
         EXPECT_NE(look(picture.bitmap()), "(left)") << type;
         EXPECT_EQ(look(picture.bitmap()), scan(picture.bitmap())) << type;
