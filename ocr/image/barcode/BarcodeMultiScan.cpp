@@ -30,6 +30,10 @@ struct ListedCode {
     int32_t rows; // rows that read the text
 };
 
+// NextRunSegment with the mean width of the row's runs kept in mean between the calls of one row
+// (negative before the first that needs it).
+std::optional<RunStretch> nextRunSegment(const int32_t* widths, int32_t count, int32_t position, int64_t& mean);
+
 struct StretchCode {
     const BarcodeTextSlot* text;
     size_t slot;
@@ -157,6 +161,8 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
     const BarcodePixels pixels(picture);
     const size_t rowBytes = (static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.depth) + 7) / 8;
     int32_t silentRow = -1;
+    // Only whether a row showed POSTNET's bars matters, and only where POSTNET is read.
+    const bool countEvenPitch = grey == nullptr && (mask & kBarcodePostnet) != 0;
     int32_t evenPitchBars = 0;
     for (int32_t row = 0; row < picture.header->height && !list.full(); ++row) {
         if (!profile.candidate(row) || row % rowStep != 0)
@@ -172,10 +178,12 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
             ExtractRowEdgeRuns(*grey, runs, count, ends, row);
         else
             ExtractRowRuns(picture, runs, count, ends, row);
-        evenPitchBars = std::max(evenPitchBars, CountEvenPitchBars(runs.data(), count));
+        if (countEvenPitch && evenPitchBars < kPostnetEvenPitchBars)
+            evenPitchBars = std::max(evenPitchBars, CountEvenPitchBars(runs.data(), count));
         int32_t position = 0;
+        int64_t mean = -1;
         while (!list.full()) {
-            const std::optional<RunStretch> stretch = NextRunSegment(runs.data(), count, position);
+            const std::optional<RunStretch> stretch = nextRunSegment(runs.data(), count, position, mean);
             if (!stretch)
                 break;
             const int32_t length = stretch->end - stretch->start;
@@ -208,13 +216,23 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
 
 std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, int32_t position)
 {
+    int64_t mean = -1;
+    return nextRunSegment(widths, count, position, mean);
+}
+
+namespace {
+
+std::optional<RunStretch> nextRunSegment(const int32_t* widths, int32_t count, int32_t position, int64_t& mean)
+{
     const bool first = position == 0;
     if (count - position < kShortestStretch)
         return first ? std::optional<RunStretch>({0, count}) : std::nullopt;
-    int64_t sum = 0;
-    for (int32_t k = 0; k < count; ++k)
-        sum += widths[k];
-    const int64_t mean = sum / count;
+    if (mean < 0) {
+        int64_t sum = 0;
+        for (int32_t k = 0; k < count; ++k)
+            sum += widths[k];
+        mean = sum / count;
+    }
     if (mean < kNarrowestMean)
         return first ? std::optional<RunStretch>({0, count}) : std::nullopt;
     const auto nextWide = [&](int32_t from) {
@@ -231,6 +249,8 @@ std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, i
         return RunStretch {start, nextWide(start)};
     return RunStretch {position, wide};
 }
+
+} // namespace
 
 std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, BarcodeSymbologyMask mask)
 {

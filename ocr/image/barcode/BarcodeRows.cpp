@@ -150,8 +150,14 @@ void ExtractRowEdgeRuns(const BitmapPTR& grey, BarcodeRunList& widths, int32_t& 
             const int32_t a = 2 * line[x] - middle;
             const int32_t b = 2 * line[x + 1] - middle;
             if ((a <= 0) != (b <= 0) || b == 0) {
-                const double at = a == b ? 0.5 : static_cast<double>(a) / (a - b);
-                return static_cast<int32_t>(std::lround((x + 0.5 + at) * kEdgeRunScale));
+                // The crossing lies a / (a - b) of the way to the next pixel's middle (half way
+                // where both are on the middle), rounded to the nearest quarter pixel, halves up;
+                // a and a - b have the same sign.
+                if (a == b)
+                    return (x + 1) * kEdgeRunScale;
+                const int32_t part = std::abs(a);
+                const int32_t whole = std::abs(a - b);
+                return x * kEdgeRunScale + kEdgeRunScale / 2 + (2 * kEdgeRunScale * part + whole) / (2 * whole);
             }
         }
         return (to * 2 + 1) * kEdgeRunScale / 2;

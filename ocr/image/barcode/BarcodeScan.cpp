@@ -18,7 +18,7 @@ namespace {
 // A row of the pass is a hit when any decoder read it, except that a UPC-E reading decides alone
 // for the decoders before it (see UpcEReadingCounts). The stretch of a row that no decoder read is
 // kept in readInVain; evenPitchBars keeps the most bars on an even pitch a row showed (see
-// CountEvenPitchBars).
+// CountEvenPitchBars) while POSTNET is in the mask, until a row shows kPostnetEvenPitchBars.
 bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, BarcodeSymbologyMask mask,
     std::vector<RunStretch>& readInVain, int32_t& evenPitchBars)
 {
@@ -26,7 +26,9 @@ bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, Barcode
     std::array<int32_t, kMaxBarcodeRuns> ends;
     int32_t count = 0;
     ExtractRowRuns(picture, runs, count, ends, row);
-    evenPitchBars = std::max(evenPitchBars, CountEvenPitchBars(runs.data(), count));
+    // Only whether a row reached POSTNET's count matters: once one has, the rows are not counted.
+    if ((mask & kBarcodePostnet) != 0 && evenPitchBars < kPostnetEvenPitchBars)
+        evenPitchBars = std::max(evenPitchBars, CountEvenPitchBars(runs.data(), count));
     int32_t start = 0;
     int32_t stretch = 0;
     TrimRunsToQuietZones(runs.data(), count, start, stretch);
