@@ -117,26 +117,52 @@ void ExtractRowEdgeRuns(const BitmapPTR& grey, BarcodeRunList& widths, int32_t& 
     const uint8_t* line = pixels.row(row);
     const int32_t width = pixels.width;
     count = 0;
-    const auto [darkest, lightest] = std::minmax_element(line, line + width);
-    const int32_t step = std::max((*lightest - *darkest) / 4, kLeastEdgeStep);
+    // The extremes as values, in a loop the compiler vectorises.
+    uint8_t darkest = 255;
+    uint8_t lightest = 0;
+    for (int32_t x = 0; x < width; ++x) {
+        darkest = std::min(darkest, line[x]);
+        lightest = std::max(lightest, line[x]);
+    }
+    const int32_t step = std::max((lightest - darkest) / 4, kLeastEdgeStep);
     // The extremes in turn, a light one first: each is the extreme of its stretch, which ends
-    // where the grey has moved back by more than the step.
+    // where the grey has moved back by more than the step. The extreme's grey is kept in level,
+    // and each direction has a loop of its own.
     std::array<int32_t, kMaxBarcodeRuns + 2> extremes;
     size_t found = 0;
     bool seekingDark = false;
     int32_t extreme = 0;
-    for (int32_t x = 1; x < width && found < extremes.size(); ++x) {
-        const bool further = seekingDark ? line[x] < line[extreme] : line[x] > line[extreme];
-        if (further) {
-            extreme = x;
-            continue;
+    int32_t level = line[0];
+    int32_t x = 1;
+    while (x < width && found < extremes.size()) {
+        if (seekingDark) {
+            for (; x < width; ++x) {
+                const int32_t value = line[x];
+                if (value < level) {
+                    level = value;
+                    extreme = x;
+                } else if (value > level + step) {
+                    break;
+                }
+            }
+        } else {
+            for (; x < width; ++x) {
+                const int32_t value = line[x];
+                if (value > level) {
+                    level = value;
+                    extreme = x;
+                } else if (value + step < level) {
+                    break;
+                }
+            }
         }
-        const bool turned = seekingDark ? line[x] > line[extreme] + step : line[x] + step < line[extreme];
-        if (!turned)
-            continue;
+        if (x == width)
+            break;
         extremes[found++] = extreme;
         seekingDark = !seekingDark;
         extreme = x;
+        level = line[x];
+        ++x;
     }
     // The light after the last bar ends it, however little the row has left; a bar still falling
     // at the row's end has no edge after it and is left out.
@@ -146,18 +172,18 @@ void ExtractRowEdgeRuns(const BitmapPTR& grey, BarcodeRunList& widths, int32_t& 
     // its half).
     const auto edge = [&](int32_t from, int32_t to) {
         const int32_t middle = line[from] + line[to];
-        for (int32_t x = from; x < to; ++x) {
-            const int32_t a = 2 * line[x] - middle;
-            const int32_t b = 2 * line[x + 1] - middle;
+        for (int32_t column = from; column < to; ++column) {
+            const int32_t a = 2 * line[column] - middle;
+            const int32_t b = 2 * line[column + 1] - middle;
             if ((a <= 0) != (b <= 0) || b == 0) {
                 // The crossing lies a / (a - b) of the way to the next pixel's middle (half way
                 // where both are on the middle), rounded to the nearest quarter pixel, halves up;
                 // a and a - b have the same sign.
                 if (a == b)
-                    return (x + 1) * kEdgeRunScale;
+                    return (column + 1) * kEdgeRunScale;
                 const int32_t part = std::abs(a);
                 const int32_t whole = std::abs(a - b);
-                return x * kEdgeRunScale + kEdgeRunScale / 2 + (2 * kEdgeRunScale * part + whole) / (2 * whole);
+                return column * kEdgeRunScale + kEdgeRunScale / 2 + (2 * kEdgeRunScale * part + whole) / (2 * whole);
             }
         }
         return (to * 2 + 1) * kEdgeRunScale / 2;
