@@ -151,6 +151,8 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
     }
     const bool inVainKnown
         = readBefore != nullptr && readBefore->inVain.size() == static_cast<size_t>(picture.header->height);
+    const bool wholeRowsKnown
+        = readBefore != nullptr && readBefore->wholeRowInVain.size() == static_cast<size_t>(picture.header->height);
     CodeList list(profile);
     DecoderSlots slots {};
     BarcodeRunList runs;
@@ -169,6 +171,12 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
             continue;
         if (grey == nullptr && silentRow >= 0 && row == silentRow + 1
             && std::memcmp(pixels.row(row), pixels.row(silentRow), rowBytes) == 0) {
+            silentRow = row;
+            continue;
+        }
+        // A row whose only stretch the caller read in vain gives no code, and has no runs to count
+        // for POSTNET here.
+        if (wholeRowsKnown && !countEvenPitch && readBefore->wholeRowInVain[static_cast<size_t>(row)] != 0) {
             silentRow = row;
             continue;
         }
@@ -218,6 +226,20 @@ std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, i
 {
     int64_t mean = -1;
     return nextRunSegment(widths, count, position, mean);
+}
+
+bool SweepReadsOnlyStretch(const int32_t* widths, int32_t count, RunStretch stretch)
+{
+    int32_t position = 0;
+    int64_t mean = -1;
+    while (const std::optional<RunStretch> next = nextRunSegment(widths, count, position, mean)) {
+        const int32_t length = next->end - next->start;
+        if (length > 0 && (length > kShortestStretch - 1 || position == 0)
+            && (next->start != stretch.start || next->end != stretch.end))
+            return false;
+        position = next->end;
+    }
+    return true;
 }
 
 namespace {

@@ -22,6 +22,10 @@ struct RunStretch {
 // (position 0) is the whole row when the row is short or its runs too narrow to show quiet zones.
 std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, int32_t position);
 
+// True when the stretch is the only one of the row's runs that a sweep gives the decoders: those
+// of NextRunSegment that hold a run, and after the first only those of 40 runs or more.
+bool SweepReadsOnlyStretch(const int32_t* widths, int32_t count, RunStretch stretch);
+
 // Reads every candidate row from the bottom up, cut into stretches, and lists up to 10 codes (a
 // stretch's code is the reading of the latest decoder in slot order, except that a UPC-E reading
 // of number system 1 and above counts only when no other decoder read the stretch): a
@@ -42,10 +46,13 @@ std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, Barcode
 // reads the same picture: the change counts of its rows (see RowProfile), and for each row the
 // stretch of runs the caller gave the first sweep's decoders without any of them reading it (an
 // empty stretch for none). The first sweep neither counts the rows again nor reads such a stretch
-// again: the same runs give the same decoders nothing.
+// again: the same runs give the same decoders nothing. Where that stretch is the only one the
+// sweep would read (see SweepReadsOnlyStretch), the caller may set the row's wholeRowInVain, and a
+// sweep that does not look for POSTNET does not extract that row's runs at all.
 struct RowsReadBefore {
     std::vector<int32_t> changes;
     std::vector<RunStretch> inVain;
+    std::vector<uint8_t> wholeRowInVain;
 };
 
 // The same from a picture the caller has prepared from the source with the computed threshold:

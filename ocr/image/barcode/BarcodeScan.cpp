@@ -17,10 +17,11 @@ namespace {
 
 // A row of the pass is a hit when any decoder read it, except that a UPC-E reading decides alone
 // for the decoders before it (see UpcEReadingCounts). The stretch of a row that no decoder read is
-// kept in readInVain; evenPitchBars keeps the most bars on an even pitch a row showed (see
-// CountEvenPitchBars) while POSTNET is in the mask, until a row shows kPostnetEvenPitchBars.
+// kept in readBefore, with whether it is the only one the fallback's first sweep would read;
+// evenPitchBars keeps the most bars on an even pitch a row showed (see CountEvenPitchBars) while
+// POSTNET is in the mask, until a row shows kPostnetEvenPitchBars.
 bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, BarcodeSymbologyMask mask,
-    std::vector<RunStretch>& readInVain, int32_t& evenPitchBars)
+    RowsReadBefore& readBefore, int32_t& evenPitchBars)
 {
     BarcodeRunList runs;
     std::array<int32_t, kMaxBarcodeRuns> ends;
@@ -33,8 +34,11 @@ bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, Barcode
     int32_t stretch = 0;
     TrimRunsToQuietZones(runs.data(), count, start, stretch);
     const uint32_t read = ReadRunsWithDecoders(slots, runs.data() + start, stretch, mask);
-    if (read == 0)
-        readInVain[static_cast<size_t>(row)] = {start, start + stretch};
+    if (read == 0) {
+        const RunStretch stretchRead {start, start + stretch};
+        readBefore.inVain[static_cast<size_t>(row)] = stretchRead;
+        readBefore.wholeRowInVain[static_cast<size_t>(row)] = SweepReadsOnlyStretch(runs.data(), count, stretchRead);
+    }
     if ((read & (1u << kUpcESlot)) == 0)
         return read != 0;
     return UpcEReadingCounts(slots.texts[kUpcESlot]) || (read & ~((1u << (kUpcESlot + 1)) - 1)) != 0;
@@ -360,9 +364,10 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
     std::array<DecoderSlots, kRowPasses> passes {};
     RowsReadBefore readBefore;
     readBefore.inVain.assign(profile.changes.size(), RunStretch {0, 0});
+    readBefore.wholeRowInVain.assign(profile.changes.size(), 0);
     int32_t evenPitchBars = 0;
     visitThreePassesOnce(BarcodePixels(twoLevel), [&](int32_t row, RowPass pass) {
-        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask, readBefore.inVain, evenPitchBars);
+        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask, readBefore, evenPitchBars);
     });
     Reading best;
     for (size_t slot = 0; slot < kBarcodeDecoderCount; ++slot) {

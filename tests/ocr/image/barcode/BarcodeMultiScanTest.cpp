@@ -135,6 +135,22 @@ TEST(BarcodeMultiScan, RowsAreCutAtWideRuns)
     narrow[50] = 30;
     EXPECT_EQ(next(narrow, 0), "0-100");
     EXPECT_EQ(next(narrow, 50), "done");
+
+    // A stretch is a row's only one when the sweep reads no other: not where a second symbol's
+    // runs follow, nor where a stretch after the first holds 40 runs; the 19 runs after a quiet
+    // zone are not read, nor a short row's rest.
+    const auto onlyOne = [](const std::vector<int32_t>& runs, int32_t start, int32_t end) {
+        return SweepReadsOnlyStretch(runs.data(), static_cast<int32_t>(runs.size()), RunStretch {start, end});
+    };
+    EXPECT_FALSE(onlyOne(two, 0, 59));
+    EXPECT_FALSE(onlyOne(two, 60, 121));
+    EXPECT_FALSE(onlyOne(framed, 6, 90));
+    const std::vector<int32_t> shortRest = row(100, {80});
+    EXPECT_EQ(next(shortRest, 0), "0-80");
+    EXPECT_TRUE(onlyOne(shortRest, 0, 80));
+    EXPECT_FALSE(onlyOne(shortRest, 0, 79));
+    EXPECT_TRUE(onlyOne(row(30, {10}), 0, 30));
+    EXPECT_FALSE(onlyOne(row(30, {10}), 0, 0));
 }
 
 TEST(BarcodeMultiScan, ACodeWithoutACheckCharacterCountsOnceTwoRowsReadIt)
@@ -188,6 +204,23 @@ TEST(BarcodeMultiScan, TheFirstSweepSkipsOnlyTheStretchesACallerReadInVain)
     for (RunStretch& stretch : readBefore.inVain)
         stretch.end += 2;
     EXPECT_EQ(list(&readBefore), "(none)");
+
+    // Rows marked as read in vain whole are not read at all by a first sweep without POSTNET,
+    // whatever their stretches; with POSTNET the sweep still needs their runs, and reads them.
+    const auto listWithFirstSweepMask = [&](BarcodeSymbologyMask firstSweepMask) {
+        BarcodePicture prepared;
+        EXPECT_TRUE(prepared.prepare(bitmap));
+        const std::vector<BarcodeTextSlot> codes
+            = ListPreparedImageBarcodes(bitmap, prepared, kBarcodeAllSymbologies, firstSweepMask, &readBefore);
+        return codes.empty() ? std::string("(none)") : textOf(codes.front());
+    };
+    readBefore.inVain.assign(static_cast<size_t>(height), RunStretch {0, 0});
+    readBefore.wholeRowInVain.assign(static_cast<size_t>(height), 1);
+    const auto withoutPostnet = static_cast<BarcodeSymbologyMask>(kBarcodeAllSymbologies & ~kBarcodePostnet);
+    EXPECT_EQ(listWithFirstSweepMask(withoutPostnet), "(none)");
+    EXPECT_EQ(listWithFirstSweepMask(kBarcodeAllSymbologies), "LEFT-128");
+    readBefore.wholeRowInVain.assign(static_cast<size_t>(height), 0);
+    EXPECT_EQ(listWithFirstSweepMask(withoutPostnet), "LEFT-128");
 }
 
 } // namespace
