@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string>
@@ -168,6 +169,92 @@ template <const EanUpcLayout& layout> double guardError(const int32_t* at, ptrdi
         + static_cast<double>(spaceTerms) / static_cast<double>(spaceSum);
 }
 
+// The guard search looks at the candidates 0, 2, ..., 12 of a view.
+constexpr int32_t kLastGuardCandidate = 12;
+using GuardLanes = int32_t __attribute__((vector_size(16)));
+using GuardErrors = double __attribute__((vector_size(32)));
+constexpr int32_t kGuardLanes = 4;
+// Two groups of four candidates: errors of candidates past the last are left as they fall.
+constexpr int32_t kGuardCandidates = 2 * kGuardLanes;
+static_assert(kLastGuardCandidate / 2 + 1 <= kGuardCandidates);
+constexpr int32_t kWidestGuardRun = 1 << 24;
+
+// guardError of the candidates 0, 2, ..., last (even, at most kLastGuardCandidate) into
+// errors[i / 2], four candidates at a time: the same integer sums and terms, so the same errors.
+// The runs the candidates cover are copied in the view's order, and the element at one offset from
+// four candidates two apart is every second of eight neighbouring runs. The sums are taken in 32
+// bits; with a run too wide for them (or negative), each candidate goes through guardError.
+template <const EanUpcLayout& layout>
+void guardErrors(const RunView& view, int32_t last, std::array<double, kGuardCandidates>& errors)
+{
+    constexpr size_t kBars = layout.guardBars.size();
+    constexpr size_t kSpaces = layout.guardSpaces.size();
+    // The runs of both groups, and room for the eight runs read from the last offset: a group
+    // reads up to 2 x kGuardLanes - 1 runs past the last candidate's last, which are cleared.
+    std::array<int32_t, static_cast<size_t>(2 * kGuardLanes * 2 + layout.plainLength + 2 * kGuardLanes)> runs;
+    const int32_t used = last + layout.plainLength;
+    uint32_t seen = 0;
+    if (view.reversed) {
+        const int32_t* from = view.runs + view.count - 1;
+        for (int32_t k = 0; k < used; ++k) {
+            runs[static_cast<size_t>(k)] = from[-k];
+            seen |= static_cast<uint32_t>(from[-k]);
+        }
+    } else {
+        for (int32_t k = 0; k < used; ++k) {
+            runs[static_cast<size_t>(k)] = view.runs[k];
+            seen |= static_cast<uint32_t>(view.runs[k]);
+        }
+    }
+    std::fill_n(runs.begin() + used, 2 * kGuardLanes - 1, 0);
+    if (seen >= static_cast<uint32_t>(kWidestGuardRun)) {
+        const RunWalk walk(view, 0);
+        for (int32_t i = 0; i <= last; i += 2)
+            errors[static_cast<size_t>(i / 2)] = guardError<layout>(walk.at + i * walk.step, walk.step);
+        return;
+    }
+    for (int32_t group = 0; 2 * kGuardLanes * group <= last; ++group) {
+        // The element at the offset from the group's four candidates.
+        const auto lanes = [&](int32_t offset) {
+            const int32_t* at = runs.data() + 2 * kGuardLanes * group + offset;
+            GuardLanes low;
+            GuardLanes high;
+            std::memcpy(&low, at, sizeof low);
+            std::memcpy(&high, at + kGuardLanes, sizeof high);
+            return __builtin_shufflevector(low, high, 0, 2, 4, 6);
+        };
+        GuardLanes barSum {};
+        for (size_t k = 0; k < kBars; ++k)
+            barSum += lanes(layout.guardBars[k]);
+        GuardLanes spaceSum {};
+        for (size_t k = 0; k < kSpaces; ++k)
+            spaceSum += lanes(layout.guardSpaces[k]);
+        const auto absolute = [](GuardLanes value) {
+            const GuardLanes sign = value >> 31;
+            return (value ^ sign) - sign;
+        };
+        GuardLanes barTerms {};
+        for (size_t k = 0; k < kBars; ++k)
+            barTerms += absolute(static_cast<int32_t>(kBars) * lanes(layout.guardBars[k]) - barSum);
+        GuardLanes spaceTerms {};
+        for (size_t k = 0; k < kSpaces; ++k)
+            spaceTerms += absolute(static_cast<int32_t>(kSpaces) * lanes(layout.guardSpaces[k]) - spaceSum);
+        // Lanes without bars or spaces are divided by 1 here and get their error below.
+        const GuardLanes empty = (barSum <= 0) | (spaceSum <= 0);
+        const GuardErrors quotients = __builtin_convertvector(barTerms, GuardErrors)
+                / __builtin_convertvector(barSum | (empty & 1), GuardErrors)
+            + __builtin_convertvector(spaceTerms, GuardErrors)
+                / __builtin_convertvector(spaceSum | (empty & 1), GuardErrors);
+        std::memcpy(errors.data() + kGuardLanes * group, &quotients, sizeof quotients);
+        if ((empty[0] | empty[1] | empty[2] | empty[3]) != 0) {
+            for (int32_t lane = 0; lane < kGuardLanes; ++lane) {
+                if (empty[lane] != 0)
+                    errors[static_cast<size_t>(kGuardLanes * group + lane)] = std::numeric_limits<double>::infinity();
+            }
+        }
+    }
+}
+
 // The 5-digit add-on test: its guard and separator bars over a seventh of their sum, its spaces
 // over a fifth of theirs; the guard's two-module bar must stand out and the rest lie near 1.
 bool looksLikeFiveDigitAddOn(const RunView& view, int32_t at, double limit)
@@ -229,10 +316,11 @@ template <const EanUpcLayout& layout> bool findSymbol(const RunView& view, Symbo
     if (count < layout.plainLength)
         return false;
     CandidateSearch guards;
-    const ptrdiff_t step = view.reversed ? -1 : 1;
-    const int32_t* first = view.reversed ? view.runs + (count - 1) : view.runs;
-    for (int32_t i = 0; i <= std::min(count - layout.plainLength, 12); i += 2)
-        guards.offer(i, guardError<layout>(first + i * step, step));
+    const int32_t last = evenAtOrBelow(std::min(count - layout.plainLength, kLastGuardCandidate));
+    std::array<double, kGuardCandidates> errors;
+    guardErrors<layout>(view, last, errors);
+    for (int32_t i = 0; i <= last; i += 2)
+        guards.offer(i, errors[static_cast<size_t>(i / 2)]);
     if (!guards.found(layout.guardLimit))
         return false;
     const int32_t i = guards.index();

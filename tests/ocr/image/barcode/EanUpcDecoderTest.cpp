@@ -59,4 +59,44 @@ TEST(EanUpcDecoders, NormalizingRewritesEveryRunButTheGapAndRefusesADigitItsHalf
     EXPECT_TRUE(NormalizeEan13Modules(copy));
 }
 
+TEST(EanUpcDecoders, TheGuardSearchFindsTheSymbolAtEveryCandidateBothWaysAtAnyWidth)
+{
+    // Runs five modules wide before the symbol make poor guards; the symbol starts at each of the
+    // search's candidates. Modules of 2^28 pixels take the search's path for runs too wide for
+    // 32-bit sums.
+    using Find = bool (*)(SymbolCopy&, const int32_t*, int32_t);
+    struct Symbol {
+        const char* type;
+        const char* data;
+        Find forward;
+        Find reversed;
+        int32_t length;
+    };
+    const Symbol symbols[] = {
+        {"EANX", "590123412345", FindEan13Symbol, FindEan13SymbolReversed, 59},
+        {"EANX", "9638507", FindEan8Symbol, FindEan8SymbolReversed, 43},
+        {"UPCE", "0123456", FindUpcESymbol, FindUpcESymbolReversed, 33},
+    };
+    for (const Symbol& symbol : symbols) {
+        const std::vector<int32_t> modules = zintRuns(symbol.type, symbol.data, 1);
+        ASSERT_EQ(static_cast<int32_t>(modules.size()), symbol.length) << symbol.data;
+        for (const int32_t module : {3, 1 << 28}) {
+            for (int32_t offset = 0; offset <= 12; offset += 2) {
+                std::vector<int32_t> runs(static_cast<size_t>(offset), 5 * module);
+                for (const int32_t width : modules)
+                    runs.push_back(width * module);
+                // Room after the symbol, so that every candidate up to 12 is searched.
+                runs.resize(runs.size() + 12, 5 * module);
+                const auto count = static_cast<int32_t>(runs.size());
+                SymbolCopy copy;
+                ASSERT_TRUE(symbol.forward(copy, runs.data(), count)) << symbol.data << " at " << offset;
+                EXPECT_EQ(copy.listFirst, offset) << symbol.data << " module " << module;
+                std::reverse(runs.begin(), runs.end());
+                ASSERT_TRUE(symbol.reversed(copy, runs.data(), count)) << symbol.data << " at " << offset;
+                EXPECT_EQ(copy.listLast, count - 1 - offset) << symbol.data << " module " << module;
+            }
+        }
+    }
+}
+
 } // namespace
