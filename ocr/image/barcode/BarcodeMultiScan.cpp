@@ -287,9 +287,11 @@ std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture,
 {
     std::vector<ListedCode> codes = sweep(prepared.bitmap(), firstSweepMask, readBefore);
     const int32_t depth = picture.header->bitCount;
+    bool lowerMade = false;
     if (depth == 24 || depth == 32 || (depth == 8 && codes.empty())) {
         const int32_t firstThreshold = prepared.threshold();
-        if (prepared.prepare(picture, firstThreshold * 3 / 4)) {
+        lowerMade = prepared.prepare(picture, firstThreshold * 3 / 4);
+        if (lowerMade) {
             std::vector<ListedCode> second = sweep(prepared.bitmap(), mask);
             if (second.size() > codes.size())
                 codes = std::move(second);
@@ -298,7 +300,7 @@ std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture,
     // Modules too thin for one threshold: where neither sweep read anything, the rows busy at the
     // lower threshold are read again from their greys.
     BarcodePicture grey;
-    if (codes.empty() && depth != 1 && grey.prepareGrey(picture))
+    if (codes.empty() && lowerMade && grey.prepareGrey(picture))
         codes = sweep(
             prepared.bitmap(), static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), nullptr, &grey.bitmap());
     std::vector<BarcodeTextSlot> texts;

@@ -346,8 +346,12 @@ bool BarcodePicture::prepareGrey(const BitmapPTR& source)
     if (!size)
         return false;
     m_block.reset(static_cast<uint8_t*>(std::malloc(*size)));
-    if (!m_block)
+    if (!m_block) {
+        // The block of the picture prepared before is freed: nothing may point into it.
+        m_picture = BitmapPTR {};
+        m_threshold = 0;
         return false;
+    }
     m_picture.header = reinterpret_cast<BitmapInfoHeader*>(m_block.get());
     InitBarcodeGreyBitmap(source, m_picture);
     FillBarcodeGreyBitmap(source, m_picture);
