@@ -135,7 +135,8 @@ private:
     int32_t m_lastReadRow = 0;
 };
 
-// readBefore, when given, is what a caller read of the same picture before (see RowsReadBefore).
+// readBefore, when given, is what is known of the same picture's rows: their counts, and where a caller
+// read them in vain (see RowsReadBefore; either may be left empty).
 // grey, when given, is the picture's grey copy: the runs of every third candidate row are read
 // from its greys (see ExtractRowEdgeRuns), and POSTNET, which reads two levels, is not.
 std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mask,
@@ -288,11 +289,16 @@ std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture,
     std::vector<ListedCode> codes = sweep(prepared.bitmap(), firstSweepMask, readBefore);
     const int32_t depth = picture.header->bitCount;
     bool lowerMade = false;
+    // The lower threshold's row counts, made once for the second sweep and the grey one.
+    RowsReadBefore lowerRows;
     if (depth == 24 || depth == 32 || (depth == 8 && codes.empty())) {
         const int32_t firstThreshold = prepared.threshold();
         lowerMade = prepared.prepare(picture, firstThreshold * 3 / 4);
         if (lowerMade) {
-            std::vector<ListedCode> second = sweep(prepared.bitmap(), mask);
+            RowProfile lowerProfile;
+            MeasureRowProfile(prepared.bitmap(), 7, 10, lowerProfile);
+            lowerRows.changes = std::move(lowerProfile.changes);
+            std::vector<ListedCode> second = sweep(prepared.bitmap(), mask, &lowerRows);
             if (second.size() > codes.size())
                 codes = std::move(second);
         }
@@ -302,7 +308,7 @@ std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture,
     BarcodePicture grey;
     if (codes.empty() && lowerMade && grey.prepareGrey(picture))
         codes = sweep(
-            prepared.bitmap(), static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), nullptr, &grey.bitmap());
+            prepared.bitmap(), static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), &lowerRows, &grey.bitmap());
     std::vector<BarcodeTextSlot> texts;
     for (const ListedCode& code : codes)
         texts.push_back(code.text);
