@@ -289,11 +289,13 @@ std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture,
     std::vector<ListedCode> codes = sweep(prepared.bitmap(), firstSweepMask, readBefore);
     const int32_t depth = picture.header->bitCount;
     bool lowerMade = false;
-    // The lower threshold's row counts, made once for the second sweep and the grey one.
+    // The lower threshold's row counts, made once for the second sweep and the grey one; the grey
+    // copy the lower threshold's picture is made from, which the grey sweep reads.
     RowsReadBefore lowerRows;
+    BarcodePicture grey;
     if (depth == 24 || depth == 32 || (depth == 8 && codes.empty())) {
         const int32_t firstThreshold = prepared.threshold();
-        lowerMade = prepared.prepare(picture, firstThreshold * 3 / 4);
+        lowerMade = grey.prepareGrey(picture) && prepared.prepareFromGrey(grey, firstThreshold * 3 / 4);
         if (lowerMade) {
             RowProfile lowerProfile;
             MeasureRowProfile(prepared.bitmap(), 7, 10, lowerProfile);
@@ -305,8 +307,7 @@ std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture,
     }
     // Modules too thin for one threshold: where neither sweep read anything, the rows busy at the
     // lower threshold are read again from their greys.
-    BarcodePicture grey;
-    if (codes.empty() && lowerMade && grey.prepareGrey(picture))
+    if (codes.empty() && lowerMade)
         codes = sweep(
             prepared.bitmap(), static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), &lowerRows, &grey.bitmap());
     std::vector<BarcodeTextSlot> texts;

@@ -358,3 +358,28 @@ bool BarcodePicture::prepareGrey(const BitmapPTR& source)
     m_threshold = 0;
     return true;
 }
+
+bool BarcodePicture::prepareFromGrey(const BarcodePicture& grey, int32_t presetThreshold)
+{
+    const BitmapPTR& source = grey.bitmap();
+    if (source.header == nullptr || source.bits == nullptr || source.header->bitCount != 8)
+        return false;
+    const bool sameSize = m_block && m_picture.header != nullptr && m_picture.header->bitCount == 8
+        && m_picture.header->width == source.header->width && m_picture.header->height == source.header->height;
+    if (!sameSize) {
+        const std::optional<size_t> size = dibBlockSize(source.header->width, source.header->height, 8);
+        if (!size)
+            return false;
+        m_block.reset(static_cast<uint8_t*>(std::malloc(*size)));
+        if (!m_block) {
+            m_picture = BitmapPTR {};
+            m_threshold = 0;
+            return false;
+        }
+        m_picture.header = reinterpret_cast<BitmapInfoHeader*>(m_block.get());
+        InitBarcodeGreyBitmap(source, m_picture);
+    }
+    m_threshold = presetThreshold;
+    BinarizeBarcodeGreyBitmap(source, m_picture, m_threshold);
+    return true;
+}

@@ -74,6 +74,11 @@ public:
     // The 8-bit grey working copy alone, without the two levels; false as prepare is, and for a
     // 1-bit picture.
     bool prepareGrey(const BitmapPTR& source);
+    // The two levels of a grey working copy (see prepareGrey) at the threshold (computed when 0 or
+    // less), as prepare makes them from the copy's source: over this picture's pixels when it holds
+    // a working copy of the same size, else in a block of its own. False for a grey copy without
+    // pixels, or no memory (the picture is then empty).
+    bool prepareFromGrey(const BarcodePicture& grey, int32_t presetThreshold);
 
     const BitmapPTR& bitmap() const { return m_picture; }
     BarcodePixels pixels() const { return BarcodePixels(m_picture); }

@@ -1,4 +1,5 @@
 #include "ocr/image/barcode/BarcodeRows.h"
+#include "ocr/image/barcode/BarcodePicture.h"
 #include "ocr/image/barcode/ThreePassRows.h"
 #include "tests/ocr/image/barcode/ZintRuns.h"
 #include "tools/barcode_corpus/GreyCanvas.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -262,6 +264,54 @@ TEST(BarcodeRows, RowsWithMoreThan16ChangesAreBusy)
     const OwnedPicture seventeen = pictureOfCanvas(rowCanvas("#.#.#.#.#.#.#.#.#."), 8);
     ASSERT_TRUE(MeasureRowProfile(seventeen.bitmap(), 9, 10, profile));
     EXPECT_EQ(profile.threshold, 15);
+}
+
+TEST(BarcodePicture, TwoLevelsFromAGreyCopyAreThoseOfThePreparedSource)
+{
+    // The lower threshold's picture is made from the grey copy, over the first picture's pixels:
+    // the same bytes and threshold as preparing the source again, with the threshold given or
+    // computed, in a block of the same size, of another size or none.
+    uint32_t seed = 52;
+    const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    GreyCanvas other;
+    other.width = 5;
+    other.height = 2;
+    other.pixels.assign(10, 40);
+    const OwnedPicture otherPicture = pictureOfCanvas(other, 8);
+    for (const int32_t width : {17, 1441}) {
+        for (const int32_t depth : {8, 24, 32}) {
+            GreyCanvas canvas;
+            canvas.width = width;
+            canvas.height = 3;
+            for (int32_t k = 0; k < width * canvas.height; ++k)
+                canvas.pixels.push_back(static_cast<uint8_t>(next() % 256));
+            const OwnedPicture picture = pictureOfCanvas(canvas, depth);
+            BarcodePicture grey;
+            ASSERT_TRUE(grey.prepareGrey(picture.bitmap()));
+            for (const int32_t threshold : {0, 90}) {
+                BarcodePicture expected;
+                ASSERT_TRUE(expected.prepare(picture.bitmap(), threshold));
+                const BarcodePixels want = expected.pixels();
+                const auto bytes = static_cast<size_t>(want.stride * want.height);
+                BarcodePicture sameSize;
+                ASSERT_TRUE(sameSize.prepare(picture.bitmap()));
+                BarcodePicture otherSize;
+                ASSERT_TRUE(otherSize.prepare(otherPicture.bitmap()));
+                BarcodePicture empty;
+                for (BarcodePicture* made : {&sameSize, &otherSize, &empty}) {
+                    ASSERT_TRUE(made->prepareFromGrey(grey, threshold));
+                    const BarcodePixels got = made->pixels();
+                    ASSERT_EQ(got.width, want.width);
+                    ASSERT_EQ(got.height, want.height);
+                    EXPECT_EQ(made->threshold(), expected.threshold());
+                    EXPECT_EQ(std::memcmp(got.bits, want.bits, bytes), 0) << width << " " << depth << " " << threshold;
+                }
+            }
+        }
+    }
+    BarcodePicture none;
+    BarcodePicture target;
+    EXPECT_FALSE(target.prepareFromGrey(none, 90));
 }
 
 } // namespace
