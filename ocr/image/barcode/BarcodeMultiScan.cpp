@@ -20,6 +20,10 @@ constexpr int32_t kMostWeakRows = 9; // rows of a code may be this many weak row
 // The sweep of the rows' greys reads every third candidate row: modules that one threshold loses
 // are as thin over the code's whole height, and reading the greys costs more than two levels.
 constexpr int32_t kGreyRowStep = 3;
+// A reader that needs one code reads every third candidate row of the two-level sweeps and every
+// sixth of the grey one: a code is many rows tall, and two rows of one apart still confirm a
+// reading of a symbology without a check character.
+constexpr int32_t kSparseRowStep = 3;
 
 struct ListedCode {
     BarcodeTextSlot text;
@@ -137,9 +141,9 @@ private:
 
 // readBefore, when given, is what is known of the same picture's rows: their counts, and where a caller
 // read them in vain (see RowsReadBefore; either may be left empty).
-// grey, when given, is the picture's grey copy: the runs of every third candidate row are read
-// from its greys (see ExtractRowEdgeRuns), and POSTNET, which reads two levels, is not.
-std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mask,
+// grey, when given, is the picture's grey copy: a third as many rows are read, each from its greys
+// (see ExtractRowEdgeRuns), and POSTNET, which reads two levels, is not.
+std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mask, SweepRows rows,
     const RowsReadBefore* readBefore = nullptr, const BitmapPTR* grey = nullptr)
 {
     RowProfile profile;
@@ -158,7 +162,7 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
     DecoderSlots slots {};
     BarcodeRunList runs;
     std::array<int32_t, kMaxBarcodeRuns> ends;
-    const int32_t rowStep = grey != nullptr ? kGreyRowStep : 1;
+    const int32_t rowStep = (grey != nullptr ? kGreyRowStep : 1) * (rows == SweepRows::Sparse ? kSparseRowStep : 1);
     // A row whose pixels repeat those of the row before it, which gave no code, gives none either:
     // the decoders see the same runs. Sharp prints are many such rows.
     const BarcodePixels pixels(picture);
@@ -284,9 +288,9 @@ std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, Barcode
 }
 
 std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture, BarcodePicture& prepared,
-    BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask, const RowsReadBefore* readBefore)
+    BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask, const RowsReadBefore* readBefore, SweepRows rows)
 {
-    std::vector<ListedCode> codes = sweep(prepared.bitmap(), firstSweepMask, readBefore);
+    std::vector<ListedCode> codes = sweep(prepared.bitmap(), firstSweepMask, rows, readBefore);
     const int32_t depth = picture.header->bitCount;
     bool lowerMade = false;
     // The lower threshold's row counts, made once for the second sweep and the grey one; the grey
@@ -300,7 +304,7 @@ std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture,
             RowProfile lowerProfile;
             MeasureRowProfile(prepared.bitmap(), 7, 10, lowerProfile);
             lowerRows.changes = std::move(lowerProfile.changes);
-            std::vector<ListedCode> second = sweep(prepared.bitmap(), mask, &lowerRows);
+            std::vector<ListedCode> second = sweep(prepared.bitmap(), mask, rows, &lowerRows);
             if (second.size() > codes.size())
                 codes = std::move(second);
         }
@@ -308,8 +312,8 @@ std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture,
     // Modules too thin for one threshold: where neither sweep read anything, the rows busy at the
     // lower threshold are read again from their greys.
     if (codes.empty() && lowerMade)
-        codes = sweep(
-            prepared.bitmap(), static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), &lowerRows, &grey.bitmap());
+        codes = sweep(prepared.bitmap(), static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), rows, &lowerRows,
+            &grey.bitmap());
     std::vector<BarcodeTextSlot> texts;
     for (const ListedCode& code : codes)
         texts.push_back(code.text);

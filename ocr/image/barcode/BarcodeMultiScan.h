@@ -55,10 +55,15 @@ struct RowsReadBefore {
     std::vector<uint8_t> wholeRowInVain;
 };
 
+// Which candidate rows the sweeps read: every one, as the multi scan does to list every code, or
+// a sparse share of them, for a reader that needs one code (a code is many rows tall).
+enum class SweepRows { Every, Sparse };
+
 // The same from a picture the caller has prepared from the source with the computed threshold:
 // its first sweep reads that picture with the decoders of firstSweepMask (a caller that has read
 // POSTNET on it already leaves that bit out), the second sweep prepares it again at the lower
 // threshold, and the third reads a grey copy of the source. readBefore, when given, is what the
 // caller read of the prepared picture.
 std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture, BarcodePicture& prepared,
-    BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask, const RowsReadBefore* readBefore);
+    BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask, const RowsReadBefore* readBefore,
+    SweepRows rows = SweepRows::Every);

@@ -389,12 +389,13 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
     }
     // Where the passes read nothing, the multi scan's way may: it reads rows the passes leave as
     // not busy enough, cuts rows at quiet zones so that print beside a code falls away, and reads
-    // again at a lower threshold where the light is uneven. Its first code is the reading. Its
-    // first sweep reads the picture prepared here, on which POSTNET has been read already, with
-    // the rows' counts made here, and skips the stretches the passes read in vain.
+    // again at a lower threshold where the light is uneven. Its first code is the reading, so its
+    // sweeps read a sparse share of the rows: one code is many rows tall. Its first sweep reads
+    // the picture prepared here, on which POSTNET has been read already, with the rows' counts made
+    // here, and skips the stretches the passes read in vain.
     readBefore.changes = std::move(profile.changes);
-    const std::vector<BarcodeTextSlot> codes = ListPreparedImageBarcodes(
-        picture, prepared, mask, static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), &readBefore);
+    const std::vector<BarcodeTextSlot> codes = ListPreparedImageBarcodes(picture, prepared, mask,
+        static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), &readBefore, SweepRows::Sparse);
     if (codes.empty()) {
         result.text[0] = '\0';
         return false;
