@@ -205,13 +205,19 @@ private:
         const auto rowLevel = static_cast<uint8_t>((darkest + lightest) / 2);
         const int32_t range = lightest - darkest;
         const auto blocks = static_cast<int32_t>((int64_t {width} + kFirstLookBlock - 1) / kFirstLookBlock);
-        std::fill(m_blockDarkest.begin(), m_blockDarkest.end(), 255);
-        std::fill(m_blockLightest.begin(), m_blockLightest.end(), 0);
-        for (int32_t x = 0; x < width; ++x) {
-            const uint8_t grey = m_greyRow[static_cast<size_t>(x)];
-            const auto block = static_cast<size_t>(x / kFirstLookBlock);
-            m_blockDarkest[block] = std::min(m_blockDarkest[block], grey);
-            m_blockLightest[block] = std::max(m_blockLightest[block], grey);
+        // Block by block, so that the loops over a block's pixels run as vector instructions.
+        const uint8_t* greys = m_greyRow.data();
+        uint8_t* twoLevel = m_twoLevelRow.data();
+        for (int32_t b = 0; b < blocks; ++b) {
+            const int32_t end = std::min(width, (b + 1) * kFirstLookBlock);
+            uint8_t blockDarkest = 255;
+            uint8_t blockLightest = 0;
+            for (int32_t x = b * kFirstLookBlock; x < end; ++x) {
+                blockDarkest = std::min(blockDarkest, greys[x]);
+                blockLightest = std::max(blockLightest, greys[x]);
+            }
+            m_blockDarkest[static_cast<size_t>(b)] = blockDarkest;
+            m_blockLightest[static_cast<size_t>(b)] = blockLightest;
         }
         for (int32_t b = 0; b < blocks; ++b) {
             uint8_t localDarkest = 255;
@@ -223,8 +229,9 @@ private:
             const uint8_t level = 4 * (localLightest - localDarkest) >= range
                 ? static_cast<uint8_t>((localDarkest + localLightest) / 2)
                 : rowLevel;
-            for (int32_t x = b * kFirstLookBlock; x < std::min(width, (b + 1) * kFirstLookBlock); ++x)
-                m_twoLevelRow[static_cast<size_t>(x)] = m_greyRow[static_cast<size_t>(x)] > level ? 255 : 0;
+            const int32_t end = std::min(width, (b + 1) * kFirstLookBlock);
+            for (int32_t x = b * kFirstLookBlock; x < end; ++x)
+                twoLevel[x] = greys[x] > level ? 255 : 0;
         }
     }
 
