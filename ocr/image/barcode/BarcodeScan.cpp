@@ -106,7 +106,8 @@ public:
             const int32_t row = k % 2 == 1 ? middle + offset : middle - offset;
             if (row < 0 || row >= height)
                 break;
-            if (const std::optional<BarcodeTextSlot> text = readRow(row, k < kFirstLookGreyRows))
+            if (const std::optional<BarcodeTextSlot> text
+                = readRow(row, k < kFirstLookGreyRows ? SecondReading::Edges : SecondReading::None))
                 return text;
             if (m_postnetBars && m_readRow != row)
                 return std::nullopt;
@@ -115,19 +116,24 @@ public:
     }
 
 private:
-    std::optional<BarcodeTextSlot> readRow(int32_t row, bool greysToo)
+    // How a grey row is read where its local two levels read nothing.
+    enum class SecondReading { None, Edges, Mean };
+
+    std::optional<BarcodeTextSlot> readRow(int32_t row, SecondReading second)
     {
         if (!m_greys) {
             ExtractRowRuns(m_picture, m_runs, m_count, m_ends, row);
             return readTwoLevelRuns(row);
         }
         m_greys->row(row, m_greyRow.data());
-        return readGreys(row, greysToo);
+        return readGreys(row, second);
     }
 
     // The middle band, then the one below it and the one above, each read as a row of its mean
-    // greys (both ways a grey row is read). A band cut short by the picture's edge is read as far as
-    // it goes. Bands are told apart from rows by their numbers below -1.
+    // greys, at its local two levels and then at its mean grey (see makeTwoLevelAtMean): the mean
+    // over a band keeps the edges a soft print blurs, which the row's extremes would move. A band
+    // cut short by the picture's edge is read as far as it goes. Bands are told apart from rows by
+    // their numbers below -1.
     std::optional<BarcodeTextSlot> readBands()
     {
         const int32_t height = m_picture.header->height;
@@ -150,15 +156,14 @@ private:
             for (int32_t x = 0; x < width; ++x)
                 m_greyRow[static_cast<size_t>(x)]
                     = static_cast<uint8_t>((m_bandSums[static_cast<size_t>(x)] + rows / 2) / rows);
-            if (const std::optional<BarcodeTextSlot> text = readGreys(-2 - k, true))
+            if (const std::optional<BarcodeTextSlot> text = readGreys(-2 - k, SecondReading::Mean))
                 return text;
         }
         return std::nullopt;
     }
 
-    // The grey row in m_greyRow, made two-level and, where that reads nothing and greysToo is
-    // set, read from its greys.
-    std::optional<BarcodeTextSlot> readGreys(int32_t row, bool greysToo)
+    // The grey row in m_greyRow, made two-level and, where that reads nothing, read the second way.
+    std::optional<BarcodeTextSlot> readGreys(int32_t row, SecondReading second)
     {
         const int32_t width = m_picture.header->width;
         const auto [darkest, lightest] = std::minmax_element(m_greyRow.begin(), m_greyRow.begin() + width);
@@ -168,21 +173,20 @@ private:
         ExtractRowRuns(BitmapPTR {&m_rowHeader, nullptr, m_twoLevelRow.data()}, m_runs, m_count, m_ends, 0);
         if (const std::optional<BarcodeTextSlot> text = readTwoLevelRuns(row))
             return text;
-        if (!greysToo || m_readRow == row)
+        if (second == SecondReading::None || m_readRow == row)
             return std::nullopt;
-        ExtractRowEdgeRuns(BitmapPTR {&m_rowHeader, nullptr, m_greyRow.data()}, m_runs, m_count, m_ends, 0);
-        if (const std::optional<BarcodeTextSlot> text = readRuns(row))
-            return text;
-        if (m_readRow == row)
-            return std::nullopt;
-        makeTwoLevelAtMean();
-        ExtractRowRuns(BitmapPTR {&m_rowHeader, nullptr, m_twoLevelRow.data()}, m_runs, m_count, m_ends, 0);
+        if (second == SecondReading::Edges) {
+            ExtractRowEdgeRuns(BitmapPTR {&m_rowHeader, nullptr, m_greyRow.data()}, m_runs, m_count, m_ends, 0);
+        } else {
+            makeTwoLevelAtMean();
+            ExtractRowRuns(BitmapPTR {&m_rowHeader, nullptr, m_twoLevelRow.data()}, m_runs, m_count, m_ends, 0);
+        }
         return readRuns(row);
     }
 
-    // A soft print's narrow bars stay lighter than the middle of the extremes around them, and
-    // their edges between extremes move with the blur; the row's mean grey, raised by the light
-    // beside the print, keeps them dark, as the whole picture's threshold does for a soft picture.
+    // A soft print's narrow bars stay lighter than the middle of the extremes around them; the
+    // mean grey, raised by the light beside the print, keeps them dark, as the whole picture's
+    // threshold does for a soft picture.
     void makeTwoLevelAtMean()
     {
         const int32_t width = m_picture.header->width;

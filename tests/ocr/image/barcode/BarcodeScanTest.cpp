@@ -268,7 +268,7 @@ TEST(BarcodeScan, TheFirstLookSettlesWhatItsRowsReadAndLeavesTheRestToTheFullRea
         EXPECT_EQ(look(picture.bitmap()), data) << type;
     }
     // Defocused by half a module: the narrow bars stay lighter than the middle of the extremes
-    // around them, and their edges between extremes move; the row's mean grey keeps them.
+    // around them, and their edges between extremes move; a band's mean grey keeps them.
     for (const auto& [type, data, pixels, expected] :
         {std::tuple {"CODE93", "TEST.2024", 2, "TEST.2024"}, std::tuple {"EANX", "9638507", 3, "96385074"}}) {
         GreyCanvas soft = drawModules(zintRows(type, data), drawingAt(pixels));
