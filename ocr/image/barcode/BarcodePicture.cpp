@@ -342,6 +342,15 @@ bool BarcodePicture::prepareGrey(const BitmapPTR& source)
         return false;
     if (depth == 8 && source.palette == nullptr)
         return false;
+    if (!allocateGreyBlock(source))
+        return false;
+    FillBarcodeGreyBitmap(source, m_picture);
+    m_threshold = 0;
+    return true;
+}
+
+bool BarcodePicture::allocateGreyBlock(const BitmapPTR& source)
+{
     const std::optional<size_t> size = dibBlockSize(source.header->width, source.header->height, 8);
     if (!size)
         return false;
@@ -354,8 +363,6 @@ bool BarcodePicture::prepareGrey(const BitmapPTR& source)
     }
     m_picture.header = reinterpret_cast<BitmapInfoHeader*>(m_block.get());
     InitBarcodeGreyBitmap(source, m_picture);
-    FillBarcodeGreyBitmap(source, m_picture);
-    m_threshold = 0;
     return true;
 }
 
@@ -366,19 +373,8 @@ bool BarcodePicture::prepareFromGrey(const BarcodePicture& grey, int32_t presetT
         return false;
     const bool sameSize = m_block && m_picture.header != nullptr && m_picture.header->bitCount == 8
         && m_picture.header->width == source.header->width && m_picture.header->height == source.header->height;
-    if (!sameSize) {
-        const std::optional<size_t> size = dibBlockSize(source.header->width, source.header->height, 8);
-        if (!size)
-            return false;
-        m_block.reset(static_cast<uint8_t*>(std::malloc(*size)));
-        if (!m_block) {
-            m_picture = BitmapPTR {};
-            m_threshold = 0;
-            return false;
-        }
-        m_picture.header = reinterpret_cast<BitmapInfoHeader*>(m_block.get());
-        InitBarcodeGreyBitmap(source, m_picture);
-    }
+    if (!sameSize && !allocateGreyBlock(source))
+        return false;
     m_threshold = presetThreshold;
     BinarizeBarcodeGreyBitmap(source, m_picture, m_threshold);
     return true;

@@ -86,6 +86,11 @@ public:
     int32_t threshold() const { return m_threshold; }
 
 private:
+    // A new block for an 8-bit picture of the source's size, its header and grey palette written
+    // and m_picture pointing at it; without memory (or for a size no block can hold) false, with
+    // the picture left empty when the block before was freed.
+    bool allocateGreyBlock(const BitmapPTR& source);
+
     struct FreeBlock {
         void operator()(void* block) const { std::free(block); }
     };
