@@ -51,9 +51,15 @@ struct BarcodePixels {
 
     explicit BarcodePixels(const BitmapPTR& picture);
     const uint8_t* row(int32_t index) const { return bits + index * stride; }
-    bool dark(const uint8_t* row, int32_t x) const
+    bool dark(const uint8_t* row, int32_t x) const { return depth == 1 ? darkAt<1>(row, x) : darkAt<8>(row, x); }
+    // The same on a row of the depth given when compiling, for a reader that visits many pixels of
+    // one picture and would otherwise test the depth at each.
+    template <int32_t rowDepth> static bool darkAt(const uint8_t* row, int32_t x)
     {
-        return depth == 1 ? (row[x >> 3] & (0x80 >> (x & 7))) == 0 : row[x] == 0;
+        if constexpr (rowDepth == 1)
+            return (row[x >> 3] & (0x80 >> (x & 7))) == 0;
+        else
+            return row[x] == 0;
     }
     // Rows are also read 64 pixels a word: the pixels 64 x word to 64 x word + 63 of the row as
     // bits, pixel 64 x word + k at bit k, set where dark; the bits past the width clear. A scan

@@ -81,24 +81,25 @@ int32_t frameKindAt(const RunView& view, int32_t i)
     return -1;
 }
 
+// The kind's pattern a constant at the call, so that the error's loops unroll.
+template <CodabarFrameKind kind> void offerFrameOfKind(CandidateSearch& search, const RunView& view, int32_t i)
+{
+    search.offer(i, patternError(view, i, kFramePatterns[kind].widths.span()), kind);
+}
+
 void offerFrame(CandidateSearch& search, const RunView& view, int32_t i)
 {
-    // Each kind's pattern a constant at its call, so that the error's loops unroll.
     switch (frameKindAt(view, i)) {
     case CodabarA:
-        search.offer(i, patternError(view, i, kFramePatterns[CodabarA].widths.span()), CodabarA);
-        break;
+        return offerFrameOfKind<CodabarA>(search, view, i);
     case CodabarB:
-        search.offer(i, patternError(view, i, kFramePatterns[CodabarB].widths.span()), CodabarB);
-        break;
+        return offerFrameOfKind<CodabarB>(search, view, i);
     case CodabarC:
-        search.offer(i, patternError(view, i, kFramePatterns[CodabarC].widths.span()), CodabarC);
-        break;
+        return offerFrameOfKind<CodabarC>(search, view, i);
     case CodabarD:
-        search.offer(i, patternError(view, i, kFramePatterns[CodabarD].widths.span()), CodabarD);
-        break;
+        return offerFrameOfKind<CodabarD>(search, view, i);
     default:
-        break;
+        return;
     }
 }
 

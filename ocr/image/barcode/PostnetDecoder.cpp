@@ -54,42 +54,27 @@ constexpr PostnetSize kLongest = kSizes.back();
 // A row that crosses fewer bars cannot hold the shortest code's tall ones.
 constexpr int32_t kFewestBars = kSizes.front().tallBars();
 
-// The column in which a bar at the column continues in the line: the same one, else one to the
-// right, else one to the left; -1 when it ends.
+// The column in which a bar at the column continues in a line whose pixels dark tells: the same
+// one, else one to the right, else one to the left; -1 when it ends.
+template <class Dark> int32_t continuingColumnBy(Dark dark, int32_t column, int32_t width)
+{
+    if (dark(column))
+        return column;
+    if (column + 1 < width && dark(column + 1))
+        return column + 1;
+    if (column > 0 && dark(column - 1))
+        return column - 1;
+    return -1;
+}
+
 int32_t continuingColumn(const BarcodePixels& pixels, const uint8_t* line, int32_t column)
 {
-    if (pixels.dark(line, column))
-        return column;
-    if (column + 1 < pixels.width && pixels.dark(line, column + 1))
-        return column + 1;
-    if (column > 0 && pixels.dark(line, column - 1))
-        return column - 1;
-    return -1;
+    return continuingColumnBy([&](int32_t x) { return pixels.dark(line, x); }, column, pixels.width);
 }
 
-// A pixel of a row of the depth given when compiling, so that following a bar through many rows
-// does not test the depth at every step.
-template <int32_t depth> bool darkAt(const uint8_t* line, int32_t x)
-{
-    if constexpr (depth == 1)
-        return (line[x >> 3] & (0x80 >> (x & 7))) == 0;
-    else
-        return line[x] == 0;
-}
-
-// continuingColumn on a row of that depth.
-template <int32_t depth> int32_t continuingColumnAt(const uint8_t* line, int32_t column, int32_t width)
-{
-    if (darkAt<depth>(line, column))
-        return column;
-    if (column + 1 < width && darkAt<depth>(line, column + 1))
-        return column + 1;
-    if (column > 0 && darkAt<depth>(line, column - 1))
-        return column - 1;
-    return -1;
-}
-
-// Rows in which the bar continues from (row - direction, column), the start row included.
+// Rows in which the bar continues from (row - direction, column), the start row included, on a
+// picture of the depth given when compiling, so that following a bar through many rows does not
+// test the depth at every step.
 template <int32_t depth>
 int32_t followBarAt(const BarcodePixels& pixels, int32_t row, int32_t column, int32_t direction)
 {
@@ -98,7 +83,8 @@ int32_t followBarAt(const BarcodePixels& pixels, int32_t row, int32_t column, in
     const uint8_t* line = pixels.row(row);
     for (int32_t r = row + direction; r >= 0 && r < pixels.height; r += direction) {
         line += stride;
-        column = continuingColumnAt<depth>(line, column, pixels.width);
+        column = continuingColumnBy(
+            [line](int32_t x) { return BarcodePixels::darkAt<depth>(line, x); }, column, pixels.width);
         if (column < 0)
             break;
         ++extent;
