@@ -43,4 +43,4 @@ for texts in "$here"/texts/*.txt; do
     "$draw" "$font" "$pixels" "$width" "$work/page" "$folder/page-$name.bmp" >"$folder/page-$name.txt"
   done
 done
-echo "redrew $(find "$corpus" -name '*.bmp' | wc -l) pictures, $(du -sh "$corpus" | cut -f1) in all"
+echo "redrew $(find "$corpus" -name '*.bmp' | wc -l) pictures, $(du -sh --apparent-size "$corpus" | cut -f1) in all"

@@ -11,11 +11,13 @@
 #include "tests/support/EditDistance.h"
 #include "tools/ocr_read/OcrRead.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,10 +42,10 @@ struct Floors {
 };
 
 // floors.txt: "language kind floor" a line, '#' starting a comment.
-Floors readFloors()
+Floors readFloors(const fs::path& corpus)
 {
     Floors out;
-    QFile file(QString::fromStdString((kCorpus / "floors.txt").string()));
+    QFile file(QString::fromStdString((corpus / "floors.txt").string()));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         out.errors.push_back("floors.txt cannot be read");
         return out;
@@ -81,7 +83,7 @@ struct Corpus {
 
 // Every folder of the corpus, its pictures sorted by name; a picture's kind is its name up to the
 // first '-'.
-Corpus listCorpus()
+Corpus listCorpus(const fs::path& corpus)
 {
     Corpus out;
     // The entries of a folder sorted by name, or none with the reason in the errors.
@@ -95,7 +97,7 @@ Corpus listCorpus()
         std::sort(found.begin(), found.end());
         return found;
     };
-    for (const fs::directory_entry& folder : entries(kCorpus)) {
+    for (const fs::directory_entry& folder : entries(corpus)) {
         if (!folder.is_directory())
             continue;
         const std::string language = folder.path().filename().string();
@@ -131,21 +133,61 @@ QString readText(const fs::path& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// What keeps the corpus and its floors from being read as they stand: unreadable floors, stray files,
+// and a kind of picture without its floor or a floor without its pictures.
+std::vector<std::string> corpusProblems(const fs::path& corpus)
+{
+    const Floors floors = readFloors(corpus);
+    const Corpus listed = listCorpus(corpus);
+    std::vector<std::string> problems = floors.errors;
+    problems.insert(problems.end(), listed.errors.begin(), listed.errors.end());
+    for (const auto& [folder, samples] : listed.samples)
+        if (!floors.floors.contains(folder))
+            problems.push_back(folder.first + " has " + folder.second + " pictures but no floor in floors.txt");
+    for (const auto& [folder, floor] : floors.floors)
+        if (!listed.samples.contains(folder))
+            problems.push_back("floors.txt sets a floor for " + folder.first + " " + folder.second
+                + " but there are no such pictures");
+    return problems;
+}
+
 TEST(OcrCorpusFolders, EveryFolderHasItsFloorsAndEveryFloorItsFolder)
 {
-    const Floors floors = readFloors();
-    const Corpus corpus = listCorpus();
-    for (const std::string& error : floors.errors)
-        ADD_FAILURE() << error;
-    for (const std::string& error : corpus.errors)
-        ADD_FAILURE() << error;
-    EXPECT_FALSE(corpus.samples.empty()) << "no pictures under " << kCorpus;
-    for (const auto& [folder, samples] : corpus.samples)
-        EXPECT_TRUE(floors.floors.contains(folder))
-            << folder.first << " has " << folder.second << " pictures but no floor in floors.txt";
-    for (const auto& [folder, floor] : floors.floors)
-        EXPECT_TRUE(corpus.samples.contains(folder))
-            << "floors.txt sets a floor for " << folder.first << " " << folder.second << " but there are no such pictures";
+    for (const std::string& problem : corpusProblems(kCorpus))
+        ADD_FAILURE() << problem;
+    EXPECT_FALSE(listCorpus(kCorpus).samples.empty()) << "no pictures under " << kCorpus;
+}
+
+TEST(OcrCorpusFolders, NamesEveryFolderAndFloorThatCannotBeReadAsTheyStand)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const fs::path corpus = temporary.path().toStdString();
+    const auto write = [&corpus](const fs::path& name, const char* text) {
+        fs::create_directories((corpus / name).parent_path());
+        QFile file(QString::fromStdString((corpus / name).string()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("turkish/line-1-sans.bmp", "BM");
+    write("turkish/line-1-sans.txt", "Işık\n");
+    write("turkish/page-sans.bmp", "BM");
+    write("turkish/notes.md", "");
+    write("polish/line-1-sans.txt", "Łódź\n");
+    write("floors.txt",
+        "# language kind floor\n"
+        "turkish lines 0.9\n"
+        "turkish page 1.5\n"
+        "polish line 0.9 # none drawn\n"
+        "polish line 0.8\n");
+    using testing::HasSubstr;
+    EXPECT_THAT(corpusProblems(corpus),
+        testing::UnorderedElementsAre(HasSubstr("line 2: not \"language line|page fraction\": turkish lines 0.9"),
+            HasSubstr("line 3: not \"language line|page fraction\": turkish page 1.5"),
+            HasSubstr("line 5: a second floor for polish line 0.8"), "polish/line-1-sans.txt has no picture beside it",
+            "turkish/page-sans.bmp has no text beside it", HasSubstr("turkish/notes.md is neither"),
+            "turkish has line pictures but no floor in floors.txt",
+            "floors.txt sets a floor for polish line but there are no such pictures"));
 }
 
 // One kind of picture of one folder, read whole against its floor.
@@ -159,7 +201,7 @@ public:
 
     void TestBody() override
     {
-        const Floors floors = readFloors();
+        const Floors floors = readFloors(kCorpus);
         const auto floor = floors.floors.find(m_folder);
         ASSERT_NE(floor, floors.floors.end()) << "no floor in floors.txt";
         installOcrEngine();
@@ -171,12 +213,10 @@ public:
         for (const Sample& sample : m_samples) {
             QString error;
             const QString picture = QString::fromStdString(sample.picture.string());
-            const auto request
-                = parseOcrReadArguments({"--mode", mode, "--language", language, picture}, &error);
+            const auto request = parseOcrReadArguments({"--mode", mode, "--language", language, picture}, &error);
             ASSERT_TRUE(request) << error.toStdString();
             const OcrReadOutcome outcome = readWithFacade(*request);
-            EXPECT_NE(outcome.status, OcrReadOutcome::Failed)
-                << sample.picture << ": " << outcome.text.toStdString();
+            EXPECT_NE(outcome.status, OcrReadOutcome::Failed) << sample.picture << ": " << outcome.text.toStdString();
             const QString expected = readText(sample.text).simplified();
             const QString read = outcome.status == OcrReadOutcome::Read ? outcome.text.simplified() : QString();
             ASSERT_FALSE(expected.isEmpty()) << sample.text << " is empty or cannot be read";
@@ -212,7 +252,7 @@ std::string titled(std::string word)
 }
 
 const bool kFoldersRegistered = [] {
-    for (auto& [folder, samples] : listCorpus().samples)
+    for (auto& [folder, samples] : listCorpus(kCorpus).samples)
         testing::RegisterTest(("OcrCorpus" + titled(folder.first)).c_str(), (titled(folder.second) + "s").c_str(),
             nullptr, nullptr, __FILE__, __LINE__,
             [folder, samples]() -> testing::Test* { return new OcrCorpusFolder(folder, samples); });
