@@ -1,7 +1,7 @@
 #include "ocr/alpha/western/WesternEuropeanModule.h"
 
 #include "foundation/core/DataFileMapper.h"
-#include "ocr/alpha/frame1/WordDictionary.h"
+#include "ocr/alpha/common/WordDictionary.h"
 
 #include <climits>
 #include <cstring>

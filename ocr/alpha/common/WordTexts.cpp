@@ -1,7 +1,8 @@
-#include "ocr/alpha/frame1/WordTexts.h"
+#include "ocr/alpha/common/WordTexts.h"
 
-#include "ocr/alpha/frame1/WordDictionary.h"
+#include "ocr/core/CodePages.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -33,7 +34,7 @@ bool WordReader::isWordBreaker(const LineNode* cell) const
 char WordReader::letterOfClass(uint16_t cls) const
 {
     const uint16_t code = cls < tables.classCodes.size() ? tables.classCodes[cls] : uint16_t {'?'};
-    return static_cast<char>(FoldLetter(rules.fold, static_cast<uint8_t>(code & 0xFF)));
+    return static_cast<char>(CharClassOfCodePageChar(tables.languageCode, static_cast<uint8_t>(code & 0xFF)));
 }
 
 char WordReader::letterOf(const LineNode* cell) const
@@ -128,4 +129,12 @@ std::string WordReader::wordWithSlot(const LineNode* cell, int& position, int& l
         ++letters;
     }
     return text;
+}
+
+bool BreaksAtCaseChange(uint8_t letter, uint8_t next, double gap, double spaceThreshold, bool italic)
+{
+    if (!(letter >= 'a' && letter <= 'z' && next >= 'A' && next <= 'Z'))
+        return false;
+    const double limit = italic ? 2.0 * spaceThreshold / 3.0 : 4.0 * spaceThreshold / 5.0 + 0.5;
+    return gap > limit || std::fabs(gap - limit) <= 0.000001;
 }

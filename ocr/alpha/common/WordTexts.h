@@ -8,7 +8,7 @@
 
 #include "ocr/alpha/common/ClassTables.h"
 #include "ocr/alpha/common/LineWorkArea.h"
-#include "ocr/alpha/frame1/ModuleConstants.h"
+#include "ocr/alpha/common/WordRules.h"
 
 #include <string>
 
@@ -44,3 +44,7 @@ struct WordReader {
     // (the slot a split fills): position is the slot's, letters the count without the second copy.
     std::string wordWithSlot(const LineNode* cell, int& position, int& letters) const;
 };
+
+// A small letter followed by a capital across at least 4/5 of the word-space gap (2/3 in italic
+// lines) is two words run together: the letters are code-page codes, the gap in columns.
+bool BreaksAtCaseChange(uint8_t letter, uint8_t next, double gap, double spaceThreshold, bool italic);
