@@ -65,8 +65,7 @@ TEST(CjkLineMeasuresTest, CellSizeCountsOnlyConfidentSquareCjkCells)
     PageTreeFixture tree;
     const uint16_t hanzi = stored(0xA4, 0x40);
     const PageNode* line = lineOf(tree,
-        {{hanzi, 20, 20, 500}, {hanzi, 30, 30, 1999}, {hanzi, 20, 40, 500}, {hanzi, 50, 50, 2000},
-            {'A', 60, 60, 10}});
+        {{hanzi, 20, 20, 500}, {hanzi, 30, 30, 1999}, {hanzi, 20, 40, 500}, {hanzi, 50, 50, 2000}, {'A', 60, 60, 10}});
     const CellSize size = MeanCjkCellSize(line);
     EXPECT_EQ(size.width, 25);
     EXPECT_EQ(size.height, 25);
