@@ -11,7 +11,7 @@
 #include "ocr/entry/picture/PhraseRecords.h"
 #include "ocr/entry/picture/PictureEntryPoints.h"
 #include "ocr/image/EngineBitmaps.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <benchmark/benchmark.h>
 

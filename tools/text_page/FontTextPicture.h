@@ -6,7 +6,7 @@
 // other at the font's line height, with half a line between paragraphs.
 
 #include "ocr/core/BitmapPTR.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <cstdint>
 #include <string>

@@ -23,7 +23,7 @@
 #include "tests/ocr/words/WordFixtures.h"
 #include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
 

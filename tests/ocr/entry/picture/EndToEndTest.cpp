@@ -17,7 +17,7 @@
 #include "ocr/image/QuarterTurns.h"
 #include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 #include "tools/pen_strip/PenStrip.h"
 
 #include <gtest/gtest.h>

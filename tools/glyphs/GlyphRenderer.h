@@ -2,7 +2,7 @@
 
 // Draws characters and lines of text with FreeType (HarfBuzz shapes the lines) into the engine's
 // picture forms: a cell bitmap (one byte a pixel, 0 black, rows from the bottom, cropped to the ink)
-// or a 1-bit line image. The classifier's builder trains on the cells; the tests and the benchmark
+// or a 1-bit line image. The classifier builders train on the cells; the tests and the benchmarks
 // read the lines.
 
 #include "ocr/core/BitmapPTR.h"
@@ -56,6 +56,7 @@ private:
     std::unique_ptr<Private> m_d;
 };
 
-// The fonts the classifier is trained on, and the family kept out of training for the tests.
+// The Latin fonts the first frame's classifier is trained on, and the family kept out of training
+// for the tests.
 std::vector<std::string> trainingFontPaths();
 std::vector<std::string> heldOutFontPaths();

@@ -1,4 +1,4 @@
-#include "ocr/dispatch/InkTests.h"
+#include "ocr/image/InkTests.h"
 
 #include "ocr/image/EngineBitmaps.h"
 

@@ -1,6 +1,6 @@
-#include "ocr/dispatch/CjkLineMeasures.h"
+#include "ocr/cjk/common/CjkLineMeasures.h"
 
-#include "ocr/dispatch/CharNodes.h"
+#include "ocr/cjk/common/CharNodes.h"
 
 #include <algorithm>
 #include <string_view>

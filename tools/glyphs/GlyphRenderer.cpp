@@ -1,4 +1,4 @@
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,4 +1,4 @@
-#include "ocr/dispatch/CodeCategories.h"
+#include "ocr/cjk/common/CodeCategories.h"
 
 #include "ocr/core/OcrModeMask.h"
 

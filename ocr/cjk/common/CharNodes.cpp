@@ -1,4 +1,4 @@
-#include "ocr/dispatch/CharNodes.h"
+#include "ocr/cjk/common/CharNodes.h"
 
 #include "ocr/image/PageTree.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Small steps on character nodes that the dispatch's readers and merges share.
+// Small steps on character nodes: the CJK readings, their cross-check and the merges of alphabetic
+// runs into them build and copy the characters of a line with these.
 
 #include "ocr/core/PageNodePool.h"
 
