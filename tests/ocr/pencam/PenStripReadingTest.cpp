@@ -8,6 +8,7 @@
 #include "ocr/entry/LayoutTextRecognition.h"
 #include "ocr/pencam/CGlimmetProcess.h"
 #include "tests/support/EditDistance.h"
+#include "tests/support/SkipUnlessInstalled.h"
 #include "tools/pen_strip/PenStrip.h"
 
 #include <gtest/gtest.h>
@@ -60,8 +61,7 @@ protected:
 TEST_P(PenStripReadingTest, ReadsThePensLineOfDrawnStrips)
 {
     const StripScript script = GetParam().script;
-    if (stripFontPath(script).empty())
-        GTEST_SKIP() << "no font for " << stripScriptName(script);
+    SKIP_UNLESS_INSTALLED(!stripFontPath(script).empty(), std::string("the font of ") + stripScriptName(script));
     const uint16_t language = stripLanguageCode(script);
     size_t characters = 0, errors = 0;
     uint32_t read = 0;
