@@ -1,8 +1,8 @@
 // Pictures of text in a real font, as the OCR corpus is drawn: paragraphs broken at spaces within
 // the width, every word kept in order, and the picture cropped to its ink with the margin asked for.
 
-#include "tests/support/SkipUnlessInstalled.h"
 #include "tools/text_page/FontTextPicture.h"
+#include "tests/support/SkipUnlessInstalled.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,8 @@ protected:
             const uint8_t* row = picture.bits + static_cast<size_t>(height - 1 - y) * stride;
             for (int32_t x = 0; x < width; ++x)
                 if ((row[x / 8] & (0x80 >> (x % 8))) == 0)
-                    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+                    box = {
+                        std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
         }
         return box;
     }
@@ -62,7 +63,8 @@ protected:
 
 TEST_F(FontTextPictureTest, BreaksParagraphsAtSpacesWithinTheWidthKeepingEveryWord)
 {
-    const std::u32string paragraph = U"Pijamalı hasta yağız şoföre çabucak güvendi, ve Öğretmen 25 öğrenciye kitap dağıttı.";
+    const std::u32string paragraph
+        = U"Pijamalı hasta yağız şoföre çabucak güvendi, ve Öğretmen 25 öğrenciye kitap dağıttı.";
     const std::u32string tooWide = U"Kitap Donaudampfschifffahrtsgesellschaftskapitän okudu";
     const auto wrapped = wrapParagraphs(*m_face, {paragraph, tooWide}, m_style, kWidth);
     ASSERT_EQ(wrapped.size(), 2u);
@@ -74,9 +76,11 @@ TEST_F(FontTextPictureTest, BreaksParagraphsAtSpacesWithinTheWidthKeepingEveryWo
     }
     EXPECT_EQ(joined, paragraph);
     // A word wider than the column stands on a line of its own.
-    EXPECT_EQ(wrapped[1], (std::vector<std::u32string> {U"Kitap", U"Donaudampfschifffahrtsgesellschaftskapitän", U"okudu"}));
+    EXPECT_EQ(
+        wrapped[1], (std::vector<std::u32string> {U"Kitap", U"Donaudampfschifffahrtsgesellschaftskapitän", U"okudu"}));
     // Without a width each paragraph stays whole.
-    EXPECT_EQ(wrapParagraphs(*m_face, {paragraph}, m_style, 0), (std::vector<std::vector<std::u32string>> {{paragraph}}));
+    EXPECT_EQ(
+        wrapParagraphs(*m_face, {paragraph}, m_style, 0), (std::vector<std::vector<std::u32string>> {{paragraph}}));
 }
 
 TEST_F(FontTextPictureTest, CropsToTheInkWithTheMarginAndSetsParagraphsApart)
@@ -84,8 +88,10 @@ TEST_F(FontTextPictureTest, CropsToTheInkWithTheMarginAndSetsParagraphsApart)
     constexpr int32_t kMargin = 24;
     BitmapPTR oneParagraph {};
     BitmapPTR twoParagraphs {};
-    ASSERT_TRUE(drawParagraphs(*m_face, {{U"Łódź jest duża", U"Gdańsk leży nad morzem"}}, m_style, kMargin, oneParagraph));
-    ASSERT_TRUE(drawParagraphs(*m_face, {{U"Łódź jest duża"}, {U"Gdańsk leży nad morzem"}}, m_style, kMargin, twoParagraphs));
+    ASSERT_TRUE(
+        drawParagraphs(*m_face, {{U"Łódź jest duża", U"Gdańsk leży nad morzem"}}, m_style, kMargin, oneParagraph));
+    ASSERT_TRUE(
+        drawParagraphs(*m_face, {{U"Łódź jest duża"}, {U"Gdańsk leży nad morzem"}}, m_style, kMargin, twoParagraphs));
     for (const BitmapPTR* picture : {&oneParagraph, &twoParagraphs}) {
         EXPECT_EQ(picture->header->bitCount, 1);
         const InkBox box = inkBox(*picture);
