@@ -2,9 +2,9 @@
 // point, as the pen-camera entry points run them: the kept line's reading against the pen's text,
 // character by character (a look-alike is an error), spaces left out.
 
+#include "ocr/assembly/EngineAssembly.h"
 #include "ocr/core/CodePages.h"
 #include "ocr/core/OcrEngineState.h"
-#include "ocr/entry/EngineAssembly.h"
 #include "ocr/entry/LayoutTextRecognition.h"
 #include "ocr/pencam/CGlimmetProcess.h"
 #include "tests/support/EditDistance.h"

@@ -1,22 +1,23 @@
-// The assembled engine: every seam holds its stage or the not-available one, and lines drawn at
+// The assembled engine: every seam holds its stage unless it is on the list of stages not built yet,
+// and lines drawn at
 // test time in the font family kept out of the recognisers' training are read through it: the
 // language data loaded through the installed stages, the line read by the dispatch with the first
 // frame's recogniser (upright, vertical and upside down), the data released again.
 
-#include "ocr/entry/EngineAssembly.h"
+#include "ocr/assembly/EngineAssembly.h"
 
 #include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/core/GlimmetKernel.h"
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/LineRecognitionStages.h"
 #include "ocr/core/NotAvailableStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/Utf16.h"
 #include "ocr/dispatch/LineDispatch.h"
+#include "ocr/image/PackedDib.h"
 #include "ocr/image/QuarterTurnGeometry.h"
 #include "ocr/image/QuarterTurns.h"
-#include "ocr/layout/BlockGroupingStage.h"
 #include "ocr/layout/DocumentAnalysis.h"
-#include "ocr/layout/PageCleanupStage.h"
 #include "ocr/lines/LineFindingStage.h"
 #include "tests/ocr/lines/TextPage.h"
 #include "tests/ocr/support/PageTreeFixture.h"
@@ -31,8 +32,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,32 +202,64 @@ protected:
     std::filesystem::path m_folder;
 };
 
-TEST(EngineAssembly, FillsEverySeam)
+// The stages not built yet: their seams keep the not-available object after the assembly. A stage
+// that is built leaves this list in the change that installs it.
+const std::set<std::string, std::less<>> kNotBuiltYet = {
+    "cjkRecognizers.Chinese",
+    "cjkRecognizers.Japanese",
+    "cjkRecognizers.Korean",
+    "lineModules.English",
+    "lineModules.Russian",
+    "lineModules.Greek",
+    "lineModules.EnglishAlnum",
+    "lineModules.Arabic",
+    "lineModules.Vietnamese",
+    "lineModules.Thai",
+    "lineModules.Hindi",
+};
+
+TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)
 {
     OcrEngineState state;
     // Whatever the seams held before (here nothing at all), the assembly decides each.
-    OcrEngineState::Values& seams = state.values;
-    seams.lineModules.fill(nullptr);
-    seams.cjkRecognizers.fill(nullptr);
-    seams.lineFinder = nullptr;
-    seams.pageCleanup = nullptr;
-    seams.blockGrouping = nullptr;
-    seams.stages = nullptr;
+    forEachSeam(state.values, [](std::string_view, auto*& seam, auto&) { seam = nullptr; });
     InstallOcrEngineStages(state);
 
-    for (const LineRecognizerModule* module : seams.lineModules)
-        EXPECT_NE(module, nullptr);
-    EXPECT_EQ(seams.lineModules[static_cast<size_t>(EngineRecognizer::Turkish)], &turkishModule());
-    EXPECT_EQ(seams.lineModules[static_cast<size_t>(EngineRecognizer::CentralEuropean)], &centralEuropeanModule());
-    EXPECT_EQ(seams.lineModules[static_cast<size_t>(EngineRecognizer::Thai)], &NotAvailable::lineRecognizer());
-    EXPECT_NE(seams.stages, nullptr);
-    EXPECT_NE(seams.stages, &NotAvailable::lineStages());
-    EXPECT_EQ(seams.blockGrouping, &LayoutBlockGroupingPasses());
-    EXPECT_EQ(seams.pageCleanup, &LayoutPageCleanup());
-    // Not built yet.
-    for (const CjkLineRecognizer* recognizer : seams.cjkRecognizers)
-        EXPECT_EQ(recognizer, &NotAvailable::cjkRecognizer());
-    EXPECT_EQ(seams.lineFinder, &LineFindingStage());
+    std::set<std::string, std::less<>> seen;
+    forEachSeam(state.values, [&](std::string_view name, auto* seam, auto& notAvailable) {
+        seen.emplace(name);
+        ASSERT_NE(seam, nullptr) << name;
+        if (kNotBuiltYet.contains(name))
+            EXPECT_EQ(seam, &notAvailable) << name << " is installed: take it off the list of stages not built yet";
+        else
+            EXPECT_NE(seam, &notAvailable) << name << " is left not available";
+    });
+    for (const std::string& name : kNotBuiltYet)
+        EXPECT_TRUE(seen.contains(name)) << name << " is not a seam";
+    const auto module
+        = [&](EngineRecognizer recognizer) { return state.values.lineModules[static_cast<size_t>(recognizer)]; };
+    EXPECT_EQ(module(EngineRecognizer::Turkish), &turkishModule());
+    EXPECT_EQ(module(EngineRecognizer::CentralEuropean), &centralEuropeanModule());
+    EXPECT_EQ(state.values.lineFinder, &LineFindingStage());
+}
+
+// The pen-camera kernel behind its seam binarises a colour picture (the not-available one answers
+// -1): a white picture comes back 1-bit at its size.
+TEST(EngineAssembly, InstallsThePenCameraKernel)
+{
+    OcrEngineState state;
+    InstallOcrEngineStages(state);
+    const std::vector<uint8_t> white(static_cast<size_t>(dibStride(40, 24) * 20), 0xFF);
+    BitmapInfoHeader* picture = nullptr;
+    ASSERT_EQ(CreatePackedDib(40, 20, 24, white.data(), &picture, 0), 1);
+    BitmapInfoHeader* binarised = nullptr;
+    EXPECT_EQ(state.values.glimmetKernel->binarize(picture, &binarised, 9), 0);
+    ASSERT_NE(binarised, nullptr);
+    EXPECT_EQ(binarised->bitCount, 1);
+    EXPECT_EQ(binarised->width, 40);
+    EXPECT_EQ(binarised->height, 20);
+    std::free(binarised);
+    std::free(picture);
 }
 
 TEST_F(AssembledEngine, RenderedLinesReadThroughTheDispatch)
