@@ -7,6 +7,10 @@ cd "$(dirname "$0")"
 source tools/deps.sh
 lorimel_install_packages
 
+# The compiler cache serves every clone of the repository on this machine (CI builds a fresh clone in
+# another folder): paths are taken relative to the clone, not to where it lies.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+
 jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLORIMEL_SANITIZE=ON -DLORIMEL_TESTS=ON \
   -DLORIMEL_BENCH=ON -DLORIMEL_WERROR=ON \
