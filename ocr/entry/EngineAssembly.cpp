@@ -1,7 +1,6 @@
 #include "ocr/entry/EngineAssembly.h"
 
 #include "ocr/alpha/frame1/FirstFrameModule.h"
-#include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "ocr/core/NotAvailableStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/dispatch/DispatchStages.h"
@@ -60,6 +59,5 @@ void InstallOcrEngineStages(OcrEngineState& state)
     // The frames install the modules they hold over the slots of the modules not built yet.
     seams.lineModules.fill(&NotAvailable::lineRecognizer());
     InstallFirstFrameModules(state);
-    InstallWesternEuropeanModule(state);
     InstallGlimmetKernel({runPenCameraKernel, binarizePenCameraPicture});
 }

@@ -3,8 +3,7 @@
 // engine's own code, fits 64 discriminant axes (LDA), scales them into 16-bit weights whose sums
 // cannot overflow, picks up to 10 prototypes per class (k-medians in the engine's own integer
 // projection), builds the ascending dequantisation table and writes one file per module of the
-// table and of the modules installed on their own (Western European), under the name its record
-// gives.
+// table, under the name its record gives.
 // Deterministic: the same fonts give the same bytes.
 //
 //   build_frame1_classifier <output folder>
@@ -14,7 +13,6 @@
 #include "ocr/alpha/common/ClassifierData.h"
 #include "ocr/alpha/frame1/FirstFrameModules.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
-#include "ocr/alpha/western/WesternEuropeanConstants.h"
 #include "tools/frame1_classifier/GlyphRenderer.h"
 
 #include <Eigen/Dense>
@@ -431,10 +429,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no training fonts found (fonts-dejavu-core, fonts-noto-core, fonts-freefont-ttf)\n");
         return 1;
     }
-    // The frame's table, then the modules installed on their own.
-    std::vector<const ModuleConstants*> modules(kFirstFrameModules.begin(), kFirstFrameModules.end());
-    modules.push_back(&kWesternEuropeanModule);
-    for (const ModuleConstants* module : modules) {
+    for (const ModuleConstants* module : kFirstFrameModules) {
         const std::vector<uint8_t> bytes = SerializeClassifierData(trainModule(*module));
         const std::string path = std::string(argv[1]) + "/" + module->classifierFile;
         std::ofstream out(path, std::ios::binary);
