@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -181,6 +184,31 @@ TEST_F(HeldOutLine, AUtf16ModuleWritesWholeUnitsInSixFieldRecords)
         beyondLatin1 = beyondLatin1 || u.code > 0xFF;
     }
     EXPECT_TRUE(beyondLatin1) << "no ş, ğ or ı read";
+}
+
+// Each module of the table answers a drawn letter of its own, under the first variant that allows
+// it, with the letter's whole code among its candidates.
+class DrawnTableModule : public HeldOutLine, public ::testing::WithParamInterface<size_t> { };
+
+INSTANTIATE_TEST_SUITE_P(FirstFrameModules, DrawnTableModule, ::testing::Range<size_t>(0, kFirstFrameModules.size()),
+    [](const ::testing::TestParamInfo<size_t>& row) {
+        std::string name = kFirstFrameModules[row.param]->name;
+        std::erase(name, ' ');
+        return name;
+    });
+
+TEST_P(DrawnTableModule, ASingleLetterOfItsOwnAnswersItsWholeCode)
+{
+    FirstFrameModule& module = firstFrameModule(GetParam());
+    const NationalVariantRow& row = module.constants().variantRows.front();
+    const char16_t letter = row.letters.back();
+    const std::optional<uint16_t> code = module.tables().codeOf(letter);
+    ASSERT_TRUE(code);
+    std::vector<uint16_t> output(static_cast<size_t>(module.constants().candidateCapacity) + 2);
+    ASSERT_EQ(module.recognizeChar(output, kSelector, row.variant, draw(std::u32string(1, letter))), 1);
+    const auto candidates = std::span(output).subspan(1, output[0]);
+    EXPECT_NE(std::find(candidates.begin(), candidates.end(), *code), candidates.end())
+        << "U+" << std::hex << static_cast<uint32_t>(letter);
 }
 
 // Candidates come whole in either form: a UTF-16 module answers units beyond a byte.
