@@ -2,11 +2,9 @@
 // runs a plain loop that computes the same answer on the same input and reports the time ratio.
 
 #include "bench/SideBySide.h"
-#include "ocr/core/OcrEngineState.h"
 #include "ocr/image/EngineBitmaps.h"
 #include "ocr/image/PageTree.h"
 #include "ocr/layout/BlockGrouping.h"
-#include "ocr/layout/BlockGroupingStage.h"
 #include "ocr/layout/LayoutStage.h"
 #include "ocr/layout/TreeRoutines.h"
 
@@ -116,8 +114,6 @@ void BM_GroupLines200(benchmark::State& state)
         for (const PageBox& b : lines)
             addLine(tree.pool, block, b);
     };
-    // The grouping passes of the assembled engine: merges and the text-block filter.
-    ocrEngineState().values.blockGrouping = &LayoutBlockGroupingPasses();
     std::vector<int> reference;
     double oursSeconds = 0, referenceSeconds = 0;
     for (auto _ : state) {
@@ -133,7 +129,6 @@ void BM_GroupLines200(benchmark::State& state)
         state.SkipWithError("grouping and the plain loop disagree");
     state.counters["ratio"] = oursSeconds / referenceSeconds;
     ReleaseBitmapPtrBlock(&image);
-    ocrEngineState().reset();
 }
 BENCHMARK(BM_GroupLines200)->Unit(benchmark::kMicrosecond);
 

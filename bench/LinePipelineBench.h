@@ -9,7 +9,7 @@
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 #include "ocr/alpha/frame1/LinePipeline.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -17,7 +17,7 @@
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 #include "ocr/alpha/frame1/LinePipeline.h"
 #include "ocr/core/CodePages.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 // reading's: what grouping the picture adds to reading its line.
 
 #include "bench/SideBySide.h"
+#include "ocr/assembly/EngineAssembly.h"
 #include "ocr/core/OcrEngineState.h"
-#include "ocr/entry/EngineAssembly.h"
 #include "ocr/entry/LayoutTextRecognition.h"
 #include "ocr/image/GroupTree.h"
 #include "ocr/image/PackedDib.h"

@@ -5,13 +5,13 @@
 // ratio tells what finding the line costs over reading it. Both must read the word at the point.
 
 #include "bench/SideBySide.h"
+#include "ocr/assembly/EngineAssembly.h"
 #include "ocr/core/OcrEngineState.h"
-#include "ocr/entry/EngineAssembly.h"
 #include "ocr/entry/LineList.h"
 #include "ocr/entry/picture/PhraseRecords.h"
 #include "ocr/entry/picture/PictureEntryPoints.h"
 #include "ocr/image/EngineBitmaps.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <benchmark/benchmark.h>
 

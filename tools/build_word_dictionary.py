@@ -24,10 +24,11 @@ are dropped; with --unmunch as well, hunspell-tools' unmunch expands every stem 
 word that an English inflection makes of another word of the lists (cats, studies, stopped, baked,
 running, cat's) is left out: a word found in the dictionary is its own base form, so a list that held
 the inflections would reduce nothing. With --capitalised-only only the words written with a capital
-first letter are kept (German nouns, the tails of the root-word list's compounds). Words are put in small letters (8-bit formats): cp1254
-(Turkish) pairs I with ı and İ with i, cp1250 (Central European) lowers every capital of the code
-page, as the OCR engine's look-up folds them. Words of the wrong length, with spaces, or that the
-code page cannot write are left out. All integers are little-endian.
+first letter are kept (German nouns, the tails of the root-word list's compounds). Words are put
+in small letters (8-bit formats) by the rows of ocr/core/SmallLetterRows.h, the table the OCR
+engine's look-ups fold with (cp1254, Turkish, pairs I with ı and İ with i). Words of the wrong
+length, with spaces, or that the code page cannot write are left out. All integers are
+little-endian.
 
 8-bit layout: 32-bit entries; entry 1 is the byte offset of the word area; for a length L (2 to
 --longest: unless given 30 for cp1250, whose Central European words the OCR engine looks up to 30
@@ -43,6 +44,7 @@ words of L units in 16-bit units from the word area, the one-unit words lying be
 """
 
 import argparse
+import functools
 import re
 import struct
 import subprocess
@@ -131,40 +133,31 @@ def without_inflections(entries):
             if not any(stem != word.lower() and stem in words for stem in stems_of(word.lower()))]
 
 
-# The engine's small letters of the Turkish and Central European code pages, byte for byte.
-def fold_cp1254(b):
-    if b == 0x49:
-        return 0xFD  # I -> dotless i
-    if b == 0xDD:
-        return 0x69  # dotted capital I -> i
-    if 65 <= b <= 90 or b in (0xC7, 0xD0, 0xD6, 0xDC, 0xDE):
-        return b + 32
-    return b
+# The engine's small letters, by code page, as the generated rows of ocr/core hold them: the builder
+# folds with the very table the look-ups fold with (tools/build_code_tables.py folds writes it).
+SMALL_LETTER_ROWS = Path(__file__).resolve().parent.parent / "ocr" / "core" / "SmallLetterRows.h"
+CODE_PAGE_OF_ENCODING = {"cp1250": 1250, "cp1251": 1251, "cp1252": 1252, "latin-1": 1252, "cp1253": 1253,
+                         "cp1254": 1254}
 
 
-def fold_cp1250(b):
-    if 65 <= b <= 90:
-        return b + 32
-    if 0x8A <= b <= 0x8F:
-        return b + 16
-    special = {0xA3: 0xB3, 0xA5: 0xB9, 0xAA: 0xBA, 0xBC: 0xBE, 0xAF: 0xBF}
-    if b in special:
-        return special[b]
-    if 0xC0 <= b <= 0xDE and b != 0xD7:
-        return b + 32
-    return b
-
-
-BYTE_FOLDS = {name: bytes(fold(b) for b in range(256)) for name, fold in
-              (("cp1254", fold_cp1254), ("cp1250", fold_cp1250))}
+@functools.cache
+def small_letter_rows():
+    """{code page: 256-byte translation table} laid out from the generated header's rows."""
+    text = SMALL_LETTER_ROWS.read_text(encoding="ascii")
+    code_pages = [int(v) for v in re.search(r"kSmallLetterCodePages = \{([^}]*)\}", text).group(1).split(",")]
+    tables = {code_page: bytearray(range(256)) for code_page in code_pages}
+    for byte, smalls in re.findall(r"\{0x([0-9A-F]{2}), \{([^}]*)\}\}", text):
+        for code_page, small in zip(code_pages, smalls.split(",")):
+            tables[code_page][int(byte, 16)] = int(small, 16)
+    return {code_page: bytes(table) for code_page, table in tables.items()}
 
 
 def small_letters(word, encoding):
     """The word in the code page, in small letters as the engine folds them."""
-    table = BYTE_FOLDS.get(encoding)
-    if table is None:
+    code_page = CODE_PAGE_OF_ENCODING.get(encoding)
+    if code_page is None:
         return word.lower().encode(encoding)
-    return word.encode(encoding).translate(table)
+    return word.encode(encoding).translate(small_letter_rows()[code_page])
 
 
 def fold_key(data):

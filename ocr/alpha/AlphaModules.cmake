@@ -2,7 +2,7 @@
 # its stages, its trained classifier file and a CMakeLists.txt of one call:
 #
 #   lorimel_alpha_module(NAME <name> FRAME <frame target>
-#     SOURCES <its sources>
+#     SOURCES <its sources, and its headers that have no source of their own>
 #     CLASSIFIER <its classifier file, in the folder>
 #     WORD_ENCODING <the code page its word files are written in, or utf-16>
 #     WORDS "<language> words|roots <source> <builder options>" ...)
@@ -58,6 +58,8 @@ function(lorimel_alpha_module)
     set(encoding --encoding ${arg_WORD_ENCODING})
   endif()
   set(builder "${PROJECT_SOURCE_DIR}/tools/build_word_dictionary.py")
+  # The builder folds the words by the rows the engine's look-ups fold with.
+  set(small_letter_rows "${PROJECT_SOURCE_DIR}/ocr/core/SmallLetterRows.h")
   set(outputs)
   foreach(entry IN LISTS arg_WORDS)
     separate_arguments(options UNIX_COMMAND "${entry}")
@@ -67,7 +69,7 @@ function(lorimel_alpha_module)
       set(output "${LORIMEL_RESOURCES_DIR}/${file}")
       add_custom_command(OUTPUT "${output}"
         COMMAND ${LORIMEL_PYTHON3} "${builder}" ${format} "${output}" "${source}" ${encoding} ${options}
-        DEPENDS "${builder}" "${source}"
+        DEPENDS "${builder}" "${small_letter_rows}" "${source}"
         COMMENT "Building the word list ${file}"
         VERBATIM)
       list(APPEND outputs "${output}")

@@ -3,6 +3,7 @@
 #include "foundation/core/DataFileMapper.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrModeMask.h"
+#include "ocr/core/SmallLetterRows.h"
 
 #include <array>
 #include <optional>
@@ -197,6 +198,26 @@ constexpr auto kGreekAccented = std::to_array<GreekAccentedPair>({{.capital = 0x
     {.capital = 0xB8, .small = 0xDD}, {.capital = 0xB9, .small = 0xDE}, {.capital = 0xBA, .small = 0xDF},
     {.capital = 0xBC, .small = 0xFC}, {.capital = 0xBE, .small = 0xFD}, {.capital = 0xBF, .small = 0xFE}});
 
+constexpr size_t kEightBitCodePages = static_cast<size_t>(EightBitCodePage::Windows1254) + 1;
+static_assert(kSmallLetterCodePages.size() == kEightBitCodePages);
+static_assert(kSmallLetterCodePages[static_cast<size_t>(EightBitCodePage::Windows1250)] == 1250
+    && kSmallLetterCodePages[static_cast<size_t>(EightBitCodePage::Windows1251)] == 1251
+    && kSmallLetterCodePages[static_cast<size_t>(EightBitCodePage::Windows1252)] == 1252
+    && kSmallLetterCodePages[static_cast<size_t>(EightBitCodePage::Windows1253)] == 1253
+    && kSmallLetterCodePages[static_cast<size_t>(EightBitCodePage::Windows1254)] == 1254);
+
+// The small letter of every byte, by code page, laid out from the generated rows.
+constexpr auto kSmallLetterTables = [] {
+    std::array<std::array<uint8_t, 256>, kEightBitCodePages> tables {};
+    for (std::array<uint8_t, 256>& table : tables)
+        for (size_t byte = 0; byte < table.size(); ++byte)
+            table[byte] = static_cast<uint8_t>(byte);
+    for (const SmallLetterRow& row : kSmallLetterRows)
+        for (size_t codePage = 0; codePage < kEightBitCodePages; ++codePage)
+            tables[codePage][row.byte] = row.small[codePage];
+    return tables;
+}();
+
 bool isCentralEuropean(uint16_t language)
 {
     return language >= OcrPolish && language <= OcrCroatian;
@@ -334,38 +355,38 @@ uint16_t CodePageToUnicode(uint16_t code, uint16_t language, int32_t tableSelect
     }
 }
 
+EightBitCodePage EightBitCodePageOf(uint16_t language)
+{
+    if (language == OcrTurkish)
+        return EightBitCodePage::Windows1254;
+    if (language == OcrRussian)
+        return EightBitCodePage::Windows1251;
+    if (language == OcrGreek)
+        return EightBitCodePage::Windows1253;
+    return isCentralEuropean(language) ? EightBitCodePage::Windows1250 : EightBitCodePage::Windows1252;
+}
+
+uint8_t SmallLetterOf(EightBitCodePage codePage, uint8_t byte)
+{
+    return kSmallLetterTables[static_cast<size_t>(codePage)][byte];
+}
+
+std::string SmallLetterWord(EightBitCodePage codePage, std::string_view word)
+{
+    std::string small(word);
+    for (char& c : small)
+        c = static_cast<char>(SmallLetterOf(codePage, static_cast<uint8_t>(c)));
+    return small;
+}
+
+std::string SmallLetterWord(uint16_t language, std::string_view word)
+{
+    return SmallLetterWord(EightBitCodePageOf(language), word);
+}
+
 uint8_t CharClassOfCodePageChar(uint16_t language, uint8_t byte)
 {
-    const auto plus = [byte](int offset) { return static_cast<uint8_t>(byte + offset); };
-    if (byte >= 'A' && byte <= 'Z')
-        return plus(32);
-    if (language == OcrRussian) {
-        if (byte >= 0xC0 && byte <= 0xDF)
-            return plus(32);
-        return byte == 0xA8 ? 0xB8 : byte;
-    }
-    if (language >= OcrPolish && language <= OcrCroatian) {
-        if (byte >= 0xC0 && byte <= 0xDE)
-            return plus(32);
-        if (byte == 0xA5)
-            return 0xB9;
-        if (byte == 0xBC)
-            return 0xBE;
-        if ((byte >= 0x80 && byte <= 0x8F) || (byte >= 0xA0 && byte <= 0xAF))
-            return plus(16);
-        return byte;
-    }
-    if (language == OcrGreek) {
-        if (byte >= 0xC1 && byte <= 0xDB)
-            return plus(32);
-        for (const GreekAccentedPair& pair : kGreekAccented)
-            if (byte == pair.capital)
-                return pair.small;
-        return byte;
-    }
-    if (byte >= 0xC0 && byte <= 0xDE)
-        return plus(32);
-    return byte;
+    return SmallLetterOf(EightBitCodePageOf(language), byte);
 }
 
 std::optional<uint8_t> UnicodeToCodePage(uint16_t unit, uint16_t language)
@@ -411,6 +432,9 @@ int IsCodePageLower(uint8_t byte, uint16_t language)
 uint8_t ToCodePageUpper(uint8_t byte, uint16_t language)
 {
     const auto minus = [byte](int offset) { return static_cast<uint8_t>(byte - offset); };
+    // Turkish pairs i with dotted İ and dotless ı with I, as its small-letter row does.
+    if (language == OcrTurkish && (byte == 'i' || byte == 0xFD))
+        return byte == 'i' ? 0xDD : 'I';
     if (inRange(byte, 'a', 'z'))
         return minus(32);
     if (language == OcrRussian) {

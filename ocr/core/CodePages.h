@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 // Every CJK conversion's answer for an invalid code or a table that is not mapped.
 inline constexpr uint16_t kCodeTableReplacement = 0x25A1;
@@ -35,12 +37,24 @@ uint16_t KscToUnicode(uint16_t code);
 // the code page cannot write the unit, so that a caller never looks up an unrelated byte.
 std::optional<uint8_t> UnicodeToCodePage(uint16_t unit, uint16_t language);
 
+// The engine's 8-bit code pages: Windows-1252 (every Latin-1 language, the CJK codes' Latin words),
+// 1250 (Central European, codes 18-24), 1251 (Russian, 17), 1253 (Greek, 25), 1254 (Turkish, 16).
+enum class EightBitCodePage : uint8_t { Windows1250, Windows1251, Windows1252, Windows1253, Windows1254 };
+EightBitCodePage EightBitCodePageOf(uint16_t language);
+// The small letter of a byte of the code page (ocr/core/SmallLetterRows.h): a capital gives its
+// small letter, every other byte itself; Turkish pairs I with dotless ı and İ with i. Every word
+// look-up and the dictionary builder fold by these rows.
+uint8_t SmallLetterOf(EightBitCodePage codePage, uint8_t byte);
+// The word's bytes, each its small letter in the code page (of the language).
+std::string SmallLetterWord(EightBitCodePage codePage, std::string_view word);
+std::string SmallLetterWord(uint16_t language, std::string_view word);
+
 // Letter classes and case mappings of an 8-bit character in the language's code page (Central
 // European: codes 18-24). A-Z and a-z count in every language.
 int IsCodePageUpper(uint8_t byte, uint16_t language);
 int IsCodePageLower(uint8_t byte, uint16_t language);
 uint8_t ToCodePageUpper(uint8_t byte, uint16_t language);
-// The small-letter form of an 8-bit character in the language's code page.
+// The small-letter form of an 8-bit character in the language's code page: SmallLetterOf.
 uint8_t CharClassOfCodePageChar(uint16_t language, uint8_t byte);
 
 // The two Big5/GB conversion files, mapped whole; nothing in the engine reads them after mapping.

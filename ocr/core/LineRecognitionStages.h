@@ -2,10 +2,11 @@
 
 // The stages of line recognition that the engine's entry points drive: language data, the line
 // driver, the CJK and alphabetic readings of a line copy, the irregularity test, the merging of
-// alphabetic runs and the post-processing rules. ocr/dispatch implements them and is installed
-// into the engine state (before that the seam holds the not-available stages of
-// ocr/core/NotAvailableStages.h); the entry points call them only through this interface. -2 is
-// the not-available answer throughout.
+// alphabetic runs and the post-processing rules. ocr/dispatch implements them and the assembly
+// installs them into the engine state (before that the seam holds the not-available stages of
+// ocr/core/NotAvailableStages.h); the entry points call them only through this interface, so that
+// their tests drive them over recorded line readings (tests/ocr/support/SeamDoubles.h) rather than
+// the recognisers. -2 is the not-available answer throughout.
 
 #include "ocr/core/BitmapPTR.h"
 #include "ocr/core/OcrCharResult.h"

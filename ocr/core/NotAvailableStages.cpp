@@ -1,11 +1,10 @@
 #include "ocr/core/NotAvailableStages.h"
 
-#include "ocr/core/BlockGroupingPasses.h"
 #include "ocr/core/CjkLineRecognizer.h"
+#include "ocr/core/GlimmetKernel.h"
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/LineRecognitionStages.h"
 #include "ocr/core/LineRecognizerModule.h"
-#include "ocr/core/PageCleanup.h"
 
 namespace {
 
@@ -28,22 +27,6 @@ public:
     {
         return kNotAvailable;
     }
-};
-
-class NotAvailablePageCleanup final : public PageCleanup {
-public:
-    int resegmentLines(BitmapPTR, OcrModeMask) override { return kNotAvailable; }
-    int eraseLargeComponentsInStrip(BitmapPTR, OcrModeMask, PageBox& strip) override
-    {
-        strip.left = -1;
-        return kNotAvailable;
-    }
-};
-
-class NotAvailableBlockGrouping final : public BlockGroupingPasses {
-public:
-    void mergeBlocks(PageNodePool&, int32_t, const BitmapPTR&) override { }
-    int filterTextBlocks(PageNodePool&, uint16_t, int32_t, int32_t, const BitmapPTR&) override { return kNotAvailable; }
 };
 
 class NotAvailableLineStages final : public LineRecognitionStages {
@@ -74,6 +57,15 @@ public:
     }
 };
 
+class NotAvailableGlimmetKernel final : public GlimmetKernel {
+public:
+    int32_t runProcess(BitmapInfoHeader**, const GlimmetOptions&, uint8_t, GlimmetFlatResult&) override
+    {
+        return kGlimmetNoGroupingPool;
+    }
+    int32_t binarize(const BitmapInfoHeader*, BitmapInfoHeader**, int32_t) override { return -1; }
+};
+
 } // namespace
 
 namespace NotAvailable {
@@ -96,22 +88,16 @@ LineFinder& lineFinder()
     return finder;
 }
 
-PageCleanup& pageCleanup()
-{
-    static NotAvailablePageCleanup cleanup;
-    return cleanup;
-}
-
-BlockGroupingPasses& blockGrouping()
-{
-    static NotAvailableBlockGrouping passes;
-    return passes;
-}
-
 LineRecognitionStages& lineStages()
 {
     static NotAvailableLineStages stages;
     return stages;
+}
+
+GlimmetKernel& glimmetKernel()
+{
+    static NotAvailableGlimmetKernel kernel;
+    return kernel;
 }
 
 } // namespace NotAvailable

@@ -14,8 +14,12 @@
 
 #include <array>
 #include <atomic>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 // One loaded flag and reference count per recogniser, in the order the language data manager
 // releases them.
@@ -36,6 +40,11 @@ enum class EngineRecognizer : int {
     Hindi,
     Count
 };
+
+// The recognisers' names, in the order of EngineRecognizer, for whoever lists them.
+inline constexpr std::array<std::string_view, static_cast<size_t>(EngineRecognizer::Count)> kEngineRecognizerNames {
+    "Chinese", "Japanese", "Korean", "English", "WesternEuropean", "Turkish", "Russian", "CentralEuropean", "Greek",
+    "EnglishAlnum", "Arabic", "Vietnamese", "Thai", "Hindi"};
 
 // The data files the engine keeps mapped engine-wide while a language is loaded.
 enum class EngineDataFile : int {
@@ -85,17 +94,20 @@ public:
         // The variant each flagged alphabetic recogniser was prepared with.
         std::array<uint16_t, kRecognizerCount> preparedVariants {};
 
-        // Seams, installed by whoever assembles the engine. Never none: each holds its stage or the
-        // not-available object (NotAvailableStages.h), so callers call through them unchecked.
-        // Not owned: an installed stage outlives its installation.
+        // The byte the pen-camera entry points hand the kernel's process with every picture.
+        uint8_t glimmetProcessFlag = 1;
+
+        // Seams, installed by whoever assembles the engine, and the one way anything is installed
+        // into it. Never none: each holds its stage or the not-available object
+        // (NotAvailableStages.h), so callers call through them unchecked. Not owned: an installed
+        // stage outlives its installation. forEachSeam (below) lists them all.
         std::array<LineRecognizerModule*, kRecognizerCount> lineModules
-            = allOf<kRecognizerCount>(NotAvailable::lineRecognizer()); // alphabetic recognisers
+            = allOf<kRecognizerCount>(NotAvailable::lineRecognizer()); // alphabetic recognisers (CJK slots unused)
         std::array<CjkLineRecognizer*, kCjkRecognizerCount> cjkRecognizers
             = allOf<kCjkRecognizerCount>(NotAvailable::cjkRecognizer()); // by EngineRecognizer
         LineFinder* lineFinder = &NotAvailable::lineFinder();
-        PageCleanup* pageCleanup = &NotAvailable::pageCleanup(); // re-segmentation and strip clean-up
-        BlockGroupingPasses* blockGrouping = &NotAvailable::blockGrouping(); // ordering, merging, filter
         LineRecognitionStages* stages = &NotAvailable::lineStages();
+        GlimmetKernel* glimmetKernel = &NotAvailable::glimmetKernel(); // the pen-camera kernel
     };
 
     Values values;
@@ -133,6 +145,29 @@ private:
 
 // The one engine state of the process, created on first use.
 OcrEngineState& ocrEngineState();
+
+// Calls visitor(name, seam, notAvailable) for every seam of the values: name says which
+// ("lineFinder", "lineModules.Turkish"; valid for the call), seam is the slot, which the visitor may
+// set unless the values are const, and notAvailable the not-available object of its kind. A seam
+// added to Values is added here.
+template <typename Values, typename Visitor>
+requires std::same_as<std::remove_const_t<Values>, OcrEngineState::Values>
+void forEachSeam(Values& values, Visitor&& visitor)
+{
+    std::string name;
+    // The slots of the CJK recognisers in lineModules are never read: those read through cjkRecognizers.
+    for (size_t i = OcrEngineState::kCjkRecognizerCount; i < values.lineModules.size(); ++i) {
+        name.assign("lineModules.").append(kEngineRecognizerNames[i]);
+        visitor(std::string_view(name), values.lineModules[i], NotAvailable::lineRecognizer());
+    }
+    for (size_t i = 0; i < values.cjkRecognizers.size(); ++i) {
+        name.assign("cjkRecognizers.").append(kEngineRecognizerNames[i]);
+        visitor(std::string_view(name), values.cjkRecognizers[i], NotAvailable::cjkRecognizer());
+    }
+    visitor(std::string_view("lineFinder"), values.lineFinder, NotAvailable::lineFinder());
+    visitor(std::string_view("stages"), values.stages, NotAvailable::lineStages());
+    visitor(std::string_view("glimmetKernel"), values.glimmetKernel, NotAvailable::glimmetKernel());
+}
 
 // Copies the path into the data folder and appends "/" unless it ends in "/" or "\". Answers 1, or
 // 0 with the folder unchanged for no path, an empty path or one that does not fit with its

@@ -1,10 +1,10 @@
 #include "ocr/dispatch/AlphabeticMerge.h"
 
+#include "ocr/cjk/common/CharNodes.h"
+#include "ocr/cjk/common/CjkLineMeasures.h"
 #include "ocr/core/OcrModeMask.h"
 #include "ocr/core/Utf16.h"
 #include "ocr/dispatch/AlphabeticMergeSteps.h"
-#include "ocr/dispatch/CharNodes.h"
-#include "ocr/dispatch/CjkLineMeasures.h"
 #include "ocr/dispatch/TextHelpers.h"
 #include "ocr/image/PageTree.h"
 

@@ -1,8 +1,8 @@
 #include "ocr/dispatch/AlphabeticMerge.h"
 
+#include "ocr/cjk/common/CharNodes.h"
 #include "ocr/core/Utf16.h"
 #include "ocr/dispatch/AlphabeticMergeSteps.h"
-#include "ocr/dispatch/CharNodes.h"
 #include "ocr/dispatch/TextHelpers.h"
 #include "ocr/image/PageTree.h"
 

@@ -1,6 +1,6 @@
 #include "ocr/dispatch/AlphabeticMergeSteps.h"
 
-#include "ocr/dispatch/CharNodes.h"
+#include "ocr/cjk/common/CharNodes.h"
 #include "ocr/image/PageTree.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "ocr/dispatch/CrossCheck.h"
 
+#include "ocr/cjk/common/CharNodes.h"
 #include "ocr/core/PageNode.h"
 #include "ocr/dispatch/AlphabeticMerge.h"
-#include "ocr/dispatch/CharNodes.h"
 #include "ocr/dispatch/LineDispatch.h"
 #include "ocr/dispatch/LineIrregularity.h"
 #include "ocr/dispatch/LineReaders.h"

@@ -1,9 +1,9 @@
 #include "ocr/dispatch/LineIrregularity.h"
 
+#include "ocr/cjk/common/CharNodes.h"
+#include "ocr/cjk/common/CodeCategories.h"
 #include "ocr/core/OcrModeMask.h"
 #include "ocr/core/Utf16.h"
-#include "ocr/dispatch/CharNodes.h"
-#include "ocr/dispatch/CodeCategories.h"
 #include "ocr/dispatch/TextHelpers.h"
 
 #include <algorithm>

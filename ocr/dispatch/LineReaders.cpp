@@ -1,10 +1,10 @@
 #include "ocr/dispatch/LineReaders.h"
 
+#include "ocr/cjk/common/CharNodes.h"
 #include "ocr/core/CjkLineRecognizer.h"
 #include "ocr/core/LineRecognizerModule.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrModeMask.h"
-#include "ocr/dispatch/CharNodes.h"
 #include "ocr/dispatch/RecognitionParams.h"
 #include "ocr/dispatch/RightToLeft.h"
 #include "ocr/image/BinaryCrop.h"

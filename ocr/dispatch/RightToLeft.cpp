@@ -1,7 +1,7 @@
 #include "ocr/dispatch/RightToLeft.h"
 
+#include "ocr/cjk/common/CharNodes.h"
 #include "ocr/core/Utf16.h"
-#include "ocr/dispatch/CharNodes.h"
 #include "ocr/dispatch/TextHelpers.h"
 #include "ocr/image/PageTree.h"
 

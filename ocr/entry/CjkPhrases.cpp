@@ -1,5 +1,6 @@
 #include "ocr/entry/CjkPhrases.h"
 
+#include "ocr/cjk/common/LineCopies.h"
 #include "ocr/core/LineRecognitionStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrRecogParams.h"
@@ -18,29 +19,6 @@ bool cjkCode(uint16_t language)
     return language >= OcrChineseBig5 && language <= OcrKorean;
 }
 
-// A copy of a line in a block of its own, freed with its block when it goes out of scope.
-class LineCopy {
-public:
-    LineCopy(LineRecognitionStages& stages, PageNodePool& pool, PageNode* line)
-        : m_pool(pool)
-        , m_line(stages.cloneLineAsBlock(pool, line))
-    {
-    }
-    ~LineCopy()
-    {
-        if (m_line != nullptr)
-            FreePageBlockNode(m_pool, m_line->parent);
-    }
-    LineCopy(const LineCopy&) = delete;
-    LineCopy& operator=(const LineCopy&) = delete;
-
-    PageNode* line() const { return m_line; }
-
-private:
-    PageNodePool& m_pool;
-    PageNode* m_line;
-};
-
 OcrModeMask withOrientation(OcrModeMask mask, OcrModeMask orientation)
 {
     return (mask & ~(OcrModeBits::Horizontal | OcrModeBits::Vertical)) | orientation;
@@ -58,8 +36,9 @@ int RecognizeCjkPhraseAtPoint(PageNodePool* pool, int32_t lineIndex, OcrModeMask
     if (line == nullptr)
         return OcrNoLine;
     LineRecognitionStages& stages = *ocrEngineState().values.stages;
-    const LineCopy copy(stages, *pool, line);
-    if (copy.line() == nullptr)
+    LineCopies copies(*pool);
+    PageNode* const copy = copies.keep(stages.cloneLineAsBlock(*pool, line));
+    if (copy == nullptr)
         return OcrLineFailed;
     OcrRecogParams params {};
     BuildRecognitionParams(mask, params);
@@ -67,19 +46,19 @@ int RecognizeCjkPhraseAtPoint(PageNodePool* pool, int32_t lineIndex, OcrModeMask
     bool read = false;
     bool alphabetic = false;
     if ((mask & OcrModeBits::SecondAlphabeticReading) != 0 && cjkCode(language)) {
-        read = RecognizeCjkLineAndCrossCheck(*pool, params, copy.line(), page) > 0;
+        read = RecognizeCjkLineAndCrossCheck(*pool, params, copy, page) > 0;
     } else if ((params.classByte() & 0x30) != 0) {
-        read = stages.recognizeCjkLine(*pool, params, copy.line(), language, page) > 0;
+        read = stages.recognizeCjkLine(*pool, params, copy, language, page) > 0;
     } else {
-        read = stages.recognizeLineByLanguage(params, *pool, copy.line(), params.classByte(), page) > 0;
+        read = stages.recognizeLineByLanguage(params, *pool, copy, params.classByte(), page) > 0;
         alphabetic = true;
     }
     if (!read)
         return OcrLineFailed;
     if (!alphabetic)
-        stages.postProcessLineText(page, params, *pool, copy.line()->parent);
+        stages.postProcessLineText(page, params, *pool, copy->parent);
     const int written = stages.applyCjkPhraseModel(
-        page, *pool, copy.line(), mask, x, x2, y, interpolation, phraseList, firstWordRect, boxMode);
+        page, *pool, copy, mask, x, x2, y, interpolation, phraseList, firstWordRect, boxMode);
     return written > 0 ? 0 : OcrLineFailed;
 }
 
@@ -113,9 +92,11 @@ int ChooseCjkPhraseOrientation(const CjkPageReading& horizontal, const CjkPageRe
         return OcrNoLine;
 
     LineRecognitionStages& stages = *ocrEngineState().values.stages;
-    const LineCopy across(stages, *horizontal.pool, horizontalLine);
-    const LineCopy down(stages, *vertical.pool, verticalLine);
-    if (across.line() == nullptr || down.line() == nullptr)
+    LineCopies acrossCopies(*horizontal.pool);
+    LineCopies downCopies(*vertical.pool);
+    PageNode* const across = acrossCopies.keep(stages.cloneLineAsBlock(*horizontal.pool, horizontalLine));
+    PageNode* const down = downCopies.keep(stages.cloneLineAsBlock(*vertical.pool, verticalLine));
+    if (across == nullptr || down == nullptr)
         return OcrFailure;
     const OcrModeMask acrossMask = withOrientation(mask, OcrModeBits::Horizontal);
     const OcrModeMask downMask = withOrientation(mask, OcrModeBits::Vertical);
@@ -123,22 +104,21 @@ int ChooseCjkPhraseOrientation(const CjkPageReading& horizontal, const CjkPageRe
     BuildRecognitionParams(acrossMask, acrossParams);
     BuildRecognitionParams(downMask, downParams);
     const bool acrossRead
-        = stages.recognizeCjkLine(*horizontal.pool, acrossParams, across.line(), language, *horizontal.page) > 0;
-    const bool downRead
-        = stages.recognizeCjkLine(*vertical.pool, downParams, down.line(), language, *vertical.page) > 0;
+        = stages.recognizeCjkLine(*horizontal.pool, acrossParams, across, language, *horizontal.page) > 0;
+    const bool downRead = stages.recognizeCjkLine(*vertical.pool, downParams, down, language, *vertical.page) > 0;
     if (!acrossRead && !downRead)
         return OcrLineFailed;
     bool verticalWins = !acrossRead;
     if (acrossRead && downRead) {
-        const int32_t acrossMean = MeanLineDistance(language, across.line(), nullptr);
-        const int32_t downMean = MeanLineDistance(language, down.line(), nullptr);
+        const int32_t acrossMean = MeanLineDistance(language, across, nullptr);
+        const int32_t downMean = MeanLineDistance(language, down, nullptr);
         verticalWins = acrossMean != -1 && downMean != -1 && downMean < acrossMean;
     }
     if (orientation != nullptr)
         *orientation = verticalWins ? 32 : 16;
 
     const CjkPageReading& reading = verticalWins ? vertical : horizontal;
-    PageNode* line = verticalWins ? down.line() : across.line();
+    PageNode* line = verticalWins ? down : across;
     const OcrRecogParams& params = verticalWins ? downParams : acrossParams;
     if (params.crossCheck()) {
         SortPageChildren(line, 1);

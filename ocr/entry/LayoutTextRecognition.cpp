@@ -1,5 +1,6 @@
 #include "ocr/entry/LayoutTextRecognition.h"
 
+#include "ocr/cjk/common/LineCopies.h"
 #include "ocr/core/LineRecognitionStages.h"
 #include "ocr/core/ModeOptions.h"
 #include "ocr/core/OcrEngineState.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <memory>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -27,35 +27,6 @@ constexpr uint8_t VerticalSecondSide = 0x21;
 constexpr uint8_t UndeterminedFirstSide = 0x13;
 constexpr uint8_t UndeterminedSecondSide = 0x23;
 } // namespace Hint
-
-// The copies of a line that the trial reads, each the only line of a block of its own; freed with
-// their blocks when the trial ends.
-class LineCopies {
-public:
-    explicit LineCopies(PageNodePool& pool)
-        : pool_(pool)
-    {
-    }
-    ~LineCopies()
-    {
-        for (PageNode* copy : copies_)
-            FreePageBlockNode(pool_, copy->parent);
-    }
-    LineCopies(const LineCopies&) = delete;
-    LineCopies& operator=(const LineCopies&) = delete;
-
-    PageNode* clone(LineRecognitionStages& stages, PageNode* line)
-    {
-        PageNode* copy = stages.cloneLineAsBlock(pool_, line);
-        if (copy != nullptr)
-            copies_.push_back(copy);
-        return copy;
-    }
-
-private:
-    PageNodePool& pool_;
-    std::vector<PageNode*> copies_;
-};
 
 struct Reading {
     PageNode* line = nullptr;
@@ -78,8 +49,8 @@ int orientationTrial(LineRecognitionStages& stages, PageNodePool& pool, PageNode
 {
     const uint16_t language = languageOfMask(mask);
     LineCopies copies(pool);
-    PageNode* upright = copies.clone(stages, line);
-    PageNode* turned = copies.clone(stages, line);
+    PageNode* upright = copies.keep(stages.cloneLineAsBlock(pool, line));
+    PageNode* turned = copies.keep(stages.cloneLineAsBlock(pool, line));
     if (upright == nullptr || turned == nullptr)
         return OcrFailure;
 
@@ -102,7 +73,7 @@ int orientationTrial(LineRecognitionStages& stages, PageNodePool& pool, PageNode
         }
         PageNode* alphabetic = nullptr;
         if (irregular && std::min(line->box.width(), line->box.height()) > kMinAlphabeticLineSide) {
-            alphabetic = copies.clone(stages, line);
+            alphabetic = copies.keep(stages.cloneLineAsBlock(pool, line));
             if (alphabetic == nullptr)
                 return OcrFailure;
             OcrRecogParams params = winner.params;

@@ -1,7 +1,7 @@
 #include "ocr/interface/OcrEngineSetup.h"
 
+#include "ocr/assembly/EngineAssembly.h"
 #include "ocr/core/OcrEngineState.h"
-#include "ocr/entry/EngineAssembly.h"
 #include "ocr/interface/CXOCRController.h"
 #include "ocr/interface/EngineRecognitionEntries.h"
 

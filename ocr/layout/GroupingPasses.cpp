@@ -1,9 +1,9 @@
 #include "ocr/layout/GroupingPasses.h"
 
-#include "ocr/core/BlockGroupingPasses.h"
-#include "ocr/core/OcrEngineState.h"
 #include "ocr/image/PageTree.h"
+#include "ocr/layout/BlockFilter.h"
 #include "ocr/layout/BlockGrouping.h"
+#include "ocr/layout/BlockMergePasses.h"
 #include "ocr/layout/BlockReorientation.h"
 #include "ocr/layout/BlockSplitting.h"
 #include "ocr/layout/BoxGeometry.h"
@@ -22,12 +22,11 @@ int GroupLinesIntoBlocks(
         ReorientByGapProfile(pool, size, image);
         MergeCrossingSingleLineBlocks(pool, nullptr, nullptr, image);
     }
-    BlockGroupingPasses* passes = ocrEngineState().values.blockGrouping;
-    passes->mergeBlocks(pool, size, image);
+    MergeGroupedBlocks(pool, size, image);
     RefineBlocksBySplitting(pool, size);
     for (PageNode* block = pool.firstTop; block != nullptr; block = block->next)
         MergeRowOverlappingLines(pool, block);
-    return passes->filterTextBlocks(pool, language, sizeA, sizeB, image) == 2 ? kBlocksTruncated : 0;
+    return FilterTextBlocks(pool, language, sizeA, sizeB, image) == TextBlockFilter::Truncated ? kBlocksTruncated : 0;
 }
 
 namespace {

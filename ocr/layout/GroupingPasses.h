@@ -10,9 +10,9 @@
 #include <cstdint>
 
 // With orientation 0 decides block directions (ReorientShortLineBlocks, ReorientByGapProfile,
-// MergeCrossingSingleLineBlocks); then the merges of the engine state's BlockGroupingPasses, the
-// splitting passes with the larger size, the row-overlap merge of every block's lines and the
-// passes' text-block filter. 0, or kBlocksTruncated when the filter freed blocks beyond the most a
+// MergeCrossingSingleLineBlocks); then the merges (MergeGroupedBlocks), the splitting passes with
+// the larger size, the row-overlap merge of every block's lines and the text-block filter
+// (FilterTextBlocks). 0, or kBlocksTruncated when the filter freed blocks beyond the most a
 // page keeps.
 inline constexpr int kBlocksTruncated = 1;
 int GroupLinesIntoBlocks(

@@ -147,6 +147,149 @@ int32_t charHeightFromRows(const std::array<int32_t, kBins>& t, int32_t n, int32
     return e >= 1 ? 3 * e + 3 : c;
 }
 
+// How much taller than the other a row may be before the pair is refused: 3 times, for Thai 6 (12
+// for a lone wide mark beside a row twice its text height) where the two do not share rows and
+// their columns too only where they stand near with strokes in common; with whether they have such
+// strokes (Thai only).
+struct HeightAllowance {
+    int32_t factor = 3;
+    bool strokes = false;
+};
+
+HeightAllowance heightAllowance(
+    const ComponentTable& table, const ComponentRow& S, const ComponentRow& L, int32_t s, int32_t l, uint16_t language)
+{
+    const int32_t sCount = static_cast<int32_t>(S.members.size());
+    int32_t o = 3;
+    bool strokes = false;
+    if (language == kThai) {
+        strokes = RowsShareStrokeColumns(table, l, s);
+        const bool near
+            = std::min(std::abs(S.rect.left - L.rect.right), std::abs(S.rect.right - L.rect.left)) <= 2 * L.textHeight;
+        if (std::max(S.textHeight, L.textHeight) < 4 * std::min(S.textHeight, L.textHeight)
+            && CompRectOverlapYOf(L.rect, S.rect, 70) == 0
+            && (!CompRectsOverlapX(S.rect, L.rect) || (near && strokes))) {
+            o = 6;
+            if (sCount == 1 && 2 * S.textHeight < L.textHeight && 4 * L.textHeight < 10 * S.rect.width())
+                o = 12;
+        }
+    }
+    return {o, strokes};
+}
+
+// Whether either row is taller than twice the character height c and more than the allowance times
+// the other, and does not open with a flat component.
+bool oneFarTaller(const ComponentTable& table, const ComponentRow& A, const ComponentRow& B, int32_t c, int32_t o)
+{
+    const auto flatFirst = [&table](const ComponentRow& row) {
+        const CompRect& f = rec(table, row.members.front()).box;
+        return 3 * f.height() < f.width();
+    };
+    if (B.rect.height() > 2 * c && B.rect.height() > o * A.rect.height() && !flatFirst(A))
+        return true;
+    if (A.rect.height() > 2 * c && A.rect.height() > o * B.rect.height() && !flatFirst(B))
+        return true;
+    return false;
+}
+
+// For joined scripts: whether the shorter row S is a tall narrow stroke, the two text heights lie on
+// either side of the character height c, or the records under their shared columns keep them apart.
+bool joinedRowsKeepApart(
+    const ComponentTable& table, int32_t a, int32_t b, const ComponentRow& S, const ComponentRow& L, int32_t c)
+{
+    if (S.rect.width() < 3 * S.rect.height() && S.rect.height() > 3 * c && S.rect.height() > 2 * L.rect.height())
+        return true;
+    const int32_t big = std::max(S.textHeight, L.textHeight), small = std::min(S.textHeight, L.textHeight);
+    if (10 * big >= 18 * c && 10 * small <= 7 * c && 10 * big >= 13 * small)
+        return true;
+    if (RowsKeepApart(table, a, b) == 0)
+        return true;
+    return false;
+}
+
+// Whether the sizes of the shorter row S and the longer row L keep them apart: S carries text of
+// its own beside L's columns (Thai strokes excepted), Thai rows share no columns without strokes, L
+// is no wider than its text is high, or their heights differ as text of two sizes does.
+bool sizesKeepApart(const ComponentRow& S, const ComponentRow& L, int32_t c, uint16_t language, bool strokes)
+{
+    const int32_t sCount = static_cast<int32_t>(S.members.size());
+    bool carries = false;
+    if (joinedScript(language))
+        carries = sCount >= 3 || c < 2 * S.textHeight || 2 * L.textHeight < 3 * S.textHeight
+            || 3 * S.rect.height() < 2 * S.rect.width();
+    else
+        carries = (sCount == 1 && S.rect.width() > 3 * S.rect.height()) || sCount >= 3;
+    if (carries && CompRectOverlapXOf(L.rect, S.rect, 10) == 0) {
+        const bool thaiExcept = language == kThai
+            && 10 * CompRectOverlapLength(L.rect, S.rect, false) < 15 * L.textHeight
+            && 10 * CompRectOverlapLength(L.rect, S.rect, true) >= 6 * L.textHeight && strokes;
+        if (!thaiExcept)
+            return true;
+    }
+    if (language == kThai && CompRectOverlapXOf(L.rect, S.rect, 100) == 0 && !strokes)
+        return true;
+    if (L.textHeight >= L.rect.width())
+        return true;
+    if (!(sCount == 1 && S.textHeight <= 2 * L.textHeight)) {
+        if (10 * S.rect.width() < 7 * L.rect.width()) {
+            if (10 * L.textHeight < 8 * S.textHeight && 10 * L.rect.height() < 8 * S.rect.height())
+                return true;
+        } else {
+            // Rows of small print are never large text, however small the page's estimate.
+            const bool tallText = (2 * S.textHeight >= 3 * c || 2 * L.textHeight >= 3 * c)
+                && std::max(S.rect.height(), L.rect.height()) >= kSmallPrint;
+            const bool veryTall = S.textHeight > 2 * c || L.textHeight > 2 * c;
+            if (tallText && (!joinedScript(language) || veryTall))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether two rows within reach join: at most minGap apart and of one size (or, outside joined
+// scripts, not sharing four fifths of their rows), else when their facing ends run level with text
+// heights within a factor of two of each other, or, when they do not, with like heights, shallow
+// angles, few shared rows and a gap within the mean of the two limits.
+bool rowsJoin(const ComponentTable& table, int32_t a, int32_t b, int32_t rightmost, int32_t gap, int32_t gapLimit,
+    int32_t minGap, uint16_t language)
+{
+    const ComponentRow& A = table.rows[static_cast<size_t>(a)];
+    const ComponentRow& B = table.rows[static_cast<size_t>(b)];
+    const bool bShort = B.rect.width() <= A.rect.width();
+    const ComponentRow& S = bShort ? B : A;
+    const ComponentRow& L = bShort ? A : B;
+    bool merge = false;
+    bool compare = true;
+    if (minGap >= gap) {
+        if (!joinedScript(language)
+            && (CompRectOverlapYOf(A.rect, B.rect, 80) == 0 || CompRectOverlapYOf(B.rect, A.rect, 80) == 0)) {
+            merge = true;
+            compare = false;
+        } else {
+            const CompRect& first = rec(table, L.members.front()).box;
+            const bool apart = differ(S.rect.height(), L.rect.height()) && differ(S.textHeight, L.textHeight)
+                && (S.rect.height() > 19 || S.rect.height() >= first.height()
+                    || CompRectOverlapYOf(first, S.rect, 75) != 0);
+            if (!apart) {
+                merge = true;
+                compare = false;
+            }
+        }
+    }
+    if (compare) {
+        int32_t angles[2] = {0, 0};
+        if (RowBandsAlign(table, a, b, rightmost, angles, language)) {
+            const int32_t ta = bandOf(A), tb = bandOf(B);
+            merge = !(2 * tb < ta || 2 * tb > 3 * ta);
+        } else {
+            merge = 8 * S.rect.height() <= 10 * L.rect.height() && L.rect.height() <= 2 * S.rect.height()
+                && std::min(std::abs(angles[0]), std::abs(angles[1])) <= 30
+                && CompRectOverlapYOf(L.rect, S.rect, 30) == 0 && minGap + gapLimit >= 2 * gap;
+        }
+    }
+    return merge;
+}
+
 } // namespace
 
 int FreeComponentRow(ComponentTable& table, int32_t r)
@@ -323,101 +466,17 @@ int RowsMayMerge(ComponentTable& table, int32_t& a, int32_t b, int32_t& rightmos
     const int32_t s = bShort ? b : a, l = bShort ? a : b;
     const ComponentRow& S = bShort ? B : A;
     const ComponentRow& L = bShort ? A : B;
-    const int32_t sCount = static_cast<int32_t>(S.members.size());
-    int32_t o = 3;
-    bool strokes = false;
-    if (language == kThai) {
-        strokes = RowsShareStrokeColumns(table, l, s);
-        const bool near
-            = std::min(std::abs(S.rect.left - L.rect.right), std::abs(S.rect.right - L.rect.left)) <= 2 * L.textHeight;
-        if (std::max(S.textHeight, L.textHeight) < 4 * std::min(S.textHeight, L.textHeight)
-            && CompRectOverlapYOf(L.rect, S.rect, 70) == 0
-            && (!CompRectsOverlapX(S.rect, L.rect) || (near && strokes))) {
-            o = 6;
-            if (sCount == 1 && 2 * S.textHeight < L.textHeight && 4 * L.textHeight < 10 * S.rect.width())
-                o = 12;
-        }
-    }
-    const auto flatFirst = [&table](const ComponentRow& row) {
-        const CompRect& f = rec(table, row.members.front()).box;
-        return 3 * f.height() < f.width();
-    };
-    if (B.rect.height() > 2 * c && B.rect.height() > o * A.rect.height() && !flatFirst(A))
-        return 0;
-    if (A.rect.height() > 2 * c && A.rect.height() > o * B.rect.height() && !flatFirst(B))
+    const HeightAllowance allowance = heightAllowance(table, S, L, s, l, language);
+    if (oneFarTaller(table, A, B, c, allowance.factor))
         return 0;
     const int32_t gap = std::max(A.rect.left, B.rect.left) - std::min(A.rect.right, B.rect.right);
     if (gap > gapLimit)
         return 0;
-    if (joinedScript(language)) {
-        if (S.rect.width() < 3 * S.rect.height() && S.rect.height() > 3 * c && S.rect.height() > 2 * L.rect.height())
-            return 0;
-        const int32_t big = std::max(S.textHeight, L.textHeight), small = std::min(S.textHeight, L.textHeight);
-        if (10 * big >= 18 * c && 10 * small <= 7 * c && 10 * big >= 13 * small)
-            return 0;
-        if (RowsKeepApart(table, a, b) == 0)
-            return 0;
-    }
-    bool carries = false;
-    if (joinedScript(language))
-        carries = sCount >= 3 || c < 2 * S.textHeight || 2 * L.textHeight < 3 * S.textHeight
-            || 3 * S.rect.height() < 2 * S.rect.width();
-    else
-        carries = (sCount == 1 && S.rect.width() > 3 * S.rect.height()) || sCount >= 3;
-    if (carries && CompRectOverlapXOf(L.rect, S.rect, 10) == 0) {
-        const bool thaiExcept = language == kThai
-            && 10 * CompRectOverlapLength(L.rect, S.rect, false) < 15 * L.textHeight
-            && 10 * CompRectOverlapLength(L.rect, S.rect, true) >= 6 * L.textHeight && strokes;
-        if (!thaiExcept)
-            return 0;
-    }
-    if (language == kThai && CompRectOverlapXOf(L.rect, S.rect, 100) == 0 && !strokes)
+    if (joinedScript(language) && joinedRowsKeepApart(table, a, b, S, L, c))
         return 0;
-    if (L.textHeight >= L.rect.width())
+    if (sizesKeepApart(S, L, c, language, allowance.strokes))
         return 0;
-    if (!(sCount == 1 && S.textHeight <= 2 * L.textHeight)) {
-        if (10 * S.rect.width() < 7 * L.rect.width()) {
-            if (10 * L.textHeight < 8 * S.textHeight && 10 * L.rect.height() < 8 * S.rect.height())
-                return 0;
-        } else {
-            // Rows of small print are never large text, however small the page's estimate.
-            const bool tallText = (2 * S.textHeight >= 3 * c || 2 * L.textHeight >= 3 * c)
-                && std::max(S.rect.height(), L.rect.height()) >= kSmallPrint;
-            const bool veryTall = S.textHeight > 2 * c || L.textHeight > 2 * c;
-            if (tallText && (!joinedScript(language) || veryTall))
-                return 0;
-        }
-    }
-    bool merge = false;
-    bool compare = true;
-    if (minGap >= gap) {
-        if (!joinedScript(language)
-            && (CompRectOverlapYOf(A.rect, B.rect, 80) == 0 || CompRectOverlapYOf(B.rect, A.rect, 80) == 0)) {
-            merge = true;
-            compare = false;
-        } else {
-            const CompRect& first = rec(table, L.members.front()).box;
-            const bool apart = differ(S.rect.height(), L.rect.height()) && differ(S.textHeight, L.textHeight)
-                && (S.rect.height() > 19 || S.rect.height() >= first.height()
-                    || CompRectOverlapYOf(first, S.rect, 75) != 0);
-            if (!apart) {
-                merge = true;
-                compare = false;
-            }
-        }
-    }
-    if (compare) {
-        int32_t angles[2] = {0, 0};
-        if (RowBandsAlign(table, a, b, rightmost, angles, language)) {
-            const int32_t ta = bandOf(A), tb = bandOf(B);
-            merge = !(2 * tb < ta || 2 * tb > 3 * ta);
-        } else {
-            merge = 8 * S.rect.height() <= 10 * L.rect.height() && L.rect.height() <= 2 * S.rect.height()
-                && std::min(std::abs(angles[0]), std::abs(angles[1])) <= 30
-                && CompRectOverlapYOf(L.rect, S.rect, 30) == 0 && minGap + gapLimit >= 2 * gap;
-        }
-    }
-    if (!merge)
+    if (!rowsJoin(table, a, b, rightmost, gap, gapLimit, minGap, language))
         return 0;
     MergeRowsKeepRightmost(table, a, b, rightmost);
     return 1;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -112,6 +113,255 @@ Slope slopeOf(const ComponentTable& table, const ComponentRow& K, const Componen
     const CompRect& end = (L.rect.right - c) < (c - L.rect.left) ? Q : P;
     slope.near = L.rect.bottom >= end.top && end.bottom >= L.rect.top;
     return slope;
+}
+
+// What the shape test measures of rows a and b: K is the row whose components the tests walk (the
+// one with more of them or the larger box), L the other; F and H the smaller and larger of their total
+// heights, each held to the rows' own heights; T the table's character height.
+struct RowPairShape {
+    const ComponentRow& A;
+    const ComponentRow& B;
+    const ComponentRow& K;
+    const ComponentRow& L;
+    int32_t nA, nB; // members
+    int32_t T;
+    int32_t hA, hB, wA, wB, minH, maxH, minW;
+    int32_t ov; // rows shared, 0 when the boxes share none or only touch
+    int32_t cov; // columns shared, 0 when apart
+    int32_t F, H;
+    int32_t top, bottom; // the rows the two take together
+    int32_t g; // the columns between them
+    bool isShort; // the lower less than a third of the higher
+    bool far; // further apart than the lower is high
+    int32_t totalL; // L's total height
+    bool narrow; // sharing fewer than half the columns of the narrower
+    int32_t n; // the fewer members
+    Slope slope; // K's slope test against L
+    bool ok; // no slope, or one that brings L near
+};
+
+RowPairShape measureRowPair(const ComponentTable& table, int32_t a, int32_t b, int32_t tA, int32_t tB)
+{
+    const ComponentRow &A = rowAt(table, a), &B = rowAt(table, b);
+    const auto nA = static_cast<int32_t>(A.members.size()), nB = static_cast<int32_t>(B.members.size());
+    const int32_t hA = A.rect.height(), hB = B.rect.height(), wA = A.rect.width(), wB = B.rect.width();
+    const int32_t minH = std::min(hA, hB), maxH = std::max(hA, hB), minW = std::min(wA, wB);
+    const bool keyA = (nB <= 25 && nA >= nB && 5 * wA >= 6 * wB) || (nB > 25 && (nA >= nB + 5 || hB * wB < hA * wA));
+    const ComponentRow& K = keyA ? A : B;
+    const ComponentRow& L = keyA ? B : A;
+    const int32_t ov
+        = std::max(A.rect.top, B.rect.top) < std::min(A.rect.bottom, B.rect.bottom) ? rowsShared(A.rect, B.rect) : 0;
+    const int32_t cov = std::max(0, columnsShared(A.rect, B.rect));
+    int32_t F = std::min(tA, tB), H = std::max(tA, tB);
+    if (F >= minH + 10)
+        F = minH;
+    if (H >= maxH + 10)
+        H = maxH;
+    const int32_t g = std::max(A.rect.left, B.rect.left) - std::min(A.rect.right, B.rect.right);
+    const Slope slope = slopeOf(table, K, L);
+    return RowPairShape {A, B, K, L, nA, nB, table.charHeight, hA, hB, wA, wB, minH, maxH, minW, ov, cov, F, H,
+        std::min(A.rect.top, B.rect.top), std::max(A.rect.bottom, B.rect.bottom), g, 3 * minH<maxH, g> minH, total(L),
+        2 * cov < minW, std::min(nA, nB), slope, !slope.applies || slope.near};
+}
+
+// One row's rows lie within the other's, and their heights or columns say they are one line.
+bool nestedInRows(const RowPairShape& s)
+{
+    if (s.ov == s.minH) {
+        const int32_t wS = s.hB < s.hA ? s.wB : s.wA;
+        if (s.cov == wS && 3 * s.F >= 2 * s.H && 5 * s.H >= 6 * s.F) {
+            const int32_t M = std::min(s.A.rect.bottom, s.B.rect.bottom) + s.maxH / 2;
+            if ((M - 3 < s.top && s.bottom < M + 3) || (s.H < 2 * s.ov && s.top < M))
+                return true;
+        }
+        if (3 * s.F >= s.H && s.cov > 0 && s.cov < wS && 5 * s.H >= 6 * s.F && s.minW >= 2 * s.ov && s.H < 2 * s.T
+            && 3 * s.T >= 2 * s.F)
+            return true;
+    }
+    return false;
+}
+
+// Too tall together for one line, or one of them too tall beside the other.
+bool tooTallTogether(const RowPairShape& s)
+{
+    return (s.H > 100 && 2 * s.F < s.H) || 3 * s.maxH < 2 * (s.bottom - s.top);
+}
+
+// Side by side on one row: their centres or their ends level, or K's tall components on L's baseline
+// or of L's height.
+bool alignedSideBySide(const ComponentTable& table, const RowPairShape& s)
+{
+    if (s.ok && 10 * s.ov >= 8 * s.minH) {
+        const bool off = std::abs((s.A.rect.top + s.hA / 2) - (s.B.rect.top + s.hB / 2)) > 5;
+        if (9 * s.F >= 5 * s.H) {
+            if (s.cov == 0 && !off)
+                return true;
+        } else if (9 * s.minH >= 5 * s.maxH && !off && s.cov == 0 && 2 * s.F >= s.minH) {
+            return true;
+        }
+    }
+    if (s.cov == 0 && s.ok) {
+        if (2 * s.F >= s.H && s.g < s.minH
+            && (std::abs(s.A.rect.bottom - s.B.rect.bottom) <= 5 || std::abs(s.A.rect.top - s.B.rect.top) <= 5)) {
+            if (3 * s.minH >= 2 * s.maxH || (s.hA == s.maxH && 2 * s.wB < s.wA) || (s.hB >= s.hA && 2 * s.wA < s.wB))
+                return true;
+        }
+        if (!s.slope.applies && !s.isShort && !s.far) {
+            int32_t k = 0, nb = 0, ne = 0;
+            for (const int32_t m : s.K.members) {
+                const CompRect& c = boxOf(table, m);
+                if (2 * c.height() < s.H)
+                    continue;
+                ++k;
+                nb += std::abs(s.L.rect.bottom - c.bottom) <= s.K.descent ? 1 : 0;
+                ne += 5 * c.height() <= 6 * s.totalL && 5 * s.totalL <= 6 * c.height() ? 1 : 0;
+            }
+            if (k < 2 * nb || k < 2 * ne)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Side by side where K's slope brings L near, close enough for their heights.
+bool slopedSideBySide(const RowPairShape& s)
+{
+    if (s.cov == 0 && s.slope.applies && s.slope.near) {
+        if (9 * s.F >= 5 * s.H) {
+            if (2 * s.minH >= 3 * s.g)
+                return true;
+        } else if (9 * s.minH >= 5 * s.maxH && 2 * s.F >= s.minH && 2 * s.minH >= 3 * s.g) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Side by side, near and of like heights, with L's baseline trending as K's drifts.
+bool baselinesTrendAlike(const ComponentTable& table, const RowPairShape& s)
+{
+    if (s.cov == 0 && s.ok && !s.isShort && !s.far) {
+        // The baseline trend of L, step by step, against K's drift from its first tall component.
+        int32_t sum = 0, steps = 0, last = -1;
+        for (const int32_t m : s.L.members) {
+            const ComponentRecord& c = table.records[static_cast<size_t>(m)];
+            if (2 * c.box.height() < s.F)
+                continue;
+            if (last < 0) {
+                last = m;
+                continue;
+            }
+            const int32_t step = c.bandBottom - table.records[static_cast<size_t>(last)].bandBottom;
+            if (sum == 0 || (sum < 0 && step <= 0) || (sum > 0 && step >= 0)) {
+                sum += step;
+                ++steps;
+                last = m;
+            }
+        }
+        const int32_t tL = steps > 0 ? sum / steps : 0;
+        int32_t kSum = 0, kCount = 0, first = -1;
+        for (const int32_t m : s.K.members) {
+            const ComponentRecord& c = table.records[static_cast<size_t>(m)];
+            if (2 * c.box.height() < s.H)
+                continue;
+            if (first < 0) {
+                first = m;
+                continue;
+            }
+            const int32_t diff = c.bandBottom - table.records[static_cast<size_t>(first)].bandBottom;
+            if (tL == 0 || (tL < 0 && diff <= 0) || (tL > 0 && diff >= 0)) {
+                kSum += diff;
+                ++kCount;
+            }
+        }
+        const int32_t tK = kSum == 0 ? 0 : kSum / kCount;
+        if (kCount > 0 && 2 * std::abs(tL) >= std::abs(tK))
+            return true;
+    }
+    return false;
+}
+
+// Overlapping where K's slope brings L near.
+bool slopedOverlapping(const RowPairShape& s)
+{
+    if (s.slope.applies && s.slope.near && 10 * s.ov >= 5 * s.minH
+        && (16 * s.F >= 10 * s.H || 16 * s.minH >= 10 * s.maxH)) {
+        if (7 * s.H < 10 * s.F) {
+            if (s.cov > 0 && 7 * s.maxH >= 10 * s.minH)
+                return true;
+        } else if (s.cov > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The tests of rows that share many of their rows: 1 or 0 when they decide, none when not.
+std::optional<int> overlappingVerdict(const RowPairShape& s)
+{
+    if (s.ok) {
+        if (10 * s.ov >= 5 * s.minH && s.narrow && s.cov > 0 && (13 * s.F >= 10 * s.H || 13 * s.minH >= 10 * s.maxH))
+            return 1;
+        if (10 * s.ov >= 8 * s.minH && !s.slope.applies) {
+            if (15 * s.F >= 10 * s.H)
+                return s.cov > 0 ? 1 : 0;
+            if (s.cov > 0 && 17 * s.minH >= 10 * s.maxH)
+                return 1;
+        }
+    }
+    if (s.cov > 0 && s.F < 2 * s.ov) {
+        if ((s.F > 15 || s.n > 2) && s.narrow) {
+            if (s.T >= s.F)
+                return s.slope.applies ? 0 : 1;
+        } else if (3 * s.F >= 2 * s.H && !s.slope.applies) {
+            return 1;
+        }
+    }
+    return std::nullopt;
+}
+
+// The last tests, over the columns K's components share with L's: 1 join, 0 not.
+int columnVerdict(const ComponentTable& table, const RowPairShape& s)
+{
+    if (s.slope.applies)
+        return 0;
+    const int32_t hL = s.L.rect.height();
+    if (s.cov == 0 || s.ov <= (hL >= 6 ? hL / 3 : 2) || 3 * s.F < s.H || (!s.narrow && hL >= 2 * s.ov)
+        || (s.n <= 1 && 3 * s.H >= 5 * s.F))
+        return 0;
+    if (3 * s.F < 2 * s.T)
+        return 1;
+    // Column check: K's components under L's, row by row.
+    size_t k = 0;
+    const int32_t firstLeft = s.L.members.empty() ? 0 : boxOf(table, s.L.members.front()).left;
+    while (k < s.K.members.size() && boxOf(table, s.K.members[k]).right < firstLeft)
+        ++k;
+    int32_t lower = -1, upper = -1, pairs = 0, heights = 0;
+    for (size_t r = 0; r < s.L.members.size() && k < s.K.members.size(); ++r) {
+        const CompRect& R = boxOf(table, s.L.members[r]);
+        while (k < s.K.members.size()) {
+            const CompRect& c = boxOf(table, s.K.members[k]);
+            if (c.height() <= 15) {
+                ++k;
+                continue;
+            }
+            if (CompRectsOverlapY(R, c)) {
+                lower = std::max(s.K.rect.top, s.L.rect.top);
+                upper = s.K.rect.top < s.L.rect.top ? s.K.rect.bottom : s.L.rect.bottom;
+            }
+            if (CompRectsOverlapX(R, c)) {
+                ++pairs;
+                heights += c.height();
+                break;
+            }
+            if (c.right >= R.left)
+                break;
+            ++k;
+        }
+    }
+    if (pairs > 0 && (lower >= upper || 3 * heights >= 2 * s.T * pairs || upper <= 0 || lower <= 0))
+        return 0;
+    return 1;
 }
 
 } // namespace
@@ -233,184 +483,18 @@ RowPairVerdict RowPairJoinTest(const ComponentTable& table, int32_t p, int32_t q
 
 int RowPairShapeTest(const ComponentTable& table, int32_t a, int32_t b, int32_t tA, int32_t tB)
 {
-    const ComponentRow &A = rowAt(table, a), &B = rowAt(table, b);
-    const auto nA = static_cast<int32_t>(A.members.size()), nB = static_cast<int32_t>(B.members.size());
-    const int32_t T = table.charHeight;
-    const int32_t hA = A.rect.height(), hB = B.rect.height(), wA = A.rect.width(), wB = B.rect.width();
-    const int32_t minH = std::min(hA, hB), maxH = std::max(hA, hB), minW = std::min(wA, wB);
-    const bool keyA = (nB <= 25 && nA >= nB && 5 * wA >= 6 * wB) || (nB > 25 && (nA >= nB + 5 || hB * wB < hA * wA));
-    const ComponentRow& K = keyA ? A : B;
-    const ComponentRow& L = keyA ? B : A;
-    const int32_t ov
-        = std::max(A.rect.top, B.rect.top) < std::min(A.rect.bottom, B.rect.bottom) ? rowsShared(A.rect, B.rect) : 0;
-    const int32_t cov = std::max(0, columnsShared(A.rect, B.rect));
-    if (ov == 0 && cov == 0)
+    const RowPairShape s = measureRowPair(table, a, b, tA, tB);
+    if (s.ov == 0 && s.cov == 0)
         return 0;
-    int32_t F = std::min(tA, tB), H = std::max(tA, tB);
-    if (F >= minH + 10)
-        F = minH;
-    if (H >= maxH + 10)
-        H = maxH;
-    const int32_t top = std::min(A.rect.top, B.rect.top), bottom = std::max(A.rect.bottom, B.rect.bottom);
-    if (ov == minH) {
-        const int32_t wS = hB < hA ? wB : wA;
-        if (cov == wS && 3 * F >= 2 * H && 5 * H >= 6 * F) {
-            const int32_t M = std::min(A.rect.bottom, B.rect.bottom) + maxH / 2;
-            if ((M - 3 < top && bottom < M + 3) || (H < 2 * ov && top < M))
-                return 1;
-        }
-        if (3 * F >= H && cov > 0 && cov < wS && 5 * H >= 6 * F && minW >= 2 * ov && H < 2 * T && 3 * T >= 2 * F)
-            return 1;
-    }
-    if ((H > 100 && 2 * F < H) || 3 * maxH < 2 * (bottom - top))
-        return 0;
-    const Slope slope = slopeOf(table, K, L);
-    const bool ok = !slope.applies || slope.near;
-    if (ok && 10 * ov >= 8 * minH) {
-        const bool off = std::abs((A.rect.top + hA / 2) - (B.rect.top + hB / 2)) > 5;
-        if (9 * F >= 5 * H) {
-            if (cov == 0 && !off)
-                return 1;
-        } else if (9 * minH >= 5 * maxH && !off && cov == 0 && 2 * F >= minH) {
-            return 1;
-        }
-    }
-    const int32_t g = std::max(A.rect.left, B.rect.left) - std::min(A.rect.right, B.rect.right);
-    const bool isShort = 3 * minH<maxH, far = g> minH;
-    const int32_t totalL = total(L);
-    if (cov == 0 && ok) {
-        if (2 * F >= H && g < minH
-            && (std::abs(A.rect.bottom - B.rect.bottom) <= 5 || std::abs(A.rect.top - B.rect.top) <= 5)) {
-            if (3 * minH >= 2 * maxH || (hA == maxH && 2 * wB < wA) || (hB >= hA && 2 * wA < wB))
-                return 1;
-        }
-        if (!slope.applies && !isShort && !far) {
-            int32_t k = 0, nb = 0, ne = 0;
-            for (const int32_t m : K.members) {
-                const CompRect& c = boxOf(table, m);
-                if (2 * c.height() < H)
-                    continue;
-                ++k;
-                nb += std::abs(L.rect.bottom - c.bottom) <= K.descent ? 1 : 0;
-                ne += 5 * c.height() <= 6 * totalL && 5 * totalL <= 6 * c.height() ? 1 : 0;
-            }
-            if (k < 2 * nb || k < 2 * ne)
-                return 1;
-        }
-    }
-    if (cov == 0 && slope.applies && slope.near) {
-        if (9 * F >= 5 * H) {
-            if (2 * minH >= 3 * g)
-                return 1;
-        } else if (9 * minH >= 5 * maxH && 2 * F >= minH && 2 * minH >= 3 * g) {
-            return 1;
-        }
-    }
-    if (cov == 0 && ok && !isShort && !far) {
-        // The baseline trend of L, step by step, against K's drift from its first tall component.
-        int32_t sum = 0, steps = 0, last = -1;
-        for (const int32_t m : L.members) {
-            const ComponentRecord& c = table.records[static_cast<size_t>(m)];
-            if (2 * c.box.height() < F)
-                continue;
-            if (last < 0) {
-                last = m;
-                continue;
-            }
-            const int32_t step = c.bandBottom - table.records[static_cast<size_t>(last)].bandBottom;
-            if (sum == 0 || (sum < 0 && step <= 0) || (sum > 0 && step >= 0)) {
-                sum += step;
-                ++steps;
-                last = m;
-            }
-        }
-        const int32_t tL = steps > 0 ? sum / steps : 0;
-        int32_t kSum = 0, kCount = 0, first = -1;
-        for (const int32_t m : K.members) {
-            const ComponentRecord& c = table.records[static_cast<size_t>(m)];
-            if (2 * c.box.height() < H)
-                continue;
-            if (first < 0) {
-                first = m;
-                continue;
-            }
-            const int32_t diff = c.bandBottom - table.records[static_cast<size_t>(first)].bandBottom;
-            if (tL == 0 || (tL < 0 && diff <= 0) || (tL > 0 && diff >= 0)) {
-                kSum += diff;
-                ++kCount;
-            }
-        }
-        const int32_t tK = kSum == 0 ? 0 : kSum / kCount;
-        if (kCount > 0 && 2 * std::abs(tL) >= std::abs(tK))
-            return 1;
-    }
-    if (slope.applies && slope.near && 10 * ov >= 5 * minH && (16 * F >= 10 * H || 16 * minH >= 10 * maxH)) {
-        if (7 * H < 10 * F) {
-            if (cov > 0 && 7 * maxH >= 10 * minH)
-                return 1;
-        } else if (cov > 0) {
-            return 1;
-        }
-    }
-    const bool narrow = 2 * cov < minW;
-    const int32_t n = std::min(nA, nB);
-    if (ok) {
-        if (10 * ov >= 5 * minH && narrow && cov > 0 && (13 * F >= 10 * H || 13 * minH >= 10 * maxH))
-            return 1;
-        if (10 * ov >= 8 * minH && !slope.applies) {
-            if (15 * F >= 10 * H)
-                return cov > 0 ? 1 : 0;
-            if (cov > 0 && 17 * minH >= 10 * maxH)
-                return 1;
-        }
-    }
-    if (cov > 0 && F < 2 * ov) {
-        if ((F > 15 || n > 2) && narrow) {
-            if (T >= F)
-                return slope.applies ? 0 : 1;
-        } else if (3 * F >= 2 * H && !slope.applies) {
-            return 1;
-        }
-    }
-    if (slope.applies)
-        return 0;
-    const int32_t hL = L.rect.height();
-    if (cov == 0 || ov <= (hL >= 6 ? hL / 3 : 2) || 3 * F < H || (!narrow && hL >= 2 * ov)
-        || (n <= 1 && 3 * H >= 5 * F))
-        return 0;
-    if (3 * F < 2 * T)
+    if (nestedInRows(s))
         return 1;
-    // Column check: K's components under L's, row by row.
-    size_t k = 0;
-    const int32_t firstLeft = L.members.empty() ? 0 : boxOf(table, L.members.front()).left;
-    while (k < K.members.size() && boxOf(table, K.members[k]).right < firstLeft)
-        ++k;
-    int32_t lower = -1, upper = -1, pairs = 0, heights = 0;
-    for (size_t r = 0; r < L.members.size() && k < K.members.size(); ++r) {
-        const CompRect& R = boxOf(table, L.members[r]);
-        while (k < K.members.size()) {
-            const CompRect& c = boxOf(table, K.members[k]);
-            if (c.height() <= 15) {
-                ++k;
-                continue;
-            }
-            if (CompRectsOverlapY(R, c)) {
-                lower = std::max(K.rect.top, L.rect.top);
-                upper = K.rect.top < L.rect.top ? K.rect.bottom : L.rect.bottom;
-            }
-            if (CompRectsOverlapX(R, c)) {
-                ++pairs;
-                heights += c.height();
-                break;
-            }
-            if (c.right >= R.left)
-                break;
-            ++k;
-        }
-    }
-    if (pairs > 0 && (lower >= upper || 3 * heights >= 2 * T * pairs || upper <= 0 || lower <= 0))
+    if (tooTallTogether(s))
         return 0;
-    return 1;
+    if (alignedSideBySide(table, s) || slopedSideBySide(s) || baselinesTrendAlike(table, s) || slopedOverlapping(s))
+        return 1;
+    if (const std::optional<int> verdict = overlappingVerdict(s))
+        return *verdict;
+    return columnVerdict(table, s);
 }
 
 void MergeRowPairs(ComponentTable& table)

@@ -4,6 +4,7 @@
 // values (right - left + 1, top - bottom + 1), and its centre row and column with truncating halves.
 
 #include "ocr/core/PageNode.h"
+#include "ocr/core/PageNodePool.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "ocr/pencam/GroupingLineMerging.h"
 
 #include "ocr/image/GroupTree.h"
-#include "ocr/pencam/ArabicLinePasses.h"
+#include "ocr/pencam/ArabicLineJoinTests.h"
 #include "ocr/pencam/CGroupingGlimmet.h"
 #include "ocr/pencam/ComponentGeometry.h"
 #include "ocr/pencam/GroupingCheckedMerging.h"

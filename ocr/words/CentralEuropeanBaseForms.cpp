@@ -6,19 +6,19 @@
 
 #include <array>
 
-int DeriveHungarianBaseForm(uint16_t language, std::string_view word, std::string& output)
+int DeriveHungarianBaseForm(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    if (!ruleApplies(language, OcrHungarian, word))
+    if (!ruleApplies(language, OcrHungarian, word, lists.longestWord))
         return -1;
     static constexpr auto kPast = std::to_array<std::string_view>({"tem", "t\351l", "t", "t\374nk", "tetek", "tek"});
     static constexpr auto kPresent = std::to_array<std::string_view>({"ek", "sz", "\374nk", "tek", "nek"});
-    const RuleWord w(language, word);
+    const RuleWord w(language, word, lists);
     return replaceFirstEnding(w, kPast, "", output) == 0 || replaceFirstEnding(w, kPresent, "", output) == 0 ? 0 : -1;
 }
 
-int DeriveSlovakBaseForm(uint16_t language, std::string_view word, std::string& output)
+int DeriveSlovakBaseForm(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    if (!ruleApplies(language, OcrSlovak, word))
+    if (!ruleApplies(language, OcrSlovak, word, lists.longestWord))
         return -1;
     struct Table {
         std::initializer_list<std::string_view> entries;
@@ -34,7 +34,7 @@ int DeriveSlovakBaseForm(uint16_t language, std::string_view word, std::string& 
             "\372\235"},
         {{"ie", "iem", "el", "ela", "elo", "ieme", "iete", "ie\232", "ej\372"}, "ie\235"},
     };
-    const RuleWord w(language, word);
+    const RuleWord w(language, word, lists);
     for (const Table& table : kTables)
         if (replaceFirstEnding(w, std::span(table.entries.begin(), table.entries.size()), table.infinitive, output)
             == 0)

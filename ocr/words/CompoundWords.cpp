@@ -19,13 +19,13 @@ bool headIsWord(const RuleWord& head, const std::string& candidate)
     return head.found(candidate, kAnyPartOfSpeech, ignored);
 }
 
-int splitCompound(
-    uint16_t language, std::string_view word, size_t longestTail, const HeadCheck& linked, std::string& output)
+int splitCompound(uint16_t language, std::string_view word, size_t longestTail, const HeadCheck& linked,
+    const WordLists& lists, std::string& output)
 {
     for (size_t tail = kShortestPart; tail <= longestTail && word.size() - tail >= kShortestPart; ++tail) {
-        if (LookupRootWord(language, word.substr(word.size() - tail), kAnyPartOfSpeech) != 0)
+        if (lists.rootWord(language, word.substr(word.size() - tail), kAnyPartOfSpeech) != 0)
             continue;
-        const RuleWord head(language, word.substr(0, word.size() - tail));
+        const RuleWord head(language, word.substr(0, word.size() - tail), lists);
         if (headIsWord(head, head.word()) || linked(head)) {
             output = word;
             return 0;
@@ -36,9 +36,9 @@ int splitCompound(
 
 } // namespace
 
-int SplitGermanCompound(uint16_t language, std::string_view word, std::string& output)
+int SplitGermanCompound(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    if (!ruleApplies(language, OcrGerman, word) || word.size() < kShortestCompound)
+    if (!ruleApplies(language, OcrGerman, word, lists.longestWord) || word.size() < kShortestCompound)
         return -1;
     return splitCompound(
         language, word, 13,
@@ -47,12 +47,12 @@ int SplitGermanCompound(uint16_t language, std::string_view word, std::string& o
                 return headIsWord(head, head.cut(2));
             return head.endsWithAny({"a", "b", "e", "i", "l", "n", "r", "s", "t"}) && headIsWord(head, head.cut(1));
         },
-        output);
+        lists, output);
 }
 
-int SplitSwedishCompound(uint16_t language, std::string_view word, std::string& output)
+int SplitSwedishCompound(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    if (!ruleApplies(language, OcrSwedish, word) || word.size() < kShortestCompound)
+    if (!ruleApplies(language, OcrSwedish, word, lists.longestWord) || word.size() < kShortestCompound)
         return -1;
     return splitCompound(
         language, word, 14,
@@ -76,14 +76,14 @@ int SplitSwedishCompound(uint16_t language, std::string_view word, std::string& 
                 return headIsWord(head, head.cut(0, "e")) || headIsWord(head, head.cut(0, "a"));
             }
         },
-        output);
+        lists, output);
 }
 
-int SplitFinnishCompound(uint16_t language, std::string_view word, std::string& output)
+int SplitFinnishCompound(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
     if (!ruleApplies(language, OcrFinnish, word, kLongestFinnishCompound) || word.size() < kShortestCompound)
         return -1;
     return splitCompound(
         language, word, 14, [](const RuleWord& head) { return head.endsWith("s") && headIsWord(head, head.cut(1)); },
-        output);
+        lists, output);
 }

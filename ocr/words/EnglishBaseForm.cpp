@@ -68,11 +68,11 @@ bool tryLongEndings(const RuleWord& w, std::string& out)
 
 } // namespace
 
-int DeriveEnglishBaseForm(uint16_t language, std::string_view word, std::string& output)
+int DeriveEnglishBaseForm(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    if (!ruleApplies(language, OcrEnglish, word))
+    if (!ruleApplies(language, OcrEnglish, word, lists.longestWord))
         return -1;
-    const RuleWord w(language, word);
+    const RuleWord w(language, word, lists);
     const size_t n = w.size();
     if (tryLastLetterStep(w, output) || tryLongEndings(w, output))
         return 0;

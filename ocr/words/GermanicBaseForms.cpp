@@ -1,4 +1,6 @@
 #include "ocr/words/BaseForms.h"
+
+#include "ocr/core/CodePages.h"
 #include "ocr/words/SuffixRules.h"
 
 #include <array>
@@ -10,13 +12,26 @@ bool isVowel(char c)
     return IsAsciiVowel(static_cast<uint8_t>(c)) != 0;
 }
 
-// The Dutch infinitive of a stem: wonen of woon, leven of leef, ziën of zie.
+// The Dutch infinitive of the word less `cut` letters at its end and `cutFront` at its start.
 std::string dutchInfinitive(const RuleWord& w, size_t cut, size_t cutFront)
 {
-    std::string stem = w.word().substr(cutFront, w.size() - cut - cutFront);
-    const std::string small = w.small().substr(cutFront, w.size() - cut - cutFront);
+    return BuildDutchInfinitive(w.word().substr(cutFront, w.size() - cut - cutFront));
+}
+
+} // namespace
+
+int IsAsciiVowel(uint8_t c)
+{
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' ? 1 : 0;
+}
+
+std::string BuildDutchInfinitive(std::string stem)
+{
+    const std::string small = SmallLetterWord(OcrDutch, stem);
     const size_t n = small.size();
-    const char c = n >= 1 ? small[n - 1] : '\0';
+    if (n == 0)
+        return stem;
+    const char c = small[n - 1];
     const char b = n >= 2 ? small[n - 2] : '\0';
     const char a = n >= 3 ? small[n - 3] : '\0';
     if (isVowel(c)) {
@@ -37,18 +52,11 @@ std::string dutchInfinitive(const RuleWord& w, size_t cut, size_t cutFront)
     return stem + "en";
 }
 
-} // namespace
-
-int IsAsciiVowel(uint8_t c)
+int DeriveGermanBaseForm(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' ? 1 : 0;
-}
-
-int DeriveGermanBaseForm(uint16_t language, std::string_view word, std::string& output)
-{
-    if (!ruleApplies(language, OcrGerman, word))
+    if (!ruleApplies(language, OcrGerman, word, lists.longestWord))
         return -1;
-    const RuleWord w(language, word);
+    const RuleWord w(language, word, lists);
     // Adjectives: schönen, schönem, schöner, schönes lose their last letter.
     if (w.endsWithAny({"em", "en", "er", "es"}) && w.tryCut(1, "", 4, 3, output))
         return 0;
@@ -69,11 +77,11 @@ int DeriveGermanBaseForm(uint16_t language, std::string_view word, std::string& 
     return -1;
 }
 
-int DeriveDutchBaseForm(uint16_t language, std::string_view word, std::string& output)
+int DeriveDutchBaseForm(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    if (!ruleApplies(language, OcrDutch, word))
+    if (!ruleApplies(language, OcrDutch, word, lists.longestWord))
         return -1;
-    const RuleWord w(language, word);
+    const RuleWord w(language, word, lists);
     const size_t n = w.size();
     if (n >= 4 && w.endsWith("t") && w.found(dutchInfinitive(w, 1, 0), 1, output))
         return 0;
@@ -86,9 +94,9 @@ int DeriveDutchBaseForm(uint16_t language, std::string_view word, std::string& o
     return -1;
 }
 
-int DeriveSwedishBaseForm(uint16_t language, std::string_view word, std::string& output)
+int DeriveSwedishBaseForm(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    if (!ruleApplies(language, OcrSwedish, word))
+    if (!ruleApplies(language, OcrSwedish, word, lists.longestWord))
         return -1;
     static const SuffixRow kRows[] = {
         {{"n", "t", "r"}, {{1, "", 2, 2}}},
@@ -97,12 +105,12 @@ int DeriveSwedishBaseForm(uint16_t language, std::string_view word, std::string&
         {{"or"}, {{2, "a", 4, 3}, {1, "", 2, 2}}},
         {{"dde"}, {{2, "", 2, 3}, {3, "", 2, 4}}},
     };
-    return runSuffixTable(RuleWord(language, word), kRows, output);
+    return runSuffixTable(RuleWord(language, word, lists), kRows, output);
 }
 
-int DeriveDanishBaseForm(uint16_t language, std::string_view word, std::string& output)
+int DeriveDanishBaseForm(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    if (!ruleApplies(language, OcrDanish, word))
+    if (!ruleApplies(language, OcrDanish, word, lists.longestWord))
         return -1;
     static const SuffixRow kRows[] = {
         {{"e"}, {{1, "", 1, 4}}},
@@ -110,12 +118,12 @@ int DeriveDanishBaseForm(uint16_t language, std::string_view word, std::string& 
         {{"ene"}, {{1, "", 1, 4}, {3, "", 1, 6}}},
         {{"erne"}, {{1, "", 1, 4}, {4, "", 1, 7}}},
     };
-    return runSuffixTable(RuleWord(language, word), kRows, output);
+    return runSuffixTable(RuleWord(language, word, lists), kRows, output);
 }
 
-int DeriveNorwegianBaseForm(uint16_t language, std::string_view word, std::string& output)
+int DeriveNorwegianBaseForm(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    if (!ruleApplies(language, OcrNorwegian, word))
+    if (!ruleApplies(language, OcrNorwegian, word, lists.longestWord))
         return -1;
     static const SuffixRow kRows[] = {
         {{"e"}, {{1, "", 2, 2}}},
@@ -130,12 +138,12 @@ int DeriveNorwegianBaseForm(uint16_t language, std::string_view word, std::strin
         {{"est"}, {{3, "", 2, 4}, {1, "e", 4, 3}}},
         {{"este"}, {{1, "", 2, 4}, {4, "", 2, 5}, {2, "e", 4, 4}}},
     };
-    return runSuffixTable(RuleWord(language, word), kRows, output);
+    return runSuffixTable(RuleWord(language, word, lists), kRows, output);
 }
 
-int DeriveFinnishBaseForm(uint16_t language, std::string_view word, std::string& output)
+int DeriveFinnishBaseForm(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    if (!ruleApplies(language, OcrFinnish, word))
+    if (!ruleApplies(language, OcrFinnish, word, lists.longestWord))
         return -1;
     using Table = std::initializer_list<std::string_view>;
     static const Table kParticles = {"kin", "ko", "k\366", "han", "h\344n", "pa", "p\344", "kaan", "k\344\344n"};
@@ -153,7 +161,7 @@ int DeriveFinnishBaseForm(uint16_t language, std::string_view word, std::string&
         {&kComparison, &kPluralConditional, &kPerson, &kParticles},
         {&kComparison, &kInfinitive, &kPlural, &kCases, &kPossessives, &kParticles},
     };
-    const RuleWord w(language, word);
+    const RuleWord w(language, word, lists);
     for (const auto& pass : kPasses) {
         std::string current = w.small();
         bool used = false;

@@ -95,9 +95,7 @@ int PredictCodePageDictionaryWords(
     }
     if (bytes.size() < kShortestDictionaryWord || bytes.size() > kLongestDictionaryWord)
         return unusable(list);
-    std::string folded = bytes;
-    for (char& c : folded)
-        c = static_cast<char>(CharClassOfCodePageChar(language, static_cast<uint8_t>(c)));
+    const std::string folded = SmallLetterWord(language, bytes);
     const auto first = static_cast<uint8_t>(bytes[0]);
     const bool firstCapital = IsCodePageUpper(first, language) != 0;
     const bool allCapitals = std::none_of(bytes.begin(), bytes.end(),
@@ -107,16 +105,7 @@ int PredictCodePageDictionaryWords(
         const std::optional<WordGroup> group = eightBitWordGroup(file.reader(), length, isEnglishFamily(language));
         if (!group)
             continue;
-        const auto compare = [&](uint32_t index) {
-            const ByteReader word = group->word(index);
-            for (size_t i = 0; i < folded.size(); ++i) {
-                const auto a = static_cast<uint8_t>(ToAsciiLower(static_cast<uint8_t>(folded[i])));
-                const auto b = static_cast<uint8_t>(ToAsciiLower(word.u8(i).value_or(0)));
-                if (a != b)
-                    return a < b ? -1 : 1;
-            }
-            return 0;
-        };
+        const auto compare = [&](uint32_t index) { return compareEightBitWord(folded, group->word(index)); };
         const auto write = [&](uint32_t index) {
             const ByteReader word = group->word(index);
             return writer.add(length, [&](size_t i) {

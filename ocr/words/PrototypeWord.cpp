@@ -112,49 +112,49 @@ int DerivePrototypeWord(OcrModeMask mode, std::u16string_view word, std::u16stri
     return deriveEightBit(language, word, output);
 }
 
-int ApplySuffixRules(uint16_t language, std::string_view word, std::string& output)
+int ApplySuffixRules(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
     switch (language) {
     case OcrEnglish:
-        return DeriveEnglishBaseForm(language, word, output);
+        return DeriveEnglishBaseForm(language, word, output, lists);
     case OcrFrench:
-        return DeriveFrenchBaseForm(language, word, output);
+        return DeriveFrenchBaseForm(language, word, output, lists);
     case OcrGerman:
-        return DeriveGermanBaseForm(language, word, output);
+        return DeriveGermanBaseForm(language, word, output, lists);
     case OcrDutch:
-        return DeriveDutchBaseForm(language, word, output);
+        return DeriveDutchBaseForm(language, word, output, lists);
     case OcrItalian:
-        return DeriveItalianBaseForm(language, word, output);
+        return DeriveItalianBaseForm(language, word, output, lists);
     case OcrSpanish:
-        return DeriveSpanishBaseForm(language, word, output);
+        return DeriveSpanishBaseForm(language, word, output, lists);
     case OcrSwedish:
-        return DeriveSwedishBaseForm(language, word, output);
+        return DeriveSwedishBaseForm(language, word, output, lists);
     case OcrPortuguese:
-        return DerivePortugueseBaseForm(language, word, output);
+        return DerivePortugueseBaseForm(language, word, output, lists);
     case OcrNorwegian:
-        return DeriveNorwegianBaseForm(language, word, output);
+        return DeriveNorwegianBaseForm(language, word, output, lists);
     case OcrDanish:
-        return DeriveDanishBaseForm(language, word, output);
+        return DeriveDanishBaseForm(language, word, output, lists);
     case OcrFinnish:
-        return DeriveFinnishBaseForm(language, word, output);
+        return DeriveFinnishBaseForm(language, word, output, lists);
     case OcrHungarian:
-        return DeriveHungarianBaseForm(language, word, output);
+        return DeriveHungarianBaseForm(language, word, output, lists);
     case OcrSlovak:
-        return DeriveSlovakBaseForm(language, word, output);
+        return DeriveSlovakBaseForm(language, word, output, lists);
     default:
         return -1;
     }
 }
 
-int ApplyCompoundRules(uint16_t language, std::string_view word, std::string& output)
+int ApplyCompoundRules(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
     switch (language) {
     case OcrGerman:
-        return SplitGermanCompound(language, word, output);
+        return SplitGermanCompound(language, word, output, lists);
     case OcrSwedish:
-        return SplitSwedishCompound(language, word, output);
+        return SplitSwedishCompound(language, word, output, lists);
     case OcrFinnish:
-        return SplitFinnishCompound(language, word, output);
+        return SplitFinnishCompound(language, word, output, lists);
     default:
         return -1;
     }

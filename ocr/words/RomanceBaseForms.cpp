@@ -30,9 +30,9 @@ bool tryCuts(const RuleWord& w, std::initializer_list<CutEndings> cuts, std::ini
 
 } // namespace
 
-int DeriveSpanishBaseForm(uint16_t language, std::string_view word, std::string& output)
+int DeriveSpanishBaseForm(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    if (!ruleApplies(language, OcrSpanish, word))
+    if (!ruleApplies(language, OcrSpanish, word, lists.longestWord))
         return -1;
     // Rows by ending; the candidates are tried plural first, then the -ar, -er and -ir verbs.
     static const SuffixRow kRows[] = {
@@ -52,14 +52,14 @@ int DeriveSpanishBaseForm(uint16_t language, std::string_view word, std::string&
         {{"imos"}, {{1, "", 1, 4}, {4, "ir", 8, 5}}},
     };
     static constexpr std::array<uint16_t, 4> kGroupOrder = {1, 2, 4, 8};
-    return runSuffixTable(RuleWord(language, word), kRows, output, kGroupOrder);
+    return runSuffixTable(RuleWord(language, word, lists), kRows, output, kGroupOrder);
 }
 
-int DeriveFrenchBaseForm(uint16_t language, std::string_view word, std::string& output)
+int DeriveFrenchBaseForm(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    if (!ruleApplies(language, OcrFrench, word))
+    if (!ruleApplies(language, OcrFrench, word, lists.longestWord))
         return -1;
-    const RuleWord w(language, word);
+    const RuleWord w(language, word, lists);
     const bool found
         = tryCuts(w,
               {{1, {"a", "e"}}, {2, {"ai", "as", "es", "ez"}}, {3, {"ais", "ait", "ent", "iez", "ons", "ont"}},
@@ -82,11 +82,11 @@ int DeriveFrenchBaseForm(uint16_t language, std::string_view word, std::string& 
     return -1;
 }
 
-int DeriveItalianBaseForm(uint16_t language, std::string_view word, std::string& output)
+int DeriveItalianBaseForm(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    if (!ruleApplies(language, OcrItalian, word))
+    if (!ruleApplies(language, OcrItalian, word, lists.longestWord))
         return -1;
-    const RuleWord w(language, word);
+    const RuleWord w(language, word, lists);
     const bool found
         = tryCuts(w,
               {{1, {"a", "i", "o"}}, {2, {"ai"}}, {3, {"ano", "aro", "ate", "ato", "ava", "avi", "era", "ino"}},
@@ -110,11 +110,11 @@ int DeriveItalianBaseForm(uint16_t language, std::string_view word, std::string&
     return found ? 0 : -1;
 }
 
-int DerivePortugueseBaseForm(uint16_t language, std::string_view word, std::string& output)
+int DerivePortugueseBaseForm(uint16_t language, std::string_view word, std::string& output, const WordLists& lists)
 {
-    if (!ruleApplies(language, OcrPortuguese, word))
+    if (!ruleApplies(language, OcrPortuguese, word, lists.longestWord))
         return -1;
-    const RuleWord w(language, word);
+    const RuleWord w(language, word, lists);
     // Participles and gerunds.
     static const SuffixRow kParticiples[] = {
         {{"ado"}, {{3, "ar", 1, 4}}},
@@ -126,47 +126,73 @@ int DerivePortugueseBaseForm(uint16_t language, std::string_view word, std::stri
     };
     if (runSuffixTable(w, kParticiples, output) == 0)
         return 0;
-    // The conjugations, five columns of nine endings per verb class; column c gives target c. The
-    // first two endings of a column are the preterite and pluperfect of one person, so the last
-    // column rightly begins with "aram" twice.
-    struct VerbClass {
-        std::array<std::string_view, 5> targets;
-        std::array<std::string_view, 45> endings;
+    // The conjugations: the endings of the -ar, -er and -ir verbs side by side, nine rows a column; an
+    // ending of column c is replaced by target c of its class ("ar", "ares", "armos", "ardes", "arem"
+    // for the -ar verbs). The first two rows of a column are the preterite and pluperfect of one
+    // person, so the last column rightly begins with "aram" twice.
+    struct Conjugation {
+        uint8_t column;
+        std::array<std::string_view, 3> endings;
     };
+    static constexpr auto kThemeVowels = std::to_array<std::string_view>({"a", "e", "i"});
+    static constexpr auto kTargetEndings = std::to_array<std::string_view>({"r", "res", "rmos", "rdes", "rem"});
     // clang-format off
-    static constexpr auto kClasses = std::to_array<VerbClass>({
-        {{"ar", "ares", "armos", "ardes", "arem"},
-            {
-                "ei", "ara", "avas", "as", "ar\341s", "arias", "asses", "es", "ares",
-                "aste", "aras", "\341vamos", "amos", "aremos", "ar\355amos", "\341ssemos", "emos", "armos",
-                "\341mos", "\341ramos", "\341veis", "ais", "areis", "ar\355eis", "\341sseis", "eis", "ardes",
-                "astes", "\341reis", "avam", "am", "ar\343o", "ariam", "assem", "em", "arem",
-                "aram", "aram", "ava", "o", "arei", "aria", "asse", "e", "ar",
-            }},
-        {{"er", "eres", "ermos", "erdes", "erem"},
-            {
-                "i", "era", "ias", "es", "er\341s", "erias", "esses", "as", "eres",
-                "este", "eras", "\355amos", "emos", "eremos", "er\355amos", "\352ssemos", "amos", "ermos",
-                "emos", "\352ramos", "\355eis", "eis", "ereis", "er\355eis", "\352sseis", "ais", "erdes",
-                "estes", "\352reis", "iam", "em", "er\343o", "eriam", "essem", "am", "erem",
-                "eram", "eram", "ia", "o", "erei", "eria", "esse", "a", "er",
-            }},
-        {{"ir", "ires", "irmos", "irdes", "irem"},
-            {
-                "i", "ira", "ias", "es", "ir\341s", "irias", "isses", "as", "ires",
-                "iste", "iras", "\355amos", "imos", "iremos", "ir\355amos", "\355ssemos", "amos", "irmos",
-                "imos", "\355ramos", "\355eis", "is", "ireis", "ir\355eis", "\355sseis", "ais", "irdes",
-                "istes", "\355reis", "iam", "em", "ir\343o", "iriam", "issem", "am", "irem",
-                "iram", "iram", "ia", "o", "irei", "iria", "isse", "a", "ir",
-            }},
+    static constexpr auto kConjugations = std::to_array<Conjugation>({
+        {0, {"ei", "i", "i"}},
+        {0, {"ara", "era", "ira"}},
+        {0, {"avas", "ias", "ias"}},
+        {0, {"as", "es", "es"}},
+        {0, {"ar\341s", "er\341s", "ir\341s"}},
+        {0, {"arias", "erias", "irias"}},
+        {0, {"asses", "esses", "isses"}},
+        {0, {"es", "as", "as"}},
+        {0, {"ares", "eres", "ires"}},
+        {1, {"aste", "este", "iste"}},
+        {1, {"aras", "eras", "iras"}},
+        {1, {"\341vamos", "\355amos", "\355amos"}},
+        {1, {"amos", "emos", "imos"}},
+        {1, {"aremos", "eremos", "iremos"}},
+        {1, {"ar\355amos", "er\355amos", "ir\355amos"}},
+        {1, {"\341ssemos", "\352ssemos", "\355ssemos"}},
+        {1, {"emos", "amos", "amos"}},
+        {1, {"armos", "ermos", "irmos"}},
+        {2, {"\341mos", "emos", "imos"}},
+        {2, {"\341ramos", "\352ramos", "\355ramos"}},
+        {2, {"\341veis", "\355eis", "\355eis"}},
+        {2, {"ais", "eis", "is"}},
+        {2, {"areis", "ereis", "ireis"}},
+        {2, {"ar\355eis", "er\355eis", "ir\355eis"}},
+        {2, {"\341sseis", "\352sseis", "\355sseis"}},
+        {2, {"eis", "ais", "ais"}},
+        {2, {"ardes", "erdes", "irdes"}},
+        {3, {"astes", "estes", "istes"}},
+        {3, {"\341reis", "\352reis", "\355reis"}},
+        {3, {"avam", "iam", "iam"}},
+        {3, {"am", "em", "em"}},
+        {3, {"ar\343o", "er\343o", "ir\343o"}},
+        {3, {"ariam", "eriam", "iriam"}},
+        {3, {"assem", "essem", "issem"}},
+        {3, {"em", "am", "am"}},
+        {3, {"arem", "erem", "irem"}},
+        {4, {"aram", "eram", "iram"}},
+        {4, {"aram", "eram", "iram"}},
+        {4, {"ava", "ia", "ia"}},
+        {4, {"o", "o", "o"}},
+        {4, {"arei", "erei", "irei"}},
+        {4, {"aria", "eria", "iria"}},
+        {4, {"asse", "esse", "isse"}},
+        {4, {"e", "a", "a"}},
+        {4, {"ar", "er", "ir"}},
     });
     // clang-format on
-    for (const VerbClass& verbClass : kClasses)
-        for (size_t column = 0; column < verbClass.targets.size(); ++column)
-            for (size_t row = 0; row < 9; ++row) {
-                const std::string_view ending = verbClass.endings[9 * column + row];
-                if (w.endsWith(ending) && w.found(w.cut(ending.size(), verbClass.targets[column]), 8, output))
-                    return 0;
-            }
+    static_assert(kConjugations.size() == kTargetEndings.size() * 9);
+    for (size_t verbClass = 0; verbClass < kThemeVowels.size(); ++verbClass)
+        for (const Conjugation& conjugation : kConjugations) {
+            const std::string_view ending = conjugation.endings[verbClass];
+            const std::string target
+                = std::string(kThemeVowels[verbClass]) + std::string(kTargetEndings[conjugation.column]);
+            if (w.endsWith(ending) && w.found(w.cut(ending.size(), target), 8, output))
+                return 0;
+        }
     return -1;
 }

@@ -8,15 +8,16 @@
 #include <algorithm>
 #include <vector>
 
-RuleWord::RuleWord(uint16_t language, std::string_view word)
+RuleWord::RuleWord(uint16_t language, std::string_view word, const WordLists& lists)
     : m_language(language)
+    , m_lists(lists)
     , m_word(word)
-    , m_small(word)
+    , m_small(SmallLetterWord(language, word))
 {
-    for (char& c : m_small) {
-        const auto byte = static_cast<uint8_t>(c);
-        c = static_cast<char>(language == OcrEnglish ? ToAsciiLower(byte) : CharClassOfCodePageChar(language, byte));
-    }
+    // The English rules read their endings in ASCII: an accented capital keeps its case there.
+    if (language == OcrEnglish)
+        for (size_t i = 0; i < m_small.size(); ++i)
+            m_small[i] = static_cast<char>(ToAsciiLower(static_cast<uint8_t>(m_word[i])));
 }
 
 bool RuleWord::endsWithAny(std::initializer_list<std::string_view> endings) const
@@ -33,7 +34,7 @@ std::string RuleWord::cut(size_t k, std::string_view append) const
 
 bool RuleWord::found(const std::string& candidate, uint16_t mask, std::string& output) const
 {
-    if (LookupWord(m_language, candidate, mask) != 0)
+    if (m_lists.word(m_language, candidate, mask) != 0)
         return false;
     output = candidate;
     return true;
@@ -54,8 +55,15 @@ int runSuffixTable(
 {
     std::vector<SuffixCandidate> candidates;
     for (const SuffixRow& row : rows)
-        if (word.endsWithAny(row.endings))
-            candidates.insert(candidates.end(), row.candidates.begin(), row.candidates.end());
+        for (const std::string_view ending : row.endings) {
+            if (!word.endsWith(ending))
+                continue;
+            for (SuffixCandidate candidate : row.candidates) {
+                if (candidate.cut == kCutEnding)
+                    candidate.cut = static_cast<uint8_t>(ending.size());
+                candidates.push_back(candidate);
+            }
+        }
     if (!maskOrder.empty()) {
         const auto rank
             = [&](uint16_t mask) { return std::find(maskOrder.begin(), maskOrder.end(), mask) - maskOrder.begin(); };

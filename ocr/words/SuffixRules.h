@@ -12,12 +12,11 @@
 #include <string>
 #include <string_view>
 
-inline constexpr size_t kLongestRuleWord = 29;
-
 class RuleWord {
 public:
     // The small-letter form folds ASCII only for English and by the code page for the others.
-    RuleWord(uint16_t language, std::string_view word);
+    // Candidates are looked up in the lists, which outlive the rule word.
+    RuleWord(uint16_t language, std::string_view word, const WordLists& lists = LoadedWordLists());
 
     uint16_t language() const { return m_language; }
     size_t size() const { return m_word.size(); }
@@ -38,6 +37,7 @@ public:
 
 private:
     uint16_t m_language;
+    const WordLists& m_lists;
     std::string m_word;
     std::string m_small;
 };
@@ -45,8 +45,11 @@ private:
 // True when the rule function may run: its own code and a word of 2 to `longest` letters.
 bool ruleApplies(uint16_t language, uint16_t own, std::string_view word, size_t longest = kLongestRuleWord);
 
+// A cut of as many letters as the ending the word matched.
+inline constexpr uint8_t kCutEnding = 0xFF;
+
 // One candidate of a table row: the word less `cut` letters plus `append`, looked up with the mask
-// when the word has at least `shortest` letters.
+// when the word has at least `shortest` letters and more than it loses.
 struct SuffixCandidate {
     uint8_t cut;
     std::string_view append;
@@ -54,7 +57,7 @@ struct SuffixCandidate {
     uint8_t shortest;
 };
 
-// A row: when the word ends in one of its endings, its candidates are tried in order.
+// A row: for every one of its endings the word ends in, its candidates are tried in order.
 struct SuffixRow {
     std::initializer_list<std::string_view> endings;
     std::initializer_list<SuffixCandidate> candidates;

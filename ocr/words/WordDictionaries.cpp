@@ -77,31 +77,6 @@ bool mapList(EngineDataFile slot, const char* name, uint16_t language)
     return false;
 }
 
-uint8_t asciiLower(uint8_t byte)
-{
-    return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + 32) : byte;
-}
-
-// strncasecmp over exactly the word's length, in the C locale: ASCII letters folded, bytes unsigned.
-int compareFolded(std::string_view query, ByteReader word)
-{
-    for (size_t i = 0; i < query.size(); ++i) {
-        const uint8_t a = asciiLower(static_cast<uint8_t>(query[i]));
-        const uint8_t b = asciiLower(word.u8(i).value_or(0));
-        if (a != b)
-            return a < b ? -1 : 1;
-    }
-    return 0;
-}
-
-std::string foldedWord(uint16_t language, std::string_view word)
-{
-    std::string folded(word);
-    for (char& c : folded)
-        c = static_cast<char>(CharClassOfCodePageChar(language, static_cast<uint8_t>(c)));
-    return folded;
-}
-
 // The look-up both lists share; `tooShortAnswer` is what a word outside `shortest`-25 bytes answers.
 int lookUpIn(
     EngineDataFile slot, uint16_t language, std::string_view word, uint16_t mask, size_t shortest, int tooShortAnswer)
@@ -115,9 +90,7 @@ int lookUpIn(
     const std::optional<WordGroup> group = eightBitWordGroup(file.reader(), word.size(), english);
     if (!group)
         return -2;
-    const std::string folded = foldedWord(language, word);
-    const std::optional<uint32_t> found
-        = findInGroup(group->count, [&](uint32_t i) { return compareFolded(folded, group->word(i)); });
+    const std::optional<uint32_t> found = findEightBitWord(*group, SmallLetterWord(language, word));
     if (!found)
         return -1;
     if (!english || (slot == EngineDataFile::RootWordList && mask == kAnyPartOfSpeech))
@@ -176,4 +149,10 @@ int LookupWord(uint16_t language, std::string_view word, uint16_t mask)
 int LookupRootWord(uint16_t language, std::string_view word, uint16_t mask)
 {
     return lookUpIn(EngineDataFile::RootWordList, language, word, mask, 4, -2);
+}
+
+const WordLists& LoadedWordLists()
+{
+    static const WordLists lists {LookupWord, LookupRootWord};
+    return lists;
 }

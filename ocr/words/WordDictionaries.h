@@ -5,7 +5,9 @@
 // for 8-bit words in the language's code page (the Korean root-word list comes with the phrase
 // data). Nothing here allocates beyond a folded copy of the word; look-ups only read the mappings.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 // The mask that accepts a word of any part of speech.
@@ -28,3 +30,17 @@ int LookupWord(uint16_t language, std::string_view word, uint16_t mask);
 
 // As LookupWord on the root-word list; words of 4-25 bytes, anything else -2.
 int LookupRootWord(uint16_t language, std::string_view word, uint16_t mask);
+
+// The longest word the base-form rules check, unless their lists say otherwise.
+inline constexpr size_t kLongestRuleWord = 29;
+
+// Where the base-form rules look their candidates up, answering as LookupWord: the loaded
+// language's word list and root-word list (LoadedWordLists), or the lists a recogniser mapped for
+// itself, so that one set of rules serves both.
+struct WordLists {
+    std::function<int(uint16_t language, std::string_view word, uint16_t mask)> word;
+    std::function<int(uint16_t language, std::string_view word, uint16_t mask)> rootWord;
+    // The longest word the rules check (Finnish compounds: 39 letters whatever this says).
+    size_t longestWord = kLongestRuleWord;
+};
+const WordLists& LoadedWordLists();

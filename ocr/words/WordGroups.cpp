@@ -2,6 +2,11 @@
 
 namespace {
 
+uint8_t asciiLower(uint8_t byte)
+{
+    return byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte + 32) : byte;
+}
+
 // The group between two byte offsets of the file, holding words of `width` bytes.
 std::optional<WordGroup> groupBetween(ByteReader file, uint64_t start, uint64_t end, uint32_t width)
 {
@@ -15,9 +20,9 @@ std::optional<WordGroup> groupBetween(ByteReader file, uint64_t start, uint64_t 
 
 } // namespace
 
-std::optional<WordGroup> eightBitWordGroup(ByteReader file, size_t length, bool englishFamily)
+std::optional<WordGroup> eightBitWordGroup(ByteReader file, size_t length, bool englishFamily, size_t longest)
 {
-    if (length < kShortestDictionaryWord || length > kLongestDictionaryWord)
+    if (length < kShortestDictionaryWord || length > longest)
         return std::nullopt;
     const std::optional<uint32_t> start = file.u32le(4 * length);
     const std::optional<uint32_t> end = file.u32le(4 * (length + 1));
@@ -25,6 +30,24 @@ std::optional<WordGroup> eightBitWordGroup(ByteReader file, size_t length, bool 
     if (!start || !end || !area)
         return std::nullopt;
     return groupBetween(file, uint64_t {*area} + *start, uint64_t {*area} + *end, static_cast<uint32_t>(length));
+}
+
+int compareEightBitWord(std::string_view folded, ByteReader word)
+{
+    for (size_t i = 0; i < folded.size(); ++i) {
+        const uint8_t a = asciiLower(static_cast<uint8_t>(folded[i]));
+        const uint8_t b = asciiLower(word.u8(i).value_or(0));
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return 0;
+}
+
+std::optional<uint32_t> findEightBitWord(const WordGroup& group, std::string_view folded)
+{
+    if (folded.size() != group.width)
+        return std::nullopt;
+    return findInGroup(group.count, [&](uint32_t index) { return compareEightBitWord(folded, group.word(index)); });
 }
 
 std::optional<uint16_t> englishPartOfSpeechMask(ByteReader file, size_t length, uint32_t index)

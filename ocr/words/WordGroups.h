@@ -28,9 +28,17 @@ inline constexpr uint32_t kEnglishHeaderBytes = 124;
 inline constexpr size_t kShortestDictionaryWord = 2;
 inline constexpr size_t kLongestDictionaryWord = 25;
 
-// 8-bit words of `length` letters (2-25): the English family's groups start at the end of its
-// 124-byte header, the others at the word area of entry 1.
-std::optional<WordGroup> eightBitWordGroup(ByteReader file, size_t length, bool englishFamily);
+// 8-bit words of `length` letters (2 to `longest`): the English family's groups start at the end of
+// its 124-byte header, the others at the word area of entry 1.
+std::optional<WordGroup> eightBitWordGroup(
+    ByteReader file, size_t length, bool englishFamily, size_t longest = kLongestDictionaryWord);
+
+// The order of an 8-bit group: strncasecmp over the length of `folded` in the C locale (ASCII letters
+// folded, bytes unsigned). The caller folds the rest of the word by its code page first
+// (SmallLetterWord), as the builder folded the stored words. Below 0 when `folded` sorts first.
+int compareEightBitWord(std::string_view folded, ByteReader word);
+// The index of the word in an 8-bit group, none when the group does not hold it.
+std::optional<uint32_t> findEightBitWord(const WordGroup& group, std::string_view folded);
 
 // The part-of-speech mask of word `index` of the English dictionary's group of `length` letters.
 std::optional<uint16_t> englishPartOfSpeechMask(ByteReader file, size_t length, uint32_t index);

@@ -2,8 +2,8 @@
 // module's longest word and, where it holds, look-ups and the suffix rules of every variant that
 // has them, with texts of every length taken from the bytes themselves.
 
+#include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/frame1/FirstFrameModules.h"
-#include "ocr/alpha/frame1/WordDictionary.h"
 
 #include <cstddef>
 #include <cstdint>

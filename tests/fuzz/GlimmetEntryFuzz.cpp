@@ -5,7 +5,8 @@
 // result made of the input, so that the result readers see arbitrary values too. Whatever the
 // entry points write stays within the output they are given, and the caller's bytes are unchanged.
 
-#include "ocr/entry/glimmet/GlimmetKernel.h"
+#include "ocr/core/GlimmetKernel.h"
+#include "ocr/core/OcrEngineState.h"
 #include "ocr/entry/glimmet/SinglePhraseEntries.h"
 
 #include <algorithm>
@@ -20,19 +21,19 @@ namespace {
 
 std::span<const uint8_t> g_input;
 
-int32_t fuzzProcess(BitmapInfoHeader**, const GlimmetOptions&, uint8_t, GlimmetFlatResult& result)
-{
-    result.values = static_cast<uint16_t*>(std::calloc(kFlatResultUnits, sizeof(uint16_t)));
-    if (result.values == nullptr)
-        return GlimmetCode::NoMemory;
-    std::memcpy(result.values, g_input.data(), std::min(g_input.size(), kFlatResultBytes));
-    return g_input.empty() ? 1 : g_input.back() % 7;
-}
+class FuzzKernel final : public GlimmetKernel {
+public:
+    int32_t runProcess(BitmapInfoHeader**, const GlimmetOptions&, uint8_t, GlimmetFlatResult& result) override
+    {
+        result.values = static_cast<uint16_t*>(std::calloc(kFlatResultUnits, sizeof(uint16_t)));
+        if (result.values == nullptr)
+            return GlimmetCode::NoMemory;
+        std::memcpy(result.values, g_input.data(), std::min(g_input.size(), kFlatResultBytes));
+        return g_input.empty() ? 1 : g_input.back() % 7;
+    }
 
-int32_t fuzzBinarize(const BitmapInfoHeader*, BitmapInfoHeader**, int32_t)
-{
-    return -1;
-}
+    int32_t binarize(const BitmapInfoHeader*, BitmapInfoHeader**, int32_t) override { return -1; }
+};
 
 constexpr OcrModeMask kEnglish = 5;
 
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    InstallGlimmetKernel(GlimmetKernel {fuzzProcess, fuzzBinarize});
+    static FuzzKernel kernel;
+    ocrEngineState().values.glimmetKernel = &kernel;
     g_input = std::span<const uint8_t>(data, size);
     const std::vector<uint8_t> before(data, data + size);
     // The output has a guard after the capacity handed over.
@@ -82,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
     if (!std::equal(before.begin(), before.end(), data))
         __builtin_trap();
-    ResetGlimmetKernel();
+    ocrEngineState().reset();
     return 0;
 }

@@ -2,8 +2,8 @@
 // bytes give the frame's width, the pen point, the turn and the mode, the rest is the picture.
 // Whatever is read, the phrase list ends within its room.
 
+#include "ocr/assembly/EngineAssembly.h"
 #include "ocr/core/OcrEngineState.h"
-#include "ocr/entry/EngineAssembly.h"
 #include "ocr/entry/PhraseList.h"
 #include "ocr/entry/picture/PhraseRecords.h"
 #include "ocr/entry/picture/PictureEntryPoints.h"

@@ -2,8 +2,8 @@
 // whether the file is named as a BMP or a JPEG, the rest is the file. Whatever is read, every box of
 // the line list lies in the upright picture, and the list ends within its room.
 
+#include "ocr/assembly/EngineAssembly.h"
 #include "ocr/core/OcrEngineState.h"
-#include "ocr/entry/EngineAssembly.h"
 #include "ocr/entry/LineList.h"
 #include "ocr/entry/picture/PictureEntryPoints.h"
 #include "ocr/entry/picture/PictureFiles.h"

@@ -3,8 +3,8 @@
 // and as its word dictionary and root-word list (the header checks and, where they hold,
 // look-ups with texts of every length taken from the bytes themselves).
 
+#include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
-#include "ocr/alpha/frame1/WordDictionary.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,9 @@
 #pragma once
 
 // A tmpfs of a few KiB mounted over a folder, for tests of a full disk. Mounting needs root: without
-// that right the test skips (it is the machine's, not a package CI installs); any other failure fails
-// the test.
+// that right the test skips, except under CI, which runs as root; any other failure fails the test.
+
+#include "tests/support/SkipUnlessInstalled.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,6 @@ inline void unmountSmallTmpfs(const QString& folder)
 #define MOUNT_SMALL_TMPFS_OR_SKIP(folder, options)                                                                     \
     do {                                                                                                               \
         const int mountFailure = mountSmallTmpfs((folder), (options));                                                 \
-        if (mountFailure == EPERM || mountFailure == EACCES)                                                           \
-            GTEST_SKIP() << "mounting a tmpfs needs root";                                                             \
+        SKIP_UNLESS_AVAILABLE(mountFailure != EPERM && mountFailure != EACCES, "the right to mount a tmpfs (root)");   \
         ASSERT_EQ(mountFailure, 0) << std::strerror(mountFailure);                                                     \
     } while (false)

@@ -1,7 +1,7 @@
 #include "tools/pen_strip/PenStrip.h"
 
 #include "ocr/core/OcrModeMask.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ocr/alpha/frame1/ModuleConstants.h"
+#include "ocr/core/OcrModeMask.h"
 
 struct LinePass;
 // The hooks of the module (CentralEuropeanStages.cpp): the word checks before the dictionary
@@ -33,24 +34,8 @@ inline constexpr std::u16string_view kLookAlikeGroups[]
 inline constexpr std::u16string_view kRefusedSplits[]
     = {u"Mnn", u"Wvv", u"WvV", u"WVv", u"WVV", u"wvv", u"wvV", u"wVv", u"wVV", u"mrn"};
 
-// Hungarian: endings cut from a stem that is looked up as it is.
-inline constexpr std::u16string_view kHungarianList1[] = {u"tem", u"tél", u"t", u"tünk", u"tetek", u"tek"};
-inline constexpr std::u16string_view kHungarianList2[] = {u"ek", u"sz", u"ünk", u"tek", u"nek"};
-inline constexpr SuffixList kHungarianLists[] = {{kHungarianList1, u""}, {kHungarianList2, u""}};
-
-// Slovak: verb endings replaced by the infinitive's.
-inline constexpr std::u16string_view kSlovakList1[] = {u"a", u"ate", u"am", u"ame", u"al", u"ala", u"alo", u"iam",
-    u"iame", u"á", u"ám", u"áš", u"am", u"áme", u"áte", u"ajú"};
-inline constexpr std::u16string_view kSlovakList2[]
-    = {u"i", u"im", u"ime", u"il", u"ila", u"ilo", u"ia", u"í", u"ím", u"íš", u"íme", u"íte"};
-inline constexpr std::u16string_view kSlovakList3[] = {u"ne", u"nem", u"ol", u"la", u"lo", u"neme", u"nete", u"neš",
-    u"nú", u"ie", u"iem", u"ul", u"ula", u"ulo", u"ieme", u"iete", u"ieš"};
-inline constexpr std::u16string_view kSlovakList4[]
-    = {u"ie", u"iem", u"el", u"ela", u"elo", u"ieme", u"iete", u"ieš", u"ejú"};
-inline constexpr SuffixList kSlovakLists[]
-    = {{kSlovakList1, u"ať"}, {kSlovakList2, u"iť"}, {kSlovakList3, u"úť"}, {kSlovakList4, u"ieť"}};
-
-inline constexpr SuffixRules kSuffixRules[] = {{3, kHungarianLists}, {7, kSlovakLists}};
+// Hungarian and Slovak words are also checked by their base-form rules.
+inline constexpr SuffixRules kSuffixRules[] = {{3, OcrHungarian}, {7, OcrSlovak}};
 
 } // namespace central_european
 
@@ -77,8 +62,7 @@ inline constexpr ModuleConstants kCentralEuropeanModule {
     .nationalSlantReferences = u"",
     .otherDictionary = "dict_eeu.dat",
     .mappingName = "DES2",
-    .words = {.fold = LetterFold::CentralEuropean,
-        .longestWord = 30,
+    .words = {.longestWord = 30,
         .textLetters = 31,
         .longestMergedWord = 30,
         .suffixRules = central_european::kSuffixRules,

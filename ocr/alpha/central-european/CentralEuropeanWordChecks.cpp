@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <memory>
 #include <new>
 #include <vector>
@@ -105,7 +104,7 @@ const RuleTables& ruleTables()
 // Spelling trials of one word, within its budget of look-ups.
 class WordSearch {
 public:
-    WordSearch(const LinePass& pass, std::string_view text, WordCorrections& corrections)
+    WordSearch(const LinePass& pass, std::string_view text, WordCandidateList& corrections)
         : m_pass(pass)
         , m_word(text)
         , m_corrections(corrections)
@@ -133,8 +132,8 @@ public:
                 const std::string candidate = apply(m_word, p, *r);
                 if (valid(candidate)) {
                     m_corrections.count = 0;
-                    const WordEdit edit {static_cast<int16_t>(p), r->kind};
-                    AddWordCorrection(m_corrections, candidate, 0, std::span(&edit, 1));
+                    const WordEditOperation edit {static_cast<int16_t>(p), r->kind};
+                    InsertWordCandidate(m_corrections, candidate, 0, std::span(&edit, 1));
                     return true;
                 }
             }
@@ -190,14 +189,14 @@ private:
         std::vector<size_t> pick(m, 0);
         while (!spent()) {
             std::string candidate = m_word;
-            std::vector<WordEdit> edits;
+            std::vector<WordEditOperation> edits;
             for (size_t j = 0; j < m; ++j) {
                 candidate[chosen[j]] = m_oneForOne[chosen[j]][pick[j]]->meant[0];
                 edits.push_back({static_cast<int16_t>(chosen[j]), 11});
             }
             const auto cost = static_cast<int32_t>(3 * m);
             if (valid(candidate))
-                AddWordCorrection(m_corrections, candidate, cost, edits);
+                InsertWordCandidate(m_corrections, candidate, cost, edits);
             else
                 withOneMoreRule(candidate, chosen, edits, cost);
             size_t j = m;
@@ -212,8 +211,8 @@ private:
         }
     }
 
-    void withOneMoreRule(
-        const std::string& candidate, const std::vector<size_t>& chosen, std::vector<WordEdit> edits, int32_t cost)
+    void withOneMoreRule(const std::string& candidate, const std::vector<size_t>& chosen,
+        std::vector<WordEditOperation> edits, int32_t cost)
     {
         const size_t n = m_word.size();
         for (size_t p2 = 0; p2 < n && !spent(); ++p2) {
@@ -227,7 +226,7 @@ private:
                 const std::string second = apply(candidate, p2, *r);
                 if (valid(second)) {
                     edits.push_back({static_cast<int16_t>(p2), r->kind});
-                    AddWordCorrection(m_corrections, second, cost, edits);
+                    InsertWordCandidate(m_corrections, second, cost, edits);
                     edits.pop_back();
                 }
             }
@@ -236,7 +235,7 @@ private:
 
     const LinePass& m_pass;
     std::string m_word;
-    WordCorrections& m_corrections;
+    WordCandidateList& m_corrections;
     std::vector<std::vector<const Rule*>> m_changing;
     std::vector<std::vector<const Rule*>> m_oneForOne;
     int m_lookups = 0;
@@ -287,9 +286,9 @@ void widen(LineNode* cell, const LineNode* other)
 // Applies the edits of a correction to the word's cells: letters become the classes of the
 // corrected text, pieces merge, and a cell read for two letters is cut at its middle. A cell whose
 // box changes loses its bitmap, which no longer fits it.
-void applyCorrection(LinePass& pass, LineNode* first, const WordCorrection& correction)
+void applyCorrection(LinePass& pass, LineNode* first, const WordCandidate& correction)
 {
-    const std::string& text = correction.text;
+    const std::string& text = correction.word;
     auto take = [&](LineNode* cell, size_t k) {
         const uint16_t cls = pass.tables.classOfCode(static_cast<uint8_t>(text[k]));
         // A letter without class is no edit.
@@ -300,7 +299,7 @@ void applyCorrection(LinePass& pass, LineNode* first, const WordCorrection& corr
     int o = 0;
     size_t k = 0;
     for (int e = 0; e < correction.editCount; ++e) {
-        const WordEdit edit = correction.edits[static_cast<size_t>(e)];
+        const WordEditOperation edit = correction.edits[static_cast<size_t>(e)];
         for (; o < edit.position && c != nullptr; ++o, ++k)
             c = c->next;
         if (c == nullptr || k >= text.size())
@@ -412,35 +411,7 @@ char codeLetter(const LineNode* cell)
 
 } // namespace
 
-void AddWordCorrection(
-    WordCorrections& corrections, std::string_view text, int32_t cost, std::span<const WordEdit> edits)
-{
-    int place = corrections.count;
-    while (place > 0 && corrections.list[static_cast<size_t>(place - 1)].cost > cost)
-        --place;
-    if (place >= kMaxWordCorrections)
-        return;
-    for (int i = std::min(corrections.count, kMaxWordCorrections - 1); i > place; --i)
-        corrections.list[static_cast<size_t>(i)] = corrections.list[static_cast<size_t>(i - 1)];
-    WordCorrection& c = corrections.list[static_cast<size_t>(place)];
-    c.text = std::string(text.substr(0, kLongestCorrectedText));
-    c.cost = cost;
-    c.editCount = 0;
-    for (const WordEdit& e : edits) {
-        if (c.editCount >= static_cast<int16_t>(c.edits.size()))
-            break;
-        int at = 0;
-        while (at < c.editCount && c.edits[static_cast<size_t>(at)].position < e.position)
-            ++at;
-        for (int i = c.editCount; i > at; --i)
-            c.edits[static_cast<size_t>(i)] = c.edits[static_cast<size_t>(i - 1)];
-        c.edits[static_cast<size_t>(at)] = e;
-        ++c.editCount;
-    }
-    corrections.count = std::min(corrections.count + 1, kMaxWordCorrections);
-}
-
-int CorrectWordByConfusionRules(const LinePass& pass, std::string_view text, WordCorrections& corrections)
+int CorrectWordByConfusionRules(const LinePass& pass, std::string_view text, WordCandidateList& corrections)
 {
     if (text.size() < 2 || text.size() > kLongestCorrectedText)
         return 0;
@@ -451,7 +422,7 @@ int CorrectWordByConfusionRules(const LinePass& pass, std::string_view text, Wor
     return 0;
 }
 
-int CheckAndCorrectCentralEuropeanWord(const LinePass& pass, std::string_view text, WordCorrections& corrections)
+int CheckAndCorrectCentralEuropeanWord(const LinePass& pass, std::string_view text, WordCandidateList& corrections)
 {
     corrections.count = 0;
     if (!pass.words.available())
@@ -459,7 +430,7 @@ int CheckAndCorrectCentralEuropeanWord(const LinePass& pass, std::string_view te
     if (text.size() > kLongestCorrectedText)
         return -2;
     if (pass.checkWord(text) == kWordFound) {
-        AddWordCorrection(corrections, text, 0, {});
+        InsertWordCandidate(corrections, text, 0, {});
         return 0;
     }
     if (CorrectWordByConfusionRules(pass, text, corrections) == 1)
@@ -479,12 +450,12 @@ void CorrectCentralEuropeanLineWords(LinePass& pass)
     for (const LineWord& word : words) {
         if (word.letters.size() < 2)
             continue;
-        std::unique_ptr<WordCorrections> corrections(new (std::nothrow) WordCorrections);
+        std::unique_ptr<WordCandidateList> corrections(new (std::nothrow) WordCandidateList);
         if (corrections == nullptr)
             return;
         const int answer = CheckAndCorrectCentralEuropeanWord(pass, word.letters, *corrections);
         if (answer == 1 || answer == 2)
-            applyCorrection(pass, word.cells.front(), corrections->list[0]);
+            applyCorrection(pass, word.cells.front(), corrections->records[0]);
     }
 }
 
@@ -493,18 +464,12 @@ void SplitWordsAtCaseChange(LinePass& pass)
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
         return;
-    const double t = pass.spaceThreshold;
-    const double limit = pass.italic ? 2.0 * t / 3.0 : 4.0 * t / 5.0 + 0.5;
     for (const LineWord& word : lineWords(textLine, codeLetter)) {
         for (size_t i = 1; i < word.letters.size(); ++i) {
-            const char a = word.letters[i - 1];
-            const char b = word.letters[i];
-            if (!(a >= 'a' && a <= 'z' && b >= 'A' && b <= 'Z'))
-                continue;
             LineNode* previous = word.cells[i - 1];
             LineNode* cell = word.cells[i];
-            const double gap = cell->box.left - previous->box.right;
-            if ((gap > limit || std::fabs(gap - limit) <= 0.000001)
+            if (BreaksAtCaseChange(static_cast<uint8_t>(word.letters[i - 1]), static_cast<uint8_t>(word.letters[i]),
+                    cell->box.left - previous->box.right, pass.spaceThreshold, pass.italic)
                 && !insertSpace(pass, previous, cell, static_cast<int16_t>(previous->box.right + 1)))
                 break;
         }

@@ -1,6 +1,6 @@
 #include "ocr/alpha/frame1/ContextClasses.h"
 
-#include "ocr/alpha/frame1/WordDictionary.h"
+#include "ocr/core/CodePages.h"
 
 #include <string_view>
 
@@ -61,7 +61,8 @@ ContextClasses::ContextClasses(const ClassTables& tables, const ModuleConstants&
         const uint16_t code = tables.classCodes[cls];
         if (tables.kinds[cls] != kKindUpper || code > 0xFF)
             continue;
-        const uint16_t small = tables.classOfCode(FoldLetter(module.words.fold, static_cast<uint8_t>(code)));
+        const uint16_t small
+            = tables.classOfCode(CharClassOfCodePageChar(module.languageCode, static_cast<uint8_t>(code)));
         if (small == kNoClass || small == cls || tables.kinds[small] != kKindLower)
             continue;
         counterparts[cls] = small;

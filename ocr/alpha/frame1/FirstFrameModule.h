@@ -7,10 +7,10 @@
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/ClassifierData.h"
+#include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/frame1/FirstFrameModules.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/frame1/ModuleConstants.h"
-#include "ocr/alpha/frame1/WordDictionary.h"
 #include "ocr/core/LineRecognizerModule.h"
 #include "ocr/core/OcrEngineState.h"
 

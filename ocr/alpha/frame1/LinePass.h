@@ -8,11 +8,11 @@
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/alpha/common/WordDictionary.h"
+#include "ocr/alpha/common/WordTexts.h"
 #include "ocr/alpha/frame1/ContextClasses.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/ModuleConstants.h"
-#include "ocr/alpha/frame1/WordDictionary.h"
-#include "ocr/alpha/frame1/WordTexts.h"
 #include "ocr/core/BitmapPTR.h"
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 
 #include "ocr/alpha/common/ClassTables.h"
 #include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/alpha/common/WordRules.h"
 #include "ocr/core/LanguageRows.h"
 #include "ocr/core/OcrEngineState.h"
 
@@ -34,40 +35,6 @@ inline constexpr uint16_t kSelectSymbols = 0x4;
 struct NationalVariantRow {
     int16_t variant;
     std::u16string_view letters;
-};
-
-// How a module puts the letters of its words in small letters, for its word texts and its
-// dictionary alike (tools/build_word_dictionary.py folds the same way): A-Z everywhere; Turkish
-// pairs I with ı and İ with i; Central European lowers every capital of Windows-1250.
-enum class LetterFold : uint8_t { Ascii, Turkish, CentralEuropean };
-
-// Endings that make a word valid when the dictionary holds its stem: per list, the first suffix the
-// word ends with is replaced by the list's ending (empty: the stem as it is) and looked up.
-struct SuffixList {
-    std::span<const std::u16string_view> suffixes;
-    std::u16string_view ending;
-};
-
-struct SuffixRules {
-    int16_t variant;
-    std::span<const SuffixList> lists;
-};
-
-struct WordDictionary;
-
-// What the word passes of a module need: the fold, the lengths its dictionary holds, the letters a
-// word text keeps, the longest word the merge passes test, the suffix rules of its variants and the
-// letter pairs a dictionary-assisted split never makes (whole, left, right). A module whose words
-// are valid by more than a look-up and its suffix lists gives its own word test (answers as
-// CheckWord's).
-struct WordRules {
-    LetterFold fold;
-    int16_t longestWord;
-    int16_t textLetters;
-    int16_t longestMergedWord;
-    std::span<const SuffixRules> suffixRules;
-    std::span<const std::u16string_view> refusedSplits;
-    int (*checkWord)(const WordDictionary& dictionary, std::string_view text) = nullptr;
 };
 
 // What the context, letter-shape and dictionary-correction passes read of a module beyond the shared

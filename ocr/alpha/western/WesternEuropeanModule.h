@@ -97,9 +97,7 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
     .mappingName = "NEU10",
     .longestRootWord = 25,
     .readsLineCopy = true,
-    // Latin-1's capitals 0xC0-0xDE (without ×) are lowered by 32, as Windows-1250's are.
-    .words = {.fold = LetterFold::CentralEuropean,
-        .longestWord = 30,
+    .words = {.longestWord = 30,
         .textLetters = 31,
         .longestMergedWord = 30,
         .suffixRules = {},

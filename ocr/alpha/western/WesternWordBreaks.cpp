@@ -7,7 +7,6 @@
 #include "ocr/alpha/western/WesternWordPasses.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 using namespace western_words;
@@ -152,18 +151,13 @@ void InsertBreaksBeforeCapitals(LinePass& pass)
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
         return;
-    const double gap = pass.spaceThreshold;
-    const double limit = pass.italic ? 2.0 * gap / 3.0 : 4.0 * gap / 5.0 + 0.5;
     for (const CodeWord& word : breakWords(pass, textLine)) {
         for (size_t i = 1; i < word.cells.size(); ++i) {
-            const auto a = static_cast<uint8_t>(word.text[i - 1]);
-            const auto b = static_cast<uint8_t>(word.text[i]);
-            if (!(a >= 'a' && a <= 'z' && b >= 'A' && b <= 'Z'))
-                continue;
             LineNode* cell = word.cells[i];
-            const double g = cell->box.left - word.cells[i - 1]->box.right;
-            if ((g > limit || std::fabs(g - limit) <= 0.000001)
-                && !InsertSpaceBefore(pass, cell, word.cells[i - 1]->box.right + 1))
+            const int32_t after = word.cells[i - 1]->box.right;
+            if (BreaksAtCaseChange(static_cast<uint8_t>(word.text[i - 1]), static_cast<uint8_t>(word.text[i]),
+                    cell->box.left - after, pass.spaceThreshold, pass.italic)
+                && !InsertSpaceBefore(pass, cell, after + 1))
                 return;
         }
     }

@@ -1,20 +1,16 @@
 #include "ocr/alpha/western/WesternWordCheck.h"
 
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
+#include "ocr/core/CodePages.h"
 
 int WesternEuropeanToLower(char code)
 {
-    const auto c = static_cast<uint8_t>(code);
-    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE) ? c + 0x20 : c;
+    return SmallLetterOf(EightBitCodePage::Windows1252, static_cast<uint8_t>(code));
 }
 
 std::string WesternEuropeanLowerCase(std::string_view word)
 {
-    std::string small;
-    small.reserve(word.size());
-    for (const char c : word)
-        small.push_back(static_cast<char>(WesternEuropeanToLower(c)));
-    return small;
+    return SmallLetterWord(EightBitCodePage::Windows1252, word);
 }
 
 int16_t CompareWordsFolded(const char* a, const char* b, int16_t n)

@@ -3,10 +3,12 @@
 // Whether a word read on a Western European line is a word of its language: the dictionary holds
 // it, or one of the language's suffix rules turns it into a dictionary word (a plural into its
 // singular, a conjugated verb into its infinitive), or, in German, Swedish and Finnish, it is a
-// compound of a dictionary word and a root word. Words are Latin-1 bytes; the look-ups fold case
-// as the dictionary builder did. Nothing is stored: every answer comes from the mapped files.
+// compound of a dictionary word and a root word. The rules are the word services' engine
+// (ocr/words/SuffixRules.h) run over the module's lists. Words are Latin-1 bytes; the look-ups fold
+// case as the dictionary builder did. Nothing is stored: every answer comes from the mapped files.
 
-#include "ocr/alpha/frame1/WordDictionary.h"
+#include "ocr/alpha/common/WordDictionary.h"
+#include "ocr/words/WordDictionaries.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +21,7 @@ struct WesternWordLists {
     const WordDictionary& roots;
 };
 
-// "A"-"Z" and 0xC0-0xDE lowered by 32.
+// The small letters of Windows-1252, the rows every Latin-1 look-up folds by.
 int WesternEuropeanToLower(char code);
 std::string WesternEuropeanLowerCase(std::string_view word);
 // The first n codes compared folded ("A"-"Z" and 0xC0-0xDD); 1, -1, or 0 when equal or n <= 0.
@@ -30,12 +32,14 @@ int16_t CompareWordsFolded(const char* a, const char* b, int16_t n);
 int16_t LookupWesternEuropeanWord(const WordDictionary& words, std::string_view word);
 int16_t LookupWesternEuropeanRootWord(const WordDictionary& roots, std::string_view word);
 
+// The language code of a variant (2 French ... 11 Finnish), and the module's lists as the rules
+// read them (words of up to 40 letters); the lists outlive the answer.
+uint16_t WesternLanguageOfVariant(uint16_t variant);
+WordLists WesternLookUps(const WesternWordLists& lists);
+
 // 0 when a rule of the variant's language makes the word a dictionary word; -1 otherwise, also for
 // a variant without rules and a word outside 2-40 letters. Candidates are never cut short.
 int16_t CheckWordBySuffixRules(const WordDictionary& words, uint16_t variant, std::string_view word);
-// The infinitive a Dutch verb stem (small letters) makes: "lop" of "loopt" gives "lopen", "reis"
-// "reizen", "skie" "skiën", "werk" "werken".
-std::string BuildDutchInfinitive(std::string stem);
 // 0 when a German (3), Swedish (7) or Finnish (11) word splits into a dictionary head, maybe after a
 // linking ending, and a root-word tail; -1 otherwise.
 int16_t CheckCompoundWord(const WesternWordLists& lists, uint16_t variant, std::string_view word);

@@ -1,6 +1,7 @@
 #include "ocr/entry/glimmet/GlimmetListEntries.h"
 
-#include "ocr/entry/glimmet/GlimmetKernel.h"
+#include "ocr/core/GlimmetKernel.h"
+#include "ocr/core/OcrEngineState.h"
 #include "ocr/entry/glimmet/GlimmetResults.h"
 #include "ocr/entry/glimmet/GlimmetRun.h"
 #include "ocr/entry/glimmet/LineRectsCore.h"
@@ -78,7 +79,18 @@ int32_t OcrBinarizeForGlimmet(const BitmapInfoHeader* picture, BitmapInfoHeader*
     if (output == nullptr)
         return -1;
     *output = nullptr;
-    if (picture == nullptr || InstalledGlimmetKernel().binarize(picture, output, kGlimmetBinarizeOption) < 0)
+    if (picture == nullptr
+        || ocrEngineState().values.glimmetKernel->binarize(picture, output, kGlimmetBinarizeOption) < 0)
         return -1;
     return 0;
+}
+
+void SetGlimmetProcessFlag(int32_t, uint8_t flag)
+{
+    ocrEngineState().values.glimmetProcessFlag = flag;
+}
+
+uint8_t GlimmetProcessFlag()
+{
+    return ocrEngineState().values.glimmetProcessFlag;
 }

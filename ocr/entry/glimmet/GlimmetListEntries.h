@@ -21,3 +21,8 @@ int32_t OcrGlimmetExtractLines(
 
 // 0 with a new 1-bit packed picture in the slot (std::free), binarised with option 9; -1 on failure.
 int32_t OcrBinarizeForGlimmet(const BitmapInfoHeader* picture, BitmapInfoHeader** output);
+
+// The process flag: one engine-wide byte, 1 until set (and again after the engine state's reset),
+// handed to the process with every picture. The first value is not read.
+void SetGlimmetProcessFlag(int32_t unused, uint8_t flag);
+uint8_t GlimmetProcessFlag();

@@ -1,10 +1,13 @@
 #pragma once
 
-// The records of the pen-camera process entry points: the process's flat result, the character
-// records of the single-phrase forms, the outside box list of the line-rectangle forms, and the
-// process result record the list forms fill. Plain data; who owns what is said at each field.
+// The records of the pen-camera process entry points (the process's flat result is the kernel's, in
+// ocr/core): the character records of the single-phrase forms, the outside box list of the
+// line-rectangle forms, and the process result record the list forms fill. Plain data; who owns
+// what is said at each field.
 
 #include "foundation/core/BitmapPTR.h"
+#include "ocr/core/GlimmetFlatResult.h"
+#include "ocr/core/GlimmetKernel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,26 +21,13 @@ namespace GlimmetCode {
 inline constexpr int32_t NoPicture = -100;
 inline constexpr int32_t NoClassFlags = -102;
 // Codes of the process and of the line-rectangle grouping, handed back unchanged.
-inline constexpr int32_t NoGroupingPool = 57600;
+inline constexpr int32_t NoGroupingPool = kGlimmetNoGroupingPool;
 inline constexpr int32_t EmptyBoxList = 57605;
 inline constexpr int32_t NoMemory = 57346;
 inline constexpr int32_t GroupingFailed = 60417;
 // A turn type above this is an error code.
 inline constexpr int32_t LastTurnType = 4;
 } // namespace GlimmetCode
-
-// The flat result: 16-bit values, per character left, top, right, bottom (rows from the top), the
-// candidate count and that many candidates; 0xFFFF in place of a left edge ends it. The block is
-// kFlatResultBytes long, allocated with std::malloc by whoever fills the record and freed by the
-// caller that handed the record over (std::free), whatever the answer.
-inline constexpr size_t kFlatResultBytes = 32768;
-inline constexpr size_t kFlatResultUnits = kFlatResultBytes / 2;
-inline constexpr uint16_t kFlatResultEnd = 0xFFFF;
-
-struct GlimmetFlatResult {
-    uint8_t orientation = 0; // 16 horizontal, 32 vertical
-    uint16_t* values = nullptr;
-};
 
 // One recognised character as the single-phrase forms answer it; a record of code 0 ends a list.
 struct CharRecord {

@@ -1,6 +1,7 @@
 #include "ocr/entry/glimmet/GlimmetRun.h"
 
-#include "ocr/entry/glimmet/GlimmetKernel.h"
+#include "ocr/core/GlimmetKernel.h"
+#include "ocr/core/OcrEngineState.h"
 #include "ocr/image/PackedDib.h"
 
 #include <cstdlib>
@@ -56,6 +57,6 @@ int32_t RunGlimmetStep(const BitmapInfoHeader& picture, const LanguageOptionReco
 GlimmetProcessStep KernelProcessStep(uint8_t processFlag)
 {
     return [processFlag](BitmapInfoHeader** picture, const GlimmetOptions& options, GlimmetFlatResult& result) {
-        return InstalledGlimmetKernel().runProcess(picture, options, processFlag, result);
+        return ocrEngineState().values.glimmetKernel->runProcess(picture, options, processFlag, result);
     };
 }

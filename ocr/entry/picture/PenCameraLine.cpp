@@ -1,8 +1,8 @@
 #include "ocr/entry/picture/PenCameraLine.h"
 
 #include "ocr/core/OcrResultCodes.h"
-#include "ocr/dispatch/InkTests.h"
 #include "ocr/entry/picture/LineChoice.h"
+#include "ocr/image/InkTests.h"
 #include "ocr/image/PageTree.h"
 #include "ocr/image/VectorRotation.h"
 

@@ -1,9 +1,7 @@
 // The one-point phrase entries: a work image of the caller's picture, its lines, the line the point
 // means, and the phrase cut from that line's reading.
 
-#include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrResultCodes.h"
-#include "ocr/core/PageCleanup.h"
 #include "ocr/entry/CjkPhrases.h"
 #include "ocr/entry/PhraseCutting.h"
 #include "ocr/entry/PhraseList.h"
@@ -15,6 +13,8 @@
 #include "ocr/entry/picture/RegionLines.h"
 #include "ocr/image/EngineBitmaps.h"
 #include "ocr/image/QuarterTurns.h"
+#include "ocr/layout/LineResegmentation.h"
+#include "ocr/layout/PenStripCheck.h"
 
 namespace {
 
@@ -176,16 +176,15 @@ int recognizeAtPoint(PointEntry entry, const PixelImage& image, WorkPoint p, int
     p = {p.x * work.factor, p.x2 > 0 ? p.x2 * work.factor : p.x2, p.y * work.factor};
     const int32_t readInterpolation = work.factor == 2 ? 1 : 0;
 
-    PageCleanup& cleanup = *ocrEngineState().values.pageCleanup;
     if (entry != PointEntry::Snapshot && imageSourceOfMask(mask) == ImageSource::PenCamera) {
-        cleanup.eraseLargeComponentsInStrip(work.image.get(), mask, work.strip);
+        EraseLargeComponentsInStrip(work.image.get(), mask, work.strip);
         if (orientation == 32) {
             const int angle = (mask & OcrModeBits::VerticalPenQuarterTurn) != 0 ? 90 : 270;
             if (RotateBitmapPtrInPlace(work.image.get(), angle) != 1)
                 return OcrFailure;
         }
     }
-    cleanup.resegmentLines(work.image.get(), mask);
+    ResegmentLines(work.image.get(), mask);
 
     // Only the phrase model writes character boxes.
     const bool characterBoxes = calibrating && phraseImage.characterBoxes && readsByPhraseModel(language);

@@ -1,9 +1,7 @@
 // The region entries: the phrases or the lines of a rectangle of a picture, read at the size its
 // text asks for.
 
-#include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrResultCodes.h"
-#include "ocr/core/PageCleanup.h"
 #include "ocr/entry/LineJoining.h"
 #include "ocr/entry/LineList.h"
 #include "ocr/entry/LinePhrases.h"
@@ -12,6 +10,7 @@
 #include "ocr/entry/picture/PictureWork.h"
 #include "ocr/entry/picture/RegionLines.h"
 #include "ocr/entry/picture/WordSpaces.h"
+#include "ocr/layout/LineResegmentation.h"
 
 #include <algorithm>
 #include <climits>
@@ -45,7 +44,7 @@ int prepareRegion(RegionOutput output, const PixelImage& image, PictureRect regi
         }
     }
     if (output == RegionOutput::Lines)
-        ocrEngineState().values.pageCleanup->resegmentLines(work.get(), mask);
+        ResegmentLines(work.get(), mask);
     if (lines.pool == nullptr) {
         const int found = FindLines(work.get(), LineOrientationOfMask(mask), languageOfMask(mask), lines);
         if (found != 0)

@@ -1,6 +1,6 @@
 #include "ocr/lines/cjk/BlockAnalysis.h"
 
-#include "ocr/dispatch/InkTests.h"
+#include "ocr/image/InkTests.h"
 #include "ocr/image/PageTree.h"
 #include "ocr/image/QuarterTurnGeometry.h"
 #include "ocr/layout/BoxGeometry.h"

@@ -5,6 +5,7 @@
 #include "platform/core/DispatchQueue.h"
 #include "platform/speech/EspeakSpeechSynthesizer.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/SkipUnlessInstalled.h"
 
 #include <gtest/gtest.h>
 
@@ -227,9 +228,8 @@ TEST(EspeakVoices, CarryLocaleIdentifiers)
 
 TEST(EspeakSynthesizer, ReportsTheEndOfSpeechOnTheMainThread)
 {
-    // eSpeak NG reports progress only while it plays: without a sound card it says nothing.
-    if (!QFileInfo::exists(QStringLiteral("/dev/snd")))
-        GTEST_SKIP() << "no sound device";
+    SKIP_WHERE_CI_CANNOT(QFileInfo::exists(QStringLiteral("/dev/snd")),
+        "eSpeak NG reports progress only while it plays, and CI's machine has no sound card");
     class Delegate : public SpeechSynthesizerDelegate {
     public:
         std::vector<bool> reports;

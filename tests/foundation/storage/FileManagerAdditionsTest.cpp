@@ -1,6 +1,7 @@
 #include "foundation/storage/FileManagerAdditions.h"
 
 #include "foundation/errors/ErrorCustom.h"
+#include "tests/support/SkipUnlessInstalled.h"
 
 #include <gtest/gtest.h>
 
@@ -133,9 +134,9 @@ TEST_F(FileManagerAdditionsTest, MovesAcrossFileSystems)
 {
     struct stat here {
     }, there {};
-    if (::stat(dir.path().toUtf8().constData(), &here) != 0 || ::stat("/dev/shm", &there) != 0
-        || here.st_dev == there.st_dev)
-        GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+    SKIP_UNLESS_AVAILABLE(::stat(dir.path().toUtf8().constData(), &here) == 0 && ::stat("/dev/shm", &there) == 0
+            && here.st_dev != there.st_dev,
+        "/dev/shm on a file system of its own");
     QTemporaryDir other(QStringLiteral("/dev/shm/move-XXXXXX"));
     ASSERT_TRUE(other.isValid());
     write("tree/leaf", 11);

@@ -158,21 +158,15 @@ TEST(CodePages, SmallLetterForms)
         uint8_t byte;
         uint8_t small;
     } cases[] = {
-        {17, 0xC0, 0xE0},
-        {17, 0xA8, 0xB8},
-        {17, 'Q', 'q'},
-        {18, 0x8A, 0x9A},
-        {18, 0xA5, 0xB9},
-        {18, 0xBC, 0xBE},
-        {18, 0xA3, 0xB3},
-        {18, 0xDE, 0xFE},
-        {25, 0xA2, 0xDC},
-        {25, 0xBF, 0xFE},
-        {25, 0xC1, 0xE1},
-        {5, 0xD7, 0xF7},
-        {5, 0xDF, 0xDF},
-        {5, 'a', 'a'},
-        {16, 0xDD, 0xFD},
+        {17, 0xC0, 0xE0}, {17, 0xA8, 0xB8}, {17, 'Q', 'q'}, {18, 0x8A, 0x9A}, {18, 0xA5, 0xB9}, {18, 0xBC, 0xBE},
+        {18, 0xA3, 0xB3}, {18, 0xDE, 0xFE}, {25, 0xA2, 0xDC}, {25, 0xBF, 0xFE}, {25, 0xC1, 0xE1},
+        {5, 0xD7, 0xD7}, // × is no letter
+        {5, 0xDF, 0xDF}, {5, 'a', 'a'}, {6, 0xAA, 0xAA}, // ª, where Windows-1250 has Ş
+        {6, 0x8C, 0x9C}, // Windows-1252 Œ
+        {16, 0xDD, 'i'}, // İ
+        {16, 'I', 0xFD}, // dotless ı
+        {16, 0xC2, 0xE2}, // Â
+        {18, 0xA9, 0xA9}, // ©, no letter
     };
     for (const auto& c : cases)
         EXPECT_EQ(CharClassOfCodePageChar(c.language, c.byte), c.small) << c.language << " " << int(c.byte);

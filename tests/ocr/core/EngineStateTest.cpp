@@ -1,11 +1,10 @@
 #include "ocr/core/OcrEngineState.h"
 
-#include "ocr/core/BlockGroupingPasses.h"
 #include "ocr/core/CjkLineRecognizer.h"
+#include "ocr/core/GlimmetKernel.h"
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/LineRecognitionStages.h"
 #include "ocr/core/LineRecognizerModule.h"
-#include "ocr/core/PageCleanup.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +13,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Every seam of the state holds the not-available object of its kind.
+// Every seam of the state holds the not-available object of its kind, and the pen-camera process
+// flag its first value.
 void expectNothingInstalled(const OcrEngineState& state)
 {
     for (const LineRecognizerModule* module : state.values.lineModules)
@@ -29,9 +32,9 @@ void expectNothingInstalled(const OcrEngineState& state)
     for (const CjkLineRecognizer* recognizer : state.values.cjkRecognizers)
         EXPECT_EQ(recognizer, &NotAvailable::cjkRecognizer());
     EXPECT_EQ(state.values.lineFinder, &NotAvailable::lineFinder());
-    EXPECT_EQ(state.values.pageCleanup, &NotAvailable::pageCleanup());
-    EXPECT_EQ(state.values.blockGrouping, &NotAvailable::blockGrouping());
     EXPECT_EQ(state.values.stages, &NotAvailable::lineStages());
+    EXPECT_EQ(state.values.glimmetKernel, &NotAvailable::glimmetKernel());
+    EXPECT_EQ(state.values.glimmetProcessFlag, 1);
 }
 
 class EngineStateTest : public ::testing::Test {
@@ -117,9 +120,10 @@ TEST_F(EngineStateTest, MapsFilesFromTheDataFolderAndResetUnmapsThem)
     state.referenceCount(EngineRecognizer::Greek) = 2;
     state.values.currentLanguage = 5;
     int stage = 0; // stands for an installed stage; reset() must not call it
-    state.values.lineFinder = reinterpret_cast<LineFinder*>(&stage);
-    state.values.lineModules[static_cast<size_t>(EngineRecognizer::Turkish)]
-        = reinterpret_cast<LineRecognizerModule*>(&stage);
+    forEachSeam(state.values, [&](std::string_view, auto*& seam, auto&) {
+        seam = reinterpret_cast<std::remove_reference_t<decltype(seam)>>(&stage);
+    });
+    state.values.glimmetProcessFlag = 0;
     OcrRequestCancel();
     state.reset();
     EXPECT_FALSE(state.file(EngineDataFile::CodeTable).mapped());
@@ -130,6 +134,31 @@ TEST_F(EngineStateTest, MapsFilesFromTheDataFolderAndResetUnmapsThem)
     expectNothingInstalled(state);
     EXPECT_EQ(OcrTakeCancelRequest(), 0);
     fs::remove_all(folder);
+}
+
+// The visitor reaches each seam's own slot once, under a name of its own, and hands it with the
+// not-available object of its kind.
+TEST_F(EngineStateTest, SeamVisitorNamesEverySlotOnce)
+{
+    OcrEngineState::Values values;
+    std::vector<const void*> slots;
+    for (size_t i = OcrEngineState::kCjkRecognizerCount; i < OcrEngineState::kRecognizerCount; ++i)
+        slots.push_back(&values.lineModules[i]);
+    for (auto& recognizer : values.cjkRecognizers)
+        slots.push_back(&recognizer);
+    slots.insert(slots.end(), {&values.lineFinder, &values.stages, &values.glimmetKernel});
+
+    std::vector<const void*> visited;
+    std::set<std::string> names;
+    forEachSeam(values, [&](std::string_view name, auto*& seam, auto& notAvailable) {
+        EXPECT_EQ(seam, &notAvailable) << name;
+        EXPECT_TRUE(names.emplace(name).second) << name;
+        visited.push_back(&seam);
+    });
+    EXPECT_EQ(visited, slots);
+    EXPECT_TRUE(names.contains("lineModules.Turkish"));
+    EXPECT_TRUE(names.contains("cjkRecognizers.Korean"));
+    EXPECT_TRUE(names.contains("glimmetKernel"));
 }
 
 TEST_F(EngineStateTest, AFreshStateHoldsStagesThatAnswerNotAvailable)
@@ -148,10 +177,12 @@ TEST_F(EngineStateTest, AFreshStateHoldsStagesThatAnswerNotAvailable)
     int lineCount = 7;
     EXPECT_EQ(seams.lineFinder->getLineSkew(BitmapPTR {}, nullptr, 0, &lineCount, nullptr, 0, 5, false), kNotAvailable);
     EXPECT_EQ(lineCount, 7);
-    EXPECT_EQ(seams.pageCleanup->resegmentLines(BitmapPTR {}, 5), kNotAvailable);
-    PageBox strip {3, 9, 8, 2};
-    EXPECT_EQ(seams.pageCleanup->eraseLargeComponentsInStrip(BitmapPTR {}, 5, strip), kNotAvailable);
-    EXPECT_EQ(strip.left, -1) << "no strip";
+    BitmapInfoHeader* picture = nullptr;
+    GlimmetFlatResult flat;
+    EXPECT_EQ(seams.glimmetKernel->runProcess(&picture, GlimmetOptions {}, 1, flat), kGlimmetNoGroupingPool);
+    EXPECT_EQ(flat.values, nullptr);
+    EXPECT_EQ(seams.glimmetKernel->binarize(nullptr, &picture, 9), -1);
+    EXPECT_EQ(picture, nullptr);
     EXPECT_EQ(seams.stages->loadLanguageData(5), kNotAvailable);
     OcrCharResult results[2] {};
     EXPECT_EQ(seams.stages->recognizeLineToResults(pool, &line, 5, results, 2, BitmapPTR {}), kNotAvailable);

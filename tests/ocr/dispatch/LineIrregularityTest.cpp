@@ -1,6 +1,5 @@
 #include "ocr/dispatch/LineIrregularity.h"
 
-#include "ocr/dispatch/CodeCategories.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -111,29 +110,6 @@ TEST_F(LineIrregularityTest, CharactersKeepTheirCategoriesAndEmptyLinesPass)
 
     EXPECT_EQ(ClassifyLineIrregularity(tree.addLine(tree.addBlock()), 1, 1000, &reason), 0);
     EXPECT_EQ(reason, -1);
-}
-
-TEST(CodeCategoriesTest, EachLanguageTestsItsOwnCodesFirst)
-{
-    struct Case {
-        uint16_t code;
-        uint16_t language;
-        CodeCategory category;
-    };
-    const Case cases[] = {
-        {kHanzi, 1, CodeCategory::Big5Hanzi},
-        {kHanzi, 2, CodeCategory::Other},
-        {0xD2BB, 2, CodeCategory::GbHanzi}, // GB BB D2
-        {0xA1A1, 2, CodeCategory::Symbol},
-        {0xA082, 3, CodeCategory::JapaneseKanaKanji}, // あ
-        {kKanji, 3, CodeCategory::JapaneseKanaKanji},
-        {kHangul, 4, CodeCategory::Other},
-        {'5', 4, CodeCategory::Digit},
-        {'~', 1, CodeCategory::Symbol},
-        {'Q', 3, CodeCategory::LatinLetter},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(CharScriptCategory(c.code, c.language), c.category) << std::hex << c.code << " in " << c.language;
 }
 
 } // namespace

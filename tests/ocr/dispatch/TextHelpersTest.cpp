@@ -40,7 +40,7 @@ TEST(TextHelpers, LowerCaseByLanguage)
     char russian[] = "\xC0\xA8Z";
     EXPECT_STREQ(LowerCaseByLanguage(17, russian), "\xE0\xB8z");
     char western[] = "\xC9T\xD7";
-    EXPECT_STREQ(LowerCaseByLanguage(6, western), "\xE9t\xF7");
+    EXPECT_STREQ(LowerCaseByLanguage(6, western), "\xE9t\xD7"); // × is no letter
 }
 
 } // namespace

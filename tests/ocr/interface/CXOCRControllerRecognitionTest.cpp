@@ -57,11 +57,9 @@ bool lockHeldElsewhere()
 
 class RecognitionTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ocrEngineState().reset();
-        entries = OcrRecognitionEntries::notAvailable();
-    }
+    // The engine state is reset before a derived fixture's members install their stand-ins into it.
+    RecognitionTest() { ocrEngineState().reset(); }
+    void SetUp() override { entries = OcrRecognitionEntries::notAvailable(); }
     void TearDown() override { controller.setRecognitionEntries(OcrRecognitionEntries::notAvailable()); }
     void install() { controller.setRecognitionEntries(entries); }
 

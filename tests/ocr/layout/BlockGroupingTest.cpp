@@ -44,6 +44,13 @@ protected:
         return line;
     }
 
+    // The seeding alone, with the reaches GetGroup gives it, before the merges of the grouping passes.
+    int seed()
+    {
+        const int32_t h = TypicalTag(pool.firstTop->firstChild);
+        return SeedAndGrowBlocks(pool, h, h);
+    }
+
     std::vector<int> linesPerBlock() const
     {
         std::vector<int> counts;
@@ -100,7 +107,7 @@ TEST_F(BlockGroupingTest, StackedLinesJoinUpToTheGapLimit)
         std::swap(pool, local.pool);
         addLine(box(0, 500, 300, 481));
         addLine(box(0, 481 - gap, 300, 462 - gap));
-        ASSERT_EQ(GetGroup(&pool, 16, 5, image), 0);
+        ASSERT_EQ(seed(), 0);
         const std::vector<int> expected = gap == 30 ? std::vector<int> {2} : std::vector<int> {1, 1};
         EXPECT_EQ(linesPerBlock(), expected) << "gap " << gap;
         std::swap(pages.storage, local.storage);
@@ -112,7 +119,7 @@ TEST_F(BlockGroupingTest, LinesOfUnlikeHeightNeverGroup)
 {
     addLine(box(0, 500, 300, 481)); // 20 high
     addLine(box(0, 475, 300, 445)); // 31 high: 10 x 31 > 15 x 20
-    ASSERT_EQ(GetGroup(&pool, 16, 5, image), 0);
+    ASSERT_EQ(seed(), 0);
     EXPECT_EQ(linesPerBlock(), (std::vector<int> {1, 1}));
 }
 

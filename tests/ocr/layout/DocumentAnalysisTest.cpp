@@ -2,7 +2,6 @@
 
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/EngineBitmaps.h"
-#include "ocr/layout/BlockGroupingStage.h"
 #include "tests/ocr/layout/RenderedPage.h"
 #include "tests/ocr/support/SeamDoubles.h"
 
@@ -23,7 +22,6 @@ protected:
     {
         ocrEngineState().reset();
         ocrEngineState().values.lineFinder = &lineFinder;
-        ocrEngineState().values.blockGrouping = &LayoutBlockGroupingPasses();
     }
     ~DocumentAnalysisTest() override
     {

@@ -5,7 +5,6 @@
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/EngineBitmaps.h"
-#include "ocr/layout/BlockGroupingStage.h"
 #include "ocr/layout/DocumentAnalysis.h"
 #include "ocr/lines/LineFindingStage.h"
 #include "tests/ocr/lines/TextPage.h"
@@ -221,7 +220,6 @@ TEST_F(LineFindingTest, FewerRecordsThanLinesWritesExactlyThatMany)
 TEST_F(LineFindingTest, DocumentAnalysisReadsTheHeadingThenEachColumn)
 {
     ocrEngineState().values.lineFinder = &LineFindingStage();
-    ocrEngineState().values.blockGrouping = &LayoutBlockGroupingPasses();
     TextPage page(*m_face, 1500, 700);
     const LineBoxRecord heading = page.addText(U"A Heading Across Both Columns", 40, 300, 20);
     LineBoxRecord firstOf[2] {};

@@ -6,7 +6,7 @@
 
 #include "ocr/core/BitmapPTR.h"
 #include "ocr/core/LineBoxRecord.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,9 @@
 #include "GroupingTree.h"
 #include "ocr/pencam/ArabicComponentPasses.h"
-#include "ocr/pencam/ArabicLinePasses.h"
+#include "ocr/pencam/ArabicLineAssembly.h"
+#include "ocr/pencam/ArabicLineJoinTests.h"
+#include "ocr/pencam/ArabicPenLineChoice.h"
+#include "ocr/pencam/ArabicPieceAttachment.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
+#include "ocr/pencam/ArabicPenLineChoice.h"
 #include "GroupingTree.h"
-#include "ocr/pencam/ArabicLinePasses.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "ocr/image/CHDBitmap.h"
 #include "ocr/image/GroupTree.h"
 #include "ocr/image/PackedDib.h"
+#include "tests/support/SkipUnlessInstalled.h"
 #include "tools/pen_strip/PenStrip.h"
 
 #include <gtest/gtest.h>
@@ -89,8 +90,7 @@ protected:
 TEST_F(CGlimmetProcessTest, ADrawnStripIsGroupedAndItsPensLineHandedToTheReader)
 {
     BitmapInfoHeader* packed = latinStrip(3);
-    if (packed == nullptr)
-        GTEST_SKIP() << "no Latin font";
+    SKIP_UNLESS_INSTALLED(packed != nullptr, "fonts-liberation2");
     BitmapInfoHeader* before = packed;
     const std::vector<uint8_t> pixels(m_picture.bits, m_picture.bits + kStripWidth * kStripHeight);
     g_log.hintOut = 2;

@@ -1,9 +1,11 @@
 #include "StripRoad.h"
+#include "tests/support/SkipUnlessInstalled.h"
 #include "tools/pen_strip/StripGrading.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -24,8 +26,7 @@ class PenStripGroupingTest : public ::testing::TestWithParam<ScriptFloor> { };
 TEST_P(PenStripGroupingTest, GroupsThePensLineOfDrawnStrips)
 {
     const StripScript script = GetParam().script;
-    if (stripFontPath(script).empty())
-        GTEST_SKIP() << "no font for " << stripScriptName(script);
+    SKIP_UNLESS_INSTALLED(!stripFontPath(script).empty(), std::string("the font of ") + stripScriptName(script));
     uint32_t grouped = 0, empty = 0, missing = 0, neighbour = 0, chosen = 0;
     StripRoad road;
     for (uint32_t seed = 1; seed <= kStrips; ++seed) {

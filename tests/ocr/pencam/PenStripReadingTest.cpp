@@ -2,12 +2,13 @@
 // point, as the pen-camera entry points run them: the kept line's reading against the pen's text,
 // character by character (a look-alike is an error), spaces left out.
 
+#include "ocr/assembly/EngineAssembly.h"
 #include "ocr/core/CodePages.h"
 #include "ocr/core/OcrEngineState.h"
-#include "ocr/entry/EngineAssembly.h"
 #include "ocr/entry/LayoutTextRecognition.h"
 #include "ocr/pencam/CGlimmetProcess.h"
 #include "tests/support/EditDistance.h"
+#include "tests/support/SkipUnlessInstalled.h"
 #include "tools/pen_strip/PenStrip.h"
 
 #include <gtest/gtest.h>
@@ -60,8 +61,7 @@ protected:
 TEST_P(PenStripReadingTest, ReadsThePensLineOfDrawnStrips)
 {
     const StripScript script = GetParam().script;
-    if (stripFontPath(script).empty())
-        GTEST_SKIP() << "no font for " << stripScriptName(script);
+    SKIP_UNLESS_INSTALLED(!stripFontPath(script).empty(), std::string("the font of ") + stripScriptName(script));
     const uint16_t language = stripLanguageCode(script);
     size_t characters = 0, errors = 0;
     uint32_t read = 0;

@@ -29,6 +29,16 @@ protected:
     }
 };
 
+TEST_F(BaseFormsTest, TurkishCapitalsFoldAsTheDictionaryWasFolded)
+{
+    // I is the capital of dotless ı and İ that of i, in the builder's words and in the look-up.
+    buildDictionary(folder, "dict_tky.dat", "eightbit", {"İstanbul", "ışık", "kitap"}, "cp1254");
+    load(16);
+    for (const std::u16string word : {u"İstanbul", u"İSTANBUL", u"Işık", u"IŞIK", u"ışık", u"KİTAP"})
+        EXPECT_EQ(derive(16, word), word) << std::string(word.begin(), word.end());
+    EXPECT_EQ(derive(16, u"KITAP", 0), u""); // "kıtap" is no word
+}
+
 TEST_F(BaseFormsTest, EnglishInflectionsReduceToTheirStem)
 {
     buildDictionary(folder, "dict_eng.dat", "english",

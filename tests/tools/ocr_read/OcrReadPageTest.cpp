@@ -3,7 +3,7 @@
 // sizes come out of ocr_read in reading order, read strictly (a look-alike, a missing or an extra
 // character, or a line read where none was drawn is an error) at least as well as the language's
 // floor at that size, and the facade posts progress for every block and line of such a page, in
-// order. Skipped, saying so, while the page entry point is not installed.
+// order. A page that reads as nothing fails: it is what these tests exist to catch.
 
 #include "ocr/interface/CXOCRController.h"
 #include "ocr/interface/OcrEngineSetup.h"
@@ -66,8 +66,6 @@ TEST_P(OcrReadPages, ColumnsComeOutInReadingOrder)
     ASSERT_TRUE(process.waitForFinished(300000));
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     const QString err = QString::fromUtf8(process.readAllStandardError());
-    if (process.exitCode() == 1 && err.contains(QStringLiteral("no text found")) && out.isEmpty())
-        GTEST_SKIP() << "the engine's page entry point is not installed in this build";
     ASSERT_EQ(process.exitCode(), 0) << err.toStdString();
     const QStringList read = out.split(u'\n', Qt::SkipEmptyParts);
     // Each expected line is matched by the read line that reads it with the fewest edits; the
@@ -140,8 +138,7 @@ TEST(PageProgress, EveryBlockAndLineOfAPageInOrder)
         });
     const auto model = CXOCRController::sharedInstance().contextModelWithImage(drawn->image, 0x10);
     ASSERT_TRUE(model);
-    if (model->blockModels.isEmpty() && posted.empty())
-        GTEST_SKIP() << "the engine's page entry point is not installed in this build";
+    ASSERT_FALSE(model->blockModels.isEmpty()) << "the page reads as nothing";
     // One notification per block, then one per line of that block. A line's rectangle is the frame
     // the model holds (inclusive edges, so one pixel wider and higher); a block's is the region the
     // layout gave it before its lines were read, which holds the frame of the lines read in it.

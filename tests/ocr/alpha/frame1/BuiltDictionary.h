@@ -3,7 +3,7 @@
 // A word dictionary built by tools/build_word_dictionary.py from UTF-8 words, held in memory, for
 // the tests of the passes that look words up.
 
-#include "ocr/alpha/frame1/WordDictionary.h"
+#include "ocr/alpha/common/WordDictionary.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,13 @@
 // and capital shapes match taken from the line's levels, a touching pair split and a broken letter
 // merged.
 
+#include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/frame1/FirstFrameModule.h"
-#include "ocr/alpha/frame1/WordDictionary.h"
+#include "ocr/core/CodePages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/support/SkipUnlessInstalled.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -94,10 +95,10 @@ TEST_P(DottedAndAccented, ComeOutAsOneLetter)
                 continue;
             const std::string codes = codesOver(records, g.left, g.right);
             const auto expected = static_cast<char>(*tables.codeOf(g.character));
-            const LetterFold fold = line.module.words.fold;
+            const uint16_t language = line.module.languageCode;
             ASSERT_EQ(codes.size(), 1u) << "letter " << static_cast<uint32_t>(g.character);
-            EXPECT_EQ(
-                FoldLetter(fold, static_cast<uint8_t>(codes[0])), FoldLetter(fold, static_cast<uint8_t>(expected)))
+            EXPECT_EQ(CharClassOfCodePageChar(language, static_cast<uint8_t>(codes[0])),
+                CharClassOfCodePageChar(language, static_cast<uint8_t>(expected)))
                 << "letter " << static_cast<uint32_t>(g.character);
         }
     }

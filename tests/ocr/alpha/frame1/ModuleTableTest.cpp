@@ -9,7 +9,7 @@
 #include "ocr/core/CodePages.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/support/SkipUnlessInstalled.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,12 @@
 // an answer, lengths of more than 32,767 words, the suffix rules, the header check, and the word
 // texts the passes build from a line's cells.
 
-#include "ocr/alpha/frame1/WordDictionary.h"
+#include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/central-european/CentralEuropeanModule.h"
+#include "ocr/alpha/common/WordTexts.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
-#include "ocr/alpha/frame1/WordTexts.h"
 #include "ocr/alpha/turkish/TurkishModule.h"
+#include "ocr/core/CodePages.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
 
@@ -65,7 +66,7 @@ TEST(WordDictionary, CentralEuropeanCapitalsFoldWithTCaron)
     EXPECT_EQ(LookupWord(d, cp(t, U"ťava")), kWordFound);
     EXPECT_EQ(LookupWord(d, cp(t, U"ŤAVA")), kWordFound);
     EXPECT_EQ(LookupWord(d, cp(t, U"ŽLUŤOUČKÝ")), kWordFound);
-    EXPECT_EQ(FoldLetter(LetterFold::CentralEuropean, 0x8D), 0x9D);
+    EXPECT_EQ(CharClassOfCodePageChar(18, 0x8D), 0x9D);
     EXPECT_EQ(LookupWord(d, std::string(31, 'a')), kWordNoAnswer);
 }
 

@@ -5,7 +5,7 @@
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <algorithm>
 #include <string_view>

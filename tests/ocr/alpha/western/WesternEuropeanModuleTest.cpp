@@ -7,11 +7,11 @@
 #include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ThinJointSplit.h"
+#include "ocr/assembly/EngineAssembly.h"
 #include "ocr/core/OcrEngineState.h"
-#include "ocr/entry/EngineAssembly.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/support/SkipUnlessInstalled.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "ocr/alpha/western/WesternWordCheck.h"
 #include "ocr/core/OcrEngineState.h"
 #include "tests/support/SkipUnlessInstalled.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "ocr/alpha/frame1/TouchingSplit.h"
 #include "tests/ocr/alpha/western/SetCells.h"
 #include "tests/support/SkipUnlessInstalled.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include "ocr/alpha/western/WesternWordCheck.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
+#include "ocr/words/BaseForms.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +141,16 @@ TEST(WesternWordLookUp, FoldsCaseOfAccentedCapitals)
         0);
     EXPECT_EQ(CompareWordsFolded("\xDE", "\xFE", 1), -1); // Þ is not folded there
     EXPECT_EQ(CompareWordsFolded("b", "a", 0), 0);
-    EXPECT_EQ(WesternEuropeanToLower('\xD7'), 0xF7);
+    EXPECT_EQ(WesternEuropeanToLower('\xD7'), 0xD7); // × is no letter
+}
+
+TEST(WesternWordLookUp, FoldsLatin1NotWindows1250)
+{
+    // Windows-1250 pairs 0xAA with 0xBA (Ş ş); in Latin-1 they are the ordinals ª and º, two letters.
+    const BuiltDictionary dictionary = words({"mª", "nº"}, 6);
+    EXPECT_EQ(LookupWesternEuropeanWord(dictionary.dictionary(), latin1("Mª")), 0);
+    EXPECT_EQ(LookupWesternEuropeanWord(dictionary.dictionary(), latin1("nª")), -1);
+    EXPECT_EQ(LookupWesternEuropeanWord(dictionary.dictionary(), latin1("Nº")), 0);
 }
 
 struct CompoundCase {

@@ -2,7 +2,7 @@
 // kinds of source it reads: a Latin-1 word list, German nouns for the root words, and the
 // headwords of a dictd index; each looked up as the module folds its words.
 
-#include "ocr/alpha/frame1/WordDictionary.h"
+#include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
 
 #include <gtest/gtest.h>

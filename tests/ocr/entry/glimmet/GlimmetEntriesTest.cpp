@@ -216,9 +216,12 @@ TEST_F(ListEntries, BinarizeForGlimmetUsesOptionNine)
     EXPECT_EQ(output, nullptr);
 }
 
-TEST(GlimmetKernelSeam, NotAvailableUntilInstalled)
+// The engine state's reset takes the installed kernel and the process flag back to their start.
+TEST(GlimmetKernelSeam, NotAvailableAfterTheEngineStateIsReset)
 {
-    ResetGlimmetKernel();
+    FakeGlimmetKernel kernel;
+    SetGlimmetProcessFlag(0, 0);
+    ocrEngineState().reset();
     const Picture picture(4, 4);
     std::vector<uint16_t> output(16, 0xEEEE);
     EXPECT_EQ(OcrRecognizeSinglePhrase(picture.pixels(), kChineseBig5, 1032, 0, output, nullptr), 57600);
@@ -228,6 +231,7 @@ TEST(GlimmetKernelSeam, NotAvailableUntilInstalled)
     std::memcpy(block.data(), &header, sizeof(header));
     EXPECT_EQ(OcrBinarizeForGlimmet(reinterpret_cast<const BitmapInfoHeader*>(block.data()), &binarized), -1);
     EXPECT_EQ(GlimmetProcessFlag(), 1);
+    EXPECT_EQ(kernel.runs, 0);
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 // line, a snapshot file its characters. Accuracy is counted strictly (a look-alike read is an
 // error) per language and size, printed, and held to floors a little below what they read.
 
+#include "ocr/assembly/EngineAssembly.h"
 #include "ocr/core/OcrEngineState.h"
-#include "ocr/entry/EngineAssembly.h"
 #include "ocr/entry/LineList.h"
 #include "ocr/entry/PhraseList.h"
 #include "ocr/entry/picture/PhraseRecords.h"
@@ -17,7 +17,7 @@
 #include "ocr/image/QuarterTurns.h"
 #include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
-#include "tools/frame1_classifier/GlyphRenderer.h"
+#include "tools/glyphs/GlyphRenderer.h"
 #include "tools/pen_strip/PenStrip.h"
 
 #include <gtest/gtest.h>

@@ -19,12 +19,14 @@
 
 namespace {
 
-// Records the size of every picture it is asked about and finds no lines.
+// Records the size of every picture an entry asks it for lines of, and finds no lines. The page
+// clean-up's look for lines to re-segment (resegment set) comes on top and is not recorded.
 class RecordingFinder : public LineFinder {
 public:
-    int32_t getLineSkew(BitmapPTR image, void*, int, int*, LineBoxRecord*, int, uint16_t, bool) override
+    int32_t getLineSkew(BitmapPTR image, void*, int, int*, LineBoxRecord*, int, uint16_t, bool resegment) override
     {
-        sizes.push_back({image.header->width, image.header->height});
+        if (!resegment)
+            sizes.push_back({image.header->width, image.header->height});
         return -5;
     }
     std::vector<std::pair<int32_t, int32_t>> sizes;

@@ -6,7 +6,6 @@
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/EngineBitmaps.h"
-#include "ocr/layout/BlockGroupingStage.h"
 #include "ocr/layout/DocumentAnalysis.h"
 #include "ocr/lines/LineFindingStage.h"
 #include "tests/ocr/lines/TextPage.h"
@@ -241,7 +240,6 @@ TEST(CjkLineFindingStage, AnswersForPagesItCannotRead)
 TEST_F(CjkLineFinderTest, DocumentAnalysisTakesTheFoundLines)
 {
     ocrEngineState().values.lineFinder = &LineFindingStage();
-    ocrEngineState().values.blockGrouping = &LayoutBlockGroupingPasses();
     // The union of the ink of lines drawn on a page, and a block of the result as a box.
     const auto unionOf = [](const std::vector<LineBoxRecord>& lines) {
         LineBoxRecord all {INT32_MAX, INT32_MAX, -1, -1};

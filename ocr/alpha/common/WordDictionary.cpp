@@ -1,0 +1,71 @@
+#include "ocr/alpha/common/WordDictionary.h"
+
+#include "ocr/core/CodePages.h"
+#include "ocr/words/BaseForms.h"
+#include "ocr/words/WordGroups.h"
+
+#include <algorithm>
+
+bool IsValidWordDictionary(const uint8_t* base, int32_t size, int32_t longestWord)
+{
+    if (base == nullptr || size < 0 || longestWord < 2)
+        return false;
+    const ByteReader file(base, static_cast<size_t>(size));
+    const uint64_t headerSize = 4 * (uint64_t {static_cast<uint32_t>(longestWord)} + 2);
+    const std::optional<uint32_t> area = file.u32le(4);
+    if (!file.contains(0, headerSize) || !area || *area < headerSize || *area > file.size())
+        return false;
+    uint32_t previous = 0;
+    for (uint64_t n = 2; n <= static_cast<uint64_t>(longestWord) + 1; ++n) {
+        const uint32_t start = file.u32le(4 * n).value_or(0);
+        if (start < previous || start > file.size() - *area)
+            return false;
+        previous = start;
+    }
+    return true;
+}
+
+int LookupWord(const WordDictionary& dictionary, std::string_view text)
+{
+    if (!dictionary.available())
+        return kWordNoAnswer;
+    const auto longest = static_cast<size_t>(dictionary.rules->longestWord);
+    const std::optional<WordGroup> group = eightBitWordGroup(dictionary.reader(), text.size(), false, longest);
+    if (!group)
+        return kWordNoAnswer;
+    return findEightBitWord(*group, SmallLetterWord(dictionary.languageCode, text)) ? kWordFound : kWordNotFound;
+}
+
+int MatchSuffixes(const WordDictionary& dictionary, std::string_view text)
+{
+    // The longest word the suffix rules are asked about.
+    constexpr size_t kLongestSuffixedWord = 36;
+    if (!dictionary.available())
+        return kWordNotFound;
+    const std::span<const SuffixRules> rules = dictionary.rules->suffixRules;
+    const auto own = std::find_if(
+        rules.begin(), rules.end(), [&](const SuffixRules& r) { return r.variant == dictionary.variant; });
+    if (own == rules.end())
+        return kWordNotFound;
+    const WordLists lists {.word = [&](uint16_t, std::string_view word,
+                                       uint16_t) { return LookupWord(dictionary, word) == kWordFound ? 0 : -1; },
+        .rootWord = [](uint16_t, std::string_view, uint16_t) { return -2; },
+        .longestWord = kLongestSuffixedWord};
+    std::string base;
+    return ApplySuffixRules(own->language, text, base, lists) == 0 ? kWordFound : kWordNotFound;
+}
+
+int CheckWord(const WordDictionary& dictionary, std::string_view text)
+{
+    if (dictionary.rules != nullptr && dictionary.rules->checkWord != nullptr)
+        return dictionary.rules->checkWord(dictionary, text);
+    const int found = LookupWord(dictionary, text);
+    if (found != kWordFound && MatchSuffixes(dictionary, text) == kWordFound)
+        return kWordFound;
+    return found;
+}
+
+int CountWordDigits(std::string_view text)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}

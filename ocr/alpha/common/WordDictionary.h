@@ -1,0 +1,42 @@
+#pragma once
+
+// A module's word dictionary, searched in place where it is mapped, through the word groups of
+// ocr/words (WordGroups.h): the words of each length back to back, in the small letters of the
+// module's code page (SmallLetterWord folds every look-up and word text as the builder folded the
+// stored words). The header is checked when the file is mapped; a group whose entries leave the
+// file has no words.
+
+#include "ocr/alpha/common/WordRules.h"
+#include "ocr/core/ByteReader.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// True when the header's entries 1 .. longest + 1 lie inside the file and the lengths' starts
+// ascend.
+bool IsValidWordDictionary(const uint8_t* base, int32_t size, int32_t longestWord);
+
+enum WordAnswer : int { kWordFound = 1, kWordNotFound = -1, kWordNoAnswer = -2 };
+
+struct WordDictionary {
+    const uint8_t* base = nullptr; // none: every look-up answers kWordNoAnswer
+    int32_t size = 0;
+    const WordRules* rules = nullptr;
+    uint16_t languageCode = 0; // the code page the suffix rules are written into
+    int16_t variant = 0; // the variant whose suffix rules apply
+
+    bool available() const { return base != nullptr && rules != nullptr; }
+    ByteReader reader() const { return {base, size > 0 ? static_cast<size_t>(size) : 0}; }
+};
+
+// kWordFound, kWordNotFound, or kWordNoAnswer without a dictionary, for a length outside 2 ..
+// longest or a length without words. The text is folded before the search.
+int LookupWord(const WordDictionary& dictionary, std::string_view text);
+// LookupWord, and a word that is not found but that the suffix rules of the variant's language make
+// a dictionary word is found too; or the module's own word test when it has one.
+int CheckWord(const WordDictionary& dictionary, std::string_view text);
+// kWordFound when the word services' suffix rules of the variant's language (the module's
+// suffixRules) turn the word into a dictionary word.
+int MatchSuffixes(const WordDictionary& dictionary, std::string_view text);
+int CountWordDigits(std::string_view text);

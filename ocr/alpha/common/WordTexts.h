@@ -1,0 +1,50 @@
+#pragma once
+
+// The words of a line as the word passes look them up: runs of cells between spaces, each cell
+// written as the code of its first candidate folded to a small letter, at most the module's number
+// of letters. The passes differ in what ends a word: any symbol (the look-ups of the splitting and
+// correction passes), or only the word breakers (the merge passes, for which "." or "-" may be a
+// piece of a letter).
+
+#include "ocr/alpha/common/ClassTables.h"
+#include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/alpha/common/WordRules.h"
+
+#include <string>
+
+struct WordText {
+    LineNode* first = nullptr; // the word's first cell, none when no word was left
+    LineNode* nextStart = nullptr; // where the next word is searched from
+    LineNode* end = nullptr; // the space or sign that ended the word, none at the line's end
+    std::string text;
+};
+
+// What a word pass reads of the line's words.
+struct WordReader {
+    const ClassTables& tables;
+    const WordRules& rules;
+
+    uint16_t firstClass(const LineNode* cell) const;
+    bool isSymbol(const LineNode* cell) const;
+    // ! @ # $ % & * = + ; " ?: the symbols that end a word in the merge passes.
+    bool isWordBreaker(const LineNode* cell) const;
+    // The folded code of the cell's first candidate, or of the given class.
+    char letterOf(const LineNode* cell) const;
+    char letterOfClass(uint16_t cls) const;
+
+    // The word from start on, ended by a space or a symbol; a "/" between two letters stays in the
+    // word when slashJoins is set.
+    WordText wordFrom(LineNode* start, bool slashJoins) const;
+    // The word from start on, ended by a space or a word breaker.
+    WordText mergeWordFrom(LineNode* start) const;
+    // The word around the cell without it (and without its next cell when skipNext): position is
+    // where the cell stood in the text.
+    std::string wordWithout(const LineNode* cell, bool skipNext, int& position) const;
+    // The word around the cell, ended by spaces and symbols, with the cell's letter written twice
+    // (the slot a split fills): position is the slot's, letters the count without the second copy.
+    std::string wordWithSlot(const LineNode* cell, int& position, int& letters) const;
+};
+
+// A small letter followed by a capital across at least 4/5 of the word-space gap (2/3 in italic
+// lines) is two words run together: the letters are code-page codes, the gap in columns.
+bool BreaksAtCaseChange(uint8_t letter, uint8_t next, double gap, double spaceThreshold, bool italic);

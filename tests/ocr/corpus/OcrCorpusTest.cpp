@@ -1,0 +1,262 @@
+// The stored corpus, read black-box as ocr_read reads it: every folder of tests/ocr/corpus holds the
+// pictures of one language (line-*.bmp one line each, page-*.bmp a page of paragraphs), each beside
+// the exact text it shows. Lines go through ocr_read's line mode, pages through its page mode, with
+// ocr_read's own command-line parser choosing the language from the folder's name. A folder's kind
+// reads at least at its floor in floors.txt, counted strictly: the edits between the text and the
+// reading, white space runs taken as one space, over the text's characters (a look-alike is an
+// error). Each folder's figures are printed for the ctest log. One suite per folder, so that ctest
+// reads the languages side by side.
+
+#include "ocr/interface/OcrEngineSetup.h"
+#include "tests/support/EditDistance.h"
+#include "tools/ocr_read/OcrRead.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCorpus = LORIMEL_OCR_CORPUS;
+const char* const kKinds[] = {"line", "page"};
+
+// A kind of picture in a language's folder: "turkish", "line".
+using FolderKind = std::pair<std::string, std::string>;
+
+struct Floors {
+    std::map<FolderKind, double> floors;
+    std::vector<std::string> errors; // lines of floors.txt that say nothing a test can check
+};
+
+// floors.txt: "language kind floor" a line, '#' starting a comment.
+Floors readFloors(const fs::path& corpus)
+{
+    Floors out;
+    QFile file(QString::fromStdString((corpus / "floors.txt").string()));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        out.errors.push_back("floors.txt cannot be read");
+        return out;
+    }
+    int number = 0;
+    while (!file.atEnd()) {
+        ++number;
+        const QString line = QString::fromUtf8(file.readLine()).section(u'#', 0, 0).simplified();
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(u' ');
+        bool isNumber = false;
+        const double floor = fields.size() == 3 ? fields[2].toDouble(&isNumber) : 0.0;
+        const std::string where = "floors.txt line " + std::to_string(number) + ": ";
+        if (fields.size() != 3 || !isNumber || floor < 0.0 || floor > 1.0
+            || std::find(std::begin(kKinds), std::end(kKinds), fields[1].toStdString()) == std::end(kKinds)) {
+            out.errors.push_back(where + "not \"language line|page fraction\": " + line.toStdString());
+            continue;
+        }
+        if (!out.floors.emplace(FolderKind {fields[0].toStdString(), fields[1].toStdString()}, floor).second)
+            out.errors.push_back(where + "a second floor for " + line.toStdString());
+    }
+    return out;
+}
+
+struct Sample {
+    fs::path picture;
+    fs::path text;
+};
+
+struct Corpus {
+    std::map<FolderKind, std::vector<Sample>> samples;
+    std::vector<std::string> errors; // files that are no sample of a known kind
+};
+
+// Every folder of the corpus, its pictures sorted by name; a picture's kind is its name up to the
+// first '-'.
+Corpus listCorpus(const fs::path& corpus)
+{
+    Corpus out;
+    // The entries of a folder sorted by name, or none with the reason in the errors.
+    const auto entries = [&out](const fs::path& folder) {
+        std::vector<fs::directory_entry> found;
+        std::error_code failed;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, failed))
+            found.push_back(entry);
+        if (failed)
+            out.errors.push_back(folder.string() + " cannot be listed: " + failed.message());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    for (const fs::directory_entry& folder : entries(corpus)) {
+        if (!folder.is_directory())
+            continue;
+        const std::string language = folder.path().filename().string();
+        const std::vector<fs::directory_entry> files = entries(folder.path());
+        if (files.empty())
+            out.errors.push_back(language + " is an empty folder");
+        for (const fs::directory_entry& entry : files) {
+            const fs::path& file = entry.path();
+            const std::string name = language + "/" + file.filename().string();
+            const std::string stem = file.stem().string();
+            const std::string kind = stem.substr(0, stem.find('-'));
+            const bool knownKind = std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
+            fs::path partner = file;
+            if (file.extension() == ".bmp" && knownKind) {
+                if (fs::exists(partner.replace_extension(".txt")))
+                    out.samples[{language, kind}].push_back({file, partner});
+                else
+                    out.errors.push_back(name + " has no text beside it");
+            } else if (file.extension() == ".txt" && knownKind) {
+                if (!fs::exists(partner.replace_extension(".bmp")))
+                    out.errors.push_back(name + " has no picture beside it");
+            } else {
+                out.errors.push_back(name + " is neither a line-*.bmp or page-*.bmp picture nor its .txt");
+            }
+        }
+    }
+    return out;
+}
+
+QString readText(const fs::path& path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// What keeps the corpus and its floors from being read as they stand: unreadable floors, stray files,
+// and a kind of picture without its floor or a floor without its pictures.
+std::vector<std::string> corpusProblems(const fs::path& corpus)
+{
+    const Floors floors = readFloors(corpus);
+    const Corpus listed = listCorpus(corpus);
+    std::vector<std::string> problems = floors.errors;
+    problems.insert(problems.end(), listed.errors.begin(), listed.errors.end());
+    for (const auto& [folder, samples] : listed.samples)
+        if (!floors.floors.contains(folder))
+            problems.push_back(folder.first + " has " + folder.second + " pictures but no floor in floors.txt");
+    for (const auto& [folder, floor] : floors.floors)
+        if (!listed.samples.contains(folder))
+            problems.push_back("floors.txt sets a floor for " + folder.first + " " + folder.second
+                + " but there are no such pictures");
+    return problems;
+}
+
+TEST(OcrCorpusFolders, EveryFolderHasItsFloorsAndEveryFloorItsFolder)
+{
+    for (const std::string& problem : corpusProblems(kCorpus))
+        ADD_FAILURE() << problem;
+    EXPECT_FALSE(listCorpus(kCorpus).samples.empty()) << "no pictures under " << kCorpus;
+}
+
+TEST(OcrCorpusFolders, NamesEveryFolderAndFloorThatCannotBeReadAsTheyStand)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const fs::path corpus = temporary.path().toStdString();
+    const auto write = [&corpus](const fs::path& name, const char* text) {
+        fs::create_directories((corpus / name).parent_path());
+        QFile file(QString::fromStdString((corpus / name).string()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("turkish/line-1-sans.bmp", "BM");
+    write("turkish/line-1-sans.txt", "Işık\n");
+    write("turkish/page-sans.bmp", "BM");
+    write("turkish/notes.md", "");
+    write("polish/line-1-sans.txt", "Łódź\n");
+    write("floors.txt",
+        "# language kind floor\n"
+        "turkish lines 0.9\n"
+        "turkish page 1.5\n"
+        "polish line 0.9 # none drawn\n"
+        "polish line 0.8\n");
+    using testing::HasSubstr;
+    EXPECT_THAT(corpusProblems(corpus),
+        testing::UnorderedElementsAre(HasSubstr("line 2: not \"language line|page fraction\": turkish lines 0.9"),
+            HasSubstr("line 3: not \"language line|page fraction\": turkish page 1.5"),
+            HasSubstr("line 5: a second floor for polish line 0.8"), "polish/line-1-sans.txt has no picture beside it",
+            "turkish/page-sans.bmp has no text beside it", HasSubstr("turkish/notes.md is neither"),
+            "turkish has line pictures but no floor in floors.txt",
+            "floors.txt sets a floor for polish line but there are no such pictures"));
+}
+
+// One kind of picture of one folder, read whole against its floor.
+class OcrCorpusFolder : public testing::Test {
+public:
+    OcrCorpusFolder(FolderKind folder, std::vector<Sample> samples)
+        : m_folder(std::move(folder))
+        , m_samples(std::move(samples))
+    {
+    }
+
+    void TestBody() override
+    {
+        const Floors floors = readFloors(kCorpus);
+        const auto floor = floors.floors.find(m_folder);
+        ASSERT_NE(floor, floors.floors.end()) << "no floor in floors.txt";
+        installOcrEngine();
+        const QString mode = QString::fromStdString(m_folder.second);
+        const QString language = QString::fromStdString(m_folder.first);
+        size_t characters = 0;
+        size_t errors = 0;
+        std::string misread;
+        for (const Sample& sample : m_samples) {
+            QString error;
+            const QString picture = QString::fromStdString(sample.picture.string());
+            const auto request = parseOcrReadArguments({"--mode", mode, "--language", language, picture}, &error);
+            ASSERT_TRUE(request) << error.toStdString();
+            const OcrReadOutcome outcome = readWithFacade(*request);
+            EXPECT_NE(outcome.status, OcrReadOutcome::Failed) << sample.picture << ": " << outcome.text.toStdString();
+            const QString expected = readText(sample.text).simplified();
+            const QString read = outcome.status == OcrReadOutcome::Read ? outcome.text.simplified() : QString();
+            ASSERT_FALSE(expected.isEmpty()) << sample.text << " is empty or cannot be read";
+            const size_t edits = editDistance(expected, read);
+            characters += static_cast<size_t>(expected.size());
+            errors += edits;
+            if (edits > 0)
+                misread += "\n  " + sample.picture.filename().string() + " (" + std::to_string(edits)
+                    + " edits): " + read.toStdString();
+        }
+        const double accuracy
+            = characters > 0 ? std::max(0.0, 1.0 - static_cast<double>(errors) / static_cast<double>(characters)) : 0.0;
+        std::printf("corpus %-11s %-4s %3zu pictures %5zu characters %4zu errors accuracy %.4f floor %.4f\n",
+            m_folder.first.c_str(), m_folder.second.c_str(), m_samples.size(), characters, errors, accuracy,
+            floor->second);
+        RecordProperty("characters", std::to_string(characters));
+        RecordProperty("errors", std::to_string(errors));
+        RecordProperty("accuracy", std::to_string(accuracy));
+        EXPECT_GE(accuracy, floor->second) << "read" << misread;
+    }
+
+private:
+    FolderKind m_folder;
+    std::vector<Sample> m_samples;
+};
+
+// "turkish" reads as the suite OcrCorpusTurkish, its line pictures as the case Lines.
+std::string titled(std::string word)
+{
+    if (!word.empty() && word[0] >= 'a' && word[0] <= 'z')
+        word[0] = static_cast<char>(word[0] - 'a' + 'A');
+    return word;
+}
+
+const bool kFoldersRegistered = [] {
+    for (auto& [folder, samples] : listCorpus(kCorpus).samples)
+        testing::RegisterTest(("OcrCorpus" + titled(folder.first)).c_str(), (titled(folder.second) + "s").c_str(),
+            nullptr, nullptr, __FILE__, __LINE__,
+            [folder, samples]() -> testing::Test* { return new OcrCorpusFolder(folder, samples); });
+    return true;
+}();
+
+} // namespace

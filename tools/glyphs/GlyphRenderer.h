@@ -1,0 +1,62 @@
+#pragma once
+
+// Draws characters and lines of text with FreeType (HarfBuzz shapes the lines) into the engine's
+// picture forms: a cell bitmap (one byte a pixel, 0 black, rows from the bottom, cropped to the ink)
+// or a 1-bit line image. The classifier builders train on the cells; the tests and the benchmarks
+// read the lines.
+
+#include "ocr/core/BitmapPTR.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct RenderStyle {
+    int pixelSize = 32;
+    double slant = 0.0; // horizontal shear per unit of height
+    int embolden = 0; // outline strength in 1/64 pixel; negative thins
+    int threshold = 128; // grey level from which a pixel is black
+    bool hinting = true;
+};
+
+struct GlyphCell {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels; // width x height, 0 black, 255 white, rows from the bottom
+};
+
+struct LineGlyph {
+    char32_t character;
+    int32_t left; // ink columns in the line image, or -1 for a glyph without ink
+    int32_t right;
+};
+
+class FontFace {
+public:
+    // None when FreeType cannot open the file.
+    static std::unique_ptr<FontFace> open(const std::string& path);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    bool hasGlyph(char32_t character) const;
+    // The character's ink, cropped; false when the font has no glyph for it, it draws no ink, or its
+    // strokes break up at the style's threshold (the ink spans less than three quarters of the
+    // glyph's height or width).
+    bool renderCell(char32_t character, const RenderStyle& style, GlyphCell& cell);
+    // A 1-bit line image (engine palette, bottom-up rows) of the text with a margin of 4 pixels;
+    // the ink columns of each character go to glyphs when given. False for an empty text.
+    bool renderLine(const std::u32string& text, const RenderStyle& style, BitmapPTR& image,
+        std::vector<LineGlyph>* glyphs = nullptr);
+
+private:
+    struct Private;
+    explicit FontFace(std::unique_ptr<Private> d);
+    std::unique_ptr<Private> m_d;
+};
+
+// The Latin fonts the first frame's classifier is trained on, and the family kept out of training
+// for the tests.
+std::vector<std::string> trainingFontPaths();
+std::vector<std::string> heldOutFontPaths();
