@@ -4,7 +4,7 @@
 // the reference's; below 1 is faster).
 
 #include "bench/LinePipelineBench.h"
-#include "ocr/alpha/western/WesternEuropeanModule.h"
+#include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 
 namespace {
 

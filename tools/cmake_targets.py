@@ -1,9 +1,9 @@
 """Reads the targets of a CMake tree without configuring it: every add_library and add_executable
-with its sources, and every target_link_libraries, also where a function of the tree makes them.
-Variables are substituted where the tree sets them (set, list(APPEND), cmake_parse_arguments and a
-function's parameters); `if` is not evaluated, so both branches count, which is what a graph of what
-may link what wants. Names that the tree does not define (Qt6::Core, a package) are left to the
-caller to drop."""
+with its sources (also those another file's target_sources adds), and every target_link_libraries,
+also where a function of the tree makes them. Variables are substituted where the tree sets them
+(set, list(APPEND), cmake_parse_arguments and a function's parameters); `if` is not evaluated, so
+both branches count, which is what a graph of what may link what wants. Names that the tree does not
+define (Qt6::Core, a package) are left to the caller to drop."""
 
 import re
 from dataclasses import dataclass, field
@@ -168,6 +168,8 @@ class Tree:
         self.targets = {}
         self.links = []
         self.functions = {}
+        # Sources a file adds to a target that another file, maybe read later, defines.
+        self.added_sources = []
         parsed = {}
         for file in files:
             parsed[file] = self.collect_functions(parse_commands((self.root / file).read_text("utf-8"), file))
@@ -178,6 +180,9 @@ class Tree:
                      "PROJECT_SOURCE_DIR": str(self.root), "CMAKE_CURRENT_BINARY_DIR": BINARY_DIR,
                      "CMAKE_BINARY_DIR": BINARY_DIR, "PROJECT_BINARY_DIR": BINARY_DIR}
             self.run(commands, scope, folder, depth=0)
+        for name, sources in self.added_sources:
+            if name in self.targets:
+                self.targets[name].sources += sources
 
     def collect_functions(self, commands):
         """Keeps the bodies of function() and macro() and answers the commands outside them."""
@@ -227,8 +232,8 @@ class Tree:
                 self.parse_function_arguments(values, scope)
             elif name in TARGET_KINDS:
                 self.add_target(values, TARGET_KINDS[name], folder, where)
-            elif name == "target_sources" and values and values[0] in self.targets:
-                self.targets[values[0]].sources += self.source_paths(values[1:], folder)
+            elif name == "target_sources" and values:
+                self.added_sources.append((values[0], self.source_paths(values[1:], folder)))
             elif name == "target_link_libraries" and values:
                 self.links += [Link(values[0], value, where) for value in values[1:] if value not in LINK_KEYWORDS]
 

@@ -1,7 +1,6 @@
 #include "ocr/assembly/EngineAssembly.h"
 
 #include "ocr/alpha/frame1/FirstFrameModule.h"
-#include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "ocr/core/GlimmetKernel.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/dispatch/DispatchStages.h"
@@ -60,5 +59,4 @@ void InstallOcrEngineStages(OcrEngineState& state)
     seams.glimmetKernel = &penCameraKernel;
     // The frames install the modules they hold over the slots of the modules not built yet.
     InstallFirstFrameModules(state);
-    InstallWesternEuropeanModule(state);
 }

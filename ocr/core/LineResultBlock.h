@@ -40,9 +40,3 @@ struct LineResultBlock {
 };
 
 static_assert(sizeof(LineResultBlock) == 6146);
-
-// The languages whose modules write six-field records.
-inline constexpr bool writesSixFieldResults(uint16_t language)
-{
-    return language == 28 || language == 30 || language == 32 || language == 33;
-}

@@ -159,7 +159,7 @@ bool BuildCharNodesFromLineResults(
 
     while (line->firstChild != nullptr)
         FreePageCharNode(pool, line->firstChild);
-    const bool sixField = writesSixFieldResults(params.language);
+    const bool sixField = languageEntry(params.language).results == LineResultForm::SixField;
     const int32_t count = std::clamp<int32_t>(block.count, 0, LineResultBlock::Capacity);
     PageBox bounds {32767, 0, 0, 32767};
     for (int32_t i = 0; i < count; ++i) {

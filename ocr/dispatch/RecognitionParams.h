@@ -3,6 +3,7 @@
 // Decoding a recognition mode into the per-recognition record, and the engine's table of what each
 // OcrLanguageCode is read with.
 
+#include "ocr/core/LanguageRows.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrModeMask.h"
 #include "ocr/core/OcrRecogParams.h"
@@ -32,9 +33,8 @@ enum class CodePageKind : uint8_t {
     Utf16,
 };
 
-enum class LineResultForm : uint8_t { None, CharacterNodes, FiveField, SixField };
-
-// What reads the lines of one OcrLanguageCode and what its data are.
+// What reads the lines of one OcrLanguageCode and what its data are: its row (LanguageRows.h) and
+// what the dispatch adds to it.
 struct LanguageEntry {
     uint16_t language; // the OcrLanguageCode, which is also the row's index
     std::optional<EngineRecognizer> recognizer = std::nullopt; // reads the lines; none: recognition fails

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FirstFrameModule& module = firstFrameModule(row);
         LineResultBlock block {};
         module.recognizeLine(block, static_cast<int16_t>(data[2]), static_cast<int16_t>(data[0] % 12), image);
-        std::vector<uint8_t> one(static_cast<size_t>(kFirstFrameModules[row]->candidateCapacity) + 2);
+        std::vector<uint16_t> one(static_cast<size_t>(kFirstFrameModules[row]->candidateCapacity) + 2);
         module.recognizeChar(one, 7, 2, image);
     }
     releaseBitmapBlock(image);

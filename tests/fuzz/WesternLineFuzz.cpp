@@ -4,7 +4,7 @@
 // look-ups with texts of every length taken from the bytes themselves).
 
 #include "ocr/alpha/common/WordDictionary.h"
-#include "ocr/alpha/western/WesternEuropeanModule.h"
+#include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto variant = static_cast<int16_t>(data[0] % 14);
     LineResultBlock block {};
     RecognizeWesternEuropeanLine(block, static_cast<int16_t>(data[2] % 8), variant, image);
-    uint8_t one[12] = {};
+    uint16_t one[12] = {};
     RecognizeWesternEuropeanChar(one, 7, variant, image);
     releaseBitmapBlock(image);
     return 0;

@@ -3,8 +3,7 @@
 // engine's own code, fits 64 discriminant axes (LDA), scales them into 16-bit weights whose sums
 // cannot overflow, picks up to 10 prototypes per class (k-medians in the engine's own integer
 // projection), builds the ascending dequantisation table and writes one file per module of the
-// table and of the modules installed on their own (Western European), under the name its record
-// gives.
+// table, under the name its record gives.
 // Deterministic: the same fonts give the same bytes.
 // The generic steps are tools/classifier_training's; the first frame's own (its sampling, the
 // shared bare-stroke centre, the calibration of the distances) are here.
@@ -16,7 +15,6 @@
 #include "ocr/alpha/common/ClassifierData.h"
 #include "ocr/alpha/frame1/FirstFrameModules.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
-#include "ocr/alpha/western/WesternEuropeanConstants.h"
 #include "tools/classifier_training/DiscriminantAxes.h"
 #include "tools/classifier_training/KMedians.h"
 #include "tools/classifier_training/ProjectionScaling.h"
@@ -232,10 +230,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no training fonts found (fonts-dejavu-core, fonts-noto-core, fonts-freefont-ttf)\n");
         return 1;
     }
-    // The frame's table, then the modules installed on their own.
-    std::vector<const ModuleConstants*> modules(kFirstFrameModules.begin(), kFirstFrameModules.end());
-    modules.push_back(&kWesternEuropeanModule);
-    for (const ModuleConstants* module : modules) {
+    for (const ModuleConstants* module : kFirstFrameModules) {
         const std::vector<uint8_t> bytes = SerializeClassifierData(trainModule(*module));
         const std::string path = std::string(argv[1]) + "/" + module->classifierFile;
         std::ofstream out(path, std::ios::binary);

@@ -2,7 +2,7 @@
 
 // The alphabetic modules' character classifier: a cell's 385 features projected onto 64 trained axes and
 // compared in L1 distance with the prototypes of every class that the cell's shape and the caller's
-// selector allow; five shape rules settle c/e, G/C, A/R, Q/O and F/E. Candidates stay class indices
+// selector allow, then the frame's rules for letters the features confuse. Candidates stay class indices
 // until the final conversion at the end of the line. Also the look-alike measures built on the
 // candidate lists and the line passes that run around the classifier: italic measure, space
 // review and the final conversion.
@@ -22,6 +22,8 @@ struct ClassDistance {
     uint32_t distance;
 };
 
+struct ClassifierCellInput;
+
 struct ClassifierContext {
     int32_t classCount = 0;
     int32_t featureLength = kFeatureLength;
@@ -33,6 +35,11 @@ struct ClassifierContext {
     // The module's trained values and class tables, which live as long as the module is loaded.
     const ClassifierData* data = nullptr;
     const ClassTables* tables = nullptr;
+    // The frame's rules for letters its features confuse, run on every match's candidates by the
+    // cell's shape; none where the frame has none.
+    void (*resolveConfusions)(const ClassTables& tables, const NormalisedCharImage& grid,
+        const ClassifierCellInput& cell, CellCandidateBlock& block)
+        = nullptr;
 };
 
 // The four horizontal levels of a text line (top, x-height, baseline, descender), rows from the bottom.
@@ -76,8 +83,6 @@ void InsertCandidate(uint8_t& count, ClassDistance* buffer, uint16_t cls, uint32
 int MatchClasses(ClassifierContext& context, const CharFeatureVector& features, const uint16_t* classes, int32_t count);
 
 void PromoteCandidate(CellCandidateBlock& block, int position);
-void ResolveLetterConfusions(const ClassTables& tables, const NormalisedCharImage& grid,
-    const ClassifierCellInput& cell, CellCandidateBlock& block);
 
 int ClassifyCellInput(LineRecognitionState& state, const ClassifierCellInput& cell, CellCandidateBlock& block,
     std::span<const uint16_t> masks, int16_t selector);

@@ -4,26 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// What the classifier offers a cell that is only a small or a flat mark, in this order (the order
-// settles ties between equal distances).
-constexpr std::u16string_view kSmallMarks = u"`^*-'\",.";
-constexpr std::u16string_view kFlatMarks = u"`^*-'\",_=~";
-
-std::vector<uint16_t> classesOf(const ClassTables& tables, std::u16string_view characters)
-{
-    std::vector<uint16_t> classes;
-    for (const char16_t c : characters) {
-        const uint16_t cls = tables.classOf(c);
-        if (cls != kNoClass)
-            classes.push_back(cls);
-    }
-    return classes;
-}
-
-} // namespace
-
 std::optional<uint16_t> CharacterCode(CodeForm form, uint16_t languageCode, char32_t character)
 {
     if (character > 0xFFFF)
@@ -69,24 +49,31 @@ ClassTables MakeClassTables(CodeForm form, uint16_t languageCode, std::vector<ui
     tables.detachedMark.assign(count, 0);
     tables.partnerCounts.assign(count, 0);
     tables.partners.assign(count, {});
-
-    NamedClasses& named = tables.named;
-    named.capitalJ = tables.classOf(U'J');
-    named.one = tables.classOf(U'1');
-    named.openParen = tables.classOf(U'(');
-    named.closeParen = tables.classOf(U')');
-    named.hyphen = tables.classOf(U'-');
-    named.comma = tables.classOf(U',');
-    named.fullStop = tables.classOf(U'.');
-    named.smallMarks = classesOf(tables, kSmallMarks);
-    named.flatMarks = classesOf(tables, kFlatMarks);
+    tables.clusterUnits.assign(count, {});
     return tables;
+}
+
+std::u16string_view ClassTables::clusterOfCode(uint16_t code) const
+{
+    const uint16_t cls = codeForm == CodeForm::Utf16 && code >= kFirstClusterUnit ? classOfCode(code) : kNoClass;
+    return cls < clusterUnits.size() ? std::u16string_view(clusterUnits[cls]) : std::u16string_view();
+}
+
+std::vector<uint16_t> ClassesOf(const ClassTables& tables, std::u16string_view characters)
+{
+    std::vector<uint16_t> classes;
+    for (const char16_t c : characters) {
+        const uint16_t cls = tables.classOf(c);
+        if (cls != kNoClass)
+            classes.push_back(cls);
+    }
+    return classes;
 }
 
 void AddLookAlikeGroups(ClassTables& tables, std::span<const std::u16string_view> groups)
 {
     for (const std::u16string_view group : groups) {
-        const std::vector<uint16_t> members = classesOf(tables, group);
+        const std::vector<uint16_t> members = ClassesOf(tables, group);
         for (const uint16_t m : members) {
             uint8_t n = 0;
             for (const uint16_t other : members) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,8 +36,13 @@ inline constexpr size_t kMaxLookAlikePartners = 10;
 // How a module writes its codes: bytes of the code page its language code chooses, or UTF-16 units.
 enum class CodeForm : uint8_t { CodePage, Utf16 };
 
-// Classes named by their character where a stage treats them apart; kNoClass where the module has
-// no such class (a module of letters and digits has no signs).
+// A class that stands for several UTF-16 units (a consonant with its vowel sign) is named in the
+// tables by a private-use unit from here on; the result writer writes its units in its place.
+inline constexpr char16_t kFirstClusterUnit = 0xF000;
+inline constexpr size_t kMaxClusterUnits = 4;
+
+// Classes named by their character where a stage treats them apart, chosen by the module's frame;
+// kNoClass where the module has no such class (a module of letters and digits has no signs).
 struct NamedClasses {
     uint16_t capitalJ = kNoClass;
     uint16_t one = kNoClass;
@@ -82,6 +88,8 @@ struct ClassTables {
     std::vector<uint8_t> detachedMark; // letters whose mark stands apart from them
     std::vector<uint8_t> partnerCounts; // LookAlikeGroups
     std::vector<std::array<uint16_t, kMaxLookAlikePartners>> partners;
+    // The units of each class that stands for several, by class; empty for the others.
+    std::vector<std::u16string> clusterUnits;
     NamedClasses named;
 
     std::optional<uint16_t> codeOf(char32_t character) const
@@ -90,12 +98,17 @@ struct ClassTables {
     }
     // kNoClass for a code without class.
     uint16_t classOfCode(uint16_t code) const;
+    // The units of the cluster class a code names; none for any other code, which stands for itself.
+    std::u16string_view clusterOfCode(uint16_t code) const;
     uint16_t classOf(char32_t character) const;
 };
 
-// Tables of classes with the given codes, in class order: the code index and the named classes
-// follow from the codes; shapes, kinds, slant references and look-alike partners start empty.
+// Tables of classes with the given codes, in class order: the code index follows from the codes;
+// shapes, kinds, slant references, look-alike partners and named classes start empty.
 ClassTables MakeClassTables(CodeForm form, uint16_t languageCode, std::vector<uint16_t> classCodes);
+
+// The classes of the characters, in their order; a character without class is left out.
+std::vector<uint16_t> ClassesOf(const ClassTables& tables, std::u16string_view characters);
 
 // Adds look-alike groups: every member of a group has the others as partners, in group order. A
 // character without class is left out; a class in a later group takes that group's partners.

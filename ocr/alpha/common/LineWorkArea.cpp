@@ -69,9 +69,7 @@ void FreeCellBitmap(LineNode* node)
 bool InitLineWorkArea(LineWorkArea& area, int32_t firstBatch, int32_t growthStep)
 {
     FreeLineNodePool(area);
-    const uint8_t contextMark = area.newNodeContextMark;
     area = LineWorkArea {};
-    area.newNodeContextMark = contextMark;
     area.pool = new (std::nothrow) LineNode[kLineNodeCapacity]();
     if (area.pool == nullptr)
         return false;
@@ -142,7 +140,6 @@ LineNode* AllocLineNode(LineWorkArea& area, LineBox box, int16_t creationValue, 
     node->owner = owner;
     node->firstChild = firstChild;
     node->result.distances[0] = kNoCandidateDistance;
-    node->contextMark = area.newNodeContextMark;
     return node;
 }
 

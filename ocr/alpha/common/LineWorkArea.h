@@ -71,8 +71,6 @@ struct LineWorkArea {
     int32_t lineGroups = 0;
     int32_t textLines = 0;
     int32_t components = 0;
-    // The Central European module marks every new node for its context pass; Turkish leaves it.
-    uint8_t newNodeContextMark = 0;
 };
 
 bool InitLineWorkArea(LineWorkArea& area, int32_t firstBatch, int32_t growthStep);

@@ -1,8 +1,8 @@
 #pragma once
 
-// The modules' trained classifier files, embedded at build time from ocr/alpha/frame1/data:
-// tools/frame1_classifier writes one file per module of the table, under the name its record
-// gives, and the build embeds every file it finds there.
+// The modules' trained classifier files, embedded at build time: tools/frame1_classifier writes one
+// file per module of the table into the module's folder, under the path below ocr/alpha its record
+// gives, and the build embeds the file each module's folder names.
 
 #include <cstdint>
 #include <span>

@@ -628,8 +628,8 @@ void RecheckMergedCells(const LinePass& r, LineNode* textLine, int32_t w, int32_
 {
     const ClassTables& tables = r.tables;
     const uint16_t narrowMarks[] = {tables.classOf(U'i'), tables.classOf(U'j'), tables.classOf(U':'),
-        tables.classOf(U';'), r.geometry.centralEuropean ? tables.classOf(U'?') : kNoClass,
-        r.geometry.centralEuropean ? tables.classOf(U'!') : kNoClass};
+        tables.classOf(U';'), r.module.refinements.recheckSparesNarrowSigns ? tables.classOf(U'?') : kNoClass,
+        r.module.refinements.recheckSparesNarrowSigns ? tables.classOf(U'!') : kNoClass};
     for (LineNode* cell = textLine->firstChild; cell != nullptr; cell = cell->next) {
         if (cell->spaceFlag != 0 || cell->mergeMark == 0 || cell->result.distances[0] < 1901
             || cell->cellBitmap == nullptr)

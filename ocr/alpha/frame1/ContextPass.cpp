@@ -117,7 +117,7 @@ private:
     // True when the cell is to be examined again (it merged or was split).
     bool examine(LineNode* r, LineNode* previous)
     {
-        r->contextMark = 1;
+        r->contextMark = kContextExamined;
         const uint16_t o = firstClass(r);
         if (m_classes.in(o, kPunctuationRule))
             return punctuation(r, previous, o);
@@ -340,7 +340,7 @@ private:
             return;
         }
         if (wanted == kKindLower)
-            r->contextMark = 0;
+            r->contextMark = kContextSmallLetter;
     }
 
     LinePass& m_pass;

@@ -274,7 +274,7 @@ void HarmoniseLetterCase(LinePass& pass)
                 takeClass(c->result, pass.context.counterpart(firstClass(c)));
         });
     }
-    if (pass.module.context.centralEuropeanWordChecks || !pass.module.context.settledCapitals.empty())
+    if (pass.module.context.settlesEveryNationalCapital || !pass.module.context.settledCapitals.empty())
         settleNationalCapitals(pass, textLine);
     else
         settleLookAlikeCases(pass, textLine);

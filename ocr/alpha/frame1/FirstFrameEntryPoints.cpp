@@ -30,7 +30,7 @@
     {                                                                                                                  \
         return accessor().recognizeLine(results, selector, variant, lineImage);                                        \
     }                                                                                                                  \
-    int Recognize##Name##Char(std::span<uint8_t> output, int16_t selector, int16_t variant, BitmapPTR cellImage)       \
+    int Recognize##Name##Char(std::span<uint16_t> output, int16_t selector, int16_t variant, BitmapPTR cellImage)      \
     {                                                                                                                  \
         return accessor().recognizeChar(output, selector, variant, cellImage);                                         \
     }

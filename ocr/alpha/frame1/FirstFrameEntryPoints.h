@@ -6,8 +6,9 @@
 // DestroyTurkishClassifierContext, RecognizeTurkishLine and RecognizeTurkishChar. A module without
 // variants is called without one (variant 0).
 //
-// The output of a Recognize...Char holds the candidate count, the low byte of each candidate's code
-// and a distance byte: the module's candidate capacity + 2 bytes are enough.
+// The output of a Recognize...Char holds the candidate count, each candidate's code (a code-page
+// byte or a UTF-16 unit, by the module's code form) and the distance byte, one element each: the
+// module's candidate capacity + 2 elements are enough.
 
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 
@@ -22,6 +23,6 @@
     bool Create##Name##ClassifierContext(ClassifierContext** context);                                                 \
     bool Destroy##Name##ClassifierContext(ClassifierContext** context);                                                \
     int Recognize##Name##Line(LineResultBlock& results, int16_t selector, int16_t variant, BitmapPTR lineImage);       \
-    int Recognize##Name##Char(std::span<uint8_t> output, int16_t selector, int16_t variant, BitmapPTR cellImage);
+    int Recognize##Name##Char(std::span<uint16_t> output, int16_t selector, int16_t variant, BitmapPTR cellImage);
 LORIMEL_FIRST_FRAME_MODULES(LORIMEL_DECLARE_FIRST_FRAME_ENTRY_POINTS)
 #undef LORIMEL_DECLARE_FIRST_FRAME_ENTRY_POINTS

@@ -2,8 +2,10 @@
 
 #include "foundation/core/DataFileMapper.h"
 #include "ocr/alpha/frame1/ClassifierFiles.h"
+#include "ocr/alpha/frame1/LetterConfusions.h"
 #include "ocr/alpha/frame1/LinePipeline.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -26,13 +28,51 @@ struct LineCall {
     }
 };
 
-// Makes the call's classifier context and readies its work area; false when no context can be made.
-bool beginCall(const FirstFrameModule& module, const ModuleConstants& constants, LineCall& call)
+// Makes the call's classifier context; false when none can be made.
+bool beginCall(const FirstFrameModule& module, LineCall& call)
 {
     if (!module.createClassifierContext(&call.context))
         return false;
     call.state.context = call.context;
-    call.area.newNodeContextMark = constants.newNodeContextMark;
+    return true;
+}
+
+// A mapped word file of the data folder: none when the path does not fit, the file cannot be mapped
+// or its header points outside it.
+MappedDataFile mapWordFile(const char* file, const char* mappingName, int16_t longestWord)
+{
+    const std::string path = std::string(ocrEngineState().values.dataFolder) + file;
+    if (path.size() >= PATH_MAX)
+        return {};
+    int32_t size = 0;
+    void* base = mapDataFileReadOnly(path.c_str(), mappingName, nullptr, &size);
+    if (base == nullptr)
+        return {};
+    // A header whose entries leave the file would send every look-up outside it.
+    if (!IsValidWordDictionary(static_cast<const uint8_t*>(base), size, longestWord)) {
+        unmapDataFile(base, nullptr, size);
+        return {};
+    }
+    return {static_cast<const uint8_t*>(base), size};
+}
+
+bool sameFile(const char* a, const char* b)
+{
+    return a == nullptr || b == nullptr ? a == b : std::strcmp(a, b) == 0;
+}
+
+// A copy of a 1-bit line image, for a module that reads its lines on a copy.
+bool copyLineImage(const BitmapPTR& image, BitmapPTR& copy)
+{
+    if (image.header == nullptr || image.bits == nullptr || image.header->bitCount != 1)
+        return false;
+    const BitmapInfoHeader& h = *image.header;
+    if (!allocateBitmapPTR(
+            copy, h.width, h.height, 1, h.xPelsPerMeter, h.yPelsPerMeter, BitmapPaletteRule::GreyRampUpToEightBits))
+        return false;
+    const auto rows = static_cast<size_t>(h.height < 0 ? -int64_t {h.height} : int64_t {h.height});
+    std::memcpy(copy.bits, image.bits, rows * static_cast<size_t>(dibStride(h.width, 1)));
+    std::memcpy(copy.palette, image.palette, 8);
     return true;
 }
 
@@ -58,36 +98,47 @@ FirstFrameModule::~FirstFrameModule()
 
 int FirstFrameModule::loadDictionary(int16_t variant)
 {
-    if (m_dictionary.mapped())
-        return 1;
-    // Any length of folder; a path the system cannot open is a dictionary that is not available.
-    const std::string path = std::string(ocrEngineState().values.dataFolder) + m_constants.dictionaryFile(variant);
-    if (path.size() >= PATH_MAX)
-        return 0;
-    int32_t size = 0;
-    void* base = mapDataFileReadOnly(path.c_str(), m_constants.mappingName, nullptr, &size);
-    if (base == nullptr)
-        return 0;
-    // A header whose entries leave the file would send every look-up outside it.
-    if (!IsValidWordDictionary(static_cast<const uint8_t*>(base), size, m_constants.words.longestWord)) {
-        unmapDataFile(base, nullptr, size);
-        return 0;
-    }
-    m_dictionary = {static_cast<const uint8_t*>(base), size};
+    const char* file = m_constants.dictionaryFile(variant);
+    const char* rootFile = m_constants.rootWordFile(variant);
+    // A former load's words never check another language's line (Czech after Polish).
+    if (m_dictionary.mapped()
+        && (!sameFile(file, m_constants.dictionaryFile(m_loadedVariant))
+            || !sameFile(rootFile, m_constants.rootWordFile(m_loadedVariant))))
+        unloadDictionary();
     m_loadedVariant = variant;
-    return 1;
+    if (file == nullptr)
+        return 1;
+    if (!m_dictionary.mapped()) {
+        m_dictionary = mapWordFile(file, m_constants.mappingName, m_constants.words.longestWord);
+        if (!m_dictionary.mapped())
+            return 0;
+    }
+    if (rootFile == nullptr || m_rootWords.mapped())
+        return 1;
+    m_rootWords = mapWordFile(rootFile, m_constants.mappingName, m_constants.longestRootWord);
+    if (m_rootWords.mapped())
+        return 1;
+    unloadDictionary();
+    return 0;
 }
 
 void FirstFrameModule::unloadDictionary()
 {
-    if (m_dictionary.mapped())
-        unmapDataFile(const_cast<uint8_t*>(m_dictionary.base), nullptr, m_dictionary.size);
-    m_dictionary = {};
+    for (MappedDataFile* file : {&m_dictionary, &m_rootWords}) {
+        if (file->mapped())
+            unmapDataFile(const_cast<uint8_t*>(file->base), nullptr, file->size);
+        *file = {};
+    }
 }
 
 WordDictionary FirstFrameModule::wordDictionary() const
 {
     return {m_dictionary.base, m_dictionary.size, &m_constants.words, m_constants.languageCode, m_loadedVariant};
+}
+
+WordDictionary FirstFrameModule::rootWordDictionary() const
+{
+    return {m_rootWords.base, m_rootWords.size, &m_constants.words, m_constants.languageCode, m_loadedVariant};
 }
 
 void FirstFrameModule::buildClassTables()
@@ -99,20 +150,10 @@ void FirstFrameModule::buildClassTables()
 
 int FirstFrameModule::init(uint16_t variant)
 {
-    const auto v = static_cast<int16_t>(variant);
-    if (m_referenceCount != 0) {
-        ++m_referenceCount;
-        // Another language of the module (Czech after Polish) needs its own dictionary.
-        if (std::strcmp(m_constants.dictionaryFile(v), m_constants.dictionaryFile(m_loadedVariant)) != 0) {
-            unloadDictionary();
-            loadDictionary(v);
-        }
-        return 1;
-    }
-    m_loadedVariant = v;
-    loadDictionary(v);
-    buildClassTables();
+    if (m_referenceCount == 0)
+        buildClassTables();
     ++m_referenceCount;
+    loadDictionary(static_cast<int16_t>(variant));
     return 1;
 }
 
@@ -141,6 +182,7 @@ bool FirstFrameModule::createClassifierContext(ClassifierContext** context) cons
     created->candidateCapacity = m_constants.candidateCapacity;
     created->data = &*m_data;
     created->tables = &m_tables;
+    created->resolveConfusions = ResolveLetterConfusions;
     *context = created;
     return true;
 }
@@ -158,7 +200,8 @@ uint16_t ResultCodeAndDistance(const LineNode& node)
     return static_cast<uint16_t>((node.result.candidates[0] & 0xFF) | (recordDistance(node, 255) << 8));
 }
 
-void WriteLineResults(const LineNode* textLine, int32_t imageHeight, CodeForm form, LineResultBlock& results)
+void WriteLineResults(
+    const LineNode* textLine, int32_t imageHeight, const ClassTables& tables, LineResultBlock& results)
 {
     const auto lastRow = static_cast<int16_t>(imageHeight - 1);
     auto place = [&](auto& record, const LineNode& node) {
@@ -169,18 +212,28 @@ void WriteLineResults(const LineNode* textLine, int32_t imageHeight, CodeForm fo
     };
     int16_t count = 0;
     for (const LineNode* child = textLine->firstChild; child != nullptr && count < LineResultBlock::Capacity;
-         child = child->next, ++count) {
-        const auto at = static_cast<size_t>(count);
-        if (form == CodeForm::CodePage) {
-            results.fiveField[at].codeAndDistance = ResultCodeAndDistance(*child);
-            place(results.fiveField[at], *child);
+         child = child->next) {
+        if (tables.codeForm == CodeForm::CodePage) {
+            LineResultRecord5& record = results.fiveField[static_cast<size_t>(count++)];
+            record.codeAndDistance = ResultCodeAndDistance(*child);
+            place(record, *child);
             continue;
         }
-        LineResultRecord6& record = results.sixField[at];
         const bool space = child->spaceFlag != 0;
-        record.code = space ? kSpaceCode : child->result.candidates[0];
-        record.distance = space ? uint16_t {0} : recordDistance(*child, UINT16_MAX);
-        place(record, *child);
+        const uint16_t code = space ? kSpaceCode : child->result.candidates[0];
+        const std::u16string_view cluster = space ? std::u16string_view() : tables.clusterOfCode(code);
+        if (static_cast<size_t>(count) + std::max<size_t>(cluster.size(), 1) > LineResultBlock::Capacity)
+            break;
+        auto write = [&](uint16_t unit) {
+            LineResultRecord6& record = results.sixField[static_cast<size_t>(count++)];
+            record.code = unit;
+            record.distance = space ? uint16_t {0} : recordDistance(*child, UINT16_MAX);
+            place(record, *child);
+        };
+        if (cluster.empty())
+            write(code);
+        for (const char16_t unit : cluster)
+            write(unit);
     }
     results.count = count;
 }
@@ -193,30 +246,41 @@ int FirstFrameModule::recognizeLine(LineResultBlock& results, uint8_t classByte,
 int FirstFrameModule::recognizeLine(
     LineResultBlock& results, int16_t selector, int16_t variant, const BitmapPTR& lineImage)
 {
+    if (!m_constants.readsLineCopy)
+        return readLine(results, selector, variant, lineImage) ? 1 : 0;
+    BitmapPTR copy;
+    if (!copyLineImage(lineImage, copy))
+        return 0;
+    const bool read = readLine(results, selector, variant, copy);
+    releaseBitmapBlock(copy);
+    return read ? 1 : 0;
+}
+
+bool FirstFrameModule::readLine(LineResultBlock& results, int16_t selector, int16_t variant, const BitmapPTR& lineImage)
+{
     LineCall call;
-    if (!beginCall(*this, m_constants, call)
+    if (!beginCall(*this, call)
         || !RunLinePipeline(
             m_constants, m_tables, wordDictionary(), call.state, lineImage, call.area, selector, variant))
-        return 0;
-    WriteLineResults(FirstTextLine(call.area), lineImage.header->height, m_constants.codeForm, results);
-    return 1;
+        return false;
+    WriteLineResults(FirstTextLine(call.area), lineImage.header->height, m_tables, results);
+    return true;
 }
 
 int FirstFrameModule::recognizeChar(
-    std::span<uint8_t> output, int16_t selector, int16_t variant, const BitmapPTR& cellImage)
+    std::span<uint16_t> output, int16_t selector, int16_t variant, const BitmapPTR& cellImage)
 {
     LineCall call;
-    if (!beginCall(*this, m_constants, call)
+    if (!beginCall(*this, call)
         || !RunCharPipeline(m_constants, m_tables, call.state, cellImage, call.area, selector, variant))
         return 0;
     const LineNode& node = *FirstTextLine(call.area)->firstChild;
     const size_t count = node.result.count;
     if (output.size() < count + 2)
         return 0;
-    output[0] = static_cast<uint8_t>(count);
-    for (size_t i = 0; i < count; ++i)
-        output[1 + i] = static_cast<uint8_t>(node.result.candidates[i] & 0xFF);
-    output[1 + count] = static_cast<uint8_t>(ResultCodeAndDistance(node) >> 8);
+    output[0] = static_cast<uint16_t>(count);
+    std::copy_n(node.result.candidates, count, output.begin() + 1);
+    output[1 + count] = static_cast<uint16_t>(ResultCodeAndDistance(node) >> 8);
     return 1;
 }
 

@@ -25,20 +25,21 @@ public:
     FirstFrameModule(const FirstFrameModule&) = delete;
     FirstFrameModule& operator=(const FirstFrameModule&) = delete;
 
-    // The first init maps the dictionary and builds the class tables; later ones count up. A later
-    // init with another variant maps that variant's dictionary. Answers 1.
+    // The first init builds the class tables; every init counts up and maps the variant's word
+    // files (another variant's are unmapped first). Answers 1 whatever the files give.
     int init(uint16_t variant) override;
-    // Counts down (never below 0); the release that reaches 0 unmaps the dictionary.
+    // Counts down (never below 0); the release that reaches 0 unmaps the word files.
     void release() override;
     // 1 with the block filled, 0 on failure (block left as it was).
     int recognizeLine(LineResultBlock& results, uint8_t classByte, uint16_t variant, BitmapPTR lineImage) override;
     int recognizeLine(LineResultBlock& results, int16_t selector, int16_t variant, const BitmapPTR& lineImage);
-    // Writes the candidate count, the candidates' codes and one distance byte; 0 on failure or when
-    // the output cannot hold them.
-    int recognizeChar(std::span<uint8_t> output, int16_t selector, int16_t variant, const BitmapPTR& cellImage);
+    // Writes the candidate count, the candidates' codes (code-page bytes or UTF-16 units) and the
+    // distance byte, one element each; 0 on failure or when the output cannot hold them.
+    int recognizeChar(std::span<uint16_t> output, int16_t selector, int16_t variant, const BitmapPTR& cellImage);
 
-    // 1 when a dictionary is mapped (at once, whatever its variant) or could be mapped, 0 when not
-    // (also for a file whose header points outside it).
+    // Maps the variant's dictionary and root-word list, unmapping another variant's first. 1 when
+    // they are mapped or the variant has none; 0 when the dictionary cannot be mapped (also for a
+    // file whose header points outside it) or its root-word list cannot, which unmaps both.
     int loadDictionary(int16_t variant);
     void unloadDictionary();
     bool createClassifierContext(ClassifierContext** context) const;
@@ -49,16 +50,21 @@ public:
     int16_t referenceCount() const { return m_referenceCount; }
     int16_t loadedVariant() const { return m_loadedVariant; }
     const MappedDataFile& dictionary() const { return m_dictionary; }
+    const MappedDataFile& rootWords() const { return m_rootWords; }
     // The mapped dictionary as the word passes search it (none mapped: every word unknown).
     WordDictionary wordDictionary() const;
+    // The mapped root-word list likewise.
+    WordDictionary rootWordDictionary() const;
     // False when the module's trained data is missing or damaged: lines then fail.
     bool hasClassifierData() const { return m_data.has_value(); }
 
 private:
     void buildClassTables();
+    bool readLine(LineResultBlock& results, int16_t selector, int16_t variant, const BitmapPTR& lineImage);
 
     const ModuleConstants& m_constants;
     MappedDataFile m_dictionary;
+    MappedDataFile m_rootWords;
     int16_t m_referenceCount = 0;
     int16_t m_loadedVariant = 0;
     ClassTables m_tables;
@@ -81,8 +87,11 @@ void InstallFirstFrameModules(OcrEngineState& state);
 // shifted right by 5 or 255 above 4095; a space is 32 and 0.
 uint16_t ResultCodeAndDistance(const LineNode& node);
 
-// Writes one record per child of the text line, at most 512, and the count: five-field records of
-// code-page codes, six-field records of UTF-16 units (the distance shifted right by 5, or 65535
-// above 4095; a space is 32 and 0). Rows are counted down from the top row of an image of the
-// given height.
-void WriteLineResults(const LineNode* textLine, int32_t imageHeight, CodeForm form, LineResultBlock& results);
+// Writes the records of the children of the text line, at most 512, and the count, in the tables'
+// code form: one five-field record of a code-page code per child, or six-field records of UTF-16
+// units (the distance shifted right by 5, or 65535 above 4095; a space is 32 and 0), one per unit of
+// a cluster class, each with the cell's box, and one for any other child; a cluster that no longer
+// fits whole is left out with the children after it. Rows are counted down from the top row of an
+// image of the given height.
+void WriteLineResults(
+    const LineNode* textLine, int32_t imageHeight, const ClassTables& tables, LineResultBlock& results);

@@ -5,8 +5,9 @@
 // installed at start-up, their named entry points (LoadTurkishDictionary ...) and accessors
 // (turkishModule()), and the classifier files the builder writes and the build embeds.
 
-#include "ocr/alpha/frame1/CentralEuropeanModule.h"
-#include "ocr/alpha/frame1/TurkishModule.h"
+#include "ocr/alpha/central-european/CentralEuropeanModule.h"
+#include "ocr/alpha/turkish/TurkishModule.h"
+#include "ocr/alpha/western/WesternEuropeanModule.h"
 
 #include <array>
 #include <cstddef>
@@ -16,6 +17,7 @@
 #define LORIMEL_FIRST_FRAME_MODULES(row) \
     row(Turkish, turkishModule) \
     row(CentralEuropean, centralEuropeanModule) \
+    row(WesternEuropean, westernEuropeanModule) \
     /* a new module's row goes above this line */
 // clang-format on
 
@@ -44,6 +46,23 @@ static_assert(
         return true;
     }(),
     "two modules behind one seam");
+
+// A module writes UTF-16 units when its languages' results leave in six-field records and code-page
+// codes when they leave in five-field ones, and its code page is one of its languages'.
+static_assert(
+    [] {
+        for (const ModuleConstants* module : kFirstFrameModules) {
+            if (languageRow(module->languageCode).recognizer != module->recognizer)
+                return false;
+            for (const LanguageRow& row : kLanguageRows) {
+                if (row.recognizer == module->recognizer
+                    && (row.results == LineResultForm::SixField) != (module->codeForm == CodeForm::Utf16))
+                    return false;
+            }
+        }
+        return true;
+    }(),
+    "a module writes its codes in another form than its languages' results");
 
 // The row of the table that holds the recogniser's module; a recogniser without one does not
 // compile.

@@ -259,7 +259,7 @@ int16_t PositionFlagsFromLevels(
     }
     if ((W - 1 < H / 2 && W - 1 < w / 2) || W - 1 < H / 4 || (italic && 5 * W <= 3 * w && 8 * W <= 3 * H))
         flags |= kPlaceNarrow;
-    if (g.centralEuropean && T != X && 2 * H > W && box.top >= X && 2 * W <= w && 10 * H < 8 * h)
+    if (g.narrowHighCellsAreMarks && T != X && 2 * H > W && box.top >= X && 2 * W <= w && 10 * H < 8 * h)
         flags |= kPlaceHigh;
     return static_cast<int16_t>(flags);
 }

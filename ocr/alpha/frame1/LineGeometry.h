@@ -40,7 +40,7 @@ inline constexpr int16_t kNoLevel = 32767;
 // What the geometry reads of the module.
 struct GeometryContext {
     const ClassTables& tables;
-    bool centralEuropean; // adds the high-mark rule for small marks
+    bool narrowHighCellsAreMarks; // adds the high-mark rule for small marks
 };
 
 // False when memory is short.

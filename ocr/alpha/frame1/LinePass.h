@@ -32,6 +32,12 @@ struct CellReading {
     uint16_t cls() const { return block.count > 0 ? block.candidates[0] : kNoClass; }
 };
 
+// A cell's context mark: not yet examined by the context pass (as the work area hands it out),
+// examined, or found a small letter by it.
+inline constexpr uint8_t kContextNotExamined = 0;
+inline constexpr uint8_t kContextExamined = 1;
+inline constexpr uint8_t kContextSmallLetter = 2;
+
 struct LinePass {
     const ModuleConstants& module;
     const ClassTables& tables;
@@ -42,7 +48,7 @@ struct LinePass {
     int16_t selector;
     int16_t variant;
     const WordDictionary& words;
-    GeometryContext geometry {tables, module.centralEuropeanRefinements};
+    GeometryContext geometry {tables, module.refinements.narrowHighCellsAreMarks};
     WordReader reader {tables, module.words};
     ContextClasses context {tables, module};
     bool italic = false;
@@ -56,6 +62,12 @@ struct LinePass {
     // The word test of the module: kWordFound, kWordNotFound or kWordNoAnswer.
     int checkWord(std::string_view text) const { return CheckWord(words, text); }
 
+    // True when the context pass counts the cell as examined; the splits then ask more of it.
+    bool examinedByContext(const LineNode* cell) const
+    {
+        return cell->contextMark == kContextExamined
+            || (cell->contextMark == kContextNotExamined && module.refinements.cellsStartExamined);
+    }
     bool is(uint16_t cls, char32_t c) const { return cls != kNoClass && cls == tables.classOf(c); }
     bool isOneOf(uint16_t cls, std::u32string_view characters) const;
     // The distance of the cell's first candidate that fits its position flags.

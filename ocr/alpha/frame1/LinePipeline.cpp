@@ -3,7 +3,6 @@
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/frame1/BrokenCharacterMerge.h"
-#include "ocr/alpha/frame1/CentralEuropeanWordChecks.h"
 #include "ocr/alpha/frame1/ComponentFilters.h"
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/DictionaryCorrection.h"
@@ -84,7 +83,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     RemoveStrayBandComponents(area, textLine, h / 4);
     const uint8_t slant = MeasureSlantOnLabels(textLine, labels);
     MeasureCharSize(textLine, w, h);
-    GroupComponentParts(textLine, area, slant, labels, w, h, n, module.centralEuropeanRefinements);
+    GroupComponentParts(textLine, area, slant, labels, w, h, n, module.refinements.joinsEveryStackedPair);
     RemoveStrayBandComponents(area, textLine, h / 16);
     if (textLine->firstChild == nullptr || !BuildCellBitmaps(textLine, labels))
         return false;
@@ -133,9 +132,8 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     if (textLine == nullptr)
         return false;
     RemoveFalseSpaces(area, textLine, tables, h);
-    const bool centralEuropean = module.context.centralEuropeanWordChecks;
-    if (centralEuropean)
-        CorrectCentralEuropeanLineWords(pass);
+    if (!runHook(hooks.beforeWordCorrection, pass))
+        return false;
     CorrectWordsByDictionary(pass);
     HarmoniseLetterCase(pass);
     if (!runHook(hooks.afterWordCorrection, pass))
@@ -143,13 +141,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     FixAddressLine(pass, w);
     ConvertClassesToCodes(area, tables);
     textLine = FirstTextLine(area);
-    if (textLine == nullptr || textLine->firstChild == nullptr || !runHook(hooks.afterConversion, pass))
-        return false;
-    if (centralEuropean) {
-        SplitWordsAtCaseChange(pass);
-        SplitRunTogetherWords(pass);
-    }
-    return true;
+    return textLine != nullptr && textLine->firstChild != nullptr && runHook(hooks.afterConversion, pass);
 }
 
 bool RunCharPipeline(const ModuleConstants& module, const ClassTables& tables, LineRecognitionState& state,

@@ -27,6 +27,11 @@ constexpr std::u16string_view kLevelReferences = u"abdeghkmnquyABDEFGHKMNQRTUY23
 constexpr std::u16string_view kFallbackReferences = u"abcdeghkmnoqrsuvwxyzABCDEFGHIKMNOPQRSTUVWXYZ02345689&ß";
 constexpr std::u16string_view kShapeAmbiguous = u"cgoprsuvwxzCGOPSUVWXZ09-_',.";
 
+// What the classifier offers a cell that is only a small or a flat mark, in this order (the order
+// settles ties between equal distances).
+constexpr std::u16string_view kSmallMarks = u"`^*-'\",.";
+constexpr std::u16string_view kFlatMarks = u"`^*-'\",_=~";
+
 constexpr std::u16string_view kSharedSlantReferences = u"bdfhijmnopqrtuBDEFHIJLOPTU018!()-_=+[]:|";
 
 // The look-alike groups of the shared classes, which every module's own groups follow ("-_" names
@@ -65,6 +70,8 @@ ClassTables BuildClassTables(const ModuleConstants& module)
     for (size_t cls = 0; cls < count; ++cls)
         codes[cls] = CharacterCode(module.codeForm, module.languageCode, module.classCharacter(cls)).value_or(0);
     ClassTables tables = MakeClassTables(module.codeForm, module.languageCode, std::move(codes));
+    for (size_t cls = module.sharedClasses.size() + module.nationalClasses.size(); cls < count; ++cls)
+        tables.clusterUnits[cls] = module.classText(cls);
 
     const size_t shared = module.sharedClasses.size();
     for (size_t cls = 0; cls < shared; ++cls)
@@ -91,10 +98,19 @@ ClassTables BuildClassTables(const ModuleConstants& module)
     markClasses(tables, tables.shapeAmbiguous, module.nationalSameInBothCases, uint8_t {1});
     markClasses(tables, tables.detachedMark, module.nationalDetachedMarks, uint8_t {1});
 
+    NamedClasses& named = tables.named;
+    named.capitalJ = tables.classOf(U'J');
+    named.one = tables.classOf(U'1');
+    named.openParen = tables.classOf(U'(');
+    named.closeParen = tables.classOf(U')');
+    named.hyphen = tables.classOf(U'-');
+    named.comma = tables.classOf(U',');
+    named.fullStop = tables.classOf(U'.');
+    named.smallMarks = ClassesOf(tables, kSmallMarks);
+    named.flatMarks = ClassesOf(tables, kFlatMarks);
     if (!module.raisedLetters.empty()) {
-        for (const char16_t c : module.raisedLetters)
-            tables.named.raisedLetters.push_back(tables.classOf(c));
-        tables.named.raisedLettersSelector = static_cast<uint16_t>(2 << module.raisedLettersVariant);
+        named.raisedLetters = ClassesOf(tables, module.raisedLetters);
+        named.raisedLettersSelector = static_cast<uint16_t>(2 << module.raisedLettersVariant);
     }
 
     AddLookAlikeGroups(tables, kSharedLookAlikeGroups);

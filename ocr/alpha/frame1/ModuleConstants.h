@@ -9,6 +9,7 @@
 #include "ocr/alpha/common/ClassTables.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 #include "ocr/alpha/common/WordRules.h"
+#include "ocr/core/LanguageRows.h"
 #include "ocr/core/OcrEngineState.h"
 
 #include <algorithm>
@@ -34,12 +35,6 @@ inline constexpr uint16_t kSelectSymbols = 0x4;
 struct NationalVariantRow {
     int16_t variant;
     std::u16string_view letters;
-};
-
-// The word dictionary of one variant.
-struct DictionaryRow {
-    int16_t variant;
-    const char* file;
 };
 
 // What the context, letter-shape and dictionary-correction passes read of a module beyond the shared
@@ -68,12 +63,23 @@ struct ContextRules {
     std::u16string_view caseByNeighboursUpper = u"";
     std::u16string_view caseByNeighboursLower = u"";
     // National capitals read where their small letter stands, settled by their neighbours and, at a
-    // word's start, by their height against the next letter (the Central European checks settle
-    // every national capital so).
+    // word's start, by their height against the next letter.
     std::u16string_view settledCapitals = u"";
-    // The Central European word checks: misreading rules, splits of run-together words, and the
-    // case of every national capital settled by its neighbours.
-    bool centralEuropeanWordChecks = false;
+    // Every national capital settled so, whatever its height.
+    bool settlesEveryNationalCapital = false;
+};
+
+// Refinements of the frame's shared stages that a module switches on.
+struct StageRefinements {
+    // The grouping joins every stacked pair that reaches its area test.
+    bool joinsEveryStackedPair = false;
+    // A narrow cell high in a line with ascenders counts as a high mark.
+    bool narrowHighCellsAreMarks = false;
+    // The recheck of joined cells passes over narrow "?" and "!" as over "i" and "j".
+    bool recheckSparesNarrowSigns = false;
+    // A cell counts as examined by the context pass until the pass finds it a small letter, and so
+    // is split only below the higher distance bound.
+    bool cellsStartExamined = false;
 };
 
 struct LinePass;
@@ -85,6 +91,8 @@ struct ModuleHooks {
     bool (*afterSplitting)(LinePass& pass) = nullptr;
     bool (*afterWordPass)(LinePass& pass) = nullptr;
     bool (*afterContextPass)(LinePass& pass) = nullptr;
+    // After the last context pass and the false-space filter, before the dictionary correction.
+    bool (*beforeWordCorrection)(LinePass& pass) = nullptr;
     // After the dictionary correction and the letter-case pass, while cells still hold classes.
     bool (*afterWordCorrection)(LinePass& pass) = nullptr;
     // After the conversion to codes: the module's word passes on its code page's letters.
@@ -98,12 +106,15 @@ struct ModuleHooks {
 struct ModuleConstants {
     const char* name;
     EngineRecognizer recognizer; // the seam it is installed behind
-    // Its trained classifier values in ocr/alpha/frame1/data, in the format of ClassifierData.h;
-    // tools/frame1_classifier writes the file under this name.
+    // Its trained classifier values in the format of ClassifierData.h, in the file of this path
+    // below ocr/alpha (the module's folder); tools/frame1_classifier writes it there.
     const char* classifierFile;
-    // Its classes: the shared ones (kLettersDigitsAndSymbols or the first 62 of it), then its own.
+    // Its classes: the shared ones (kLettersDigitsAndSymbols or the first 62 of it), then its own,
+    // then those that stand for several UTF-16 units (a consonant with its vowel sign), which only
+    // a UTF-16 module has: such a class's character is kFirstClusterUnit + its index among them.
     std::u16string_view sharedClasses;
     std::u16string_view nationalClasses;
+    std::span<const std::u16string_view> clusterClasses = {};
     CodeForm codeForm;
     uint16_t languageCode; // the engine's language code that chooses the code page
     int32_t candidateCapacity; // how many candidates a cell keeps, at most kMaxCandidates
@@ -125,17 +136,20 @@ struct ModuleConstants {
     std::u16string_view nationalDetachedMarks;
     // National letters drawn with straight strokes, added to the shared slant reference classes.
     std::u16string_view nationalSlantReferences;
-    // Dictionary file by variant, otherDictionary for a variant without row; and its mapping name.
-    std::span<const DictionaryRow> dictionaries;
+    // A variant's word files are those of the language its recogniser reads with that variant
+    // (LanguageRows.h); otherDictionary serves a variant of no language (none: it reads without
+    // words). The mapping name of the files.
     const char* otherDictionary;
     const char* mappingName;
-    // Value of a new node's context mark (the Central European context pass wants 1).
-    uint8_t newNodeContextMark;
+    // The longest word of the root-word lists (the root words that end compounds), which some
+    // languages map beside their dictionary; a variant whose list cannot be mapped reads without its
+    // dictionary too.
+    int16_t longestRootWord = 0;
+    // True when the frame reads each line on a copy of its image, since its clean-up of a
+    // fragmented line rewrites the picture it reads.
+    bool readsLineCopy = false;
     WordRules words;
-    // The Central European refinements of the shared stages: every stacked pair that reaches the
-    // grouping's area test is joined, a narrow cell high in a line with ascenders counts as a high
-    // mark, and the recheck of joined cells passes over narrow "?" and "!" as over "i" and "j".
-    bool centralEuropeanRefinements;
+    StageRefinements refinements = {};
     ModuleHooks hooks;
     ContextRules context = {};
     // Letters a small or flat mark may also be read as in one variant's lines (Italian ordinals'
@@ -143,18 +157,40 @@ struct ModuleConstants {
     std::u16string_view raisedLetters = {};
     int16_t raisedLettersVariant = 0;
 
-    constexpr int32_t classCount() const { return static_cast<int32_t>(sharedClasses.size() + nationalClasses.size()); }
+    constexpr int32_t classCount() const
+    {
+        return static_cast<int32_t>(sharedClasses.size() + nationalClasses.size() + clusterClasses.size());
+    }
+    // The one unit that names the class in the tables.
     constexpr char16_t classCharacter(size_t cls) const
     {
-        return cls < sharedClasses.size() ? sharedClasses[cls] : nationalClasses[cls - sharedClasses.size()];
+        if (cls < sharedClasses.size())
+            return sharedClasses[cls];
+        cls -= sharedClasses.size();
+        if (cls < nationalClasses.size())
+            return nationalClasses[cls];
+        return static_cast<char16_t>(kFirstClusterUnit + (cls - nationalClasses.size()));
+    }
+    // The units the class stands for.
+    constexpr std::u16string_view classText(size_t cls) const
+    {
+        if (cls < sharedClasses.size())
+            return sharedClasses.substr(cls, 1);
+        cls -= sharedClasses.size();
+        if (cls < nationalClasses.size())
+            return nationalClasses.substr(cls, 1);
+        return clusterClasses[cls - nationalClasses.size()];
     }
     constexpr const char* dictionaryFile(int16_t variant) const
     {
-        for (const DictionaryRow& row : dictionaries) {
-            if (row.variant == variant)
-                return row.file;
-        }
-        return otherDictionary;
+        const LanguageRow* row = languageRowOf(recognizer, variant);
+        return row != nullptr && row->wordDictionary != nullptr ? row->wordDictionary : otherDictionary;
+    }
+    // The root-word list of a variant; none when it has none.
+    constexpr const char* rootWordFile(int16_t variant) const
+    {
+        const LanguageRow* row = languageRowOf(recognizer, variant);
+        return row != nullptr ? row->rootWordList : nullptr;
     }
 };
 
@@ -168,6 +204,13 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
     const auto count = static_cast<size_t>(module.classCount());
     if (count == 0 || count > kMaxModuleClasses)
         return false;
+    // A cluster is written as its units, which only six-field records of UTF-16 units can carry.
+    if (!module.clusterClasses.empty() && module.codeForm != CodeForm::Utf16)
+        return false;
+    for (const std::u16string_view cluster : module.clusterClasses) {
+        if (cluster.size() < 2 || cluster.size() > kMaxClusterUnits)
+            return false;
+    }
     // Sorted, so that a repeat is a neighbour and a look-up a binary search: compilers bound the
     // steps of a constant evaluation.
     std::array<char16_t, kMaxModuleClasses> sorted {};

@@ -105,7 +105,7 @@ bool IsSuspectCell(
     distance = v;
     if (pass.is(h, U'"'))
         return false;
-    const uint32_t bound = pass.is(h, U'h') ? 1700 : cell->contextMark != 0 ? 1900 : 1800;
+    const uint32_t bound = pass.is(h, U'h') ? 1700 : pass.examinedByContext(cell) ? 1900 : 1800;
     const int32_t w = cell->box.width();
     if ((3 * w > 5 * H && v > 1600) || 2 * w > 5 * H)
         return true;

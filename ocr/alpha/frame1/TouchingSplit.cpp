@@ -620,7 +620,7 @@ bool SplitDoubtfulCells(LinePass& pass, int32_t W, int32_t H)
         bool go = (3 * l > 5 * H && t > 1600) || 2 * l > 5 * H;
         if (!go) {
             const auto flags = static_cast<uint16_t>(cell->positionFlags);
-            const uint32_t bound = pass.is(cls, U'h') ? 1700 : cell->contextMark != 0 ? 1900 : 1800;
+            const uint32_t bound = pass.is(cls, U'h') ? 1700 : pass.examinedByContext(cell) ? 1900 : 1800;
             go = !(20 * l < 10 * W || l < m || (flags & (kPlaceSmallMark | kPlaceFlatMark | kPlaceNarrow)) != 0
                 || r.count == 1 || t < bound);
             if (go && pass.is(cls, U'&'))

@@ -1,56 +1,132 @@
 #pragma once
 
-// The Western European module as the dispatch sees it (codes 6-15, variant = code - 4): the first
-// frame's module over its constants (WesternEuropeanConstants.h), which adds the root-word list
-// of German, Swedish and Finnish to the word dictionary and reads every line on a copy of its
-// image, since the frame's clean-up of a fragmented line rewrites the picture it reads.
+// The Western European module of the first frame: French, German, Dutch, Italian, Spanish, Swedish,
+// Portuguese, Norwegian, Danish and Finnish (variant = language code - 4, 2 to 11) in Latin-1; a
+// variant of no language reads without words. German, Swedish and Finnish add a root-word list to
+// their dictionary; every line is read on a copy of its image, since the frame's clean-up of a
+// fragmented line rewrites the picture it reads. Its national classes are the letters 0xC0-0xFF of
+// Latin-1 without × and ÷, then ª and º, which only the Italian raised-letter stage writes (no
+// variant lets the classifier answer them).
 
-#include "ocr/alpha/frame1/FirstFrameModule.h"
-#include "ocr/alpha/western/WesternEuropeanConstants.h"
+#include "ocr/alpha/frame1/ModuleConstants.h"
+#include "ocr/alpha/frame1/ThinJointSplit.h"
 
-#include <cstdint>
-#include <span>
+#include <string_view>
 
-class WesternEuropeanModule : public FirstFrameModule {
-public:
-    WesternEuropeanModule();
-    ~WesternEuropeanModule() override;
+namespace western_european {
 
-    // The dictionary of the variant (another variant's is unmapped first) and, for German, Swedish
-    // and Finnish, its root-word list; answers 1 whatever the files give.
-    int init(uint16_t variant) override;
-    void release() override;
-    int recognizeLine(LineResultBlock& results, uint8_t classByte, uint16_t variant, BitmapPTR lineImage) override;
+// À ... ß (0xC0-0xDF without 0xD7), à ... ÿ (0xE0-0xFF without 0xF7), ª, º.
+inline constexpr std::u16string_view kNationalClasses
+    = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿªº";
+inline constexpr std::u16string_view kAccentedLetters = kNationalClasses.substr(0, 62);
 
-    // 1 when the variant's files are mapped (a variant outside 2..11 maps nothing and answers 1);
-    // 0 when the dictionary cannot be mapped, or the root-word list of German, Swedish or Finnish
-    // cannot, which unmaps the dictionary too.
-    int loadDictionaries(int16_t variant);
-    void unloadDictionaries();
-    const MappedDataFile& rootWords() const { return m_rootWords; }
-    // The root-word list as the look-ups read it; unavailable when none is mapped.
-    WordDictionary rootWordDictionary() const;
-
-private:
-    MappedDataFile m_rootWords;
+// Variant 12 allows every accented letter.
+inline constexpr NationalVariantRow kVariantRows[] = {
+    {2, u"ÀÁÂÇÈÉÊËÎÏÔÙÛàâæçèéêëîïôùû"},
+    {3, u"ÄÖÜßäöü"},
+    {4, u"àáâäèéêëìíîïòóôöùúûü"},
+    {5, u"ÀÈÉÌÍÎÒÓÙÚàèéìíîòóùú"},
+    {6, u"ÁÉÍÑÓÚÜáéíñóúü"},
+    {7, u"ÄÅÉÖäåéö"},
+    {8, u"ÀÁÂÃÇÉÊÍÒÓÔÕÚÜàáâãçéêíòóôõúü"},
+    {9, u"ÁÄÅÆÈÉÓØáäåæèéóø"},
+    {10, u"ÅÆÈÉØåæèéø"},
+    {11, u"ÄÅÉÖäåéö"},
+    {12, kAccentedLetters},
 };
 
-// The root-word list of a variant: "rootword_ger.dat", "rootword_swe.dat", "rootword_fi.dat", or
-// none.
-const char* WesternEuropeanRootWordFile(int16_t variant);
+inline constexpr std::u16string_view kLookAlikeGroups[] = {u"Bß", u"ÀÁ", u"ÈÉ", u"iÌÍìí", u"ÒÓòó", u"Ôô", u"Õõ", u"Öö",
+    u"ÙÚ", u"àá", u"èé", u"ùú", u"Çç", u"Øø", u"Þþ", u"Îî", u"Ïï"};
 
-// The process's one instance, and its place behind the recogniser's seam.
-WesternEuropeanModule& westernEuropeanModule();
-void InstallWesternEuropeanModule(OcrEngineState& state);
+// "0", "5" and the accented letters, read for a letter or digit of the other kind.
+inline constexpr std::u16string_view kKindLookAlikes = u"05ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÒÓÔÕÖØÞßçòóôõöøþ";
 
-// The module's operations under the names the engine's callers know.
-int LoadWesternEuropeanDictionary(int16_t variant);
-void UnloadWesternEuropeanDictionary();
-int InitWesternEuropeanEngine(int16_t variant);
-int ReleaseWesternEuropeanEngine();
-bool CreateWesternEuropeanClassifier(ClassifierContext** context);
-bool DestroyWesternEuropeanClassifier(ClassifierContext** context);
-int RecognizeWesternEuropeanLine(LineResultBlock& results, int16_t charClasses, int16_t variant, BitmapPTR line);
-// The output holds the candidate count, each candidate's Latin-1 code and a distance byte: 12
-// bytes are enough.
-int RecognizeWesternEuropeanChar(std::span<uint8_t> output, int16_t charClasses, int16_t variant, BitmapPTR cell);
+inline constexpr std::u16string_view kRefusedSplits[]
+    = {u"Mnn", u"Wvv", u"WvV", u"WVv", u"WVV", u"wvv", u"wvV", u"wVv", u"wVV", u"mrn"};
+
+// The Italian raised a and o, written above the line after a number (1ª, 2º).
+inline constexpr char16_t kRaisedA = u'ª';
+inline constexpr char16_t kRaisedO = u'º';
+inline constexpr int16_t kItalian = 5;
+
+} // namespace western_european
+
+struct LinePass;
+// Gives the raised a and o of an Italian line their own characters (WesternEuropeanStages.cpp).
+bool MarkItalianRaisedLetters(LinePass& pass);
+// Words no check accepts, tried with the letters typically misread (WesternLetterRepairs.cpp).
+void RepairMisreadWords(LinePass& pass);
+// A bar before an apostrophe in French and Italian is the l of an elided article
+// (WesternSignRepairs.cpp); after the dictionary correction, which may read such a bar as a capital
+// I again.
+bool RepairSignsInWords(LinePass& pass);
+// The word passes on codes: missed word spaces, then signs, guillemets, quotes and digits read
+// inside words (WesternWordPasses.h).
+bool RunWesternWordPasses(LinePass& pass);
+// After the last context pass: the raised letters, then the misread words.
+bool FinishWesternContextPass(LinePass& pass);
+// The first splitting stage: three runs of the thin-joint pass, the first shearing italic cells.
+bool SplitWesternEuropeanTouchingCells(LinePass& pass);
+struct WordDictionary;
+// The word test: look-up, suffix rules, compounds and elisions (WesternWordCheck.h).
+int CheckWesternEuropeanWord(const WordDictionary& words, std::string_view word);
+
+inline constexpr ModuleConstants kWesternEuropeanModule {
+    .name = "Western European",
+    .recognizer = EngineRecognizer::WesternEuropean,
+    .classifierFile = "western/western_european_classifier.bin",
+    .sharedClasses = kLettersDigitsAndSymbols,
+    .nationalClasses = western_european::kNationalClasses,
+    .codeForm = CodeForm::CodePage,
+    .languageCode = 6, // Windows-1252, whose letters 0xC0-0xFF and ª º are Latin-1's
+    .candidateCapacity = 10,
+    // The kind table counts ß with the capitals: it stands as tall as they do.
+    .nationalUpper = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞß",
+    .nationalSameInBothCases = u"ÇÒÓÔÕÖØÙÚÛÜçòóôõöøùúûü",
+    .nationalBodyOnly = u"æøªº",
+    // Every national letter but æ, ç, ø and the raised letters.
+    .nationalCapHeight = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåèéêëìíîïðñòóôõöùúûüýþÿ",
+    .nationalDescending = u"Ççýþÿ",
+    .nationalNarrow = u"ÌÍÎÏìíîï",
+    .lastSelectorVariant = 15,
+    .variantRows = western_european::kVariantRows,
+    .lookAlikeGroups = western_european::kLookAlikeGroups,
+    .nationalDetachedMarks = u"ÀÁÂÃÄÅÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝàáâãäåèéêëìíîïñòóôõöùúûüýÿ",
+    .nationalSlantReferences = u"ÈÉÊËÌÍÎÏÐÙÚÛÜÞßìíîïùúûüþ",
+    .otherDictionary = nullptr,
+    .mappingName = "NEU10",
+    .longestRootWord = 25,
+    .readsLineCopy = true,
+    .words = {.longestWord = 30,
+        .textLetters = 31,
+        .longestMergedWord = 30,
+        .suffixRules = {},
+        .refusedSplits = western_european::kRefusedSplits,
+        .checkWord = CheckWesternEuropeanWord},
+    .hooks = {.afterContextPass = FinishWesternContextPass,
+        .afterWordCorrection = RepairSignsInWords,
+        .afterConversion = RunWesternWordPasses,
+        .splitTouchingCells = SplitWesternEuropeanTouchingCells,
+        .splitSuspectCells = SplitSuspectCellsByShape},
+    // "?" takes no kind from its neighbours; "5" and the accented letters may stand for digits or
+    // for letters of the other kind; "Z" says little of its neighbours; an accented "ó" whose accent
+    // touches it reads where a "6" stands, among digits or the letters that look like them; "Ê" and "ê"
+    // are mostly an "É" and "é" whose accent ran into the body. The round letters differ from their
+    // capitals by size alone; those of them and the accented I and Ç are settled by their neighbours.
+    .context = {.morePunctuationRules = u"?",
+        .moreLetterDigitLookAlikes = western_european::kKindLookAlikes,
+        .moreUncertainKinds = u"Z",
+        .moreConsonantsOrCapitals = u"ÇÝßæçýÿ",
+        .sixLookAlikes = u"óÓ",
+        .barsAndRings = u"loIO01Óó",
+        .accentPairs = u"ÊÉêé",
+        .nineAndFiveRules = true,
+        .sizeLookAlikes = u"ÇÒÓÔÕÖØÞçòóôõöøþ",
+        .sameShapeCasePairs = u"ÒÓÔÕÖØÞòóôõöøþ",
+        .settledCapitals = u"ÌÍÎÏÒÓÔÕÖÇ"},
+    .raisedLetters = u"oa",
+    .raisedLettersVariant = western_european::kItalian,
+};
+
+static_assert(kWesternEuropeanModule.classCount() == 158);
+static_assert(IsWellFormedModule(kWesternEuropeanModule));

@@ -3,7 +3,7 @@
 #include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ThinJointSplit.h"
-#include "ocr/alpha/western/WesternEuropeanConstants.h"
+#include "ocr/alpha/western/WesternEuropeanModule.h"
 
 bool MarkItalianRaisedLetters(LinePass& pass)
 {

@@ -3,7 +3,7 @@
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/LinePass.h"
-#include "ocr/alpha/western/WesternEuropeanConstants.h"
+#include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "ocr/alpha/western/WesternWordCheck.h"
 
 #include <algorithm>

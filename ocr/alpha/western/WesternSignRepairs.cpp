@@ -6,7 +6,7 @@
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/western/WesternCodeWords.h"
-#include "ocr/alpha/western/WesternEuropeanConstants.h"
+#include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "ocr/alpha/western/WesternLetterRepairs.h"
 #include "ocr/alpha/western/WesternWordPasses.h"
 

@@ -1,6 +1,6 @@
 #include "ocr/alpha/western/WesternWordCheck.h"
 
-#include "ocr/alpha/western/WesternEuropeanModule.h"
+#include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 #include "ocr/core/CodePages.h"
 
 int WesternEuropeanToLower(char code)
@@ -60,7 +60,7 @@ int CheckWesternEuropeanWord(const WordDictionary& words, std::string_view word)
 
 int IsValidWord(const char* word)
 {
-    const WesternEuropeanModule& module = westernEuropeanModule();
+    const FirstFrameModule& module = westernEuropeanModule();
     const WordDictionary words = module.wordDictionary();
     const WordDictionary roots = module.rootWordDictionary();
     return word != nullptr && IsWesternEuropeanWord({words, roots}, static_cast<uint16_t>(words.variant), word) == 1

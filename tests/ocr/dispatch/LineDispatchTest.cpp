@@ -1,5 +1,6 @@
 #include "ocr/dispatch/LineDispatch.h"
 
+#include "ocr/core/LanguageRows.h"
 #include "ocr/core/OcrResultCodes.h"
 #include "ocr/dispatch/LanguageData.h"
 #include "tests/ocr/dispatch/DispatchFixture.h"
@@ -67,7 +68,7 @@ TEST_F(LineDispatchTest, EachLanguageIsReadByItsRecogniserWithItsVariant)
         SCOPED_TRACE(c.language);
         LineModuleDouble& reader = module(c.recognizer);
         reader = LineModuleDouble {};
-        reader.sixField = writesSixFieldResults(c.language);
+        reader.sixField = languageRow(c.language).results == LineResultForm::SixField;
         reader.readings = cellsOf(u"ab");
         const OcrModeMask mask = c.language | c.classBits;
         ASSERT_EQ(OcrLoadLanguageData(mask), 1);

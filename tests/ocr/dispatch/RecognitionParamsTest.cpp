@@ -71,7 +71,7 @@ TEST(RecognitionParams, LanguageTable)
     EXPECT_TRUE(languageEntry(1).preparesEnglishReader);
     EXPECT_EQ(languageEntry(7).recognizeVariant, 3);
     EXPECT_STREQ(languageEntry(7).rootWordList, "rootword_ger.dat");
-    EXPECT_EQ(languageEntry(20).wordDictionary, nullptr);
+    EXPECT_STREQ(languageEntry(20).wordDictionary, "dict_slvn.dat");
     EXPECT_EQ(languageEntry(20).recognizeVariant, 4);
     EXPECT_EQ(languageEntry(28).results, LineResultForm::SixField);
     EXPECT_TRUE(languageEntry(28).preparesEnglishReader);
@@ -79,8 +79,8 @@ TEST(RecognitionParams, LanguageTable)
     EXPECT_EQ(languageEntry(31).initVariant, 3);
     EXPECT_EQ(languageEntry(16).codePage, CodePageKind::Windows1254);
     EXPECT_FALSE(languageEntry(40).recognizer);
-    for (uint16_t code = 0; code < kLanguageTableSize; ++code)
-        EXPECT_EQ(languageEntry(code).results == LineResultForm::SixField, writesSixFieldResults(code)) << code;
+    for (const uint16_t code : {OcrArabic, OcrVietnamese, OcrThai, OcrHindi})
+        EXPECT_EQ(languageEntry(code).codePage, CodePageKind::Utf16) << code;
 }
 
 } // namespace

@@ -85,6 +85,10 @@ class CheckLayersTest(unittest.TestCase):
                                    + TREE["CMakeLists.txt"],
                  "base/CMakeLists.txt": "add_stage(base SOURCES Base.cpp LIBS top)\n"},
                 ["base reaches up to top, ranked above it: CMakeLists.txt:4 links top"]),
+            "sources added by a folder read before the target's": (
+                {"a/CMakeLists.txt": "target_sources(stages PRIVATE Extra.cpp)\n",
+                 "a/Extra.cpp": '#include "top/Top.h"\n', "top/Top.h": "#pragma once\n"},
+                ["stages reaches up to top, ranked above it: a/Extra.cpp:1 includes top/Top.h"]),
             "a header no target owns": (
                 {"stages/CMakeLists.txt": TREE["stages/CMakeLists.txt"] + "add_library(more STATIC More.cpp)\n",
                  "stages/More.cpp": '#include "stages/Common.h"\n', "stages/Common.h": "#pragma once\n",

@@ -74,17 +74,6 @@ TEST(LineWorkArea, AReusedNodeKeepsNothingOfItsFormerCell)
     EXPECT_EQ(b->result.distances[0], kNoCandidateDistance);
 }
 
-TEST(LineWorkArea, NewNodesCarryTheModulesContextMark)
-{
-    LineWorkArea area;
-    area.newNodeContextMark = 1;
-    ASSERT_TRUE(InitLineWorkArea(area, 100, 50));
-    LineNode* n = InsertLineGroupNode(area, nullptr, nullptr, LineBox {}, 0);
-    EXPECT_EQ(n->contextMark, 1);
-    EXPECT_EQ(n->result.distances[0], kNoCandidateDistance);
-    ReleaseLineWorkArea(area);
-}
-
 TEST(LineWorkArea, SortIsStableAndAccumulatesTheLineBox)
 {
     LineFixture f;

@@ -5,7 +5,7 @@
 #include "ocr/alpha/frame1/LetterShapeRules.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
-#include "ocr/alpha/frame1/TurkishModule.h"
+#include "ocr/alpha/turkish/TurkishModule.h"
 #include "tests/ocr/alpha/common/ContextLineFixture.h"
 
 #include <gtest/gtest.h>

@@ -126,7 +126,7 @@ TEST(FirstFrameResults, RecordsCarryCodesDistanceBytesAndRowsFromTheTop)
     LineNode* space = f.add(13, 30, 15, 12);
     space->spaceFlag = 1;
     LineResultBlock block {};
-    WriteLineResults(f.line, 40, CodeForm::CodePage, block);
+    WriteLineResults(f.line, 40, MakeClassTables(CodeForm::CodePage, 16, {}), block);
     ASSERT_EQ(block.count, 3);
     EXPECT_EQ(block.fiveField[0].code(), 0x61);
     EXPECT_EQ(block.fiveField[0].distance(), 127);
@@ -145,7 +145,7 @@ TEST(FirstFrameResults, AtMost512RecordsAreWritten)
     for (int i = 0; i < 600; ++i)
         f.add(i, 1, i, 0)->spaceFlag = 1;
     LineResultBlock block {};
-    WriteLineResults(f.line, 2, CodeForm::CodePage, block);
+    WriteLineResults(f.line, 2, MakeClassTables(CodeForm::CodePage, 16, {}), block);
     EXPECT_EQ(block.count, 512);
 }
 
@@ -177,7 +177,7 @@ TEST(FirstFrameResults, BlankAndBrokenImagesFailWithoutTouchingTheBlock)
     EXPECT_EQ(RecognizeTurkishLine(block, 7, 2, blank.bitmap), 0);
     EXPECT_EQ(RecognizeCentralEuropeanLine(block, 7, 2, BitmapPTR {}), 0);
     EXPECT_EQ(block.count, 7);
-    uint8_t output[12];
+    uint16_t output[12];
     EXPECT_EQ(RecognizeTurkishChar(output, 7, 2, blank.bitmap), 0);
 }
 

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,6 +70,32 @@ TEST_P(TableModule, TheAssemblyPutsItBehindItsRecogniser)
     EXPECT_EQ(state.values.lineModules[static_cast<size_t>(constants().recognizer)], &firstFrameModule(GetParam()));
 }
 
+// A variant reads the word files of the language its recogniser reads with it; a variant of no
+// language reads the module's other dictionary, or none.
+TEST(ModuleWordFiles, AVariantReadsTheFilesOfItsLanguage)
+{
+    const struct {
+        const ModuleConstants& module;
+        int16_t variant;
+        const char* words;
+        const char* roots;
+    } cases[] = {
+        {kTurkishModule, 0, "dict_tky.dat", nullptr},
+        {kTurkishModule, 2, "dict_tky.dat", nullptr},
+        {kCentralEuropeanModule, 4, "dict_slvn.dat", nullptr},
+        {kCentralEuropeanModule, 12, "dict_eeu.dat", nullptr},
+        {kWesternEuropeanModule, 2, "dict_fr.dat", nullptr},
+        {kWesternEuropeanModule, 3, "dict_ger.dat", "rootword_ger.dat"},
+        {kWesternEuropeanModule, 11, "dict_fi.dat", "rootword_fi.dat"},
+        {kWesternEuropeanModule, 12, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.module.name) + " variant " + std::to_string(c.variant));
+        EXPECT_STREQ(c.module.dictionaryFile(c.variant), c.words);
+        EXPECT_STREQ(c.module.rootWordFile(c.variant), c.roots);
+    }
+}
+
 TEST(ModuleChecks, TheTableRefusesRecordsThatContradictThemselves)
 {
     auto with = [](auto change) {
@@ -92,6 +121,14 @@ TEST(ModuleChecks, TheTableRefusesRecordsThatContradictThemselves)
     EXPECT_FALSE(IsWellFormedModule(with([&](ModuleConstants& m) { m.variantRows = kRowBeyond16Bits; })));
     constexpr std::u16string_view kForeignGroup[] = {u"Çλ"};
     EXPECT_FALSE(IsWellFormedModule(with([&](ModuleConstants& m) { m.lookAlikeGroups = kForeignGroup; })));
+    // A cluster needs UTF-16 records, and two units at least.
+    constexpr std::u16string_view kCluster[] = {u"\u0E01\u0E33"};
+    EXPECT_FALSE(IsWellFormedModule(with([&](ModuleConstants& m) { m.clusterClasses = kCluster; })));
+    constexpr std::u16string_view kOneUnit[] = {u"\u0E01"};
+    EXPECT_FALSE(IsWellFormedModule(with([&](ModuleConstants& m) {
+        m.codeForm = CodeForm::Utf16;
+        m.clusterClasses = kOneUnit;
+    })));
 }
 
 // The Turkish classes and data, written in UTF-16 and keeping 20 candidates.
@@ -149,18 +186,44 @@ TEST_F(HeldOutLine, AUtf16ModuleWritesWholeUnitsInSixFieldRecords)
     EXPECT_TRUE(beyondLatin1) << "no ş, ğ or ı read";
 }
 
+// Each module of the table answers a drawn letter of its own, under the first variant that allows
+// it, with the letter's whole code among its candidates.
+class DrawnTableModule : public HeldOutLine, public ::testing::WithParamInterface<size_t> { };
+
+INSTANTIATE_TEST_SUITE_P(FirstFrameModules, DrawnTableModule, ::testing::Range<size_t>(0, kFirstFrameModules.size()),
+    [](const ::testing::TestParamInfo<size_t>& row) {
+        std::string name = kFirstFrameModules[row.param]->name;
+        std::erase(name, ' ');
+        return name;
+    });
+
+TEST_P(DrawnTableModule, ASingleLetterOfItsOwnAnswersItsWholeCode)
+{
+    FirstFrameModule& module = firstFrameModule(GetParam());
+    const NationalVariantRow& row = module.constants().variantRows.front();
+    const char16_t letter = row.letters.back();
+    const std::optional<uint16_t> code = module.tables().codeOf(letter);
+    ASSERT_TRUE(code);
+    std::vector<uint16_t> output(static_cast<size_t>(module.constants().candidateCapacity) + 2);
+    ASSERT_EQ(module.recognizeChar(output, kSelector, row.variant, draw(std::u32string(1, letter))), 1);
+    const auto candidates = std::span(output).subspan(1, output[0]);
+    EXPECT_NE(std::find(candidates.begin(), candidates.end(), *code), candidates.end())
+        << "U+" << std::hex << static_cast<uint32_t>(letter);
+}
+
+// Candidates come whole in either form: a UTF-16 module answers units beyond a byte.
 TEST_F(HeldOutLine, AModuleKeepsAsManyCandidatesAsItsCapacity)
 {
     FirstFrameModule turkish(kTurkishModule);
     FirstFrameModule wide(kWideTurkish);
-    uint8_t ten[12] = {};
-    uint8_t twenty[22] = {};
+    uint16_t ten[12] = {};
+    uint16_t twenty[22] = {};
     ASSERT_EQ(turkish.recognizeChar(ten, kSelector, kVariant, draw(U"ş")), 1);
     ASSERT_EQ(wide.recognizeChar(twenty, kSelector, kVariant, draw(U"ş")), 1);
     EXPECT_EQ(ten[0], 10);
     EXPECT_EQ(twenty[0], 20);
     EXPECT_EQ(ten[1], 254); // ş in Windows-1254
-    EXPECT_EQ(twenty[1], 0x5F); // the low byte of U+015F
+    EXPECT_EQ(twenty[1], 0x015F); // whole, not cut to its low byte
     EXPECT_EQ(wide.recognizeChar(std::span(twenty).first(21), kSelector, kVariant, draw(U"ş")), 0);
 }
 
@@ -177,7 +240,7 @@ TEST(ModuleForms, SixFieldRecordsCarryWholeUnitsAndWideDistances)
     b->result.distances[0] = 4096;
     f.add(13, 30, 15, 12)->spaceFlag = 1;
     LineResultBlock block {};
-    WriteLineResults(f.line, 40, CodeForm::Utf16, block);
+    WriteLineResults(f.line, 40, MakeClassTables(CodeForm::Utf16, 0, {}), block);
     ASSERT_EQ(block.count, 3);
     EXPECT_EQ(block.sixField[0].code, 0x1EA0);
     EXPECT_EQ(block.sixField[0].distance, 127);
@@ -210,6 +273,51 @@ constexpr ModuleConstants kLettersAndDigits = [] {
     return m;
 }();
 static_assert(kLettersAndDigits.classCount() == 64 && IsWellFormedModule(kLettersAndDigits));
+
+// Classes that stand for several units: a Devanagari conjunct and a Thai consonant with its vowel.
+constexpr std::u16string_view kClusters[] = {u"\u0915\u094D\u0937", u"\u0E01\u0E33"};
+constexpr ModuleConstants kWithClusters = [] {
+    ModuleConstants m = kLettersAndDigits;
+    m.clusterClasses = kClusters;
+    return m;
+}();
+static_assert(kWithClusters.classCount() == 66 && IsWellFormedModule(kWithClusters));
+
+TEST(ModuleForms, AClusterClassIsWrittenAsItsUnitsEachWithTheCellsBox)
+{
+    const ClassTables t = BuildClassTables(kWithClusters);
+    ASSERT_EQ(t.classOf(static_cast<char32_t>(kFirstClusterUnit + 1)), 65);
+    EXPECT_EQ(t.clusterOfCode(t.classCodes[64]), kClusters[0]);
+    EXPECT_TRUE(t.clusterOfCode(t.classCodes[62]).empty());
+    LineFixture f;
+    LineNode* conjunct = f.add(3, 30, 9, 12);
+    conjunct->result.count = 1;
+    conjunct->result.candidates[0] = t.classCodes[64];
+    conjunct->result.distances[0] = 320;
+    LineNode* x = f.add(10, 30, 12, 12);
+    x->result.count = 1;
+    x->result.candidates[0] = 'x';
+    LineResultBlock block {};
+    WriteLineResults(f.line, 40, t, block);
+    ASSERT_EQ(block.count, 4);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(block.sixField[i].code, kClusters[0][static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(block.sixField[i].distance, 10) << i;
+        EXPECT_EQ(block.sixField[i].left, 3) << i;
+        EXPECT_EQ(block.sixField[i].right, 9) << i;
+        EXPECT_EQ(block.sixField[i].top, 9) << i;
+        EXPECT_EQ(block.sixField[i].bottom, 27) << i;
+    }
+    EXPECT_EQ(block.sixField[3].code, 'x');
+
+    // A cluster that no longer fits whole in the block is left out.
+    LineFixture full;
+    for (int i = 0; i < LineResultBlock::Capacity - 1; ++i)
+        full.add(i, 1, i, 0)->spaceFlag = 1;
+    full.add(600, 1, 601, 0)->result.candidates[0] = t.classCodes[65];
+    WriteLineResults(full.line, 2, t, block);
+    EXPECT_EQ(block.count, LineResultBlock::Capacity - 1);
+}
 
 TEST(ModuleForms, AModuleWithoutSignsHasNoneToOffer)
 {

@@ -324,13 +324,13 @@ TEST_F(HeldOutFont, SingleCharactersFillASizedOutput)
     BitmapPTR cell;
     RenderStyle style;
     ASSERT_TRUE(m_face->renderLine(U"ş", style, cell));
-    uint8_t output[12] = {};
+    uint16_t output[12] = {};
     ASSERT_EQ(RecognizeTurkishChar(output, 7, 2, cell), 1);
     ASSERT_GE(output[0], 1);
     ASSERT_LE(output[0], 10);
     EXPECT_EQ(output[1], 254); // ş in Windows-1254
     EXPECT_LT(output[1 + output[0]], 255); // the distance byte of a clear reading
-    uint8_t tooSmall[3] = {};
+    uint16_t tooSmall[3] = {};
     EXPECT_EQ(RecognizeTurkishChar(std::span(tooSmall).first(output[0]), 7, 2, cell), 0);
     releaseBitmapBlock(cell);
 }

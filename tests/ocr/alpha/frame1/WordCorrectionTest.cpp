@@ -1,12 +1,12 @@
 // The dictionary correction, the letter-case passes and the Central European word checks on small
 // made-up lines read with small dictionaries built by the frame's dictionary builder.
 
-#include "ocr/alpha/frame1/CentralEuropeanModule.h"
-#include "ocr/alpha/frame1/CentralEuropeanWordChecks.h"
+#include "ocr/alpha/central-european/CentralEuropeanModule.h"
+#include "ocr/alpha/central-european/CentralEuropeanWordChecks.h"
 #include "ocr/alpha/frame1/DictionaryCorrection.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
-#include "ocr/alpha/frame1/TurkishModule.h"
+#include "ocr/alpha/turkish/TurkishModule.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
 

@@ -4,10 +4,10 @@
 // texts the passes build from a line's cells.
 
 #include "ocr/alpha/common/WordDictionary.h"
+#include "ocr/alpha/central-european/CentralEuropeanModule.h"
 #include "ocr/alpha/common/WordTexts.h"
-#include "ocr/alpha/frame1/CentralEuropeanModule.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
-#include "ocr/alpha/frame1/TurkishModule.h"
+#include "ocr/alpha/turkish/TurkishModule.h"
 #include "ocr/core/CodePages.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"

@@ -5,7 +5,7 @@
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
-#include "ocr/alpha/western/WesternEuropeanConstants.h"
+#include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "tests/ocr/alpha/common/ContextLineFixture.h"
 
 #include <gtest/gtest.h>

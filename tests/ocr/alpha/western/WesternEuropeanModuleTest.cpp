@@ -2,8 +2,8 @@
 // costs), the remapping when another language follows without a release, its place behind the
 // seam, the caller's image left as it was, and single characters.
 
-#include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ThinJointSplit.h"
@@ -45,7 +45,7 @@ protected:
             ReleaseWesternEuropeanEngine();
         ocrEngineState().reset();
     }
-    WesternEuropeanModule& module = westernEuropeanModule();
+    FirstFrameModule& module = westernEuropeanModule();
 };
 
 TEST_F(WesternEuropeanModuleTest, GermanMapsItsRootWordsAndFrenchOnlyItsWords)
@@ -147,7 +147,7 @@ TEST_F(DrawnWesternEuropean, ASingleCharacterAnswersItsLatinOneCode)
     BitmapPTR cell;
     RenderStyle style;
     ASSERT_TRUE(m_face->renderLine(U"é", style, cell));
-    uint8_t output[12] = {};
+    uint16_t output[12] = {};
     ASSERT_EQ(RecognizeWesternEuropeanChar(output, 7, 2, cell), 1);
     ASSERT_GE(output[0], 1);
     EXPECT_EQ(output[1], 0xE9);

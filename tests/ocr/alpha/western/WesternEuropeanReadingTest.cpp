@@ -3,7 +3,7 @@
 // is counted strictly (a look-alike read is an error) at every size drawn and recorded as a
 // property of the test.
 
-#include "ocr/alpha/western/WesternEuropeanModule.h"
+#include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 #include "ocr/alpha/western/WesternWordCheck.h"
 #include "ocr/core/OcrEngineState.h"
 #include "tests/support/SkipUnlessInstalled.h"

@@ -1,11 +1,11 @@
 // The Western European splitting of touching letters over cells drawn in the font kept out of
 // training and read by the module's classifier.
 
+#include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/frame1/TouchingSplit.h"
-#include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "tests/ocr/alpha/western/SetCells.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tools/glyphs/GlyphRenderer.h"

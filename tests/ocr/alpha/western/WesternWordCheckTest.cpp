@@ -2,7 +2,7 @@
 // suffix rules, the compounds of German, Swedish and Finnish, and words glued to an elision.
 
 #include "ocr/alpha/western/WesternWordCheck.h"
-#include "ocr/alpha/western/WesternEuropeanConstants.h"
+#include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "ocr/words/BaseForms.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
 

@@ -3,7 +3,7 @@
 // headwords of a dictd index; each looked up as the module folds its words.
 
 #include "ocr/alpha/common/WordDictionary.h"
-#include "ocr/alpha/western/WesternEuropeanConstants.h"
+#include "ocr/alpha/western/WesternEuropeanModule.h"
 
 #include <gtest/gtest.h>
 

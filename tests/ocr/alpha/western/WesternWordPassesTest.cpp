@@ -6,7 +6,7 @@
 #include "ocr/alpha/frame1/DictionaryCorrection.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
-#include "ocr/alpha/western/WesternEuropeanConstants.h"
+#include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
 

@@ -1,4 +1,4 @@
-#include "ocr/alpha/frame1/CentralEuropeanWordChecks.h"
+#include "ocr/alpha/central-european/CentralEuropeanWordChecks.h"
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/LinePass.h"

@@ -3,6 +3,13 @@
 #include "ocr/alpha/frame1/ModuleConstants.h"
 #include "ocr/core/OcrModeMask.h"
 
+struct LinePass;
+// The hooks of the module (CentralEuropeanStages.cpp): the word checks before the dictionary
+// correction, and after the conversion to codes the splits of words where their case changes and
+// of run-together words.
+bool RunCentralEuropeanWordChecks(LinePass& pass);
+bool SplitCentralEuropeanWords(LinePass& pass);
+
 namespace central_european {
 
 // Š Ś Ť Ž Ź š ś ť ž ź Ł Ą Ş Ż ł µ ą ş Ľ ľ ż, then the letters of Windows-1250's codes 192-214,
@@ -24,16 +31,6 @@ inline constexpr NationalVariantRow kVariantRows[] = {
 inline constexpr std::u16string_view kLookAlikeGroups[]
     = {u"Bß", u"Šš", u"Śś", u"Žž", u"ŹźŻż", u"Şş", u"Ćć", u"Çç", u"Čč", u"iÍĺí", u"Óó", u"Ôô", u"ŐÖőö"};
 
-inline constexpr DictionaryRow kDictionaries[] = {
-    {2, "dict_po.dat"},
-    {3, "dict_hu.dat"},
-    {4, "dict_slvn.dat"},
-    {5, "dict_ro.dat"},
-    {6, "dict_cz.dat"},
-    {7, "dict_sk.dat"},
-    {8, "dict_cr.dat"},
-};
-
 inline constexpr std::u16string_view kRefusedSplits[]
     = {u"Mnn", u"Wvv", u"WvV", u"WVv", u"WVV", u"wvv", u"wvV", u"wVv", u"wVV", u"mrn"};
 
@@ -45,7 +42,7 @@ inline constexpr SuffixRules kSuffixRules[] = {{3, OcrHungarian}, {7, OcrSlovak}
 inline constexpr ModuleConstants kCentralEuropeanModule {
     .name = "Central European",
     .recognizer = EngineRecognizer::CentralEuropean,
-    .classifierFile = "central_european_classifier.bin",
+    .classifierFile = "central-european/central_european_classifier.bin",
     .sharedClasses = kLettersDigitsAndSymbols,
     .nationalClasses = central_european::kNationalClasses,
     .codeForm = CodeForm::CodePage,
@@ -63,24 +60,25 @@ inline constexpr ModuleConstants kCentralEuropeanModule {
     .lookAlikeGroups = central_european::kLookAlikeGroups,
     .nationalDetachedMarks = u"ŠŚŤŽŹšśžźŻżŔÁÂĂÄĹĆČÉĘËĚÍÎĎŃŇÓÔŐÖŘŮÚŰÜÝŢŕáâăäĺćčéëěíîńňóôőöřůúűüýţ",
     .nationalSlantReferences = u"",
-    .dictionaries = central_european::kDictionaries,
     .otherDictionary = "dict_eeu.dat",
     .mappingName = "DES2",
-    .newNodeContextMark = 1,
     .words = {.longestWord = 30,
         .textLetters = 31,
         .longestMergedWord = 30,
         .suffixRules = central_european::kSuffixRules,
         .refusedSplits = central_european::kRefusedSplits},
-    .centralEuropeanRefinements = true,
-    .hooks = {},
+    .refinements = {.joinsEveryStackedPair = true,
+        .narrowHighCellsAreMarks = true,
+        .recheckSparesNarrowSigns = true,
+        .cellsStartExamined = true},
+    .hooks = {.beforeWordCorrection = RunCentralEuropeanWordChecks, .afterConversion = SplitCentralEuropeanWords},
     .context = {.morePunctuationRules = u"?",
         .moreLetterDigitLookAlikes = u"µß",
         .sixLookAlikes = u"óÓ",
         .barsAndRings = u"loIO01Óó",
         .sizeLookAlikes = u"ŠŚŽŹšśžźŞŻşĆÇČÓÔŐÖćçčóôőö",
         .sameShapeCasePairs = u"ŠŚŽŹšśžźŞŻşżĆÇČÓÔŐÖŮÚŰÜćçčóôőöůúűü",
-        .centralEuropeanWordChecks = true},
+        .settlesEveryNationalCapital = true},
 };
 
 static_assert(kCentralEuropeanModule.classCount() == 176);

@@ -1,11 +1,11 @@
-# Turns the classifier files of a folder into one C++ source that answers each by its name:
-#   cmake -DFOLDER=<folder> -DOUTPUT=<source> -P EmbedClassifierFiles.cmake
-file(GLOB inputs "${FOLDER}/*.bin")
+# Turns classifier files into one C++ source that answers each by its path below a root folder:
+#   cmake "-DFILES=<file>|<file>..." -DROOT=<folder> -DOUTPUT=<source> -P EmbedClassifierFiles.cmake
+string(REPLACE "|" ";" inputs "${FILES}")
 set(arrays "")
 set(entries "")
 set(index 0)
 foreach(input IN LISTS inputs)
-  get_filename_component(name "${input}" NAME)
+  file(RELATIVE_PATH name "${ROOT}" "${input}")
   file(READ "${input}" hex HEX)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
   string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" bytes "${bytes}")
@@ -13,7 +13,7 @@ foreach(input IN LISTS inputs)
   string(APPEND entries "    EmbeddedFile {\"${name}\", {kFile${index}, sizeof kFile${index} - 1}},\n")
   math(EXPR index "${index} + 1")
 endforeach()
-file(WRITE "${OUTPUT}" "// Generated from ${FOLDER}; do not edit.\n"
+file(WRITE "${OUTPUT}" "// Generated from the classifier files below ${ROOT}; do not edit.\n"
   "#include \"ocr/alpha/frame1/ClassifierFiles.h\"\n\n#include <array>\n\n"
   "namespace {\n${arrays}\n"
   "struct EmbeddedFile {\n    std::string_view name;\n    std::span<const uint8_t> bytes;\n};\n\n"
