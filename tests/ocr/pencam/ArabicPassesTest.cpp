@@ -2,8 +2,8 @@
 #include "ocr/pencam/ArabicComponentPasses.h"
 #include "ocr/pencam/ArabicLineAssembly.h"
 #include "ocr/pencam/ArabicLineJoinTests.h"
+#include "ocr/pencam/ArabicMarkAttachment.h"
 #include "ocr/pencam/ArabicPenLineChoice.h"
-#include "ocr/pencam/ArabicPieceAttachment.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ocr/pencam/ArabicPieceAttachment.h"
+#include "ocr/pencam/ArabicMarkAttachment.h"
 
 #include "ocr/image/GroupTree.h"
 #include "ocr/layout/BoxGeometry.h"
