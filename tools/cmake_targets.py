@@ -56,7 +56,27 @@ def parse_commands(text, file):
     commands = []
     at, line, size = 0, 1, len(text)
     identifier = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
-    while at < size:
+    while True:
+        at, line = skip_blanks(text, at, line)
+        if at >= size:
+            break
+        match = identifier.match(text, at)
+        if not match:
+            raise CMakeSyntaxError(f"{file}:{line}: unexpected {text[at]!r}")
+        start_line = line
+        at = match.end()
+        while at < size and text[at] in " \t":
+            at += 1
+        if at >= size or text[at] != "(":
+            raise CMakeSyntaxError(f"{file}:{line}: {match.group()} is not followed by '('")
+        arguments, at, line = parse_arguments(text, at + 1, line, file)
+        commands.append(Command(match.group().lower(), arguments, file, start_line))
+    return commands
+
+
+def skip_blanks(text, at, line):
+    """Past the white space and comments from `at` on, counting the lines they end."""
+    while at < len(text):
         char = text[at]
         if char == "\n":
             line += 1
@@ -66,18 +86,8 @@ def parse_commands(text, file):
         elif char == "#":
             at, line = skip_comment(text, at, line)
         else:
-            match = identifier.match(text, at)
-            if not match:
-                raise CMakeSyntaxError(f"{file}:{line}: unexpected {char!r}")
-            start_line = line
-            at = match.end()
-            while at < size and text[at] in " \t":
-                at += 1
-            if at >= size or text[at] != "(":
-                raise CMakeSyntaxError(f"{file}:{line}: {match.group()} is not followed by '('")
-            arguments, at, line = parse_arguments(text, at + 1, line, file)
-            commands.append(Command(match.group().lower(), arguments, file, start_line))
-    return commands
+            break
+    return at, line
 
 
 def skip_comment(text, at, line):
@@ -92,16 +102,12 @@ def skip_comment(text, at, line):
 
 def parse_arguments(text, at, line, file):
     arguments, depth, size, opening_line = [], 0, len(text), line
-    while at < size:
+    while True:
+        at, line = skip_blanks(text, at, line)
+        if at >= size:
+            break
         char = text[at]
-        if char == "\n":
-            line += 1
-            at += 1
-        elif char.isspace():
-            at += 1
-        elif char == "#":
-            at, line = skip_comment(text, at, line)
-        elif char == ")" and depth == 0:
+        if char == ")" and depth == 0:
             return arguments, at + 1, line
         elif char == '"':
             end = at + 1
