@@ -10,8 +10,8 @@
 # Its sources are built into its frame's target, its classifier file is embedded with the frame's
 # (lorimel_embed_classifier_files), and each word file, named by its language's row
 # (ocr/core/LanguageRows.h), is built from its source into the resources by
-# tools/build_word_dictionary.py; a language whose source is missing gets no file and reads
-# without one. The frame's umbrella target <frame>_word_lists builds the word files of all its
+# tools/build_word_dictionary.py; a language whose source is missing gets no file, and its language
+# data then fails to load (tools/deps.sh installs every source). The frame's umbrella target <frame>_word_lists builds the word files of all its
 # modules.
 
 set(LORIMEL_LANGUAGE_ROWS "${PROJECT_SOURCE_DIR}/ocr/core/LanguageRows.h")
