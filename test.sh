@@ -10,11 +10,15 @@ lorimel_install_packages
 # The compiler cache serves every clone of the repository on this machine (CI builds a fresh clone in
 # another folder): paths are taken relative to the clone, not to where it lies.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+# The test programs precompile their common headers; the cache may keep what is built with them.
+export CCACHE_SLOPPINESS=pch_defines,time_macros
 
 jobs=$(nproc)
+# Line tables are all a sanitizer's report needs; full debug information costs a quarter of the
+# compile time and more of the link time.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLORIMEL_SANITIZE=ON -DLORIMEL_TESTS=ON \
   -DLORIMEL_BENCH=ON -DLORIMEL_WERROR=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 cmake --build build-test -j "$jobs"
 # The fuzz targets of the readers of outside bytes run for a bounded time; a crash fails the run. They go
 # first so that ctest's summary closes the output.

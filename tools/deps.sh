@@ -3,6 +3,8 @@
 # all there already. Sourced by run.sh and test.sh.
 set -euo pipefail
 
+# ccache and mold (a linker many times faster than ld on the sanitized test programs) keep a build on
+# a small machine short.
 # zint draws the barcode reader's test corpus; libzxing-dev and libzbar-dev are the benchmarks' reference
 # readers.
 # python3 runs the data builders of tools/ (the word tests build their fixtures with them);
@@ -19,7 +21,7 @@ set -euo pipefail
 # fonts-noto-cjk draws the Chinese and Japanese pages of the CJK line finder's tests and benchmark
 # and the Japanese pen-camera strips (fonts-noto-core the Arabic, Devanagari and Thai ones).
 LORIMEL_PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
   qt6-websockets-dev
   libqt6svg6

@@ -4,15 +4,22 @@
 # report fails the run; the input that caused it is kept in build-fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-seconds=${LORIMEL_FUZZ_SECONDS:-20}
 build=build-fuzz
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
   -DLORIMEL_FUZZ=ON -DLORIMEL_TESTS=OFF > /dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_targets
 # The targets the build tree knows (tests/fuzz/CMakeLists.txt lists them); fuzz_<kind>_reader starts
 # from the seeds in tests/fuzz/corpus/<kind>.
 mapfile -t targets < "$build/tests/fuzz/fuzz_targets.txt"
+# Each target fuzzes for 20 seconds where the cores allow, less on a small machine, so that all of them
+# together take about three minutes, and never less than 5 seconds each.
+if [ -n "${LORIMEL_FUZZ_SECONDS:-}" ]; then
+  seconds=$LORIMEL_FUZZ_SECONDS
+else
+  seconds=$((180 * $(nproc) / ${#targets[@]}))
+  seconds=$((seconds > 20 ? 20 : seconds < 5 ? 5 : seconds))
+fi
 
 mkdir -p "$build/artifacts"
 # As many targets at once as there are cores: each may take up to its memory limit.
