@@ -1,9 +1,9 @@
-// Trains the first frame's classifier values for every module: renders each class from the
-// training fonts at several sizes and small distortions, measures the 385 features with the
-// engine's own code, fits 64 discriminant axes (LDA), scales them into 16-bit weights whose sums
-// cannot overflow, picks up to 10 prototypes per class (k-medians in the engine's own integer
-// projection), builds the ascending dequantisation table and writes one file per module of the
-// table, under the name its record gives.
+// Trains the first frame's classifier values for every module: renders each class (a character,
+// or a cluster shaped as one cell) from the training fonts at several sizes and small distortions,
+// measures the 385 features with the engine's own code, fits 64 discriminant axes (LDA), scales
+// them into 16-bit weights whose sums cannot overflow, picks up to 10 prototypes per class
+// (k-medians in the engine's own integer projection), builds the ascending dequantisation table
+// and writes one file per module of the table, under the name its record gives.
 // Deterministic: the same fonts give the same bytes.
 // The generic steps are tools/classifier_training's; the first frame's own (its sampling, the
 // shared bare-stroke centre, the calibration of the distances) are here.
@@ -31,6 +31,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -63,15 +64,15 @@ SampleSet renderSamples(const ModuleConstants& module)
         if (!face)
             continue;
         for (int32_t cls = 0; cls < module.classCount(); ++cls) {
-            const char32_t character = module.classCharacter(static_cast<size_t>(cls));
-            if (!face->hasGlyph(character))
+            const std::u16string_view text = module.classText(static_cast<size_t>(cls));
+            if (!face->drawsAll(text))
                 continue;
             for (int size : kSizes) {
                 for (RenderStyle style : kStyles) {
                     style.pixelSize = size;
                     GlyphCell cell;
                     NormalisedCharImage grid;
-                    if (!face->renderCell(character, style, cell)
+                    if (!face->renderCell(text, style, cell)
                         || !NormaliseCharImage(cell.width, cell.height, cell.pixels.data(), grid))
                         continue;
                     CharFeatureVector features {};

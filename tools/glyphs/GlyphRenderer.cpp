@@ -1,5 +1,7 @@
 #include "tools/glyphs/GlyphRenderer.h"
 
+#include "ocr/core/Utf16.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -7,6 +9,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -23,27 +26,133 @@ FT_Library library()
     return lib;
 }
 
-// A grey canvas, row 0 at the top.
+// A glyph's grey bitmap and where it lies in pixels: its left column and top row, rows growing
+// downwards.
+struct InkPiece {
+    int32_t left;
+    int32_t top;
+    int32_t width;
+    int32_t rows;
+    std::vector<uint8_t> grey;
+
+    // The slot's bitmap, drawn from a pen at column x on the baseline's row.
+    static InkPiece of(const FT_GlyphSlot slot, int32_t x, int32_t baseline)
+    {
+        const FT_Bitmap& bitmap = slot->bitmap;
+        InkPiece piece {x + slot->bitmap_left, baseline - slot->bitmap_top, static_cast<int32_t>(bitmap.width),
+            static_cast<int32_t>(bitmap.rows), {}};
+        piece.grey.resize(static_cast<size_t>(piece.width) * static_cast<size_t>(piece.rows));
+        for (int32_t r = 0; r < piece.rows; ++r) {
+            for (int32_t c = 0; c < piece.width; ++c)
+                piece.grey[static_cast<size_t>(r * piece.width + c)] = bitmap.buffer[r * bitmap.pitch + c];
+        }
+        return piece;
+    }
+};
+
+// A grey canvas, row 0 at the top; left and top place it among the pieces.
 struct Canvas {
+    int32_t left;
+    int32_t top;
     int32_t width;
     int32_t height;
     std::vector<uint8_t> grey;
 
-    void paste(const FT_Bitmap& bitmap, int32_t left, int32_t top)
+    Canvas(int32_t left, int32_t top, int32_t width, int32_t height)
+        : left(left)
+        , top(top)
+        , width(width)
+        , height(height)
+        , grey(static_cast<size_t>(width) * static_cast<size_t>(height), 0)
     {
-        for (uint32_t r = 0; r < bitmap.rows; ++r) {
-            for (uint32_t c = 0; c < bitmap.width; ++c) {
-                const int32_t y = top + static_cast<int32_t>(r);
-                const int32_t x = left + static_cast<int32_t>(c);
+    }
+
+    // The smallest canvas that holds every piece.
+    static Canvas covering(const std::vector<InkPiece>& pieces)
+    {
+        int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+        for (const InkPiece& piece : pieces) {
+            left = std::min(left, piece.left);
+            top = std::min(top, piece.top);
+            right = std::max(right, piece.left + piece.width);
+            bottom = std::max(bottom, piece.top + piece.rows);
+        }
+        return Canvas(left, top, right - left, bottom - top);
+    }
+
+    size_t offset(int32_t x, int32_t y) const
+    {
+        return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+    }
+
+    void paste(const InkPiece& piece)
+    {
+        for (int32_t r = 0; r < piece.rows; ++r) {
+            for (int32_t c = 0; c < piece.width; ++c) {
+                const int32_t y = piece.top - top + r;
+                const int32_t x = piece.left - left + c;
                 if (x < 0 || y < 0 || x >= width || y >= height)
                     continue;
-                uint8_t& target = grey[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-                target
-                    = std::max(target, bitmap.buffer[static_cast<int32_t>(r) * bitmap.pitch + static_cast<int32_t>(c)]);
+                grey[offset(x, y)] = std::max(grey[offset(x, y)], piece.grey[static_cast<size_t>(r * piece.width + c)]);
             }
         }
     }
+
+    // The ink at the threshold, cropped into the cell; false when there is none or when it spans
+    // less than three quarters of the canvas's height or width.
+    bool cropInk(int threshold, GlyphCell& cell) const
+    {
+        int32_t inkLeft = INT32_MAX, inkRight = -1, inkTop = INT32_MAX, inkBottom = -1;
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                if (grey[offset(x, y)] >= threshold) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                    inkTop = std::min(inkTop, y);
+                    inkBottom = std::max(inkBottom, y);
+                }
+            }
+        }
+        // Thin strokes that break up at the threshold leave a fragment of the glyph, which would
+        // train its class on a shape that is not the character (a stray bar read as a bracket).
+        auto keepsMostOf = [](int32_t ink, int32_t coverage) { return 4 * (ink + 2) >= 3 * coverage; };
+        if (inkRight < 0 || !keepsMostOf(inkBottom - inkTop + 1, height) || !keepsMostOf(inkRight - inkLeft + 1, width))
+            return false;
+        cell.width = inkRight - inkLeft + 1;
+        cell.height = inkBottom - inkTop + 1;
+        cell.pixels.assign(static_cast<size_t>(cell.width) * static_cast<size_t>(cell.height), 255);
+        for (int32_t y = 0; y < cell.height; ++y) {
+            const int32_t sourceRow = inkBottom - y; // stored rows count from the bottom
+            for (int32_t x = 0; x < cell.width; ++x) {
+                if (grey[offset(inkLeft + x, sourceRow)] >= threshold)
+                    cell.pixels[static_cast<size_t>(y) * static_cast<size_t>(cell.width) + static_cast<size_t>(x)] = 0;
+            }
+        }
+        return true;
+    }
 };
+
+// A glyph of a shaped text: its pen position with its offsets, in whole pixels from the start of
+// the text on the baseline (y upwards).
+struct ShapedGlyph {
+    FT_UInt index;
+    uint32_t character; // the text's index of the first character it draws
+    int32_t x;
+    int32_t y;
+};
+
+struct ShapedText {
+    std::vector<ShapedGlyph> glyphs;
+    int64_t advance = 0; // in 1/64 pixel
+};
+
+std::u32string codePointsOf(std::u16string_view units)
+{
+    std::u32string codePoints(units.size() + 1, 0);
+    const int count = Utf16ToCodePoints(units, codePoints);
+    codePoints.resize(static_cast<size_t>(std::max(count, 0)));
+    return codePoints;
+}
 
 } // namespace
 
@@ -51,13 +160,54 @@ struct FontFace::Private {
     FT_Face face = nullptr;
     int currentSize = 0;
 
+    void setSize(int pixelSize)
+    {
+        if (currentSize != pixelSize) {
+            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+            currentSize = pixelSize;
+        }
+    }
+
+    bool drawsAll(std::u32string_view text) const
+    {
+        return !text.empty()
+            && std::all_of(text.begin(), text.end(), [&](char32_t c) { return FT_Get_Char_Index(face, c) != 0; });
+    }
+
+    ShapedText shape(std::u32string_view text, int pixelSize)
+    {
+        setSize(pixelSize);
+        hb_font_t* font = hb_ft_font_create_referenced(face);
+        hb_buffer_t* buffer = hb_buffer_create();
+        for (size_t i = 0; i < text.size(); ++i)
+            hb_buffer_add(buffer, text[i], static_cast<unsigned>(i));
+        hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
+        hb_buffer_guess_segment_properties(buffer);
+        // A mark drawn alone (a vowel sign of its own class) is drawn as it stands, not on a dotted
+        // circle that no page shows.
+        hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_DO_NOT_INSERT_DOTTED_CIRCLE);
+        hb_shape(font, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+        ShapedText shaped;
+        int64_t penY = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            shaped.glyphs.push_back({info[i].codepoint, info[i].cluster,
+                static_cast<int32_t>((shaped.advance + positions[i].x_offset) >> 6),
+                static_cast<int32_t>((penY + positions[i].y_offset) >> 6)});
+            shaped.advance += positions[i].x_advance;
+            penY += positions[i].y_advance;
+        }
+        hb_buffer_destroy(buffer);
+        hb_font_destroy(font);
+        return shaped;
+    }
+
     // Loads and renders one glyph index in the slot with the style's size and distortions.
     bool render(FT_UInt index, const RenderStyle& style)
     {
-        if (currentSize != style.pixelSize) {
-            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(style.pixelSize));
-            currentSize = style.pixelSize;
-        }
+        setSize(style.pixelSize);
         const FT_Int32 flags = FT_LOAD_NO_BITMAP | (style.hinting ? FT_LOAD_DEFAULT : FT_LOAD_NO_HINTING);
         if (FT_Load_Glyph(face, index, flags) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
             return false;
@@ -69,6 +219,26 @@ struct FontFace::Private {
         if (style.embolden != 0)
             FT_Outline_Embolden(outline, style.embolden);
         return FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;
+    }
+
+    // One character or a cluster, shaped as on a line and cropped to the ink of all its glyphs.
+    bool renderCell(std::u32string_view text, const RenderStyle& style, GlyphCell& cell)
+    {
+        if (!drawsAll(text))
+            return false;
+        std::vector<InkPiece> pieces;
+        for (const ShapedGlyph& glyph : shape(text, style.pixelSize).glyphs) {
+            if (glyph.index == 0 || !render(glyph.index, style))
+                return false;
+            if (face->glyph->bitmap.width > 0 && face->glyph->bitmap.rows > 0)
+                pieces.push_back(InkPiece::of(face->glyph, glyph.x, -glyph.y));
+        }
+        if (pieces.empty())
+            return false;
+        Canvas canvas = Canvas::covering(pieces);
+        for (const InkPiece& piece : pieces)
+            canvas.paste(piece);
+        return canvas.cropInk(style.threshold, cell);
     }
 };
 
@@ -92,43 +262,22 @@ std::unique_ptr<FontFace> FontFace::open(const std::string& path)
 
 bool FontFace::hasGlyph(char32_t character) const
 {
-    return FT_Get_Char_Index(m_d->face, character) != 0;
+    return m_d->drawsAll(std::u32string_view(&character, 1));
+}
+
+bool FontFace::drawsAll(std::u16string_view text) const
+{
+    return m_d->drawsAll(codePointsOf(text));
+}
+
+bool FontFace::renderCell(std::u16string_view text, const RenderStyle& style, GlyphCell& cell)
+{
+    return m_d->renderCell(codePointsOf(text), style, cell);
 }
 
 bool FontFace::renderCell(char32_t character, const RenderStyle& style, GlyphCell& cell)
 {
-    const FT_UInt index = FT_Get_Char_Index(m_d->face, character);
-    if (index == 0 || !m_d->render(index, style))
-        return false;
-    const FT_Bitmap& bitmap = m_d->face->glyph->bitmap;
-    int32_t left = INT32_MAX, right = -1, top = INT32_MAX, bottom = -1;
-    for (uint32_t r = 0; r < bitmap.rows; ++r) {
-        for (uint32_t c = 0; c < bitmap.width; ++c) {
-            if (bitmap.buffer[static_cast<int32_t>(r) * bitmap.pitch + static_cast<int32_t>(c)] >= style.threshold) {
-                left = std::min(left, static_cast<int32_t>(c));
-                right = std::max(right, static_cast<int32_t>(c));
-                top = std::min(top, static_cast<int32_t>(r));
-                bottom = std::max(bottom, static_cast<int32_t>(r));
-            }
-        }
-    }
-    // Thin strokes that break up at the threshold leave a fragment of the glyph, which would train
-    // its class on a shape that is not the character (a stray bar read as a bracket).
-    auto keepsMostOf
-        = [](int32_t ink, uint32_t coverage) { return 4 * (ink + 2) >= 3 * static_cast<int64_t>(coverage); };
-    if (right < 0 || !keepsMostOf(bottom - top + 1, bitmap.rows) || !keepsMostOf(right - left + 1, bitmap.width))
-        return false;
-    cell.width = right - left + 1;
-    cell.height = bottom - top + 1;
-    cell.pixels.assign(static_cast<size_t>(cell.width) * static_cast<size_t>(cell.height), 255);
-    for (int32_t y = 0; y < cell.height; ++y) {
-        const int32_t sourceRow = bottom - y; // stored rows count from the bottom
-        for (int32_t x = 0; x < cell.width; ++x) {
-            if (bitmap.buffer[sourceRow * bitmap.pitch + left + x] >= style.threshold)
-                cell.pixels[static_cast<size_t>(y) * static_cast<size_t>(cell.width) + static_cast<size_t>(x)] = 0;
-        }
-    }
-    return true;
+    return m_d->renderCell(std::u32string_view(&character, 1), style, cell);
 }
 
 bool FontFace::renderLine(
@@ -136,39 +285,23 @@ bool FontFace::renderLine(
 {
     if (text.empty())
         return false;
-    FT_Set_Pixel_Sizes(m_d->face, 0, static_cast<FT_UInt>(style.pixelSize));
-    m_d->currentSize = style.pixelSize;
-    hb_font_t* font = hb_ft_font_create_referenced(m_d->face);
-    hb_buffer_t* buffer = hb_buffer_create();
-    for (size_t i = 0; i < text.size(); ++i)
-        hb_buffer_add(buffer, text[i], static_cast<unsigned>(i));
-    hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
-    hb_buffer_guess_segment_properties(buffer);
-    hb_shape(font, buffer, nullptr, 0);
-    unsigned count = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    const ShapedText shaped = m_d->shape(text, style.pixelSize);
 
     constexpr int32_t kMargin = 4;
     const FT_Size_Metrics& metrics = m_d->face->size->metrics;
     const int32_t ascender = static_cast<int32_t>(metrics.ascender >> 6);
     const int32_t descender = static_cast<int32_t>(-metrics.descender >> 6);
-    int64_t advance = 0;
-    for (unsigned i = 0; i < count; ++i)
-        advance += positions[i].x_advance;
-    Canvas canvas {
-        static_cast<int32_t>(advance >> 6) + 2 * kMargin + style.pixelSize, ascender + descender + 2 * kMargin, {}};
-    canvas.grey.assign(static_cast<size_t>(canvas.width) * static_cast<size_t>(canvas.height), 0);
+    Canvas canvas(0, 0, static_cast<int32_t>(shaped.advance >> 6) + 2 * kMargin + style.pixelSize,
+        ascender + descender + 2 * kMargin);
     const int32_t baseline = kMargin + ascender;
-    int64_t penX = static_cast<int64_t>(kMargin) << 6;
     if (glyphs != nullptr)
         glyphs->clear();
-    for (unsigned i = 0; i < count; ++i) {
-        const int32_t x = static_cast<int32_t>((penX + positions[i].x_offset) >> 6);
-        LineGlyph glyph {text[info[i].cluster], -1, -1};
-        if (m_d->render(info[i].codepoint, style)) {
+    for (const ShapedGlyph& shapedGlyph : shaped.glyphs) {
+        const int32_t x = kMargin + shapedGlyph.x;
+        LineGlyph glyph {text[shapedGlyph.character], -1, -1};
+        if (m_d->render(shapedGlyph.index, style)) {
             const FT_GlyphSlot slot = m_d->face->glyph;
-            canvas.paste(slot->bitmap, x + slot->bitmap_left, baseline - slot->bitmap_top);
+            canvas.paste(InkPiece::of(slot, x, baseline));
             if (slot->bitmap.width > 0) {
                 glyph.left = x + slot->bitmap_left;
                 glyph.right = glyph.left + static_cast<int32_t>(slot->bitmap.width) - 1;
@@ -176,10 +309,7 @@ bool FontFace::renderLine(
         }
         if (glyphs != nullptr)
             glyphs->push_back(glyph);
-        penX += positions[i].x_advance;
     }
-    hb_buffer_destroy(buffer);
-    hb_font_destroy(font);
 
     if (!allocateBitmapPTR(image, canvas.width, canvas.height, 1, 0, 0, kEnginePaletteRule))
         return false;
@@ -188,8 +318,7 @@ bool FontFace::renderLine(
     for (int32_t y = 0; y < canvas.height; ++y) {
         uint8_t* row = image.bits + static_cast<size_t>(canvas.height - 1 - y) * stride;
         for (int32_t x = 0; x < canvas.width; ++x) {
-            if (canvas.grey[static_cast<size_t>(y) * static_cast<size_t>(canvas.width) + static_cast<size_t>(x)]
-                >= style.threshold)
+            if (canvas.grey[canvas.offset(x, y)] >= style.threshold)
                 row[x / 8] = static_cast<uint8_t>(row[x / 8] & ~(0x80 >> (x % 8)));
         }
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-// Draws characters and lines of text with FreeType (HarfBuzz shapes the lines) into the engine's
-// picture forms: a cell bitmap (one byte a pixel, 0 black, rows from the bottom, cropped to the ink)
-// or a 1-bit line image. The classifier builders train on the cells; the tests and the benchmarks
+// Draws characters, clusters and lines of text with FreeType (HarfBuzz shapes them) into the
+// engine's picture forms: a cell bitmap (one byte a pixel, 0 black, rows from the bottom, cropped to
+// the ink) or a 1-bit line image. The classifier builders train on the cells; the tests and the benchmarks
 // read the lines.
 
 #include "ocr/core/BitmapPTR.h"
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct RenderStyle {
@@ -41,9 +42,15 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
     bool hasGlyph(char32_t character) const;
-    // The character's ink, cropped; false when the font has no glyph for it, it draws no ink, or its
-    // strokes break up at the style's threshold (the ink spans less than three quarters of the
-    // glyph's height or width).
+    // True when the face has a glyph for every character of the text (UTF-16 units); false for an
+    // empty text.
+    bool drawsAll(std::u16string_view text) const;
+    // The ink of a character, or of a cluster (a consonant with its vowel sign, a letter with its
+    // marks) shaped as one cell, cropped; false when the font has no glyph for one of its characters
+    // or shapes one to its missing-glyph box, it draws no ink, or its strokes break up at the
+    // style's threshold (the ink spans less than three quarters of the height or width its glyphs
+    // cover).
+    bool renderCell(std::u16string_view text, const RenderStyle& style, GlyphCell& cell);
     bool renderCell(char32_t character, const RenderStyle& style, GlyphCell& cell);
     // A 1-bit line image (engine palette, bottom-up rows) of the text with a margin of 4 pixels;
     // the ink columns of each character go to glyphs when given. False for an empty text.

@@ -1,0 +1,163 @@
+// The glyph renderer's cells: a character is drawn as a line draws it, cropped to its ink; a cluster
+// (a letter with its marks, a consonant with its vowel sign) is shaped into one cell that holds the
+// ink of all its units, and a face that lacks one of them draws none of it.
+
+#include "tests/support/SkipUnlessInstalled.h"
+#include "tools/glyphs/GlyphRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kDejaVuSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+const std::string kFreeSerif = "/usr/share/fonts/truetype/freefont/FreeSerif.ttf";
+
+std::unique_ptr<FontFace> openInstalled(const std::string& path)
+{
+    std::unique_ptr<FontFace> face = FontFace::open(path);
+    EXPECT_NE(face, nullptr) << path;
+    return face;
+}
+
+// The black pixels of a 1-bit line image cropped to their extent, in the cell's form.
+GlyphCell inkOfLine(const BitmapPTR& image)
+{
+    const int32_t width = image.header->width;
+    const int32_t height = image.header->height;
+    const auto stride = dibStride(width, 1);
+    auto black = [&](int32_t x, int32_t y) { return (image.bits[y * stride + x / 8] & (0x80 >> (x % 8))) == 0; };
+    int32_t left = INT32_MAX, right = -1, bottom = INT32_MAX, top = -1;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            if (black(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+        }
+    }
+    GlyphCell cell;
+    if (right < 0)
+        return cell;
+    cell.width = right - left + 1;
+    cell.height = top - bottom + 1;
+    cell.pixels.assign(static_cast<size_t>(cell.width * cell.height), 255);
+    for (int32_t y = 0; y < cell.height; ++y) {
+        for (int32_t x = 0; x < cell.width; ++x) {
+            if (black(left + x, bottom + y))
+                cell.pixels[static_cast<size_t>(y * cell.width + x)] = 0;
+        }
+    }
+    return cell;
+}
+
+// A character's cell holds the same pixels as the character drawn on a line, at every style the
+// classifier builders draw with; so does a cluster whose marks sit on the baseline.
+TEST(GlyphRendererTest, ACellIsTheInkOfItsTextDrawnOnALine)
+{
+    SKIP_UNLESS_INSTALLED(std::filesystem::exists(kDejaVuSerif), "fonts-dejavu-core");
+    const std::unique_ptr<FontFace> face = openInstalled(kDejaVuSerif);
+    ASSERT_NE(face, nullptr);
+    const RenderStyle styles[] = {
+        {16, 0.0, 0, 128, true},
+        {22, 0.0, 0, 128, false},
+        {30, 0.10, 0, 128, true},
+        {44, 0.0, 40, 128, true},
+        {30, 0.0, -20, 128, true},
+        {22, 0.0, 0, 64, true},
+        {44, 0.0, 0, 192, true},
+    };
+    for (const std::u16string text : {u"a", u"W", u"g", u"j", u",", u"|", u"\u015F", u"@", u"ab"}) {
+        for (const RenderStyle& style : styles) {
+            SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<uint32_t>(text[0]) << " at "
+                                            << std::dec << style.pixelSize << " px, threshold " << style.threshold);
+            GlyphCell cell;
+            ASSERT_TRUE(face->renderCell(text, style, cell));
+            BitmapPTR line {};
+            ASSERT_TRUE(face->renderLine(std::u32string(text.begin(), text.end()), style, line));
+            const GlyphCell drawn = inkOfLine(line);
+            releaseBitmapBlock(line);
+            EXPECT_EQ(cell.width, drawn.width);
+            EXPECT_EQ(cell.height, drawn.height);
+            EXPECT_EQ(cell.pixels, drawn.pixels);
+            if (text.size() == 1) {
+                GlyphCell single;
+                ASSERT_TRUE(face->renderCell(static_cast<char32_t>(text[0]), style, single));
+                EXPECT_EQ(single.pixels, cell.pixels);
+            }
+        }
+    }
+}
+
+struct ClusterCase {
+    const std::string* font;
+    const char* package;
+    std::u16string_view first; // the cluster's first unit
+    std::u16string_view cluster;
+    bool taller; // its marks stand above or below the first unit; else they stand beside it
+};
+
+// Marks placed by the font (above, below, or before the consonant they follow in the text) land in
+// the cluster's one cell.
+TEST(GlyphRendererTest, AClusterIsOneCellThatHoldsTheInkOfAllItsUnits)
+{
+    const ClusterCase cases[] = {
+        {&kDejaVuSans, "fonts-dejavu-core", u"e", u"e\u0301", true}, // é with a combining acute
+        {&kDejaVuSans, "fonts-dejavu-core", u"g", u"g\u0323", true}, // a dot below
+        {&kDejaVuSans, "fonts-dejavu-core", u"a", u"ab", false},
+        {&kFreeSerif, "fonts-freefont-ttf", u"\u0E01", u"\u0E01\u0E34\u0E48", true}, // Thai ko kai, sara i, mai ek
+        {&kFreeSerif, "fonts-freefont-ttf", u"\u0915", u"\u0915\u093F", false}, // Devanagari ki: the sign before ka
+        {&kFreeSerif, "fonts-freefont-ttf", u"\u0938", u"\u0938\u094D\u0924", false}, // sta: a half sa joined to ta
+    };
+    for (const ClusterCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << *c.font << ", cluster of " << c.cluster.size() << " units from U+"
+                                        << std::hex << static_cast<uint32_t>(c.first[0]));
+        SKIP_UNLESS_INSTALLED(std::filesystem::exists(*c.font), c.package);
+        const std::unique_ptr<FontFace> face = openInstalled(*c.font);
+        ASSERT_NE(face, nullptr);
+        ASSERT_TRUE(face->drawsAll(c.cluster));
+        RenderStyle style;
+        style.pixelSize = 40;
+        GlyphCell first;
+        GlyphCell cluster;
+        ASSERT_TRUE(face->renderCell(c.first, style, first));
+        ASSERT_TRUE(face->renderCell(c.cluster, style, cluster));
+        if (c.taller) {
+            EXPECT_GT(cluster.height, first.height + style.pixelSize / 10);
+            EXPECT_GE(cluster.width, first.width);
+        } else {
+            EXPECT_GT(cluster.width, first.width + style.pixelSize / 10);
+        }
+        EXPECT_EQ(cluster.pixels.size(), static_cast<size_t>(cluster.width * cluster.height));
+        EXPECT_TRUE(std::ranges::find(cluster.pixels, 0) != cluster.pixels.end());
+    }
+}
+
+// A face without one of the units draws none of the cluster, though it draws the others; a text
+// without ink is no cell either.
+TEST(GlyphRendererTest, AFaceWithoutOneOfTheUnitsRefusesTheCluster)
+{
+    SKIP_UNLESS_INSTALLED(std::filesystem::exists(kDejaVuSans), "fonts-dejavu-core");
+    const std::unique_ptr<FontFace> face = openInstalled(kDejaVuSans);
+    ASSERT_NE(face, nullptr);
+    ASSERT_TRUE(face->hasGlyph(U'e'));
+    ASSERT_FALSE(face->hasGlyph(U'\u0E48'));
+    const RenderStyle style;
+    for (const std::u16string_view text : {u"e\u0E48", u"\u0E01\u0E34", u"\u4E00e", u"", u"  "}) {
+        SCOPED_TRACE(testing::Message() << text.size() << " units");
+        GlyphCell cell;
+        EXPECT_FALSE(face->renderCell(text, style, cell));
+        if (text.find(u' ') == std::u16string_view::npos) {
+            EXPECT_FALSE(face->drawsAll(text));
+        }
+    }
+}
+
+} // namespace
