@@ -199,7 +199,7 @@ void BM_ClassifyCells(benchmark::State& state)
     std::vector<GlyphCell> cells;
     for (int32_t cls = 0; cls < 62; ++cls) {
         GlyphCell cell;
-        if (face->renderCell(kTurkishModule.classCharacter(static_cast<size_t>(cls)), RenderStyle {}, cell))
+        if (face->renderCell(kTurkishModule.classText(static_cast<size_t>(cls)), RenderStyle {}, cell))
             cells.push_back(std::move(cell));
     }
     const std::vector<uint16_t> masks = BuildGroupMasks(kTurkishModule, tables, 2);

@@ -56,10 +56,10 @@ struct Destination {
     BitmapPTR bitmap;
 };
 
-// The reference: each row shifted byte by byte, as a C programmer would write it. Not inlined, so
-// that the compiler does not specialise it for the benchmark's one shift, which the engine's copy
-// only learns at run time.
-[[gnu::noipa]] void plainShiftCopy(
+// The reference: each row shifted byte by byte, as a C programmer would write it. Its caller hides
+// the region from the compiler, so that it is not specialised for the benchmark's one shift, which
+// the engine's copy only learns at run time.
+[[gnu::noinline]] void plainShiftCopy(
     const uint8_t* rows, int64_t sourceStride, DibRegion region, uint8_t* out, int64_t outStride)
 {
     const int shift = region.left % 8;
@@ -83,8 +83,11 @@ void BM_CopyA4OneBitRegion(benchmark::State& state)
     const int64_t stride = dibStride(region.width(), 1);
     std::vector<uint8_t> reference(static_cast<size_t>(stride * region.height()));
     const auto copyOurs = [&] { CopyDibRegion(page, ours.bitmap, box, false); };
-    const auto copyReference
-        = [&] { plainShiftCopy(page.bits, dibStride(kA4Width, 1), region, reference.data(), stride); };
+    const auto copyReference = [&] {
+        DibRegion unknown = region;
+        benchmark::DoNotOptimize(unknown);
+        plainShiftCopy(page.bits, dibStride(kA4Width, 1), unknown, reference.data(), stride);
+    };
     copyOurs();
     copyReference();
     const size_t rowBytes = static_cast<size_t>((region.width() + 7) / 8);

@@ -19,8 +19,8 @@ int16_t i16(int32_t value)
     return static_cast<int16_t>(value);
 }
 
+// A cell starts unmarked (0).
 namespace CellMark {
-inline constexpr uint8_t None = 0;
 inline constexpr uint8_t Rule = 1; // a flat stroke under the characters: erased
 inline constexpr uint8_t LowPiece = 2; // a low flat piece
 inline constexpr uint8_t Wide = 3; // a wide cell

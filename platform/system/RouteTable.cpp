@@ -50,6 +50,13 @@ bool sendRequest(int fd, RouteRequest& request)
     return sent == static_cast<ssize_t>(request.header.nlmsg_len);
 }
 
+// NLMSG_OK with the remaining length kept signed: NLMSG_NEXT may take it below zero, which ends the walk.
+bool messageFits(const nlmsghdr* message, int remaining)
+{
+    return remaining >= static_cast<int>(sizeof(nlmsghdr)) && message->nlmsg_len >= sizeof(nlmsghdr)
+        && message->nlmsg_len <= static_cast<unsigned>(remaining);
+}
+
 bool forwards(const rtmsg& route)
 {
     return route.rtm_type == RTN_UNICAST || route.rtm_type == RTN_LOCAL;
@@ -81,7 +88,7 @@ template <typename Visitor> std::optional<int> readReplies(int fd, Visitor&& vis
         if (received <= 0)
             return std::nullopt;
         int length = static_cast<int>(received);
-        for (auto* message = reinterpret_cast<nlmsghdr*>(buffer.data()); NLMSG_OK(message, length);
+        for (auto* message = reinterpret_cast<nlmsghdr*>(buffer.data()); messageFits(message, length);
              message = NLMSG_NEXT(message, length)) {
             if (message->nlmsg_seq != kSequence)
                 continue;

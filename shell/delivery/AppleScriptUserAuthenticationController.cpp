@@ -116,11 +116,11 @@ void AppleScriptUserAuthenticationController::requestSetAppleUserScriptWithWindo
     controller.m_grantInProgress = true;
     // Where the grant asks nothing, neither does the program: an alert would take the keyboard from
     // the window the pen's text is meant for.
-    const bool asksUser = FolderPermission::kAsksUser;
+    constexpr bool asksUser = FolderPermission::kAsksUser;
     if (asksUser)
         AlertController::showAlertWithMessage(
             StringAdditions::localized(QStringLiteral("MLS_RequestAppleScriptAuthentication_FirstTime")));
-    controller.showOpenPanelOfSaveScriptFileWithWindow(window, [&controller, asksUser](qint64 code) {
+    controller.showOpenPanelOfSaveScriptFileWithWindow(window, [&controller](qint64 code) {
         if (code == kGranted) {
             if (asksUser)
                 AlertController::showAlertWithMessage(

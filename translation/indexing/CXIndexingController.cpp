@@ -20,11 +20,9 @@ QRecursiveMutex CXIndexingController::s_lock;
 
 namespace {
 
-constexpr int kStyleLatin = 0;
 constexpr int kStyleKana = 4;
 constexpr int kStyleHangul = 5;
 constexpr int kStyleThai = 6;
-constexpr int kStyleNordic = 7;
 // A reading text is read no further than this.
 constexpr qsizetype kReadingTextLimit = 512;
 
@@ -153,7 +151,7 @@ char16_t CXIndexingController::indexAliasOfString(const QString& text, int style
         candidate = thaiIndexAliasFromResult(ThaiIndexOfWord(unitsOf(word).c_str()));
         break;
     }
-    default: // kStyleLatin, kStyleNordic
+    default: // Latin (0) and Nordic (7) index by the letter itself
         candidate = c;
         break;
     }

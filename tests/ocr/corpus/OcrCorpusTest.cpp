@@ -252,10 +252,12 @@ std::string titled(std::string word)
 }
 
 const bool kFoldersRegistered = [] {
-    for (auto& [folder, samples] : listCorpus(kCorpus).samples)
+    for (const auto& entry : listCorpus(kCorpus).samples) {
+        const auto& folder = entry.first;
         testing::RegisterTest(("OcrCorpus" + titled(folder.first)).c_str(), (titled(folder.second) + "s").c_str(),
             nullptr, nullptr, __FILE__, __LINE__,
-            [folder, samples]() -> testing::Test* { return new OcrCorpusFolder(folder, samples); });
+            [entry]() -> testing::Test* { return new OcrCorpusFolder(entry.first, entry.second); });
+    }
     return true;
 }();
 

@@ -2,8 +2,8 @@
 // (a letter with its marks, a consonant with its vowel sign) is shaped into one cell that holds the
 // ink of all its units, and a face that lacks one of them draws none of it.
 
-#include "tests/support/SkipUnlessInstalled.h"
 #include "tools/glyphs/GlyphRenderer.h"
+#include "tests/support/SkipUnlessInstalled.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +76,8 @@ TEST(GlyphRendererTest, ACellIsTheInkOfItsTextDrawnOnALine)
     };
     for (const std::u16string text : {u"a", u"W", u"g", u"j", u",", u"|", u"\u015F", u"@", u"ab"}) {
         for (const RenderStyle& style : styles) {
-            SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<uint32_t>(text[0]) << " at "
-                                            << std::dec << style.pixelSize << " px, threshold " << style.threshold);
+            SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<uint32_t>(text[0]) << " at " << std::dec
+                                            << style.pixelSize << " px, threshold " << style.threshold);
             GlyphCell cell;
             ASSERT_TRUE(face->renderCell(text, style, cell));
             BitmapPTR line {};

@@ -136,8 +136,13 @@ TEST(PageModelTest, NearestLinesAndWordsGoToTheLaterOnATie)
     EXPECT_EQ(words.findWordModelWithPoint(at, LineModel::FindByLeadingEdge), &words.wordModels[1]) << "left edges";
     EXPECT_EQ(words.findWordModelWithPoint(at, LineModel::FindByTrailingEdge), &words.wordModels[0]) << "right edges";
     EXPECT_EQ(words.findWordModelWithPoint(at), &words.wordModels[1]) << "centres 50, 125, 200";
-    LineModel column = words;
-    column.vertical = true;
+    // Const, so that taking the expected word's address does not detach the copy's list from the
+    // original's while the call's result points into it.
+    const LineModel column = [&words] {
+        LineModel copy = words;
+        copy.vertical = true;
+        return copy;
+    }();
     EXPECT_EQ(column.findWordModelWithPoint(QPointF(0, 0), LineModel::FindByLeadingEdge), &column.wordModels[2])
         << "a vertical line measures along y, where all three tie";
     EXPECT_EQ(LineModel().findWordModelWithPoint(at), nullptr);
