@@ -160,14 +160,18 @@ def small_letters(word, encoding):
     return word.encode(encoding).translate(small_letter_rows()[code_page])
 
 
+ASCII_SMALL_LETTERS = bytes(b + 32 if 65 <= b <= 90 else b for b in range(256))
+
+
 def fold_key(data):
     """strncasecmp order in the C locale: ASCII capitals as small letters, bytes unsigned."""
-    return bytes(b + 32 if 65 <= b <= 90 else b for b in data)
+    return data.translate(ASCII_SMALL_LETTERS)
 
 
 def eight_bit_groups(entries, encoding, longest=LONGEST):
     groups = {length: {} for length in range(SHORTEST, longest + 1)}
-    for word, mask in entries:
+    # unmunch repeats a form once for every rule that makes it; the first of each is the one kept.
+    for word, mask in dict.fromkeys(entries):
         try:
             data = small_letters(word, encoding)
         except UnicodeEncodeError:

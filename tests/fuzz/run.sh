@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and libFuzzer in build-fuzz/ and runs each for a bounded time
-# on a copy of its seed corpus, as many at once as there are cores. A crash, leak or sanitizer
-# report fails the run; the input that caused it is kept in build-fuzz/artifacts/.
+# Runs each fuzz target of a build tree configured with LORIMEL_FUZZ (by default ./test.sh's,
+# build-test/) for a bounded time on a copy of its seed corpus, as many at once as there are cores.
+# A crash, leak or sanitizer report fails the run; the input that caused it is kept in
+# <build tree>/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=build-fuzz
+build=${1:-build-test}
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-  -DLORIMEL_FUZZ=ON -DLORIMEL_TESTS=OFF > /dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_targets
 # The targets the build tree knows (tests/fuzz/CMakeLists.txt lists them); fuzz_<kind>_reader starts
 # from the seeds in tests/fuzz/corpus/<kind>.
