@@ -11,7 +11,7 @@
 
 namespace {
 
-// Misreadings, written letters meant <- letters read, in Windows-1250 and matched byte for byte.
+// Misreadings, written letters meant <- letters read, matched unit for unit.
 struct RuleText {
     std::u16string_view meant;
     std::u16string_view read;
@@ -52,8 +52,6 @@ constexpr RuleText kOneForOne[]
         {u"ď", u"d"}, {u"ó", u"ď"}, {u"ő", u"Ó"}, {u"ő", u"Ö"}, {u"ő", u"í"}, {u"ő", u"ö"}, {u"ü", u"u"}, {u"ü", u"ú"}};
 static_assert(std::size(kOneForOne) == 72);
 
-constexpr uint16_t kWindows1250 = 18; // the language code whose code page the rules are written in
-
 // The rules of a position: at most this many of each list.
 constexpr size_t kRulesPerPosition = 19;
 // The substitutions are tried at this many positions of a word at most.
@@ -64,8 +62,8 @@ constexpr int kLookupBudgetPerWord = 20000;
 constexpr size_t kLongestLineWord = 253;
 
 struct Rule {
-    std::string meant;
-    std::string read;
+    std::u16string_view meant;
+    std::u16string_view read;
     int16_t kind;
 };
 
@@ -74,21 +72,13 @@ struct RuleTables {
     std::vector<Rule> oneForOne;
 };
 
-std::string encode(std::u16string_view letters)
-{
-    std::string bytes;
-    for (const char16_t c : letters)
-        bytes.push_back(static_cast<char>(CharacterCode(CodeForm::CodePage, kWindows1250, c).value_or(0)));
-    return bytes;
-}
-
 const RuleTables& ruleTables()
 {
     static const RuleTables tables = [] {
         RuleTables t;
         auto add = [](std::vector<Rule>& to, std::span<const RuleText> rules, int16_t kind) {
             for (const RuleText& r : rules)
-                to.push_back({encode(r.meant), encode(r.read), kind});
+                to.push_back({r.meant, r.read, kind});
         };
         add(t.changing, kOneForTwo, 21);
         add(t.changing, kTwoForOne, 12);
@@ -104,7 +94,7 @@ const RuleTables& ruleTables()
 // Spelling trials of one word, within its budget of look-ups.
 class WordSearch {
 public:
-    WordSearch(const LinePass& pass, std::string_view text, WordCandidateList& corrections)
+    WordSearch(const LinePass& pass, std::u16string_view text, WordCandidateList& corrections)
         : m_pass(pass)
         , m_word(text)
         , m_corrections(corrections)
@@ -115,7 +105,8 @@ public:
         m_oneForOne.resize(n);
         for (size_t p = 0; p < n; ++p) {
             for (const Rule& r : rules.changing) {
-                if (m_changing[p].size() < kRulesPerPosition && std::string_view(m_word).substr(p).starts_with(r.read))
+                if (m_changing[p].size() < kRulesPerPosition
+                    && std::u16string_view(m_word).substr(p).starts_with(r.read))
                     m_changing[p].push_back(&r);
             }
             for (const Rule& r : rules.oneForOne) {
@@ -129,7 +120,7 @@ public:
     {
         for (size_t p = 0; p < m_word.size(); ++p) {
             for (const Rule* r : m_changing[p]) {
-                const std::string candidate = apply(m_word, p, *r);
+                const std::u16string candidate = apply(m_word, p, *r);
                 if (valid(candidate)) {
                     m_corrections.count = 0;
                     const WordEditOperation edit {static_cast<int16_t>(p), r->kind};
@@ -166,14 +157,17 @@ public:
     }
 
 private:
-    static std::string apply(std::string_view word, size_t p, const Rule& r)
+    static std::u16string apply(std::u16string_view word, size_t p, const Rule& r)
     {
-        return std::string(word.substr(0, p)) + r.meant + std::string(word.substr(p + r.read.size()));
+        std::u16string out(word.substr(0, p));
+        out += r.meant;
+        out += word.substr(p + r.read.size());
+        return out;
     }
 
     bool spent() const { return m_lookups >= kLookupBudgetPerWord; }
 
-    bool valid(const std::string& text)
+    bool valid(const std::u16string& text)
     {
         // The search never makes a word longer than a correction holds.
         if (text.size() > kLongestCorrectedText || spent())
@@ -188,7 +182,7 @@ private:
         const size_t m = chosen.size();
         std::vector<size_t> pick(m, 0);
         while (!spent()) {
-            std::string candidate = m_word;
+            std::u16string candidate = m_word;
             std::vector<WordEditOperation> edits;
             for (size_t j = 0; j < m; ++j) {
                 candidate[chosen[j]] = m_oneForOne[chosen[j]][pick[j]]->meant[0];
@@ -211,7 +205,7 @@ private:
         }
     }
 
-    void withOneMoreRule(const std::string& candidate, const std::vector<size_t>& chosen,
+    void withOneMoreRule(const std::u16string& candidate, const std::vector<size_t>& chosen,
         std::vector<WordEditOperation> edits, int32_t cost)
     {
         const size_t n = m_word.size();
@@ -223,7 +217,7 @@ private:
                     chosen.begin(), chosen.end(), [&](size_t c) { return c >= p2 && c < p2 + r->read.size(); });
                 if (overlaps)
                     continue;
-                const std::string second = apply(candidate, p2, *r);
+                const std::u16string second = apply(candidate, p2, *r);
                 if (valid(second)) {
                     edits.push_back({static_cast<int16_t>(p2), r->kind});
                     InsertWordCandidate(m_corrections, second, cost, edits);
@@ -234,7 +228,7 @@ private:
     }
 
     const LinePass& m_pass;
-    std::string m_word;
+    std::u16string m_word;
     WordCandidateList& m_corrections;
     std::vector<std::vector<const Rule*>> m_changing;
     std::vector<std::vector<const Rule*>> m_oneForOne;
@@ -245,13 +239,13 @@ private:
 // end).
 struct LineWord {
     std::vector<LineNode*> cells;
-    std::string letters;
-    char ender = 0;
+    std::u16string letters;
+    char16_t ender = 0;
 };
 
-bool isSeparator(char c)
+bool isSeparator(char16_t c)
 {
-    return std::string_view(" ,.:;?-()").find(c) != std::string_view::npos;
+    return std::u16string_view(u" ,.:;?-()").find(c) != std::u16string_view::npos;
 }
 
 // The words of the line; letterOf gives a cell's letter (a space for a space cell).
@@ -260,7 +254,7 @@ template <typename LetterOf> std::vector<LineWord> lineWords(LineNode* textLine,
     std::vector<LineWord> words;
     LineWord word;
     for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-        const char letter = c->spaceFlag != 0 || c->result.count == 0 ? ' ' : letterOf(c);
+        const char16_t letter = c->spaceFlag != 0 || c->result.count == 0 ? u' ' : letterOf(c);
         if (isSeparator(letter)) {
             word.ender = letter;
             words.push_back(std::move(word));
@@ -288,9 +282,9 @@ void widen(LineNode* cell, const LineNode* other)
 // box changes loses its bitmap, which no longer fits it.
 void applyCorrection(LinePass& pass, LineNode* first, const WordCandidate& correction)
 {
-    const std::string& text = correction.word;
+    const std::u16string& text = correction.word;
     auto take = [&](LineNode* cell, size_t k) {
-        const uint16_t cls = pass.tables.classOfCode(static_cast<uint8_t>(text[k]));
+        const uint16_t cls = pass.tables.classOf(text[k]);
         // A letter without class is no edit.
         if (cls != kNoClass && cell->result.count > 0)
             cell->result.candidates[0] = cls;
@@ -404,14 +398,15 @@ bool insertSpace(LinePass& pass, LineNode* previous, LineNode* cell, int16_t lef
     return true;
 }
 
-char codeLetter(const LineNode* cell)
+// The letter of a cell that holds its code, once the line is converted.
+auto codeLetterOf(const LinePass& pass)
 {
-    return static_cast<char>(cell->result.candidates[0] & 0xFF);
+    return [&pass](const LineNode* cell) { return UnitOfCode(pass.tables, cell->result.candidates[0]); };
 }
 
 } // namespace
 
-int CorrectWordByConfusionRules(const LinePass& pass, std::string_view text, WordCandidateList& corrections)
+int CorrectWordByConfusionRules(const LinePass& pass, std::u16string_view text, WordCandidateList& corrections)
 {
     if (text.size() < 2 || text.size() > kLongestCorrectedText)
         return 0;
@@ -422,7 +417,7 @@ int CorrectWordByConfusionRules(const LinePass& pass, std::string_view text, Wor
     return 0;
 }
 
-int CheckAndCorrectCentralEuropeanWord(const LinePass& pass, std::string_view text, WordCandidateList& corrections)
+int CheckAndCorrectCentralEuropeanWord(const LinePass& pass, std::u16string_view text, WordCandidateList& corrections)
 {
     corrections.count = 0;
     if (!pass.words.available())
@@ -445,7 +440,7 @@ void CorrectCentralEuropeanLineWords(LinePass& pass)
         return;
     const std::vector<LineWord> words = lineWords(textLine, [&](const LineNode* c) {
         const uint16_t cls = c->result.candidates[0];
-        return static_cast<char>(cls < pass.tables.classCodes.size() ? pass.tables.classCodes[cls] & 0xFF : ' ');
+        return cls < pass.tables.classCodes.size() ? UnitOfCode(pass.tables, pass.tables.classCodes[cls]) : u' ';
     });
     for (const LineWord& word : words) {
         if (word.letters.size() < 2)
@@ -464,12 +459,12 @@ void SplitWordsAtCaseChange(LinePass& pass)
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
         return;
-    for (const LineWord& word : lineWords(textLine, codeLetter)) {
+    for (const LineWord& word : lineWords(textLine, codeLetterOf(pass))) {
         for (size_t i = 1; i < word.letters.size(); ++i) {
             LineNode* previous = word.cells[i - 1];
             LineNode* cell = word.cells[i];
-            if (BreaksAtCaseChange(static_cast<uint8_t>(word.letters[i - 1]), static_cast<uint8_t>(word.letters[i]),
-                    cell->box.left - previous->box.right, pass.spaceThreshold, pass.italic)
+            if (BreaksAtCaseChange(word.letters[i - 1], word.letters[i], cell->box.left - previous->box.right,
+                    pass.spaceThreshold, pass.italic)
                 && !insertSpace(pass, previous, cell, static_cast<int16_t>(previous->box.right + 1)))
                 break;
         }
@@ -481,17 +476,18 @@ void SplitRunTogetherWords(LinePass& pass)
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
         return;
-    auto valid = [&](std::string_view text) { return pass.checkWord(text) == kWordFound; };
-    for (const LineWord& word : lineWords(textLine, codeLetter)) {
-        const std::string& w = word.letters;
+    auto valid = [&](std::u16string_view text) { return pass.checkWord(text) == kWordFound; };
+    for (const LineWord& word : lineWords(textLine, codeLetterOf(pass))) {
+        const std::u16string& w = word.letters;
         const size_t n = w.size();
         if (n <= 30 && (n < 3 || valid(w)))
             continue;
         auto gapAfter = [&](size_t i) { return std::max(0, word.cells[i + 1]->box.left - word.cells[i]->box.right); };
         size_t s = 0;
-        if ((w.starts_with("if") || w.starts_with("of")) && (pass.italic || gapAfter(1) >= 2) && valid(w.substr(2))) {
+        if ((w.starts_with(u"if") || w.starts_with(u"of")) && (pass.italic || gapAfter(1) >= 2) && valid(w.substr(2))) {
             s = 2;
-        } else if (pass.variant == 2 && w.starts_with("i") && (pass.italic || gapAfter(0) >= 2) && valid(w.substr(1))) {
+        } else if (pass.variant == 2 && w.starts_with(u"i") && (pass.italic || gapAfter(0) >= 2)
+            && valid(w.substr(1))) {
             s = 1;
         } else {
             int widest = -1;
@@ -504,9 +500,9 @@ void SplitRunTogetherWords(LinePass& pass)
             }
             const size_t head = h + 1;
             if (((pass.italic && widest > 0) || widest > 1) && head <= 35 && n - head <= 35
-                && valid(std::string_view(w).substr(0, head)) && valid(std::string_view(w).substr(head))) {
+                && valid(std::u16string_view(w).substr(0, head)) && valid(std::u16string_view(w).substr(head))) {
                 const bool shortStart = word.cells.front() == textLine->firstChild && head <= 3 && n - head < 4;
-                const bool broken = word.ender == 0 || word.ender == '-';
+                const bool broken = word.ender == 0 || word.ender == u'-';
                 if (!shortStart && !broken && widest > 0.8 * pass.spaceThreshold)
                     s = head;
             }

@@ -38,7 +38,7 @@ LineNode asCell(const CellReading& reading)
 
 // The word of the pair, as the merge passes look it up.
 struct PairWord {
-    std::string text;
+    std::u16string text;
     int digits = 0;
     bool lengthMerges(const WordRules& rules) const
     {
@@ -52,8 +52,8 @@ bool confirmMergeByDictionary(const LinePass& pass, const LineNode* r, const Lin
     uint32_t bound, const CellReading& merged)
 {
     int position = 0;
-    std::string text = pass.reader.wordWithout(r, true, position);
-    const char f = pass.reader.letterOfClass(merged.cls());
+    std::u16string text = pass.reader.wordWithout(r, true, position);
+    const char16_t f = pass.reader.letterOfClass(merged.cls());
     text.insert(static_cast<size_t>(position), 1, f);
     if (text.size() > 10)
         bound += 300;

@@ -160,15 +160,15 @@ void settleNationalCapitals(const LinePass& pass, LineNode* textLine)
 
 } // namespace
 
-bool TryCandidatesInWord(const LinePass& pass, LineNode* cell, const std::string& word, int position)
+bool TryCandidatesInWord(const LinePass& pass, LineNode* cell, std::u16string_view word, int position)
 {
-    std::string work = word;
+    std::u16string work(word);
     CellCandidateBlock& b = cell->result;
     if (b.count < 2 || position < 0 || position >= static_cast<int>(work.size()))
         return false;
     const uint16_t first = b.candidates[0];
     int32_t bound = 0;
-    if (work[static_cast<size_t>(position)] == '/') {
+    if (work[static_cast<size_t>(position)] == u'/') {
         bound = 2300;
     } else {
         int32_t d = b.distances[0];
@@ -226,13 +226,13 @@ void CorrectWordsByDictionary(LinePass& pass)
             || !(pass.is(firstClass(p), U'/') || LookAlikeMargin(pass.tables, p->result) < 120))
             continue;
         // The sign may be a letter that joins the word to the next one.
-        const char sign = static_cast<char>(pass.tables.classCodes[firstClass(p)] & 0xFF);
+        const char16_t sign = pass.reader.letterOfClass(firstClass(p));
         LineNode* after = p->next;
         if (after != nullptr && after->spaceFlag == 0 && kindOf(pass, after) != kKindSymbol) {
             const WordText second = pass.reader.wordFrom(after, pass.italic);
             const auto m = static_cast<int>(second.text.size());
             if (n + m <= longest - 1 && CountWordDigits(second.text) == 0) {
-                const std::string joined = word.text + sign + second.text;
+                const std::u16string joined = word.text + sign + second.text;
                 if (TryCandidatesInWord(pass, p, joined, n)) {
                     start = second.nextStart;
                     continue;

@@ -60,7 +60,7 @@ struct LinePass {
         return ClassifyBox(state, bitmap, box, block, state.charWidth, state.charHeight, masks, selector);
     }
     // The word test of the module: kWordFound, kWordNotFound or kWordNoAnswer.
-    int checkWord(std::string_view text) const { return CheckWord(words, text); }
+    int checkWord(std::u16string_view text) const { return CheckWord(words, text); }
 
     // True when the context pass counts the cell as examined; the splits then ask more of it.
     bool examinedByContext(const LineNode* cell) const

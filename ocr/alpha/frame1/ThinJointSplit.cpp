@@ -142,7 +142,7 @@ bool SplitSuspectCellsByShape(LinePass& pass, int32_t W, int32_t H)
             && (cell->previous == nullptr || cell->previous->spaceFlag != 0 || pass.reader.isSymbol(cell->previous));
         if (startsWord && cell != wordStart) {
             wordStart = cell;
-            const std::string word = pass.reader.wordFrom(cell, pass.italic).text;
+            const std::u16string word = pass.reader.wordFrom(cell, pass.italic).text;
             valid = pass.checkWord(word) == kWordFound;
             letters = word.size();
         }

@@ -138,7 +138,7 @@ bool refusedSplit(const LinePass& pass, const LineNode* cell, uint16_t left, uin
 }
 
 // The word with the two letters in the slot is a dictionary word.
-bool pairMakesWord(const LinePass& pass, std::string word, int position, uint16_t left, uint16_t right)
+bool pairMakesWord(const LinePass& pass, std::u16string word, int position, uint16_t left, uint16_t right)
 {
     for (const uint16_t cls : {left, right}) {
         if (cls >= pass.tables.kinds.size() || pass.tables.kinds[cls] == kKindDigit
@@ -457,7 +457,7 @@ bool SplitCellWithDictionary(
     const int32_t h = cell->box.height();
     int position = 0;
     int letters = 0;
-    const std::string word = pass.reader.wordWithSlot(cell, position, letters);
+    const std::u16string word = pass.reader.wordWithSlot(cell, position, letters);
     const int32_t ceiling = mode > 0 ? 2100 : 2500;
     int32_t margin = mode > 0 ? n / 4 : W / 3;
     if (cell->mergeMark != 0)

@@ -69,7 +69,7 @@ bool FinishWesternContextPass(LinePass& pass);
 bool SplitWesternEuropeanTouchingCells(LinePass& pass);
 struct WordDictionary;
 // The word test: look-up, suffix rules, compounds and elisions (WesternWordCheck.h).
-int CheckWesternEuropeanWord(const WordDictionary& words, std::string_view word);
+int CheckWesternEuropeanWord(const WordDictionary& words, std::u16string_view word);
 
 inline constexpr ModuleConstants kWesternEuropeanModule {
     .name = "Western European",

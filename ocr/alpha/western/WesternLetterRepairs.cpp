@@ -51,14 +51,14 @@ constexpr Misreading kOneForTwo[] = {
 constexpr Misreading kTwoForOne[] = {
     {u"fl", u"H"}, {u"NI", u"M"}, {u"IV", u"N"}, {u"lv", u"N"}, {u"ci", u"d"}, {u"cl", u"d"}, {u"ll", u"h"},
     {u"lr", u"h"}, {u"lc", u"k"}, {u"in", u"m"}, {u"ln", u"m"}, {u"nz", u"m"}, {u"nl", u"m"}, {u"rn", u"m"},
-    {u"rr", u"m"}, {u"zn", u"m"}, {u"xn", u"m"}, {u"ii", u"n"}, {u"lt", u"n"}, {u"ri", u"n"}, {u"\\/", u"v"},
+    {u"rr", u"m"}, {u"zn", u"m"}, {u"xn", u"m"}, {u"ii", u"n"}, {u"lt", u"n"}, {u"ri", u"n"}, {u"\\/u", u"v"},
     {u"vv", u"w"}, {u"re", u"æ"}, {u"ii", u"ü"}, {u"ij", u"ü"}, {u"ti", u"ü"},
 };
 constexpr Misreading kThreeForOne[] = {{u"iii", u"m"}};
 constexpr Misreading kTwoForTwo[] = {
     {u"Ij", u"Li"}, {u"Fb", u"Pa"}, {u"hJ", u"fu"}, {u"hl", u"fu"}, {u"ht", u"fu"}, {u"ld", u"ki"}, {u"ld", u"kl"},
     {u"ld", u"kt"}, {u"Ii", u"ll"}, {u"(m", u"on"}, {u"cm", u"on"}, {u"rm", u"on"}, {u"nn", u"rm"}, {u"mz", u"rm"},
-    {u"nJ", u"ru"}, {u"lu", u"ur"}, {u"dz", u"ch"}, {u"nu", u"ma"}, {u"ðj", u"ôÞ"}, {u"I'", u"l'"}, {u"nù", u"mi"},
+    {u"nJ", u"ru"}, {u"lu", u"ur"}, {u"dz", u"ch"}, {u"nu", u"ma"}, {u"ðj", u"ôÞ"}, {u"I'u", u"l'u"}, {u"nù", u"mi"},
     {u"nú", u"mi"},
 };
 constexpr Misreading kThreeForTwo[] = {{u"nun", u"mm"}, {u"vwv", u"ww"}};
@@ -67,18 +67,10 @@ static_assert(std::size(kOneForOne) == 74 && std::size(kOneForTwo) == 57 && std:
     && std::size(kTwoForTwo) == 22);
 
 struct Edit {
-    std::string read; // Latin-1
-    std::string meant;
+    std::u16string_view read;
+    std::u16string_view meant;
     int16_t kind;
 };
-
-std::string latin1(std::u16string_view text)
-{
-    std::string out;
-    for (const char16_t c : text)
-        out.push_back(static_cast<char>(c));
-    return out;
-}
 
 // The multi-letter edits in the order they are tried (one for two, two for one, three for one, two
 // for two, three for two), and the one-for-one edits.
@@ -88,7 +80,7 @@ const std::vector<Edit>& multiLetterEdits()
         std::vector<Edit> out;
         auto add = [&](std::span<const Misreading> table, int16_t kind) {
             for (const Misreading& m : table)
-                out.push_back({latin1(m.read), latin1(m.meant), kind});
+                out.push_back({m.read, m.meant, kind});
         };
         add(kOneForTwo, kEditOneForTwo);
         add(kTwoForOne, kEditTwoForOne);
@@ -105,7 +97,7 @@ const std::vector<Edit>& oneForOneEdits()
     static const std::vector<Edit> edits = [] {
         std::vector<Edit> out;
         for (const Misreading& m : kOneForOne)
-            out.push_back({latin1(m.read), latin1(m.meant), kEditOneForOne});
+            out.push_back({m.read, m.meant, kEditOneForOne});
         return out;
     }();
     return edits;
@@ -122,7 +114,7 @@ constexpr int16_t kFrench = 2;
 // The search over one word: its edit lists, the word test and what it has spent.
 class RepairSearch {
 public:
-    RepairSearch(std::string_view word, WordRepairSearch& search, WordCandidateList& list)
+    RepairSearch(std::u16string_view word, WordRepairSearch& search, WordCandidateList& list)
         : m_word(word)
         , m_search(search)
         , m_list(list)
@@ -147,7 +139,7 @@ public:
     {
         for (size_t i = 0; i < m_word.size(); ++i) {
             for (const Edit* e : m_multi[i]) {
-                const std::string spelled = applyEdit(m_word, i, *e);
+                const std::u16string spelled = applyEdit(m_word, i, *e);
                 if (valid(spelled) && inkAgrees(i, *e)) {
                     const WordEditOperation op {static_cast<int16_t>(i), e->kind};
                     InsertWordCandidate(m_list, spelled, 0, {&op, 1});
@@ -194,9 +186,9 @@ public:
     }
 
 private:
-    static std::string applyEdit(std::string_view word, size_t at, const Edit& e)
+    static std::u16string applyEdit(std::u16string_view word, size_t at, const Edit& e)
     {
-        std::string out(word.substr(0, at));
+        std::u16string out(word.substr(0, at));
         out += e.meant;
         out += word.substr(at + e.read.size());
         return out;
@@ -209,7 +201,7 @@ private:
 
     bool exhausted() const { return m_search.lookups <= 0 || m_list.count >= kWordCandidateCapacity; }
 
-    bool valid(const std::string& spelled)
+    bool valid(const std::u16string& spelled)
     {
         if (spelled.size() < 2 || m_search.lookups <= 0)
             return false;
@@ -230,7 +222,7 @@ private:
             }
             return;
         }
-        std::string spelled(m_word);
+        std::u16string spelled(m_word);
         std::vector<WordEditOperation> ops;
         for (size_t i = 0; i < chosen.size(); ++i) {
             spelled[chosen[i]] = edits[i]->meant[0];
@@ -248,7 +240,7 @@ private:
                     = std::any_of(chosen.begin(), chosen.end(), [&](size_t p) { return p >= i && p < i + read; });
                 if ((read + chosen.size()) * 2 > n + 1 || touches)
                     continue;
-                const std::string both = applyEdit(spelled, i, *e);
+                const std::u16string both = applyEdit(spelled, i, *e);
                 if (valid(both) && inkAgrees(i, *e)) {
                     ops.push_back({static_cast<int16_t>(i), e->kind});
                     InsertWordCandidate(m_list, both, cost, ops);
@@ -260,7 +252,7 @@ private:
         }
     }
 
-    std::string m_word;
+    std::u16string m_word;
     WordRepairSearch& m_search;
     WordCandidateList& m_list;
     std::vector<std::vector<const Edit*>> m_multi;
@@ -286,16 +278,16 @@ int IsWordSeparator(uint16_t variant, uint16_t previous, uint16_t code, uint16_t
     return 1;
 }
 
-int RepairGermanFiir(uint16_t variant, std::string_view word, WordCandidateList& list)
+int RepairGermanFiir(uint16_t variant, std::u16string_view word, WordCandidateList& list)
 {
-    if (variant != kGerman || (word != "fiir" && word != "Fiir"))
+    if (variant != kGerman || (word != u"fiir" && word != u"Fiir"))
         return 0;
     const WordEditOperation op {1, kEditTwoForOne};
-    InsertWordCandidate(list, "f\xFCr", 0, {&op, 1});
+    InsertWordCandidate(list, u"f\xFCr", 0, {&op, 1});
     return 1;
 }
 
-int GenerateWordRepairs(std::string_view word, WordRepairSearch& search, WordCandidateList& list)
+int GenerateWordRepairs(std::u16string_view word, WordRepairSearch& search, WordCandidateList& list)
 {
     if (word.size() < kShortestRepairedWord || word.size() > kLongestRepairedWord || !search.isWord)
         return 0;
@@ -306,7 +298,7 @@ int GenerateWordRepairs(std::string_view word, WordRepairSearch& search, WordCan
     return 0;
 }
 
-int RepairWord(uint16_t variant, std::string_view word, WordRepairSearch& search, WordCandidateList& list)
+int RepairWord(uint16_t variant, std::u16string_view word, WordRepairSearch& search, WordCandidateList& list)
 {
     list.count = 0;
     if (!search.isWord || word.size() > kLongestRepairedWord)
@@ -331,11 +323,7 @@ struct LetterForm {
     const ClassTables& tables;
     bool codes;
 
-    uint16_t valueOf(char letter) const
-    {
-        const auto c = static_cast<uint8_t>(letter);
-        return codes ? c : tables.classOf(static_cast<char32_t>(c));
-    }
+    uint16_t valueOf(char16_t letter) const { return codes ? letter : tables.classOf(letter); }
     uint16_t codeOf(uint16_t value) const { return codes ? value : kWesternEuropeanModule.classCharacter(value); }
 };
 
@@ -369,7 +357,7 @@ public:
     }
 
 private:
-    bool change(size_t p, int16_t kind, std::string_view letters)
+    bool change(size_t p, int16_t kind, std::u16string_view letters)
     {
         LineNode* a = m_cells[p];
         switch (kind) {
@@ -440,7 +428,7 @@ private:
 
     // The letter comes first: from the cell's own candidates when it is one, else in place of the
     // first, which keeps its distance.
-    void setLetter(LineNode* cell, char letter) const
+    void setLetter(LineNode* cell, char16_t letter) const
     {
         const uint16_t cls = m_form.valueOf(letter);
         CellCandidateBlock& r = cell->result;
@@ -533,12 +521,12 @@ constexpr uint16_t kPieceDistanceLimit = 2500;
 // in two must give two pieces that each read as their letter; cells that keep their number must
 // each hold the new letter among their own close readings.
 bool InkAgrees(const LinePass& pass, LetterForm form, const std::vector<LineNode*>& cells, size_t position,
-    int16_t kind, std::string_view letters)
+    int16_t kind, std::u16string_view letters)
 {
     const auto read = static_cast<size_t>(EditReadLength(kind));
     if (position + read > cells.size())
         return false;
-    auto classOf = [&](char c) { return pass.tables.classOf(static_cast<char32_t>(static_cast<uint8_t>(c))); };
+    auto classOf = [&](char16_t c) { return pass.tables.classOf(c); };
     std::vector<const LineNode*> sources(cells.begin() + static_cast<std::ptrdiff_t>(position),
         cells.begin() + static_cast<std::ptrdiff_t>(position + read));
     const LineNode* first = sources.front();
@@ -603,7 +591,7 @@ void ApplyDictionaryRepairs(LinePass& pass, CellLetters held)
             return kSpaceCode;
         return form.codeOf(cell->result.candidates[0]);
     };
-    std::string word;
+    std::u16string word;
     std::vector<LineNode*> cells;
     bool separatorSeen = false;
     auto repair = [&] {
@@ -611,12 +599,12 @@ void ApplyDictionaryRepairs(LinePass& pass, CellLetters held)
         if (word.size() >= kShortestRepairedWord && CountWordDigits(word) <= 1) {
             WordRepairSearch search;
             search.isWord
-                = [&](std::string_view w) { return pass.checkWord(WesternEuropeanLowerCase(w)) == kWordFound; };
-            search.mayRead = [&](size_t position, char letter) {
+                = [&](std::u16string_view w) { return pass.checkWord(WesternEuropeanLowerCase(w)) == kWordFound; };
+            search.mayRead = [&](size_t position, char16_t letter) {
                 return position < cells.size()
                     && isCloseCandidate(cells[position]->result, form.valueOf(letter), cells.size());
             };
-            search.inkAgrees = [&](size_t position, int16_t kind, std::string_view letters) {
+            search.inkAgrees = [&](size_t position, int16_t kind, std::u16string_view letters) {
                 return InkAgrees(pass, form, cells, position, kind, letters);
             };
             auto list = std::make_unique<WordCandidateList>();
@@ -641,7 +629,7 @@ void ApplyDictionaryRepairs(LinePass& pass, CellLetters held)
         }
         if (IsWordSeparator(variant, previous, code, next) == 0) {
             if (word.size() < kLongestSegmentedWord) {
-                word.push_back(static_cast<char>(code));
+                word.push_back(static_cast<char16_t>(code));
                 cells.push_back(cell);
             }
             continue;

@@ -22,7 +22,7 @@ void SplitJoinedWords(LinePass& pass);
 bool ValidateLineWords(LinePass& pass);
 // The first pair in a word of more than three letters that no check accepts takes the replacement
 // when that makes the word, or the word without its last letter, valid.
-void ReplaceLetterPairInWords(LinePass& pass, std::string_view pair, std::string_view replacement);
+void ReplaceLetterPairInWords(LinePass& pass, std::u16string_view pair, std::u16string_view replacement);
 
 // The passes in their order: the breaks before capitals, two runs of the joined-word split, the
 // corrections, and the joined-word split once more.

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Western, SignCorrections, ::testing::ValuesIn(kSignCase
 TEST(WesternLetterPairs, AreReplacedOnlyWhenTheWordBecomesValid)
 {
     CodeLine line("anúci anúcx abnúc");
-    runOn(line, 5, {"amici", "abmi"}, false, [](LinePass& pass) { ReplaceLetterPairInWords(pass, "n\xFA", "mi"); });
+    runOn(line, 5, {"amici", "abmi"}, false, [](LinePass& pass) { ReplaceLetterPairInWords(pass, u"nú", u"mi"); });
     // The last word is valid once its last letter is left out.
     EXPECT_EQ(line.text(), "amici anúcx abmic");
 }
@@ -171,7 +171,7 @@ TEST(WesternLetterPairs, AreReplacedOnlyWhenTheWordBecomesValid)
 TEST(WesternLetterPairs, LeaveAWordTheNextLineGoesOnWith)
 {
     CodeLine line("anúci-");
-    runOn(line, 5, {"amici"}, false, [](LinePass& pass) { ReplaceLetterPairInWords(pass, "n\xFA", "mi"); });
+    runOn(line, 5, {"amici"}, false, [](LinePass& pass) { ReplaceLetterPairInWords(pass, u"nú", u"mi"); });
     EXPECT_EQ(line.text(), "anúci-");
 }
 
