@@ -8,7 +8,7 @@
 // words at their widest gap.
 
 #include "ocr/alpha/common/LineWorkArea.h"
-#include "ocr/alpha/common/WordCandidates.h"
+#include "ocr/alpha/common/WordRepairs.h"
 
 #include <cstdint>
 #include <string>
@@ -16,10 +16,9 @@
 
 struct LinePass;
 
-// The corrections of a word are a WordCandidateList (ocr/alpha/common/WordCandidates.h): a cost of 0
-// for one rule, 3 per changed letter otherwise; an edit's kind is the number of cells read, then
-// the number of letters meant (11 one for one, 12 two cells for one letter, 21 one cell for two
-// letters ...).
+// The corrections of a word are a WordCandidateList (ocr/alpha/common/WordCandidates.h) found by the
+// common repair search (WordRepairs.h) over the module's misreadings: a cost of 0 for one rule, 3
+// per changed letter otherwise, up to three changed letters.
 inline constexpr size_t kLongestCorrectedText = 36;
 
 // 1 when a single misreading rule made the word valid (the only result); else 0, with the

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -17,12 +16,6 @@
 #include <vector>
 
 namespace {
-
-// Letters as read, then the letters meant; each kind's table is searched in its order.
-struct Misreading {
-    std::u16string_view read;
-    std::u16string_view meant;
-};
 
 // clang-format off
 constexpr Misreading kOneForOne[] = {
@@ -66,198 +59,13 @@ constexpr Misreading kThreeForTwo[] = {{u"nun", u"mm"}, {u"vwv", u"ww"}};
 static_assert(std::size(kOneForOne) == 74 && std::size(kOneForTwo) == 57 && std::size(kTwoForOne) == 26
     && std::size(kTwoForTwo) == 22);
 
-struct Edit {
-    std::u16string_view read;
-    std::u16string_view meant;
-    int16_t kind;
-};
+constexpr MisreadingRows kMisreadings {kOneForOne, kOneForTwo, kTwoForOne, kThreeForOne, kTwoForTwo, kThreeForTwo};
 
-// The multi-letter edits in the order they are tried (one for two, two for one, three for one, two
-// for two, three for two), and the one-for-one edits.
-const std::vector<Edit>& multiLetterEdits()
-{
-    static const std::vector<Edit> edits = [] {
-        std::vector<Edit> out;
-        auto add = [&](std::span<const Misreading> table, int16_t kind) {
-            for (const Misreading& m : table)
-                out.push_back({m.read, m.meant, kind});
-        };
-        add(kOneForTwo, kEditOneForTwo);
-        add(kTwoForOne, kEditTwoForOne);
-        add(kThreeForOne, kEditThreeForOne);
-        add(kTwoForTwo, kEditTwoForTwo);
-        add(kThreeForTwo, kEditThreeForTwo);
-        return out;
-    }();
-    return edits;
-}
-
-const std::vector<Edit>& oneForOneEdits()
-{
-    static const std::vector<Edit> edits = [] {
-        std::vector<Edit> out;
-        for (const Misreading& m : kOneForOne)
-            out.push_back({m.read, m.meant, kEditOneForOne});
-        return out;
-    }();
-    return edits;
-}
-
-constexpr size_t kEditsPerPosition = 19;
-constexpr size_t kSubstitutedPositions = 16;
 constexpr size_t kShortestRepairedWord = 2;
 constexpr size_t kLongestRepairedWord = 40;
 constexpr size_t kLongestSegmentedWord = 253;
 constexpr int16_t kGerman = 3;
 constexpr int16_t kFrench = 2;
-
-// The search over one word: its edit lists, the word test and what it has spent.
-class RepairSearch {
-public:
-    RepairSearch(std::u16string_view word, WordRepairSearch& search, WordCandidateList& list)
-        : m_word(word)
-        , m_search(search)
-        , m_list(list)
-        , m_multi(word.size())
-        , m_single(word.size())
-    {
-        for (size_t i = 0; i < word.size(); ++i) {
-            for (const Edit& e : multiLetterEdits()) {
-                if (m_multi[i].size() < kEditsPerPosition && word.substr(i, e.read.size()) == e.read)
-                    m_multi[i].push_back(&e);
-            }
-            for (const Edit& e : oneForOneEdits()) {
-                if (m_single[i].size() < kEditsPerPosition && word[i] == e.read[0]
-                    && (!m_search.mayRead || m_search.mayRead(i, e.meant[0])))
-                    m_single[i].push_back(&e);
-            }
-        }
-    }
-
-    // The first multi-letter edit that alone makes a word, stored; false when none does.
-    bool singleMultiLetterRepair()
-    {
-        for (size_t i = 0; i < m_word.size(); ++i) {
-            for (const Edit* e : m_multi[i]) {
-                const std::u16string spelled = applyEdit(m_word, i, *e);
-                if (valid(spelled) && inkAgrees(i, *e)) {
-                    const WordEditOperation op {static_cast<int16_t>(i), e->kind};
-                    InsertWordCandidate(m_list, spelled, 0, {&op, 1});
-                    return true;
-                }
-                if (m_search.lookups <= 0)
-                    return false;
-            }
-        }
-        return false;
-    }
-
-    // One substitution, then two from eight letters on, each set of positions in the order of a
-    // counter over the positions' bits; each substituted spelling also with one multi-letter edit
-    // elsewhere when short enough against the word. The search ends with the first number of
-    // substitutions that makes a word: more substitutions cost more.
-    void substitutions()
-    {
-        std::vector<size_t> positions;
-        for (size_t i = 0; i < m_word.size() && positions.size() < kSubstitutedPositions; ++i) {
-            if (!m_single[i].empty())
-                positions.push_back(i);
-        }
-        if (positions.empty())
-            return;
-        const size_t n = m_word.size();
-        const size_t most = std::min<size_t>(2, std::max<size_t>(1, n / 4));
-        const uint32_t sets = (uint32_t {1} << positions.size()) - 1;
-        for (size_t k = 1; k <= most; ++k) {
-            for (uint32_t bits = 1; bits <= sets && !exhausted(); ++bits) {
-                if (static_cast<size_t>(std::popcount(bits)) != k)
-                    continue;
-                std::vector<size_t> chosen;
-                for (size_t b = 0; b < positions.size(); ++b) {
-                    if ((bits >> b & 1U) != 0)
-                        chosen.push_back(positions[b]);
-                }
-                std::vector<const Edit*> edits;
-                combine(chosen, edits, static_cast<int32_t>(3 * k));
-            }
-            if (m_list.count > 0 || exhausted())
-                return;
-        }
-    }
-
-private:
-    static std::u16string applyEdit(std::u16string_view word, size_t at, const Edit& e)
-    {
-        std::u16string out(word.substr(0, at));
-        out += e.meant;
-        out += word.substr(at + e.read.size());
-        return out;
-    }
-
-    bool inkAgrees(size_t at, const Edit& e) const
-    {
-        return !m_search.inkAgrees || m_search.inkAgrees(at, e.kind, e.meant);
-    }
-
-    bool exhausted() const { return m_search.lookups <= 0 || m_list.count >= kWordCandidateCapacity; }
-
-    bool valid(const std::u16string& spelled)
-    {
-        if (spelled.size() < 2 || m_search.lookups <= 0)
-            return false;
-        --m_search.lookups;
-        return m_search.isWord(spelled);
-    }
-
-    // Every choice of one edit a chosen position, in order; each full choice is tried.
-    void combine(const std::vector<size_t>& chosen, std::vector<const Edit*>& edits, int32_t cost)
-    {
-        if (exhausted())
-            return;
-        if (edits.size() < chosen.size()) {
-            for (const Edit* e : m_single[chosen[edits.size()]]) {
-                edits.push_back(e);
-                combine(chosen, edits, cost);
-                edits.pop_back();
-            }
-            return;
-        }
-        std::u16string spelled(m_word);
-        std::vector<WordEditOperation> ops;
-        for (size_t i = 0; i < chosen.size(); ++i) {
-            spelled[chosen[i]] = edits[i]->meant[0];
-            ops.push_back({static_cast<int16_t>(chosen[i]), kEditOneForOne});
-        }
-        if (valid(spelled)) {
-            InsertWordCandidate(m_list, spelled, cost, ops);
-            return;
-        }
-        const size_t n = m_word.size();
-        for (size_t i = 0; i < n && !exhausted(); ++i) {
-            for (const Edit* e : m_multi[i]) {
-                const size_t read = e->read.size();
-                const bool touches
-                    = std::any_of(chosen.begin(), chosen.end(), [&](size_t p) { return p >= i && p < i + read; });
-                if ((read + chosen.size()) * 2 > n + 1 || touches)
-                    continue;
-                const std::u16string both = applyEdit(spelled, i, *e);
-                if (valid(both) && inkAgrees(i, *e)) {
-                    ops.push_back({static_cast<int16_t>(i), e->kind});
-                    InsertWordCandidate(m_list, both, cost, ops);
-                    ops.pop_back();
-                }
-                if (exhausted())
-                    return;
-            }
-        }
-    }
-
-    std::u16string m_word;
-    WordRepairSearch& m_search;
-    WordCandidateList& m_list;
-    std::vector<std::vector<const Edit*>> m_multi;
-    std::vector<std::vector<const Edit*>> m_single;
-};
 
 bool isLetterCode(uint16_t c)
 {
@@ -287,17 +95,6 @@ int RepairGermanFiir(uint16_t variant, std::u16string_view word, WordCandidateLi
     return 1;
 }
 
-int GenerateWordRepairs(std::u16string_view word, WordRepairSearch& search, WordCandidateList& list)
-{
-    if (word.size() < kShortestRepairedWord || word.size() > kLongestRepairedWord || !search.isWord)
-        return 0;
-    RepairSearch repairs(word, search, list);
-    if (repairs.singleMultiLetterRepair())
-        return 1;
-    repairs.substitutions();
-    return 0;
-}
-
 int RepairWord(uint16_t variant, std::u16string_view word, WordRepairSearch& search, WordCandidateList& list)
 {
     list.count = 0;
@@ -309,7 +106,8 @@ int RepairWord(uint16_t variant, std::u16string_view word, WordRepairSearch& sea
         InsertWordCandidate(list, word, 0, {});
         return 0;
     }
-    GenerateWordRepairs(word, search, list);
+    if (word.size() >= kShortestRepairedWord)
+        SearchWordRepairs(kMisreadings, word, search, list);
     if (list.count == 0)
         return -1;
     return list.count == 1 && list.records[0].cost == 0 ? 1 : 2;
