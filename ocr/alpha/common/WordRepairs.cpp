@@ -19,7 +19,8 @@ constexpr size_t kShortestSpelling = 2;
 // The search over one word: its edit lists, the word test and what it has spent.
 class RepairSearch {
 public:
-    RepairSearch(const MisreadingRows& rows, std::u16string_view word, WordRepairSearch& search, WordCandidateList& list)
+    RepairSearch(
+        const MisreadingRows& rows, std::u16string_view word, WordRepairSearch& search, WordCandidateList& list)
         : m_word(word)
         , m_search(search)
         , m_list(list)
@@ -28,9 +29,9 @@ public:
     {
         // The multi-letter edits are tried one for two, two for one, three for one, two for two,
         // then three for two.
-        const std::pair<std::span<const Misreading>, int16_t> multi[] = {{rows.oneForTwo, kEditOneForTwo},
-            {rows.twoForOne, kEditTwoForOne}, {rows.threeForOne, kEditThreeForOne}, {rows.twoForTwo, kEditTwoForTwo},
-            {rows.threeForTwo, kEditThreeForTwo}};
+        const std::pair<std::span<const Misreading>, int16_t> multi[]
+            = {{rows.oneForTwo, kEditOneForTwo}, {rows.twoForOne, kEditTwoForOne}, {rows.threeForOne, kEditThreeForOne},
+                {rows.twoForTwo, kEditTwoForTwo}, {rows.threeForTwo, kEditThreeForTwo}};
         for (size_t i = 0; i < word.size(); ++i) {
             for (const auto& [table, kind] : multi) {
                 for (const Misreading& m : table) {
@@ -76,8 +77,8 @@ public:
         if (positions.empty())
             return;
         const size_t n = m_word.size();
-        const size_t most
-            = std::min<size_t>(static_cast<size_t>(std::max(m_search.mostSubstitutions, 1)), std::max<size_t>(1, n / 4));
+        const size_t most = std::min<size_t>(
+            static_cast<size_t>(std::max(m_search.mostSubstitutions, 1)), std::max<size_t>(1, n / 4));
         const uint32_t sets = (uint32_t {1} << positions.size()) - 1;
         for (size_t k = 1; k <= most; ++k) {
             for (uint32_t bits = 1; bits <= sets && !exhausted(); ++bits) {

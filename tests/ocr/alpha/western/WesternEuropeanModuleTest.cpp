@@ -7,8 +7,11 @@
 #include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ThinJointSplit.h"
+#include "ocr/alpha/western/WesternWordCheck.h"
 #include "ocr/assembly/EngineAssembly.h"
 #include "ocr/core/OcrEngineState.h"
+#include "ocr/core/OcrModeMask.h"
+#include "ocr/words/WordDictionaries.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tools/glyphs/GlyphRenderer.h"
@@ -60,6 +63,30 @@ TEST_F(WesternEuropeanModuleTest, GermanMapsItsRootWordsAndFrenchOnlyItsWords)
     EXPECT_EQ(InitWesternEuropeanEngine(2), 1);
     EXPECT_TRUE(module.dictionary().mapped());
     EXPECT_FALSE(module.rootWords().mapped());
+}
+
+// The loaded language's files are mapped once: the module reads the state's mapping, maps only
+// another variant's files itself, and never reads a mapping the state has let go.
+TEST_F(WesternEuropeanModuleTest, TheLoadedLanguagesFilesAreReadWhereTheStateMapsThem)
+{
+    ASSERT_EQ(LoadWordDictionaries(OcrGerman), 1);
+    const OcrEngineState& state = ocrEngineState();
+    EXPECT_EQ(InitWesternEuropeanEngine(3), 1);
+    EXPECT_EQ(module.dictionary().base, state.file(EngineDataFile::WordDictionary).base);
+    EXPECT_EQ(module.rootWords().base, state.file(EngineDataFile::RootWordList).base);
+    EXPECT_EQ(LookupWesternEuropeanWord(module.wordDictionary(), "haus"), 0);
+
+    // French is not the loaded language: its words are the module's own mapping.
+    EXPECT_EQ(LoadWesternEuropeanDictionary(2), 1);
+    ASSERT_TRUE(module.dictionary().mapped());
+    EXPECT_NE(module.dictionary().base, state.file(EngineDataFile::WordDictionary).base);
+
+    EXPECT_EQ(LoadWesternEuropeanDictionary(3), 1);
+    ASSERT_EQ(module.dictionary().base, state.file(EngineDataFile::WordDictionary).base);
+    UnloadWordDictionaries();
+    EXPECT_FALSE(module.dictionary().mapped());
+    EXPECT_FALSE(module.rootWords().mapped());
+    EXPECT_EQ(LookupWesternEuropeanWord(module.wordDictionary(), "haus"), -2);
 }
 
 // A former load's words never check another language's line.
