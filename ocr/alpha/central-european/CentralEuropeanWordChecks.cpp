@@ -1,7 +1,7 @@
 #include "ocr/alpha/central-european/CentralEuropeanWordChecks.h"
 
 #include "ocr/alpha/common/CharClassifier.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <algorithm>
 #include <memory>
@@ -98,7 +98,7 @@ void widen(LineNode* cell, const LineNode* other)
 // Applies the edits of a correction to the word's cells: letters become the classes of the
 // corrected text, pieces merge, and a cell read for two letters is cut at its middle. A cell whose
 // box changes loses its bitmap, which no longer fits it.
-void applyCorrection(LinePass& pass, LineNode* first, const WordCandidate& correction)
+void applyCorrection(FirstFrameLinePass& pass, LineNode* first, const WordCandidate& correction)
 {
     const std::u16string& text = correction.word;
     auto take = [&](LineNode* cell, size_t k) {
@@ -205,7 +205,7 @@ void applyCorrection(LinePass& pass, LineNode* first, const WordCandidate& corre
 }
 
 // A space cell between the two cells of a word; false when no node can be had.
-bool insertSpace(LinePass& pass, LineNode* previous, LineNode* cell, int16_t left)
+bool insertSpace(FirstFrameLinePass& pass, LineNode* previous, LineNode* cell, int16_t left)
 {
     const LineBox box {left, cell->box.top, static_cast<int16_t>(cell->box.left - 1), cell->box.bottom};
     LineNode* space
@@ -217,14 +217,15 @@ bool insertSpace(LinePass& pass, LineNode* previous, LineNode* cell, int16_t lef
 }
 
 // The letter of a cell that holds its code, once the line is converted.
-auto codeLetterOf(const LinePass& pass)
+auto codeLetterOf(const FirstFrameLinePass& pass)
 {
     return [&pass](const LineNode* cell) { return UnitOfCode(pass.tables, cell->result.candidates[0]); };
 }
 
 } // namespace
 
-int CorrectWordByConfusionRules(const LinePass& pass, std::u16string_view text, WordCandidateList& corrections)
+int CorrectWordByConfusionRules(
+    const FirstFrameLinePass& pass, std::u16string_view text, WordCandidateList& corrections)
 {
     if (text.size() < 2 || text.size() > kLongestCorrectedText)
         return 0;
@@ -237,7 +238,8 @@ int CorrectWordByConfusionRules(const LinePass& pass, std::u16string_view text, 
     return SearchWordRepairs(kMisreadings, text, search, corrections);
 }
 
-int CheckAndCorrectCentralEuropeanWord(const LinePass& pass, std::u16string_view text, WordCandidateList& corrections)
+int CheckAndCorrectCentralEuropeanWord(
+    const FirstFrameLinePass& pass, std::u16string_view text, WordCandidateList& corrections)
 {
     corrections.count = 0;
     if (!pass.words.available())
@@ -253,7 +255,7 @@ int CheckAndCorrectCentralEuropeanWord(const LinePass& pass, std::u16string_view
     return corrections.count > 0 ? 2 : -3;
 }
 
-void CorrectCentralEuropeanLineWords(LinePass& pass)
+void CorrectCentralEuropeanLineWords(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
@@ -274,7 +276,7 @@ void CorrectCentralEuropeanLineWords(LinePass& pass)
     }
 }
 
-void SplitWordsAtCaseChange(LinePass& pass)
+void SplitWordsAtCaseChange(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
@@ -291,7 +293,7 @@ void SplitWordsAtCaseChange(LinePass& pass)
     }
 }
 
-void SplitRunTogetherWords(LinePass& pass)
+void SplitRunTogetherWords(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)

@@ -2,7 +2,7 @@
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/ContextPass.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <algorithm>
 
@@ -56,7 +56,7 @@ std::vector<CodeWord> LineWords(LineNode* textLine, const WordCharTest& isWordCh
     return words;
 }
 
-bool IsValid(const LinePass& pass, std::u16string_view text)
+bool IsValid(const FirstFrameLinePass& pass, std::u16string_view text)
 {
     return !text.empty() && pass.checkWord(text) == kWordFound;
 }
@@ -82,7 +82,7 @@ int32_t GapBetween(const LineNode* left, const LineNode* right)
     return std::max(0, right->box.left - left->box.right);
 }
 
-bool InsertSpaceBefore(LinePass& pass, LineNode* cell, int32_t left)
+bool InsertSpaceBefore(FirstFrameLinePass& pass, LineNode* cell, int32_t left)
 {
     const LineBox box {static_cast<int16_t>(std::min<int32_t>(left, cell->box.left - 1)), cell->box.top,
         static_cast<int16_t>(cell->box.left - 1), cell->box.bottom};

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-struct LinePass;
+struct FirstFrameLinePass;
 
 namespace western_words {
 
@@ -39,7 +39,7 @@ WordCharTest LettersAnd(std::u16string_view signs);
 std::vector<CodeWord> LineWords(LineNode* textLine, const WordCharTest& isWordChar);
 
 // 1 when the text is a word of the pass's language (the module's word test).
-bool IsValid(const LinePass& pass, std::u16string_view text);
+bool IsValid(const FirstFrameLinePass& pass, std::u16string_view text);
 
 // The cell reads the code: the candidate that holds it moves to the front, or it takes the last
 // place with distance 1 and moves there.
@@ -48,6 +48,6 @@ void WriteCode(LineNode* cell, uint8_t code);
 int32_t GapBetween(const LineNode* left, const LineNode* right);
 // A space cell before the cell, from the given left edge to the cell's left edge - 1 with the
 // cell's rows; false when the work area has no free cell.
-bool InsertSpaceBefore(LinePass& pass, LineNode* cell, int32_t left);
+bool InsertSpaceBefore(FirstFrameLinePass& pass, LineNode* cell, int32_t left);
 
 } // namespace western_words

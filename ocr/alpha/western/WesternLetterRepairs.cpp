@@ -2,7 +2,7 @@
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/frame1/ContextPass.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "ocr/alpha/western/WesternWordCheck.h"
 
@@ -128,7 +128,7 @@ struct LetterForm {
 // The cells of one word and the edits that change them.
 class WordRewrite {
 public:
-    WordRewrite(LinePass& pass, LetterForm form, std::vector<LineNode*> cells)
+    WordRewrite(FirstFrameLinePass& pass, LetterForm form, std::vector<LineNode*> cells)
         : m_pass(pass)
         , m_form(form)
         , m_cells(std::move(cells))
@@ -279,7 +279,7 @@ private:
             cell->pixelCount = CountBlackPixels(bitmap, box);
     }
 
-    LinePass& m_pass;
+    FirstFrameLinePass& m_pass;
     LetterForm m_form;
     std::vector<LineNode*> m_cells;
 };
@@ -299,7 +299,7 @@ bool isCloseCandidate(const CellCandidateBlock& block, uint16_t cls, size_t lett
 // The reading of the given columns of the cells' ink: the distance of the letter among its
 // candidates; none when the letter is not among them or the ink cannot be read.
 std::optional<uint16_t> readAs(
-    const LinePass& pass, const LineBox& box, const std::vector<const LineNode*>& cells, uint16_t cls)
+    const FirstFrameLinePass& pass, const LineBox& box, const std::vector<const LineNode*>& cells, uint16_t cls)
 {
     std::unique_ptr<uint8_t[]> bitmap(WordRewrite::paint(box, cells));
     CellCandidateBlock block;
@@ -318,7 +318,7 @@ constexpr uint16_t kPieceDistanceLimit = 2500;
 // Merged cells must read as the letter at least as well as they read on average apart; a cell cut
 // in two must give two pieces that each read as their letter; cells that keep their number must
 // each hold the new letter among their own close readings.
-bool InkAgrees(const LinePass& pass, LetterForm form, const std::vector<LineNode*>& cells, size_t position,
+bool InkAgrees(const FirstFrameLinePass& pass, LetterForm form, const std::vector<LineNode*>& cells, size_t position,
     int16_t kind, std::u16string_view letters)
 {
     const auto read = static_cast<size_t>(EditReadLength(kind));
@@ -375,7 +375,7 @@ bool InkAgrees(const LinePass& pass, LetterForm form, const std::vector<LineNode
 
 } // namespace
 
-void ApplyDictionaryRepairs(LinePass& pass, CellLetters held)
+void ApplyDictionaryRepairs(FirstFrameLinePass& pass, CellLetters held)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr || !pass.words.available())
@@ -447,7 +447,7 @@ void ApplyDictionaryRepairs(LinePass& pass, CellLetters held)
         repair();
 }
 
-void RepairMisreadWords(LinePass& pass)
+void RepairMisreadWords(FirstFrameLinePass& pass)
 {
     ApplyDictionaryRepairs(pass, CellLetters::Classes);
 }

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string_view>
 
-struct LinePass;
+struct FirstFrameLinePass;
 
 // 1 when the Latin-1 code separates words, 0 when it belongs to one: letters, digits, 0xC0-0xFF,
 // "(", "/" and "\" belong, and in French and Italian (variants 2 and 5) an apostrophe between two
@@ -34,4 +34,4 @@ enum class CellLetters { Classes, Codes };
 // The dictionary pass over the line's words: each word the language does not know takes the best
 // repair found, its cells changed by the repair's edits. The module runs it on classes after the
 // context passes (RepairMisreadWords) and again on codes in the word passes after the conversion.
-void ApplyDictionaryRepairs(LinePass& pass, CellLetters held);
+void ApplyDictionaryRepairs(FirstFrameLinePass& pass, CellLetters held);

@@ -4,7 +4,7 @@
 // read among digits are digits. A word changes only when the changed word is one of the language's.
 
 #include "ocr/alpha/frame1/ContextPass.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/western/WesternCodeWords.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "ocr/alpha/western/WesternLetterRepairs.h"
@@ -37,7 +37,7 @@ uint16_t firstClass(const LineNode* cell)
     return cell != nullptr && cell->result.count > 0 ? cell->result.candidates[0] : kNoClass;
 }
 
-std::vector<CodeWord> wordsOf(LinePass& pass, std::u16string_view signs)
+std::vector<CodeWord> wordsOf(FirstFrameLinePass& pass, std::u16string_view signs)
 {
     return LineWords(FirstTextLine(pass.area), LettersAnd(signs));
 }
@@ -67,7 +67,7 @@ bool hasAny(std::u16string_view text, std::u16string_view characters)
 }
 
 // Italian words whose misreadings are settled without the dictionary.
-void fixItalianWords(LinePass& pass)
+void fixItalianWords(FirstFrameLinePass& pass)
 {
     struct Fixed {
         std::u16string_view read;
@@ -87,7 +87,7 @@ void fixItalianWords(LinePass& pass)
 }
 
 // "E" opening and "J" closing a word are brackets; "(" inside a word is a "c" and "[" an "I".
-void fixBrackets(LinePass& pass)
+void fixBrackets(FirstFrameLinePass& pass)
 {
     for (const CodeWord& word : wordsOf(pass, kBracketSigns)) {
         const std::u16string& w = word.text;
@@ -111,7 +111,7 @@ void fixBrackets(LinePass& pass)
 }
 
 // The first of the sign in the word becomes the first of the letters that makes it valid.
-bool readSignAsLetter(LinePass& pass, const CodeWord& word, size_t at, std::u16string_view letters)
+bool readSignAsLetter(FirstFrameLinePass& pass, const CodeWord& word, size_t at, std::u16string_view letters)
 {
     std::u16string changed = word.text;
     for (const char16_t letter : letters) {
@@ -125,7 +125,7 @@ bool readSignAsLetter(LinePass& pass, const CodeWord& word, size_t at, std::u16s
 }
 
 // A "/" is an "i" or an "l"; a ")" inside a word an "l".
-void fixSlashes(LinePass& pass)
+void fixSlashes(FirstFrameLinePass& pass)
 {
     for (const CodeWord& word : wordsOf(pass, kBracketSigns)) {
         const std::u16string& w = word.text;
@@ -140,7 +140,7 @@ void fixSlashes(LinePass& pass)
     }
 }
 
-void fixEndings(LinePass& pass)
+void fixEndings(FirstFrameLinePass& pass)
 {
     for (const CodeWord& word : wordsOf(pass, kBracketSigns)) {
         const std::u16string& w = word.text;
@@ -150,7 +150,7 @@ void fixEndings(LinePass& pass)
 }
 
 // "ri" read as "n" and an apostrophe.
-void fixNApostrophe(LinePass& pass)
+void fixNApostrophe(FirstFrameLinePass& pass)
 {
     for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
         const std::u16string& w = word.text;
@@ -167,7 +167,7 @@ void fixNApostrophe(LinePass& pass)
 }
 
 // Italian "a un" read as one word "auri"; then an "à" inside a word is an "a".
-bool fixItalianAuri(LinePass& pass)
+bool fixItalianAuri(FirstFrameLinePass& pass)
 {
     for (const CodeWord& word : wordsOf(pass, kBracketSigns)) {
         if (word.text != u"auri")
@@ -204,7 +204,7 @@ bool fixItalianAuri(LinePass& pass)
 
 // Guillemets read as letters at a word's end ("v", "o", "x") or start ("o", "q", "r"), and a
 // quote read as "ú".
-void fixGuillemets(LinePass& pass)
+void fixGuillemets(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     const std::vector<CodeWord> words = wordsOf(pass, kApostropheSigns);
@@ -269,7 +269,7 @@ char16_t digitLookAlike(char16_t c)
     }
 }
 
-void fixDigits(LinePass& pass)
+void fixDigits(FirstFrameLinePass& pass)
 {
     constexpr std::u16string_view kNumberCharacters = u"$%,0123456789";
     for (const CodeWord& word : wordsOf(pass, kDigitSigns)) {
@@ -291,7 +291,7 @@ void fixDigits(LinePass& pass)
 }
 
 // Two raised apostrophes or dots side by side are one double quote.
-void joinQuotes(LinePass& pass)
+void joinQuotes(FirstFrameLinePass& pass)
 {
     LineNode* c = FirstTextLine(pass.area)->firstChild;
     auto quoteLike = [](const LineNode* n) {
@@ -314,7 +314,7 @@ void joinQuotes(LinePass& pass)
 
 } // namespace
 
-bool RepairSignsInWords(LinePass& pass)
+bool RepairSignsInWords(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr || (pass.variant != 2 && pass.variant != kItalian))
@@ -331,7 +331,7 @@ bool RepairSignsInWords(LinePass& pass)
     return true;
 }
 
-void ReplaceLetterPairInWords(LinePass& pass, std::u16string_view pair, std::u16string_view replacement)
+void ReplaceLetterPairInWords(FirstFrameLinePass& pass, std::u16string_view pair, std::u16string_view replacement)
 {
     for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
         const std::u16string& w = word.text;
@@ -348,7 +348,7 @@ void ReplaceLetterPairInWords(LinePass& pass, std::u16string_view pair, std::u16
     }
 }
 
-bool ValidateLineWords(LinePass& pass)
+bool ValidateLineWords(FirstFrameLinePass& pass)
 {
     if (FirstTextLine(pass.area) == nullptr)
         return true;
@@ -368,7 +368,7 @@ bool ValidateLineWords(LinePass& pass)
     return true;
 }
 
-bool RunWesternWordPasses(LinePass& pass)
+bool RunWesternWordPasses(FirstFrameLinePass& pass)
 {
     InsertBreaksBeforeCapitals(pass);
     SplitJoinedWords(pass);

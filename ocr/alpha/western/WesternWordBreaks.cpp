@@ -2,7 +2,7 @@
 // small letter across a wide gap, and inside a run of letters the language does not know that falls
 // into known words.
 
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/western/WesternCodeWords.h"
 #include "ocr/alpha/western/WesternWordPasses.h"
 
@@ -39,7 +39,7 @@ bool isWordCode(int16_t variant, uint8_t previous, uint8_t code, uint8_t next)
 
 // The words of the capital-break pass: a separator joins a word of fewer than two characters and
 // ends a longer one.
-std::vector<CodeWord> breakWords(const LinePass& pass, LineNode* textLine)
+std::vector<CodeWord> breakWords(const FirstFrameLinePass& pass, LineNode* textLine)
 {
     std::vector<CodeWord> words;
     CodeWord word;
@@ -61,7 +61,7 @@ std::vector<CodeWord> breakWords(const LinePass& pass, LineNode* textLine)
 }
 
 // The part may stand alone: a word, or in Italian one of its one-letter words.
-bool validPart(const LinePass& pass, std::u16string_view part)
+bool validPart(const FirstFrameLinePass& pass, std::u16string_view part)
 {
     if (IsValid(pass, part))
         return true;
@@ -76,7 +76,7 @@ struct Split {
 };
 
 // A one-letter prefix word of the language glued to the next word (two letters in Finnish).
-size_t prefixLength(const LinePass& pass, const std::u16string& w, bool hyphenated)
+size_t prefixLength(const FirstFrameLinePass& pass, const std::u16string& w, bool hyphenated)
 {
     const auto first = static_cast<uint8_t>(w[0]);
     switch (pass.variant) {
@@ -114,7 +114,7 @@ std::optional<size_t> splitAround(std::u16string_view w, std::u16string_view fun
 // The longest known tails of a long run, cut from its end; the cut positions, or none when the run
 // does not fall into enough pieces.
 std::vector<size_t> longRunCuts(
-    const LinePass& pass, const std::u16string& w, const std::vector<double>& gaps, double average)
+    const FirstFrameLinePass& pass, const std::u16string& w, const std::vector<double>& gaps, double average)
 {
     std::vector<size_t> cuts;
     std::vector<size_t> pieceLengths;
@@ -146,7 +146,7 @@ std::vector<size_t> longRunCuts(
 
 } // namespace
 
-void InsertBreaksBeforeCapitals(LinePass& pass)
+void InsertBreaksBeforeCapitals(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
@@ -163,7 +163,7 @@ void InsertBreaksBeforeCapitals(LinePass& pass)
     }
 }
 
-void SplitJoinedWords(LinePass& pass)
+void SplitJoinedWords(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)

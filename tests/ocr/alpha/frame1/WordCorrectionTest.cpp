@@ -4,7 +4,7 @@
 #include "ocr/alpha/central-european/CentralEuropeanModule.h"
 #include "ocr/alpha/central-european/CentralEuropeanWordChecks.h"
 #include "ocr/alpha/frame1/DictionaryCorrection.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/turkish/TurkishModule.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
@@ -80,7 +80,7 @@ public:
         return out;
     }
 
-    LinePass& pass() { return m_pass; }
+    FirstFrameLinePass& pass() { return m_pass; }
     const ClassTables& tables() const { return m_tables; }
     LineFixture& line() { return m_line; }
 
@@ -92,7 +92,7 @@ private:
     BitmapPTR m_image {};
     LineFixture m_line;
     BuiltDictionary m_dictionary;
-    LinePass m_pass;
+    FirstFrameLinePass m_pass;
     int m_left = 0;
 };
 

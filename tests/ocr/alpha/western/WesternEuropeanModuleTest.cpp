@@ -4,8 +4,8 @@
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
-#include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ThinJointSplit.h"
 #include "ocr/alpha/western/WesternWordCheck.h"
 #include "ocr/assembly/EngineAssembly.h"
@@ -202,7 +202,7 @@ TEST(WesternEuropeanStages, ItalianRaisedLettersTakeTheOrdinalSigns)
         LineRecognitionState state;
         const BitmapPTR image;
         const WordDictionary words;
-        LinePass pass {kWesternEuropeanModule, tables, state, f.area, image, masks, 7, variant, words};
+        FirstFrameLinePass pass {kWesternEuropeanModule, tables, state, f.area, image, masks, 7, variant, words};
         ASSERT_TRUE(MarkItalianRaisedLetters(pass));
         const bool italian = variant == 5;
         EXPECT_EQ(raisedO->result.candidates[0], tables.classOf(italian ? U'\u00BA' : U'o'));
@@ -248,7 +248,7 @@ TEST(WesternEuropeanStages, TheSplittingPassCutsWideCellsAndThinJoints)
     const LineNode* thick = cell(19, 34, 900);
     LineRecognitionState state;
     const WordDictionary words;
-    LinePass pass {kWesternEuropeanModule, tables, state, f.area, image->bitmap, masks, 7, 2, words};
+    FirstFrameLinePass pass {kWesternEuropeanModule, tables, state, f.area, image->bitmap, masks, 7, 2, words};
     int32_t stroke = -1;
     constexpr int32_t H = 9;
     EXPECT_TRUE(WantsProfileSplit(pass, neck, H, stroke));
@@ -308,7 +308,7 @@ TEST(WesternEuropeanStages, SuspectCellsAreChosenByTheirShape)
     LineRecognitionState state;
     const WordDictionary words;
     const LineImage image(80, 8);
-    LinePass pass {kWesternEuropeanModule, tables, state, f.area, image.bitmap, masks, 7, 2, words};
+    FirstFrameLinePass pass {kWesternEuropeanModule, tables, state, f.area, image.bitmap, masks, 7, 2, words};
     constexpr int32_t W = 10;
     constexpr int32_t H = 8;
     uint32_t v = 0;

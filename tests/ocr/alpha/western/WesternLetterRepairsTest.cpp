@@ -4,8 +4,8 @@
 
 #include "ocr/alpha/western/WesternLetterRepairs.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
-#include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/western/WesternWordCheck.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
@@ -195,8 +195,8 @@ protected:
         m_state.charWidth = W;
         m_state.charHeight = H;
         const BitmapPTR image;
-        LinePass pass {kWesternEuropeanModule, tables(), m_state, m_set->line().area, image, masks, 7, variant,
-            dictionary.dictionary()};
+        FirstFrameLinePass pass {kWesternEuropeanModule, tables(), m_state, m_set->line().area, image, masks, 7,
+            variant, dictionary.dictionary()};
         ApplyDictionaryRepairs(pass, held);
     }
     std::u32string text() const
@@ -311,7 +311,7 @@ TEST_F(DrawnWordRepairs, WithoutADictionaryNothingChanges)
     const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, tables(), 6);
     const WordDictionary none;
     const BitmapPTR image;
-    LinePass pass {kWesternEuropeanModule, tables(), m_state, m_set->line().area, image, masks, 7, 6, none};
+    FirstFrameLinePass pass {kWesternEuropeanModule, tables(), m_state, m_set->line().area, image, masks, 7, 6, none};
     ApplyDictionaryRepairs(pass, CellLetters::Classes);
     EXPECT_EQ(text(), U"cloud tum ");
 }
