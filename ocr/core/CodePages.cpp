@@ -5,6 +5,7 @@
 #include "ocr/core/OcrModeMask.h"
 #include "ocr/core/SmallLetterRows.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -389,6 +390,34 @@ uint8_t CharClassOfCodePageChar(uint16_t language, uint8_t byte)
     return SmallLetterOf(EightBitCodePageOf(language), byte);
 }
 
+namespace {
+
+// The bytes 0x80-0xFF of one code page by their unit, sorted by unit: the way back from Unicode,
+// which every word look-up takes once a letter.
+using UnitBytes = std::array<std::pair<uint16_t, uint8_t>, 127>;
+
+UnitBytes unitBytesOf(uint16_t eightBitLanguage)
+{
+    UnitBytes rows {};
+    size_t n = 0;
+    for (uint16_t byte = 0x80; byte <= 0xFF; ++byte)
+        if (byte != 153)
+            rows[n++] = {CodePageToUnicode(byte, eightBitLanguage, 0), static_cast<uint8_t>(byte)};
+    // A unit two bytes stand for is written as the lower byte.
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return rows;
+}
+
+const UnitBytes& unitBytes(uint16_t eightBitLanguage)
+{
+    // One language of each code page stands for it: they convert alike.
+    static const std::array<UnitBytes, 5> pages {unitBytesOf(OcrPolish), unitBytesOf(OcrRussian),
+        unitBytesOf(OcrLanguageNone), unitBytesOf(OcrGreek), unitBytesOf(OcrTurkish)};
+    return pages[static_cast<size_t>(EightBitCodePageOf(eightBitLanguage))];
+}
+
+} // namespace
+
 std::optional<uint8_t> UnicodeToCodePage(uint16_t unit, uint16_t language)
 {
     if (unit < 128 || unit == 169 || unit == 174)
@@ -397,10 +426,40 @@ std::optional<uint8_t> UnicodeToCodePage(uint16_t unit, uint16_t language)
         return 153;
     // The CJK codes keep Latin words in ISO 8859-1, as their dictionary (the English one) does.
     const uint16_t eightBitLanguage = isCjkLanguage(language) ? uint16_t {OcrLanguageNone} : language;
-    for (uint16_t byte = 0x80; byte <= 0xFF; ++byte)
-        if (byte != 153 && CodePageToUnicode(byte, eightBitLanguage, 0) == unit)
-            return static_cast<uint8_t>(byte);
-    return std::nullopt;
+    const UnitBytes& rows = unitBytes(eightBitLanguage);
+    const auto at = std::lower_bound(rows.begin(), rows.end(), unit,
+        [](const std::pair<uint16_t, uint8_t>& row, uint16_t u) { return row.first < u; });
+    if (at == rows.end() || at->first != unit)
+        return std::nullopt;
+    return at->second;
+}
+
+std::optional<std::string> CodePageText(std::u16string_view text, uint16_t language)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (const char16_t unit : text) {
+        const std::optional<uint8_t> byte = UnicodeToCodePage(unit, language);
+        if (!byte)
+            return std::nullopt;
+        bytes.push_back(static_cast<char>(*byte));
+    }
+    return bytes;
+}
+
+char16_t CodePageUnit(uint8_t byte, uint16_t language)
+{
+    const uint16_t eightBitLanguage = isCjkLanguage(language) ? uint16_t {OcrLanguageNone} : language;
+    return static_cast<char16_t>(CodePageToUnicode(byte, eightBitLanguage, 0));
+}
+
+std::u16string UnicodeText(std::string_view bytes, uint16_t language)
+{
+    std::u16string text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes)
+        text.push_back(CodePageUnit(static_cast<uint8_t>(byte), language));
+    return text;
 }
 
 int IsCodePageUpper(uint8_t byte, uint16_t language)

@@ -36,6 +36,12 @@ uint16_t KscToUnicode(uint16_t code);
 // letters of Windows-1253 for 25, ISO 8859-1 for the others (the CJK codes 1-4 included). None when
 // the code page cannot write the unit, so that a caller never looks up an unrelated byte.
 std::optional<uint8_t> UnicodeToCodePage(uint16_t unit, uint16_t language);
+// A text in the language's 8-bit code page, unit by unit; none when a unit has no byte there.
+std::optional<std::string> CodePageText(std::u16string_view text, uint16_t language);
+// A byte of the language's 8-bit code page in UTF-16, as UnicodeToCodePage reads it back (the CJK
+// codes' Latin words in ISO 8859-1); UnicodeText converts a text byte by byte.
+char16_t CodePageUnit(uint8_t byte, uint16_t language);
+std::u16string UnicodeText(std::string_view bytes, uint16_t language);
 
 // The engine's 8-bit code pages: Windows-1252 (every Latin-1 language, the CJK codes' Latin words),
 // 1250 (Central European, codes 18-24), 1251 (Russian, 17), 1253 (Greek, 25), 1254 (Turkish, 16).

@@ -18,9 +18,10 @@ bool OcrEngineState::mapFile(EngineDataFile slot, const char* fileName)
         return false;
     char path[kDataFolderSize + 64];
     const int length = std::snprintf(path, sizeof path, "%s%s", values.dataFolder, fileName);
-    if (length < 0 || static_cast<size_t>(length) >= sizeof path)
+    if (length < 0 || static_cast<size_t>(length) >= sizeof path || !mapPath(slot, path))
         return false;
-    return mapPath(slot, path);
+    m_fileNames[static_cast<size_t>(slot)] = fileName;
+    return true;
 }
 
 bool OcrEngineState::mapPath(EngineDataFile slot, const char* path)
@@ -42,6 +43,7 @@ void OcrEngineState::unmapFile(EngineDataFile slot)
     if (file.mapped())
         unmapDataFile(const_cast<uint8_t*>(file.base), nullptr, file.size);
     file = {};
+    m_fileNames[static_cast<size_t>(slot)].clear();
 }
 
 void OcrEngineState::reset()

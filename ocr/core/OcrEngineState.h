@@ -121,6 +121,13 @@ public:
     }
 
     const MappedDataFile& file(EngineDataFile slot) const { return m_files[static_cast<size_t>(slot)]; }
+    // True when the slot holds the data folder's file of that name, mapped by mapFile: a module that
+    // needs that file reads it there instead of mapping it again. The state alone maps and unmaps
+    // its slots.
+    bool holds(EngineDataFile slot, std::string_view fileName) const
+    {
+        return file(slot).mapped() && m_fileNames[static_cast<size_t>(slot)] == fileName;
+    }
     // Maps the data folder followed by the file name into the slot, unmapping what it held first.
     // False (slot left unmapped) when the path does not fit or the file cannot be mapped.
     bool mapFile(EngineDataFile slot, const char* fileName);
@@ -141,6 +148,8 @@ private:
     }
 
     std::array<MappedDataFile, static_cast<size_t>(EngineDataFile::Count)> m_files {};
+    // The data folder's name of each file mapFile mapped; empty for a file mapped by its path.
+    std::array<std::string, static_cast<size_t>(EngineDataFile::Count)> m_fileNames {};
 };
 
 // The one engine state of the process, created on first use.

@@ -72,9 +72,14 @@ bool prepareRecognizers(const LanguageEntry& entry)
 int OcrLoadLanguageData(OcrModeMask mode)
 {
     const uint16_t code = languageOfMask(mode);
-    if (!prepareRecognizers(languageEntry(code)))
+    // The word files first: a recogniser prepared for the language reads them where the state
+    // maps them instead of mapping them again. It is prepared even when they are missing.
+    const bool words = LoadWordDictionaries(code) != 0;
+    if (!prepareRecognizers(languageEntry(code))) {
+        UnloadWordDictionaries();
         return 0;
-    if (LoadWordDictionaries(code) == 0)
+    }
+    if (!words)
         return 0;
     if (LoadPhraseData(code) == 0) {
         UnloadWordDictionaries();

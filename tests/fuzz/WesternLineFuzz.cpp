@@ -5,6 +5,7 @@
 
 #include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
+#include "ocr/core/CodePages.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         rules.longestWord = longest;
         const WordDictionary dictionary {data, length, &rules, 6, 3};
         for (size_t n = 0; n <= 40 && n <= size; ++n)
-            CheckWord(dictionary, std::string(reinterpret_cast<const char*>(data) + size - n, n));
+            CheckWord(dictionary, UnicodeText(std::string(reinterpret_cast<const char*>(data) + size - n, n), 6));
     }
     if (size < 3)
         return 0;

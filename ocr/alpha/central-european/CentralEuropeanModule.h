@@ -3,12 +3,12 @@
 #include "ocr/alpha/frame1/ModuleConstants.h"
 #include "ocr/core/OcrModeMask.h"
 
-struct LinePass;
+struct FirstFrameLinePass;
 // The hooks of the module (CentralEuropeanStages.cpp): the word checks before the dictionary
 // correction, and after the conversion to codes the splits of words where their case changes and
 // of run-together words.
-bool RunCentralEuropeanWordChecks(LinePass& pass);
-bool SplitCentralEuropeanWords(LinePass& pass);
+bool RunCentralEuropeanWordChecks(FirstFrameLinePass& pass);
+bool SplitCentralEuropeanWords(FirstFrameLinePass& pass);
 
 namespace central_european {
 

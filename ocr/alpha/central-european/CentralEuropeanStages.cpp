@@ -3,13 +3,13 @@
 #include "ocr/alpha/central-european/CentralEuropeanModule.h"
 #include "ocr/alpha/central-european/CentralEuropeanWordChecks.h"
 
-bool RunCentralEuropeanWordChecks(LinePass& pass)
+bool RunCentralEuropeanWordChecks(FirstFrameLinePass& pass)
 {
     CorrectCentralEuropeanLineWords(pass);
     return true;
 }
 
-bool SplitCentralEuropeanWords(LinePass& pass)
+bool SplitCentralEuropeanWords(FirstFrameLinePass& pass)
 {
     SplitWordsAtCaseChange(pass);
     SplitRunTogetherWords(pass);

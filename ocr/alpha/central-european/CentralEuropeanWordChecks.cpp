@@ -1,257 +1,69 @@
 #include "ocr/alpha/central-european/CentralEuropeanWordChecks.h"
 
 #include "ocr/alpha/common/CharClassifier.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <algorithm>
-#include <bit>
 #include <memory>
 #include <new>
 #include <vector>
 
 namespace {
 
-// Misreadings, written letters meant <- letters read, in Windows-1250 and matched byte for byte.
-struct RuleText {
-    std::u16string_view meant;
-    std::u16string_view read;
-};
-
-constexpr RuleText kTwoForOne[]
-    = {{u"B", u"I3"}, {u"M", u"NI"}, {u"M", u"Nl"}, {u"N", u"IV"}, {u"N", u"lv"}, {u"W", u"IN"}, {u"W", u"VY"},
-        {u"d", u"ci"}, {u"d", u"cl"}, {u"h", u"ll"}, {u"h", u"lr"}, {u"m", u"in"}, {u"m", u"ln"}, {u"m", u"nl"},
-        {u"m", u"nz"}, {u"m", u"rn"}, {u"n", u"ii"}, {u"n", u"ri"}, {u"v", u"\\/"}, {u"w", u"vv"}};
+// Misreadings: letters read, then the letters meant, matched unit for unit.
+constexpr Misreading kTwoForOne[]
+    = {{u"I3", u"B"}, {u"NI", u"M"}, {u"Nl", u"M"}, {u"IV", u"N"}, {u"lv", u"N"}, {u"IN", u"W"}, {u"VY", u"W"},
+        {u"ci", u"d"}, {u"cl", u"d"}, {u"ll", u"h"}, {u"lr", u"h"}, {u"in", u"m"}, {u"ln", u"m"}, {u"nl", u"m"},
+        {u"nz", u"m"}, {u"rn", u"m"}, {u"ii", u"n"}, {u"ri", u"n"}, {u"\\/", u"v"}, {u"vv", u"w"}};
 static_assert(std::size(kTwoForOne) == 20);
 
-constexpr RuleText kOneForTwo[]
-    = {{u"AA", u"M"}, {u"LU", u"W"}, {u"LU", u"w"}, {u"TT", u"n"}, {u"cj", u"q"}, {u"cl", u"d"}, {u"ct", u"a"},
-        {u"ct", u"d"}, {u"CT", u"n"}, {u"fi", u"A"}, {u"fi", u"h"}, {u"fl", u"A"}, {u"fl", u"H"}, {u"fr", u"h"},
-        {u"ft", u"h"}, {u"ft", u"A"}, {u"ic", u"k"}, {u"in", u"m"}, {u"ir", u"u"}, {u"le", u"k"}, {u"li", u"U"},
-        {u"il", u"U"}, {u"lj", u"U"}, {u"ll", u"U"}, {u"ln", u"h"}, {u"ln", u"m"}, {u"lo", u"b"}, {u"ni", u"m"},
-        {u"nn", u"m"}, {u"re", u"m"}, {u"ri", u"n"}, {u"rn", u"m"}, {u"ro", u"m"}, {u"rt", u"n"}, {u"ru", u"m"},
-        {u"rz", u"m"}, {u"rz", u"n"}, {u"ti", u"U"}, {u"tl", u"d"}, {u"tt", u"u"}, {u"íô", u"đ"}};
+constexpr Misreading kOneForTwo[]
+    = {{u"M", u"AA"}, {u"W", u"LU"}, {u"w", u"LU"}, {u"n", u"TT"}, {u"q", u"cj"}, {u"d", u"cl"}, {u"a", u"ct"},
+        {u"d", u"ct"}, {u"n", u"CT"}, {u"A", u"fi"}, {u"h", u"fi"}, {u"A", u"fl"}, {u"H", u"fl"}, {u"h", u"fr"},
+        {u"h", u"ft"}, {u"A", u"ft"}, {u"k", u"ic"}, {u"m", u"in"}, {u"u", u"ir"}, {u"k", u"le"}, {u"U", u"li"},
+        {u"U", u"il"}, {u"U", u"lj"}, {u"U", u"ll"}, {u"h", u"ln"}, {u"m", u"ln"}, {u"b", u"lo"}, {u"m", u"ni"},
+        {u"m", u"nn"}, {u"m", u"re"}, {u"n", u"ri"}, {u"m", u"rn"}, {u"m", u"ro"}, {u"n", u"rt"}, {u"m", u"ru"},
+        {u"m", u"rz"}, {u"n", u"rz"}, {u"U", u"ti"}, {u"d", u"tl"}, {u"u", u"tt"}, {u"đ", u"íô"}};
 static_assert(std::size(kOneForTwo) == 41);
 
-constexpr RuleText kTwoForTwo[] = {{u"Li", u"Ij"}, {u"ch", u"d1"}, {u"ch", u"dl"}, {u"on", u"(m"}, {u"on", u"cm"},
-    {u"on", u"rm"}, {u"fu", u"hl"}, {u"fu", u"ht"}, {u"fu", u"hJ"}, {u"ki", u"ld"}, {u"kl", u"ld"}, {u"kt", u"ld"},
-    {u"mr", u"nu"}, {u"rm", u"nn"}, {u"ur", u"lu"}, {u"ôŢ", u"đj"}};
+constexpr Misreading kTwoForTwo[] = {{u"Ij", u"Li"}, {u"d1", u"ch"}, {u"dl", u"ch"}, {u"(m", u"on"}, {u"cm", u"on"},
+    {u"rm", u"on"}, {u"hl", u"fu"}, {u"ht", u"fu"}, {u"hJ", u"fu"}, {u"ld", u"ki"}, {u"ld", u"kl"}, {u"ld", u"kt"},
+    {u"nu", u"mr"}, {u"nn", u"rm"}, {u"lu", u"ur"}, {u"đj", u"ôŢ"}};
 static_assert(std::size(kTwoForTwo) == 16);
 
-constexpr RuleText kThreeForTwo[] = {{u"ww", u"vwv"}};
-constexpr RuleText kThreeForOne[] = {{u"m", u"iii"}};
+constexpr Misreading kThreeForTwo[] = {{u"vwv", u"ww"}};
+constexpr Misreading kThreeForOne[] = {{u"iii", u"m"}};
 
-constexpr RuleText kOneForOne[]
-    = {{u"A", u"R"}, {u"A", u"Á"}, {u"A", u"Ä"}, {u"E", u"F"}, {u"F", u"E"}, {u"G", u"a"}, {u"G", u"q"}, {u"H", u"M"},
-        {u"I", u"l"}, {u"O", u"Q"}, {u"a", u"o"}, {u"b", u"h"}, {u"c", u"o"}, {u"e", u"c"}, {u"e", u"o"}, {u"f", u"E"},
-        {u"f", u"l"}, {u"f", u"t"}, {u"g", u"y"}, {u"g", u"9"}, {u"h", u"b"}, {u"i", u"J"}, {u"i", u"j"}, {u"i", u"l"},
-        {u"j", u"i"}, {u"l", u"I"}, {u"l", u"J"}, {u"l", u"i"}, {u"l", u"j"}, {u"l", u"1"}, {u"n", u"D"}, {u"n", u"o"},
-        {u"o", u"n"}, {u"o", u"u"}, {u"o", u"v"}, {u"r", u"l"}, {u"r", u"t"}, {u"s", u"5"}, {u"t", u"f"}, {u"t", u"r"},
-        {u"u", u"v"}, {u"u", u"o"}, {u"v", u"y"}, {u"y", u"v"}, {u"Š", u"S"}, {u"Ś", u"S"}, {u"ź", u"ż"}, {u"ł", u"f"},
-        {u"ł", u"l"}, {u"ł", u"t"}, {u"ą", u"q"}, {u"ľ", u"f"}, {u"Á", u"A"}, {u"É", u"E"}, {u"Ń", u"N"}, {u"Ö", u"O"},
-        {u"Ú", u"O"}, {u"Ú", u"U"}, {u"ß", u"é"}, {u"á", u"ó"}, {u"ĺ", u"č"}, {u"ç", u"đ"}, {u"í", u"I"}, {u"í", u"i"},
-        {u"ď", u"d"}, {u"ó", u"ď"}, {u"ő", u"Ó"}, {u"ő", u"Ö"}, {u"ő", u"í"}, {u"ő", u"ö"}, {u"ü", u"u"}, {u"ü", u"ú"}};
+constexpr Misreading kOneForOne[]
+    = {{u"R", u"A"}, {u"Á", u"A"}, {u"Ä", u"A"}, {u"F", u"E"}, {u"E", u"F"}, {u"a", u"G"}, {u"q", u"G"}, {u"M", u"H"},
+        {u"l", u"I"}, {u"Q", u"O"}, {u"o", u"a"}, {u"h", u"b"}, {u"o", u"c"}, {u"c", u"e"}, {u"o", u"e"}, {u"E", u"f"},
+        {u"l", u"f"}, {u"t", u"f"}, {u"y", u"g"}, {u"9", u"g"}, {u"b", u"h"}, {u"J", u"i"}, {u"j", u"i"}, {u"l", u"i"},
+        {u"i", u"j"}, {u"I", u"l"}, {u"J", u"l"}, {u"i", u"l"}, {u"j", u"l"}, {u"1", u"l"}, {u"D", u"n"}, {u"o", u"n"},
+        {u"n", u"o"}, {u"u", u"o"}, {u"v", u"o"}, {u"l", u"r"}, {u"t", u"r"}, {u"5", u"s"}, {u"f", u"t"}, {u"r", u"t"},
+        {u"v", u"u"}, {u"o", u"u"}, {u"y", u"v"}, {u"v", u"y"}, {u"S", u"Š"}, {u"S", u"Ś"}, {u"ż", u"ź"}, {u"f", u"ł"},
+        {u"l", u"ł"}, {u"t", u"ł"}, {u"q", u"ą"}, {u"f", u"ľ"}, {u"A", u"Á"}, {u"E", u"É"}, {u"N", u"Ń"}, {u"O", u"Ö"},
+        {u"O", u"Ú"}, {u"U", u"Ú"}, {u"é", u"ß"}, {u"ó", u"á"}, {u"č", u"ĺ"}, {u"đ", u"ç"}, {u"I", u"í"}, {u"i", u"í"},
+        {u"d", u"ď"}, {u"ď", u"ó"}, {u"Ó", u"ő"}, {u"Ö", u"ő"}, {u"í", u"ő"}, {u"ö", u"ő"}, {u"u", u"ü"}, {u"ú", u"ü"}};
 static_assert(std::size(kOneForOne) == 72);
 
-constexpr uint16_t kWindows1250 = 18; // the language code whose code page the rules are written in
+constexpr MisreadingRows kMisreadings {kOneForOne, kOneForTwo, kTwoForOne, kThreeForOne, kTwoForTwo, kThreeForTwo};
 
-// The rules of a position: at most this many of each list.
-constexpr size_t kRulesPerPosition = 19;
-// The substitutions are tried at this many positions of a word at most.
-constexpr int kSubstitutionPositions = 16;
 // Dictionary look-ups one word may cost. Three substitutions at sixteen positions could try
 // millions of spellings; the search keeps its order of tries and stops here.
 constexpr int kLookupBudgetPerWord = 20000;
 constexpr size_t kLongestLineWord = 253;
 
-struct Rule {
-    std::string meant;
-    std::string read;
-    int16_t kind;
-};
-
-struct RuleTables {
-    std::vector<Rule> changing; // one for two, two for one, three for one, two for two, three for two
-    std::vector<Rule> oneForOne;
-};
-
-std::string encode(std::u16string_view letters)
-{
-    std::string bytes;
-    for (const char16_t c : letters)
-        bytes.push_back(static_cast<char>(CharacterCode(CodeForm::CodePage, kWindows1250, c).value_or(0)));
-    return bytes;
-}
-
-const RuleTables& ruleTables()
-{
-    static const RuleTables tables = [] {
-        RuleTables t;
-        auto add = [](std::vector<Rule>& to, std::span<const RuleText> rules, int16_t kind) {
-            for (const RuleText& r : rules)
-                to.push_back({encode(r.meant), encode(r.read), kind});
-        };
-        add(t.changing, kOneForTwo, 21);
-        add(t.changing, kTwoForOne, 12);
-        add(t.changing, kThreeForOne, 13);
-        add(t.changing, kTwoForTwo, 22);
-        add(t.changing, kThreeForTwo, 23);
-        add(t.oneForOne, kOneForOne, 11);
-        return t;
-    }();
-    return tables;
-}
-
-// Spelling trials of one word, within its budget of look-ups.
-class WordSearch {
-public:
-    WordSearch(const LinePass& pass, std::string_view text, WordCandidateList& corrections)
-        : m_pass(pass)
-        , m_word(text)
-        , m_corrections(corrections)
-    {
-        const RuleTables& rules = ruleTables();
-        const size_t n = m_word.size();
-        m_changing.resize(n);
-        m_oneForOne.resize(n);
-        for (size_t p = 0; p < n; ++p) {
-            for (const Rule& r : rules.changing) {
-                if (m_changing[p].size() < kRulesPerPosition && std::string_view(m_word).substr(p).starts_with(r.read))
-                    m_changing[p].push_back(&r);
-            }
-            for (const Rule& r : rules.oneForOne) {
-                if (m_oneForOne[p].size() < kRulesPerPosition && m_word[p] == r.read[0])
-                    m_oneForOne[p].push_back(&r);
-            }
-        }
-    }
-
-    bool singleRule()
-    {
-        for (size_t p = 0; p < m_word.size(); ++p) {
-            for (const Rule* r : m_changing[p]) {
-                const std::string candidate = apply(m_word, p, *r);
-                if (valid(candidate)) {
-                    m_corrections.count = 0;
-                    const WordEditOperation edit {static_cast<int16_t>(p), r->kind};
-                    InsertWordCandidate(m_corrections, candidate, 0, std::span(&edit, 1));
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    void substitutions()
-    {
-        std::vector<size_t> positions;
-        for (size_t p = 0; p < m_word.size() && positions.size() < kSubstitutionPositions; ++p) {
-            if (!m_oneForOne[p].empty())
-                positions.push_back(p);
-        }
-        const auto n = static_cast<int>(m_word.size());
-        const int most = std::min(3, std::max(1, n / 4));
-        const uint32_t masks = (1U << positions.size()) - 1;
-        for (int m = 1; m <= most && !spent(); ++m) {
-            for (uint32_t mask = 1; mask <= masks && !spent(); ++mask) {
-                if (std::popcount(mask) != m)
-                    continue;
-                std::vector<size_t> chosen;
-                for (size_t i = 0; i < positions.size(); ++i) {
-                    if ((mask & (1U << i)) != 0)
-                        chosen.push_back(positions[i]);
-                }
-                combinations(chosen);
-            }
-        }
-    }
-
-private:
-    static std::string apply(std::string_view word, size_t p, const Rule& r)
-    {
-        return std::string(word.substr(0, p)) + r.meant + std::string(word.substr(p + r.read.size()));
-    }
-
-    bool spent() const { return m_lookups >= kLookupBudgetPerWord; }
-
-    bool valid(const std::string& text)
-    {
-        // The search never makes a word longer than a correction holds.
-        if (text.size() > kLongestCorrectedText || spent())
-            return false;
-        ++m_lookups;
-        return m_pass.checkWord(text) == kWordFound;
-    }
-
-    // Every choice of one rule per chosen position, the last position varying fastest.
-    void combinations(const std::vector<size_t>& chosen)
-    {
-        const size_t m = chosen.size();
-        std::vector<size_t> pick(m, 0);
-        while (!spent()) {
-            std::string candidate = m_word;
-            std::vector<WordEditOperation> edits;
-            for (size_t j = 0; j < m; ++j) {
-                candidate[chosen[j]] = m_oneForOne[chosen[j]][pick[j]]->meant[0];
-                edits.push_back({static_cast<int16_t>(chosen[j]), 11});
-            }
-            const auto cost = static_cast<int32_t>(3 * m);
-            if (valid(candidate))
-                InsertWordCandidate(m_corrections, candidate, cost, edits);
-            else
-                withOneMoreRule(candidate, chosen, edits, cost);
-            size_t j = m;
-            while (j > 0) {
-                --j;
-                if (++pick[j] < m_oneForOne[chosen[j]].size())
-                    break;
-                pick[j] = 0;
-                if (j == 0)
-                    return;
-            }
-        }
-    }
-
-    void withOneMoreRule(const std::string& candidate, const std::vector<size_t>& chosen,
-        std::vector<WordEditOperation> edits, int32_t cost)
-    {
-        const size_t n = m_word.size();
-        for (size_t p2 = 0; p2 < n && !spent(); ++p2) {
-            for (const Rule* r : m_changing[p2]) {
-                if (2 * (chosen.size() + r->read.size()) > n + 1)
-                    continue;
-                const bool overlaps = std::any_of(
-                    chosen.begin(), chosen.end(), [&](size_t c) { return c >= p2 && c < p2 + r->read.size(); });
-                if (overlaps)
-                    continue;
-                const std::string second = apply(candidate, p2, *r);
-                if (valid(second)) {
-                    edits.push_back({static_cast<int16_t>(p2), r->kind});
-                    InsertWordCandidate(m_corrections, second, cost, edits);
-                    edits.pop_back();
-                }
-            }
-        }
-    }
-
-    const LinePass& m_pass;
-    std::string m_word;
-    WordCandidateList& m_corrections;
-    std::vector<std::vector<const Rule*>> m_changing;
-    std::vector<std::vector<const Rule*>> m_oneForOne;
-    int m_lookups = 0;
-};
-
 // A word of the line: its cells, their letters, and the separator that ended it (0 at the line's
 // end).
 struct LineWord {
     std::vector<LineNode*> cells;
-    std::string letters;
-    char ender = 0;
+    std::u16string letters;
+    char16_t ender = 0;
 };
 
-bool isSeparator(char c)
+bool isSeparator(char16_t c)
 {
-    return std::string_view(" ,.:;?-()").find(c) != std::string_view::npos;
+    return std::u16string_view(u" ,.:;?-()").find(c) != std::u16string_view::npos;
 }
 
 // The words of the line; letterOf gives a cell's letter (a space for a space cell).
@@ -260,7 +72,7 @@ template <typename LetterOf> std::vector<LineWord> lineWords(LineNode* textLine,
     std::vector<LineWord> words;
     LineWord word;
     for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-        const char letter = c->spaceFlag != 0 || c->result.count == 0 ? ' ' : letterOf(c);
+        const char16_t letter = c->spaceFlag != 0 || c->result.count == 0 ? u' ' : letterOf(c);
         if (isSeparator(letter)) {
             word.ender = letter;
             words.push_back(std::move(word));
@@ -286,11 +98,11 @@ void widen(LineNode* cell, const LineNode* other)
 // Applies the edits of a correction to the word's cells: letters become the classes of the
 // corrected text, pieces merge, and a cell read for two letters is cut at its middle. A cell whose
 // box changes loses its bitmap, which no longer fits it.
-void applyCorrection(LinePass& pass, LineNode* first, const WordCandidate& correction)
+void applyCorrection(FirstFrameLinePass& pass, LineNode* first, const WordCandidate& correction)
 {
-    const std::string& text = correction.word;
+    const std::u16string& text = correction.word;
     auto take = [&](LineNode* cell, size_t k) {
-        const uint16_t cls = pass.tables.classOfCode(static_cast<uint8_t>(text[k]));
+        const uint16_t cls = pass.tables.classOf(text[k]);
         // A letter without class is no edit.
         if (cls != kNoClass && cell->result.count > 0)
             cell->result.candidates[0] = cls;
@@ -307,15 +119,15 @@ void applyCorrection(LinePass& pass, LineNode* first, const WordCandidate& corre
         LineNode* d = c->next;
         LineNode* after = d != nullptr ? d->next : nullptr;
         switch (edit.kind) {
-        case 11:
+        case kEditOneForOne:
             take(c, k);
             k += 1;
             o = edit.position + 1;
             c = d;
             break;
-        case 12:
-        case 13: {
-            const int pieces = edit.kind == 12 ? 1 : 2;
+        case kEditTwoForOne:
+        case kEditThreeForOne: {
+            const int pieces = edit.kind == kEditTwoForOne ? 1 : 2;
             if (d == nullptr || (pieces == 2 && after == nullptr))
                 return;
             take(c, k);
@@ -334,7 +146,7 @@ void applyCorrection(LinePass& pass, LineNode* first, const WordCandidate& corre
             c = next;
             break;
         }
-        case 21: {
+        case kEditOneForTwo: {
             if (k + 1 >= text.size())
                 return;
             const int16_t mid = static_cast<int16_t>((c->box.left + c->box.right) / 2);
@@ -357,7 +169,7 @@ void applyCorrection(LinePass& pass, LineNode* first, const WordCandidate& corre
             c = d;
             break;
         }
-        case 22:
+        case kEditTwoForTwo:
             if (d == nullptr || k + 1 >= text.size())
                 return;
             take(c, k);
@@ -366,7 +178,7 @@ void applyCorrection(LinePass& pass, LineNode* first, const WordCandidate& corre
             o = edit.position + 2;
             c = after;
             break;
-        case 23: {
+        case kEditThreeForTwo: {
             if (d == nullptr || after == nullptr || k + 1 >= text.size())
                 return;
             const auto mid = static_cast<int16_t>((c->box.left + after->box.right) / 2);
@@ -393,7 +205,7 @@ void applyCorrection(LinePass& pass, LineNode* first, const WordCandidate& corre
 }
 
 // A space cell between the two cells of a word; false when no node can be had.
-bool insertSpace(LinePass& pass, LineNode* previous, LineNode* cell, int16_t left)
+bool insertSpace(FirstFrameLinePass& pass, LineNode* previous, LineNode* cell, int16_t left)
 {
     const LineBox box {left, cell->box.top, static_cast<int16_t>(cell->box.left - 1), cell->box.bottom};
     LineNode* space
@@ -404,25 +216,30 @@ bool insertSpace(LinePass& pass, LineNode* previous, LineNode* cell, int16_t lef
     return true;
 }
 
-char codeLetter(const LineNode* cell)
+// The letter of a cell that holds its code, once the line is converted.
+auto codeLetterOf(const FirstFrameLinePass& pass)
 {
-    return static_cast<char>(cell->result.candidates[0] & 0xFF);
+    return [&pass](const LineNode* cell) { return UnitOfCode(pass.tables, cell->result.candidates[0]); };
 }
 
 } // namespace
 
-int CorrectWordByConfusionRules(const LinePass& pass, std::string_view text, WordCandidateList& corrections)
+int CorrectWordByConfusionRules(
+    const FirstFrameLinePass& pass, std::u16string_view text, WordCandidateList& corrections)
 {
     if (text.size() < 2 || text.size() > kLongestCorrectedText)
         return 0;
-    WordSearch search(pass, text, corrections);
-    if (search.singleRule())
-        return 1;
-    search.substitutions();
-    return 0;
+    WordRepairSearch search {.isWord = [&](std::u16string_view w) { return pass.checkWord(w) == kWordFound; },
+        .mayRead = {},
+        .inkAgrees = {},
+        .lookups = kLookupBudgetPerWord,
+        .mostSubstitutions = 3,
+        .longestSpelling = kLongestCorrectedText};
+    return SearchWordRepairs(kMisreadings, text, search, corrections);
 }
 
-int CheckAndCorrectCentralEuropeanWord(const LinePass& pass, std::string_view text, WordCandidateList& corrections)
+int CheckAndCorrectCentralEuropeanWord(
+    const FirstFrameLinePass& pass, std::u16string_view text, WordCandidateList& corrections)
 {
     corrections.count = 0;
     if (!pass.words.available())
@@ -438,14 +255,14 @@ int CheckAndCorrectCentralEuropeanWord(const LinePass& pass, std::string_view te
     return corrections.count > 0 ? 2 : -3;
 }
 
-void CorrectCentralEuropeanLineWords(LinePass& pass)
+void CorrectCentralEuropeanLineWords(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
         return;
     const std::vector<LineWord> words = lineWords(textLine, [&](const LineNode* c) {
         const uint16_t cls = c->result.candidates[0];
-        return static_cast<char>(cls < pass.tables.classCodes.size() ? pass.tables.classCodes[cls] & 0xFF : ' ');
+        return cls < pass.tables.classCodes.size() ? UnitOfCode(pass.tables, pass.tables.classCodes[cls]) : u' ';
     });
     for (const LineWord& word : words) {
         if (word.letters.size() < 2)
@@ -459,39 +276,40 @@ void CorrectCentralEuropeanLineWords(LinePass& pass)
     }
 }
 
-void SplitWordsAtCaseChange(LinePass& pass)
+void SplitWordsAtCaseChange(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
         return;
-    for (const LineWord& word : lineWords(textLine, codeLetter)) {
+    for (const LineWord& word : lineWords(textLine, codeLetterOf(pass))) {
         for (size_t i = 1; i < word.letters.size(); ++i) {
             LineNode* previous = word.cells[i - 1];
             LineNode* cell = word.cells[i];
-            if (BreaksAtCaseChange(static_cast<uint8_t>(word.letters[i - 1]), static_cast<uint8_t>(word.letters[i]),
-                    cell->box.left - previous->box.right, pass.spaceThreshold, pass.italic)
+            if (BreaksAtCaseChange(word.letters[i - 1], word.letters[i], cell->box.left - previous->box.right,
+                    pass.spaceThreshold, pass.italic)
                 && !insertSpace(pass, previous, cell, static_cast<int16_t>(previous->box.right + 1)))
                 break;
         }
     }
 }
 
-void SplitRunTogetherWords(LinePass& pass)
+void SplitRunTogetherWords(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
         return;
-    auto valid = [&](std::string_view text) { return pass.checkWord(text) == kWordFound; };
-    for (const LineWord& word : lineWords(textLine, codeLetter)) {
-        const std::string& w = word.letters;
+    auto valid = [&](std::u16string_view text) { return pass.checkWord(text) == kWordFound; };
+    for (const LineWord& word : lineWords(textLine, codeLetterOf(pass))) {
+        const std::u16string& w = word.letters;
         const size_t n = w.size();
         if (n <= 30 && (n < 3 || valid(w)))
             continue;
         auto gapAfter = [&](size_t i) { return std::max(0, word.cells[i + 1]->box.left - word.cells[i]->box.right); };
         size_t s = 0;
-        if ((w.starts_with("if") || w.starts_with("of")) && (pass.italic || gapAfter(1) >= 2) && valid(w.substr(2))) {
+        if ((w.starts_with(u"if") || w.starts_with(u"of")) && (pass.italic || gapAfter(1) >= 2) && valid(w.substr(2))) {
             s = 2;
-        } else if (pass.variant == 2 && w.starts_with("i") && (pass.italic || gapAfter(0) >= 2) && valid(w.substr(1))) {
+        } else if (pass.variant == 2 && w.starts_with(u"i") && (pass.italic || gapAfter(0) >= 2)
+            && valid(w.substr(1))) {
             s = 1;
         } else {
             int widest = -1;
@@ -504,9 +322,9 @@ void SplitRunTogetherWords(LinePass& pass)
             }
             const size_t head = h + 1;
             if (((pass.italic && widest > 0) || widest > 1) && head <= 35 && n - head <= 35
-                && valid(std::string_view(w).substr(0, head)) && valid(std::string_view(w).substr(head))) {
+                && valid(std::u16string_view(w).substr(0, head)) && valid(std::u16string_view(w).substr(head))) {
                 const bool shortStart = word.cells.front() == textLine->firstChild && head <= 3 && n - head < 4;
-                const bool broken = word.ender == 0 || word.ender == '-';
+                const bool broken = word.ender == 0 || word.ender == u'-';
                 if (!shortStart && !broken && widest > 0.8 * pass.spaceThreshold)
                     s = head;
             }

@@ -8,27 +8,28 @@
 // words at their widest gap.
 
 #include "ocr/alpha/common/LineWorkArea.h"
-#include "ocr/alpha/common/WordCandidates.h"
+#include "ocr/alpha/common/WordRepairs.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-struct LinePass;
+struct FirstFrameLinePass;
 
-// The corrections of a word are a WordCandidateList (ocr/alpha/common/WordCandidates.h): a cost of 0
-// for one rule, 3 per changed letter otherwise; an edit's kind is the number of cells read, then
-// the number of letters meant (11 one for one, 12 two cells for one letter, 21 one cell for two
-// letters ...).
+// The corrections of a word are a WordCandidateList (ocr/alpha/common/WordCandidates.h) found by the
+// common repair search (WordRepairs.h) over the module's misreadings: a cost of 0 for one rule, 3
+// per changed letter otherwise, up to three changed letters.
 inline constexpr size_t kLongestCorrectedText = 36;
 
 // 1 when a single misreading rule made the word valid (the only result); else 0, with the
 // substitutions that did in the list.
-int CorrectWordByConfusionRules(const LinePass& pass, std::string_view text, WordCandidateList& corrections);
+int CorrectWordByConfusionRules(
+    const FirstFrameLinePass& pass, std::u16string_view text, WordCandidateList& corrections);
 // -1 no dictionary, -2 longer than 36 letters, 0 valid as it stands (one result without edits), 1 one
 // result of a single rule, 2 other results, -3 none.
-int CheckAndCorrectCentralEuropeanWord(const LinePass& pass, std::string_view text, WordCandidateList& corrections);
+int CheckAndCorrectCentralEuropeanWord(
+    const FirstFrameLinePass& pass, std::u16string_view text, WordCandidateList& corrections);
 
-void CorrectCentralEuropeanLineWords(LinePass& pass);
-void SplitWordsAtCaseChange(LinePass& pass);
-void SplitRunTogetherWords(LinePass& pass);
+void CorrectCentralEuropeanLineWords(FirstFrameLinePass& pass);
+void SplitWordsAtCaseChange(FirstFrameLinePass& pass);
+void SplitRunTogetherWords(FirstFrameLinePass& pass);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 void InsertWordCandidate(
-    WordCandidateList& list, std::string_view word, int32_t cost, std::span<const WordEditOperation> edits)
+    WordCandidateList& list, std::u16string_view word, int32_t cost, std::span<const WordEditOperation> edits)
 {
     int32_t place = list.count;
     while (place > 0 && list.records[static_cast<size_t>(place - 1)].cost > cost)

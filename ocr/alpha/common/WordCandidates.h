@@ -17,7 +17,7 @@ struct WordEditOperation {
 };
 
 struct WordCandidate {
-    std::string word;
+    std::u16string word;
     int32_t cost = 0;
     std::array<WordEditOperation, 5> edits {};
     int16_t editCount = 0;
@@ -37,4 +37,4 @@ struct WordCandidateList {
 // Its edits are stored by ascending position (an edit before stored ones of the same position), at
 // most five of them.
 void InsertWordCandidate(
-    WordCandidateList& list, std::string_view word, int32_t cost, std::span<const WordEditOperation> edits);
+    WordCandidateList& list, std::u16string_view word, int32_t cost, std::span<const WordEditOperation> edits);

@@ -25,37 +25,67 @@ bool IsValidWordDictionary(const uint8_t* base, int32_t size, int32_t longestWor
     return true;
 }
 
-int LookupWord(const WordDictionary& dictionary, std::string_view text)
+namespace {
+
+// The 8-bit file's words of the length; none for a UTF-16 file.
+std::optional<WordGroup> eightBitGroup(const WordDictionary& dictionary, size_t length)
+{
+    if (!dictionary.available() || dictionary.utf16)
+        return std::nullopt;
+    const auto longest = static_cast<size_t>(dictionary.rules->longestWord);
+    return eightBitWordGroup(dictionary.reader(), length, false, longest);
+}
+
+} // namespace
+
+int LookupCodePageWord(const WordDictionary& dictionary, std::string_view bytes)
+{
+    const std::optional<WordGroup> group = eightBitGroup(dictionary, bytes.size());
+    if (!group)
+        return kWordNoAnswer;
+    return findEightBitWord(*group, SmallLetterWord(dictionary.languageCode, bytes)) ? kWordFound : kWordNotFound;
+}
+
+int LookupWord(const WordDictionary& dictionary, std::u16string_view text)
 {
     if (!dictionary.available())
         return kWordNoAnswer;
-    const auto longest = static_cast<size_t>(dictionary.rules->longestWord);
-    const std::optional<WordGroup> group = eightBitWordGroup(dictionary.reader(), text.size(), false, longest);
-    if (!group)
-        return kWordNoAnswer;
-    return findEightBitWord(*group, SmallLetterWord(dictionary.languageCode, text)) ? kWordFound : kWordNotFound;
+    if (dictionary.utf16) {
+        const std::optional<uint32_t> longest = longestUtf16WordLength(dictionary.reader());
+        if (!longest || text.size() > std::min<size_t>(*longest, static_cast<size_t>(dictionary.rules->longestWord)))
+            return kWordNoAnswer;
+        const int found = lookUpUtf16WordList(dictionary.reader(), text);
+        return found == 0 ? kWordFound : found == -1 ? kWordNotFound : kWordNoAnswer;
+    }
+    const std::optional<std::string> bytes = CodePageText(text, dictionary.languageCode);
+    if (bytes)
+        return LookupCodePageWord(dictionary, *bytes);
+    // A letter the code page cannot write is in none of its words.
+    return eightBitGroup(dictionary, text.size()) ? kWordNotFound : kWordNoAnswer;
 }
 
-int MatchSuffixes(const WordDictionary& dictionary, std::string_view text)
+int MatchSuffixes(const WordDictionary& dictionary, std::u16string_view text)
 {
     // The longest word the suffix rules are asked about.
     constexpr size_t kLongestSuffixedWord = 36;
-    if (!dictionary.available())
+    if (!dictionary.available() || dictionary.utf16)
         return kWordNotFound;
     const std::span<const SuffixRules> rules = dictionary.rules->suffixRules;
     const auto own = std::find_if(
         rules.begin(), rules.end(), [&](const SuffixRules& r) { return r.variant == dictionary.variant; });
-    if (own == rules.end())
+    const std::optional<std::string> bytes = CodePageText(text, dictionary.languageCode);
+    if (own == rules.end() || !bytes)
         return kWordNotFound;
-    const WordLists lists {.word = [&](uint16_t, std::string_view word,
-                                       uint16_t) { return LookupWord(dictionary, word) == kWordFound ? 0 : -1; },
+    const WordLists lists {
+        .word = [&](uint16_t, std::string_view word,
+                    uint16_t) { return LookupCodePageWord(dictionary, word) == kWordFound ? 0 : -1; },
         .rootWord = [](uint16_t, std::string_view, uint16_t) { return -2; },
         .longestWord = kLongestSuffixedWord};
     std::string base;
-    return ApplySuffixRules(own->language, text, base, lists) == 0 ? kWordFound : kWordNotFound;
+    return ApplySuffixRules(own->language, *bytes, base, lists) == 0 ? kWordFound : kWordNotFound;
 }
 
-int CheckWord(const WordDictionary& dictionary, std::string_view text)
+int CheckWord(const WordDictionary& dictionary, std::u16string_view text)
 {
     if (dictionary.rules != nullptr && dictionary.rules->checkWord != nullptr)
         return dictionary.rules->checkWord(dictionary, text);
@@ -65,7 +95,7 @@ int CheckWord(const WordDictionary& dictionary, std::string_view text)
     return found;
 }
 
-int CountWordDigits(std::string_view text)
+int CountWordDigits(std::u16string_view text)
 {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }));
 }

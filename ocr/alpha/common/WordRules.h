@@ -28,5 +28,5 @@ struct WordRules {
     int16_t longestMergedWord;
     std::span<const SuffixRules> suffixRules;
     std::span<const std::u16string_view> refusedSplits;
-    int (*checkWord)(const WordDictionary& dictionary, std::string_view text) = nullptr;
+    int (*checkWord)(const WordDictionary& dictionary, std::u16string_view text) = nullptr;
 };

@@ -31,13 +31,27 @@ bool WordReader::isWordBreaker(const LineNode* cell) const
     return code < 128 && kWordBreakers.find(static_cast<char16_t>(code)) != std::u16string_view::npos;
 }
 
-char WordReader::letterOfClass(uint16_t cls) const
+char16_t UnitOfCode(const ClassTables& tables, uint16_t code)
 {
-    const uint16_t code = cls < tables.classCodes.size() ? tables.classCodes[cls] : uint16_t {'?'};
-    return static_cast<char>(CharClassOfCodePageChar(tables.languageCode, static_cast<uint8_t>(code & 0xFF)));
+    if (tables.codeForm == CodeForm::Utf16)
+        return static_cast<char16_t>(code);
+    return CodePageUnit(static_cast<uint8_t>(code & 0xFF), tables.languageCode);
 }
 
-char WordReader::letterOf(const LineNode* cell) const
+char16_t WordLetterOfCode(const ClassTables& tables, uint16_t code)
+{
+    if (tables.codeForm == CodeForm::Utf16)
+        return static_cast<char16_t>(code);
+    const uint8_t small = CharClassOfCodePageChar(tables.languageCode, static_cast<uint8_t>(code & 0xFF));
+    return CodePageUnit(small, tables.languageCode);
+}
+
+char16_t WordReader::letterOfClass(uint16_t cls) const
+{
+    return WordLetterOfCode(tables, cls < tables.classCodes.size() ? tables.classCodes[cls] : uint16_t {'?'});
+}
+
+char16_t WordReader::letterOf(const LineNode* cell) const
 {
     return letterOfClass(firstClass(cell));
 }
@@ -88,13 +102,13 @@ WordText WordReader::mergeWordFrom(LineNode* start) const
     return word;
 }
 
-std::string WordReader::wordWithout(const LineNode* cell, bool skipNext, int& position) const
+std::u16string WordReader::wordWithout(const LineNode* cell, bool skipNext, int& position) const
 {
     auto inWord = [&](const LineNode* c) { return c->spaceFlag == 0 && !isWordBreaker(c); };
     const LineNode* first = cell;
     while (first->previous != nullptr && inWord(first->previous))
         first = first->previous;
-    std::string text;
+    std::u16string text;
     position = 0;
     for (const LineNode* c = first; c != nullptr && (c == cell || inWord(c)); c = c->next) {
         if (c == cell) {
@@ -110,13 +124,13 @@ std::string WordReader::wordWithout(const LineNode* cell, bool skipNext, int& po
     return text;
 }
 
-std::string WordReader::wordWithSlot(const LineNode* cell, int& position, int& letters) const
+std::u16string WordReader::wordWithSlot(const LineNode* cell, int& position, int& letters) const
 {
     auto inWord = [&](const LineNode* c) { return c->spaceFlag == 0 && !isSymbol(c); };
     const LineNode* first = cell;
     while (first->previous != nullptr && inWord(first->previous))
         first = first->previous;
-    std::string text;
+    std::u16string text;
     position = 0;
     letters = 0;
     for (const LineNode* c = first; c != nullptr && (c == cell || inWord(c)) && letters < rules.textLetters;
@@ -131,9 +145,9 @@ std::string WordReader::wordWithSlot(const LineNode* cell, int& position, int& l
     return text;
 }
 
-bool BreaksAtCaseChange(uint8_t letter, uint8_t next, double gap, double spaceThreshold, bool italic)
+bool BreaksAtCaseChange(char16_t letter, char16_t next, double gap, double spaceThreshold, bool italic)
 {
-    if (!(letter >= 'a' && letter <= 'z' && next >= 'A' && next <= 'Z'))
+    if (!(letter >= u'a' && letter <= u'z' && next >= u'A' && next <= u'Z'))
         return false;
     const double limit = italic ? 2.0 * spaceThreshold / 3.0 : 4.0 * spaceThreshold / 5.0 + 0.5;
     return gap > limit || std::fabs(gap - limit) <= 0.000001;

@@ -1,9 +1,9 @@
 #pragma once
 
 // The words of a line as the word passes look them up: runs of cells between spaces, each cell
-// written as the code of its first candidate folded to a small letter, at most the module's number
-// of letters. The passes differ in what ends a word: any symbol (the look-ups of the splitting and
-// correction passes), or only the word breakers (the merge passes, for which "." or "-" may be a
+// written as the UTF-16 unit of its first candidate, a small letter where the module's code page
+// folds it, at most the module's number of letters. The passes differ in what ends a word: any symbol (the look-ups of
+// the splitting and correction passes), or only the word breakers (the merge passes, for which "." or "-" may be a
 // piece of a letter).
 
 #include "ocr/alpha/common/ClassTables.h"
@@ -16,7 +16,7 @@ struct WordText {
     LineNode* first = nullptr; // the word's first cell, none when no word was left
     LineNode* nextStart = nullptr; // where the next word is searched from
     LineNode* end = nullptr; // the space or sign that ended the word, none at the line's end
-    std::string text;
+    std::u16string text;
 };
 
 // What a word pass reads of the line's words.
@@ -28,9 +28,9 @@ struct WordReader {
     bool isSymbol(const LineNode* cell) const;
     // ! @ # $ % & * = + ; " ?: the symbols that end a word in the merge passes.
     bool isWordBreaker(const LineNode* cell) const;
-    // The folded code of the cell's first candidate, or of the given class.
-    char letterOf(const LineNode* cell) const;
-    char letterOfClass(uint16_t cls) const;
+    // The word letter of the cell's first candidate, or of the given class (WordLetterOfCode).
+    char16_t letterOf(const LineNode* cell) const;
+    char16_t letterOfClass(uint16_t cls) const;
 
     // The word from start on, ended by a space or a symbol; a "/" between two letters stays in the
     // word when slashJoins is set.
@@ -39,12 +39,17 @@ struct WordReader {
     WordText mergeWordFrom(LineNode* start) const;
     // The word around the cell without it (and without its next cell when skipNext): position is
     // where the cell stood in the text.
-    std::string wordWithout(const LineNode* cell, bool skipNext, int& position) const;
+    std::u16string wordWithout(const LineNode* cell, bool skipNext, int& position) const;
     // The word around the cell, ended by spaces and symbols, with the cell's letter written twice
     // (the slot a split fills): position is the slot's, letters the count without the second copy.
-    std::string wordWithSlot(const LineNode* cell, int& position, int& letters) const;
+    std::u16string wordWithSlot(const LineNode* cell, int& position, int& letters) const;
 };
 
+// The UTF-16 unit a code of the module stands for (a code-page byte converted, a unit as it is), and
+// the letter it stands for in the module's words: a code-page byte folded to its small letter first.
+char16_t UnitOfCode(const ClassTables& tables, uint16_t code);
+char16_t WordLetterOfCode(const ClassTables& tables, uint16_t code);
+
 // A small letter followed by a capital across at least 4/5 of the word-space gap (2/3 in italic
-// lines) is two words run together: the letters are code-page codes, the gap in columns.
-bool BreaksAtCaseChange(uint8_t letter, uint8_t next, double gap, double spaceThreshold, bool italic);
+// lines) is two words run together: the letters are UTF-16 units, the gap in columns.
+bool BreaksAtCaseChange(char16_t letter, char16_t next, double gap, double spaceThreshold, bool italic);

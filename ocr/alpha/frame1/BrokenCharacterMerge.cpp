@@ -1,6 +1,6 @@
 #include "ocr/alpha/frame1/BrokenCharacterMerge.h"
 
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,7 +38,7 @@ LineNode asCell(const CellReading& reading)
 
 // The word of the pair, as the merge passes look it up.
 struct PairWord {
-    std::string text;
+    std::u16string text;
     int digits = 0;
     bool lengthMerges(const WordRules& rules) const
     {
@@ -48,12 +48,12 @@ struct PairWord {
 
 // Is the word around r, spelled with the merged letter where r and its partner stood, a dictionary
 // word, and is the merged letter no mere repeat of one of the pieces?
-bool confirmMergeByDictionary(const LinePass& pass, const LineNode* r, const LineNode* partner, int32_t sameRow,
-    uint32_t bound, const CellReading& merged)
+bool confirmMergeByDictionary(const FirstFrameLinePass& pass, const LineNode* r, const LineNode* partner,
+    int32_t sameRow, uint32_t bound, const CellReading& merged)
 {
     int position = 0;
-    std::string text = pass.reader.wordWithout(r, true, position);
-    const char f = pass.reader.letterOfClass(merged.cls());
+    std::u16string text = pass.reader.wordWithout(r, true, position);
+    const char16_t f = pass.reader.letterOfClass(merged.cls());
     text.insert(static_cast<size_t>(position), 1, f);
     if (text.size() > 10)
         bound += 300;
@@ -77,21 +77,21 @@ bool confirmMergeByDictionary(const LinePass& pass, const LineNode* r, const Lin
 
 // r takes the merge of itself and the removed cells.
 void takeMerge(
-    LinePass& pass, LineNode* r, CellReading& merged, std::initializer_list<LineNode*> removed, bool keepMark)
+    FirstFrameLinePass& pass, LineNode* r, CellReading& merged, std::initializer_list<LineNode*> removed, bool keepMark)
 {
     uint8_t mark = r->mergeMark;
     for (LineNode* c : removed) {
         mark = static_cast<uint8_t>(mark | c->mergeMark);
         RemoveComponentNode(pass.area, c);
     }
-    LinePass::adopt(r, merged, kWeightMerged);
+    FirstFrameLinePass::adopt(r, merged, kWeightMerged);
     r->mergeMark = keepMark ? mark : 0;
     r->finalFlag = 1;
 }
 
 // The shape rules of the first pass on the pair r, i (steps of the geometry test, the optional
 // third cell and the pair rules).
-Step tryPair(LinePass& pass, LineNode* r, LineNode* i, const PairWord& word, int32_t W, int32_t H, int32_t n)
+Step tryPair(FirstFrameLinePass& pass, LineNode* r, LineNode* i, const PairWord& word, int32_t W, int32_t H, int32_t n)
 {
     const WordRules& rules = pass.module.words;
     const int32_t m = i->box.left - r->box.right - 1;
@@ -247,7 +247,7 @@ Step tryPair(LinePass& pass, LineNode* r, LineNode* i, const PairWord& word, int
 }
 
 // The dictionary pass on the pair r, i.
-Step tryPairByDictionary(LinePass& pass, LineNode* r, LineNode* i, const PairWord& word, int32_t H, int32_t n)
+Step tryPairByDictionary(FirstFrameLinePass& pass, LineNode* r, LineNode* i, const PairWord& word, int32_t H, int32_t n)
 {
     if (std::abs(i->box.right - r->box.left) + 1 >= H || !word.lengthMerges(pass.module.words))
         return Step::NextCell;
@@ -264,7 +264,7 @@ Step tryPairByDictionary(LinePass& pass, LineNode* r, LineNode* i, const PairWor
 
 // The walk both passes share: the words the dictionary knows are passed over; every cell of an
 // unknown word is tried with its next cell.
-template <typename TryPair> bool walkUnknownWords(LinePass& pass, TryPair tryPairOf)
+template <typename TryPair> bool walkUnknownWords(FirstFrameLinePass& pass, TryPair tryPairOf)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
@@ -379,13 +379,13 @@ CellClearance MeasureCellClearance(const LineNode* left, const LineNode* right, 
     return out;
 }
 
-bool MergeBrokenCharacters(LinePass& pass, int32_t W, int32_t H)
+bool MergeBrokenCharacters(FirstFrameLinePass& pass, int32_t W, int32_t H)
 {
     return walkUnknownWords(pass,
         [&](LineNode* r, LineNode* i, const PairWord& word, int32_t n) { return tryPair(pass, r, i, word, W, H, n); });
 }
 
-bool MergeBrokenCharactersByDictionary(LinePass& pass, int32_t, int32_t H)
+bool MergeBrokenCharactersByDictionary(FirstFrameLinePass& pass, int32_t, int32_t H)
 {
     if (!pass.words.available())
         return true;

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-struct LinePass;
+struct FirstFrameLinePass;
 
 // A bitmap of the union box with a copied whole and b's black pixels over it; none without memory.
 uint8_t* BuildMergedCellBitmap(LineBox& box, const LineNode* a, const LineNode* b);
@@ -27,6 +27,6 @@ CellClearance MeasureCellClearance(const LineNode* left, const LineNode* right, 
 
 // The first pass: merges by shape, or by the dictionary's word. False only when a merged bitmap
 // cannot be read.
-bool MergeBrokenCharacters(LinePass& pass, int32_t W, int32_t H);
+bool MergeBrokenCharacters(FirstFrameLinePass& pass, int32_t W, int32_t H);
 // The second pass: merges only with the dictionary's word.
-bool MergeBrokenCharactersByDictionary(LinePass& pass, int32_t W, int32_t H);
+bool MergeBrokenCharactersByDictionary(FirstFrameLinePass& pass, int32_t W, int32_t H);

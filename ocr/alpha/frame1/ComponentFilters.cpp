@@ -1,6 +1,6 @@
 #include "ocr/alpha/frame1/ComponentFilters.h"
 
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -624,7 +624,7 @@ void CropCellColumns(LineNode* cell)
     cell->box.right = static_cast<int16_t>(cell->box.left + nw - 1);
 }
 
-void RecheckMergedCells(const LinePass& r, LineNode* textLine, int32_t w, int32_t h)
+void RecheckMergedCells(const FirstFrameLinePass& r, LineNode* textLine, int32_t w, int32_t h)
 {
     const ClassTables& tables = r.tables;
     const uint16_t narrowMarks[] = {tables.classOf(U'i'), tables.classOf(U'j'), tables.classOf(U':'),

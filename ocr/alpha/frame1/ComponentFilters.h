@@ -37,8 +37,8 @@ bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkAre
 // Moves the box's left and right to the cell's first and last black columns, compacting its bitmap.
 void CropCellColumns(LineNode* cell);
 
-struct LinePass;
+struct FirstFrameLinePass;
 
 // Joined cells that read badly are read again without their detached part; a cell read as a letter
 // whose mark stands apart keeps a mark of some weight.
-void RecheckMergedCells(const LinePass& pass, LineNode* textLine, int32_t w, int32_t h);
+void RecheckMergedCells(const FirstFrameLinePass& pass, LineNode* textLine, int32_t w, int32_t h);

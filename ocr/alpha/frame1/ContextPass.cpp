@@ -2,8 +2,8 @@
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/frame1/BrokenCharacterMerge.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/LetterShapeRules.h"
-#include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/TouchingSplit.h"
 
 #include <algorithm>
@@ -21,23 +21,23 @@ uint16_t firstClass(const LineNode* cell)
     return cell->result.count > 0 ? cell->result.candidates[0] : kNoClass;
 }
 
-uint8_t kindOf(const LinePass& pass, const LineNode* cell)
+uint8_t kindOf(const FirstFrameLinePass& pass, const LineNode* cell)
 {
     const uint16_t cls = firstClass(cell);
     return cls < pass.tables.kinds.size() ? pass.tables.kinds[cls] : 0;
 }
 
-bool reads(const LinePass& pass, const LineNode* cell, char32_t c)
+bool reads(const FirstFrameLinePass& pass, const LineNode* cell, char32_t c)
 {
     return cell != nullptr && pass.is(firstClass(cell), c);
 }
 
-bool readsW(const LinePass& pass, const LineNode* cell)
+bool readsW(const FirstFrameLinePass& pass, const LineNode* cell)
 {
     return reads(pass, cell, U'w') || reads(pass, cell, U'W');
 }
 
-bool fits(const LinePass& pass, uint16_t cls, int16_t flags)
+bool fits(const FirstFrameLinePass& pass, uint16_t cls, int16_t flags)
 {
     return ClassFitsPosition(pass.tables, cls, flags) != 0;
 }
@@ -83,7 +83,7 @@ int32_t slantOf(const LineNode* cell)
 
 class ContextWalk {
 public:
-    ContextWalk(LinePass& pass, int32_t H, int32_t W, bool laterPass)
+    ContextWalk(FirstFrameLinePass& pass, int32_t H, int32_t W, bool laterPass)
         : m_pass(pass)
         , m_classes(pass.context)
         , m_H(H)
@@ -128,7 +128,7 @@ private:
 
     bool punctuation(LineNode* r, LineNode* previous, uint16_t o)
     {
-        const LinePass& p = m_pass;
+        const FirstFrameLinePass& p = m_pass;
         CellCandidateBlock& block = r->result;
         const int32_t w = r->box.width();
         const int32_t h = r->box.height();
@@ -175,7 +175,7 @@ private:
 
     void italicSlash(LineNode* r, const LineNode* previous)
     {
-        const LinePass& p = m_pass;
+        const FirstFrameLinePass& p = m_pass;
         CellCandidateBlock& block = r->result;
         const int32_t h = r->box.height();
         const int32_t w = r->box.width();
@@ -208,7 +208,7 @@ private:
 
     bool openParen(LineNode* r)
     {
-        const LinePass& p = m_pass;
+        const FirstFrameLinePass& p = m_pass;
         LineNode* next = r->next;
         if (next != nullptr && reads(p, next, U')')) {
             const int32_t gap = next->box.left - r->box.right;
@@ -248,7 +248,7 @@ private:
 
     void letterOrDigit(LineNode* r, LineNode* previous, uint16_t o)
     {
-        const LinePass& p = m_pass;
+        const FirstFrameLinePass& p = m_pass;
         const NeighbourKinds k = FindNeighbourKinds(p, r, previous, r->next);
         uint16_t m = 0;
         if (k.left != 0 || k.right != 0) {
@@ -269,7 +269,7 @@ private:
     // when that one is close; the closer the kinds, the further it may be.
     void correctKind(LineNode* r, uint16_t o, uint16_t m, const NeighbourKinds& k)
     {
-        const LinePass& p = m_pass;
+        const FirstFrameLinePass& p = m_pass;
         CellCandidateBlock& block = r->result;
         const bool both = k.left != 0 && k.right != 0;
         const int32_t d0 = block.distances[0];
@@ -310,7 +310,7 @@ private:
     // when its candidate is close.
     void agreeCase(LineNode* r, uint8_t kind, const NeighbourKinds& k)
     {
-        const LinePass& p = m_pass;
+        const FirstFrameLinePass& p = m_pass;
         uint8_t wanted = 0;
         int32_t t = 0;
         if (kind == kKindLower && (k.left == 0 || k.left == kKindUpper) && k.right == kKindUpper) {
@@ -343,7 +343,7 @@ private:
             r->contextMark = kContextSmallLetter;
     }
 
-    LinePass& m_pass;
+    FirstFrameLinePass& m_pass;
     const ContextClasses& m_classes;
     int32_t m_H;
     int32_t m_W;
@@ -398,7 +398,7 @@ void ReplaceLastCandidate(CellCandidateBlock& block, uint16_t cls)
 }
 
 NeighbourKinds FindNeighbourKinds(
-    const LinePass& pass, const LineNode* cell, const LineNode* before, const LineNode* after)
+    const FirstFrameLinePass& pass, const LineNode* cell, const LineNode* before, const LineNode* after)
 {
     const ContextClasses& classes = pass.context;
     auto unreliable = [&](const LineNode* c) {
@@ -466,8 +466,8 @@ void MeasureSlant(const uint8_t* bitmap, int32_t w, int32_t h, int32_t& slant, i
         slant = (a - b) * 1000 / n;
 }
 
-bool MergeWithNextCell(
-    LinePass& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W, std::u32string_view preferred, bool force)
+bool MergeWithNextCell(FirstFrameLinePass& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W,
+    std::u32string_view preferred, bool force)
 {
     if (cell->cellBitmap == nullptr || next->cellBitmap == nullptr)
         return false;
@@ -517,7 +517,7 @@ bool MergeWithNextCell(
     return true;
 }
 
-void RunContextPass(LinePass& pass, int32_t H, int32_t W, bool laterPass)
+void RunContextPass(FirstFrameLinePass& pass, int32_t H, int32_t W, bool laterPass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
@@ -525,7 +525,7 @@ void RunContextPass(LinePass& pass, int32_t H, int32_t W, bool laterPass)
     ContextWalk(pass, H, W, laterPass).run(textLine);
 }
 
-void FixAddressLine(LinePass& pass, int32_t W)
+void FixAddressLine(FirstFrameLinePass& pass, int32_t W)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)

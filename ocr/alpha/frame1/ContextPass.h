@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string_view>
 
-struct LinePass;
+struct FirstFrameLinePass;
 
 // The candidate's position among candidates 1 .. count - 1, or -1.
 int CandidatePosition(const CellCandidateBlock& block, uint16_t cls);
@@ -36,7 +36,7 @@ struct NeighbourKinds {
 
 // before: the cell handled before the cell (none at the start); after: the cell after it.
 NeighbourKinds FindNeighbourKinds(
-    const LinePass& pass, const LineNode* cell, const LineNode* before, const LineNode* after);
+    const FirstFrameLinePass& pass, const LineNode* cell, const LineNode* before, const LineNode* after);
 
 // How far the strokes rise to the right: (rising - falling diagonal neighbours) x 1000 / black
 // pixels over the bitmap's interior. slant and rising are left as the caller set them for a bitmap
@@ -45,9 +45,9 @@ void MeasureSlant(const uint8_t* bitmap, int32_t w, int32_t h, int32_t& slant, i
 
 // Merges the next cell into the cell when the union reads as a letter or digit at a distance below
 // 2100 (any distance with force); the preferred classes move up a little. True when merged.
-bool MergeWithNextCell(
-    LinePass& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W, std::u32string_view preferred, bool force);
+bool MergeWithNextCell(FirstFrameLinePass& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W,
+    std::u32string_view preferred, bool force);
 
 // One pass over the line; laterPass is the flag of the passes after the second splitting stage.
-void RunContextPass(LinePass& pass, int32_t H, int32_t W, bool laterPass);
-void FixAddressLine(LinePass& pass, int32_t W);
+void RunContextPass(FirstFrameLinePass& pass, int32_t H, int32_t W, bool laterPass);
+void FixAddressLine(FirstFrameLinePass& pass, int32_t W);

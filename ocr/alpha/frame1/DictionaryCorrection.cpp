@@ -1,7 +1,7 @@
 #include "ocr/alpha/frame1/DictionaryCorrection.h"
 
 #include "ocr/alpha/frame1/ContextPass.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <algorithm>
 
@@ -16,23 +16,23 @@ uint16_t firstClass(const LineNode* cell)
     return cell != nullptr && cell->result.count > 0 ? cell->result.candidates[0] : kNoClass;
 }
 
-uint8_t kindOf(const LinePass& pass, uint16_t cls)
+uint8_t kindOf(const FirstFrameLinePass& pass, uint16_t cls)
 {
     return cls < pass.tables.kinds.size() ? pass.tables.kinds[cls] : 0;
 }
 
-uint8_t kindOf(const LinePass& pass, const LineNode* cell)
+uint8_t kindOf(const FirstFrameLinePass& pass, const LineNode* cell)
 {
     return kindOf(pass, firstClass(cell));
 }
 
 // Cells read with a shape that another class shares closely: their doubt limits are higher.
-bool looksLikeOthers(const LinePass& pass, const LineNode* cell, uint16_t cls)
+bool looksLikeOthers(const FirstFrameLinePass& pass, const LineNode* cell, uint16_t cls)
 {
     return pass.context.in(cls, kSizeLookAlike) || (cell->positionFlags & 0x40) != 0 || pass.isOneOf(cls, U"568");
 }
 
-int lookAlikeLimit(const LinePass& pass, const LineNode* cell)
+int lookAlikeLimit(const FirstFrameLinePass& pass, const LineNode* cell)
 {
     const uint16_t cls = firstClass(cell);
     if (pass.is(cls, U'/') && pass.italic)
@@ -48,7 +48,7 @@ template <typename Visit> void forEachCell(const WordText& word, Visit visit)
         visit(c);
 }
 
-int longestCorrectedWord(const LinePass& pass)
+int longestCorrectedWord(const FirstFrameLinePass& pass)
 {
     return pass.module.words.textLetters - 1;
 }
@@ -63,7 +63,7 @@ void takeClass(CellCandidateBlock& block, uint16_t cls)
 }
 
 // The counterpart's position when it is the second or third candidate and not far worse.
-int closeCounterpart(const LinePass& pass, const LineNode* cell, int32_t ratioTenths)
+int closeCounterpart(const FirstFrameLinePass& pass, const LineNode* cell, int32_t ratioTenths)
 {
     const CellCandidateBlock& b = cell->result;
     const uint16_t other = pass.context.counterpart(b.candidates[0]);
@@ -82,7 +82,7 @@ bool isSpace(const LineNode* cell)
 }
 
 // Step 2 of the Turkish form: İ Ç Ö Ü Ş and i ç ö ü ş take the case of their neighbours.
-void settleLookAlikeCases(const LinePass& pass, LineNode* textLine)
+void settleLookAlikeCases(const FirstFrameLinePass& pass, LineNode* textLine)
 {
     auto kind = [&](const LineNode* c) { return kindOf(pass, c); };
     for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
@@ -117,7 +117,7 @@ void settleLookAlikeCases(const LinePass& pass, LineNode* textLine)
 
 // A national capital with a small counterpart takes it inside a word of small letters: every one
 // in the Central European form, the module's settled capitals in the others.
-void settleNationalCapitals(const LinePass& pass, LineNode* textLine)
+void settleNationalCapitals(const FirstFrameLinePass& pass, LineNode* textLine)
 {
     auto small = [&](const LineNode* c) { return c != nullptr && !isSpace(c) && kindOf(pass, c) == kKindLower; };
     const auto shared = static_cast<uint16_t>(pass.module.sharedClasses.size());
@@ -160,15 +160,15 @@ void settleNationalCapitals(const LinePass& pass, LineNode* textLine)
 
 } // namespace
 
-bool TryCandidatesInWord(const LinePass& pass, LineNode* cell, const std::string& word, int position)
+bool TryCandidatesInWord(const FirstFrameLinePass& pass, LineNode* cell, std::u16string_view word, int position)
 {
-    std::string work = word;
+    std::u16string work(word);
     CellCandidateBlock& b = cell->result;
     if (b.count < 2 || position < 0 || position >= static_cast<int>(work.size()))
         return false;
     const uint16_t first = b.candidates[0];
     int32_t bound = 0;
-    if (work[static_cast<size_t>(position)] == '/') {
+    if (work[static_cast<size_t>(position)] == u'/') {
         bound = 2300;
     } else {
         int32_t d = b.distances[0];
@@ -199,7 +199,7 @@ bool TryCandidatesInWord(const LinePass& pass, LineNode* cell, const std::string
     return false;
 }
 
-void CorrectWordsByDictionary(LinePass& pass)
+void CorrectWordsByDictionary(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
@@ -226,13 +226,13 @@ void CorrectWordsByDictionary(LinePass& pass)
             || !(pass.is(firstClass(p), U'/') || LookAlikeMargin(pass.tables, p->result) < 120))
             continue;
         // The sign may be a letter that joins the word to the next one.
-        const char sign = static_cast<char>(pass.tables.classCodes[firstClass(p)] & 0xFF);
+        const char16_t sign = pass.reader.letterOfClass(firstClass(p));
         LineNode* after = p->next;
         if (after != nullptr && after->spaceFlag == 0 && kindOf(pass, after) != kKindSymbol) {
             const WordText second = pass.reader.wordFrom(after, pass.italic);
             const auto m = static_cast<int>(second.text.size());
             if (n + m <= longest - 1 && CountWordDigits(second.text) == 0) {
-                const std::string joined = word.text + sign + second.text;
+                const std::u16string joined = word.text + sign + second.text;
                 if (TryCandidatesInWord(pass, p, joined, n)) {
                     start = second.nextStart;
                     continue;
@@ -245,7 +245,7 @@ void CorrectWordsByDictionary(LinePass& pass)
     }
 }
 
-void HarmoniseLetterCase(LinePass& pass)
+void HarmoniseLetterCase(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)

@@ -9,12 +9,12 @@
 
 #include "ocr/alpha/common/LineWorkArea.h"
 
-#include <string>
+#include <string_view>
 
-struct LinePass;
+struct FirstFrameLinePass;
 
 // Tries the cell's other candidates at the position of the word text; true when one made it a
 // dictionary word (that candidate is now first).
-bool TryCandidatesInWord(const LinePass& pass, LineNode* cell, const std::string& word, int position);
-void CorrectWordsByDictionary(LinePass& pass);
-void HarmoniseLetterCase(LinePass& pass);
+bool TryCandidatesInWord(const FirstFrameLinePass& pass, LineNode* cell, std::u16string_view word, int position);
+void CorrectWordsByDictionary(FirstFrameLinePass& pass);
+void HarmoniseLetterCase(FirstFrameLinePass& pass);

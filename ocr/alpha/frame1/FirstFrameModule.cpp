@@ -56,6 +56,18 @@ MappedDataFile mapWordFile(const char* file, const char* mappingName, int16_t lo
     return {static_cast<const uint8_t*>(base), size};
 }
 
+// The state's mapping of the file while it holds it and its header fits the module's longest word
+// (the state checks less of it); none otherwise, so that a language loaded since leaves no stale
+// words behind.
+MappedDataFile stateWordFile(EngineDataFile slot, const char* file, int16_t longestWord)
+{
+    const OcrEngineState& state = ocrEngineState();
+    if (file == nullptr || !state.holds(slot, file))
+        return {};
+    const MappedDataFile& mapped = state.file(slot);
+    return IsValidWordDictionary(mapped.base, mapped.size, longestWord) ? mapped : MappedDataFile {};
+}
+
 bool sameFile(const char* a, const char* b)
 {
     return a == nullptr || b == nullptr ? a == b : std::strcmp(a, b) == 0;
@@ -101,13 +113,26 @@ int FirstFrameModule::loadDictionary(int16_t variant)
     const char* file = m_constants.dictionaryFile(variant);
     const char* rootFile = m_constants.rootWordFile(variant);
     // A former load's words never check another language's line (Czech after Polish).
-    if (m_dictionary.mapped()
+    if ((m_dictionary.mapped() || m_readsState)
         && (!sameFile(file, m_constants.dictionaryFile(m_loadedVariant))
             || !sameFile(rootFile, m_constants.rootWordFile(m_loadedVariant))))
         unloadDictionary();
     m_loadedVariant = variant;
     if (file == nullptr)
         return 1;
+    // The loaded language's files are mapped once, by the state; the module maps only another
+    // variant's.
+    const OcrEngineState& state = ocrEngineState();
+    if (state.holds(EngineDataFile::WordDictionary, file)
+        && (rootFile == nullptr || state.holds(EngineDataFile::RootWordList, rootFile))) {
+        unloadDictionary();
+        m_readsState = true;
+        if (dictionary().mapped() && (rootFile == nullptr || rootWords().mapped()))
+            return 1;
+        unloadDictionary();
+        return 0;
+    }
+    m_readsState = false;
     if (!m_dictionary.mapped()) {
         m_dictionary = mapWordFile(file, m_constants.mappingName, m_constants.words.longestWord);
         if (!m_dictionary.mapped())
@@ -124,6 +149,7 @@ int FirstFrameModule::loadDictionary(int16_t variant)
 
 void FirstFrameModule::unloadDictionary()
 {
+    m_readsState = false;
     for (MappedDataFile* file : {&m_dictionary, &m_rootWords}) {
         if (file->mapped())
             unmapDataFile(const_cast<uint8_t*>(file->base), nullptr, file->size);
@@ -131,14 +157,34 @@ void FirstFrameModule::unloadDictionary()
     }
 }
 
+MappedDataFile FirstFrameModule::dictionary() const
+{
+    if (!m_readsState)
+        return m_dictionary;
+    return stateWordFile(
+        EngineDataFile::WordDictionary, m_constants.dictionaryFile(m_loadedVariant), m_constants.words.longestWord);
+}
+
+MappedDataFile FirstFrameModule::rootWords() const
+{
+    if (!m_readsState)
+        return m_rootWords;
+    return stateWordFile(
+        EngineDataFile::RootWordList, m_constants.rootWordFile(m_loadedVariant), m_constants.longestRootWord);
+}
+
 WordDictionary FirstFrameModule::wordDictionary() const
 {
-    return {m_dictionary.base, m_dictionary.size, &m_constants.words, m_constants.languageCode, m_loadedVariant};
+    const MappedDataFile file = dictionary();
+    return {file.base, file.size, &m_constants.words, m_constants.languageCode, m_loadedVariant,
+        m_constants.codeForm == CodeForm::Utf16};
 }
 
 WordDictionary FirstFrameModule::rootWordDictionary() const
 {
-    return {m_rootWords.base, m_rootWords.size, &m_constants.words, m_constants.languageCode, m_loadedVariant};
+    const MappedDataFile file = rootWords();
+    return {file.base, file.size, &m_constants.words, m_constants.languageCode, m_loadedVariant,
+        m_constants.codeForm == CodeForm::Utf16};
 }
 
 void FirstFrameModule::buildClassTables()

@@ -37,9 +37,11 @@ public:
     // distance byte, one element each; 0 on failure or when the output cannot hold them.
     int recognizeChar(std::span<uint16_t> output, int16_t selector, int16_t variant, const BitmapPTR& cellImage);
 
-    // Maps the variant's dictionary and root-word list, unmapping another variant's first. 1 when
-    // they are mapped or the variant has none; 0 when the dictionary cannot be mapped (also for a
-    // file whose header points outside it) or its root-word list cannot, which unmaps both.
+    // Takes the variant's dictionary and root-word list, letting another variant's go first: where
+    // the engine state holds them (the loaded language's files, OcrEngineState::holds) they are read
+    // there, else the module maps them itself. 1 when they are there or the variant has none; 0
+    // when the dictionary cannot be mapped (also for a file whose header points outside it) or its
+    // root-word list cannot, which lets both go.
     int loadDictionary(int16_t variant);
     void unloadDictionary();
     bool createClassifierContext(ClassifierContext** context) const;
@@ -49,8 +51,10 @@ public:
     const ClassTables& tables() const { return m_tables; }
     int16_t referenceCount() const { return m_referenceCount; }
     int16_t loadedVariant() const { return m_loadedVariant; }
-    const MappedDataFile& dictionary() const { return m_dictionary; }
-    const MappedDataFile& rootWords() const { return m_rootWords; }
+    // The files the word passes read: the state's while it still holds them, else the module's own;
+    // none when neither is there or a header points outside its file.
+    MappedDataFile dictionary() const;
+    MappedDataFile rootWords() const;
     // The mapped dictionary as the word passes search it (none mapped: every word unknown).
     WordDictionary wordDictionary() const;
     // The mapped root-word list likewise.
@@ -63,8 +67,10 @@ private:
     bool readLine(LineResultBlock& results, int16_t selector, int16_t variant, const BitmapPTR& lineImage);
 
     const ModuleConstants& m_constants;
+    // The files the module mapped itself, for a variant whose files the state does not hold.
     MappedDataFile m_dictionary;
     MappedDataFile m_rootWords;
+    bool m_readsState = false; // the variant's files are the state's
     int16_t m_referenceCount = 0;
     int16_t m_loadedVariant = 0;
     ClassTables m_tables;

@@ -3,7 +3,7 @@
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/CellShapeTests.h"
 #include "ocr/alpha/frame1/ContextPass.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/TouchingSplit.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ int32_t bend(const std::vector<int32_t>& profile, int32_t x, int32_t window)
 
 class ShapeRules {
 public:
-    ShapeRules(LinePass& pass, const ShapeRuleInput& in)
+    ShapeRules(FirstFrameLinePass& pass, const ShapeRuleInput& in)
         : m_pass(pass)
         , m_in(in)
         , m_r(in.cell)
@@ -494,7 +494,7 @@ private:
 
     void splitAt(const std::vector<int32_t>& cuts)
     {
-        LinePass& p = m_pass;
+        FirstFrameLinePass& p = m_pass;
         LineNode* r = m_r;
         const LineBox old = r->box;
         const int32_t w = old.width();
@@ -540,7 +540,7 @@ private:
         place(r);
     }
 
-    LinePass& m_pass;
+    FirstFrameLinePass& m_pass;
     const ShapeRuleInput& m_in;
     LineNode* m_r;
     CellCandidateBlock& m_block;
@@ -553,7 +553,7 @@ private:
 
 } // namespace
 
-void ApplyLetterShapeRules(LinePass& pass, const ShapeRuleInput& in)
+void ApplyLetterShapeRules(FirstFrameLinePass& pass, const ShapeRuleInput& in)
 {
     if (in.cell->result.count == 0)
         return;

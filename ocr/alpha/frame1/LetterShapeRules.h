@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-struct LinePass;
+struct FirstFrameLinePass;
 
 struct ShapeRuleInput {
     LineNode* cell;
@@ -25,7 +25,7 @@ struct ShapeRuleInput {
     bool laterPass; // the passes after the second splitting stage, which may split
 };
 
-void ApplyLetterShapeRules(LinePass& pass, const ShapeRuleInput& in);
+void ApplyLetterShapeRules(FirstFrameLinePass& pass, const ShapeRuleInput& in);
 
 // White rows above the topmost black pixel of each column; the height for an empty column.
 std::vector<int32_t> ColumnTopGap(const uint8_t* bitmap, int32_t w, int32_t h);

@@ -48,7 +48,7 @@ bool repairAndExtractAgain(LineWorkArea& area, LabelMap& labels, const BitmapPTR
     return extractAndSort(area, labels, image);
 }
 
-bool runHook(bool (*hook)(LinePass&), LinePass& pass)
+bool runHook(bool (*hook)(FirstFrameLinePass&), FirstFrameLinePass& pass)
 {
     return hook == nullptr || hook(pass);
 }
@@ -75,7 +75,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     case GapRepairNeed::None:
         break;
     }
-    LinePass pass {module, tables, state, area, lineImage, masks, selector, variant, words};
+    FirstFrameLinePass pass {module, tables, state, area, lineImage, masks, selector, variant, words};
     const int32_t n = RemoveSpecksInCrowdedLine(area, textLine);
     uint16_t w = 0;
     uint16_t h = 0;

@@ -10,7 +10,7 @@
 // the line passes them unchanged (docs/ARCHITECTURE.md lists them). The module's hooks run at the
 // fixed points after classification, splitting, the first word pass and the last context pass.
 
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 
 #include <cstdint>

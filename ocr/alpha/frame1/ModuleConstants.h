@@ -82,25 +82,25 @@ struct StageRefinements {
     bool cellsStartExamined = false;
 };
 
-struct LinePass;
+struct FirstFrameLinePass;
 
 // Behaviour that differs by module, called by the line pipeline at fixed points, each after its
 // stage. A hook that answers false fails the line; a module leaves a hook empty where it needs none.
 struct ModuleHooks {
-    bool (*afterClassification)(LinePass& pass) = nullptr;
-    bool (*afterSplitting)(LinePass& pass) = nullptr;
-    bool (*afterWordPass)(LinePass& pass) = nullptr;
-    bool (*afterContextPass)(LinePass& pass) = nullptr;
+    bool (*afterClassification)(FirstFrameLinePass& pass) = nullptr;
+    bool (*afterSplitting)(FirstFrameLinePass& pass) = nullptr;
+    bool (*afterWordPass)(FirstFrameLinePass& pass) = nullptr;
+    bool (*afterContextPass)(FirstFrameLinePass& pass) = nullptr;
     // After the last context pass and the false-space filter, before the dictionary correction.
-    bool (*beforeWordCorrection)(LinePass& pass) = nullptr;
+    bool (*beforeWordCorrection)(FirstFrameLinePass& pass) = nullptr;
     // After the dictionary correction and the letter-case pass, while cells still hold classes.
-    bool (*afterWordCorrection)(LinePass& pass) = nullptr;
+    bool (*afterWordCorrection)(FirstFrameLinePass& pass) = nullptr;
     // After the conversion to codes: the module's word passes on its code page's letters.
-    bool (*afterConversion)(LinePass& pass) = nullptr;
+    bool (*afterConversion)(FirstFrameLinePass& pass) = nullptr;
     // The module's own first splitting stage, run in place of the frame's.
-    bool (*splitTouchingCells)(LinePass& pass) = nullptr;
+    bool (*splitTouchingCells)(FirstFrameLinePass& pass) = nullptr;
     // The module's own pass over suspect cells, in place of the frame's; true when it split a cell.
-    bool (*splitSuspectCells)(LinePass& pass, int32_t W, int32_t H) = nullptr;
+    bool (*splitSuspectCells)(FirstFrameLinePass& pass, int32_t W, int32_t H) = nullptr;
 };
 
 struct ModuleConstants {

@@ -2,8 +2,8 @@
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/CellShapeTests.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
-#include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/TouchingSplit.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ int32_t smallerGap(const LineNode* cell)
 
 } // namespace
 
-bool WantsProfileSplit(LinePass& pass, const LineNode* cell, int32_t H, int32_t& strokeWidth)
+bool WantsProfileSplit(FirstFrameLinePass& pass, const LineNode* cell, int32_t H, int32_t& strokeWidth)
 {
     const int32_t g = smallerGap(cell);
     const uint32_t U = pass.cellDistance(cell);
@@ -64,7 +64,7 @@ bool WantsProfileSplit(LinePass& pass, const LineNode* cell, int32_t H, int32_t&
     return true;
 }
 
-void SplitCellsAtThinJoints(LinePass& pass, bool passFlag)
+void SplitCellsAtThinJoints(FirstFrameLinePass& pass, bool passFlag)
 {
     const LineNode* group = FirstLineGroup(pass.area);
     for (LineNode* line = group != nullptr ? group->firstChild : nullptr; line != nullptr; line = line->next) {
@@ -89,8 +89,8 @@ void SplitCellsAtThinJoints(LinePass& pass, bool passFlag)
     }
 }
 
-bool IsSuspectCell(
-    LinePass& pass, const LineNode* cell, int32_t W, int32_t H, bool valid, size_t letters, uint32_t& distance)
+bool IsSuspectCell(FirstFrameLinePass& pass, const LineNode* cell, int32_t W, int32_t H, bool valid, size_t letters,
+    uint32_t& distance)
 {
     const CellCandidateBlock& r = cell->result;
     const uint16_t h = pass.reader.firstClass(cell);
@@ -128,7 +128,7 @@ bool IsSuspectCell(
     return true;
 }
 
-bool SplitSuspectCellsByShape(LinePass& pass, int32_t W, int32_t H)
+bool SplitSuspectCellsByShape(FirstFrameLinePass& pass, int32_t W, int32_t H)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     bool split = false;
@@ -142,7 +142,7 @@ bool SplitSuspectCellsByShape(LinePass& pass, int32_t W, int32_t H)
             && (cell->previous == nullptr || cell->previous->spaceFlag != 0 || pass.reader.isSymbol(cell->previous));
         if (startsWord && cell != wordStart) {
             wordStart = cell;
-            const std::string word = pass.reader.wordFrom(cell, pass.italic).text;
+            const std::u16string word = pass.reader.wordFrom(cell, pass.italic).text;
             valid = pass.checkWord(word) == kWordFound;
             letters = word.size();
         }

@@ -11,15 +11,15 @@
 
 #include <cstdint>
 
-struct LinePass;
+struct FirstFrameLinePass;
 
 // Whether the general pass cuts the cell; strokeWidth keeps the latest stroke measured in the run
 // (-1 before the first).
-bool WantsProfileSplit(LinePass& pass, const LineNode* cell, int32_t H, int32_t& strokeWidth);
-void SplitCellsAtThinJoints(LinePass& pass, bool passFlag);
+bool WantsProfileSplit(FirstFrameLinePass& pass, const LineNode* cell, int32_t H, int32_t& strokeWidth);
+void SplitCellsAtThinJoints(FirstFrameLinePass& pass, bool passFlag);
 // Whether the suspect-cell pass hands the cell to the cut search; its distance after the word's
 // discount goes to distance. valid and letters describe the cell's word.
-bool IsSuspectCell(
-    LinePass& pass, const LineNode* cell, int32_t W, int32_t H, bool valid, size_t letters, uint32_t& distance);
+bool IsSuspectCell(FirstFrameLinePass& pass, const LineNode* cell, int32_t W, int32_t H, bool valid, size_t letters,
+    uint32_t& distance);
 // True when a cell was split.
-bool SplitSuspectCellsByShape(LinePass& pass, int32_t W, int32_t H);
+bool SplitSuspectCellsByShape(FirstFrameLinePass& pass, int32_t W, int32_t H);

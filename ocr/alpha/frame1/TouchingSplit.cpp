@@ -1,7 +1,7 @@
 #include "ocr/alpha/frame1/TouchingSplit.h"
 
 #include "ocr/alpha/common/CellMeasures.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,8 +17,8 @@ bool black(const uint8_t* bitmap, int32_t w, int32_t x, int32_t y)
 
 // Columns first..last of the cell, read and placed between the given neighbours (upright); false
 // when memory or the classifier fails.
-bool makePart(const LinePass& pass, const LineNode* cell, int32_t first, int32_t last, const LineNode* previous,
-    const LineNode* next, CellReading& part)
+bool makePart(const FirstFrameLinePass& pass, const LineNode* cell, int32_t first, int32_t last,
+    const LineNode* previous, const LineNode* next, CellReading& part)
 {
     part.box = cell->box;
     part.box.left = static_cast<int16_t>(cell->box.left + first);
@@ -28,17 +28,17 @@ bool makePart(const LinePass& pass, const LineNode* cell, int32_t first, int32_t
 }
 
 // A new cell made of the part, before the given one; none when no node can be had.
-LineNode* insertSplitCell(LinePass& pass, LineNode* cell, CellReading& part)
+LineNode* insertSplitCell(FirstFrameLinePass& pass, LineNode* cell, CellReading& part)
 {
     LineNode* node = InsertComponentNode(pass.area, cell->owner, cell->previous, cell, part.box, cell->creationValue);
     if (node != nullptr)
-        LinePass::adopt(node, part, kWeightSplit);
+        FirstFrameLinePass::adopt(node, part, kWeightSplit);
     return node;
 }
 
 // Cuts the cell at each offset in order: the parts before the cuts become new cells, the cell
 // keeps the columns from the last cut on.
-void cutAt(LinePass& pass, LineNode* cell, const std::vector<int32_t>& cuts, size_t count)
+void cutAt(FirstFrameLinePass& pass, LineNode* cell, const std::vector<int32_t>& cuts, size_t count)
 {
     const LineNode* previous = cell->previous;
     const LineNode* next = cell->next;
@@ -51,12 +51,12 @@ void cutAt(LinePass& pass, LineNode* cell, const std::vector<int32_t>& cuts, siz
     }
     CellReading rest;
     if (makePart(pass, cell, from, cell->box.width() - 1, previous, next, rest))
-        LinePass::adopt(cell, rest, kWeightSplit);
+        FirstFrameLinePass::adopt(cell, rest, kWeightSplit);
 }
 
 // The walk over more than two cut offsets: each part is kept, or merged with the next segment
 // when the two read better as one.
-void multiCutWalk(LinePass& pass, LineNode* cell, const std::vector<int32_t>& cuts, int32_t W)
+void multiCutWalk(FirstFrameLinePass& pass, LineNode* cell, const std::vector<int32_t>& cuts, int32_t W)
 {
     const LineNode* previous = cell->previous;
     const LineNode* next = cell->next;
@@ -91,7 +91,7 @@ void multiCutWalk(LinePass& pass, LineNode* cell, const std::vector<int32_t>& cu
         }
         if (merge) {
             if (e == width - 1) {
-                LinePass::adopt(cell, b, kWeightSplit);
+                FirstFrameLinePass::adopt(cell, b, kWeightSplit);
                 return;
             }
             if (insertSplitCell(pass, cell, b) != nullptr) {
@@ -110,7 +110,7 @@ void multiCutWalk(LinePass& pass, LineNode* cell, const std::vector<int32_t>& cu
         return;
     CellReading rest;
     if (makePart(pass, cell, S, width - 1, previous, next, rest))
-        LinePass::adopt(cell, rest, kWeightSplit);
+        FirstFrameLinePass::adopt(cell, rest, kWeightSplit);
 }
 
 // Gaps to the neighbours, 100 for a missing or space neighbour, negative gaps 0.
@@ -123,7 +123,7 @@ void neighbourGaps(const LineNode* cell, int32_t& gp, int32_t& gn)
 }
 
 // The letter pairs a dictionary-assisted split never makes.
-bool refusedSplit(const LinePass& pass, const LineNode* cell, uint16_t left, uint16_t right)
+bool refusedSplit(const FirstFrameLinePass& pass, const LineNode* cell, uint16_t left, uint16_t right)
 {
     const uint16_t whole = pass.reader.firstClass(cell);
     for (const std::u16string_view rule : pass.module.words.refusedSplits) {
@@ -138,7 +138,7 @@ bool refusedSplit(const LinePass& pass, const LineNode* cell, uint16_t left, uin
 }
 
 // The word with the two letters in the slot is a dictionary word.
-bool pairMakesWord(const LinePass& pass, std::string word, int position, uint16_t left, uint16_t right)
+bool pairMakesWord(const FirstFrameLinePass& pass, std::u16string word, int position, uint16_t left, uint16_t right)
 {
     for (const uint16_t cls : {left, right}) {
         if (cls >= pass.tables.kinds.size() || pass.tables.kinds[cls] == kKindDigit
@@ -342,7 +342,7 @@ std::vector<int32_t> FindCutColumns(
     return cuts;
 }
 
-int TestCuts(LinePass& pass, std::vector<int32_t>& cuts, LineNode* cell, int32_t H)
+int TestCuts(FirstFrameLinePass& pass, std::vector<int32_t>& cuts, LineNode* cell, int32_t H)
 {
     const uint32_t D = pass.cellDistance(cell);
     const int32_t width = cell->box.width();
@@ -414,7 +414,7 @@ int TestCuts(LinePass& pass, std::vector<int32_t>& cuts, LineNode* cell, int32_t
     return onlySecond();
 }
 
-bool SplitCell(LinePass& pass, LineNode* cell, int32_t W, int32_t H, bool cutWiderPieceAgain)
+bool SplitCell(FirstFrameLinePass& pass, LineNode* cell, int32_t W, int32_t H, bool cutWiderPieceAgain)
 {
     const int32_t w = cell->box.width();
     const int32_t h = cell->box.height();
@@ -451,13 +451,13 @@ bool SplitCell(LinePass& pass, LineNode* cell, int32_t W, int32_t H, bool cutWid
 }
 
 bool SplitCellWithDictionary(
-    LinePass& pass, LineNode* cell, int32_t W, const std::vector<int32_t>& ink, int32_t distance, int mode)
+    FirstFrameLinePass& pass, LineNode* cell, int32_t W, const std::vector<int32_t>& ink, int32_t distance, int mode)
 {
     const int32_t n = cell->box.width();
     const int32_t h = cell->box.height();
     int position = 0;
     int letters = 0;
-    const std::string word = pass.reader.wordWithSlot(cell, position, letters);
+    const std::u16string word = pass.reader.wordWithSlot(cell, position, letters);
     const int32_t ceiling = mode > 0 ? 2100 : 2500;
     int32_t margin = mode > 0 ? n / 4 : W / 3;
     if (cell->mergeMark != 0)
@@ -532,7 +532,7 @@ bool SplitCellWithDictionary(
     if (made == nullptr)
         return false;
     CheckCandidatesAgainstPosition(pass.tables, made);
-    LinePass::adopt(cell, bestRight, kWeightSplit);
+    FirstFrameLinePass::adopt(cell, bestRight, kWeightSplit);
     CheckCandidatesAgainstPosition(pass.tables, cell);
     if (lowerDistances) {
         made->result.distances[0] = static_cast<uint16_t>(bestDl);
@@ -541,7 +541,7 @@ bool SplitCellWithDictionary(
     return true;
 }
 
-void SplitTouchingCells(LinePass& pass)
+void SplitTouchingCells(FirstFrameLinePass& pass)
 {
     const LineNode* group = FirstLineGroup(pass.area);
     if (group == nullptr)
@@ -585,7 +585,7 @@ void SplitTouchingCells(LinePass& pass)
     }
 }
 
-bool SplitDoubtfulCells(LinePass& pass, int32_t W, int32_t H)
+bool SplitDoubtfulCells(FirstFrameLinePass& pass, int32_t W, int32_t H)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-struct LinePass;
+struct FirstFrameLinePass;
 
 // Black pixels per stored row or per column; the extent of the ink of each (last black - first
 // black + 1, 0 without ink).
@@ -29,14 +29,14 @@ bool ShearCellForItalic(LineNode* cell);
 std::vector<int32_t> FindCutColumns(
     const LineNode* cell, int32_t W, const std::vector<int32_t>& ink, const std::vector<int32_t>& extents);
 // 0 no cut, 1 a cut at cuts[0] (which may have become the second offset), 2 both cuts.
-int TestCuts(LinePass& pass, std::vector<int32_t>& cuts, LineNode* cell, int32_t H);
+int TestCuts(FirstFrameLinePass& pass, std::vector<int32_t>& cuts, LineNode* cell, int32_t H);
 // cutWiderPieceAgain: after a single cut in place of two refused ones, the wider piece is cut once
 // more when it is over one and a half times as wide as the other (the Western European passes).
-bool SplitCell(LinePass& pass, LineNode* cell, int32_t W, int32_t H, bool cutWiderPieceAgain = false);
+bool SplitCell(FirstFrameLinePass& pass, LineNode* cell, int32_t W, int32_t H, bool cutWiderPieceAgain = false);
 // The cut in two that the dictionary may confirm; mode 0 for the first stage, 1 to 3 for the second.
 bool SplitCellWithDictionary(
-    LinePass& pass, LineNode* cell, int32_t W, const std::vector<int32_t>& ink, int32_t distance, int mode);
+    FirstFrameLinePass& pass, LineNode* cell, int32_t W, const std::vector<int32_t>& ink, int32_t distance, int mode);
 // The first stage over the line.
-void SplitTouchingCells(LinePass& pass);
+void SplitTouchingCells(FirstFrameLinePass& pass);
 // The second stage; true when a cell was split.
-bool SplitDoubtfulCells(LinePass& pass, int32_t W, int32_t H);
+bool SplitDoubtfulCells(FirstFrameLinePass& pass, int32_t W, int32_t H);

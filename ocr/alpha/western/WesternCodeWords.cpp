@@ -2,7 +2,7 @@
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/ContextPass.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <algorithm>
 
@@ -25,10 +25,11 @@ bool IsLetterCode(uint8_t code)
     return IsAsciiLetter(code) || (code >= '0' && code <= '9') || code >= 0xC0;
 }
 
-WordCharTest LettersAnd(std::string_view signs)
+WordCharTest LettersAnd(std::u16string_view signs)
 {
     return [signs](uint8_t, uint8_t code, uint8_t) {
-        return IsLetterCode(code) || (code != 0 && signs.find(static_cast<char>(code)) != std::string_view::npos);
+        return IsLetterCode(code)
+            || (code != 0 && signs.find(static_cast<char16_t>(code)) != std::u16string_view::npos);
     };
 }
 
@@ -41,7 +42,7 @@ std::vector<CodeWord> LineWords(LineNode* textLine, const WordCharTest& isWordCh
         const uint8_t next = c->next != nullptr ? CodeOf(c->next) : 0;
         if (c->spaceFlag == 0 && isWordChar(previous, CodeOf(c), next)) {
             word.cells.push_back(c);
-            word.text.push_back(static_cast<char>(CodeOf(c)));
+            word.text.push_back(static_cast<char16_t>(CodeOf(c)));
             continue;
         }
         if (!word.cells.empty()) {
@@ -55,7 +56,7 @@ std::vector<CodeWord> LineWords(LineNode* textLine, const WordCharTest& isWordCh
     return words;
 }
 
-bool IsValid(const LinePass& pass, std::string_view text)
+bool IsValid(const FirstFrameLinePass& pass, std::u16string_view text)
 {
     return !text.empty() && pass.checkWord(text) == kWordFound;
 }
@@ -81,7 +82,7 @@ int32_t GapBetween(const LineNode* left, const LineNode* right)
     return std::max(0, right->box.left - left->box.right);
 }
 
-bool InsertSpaceBefore(LinePass& pass, LineNode* cell, int32_t left)
+bool InsertSpaceBefore(FirstFrameLinePass& pass, LineNode* cell, int32_t left)
 {
     const LineBox box {static_cast<int16_t>(std::min<int32_t>(left, cell->box.left - 1)), cell->box.top,
         static_cast<int16_t>(cell->box.left - 1), cell->box.bottom};

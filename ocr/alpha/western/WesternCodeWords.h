@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-struct LinePass;
+struct FirstFrameLinePass;
 
 namespace western_words {
 
@@ -26,20 +26,20 @@ bool IsAsciiLetter(uint8_t code);
 
 struct CodeWord {
     std::vector<LineNode*> cells;
-    std::string text; // one code a cell
+    std::u16string text; // one code a cell
     LineNode* ender = nullptr; // the separator that ended it; none at the line's end
 };
 
 // Whether the code belongs to a word, given its neighbours' codes (0 for none).
 using WordCharTest = std::function<bool(uint8_t previous, uint8_t code, uint8_t next)>;
 // Word characters: letters and the given signs.
-WordCharTest LettersAnd(std::string_view signs);
+WordCharTest LettersAnd(std::u16string_view signs);
 
 // The line's words, left to right.
 std::vector<CodeWord> LineWords(LineNode* textLine, const WordCharTest& isWordChar);
 
 // 1 when the text is a word of the pass's language (the module's word test).
-bool IsValid(const LinePass& pass, std::string_view text);
+bool IsValid(const FirstFrameLinePass& pass, std::u16string_view text);
 
 // The cell reads the code: the candidate that holds it moves to the front, or it takes the last
 // place with distance 1 and moves there.
@@ -48,6 +48,6 @@ void WriteCode(LineNode* cell, uint8_t code);
 int32_t GapBetween(const LineNode* left, const LineNode* right);
 // A space cell before the cell, from the given left edge to the cell's left edge - 1 with the
 // cell's rows; false when the work area has no free cell.
-bool InsertSpaceBefore(LinePass& pass, LineNode* cell, int32_t left);
+bool InsertSpaceBefore(FirstFrameLinePass& pass, LineNode* cell, int32_t left);
 
 } // namespace western_words

@@ -16,10 +16,10 @@ constexpr size_t kShortestRootWord = 4;
 constexpr size_t kLongestRootWord = 25;
 
 // The elided articles and prepositions an apostrophe glues to the next word.
-constexpr std::string_view kFrenchElisions[]
-    = {"l'", "d'", "j'", "m'", "n'", "s'", "t'", "c'", "qu'", "jusqu'", "lorsqu'", "puisqu'", "quoiqu'"};
-constexpr std::string_view kItalianElisions[] = {"l'", "d'", "un'", "dell'", "nell'", "all'", "dall'", "sull'", "coll'",
-    "quell'", "quest'", "bell'", "sant'", "c'", "v'", "m'", "t'", "s'", "n'"};
+constexpr std::u16string_view kFrenchElisions[]
+    = {u"l'", u"d'", u"j'", u"m'", u"n'", u"s'", u"t'", u"c'", u"qu'", u"jusqu'", u"lorsqu'", u"puisqu'", u"quoiqu'"};
+constexpr std::u16string_view kItalianElisions[] = {u"l'", u"d'", u"un'", u"dell'", u"nell'", u"all'", u"dall'",
+    u"sull'", u"coll'", u"quell'", u"quest'", u"bell'", u"sant'", u"c'", u"v'", u"m'", u"t'", u"s'", u"n'"};
 
 } // namespace
 
@@ -36,20 +36,20 @@ int16_t CheckCompoundWord(const WesternWordLists& lists, uint16_t variant, std::
     return ApplyCompoundRules(WesternLanguageOfVariant(variant), word, whole, WesternLookUps(lists)) == 0 ? 0 : -1;
 }
 
-int16_t CheckElidedWord(const WesternWordLists& lists, uint16_t variant, std::string_view word)
+int16_t CheckElidedWord(const WesternWordLists& lists, uint16_t variant, std::u16string_view word)
 {
-    std::span<const std::string_view> elisions;
+    std::span<const std::u16string_view> elisions;
     if (variant == 2)
         elisions = kFrenchElisions;
     else if (variant == 5)
         elisions = kItalianElisions;
-    const size_t apostrophe = word.find('\'');
-    if (elisions.empty() || apostrophe == std::string_view::npos)
+    const size_t apostrophe = word.find(u'\'');
+    if (elisions.empty() || apostrophe == std::u16string_view::npos)
         return -1;
-    const std::string head = WesternEuropeanLowerCase(word.substr(0, apostrophe + 1));
-    const std::string_view rest = word.substr(apostrophe + 1);
+    const std::u16string head = WesternEuropeanLowerCase(word.substr(0, apostrophe + 1));
+    const std::u16string_view rest = word.substr(apostrophe + 1);
     if (rest.empty() || std::find(elisions.begin(), elisions.end(), head) == elisions.end())
         return -1;
     // One elision a word: "l'l'homme" is a misreading.
-    return rest.find('\'') == std::string_view::npos && IsWesternEuropeanWord(lists, variant, rest) == 1 ? 0 : -1;
+    return rest.find(u'\'') == std::u16string_view::npos && IsWesternEuropeanWord(lists, variant, rest) == 1 ? 0 : -1;
 }

@@ -51,25 +51,25 @@ inline constexpr int16_t kItalian = 5;
 
 } // namespace western_european
 
-struct LinePass;
+struct FirstFrameLinePass;
 // Gives the raised a and o of an Italian line their own characters (WesternEuropeanStages.cpp).
-bool MarkItalianRaisedLetters(LinePass& pass);
+bool MarkItalianRaisedLetters(FirstFrameLinePass& pass);
 // Words no check accepts, tried with the letters typically misread (WesternLetterRepairs.cpp).
-void RepairMisreadWords(LinePass& pass);
+void RepairMisreadWords(FirstFrameLinePass& pass);
 // A bar before an apostrophe in French and Italian is the l of an elided article
 // (WesternSignRepairs.cpp); after the dictionary correction, which may read such a bar as a capital
 // I again.
-bool RepairSignsInWords(LinePass& pass);
+bool RepairSignsInWords(FirstFrameLinePass& pass);
 // The word passes on codes: missed word spaces, then signs, guillemets, quotes and digits read
 // inside words (WesternWordPasses.h).
-bool RunWesternWordPasses(LinePass& pass);
+bool RunWesternWordPasses(FirstFrameLinePass& pass);
 // After the last context pass: the raised letters, then the misread words.
-bool FinishWesternContextPass(LinePass& pass);
+bool FinishWesternContextPass(FirstFrameLinePass& pass);
 // The first splitting stage: three runs of the thin-joint pass, the first shearing italic cells.
-bool SplitWesternEuropeanTouchingCells(LinePass& pass);
+bool SplitWesternEuropeanTouchingCells(FirstFrameLinePass& pass);
 struct WordDictionary;
 // The word test: look-up, suffix rules, compounds and elisions (WesternWordCheck.h).
-int CheckWesternEuropeanWord(const WordDictionary& words, std::string_view word);
+int CheckWesternEuropeanWord(const WordDictionary& words, std::u16string_view word);
 
 inline constexpr ModuleConstants kWesternEuropeanModule {
     .name = "Western European",

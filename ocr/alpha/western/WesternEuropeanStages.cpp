@@ -1,11 +1,11 @@
 // The stages where the Western European line differs from the frame's, run by the frame's hooks.
 
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
-#include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ThinJointSplit.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
 
-bool MarkItalianRaisedLetters(LinePass& pass)
+bool MarkItalianRaisedLetters(FirstFrameLinePass& pass)
 {
     if (pass.variant != western_european::kItalian)
         return true;
@@ -28,14 +28,14 @@ bool MarkItalianRaisedLetters(LinePass& pass)
     return true;
 }
 
-bool FinishWesternContextPass(LinePass& pass)
+bool FinishWesternContextPass(FirstFrameLinePass& pass)
 {
     MarkItalianRaisedLetters(pass);
     RepairMisreadWords(pass);
     return true;
 }
 
-bool SplitWesternEuropeanTouchingCells(LinePass& pass)
+bool SplitWesternEuropeanTouchingCells(FirstFrameLinePass& pass)
 {
     SplitCellsAtThinJoints(pass, true);
     SplitCellsAtThinJoints(pass, false);

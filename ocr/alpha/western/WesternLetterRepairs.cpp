@@ -2,13 +2,12 @@
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/frame1/ContextPass.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "ocr/alpha/western/WesternWordCheck.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -17,12 +16,6 @@
 #include <vector>
 
 namespace {
-
-// Letters as read, then the letters meant; each kind's table is searched in its order.
-struct Misreading {
-    std::u16string_view read;
-    std::u16string_view meant;
-};
 
 // clang-format off
 constexpr Misreading kOneForOne[] = {
@@ -51,14 +44,14 @@ constexpr Misreading kOneForTwo[] = {
 constexpr Misreading kTwoForOne[] = {
     {u"fl", u"H"}, {u"NI", u"M"}, {u"IV", u"N"}, {u"lv", u"N"}, {u"ci", u"d"}, {u"cl", u"d"}, {u"ll", u"h"},
     {u"lr", u"h"}, {u"lc", u"k"}, {u"in", u"m"}, {u"ln", u"m"}, {u"nz", u"m"}, {u"nl", u"m"}, {u"rn", u"m"},
-    {u"rr", u"m"}, {u"zn", u"m"}, {u"xn", u"m"}, {u"ii", u"n"}, {u"lt", u"n"}, {u"ri", u"n"}, {u"\\/", u"v"},
+    {u"rr", u"m"}, {u"zn", u"m"}, {u"xn", u"m"}, {u"ii", u"n"}, {u"lt", u"n"}, {u"ri", u"n"}, {u"\\/u", u"v"},
     {u"vv", u"w"}, {u"re", u"æ"}, {u"ii", u"ü"}, {u"ij", u"ü"}, {u"ti", u"ü"},
 };
 constexpr Misreading kThreeForOne[] = {{u"iii", u"m"}};
 constexpr Misreading kTwoForTwo[] = {
     {u"Ij", u"Li"}, {u"Fb", u"Pa"}, {u"hJ", u"fu"}, {u"hl", u"fu"}, {u"ht", u"fu"}, {u"ld", u"ki"}, {u"ld", u"kl"},
     {u"ld", u"kt"}, {u"Ii", u"ll"}, {u"(m", u"on"}, {u"cm", u"on"}, {u"rm", u"on"}, {u"nn", u"rm"}, {u"mz", u"rm"},
-    {u"nJ", u"ru"}, {u"lu", u"ur"}, {u"dz", u"ch"}, {u"nu", u"ma"}, {u"ðj", u"ôÞ"}, {u"I'", u"l'"}, {u"nù", u"mi"},
+    {u"nJ", u"ru"}, {u"lu", u"ur"}, {u"dz", u"ch"}, {u"nu", u"ma"}, {u"ðj", u"ôÞ"}, {u"I'u", u"l'u"}, {u"nù", u"mi"},
     {u"nú", u"mi"},
 };
 constexpr Misreading kThreeForTwo[] = {{u"nun", u"mm"}, {u"vwv", u"ww"}};
@@ -66,206 +59,13 @@ constexpr Misreading kThreeForTwo[] = {{u"nun", u"mm"}, {u"vwv", u"ww"}};
 static_assert(std::size(kOneForOne) == 74 && std::size(kOneForTwo) == 57 && std::size(kTwoForOne) == 26
     && std::size(kTwoForTwo) == 22);
 
-struct Edit {
-    std::string read; // Latin-1
-    std::string meant;
-    int16_t kind;
-};
+constexpr MisreadingRows kMisreadings {kOneForOne, kOneForTwo, kTwoForOne, kThreeForOne, kTwoForTwo, kThreeForTwo};
 
-std::string latin1(std::u16string_view text)
-{
-    std::string out;
-    for (const char16_t c : text)
-        out.push_back(static_cast<char>(c));
-    return out;
-}
-
-// The multi-letter edits in the order they are tried (one for two, two for one, three for one, two
-// for two, three for two), and the one-for-one edits.
-const std::vector<Edit>& multiLetterEdits()
-{
-    static const std::vector<Edit> edits = [] {
-        std::vector<Edit> out;
-        auto add = [&](std::span<const Misreading> table, int16_t kind) {
-            for (const Misreading& m : table)
-                out.push_back({latin1(m.read), latin1(m.meant), kind});
-        };
-        add(kOneForTwo, kEditOneForTwo);
-        add(kTwoForOne, kEditTwoForOne);
-        add(kThreeForOne, kEditThreeForOne);
-        add(kTwoForTwo, kEditTwoForTwo);
-        add(kThreeForTwo, kEditThreeForTwo);
-        return out;
-    }();
-    return edits;
-}
-
-const std::vector<Edit>& oneForOneEdits()
-{
-    static const std::vector<Edit> edits = [] {
-        std::vector<Edit> out;
-        for (const Misreading& m : kOneForOne)
-            out.push_back({latin1(m.read), latin1(m.meant), kEditOneForOne});
-        return out;
-    }();
-    return edits;
-}
-
-constexpr size_t kEditsPerPosition = 19;
-constexpr size_t kSubstitutedPositions = 16;
 constexpr size_t kShortestRepairedWord = 2;
 constexpr size_t kLongestRepairedWord = 40;
 constexpr size_t kLongestSegmentedWord = 253;
 constexpr int16_t kGerman = 3;
 constexpr int16_t kFrench = 2;
-
-// The search over one word: its edit lists, the word test and what it has spent.
-class RepairSearch {
-public:
-    RepairSearch(std::string_view word, WordRepairSearch& search, WordCandidateList& list)
-        : m_word(word)
-        , m_search(search)
-        , m_list(list)
-        , m_multi(word.size())
-        , m_single(word.size())
-    {
-        for (size_t i = 0; i < word.size(); ++i) {
-            for (const Edit& e : multiLetterEdits()) {
-                if (m_multi[i].size() < kEditsPerPosition && word.substr(i, e.read.size()) == e.read)
-                    m_multi[i].push_back(&e);
-            }
-            for (const Edit& e : oneForOneEdits()) {
-                if (m_single[i].size() < kEditsPerPosition && word[i] == e.read[0]
-                    && (!m_search.mayRead || m_search.mayRead(i, e.meant[0])))
-                    m_single[i].push_back(&e);
-            }
-        }
-    }
-
-    // The first multi-letter edit that alone makes a word, stored; false when none does.
-    bool singleMultiLetterRepair()
-    {
-        for (size_t i = 0; i < m_word.size(); ++i) {
-            for (const Edit* e : m_multi[i]) {
-                const std::string spelled = applyEdit(m_word, i, *e);
-                if (valid(spelled) && inkAgrees(i, *e)) {
-                    const WordEditOperation op {static_cast<int16_t>(i), e->kind};
-                    InsertWordCandidate(m_list, spelled, 0, {&op, 1});
-                    return true;
-                }
-                if (m_search.lookups <= 0)
-                    return false;
-            }
-        }
-        return false;
-    }
-
-    // One substitution, then two from eight letters on, each set of positions in the order of a
-    // counter over the positions' bits; each substituted spelling also with one multi-letter edit
-    // elsewhere when short enough against the word. The search ends with the first number of
-    // substitutions that makes a word: more substitutions cost more.
-    void substitutions()
-    {
-        std::vector<size_t> positions;
-        for (size_t i = 0; i < m_word.size() && positions.size() < kSubstitutedPositions; ++i) {
-            if (!m_single[i].empty())
-                positions.push_back(i);
-        }
-        if (positions.empty())
-            return;
-        const size_t n = m_word.size();
-        const size_t most = std::min<size_t>(2, std::max<size_t>(1, n / 4));
-        const uint32_t sets = (uint32_t {1} << positions.size()) - 1;
-        for (size_t k = 1; k <= most; ++k) {
-            for (uint32_t bits = 1; bits <= sets && !exhausted(); ++bits) {
-                if (static_cast<size_t>(std::popcount(bits)) != k)
-                    continue;
-                std::vector<size_t> chosen;
-                for (size_t b = 0; b < positions.size(); ++b) {
-                    if ((bits >> b & 1U) != 0)
-                        chosen.push_back(positions[b]);
-                }
-                std::vector<const Edit*> edits;
-                combine(chosen, edits, static_cast<int32_t>(3 * k));
-            }
-            if (m_list.count > 0 || exhausted())
-                return;
-        }
-    }
-
-private:
-    static std::string applyEdit(std::string_view word, size_t at, const Edit& e)
-    {
-        std::string out(word.substr(0, at));
-        out += e.meant;
-        out += word.substr(at + e.read.size());
-        return out;
-    }
-
-    bool inkAgrees(size_t at, const Edit& e) const
-    {
-        return !m_search.inkAgrees || m_search.inkAgrees(at, e.kind, e.meant);
-    }
-
-    bool exhausted() const { return m_search.lookups <= 0 || m_list.count >= kWordCandidateCapacity; }
-
-    bool valid(const std::string& spelled)
-    {
-        if (spelled.size() < 2 || m_search.lookups <= 0)
-            return false;
-        --m_search.lookups;
-        return m_search.isWord(spelled);
-    }
-
-    // Every choice of one edit a chosen position, in order; each full choice is tried.
-    void combine(const std::vector<size_t>& chosen, std::vector<const Edit*>& edits, int32_t cost)
-    {
-        if (exhausted())
-            return;
-        if (edits.size() < chosen.size()) {
-            for (const Edit* e : m_single[chosen[edits.size()]]) {
-                edits.push_back(e);
-                combine(chosen, edits, cost);
-                edits.pop_back();
-            }
-            return;
-        }
-        std::string spelled(m_word);
-        std::vector<WordEditOperation> ops;
-        for (size_t i = 0; i < chosen.size(); ++i) {
-            spelled[chosen[i]] = edits[i]->meant[0];
-            ops.push_back({static_cast<int16_t>(chosen[i]), kEditOneForOne});
-        }
-        if (valid(spelled)) {
-            InsertWordCandidate(m_list, spelled, cost, ops);
-            return;
-        }
-        const size_t n = m_word.size();
-        for (size_t i = 0; i < n && !exhausted(); ++i) {
-            for (const Edit* e : m_multi[i]) {
-                const size_t read = e->read.size();
-                const bool touches
-                    = std::any_of(chosen.begin(), chosen.end(), [&](size_t p) { return p >= i && p < i + read; });
-                if ((read + chosen.size()) * 2 > n + 1 || touches)
-                    continue;
-                const std::string both = applyEdit(spelled, i, *e);
-                if (valid(both) && inkAgrees(i, *e)) {
-                    ops.push_back({static_cast<int16_t>(i), e->kind});
-                    InsertWordCandidate(m_list, both, cost, ops);
-                    ops.pop_back();
-                }
-                if (exhausted())
-                    return;
-            }
-        }
-    }
-
-    std::string m_word;
-    WordRepairSearch& m_search;
-    WordCandidateList& m_list;
-    std::vector<std::vector<const Edit*>> m_multi;
-    std::vector<std::vector<const Edit*>> m_single;
-};
 
 bool isLetterCode(uint16_t c)
 {
@@ -286,27 +86,16 @@ int IsWordSeparator(uint16_t variant, uint16_t previous, uint16_t code, uint16_t
     return 1;
 }
 
-int RepairGermanFiir(uint16_t variant, std::string_view word, WordCandidateList& list)
+int RepairGermanFiir(uint16_t variant, std::u16string_view word, WordCandidateList& list)
 {
-    if (variant != kGerman || (word != "fiir" && word != "Fiir"))
+    if (variant != kGerman || (word != u"fiir" && word != u"Fiir"))
         return 0;
     const WordEditOperation op {1, kEditTwoForOne};
-    InsertWordCandidate(list, "f\xFCr", 0, {&op, 1});
+    InsertWordCandidate(list, u"f\xFCr", 0, {&op, 1});
     return 1;
 }
 
-int GenerateWordRepairs(std::string_view word, WordRepairSearch& search, WordCandidateList& list)
-{
-    if (word.size() < kShortestRepairedWord || word.size() > kLongestRepairedWord || !search.isWord)
-        return 0;
-    RepairSearch repairs(word, search, list);
-    if (repairs.singleMultiLetterRepair())
-        return 1;
-    repairs.substitutions();
-    return 0;
-}
-
-int RepairWord(uint16_t variant, std::string_view word, WordRepairSearch& search, WordCandidateList& list)
+int RepairWord(uint16_t variant, std::u16string_view word, WordRepairSearch& search, WordCandidateList& list)
 {
     list.count = 0;
     if (!search.isWord || word.size() > kLongestRepairedWord)
@@ -317,7 +106,8 @@ int RepairWord(uint16_t variant, std::string_view word, WordRepairSearch& search
         InsertWordCandidate(list, word, 0, {});
         return 0;
     }
-    GenerateWordRepairs(word, search, list);
+    if (word.size() >= kShortestRepairedWord)
+        SearchWordRepairs(kMisreadings, word, search, list);
     if (list.count == 0)
         return -1;
     return list.count == 1 && list.records[0].cost == 0 ? 1 : 2;
@@ -331,18 +121,14 @@ struct LetterForm {
     const ClassTables& tables;
     bool codes;
 
-    uint16_t valueOf(char letter) const
-    {
-        const auto c = static_cast<uint8_t>(letter);
-        return codes ? c : tables.classOf(static_cast<char32_t>(c));
-    }
+    uint16_t valueOf(char16_t letter) const { return codes ? letter : tables.classOf(letter); }
     uint16_t codeOf(uint16_t value) const { return codes ? value : kWesternEuropeanModule.classCharacter(value); }
 };
 
 // The cells of one word and the edits that change them.
 class WordRewrite {
 public:
-    WordRewrite(LinePass& pass, LetterForm form, std::vector<LineNode*> cells)
+    WordRewrite(FirstFrameLinePass& pass, LetterForm form, std::vector<LineNode*> cells)
         : m_pass(pass)
         , m_form(form)
         , m_cells(std::move(cells))
@@ -369,7 +155,7 @@ public:
     }
 
 private:
-    bool change(size_t p, int16_t kind, std::string_view letters)
+    bool change(size_t p, int16_t kind, std::u16string_view letters)
     {
         LineNode* a = m_cells[p];
         switch (kind) {
@@ -440,7 +226,7 @@ private:
 
     // The letter comes first: from the cell's own candidates when it is one, else in place of the
     // first, which keeps its distance.
-    void setLetter(LineNode* cell, char letter) const
+    void setLetter(LineNode* cell, char16_t letter) const
     {
         const uint16_t cls = m_form.valueOf(letter);
         CellCandidateBlock& r = cell->result;
@@ -493,7 +279,7 @@ private:
             cell->pixelCount = CountBlackPixels(bitmap, box);
     }
 
-    LinePass& m_pass;
+    FirstFrameLinePass& m_pass;
     LetterForm m_form;
     std::vector<LineNode*> m_cells;
 };
@@ -513,7 +299,7 @@ bool isCloseCandidate(const CellCandidateBlock& block, uint16_t cls, size_t lett
 // The reading of the given columns of the cells' ink: the distance of the letter among its
 // candidates; none when the letter is not among them or the ink cannot be read.
 std::optional<uint16_t> readAs(
-    const LinePass& pass, const LineBox& box, const std::vector<const LineNode*>& cells, uint16_t cls)
+    const FirstFrameLinePass& pass, const LineBox& box, const std::vector<const LineNode*>& cells, uint16_t cls)
 {
     std::unique_ptr<uint8_t[]> bitmap(WordRewrite::paint(box, cells));
     CellCandidateBlock block;
@@ -532,13 +318,13 @@ constexpr uint16_t kPieceDistanceLimit = 2500;
 // Merged cells must read as the letter at least as well as they read on average apart; a cell cut
 // in two must give two pieces that each read as their letter; cells that keep their number must
 // each hold the new letter among their own close readings.
-bool InkAgrees(const LinePass& pass, LetterForm form, const std::vector<LineNode*>& cells, size_t position,
-    int16_t kind, std::string_view letters)
+bool InkAgrees(const FirstFrameLinePass& pass, LetterForm form, const std::vector<LineNode*>& cells, size_t position,
+    int16_t kind, std::u16string_view letters)
 {
     const auto read = static_cast<size_t>(EditReadLength(kind));
     if (position + read > cells.size())
         return false;
-    auto classOf = [&](char c) { return pass.tables.classOf(static_cast<char32_t>(static_cast<uint8_t>(c))); };
+    auto classOf = [&](char16_t c) { return pass.tables.classOf(c); };
     std::vector<const LineNode*> sources(cells.begin() + static_cast<std::ptrdiff_t>(position),
         cells.begin() + static_cast<std::ptrdiff_t>(position + read));
     const LineNode* first = sources.front();
@@ -589,7 +375,7 @@ bool InkAgrees(const LinePass& pass, LetterForm form, const std::vector<LineNode
 
 } // namespace
 
-void ApplyDictionaryRepairs(LinePass& pass, CellLetters held)
+void ApplyDictionaryRepairs(FirstFrameLinePass& pass, CellLetters held)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr || !pass.words.available())
@@ -603,7 +389,7 @@ void ApplyDictionaryRepairs(LinePass& pass, CellLetters held)
             return kSpaceCode;
         return form.codeOf(cell->result.candidates[0]);
     };
-    std::string word;
+    std::u16string word;
     std::vector<LineNode*> cells;
     bool separatorSeen = false;
     auto repair = [&] {
@@ -611,12 +397,12 @@ void ApplyDictionaryRepairs(LinePass& pass, CellLetters held)
         if (word.size() >= kShortestRepairedWord && CountWordDigits(word) <= 1) {
             WordRepairSearch search;
             search.isWord
-                = [&](std::string_view w) { return pass.checkWord(WesternEuropeanLowerCase(w)) == kWordFound; };
-            search.mayRead = [&](size_t position, char letter) {
+                = [&](std::u16string_view w) { return pass.checkWord(WesternEuropeanLowerCase(w)) == kWordFound; };
+            search.mayRead = [&](size_t position, char16_t letter) {
                 return position < cells.size()
                     && isCloseCandidate(cells[position]->result, form.valueOf(letter), cells.size());
             };
-            search.inkAgrees = [&](size_t position, int16_t kind, std::string_view letters) {
+            search.inkAgrees = [&](size_t position, int16_t kind, std::u16string_view letters) {
                 return InkAgrees(pass, form, cells, position, kind, letters);
             };
             auto list = std::make_unique<WordCandidateList>();
@@ -641,7 +427,7 @@ void ApplyDictionaryRepairs(LinePass& pass, CellLetters held)
         }
         if (IsWordSeparator(variant, previous, code, next) == 0) {
             if (word.size() < kLongestSegmentedWord) {
-                word.push_back(static_cast<char>(code));
+                word.push_back(static_cast<char16_t>(code));
                 cells.push_back(cell);
             }
             continue;
@@ -661,7 +447,7 @@ void ApplyDictionaryRepairs(LinePass& pass, CellLetters held)
         repair();
 }
 
-void RepairMisreadWords(LinePass& pass)
+void RepairMisreadWords(FirstFrameLinePass& pass)
 {
     ApplyDictionaryRepairs(pass, CellLetters::Classes);
 }

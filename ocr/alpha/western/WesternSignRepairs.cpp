@@ -4,7 +4,7 @@
 // read among digits are digits. A word changes only when the changed word is one of the language's.
 
 #include "ocr/alpha/frame1/ContextPass.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/western/WesternCodeWords.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "ocr/alpha/western/WesternLetterRepairs.h"
@@ -27,22 +27,22 @@ constexpr uint8_t kClosingGuillemet = 0xBB;
 constexpr uint16_t kPoorDistance = 1750;
 
 // Word characters of the passes: letters and these signs.
-constexpr std::string_view kBracketSigns = "()/[\\-";
-constexpr std::string_view kApostropheSigns = "()/[\\'-";
-constexpr std::string_view kDigitSigns = "$%,-";
+constexpr std::u16string_view kBracketSigns = u"()/[\\-";
+constexpr std::u16string_view kApostropheSigns = u"()/[\\'-";
+constexpr std::u16string_view kDigitSigns = u"$%,-";
 
 uint16_t firstClass(const LineNode* cell)
 {
     return cell != nullptr && cell->result.count > 0 ? cell->result.candidates[0] : kNoClass;
 }
 
-std::vector<CodeWord> wordsOf(LinePass& pass, std::string_view signs)
+std::vector<CodeWord> wordsOf(FirstFrameLinePass& pass, std::u16string_view signs)
 {
     return LineWords(FirstTextLine(pass.area), LettersAnd(signs));
 }
 
 // Writes the changed letters of the word into its cells.
-void writeWord(const CodeWord& word, std::string_view text)
+void writeWord(const CodeWord& word, std::u16string_view text)
 {
     for (size_t i = 0; i < word.cells.size() && i < text.size(); ++i) {
         if (word.text[i] != text[i])
@@ -50,70 +50,70 @@ void writeWord(const CodeWord& word, std::string_view text)
     }
 }
 
-std::string without(std::string_view text, std::string_view characters)
+std::u16string without(std::u16string_view text, std::u16string_view characters)
 {
-    std::string out;
-    for (const char c : text) {
-        if (characters.find(c) == std::string_view::npos)
+    std::u16string out;
+    for (const char16_t c : text) {
+        if (characters.find(c) == std::u16string_view::npos)
             out.push_back(c);
     }
     return out;
 }
 
-bool hasAny(std::string_view text, std::string_view characters)
+bool hasAny(std::u16string_view text, std::u16string_view characters)
 {
-    return text.find_first_of(characters) != std::string_view::npos;
+    return text.find_first_of(characters) != std::u16string_view::npos;
 }
 
 // Italian words whose misreadings are settled without the dictionary.
-void fixItalianWords(LinePass& pass)
+void fixItalianWords(FirstFrameLinePass& pass)
 {
     struct Fixed {
-        std::string_view read;
-        std::string_view meant;
+        std::u16string_view read;
+        std::u16string_view meant;
     };
-    constexpr Fixed kFixed[] = {{"aLI", "all"}, {"d\xE0l", "dal"}, {"iI", "il"}, {"Ia", "la"}};
+    constexpr Fixed kFixed[] = {{u"aLI", u"all"}, {u"d\xE0l", u"dal"}, {u"iI", u"il"}, {u"Ia", u"la"}};
     for (const CodeWord& word : wordsOf(pass, kBracketSigns)) {
         for (const Fixed& f : kFixed) {
             if (word.text == f.read)
                 writeWord(word, f.meant);
         }
-        if (word.text == "dze"
+        if (word.text == u"dze"
             && (word.cells[0]->result.distances[0] > kPoorDistance
                 || word.cells[1]->result.distances[0] > kPoorDistance))
-            writeWord(word, "che");
+            writeWord(word, u"che");
     }
 }
 
 // "E" opening and "J" closing a word are brackets; "(" inside a word is a "c" and "[" an "I".
-void fixBrackets(LinePass& pass)
+void fixBrackets(FirstFrameLinePass& pass)
 {
     for (const CodeWord& word : wordsOf(pass, kBracketSigns)) {
-        const std::string& w = word.text;
-        if (!hasAny(w, "()[EJ") || IsValid(pass, w))
+        const std::u16string& w = word.text;
+        if (!hasAny(w, u"()[EJ") || IsValid(pass, w))
             continue;
-        std::string brackets = w;
+        std::u16string brackets = w;
         if (brackets.front() == 'E')
             brackets.front() = '[';
         if (brackets.back() == 'J')
             brackets.back() = ']';
-        if (brackets != w && IsValid(pass, without(brackets, "[] "))) {
+        if (brackets != w && IsValid(pass, without(brackets, u"[] "))) {
             writeWord(word, brackets);
             continue;
         }
-        std::string letters = w;
+        std::u16string letters = w;
         std::replace(letters.begin(), letters.end(), '(', 'c');
         std::replace(letters.begin(), letters.end(), '[', 'I');
-        if (letters != w && IsValid(pass, letters) && !IsValid(pass, without(w, "([")))
+        if (letters != w && IsValid(pass, letters) && !IsValid(pass, without(w, u"([")))
             writeWord(word, letters);
     }
 }
 
 // The first of the sign in the word becomes the first of the letters that makes it valid.
-bool readSignAsLetter(LinePass& pass, const CodeWord& word, size_t at, std::string_view letters)
+bool readSignAsLetter(FirstFrameLinePass& pass, const CodeWord& word, size_t at, std::u16string_view letters)
 {
-    std::string changed = word.text;
-    for (const char letter : letters) {
+    std::u16string changed = word.text;
+    for (const char16_t letter : letters) {
         changed[at] = letter;
         if (IsValid(pass, changed)) {
             writeWord(word, changed);
@@ -124,52 +124,52 @@ bool readSignAsLetter(LinePass& pass, const CodeWord& word, size_t at, std::stri
 }
 
 // A "/" is an "i" or an "l"; a ")" inside a word an "l".
-void fixSlashes(LinePass& pass)
+void fixSlashes(FirstFrameLinePass& pass)
 {
     for (const CodeWord& word : wordsOf(pass, kBracketSigns)) {
-        const std::string& w = word.text;
+        const std::u16string& w = word.text;
         if (w.size() < 4 || IsValid(pass, w))
             continue;
         const size_t slash = w.find('/');
-        if (slash != std::string::npos && readSignAsLetter(pass, word, slash, "il"))
+        if (slash != std::u16string::npos && readSignAsLetter(pass, word, slash, u"il"))
             continue;
         const size_t bracket = w.find(')');
-        if (bracket != std::string::npos && bracket + 1 < w.size())
-            readSignAsLetter(pass, word, bracket, "l");
+        if (bracket != std::u16string::npos && bracket + 1 < w.size())
+            readSignAsLetter(pass, word, bracket, u"l");
     }
 }
 
-void fixEndings(LinePass& pass)
+void fixEndings(FirstFrameLinePass& pass)
 {
     for (const CodeWord& word : wordsOf(pass, kBracketSigns)) {
-        const std::string& w = word.text;
-        if (w.size() > 3 && w.ends_with("n\xF9") && !IsValid(pass, w))
-            writeWord(word, w.substr(0, w.size() - 2) + "mi");
+        const std::u16string& w = word.text;
+        if (w.size() > 3 && w.ends_with(u"n\xF9") && !IsValid(pass, w))
+            writeWord(word, w.substr(0, w.size() - 2) + u"mi");
     }
 }
 
 // "ri" read as "n" and an apostrophe.
-void fixNApostrophe(LinePass& pass)
+void fixNApostrophe(FirstFrameLinePass& pass)
 {
     for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
-        const std::string& w = word.text;
-        if (w.ends_with('\'') && IsValid(pass, std::string_view(w).substr(0, w.size() - 1)))
+        const std::u16string& w = word.text;
+        if (w.ends_with('\'') && IsValid(pass, std::u16string_view(w).substr(0, w.size() - 1)))
             continue;
-        const size_t at = w.find("n'");
-        if (w.size() <= 3 || at == std::string::npos || IsValid(pass, w))
+        const size_t at = w.find(u"n'");
+        if (w.size() <= 3 || at == std::u16string::npos || IsValid(pass, w))
             continue;
-        std::string changed = w;
-        changed.replace(at, 2, "ri");
-        if (IsValid(pass, changed) || IsValid(pass, std::string_view(changed).substr(0, changed.size() - 1)))
+        std::u16string changed = w;
+        changed.replace(at, 2, u"ri");
+        if (IsValid(pass, changed) || IsValid(pass, std::u16string_view(changed).substr(0, changed.size() - 1)))
             writeWord(word, changed);
     }
 }
 
 // Italian "a un" read as one word "auri"; then an "à" inside a word is an "a".
-bool fixItalianAuri(LinePass& pass)
+bool fixItalianAuri(FirstFrameLinePass& pass)
 {
     for (const CodeWord& word : wordsOf(pass, kBracketSigns)) {
-        if (word.text != "auri")
+        if (word.text != u"auri")
             continue;
         LineNode* a = word.cells[0];
         LineNode* u = word.cells[1];
@@ -187,13 +187,13 @@ bool fixItalianAuri(LinePass& pass)
         RemoveComponentNode(pass.area, i);
     }
     for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
-        const std::string& w = word.text;
+        const std::u16string& w = word.text;
         if (w.size() <= 3 || IsValid(pass, w))
             continue;
-        const size_t at = w.find(static_cast<char>(kAGrave), 1);
-        if (at == std::string::npos || at + 1 >= w.size())
+        const size_t at = w.find(static_cast<char16_t>(kAGrave), 1);
+        if (at == std::u16string::npos || at + 1 >= w.size())
             continue;
-        std::string changed = w;
+        std::u16string changed = w;
         changed[at] = 'a';
         if (IsValid(pass, changed))
             writeWord(word, changed);
@@ -203,7 +203,7 @@ bool fixItalianAuri(LinePass& pass)
 
 // Guillemets read as letters at a word's end ("v", "o", "x") or start ("o", "q", "r"), and a
 // quote read as "ú".
-void fixGuillemets(LinePass& pass)
+void fixGuillemets(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     const std::vector<CodeWord> words = wordsOf(pass, kApostropheSigns);
@@ -222,33 +222,33 @@ void fixGuillemets(LinePass& pass)
             ++separators;
             c = word.ender;
         }
-        const std::string& w = word.text;
-        if (w.size() >= 4 && separators >= 2 && std::string_view("vox").find(w.back()) != std::string_view::npos
-            && !IsValid(pass, w) && IsValid(pass, std::string_view(w).substr(0, w.size() - 1)))
+        const std::u16string& w = word.text;
+        if (w.size() >= 4 && separators >= 2 && std::u16string_view(u"vox").find(w.back()) != std::u16string_view::npos
+            && !IsValid(pass, w) && IsValid(pass, std::u16string_view(w).substr(0, w.size() - 1)))
             WriteCode(word.cells.back(), kClosingGuillemet);
         if (word.ender == nullptr)
             break;
     }
     for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
-        const std::string& w = word.text;
-        if (w.size() > 3 && std::string_view("oqr").find(w.front()) != std::string_view::npos && !IsValid(pass, w)
-            && IsValid(pass, std::string_view(w).substr(1)))
+        const std::u16string& w = word.text;
+        if (w.size() > 3 && std::u16string_view(u"oqr").find(w.front()) != std::u16string_view::npos
+            && !IsValid(pass, w) && IsValid(pass, std::u16string_view(w).substr(1)))
             WriteCode(word.cells.front(), kOpeningGuillemet);
     }
     for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
-        const std::string& w = word.text;
+        const std::u16string& w = word.text;
         if (w.size() < 4 || IsValid(pass, w))
             continue;
-        if (static_cast<uint8_t>(w.front()) == kUAcute && IsValid(pass, std::string_view(w).substr(1)))
+        if (static_cast<uint8_t>(w.front()) == kUAcute && IsValid(pass, std::u16string_view(w).substr(1)))
             WriteCode(word.cells.front(), '"');
         else if (static_cast<uint8_t>(w.back()) == kUAcute
-            && IsValid(pass, std::string_view(w).substr(0, w.size() - 1)))
+            && IsValid(pass, std::u16string_view(w).substr(0, w.size() - 1)))
             WriteCode(word.cells.back(), kClosingGuillemet);
     }
 }
 
 // The digit a letter is read for among digits.
-char digitLookAlike(char c)
+char16_t digitLookAlike(char16_t c)
 {
     switch (c) {
     case 'o':
@@ -268,16 +268,16 @@ char digitLookAlike(char c)
     }
 }
 
-void fixDigits(LinePass& pass)
+void fixDigits(FirstFrameLinePass& pass)
 {
-    constexpr std::string_view kNumberCharacters = "$%,0123456789";
+    constexpr std::u16string_view kNumberCharacters = u"$%,0123456789";
     for (const CodeWord& word : wordsOf(pass, kDigitSigns)) {
-        const std::string& w = word.text;
-        std::string digits = w;
+        const std::u16string& w = word.text;
+        std::u16string digits = w;
         size_t numberCharacters = 0;
         bool allDigitLike = true;
-        for (char& c : digits) {
-            if (kNumberCharacters.find(c) != std::string_view::npos)
+        for (char16_t& c : digits) {
+            if (kNumberCharacters.find(c) != std::u16string_view::npos)
                 ++numberCharacters;
             else if (digitLookAlike(c) != 0)
                 c = digitLookAlike(c);
@@ -290,7 +290,7 @@ void fixDigits(LinePass& pass)
 }
 
 // Two raised apostrophes or dots side by side are one double quote.
-void joinQuotes(LinePass& pass)
+void joinQuotes(FirstFrameLinePass& pass)
 {
     LineNode* c = FirstTextLine(pass.area)->firstChild;
     auto quoteLike = [](const LineNode* n) {
@@ -313,7 +313,7 @@ void joinQuotes(LinePass& pass)
 
 } // namespace
 
-bool RepairSignsInWords(LinePass& pass)
+bool RepairSignsInWords(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr || (pass.variant != 2 && pass.variant != kItalian))
@@ -330,24 +330,24 @@ bool RepairSignsInWords(LinePass& pass)
     return true;
 }
 
-void ReplaceLetterPairInWords(LinePass& pass, std::string_view pair, std::string_view replacement)
+void ReplaceLetterPairInWords(FirstFrameLinePass& pass, std::u16string_view pair, std::u16string_view replacement)
 {
     for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
-        const std::string& w = word.text;
+        const std::u16string& w = word.text;
         // An apostrophe or hyphen closing the line may belong to a word the next line goes on with.
         if (word.ender == nullptr && (w.back() == '\'' || w.back() == '-'))
             continue;
         const size_t at = w.find(pair);
-        if (w.size() <= 3 || at == std::string::npos || IsValid(pass, w))
+        if (w.size() <= 3 || at == std::u16string::npos || IsValid(pass, w))
             continue;
-        std::string changed = w;
+        std::u16string changed = w;
         changed.replace(at, pair.size(), replacement);
-        if (IsValid(pass, changed) || IsValid(pass, std::string_view(changed).substr(0, changed.size() - 1)))
+        if (IsValid(pass, changed) || IsValid(pass, std::u16string_view(changed).substr(0, changed.size() - 1)))
             writeWord(word, changed);
     }
 }
 
-bool ValidateLineWords(LinePass& pass)
+bool ValidateLineWords(FirstFrameLinePass& pass)
 {
     if (FirstTextLine(pass.area) == nullptr)
         return true;
@@ -357,8 +357,8 @@ bool ValidateLineWords(LinePass& pass)
     fixSlashes(pass);
     fixEndings(pass);
     fixNApostrophe(pass);
-    ReplaceLetterPairInWords(pass, "n\xFA", "mi");
-    ReplaceLetterPairInWords(pass, "n\xF9", "mi");
+    ReplaceLetterPairInWords(pass, u"n\xFA", u"mi");
+    ReplaceLetterPairInWords(pass, u"n\xF9", u"mi");
     if (pass.variant == kItalian && !fixItalianAuri(pass))
         return true;
     fixGuillemets(pass);
@@ -367,7 +367,7 @@ bool ValidateLineWords(LinePass& pass)
     return true;
 }
 
-bool RunWesternWordPasses(LinePass& pass)
+bool RunWesternWordPasses(FirstFrameLinePass& pass)
 {
     InsertBreaksBeforeCapitals(pass);
     SplitJoinedWords(pass);

@@ -2,7 +2,7 @@
 // small letter across a wide gap, and inside a run of letters the language does not know that falls
 // into known words.
 
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/western/WesternCodeWords.h"
 #include "ocr/alpha/western/WesternWordPasses.h"
 
@@ -39,7 +39,7 @@ bool isWordCode(int16_t variant, uint8_t previous, uint8_t code, uint8_t next)
 
 // The words of the capital-break pass: a separator joins a word of fewer than two characters and
 // ends a longer one.
-std::vector<CodeWord> breakWords(const LinePass& pass, LineNode* textLine)
+std::vector<CodeWord> breakWords(const FirstFrameLinePass& pass, LineNode* textLine)
 {
     std::vector<CodeWord> words;
     CodeWord word;
@@ -53,7 +53,7 @@ std::vector<CodeWord> breakWords(const LinePass& pass, LineNode* textLine)
             continue;
         }
         word.cells.push_back(c);
-        word.text.push_back(static_cast<char>(code));
+        word.text.push_back(static_cast<char16_t>(code));
     }
     if (!word.cells.empty())
         words.push_back(std::move(word));
@@ -61,13 +61,13 @@ std::vector<CodeWord> breakWords(const LinePass& pass, LineNode* textLine)
 }
 
 // The part may stand alone: a word, or in Italian one of its one-letter words.
-bool validPart(const LinePass& pass, std::string_view part)
+bool validPart(const FirstFrameLinePass& pass, std::u16string_view part)
 {
     if (IsValid(pass, part))
         return true;
     if (pass.variant != kItalian)
         return false;
-    return part == "\xE8" || part == "i" || part == "e" || part == "a" || part == "o" || part == "A";
+    return part == u"\xE8" || part == u"i" || part == u"e" || part == u"a" || part == u"o" || part == u"A";
 }
 
 struct Split {
@@ -76,7 +76,7 @@ struct Split {
 };
 
 // A one-letter prefix word of the language glued to the next word (two letters in Finnish).
-size_t prefixLength(const LinePass& pass, const std::string& w, bool hyphenated)
+size_t prefixLength(const FirstFrameLinePass& pass, const std::u16string& w, bool hyphenated)
 {
     const auto first = static_cast<uint8_t>(w[0]);
     switch (pass.variant) {
@@ -89,17 +89,17 @@ size_t prefixLength(const LinePass& pass, const std::string& w, bool hyphenated)
     case kNorwegian:
         return first == 'i' && !hyphenated && w.size() >= 4 ? 1 : 0;
     case kFinnish:
-        return w.starts_with("of") ? 2 : 0;
+        return w.starts_with(u"of") ? 2 : 0;
     default:
         return 0;
     }
 }
 
-std::optional<size_t> splitAround(
-    std::string_view w, std::string_view functionWord, const std::vector<double>& gaps, double average, bool afterFirst)
+std::optional<size_t> splitAround(std::u16string_view w, std::u16string_view functionWord,
+    const std::vector<double>& gaps, double average, bool afterFirst)
 {
     const size_t k = w.find(functionWord);
-    if (k == std::string_view::npos)
+    if (k == std::u16string_view::npos)
         return std::nullopt;
     const size_t end = k + functionWord.size();
     const bool before = k >= 1 && gaps[k - 1] > average;
@@ -114,7 +114,7 @@ std::optional<size_t> splitAround(
 // The longest known tails of a long run, cut from its end; the cut positions, or none when the run
 // does not fall into enough pieces.
 std::vector<size_t> longRunCuts(
-    const LinePass& pass, const std::string& w, const std::vector<double>& gaps, double average)
+    const FirstFrameLinePass& pass, const std::u16string& w, const std::vector<double>& gaps, double average)
 {
     std::vector<size_t> cuts;
     std::vector<size_t> pieceLengths;
@@ -124,7 +124,7 @@ std::vector<size_t> longRunCuts(
         const size_t shortestStart = end > kLongestPart ? end - kLongestPart : 0;
         for (size_t start = shortestStart; start + 2 <= end; ++start) {
             const bool gapOk = start == 0 || (gaps[start - 1] > average && (pass.italic || gaps[start - 1] >= 2));
-            if (gapOk && IsValid(pass, std::string_view(w).substr(start, end - start))) {
+            if (gapOk && IsValid(pass, std::u16string_view(w).substr(start, end - start))) {
                 found = start;
                 break;
             }
@@ -146,7 +146,7 @@ std::vector<size_t> longRunCuts(
 
 } // namespace
 
-void InsertBreaksBeforeCapitals(LinePass& pass)
+void InsertBreaksBeforeCapitals(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
@@ -163,7 +163,7 @@ void InsertBreaksBeforeCapitals(LinePass& pass)
     }
 }
 
-void SplitJoinedWords(LinePass& pass)
+void SplitJoinedWords(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
@@ -172,7 +172,7 @@ void SplitJoinedWords(LinePass& pass)
         [&](uint8_t previous, uint8_t code, uint8_t next) { return isWordCode(pass.variant, previous, code, next); });
     for (size_t index = 0; index < words.size(); ++index) {
         const CodeWord& word = words[index];
-        const std::string& w = word.text;
+        const std::u16string& w = word.text;
         const size_t n = w.size();
         if (n < 3 || (n < kAlwaysExamined && IsValid(pass, w)))
             continue;
@@ -184,14 +184,14 @@ void SplitJoinedWords(LinePass& pass)
         // A prefix word of the language, set apart by a gap or in an italic line.
         const size_t prefix = prefixLength(pass, w, hyphenated);
         if (prefix > 0 && (pass.italic || cellGap(prefix - 1) > 1)
-            && IsValid(pass, std::string_view(w).substr(prefix))) {
+            && IsValid(pass, std::u16string_view(w).substr(prefix))) {
             if (!InsertSpaceBefore(pass, word.cells[prefix], word.cells[prefix - 1]->box.right + 1))
                 return;
             continue;
         }
         // Norwegian "i" glued behind a word.
         if (pass.variant == kNorwegian && n >= 4 && !hyphenated && w.back() == 'i'
-            && IsValid(pass, std::string_view(w).substr(0, n - 1))) {
+            && IsValid(pass, std::u16string_view(w).substr(0, n - 1))) {
             if (!InsertSpaceBefore(pass, word.cells[n - 1], word.cells[n - 2]->box.right + 1))
                 return;
             continue;
@@ -203,7 +203,7 @@ void SplitJoinedWords(LinePass& pass)
         for (size_t i = 0; i + 1 < n; ++i) {
             double g = cellGap(i);
             if (pass.variant == kFrench && w[i + 1] == '\''
-                && std::string_view("djln").find(w[i]) != std::string_view::npos) {
+                && std::u16string_view(u"djln").find(w[i]) != std::u16string_view::npos) {
                 g /= 2;
                 if (g < 1)
                     g = 0;
@@ -218,19 +218,19 @@ void SplitJoinedWords(LinePass& pass)
         std::optional<Split> split;
         const auto p = static_cast<size_t>(widest - gaps.begin());
         if (((pass.italic && max > 0) || max > 1) && p + 1 < kLongestPart && n - (p + 1) < kLongestPart
-            && validPart(pass, std::string_view(w).substr(0, p + 1))
-            && validPart(pass, std::string_view(w).substr(p + 1)))
+            && validPart(pass, std::u16string_view(w).substr(0, p + 1))
+            && validPart(pass, std::u16string_view(w).substr(p + 1)))
             split = Split {p + 1, false};
         if (!split) {
-            if (const auto at = splitAround(w, "di", gaps, average, false))
+            if (const auto at = splitAround(w, u"di", gaps, average, false))
                 split = Split {*at, true};
-            else if (const auto il = splitAround(w, "il", gaps, average, true))
+            else if (const auto il = splitAround(w, u"il", gaps, average, true))
                 split = Split {*il, true};
         }
         if (!split && pass.italic) {
             const size_t f = w.find('f', 1);
-            if (f != std::string::npos && IsValid(pass, std::string_view(w).substr(0, f))
-                && IsValid(pass, std::string_view(w).substr(f)))
+            if (f != std::u16string::npos && IsValid(pass, std::u16string_view(w).substr(0, f))
+                && IsValid(pass, std::u16string_view(w).substr(f)))
                 split = Split {f, false};
         }
         if (split && !split->byFunctionWord) {

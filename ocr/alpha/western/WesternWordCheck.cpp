@@ -8,9 +8,13 @@ int WesternEuropeanToLower(char code)
     return SmallLetterOf(EightBitCodePage::Windows1252, static_cast<uint8_t>(code));
 }
 
-std::string WesternEuropeanLowerCase(std::string_view word)
+std::u16string WesternEuropeanLowerCase(std::u16string_view word)
 {
-    return SmallLetterWord(EightBitCodePage::Windows1252, word);
+    std::u16string small(word);
+    for (char16_t& c : small)
+        c = c <= 0xFF ? static_cast<char16_t>(SmallLetterOf(EightBitCodePage::Windows1252, static_cast<uint8_t>(c)))
+                      : c;
+    return small;
 }
 
 int16_t CompareWordsFolded(const char* a, const char* b, int16_t n)
@@ -30,7 +34,7 @@ int16_t CompareWordsFolded(const char* a, const char* b, int16_t n)
 
 int16_t LookupWesternEuropeanWord(const WordDictionary& words, std::string_view word)
 {
-    switch (LookupWord(words, word)) {
+    switch (LookupCodePageWord(words, word)) {
     case kWordFound:
         return 0;
     case kWordNotFound:
@@ -40,15 +44,20 @@ int16_t LookupWesternEuropeanWord(const WordDictionary& words, std::string_view 
     }
 }
 
-int IsWesternEuropeanWord(const WesternWordLists& lists, uint16_t variant, std::string_view word)
+int IsWesternEuropeanWord(const WesternWordLists& lists, uint16_t variant, std::u16string_view word)
 {
-    return LookupWesternEuropeanWord(lists.words, word) == 0 || CheckWordBySuffixRules(lists.words, variant, word) == 0
-            || CheckCompoundWord(lists, variant, word) == 0 || CheckElidedWord(lists, variant, word) == 0
-        ? 1
-        : 0;
+    if (LookupWord(lists.words, word) == kWordFound)
+        return 1;
+    // The suffix and compound rules of ocr/words read the code page.
+    const std::optional<std::string> bytes = CodePageText(word, lists.words.languageCode);
+    if (bytes
+        && (CheckWordBySuffixRules(lists.words, variant, *bytes) == 0
+            || CheckCompoundWord(lists, variant, *bytes) == 0))
+        return 1;
+    return CheckElidedWord(lists, variant, word) == 0 ? 1 : 0;
 }
 
-int CheckWesternEuropeanWord(const WordDictionary& words, std::string_view word)
+int CheckWesternEuropeanWord(const WordDictionary& words, std::u16string_view word)
 {
     const int found = LookupWord(words, word);
     if (found == kWordFound || !words.available())
@@ -63,7 +72,10 @@ int IsValidWord(const char* word)
     const FirstFrameModule& module = westernEuropeanModule();
     const WordDictionary words = module.wordDictionary();
     const WordDictionary roots = module.rootWordDictionary();
-    return word != nullptr && IsWesternEuropeanWord({words, roots}, static_cast<uint16_t>(words.variant), word) == 1
+    return word != nullptr
+            && IsWesternEuropeanWord(
+                   {words, roots}, static_cast<uint16_t>(words.variant), UnicodeText(word, words.languageCode))
+                == 1
         ? 1
         : -1;
 }

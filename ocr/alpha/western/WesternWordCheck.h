@@ -4,8 +4,9 @@
 // it, or one of the language's suffix rules turns it into a dictionary word (a plural into its
 // singular, a conjugated verb into its infinitive), or, in German, Swedish and Finnish, it is a
 // compound of a dictionary word and a root word. The rules are the word services' engine
-// (ocr/words/SuffixRules.h) run over the module's lists. Words are Latin-1 bytes; the look-ups fold
-// case as the dictionary builder did. Nothing is stored: every answer comes from the mapped files.
+// (ocr/words/SuffixRules.h) run over the module's lists. Words are UTF-16, written into the
+// module's code page where the rules of ocr/words need it; the look-ups fold case as the dictionary
+// builder did. Nothing is stored: every answer comes from the mapped files.
 
 #include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/words/WordDictionaries.h"
@@ -23,12 +24,12 @@ struct WesternWordLists {
 
 // The small letters of Windows-1252, the rows every Latin-1 look-up folds by.
 int WesternEuropeanToLower(char code);
-std::string WesternEuropeanLowerCase(std::string_view word);
+std::u16string WesternEuropeanLowerCase(std::u16string_view word);
 // The first n codes compared folded ("A"-"Z" and 0xC0-0xDD); 1, -1, or 0 when equal or n <= 0.
 int16_t CompareWordsFolded(const char* a, const char* b, int16_t n);
 
 // 0 found, -1 not found, -2 no list, a length outside the list's (2-30 words, 4-25 root words) or a
-// length without words.
+// length without words. The words are in the module's code page, as the rules of ocr/words ask.
 int16_t LookupWesternEuropeanWord(const WordDictionary& words, std::string_view word);
 int16_t LookupWesternEuropeanRootWord(const WordDictionary& roots, std::string_view word);
 
@@ -46,13 +47,13 @@ int16_t CheckCompoundWord(const WesternWordLists& lists, uint16_t variant, std::
 // A French (2) or Italian (5) word glued to its elided article or preposition by an apostrophe
 // ("l'homme", "dell'anno"): 0 when the head is one of the language's elisions and the rest a word
 // of the language; -1 otherwise.
-int16_t CheckElidedWord(const WesternWordLists& lists, uint16_t variant, std::string_view word);
+int16_t CheckElidedWord(const WesternWordLists& lists, uint16_t variant, std::u16string_view word);
 
 // 1 when the word is found, or valid by a suffix rule, a compound or an elision; else 0.
-int IsWesternEuropeanWord(const WesternWordLists& lists, uint16_t variant, std::string_view word);
+int IsWesternEuropeanWord(const WesternWordLists& lists, uint16_t variant, std::u16string_view word);
 
 // The module's word test behind the frame's (WordRules::checkWord): kWordFound when valid, else
 // the plain look-up's answer. Reads the root words the module has mapped.
-int CheckWesternEuropeanWord(const WordDictionary& words, std::string_view word);
+int CheckWesternEuropeanWord(const WordDictionary& words, std::u16string_view word);
 // IsWesternEuropeanWord over the module's mapped files and variant: 1 valid, -1 not.
 int IsValidWord(const char* word);

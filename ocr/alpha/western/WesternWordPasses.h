@@ -9,21 +9,21 @@
 
 #include <string_view>
 
-struct LinePass;
+struct FirstFrameLinePass;
 struct LineNode;
 
 // A space cell before a capital that follows a small letter across at least 4/5 of the word-space
 // gap (2/3 in italic lines).
-void InsertBreaksBeforeCapitals(LinePass& pass);
+void InsertBreaksBeforeCapitals(FirstFrameLinePass& pass);
 // Spaces inside words the language does not know: behind a one-letter prefix word, at the widest
 // gap when both parts are words, around "di" or "il", and between the words of a long run.
-void SplitJoinedWords(LinePass& pass);
+void SplitJoinedWords(FirstFrameLinePass& pass);
 // The sign, guillemet, quote and digit corrections, word by word; false only without memory.
-bool ValidateLineWords(LinePass& pass);
+bool ValidateLineWords(FirstFrameLinePass& pass);
 // The first pair in a word of more than three letters that no check accepts takes the replacement
 // when that makes the word, or the word without its last letter, valid.
-void ReplaceLetterPairInWords(LinePass& pass, std::string_view pair, std::string_view replacement);
+void ReplaceLetterPairInWords(FirstFrameLinePass& pass, std::u16string_view pair, std::u16string_view replacement);
 
 // The passes in their order: the breaks before capitals, two runs of the joined-word split, the
 // corrections, and the joined-word split once more.
-bool RunWesternWordPasses(LinePass& pass);
+bool RunWesternWordPasses(FirstFrameLinePass& pass);

@@ -217,6 +217,17 @@ TEST(CodePages, EveryCodePageByteRoundTripsThroughUnicode)
     }
 }
 
+TEST(CodePages, AWordTextGoesIntoItsCodePageWholeOrNotAtAll)
+{
+    EXPECT_EQ(CodePageText(u"Žluťoučký", 18), std::optional<std::string>("\x8Elu\x9Dou\xE8k\xFD"));
+    EXPECT_EQ(UnicodeText("\x8Elu\x9Dou\xE8k\xFD", 18), u"Žluťoučký");
+    EXPECT_EQ(CodePageText(u"İstanbul", 16), std::optional<std::string>("\xDDstanbul"));
+    EXPECT_EQ(UnicodeText("\xDDstanbul", 16), u"İstanbul");
+    EXPECT_EQ(CodePageText(u"café™", 5), std::optional<std::string>("caf\xE9\x99"));
+    EXPECT_EQ(CodePageText(u"città", 18), std::nullopt); // à is not in Windows-1250
+    EXPECT_EQ(CodePageText(u"", 25), std::optional<std::string>(""));
+}
+
 TEST(CodePages, LetterClassesAgreeWithTheCaseMappings)
 {
     // Every capital's small form is a small letter whose capital is the capital again. (Central

@@ -4,7 +4,7 @@
 // flags 0 (every class fits) and solid bitmaps unless a test paints one.
 
 #include "ocr/alpha/frame1/ContextPass.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 
@@ -43,7 +43,7 @@ protected:
 
     void run(bool laterPass = false)
     {
-        LinePass pass {m_module, m_tables, m_state, m_line.area, m_image, m_masks, 7, 2, m_words};
+        FirstFrameLinePass pass {m_module, m_tables, m_state, m_line.area, m_image, m_masks, 7, 2, m_words};
         RunContextPass(pass, 20, 10, laterPass);
     }
     char32_t read(const LineNode* n) const { return m_module.classCharacter(n->result.candidates[0]); }

@@ -10,9 +10,9 @@
 
 namespace {
 
-std::vector<std::string> words(const WordCandidateList& list)
+std::vector<std::u16string> words(const WordCandidateList& list)
 {
-    std::vector<std::string> out;
+    std::vector<std::u16string> out;
     for (const WordCandidate& c : list.candidates())
         out.push_back(c.word);
     return out;
@@ -21,11 +21,11 @@ std::vector<std::string> words(const WordCandidateList& list)
 TEST(WordCandidates, CheaperFirstAndEqualCostsInArrivalOrder)
 {
     WordCandidateList list;
-    InsertWordCandidate(list, "six", 6, {});
-    InsertWordCandidate(list, "three", 3, {});
-    InsertWordCandidate(list, "three too", 3, {});
-    InsertWordCandidate(list, "none", 0, {});
-    EXPECT_EQ(words(list), (std::vector<std::string> {"none", "three", "three too", "six"}));
+    InsertWordCandidate(list, u"six", 6, {});
+    InsertWordCandidate(list, u"three", 3, {});
+    InsertWordCandidate(list, u"three too", 3, {});
+    InsertWordCandidate(list, u"none", 0, {});
+    EXPECT_EQ(words(list), (std::vector<std::u16string> {u"none", u"three", u"three too", u"six"}));
     EXPECT_EQ(list.count, 4);
 }
 
@@ -33,22 +33,23 @@ TEST(WordCandidates, AFullListDropsItsLastAndRefusesWhatWouldFollowIt)
 {
     WordCandidateList list;
     for (int i = 0; i < kWordCandidateCapacity; ++i)
-        InsertWordCandidate(list, "w" + std::to_string(i), 3 + (i == kWordCandidateCapacity - 1 ? 3 : 0), {});
-    InsertWordCandidate(list, "late", 3, {}); // behind nineteen of cost 3: the costlier last drops
+        InsertWordCandidate(list, u"w" + std::u16string(1, static_cast<char16_t>(u'a' + i)),
+            3 + (i == kWordCandidateCapacity - 1 ? 3 : 0), {});
+    InsertWordCandidate(list, u"late", 3, {}); // behind nineteen of cost 3: the costlier last drops
     EXPECT_EQ(list.count, kWordCandidateCapacity);
-    EXPECT_EQ(list.records[19].word, "late");
-    InsertWordCandidate(list, "later", 3, {}); // would be the twenty-first
-    EXPECT_EQ(list.records[19].word, "late");
-    InsertWordCandidate(list, "first", 0, {});
-    EXPECT_EQ(list.records[0].word, "first");
-    EXPECT_EQ(list.records[19].word, "w18");
+    EXPECT_EQ(list.records[19].word, u"late");
+    InsertWordCandidate(list, u"later", 3, {}); // would be the twenty-first
+    EXPECT_EQ(list.records[19].word, u"late");
+    InsertWordCandidate(list, u"first", 0, {});
+    EXPECT_EQ(list.records[0].word, u"first");
+    EXPECT_EQ(list.records[19].word, u"ws");
     EXPECT_EQ(list.count, kWordCandidateCapacity);
 }
 
 TEST(WordCandidates, EditsAreStoredByPositionAndLongWordsWhole)
 {
     WordCandidateList list;
-    const std::string longWord(45, 'a');
+    const std::u16string longWord(45, 'a');
     const WordEditOperation edits[] = {{7, 11}, {2, 12}, {7, 21}, {0, 11}, {3, 11}, {9, 11}};
     InsertWordCandidate(list, longWord, 9, edits);
     const WordCandidate& c = list.records[0];

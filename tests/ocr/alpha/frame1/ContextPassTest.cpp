@@ -2,8 +2,8 @@
 // with hand-written candidates and, where a rule reads ink, a painted bitmap.
 
 #include "ocr/alpha/frame1/ContextPass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/LetterShapeRules.h"
-#include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/turkish/TurkishModule.h"
 #include "tests/ocr/alpha/common/ContextLineFixture.h"
@@ -130,7 +130,7 @@ TEST_F(ContextLine, TheStrokesBeforeWwwBecomeSlashes)
     LineNode* second = letter(U'l');
     for (const char32_t c : {U'w', U'w', U'w'})
         letter(c);
-    LinePass pass {kTurkishModule, m_tables, m_state, m_line.area, m_image, m_masks, 7, 2, m_words};
+    FirstFrameLinePass pass {kTurkishModule, m_tables, m_state, m_line.area, m_image, m_masks, 7, 2, m_words};
     FixAddressLine(pass, 10);
     EXPECT_EQ(read(first), U'/');
     EXPECT_EQ(read(second), U'/');
@@ -146,7 +146,7 @@ TEST_F(ContextLine, AnEmailLineHasFullStopsAndNoNarrowSpaces)
     LineNode* space = m_line.addCell(0, m_left, m_left + 4, 20, true);
     m_left += 8;
     letter(U'c');
-    LinePass pass {kTurkishModule, m_tables, m_state, m_line.area, m_image, m_masks, 7, 2, m_words};
+    FirstFrameLinePass pass {kTurkishModule, m_tables, m_state, m_line.area, m_image, m_masks, 7, 2, m_words};
     FixAddressLine(pass, 10);
     EXPECT_EQ(read(comma), U'.');
     for (const LineNode* n = m_line.line->firstChild; n != nullptr; n = n->next)

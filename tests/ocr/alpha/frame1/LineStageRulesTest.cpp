@@ -5,9 +5,9 @@
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/frame1/BrokenCharacterMerge.h"
 #include "ocr/alpha/frame1/ComponentFilters.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
-#include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/turkish/TurkishModule.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
@@ -414,7 +414,7 @@ TEST(MergedCellRecheck, ADegenerateCellIsPassedOverAndTheNextStillRead)
     const std::vector<uint16_t> masks = BuildGroupMasks(kTurkishModule, module.tables(), 2);
     const WordDictionary words;
     BitmapPTR noImage;
-    LinePass pass {kTurkishModule, module.tables(), state, f.area, noImage, masks, 7, 2, words};
+    FirstFrameLinePass pass {kTurkishModule, module.tables(), state, f.area, noImage, masks, 7, 2, words};
     RecheckMergedCells(pass, f.line, o.width, o.height);
     EXPECT_EQ(degenerate->box.top, 9);
     EXPECT_EQ(joined->box.top, o.height - 1); // the speck was dropped

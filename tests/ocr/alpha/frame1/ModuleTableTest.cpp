@@ -365,7 +365,7 @@ HookLog& hookLog()
     return log;
 }
 
-bool logHook(const char* name, LinePass& pass)
+bool logHook(const char* name, FirstFrameLinePass& pass)
 {
     HookLog& log = hookLog();
     const LineNode* line = FirstTextLine(pass.area);
@@ -375,10 +375,10 @@ bool logHook(const char* name, LinePass& pass)
 
 constexpr ModuleConstants kHooked = [] {
     ModuleConstants m = kTurkishModule;
-    m.hooks.afterClassification = [](LinePass& pass) { return logHook("classification", pass); };
-    m.hooks.afterSplitting = [](LinePass& pass) { return logHook("splitting", pass); };
-    m.hooks.afterWordPass = [](LinePass& pass) { return logHook("word pass", pass); };
-    m.hooks.afterContextPass = [](LinePass& pass) {
+    m.hooks.afterClassification = [](FirstFrameLinePass& pass) { return logHook("classification", pass); };
+    m.hooks.afterSplitting = [](FirstFrameLinePass& pass) { return logHook("splitting", pass); };
+    m.hooks.afterWordPass = [](FirstFrameLinePass& pass) { return logHook("word pass", pass); };
+    m.hooks.afterContextPass = [](FirstFrameLinePass& pass) {
         if (hookLog().dropLastCell) {
             LineNode* last = FirstTextLine(pass.area)->firstChild;
             while (last->next != nullptr)

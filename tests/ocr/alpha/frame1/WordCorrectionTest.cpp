@@ -4,7 +4,7 @@
 #include "ocr/alpha/central-european/CentralEuropeanModule.h"
 #include "ocr/alpha/central-european/CentralEuropeanWordChecks.h"
 #include "ocr/alpha/frame1/DictionaryCorrection.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/turkish/TurkishModule.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
@@ -80,7 +80,7 @@ public:
         return out;
     }
 
-    LinePass& pass() { return m_pass; }
+    FirstFrameLinePass& pass() { return m_pass; }
     const ClassTables& tables() const { return m_tables; }
     LineFixture& line() { return m_line; }
 
@@ -92,7 +92,7 @@ private:
     BitmapPTR m_image {};
     LineFixture m_line;
     BuiltDictionary m_dictionary;
-    LinePass m_pass;
+    FirstFrameLinePass m_pass;
     int m_left = 0;
 };
 
@@ -185,14 +185,14 @@ TEST(CentralEuropeanWords, SubstitutionsAreBoundedByTheWordsLength)
     // "boto" -> "beta" needs two substitutions: a four-letter word gets one at most.
     WordLine line(kCentralEuropeanModule, 2, {"beta", "bobobobobeta"});
     WordCandidateList found;
-    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), "boto", found), -3);
-    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), "bubobobobota", found), 2);
-    EXPECT_EQ(found.records[0].word, "bobobobobeta");
+    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), u"boto", found), -3);
+    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), u"bubobobobota", found), 2);
+    EXPECT_EQ(found.records[0].word, u"bobobobobeta");
     EXPECT_EQ(found.records[0].cost, 6);
     ASSERT_EQ(found.records[0].editCount, 2);
     EXPECT_EQ(found.records[0].edits[0].position, 1);
     EXPECT_EQ(found.records[0].edits[1].position, 9);
-    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), "beta", found), 0);
+    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), u"beta", found), 0);
 }
 
 TEST(CentralEuropeanWords, LongWordsStayWithinTheCorrectionsBound)
@@ -200,10 +200,10 @@ TEST(CentralEuropeanWords, LongWordsStayWithinTheCorrectionsBound)
     WordLine line(kCentralEuropeanModule, 2, {"mama"});
     WordCandidateList found;
     // Every letter is read by a rule that lengthens the word.
-    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), std::string(36, 'm'), found), -3);
-    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), std::string(37, 'm'), found), -2);
+    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), std::u16string(36, u'm'), found), -3);
+    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(line.pass(), std::u16string(37, u'm'), found), -2);
     WordLine without(kCentralEuropeanModule, 2, {});
-    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(without.pass(), "mama", found), -3);
+    EXPECT_EQ(CheckAndCorrectCentralEuropeanWord(without.pass(), u"mama", found), -3);
 }
 
 TEST(CentralEuropeanWords, ACaseChangeSplitsAtTheGapLimit)

@@ -9,6 +9,7 @@
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/turkish/TurkishModule.h"
 #include "ocr/core/CodePages.h"
+#include "ocr/core/OcrModeMask.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
 
@@ -16,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,18 +29,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Code-page bytes of a UTF-8 word.
-std::string cp(const ClassTables& tables, std::u32string_view word)
+// The UTF-16 text of a word of the Basic Multilingual Plane.
+std::u16string utf16(std::u32string_view word)
 {
-    std::string bytes;
-    for (const char32_t c : word)
-        bytes.push_back(static_cast<char>(*tables.codeOf(c)));
-    return bytes;
+    return {word.begin(), word.end()};
 }
 
 TEST(WordDictionary, TurkishPairsDottedAndDotlessI)
 {
-    const ClassTables t = BuildClassTables(kTurkishModule);
     const BuiltDictionary built({"kitap", "ılık", "İyi", "Işık"}, "cp1254", 25, kTurkishModule.words, 16);
     const WordDictionary& d = built.dictionary();
     struct Case {
@@ -53,21 +51,20 @@ TEST(WordDictionary, TurkishPairsDottedAndDotlessI)
         {U"kalem", kWordNotFound}, {U"ab", kWordNoAnswer}, // no word of two letters
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LookupWord(d, cp(t, c.text)), c.answer) << cp(t, c.text);
+        EXPECT_EQ(LookupWord(d, utf16(c.text)), c.answer) << (&c - cases);
 }
 
 TEST(WordDictionary, CentralEuropeanCapitalsFoldWithTCaron)
 {
-    const ClassTables t = BuildClassTables(kCentralEuropeanModule);
     // The builder folds its words as the look-up folds the text: "Ťava" is stored as "ťava".
     const BuiltDictionary built({"łódź", "Ťava", "Žluťoučký"}, "cp1250", 30, kCentralEuropeanModule.words, 18);
     const WordDictionary& d = built.dictionary();
-    EXPECT_EQ(LookupWord(d, cp(t, U"ŁÓDŹ")), kWordFound);
-    EXPECT_EQ(LookupWord(d, cp(t, U"ťava")), kWordFound);
-    EXPECT_EQ(LookupWord(d, cp(t, U"ŤAVA")), kWordFound);
-    EXPECT_EQ(LookupWord(d, cp(t, U"ŽLUŤOUČKÝ")), kWordFound);
+    EXPECT_EQ(LookupWord(d, utf16(U"ŁÓDŹ")), kWordFound);
+    EXPECT_EQ(LookupWord(d, utf16(U"ťava")), kWordFound);
+    EXPECT_EQ(LookupWord(d, utf16(U"ŤAVA")), kWordFound);
+    EXPECT_EQ(LookupWord(d, utf16(U"ŽLUŤOUČKÝ")), kWordFound);
     EXPECT_EQ(CharClassOfCodePageChar(18, 0x8D), 0x9D);
-    EXPECT_EQ(LookupWord(d, std::string(31, 'a')), kWordNoAnswer);
+    EXPECT_EQ(LookupWord(d, std::u16string(31, u'a')), kWordNoAnswer);
 }
 
 TEST(WordDictionary, ALengthOfMoreThan32767WordsIsSearchedWhole)
@@ -80,26 +77,25 @@ TEST(WordDictionary, ALengthOfMoreThan32767WordsIsSearchedWhole)
                     words.push_back(std::string {a, b, c, e});
     ASSERT_GT(words.size(), 40000u);
     const BuiltDictionary built(words, "cp1254", 25, kTurkishModule.words, 16);
-    for (const char* w : {"aaaa", "mmmo", "zzzo", "zzze"})
-        EXPECT_EQ(LookupWord(built.dictionary(), w), kWordFound) << w;
-    EXPECT_EQ(LookupWord(built.dictionary(), "zzzu"), kWordNotFound);
+    for (const std::u16string_view w : {u"aaaa", u"mmmo", u"zzzo", u"zzze"})
+        EXPECT_EQ(LookupWord(built.dictionary(), w), kWordFound) << std::string(w.begin(), w.end());
+    EXPECT_EQ(LookupWord(built.dictionary(), u"zzzu"), kWordNotFound);
 }
 
 TEST(WordDictionary, SuffixRulesMakeHungarianAndSlovakFormsValid)
 {
-    const ClassTables t = BuildClassTables(kCentralEuropeanModule);
     const BuiltDictionary hungarian({"lát", "kér"}, "cp1250", 30, kCentralEuropeanModule.words, 18, 3);
-    EXPECT_EQ(CheckWord(hungarian.dictionary(), cp(t, U"láttünk")), kWordFound); // list 1: "tünk"
-    EXPECT_EQ(CheckWord(hungarian.dictionary(), cp(t, U"kérsz")), kWordFound); // list 2: "sz"
+    EXPECT_EQ(CheckWord(hungarian.dictionary(), utf16(U"láttünk")), kWordFound); // list 1: "tünk"
+    EXPECT_EQ(CheckWord(hungarian.dictionary(), utf16(U"kérsz")), kWordFound); // list 2: "sz"
     // One suffix per list: "kérnek" ends in "ek" first, and "kérn" is no word.
-    EXPECT_NE(CheckWord(hungarian.dictionary(), cp(t, U"kérnek")), kWordFound);
-    EXPECT_EQ(CheckWord(hungarian.dictionary(), cp(t, U"kértek")), kWordFound); // "tek" of list 1
-    EXPECT_NE(CheckWord(hungarian.dictionary(), cp(t, U"látnak")), kWordFound);
+    EXPECT_NE(CheckWord(hungarian.dictionary(), utf16(U"kérnek")), kWordFound);
+    EXPECT_EQ(CheckWord(hungarian.dictionary(), utf16(U"kértek")), kWordFound); // "tek" of list 1
+    EXPECT_NE(CheckWord(hungarian.dictionary(), utf16(U"látnak")), kWordFound);
     const BuiltDictionary slovak({"robiť"}, "cp1250", 30, kCentralEuropeanModule.words, 18, 7);
-    EXPECT_EQ(CheckWord(slovak.dictionary(), cp(t, U"robíme")), kWordFound); // list 2: íme -> iť
+    EXPECT_EQ(CheckWord(slovak.dictionary(), utf16(U"robíme")), kWordFound); // list 2: íme -> iť
     // Polish has no rules.
     const BuiltDictionary polish({"robiť"}, "cp1250", 30, kCentralEuropeanModule.words, 18, 2);
-    EXPECT_NE(CheckWord(polish.dictionary(), cp(t, U"robíme")), kWordFound);
+    EXPECT_NE(CheckWord(polish.dictionary(), utf16(U"robíme")), kWordFound);
 }
 
 TEST(WordDictionary, AHeaderThatLeavesTheFileIsNoDictionary)
@@ -119,6 +115,74 @@ TEST(WordDictionary, AHeaderThatLeavesTheFileIsNoDictionary)
     EXPECT_FALSE(patched(26, 1 << 20)); // the last length ends beyond the file
     EXPECT_FALSE(patched(3, -5)); // a length starting before the word area
     EXPECT_FALSE(IsValidWordDictionary(good.data(), 40, 25));
+}
+
+// A UTF-16 word list as ocr/words reads one: entry 1 the word area's offset, entries n and n + 1
+// the units before and after the words of n units (one-unit words from unit 0), each length sorted.
+std::vector<uint8_t> utf16WordList(std::vector<std::u16string> words, uint32_t longest)
+{
+    std::sort(words.begin(), words.end());
+    std::vector<uint32_t> header(longest + 2, 0);
+    header[1] = 4 * (longest + 2);
+    std::u16string area;
+    for (uint32_t length = 1; length <= longest; ++length) {
+        for (const std::u16string& w : words)
+            if (w.size() == length)
+                area += w;
+        header[length + 1] = static_cast<uint32_t>(area.size());
+    }
+    std::vector<uint8_t> bytes;
+    for (const uint32_t entry : header)
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(entry >> (8 * i)));
+    for (const char16_t unit : area) {
+        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
+TEST(WordDictionary, AUtf16ModuleChecksItsWordsInAUtf16List)
+{
+    const std::vector<uint8_t> file = utf16WordList({u"việt", u"nam", u"tiếng", u"đi", u"ở"}, 6);
+    const WordRules rules {
+        .longestWord = 20, .textLetters = 20, .longestMergedWord = 20, .suffixRules = {}, .refusedSplits = {}};
+    const WordDictionary d {file.data(), static_cast<int32_t>(file.size()), &rules, OcrVietnamese, 0, true};
+    struct Case {
+        std::u16string_view text;
+        int answer;
+    };
+    const Case cases[] = {
+        {u"việt", kWordFound}, {u"tiếng", kWordFound}, {u"đi", kWordFound}, {u"ở", kWordFound},
+        {u"viet", kWordNotFound}, // the marks are letters of their own, never folded away
+        {u"tiếnh", kWordNotFound}, {u"xinchào", kWordNoAnswer}, // longer than the list's words
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LookupWord(d, c.text), c.answer) << (&c - cases);
+        EXPECT_EQ(CheckWord(d, c.text), c.answer) << (&c - cases);
+    }
+    // No suffix rules of ocr/words read a UTF-16 list, and no code-page look-up reaches it.
+    EXPECT_EQ(MatchSuffixes(d, u"việt"), kWordNotFound);
+    EXPECT_EQ(LookupCodePageWord(d, "nam"), kWordNoAnswer);
+}
+
+TEST(WordDictionary, AWordTheCodePageCannotWriteIsNoWordOfIt)
+{
+    const BuiltDictionary built({"kitap", "kalem"}, "cp1254", 25, kTurkishModule.words, 16);
+    EXPECT_EQ(LookupWord(built.dictionary(), u"kitap"), kWordFound);
+    EXPECT_EQ(LookupWord(built.dictionary(), u"kiţap"), kWordNotFound); // ţ is not in Windows-1254
+    EXPECT_EQ(LookupWord(built.dictionary(), u"ţ"), kWordNoAnswer);
+}
+
+TEST(WordDictionary, ACodeIsItsUtf16LetterInTheWordText)
+{
+    const ClassTables turkish = BuildClassTables(kTurkishModule);
+    EXPECT_EQ(WordLetterOfCode(turkish, 0xDD), u'i'); // İ, folded as the dictionary folds it
+    EXPECT_EQ(UnitOfCode(turkish, 0xDD), u'İ');
+    const ClassTables central = BuildClassTables(kCentralEuropeanModule);
+    EXPECT_EQ(WordLetterOfCode(central, 0x8D), u'ť'); // Ť in Windows-1250
+    const ClassTables utf16 = MakeClassTables(CodeForm::Utf16, OcrVietnamese, {u'Ệ', u'ệ'});
+    EXPECT_EQ(WordLetterOfCode(utf16, u'Ệ'), u'Ệ');
 }
 
 // Word texts from cells: the class of each character, spaces as space cells.
@@ -155,11 +219,11 @@ protected:
 TEST_F(WordTexts, ASlashJoinsOnlyWhenAskedAndALetterFollows)
 {
     line(U"ab/cd ef/ g");
-    EXPECT_EQ(m_reader.wordFrom(cell(0), true).text, "ab/cd");
+    EXPECT_EQ(m_reader.wordFrom(cell(0), true).text, u"ab/cd");
     const WordText plain = m_reader.wordFrom(cell(0), false);
-    EXPECT_EQ(plain.text, "ab");
+    EXPECT_EQ(plain.text, u"ab");
     EXPECT_EQ(plain.nextStart, cell(3));
-    EXPECT_EQ(m_reader.wordFrom(cell(6), true).text, "ef");
+    EXPECT_EQ(m_reader.wordFrom(cell(6), true).text, u"ef");
 }
 
 TEST_F(WordTexts, TextsKeepTheModulesLettersAndFoldThem)
@@ -167,16 +231,16 @@ TEST_F(WordTexts, TextsKeepTheModulesLettersAndFoldThem)
     line(U"KIRMIZIKALEMLERİMİZDENBİRİ");
     const WordText word = m_reader.wordFrom(cell(0), false);
     EXPECT_EQ(word.text.size(), 21u);
-    EXPECT_EQ(word.text.substr(0, 3), "k\xFDr"); // KIR -> kır
+    EXPECT_EQ(word.text.substr(0, 3), u"kır"); // KIR -> kır
     EXPECT_EQ(word.nextStart, nullptr);
     line(U" .kalem");
     // The merge passes keep "." in a word; the other passes end a word there.
     int position = 0;
-    EXPECT_EQ(m_reader.mergeWordFrom(cell(27)).text, ".kalem");
-    EXPECT_EQ(m_reader.wordWithout(cell(30), true, position), ".kam");
+    EXPECT_EQ(m_reader.mergeWordFrom(cell(27)).text, u".kalem");
+    EXPECT_EQ(m_reader.wordWithout(cell(30), true, position), u".kam");
     EXPECT_EQ(position, 3);
     int letters = 0;
-    EXPECT_EQ(m_reader.wordWithSlot(cell(30), position, letters), "kallem");
+    EXPECT_EQ(m_reader.wordWithSlot(cell(30), position, letters), u"kallem");
     EXPECT_EQ(position, 2);
     EXPECT_EQ(letters, 5);
 }

@@ -3,7 +3,7 @@
 
 #include "ocr/alpha/frame1/ContextClasses.h"
 #include "ocr/alpha/frame1/ContextPass.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "tests/ocr/alpha/common/ContextLineFixture.h"

@@ -4,11 +4,14 @@
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
-#include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ThinJointSplit.h"
+#include "ocr/alpha/western/WesternWordCheck.h"
 #include "ocr/assembly/EngineAssembly.h"
 #include "ocr/core/OcrEngineState.h"
+#include "ocr/core/OcrModeMask.h"
+#include "ocr/words/WordDictionaries.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tools/glyphs/GlyphRenderer.h"
@@ -60,6 +63,30 @@ TEST_F(WesternEuropeanModuleTest, GermanMapsItsRootWordsAndFrenchOnlyItsWords)
     EXPECT_EQ(InitWesternEuropeanEngine(2), 1);
     EXPECT_TRUE(module.dictionary().mapped());
     EXPECT_FALSE(module.rootWords().mapped());
+}
+
+// The loaded language's files are mapped once: the module reads the state's mapping, maps only
+// another variant's files itself, and never reads a mapping the state has let go.
+TEST_F(WesternEuropeanModuleTest, TheLoadedLanguagesFilesAreReadWhereTheStateMapsThem)
+{
+    ASSERT_EQ(LoadWordDictionaries(OcrGerman), 1);
+    const OcrEngineState& state = ocrEngineState();
+    EXPECT_EQ(InitWesternEuropeanEngine(3), 1);
+    EXPECT_EQ(module.dictionary().base, state.file(EngineDataFile::WordDictionary).base);
+    EXPECT_EQ(module.rootWords().base, state.file(EngineDataFile::RootWordList).base);
+    EXPECT_EQ(LookupWesternEuropeanWord(module.wordDictionary(), "haus"), 0);
+
+    // French is not the loaded language: its words are the module's own mapping.
+    EXPECT_EQ(LoadWesternEuropeanDictionary(2), 1);
+    ASSERT_TRUE(module.dictionary().mapped());
+    EXPECT_NE(module.dictionary().base, state.file(EngineDataFile::WordDictionary).base);
+
+    EXPECT_EQ(LoadWesternEuropeanDictionary(3), 1);
+    ASSERT_EQ(module.dictionary().base, state.file(EngineDataFile::WordDictionary).base);
+    UnloadWordDictionaries();
+    EXPECT_FALSE(module.dictionary().mapped());
+    EXPECT_FALSE(module.rootWords().mapped());
+    EXPECT_EQ(LookupWesternEuropeanWord(module.wordDictionary(), "haus"), -2);
 }
 
 // A former load's words never check another language's line.
@@ -175,7 +202,7 @@ TEST(WesternEuropeanStages, ItalianRaisedLettersTakeTheOrdinalSigns)
         LineRecognitionState state;
         const BitmapPTR image;
         const WordDictionary words;
-        LinePass pass {kWesternEuropeanModule, tables, state, f.area, image, masks, 7, variant, words};
+        FirstFrameLinePass pass {kWesternEuropeanModule, tables, state, f.area, image, masks, 7, variant, words};
         ASSERT_TRUE(MarkItalianRaisedLetters(pass));
         const bool italian = variant == 5;
         EXPECT_EQ(raisedO->result.candidates[0], tables.classOf(italian ? U'\u00BA' : U'o'));
@@ -221,7 +248,7 @@ TEST(WesternEuropeanStages, TheSplittingPassCutsWideCellsAndThinJoints)
     const LineNode* thick = cell(19, 34, 900);
     LineRecognitionState state;
     const WordDictionary words;
-    LinePass pass {kWesternEuropeanModule, tables, state, f.area, image->bitmap, masks, 7, 2, words};
+    FirstFrameLinePass pass {kWesternEuropeanModule, tables, state, f.area, image->bitmap, masks, 7, 2, words};
     int32_t stroke = -1;
     constexpr int32_t H = 9;
     EXPECT_TRUE(WantsProfileSplit(pass, neck, H, stroke));
@@ -281,7 +308,7 @@ TEST(WesternEuropeanStages, SuspectCellsAreChosenByTheirShape)
     LineRecognitionState state;
     const WordDictionary words;
     const LineImage image(80, 8);
-    LinePass pass {kWesternEuropeanModule, tables, state, f.area, image.bitmap, masks, 7, 2, words};
+    FirstFrameLinePass pass {kWesternEuropeanModule, tables, state, f.area, image.bitmap, masks, 7, 2, words};
     constexpr int32_t W = 10;
     constexpr int32_t H = 8;
     uint32_t v = 0;

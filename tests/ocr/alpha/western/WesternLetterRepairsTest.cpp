@@ -4,8 +4,8 @@
 
 #include "ocr/alpha/western/WesternLetterRepairs.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
-#include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/western/WesternWordCheck.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
@@ -25,13 +25,13 @@ using Ops = std::vector<std::pair<int, int>>;
 
 // A search over a small word set, case folded as the language's test folds.
 struct Words {
-    std::set<std::string> words;
+    std::set<std::u16string> words;
     int asked = 0;
 
     WordRepairSearch search()
     {
         WordRepairSearch s;
-        s.isWord = [this](std::string_view w) {
+        s.isWord = [this](std::u16string_view w) {
             ++asked;
             return words.count(WesternEuropeanLowerCase(w)) > 0;
         };
@@ -48,10 +48,10 @@ Ops opsOf(const WordCandidate& c)
 }
 
 struct RepairCase {
-    const char* read;
-    std::set<std::string> words;
+    const char16_t* read;
+    std::set<std::u16string> words;
     int answer;
-    const char* repaired;
+    const char16_t* repaired;
     int cost;
     Ops ops;
 };
@@ -59,56 +59,58 @@ struct RepairCase {
 // One kind of each table, a substitution with a multi-letter edit, and the substitution count
 // that the word's length allows.
 const RepairCase kRepairs[] = {
-    {"rnodern", {"modern"}, 1, "modern", 0, {{0, 12}}},
-    {"wiclth", {"width"}, 1, "width", 0, {{2, 12}}},
-    {"iiiilk", {"milk"}, 1, "milk", 0, {{0, 13}}},
-    {"tum", {"turn"}, 1, "turn", 0, {{2, 21}}},
-    {"nuster", {"master"}, 1, "master", 0, {{0, 22}}},
-    {"hanuner", {"hammer"}, 1, "hammer", 0, {{2, 23}}},
-    {"rnudern", {"modern"}, 2, "modern", 3, {{0, 12}, {2, 11}}},
-    {"nurthcrn", {"northern"}, 2, "northern", 6, {{1, 11}, {5, 11}}}, // eight letters: two substitutions
-    {"nurthcr", {"norther"}, -1, "", 0, {}}, // seven: one
-    {"cst", {"est"}, 2, "est", 3, {{0, 11}}}, // three letters: one
-    {"modern", {"modern"}, 0, "modern", 0, {}},
+    {u"rnodern", {u"modern"}, 1, u"modern", 0, {{0, 12}}},
+    {u"wiclth", {u"width"}, 1, u"width", 0, {{2, 12}}},
+    {u"iiiilk", {u"milk"}, 1, u"milk", 0, {{0, 13}}},
+    {u"tum", {u"turn"}, 1, u"turn", 0, {{2, 21}}},
+    {u"nuster", {u"master"}, 1, u"master", 0, {{0, 22}}},
+    {u"hanuner", {u"hammer"}, 1, u"hammer", 0, {{2, 23}}},
+    {u"rnudern", {u"modern"}, 2, u"modern", 3, {{0, 12}, {2, 11}}},
+    {u"nurthcrn", {u"northern"}, 2, u"northern", 6, {{1, 11}, {5, 11}}}, // eight letters: two substitutions
+    {u"nurthcr", {u"norther"}, -1, u"", 0, {}}, // seven: one
+    {u"cst", {u"est"}, 2, u"est", 3, {{0, 11}}}, // three letters: one
+    {u"modern", {u"modern"}, 0, u"modern", 0, {}},
 };
 
 TEST(WesternWordRepairs, EachKindOfMisreadingAndItsCost)
 {
     for (const RepairCase& c : kRepairs) {
+        SCOPED_TRACE(static_cast<int>(&c - kRepairs));
         Words words {c.words};
         WordRepairSearch search = words.search();
         WordCandidateList list;
-        EXPECT_EQ(RepairWord(6, c.read, search, list), c.answer) << c.read;
+        EXPECT_EQ(RepairWord(6, c.read, search, list), c.answer);
         if (c.answer < 0) {
-            EXPECT_EQ(list.count, 0) << c.read;
+            EXPECT_EQ(list.count, 0);
             continue;
         }
-        ASSERT_GT(list.count, 0) << c.read;
-        EXPECT_EQ(list.records[0].word, c.repaired) << c.read;
-        EXPECT_EQ(list.records[0].cost, c.cost) << c.read;
-        EXPECT_EQ(opsOf(list.records[0]), c.ops) << c.read;
+        ASSERT_GT(list.count, 0);
+        EXPECT_EQ(list.records[0].word, c.repaired);
+        EXPECT_EQ(list.records[0].cost, c.cost);
+        EXPECT_EQ(opsOf(list.records[0]), c.ops);
     }
 }
 
 TEST(WesternWordRepairs, ASingleMultiLetterRepairEndsTheSearch)
 {
     // "rnodern" could also become "modem" with more edits: the first single repair is taken.
-    Words words {{"modern", "modem", "rnodem"}};
+    Words words {{u"modern", u"modem", u"rnodem"}};
     WordRepairSearch search = words.search();
     WordCandidateList list;
-    EXPECT_EQ(RepairWord(6, "rnodern", search, list), 1);
+    EXPECT_EQ(RepairWord(6, u"rnodern", search, list), 1);
     EXPECT_EQ(list.count, 1);
     EXPECT_EQ(words.asked, 2); // the word itself, then "modern"
 }
 
 TEST(WesternWordRepairs, GermanFiirIsFuerWithTheTwoIOneLetter)
 {
-    for (const char* read : {"fiir", "Fiir"}) {
+    for (const char16_t* read : {u"fiir", u"Fiir"}) {
+        SCOPED_TRACE(read[0] == u'F' ? "Fiir" : "fiir");
         Words words;
         WordRepairSearch search = words.search();
         WordCandidateList list;
-        EXPECT_EQ(RepairWord(3, read, search, list), 1) << read;
-        EXPECT_EQ(list.records[0].word, "f\xFCr");
+        EXPECT_EQ(RepairWord(3, read, search, list), 1);
+        EXPECT_EQ(list.records[0].word, u"f\xFCr");
         EXPECT_EQ(opsOf(list.records[0]), (Ops {{1, 12}}));
         EXPECT_EQ(RepairGermanFiir(2, read, list), 0); // only German
     }
@@ -116,16 +118,16 @@ TEST(WesternWordRepairs, GermanFiirIsFuerWithTheTwoIOneLetter)
 
 TEST(WesternWordRepairs, RefusedSubstitutionsAndInkAndBadInput)
 {
-    Words words {{"modern", "est"}};
+    Words words {{u"modern", u"est"}};
     WordCandidateList list;
     WordRepairSearch search = words.search();
-    search.mayRead = [](size_t, char) { return false; };
-    EXPECT_EQ(RepairWord(6, "cst", search, list), -1);
-    search.inkAgrees = [](size_t, int16_t, std::string_view) { return false; };
-    EXPECT_EQ(RepairWord(6, "rnodern", search, list), -1);
-    EXPECT_EQ(RepairWord(6, std::string(41, 'a'), search, list), -1);
+    search.mayRead = [](size_t, char16_t) { return false; };
+    EXPECT_EQ(RepairWord(6, u"cst", search, list), -1);
+    search.inkAgrees = [](size_t, int16_t, std::u16string_view) { return false; };
+    EXPECT_EQ(RepairWord(6, u"rnodern", search, list), -1);
+    EXPECT_EQ(RepairWord(6, std::u16string(41, 'a'), search, list), -1);
     WordRepairSearch none;
-    EXPECT_EQ(RepairWord(6, "rnodern", none, list), -1);
+    EXPECT_EQ(RepairWord(6, u"rnodern", none, list), -1);
     EXPECT_EQ(list.count, 0);
 }
 
@@ -193,8 +195,8 @@ protected:
         m_state.charWidth = W;
         m_state.charHeight = H;
         const BitmapPTR image;
-        LinePass pass {kWesternEuropeanModule, tables(), m_state, m_set->line().area, image, masks, 7, variant,
-            dictionary.dictionary()};
+        FirstFrameLinePass pass {kWesternEuropeanModule, tables(), m_state, m_set->line().area, image, masks, 7,
+            variant, dictionary.dictionary()};
         ApplyDictionaryRepairs(pass, held);
     }
     std::u32string text() const
@@ -309,7 +311,7 @@ TEST_F(DrawnWordRepairs, WithoutADictionaryNothingChanges)
     const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, tables(), 6);
     const WordDictionary none;
     const BitmapPTR image;
-    LinePass pass {kWesternEuropeanModule, tables(), m_state, m_set->line().area, image, masks, 7, 6, none};
+    FirstFrameLinePass pass {kWesternEuropeanModule, tables(), m_state, m_set->line().area, image, masks, 7, 6, none};
     ApplyDictionaryRepairs(pass, CellLetters::Classes);
     EXPECT_EQ(text(), U"cloud tum ");
 }

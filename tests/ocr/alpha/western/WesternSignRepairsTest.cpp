@@ -3,8 +3,8 @@
 // digits read inside words.
 
 #include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
-#include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "ocr/alpha/western/WesternWordPasses.h"
@@ -87,14 +87,14 @@ private:
 };
 
 void runOn(CodeLine& line, int16_t variant, const std::vector<std::string>& words, bool italic,
-    const std::function<void(LinePass&)>& passes)
+    const std::function<void(FirstFrameLinePass&)>& passes)
 {
     static const ClassTables tables = BuildClassTables(kWesternEuropeanModule);
     const BuiltDictionary dictionary(words, "latin-1", 30, kWesternEuropeanModule.words, 6, variant);
     const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, tables, variant);
     LineRecognitionState state;
     BitmapPTR image {};
-    LinePass pass {
+    FirstFrameLinePass pass {
         kWesternEuropeanModule, tables, state, line.fixture().area, image, masks, 7, variant, dictionary.dictionary()};
     pass.italic = italic;
     pass.spaceThreshold = 6;
@@ -121,7 +121,7 @@ TEST_P(SignCorrections, TurnTheWordIntoOneOfTheLanguage)
 {
     const Case& c = GetParam();
     CodeLine line(c.read, c.distance);
-    runOn(line, c.variant, c.words, false, [](LinePass& pass) { EXPECT_TRUE(ValidateLineWords(pass)); });
+    runOn(line, c.variant, c.words, false, [](FirstFrameLinePass& pass) { EXPECT_TRUE(ValidateLineWords(pass)); });
     EXPECT_EQ(line.text(), c.meant);
 }
 
@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Western, SignCorrections, ::testing::ValuesIn(kSignCase
 TEST(WesternLetterPairs, AreReplacedOnlyWhenTheWordBecomesValid)
 {
     CodeLine line("anúci anúcx abnúc");
-    runOn(line, 5, {"amici", "abmi"}, false, [](LinePass& pass) { ReplaceLetterPairInWords(pass, "n\xFA", "mi"); });
+    runOn(line, 5, {"amici", "abmi"}, false,
+        [](FirstFrameLinePass& pass) { ReplaceLetterPairInWords(pass, u"nú", u"mi"); });
     // The last word is valid once its last letter is left out.
     EXPECT_EQ(line.text(), "amici anúcx abmic");
 }
@@ -171,7 +172,7 @@ TEST(WesternLetterPairs, AreReplacedOnlyWhenTheWordBecomesValid)
 TEST(WesternLetterPairs, LeaveAWordTheNextLineGoesOnWith)
 {
     CodeLine line("anúci-");
-    runOn(line, 5, {"amici"}, false, [](LinePass& pass) { ReplaceLetterPairInWords(pass, "n\xFA", "mi"); });
+    runOn(line, 5, {"amici"}, false, [](FirstFrameLinePass& pass) { ReplaceLetterPairInWords(pass, u"nú", u"mi"); });
     EXPECT_EQ(line.text(), "anúci-");
 }
 
@@ -184,7 +185,7 @@ TEST(WesternQuotes, TwoRaisedApostrophesAreOneDoubleQuote)
     // The last pair lies too far apart: more than three times the first one's width.
     first->next->next->next->next->box.left = 70;
     first->next->next->next->next->box.right = 72;
-    runOn(line, 2, {}, false, [](LinePass& pass) { ValidateLineWords(pass); });
+    runOn(line, 2, {}, false, [](FirstFrameLinePass& pass) { ValidateLineWords(pass); });
     EXPECT_EQ(line.text(), "\"a'.");
     EXPECT_EQ(first->box.right, 15);
 }
@@ -194,7 +195,7 @@ TEST(WesternItalianAuri, IsAUnWhenItsFirstGapIsWide)
     CodeLine wide("a_uri");
     CodeLine tight("auri");
     for (CodeLine* line : {&wide, &tight})
-        runOn(*line, 5, {}, false, [](LinePass& pass) { ValidateLineWords(pass); });
+        runOn(*line, 5, {}, false, [](FirstFrameLinePass& pass) { ValidateLineWords(pass); });
     EXPECT_EQ(wide.text(), "a un");
     EXPECT_EQ(tight.text(), "auri");
     const LineNode* n = wide.fixture().line->firstChild->next->next->next;
@@ -221,7 +222,8 @@ TEST_P(WordBreaks, InsertTheSpacesTheLineMissed)
 {
     const BreakCase& c = GetParam();
     CodeLine line(c.read);
-    runOn(line, c.variant, c.words, c.italic, [](LinePass& pass) { EXPECT_TRUE(RunWesternWordPasses(pass)); });
+    runOn(
+        line, c.variant, c.words, c.italic, [](FirstFrameLinePass& pass) { EXPECT_TRUE(RunWesternWordPasses(pass)); });
     EXPECT_EQ(line.text(), c.meant);
 }
 

@@ -2,8 +2,8 @@
 // training and read by the module's classifier.
 
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/LineGeometry.h"
-#include "ocr/alpha/frame1/LinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/frame1/TouchingSplit.h"
 #include "tests/ocr/alpha/western/SetCells.h"
@@ -47,7 +47,7 @@ protected:
         ClassifyLineCells(m_state, textLine, set.line().area, W, H, masks, 7);
         const WordDictionary words;
         const BitmapPTR image;
-        LinePass pass {kWesternEuropeanModule, tables, m_state, set.line().area, image, masks, 7, 2, words};
+        FirstFrameLinePass pass {kWesternEuropeanModule, tables, m_state, set.line().area, image, masks, 7, 2, words};
         if (!UpdateLineGeometry(pass.geometry, m_state, textLine, false, true, false))
             return "!";
         W = std::max<uint16_t>(W, static_cast<uint16_t>(2 * H / 3));

@@ -28,6 +28,15 @@ std::string latin1(std::string_view utf8)
     return bytes;
 }
 
+// The UTF-16 text of a UTF-8 text of Latin-1 letters.
+std::u16string utf16(std::string_view utf8)
+{
+    std::u16string text;
+    for (const char c : latin1(utf8))
+        text.push_back(static_cast<uint8_t>(c));
+    return text;
+}
+
 BuiltDictionary words(const std::vector<std::string>& list, int16_t variant, int longest = 30)
 {
     return BuiltDictionary(list, "latin-1", longest, kWesternEuropeanModule.words, 6, variant);
@@ -189,7 +198,7 @@ TEST_P(WesternCompounds, HeadInTheDictionaryTailInTheRootWords)
     const BuiltDictionary roots = words(c.roots, static_cast<int16_t>(c.variant), 25);
     const WesternWordLists lists {dictionary.dictionary(), roots.dictionary()};
     EXPECT_EQ(CheckCompoundWord(lists, c.variant, latin1(c.word)), c.valid ? 0 : -1);
-    EXPECT_EQ(IsWesternEuropeanWord(lists, c.variant, latin1(c.word)), c.valid ? 1 : 0);
+    EXPECT_EQ(IsWesternEuropeanWord(lists, c.variant, utf16(c.word)), c.valid ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(GermanSwedishFinnish, WesternCompounds, ::testing::ValuesIn(kCompoundCases),
@@ -208,16 +217,16 @@ TEST(WesternElisions, FrenchAndItalianWordsGluedToTheirArticle)
     const BuiltDictionary french = words({"homme", "eau"}, 2);
     const WordDictionary none {};
     const WesternWordLists frenchLists {french.dictionary(), none};
-    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, "l'homme"), 1);
-    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, "L'HOMME"), 1);
-    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, "qu'eau"), 1);
-    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, "x'homme"), 0);
-    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, "l'"), 0);
-    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, "l'l'homme"), 0);
-    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 3, "l'homme"), 0); // no elisions in German
+    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, u"l'homme"), 1);
+    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, u"L'HOMME"), 1);
+    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, u"qu'eau"), 1);
+    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, u"x'homme"), 0);
+    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, u"l'"), 0);
+    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, u"l'l'homme"), 0);
+    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 3, u"l'homme"), 0); // no elisions in German
     const BuiltDictionary italian = words({"anno"}, 5);
-    EXPECT_EQ(IsWesternEuropeanWord({italian.dictionary(), none}, 5, "dell'anno"), 1);
-    EXPECT_EQ(IsWesternEuropeanWord({italian.dictionary(), none}, 5, "del'anno"), 0);
+    EXPECT_EQ(IsWesternEuropeanWord({italian.dictionary(), none}, 5, u"dell'anno"), 1);
+    EXPECT_EQ(IsWesternEuropeanWord({italian.dictionary(), none}, 5, u"del'anno"), 0);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ int lookUp(const std::string& file, int32_t longest, std::string_view latin1)
     const auto* base = reinterpret_cast<const uint8_t*>(file.data());
     EXPECT_TRUE(IsValidWordDictionary(base, static_cast<int32_t>(file.size()), longest));
     const WordDictionary dictionary {base, static_cast<int32_t>(file.size()), &kWesternEuropeanModule.words, 6, 7};
-    return LookupWord(dictionary, latin1);
+    return LookupCodePageWord(dictionary, latin1);
 }
 
 TEST(WesternWordFiles, ALatinOneListIsFoundWhateverTheCaseOfItsAccentedLetters)

@@ -4,7 +4,7 @@
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/DictionaryCorrection.h"
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
@@ -45,7 +45,7 @@ protected:
     {
         const BuiltDictionary dictionary(words, "latin-1", 30, kWesternEuropeanModule.words, 6, variant);
         const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, m_tables, variant);
-        LinePass line {kWesternEuropeanModule, m_tables, m_state, m_line.area, m_image, masks, 7, variant,
+        FirstFrameLinePass line {kWesternEuropeanModule, m_tables, m_state, m_line.area, m_image, masks, 7, variant,
             dictionary.dictionary()};
         pass(line);
     }
@@ -124,7 +124,7 @@ TEST_F(WesternWordLine, ACapitalIBeforeAnApostropheIsTheLOfAFrenchArticle)
 {
     LineNode* bar = cell({{U'I', 100}, {U'l', 300}});
     word(U"'homme");
-    run(2, {"homme"}, [](LinePass& pass) { RepairSignsInWords(pass); });
+    run(2, {"homme"}, [](FirstFrameLinePass& pass) { RepairSignsInWords(pass); });
     EXPECT_EQ(read(bar), U'l');
 }
 
@@ -132,7 +132,7 @@ TEST_F(WesternWordLine, GermanHasNoElidedArticleAndKeepsTheI)
 {
     LineNode* bar = cell({{U'I', 100}, {U'l', 300}});
     word(U"'homme");
-    run(3, {"homme"}, [](LinePass& pass) { RepairSignsInWords(pass); });
+    run(3, {"homme"}, [](FirstFrameLinePass& pass) { RepairSignsInWords(pass); });
     EXPECT_EQ(read(bar), U'I');
 }
 

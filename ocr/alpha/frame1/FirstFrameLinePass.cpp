@@ -1,21 +1,9 @@
-#include "ocr/alpha/frame1/LinePass.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include "ocr/alpha/common/CellMeasures.h"
 
-#include <algorithm>
-
-bool LinePass::isOneOf(uint16_t cls, std::u32string_view characters) const
-{
-    return std::any_of(characters.begin(), characters.end(), [&](char32_t c) { return is(cls, c); });
-}
-
-uint16_t LinePass::cellDistance(const LineNode* cell) const
-{
-    return FirstCompatibleDistance(
-        tables, cell->result.candidates, cell->result.distances, cell->result.count, cell->positionFlags);
-}
-
-bool LinePass::read(CellReading& reading, const LineNode* previous, const LineNode* next, bool italicFlags) const
+bool FirstFrameLinePass::read(
+    CellReading& reading, const LineNode* previous, const LineNode* next, bool italicFlags) const
 {
     if (reading.bitmap == nullptr || !classify(reading.bitmap.get(), reading.box, reading.block))
         return false;
@@ -26,7 +14,7 @@ bool LinePass::read(CellReading& reading, const LineNode* previous, const LineNo
     return true;
 }
 
-void LinePass::adopt(LineNode* cell, CellReading& reading, uint8_t weight)
+void FirstFrameLinePass::adopt(LineNode* cell, CellReading& reading, uint8_t weight)
 {
     FreeCellBitmap(cell);
     cell->cellBitmap = reading.bitmap.release();

@@ -1,0 +1,48 @@
+#pragma once
+
+// The line record of the first frame's stages and module hooks: the common line record
+// (ocr/alpha/common/LinePass.h) with the module's constants, the line geometry's class sets and the
+// class sets of the context passes, which only this frame's passes read.
+
+#include "ocr/alpha/common/LinePass.h"
+#include "ocr/alpha/frame1/ContextClasses.h"
+#include "ocr/alpha/frame1/LineGeometry.h"
+#include "ocr/alpha/frame1/ModuleConstants.h"
+
+#include <cstdint>
+#include <span>
+
+// A cell's context mark: not yet examined by the context pass (as the work area hands it out),
+// examined, or found a small letter by it.
+inline constexpr uint8_t kContextNotExamined = 0;
+inline constexpr uint8_t kContextExamined = 1;
+inline constexpr uint8_t kContextSmallLetter = 2;
+
+struct FirstFrameLinePass : LinePass {
+    FirstFrameLinePass(const ModuleConstants& lineModule, const ClassTables& lineTables,
+        LineRecognitionState& lineState, LineWorkArea& workArea, const BitmapPTR& image,
+        std::span<const uint16_t> classMasks, int16_t lineSelector, int16_t lineVariant,
+        const WordDictionary& dictionary)
+        : LinePass(
+            lineTables, lineState, workArea, image, classMasks, lineSelector, lineVariant, dictionary, lineModule.words)
+        , module(lineModule)
+    {
+    }
+
+    const ModuleConstants& module;
+    GeometryContext geometry {tables, module.refinements.narrowHighCellsAreMarks};
+    ContextClasses context {tables, module};
+
+    // True when the context pass counts the cell as examined; the splits then ask more of it.
+    bool examinedByContext(const LineNode* cell) const
+    {
+        return cell->contextMark == kContextExamined
+            || (cell->contextMark == kContextNotExamined && module.refinements.cellsStartExamined);
+    }
+    // Reads the trial cell's bitmap and places its box between the given neighbours; false when the
+    // classifier fails.
+    bool read(CellReading& reading, const LineNode* previous, const LineNode* next, bool italicFlags) const;
+    // The cell takes the trial cell: bitmap (its own is freed), box, reading, flags, the weight
+    // when the flags are not 0, and its pixel count.
+    static void adopt(LineNode* cell, CellReading& reading, uint8_t weight);
+};
