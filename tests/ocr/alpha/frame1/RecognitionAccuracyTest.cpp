@@ -378,7 +378,7 @@ TEST_P(ClassifierIdentity, PrototypesFromDrawnGlyphsComeBackFirst)
         GlyphCell cell;
         NormalisedCharImage grid;
         RenderStyle style;
-        ASSERT_TRUE(face->renderCell(module.classCharacter(cls), style, cell)) << cls;
+        ASSERT_TRUE(face->renderCell(module.classText(cls), style, cell)) << cls;
         ASSERT_TRUE(NormaliseCharImage(cell.width, cell.height, cell.pixels.data(), grid));
         ComputeCharFeatures(grid, cell.width, cell.height, features[cls]);
         const std::unique_ptr<int16_t[]> projected = ProjectFeatures(context, features[cls]);
