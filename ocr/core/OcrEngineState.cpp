@@ -46,6 +46,14 @@ void OcrEngineState::unmapFile(EngineDataFile slot)
     m_fileNames[static_cast<size_t>(slot)].clear();
 }
 
+bool OcrEngineState::recognizerInstalled(EngineRecognizer recognizer) const
+{
+    const auto index = static_cast<size_t>(recognizer);
+    if (index < kCjkRecognizerCount)
+        return values.cjkRecognizers[index] != &NotAvailable::cjkRecognizer();
+    return index < kRecognizerCount && values.lineModules[index] != &NotAvailable::lineRecognizer();
+}
+
 void OcrEngineState::reset()
 {
     for (size_t i = 0; i < m_files.size(); ++i)

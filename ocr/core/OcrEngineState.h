@@ -120,6 +120,9 @@ public:
         return values.moduleReferenceCounts[static_cast<size_t>(recognizer)];
     }
 
+    // True when a stage is installed behind the recogniser's seam, so that its languages read.
+    bool recognizerInstalled(EngineRecognizer recognizer) const;
+
     const MappedDataFile& file(EngineDataFile slot) const { return m_files[static_cast<size_t>(slot)]; }
     // True when the slot holds the data folder's file of that name, mapped by mapFile: a module that
     // needs that file reads it there instead of mapping it again. The state alone maps and unmaps

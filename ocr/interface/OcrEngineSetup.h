@@ -6,3 +6,9 @@
 // engine. Called once on the main thread before anything uses the dictionary or the engine.
 
 void installOcrEngine();
+
+#include <cstdint>
+
+// True when the installed engine has a recogniser for the mode mask's language: a language offered
+// but not built yet reads nothing, which is not the same as a picture without text.
+bool ocrLanguageReads(uint32_t modeMask);

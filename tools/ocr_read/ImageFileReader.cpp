@@ -24,6 +24,23 @@ FileKind kindOf(const QString& path)
     return FileKind::Other;
 }
 
+// Why the engine's BMP reader refused a file, in words (its answers are codes).
+QString bmpRefusal(int answer)
+{
+    switch (answer) {
+    case -1:
+        return QStringLiteral("the file cannot be opened");
+    case -3:
+        return QStringLiteral("there is not enough memory for its pixels");
+    case -4:
+        return QStringLiteral("its colour table is cut short");
+    case -6:
+        return QStringLiteral("its pixel rows are cut short or damaged");
+    default:
+        return QStringLiteral("its header is damaged or describes a kind of BMP the engine does not read");
+    }
+}
+
 QImage failed(QString* error, const QString& reason)
 {
     if (error != nullptr)
@@ -45,7 +62,8 @@ QImage readImageFile(const QString& path, QString* error)
         const QImage image = answer >= 0 ? ImageAdditions::imageWithBitmapPTR(&bitmap) : QImage();
         ReleaseBitmapPtrBlock(&bitmap);
         if (image.isNull())
-            return failed(error, QStringLiteral("not a BMP file the engine reads (%1): %2").arg(answer).arg(path));
+            return failed(
+                error, QStringLiteral("%1 is not a BMP file the engine reads: %2").arg(path, bmpRefusal(answer)));
         return image;
     }
     case FileKind::Jpeg: {

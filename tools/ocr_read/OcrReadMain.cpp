@@ -18,17 +18,23 @@ int main(int argc, char** argv)
         return 2;
     }
     installOcrEngine();
-    const OcrReadOutcome outcome = readWithFacade(*request);
-    switch (outcome.status) {
-    case OcrReadOutcome::Read:
+    if (request->listLanguages) {
+        for (const ReadableLanguage& language : readableLanguages())
+            out << language.name << " " << language.code << "\n";
+        return 0;
+    }
+    const OcrReadOutcome outcome = readAsAsked(*request);
+    if (outcome.status == OcrReadOutcome::Read) {
         out << outcome.text << (outcome.text.endsWith(u'\n') ? "" : "\n");
         return 0;
-    case OcrReadOutcome::NothingRead:
-        err << "ocr_read: " << outcome.text << "\n";
-        return 1;
-    case OcrReadOutcome::Failed:
-        break;
     }
     err << "ocr_read: " << outcome.text << "\n";
-    return 2;
+    switch (outcome.status) {
+    case OcrReadOutcome::NothingRead:
+        return 1;
+    case OcrReadOutcome::NotReadYet:
+        return 3;
+    default:
+        return 2;
+    }
 }

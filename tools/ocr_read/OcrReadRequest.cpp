@@ -47,6 +47,10 @@ std::optional<OcrReadRequest> parseOcrReadArguments(const QStringList& arguments
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const bool option = argument.startsWith(QStringLiteral("--"));
+        if (argument == QStringLiteral("--list-languages")) {
+            request.listLanguages = true;
+            continue;
+        }
         if (!option) {
             if (!request.imagePath.isEmpty())
                 return fail(QStringLiteral("more than one image: %1").arg(argument));
@@ -70,6 +74,7 @@ std::optional<OcrReadRequest> parseOcrReadArguments(const QStringList& arguments
             if (!mask)
                 return fail(QStringLiteral("unknown language: %1").arg(value));
             request.modeMask = *mask;
+            request.languageGiven = true;
         } else if (argument == QStringLiteral("--barcodes")) {
             const auto mask = numberOf(value);
             if (!mask || *mask == 0 || *mask > 0xFFFF)
@@ -79,7 +84,7 @@ std::optional<OcrReadRequest> parseOcrReadArguments(const QStringList& arguments
             return fail(QStringLiteral("unknown option: %1").arg(argument));
         }
     }
-    if (request.imagePath.isEmpty())
+    if (request.imagePath.isEmpty() && !request.listLanguages)
         return fail(QStringLiteral("no image given"));
     return request;
 }
@@ -88,11 +93,16 @@ QString ocrReadUsage()
 {
     return QStringLiteral(
         "usage: ocr_read [--mode page|line|barcode] [--language CODE|NAME] [--barcodes MASK] IMAGE\n"
+        "       ocr_read --list-languages\n"
         "Reads the image (JPEG, BMP or any format Qt reads) through the OCR engine and prints its text.\n"
-        "  --mode      page: the page in reading order (default); line: the phrases of a one-line image;\n"
+        "  --list-languages  prints the languages the engine reads today, one a line with its code;\n"
+        "              a language it offers but does not read yet is refused\n"
+        "  --mode      page: the page in reading order, a blank line between blocks and paragraphs\n"
+        "              (default); line: the phrases of a one-line image;\n"
         "              barcode: a one-dimensional barcode\n"
         "  --language  a language code or mode mask (16, 0x1012), a key (MLS_Polish) or a name (Polish);\n"
-        "              English when not given\n"
+        "              English when not given (the first language listed while English does not read)\n"
         "  --barcodes  the symbologies to read, as a bit mask (default 0x7FF: all)\n"
-        "Exit status: 0 text printed, 1 nothing read, 2 bad arguments or an image that cannot be read.\n");
+        "Exit status: 0 text printed, 1 nothing read, 2 bad arguments or an image that cannot be read,\n"
+        "3 a language the engine does not read yet.\n");
 }

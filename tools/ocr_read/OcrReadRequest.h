@@ -14,6 +14,8 @@ enum class OcrReadMode { Page, Line, Barcode };
 struct OcrReadRequest {
     OcrReadMode mode = OcrReadMode::Page;
     uint32_t modeMask = 5; // English
+    bool languageGiven = false; // else the default: English when it reads (defaultReadableLanguage)
+    bool listLanguages = false; // --list-languages: no image is read
     uint32_t barcodeMask = 0x7FF; // every symbology
     QString imagePath;
 };
@@ -23,8 +25,8 @@ struct OcrReadRequest {
 // language the engine does not offer.
 std::optional<uint32_t> languageModeMask(const QString& language);
 
-// Reads the arguments (without the program's name): [--mode page|line|barcode] [--language L]
-// [--barcodes MASK] IMAGE. None with the reason in the error for arguments it cannot read.
+// Reads the arguments (without the program's name): --list-languages, or [--mode page|line|barcode]
+// [--language L] [--barcodes MASK] IMAGE. None with the reason in the error for arguments it cannot read.
 std::optional<OcrReadRequest> parseOcrReadArguments(const QStringList& arguments, QString* error);
 
 // The usage text.

@@ -4,8 +4,10 @@
 
 #include "tools/ocr_read/OcrRead.h"
 #include "ocr/interface/CXOCRController.h"
+#include "ocr/interface/OcrEngineSetup.h"
 #include "tools/barcode_corpus/ZintSymbol.h"
 #include "tools/ocr_read/ImageFileReader.h"
+#include "tools/ocr_read/PageText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -43,6 +46,7 @@ const std::vector<ArgumentCase> kArgumentCases {
     {"NoImage", {"--mode", "page"}, false, {}, 0},
     {"TwoImages", {"a.bmp", "b.bmp"}, false, {}, 0},
     {"BadBarcodeMask", {"--barcodes", "0x10000", "a.bmp"}, false, {}, 0},
+    {"ListLanguagesNeedsNoImage", {"--list-languages"}, true, OcrReadMode::Page, 5},
 };
 
 class OcrReadArguments : public testing::TestWithParam<ArgumentCase> { };
@@ -59,7 +63,8 @@ TEST_P(OcrReadArguments, ReadOrRefused)
     }
     EXPECT_EQ(request->mode, c.mode);
     EXPECT_EQ(request->modeMask, c.modeMask);
-    EXPECT_FALSE(request->imagePath.isEmpty());
+    EXPECT_EQ(request->languageGiven, c.arguments.contains(QStringLiteral("--language")));
+    EXPECT_NE(request->imagePath.isEmpty(), !c.arguments.contains(QStringLiteral("--list-languages")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OcrReadArguments, testing::ValuesIn(kArgumentCases),
@@ -148,7 +153,8 @@ TEST_F(OcrReadFacade, PageTextIsTheModelsTextInReadingOrder)
     request.modeMask = 0x1010;
     const OcrReadOutcome page = readWithFacade(request);
     EXPECT_EQ(page.status, OcrReadOutcome::Read);
-    EXPECT_EQ(page.text, QStringLiteral("Hi\na\nb\n"));
+    // A blank line sets the heading's block apart from the column.
+    EXPECT_EQ(page.text, QStringLiteral("Hi\n\na\nb\n"));
     EXPECT_EQ(seenMode, 0x1010u);
     request.mode = OcrReadMode::Line;
     const OcrReadOutcome line = readWithFacade(request);
@@ -165,6 +171,32 @@ TEST_F(OcrReadFacade, NothingReadAndUnreadableImages)
     EXPECT_EQ(readWithFacade(request).status, OcrReadOutcome::NothingRead);
     request.imagePath = folder.filePath(QStringLiteral("missing.bmp"));
     EXPECT_EQ(readWithFacade(request).status, OcrReadOutcome::Failed);
+}
+
+LineModel lineAt(const QString& text, double top, double height)
+{
+    LineModel line;
+    line.frame = QRectF(0, top, 200, height);
+    WordModel word;
+    word.word = text;
+    word.frame = line.frame;
+    line.wordModels.append(word);
+    return line;
+}
+
+// Lines of a paragraph lie less than half a line apart; a wider gap, or a new block, is a paragraph
+// break, which the page text shows as a blank line.
+TEST(OcrReadPageText, BlankLinesBetweenParagraphsAndBlocks)
+{
+    BlockModel column;
+    column.lineModels = {lineAt(QStringLiteral("one"), 0, 20), lineAt(QStringLiteral("two"), 26, 20),
+        lineAt(QStringLiteral("three"), 70, 20), lineAt(QStringLiteral("four"), 96, 22)};
+    BlockModel footer;
+    footer.lineModels = {lineAt(QStringLiteral("end"), 300, 20)};
+    ContextModel page;
+    page.blockModels = {column, BlockModel(), footer};
+    EXPECT_EQ(pageTextOf(page), QStringLiteral("one\ntwo\n\nthree\nfour\n\nend\n"));
+    EXPECT_TRUE(pageTextOf(ContextModel()).isEmpty());
 }
 
 // The program, run as a user runs it.
@@ -199,6 +231,47 @@ TEST(OcrReadProgram, ReadsZintsBarcodePictures)
         EXPECT_EQ(run.exitCode, 0) << symbol.type << " " << run.err.toStdString();
         EXPECT_EQ(run.out, QString::fromLatin1(symbol.expected) + u'\n') << symbol.type;
     }
+}
+
+// A language the installed engine has no recogniser for is refused with its own sentence and exit
+// status, never answered as a blank page is; --list-languages prints exactly the languages that read.
+TEST(OcrReadProgram, ALanguageNotReadYetIsNotABlankPage)
+{
+    installOcrEngine();
+    const QList<ReadableLanguage> readable = readableLanguages();
+    ASSERT_FALSE(readable.isEmpty());
+    QString listing;
+    for (const ReadableLanguage& language : readable)
+        listing += QStringLiteral("%1 %2\n").arg(language.name).arg(language.code);
+    EXPECT_TRUE(listing.contains(QStringLiteral("Turkish 16\n"))) << listing.toStdString();
+    const ProgramRun list = runOcrRead({QStringLiteral("--list-languages")});
+    EXPECT_EQ(list.exitCode, 0) << list.err.toStdString();
+    EXPECT_EQ(list.out, listing);
+
+    QTemporaryDir folder;
+    const QString blank = folder.filePath(QStringLiteral("blank.png"));
+    QImage page(400, 200, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    ASSERT_TRUE(page.save(blank));
+    const ProgramRun nothing = runOcrRead({QStringLiteral("--language"), readable.front().name, blank});
+    EXPECT_EQ(nothing.exitCode, 1);
+    EXPECT_EQ(nothing.err, QStringLiteral("ocr_read: no text found on the page\n"));
+    // The default language is one that reads.
+    EXPECT_EQ(runOcrRead({blank}).exitCode, 1);
+
+    const QMap<QString, uint32_t>& offered = CXOCRController::sharedInstance().dictionaryOfAvailableOCRLanguages();
+    const auto unread = std::find_if(offered.cbegin(), offered.cend(), [&readable](uint32_t mask) {
+        return std::none_of(readable.cbegin(), readable.cend(),
+            [mask](const ReadableLanguage& language) { return language.code == (mask & 0x7F); });
+    });
+    if (unread == offered.cend())
+        GTEST_SKIP() << "every offered language reads";
+    const QString name = unread.key().mid(4);
+    const ProgramRun refused = runOcrRead({QStringLiteral("--language"), name, blank});
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("ocr_read: %1 cannot be read yet").arg(name.section(u'(', 0, 0))))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.out.isEmpty());
 }
 
 TEST(OcrReadProgram, BadArgumentsPrintTheUsage)
