@@ -599,7 +599,7 @@ bool SplitDoubtfulCells(FirstFrameLinePass& pass, int32_t W, int32_t H)
             && (cell->previous == nullptr || cell->previous->spaceFlag != 0 || pass.reader.isSymbol(cell->previous))
             && cell != wordStart) {
             wordStart = cell;
-            u = pass.checkWord(pass.reader.wordFrom(cell, pass.italic).text);
+            u = pass.checkWord(ExtractWordAt(pass.reader, cell, pass.italic).text);
         }
         const uint32_t g = cell->result.distances[0];
         if (cell->spaceFlag != 0 || cell->cellBitmap == nullptr || g <= (cell->finalFlag != 0 ? 2300u : 1000u)) {
