@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -171,12 +172,13 @@ void CXAIAsistantResponseWindowController::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void CXAIAsistantResponseWindowController::hideEvent(QHideEvent* event)
+void CXAIAsistantResponseWindowController::closeEvent(QCloseEvent* event)
 {
-    // Pieces still waiting are not written into a closed window.
+    // Pieces still waiting are not written into a closed window. A minimised window is only hidden:
+    // its typing goes on and the answer is whole when it comes back.
     m_typingTimer.stop();
     m_pendingPieces.clear();
-    QWidget::hideEvent(event);
+    QWidget::closeEvent(event);
 }
 
 void CXAIAsistantResponseWindowController::resizeEvent(QResizeEvent* event)

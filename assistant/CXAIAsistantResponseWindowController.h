@@ -6,7 +6,7 @@
 // (through the completion), goes back to the task window, picks the answer's font size, chooses to
 // close the window after copying or sending, and opens the FAQ page. A failure ends in an alert, with
 // the maintenance text for a 502; Copy and Send then stay disabled, as they do for an empty answer.
-// Closing the window stops the typing.
+// Closing the window (Back or the title bar) stops the typing; minimising it does not.
 //
 // Main thread only; the service's reply is handed here from the client's queue.
 
@@ -98,7 +98,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
