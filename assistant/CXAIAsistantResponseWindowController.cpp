@@ -286,16 +286,15 @@ void CXAIAsistantResponseWindowController::startAITask()
     sendTask();
 }
 
-std::function<void(const QString&, const ErrorPtr&)> CXAIAsistantResponseWindowController::replyHandler()
+CXAIAsistantRestDataController::ReadingCompletion CXAIAsistantResponseWindowController::replyHandler()
 {
     const QPointer<CXAIAsistantResponseWindowController> self(this);
-    return [self](const QString& reply, const ErrorPtr& error) {
-        // Read here, on the client's queue, so that a long reply does not hold the main thread.
-        CXAIParseResultViewModel::EventStreamReading reading;
+    // The reply was read on the client's queue as it arrived, so that a long one holds neither the
+    // main thread nor the memory of its whole text.
+    return [self](const CXAIParseResultViewModel::EventStreamReading& reply, const ErrorPtr& error) {
+        CXAIParseResultViewModel::EventStreamReading reading = reply;
         if (error)
             reading.error = error;
-        else
-            reading = CXAIParseResultViewModel::readEventStream(reply);
         MainQueue::async([self, reading] {
             if (!self)
                 return;

@@ -10,6 +10,7 @@
 //
 // Main thread only; the service's reply is handed here from the client's queue.
 
+#include "aiservice/CXAIAsistantRestDataController.h"
 #include "platform/core/Error.h"
 
 #include <QPointer>
@@ -107,7 +108,7 @@ private:
     void typeNextPiece();
     void sendTask();
     // Hands the reply to this window on the main thread, while the window still exists.
-    std::function<void(const QString&, const ErrorPtr&)> replyHandler();
+    CXAIAsistantRestDataController::ReadingCompletion replyHandler();
     void stopBusyAnimation();
 
     Completion m_completion;

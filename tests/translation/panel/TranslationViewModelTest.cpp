@@ -64,7 +64,8 @@ TEST_F(TranslationViewModelRequests, RefusedRequestsAnswerAtOnceWithoutReachingT
 TEST_F(TranslationViewModelRequests, AReplyStreamErrorGivesWayToTheTransportError)
 {
     const QVariantMap infos = TranslationViewModel::resultOfEventStream(
-        QString::fromUtf8(AIServicePeer::eventStream({{500, QStringLiteral("stream broke")}})),
+        CXAIParseResultViewModel::readEventStream(
+            QString::fromUtf8(AIServicePeer::eventStream({{500, QStringLiteral("stream broke")}}))),
         ErrorCustom::errorWithDomain(QStringLiteral("Transport"), 7, __LINE__, QStringLiteral("no route")));
     EXPECT_FALSE(infos.contains(TranslationViewModel::kResultPieces));
     EXPECT_EQ(infos.value(TranslationViewModel::kResultError).value<ErrorPtr>()->domain(), QStringLiteral("Transport"));
