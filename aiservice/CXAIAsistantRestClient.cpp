@@ -48,7 +48,7 @@ CXAIAsistantRestClient::CXAIAsistantRestClient(const QUrl& baseURL)
 }
 
 RestRequestOperationPtr CXAIAsistantRestClient::textCall(const QString& path, const QString& accessToken,
-    const std::optional<QJsonObject>& body, TextSuccess success, Failure failure)
+    const std::optional<QJsonObject>& body, TextSuccess success, Failure failure, TextSink sink)
 {
     RestHttpClient client(m_textPlainObjectManager->baseURL());
     client.setDefaultHeader("accept", "text/plain");
@@ -59,6 +59,7 @@ RestRequestOperationPtr CXAIAsistantRestClient::textCall(const QString& path, co
     prepare(request, {});
     // A long answer arrives as text at once rather than as bytes and then text.
     request.bodyAsText = true;
+    request.textSink = std::move(sink);
     auto operation = std::make_shared<RestHttpRequestOperation>(std::move(request));
     operation->setCompletionHandlers(
         [self = weak_from_this(), success = std::move(success), failure](
@@ -97,61 +98,63 @@ RestRequestOperationPtr CXAIAsistantRestClient::testAIWithMsg(
         std::move(success), std::move(failure));
 }
 
-RestRequestOperationPtr CXAIAsistantRestClient::proofreadWithAccessToken(
-    const QString& accessToken, const QString& article, const QString& language, TextSuccess success, Failure failure)
+RestRequestOperationPtr CXAIAsistantRestClient::proofreadWithAccessToken(const QString& accessToken,
+    const QString& article, const QString& language, TextSuccess success, Failure failure, TextSink sink)
 {
     return textCall(QStringLiteral("/lorimel/api/ai/proofread-article"), accessToken,
         QJsonObject {{"userInput", text(article)}, {"language", text(language)}}, std::move(success),
-        std::move(failure));
+        std::move(failure), std::move(sink));
 }
 
 RestRequestOperationPtr CXAIAsistantRestClient::rewriteWithAccessToken(const QString& accessToken,
     const QString& userInput, const QString& language, const QString& advice, const QString& style,
-    const QString& audience, TextSuccess success, Failure failure)
+    const QString& audience, TextSuccess success, Failure failure, TextSink sink)
 {
     return textCall(QStringLiteral("/lorimel/api/ai/rewrite-article"), accessToken,
         QJsonObject {{"userInput", text(userInput)}, {"language", text(language)}, {"advice", text(advice)},
             {"style", text(style)}, {"audience", text(audience)}},
-        std::move(success), std::move(failure));
+        std::move(success), std::move(failure), std::move(sink));
 }
 
 RestRequestOperationPtr CXAIAsistantRestClient::summarizeWithAccessToken(const QString& accessToken,
-    const QString& userInput, const QString& language, const QString& type, TextSuccess success, Failure failure)
+    const QString& userInput, const QString& language, const QString& type, TextSuccess success, Failure failure,
+    TextSink sink)
 {
     return textCall(QStringLiteral("/lorimel/api/ai/summarize-article"), accessToken,
         QJsonObject {{"userInput", text(userInput)}, {"language", text(language)}, {"type", text(type)}},
-        std::move(success), std::move(failure));
+        std::move(success), std::move(failure), std::move(sink));
 }
 
 RestRequestOperationPtr CXAIAsistantRestClient::publishWithAccessToken(const QString& accessToken,
     const QString& userInput, const QString& language, const QString& style, const QString& wordLength,
-    TextSuccess success, Failure failure)
+    TextSuccess success, Failure failure, TextSink sink)
 {
     return textCall(QStringLiteral("/lorimel/api/ai/publish-article"), accessToken,
         QJsonObject {{"userInput", text(userInput)}, {"language", text(language)}, {"style", text(style)},
             {"wordLength", text(wordLength)}},
-        std::move(success), std::move(failure));
+        std::move(success), std::move(failure), std::move(sink));
 }
 
 RestRequestOperationPtr CXAIAsistantRestClient::createWithAccessToken(const QString& accessToken,
     const QString& userInput, const QString& language, const QString& senderName, const QString& receiver,
-    const QString& relationship, const QString& style, const QString& wordLength, TextSuccess success, Failure failure)
+    const QString& relationship, const QString& style, const QString& wordLength, TextSuccess success, Failure failure,
+    TextSink sink)
 {
     return textCall(QStringLiteral("/lorimel/api/ai/create-email"), accessToken,
         QJsonObject {{"userInput", text(userInput)}, {"language", text(language)}, {"senderName", text(senderName)},
             {"receiver", text(receiver)}, {"relationship", text(relationship)}, {"style", text(style)},
             {"wordLength", text(wordLength)}},
-        std::move(success), std::move(failure));
+        std::move(success), std::move(failure), std::move(sink));
 }
 
 RestRequestOperationPtr CXAIAsistantRestClient::askWithAccessToken(const QString& accessToken, const QString& userInput,
     const QString& language, const QString& replyDifficulty, const QString& wordLength, TextSuccess success,
-    Failure failure)
+    Failure failure, TextSink sink)
 {
     return textCall(QStringLiteral("/lorimel/api/ai/ask-question"), accessToken,
         QJsonObject {{"userInput", text(userInput)}, {"language", text(language)},
             {"replyDifficulty", text(replyDifficulty)}, {"wordLength", text(wordLength)}},
-        std::move(success), std::move(failure));
+        std::move(success), std::move(failure), std::move(sink));
 }
 
 template <class R>

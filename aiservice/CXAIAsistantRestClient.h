@@ -28,6 +28,8 @@ public:
     static constexpr qint64 kCodeSetUpFailure = 8;
 
     using TextSuccess = std::function<void(const QString& reply)>;
+    // Takes the reply's text piece by piece as it arrives; the success handler then gets the empty text.
+    using TextSink = std::function<void(QStringView text)>;
     using Failure = std::function<void(const ErrorPtr& error)>;
     template <class R> using RecordSuccess = std::function<void(const std::shared_ptr<R>& reply)>;
 
@@ -37,26 +39,28 @@ public:
     RestObjectManagerPtr textPlainObjectManager() const { return m_textPlainObjectManager; }
     void setTextPlainObjectManager(RestObjectManagerPtr manager) { m_textPlainObjectManager = std::move(manager); }
 
-    // Text calls: the success handler gets the reply body as text (empty for no body); a body that is
-    // not UTF-8 fails with RestError::kCannotDecodeContentData. They carry the client's time-out,
+    // Text calls: the success handler gets the reply body as text (empty for no body), or the task
+    // calls hand it to their sink as it comes; a body that is not UTF-8 fails with
+    // RestError::kCannotDecodeContentData. They carry the client's time-out,
     // deadline and reply cap, as the mapped calls do. Nothing is checked before sending.
     RestRequestOperationPtr tokenWithSuccess(TextSuccess success, Failure failure);
     RestRequestOperationPtr testAIWithMsg(const QString& message, TextSuccess success, Failure failure);
     RestRequestOperationPtr proofreadWithAccessToken(const QString& accessToken, const QString& article,
-        const QString& language, TextSuccess success, Failure failure);
+        const QString& language, TextSuccess success, Failure failure, TextSink sink = {});
     RestRequestOperationPtr rewriteWithAccessToken(const QString& accessToken, const QString& userInput,
         const QString& language, const QString& advice, const QString& style, const QString& audience,
-        TextSuccess success, Failure failure);
+        TextSuccess success, Failure failure, TextSink sink = {});
     RestRequestOperationPtr summarizeWithAccessToken(const QString& accessToken, const QString& userInput,
-        const QString& language, const QString& type, TextSuccess success, Failure failure);
+        const QString& language, const QString& type, TextSuccess success, Failure failure, TextSink sink = {});
     RestRequestOperationPtr publishWithAccessToken(const QString& accessToken, const QString& userInput,
-        const QString& language, const QString& style, const QString& wordLength, TextSuccess success, Failure failure);
+        const QString& language, const QString& style, const QString& wordLength, TextSuccess success, Failure failure,
+        TextSink sink = {});
     RestRequestOperationPtr createWithAccessToken(const QString& accessToken, const QString& userInput,
         const QString& language, const QString& senderName, const QString& receiver, const QString& relationship,
-        const QString& style, const QString& wordLength, TextSuccess success, Failure failure);
+        const QString& style, const QString& wordLength, TextSuccess success, Failure failure, TextSink sink = {});
     RestRequestOperationPtr askWithAccessToken(const QString& accessToken, const QString& userInput,
         const QString& language, const QString& replyDifficulty, const QString& wordLength, TextSuccess success,
-        Failure failure);
+        Failure failure, TextSink sink = {});
 
     // Mapped calls: the success handler gets the reply record, or nullptr when the reply mapped to
     // nothing. Failures of the checks are code 2 "Parameter Invalidity"; of the set-up, code 8.
@@ -73,7 +77,7 @@ public:
 
 private:
     RestRequestOperationPtr textCall(const QString& path, const QString& accessToken,
-        const std::optional<QJsonObject>& body, TextSuccess success, Failure failure);
+        const std::optional<QJsonObject>& body, TextSuccess success, Failure failure, TextSink sink = {});
     template <class R>
     RestRequestOperationPtr mappedCall(RestMethodSet method, const QString& path, const QString& pathPattern,
         const std::optional<QJsonObject>& body, const QString& accessToken, bool removesMappingOnSuccess,

@@ -301,62 +301,65 @@ QString CXAIAsistantRestClientController::taskCall(const char* name, ErrorPtr* s
 }
 
 QString CXAIAsistantRestClientController::proofreadArticle(
-    const QString& article, const QString& language, ErrorPtr* error)
+    const QString& article, const QString& language, ErrorPtr* error, const CXAIAsistantRestClient::TextSink& sink)
 {
     return taskCall("proofreadArticle", error,
         [&](CXAIAsistantRestClient& client, const QString& token, auto success, auto failure) {
-            return client.proofreadWithAccessToken(token, article, language, std::move(success), std::move(failure));
+            return client.proofreadWithAccessToken(
+                token, article, language, std::move(success), std::move(failure), sink);
         });
 }
 
 QString CXAIAsistantRestClientController::rewriteUserInput(const QString& userInput, const QString& language,
-    const QString& advice, const QString& style, const QString& audience, ErrorPtr* error)
+    const QString& advice, const QString& style, const QString& audience, ErrorPtr* error,
+    const CXAIAsistantRestClient::TextSink& sink)
 {
     return taskCall("rewriteUserInput", error,
         [&](CXAIAsistantRestClient& client, const QString& token, auto success, auto failure) {
             return client.rewriteWithAccessToken(
-                token, userInput, language, advice, style, audience, std::move(success), std::move(failure));
+                token, userInput, language, advice, style, audience, std::move(success), std::move(failure), sink);
         });
 }
 
-QString CXAIAsistantRestClientController::summarizeUserInput(
-    const QString& userInput, const QString& language, const QString& type, ErrorPtr* error)
+QString CXAIAsistantRestClientController::summarizeUserInput(const QString& userInput, const QString& language,
+    const QString& type, ErrorPtr* error, const CXAIAsistantRestClient::TextSink& sink)
 {
     return taskCall("summarizeUserInput", error,
         [&](CXAIAsistantRestClient& client, const QString& token, auto success, auto failure) {
             return client.summarizeWithAccessToken(
-                token, userInput, language, type, std::move(success), std::move(failure));
+                token, userInput, language, type, std::move(success), std::move(failure), sink);
         });
 }
 
-QString CXAIAsistantRestClientController::publishUserInput(
-    const QString& userInput, const QString& language, const QString& style, const QString& wordLength, ErrorPtr* error)
+QString CXAIAsistantRestClientController::publishUserInput(const QString& userInput, const QString& language,
+    const QString& style, const QString& wordLength, ErrorPtr* error, const CXAIAsistantRestClient::TextSink& sink)
 {
     return taskCall("publishUserInput", error,
         [&](CXAIAsistantRestClient& client, const QString& token, auto success, auto failure) {
             return client.publishWithAccessToken(
-                token, userInput, language, style, wordLength, std::move(success), std::move(failure));
+                token, userInput, language, style, wordLength, std::move(success), std::move(failure), sink);
         });
 }
 
 QString CXAIAsistantRestClientController::createEmailWithUserInput(const QString& userInput, const QString& language,
     const QString& senderName, const QString& receiver, const QString& relationship, const QString& style,
-    const QString& wordLength, ErrorPtr* error)
+    const QString& wordLength, ErrorPtr* error, const CXAIAsistantRestClient::TextSink& sink)
 {
     return taskCall("createEmailWithUserInput", error,
         [&](CXAIAsistantRestClient& client, const QString& token, auto success, auto failure) {
             return client.createWithAccessToken(token, userInput, language, senderName, receiver, relationship, style,
-                wordLength, std::move(success), std::move(failure));
+                wordLength, std::move(success), std::move(failure), sink);
         });
 }
 
 QString CXAIAsistantRestClientController::askQuestionWithUserInput(const QString& userInput, const QString& language,
-    const QString& replyDifficulty, const QString& wordLength, ErrorPtr* error)
+    const QString& replyDifficulty, const QString& wordLength, ErrorPtr* error,
+    const CXAIAsistantRestClient::TextSink& sink)
 {
     return taskCall("askQuestionWithUserInput", error,
         [&](CXAIAsistantRestClient& client, const QString& token, auto success, auto failure) {
             return client.askWithAccessToken(
-                token, userInput, language, replyDifficulty, wordLength, std::move(success), std::move(failure));
+                token, userInput, language, replyDifficulty, wordLength, std::move(success), std::move(failure), sink);
         });
 }
 

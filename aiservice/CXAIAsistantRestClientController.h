@@ -86,17 +86,20 @@ public:
     // Text calls: the reply text (an event stream for the writing tasks), or the empty text with an
     // error. The task calls fetch the test token first when no access token is held.
     QString testAIWithMesssage(const QString& message, ErrorPtr* error);
-    QString proofreadArticle(const QString& article, const QString& language, ErrorPtr* error);
+    QString proofreadArticle(const QString& article, const QString& language, ErrorPtr* error,
+        const CXAIAsistantRestClient::TextSink& sink = {});
     QString rewriteUserInput(const QString& userInput, const QString& language, const QString& advice,
-        const QString& style, const QString& audience, ErrorPtr* error);
-    QString summarizeUserInput(const QString& userInput, const QString& language, const QString& type, ErrorPtr* error);
+        const QString& style, const QString& audience, ErrorPtr* error,
+        const CXAIAsistantRestClient::TextSink& sink = {});
+    QString summarizeUserInput(const QString& userInput, const QString& language, const QString& type, ErrorPtr* error,
+        const CXAIAsistantRestClient::TextSink& sink = {});
     QString publishUserInput(const QString& userInput, const QString& language, const QString& style,
-        const QString& wordLength, ErrorPtr* error);
+        const QString& wordLength, ErrorPtr* error, const CXAIAsistantRestClient::TextSink& sink = {});
     QString createEmailWithUserInput(const QString& userInput, const QString& language, const QString& senderName,
         const QString& receiver, const QString& relationship, const QString& style, const QString& wordLength,
-        ErrorPtr* error);
+        ErrorPtr* error, const CXAIAsistantRestClient::TextSink& sink = {});
     QString askQuestionWithUserInput(const QString& userInput, const QString& language, const QString& replyDifficulty,
-        const QString& wordLength, ErrorPtr* error);
+        const QString& wordLength, ErrorPtr* error, const CXAIAsistantRestClient::TextSink& sink = {});
 
     // Mapped calls: the reply record, or nullptr with an error.
     std::shared_ptr<TQTranslationResponse> tranlateWithUserInput(

@@ -28,6 +28,11 @@ void report(const char* name, const QString& reply)
     qInfo().noquote() << StringFormat::format(QStringLiteral("%s, results.length:%td"), name, reply.size());
 }
 
+void report(const char* name, const CXAIParseResultViewModel::EventStreamReading& reply)
+{
+    qInfo().noquote() << StringFormat::format(QStringLiteral("%s, results.length:%td"), name, reply.length);
+}
+
 template <class R> void report(const char* name, const std::shared_ptr<R>& reply)
 {
     qInfo().noquote() << StringFormat::format(
@@ -171,6 +176,34 @@ void CXAIAsistantRestDataController::queue(const char* name, Checks checks, Repo
     addOperaton(operation);
 }
 
+void CXAIAsistantRestDataController::queueStream(const char* name, StreamCall call, ReadingCompletion completion)
+{
+    queue<CXAIParseResultViewModel::EventStreamReading>(
+        name, Checks::UserAndToken, Report::Length,
+        [call = std::move(call)](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
+            // A transfer whose wait was given up may still hand on text after the call returned: the
+            // reader outlives the call and takes nothing once it has finished.
+            struct Reading {
+                std::mutex mutex;
+                CXAIParseResultViewModel::EventStreamReader reader;
+                bool finished = false;
+            };
+            const auto reading = std::make_shared<Reading>();
+            call(
+                controller,
+                [reading](QStringView text) {
+                    const std::lock_guard lock(reading->mutex);
+                    if (!reading->finished)
+                        reading->reader.append(text);
+                },
+                error);
+            const std::lock_guard lock(reading->mutex);
+            reading->finished = true;
+            return reading->reader.finish();
+        },
+        std::move(completion));
+}
+
 void CXAIAsistantRestDataController::changeURLAddress(const QString& urlAddress, ErrorCompletion completion)
 {
     auto operation = Operation::create([this, urlAddress, completion = std::move(completion)](Operation& self) {
@@ -201,69 +234,69 @@ void CXAIAsistantRestDataController::testAIWithMsg(const QString& message, TextC
 }
 
 void CXAIAsistantRestDataController::proofreadArticle(
-    const QString& article, const QString& language, TextCompletion completion)
+    const QString& article, const QString& language, ReadingCompletion completion)
 {
-    queue<QString>(
-        "proofreadArticle", Checks::UserAndToken, Report::Length,
-        [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
-            return controller.proofreadArticle(article, language, error);
-        },
+    queueStream(
+        "proofreadArticle",
+        [=](CXAIAsistantRestClientController& controller, const CXAIAsistantRestClient::TextSink& sink,
+            ErrorPtr* error) { controller.proofreadArticle(article, language, error, sink); },
         std::move(completion));
 }
 
 void CXAIAsistantRestDataController::rewriteUserInput(const QString& userInput, const QString& language,
-    const QString& advice, const QString& style, const QString& audience, TextCompletion completion)
+    const QString& advice, const QString& style, const QString& audience, ReadingCompletion completion)
 {
-    queue<QString>(
-        "rewriteUserInput", Checks::UserAndToken, Report::Length,
-        [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
-            return controller.rewriteUserInput(userInput, language, advice, style, audience, error);
+    queueStream(
+        "rewriteUserInput",
+        [=](CXAIAsistantRestClientController& controller, const CXAIAsistantRestClient::TextSink& sink,
+            ErrorPtr* error) {
+            controller.rewriteUserInput(userInput, language, advice, style, audience, error, sink);
         },
         std::move(completion));
 }
 
 void CXAIAsistantRestDataController::summarizeUserInput(
-    const QString& userInput, const QString& language, const QString& type, TextCompletion completion)
+    const QString& userInput, const QString& language, const QString& type, ReadingCompletion completion)
 {
-    queue<QString>(
-        "summarizeUserInput", Checks::UserAndToken, Report::Length,
-        [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
-            return controller.summarizeUserInput(userInput, language, type, error);
-        },
+    queueStream(
+        "summarizeUserInput",
+        [=](CXAIAsistantRestClientController& controller, const CXAIAsistantRestClient::TextSink& sink,
+            ErrorPtr* error) { controller.summarizeUserInput(userInput, language, type, error, sink); },
         std::move(completion));
 }
 
 void CXAIAsistantRestDataController::publishUserInput(const QString& userInput, const QString& language,
-    const QString& style, const QString& wordLength, TextCompletion completion)
+    const QString& style, const QString& wordLength, ReadingCompletion completion)
 {
-    queue<QString>(
-        "publishUserInput", Checks::UserAndToken, Report::Length,
-        [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
-            return controller.publishUserInput(userInput, language, style, wordLength, error);
-        },
+    queueStream(
+        "publishUserInput",
+        [=](CXAIAsistantRestClientController& controller, const CXAIAsistantRestClient::TextSink& sink,
+            ErrorPtr* error) { controller.publishUserInput(userInput, language, style, wordLength, error, sink); },
         std::move(completion));
 }
 
 void CXAIAsistantRestDataController::createEmailWithUserInput(const QString& userInput, const QString& language,
     const QString& senderName, const QString& receiver, const QString& relationship, const QString& style,
-    const QString& wordLength, TextCompletion completion)
+    const QString& wordLength, ReadingCompletion completion)
 {
-    queue<QString>(
-        "createEmailWithUserInput", Checks::UserAndToken, Report::Length,
-        [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
-            return controller.createEmailWithUserInput(
-                userInput, language, senderName, receiver, relationship, style, wordLength, error);
+    queueStream(
+        "createEmailWithUserInput",
+        [=](CXAIAsistantRestClientController& controller, const CXAIAsistantRestClient::TextSink& sink,
+            ErrorPtr* error) {
+            controller.createEmailWithUserInput(
+                userInput, language, senderName, receiver, relationship, style, wordLength, error, sink);
         },
         std::move(completion));
 }
 
 void CXAIAsistantRestDataController::askQuestionWithUserInput(const QString& userInput, const QString& language,
-    const QString& replyDifficulty, const QString& wordLength, TextCompletion completion)
+    const QString& replyDifficulty, const QString& wordLength, ReadingCompletion completion)
 {
-    queue<QString>(
-        "askQuestionWithUserInput", Checks::UserAndToken, Report::Length,
-        [=](CXAIAsistantRestClientController& controller, ErrorPtr* error) {
-            return controller.askQuestionWithUserInput(userInput, language, replyDifficulty, wordLength, error);
+    queueStream(
+        "askQuestionWithUserInput",
+        [=](CXAIAsistantRestClientController& controller, const CXAIAsistantRestClient::TextSink& sink,
+            ErrorPtr* error) {
+            controller.askQuestionWithUserInput(userInput, language, replyDifficulty, wordLength, error, sink);
         },
         std::move(completion));
 }

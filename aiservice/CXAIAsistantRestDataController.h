@@ -11,6 +11,7 @@
 // when it is about to expire or the user id has changed. Every member may be called from any thread.
 
 #include "aiservice/CXAIAsistantRestClientController.h"
+#include "aiservice/CXAIParseResultViewModel.h"
 #include "aiservice/TQResponse.h"
 #include "platform/core/Error.h"
 #include "platform/core/Operation.h"
@@ -37,6 +38,10 @@ public:
     static constexpr qint64 kTokenRenewalMarginSeconds = 300;
 
     using TextCompletion = std::function<void(const QString& reply, const ErrorPtr& error)>;
+    // The writing tasks' replies are event streams, read as their text arrives so that no reply is ever
+    // held whole: the completion gets the reading (the error, when there is one, beside it).
+    using ReadingCompletion
+        = std::function<void(const CXAIParseResultViewModel::EventStreamReading& reply, const ErrorPtr& error)>;
     template <class R>
     using RecordCompletion = std::function<void(const std::shared_ptr<R>& reply, const ErrorPtr& error)>;
     using ErrorCompletion = std::function<void(const ErrorPtr& error)>;
@@ -70,18 +75,18 @@ public:
 
     void changeURLAddress(const QString& urlAddress, ErrorCompletion completion);
     void testAIWithMsg(const QString& message, TextCompletion completion);
-    void proofreadArticle(const QString& article, const QString& language, TextCompletion completion);
+    void proofreadArticle(const QString& article, const QString& language, ReadingCompletion completion);
     void rewriteUserInput(const QString& userInput, const QString& language, const QString& advice,
-        const QString& style, const QString& audience, TextCompletion completion);
+        const QString& style, const QString& audience, ReadingCompletion completion);
     void summarizeUserInput(
-        const QString& userInput, const QString& language, const QString& type, TextCompletion completion);
+        const QString& userInput, const QString& language, const QString& type, ReadingCompletion completion);
     void publishUserInput(const QString& userInput, const QString& language, const QString& style,
-        const QString& wordLength, TextCompletion completion);
+        const QString& wordLength, ReadingCompletion completion);
     void createEmailWithUserInput(const QString& userInput, const QString& language, const QString& senderName,
         const QString& receiver, const QString& relationship, const QString& style, const QString& wordLength,
-        TextCompletion completion);
+        ReadingCompletion completion);
     void askQuestionWithUserInput(const QString& userInput, const QString& language, const QString& replyDifficulty,
-        const QString& wordLength, TextCompletion completion);
+        const QString& wordLength, ReadingCompletion completion);
     void translateWithUserInput(
         const QString& userInput, const QString& language, RecordCompletion<TQTranslationResponse> completion);
     void createRoomWithCreateChatAction(const QString& createTChatAction, const QString& hostDisplayName,
@@ -107,11 +112,16 @@ private:
     // (also when the request stopped before it was sent).
     enum class Report { Nothing, Length, Record };
     template <class Reply> using Call = std::function<Reply(CXAIAsistantRestClientController&, ErrorPtr*)>;
+    using StreamCall = std::function<void(
+        CXAIAsistantRestClientController&, const CXAIAsistantRestClient::TextSink& sink, ErrorPtr* error)>;
 
     // Queues a request: the checks, then the waiting call, then the completion.
     template <class Reply>
     void queue(const char* name, Checks checks, Report report, Call<Reply> call,
         std::function<void(const Reply&, const ErrorPtr&)> completion);
+
+    // Queues a writing task whose reply text goes to an event-stream reader as it arrives.
+    void queueStream(const char* name, StreamCall call, ReadingCompletion completion);
 
     // Marks every operation on the queue cancelled; the caller holds m_queueMutex.
     void cancelQueuedLocked();

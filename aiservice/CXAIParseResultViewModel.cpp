@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <utility>
 
 namespace CXAIParseResultViewModel {
 
@@ -72,16 +73,9 @@ Fields eventFields(QByteArrayView event)
     return fields;
 }
 
-// What the reading of a whole stream gathers.
-struct StreamState {
-    QStringList pieces;
-    QString firstError;
-    bool unreadable = false; // a value began as JSON and the reader could not read it
-};
-
 // Reads one event's fields: every message becomes a piece; a message counts as an error until a field
 // with status 200 closes the event's errors.
-void readEvent(QByteArrayView event, StreamState& state)
+void readEvent(QByteArrayView event, QStringList& pieces, QString& firstError, bool& unreadable)
 {
     bool errorsClosed = false;
     for (const Field& field : eventFields(event)) {
@@ -89,52 +83,86 @@ void readEvent(QByteArrayView event, StreamState& state)
         const QJsonDocument document = QJsonDocument::fromJson(field.value, &parseError);
         if (parseError.error != QJsonParseError::NoError && !field.value.isEmpty()
             && (field.value.front() == '{' || field.value.front() == '['))
-            state.unreadable = true;
+            unreadable = true;
         if (!document.isObject())
             continue;
         const QJsonObject object = document.object();
         const QJsonValue message = object.value(QLatin1StringView("message"));
         const QString text = message.isString() ? message.toString() : QString();
         if (!text.isEmpty())
-            state.pieces.append(text);
+            pieces.append(text);
         if (errorsClosed)
             continue;
         const QJsonValue status = object.value(QLatin1StringView("status"));
         if (status.isDouble() && status.toDouble() == 200.0)
             errorsClosed = true;
-        else if (!text.isEmpty() && state.firstError.isEmpty())
-            state.firstError = text;
+        else if (!text.isEmpty() && firstError.isEmpty())
+            firstError = text;
     }
 }
 
 } // namespace
 
-EventStreamReading readEventStream(const QString& stream)
+void EventStreamReader::readEventText(QStringView event)
 {
-    // Each event goes to UTF-8 on its own, so the reading never holds a second copy of the whole reply.
-    const QStringView all(stream);
-    StreamState state;
-    qsizetype start = 0;
-    while (start < all.size()) {
-        qsizetype end = all.indexOf(u"\n\n", start);
-        end = end < 0 ? all.size() : end;
-        if (end > start) {
-            const QByteArray event = all.sliced(start, end - start).toUtf8();
-            readEvent(event, state);
+    // Each event goes to UTF-8 on its own, so the reading never holds a second copy of the reply.
+    if (!event.isEmpty())
+        readEvent(event.toUtf8(), m_pieces, m_firstError, m_unreadable);
+}
+
+void EventStreamReader::append(QStringView text)
+{
+    m_length += text.size();
+    static constexpr char16_t kSeparator[] = u"\n\n";
+    while (!text.isEmpty()) {
+        if (!m_pending.isEmpty() && m_pending.back() == u'\n' && text.front() == u'\n') {
+            // The separator was cut in two.
+            readEventText(QStringView(m_pending).chopped(1));
+            m_pending.clear();
+            text = text.sliced(1);
+            continue;
         }
-        start = end + 2;
+        const qsizetype end = text.indexOf(QStringView(kSeparator));
+        if (end < 0) {
+            m_pending.append(text);
+            return;
+        }
+        if (m_pending.isEmpty()) {
+            readEventText(text.first(end));
+        } else {
+            m_pending.append(text.first(end));
+            readEventText(m_pending);
+            m_pending.clear();
+        }
+        text = text.sliced(end + 2);
     }
+}
+
+EventStreamReading EventStreamReader::finish()
+{
+    readEventText(m_pending);
+    m_pending.clear();
     EventStreamReading reading;
-    reading.pieces = std::move(state.pieces);
-    if (!state.firstError.isEmpty()) {
-        reading.error = ErrorCustom::errorWithDomain(kDomain, kCodeStreamError, __LINE__, state.firstError);
-    } else if (reading.pieces.isEmpty() && state.unreadable) {
+    reading.pieces = std::exchange(m_pieces, {});
+    reading.length = std::exchange(m_length, 0);
+    if (!m_firstError.isEmpty()) {
+        reading.error = ErrorCustom::errorWithDomain(kDomain, kCodeStreamError, __LINE__, m_firstError);
+    } else if (reading.pieces.isEmpty() && m_unreadable) {
         // An answer the reader could not take (JSON nested past its depth, or cut off) must not pass
         // for an empty one.
         reading.error = ErrorCustom::errorWithDomain(
             kDomain, kCodeStreamError, __LINE__, QStringLiteral("The answer of the service cannot be read."));
     }
+    m_firstError.clear();
+    m_unreadable = false;
     return reading;
+}
+
+EventStreamReading readEventStream(const QString& stream)
+{
+    EventStreamReader reader;
+    reader.append(stream);
+    return reader.finish();
 }
 
 ErrorPtr errorForEventStream(const QString& stream)

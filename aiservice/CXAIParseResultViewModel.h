@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace CXAIParseResultViewModel {
 
@@ -20,6 +21,25 @@ inline constexpr qint64 kCodeStreamError = 3;
 struct EventStreamReading {
     QStringList pieces; // as parseEventStream gives them
     ErrorPtr error; // as errorForEventStream gives it
+    qsizetype length = 0; // UTF-16 units of the reply read
+};
+
+// Reads a reply as it arrives, event by event: it holds the event that has not ended yet and the
+// pieces so far, never the whole reply. The text may be cut anywhere, a separator included.
+class EventStreamReader {
+public:
+    void append(QStringView text);
+    // The readings of all that was appended, the last event ended by the end of the reply.
+    EventStreamReading finish();
+
+private:
+    void readEventText(QStringView event);
+
+    QString m_pending; // the text of an event not ended yet
+    QStringList m_pieces;
+    QString m_firstError;
+    bool m_unreadable = false; // a value began as JSON and the reader could not read it
+    qsizetype m_length = 0;
 };
 
 // One pass over the reply that gives both readings; callers that want the pieces only when there is

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -171,12 +172,13 @@ void CXAIAsistantResponseWindowController::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void CXAIAsistantResponseWindowController::hideEvent(QHideEvent* event)
+void CXAIAsistantResponseWindowController::closeEvent(QCloseEvent* event)
 {
-    // Pieces still waiting are not written into a closed window.
+    // Pieces still waiting are not written into a closed window. A minimised window is only hidden:
+    // its typing goes on and the answer is whole when it comes back.
     m_typingTimer.stop();
     m_pendingPieces.clear();
-    QWidget::hideEvent(event);
+    QWidget::closeEvent(event);
 }
 
 void CXAIAsistantResponseWindowController::resizeEvent(QResizeEvent* event)
@@ -284,16 +286,15 @@ void CXAIAsistantResponseWindowController::startAITask()
     sendTask();
 }
 
-std::function<void(const QString&, const ErrorPtr&)> CXAIAsistantResponseWindowController::replyHandler()
+CXAIAsistantRestDataController::ReadingCompletion CXAIAsistantResponseWindowController::replyHandler()
 {
     const QPointer<CXAIAsistantResponseWindowController> self(this);
-    return [self](const QString& reply, const ErrorPtr& error) {
-        // Read here, on the client's queue, so that a long reply does not hold the main thread.
-        CXAIParseResultViewModel::EventStreamReading reading;
+    // The reply was read on the client's queue as it arrived, so that a long one holds neither the
+    // main thread nor the memory of its whole text.
+    return [self](const CXAIParseResultViewModel::EventStreamReading& reply, const ErrorPtr& error) {
+        CXAIParseResultViewModel::EventStreamReading reading = reply;
         if (error)
             reading.error = error;
-        else
-            reading = CXAIParseResultViewModel::readEventStream(reply);
         MainQueue::async([self, reading] {
             if (!self)
                 return;

@@ -6,10 +6,11 @@
 // (through the completion), goes back to the task window, picks the answer's font size, chooses to
 // close the window after copying or sending, and opens the FAQ page. A failure ends in an alert, with
 // the maintenance text for a 502; Copy and Send then stay disabled, as they do for an empty answer.
-// Closing the window stops the typing.
+// Closing the window (Back or the title bar) stops the typing; minimising it does not.
 //
 // Main thread only; the service's reply is handed here from the client's queue.
 
+#include "aiservice/CXAIAsistantRestDataController.h"
 #include "platform/core/Error.h"
 
 #include <QPointer>
@@ -98,7 +99,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -107,7 +108,7 @@ private:
     void typeNextPiece();
     void sendTask();
     // Hands the reply to this window on the main thread, while the window still exists.
-    std::function<void(const QString&, const ErrorPtr&)> replyHandler();
+    CXAIAsistantRestDataController::ReadingCompletion replyHandler();
     void stopBusyAnimation();
 
     Completion m_completion;

@@ -1,8 +1,9 @@
 // Requests through the AI service client's serial queue to the loopback service, one after the other
 // as the windows send them: the queue, the checks, the waiting call and the HTTP round trip on the
 // loopback interface. The reference, in the same loop on the same service, is bare libcurl sending the
-// same request on one handle that keeps its connection open, and reading the reply (as JSON, for the
-// translation) on the calling thread: what the round trip costs without our layers. Both replies are
+// same request on one handle that keeps its connection open, and reading the reply (as an event stream
+// for the task, as JSON for the translation) on the calling thread: what the round trip costs without
+// our layers. Both replies are
 // compared once before timing. `ratio` is our time per request over the reference's.
 //
 // The main thread waits for each completion blocked in its event loop (which delivers the text calls'
@@ -149,9 +150,13 @@ void BM_TaskRequest(benchmark::State& state)
         state, AIServicePeer::kProofreadPath, R"({"userInput":"text","language":"en"})",
         [](CXAIAsistantRestDataController& controller, std::function<void(const QString&)> done) {
             controller.proofreadArticle(QStringLiteral("text"), QStringLiteral("en"),
-                [done](const QString& reply, const ErrorPtr& error) { done(error ? QString() : reply); });
+                [done](const CXAIParseResultViewModel::EventStreamReading& reply, const ErrorPtr& error) {
+                    done(error ? QString() : reply.pieces.join(QString()));
+                });
         },
-        [](const QByteArray& reply) { return QString::fromUtf8(reply); });
+        [](const QByteArray& reply) {
+            return CXAIParseResultViewModel::readEventStream(QString::fromUtf8(reply)).pieces.join(QString());
+        });
 }
 BENCHMARK(BM_TaskRequest)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -107,16 +107,16 @@ double firstPieceOnScreen(Service& service, QString* shown)
 }
 
 // The client's own delivery of the same reply to a completion handler.
-double clientDelivery(Service& service, QString* reply)
+double clientDelivery(Service& service, QStringList* pieces)
 {
     QEventLoop loop;
     Clock::time_point delivered;
     CXAIAsistantRestDataController::shareDataController().askQuestionWithUserInput(
         QStringLiteral("Why is the sky blue?"), QStringLiteral("en"), QStringLiteral("Kids"), QStringLiteral("Short"),
-        [&](const QString& text, const ErrorPtr&) {
+        [&](const CXAIParseResultViewModel::EventStreamReading& reading, const ErrorPtr&) {
             delivered = Clock::now();
-            if (reply)
-                *reply = text;
+            if (pieces)
+                *pieces = reading.pieces;
             QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
     loop.exec();
@@ -127,10 +127,9 @@ void BM_FirstAnswerPieceOnScreen(benchmark::State& state)
 {
     Service service;
     QString shown;
-    QString reply;
+    QStringList pieces;
     firstPieceOnScreen(service, &shown);
-    clientDelivery(service, &reply);
-    const QStringList pieces = CXAIParseResultViewModel::parseEventStream(reply);
+    clientDelivery(service, &pieces);
     if (pieces.isEmpty() || shown != pieces.first()) {
         state.SkipWithError("the window shows another first piece than the client delivered");
         return;

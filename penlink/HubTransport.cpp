@@ -196,6 +196,11 @@ public:
             reply->disconnect(this);
             reply->abort();
             reply->deleteLater();
+            // A reply given up in the middle (a hostile one may never end) keeps its connection open
+            // and paused, and the next request would wait behind it: the connection goes with its
+            // manager, and the next request gets a manager of its own.
+            m_network->deleteLater();
+            m_network = new QNetworkAccessManager(this);
         }
         if (QWebSocket* socket = m_socket.data()) {
             m_socket.clear();

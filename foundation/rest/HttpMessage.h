@@ -8,8 +8,10 @@
 #include <QMetaType>
 #include <QPair>
 #include <QString>
+#include <QStringView>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 using HttpHeaderList = QList<QPair<QByteArray, QByteArray>>;
@@ -40,6 +42,10 @@ struct HttpRequest {
     // A body of a status in 200-299 is decoded as UTF-8 while it arrives, into HttpResponse::text, and
     // its bytes are not kept: a long text is never held twice, as bytes and as text.
     bool bodyAsText = false;
+    // With bodyAsText, a reader of the text as it comes: each decoded piece goes to it, on the
+    // transfer's thread, instead of into HttpResponse::text, which then stays empty. The body is
+    // never held whole, neither as bytes nor as text.
+    std::function<void(QStringView text)> textSink;
 
     static constexpr qint64 kDefaultMaximumBodySize = 64LL * 1024 * 1024;
     // Of a reply whose status is outside 200-299, only this much body is kept and read: it serves

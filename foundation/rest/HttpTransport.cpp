@@ -68,6 +68,7 @@ struct Transfer {
     HttpResponse* response;
     qint64 maximumBodySize;
     bool bodyAsText;
+    const std::function<void(QStringView)>* textSink; // none: the text is kept in the response
     curl_off_t bytesSeen = 0;
     qint64 bodySize = 0; // bytes of a successful body, whether kept as bytes or as text
     bool bodyTooLarge = false;
@@ -104,16 +105,22 @@ void keepBody(Transfer& transfer, QByteArrayView bytes)
         response.body.append(bytes);
         return;
     }
+    const bool sunk = transfer.textSink != nullptr && *transfer.textSink;
     if (first) {
         // A character takes at least one byte, so the text has no more units than the body has bytes.
         response.text = QString();
-        response.text->reserve(announcedBodySize(transfer));
+        if (!sunk)
+            response.text->reserve(announcedBodySize(transfer));
     }
     if (!response.text)
         return; // not UTF-8: the rest is read only to end the reply in good order
-    response.text->append(transfer.decoder(bytes));
+    const QString text = transfer.decoder(bytes);
     if (transfer.decoder.hasError())
         response.text.reset();
+    else if (sunk)
+        (*transfer.textSink)(text);
+    else
+        response.text->append(text);
 }
 
 size_t onBody(char* data, size_t size, size_t count, void* context)
@@ -250,7 +257,7 @@ bool perform(
             *error = UrlError::errorFromCurlCode(CURLE_FAILED_INIT, urlText);
         return false;
     }
-    Transfer transfer {easy.get(), &reply, request.maximumBodySize, request.bodyAsText};
+    Transfer transfer {easy.get(), &reply, request.maximumBodySize, request.bodyAsText, &request.textSink};
     const QByteArray url = urlText.toUtf8();
     const double connectSeconds = qMin(request.timeoutInterval, request.deadlineInterval);
     curl_easy_setopt(easy.get(), CURLOPT_SHARE, SharedConnections::handle());

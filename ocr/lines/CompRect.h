@@ -11,6 +11,8 @@ struct CompRect {
 
     int32_t width() const { return right - left + 1; }
     int32_t height() const { return bottom - top + 1; }
+    // The middle column, the left one of the two middles of an even width.
+    int16_t centreColumn() const { return static_cast<int16_t>(left + (right - left) / 2); }
 };
 
 // True unless one lies wholly beside, above or below the other; touching boxes intersect.

@@ -257,7 +257,7 @@ ComponentRecord* AddRecordFromTrace(ComponentTable& table, const BorderTrace& tr
         return nullptr;
     const CompRect& box = trace.box;
     record->box = box;
-    record->centreX = static_cast<int16_t>(box.left + (box.right - box.left + 1) / 2);
+    record->centreX = box.centreColumn();
     record->bandBottom = box.bottom;
     record->bandTop = box.top;
     return record;

@@ -25,7 +25,7 @@ int32_t MergeComponentRecords(ComponentTable& table, int32_t a, int32_t b)
     CompRect box {};
     UnionCompRect(kept.box, dropped.box, &box);
     kept.box = box;
-    kept.centreX = static_cast<int16_t>(box.left + (box.right - box.left + 1) / 2);
+    kept.centreX = box.centreColumn();
     kept.bandTop = box.top;
     kept.bandBottom = box.bottom;
     if (box.top < dropped.box.top || (box.top == dropped.box.top && box.left < dropped.box.left)) {

@@ -28,7 +28,7 @@ inline constexpr int16_t kRecordListed = 0;
 struct ComponentRecord {
     CompRect box;
     int16_t direction;
-    int16_t centreX; // left + (right - left + 1) / 2
+    int16_t centreX; // box.centreColumn()
     // The component's text band, its box's rows at first; the row measures move it along the line.
     int16_t bandBottom;
     int16_t bandTop;

@@ -22,6 +22,7 @@
 namespace {
 
 using Data = CXAIAsistantRestDataController;
+using Reading = CXAIParseResultViewModel::EventStreamReading;
 
 QJsonObject body(const PeerRequest& request)
 {
@@ -48,7 +49,7 @@ protected:
 TEST_F(DataControllerTest, WithoutAUserIdNothingIsSent)
 {
     controller->setUserId(QString());
-    Outcome<QString> outcome;
+    Outcome<Reading> outcome;
     controller->proofreadArticle(QStringLiteral("text"), QStringLiteral("en"), outcome.handler());
     ASSERT_TRUE(outcome.wait());
     ASSERT_TRUE(outcome.error);
@@ -56,20 +57,19 @@ TEST_F(DataControllerTest, WithoutAUserIdNothingIsSent)
     EXPECT_EQ(outcome.error->code(), 2);
     EXPECT_EQ(outcome.error->localizedFailureReason(), QStringLiteral("Parameter Invalidity"));
     EXPECT_EQ(outcome.error->userInfo().value(ErrorCustom::kKeyObject).toString(), QStringLiteral("plz assign userID"));
-    EXPECT_TRUE(outcome.reply.isEmpty());
+    EXPECT_TRUE(outcome.reply.pieces.isEmpty());
     EXPECT_EQ(peer.http().requestCount(), 0);
     EXPECT_TRUE(controller->restClientController().accessToken().isEmpty());
 }
 
 TEST_F(DataControllerTest, ProofreadingSendsTheTaskWithTheTokenAndGetsTheStream)
 {
-    Outcome<QString> outcome;
+    Outcome<Reading> outcome;
     controller->proofreadArticle(QStringLiteral("Helo wrld"), QStringLiteral("en"), outcome.handler());
     ASSERT_TRUE(outcome.wait());
     ASSERT_FALSE(outcome.error) << outcome.error->description().toStdString();
     EXPECT_FALSE(outcome.onMainThread);
-    EXPECT_EQ(CXAIParseResultViewModel::parseEventStream(outcome.reply),
-        (QStringList {QStringLiteral("Hi"), QStringLiteral(" there")}));
+    EXPECT_EQ(outcome.reply.pieces, (QStringList {QStringLiteral("Hi"), QStringLiteral(" there")}));
 
     const PeerRequest sent = requestsTo(AIServicePeer::kProofreadPath).value(0);
     EXPECT_EQ(sent.method, "POST");
@@ -83,7 +83,7 @@ TEST_F(DataControllerTest, ABurstSendsTheRunningAndTheNewestAndCancelsTheOthers)
 {
     peer.script("POST", AIServicePeer::kProofreadPath,
         AIServicePeer::delayed(AIServicePeer::streamReply({{200, QStringLiteral("first")}}), 800));
-    Outcome<QString> running, second, third, newest;
+    Outcome<Reading> running, second, third, newest;
     controller->proofreadArticle(QStringLiteral("1"), QStringLiteral("en"), running.handler());
     ASSERT_TRUE(peer.http().waitForRequests(1, 10000));
     controller->proofreadArticle(QStringLiteral("2"), QStringLiteral("en"), second.handler());
@@ -93,8 +93,8 @@ TEST_F(DataControllerTest, ABurstSendsTheRunningAndTheNewestAndCancelsTheOthers)
     ASSERT_TRUE(running.done && second.done && third.done);
 
     EXPECT_FALSE(running.error);
-    EXPECT_EQ(CXAIParseResultViewModel::parseEventStream(running.reply), QStringList {QStringLiteral("first")});
-    for (const Outcome<QString>* cancelled : {&second, &third}) {
+    EXPECT_EQ(running.reply.pieces, QStringList {QStringLiteral("first")});
+    for (const Outcome<Reading>* cancelled : {&second, &third}) {
         ASSERT_TRUE(cancelled->error);
         EXPECT_EQ(cancelled->error->code(), 0);
         EXPECT_EQ(cancelled->error->localizedFailureReason(), QStringLiteral("Operation Cancel"));
@@ -246,10 +246,10 @@ TEST_F(DataControllerTest, TranslationAndVersionRepliesAreRecords)
 TEST_F(DataControllerTest, TaskFailuresKeepTheTransportError)
 {
     peer.script("POST", AIServicePeer::kProofreadPath, PeerReply::text("Bad gateway", 502));
-    Outcome<QString> failed;
+    Outcome<Reading> failed;
     controller->proofreadArticle(QStringLiteral("t"), QStringLiteral("en"), failed.handler());
     ASSERT_TRUE(failed.wait());
-    EXPECT_EQ(failed.reply, QStringLiteral(""));
+    EXPECT_EQ(failed.reply.length, 0);
     ASSERT_TRUE(failed.error);
     EXPECT_EQ(failed.error->code(), RestError::kBadServerResponse);
     EXPECT_EQ(failed.error->domain(), QStringLiteral("Expected status code in (200-299), got 502"));
@@ -257,18 +257,18 @@ TEST_F(DataControllerTest, TaskFailuresKeepTheTransportError)
 
     peer.script("POST", AIServicePeer::kProofreadPath,
         AIServicePeer::streamReply({{500, QStringLiteral("The model is busy")}}));
-    Outcome<QString> streamed;
+    Outcome<Reading> streamed;
     controller->proofreadArticle(QStringLiteral("t"), QStringLiteral("en"), streamed.handler());
     ASSERT_TRUE(streamed.wait());
     EXPECT_FALSE(streamed.error);
-    const ErrorPtr streamError = CXAIParseResultViewModel::errorForEventStream(streamed.reply);
+    const ErrorPtr streamError = streamed.reply.error;
     ASSERT_TRUE(streamError);
     EXPECT_EQ(streamError->code(), 3);
     EXPECT_EQ(streamError->localizedFailureReason(), QStringLiteral("The model is busy"));
 
     peer.script("POST", AIServicePeer::kProofreadPath,
         AIServicePeer::cutStreamReply({{200, QStringLiteral("Hi")}, {200, QStringLiteral(" there")}}));
-    Outcome<QString> cut;
+    Outcome<Reading> cut;
     controller->proofreadArticle(QStringLiteral("t"), QStringLiteral("en"), cut.handler());
     ASSERT_TRUE(cut.wait());
     ASSERT_TRUE(cut.error);
@@ -281,17 +281,18 @@ TEST_F(DataControllerTest, WaitsEndAtTheirLimit)
     controller->restClientController().setWaitTimeLimit(0.3);
     peer.script("POST", AIServicePeer::kProofreadPath,
         AIServicePeer::delayed(AIServicePeer::streamReply({{200, QStringLiteral("late")}}), 3000));
-    Outcome<QString> outcome;
+    Outcome<Reading> outcome;
     controller->proofreadArticle(QStringLiteral("t"), QStringLiteral("en"), outcome.handler());
     ASSERT_TRUE(outcome.wait());
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->code(), UrlError::kTimedOut);
-    EXPECT_EQ(outcome.reply, QStringLiteral(""));
+    EXPECT_EQ(outcome.reply.length, 0);
 }
 
 TEST_F(DataControllerTest, TextCallsSendWhatTheCallerGives)
 {
-    Outcome<QString> rewrite, test, email;
+    Outcome<Reading> rewrite, email;
+    Outcome<QString> test;
     controller->rewriteUserInput(QStringLiteral("x"), QStringLiteral("en"), QStringLiteral("shorter"), QString(),
         QStringLiteral("General"), rewrite.handler());
     ASSERT_TRUE(rewrite.wait());

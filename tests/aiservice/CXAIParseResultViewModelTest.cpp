@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace CXAIParseResultViewModel;
@@ -72,6 +74,21 @@ TEST(CXAIParseResultViewModel, GrammarCases)
         const EventStreamReading both = readEventStream(text);
         EXPECT_EQ(both.pieces, c.pieces) << c.name;
         EXPECT_EQ(both.error ? both.error->localizedFailureReason() : QString(), QString::fromUtf8(c.error)) << c.name;
+        // Read as it arrives, cut anywhere (inside a separator too), the reply reads the same.
+        for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+            for (const qsizetype second : {cut, std::min(cut + 1, text.size())}) {
+                EventStreamReader reader;
+                reader.append(QStringView(text).first(cut));
+                reader.append(QStringView(text).sliced(cut, second - cut));
+                reader.append(QStringView(text).sliced(second));
+                const EventStreamReading arrived = reader.finish();
+                EXPECT_EQ(arrived.pieces, c.pieces) << c.name << " cut at " << cut << " and " << second;
+                EXPECT_EQ(
+                    arrived.error ? arrived.error->localizedFailureReason() : QString(), QString::fromUtf8(c.error))
+                    << c.name << " cut at " << cut << " and " << second;
+                EXPECT_EQ(arrived.length, text.size());
+            }
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -185,6 +186,32 @@ TEST_F(AnswerWindow, BackStopsTheTyping)
     ASSERT_TRUE(spinEventLoopUntil([&] { return ticks >= 10; }));
     EXPECT_EQ(window->responseTextView()->toPlainText(), shown);
     EXPECT_TRUE(window->answer().isEmpty());
+}
+
+TEST_F(AnswerWindow, MinimisingWhileTypingLosesNothing)
+{
+    QList<QPair<int, QString>> events;
+    QString expected;
+    for (int i = 0; i < 200; ++i) {
+        events.append({200, QStringLiteral("piece %1 ").arg(i)});
+        expected += events.last().second;
+    }
+    peer.script("POST", AIServicePeer::kAskPath, AIServicePeer::streamReply(events));
+    open(2);
+    ASSERT_TRUE(spinEventLoopUntil([&] { return window->isTyping(); }));
+    // A minimise reaches the window as a hide from the window system, whether or not the platform
+    // really iconifies it.
+    window->showMinimized();
+    QHideEvent hidden;
+    QApplication::sendEvent(window.get(), &hidden);
+    window->showNormal();
+    ASSERT_TRUE(waitForAnswerOrError());
+    EXPECT_EQ(window->answer(), expected);
+    EXPECT_EQ(window->responseTextView()->toPlainText(), expected);
+    EXPECT_TRUE(window->textCopyButton()->isEnabled());
+    EXPECT_TRUE(window->sendButton()->isEnabled());
+    EXPECT_FALSE(ViewAnimationBusy::isAnimationBusy(window.get()));
+    EXPECT_TRUE(handed.isEmpty());
 }
 
 TEST_F(AnswerWindow, ALongAnswerKeepsTheWindowResponsive)

@@ -11,6 +11,19 @@ cmake --build "$build" -j "$(nproc)" --target fuzz_targets
 # The targets the build tree knows (tests/fuzz/CMakeLists.txt lists them); fuzz_<kind>_reader starts
 # from the seeds in tests/fuzz/corpus/<kind>.
 mapfile -t targets < "$build/tests/fuzz/fuzz_targets.txt"
+# A target that is built but not listed would never run: that is a fault of the list, not a pass.
+missing=0
+for built in "$build"/tests/fuzz/fuzz_*_reader; do
+  [ -x "$built" ] || continue
+  name=$(basename "$built")
+  if ! printf '%s\n' "${targets[@]}" | grep -qx "$name"; then
+    echo "$name is built but missing from $build/tests/fuzz/fuzz_targets.txt" >&2
+    missing=1
+  fi
+done
+if [ "$missing" -ne 0 ]; then
+  exit 1
+fi
 # Each target fuzzes for 20 seconds where the cores allow, less on a small machine, so that all of them
 # together take about three minutes, and never less than 5 seconds each.
 if [ -n "${LORIMEL_FUZZ_SECONDS:-}" ]; then

@@ -221,14 +221,15 @@ class HostileHub : public HubConnectionTest, public ::testing::WithParamInterfac
 
 // The bounds. Nothing the client keeps comes near the heap bound: 64 KiB of a negotiation reply, a
 // megabyte of a frame, a message or unsent answers, four of records not yet handled. A silent service
-// ends by the handshake time-out, which the case sets to a second; the rest end at once.
+// ends by the handshake time-out, which the case sets to three seconds (short, yet the next try's
+// negotiation and handshake fit in it on a loaded machine under the sanitizers); the rest end at once.
 constexpr qint64 kHeapBound = 48 << 20;
 constexpr qint64 kElapsedBoundMs = 15000;
 
 TEST_P(HostileHub, EachMisbehaviourEndsWithinItsLimitsAndTheNextTryConnects)
 {
     const HostileCase& test = GetParam();
-    m_handshakeTimeout = 1000ms;
+    m_handshakeTimeout = 3000ms;
     m_peer.misbehave(test.misbehaviour, 1, test.size);
     auto connection = makeConnection({0ms, 50ms});
     StallMeter stalls;

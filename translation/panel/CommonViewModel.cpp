@@ -12,13 +12,15 @@
 #include <QObject>
 
 #include <cmath>
+#include <utility>
 
 CommonViewModel::~CommonViewModel()
 {
-    if (m_ttsCompletion) {
-        m_ttsCompletion = nullptr;
-        CXDictionaryTranslationController::sharedInstance().textToSpeechStopWithError(nullptr);
-    }
+    // The engine keeps its delegate after the speech has ended, until a stop: whatever the
+    // completion's state, it must not be left pointing here. The completion goes first, so that
+    // the stop's report runs nothing.
+    m_ttsCompletion = nullptr;
+    cancelTTS();
 }
 
 QString CommonViewModel::mlsLangIDWithPenLanguage(qint64 penLanguage) const
@@ -52,10 +54,9 @@ bool CommonViewModel::isSupportTTSWithLanguage(const QString& language) const
 
 void CommonViewModel::startTTSWithLanguage(const QString& language, const QString& text, TTSCompletion completion)
 {
-    if (m_ttsCompletion) {
+    // The old completion is dropped before the stop, whose report would otherwise run it.
+    if (std::exchange(m_ttsCompletion, nullptr))
         cancelTTS();
-        m_ttsCompletion = nullptr;
-    }
     m_ttsCompletion = std::move(completion);
     ErrorPtr error;
     if (!isSupportTTSWithLanguage(language)) {

@@ -4,7 +4,7 @@
 // without its layout suffix, and speech with at most one completion. Starting new speech stops the
 // old and drops its completion unrun; the speech engine's end report runs the stored completion once.
 //
-// Main thread only. Going away cancels speech.
+// Main thread only. Going away cancels speech and leaves the speech engine no pointer to it.
 
 #include "dictionary/core/TextToSpeechProtocol.h"
 #include "platform/core/Error.h"

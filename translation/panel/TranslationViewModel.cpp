@@ -221,15 +221,15 @@ quint64 TranslationViewModel::translationGeneration() const
     return m_requests->translationGeneration;
 }
 
-QVariantMap TranslationViewModel::resultOfEventStream(const QString& reply, const ErrorPtr& error)
+QVariantMap TranslationViewModel::resultOfEventStream(
+    const CXAIParseResultViewModel::EventStreamReading& reply, const ErrorPtr& error)
 {
     QVariantMap infos;
-    if (!reply.isEmpty()) {
-        const CXAIParseResultViewModel::EventStreamReading reading = CXAIParseResultViewModel::readEventStream(reply);
-        if (reading.error)
-            infos.insert(kResultError, QVariant::fromValue(reading.error));
+    if (reply.length > 0) {
+        if (reply.error)
+            infos.insert(kResultError, QVariant::fromValue(reply.error));
         else
-            infos.insert(kResultPieces, reading.pieces);
+            infos.insert(kResultPieces, reply.pieces);
     }
     if (error)
         infos.insert(kResultError, QVariant::fromValue(error));
@@ -242,7 +242,7 @@ void TranslationViewModel::proofreadTextFromSourceText(const QString& text, AIHa
     CXAIAsistantRestDataController::shareDataController().proofreadArticle(text,
         ORVPenService::sharedInstance().lorimelAPILang(),
         [requests = std::weak_ptr<Requests>(m_requests), handler = std::move(handler)](
-            const QString& reply, const ErrorPtr& error) {
+            const CXAIParseResultViewModel::EventStreamReading& reply, const ErrorPtr& error) {
             const QVariantMap infos = resultOfEventStream(reply, error);
             deliverOnMainThread(requests, [handler, infos](Requests&) { sendAIResultWithInfos(infos, handler); });
         });
@@ -265,7 +265,7 @@ void TranslationViewModel::rewriteTextFromSourceText(const QString& text, const 
         CXAIAsistantRestDataController::aiRewriteStyleForLocalizedTitle(style),
         CXAIAsistantRestDataController::aiRewriteAudienceForLocalizedTitle(audience),
         [requests = std::weak_ptr<Requests>(m_requests), handler = std::move(handler)](
-            const QString& reply, const ErrorPtr& error) {
+            const CXAIParseResultViewModel::EventStreamReading& reply, const ErrorPtr& error) {
             const QVariantMap infos = resultOfEventStream(reply, error);
             deliverOnMainThread(requests, [handler, infos](Requests&) { sendAIResultWithInfos(infos, handler); });
         });

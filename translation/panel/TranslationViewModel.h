@@ -16,6 +16,7 @@
 //
 // Main thread only.
 
+#include "aiservice/CXAIParseResultViewModel.h"
 #include "platform/core/NotificationCenter.h"
 #include "shell/analytics/CXAIAsistantMatomoController.h"
 #include "translation/bookmarks/XKBookmarkDataModel.h"
@@ -86,8 +87,10 @@ public:
         const QString& audience, const QString& tip, AIHandler handler);
     static void sendAIResultWithInfos(const QVariantMap& infos, const AIHandler& handler);
     static void sendAITranslationResultWithInfos(const QVariantMap& infos, const TranslationHandler& handler);
-    // An event-stream reply as its result: a stream error, else the pieces; a transport error wins.
-    static QVariantMap resultOfEventStream(const QString& reply, const ErrorPtr& error);
+    // An event-stream reply as its result: for a reply with text, a stream error, else the pieces; a
+    // transport error wins.
+    static QVariantMap resultOfEventStream(
+        const CXAIParseResultViewModel::EventStreamReading& reply, const ErrorPtr& error);
 
     // The record the panel's sentence is looked up and stored as, with the translation language
     // preference of this moment.

@@ -299,14 +299,15 @@ int ClassFitsPosition(const ClassTables& tables, uint16_t cls, int16_t positionF
     return 1;
 }
 
-uint16_t FirstCompatibleDistance(const ClassTables& tables, const uint16_t* candidates, const uint16_t* distances,
+uint32_t FirstCompatibleDistance(const ClassTables& tables, const uint16_t* candidates, const uint16_t* distances,
     uint16_t count, int16_t positionFlags)
 {
     for (uint16_t i = 0; i < count; ++i) {
         if (ClassFitsPosition(tables, candidates[i], positionFlags) != 0)
             return distances[i];
     }
-    return static_cast<uint16_t>(2 * distances[0]);
+    // Doubled in 32 bits: a far distance must stay far, not wrap to a near one.
+    return 2u * distances[0];
 }
 
 uint16_t LookAlikeMargin(const ClassTables& tables, const CellCandidateBlock& block)

@@ -24,7 +24,7 @@ struct CellReading {
     std::unique_ptr<uint8_t[]> bitmap;
     CellCandidateBlock block;
     int16_t flags = 0;
-    uint16_t distance = UINT16_MAX;
+    uint32_t distance = UINT32_MAX;
 
     uint16_t cls() const { return block.count > 0 ? block.candidates[0] : kNoClass; }
 };
@@ -68,5 +68,5 @@ struct LinePass {
     bool is(uint16_t cls, char32_t c) const { return cls != kNoClass && cls == tables.classOf(c); }
     bool isOneOf(uint16_t cls, std::u32string_view characters) const;
     // The distance of the cell's first candidate that fits its position flags.
-    uint16_t cellDistance(const LineNode* cell) const;
+    uint32_t cellDistance(const LineNode* cell) const;
 };

@@ -56,28 +56,28 @@ char16_t WordReader::letterOf(const LineNode* cell) const
     return letterOfClass(firstClass(cell));
 }
 
-WordText WordReader::wordFrom(LineNode* start, bool slashJoins) const
+WordText ExtractWordAt(const WordReader& reader, LineNode* start, bool slashJoins)
 {
     WordText word;
     LineNode* cell = start;
-    while (cell != nullptr && (cell->spaceFlag != 0 || isSymbol(cell)))
+    while (cell != nullptr && (cell->spaceFlag != 0 || reader.isSymbol(cell)))
         cell = cell->next;
     if (cell == nullptr)
         return word;
     word.first = cell;
-    const uint16_t slash = tables.classOf(U'/');
+    const uint16_t slash = reader.tables.classOf(U'/');
     for (; cell != nullptr; cell = cell->next) {
         if (cell->spaceFlag != 0)
             break;
-        if (isSymbol(cell)) {
+        if (reader.isSymbol(cell)) {
             const LineNode* after = cell->next;
-            const bool joins = slashJoins && firstClass(cell) == slash && after != nullptr && after->spaceFlag == 0
-                && !isSymbol(after);
+            const bool joins = slashJoins && reader.firstClass(cell) == slash && after != nullptr
+                && after->spaceFlag == 0 && !reader.isSymbol(after);
             if (!joins)
                 break;
         }
-        if (static_cast<int>(word.text.size()) < rules.textLetters)
-            word.text.push_back(letterOf(cell));
+        if (static_cast<int>(word.text.size()) < reader.rules.textLetters)
+            word.text.push_back(reader.letterOf(cell));
     }
     word.end = cell;
     word.nextStart = cell != nullptr ? cell->next : nullptr;

@@ -32,9 +32,6 @@ struct WordReader {
     char16_t letterOf(const LineNode* cell) const;
     char16_t letterOfClass(uint16_t cls) const;
 
-    // The word from start on, ended by a space or a symbol; a "/" between two letters stays in the
-    // word when slashJoins is set.
-    WordText wordFrom(LineNode* start, bool slashJoins) const;
     // The word from start on, ended by a space or a word breaker.
     WordText mergeWordFrom(LineNode* start) const;
     // The word around the cell without it (and without its next cell when skipNext): position is
@@ -44,6 +41,12 @@ struct WordReader {
     // (the slot a split fills): position is the slot's, letters the count without the second copy.
     std::u16string wordWithSlot(const LineNode* cell, int& position, int& letters) const;
 };
+
+// The word that starts at the cell or after the spaces and symbols that follow it, ended by a space or
+// a symbol; a "/" with a letter after it stays in the word when slashJoins is set. The text keeps the
+// module's number of letters and the walk goes on past them; nextStart is the cell behind the one that
+// ended the word. The splitting and correction passes walk a line word by word with it.
+WordText ExtractWordAt(const WordReader& reader, LineNode* start, bool slashJoins);
 
 // The UTF-16 unit a code of the module stands for (a code-page byte converted, a unit as it is), and
 // the letter it stands for in the module's words: a code-page byte folded to its small letter first.

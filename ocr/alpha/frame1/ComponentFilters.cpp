@@ -691,7 +691,7 @@ void RecheckMergedCells(const FirstFrameLinePass& r, LineNode* textLine, int32_t
         }
         const int16_t flags
             = ComputePositionFlags(r.geometry, part.box, cell->previous, cell->next, r.state.levels, w, h, false);
-        const uint16_t best = FirstCompatibleDistance(tables, block.candidates, block.distances, block.count, flags);
+        const uint32_t best = FirstCompatibleDistance(tables, block.candidates, block.distances, block.count, flags);
         if (best < cell->result.distances[0]) {
             FreeCellBitmap(cell);
             cell->cellBitmap = part.cellBitmap;

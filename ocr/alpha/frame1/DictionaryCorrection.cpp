@@ -206,7 +206,7 @@ void CorrectWordsByDictionary(FirstFrameLinePass& pass)
         return;
     const int longest = longestCorrectedWord(pass);
     for (LineNode* start = textLine->firstChild; start != nullptr;) {
-        const WordText word = pass.reader.wordFrom(start, pass.italic);
+        const WordText word = ExtractWordAt(pass.reader, start, pass.italic);
         if (word.first == nullptr)
             break;
         start = word.nextStart;
@@ -229,7 +229,7 @@ void CorrectWordsByDictionary(FirstFrameLinePass& pass)
         const char16_t sign = pass.reader.letterOfClass(firstClass(p));
         LineNode* after = p->next;
         if (after != nullptr && after->spaceFlag == 0 && kindOf(pass, after) != kKindSymbol) {
-            const WordText second = pass.reader.wordFrom(after, pass.italic);
+            const WordText second = ExtractWordAt(pass.reader, after, pass.italic);
             const auto m = static_cast<int>(second.text.size());
             if (n + m <= longest - 1 && CountWordDigits(second.text) == 0) {
                 const std::u16string joined = word.text + sign + second.text;
@@ -251,7 +251,7 @@ void HarmoniseLetterCase(FirstFrameLinePass& pass)
     if (textLine == nullptr)
         return;
     for (LineNode* start = textLine->firstChild; start != nullptr;) {
-        const WordText word = pass.reader.wordFrom(start, pass.italic);
+        const WordText word = ExtractWordAt(pass.reader, start, pass.italic);
         if (word.first == nullptr)
             break;
         start = word.nextStart;

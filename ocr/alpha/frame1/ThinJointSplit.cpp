@@ -134,17 +134,17 @@ bool SplitSuspectCellsByShape(FirstFrameLinePass& pass, int32_t W, int32_t H)
     bool split = false;
     bool valid = false;
     size_t letters = 0;
-    const LineNode* wordStart = nullptr;
+    // The walk takes the next word where the last one ended, so that a "/" an italic line keeps inside
+    // a word starts no word of its own.
+    const LineNode* nextWord = textLine != nullptr ? textLine->firstChild : nullptr;
     for (LineNode* cell = textLine != nullptr ? textLine->firstChild : nullptr; cell != nullptr;) {
         // Cells cut off before this one are not visited again.
         LineNode* following = cell->next;
-        const bool startsWord = cell->spaceFlag == 0 && !pass.reader.isSymbol(cell)
-            && (cell->previous == nullptr || cell->previous->spaceFlag != 0 || pass.reader.isSymbol(cell->previous));
-        if (startsWord && cell != wordStart) {
-            wordStart = cell;
-            const std::u16string word = pass.reader.wordFrom(cell, pass.italic).text;
-            valid = pass.checkWord(word) == kWordFound;
-            letters = word.size();
+        if (cell == nextWord) {
+            const WordText word = ExtractWordAt(pass.reader, cell, pass.italic);
+            valid = pass.checkWord(word.text) == kWordFound;
+            letters = word.text.size();
+            nextWord = word.nextStart;
         }
         uint32_t v = 0;
         if (IsSuspectCell(pass, cell, W, H, valid, letters, v)) {

@@ -60,7 +60,7 @@ void multiCutWalk(FirstFrameLinePass& pass, LineNode* cell, const std::vector<in
 {
     const LineNode* previous = cell->previous;
     const LineNode* next = cell->next;
-    const uint16_t D = pass.cellDistance(cell);
+    const uint32_t D = pass.cellDistance(cell);
     const int32_t width = cell->box.width();
     int32_t S = 0;
     bool made = false;
@@ -432,7 +432,7 @@ bool SplitCell(FirstFrameLinePass& pass, LineNode* cell, int32_t W, int32_t H, b
             return true;
         }
     }
-    const int32_t distance = pass.cellDistance(cell);
+    const auto distance = static_cast<int32_t>(pass.cellDistance(cell));
     const LineNode* before = cell->previous;
     if (!SplitCellWithDictionary(pass, cell, W, ink, distance, 0))
         return false;
@@ -487,13 +487,13 @@ bool SplitCellWithDictionary(
         CellReading left;
         if (!makePart(pass, cell, 0, x, previous, next, left))
             continue;
-        int32_t dl = left.distance;
+        auto dl = static_cast<int32_t>(left.distance);
         if (dl > t || 2 * dl > 3 * bestMax || ((left.flags & kPlaceSmallMark) != 0 && (left.flags & kPlaceMiddle) == 0))
             continue;
         CellReading right;
         if (!makePart(pass, cell, x, n - 1, previous, next, right))
             continue;
-        int32_t dr = right.distance;
+        auto dr = static_cast<int32_t>(right.distance);
         const uint16_t whole = pass.reader.firstClass(cell);
         auto smallHyphen = [&](const CellReading& p, int32_t limit) {
             return NamedClasses::is(p.cls(), pass.tables.named.hyphen) && p.box.width() * p.box.height() < limit;
@@ -599,7 +599,7 @@ bool SplitDoubtfulCells(FirstFrameLinePass& pass, int32_t W, int32_t H)
             && (cell->previous == nullptr || cell->previous->spaceFlag != 0 || pass.reader.isSymbol(cell->previous))
             && cell != wordStart) {
             wordStart = cell;
-            u = pass.checkWord(pass.reader.wordFrom(cell, pass.italic).text);
+            u = pass.checkWord(ExtractWordAt(pass.reader, cell, pass.italic).text);
         }
         const uint32_t g = cell->result.distances[0];
         if (cell->spaceFlag != 0 || cell->cellBitmap == nullptr || g <= (cell->finalFlag != 0 ? 2300u : 1000u)) {

@@ -151,6 +151,7 @@ TEST(LabelComponents, KeepsPiecesOfTextAndRefusesSpecks)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(sameBox(boxes[0], box(10, 1, 11, 2)));
     EXPECT_TRUE(sameBox(boxes[1], box(18, 1, 18, 5)));
+    EXPECT_EQ(table.records[0].centreX, 10) << "the left one of an even width's two middles";
     EXPECT_EQ(table.records[1].centreX, 18);
     EXPECT_EQ(table.records[1].bandTop, 1);
     EXPECT_EQ(table.records[1].bandBottom, 5);

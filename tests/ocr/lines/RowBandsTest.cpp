@@ -15,7 +15,7 @@ ComponentRecord record(int left, int top, int right, int bottom)
     ComponentRecord r {};
     r.box = {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
         static_cast<int16_t>(bottom)};
-    r.centreX = static_cast<int16_t>(left + (right - left + 1) / 2);
+    r.centreX = r.box.centreColumn();
     r.bandTop = r.box.top;
     r.bandBottom = r.box.bottom;
     return r;

@@ -42,6 +42,19 @@ TEST(BuildComponentRows, RefusesCandidatesOfSixTenthsOfTheSeedOrLess)
     }
 }
 
+TEST(BuildComponentRows, MeasuresBandAnglesFromTheMiddleColumns)
+{
+    // A letter 10 wide (middle column 4) and one 23 wide (middle 25) whose band lies 4 rows lower:
+    // over 21 columns both angles come to -10 degrees, level, and the two make one row; measured
+    // from column 5, 20 columns, they would be -11, steep, and the two boxes share too few rows.
+    ComponentTable table = rowtable::table({box(0, 100, 9, 105), box(14, 104, 36, 109)}, 6);
+    EXPECT_EQ(table.records[0].centreX, 4);
+    EXPECT_EQ(table.records[1].centreX, 25);
+    ASSERT_EQ(BuildComponentRows(table, 3, 15), 0);
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0].rect, box(0, 100, 36, 109));
+}
+
 TEST(BuildComponentRows, LeavesASeedAmongTallerTextUngrownAndMarked)
 {
     // A seed half as tall again as the page's text looks for tall text only; its one candidate is
@@ -98,7 +111,7 @@ TEST(MergeStackedFragments, MergesAMarkJustAboveItsLetterOnly)
     EXPECT_EQ(table.records[0].box, box(20, 20, 25, 24));
     EXPECT_EQ(table.records[1].box, box(10, 33, 39, 59));
     EXPECT_EQ(table.records[1].bandTop, 33);
-    EXPECT_EQ(table.records[1].centreX, 25);
+    EXPECT_EQ(table.records[1].centreX, 24);
 
     ComponentTable apart = rowtable::table({box(20, 20, 25, 24), box(10, 40, 39, 59)}, 30);
     EXPECT_FALSE(MergeStackedFragments(apart));

@@ -21,7 +21,7 @@ inline ComponentRecord record(const CompRect& b)
     ComponentRecord r {};
     r.box = b;
     r.direction = 0;
-    r.centreX = static_cast<int16_t>(b.left + (b.right - b.left + 1) / 2);
+    r.centreX = b.centreColumn();
     r.bandTop = b.top;
     r.bandBottom = b.bottom;
     return r;

@@ -5,6 +5,7 @@
 #include "translation/panel/TranslationViewModel.h"
 #include "dictionary/core/CXDictionaryTranslationController.h"
 #include "dictionary/core/CXLanguagePreference.h"
+#include "dictionary/core/TextToSpeechProtocol.h"
 #include "foundation/errors/ErrorCustom.h"
 #include "foundation/text/StringAdditions.h"
 #include "tests/translation/panel/PanelFixture.h"
@@ -12,6 +13,8 @@
 
 #include <QMetaProperty>
 #include <QWebEngineView>
+
+#include <memory>
 
 namespace {
 
@@ -61,7 +64,8 @@ TEST_F(TranslationViewModelRequests, RefusedRequestsAnswerAtOnceWithoutReachingT
 TEST_F(TranslationViewModelRequests, AReplyStreamErrorGivesWayToTheTransportError)
 {
     const QVariantMap infos = TranslationViewModel::resultOfEventStream(
-        QString::fromUtf8(AIServicePeer::eventStream({{500, QStringLiteral("stream broke")}})),
+        CXAIParseResultViewModel::readEventStream(
+            QString::fromUtf8(AIServicePeer::eventStream({{500, QStringLiteral("stream broke")}}))),
         ErrorCustom::errorWithDomain(QStringLiteral("Transport"), 7, __LINE__, QStringLiteral("no route")));
     EXPECT_FALSE(infos.contains(TranslationViewModel::kResultPieces));
     EXPECT_EQ(infos.value(TranslationViewModel::kResultError).value<ErrorPtr>()->domain(), QStringLiteral("Transport"));
@@ -141,6 +145,70 @@ public:
 };
 
 } // namespace
+
+// A speech engine that keeps its delegate as the real one does: a start sets it, the end of the
+// speech is reported to it, and only a stop drops it.
+class HeldSpeech : public BaseDictionaryTranslationEngine, public TextToSpeechProtocol {
+public:
+    QString className() const override { return QStringLiteral("AppleTextToSpeechEngine"); }
+    void textToSpeechWithString(const QString&, const QString&, TextToSpeechControllerDelegate* speaker) override
+    {
+        delegate = speaker;
+    }
+    void textToSpeechWithURL(const QUrl&) override { }
+    void textToSpeechStop() override
+    {
+        if (delegate != nullptr) {
+            delegate->textToSpeechController(*this, TextToSpeechActionStopped);
+            delegate->textToSpeechController(*this, TextToSpeechActionFinished);
+        }
+        delegate = nullptr;
+    }
+    void finish()
+    {
+        if (delegate != nullptr)
+            delegate->textToSpeechController(*this, TextToSpeechActionFinished);
+    }
+
+    TextToSpeechControllerDelegate* delegate = nullptr;
+};
+
+class SpeakingViewModel : public CommonViewModel {
+public:
+    bool isSupportTTSWithLanguage(const QString&) const override { return true; }
+};
+
+TEST(CommonViewModelSpeech, ARestartDropsTheOldCompletionUnrunAndAReleaseLeavesTheEngineNoDelegate)
+{
+    static HeldSpeech engine;
+    CXDictionaryTranslationController::sharedInstance().registerEngineClass(
+        engine.className(), []() -> BaseDictionaryTranslationEngine& { return engine; });
+    const QString english = QStringLiteral("MLS_English");
+    int first = 0;
+    int second = 0;
+    auto model = std::make_unique<SpeakingViewModel>();
+    model->startTTSWithLanguage(english, QStringLiteral("one"), [&](const ErrorPtr&) { ++first; });
+    model->startTTSWithLanguage(english, QStringLiteral("two"), [&](const ErrorPtr& error) {
+        EXPECT_FALSE(error);
+        ++second;
+    });
+    EXPECT_EQ(first, 0) << "the first speech's completion is dropped, not run";
+    engine.finish();
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(model->hasTTSCompletion());
+    // The speech has ended and no completion is stored, yet the engine still points here.
+    ASSERT_EQ(engine.delegate, static_cast<TextToSpeechControllerDelegate*>(model.get()));
+    model.reset();
+    EXPECT_EQ(engine.delegate, nullptr);
+    EXPECT_EQ(second, 1);
+
+    // Released while speaking: the speech is cancelled and the completion not run.
+    model = std::make_unique<SpeakingViewModel>();
+    model->startTTSWithLanguage(english, QStringLiteral("three"), [&](const ErrorPtr&) { ++first; });
+    model.reset();
+    EXPECT_EQ(engine.delegate, nullptr);
+    EXPECT_EQ(first, 0);
+}
 
 TEST(CommonViewModelWebView, APageIsZoomedByTheViewOrElseByScript)
 {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct Extracted {
@@ -121,11 +124,12 @@ TEST(LineComponents, ALineThatOutgrowsThePoolDropsFinishedSpecksOrGrowsThePool)
     }
     const Extracted crowded(noisy);
     ASSERT_TRUE(crowded.found);
-    EXPECT_EQ(crowded.components().size(), 601u);
+    // One list: iterators of two copies of it compare nothing.
+    const std::vector<const LineNode*> components = crowded.components();
+    EXPECT_EQ(components.size(), 601u);
     EXPECT_TRUE(crowded.area.grownBlocks.empty());
-    const auto block = std::find_if(crowded.components().begin(), crowded.components().end(),
-        [](const LineNode* c) { return c->pixelCount == 100; });
-    EXPECT_NE(block, crowded.components().end());
+    EXPECT_EQ(
+        std::count_if(components.begin(), components.end(), [](const LineNode* c) { return c->pixelCount == 100; }), 1);
 }
 
 TEST(LineComponents, LabelsStayExactPastSixteenBitsOfIds)

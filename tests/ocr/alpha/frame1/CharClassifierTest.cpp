@@ -2,6 +2,7 @@
 
 #include "ocr/alpha/frame1/FirstFrameModules.h"
 #include "ocr/alpha/frame1/LetterConfusions.h"
+#include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/core/CodePages.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
@@ -158,6 +159,27 @@ TEST(CharClassifier, LookAlikeGroupsAndMargin)
     b.count = 3;
     b.distances[0] = 0; // a perfect match: no ratio to take
     EXPECT_EQ(LookAlikeMargin(t, b), 255);
+}
+
+TEST(CharClassifier, FirstCompatibleDistanceKeepsAFarDistanceFar)
+{
+    const ClassTables& t = turkish();
+    // A descending position: "a" and "o" do not fit it, "p" does.
+    const int16_t descends = kPlaceDescending;
+    const uint16_t a = cls(t, U'a');
+    const uint16_t o = cls(t, U'o');
+    const uint16_t p = cls(t, U'p');
+    ASSERT_EQ(ClassFitsPosition(t, a, descends), 0);
+    ASSERT_EQ(ClassFitsPosition(t, o, descends), 0);
+    ASSERT_EQ(ClassFitsPosition(t, p, descends), 1);
+    const uint16_t candidates[] = {a, o, p};
+    const uint16_t distances[] = {20000, 30000, 40000};
+    EXPECT_EQ(FirstCompatibleDistance(t, candidates, distances, 3, descends), 40000u);
+    EXPECT_EQ(FirstCompatibleDistance(t, candidates, distances, 3, 0), 20000u);
+    // No candidate fits: twice the first distance, not 40,000 wrapped to 14,464.
+    EXPECT_EQ(FirstCompatibleDistance(t, candidates, distances, 2, descends), 40000u);
+    const uint16_t farthest[] = {UINT16_MAX};
+    EXPECT_EQ(FirstCompatibleDistance(t, candidates, farthest, 1, descends), 2u * UINT16_MAX);
 }
 
 TEST(CharClassifier, FinalConversionGivesCodePageCodes)

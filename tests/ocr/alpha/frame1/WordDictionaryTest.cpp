@@ -219,17 +219,40 @@ protected:
 TEST_F(WordTexts, ASlashJoinsOnlyWhenAskedAndALetterFollows)
 {
     line(U"ab/cd ef/ g");
-    EXPECT_EQ(m_reader.wordFrom(cell(0), true).text, u"ab/cd");
-    const WordText plain = m_reader.wordFrom(cell(0), false);
+    EXPECT_EQ(ExtractWordAt(m_reader, cell(0), true).text, u"ab/cd");
+    const WordText plain = ExtractWordAt(m_reader, cell(0), false);
     EXPECT_EQ(plain.text, u"ab");
     EXPECT_EQ(plain.nextStart, cell(3));
-    EXPECT_EQ(m_reader.wordFrom(cell(6), true).text, u"ef");
+    EXPECT_EQ(ExtractWordAt(m_reader, cell(6), true).text, u"ef");
+}
+
+TEST_F(WordTexts, AWordStartsPastSpacesAndSignsAndTheWalkGoesOnPastItsLastKeptLetter)
+{
+    // Spaces and signs before the word are skipped; a slash that joins keeps the walk in one word, so
+    // the next word starts behind "oder", not at its "o".
+    line(U" .,und/oder bis");
+    const WordText joined = ExtractWordAt(m_reader, cell(0), true);
+    EXPECT_EQ(joined.first, cell(3));
+    EXPECT_EQ(joined.text, u"und/oder");
+    EXPECT_EQ(joined.end, cell(11));
+    EXPECT_EQ(joined.nextStart, cell(12));
+    EXPECT_EQ(ExtractWordAt(m_reader, joined.nextStart, true).text, u"bis");
+    EXPECT_EQ(ExtractWordAt(m_reader, cell(3), false).nextStart, cell(7));
+    // Past the letters a text keeps, the word still ends only at its space.
+    line(U" abcdefghijklmnoprstuvyzabcdefghijk xy");
+    const WordText longWord = ExtractWordAt(m_reader, cell(15), false);
+    EXPECT_EQ(longWord.text.size(), static_cast<size_t>(kTurkishModule.words.textLetters));
+    EXPECT_EQ(longWord.end, cell(50));
+    EXPECT_EQ(ExtractWordAt(m_reader, longWord.nextStart, false).text, u"xy");
+    // Nothing but spaces and signs: no word.
+    line(U" ;");
+    EXPECT_EQ(ExtractWordAt(m_reader, cell(53), false).first, nullptr);
 }
 
 TEST_F(WordTexts, TextsKeepTheModulesLettersAndFoldThem)
 {
     line(U"KIRMIZIKALEMLERİMİZDENBİRİ");
-    const WordText word = m_reader.wordFrom(cell(0), false);
+    const WordText word = ExtractWordAt(m_reader, cell(0), false);
     EXPECT_EQ(word.text.size(), 21u);
     EXPECT_EQ(word.text.substr(0, 3), u"kır"); // KIR -> kır
     EXPECT_EQ(word.nextStart, nullptr);

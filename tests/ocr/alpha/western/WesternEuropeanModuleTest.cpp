@@ -92,15 +92,22 @@ TEST_F(WesternEuropeanModuleTest, TheLoadedLanguagesFilesAreReadWhereTheStateMap
 // A former load's words never check another language's line.
 TEST_F(WesternEuropeanModuleTest, AnotherLanguageWithoutReleaseMapsItsOwnFiles)
 {
+    // What the module reads tells the languages apart; where the kernel maps a file does not (it
+    // may well reuse the address the former file had).
+    const auto reads = [&](const char* word) { return LookupWesternEuropeanWord(module.wordDictionary(), word) == 0; };
     InitWesternEuropeanEngine(2);
-    const uint8_t* french = module.dictionary().base;
+    EXPECT_TRUE(reads("pourquoi"));
+    EXPECT_FALSE(reads("haus"));
     InitWesternEuropeanEngine(3);
     EXPECT_EQ(module.loadedVariant(), 3);
     EXPECT_TRUE(module.rootWords().mapped());
-    EXPECT_NE(module.dictionary().base, french);
+    EXPECT_TRUE(reads("haus"));
+    EXPECT_FALSE(reads("pourquoi"));
     EXPECT_EQ(LoadWesternEuropeanDictionary(2), 1);
     EXPECT_EQ(module.loadedVariant(), 2);
     EXPECT_FALSE(module.rootWords().mapped());
+    EXPECT_TRUE(reads("pourquoi"));
+    EXPECT_FALSE(reads("haus"));
     // German, then Swedish: the German root words go with the German words.
     InitWesternEuropeanEngine(3);
     InitWesternEuropeanEngine(7);
