@@ -280,6 +280,17 @@ const LanguageLine kLanguageLines[] = {
         U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", {96, 100, 100}},
     {"Czech", kCentralEuropeanModule, 6, "dict_cz.dat", U"Příliš žluťoučký kůň úpěl ďábelské ódy. ŽLUŤOUČKÝ KŮŇ 1348",
         {98, 100, 100}},
+    // Russian and Greek: every letter of each script, Ё and the accented letters, digits, a Latin
+    // name, and an e-mail address on a line of its own (a line with an address has its commas
+    // read as dots and its narrow spaces dropped). The floors are what each size holds.
+    {"Russian", kRussianModule, 2, "dict_ru.dat", U"Съешь же ещё этих мягких французских булок, да выпей чаю. ЁЖ 1945",
+        {96, 96, 96}},
+    {"RussianNames", kRussianModule, 2, "dict_ru.dat", U"ПИШИТЕ Ивану Smith, ЁЛКИ 2024", {90, 95, 95}},
+    {"RussianAddress", kRussianModule, 2, "dict_ru.dat", U"ivanpetrov@mail.ru", {90, 90, 90}},
+    {"Greek", kGreekModule, 2, "dict_gr.dat", U"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. ΤΑΧΙΣΤΗ ΑΛΩΠΗΞ 1821", {90, 90, 90}},
+    {"GreekAccents", kGreekModule, 2, "dict_gr.dat",
+        U"Άννα, Έλενα, Ήρα, Ίδα, Όλγα, Ύδρα, Ώρα: προϊόν, πρωτεΐνη, Ταΰγετος, Maria 2026", {80, 90, 80}},
+    {"GreekAddress", kGreekModule, 2, "dict_gr.dat", U"maria.papadopoulou@mail.gr", {90, 90, 90}},
 };
 
 std::string lineLabel(const ::testing::TestParamInfo<LanguageLine>& info)
@@ -402,7 +413,9 @@ TEST_P(ClassifierIdentity, PrototypesFromDrawnGlyphsComeBackFirst)
             context.candidates.get() + context.candidateCount, [&](const ClassDistance& c) { return c.cls == cls; });
         ASSERT_NE(found, context.candidates.get() + context.candidateCount) << cls;
         EXPECT_EQ(found->distance, context.candidates[0].distance) << cls;
-        strictlyFirst += context.candidates[0].cls == cls ? 1 : 0;
+        // A letter drawn as its twin of another script (а a, Ο O) ties with it.
+        const uint16_t first = context.candidates[0].cls;
+        strictlyFirst += first == cls || IsLookAlikePair(tables, first, static_cast<uint16_t>(cls)) ? 1 : 0;
     }
     EXPECT_GE(strictlyFirst, static_cast<int>(features.size()) - 6);
 }
@@ -429,7 +442,7 @@ TEST_P(ClassifierIdentity, ABareStrokeReadsAsAStrokeLetterNotABracket)
         ASSERT_GT(n, 0);
         const ClassDistance* candidates = trained.context.candidates.get();
         const char32_t first = module.classCharacter(candidates[0].cls);
-        EXPECT_NE(std::u32string_view(U"lI|ı").find(first), std::u32string_view::npos) << static_cast<uint32_t>(first);
+        EXPECT_NE(std::u32string_view(U"lI|ıΙ").find(first), std::u32string_view::npos) << static_cast<uint32_t>(first);
         if (width == 3 && height == 23) {
             for (const char32_t letter : std::u32string_view(U"lI|")) {
                 const ClassDistance* found = std::find_if(candidates, candidates + n,
