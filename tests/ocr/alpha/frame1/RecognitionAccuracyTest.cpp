@@ -284,13 +284,13 @@ const LanguageLine kLanguageLines[] = {
     // name, and an e-mail address on a line of its own (a line with an address has its commas
     // read as dots and its narrow spaces dropped). The floors are what each size holds.
     {"Russian", kRussianModule, 2, "dict_ru.dat", U"Съешь же ещё этих мягких французских булок, да выпей чаю. ЁЖ 1945",
-        {96, 96, 96}},
-    {"RussianNames", kRussianModule, 2, "dict_ru.dat", U"ПИШИТЕ Ивану Smith, ЁЛКИ 2024", {90, 95, 95}},
-    {"RussianAddress", kRussianModule, 2, "dict_ru.dat", U"ivanpetrov@mail.ru", {90, 90, 90}},
-    {"Greek", kGreekModule, 2, "dict_gr.dat", U"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. ΤΑΧΙΣΤΗ ΑΛΩΠΗΞ 1821", {90, 90, 90}},
+        {98, 96, 98}},
+    {"RussianNames", kRussianModule, 2, "dict_ru.dat", U"ПИШИТЕ Ивану Smith, ЁЛКИ 2024", {96, 96, 96}},
+    {"RussianAddress", kRussianModule, 2, "dict_ru.dat", U"ivanpetrov@mail.ru", {95, 95, 95}},
+    {"Greek", kGreekModule, 2, "dict_gr.dat", U"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. ΤΑΧΙΣΤΗ ΑΛΩΠΗΞ 1821", {96, 98, 98}},
     {"GreekAccents", kGreekModule, 2, "dict_gr.dat",
-        U"Άννα, Έλενα, Ήρα, Ίδα, Όλγα, Ύδρα, Ώρα: προϊόν, πρωτεΐνη, Ταΰγετος, Maria 2026", {80, 90, 80}},
-    {"GreekAddress", kGreekModule, 2, "dict_gr.dat", U"maria.papadopoulou@mail.gr", {90, 90, 90}},
+        U"Άννα, Έλενα, Ήρα, Ίδα, Όλγα, Ύδρα, Ώρα: προϊόν, πρωτεΐνη, Ταΰγετος, Maria 2026", {90, 95, 92}},
+    {"GreekAddress", kGreekModule, 2, "dict_gr.dat", U"maria.papadopoulou@mail.gr", {95, 95, 95}},
 };
 
 std::string lineLabel(const ::testing::TestParamInfo<LanguageLine>& info)
@@ -308,6 +308,27 @@ TEST_P(LanguageReading, StrictlyAtEverySize)
         const LineReading r = readLine(*m_face, line.text, kSizes[i], m_row, line.variant);
         RecordProperty(propertyName(line.label, kSizes[i]), r.summary());
         EXPECT_TRUE(r.all.reaches(line.floors[i])) << r.summary();
+    }
+}
+
+// The Russian and Greek lines read at 32 px in every held-out face, Liberation Mono among them, at
+// least as strictly as the floor their languages hold.
+constexpr int kHeldOutFaceFloor = 90;
+
+TEST_P(LanguageReading, InEveryHeldOutFaceAt32Px)
+{
+    const LanguageLine& line = GetParam();
+    std::vector<std::string> faces = heldOutFontPaths();
+    faces.push_back("/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf");
+    for (const std::string& path : faces) {
+        std::unique_ptr<FontFace> face = FontFace::open(path);
+        ASSERT_NE(face, nullptr) << path;
+        const std::string name = std::filesystem::path(path).stem().string();
+        SCOPED_TRACE(name);
+        const LineReading r = readLine(*face, line.text, 32, m_row, line.variant);
+        RecordProperty(propertyName(std::string(line.label) + " " + name, 32), r.summary());
+        if (line.module.recognizer == EngineRecognizer::Russian || line.module.recognizer == EngineRecognizer::Greek)
+            EXPECT_TRUE(r.all.reaches(kHeldOutFaceFloor)) << r.summary();
     }
 }
 

@@ -1,0 +1,149 @@
+// The Russian and Greek look-ups against small dictionaries built by the project's builder: the
+// lengths each accepts, the case folding of each code page, the Greek comparison, and the
+// look-alike maps between each script and Latin.
+
+#include "ocr/alpha/russian-greek/RussianGreekWords.h"
+#include "ocr/alpha/frame1/FirstFrameModules.h"
+#include "ocr/alpha/russian-greek/ScriptChoice.h"
+#include "tests/ocr/alpha/frame1/BuiltDictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string utf8(std::u16string_view text)
+{
+    std::string out;
+    for (const char16_t c : text) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+const std::u16string kLong22 = u"абвгдежзийклмнопрстуфх";
+const std::u16string kLong26 = u"абвгдежзийклмнопрстуфхцчшщ";
+
+TEST(RussianLookups, LengthsCaseAndYo)
+{
+    const BuiltDictionary built({"ёлка", "кот", "ok", utf8(kLong22), utf8(kLong26)}, "cp1251", 25, kRussianModule.words,
+        kRussianModule.languageCode, 2);
+    const WordDictionary& words = built.dictionary();
+    struct Case {
+        std::u16string word;
+        int checked; // LookupRussianWord, 2..21
+        int recognition; // LookupRussianWordLong, 2..25
+    };
+    const Case cases[] = {
+        {u"", kWordNoAnswer, kWordNoAnswer},
+        {u"к", kWordNoAnswer, kWordNoAnswer},
+        {u"кот", kWordFound, kWordFound},
+        {u"КОТ", kWordFound, kWordFound}, // capitals fold
+        {u"ЁЛКА", kWordFound, kWordFound}, // Ё folds to ё
+        {u"OK", kWordFound, kWordFound}, // ASCII folds
+        {u"кит", kWordNotFound, kWordNotFound},
+        {u"котик", kWordNoAnswer, kWordNoAnswer}, // no words of 5 letters
+        {kLong22, kWordNoAnswer, kWordFound},
+        {kLong26, kWordNoAnswer, kWordNoAnswer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(c.word));
+        EXPECT_EQ(LookupRussianWord(words, c.word), c.checked);
+        EXPECT_EQ(LookupRussianWordLong(words, c.word), c.recognition);
+    }
+    EXPECT_EQ(LookupRussianWord(WordDictionary {}, u"кот"), kWordNoAnswer);
+}
+
+TEST(GreekLookups, FoldBothSidesAndStopAtThirty)
+{
+    const std::u16string thirty(30, u'α');
+    const BuiltDictionary built(
+        {"καλημέρα", "Αθήνα", "και", utf8(thirty)}, "cp1253", 30, kGreekModule.words, kGreekModule.languageCode, 2);
+    const WordDictionary& words = built.dictionary();
+    for (const auto& [word, answer] :
+        {std::pair<std::u16string, int> {u"καλημέρα", kWordFound}, {u"ΚΑΙ", kWordFound}, {u"αθήνα", kWordFound},
+            {u"αθηνα", kWordNotFound}, {thirty, kWordFound}, {thirty + u"α", kWordNoAnswer}, {u"α", kWordNoAnswer}}) {
+        SCOPED_TRACE(utf8(word));
+        EXPECT_EQ(LookupGreekWord(words, word), answer);
+        EXPECT_EQ(LookupGreekWordFolded(words, word), answer);
+    }
+}
+
+TEST(CodePageFolds, SmallLettersAndTheGreekComparison)
+{
+    EXPECT_EQ(LowerRussianChar('A'), 'a');
+    EXPECT_EQ(LowerRussianChar(0xC0), 0xE0); // А
+    EXPECT_EQ(LowerRussianChar(0xDF), 0xFF); // Я
+    EXPECT_EQ(LowerRussianChar(0xA8), 0xB8); // Ё
+    EXPECT_EQ(LowerRussianChar(0xE0), 0xE0);
+    EXPECT_EQ(LowerRussianChar(0xAB), 0xAB); // «
+    EXPECT_EQ(LowerGreekChar(0xC1), 0xE1); // Α
+    EXPECT_EQ(LowerGreekChar(0xDB), 0xFB); // Ϋ
+    EXPECT_EQ(LowerGreekChar(0xA2), 0xA2); // Ά keeps its case
+    EXPECT_EQ(LowerGreekChar(0xC0), 0xC0); // ΐ
+    const uint8_t upper[] = {0xC1, 0xC2};
+    const uint8_t lower[] = {0xE1, 0xE2};
+    const uint8_t accented[] = {0xA2, 0xE2};
+    const uint8_t later[] = {0xE1, 0xE3};
+    EXPECT_EQ(CompareGreekWord(upper, lower, 2), 0);
+    EXPECT_EQ(CompareGreekWord(accented, lower, 2), -1);
+    EXPECT_EQ(CompareGreekWord(later, lower, 2), 1);
+    EXPECT_EQ(CompareGreekWord(later, lower, 1), 0);
+    EXPECT_EQ(CompareGreekWord(later, lower, 0), 0);
+}
+
+TEST(LookAlikeMaps, EachScriptAndBack)
+{
+    EXPECT_EQ(ToCyrillicLookAlikes(u"PEKA 306 xm"), u"РЕКА ЗОб хТ");
+    EXPECT_EQ(ToLatinLookAlikes(u"РЕКА тоже"), u"PEKA Toжe");
+    EXPECT_EQ(ToGreekLookAlikes(u"AOYNltw"), u"ΑΟΥΝιιω");
+    EXPECT_EQ(GreekToLatinLookAlikes(u"ΠΟΛΗ"), u"nO^H");
+    // An "I" or "T" after a small letter is "l" or "r"; an "r" between capitals is "T".
+    EXPECT_EQ(GreekToLatinLookAlikes(u"αΙ"), u"al");
+    EXPECT_EQ(GreekToLatinLookAlikes(u"οΤ"), u"or");
+    EXPECT_EQ(GreekToLatinLookAlikes(u"ΑΓΑ"), u"ATA");
+    EXPECT_EQ(GreekToLatinLookAlikes(u"ΑΓα"), u"Ara");
+    EXPECT_TRUE(HasRussianScriptTwin(u'a'));
+    EXPECT_TRUE(HasRussianScriptTwin(u'а'));
+    EXPECT_FALSE(HasRussianScriptTwin(u'ж'));
+    EXPECT_TRUE(HasGreekScriptTwin(u'Ρ'));
+    EXPECT_FALSE(HasGreekScriptTwin(u'ξ'));
+}
+
+TEST(GreekLookAlikeShapes, ByLetterPositionDistanceAndHeight)
+{
+    struct Case {
+        char16_t letter;
+        uint16_t flags;
+        uint16_t distance;
+        int32_t height;
+        int answer;
+    };
+    const Case cases[] = {
+        {u'A', 0x04, 900, 30, 1},
+        {u's', 0x03, 900, 20, 0}, // Latin only
+        {u'ξ', 0x0C, 900, 30, 0}, // Greek only
+        {u'Ά', 0x04, 900, 30, 0}, // the accented letters never
+        {u'Π', 0x04, 900, 40, 0}, // a tall Π is itself
+        {u'Π', 0x04, 900, 20, 1}, // a short one may be an n
+        {u'Π', 0x04, 1500, 40, 1}, // a far reading may be anything
+        {u'η', 0x08, 900, 40, 0},
+        {u'η', 0x02, 900, 40, 1},
+        {u'κ', 0x02, 900, 20, 0},
+        {u'κ', 0x04, 900, 20, 1},
+        {u'γ', 0x02, 900, 20, 1},
+        {u'γ', 0x08, 900, 20, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(std::u16string(1, c.letter)));
+        EXPECT_EQ(IsGreekLookAlikeShape(c.letter, c.flags, c.distance, c.height, 30), c.answer);
+    }
+}
+
+} // namespace
