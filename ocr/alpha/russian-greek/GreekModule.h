@@ -65,7 +65,8 @@ inline constexpr ModuleConstants kGreekModule {
         .longestMergedWord = 14,
         .suffixRules = {},
         .refusedSplits = greek::kRefusedSplits},
-    .refinements = {.joinsStackedFlatTriples = true},
+    // A fresh cell counts as examined, as in Russian.
+    .refinements = {.joinsStackedFlatTriples = true, .cellsStartExamined = true},
     .hooks = {.beforeWordCorrection = RunGreekWordPasses},
 };
 

@@ -58,6 +58,8 @@ inline constexpr ModuleConstants kRussianModule {
         .longestMergedWord = 14,
         .suffixRules = {},
         .refusedSplits = russian::kRefusedSplits},
+    // A fresh cell counts as examined; the recheck of joined cells passes over "?" and "!".
+    .refinements = {.recheckSparesNarrowSigns = true, .cellsStartExamined = true},
     .hooks = {.beforeWordCorrection = RunRussianWordPasses, .afterConversion = SplitRussianWords},
 };
 

@@ -4,7 +4,9 @@
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/WordRepairEdits.h"
+#include "ocr/alpha/russian-greek/GreekModule.h"
 #include "ocr/alpha/russian-greek/RussianGreekWords.h"
+#include "ocr/alpha/russian-greek/RussianModule.h"
 
 #include <algorithm>
 #include <string>
@@ -146,8 +148,9 @@ void receive(LineNode* cell, uint16_t cls)
     if (cls == kNoClass || r.count == 0)
         return;
     const uint16_t best = r.distances[0];
-    const int slot = std::min<int>(r.count, kMaxCandidates - 1);
-    r.count = static_cast<uint16_t>(std::min<int>(r.count + 1, kMaxCandidates));
+    const int32_t capacity = kRussianModule.candidateCapacity;
+    const int slot = std::min<int>(r.count, capacity - 1);
+    r.count = static_cast<uint16_t>(std::min<int>(r.count + 1, capacity));
     r.candidates[slot] = cls;
     r.distances[slot] = best > 0 ? static_cast<uint16_t>(best - 1) : 0;
     PromoteCandidate(r, slot);
@@ -254,7 +257,10 @@ void writeBack(
             PromoteCandidate(r, 1);
             continue;
         }
-        takeLetter(pass, cell, chosen[i]);
+        if (russian)
+            takeLetter(pass, cell, chosen[i]);
+        else
+            PromoteOrInsertCandidate(r, pass.tables.classOf(chosen[i]));
     }
 }
 
@@ -281,6 +287,23 @@ int russianLookup(const FirstFrameLinePass& pass, std::u16string_view word)
 }
 
 } // namespace
+
+int PromoteOrInsertCandidate(CellCandidateBlock& block, uint16_t cls)
+{
+    if (cls == kNoClass || (block.count > 0 && block.candidates[0] == cls) || PromoteIfPresent(block, cls) == 1)
+        return 1;
+    const int32_t capacity = kGreekModule.candidateCapacity;
+    const int kept = std::min<int>(block.count, capacity - 1);
+    for (int k = kept; k > 0; --k) {
+        block.candidates[k] = block.candidates[k - 1];
+        block.distances[k] = block.distances[k - 1];
+    }
+    block.candidates[0] = cls;
+    if (block.count == 0)
+        block.distances[0] = 0;
+    block.count = static_cast<uint16_t>(std::min<int>(block.count + 1, capacity));
+    return 1;
+}
 
 void ChooseRussianWordScript(FirstFrameLinePass& pass)
 {

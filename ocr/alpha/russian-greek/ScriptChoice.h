@@ -22,6 +22,13 @@ enum ScriptType : uint8_t {
     kScriptSeparator = 0x82,
 };
 
+struct CellCandidateBlock;
+
+// Makes the class the cell's first candidate: a later candidate moves to the front; else every
+// candidate moves one place down (the tenth drops out) and the class comes first at the former
+// first distance. Always 1.
+int PromoteOrInsertCandidate(CellCandidateBlock& block, uint16_t cls);
+
 void ChooseRussianWordScript(FirstFrameLinePass& pass);
 void ChooseGreekWordScript(FirstFrameLinePass& pass);
 

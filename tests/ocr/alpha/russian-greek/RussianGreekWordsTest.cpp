@@ -146,4 +146,32 @@ TEST(GreekLookAlikeShapes, ByLetterPositionDistanceAndHeight)
     }
 }
 
+// A later candidate comes first; an absent class is put first at the former first distance, the
+// others one place down and the tenth dropped.
+TEST(GreekCandidates, PromoteOrInsert)
+{
+    CellCandidateBlock block;
+    block.count = 3;
+    for (uint16_t k = 0; k < 3; ++k) {
+        block.candidates[k] = static_cast<uint16_t>(10 + k);
+        block.distances[k] = static_cast<uint16_t>(1000 + 100 * k);
+    }
+    EXPECT_EQ(PromoteOrInsertCandidate(block, 12), 1);
+    EXPECT_EQ(block.count, 3);
+    EXPECT_EQ(block.candidates[0], 12);
+    EXPECT_EQ(block.candidates[1], 10);
+    EXPECT_EQ(PromoteOrInsertCandidate(block, 40), 1);
+    EXPECT_EQ(block.count, 4);
+    EXPECT_EQ(block.candidates[0], 40);
+    EXPECT_EQ(block.distances[0], block.distances[1]);
+    EXPECT_EQ(block.candidates[1], 12);
+    block.count = 10;
+    for (uint16_t k = 0; k < 10; ++k)
+        block.candidates[k] = k;
+    EXPECT_EQ(PromoteOrInsertCandidate(block, 50), 1);
+    EXPECT_EQ(block.count, 10);
+    EXPECT_EQ(block.candidates[0], 50);
+    EXPECT_EQ(block.candidates[9], 8); // the tenth dropped out
+}
+
 } // namespace
