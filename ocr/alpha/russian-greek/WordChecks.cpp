@@ -158,6 +158,26 @@ auto classLetterOf(const FirstFrameLinePass& pass)
     };
 }
 
+// Each word of the line between the separators, checked by the module's choice over two result
+// lists: the repair it picks is written into the word's cells.
+template <typename Choose>
+void correctLineWords(FirstFrameLinePass& pass, std::u16string_view separators, Choose choose)
+{
+    LineNode* textLine = FirstTextLine(pass.area);
+    if (textLine == nullptr || !pass.words.available())
+        return;
+    const LetterForm form {pass.tables, pass.module, false};
+    for (LineWord& word : lineWords(textLine, separators, classLetterOf(pass))) {
+        if (word.letters.size() > kLongestLineWord)
+            continue;
+        std::unique_ptr<WordCandidateList[]> lists(new (std::nothrow) WordCandidateList[2]);
+        if (lists == nullptr)
+            return;
+        if (const WordCandidate* repair = choose(std::u16string_view(word.letters), lists.get()))
+            ApplyWordRepair(pass, form, std::move(word.cells), *repair);
+    }
+}
+
 bool insertSpace(FirstFrameLinePass& pass, LineNode* previous, LineNode* cell)
 {
     const auto left = static_cast<int16_t>(std::min(previous->box.right + 1, cell->box.left - 1));
@@ -223,47 +243,27 @@ int CheckGreekWord(std::u16string_view word, WordCandidateList& list)
 
 void RussianWordCorrectionPass(FirstFrameLinePass& pass)
 {
-    LineNode* textLine = FirstTextLine(pass.area);
-    if (textLine == nullptr || !pass.words.available())
-        return;
-    const LetterForm form {pass.tables, pass.module, false};
-    for (LineWord& word : lineWords(textLine, u" ,.:;?-_", classLetterOf(pass))) {
-        if (word.letters.size() > kLongestLineWord)
-            continue;
-        std::unique_ptr<WordCandidateList[]> lists(new (std::nothrow) WordCandidateList[2]);
-        if (lists == nullptr)
-            return;
-        const int a = CheckRussianWord(pass.words, ToCyrillicLookAlikes(word.letters), lists[0]);
-        const int b = CheckRussianWord(pass.words, ToLatinLookAlikes(word.letters), lists[1]);
-        // A form that is a dictionary word as it stands leaves the word to the script choice.
-        if (a == 0 || b == 0)
-            continue;
-        if (a > 0)
-            ApplyWordRepair(pass, form, std::move(word.cells), lists[0].records[0]);
-        else if (b > 0)
-            ApplyWordRepair(pass, form, std::move(word.cells), lists[1].records[0]);
-    }
+    correctLineWords(
+        pass, u" ,.:;?-_", [&](std::u16string_view letters, WordCandidateList* lists) -> const WordCandidate* {
+            const int a = CheckRussianWord(pass.words, ToCyrillicLookAlikes(letters), lists[0]);
+            const int b = CheckRussianWord(pass.words, ToLatinLookAlikes(letters), lists[1]);
+            // A form that is a dictionary word as it stands leaves the word to the script choice.
+            if (a == 0 || b == 0)
+                return nullptr;
+            return a > 0 ? &lists[0].records[0] : b > 0 ? &lists[1].records[0] : nullptr;
+        });
 }
 
 void GreekWordCorrectionPass(FirstFrameLinePass& pass)
 {
-    LineNode* textLine = FirstTextLine(pass.area);
-    if (textLine == nullptr || !pass.words.available())
-        return;
-    const LetterForm form {pass.tables, pass.module, false};
-    for (LineWord& word : lineWords(textLine, u" ,.:;?-", classLetterOf(pass))) {
-        if (word.letters.size() > kLongestLineWord)
-            continue;
-        std::unique_ptr<WordCandidateList> list(new (std::nothrow) WordCandidateList);
-        if (list == nullptr)
-            return;
-        for (const std::u16string& spelled : {ToGreekLookAlikes(word.letters), GreekToLatinLookAlikes(word.letters)}) {
-            if (CheckGreekWord(pass.words, spelled, *list) > 0) {
-                ApplyWordRepair(pass, form, std::move(word.cells), list->records[0]);
-                break;
+    correctLineWords(
+        pass, u" ,.:;?-", [&](std::u16string_view letters, WordCandidateList* lists) -> const WordCandidate* {
+            for (const std::u16string& spelled : {ToGreekLookAlikes(letters), GreekToLatinLookAlikes(letters)}) {
+                if (CheckGreekWord(pass.words, spelled, lists[0]) > 0)
+                    return &lists[0].records[0];
             }
-        }
-    }
+            return nullptr;
+        });
 }
 
 void SplitRussianRunOnWords(FirstFrameLinePass& pass)

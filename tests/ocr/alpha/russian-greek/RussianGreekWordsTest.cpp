@@ -13,26 +13,15 @@
 
 namespace {
 
-std::string utf8(std::u16string_view text)
-{
-    std::string out;
-    for (const char16_t c : text) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
 const std::u16string kLong22 = u"абвгдежзийклмнопрстуфх";
 const std::u16string kLong26 = u"абвгдежзийклмнопрстуфхцчшщ";
+// The same words as the builder reads them.
+const std::string kLong22Utf8 = "абвгдежзийклмнопрстуфх";
+const std::string kLong26Utf8 = "абвгдежзийклмнопрстуфхцчшщ";
 
 TEST(RussianLookups, LengthsCaseAndYo)
 {
-    const BuiltDictionary built({"ёлка", "кот", "ok", utf8(kLong22), utf8(kLong26)}, "cp1251", 25, kRussianModule.words,
+    const BuiltDictionary built({"ёлка", "кот", "ok", kLong22Utf8, kLong26Utf8}, "cp1251", 25, kRussianModule.words,
         kRussianModule.languageCode, 2);
     const WordDictionary& words = built.dictionary();
     struct Case {
@@ -52,8 +41,9 @@ TEST(RussianLookups, LengthsCaseAndYo)
         {kLong22, kWordNoAnswer, kWordFound},
         {kLong26, kWordNoAnswer, kWordNoAnswer},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(utf8(c.word));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
         EXPECT_EQ(LookupRussianWord(words, c.word), c.checked);
         EXPECT_EQ(LookupRussianWordLong(words, c.word), c.recognition);
     }
@@ -63,13 +53,16 @@ TEST(RussianLookups, LengthsCaseAndYo)
 TEST(GreekLookups, FoldBothSidesAndStopAtThirty)
 {
     const std::u16string thirty(30, u'α');
+    std::string thirtyUtf8;
+    for (int i = 0; i < 30; ++i)
+        thirtyUtf8 += "α";
     const BuiltDictionary built(
-        {"καλημέρα", "Αθήνα", "και", utf8(thirty)}, "cp1253", 30, kGreekModule.words, kGreekModule.languageCode, 2);
+        {"καλημέρα", "Αθήνα", "και", thirtyUtf8}, "cp1253", 30, kGreekModule.words, kGreekModule.languageCode, 2);
     const WordDictionary& words = built.dictionary();
     for (const auto& [word, answer] :
         {std::pair<std::u16string, int> {u"καλημέρα", kWordFound}, {u"ΚΑΙ", kWordFound}, {u"αθήνα", kWordFound},
             {u"αθηνα", kWordNotFound}, {thirty, kWordFound}, {thirty + u"α", kWordNoAnswer}, {u"α", kWordNoAnswer}}) {
-        SCOPED_TRACE(utf8(word));
+        SCOPED_TRACE(word.size());
         EXPECT_EQ(LookupGreekWord(words, word), answer);
         EXPECT_EQ(LookupGreekWordFolded(words, word), answer);
     }
@@ -141,7 +134,7 @@ TEST(GreekLookAlikeShapes, ByLetterPositionDistanceAndHeight)
         {u'γ', 0x08, 900, 20, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(utf8(std::u16string(1, c.letter)));
+        SCOPED_TRACE(static_cast<int>(c.letter));
         EXPECT_EQ(IsGreekLookAlikeShape(c.letter, c.flags, c.distance, c.height, 30), c.answer);
     }
 }
