@@ -80,7 +80,8 @@ function(lorimel_alpha_module)
   add_dependencies(${arg_FRAME}_word_lists ${arg_NAME}_word_lists)
 endfunction()
 
-# The folders of the modules a frame's table names: its rows include ocr/alpha/<folder>/<Name>Module.h.
+# The folders of the modules a frame's table names: its rows include ocr/alpha/<folder>/<Name>Module.h,
+# and a folder may hold several modules.
 function(lorimel_alpha_module_folders table out)
   file(STRINGS "${table}" includes REGEX "^#include \"ocr/alpha/[a-z0-9-]+/[A-Za-z]+Module\\.h\"$")
   set(folders)
@@ -88,6 +89,7 @@ function(lorimel_alpha_module_folders table out)
     string(REGEX REPLACE "^#include \"ocr/alpha/([a-z0-9-]+)/.*$" "\\1" folder "${line}")
     list(APPEND folders "${folder}")
   endforeach()
+  list(REMOVE_DUPLICATES folders)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${table}")
   set(${out} ${folders} PARENT_SCOPE)
 endfunction()

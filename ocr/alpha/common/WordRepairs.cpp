@@ -27,11 +27,12 @@ public:
         , m_multi(word.size())
         , m_single(word.size())
     {
-        // The multi-letter edits are tried one for two, two for one, three for one, two for two,
-        // then three for two.
+        // The multi-letter edits are tried one for two, two for one, three for one, one for three,
+        // two for two, then three for two.
         const std::pair<std::span<const Misreading>, int16_t> multi[]
             = {{rows.oneForTwo, kEditOneForTwo}, {rows.twoForOne, kEditTwoForOne}, {rows.threeForOne, kEditThreeForOne},
-                {rows.twoForTwo, kEditTwoForTwo}, {rows.threeForTwo, kEditThreeForTwo}};
+                {rows.oneForThree, kEditOneForThree}, {rows.twoForTwo, kEditTwoForTwo},
+                {rows.threeForTwo, kEditThreeForTwo}};
         for (size_t i = 0; i < word.size(); ++i) {
             for (const auto& [table, kind] : multi) {
                 for (const Misreading& m : table) {

@@ -22,6 +22,7 @@ enum WordEditKind : int16_t {
     kEditTwoForOne = 12,
     kEditThreeForOne = 13,
     kEditOneForTwo = 21,
+    kEditOneForThree = 31,
     kEditTwoForTwo = 22,
     kEditThreeForTwo = 23,
 };
@@ -34,7 +35,7 @@ inline constexpr int EditWrittenLength(int16_t kind)
     return kind / 10;
 }
 
-// Letters as read, then the letters meant.
+// Letters as read, then the letters meant (one to three of each).
 struct Misreading {
     std::u16string_view read;
     std::u16string_view meant;
@@ -48,6 +49,7 @@ struct MisreadingRows {
     std::span<const Misreading> threeForOne;
     std::span<const Misreading> twoForTwo;
     std::span<const Misreading> threeForTwo;
+    std::span<const Misreading> oneForThree = {};
 };
 
 // What a repair search asks: the language's word test; whether a one-for-one repair may put a

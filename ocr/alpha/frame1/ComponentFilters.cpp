@@ -296,6 +296,25 @@ uint16_t firstClass(const LineNode* n)
     return n->result.count > 0 ? n->result.candidates[0] : kNoClass;
 }
 
+// A flat part, a flat part above or below it that is wider than two thirds of w and half over it,
+// and a flat part after that half over the second, all within 1.5 w rows of the upper of the two.
+bool flatTriple(const LineNode* first, const LineNode* second, int32_t w)
+{
+    const LineNode* third = second->next;
+    if (third == nullptr)
+        return false;
+    auto flat = [](const LineBox& b) { return 2 * b.height() < b.width(); };
+    auto overlap
+        = [](const LineBox& a, const LineBox& b) { return std::min(a.right, b.right) - std::max(a.left, b.left) + 1; };
+    const LineBox& a = first->box;
+    const LineBox& b = second->box;
+    const LineBox& c = third->box;
+    const LineBox& upper = a.top > b.top ? a : b;
+    const int32_t span = std::max(upper.top, c.top) - std::min(upper.bottom, c.bottom) + 1;
+    return flat(a) && flat(b) && flat(c) && 3 * b.width() > 2 * w && 2 * overlap(a, b) > b.width()
+        && 2 * overlap(b, c) > b.width() && 2 * span < 3 * w;
+}
+
 } // namespace
 
 int32_t RemoveSpecksInCrowdedLine(LineWorkArea& area, LineNode* textLine)
@@ -405,7 +424,7 @@ uint8_t MeasureSlantOnLabels(const LineNode* textLine, const LabelMap& labels)
 }
 
 void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, LabelMap& labels, int32_t w, int32_t h,
-    int32_t componentCount, bool joinEveryStack)
+    int32_t componentCount, bool joinEveryStack, bool joinFlatTriples)
 {
     const int32_t minPix = std::max(3, w * h / 100);
     if (componentCount >= 3) {
@@ -445,6 +464,13 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
                 verdict = diaeresisPair(s, p, w, h) ? Join::YesMarked : Join::No;
             else if (!rowsIntersect(a, b))
                 verdict = stackedPair(textLine, s, p, slant, w, h, minPix, joinEveryStack);
+            if (verdict == Join::No && joinFlatTriples && !rowsIntersect(a, b) && flatTriple(s, p, w)) {
+                LineNode* third = p->next;
+                join(area, labels, s, p);
+                join(area, labels, s, third);
+                p = s->next;
+                continue;
+            }
             if (verdict == Join::No) {
                 p = p->next;
                 continue;

@@ -27,9 +27,10 @@ bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t g
 // 1 when the writing leans right.
 uint8_t MeasureSlantOnLabels(const LineNode* textLine, const LabelMap& labels);
 // Joins dots, accents and broken strokes to their letters and drops rules and specks; with
-// joinEveryStack every stacked pair that reaches the area test is joined.
+// joinEveryStack every stacked pair that reaches the area test is joined, with joinFlatTriples three
+// flat parts stacked within 1.5 w rows (the bars of a Ξ) are one cell.
 void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, LabelMap& labels, int32_t w, int32_t h,
-    int32_t componentCount, bool joinEveryStack);
+    int32_t componentCount, bool joinEveryStack, bool joinFlatTriples = false);
 // Spaces into the word gaps; false when a space's cell cannot be had. spaceGap, when given,
 // receives the gap above which a space always went in.
 bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic,

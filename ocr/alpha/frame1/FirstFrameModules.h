@@ -6,6 +6,8 @@
 // (turkishModule()), and the classifier files the builder writes and the build embeds.
 
 #include "ocr/alpha/central-european/CentralEuropeanModule.h"
+#include "ocr/alpha/russian-greek/GreekModule.h"
+#include "ocr/alpha/russian-greek/RussianModule.h"
 #include "ocr/alpha/turkish/TurkishModule.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
 
@@ -18,6 +20,8 @@
     row(Turkish, turkishModule) \
     row(CentralEuropean, centralEuropeanModule) \
     row(WesternEuropean, westernEuropeanModule) \
+    row(Russian, russianModule) \
+    row(Greek, greekModule) \
     /* a new module's row goes above this line */
 // clang-format on
 

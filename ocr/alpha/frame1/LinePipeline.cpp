@@ -83,7 +83,8 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     RemoveStrayBandComponents(area, textLine, h / 4);
     const uint8_t slant = MeasureSlantOnLabels(textLine, labels);
     MeasureCharSize(textLine, w, h);
-    GroupComponentParts(textLine, area, slant, labels, w, h, n, module.refinements.joinsEveryStackedPair);
+    GroupComponentParts(textLine, area, slant, labels, w, h, n, module.refinements.joinsEveryStackedPair,
+        module.refinements.joinsStackedFlatTriples);
     RemoveStrayBandComponents(area, textLine, h / 16);
     if (textLine->firstChild == nullptr || !BuildCellBitmaps(textLine, labels))
         return false;

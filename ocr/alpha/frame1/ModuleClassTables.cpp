@@ -79,6 +79,8 @@ ClassTables BuildClassTables(const ModuleConstants& module)
     std::fill(tables.kinds.begin() + static_cast<ptrdiff_t>(shared), tables.kinds.end(), kKindLower);
     for (const char16_t c : module.nationalUpper)
         tables.kinds[tables.classOf(c)] = kKindUpper;
+    for (const char16_t c : module.nationalSigns)
+        tables.kinds[tables.classOf(c)] = kKindSymbol;
 
     for (const SharedShape& shape : kSharedShapes)
         markClasses(tables, tables.shapes, shape.members, shape.bit);
@@ -88,14 +90,20 @@ ClassTables BuildClassTables(const ModuleConstants& module)
     markClasses(tables, tables.shapes, module.nationalCapHeight, uint16_t {kShapeCapHeight});
     markClasses(tables, tables.shapes, module.nationalDescending, uint16_t {kShapeDescending});
     markClasses(tables, tables.shapes, module.nationalNarrow, uint16_t {kShapeNarrow});
+    for (const NationalShapeRow& row : module.nationalShapes)
+        markClasses(tables, tables.shapes, row.letters, row.bits);
 
     markClasses(tables, tables.slantReference, kSharedSlantReferences, uint8_t {1});
     markClasses(tables, tables.slantReference, module.nationalSlantReferences, uint8_t {1});
 
+    const GeometryLetters& geometry = module.geometryLetters;
     markClasses(tables, tables.levelReference, kLevelReferences, uint8_t {1});
+    markClasses(tables, tables.levelReference, geometry.levelReferences, uint8_t {1});
     markClasses(tables, tables.fallbackReference, kFallbackReferences, uint8_t {1});
+    markClasses(tables, tables.fallbackReference, geometry.fallbackReferences, uint8_t {1});
     markClasses(tables, tables.shapeAmbiguous, kShapeAmbiguous, uint8_t {1});
-    markClasses(tables, tables.shapeAmbiguous, module.nationalSameInBothCases, uint8_t {1});
+    markClasses(tables, tables.shapeAmbiguous,
+        geometry.tolerant.empty() ? module.nationalSameInBothCases : geometry.tolerant, uint8_t {1});
     markClasses(tables, tables.detachedMark, module.nationalDetachedMarks, uint8_t {1});
 
     NamedClasses& named = tables.named;
@@ -134,7 +142,7 @@ std::vector<uint16_t> BuildGroupMasks(const ModuleConstants& module, const Class
     }
     for (const NationalVariantRow& row : module.variantRows) {
         if (row.variant == variant)
-            markClasses(tables, masks, row.letters, static_cast<uint16_t>(2 << variant));
+            markClasses(tables, masks, row.letters, row.mask != 0 ? row.mask : static_cast<uint16_t>(2 << variant));
     }
     return masks;
 }

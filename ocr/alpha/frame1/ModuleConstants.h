@@ -30,11 +30,29 @@ inline constexpr uint16_t kSelectLetters = 0x1;
 inline constexpr uint16_t kSelectDigits = 0x2;
 inline constexpr uint16_t kSelectSymbols = 0x4;
 
-// A module's national letters allowed under one variant: they get the variant's mask 2 << variant;
-// the module's other national classes get 0.
+// A module's national letters allowed under one variant: they get the variant's mask 2 << variant,
+// or the given mask (a script read under the letters' bit, its signs under the symbols'); the
+// module's other national classes get 0.
 struct NationalVariantRow {
     int16_t variant;
     std::u16string_view letters;
+    uint16_t mask = 0;
+};
+
+// National classes that take shape bits beyond the named lists of the record (kShapeFlat ...).
+struct NationalShapeRow {
+    uint16_t bits;
+    std::u16string_view letters;
+};
+
+// The national letters the line geometry reads the line's levels from, those a box falls back on,
+// and those whose best reading it doubts less for their size; each added to the frame's shared
+// ones. Empty: the levels come from the shared letters alone and the size doubt goes to the letters
+// same in both cases.
+struct GeometryLetters {
+    std::u16string_view levelReferences = u"";
+    std::u16string_view fallbackReferences = u"";
+    std::u16string_view tolerant = u"";
 };
 
 // What the context, letter-shape and dictionary-correction passes read of a module beyond the shared
@@ -73,6 +91,8 @@ struct ContextRules {
 struct StageRefinements {
     // The grouping joins every stacked pair that reaches its area test.
     bool joinsEveryStackedPair = false;
+    // The grouping joins three flat parts stacked close (the bars of a Ξ).
+    bool joinsStackedFlatTriples = false;
     // A narrow cell high in a line with ascenders counts as a high mark.
     bool narrowHighCellsAreMarks = false;
     // The recheck of joined cells passes over narrow "?" and "!" as over "i" and "j".
@@ -118,14 +138,18 @@ struct ModuleConstants {
     CodeForm codeForm;
     uint16_t languageCode; // the engine's language code that chooses the code page
     int32_t candidateCapacity; // how many candidates a cell keeps, at most kMaxCandidates
-    // National letters of the upper-case kind; the others are lower case.
+    // National letters of the upper-case kind and national signs (« » №); the others are lower
+    // case.
     std::u16string_view nationalUpper;
+    std::u16string_view nationalSigns = u"";
     // Letters of the national classes by shape bit (0x001 ... 0x040).
     std::u16string_view nationalSameInBothCases;
     std::u16string_view nationalBodyOnly;
     std::u16string_view nationalCapHeight;
     std::u16string_view nationalDescending;
     std::u16string_view nationalNarrow;
+    std::span<const NationalShapeRow> nationalShapes = {};
+    GeometryLetters geometryLetters = {};
     // Variants whose selector gets the bit 2 << variant when letters are selected: 2..this.
     int16_t lastSelectorVariant;
     std::span<const NationalVariantRow> variantRows;
@@ -235,11 +259,17 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         if (!allClasses(group))
             return false;
     }
+    for (const NationalShapeRow& row : module.nationalShapes) {
+        if (!allClasses(row.letters))
+            return false;
+    }
     return module.candidateCapacity > 0 && module.candidateCapacity <= kMaxCandidates
-        && allClasses(module.nationalUpper) && allClasses(module.nationalSameInBothCases)
-        && allClasses(module.nationalBodyOnly) && allClasses(module.nationalCapHeight)
-        && allClasses(module.nationalDescending) && allClasses(module.nationalNarrow)
-        && allClasses(module.nationalSlantReferences) && allClasses(module.nationalDetachedMarks)
+        && allClasses(module.nationalUpper) && allClasses(module.nationalSigns)
+        && allClasses(module.nationalSameInBothCases) && allClasses(module.nationalBodyOnly)
+        && allClasses(module.nationalCapHeight) && allClasses(module.nationalDescending)
+        && allClasses(module.nationalNarrow) && allClasses(module.nationalSlantReferences)
+        && allClasses(module.nationalDetachedMarks) && allClasses(module.geometryLetters.levelReferences)
+        && allClasses(module.geometryLetters.fallbackReferences) && allClasses(module.geometryLetters.tolerant)
         && allClasses(module.context.morePunctuationRules) && allClasses(module.context.moreLetterDigitLookAlikes)
         && allClasses(module.context.moreUncertainKinds) && allClasses(module.context.moreConsonantsOrCapitals)
         && allClasses(module.context.sixLookAlikes) && allClasses(module.context.barsAndRings)

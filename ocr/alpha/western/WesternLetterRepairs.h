@@ -7,7 +7,7 @@
 // knows is written back into the cells: letters change, cells merge or a cell is cut in two.
 // Words are UTF-16 as read, capitals kept; the word test folds them.
 
-#include "ocr/alpha/common/WordRepairs.h"
+#include "ocr/alpha/frame1/WordRepairEdits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +29,6 @@ int RepairGermanFiir(uint16_t variant, std::u16string_view word, WordCandidateLi
 // when the word is valid as read (stored as its own candidate); 1 when one repair of cost 0 is found;
 // 2 otherwise.
 int RepairWord(uint16_t variant, std::u16string_view word, WordRepairSearch& search, WordCandidateList& list);
-// What the line's cells hold: classes until the line's last stage, Latin-1 codes after it.
-enum class CellLetters { Classes, Codes };
 // The dictionary pass over the line's words: each word the language does not know takes the best
 // repair found, its cells changed by the repair's edits. The module runs it on classes after the
 // context passes (RepairMisreadWords) and again on codes in the word passes after the conversion.

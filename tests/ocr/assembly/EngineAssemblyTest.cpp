@@ -209,8 +209,6 @@ const std::set<std::string, std::less<>> kNotBuiltYet = {
     "cjkRecognizers.Japanese",
     "cjkRecognizers.Korean",
     "lineModules.English",
-    "lineModules.Russian",
-    "lineModules.Greek",
     "lineModules.EnglishAlnum",
     "lineModules.Arabic",
     "lineModules.Vietnamese",
@@ -240,6 +238,8 @@ TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)
         = [&](EngineRecognizer recognizer) { return state.values.lineModules[static_cast<size_t>(recognizer)]; };
     EXPECT_EQ(module(EngineRecognizer::Turkish), &turkishModule());
     EXPECT_EQ(module(EngineRecognizer::CentralEuropean), &centralEuropeanModule());
+    EXPECT_EQ(module(EngineRecognizer::Russian), &russianModule());
+    EXPECT_EQ(module(EngineRecognizer::Greek), &greekModule());
     EXPECT_EQ(state.values.lineFinder, &LineFindingStage());
 }
 

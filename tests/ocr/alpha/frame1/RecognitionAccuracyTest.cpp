@@ -280,6 +280,17 @@ const LanguageLine kLanguageLines[] = {
         U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", {96, 100, 100}},
     {"Czech", kCentralEuropeanModule, 6, "dict_cz.dat", U"Příliš žluťoučký kůň úpěl ďábelské ódy. ŽLUŤOUČKÝ KŮŇ 1348",
         {98, 100, 100}},
+    // Russian and Greek: every letter of each script, Ё and the accented letters, digits, a Latin
+    // name, and an e-mail address on a line of its own (a line with an address has its commas
+    // read as dots and its narrow spaces dropped). The floors are what each size holds.
+    {"Russian", kRussianModule, 2, "dict_ru.dat", U"Съешь же ещё этих мягких французских булок, да выпей чаю. ЁЖ 1945",
+        {98, 96, 98}},
+    {"RussianNames", kRussianModule, 2, "dict_ru.dat", U"ПИШИТЕ Ивану Smith, ЁЛКИ 2024", {96, 96, 96}},
+    {"RussianAddress", kRussianModule, 2, "dict_ru.dat", U"ivanpetrov@mail.ru", {95, 95, 95}},
+    {"Greek", kGreekModule, 2, "dict_gr.dat", U"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. ΤΑΧΙΣΤΗ ΑΛΩΠΗΞ 1821", {96, 98, 98}},
+    {"GreekAccents", kGreekModule, 2, "dict_gr.dat",
+        U"Άννα, Έλενα, Ήρα, Ίδα, Όλγα, Ύδρα, Ώρα: προϊόν, πρωτεΐνη, Ταΰγετος, Maria 2026", {90, 95, 92}},
+    {"GreekAddress", kGreekModule, 2, "dict_gr.dat", U"maria.papadopoulou@mail.gr", {95, 95, 95}},
 };
 
 std::string lineLabel(const ::testing::TestParamInfo<LanguageLine>& info)
@@ -297,6 +308,27 @@ TEST_P(LanguageReading, StrictlyAtEverySize)
         const LineReading r = readLine(*m_face, line.text, kSizes[i], m_row, line.variant);
         RecordProperty(propertyName(line.label, kSizes[i]), r.summary());
         EXPECT_TRUE(r.all.reaches(line.floors[i])) << r.summary();
+    }
+}
+
+// The Russian and Greek lines read at 32 px in every held-out face, Liberation Mono among them, at
+// least as strictly as the floor their languages hold.
+constexpr int kHeldOutFaceFloor = 90;
+
+TEST_P(LanguageReading, InEveryHeldOutFaceAt32Px)
+{
+    const LanguageLine& line = GetParam();
+    std::vector<std::string> faces = heldOutFontPaths();
+    faces.push_back("/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf");
+    for (const std::string& path : faces) {
+        std::unique_ptr<FontFace> face = FontFace::open(path);
+        ASSERT_NE(face, nullptr) << path;
+        const std::string name = std::filesystem::path(path).stem().string();
+        SCOPED_TRACE(name);
+        const LineReading r = readLine(*face, line.text, 32, m_row, line.variant);
+        RecordProperty(propertyName(std::string(line.label) + " " + name, 32), r.summary());
+        if (line.module.recognizer == EngineRecognizer::Russian || line.module.recognizer == EngineRecognizer::Greek)
+            EXPECT_TRUE(r.all.reaches(kHeldOutFaceFloor)) << r.summary();
     }
 }
 
@@ -402,7 +434,9 @@ TEST_P(ClassifierIdentity, PrototypesFromDrawnGlyphsComeBackFirst)
             context.candidates.get() + context.candidateCount, [&](const ClassDistance& c) { return c.cls == cls; });
         ASSERT_NE(found, context.candidates.get() + context.candidateCount) << cls;
         EXPECT_EQ(found->distance, context.candidates[0].distance) << cls;
-        strictlyFirst += context.candidates[0].cls == cls ? 1 : 0;
+        // A letter drawn as its twin of another script (а a, Ο O) ties with it.
+        const uint16_t first = context.candidates[0].cls;
+        strictlyFirst += first == cls || IsLookAlikePair(tables, first, static_cast<uint16_t>(cls)) ? 1 : 0;
     }
     EXPECT_GE(strictlyFirst, static_cast<int>(features.size()) - 6);
 }
@@ -429,7 +463,7 @@ TEST_P(ClassifierIdentity, ABareStrokeReadsAsAStrokeLetterNotABracket)
         ASSERT_GT(n, 0);
         const ClassDistance* candidates = trained.context.candidates.get();
         const char32_t first = module.classCharacter(candidates[0].cls);
-        EXPECT_NE(std::u32string_view(U"lI|ı").find(first), std::u32string_view::npos) << static_cast<uint32_t>(first);
+        EXPECT_NE(std::u32string_view(U"lI|ıΙ").find(first), std::u32string_view::npos) << static_cast<uint32_t>(first);
         if (width == 3 && height == 23) {
             for (const char32_t letter : std::u32string_view(U"lI|")) {
                 const ClassDistance* found = std::find_if(candidates, candidates + n,

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ocr/alpha/frame1/ModuleConstants.h"
+
+struct FirstFrameLinePass;
+// The hook of the module (RussianGreekStages.cpp): the word corrections and the script choice before
+// the frame's dictionary pass.
+bool RunGreekWordPasses(FirstFrameLinePass& pass);
+
+namespace greek {
+
+// Ά Έ Ή Ί Ό Ύ Ώ ΐ, Α-Ρ and Σ-ώ (Windows-1253's 0xC1-0xD1 and 0xD3-0xFE), « ».
+inline constexpr std::u16string_view kLetters = u"ΆΈΉΊΌΎΏΐ"
+                                                u"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡ"
+                                                u"ΣΤΥΦΧΨΩΪΫάέήίΰαβγδεζηθικλμνξοπρςστυφχψωϊϋόύώ";
+inline constexpr std::u16string_view kNationalClasses = u"ΆΈΉΊΌΎΏΐ"
+                                                        u"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡ"
+                                                        u"ΣΤΥΦΧΨΩΪΫάέήίΰαβγδεζηθικλμνξοπρςστυφχψωϊϋόύώ"
+                                                        u"«»";
+
+// The Greek letters are read with the Latin ones, the guillemets with the symbols.
+inline constexpr NationalVariantRow kVariantRows[] = {{2, kLetters, kSelectLetters}, {2, u"«»", kSelectSymbols}};
+
+// The guillemets sit flat at middle height, as the hyphen does.
+inline constexpr NationalShapeRow kShapes[] = {{kShapeFlat | kShapeMiddleMark, u"«»"}};
+
+inline constexpr std::u16string_view kLookAlikeGroups[]
+    = {u"aα", u"cC", u"eΘθ", u"kKΚκ", u"lI1'|Ιι", u"nΠπ", u"oO0Οο", u"pPΡρ", u"rΓ", u"sS", u"uUμυ", u"vVν", u"wW",
+        u"xXΧχ", u"zZΖ", u"AΑ", u"BΒ", u"EΕ", u"HΗ", u"MΜ", u"NΝ", u"TΤτ", u"YΥγ", u"^Λ", u"-_", u"Φφ", u"Ψψ", u"Ϊϊ"};
+
+inline constexpr std::u16string_view kRefusedSplits[]
+    = {u"Mnn", u"Wvv", u"WvV", u"WVv", u"WVV", u"wvv", u"wvV", u"wVv", u"wVV", u"mrn"};
+
+} // namespace greek
+
+inline constexpr ModuleConstants kGreekModule {
+    .name = "Greek",
+    .recognizer = EngineRecognizer::Greek,
+    .classifierFile = "russian-greek/greek_classifier.bin",
+    .sharedClasses = kLettersDigitsAndSymbols,
+    .nationalClasses = greek::kNationalClasses,
+    .codeForm = CodeForm::CodePage,
+    .languageCode = 25, // Windows-1253
+    .candidateCapacity = 10,
+    .nationalUpper = u"ΆΈΉΊΌΎΏΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩΪΫ",
+    .nationalSigns = u"«»",
+    .nationalSameInBothCases = u"κοπτΘΚΟΠΡΤΦΧΨθρφχψιΙΪ",
+    .nationalBodyOnly = u"αενσυωκοπτι«»",
+    .nationalCapHeight = u"ΆΈΉΌΎΏΐΑΒΓΔΕΖΗΛΜΝΞΣΥΩΫάέΰδλϊϋόύώΘΚΟΠΡΤΦΧΨθήβζξψΊίΙΪ",
+    .nationalDescending = u"γημςρφχήβζξψ",
+    .nationalNarrow = u"ιΊίΙΪ",
+    .nationalShapes = greek::kShapes,
+    .geometryLetters = {.levelReferences = u"ΆΈΉΊΌΎΏΐΑΒΔΕΗΜΝΞΣΩΫάέήίΰαβδεζηλμξςσϊϋόύώ",
+        .fallbackReferences = greek::kLetters,
+        .tolerant = u"ΓΖΙΚΛΟΠΡΤΥΦΧΨγικμνοπρτυφχψ"},
+    .lastSelectorVariant = 7,
+    .variantRows = greek::kVariantRows,
+    .lookAlikeGroups = greek::kLookAlikeGroups,
+    .nationalDetachedMarks = u"ΆΈΉΊΌΎΏΐΪΫάέήίΰϊϋόύώ",
+    .nationalSlantReferences = u"ΈΉΊΒΓΕΗΙΠΡΤΦΨιπρτφψ",
+    .otherDictionary = "dict_gr.dat",
+    .mappingName = "DGR2",
+    .words = {.longestWord = 30,
+        .textLetters = 21,
+        .longestMergedWord = 14,
+        .suffixRules = {},
+        .refusedSplits = greek::kRefusedSplits},
+    // A fresh cell counts as examined, as in Russian.
+    .refinements = {.joinsStackedFlatTriples = true, .cellsStartExamined = true},
+    .hooks = {.beforeWordCorrection = RunGreekWordPasses},
+};
+
+static_assert(kGreekModule.classCount() == 165);
