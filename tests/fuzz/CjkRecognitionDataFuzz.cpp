@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<CjkRecognitionData> read = ReadCjkRecognitionData(file, layout);
     if (!read)
         return 0;
-    if (read->classStarts.back() > layout.prototypeCount || WriteCjkRecognitionData(*read, layout).size() != file.size())
+    if (read->classStarts.back() > layout.prototypeCount
+        || WriteCjkRecognitionData(*read, layout).size() != file.size())
         __builtin_trap();
     CjkProjected vector {};
     for (size_t i = 0; i < vector.size(); ++i)
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         list.appendMeasured(static_cast<uint16_t>(cls), vector, 95, 100);
     if (list.entries().size() > layout.prototypeCount)
         __builtin_trap();
-    MatchPrototypes(*read, vector, RangePenalties {.level2First = 0, .extendedFirst = 1, .symbolsFirst = 2, .level2 = 300, .extended = 300},
+    MatchPrototypes(*read, vector,
+        RangePenalties {.level2First = 0, .extendedFirst = 1, .symbolsFirst = 2, .level2 = 300, .extended = 300},
         list.entries());
     CandidateList candidates {};
     BuildCandidateList(*read, KeepBestPrototypes(list.entries(), kCjkBestPrototypes), candidates);

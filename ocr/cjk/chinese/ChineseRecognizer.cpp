@@ -2,6 +2,7 @@
 
 #include "ocr/cjk/common/CellBitmaps.h"
 #include "ocr/core/NotAvailableStages.h"
+#include "ocr/core/OcrModeMask.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,8 +61,7 @@ void writeCandidates(PageNode& node, const CandidateList& list)
 
 } // namespace
 
-int ChineseRecognizer::recognizeLine(
-    PageNodePool& /*pool*/, PageNode* line, const CjkLineRequest& request, BitmapPTR page)
+int ChineseRecognizer::recognizeLine(PageNodePool& pool, PageNode* line, const CjkLineRequest& request, BitmapPTR page)
 {
     if (line == nullptr || page.header == nullptr)
         return 0;
@@ -80,6 +80,9 @@ int ChineseRecognizer::recognizeLine(
     }
     for (size_t i = 0; i < boxes.size(); ++i)
         writeCandidates(*boxes[i], readings[i]);
+    const bool simplified = request.classBit32;
+    m_phrasePass.run(pool, line, simplified ? OcrChineseGb : OcrChineseBig5,
+        simplified ? CjkCellClasses::Simplified : CjkCellClasses::Traditional, request.direction, request.rotation);
     return 1;
 }
 
@@ -91,6 +94,7 @@ int ChineseRecognizer::classifyChar(const CjkCellImage& cell, CandidateList& lis
 void ChineseRecognizer::release()
 {
     m_classifier.release();
+    m_phraseData.release();
 }
 
 ChineseRecognizer& ChineseEngine()

@@ -1,10 +1,13 @@
 #pragma once
 
 // The Chinese recogniser behind the engine's Chinese seam: its classifier with the two sets' data,
-// and the reading of a line. Until the line recogniser proper is built, a line reads each box the
-// line finder left as one character.
+// its phrase pass with the phrase data and code table, and the reading of a line. Until the line
+// recogniser proper is built, a line reads each box the line finder left as one character, and the
+// phrase pass settles the line's readings.
 
 #include "ocr/cjk/chinese/ChineseClassifier.h"
+#include "ocr/cjk/common/CjkPhraseData.h"
+#include "ocr/cjk/common/CjkPhrasePass.h"
 #include "ocr/core/CjkLineRecognizer.h"
 
 class ChineseRecognizer final : public CjkLineRecognizer {
@@ -14,9 +17,12 @@ public:
     void release() override;
 
     ChineseClassifier& classifier() { return m_classifier; }
+    const CjkPhraseData& phraseData() const { return m_phraseData; }
 
 private:
     ChineseClassifier m_classifier;
+    CjkPhraseData m_phraseData;
+    CjkPhrasePass m_phrasePass {m_phraseData};
 };
 
 // The process's Chinese recogniser, which the engine assembly installs.
