@@ -105,7 +105,8 @@ void CandidateDistancesToScores(CandidateList& list)
     }
     const uint16_t second = list.dist[1];
     list.dist[1] = first;
-    list.dist[0] = second == 0 ? uint16_t {255} : static_cast<uint16_t>(256 - static_cast<int32_t>(first) * 256 / second);
+    list.dist[0]
+        = second == 0 ? uint16_t {255} : static_cast<uint16_t>(256 - static_cast<int32_t>(first) * 256 / second);
     for (uint16_t i = 2; i < std::min(list.count, kCandidates); ++i)
         list.dist[i] = 0;
 }

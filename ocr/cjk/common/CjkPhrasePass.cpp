@@ -121,7 +121,8 @@ void matchSpan(Lattice& lattice, const CjkPhraseData& data, int s, int length)
             uint64_t value = i;
             int32_t sum = first.entries[i].score;
             for (int m = 1; m < length; ++m) {
-                const int place = placeOf(lattice.cell(s + m, 1), tail.u16be(2u * static_cast<size_t>(m - 1)).value_or(0));
+                const int place
+                    = placeOf(lattice.cell(s + m, 1), tail.u16be(2u * static_cast<size_t>(m - 1)).value_or(0));
                 if (place < 0)
                     return true;
                 value = value * 10 + static_cast<uint64_t>(place);
@@ -184,7 +185,8 @@ std::vector<std::vector<Step>> fillPathTable(Lattice& lattice, int rows)
 std::vector<Path> collectPaths(Lattice& lattice, const std::vector<std::vector<Step>>& table, int rows)
 {
     const int n = lattice.n;
-    const auto at = [&](int c, int e) -> const std::vector<Step>& { return table[static_cast<size_t>(c * lattice.S + e)]; };
+    const auto at
+        = [&](int c, int e) -> const std::vector<Step>& { return table[static_cast<size_t>(c * lattice.S + e)]; };
     std::vector<Path> best;
     for (int c = 0; c < rows; ++c)
         for (size_t entry = 0; entry < at(c, n - 1).size(); ++entry) {
@@ -244,11 +246,13 @@ void applyPath(Lattice& lattice, const Path& path)
 }
 
 // Function words of Big5 (還和的其卻仍是既而) and GB (还和的其却仍是既而), lead byte first.
-constexpr std::array<uint16_t, 9> kBig5FunctionWords {0xC1D9, 0xA94D, 0xAABA, 0xA8E4, 0xAB6F, 0xA4B4, 0xAC4F, 0xAC4A, 0xA6D3};
-constexpr std::array<uint16_t, 9> kGbFunctionWords {0xBBB9, 0xBACD, 0xB5C4, 0xC6E4, 0xC8B4, 0xC8D4, 0xCAC7, 0xBCC8, 0xB6F8};
+constexpr std::array<uint16_t, 9> kBig5FunctionWords {
+    0xC1D9, 0xA94D, 0xAABA, 0xA8E4, 0xAB6F, 0xA4B4, 0xAC4F, 0xAC4A, 0xA6D3};
+constexpr std::array<uint16_t, 9> kGbFunctionWords {
+    0xBBB9, 0xBACD, 0xB5C4, 0xC6E4, 0xC8B4, 0xC8D4, 0xCAC7, 0xBCC8, 0xB6F8};
 // 一二三四五六七八九十兩參肆伍百千萬億兆半
-constexpr std::array<uint16_t, 20> kBig5Numerals {0xA440, 0xA447, 0xA454, 0xA57C, 0xA4AD, 0xA4BB, 0xA443, 0xA44B, 0xA445,
-    0xA451, 0xA8E2, 0xB0D1, 0xB876, 0xA5EE, 0xA6CA, 0xA464, 0xB855, 0xBBF5, 0xA5FC, 0xA562};
+constexpr std::array<uint16_t, 20> kBig5Numerals {0xA440, 0xA447, 0xA454, 0xA57C, 0xA4AD, 0xA4BB, 0xA443, 0xA44B,
+    0xA445, 0xA451, 0xA8E2, 0xB0D1, 0xB876, 0xA5EE, 0xA6CA, 0xA464, 0xB855, 0xBBF5, 0xA5FC, 0xA562};
 // 把倍包班本筆部排盤盆匹批篇片枚秒名發分封打刀滴疊點朵堆對隊段頓棟胎臺套頭攤堂趟帖挑條聽挺團類粒列連輛輪個根股棵顆
 // 塊盒戶架屆角間件局具期群席箱項支枝隻株種場首束雙則組座次冊餐層艘所歲頁樣尾位元員辭門年季抹文
 constexpr std::array<uint16_t, 102> kBig5MeasureWords {0xA7E2, 0xADBF, 0xA55D, 0xAF5A, 0xA5BB, 0xB5A7, 0xB3A1, 0xB1C6,
@@ -291,9 +295,9 @@ struct Segments {
 void applyRules(Lattice& lattice, const Path& path, uint16_t type)
 {
     const Segments segments(lattice, path);
-    const std::span<const uint16_t> functionWords
-        = type == OcrChineseGb ? std::span<const uint16_t>(kGbFunctionWords)
-                               : (type == OcrChineseBig5 ? std::span<const uint16_t>(kBig5FunctionWords) : std::span<const uint16_t>());
+    const std::span<const uint16_t> functionWords = type == OcrChineseGb
+        ? std::span<const uint16_t>(kGbFunctionWords)
+        : (type == OcrChineseBig5 ? std::span<const uint16_t>(kBig5FunctionWords) : std::span<const uint16_t>());
     std::vector<Noted> noted;
     for (size_t c = 0; c < lattice.chars.size() && noted.size() <= kRuleLimit; ++c) {
         const PageNode& node = *lattice.chars[c];
@@ -341,7 +345,8 @@ void SortLineForPhrasePass(PageNode* line, int direction, int rotation)
     SortCjkChildrenByRight(line, !descending);
 }
 
-int CjkPhrasePass::run(PageNodePool& /*pool*/, PageNode* line, uint16_t type, uint16_t classSet, int direction, int rotation)
+int CjkPhrasePass::run(
+    PageNodePool& /*pool*/, PageNode* line, uint16_t type, uint16_t classSet, int direction, int rotation)
 {
     if (line == nullptr)
         return 0;

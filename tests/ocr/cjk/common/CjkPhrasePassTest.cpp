@@ -42,7 +42,8 @@ protected:
     void SetUp() override
     {
         WordDataTest::SetUp();
-        const std::string command = LORIMEL_PYTHON3 " " LORIMEL_TOOLS_DIR "/build_code_tables.py dat '" + folder.string() + "'";
+        const std::string command
+            = LORIMEL_PYTHON3 " " LORIMEL_TOOLS_DIR "/build_code_tables.py dat '" + folder.string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
         writeBytes(folder / "phgbk30.dat", phraseDictionary({u"中国", u"人民", u"学生", u"中x国"}));
     }
@@ -112,15 +113,16 @@ TEST_F(CjkPhrasePassTest, NoPhraseOrALatinCharacterKeepsTheReadings)
 
 TEST_F(CjkPhrasePassTest, AFunctionWordBetweenTwoPhrasesWins)
 {
-    PageNode* l = line({{{u'好', 100}}, {{u'中', 100}}, {{u'国', 100}}, {{u'生', 200}, {u'的', 300}}, {{u'学', 100}},
-        {{u'生', 100}}});
+    PageNode* l = line(
+        {{{u'好', 100}}, {{u'中', 100}}, {{u'国', 100}}, {{u'生', 200}, {u'的', 300}}, {{u'学', 100}}, {{u'生', 100}}});
     EXPECT_EQ(run(l), 1);
     EXPECT_EQ(firsts(l), u"好中国的学生");
 }
 
 TEST_F(CjkPhrasePassTest, LongLinesAreSkippedAndTheDataStays)
 {
-    std::vector<std::vector<std::pair<char16_t, uint16_t>>> characters(kMaxPhraseLineChars + 1, {{u'好', 300}, {u'人', 400}});
+    std::vector<std::vector<std::pair<char16_t, uint16_t>>> characters(
+        kMaxPhraseLineChars + 1, {{u'好', 300}, {u'人', 400}});
     PageNode* l = line(characters);
     EXPECT_EQ(run(l), 0);
     EXPECT_TRUE(data.loaded());
