@@ -3,8 +3,8 @@
 // The data are made up (the strip projection of tests/ocr/cjk/common/CjkDataFixture.h, a prototype
 // made from a random cell for each level-1 class, 256 of them the centres, each class listed under
 // its two nearest centres) and cover the traditional set's file layout; the coarse step picks the
-// classes of the nearest centres, so the two may part where a cell's class lies under others. The counter "agreement" is the share of cells on which both read the
-// same first code; the benchmark fails when it falls below 90 %.
+// classes of the nearest centres, so the two may part where a cell's class lies under others. The counter "agreement"
+// is the share of cells on which both read the same first code; the benchmark fails when it falls below 90 %.
 
 #include "bench/SideBySide.h"
 #include "ocr/cjk/chinese/ChineseClasses.h"
@@ -95,7 +95,8 @@ struct Fixture {
             NearestCentres nearest;
             FindNearestCentres(data, valuesOf(data.classStarts[cls]), nearest);
             for (int i = 0; i < 2; ++i)
-                lists[static_cast<size_t>(nearest.centre[static_cast<size_t>(i)])].push_back(static_cast<uint16_t>(cls));
+                lists[static_cast<size_t>(nearest.centre[static_cast<size_t>(i)])].push_back(
+                    static_cast<uint16_t>(cls));
         }
         const size_t entries = data.classList.size();
         data.classList.clear();
