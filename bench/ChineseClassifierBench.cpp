@@ -115,17 +115,6 @@ struct Fixture {
     }
 };
 
-CjkCellImage imageOf(const Cell& cell)
-{
-    CjkCellImage image;
-    image.charClasses = kTraditional;
-    image.classSet = kTraditional;
-    image.width = static_cast<int16_t>(cell.width);
-    image.height = static_cast<int16_t>(cell.height);
-    image.pixels = cell.pixels.data();
-    return image;
-}
-
 // The code of the nearest level-1 prototype.
 uint16_t exhaustiveCode(const CjkRecognitionData& data, const Cell& cell)
 {
@@ -157,7 +146,7 @@ void BM_ClassifyChineseChar(benchmark::State& state)
         [&] {
             for (size_t i = 0; i < fixture.cells.size(); ++i) {
                 CandidateList list {};
-                ClassifyChineseChar(imageOf(fixture.cells[i]), list, nullptr);
+                ClassifyChineseChar(cellImage(fixture.cells[i], kTraditional, kTraditional), list, nullptr);
                 ours[i] = list.count > 0 ? list.codes[0] : 0;
             }
         },

@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PageNode* previous = nullptr;
     for (int c = 0; c < kChars; ++c) {
         const auto left = static_cast<int16_t>(10 * c);
-        PageNode* node = InsertPageCharNode(pool, line, previous, nullptr, PageBox {left, 20, static_cast<int16_t>(left + 9), 0}, 0);
+        PageNode* node = InsertPageCharNode(
+            pool, line, previous, nullptr, PageBox {left, 20, static_cast<int16_t>(left + 9), 0}, 0);
         node->candCount = 3;
         for (uint16_t i = 0; i < 3; ++i) {
             const size_t at = (static_cast<size_t>(c) * 3 + i) % (size > 0 ? size : 1);

@@ -76,17 +76,6 @@ inline std::vector<uint8_t> chineseData(uint16_t set)
     return builder.bytes();
 }
 
-inline CjkCellImage cellImage(const Cell& cell, uint16_t charClasses, uint16_t set)
-{
-    CjkCellImage image;
-    image.charClasses = charClasses;
-    image.classSet = set;
-    image.width = static_cast<int16_t>(cell.width);
-    image.height = static_cast<int16_t>(cell.height);
-    image.pixels = cell.pixels.data();
-    return image;
-}
-
 class ChineseDataTest : public ::testing::Test {
 protected:
     void SetUp() override

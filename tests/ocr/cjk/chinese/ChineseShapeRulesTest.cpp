@@ -36,17 +36,6 @@ struct Rules {
     }
 };
 
-CandidateList listOf(std::initializer_list<std::pair<uint16_t, uint16_t>> entries)
-{
-    CandidateList list {};
-    for (const auto& [code, distance] : entries) {
-        list.codes[list.count] = code;
-        list.dist[list.count] = distance;
-        ++list.count;
-    }
-    return list;
-}
-
 TEST(ChineseShapeRules, LookAlikesGiveWayByShape)
 {
     struct Case {

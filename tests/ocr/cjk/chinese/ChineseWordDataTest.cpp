@@ -54,7 +54,8 @@ TEST(ChineseWordData, SecondCandidatesSpellingAPhraseReadAsThePhrase)
     ASSERT_EQ(OcrSetDataFolder(kResources.c_str()), 1);
     CjkPhraseData data;
     ASSERT_TRUE(data.load(OcrChineseGb));
-    const auto gb = [&](char16_t unit) { return codeOf(data.codeTable(), OcrChineseGb, CjkCellClasses::Simplified, unit); };
+    const auto gb
+        = [&](char16_t unit) { return codeOf(data.codeTable(), OcrChineseGb, CjkCellClasses::Simplified, unit); };
     // 银行 (bank) under first readings 很 and 们 that make no phrase.
     PageTreeFixture tree;
     PageNode* line = tree.addLine(tree.addBlock());

@@ -8,15 +8,6 @@ namespace {
 
 using namespace cjkfixture;
 
-CjkCellImage imageOf(const Cell& cell)
-{
-    CjkCellImage image;
-    image.width = static_cast<int16_t>(cell.width);
-    image.height = static_cast<int16_t>(cell.height);
-    image.pixels = cell.pixels.data();
-    return image;
-}
-
 TEST(CellShapes, InkRunsAlongRowsAndColumns)
 {
     const Cell cell = cellOf({
@@ -24,12 +15,12 @@ TEST(CellShapes, InkRunsAlongRowsAndColumns)
         ".....",
         "###.#",
     });
-    EXPECT_EQ(CountInkRuns(imageOf(cell), true, 0), 2);
-    EXPECT_EQ(CountInkRuns(imageOf(cell), true, 1), 0);
-    EXPECT_EQ(CountInkRuns(imageOf(cell), true, 2), 2);
-    EXPECT_EQ(CountInkRuns(imageOf(cell), false, 0), 2);
-    EXPECT_EQ(CountInkRuns(imageOf(cell), false, 4), 1);
-    EXPECT_EQ(CountInkRuns(imageOf(cell), true, 3), 0);
+    EXPECT_EQ(CountInkRuns(cellImage(cell), true, 0), 2);
+    EXPECT_EQ(CountInkRuns(cellImage(cell), true, 1), 0);
+    EXPECT_EQ(CountInkRuns(cellImage(cell), true, 2), 2);
+    EXPECT_EQ(CountInkRuns(cellImage(cell), false, 0), 2);
+    EXPECT_EQ(CountInkRuns(cellImage(cell), false, 4), 1);
+    EXPECT_EQ(CountInkRuns(cellImage(cell), true, 3), 0);
 }
 
 TEST(CellShapes, ComponentsJoinDiagonallyAndMergeUnderAU)
@@ -40,7 +31,7 @@ TEST(CellShapes, ComponentsJoinDiagonallyAndMergeUnderAU)
         ".####..#",
         "......#.",
     });
-    const std::vector<CellComponent> components = LabelCellComponents(imageOf(cell));
+    const std::vector<CellComponent> components = LabelCellComponents(cellImage(cell));
     ASSERT_EQ(components.size(), 3u);
     EXPECT_EQ(components[0].left, 0);
     EXPECT_EQ(components[0].right, 4);
@@ -81,15 +72,15 @@ TEST(CellShapes, ColonAndSemicolon)
         ".#.",
         "#..",
     });
-    EXPECT_FALSE(HasTallSecondComponent(imageOf(colon)));
-    EXPECT_TRUE(HasTallSecondComponent(imageOf(semicolon)));
+    EXPECT_FALSE(HasTallSecondComponent(cellImage(colon)));
+    EXPECT_TRUE(HasTallSecondComponent(cellImage(semicolon)));
 }
 
 TEST(CellShapes, InnerGapEndsAtInk)
 {
-    EXPECT_EQ(LongestInnerColumnGap(imageOf(cellOf({"..#...#..."}))), 3);
-    EXPECT_EQ(LongestInnerColumnGap(imageOf(cellOf({"....#.#..."}))), 4);
-    EXPECT_EQ(LongestInnerColumnGap(imageOf(cellOf({"#........."}))), 0);
+    EXPECT_EQ(LongestInnerColumnGap(cellImage(cellOf({"..#...#..."}))), 3);
+    EXPECT_EQ(LongestInnerColumnGap(cellImage(cellOf({"....#.#..."}))), 4);
+    EXPECT_EQ(LongestInnerColumnGap(cellImage(cellOf({"#........."}))), 0);
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 
 #include "ocr/cjk/common/CjkCharFeatures.h"
 #include "ocr/cjk/common/CjkRecognitionData.h"
+#include "ocr/core/CandidateList.h"
+#include "ocr/core/CjkCellImage.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +45,30 @@ inline Cell rectangleCell(int width, int height, int left, int top, int right, i
         for (int x = left; x <= right; ++x)
             cell.pixels[static_cast<size_t>(y * width + x)] = 1;
     return cell;
+}
+
+// The classifier's input over a drawn cell.
+inline CjkCellImage cellImage(const Cell& cell, uint16_t charClasses = 0, uint16_t set = 0)
+{
+    CjkCellImage image;
+    image.charClasses = charClasses;
+    image.classSet = set;
+    image.width = static_cast<int16_t>(cell.width);
+    image.height = static_cast<int16_t>(cell.height);
+    image.pixels = cell.pixels.data();
+    return image;
+}
+
+// A candidate list of (code, distance) pairs.
+inline CandidateList listOf(std::initializer_list<std::pair<uint16_t, uint16_t>> entries)
+{
+    CandidateList list {};
+    for (const auto& [code, distance] : entries) {
+        list.codes[list.count] = code;
+        list.dist[list.count] = distance;
+        ++list.count;
+    }
+    return list;
 }
 
 inline std::vector<int16_t> stripMatrix()

@@ -23,17 +23,6 @@ SmallData smallData(const DataBuilder& builder)
     return small;
 }
 
-CandidateList listOf(std::initializer_list<std::pair<uint16_t, uint16_t>> entries)
-{
-    CandidateList list {};
-    for (const auto& [code, distance] : entries) {
-        list.codes[list.count] = code;
-        list.dist[list.count] = distance;
-        ++list.count;
-    }
-    return list;
-}
-
 // Centres 0-3 lie d0..d3 from the zero vector and list classes 5, 4, 6 and 2; the others lie far.
 CjkRecognitionData centresAt(uint32_t d0, uint32_t d1)
 {
