@@ -18,6 +18,8 @@ set -euo pipefail
 # (bokmål) and Danish, and the headwords of the Finnish-English freedict dictionary (Debian has no
 # Finnish word list), become the Western European module's word dictionaries and root-word lists.
 # libqt6svg6 brings the icon engine that draws the program's SVG icons.
+# rime-data-luna-pinyin and rime-data-pinyin-simp (with opencc's Traditional-to-Simplified conversion)
+# give the Chinese phrase data and successor lists (tools/build_cjk_word_data.py).
 # fonts-noto-cjk draws the Chinese and Japanese pages of the CJK line finder's tests and benchmark
 # and the Japanese pen-camera strips (fonts-noto-core the Arabic, Devanagari and Thai ones).
 LORIMEL_PACKAGES=(
@@ -38,6 +40,7 @@ LORIMEL_PACKAGES=(
   libfreetype-dev libharfbuzz-dev libeigen3-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
   fonts-noto-cjk
+  rime-data-luna-pinyin rime-data-pinyin-simp opencc
   hunspell-tools hunspell-tr hunspell-pl hunspell-cs hunspell-sk hunspell-hu hunspell-sl hunspell-ro hunspell-hr
   hunspell-ru hunspell-el
   wfrench wngerman wdutch witalian wspanish wswedish wportuguese wnorwegian wdanish dict-freedict-fin-eng

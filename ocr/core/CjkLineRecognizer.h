@@ -8,6 +8,8 @@
 // (ocr/core/NotAvailableStages.h).
 
 #include "ocr/core/BitmapPTR.h"
+#include "ocr/core/CandidateList.h"
+#include "ocr/core/CjkCellImage.h"
 #include "ocr/core/PageNodePool.h"
 
 #include <cstdint>
@@ -31,6 +33,9 @@ public:
     // 1 on success; 0 when the line's character count is out of range or memory runs out; -2 not
     // available.
     virtual int recognizeLine(PageNodePool& pool, PageNode* line, const CjkLineRequest& request, BitmapPTR page) = 0;
+    // Classifies one cell the dispatch cut again: 0 done, -2 not available (the list untouched).
+    // hints: two-byte codes lead byte first, ended by a zero lead byte, or none.
+    virtual int classifyChar(const CjkCellImage& cell, CandidateList& list, const uint8_t* hints) = 0;
     // Unmaps the recognition data, successor lists, phrase dictionary and code table it mapped.
     virtual void release() = 0;
 };

@@ -18,12 +18,9 @@ constexpr uint32_t kGbArrayEntries = 8178;
 constexpr uint32_t kShiftJisEntries = 20034;
 constexpr uint32_t kKscEntries = 7332;
 
-struct CodeTableFile {
-    const char* name;
-    uint32_t bytes; // the least size that holds every array
-};
+} // namespace
 
-std::optional<CodeTableFile> codeTableFile(uint16_t language)
+std::optional<CodeTableFile> CodeTableFileOf(uint16_t language)
 {
     switch (language) {
     case OcrChineseBig5:
@@ -39,10 +36,16 @@ std::optional<CodeTableFile> codeTableFile(uint16_t language)
     }
 }
 
-uint16_t tableValue(uint32_t arrayStartEntry, uint32_t index)
+namespace {
+
+uint16_t tableValue(ByteReader table, uint32_t arrayStartEntry, uint32_t index)
 {
-    const ByteReader table = ocrEngineState().file(EngineDataFile::CodeTable).reader();
     return table.u16le((arrayStartEntry + index) * 2ull).value_or(kCodeTableReplacement);
+}
+
+ByteReader engineTable()
+{
+    return ocrEngineState().file(EngineDataFile::CodeTable).reader();
 }
 
 constexpr uint8_t leadOf(uint16_t code)
@@ -262,7 +265,7 @@ int LoadCodeTable(uint16_t language)
             return 1;
         UnloadCodeTable();
     }
-    const std::optional<CodeTableFile> table = codeTableFile(language);
+    const std::optional<CodeTableFile> table = CodeTableFileOf(language);
     if (!table)
         return 1;
     if (!state.mapFile(EngineDataFile::CodeTable, table->name))
@@ -279,7 +282,7 @@ void UnloadCodeTable()
     ocrEngineState().unmapFile(EngineDataFile::CodeTable);
 }
 
-uint16_t Big5ToUnicode(uint16_t code, int32_t tableSelector)
+uint16_t Big5ToUnicodeIn(ByteReader table, uint16_t code, int32_t tableSelector)
 {
     const uint8_t lead = leadOf(code);
     const uint8_t trail = trailOf(code);
@@ -292,41 +295,40 @@ uint16_t Big5ToUnicode(uint16_t code, int32_t tableSelector)
         column = 63u + (trail - 0xA1u);
     else
         return kCodeTableReplacement;
-    return tableValue(tableSelector == 32 ? kBig5ArrayEntries : 0, (lead - 0x89u) * 157u + column);
+    return tableValue(table, tableSelector == 32 ? kBig5ArrayEntries : 0, (lead - 0x89u) * 157u + column);
 }
 
-uint16_t GbToUnicode(uint16_t code, int32_t tableSelector)
+uint16_t GbToUnicodeIn(ByteReader table, uint16_t code, int32_t tableSelector)
 {
     const uint8_t lead = leadOf(code);
     const uint8_t trail = trailOf(code);
     if (lead < 0xA1 || lead > 0xF7 || trail < 0xA1 || trail > 0xFE)
         return kCodeTableReplacement;
-    return tableValue(tableSelector == 16 ? kGbArrayEntries : 0, (lead - 0xA1u) * 94u + (trail - 0xA1u));
+    return tableValue(table, tableSelector == 16 ? kGbArrayEntries : 0, (lead - 0xA1u) * 94u + (trail - 0xA1u));
 }
 
-uint16_t ShiftJisToUnicode(uint16_t code)
+uint16_t ShiftJisToUnicodeIn(ByteReader table, uint16_t code)
 {
     const uint8_t lead = leadOf(code);
     const uint8_t trail = trailOf(code);
     if (lead < 0x81 || lead > 0xEA || trail < 0x40 || trail > 0xFC)
         return kCodeTableReplacement;
-    return tableValue(0, (lead - 0x81u) * 189u + (trail - 0x40u));
+    return tableValue(table, 0, (lead - 0x81u) * 189u + (trail - 0x40u));
 }
 
-uint16_t KscToUnicode(uint16_t code)
+uint16_t KscToUnicodeIn(ByteReader table, uint16_t code)
 {
     const uint8_t lead = leadOf(code);
     const uint8_t trail = trailOf(code);
-    if (lead >= 0xB0 && lead <= 0xFD && trail >= 0xA1 && trail <= 0xFE
-        && ocrEngineState().file(EngineDataFile::CodeTable).mapped())
-        return tableValue(0, (lead - 0xB0u) * 94u + (trail - 0xA1u));
+    if (lead >= 0xB0 && lead <= 0xFD && trail >= 0xA1 && trail <= 0xFE && !table.empty())
+        return tableValue(table, 0, (lead - 0xB0u) * 94u + (trail - 0xA1u));
     for (const KscSymbol& symbol : kKscSymbols)
         if (symbol.lead == lead && symbol.trail == trail)
             return symbol.unicode;
     return kCodeTableReplacement;
 }
 
-uint16_t CodePageToUnicode(uint16_t code, uint16_t language, int32_t tableSelector)
+uint16_t CodePageToUnicodeIn(ByteReader table, uint16_t code, uint16_t language, int32_t tableSelector)
 {
     if (code <= 127)
         return (language == OcrJapanese && code == 0x5C) ? 0x00A5 : code;
@@ -336,13 +338,13 @@ uint16_t CodePageToUnicode(uint16_t code, uint16_t language, int32_t tableSelect
         return code;
     switch (language) {
     case OcrChineseBig5:
-        return Big5ToUnicode(code, tableSelector);
+        return Big5ToUnicodeIn(table, code, tableSelector);
     case OcrChineseGb:
-        return GbToUnicode(code, tableSelector);
+        return GbToUnicodeIn(table, code, tableSelector);
     case OcrJapanese:
-        return ShiftJisToUnicode(code);
+        return ShiftJisToUnicodeIn(table, code);
     case OcrKorean:
-        return KscToUnicode(code);
+        return KscToUnicodeIn(table, code);
     case OcrTurkish:
         return windows1254(code);
     case OcrRussian:
@@ -354,6 +356,31 @@ uint16_t CodePageToUnicode(uint16_t code, uint16_t language, int32_t tableSelect
             return windows1250(code);
         return code;
     }
+}
+
+uint16_t Big5ToUnicode(uint16_t code, int32_t tableSelector)
+{
+    return Big5ToUnicodeIn(engineTable(), code, tableSelector);
+}
+
+uint16_t GbToUnicode(uint16_t code, int32_t tableSelector)
+{
+    return GbToUnicodeIn(engineTable(), code, tableSelector);
+}
+
+uint16_t ShiftJisToUnicode(uint16_t code)
+{
+    return ShiftJisToUnicodeIn(engineTable(), code);
+}
+
+uint16_t KscToUnicode(uint16_t code)
+{
+    return KscToUnicodeIn(engineTable(), code);
+}
+
+uint16_t CodePageToUnicode(uint16_t code, uint16_t language, int32_t tableSelector)
+{
+    return CodePageToUnicodeIn(engineTable(), code, language, tableSelector);
 }
 
 EightBitCodePage EightBitCodePageOf(uint16_t language)

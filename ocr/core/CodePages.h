@@ -5,6 +5,8 @@
 // leave the engine as Unicode through CodePageToUnicode. The CJK code table of the loaded language
 // is mapped from the data folder into the engine state.
 
+#include "ocr/core/ByteReader.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +14,14 @@
 
 // Every CJK conversion's answer for an invalid code or a table that is not mapped.
 inline constexpr uint16_t kCodeTableReplacement = 0x25A1;
+
+// The code-table file of language codes 1-4 and the size that holds every array of it; none for
+// other codes.
+struct CodeTableFile {
+    const char* name;
+    uint32_t bytes;
+};
+std::optional<CodeTableFile> CodeTableFileOf(uint16_t language);
 
 // Maps the code table of language codes 1-4 ("tab_b5.dat", "tab_gb.dat", "tab_jp.dat",
 // "tab_ks.dat"), unmapping a table of another current language first; a table still mapped
@@ -25,6 +35,14 @@ void UnloadCodeTable();
 // Windows-1250, 25 Windows-1253 letters; every other code unchanged. The selector picks the second
 // Big5 array with 32 and the second GB array with 16.
 uint16_t CodePageToUnicode(uint16_t code, uint16_t language, int32_t tableSelector);
+
+// The same conversions over a code table the caller mapped (a CJK recogniser maps its own); an
+// empty table converts as one that is not mapped.
+uint16_t CodePageToUnicodeIn(ByteReader table, uint16_t code, uint16_t language, int32_t tableSelector);
+uint16_t Big5ToUnicodeIn(ByteReader table, uint16_t code, int32_t tableSelector);
+uint16_t GbToUnicodeIn(ByteReader table, uint16_t code, int32_t tableSelector);
+uint16_t ShiftJisToUnicodeIn(ByteReader table, uint16_t code);
+uint16_t KscToUnicodeIn(ByteReader table, uint16_t code);
 
 uint16_t Big5ToUnicode(uint16_t code, int32_t tableSelector);
 uint16_t GbToUnicode(uint16_t code, int32_t tableSelector);

@@ -18,6 +18,7 @@ public:
 class NotAvailableCjkRecognizer final : public CjkLineRecognizer {
 public:
     int recognizeLine(PageNodePool&, PageNode*, const CjkLineRequest&, BitmapPTR) override { return kNotAvailable; }
+    int classifyChar(const CjkCellImage&, CandidateList&, const uint8_t*) override { return kNotAvailable; }
     void release() override { }
 };
 

@@ -20,7 +20,9 @@ constexpr auto kSlotRanges = std::to_array<SlotRange>({
     {.first = 0xAC00, .last = 0xD7A3, .firstSlot = 21092},
 });
 
-const char* phraseFileOf(uint16_t language)
+} // namespace
+
+const char* PhraseFileOf(uint16_t language)
 {
     switch (language) {
     case OcrChineseBig5:
@@ -36,13 +38,16 @@ const char* phraseFileOf(uint16_t language)
     }
 }
 
+namespace {
+
 ByteReader phraseReader()
 {
     return ocrEngineState().file(EngineDataFile::PhraseData).reader();
 }
 
-// The offset table fits the file and every offset lies inside the record area behind it.
-bool offsetTableFits(ByteReader file)
+} // namespace
+
+bool PhraseFileFits(ByteReader file)
 {
     const std::optional<uint32_t> slots = file.u32be(0);
     if (!slots || !file.contains(4, 4ull * *slots))
@@ -53,8 +58,6 @@ bool offsetTableFits(ByteReader file)
             return false;
     return true;
 }
-
-} // namespace
 
 int32_t PhraseIndexOfChar(char16_t unit)
 {
@@ -72,10 +75,10 @@ int LoadPhraseData(uint16_t language)
             return 1;
         ReleasePhraseData();
     }
-    const char* name = phraseFileOf(language);
+    const char* name = PhraseFileOf(language);
     if (name == nullptr)
         return 1;
-    if (!state.mapFile(EngineDataFile::PhraseData, name) || !offsetTableFits(phraseReader())
+    if (!state.mapFile(EngineDataFile::PhraseData, name) || !PhraseFileFits(phraseReader())
         || (language == OcrKorean
             && (!state.mapFile(EngineDataFile::KoreanGrammar, "ksc_grammar.dat")
                 || !state.mapFile(EngineDataFile::KoreanRootWords, "ksc_rootword.dat")))) {
@@ -95,7 +98,11 @@ void ReleasePhraseData()
 
 std::optional<ByteReader> phraseRecordsOf(char16_t first)
 {
-    const ByteReader file = phraseReader();
+    return phraseRecordsIn(phraseReader(), first);
+}
+
+std::optional<ByteReader> phraseRecordsIn(ByteReader file, char16_t first)
+{
     const int32_t index = PhraseIndexOfChar(first);
     const std::optional<uint32_t> slots = file.u32be(0);
     if (index < 0 || !slots || static_cast<uint32_t>(index / 4) + 1 >= *slots)

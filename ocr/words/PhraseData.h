@@ -16,6 +16,11 @@
 // the ideographs U+4E00-U+9FA5 and the Hangul syllables U+AC00-U+D7A3; -1 for any other unit.
 int32_t PhraseIndexOfChar(char16_t unit);
 
+// "phbig30.dat", "phgbk30.dat", "phjis30.dat" or "phksc30.dat" for codes 1-4; none for others.
+const char* PhraseFileOf(uint16_t language);
+// True when the file's offset table fits it and every offset lies inside the record area behind it.
+bool PhraseFileFits(ByteReader file);
+
 // Maps the phrase data of codes 1-4 ("phbig30.dat", "phgbk30.dat", "phjis30.dat", "phksc30.dat";
 // for 4 also "ksc_grammar.dat" and "ksc_rootword.dat"), releasing those of another current
 // language first. 1 when mapped or not needed;
@@ -27,6 +32,8 @@ void ReleasePhraseData();
 // The records of the phrases that begin with the character: none without phrase data or when the
 // character has no slot in it; an empty reader when no phrase begins with it.
 std::optional<ByteReader> phraseRecordsOf(char16_t first);
+// The same in a phrase file the caller mapped and checked with PhraseFileFits.
+std::optional<ByteReader> phraseRecordsIn(ByteReader file, char16_t first);
 
 // Walks the records: visit(tail) gets each record's tail bytes (2 per character after the first).
 template <typename Visit> void forEachPhraseRecord(ByteReader records, Visit visit)

@@ -8,6 +8,7 @@
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/LineRecognitionStages.h"
 #include "ocr/core/LineRecognizerModule.h"
+#include "ocr/core/NotAvailableStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/PageTree.h"
 #include "ocr/image/PageTreeCopy.h"
@@ -111,6 +112,7 @@ public:
         }
         return answer;
     }
+    int classifyChar(const CjkCellImage&, CandidateList&, const uint8_t*) override { return kNotAvailable; }
     void release() override { ++releases; }
 
     int answer = 1;

@@ -1,0 +1,164 @@
+#include "ocr/cjk/common/CellBitmaps.h"
+
+#include "ocr/image/BinaryCrop.h"
+#include "ocr/image/EngineBitmaps.h"
+#include "ocr/image/InkTests.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+bool isOneBit(const BitmapPTR& image)
+{
+    return image.header != nullptr && image.bits != nullptr && image.header->bitCount == 1;
+}
+
+bool bitAt(const uint8_t* row, int32_t x)
+{
+    return (row[x / 8] & (0x80 >> (x % 8))) != 0;
+}
+
+void setBit(uint8_t* row, int32_t x, bool value)
+{
+    const auto mask = static_cast<uint8_t>(0x80 >> (x % 8));
+    row[x / 8] = value ? static_cast<uint8_t>(row[x / 8] | mask) : static_cast<uint8_t>(row[x / 8] & ~mask);
+}
+
+int32_t heightOf(const BitmapPTR& image)
+{
+    return std::abs(image.header->height);
+}
+
+} // namespace
+
+void TransformCjkCellBox(int32_t extentA, int32_t extentB, PageBox& box, int rotationType)
+{
+    const int32_t left = box.left;
+    const int32_t right = box.right;
+    const int32_t bottom = box.bottom;
+    const int32_t top = box.top;
+    int32_t newLeft = left;
+    int32_t newRight = right;
+    int32_t newBottom = bottom;
+    int32_t newTop = top;
+    switch (rotationType) {
+    case 1:
+        newLeft = bottom, newRight = top, newBottom = extentA - 1 - left, newTop = extentA - 1 - right;
+        break;
+    case 2:
+        newLeft = extentA - 1 - left, newRight = extentA - 1 - right;
+        newBottom = extentB - 1 - bottom, newTop = extentB - 1 - top;
+        break;
+    case 3:
+    case 4:
+    case 5:
+        newLeft = extentB - 1 - bottom, newRight = extentB - 1 - top, newBottom = left, newTop = right;
+        break;
+    case 6:
+        newLeft = bottom, newRight = top, newBottom = extentB - 1 - left, newTop = extentB - 1 - right;
+        break;
+    case 7:
+        newLeft = extentB - 1 - top, newRight = extentB - 1 - bottom, newBottom = left, newTop = right;
+        break;
+    default:
+        break;
+    }
+    if (newRight < newLeft)
+        std::swap(newLeft, newRight);
+    if (newTop < newBottom)
+        std::swap(newBottom, newTop);
+    box = PageBox {.left = static_cast<int16_t>(newLeft),
+        .top = static_cast<int16_t>(newTop),
+        .right = static_cast<int16_t>(newRight),
+        .bottom = static_cast<int16_t>(newBottom)};
+}
+
+int CropCjkCellImage(PageBox box, int rotationType, BitmapPTR& image, BitmapPTR page)
+{
+    image = {};
+    if (!isOneBit(page) || box.left < 0 || box.bottom < 0 || box.right < box.left || box.top < box.bottom
+        || box.right >= page.header->width || box.top >= heightOf(page))
+        return -1;
+    if (rotationType >= 0 && rotationType <= 3)
+        return CropBinaryImage(box, rotationType, image, page);
+    if (CropBinaryImage(box, 0, image, page) != 1)
+        return -1;
+    if (rotationType != 4 && rotationType != 5)
+        return 1;
+    FlipBitImage(rotationType, image);
+    if (TurnBinaryImage(image, 270) != 1) {
+        std::free(image.header);
+        image = {};
+        return -1;
+    }
+    return 1;
+}
+
+void FlipBitImage(int mode, BitmapPTR& image)
+{
+    if (!isOneBit(image) || (mode != 4 && mode != 5))
+        return;
+    const int32_t width = image.header->width;
+    const int32_t height = heightOf(image);
+    const int64_t stride = dibStride(width, 1);
+    if (mode == 4) {
+        for (int32_t i = 0; i < height / 2; ++i)
+            std::swap_ranges(
+                image.bits + i * stride, image.bits + (i + 1) * stride, image.bits + (height - 1 - i) * stride);
+        return;
+    }
+    for (int32_t row = 0; row < height; ++row) {
+        uint8_t* bits = image.bits + row * stride;
+        for (int32_t k = 0; k < width / 2; ++k) {
+            const bool a = bitAt(bits, k);
+            const bool b = bitAt(bits, width - 1 - k);
+            setBit(bits, k, b);
+            setBit(bits, width - 1 - k, a);
+        }
+    }
+}
+
+bool TrimCellBoxToInk(const BitmapPTR& page, PageBox& box)
+{
+    PageBox trimmed = box;
+    TrimBoxToInk(page, trimmed);
+    if (trimmed.left > trimmed.right || trimmed.bottom > trimmed.top)
+        return false;
+    // A box of one column or row without ink stays in order; it still holds no ink.
+    if (trimmed.left == trimmed.right && IsColumnWhite(page, trimmed, trimmed.left))
+        return false;
+    if (trimmed.bottom == trimmed.top && IsRowWhite(page, trimmed, trimmed.bottom))
+        return false;
+    box = trimmed;
+    return true;
+}
+
+std::vector<uint8_t> CellPixels(const BitmapPTR& image)
+{
+    if (!isOneBit(image))
+        return {};
+    const int32_t width = image.header->width;
+    const int32_t height = heightOf(image);
+    const int64_t stride = dibStride(width, 1);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = image.bits + (height - 1 - y) * stride;
+        for (int32_t x = 0; x < width; ++x)
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]
+                = bitAt(row, x) ? 0 : 1;
+    }
+    return pixels;
+}
+
+CjkCellImage CellOf(const BitmapPTR& image, const std::vector<uint8_t>& pixels)
+{
+    CjkCellImage cell;
+    if (!isOneBit(image) || pixels.empty())
+        return cell;
+    cell.width = static_cast<int16_t>(image.header->width);
+    cell.height = static_cast<int16_t>(heightOf(image));
+    cell.pixels = pixels.data();
+    return cell;
+}

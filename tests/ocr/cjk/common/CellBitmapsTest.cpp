@@ -1,0 +1,108 @@
+#include "ocr/cjk/common/CellBitmaps.h"
+
+#include "ocr/image/BinaryCrop.h"
+#include "ocr/image/InkTests.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A white 1-bit page with the given black pixels (column, row from the bottom).
+struct Page {
+    BitmapPTR bitmap {};
+    Page(int32_t width, int32_t height, std::initializer_list<std::pair<int, int>> black)
+    {
+        EXPECT_EQ(CreateMonoBitmapPtr(bitmap, width, height), 1);
+        const int64_t stride = (width + 31) / 32 * 4;
+        std::fill_n(bitmap.bits, stride * height, 0xFF);
+        for (const auto& [x, y] : black)
+            bitmap.bits[y * stride + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
+    }
+    ~Page() { std::free(bitmap.header); }
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+};
+
+struct Image {
+    BitmapPTR bitmap {};
+    ~Image() { std::free(bitmap.header); }
+};
+
+PageBox box(int16_t left, int16_t top, int16_t right, int16_t bottom)
+{
+    return PageBox {.left = left, .top = top, .right = right, .bottom = bottom};
+}
+
+TEST(CellBitmaps, BoxTransformsTurnAndOrder)
+{
+    PageBox twice = box(3, 9, 7, 2);
+    TransformCjkCellBox(40, 30, twice, 2);
+    EXPECT_EQ(twice, box(32, 27, 36, 20));
+    TransformCjkCellBox(40, 30, twice, 2);
+    EXPECT_EQ(twice, box(3, 9, 7, 2));
+    // Types 3, 4, 5 and 7 give the same box.
+    for (int type : {3, 4, 5, 7}) {
+        PageBox b = box(3, 9, 7, 2);
+        TransformCjkCellBox(40, 30, b, type);
+        EXPECT_EQ(b, box(20, 7, 27, 3)) << type;
+    }
+    PageBox unordered = box(9, 1, 2, 8);
+    TransformCjkCellBox(40, 30, unordered, 9);
+    EXPECT_EQ(unordered, box(2, 8, 9, 1));
+}
+
+TEST(CellBitmaps, CropsTurnAndKeepInsideThePage)
+{
+    // An L in the page's corner: a foot of two pixels and an upright of three.
+    Page page(20, 10, {{2, 1}, {3, 1}, {2, 2}, {2, 3}});
+    Image upright;
+    ASSERT_EQ(CropCjkCellImage(box(2, 3, 3, 1), 0, upright.bitmap, page.bitmap), 1);
+    const std::vector<uint8_t> pixels = CellPixels(upright.bitmap);
+    EXPECT_EQ(pixels, (std::vector<uint8_t> {1, 0, 1, 0, 1, 1}));
+    // Type 4: upside down, then turned by 270, as the two steps give it.
+    Image flipped;
+    ASSERT_EQ(CropCjkCellImage(box(2, 3, 3, 1), 4, flipped.bitmap, page.bitmap), 1);
+    Image expected;
+    ASSERT_EQ(CropBinaryImage(box(2, 3, 3, 1), 0, expected.bitmap, page.bitmap), 1);
+    FlipBitImage(4, expected.bitmap);
+    ASSERT_EQ(TurnBinaryImage(expected.bitmap, 270), 1);
+    EXPECT_EQ(CellPixels(flipped.bitmap), CellPixels(expected.bitmap));
+    EXPECT_EQ(flipped.bitmap.header->width, 3);
+    // A box that leaves the page is refused instead of read outside it.
+    for (const PageBox outside : {box(18, 3, 20, 1), box(-1, 3, 2, 1), box(2, 10, 3, 1), box(3, 3, 2, 1)}) {
+        Image none;
+        EXPECT_EQ(CropCjkCellImage(outside, 0, none.bitmap, page.bitmap), -1);
+        EXPECT_EQ(none.bitmap.header, nullptr);
+    }
+    Image thin;
+    ASSERT_EQ(CropCjkCellImage(box(2, 3, 2, 1), 0, thin.bitmap, page.bitmap), 1);
+    EXPECT_EQ(thin.bitmap.header->sizeImage, 4u * 3u);
+}
+
+TEST(CellBitmaps, FlipsMirrorInPlace)
+{
+    Page page(3, 2, {{0, 0}});
+    FlipBitImage(5, page.bitmap);
+    EXPECT_EQ(CellPixels(page.bitmap), (std::vector<uint8_t> {0, 0, 0, 0, 0, 1}));
+    FlipBitImage(4, page.bitmap);
+    EXPECT_EQ(CellPixels(page.bitmap), (std::vector<uint8_t> {0, 0, 1, 0, 0, 0}));
+    FlipBitImage(3, page.bitmap);
+    EXPECT_EQ(CellPixels(page.bitmap), (std::vector<uint8_t> {0, 0, 1, 0, 0, 0}));
+}
+
+TEST(CellBitmaps, TrimmingFindsTheInkOrNone)
+{
+    Page page(20, 10, {{5, 4}, {7, 6}});
+    PageBox inked = box(2, 8, 12, 1);
+    EXPECT_TRUE(TrimCellBoxToInk(page.bitmap, inked));
+    EXPECT_EQ(inked, box(5, 6, 7, 4));
+    for (PageBox blank : {box(10, 8, 15, 1), box(10, 8, 10, 1), box(10, 3, 15, 3)}) {
+        const PageBox given = blank;
+        EXPECT_FALSE(TrimCellBoxToInk(page.bitmap, blank));
+        EXPECT_EQ(blank, given);
+    }
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "ocr/cjk/common/CjkCharFeatures.h"
+
+#include "tests/ocr/cjk/common/CjkDataFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace {
+
+using namespace cjkfixture;
+
+TEST(CjkCharFeatures, BlankCellHasFullRunsAndNoInk)
+{
+    const Cell cell = rectangleCell(10, 12, 0, 0, -1, -1);
+    CjkPlane plane {};
+    CjkRawFeatures raw {};
+    ASSERT_TRUE(CjkCellRawFeatures(cell.width, cell.height, cell.pixels.data(), plane, raw));
+    for (int side = 0; side < 4; ++side)
+        for (int band = 0; band < 16; ++band) {
+            EXPECT_EQ(raw[static_cast<size_t>(side * 16 + band)], 128) << side << " " << band;
+            // Only the first row of each side changes, from the run 0 before it to 32.
+            EXPECT_EQ(raw[static_cast<size_t>(64 + side * 16 + band)], band == 0 ? 32 : 0) << side << " " << band;
+        }
+    EXPECT_EQ(std::accumulate(raw.begin() + 128, raw.end(), 0), 0);
+}
+
+TEST(CjkCharFeatures, ScalingGivesInkDenseRowsMoreRoom)
+{
+    // A bar over the middle two of ten rows takes more than its fifth of the plane.
+    const Cell cell = rectangleCell(10, 10, 0, 4, 9, 5);
+    CjkPlane plane {};
+    ASSERT_TRUE(NormalizeCharImage(64, 64, cell.width, cell.height, cell.pixels.data(), plane.data()));
+    int inkRows = 0;
+    for (int y = 0; y < 64; ++y)
+        inkRows += plane[static_cast<size_t>(y * 64)] != 0 ? 1 : 0;
+    EXPECT_GT(inkRows, 64 / 5);
+    EXPECT_LT(inkRows, 40);
+}
+
+TEST(CjkCharFeatures, OneRowAndOneColumnCellsMapToTheirOnlyLine)
+{
+    const Cell row = cellOf({"#..#"});
+    std::vector<uint8_t> out(16 * 8, 9);
+    ASSERT_TRUE(NormalizeCharImage(16, 8, row.width, row.height, row.pixels.data(), out.data()));
+    for (int y = 0; y < 8; ++y) {
+        EXPECT_EQ(out[static_cast<size_t>(y * 16)], 1);
+        EXPECT_EQ(out[static_cast<size_t>(y * 16 + 15)], 1);
+    }
+    const Cell column = cellOf({"#", ".", "#"});
+    ASSERT_TRUE(NormalizeCharImage(8, 9, column.width, column.height, column.pixels.data(), out.data()));
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(out[static_cast<size_t>(x)], 1);
+}
+
+TEST(CjkCharFeatures, EmptyCellsFailWithoutWriting)
+{
+    std::vector<uint8_t> out(64 * 64, 7);
+    const uint8_t pixel = 1;
+    EXPECT_FALSE(NormalizeCharImage(64, 64, 0, 5, &pixel, out.data()));
+    EXPECT_FALSE(NormalizeCharImage(64, 64, 5, 0, &pixel, out.data()));
+    EXPECT_FALSE(NormalizeCharImage(64, 64, 1, 1, nullptr, out.data()));
+    EXPECT_EQ(out[0], 7);
+}
+
+TEST(CjkCharFeatures, DirectionTableAndPlaneEdges)
+{
+    // Spot checks of the table: no neighbours, up-left alone, all eight.
+    EXPECT_EQ(StrokeDirection(0x00), -1);
+    EXPECT_EQ(StrokeDirection(0x01), 3);
+    EXPECT_EQ(StrokeDirection(0x10), 2);
+    EXPECT_EQ(StrokeDirection(0xFF), -1);
+    EXPECT_EQ(StrokeDirection(0xE7), -1);
+    EXPECT_EQ(StrokeDirection(0xD0), 3);
+    // Two ink pixels side by side in row 0: each sees only the other, left or right.
+    CjkPlane plane {};
+    plane[0] = plane[1] = 1;
+    CjkRawFeatures raw {};
+    DirectionFeatures(plane, raw);
+    EXPECT_EQ(raw[384 + static_cast<size_t>(StrokeDirection(0x10))],
+        1 + (StrokeDirection(0x08) == StrokeDirection(0x10) ? 1 : 0));
+    // An ink pixel in column 63 has no right neighbours: alone it has no direction.
+    CjkPlane edge {};
+    edge[63] = 1;
+    CjkRawFeatures edgeRaw {};
+    DirectionFeatures(edge, edgeRaw);
+    EXPECT_EQ(std::accumulate(edgeRaw.begin() + 384, edgeRaw.end(), 0), 0);
+}
+
+TEST(CjkCharFeatures, ProjectionIsLimitedToSixteenBits)
+{
+    CjkRawFeatures raw {};
+    raw.fill(128);
+    std::vector<int16_t> matrix(size_t {kCjkProjected} * kCjkRawFeatures, 0);
+    for (int f = 0; f < kCjkRawFeatures; ++f) {
+        matrix[static_cast<size_t>(f)] = 32767; // row 0: far above
+        matrix[static_cast<size_t>(kCjkRawFeatures + f)] = -32768; // row 1: far below
+    }
+    matrix[size_t {2} * kCjkRawFeatures] = 2; // row 2: 256 >> 7 = 2, less the mean
+    std::array<int32_t, kCjkProjected> means {};
+    means[2] = 5;
+    CjkProjected projected {};
+    ProjectFeatures(raw, matrix, means, kCjkProjectionShift, projected);
+    EXPECT_EQ(projected[0], 32767);
+    EXPECT_EQ(projected[1], -32768);
+    EXPECT_EQ(projected[2], -3);
+    EXPECT_EQ(projected[3], 0);
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Builds the CJK recognisers' word data from Debian's Rime dictionaries.
+
+  tools/build_cjk_word_data.py FOLDER [--luna FILE] [--simp FILE] [--opencc PROGRAM]
+
+writes into FOLDER, for each character set of SETS:
+  phrase data  ("phbig30.dat", "phgbk30.dat"): the phrases of 2 to 12 characters that the set can
+               write, in the engine's phrase-data format (ocr/words/PhraseData.h): a big-endian slot
+               count, one big-endian offset per slot into the record area, and per slot the records of
+               the phrases beginning with its character (a length byte of 2 per further character,
+               then those characters as big-endian UTF-16 units), most frequent first;
+  successor lists ("bphrase1.*": the characters that follow each character in the phrases,
+               "fphrase1.*": those that precede it): little-endian 32-bit byte offsets from the start
+               of the file, one per character index and one more, then each list as two-byte codes
+               lead byte first, most frequent first, at most 39 codes.
+
+Sources: the Traditional phrases with their weights are rime-data-luna-pinyin's
+build/luna_pinyin.table.txt; the Simplified ones are rime-data-pinyin-simp's pinyin_simp.dict.yaml
+together with the Traditional list converted by OpenCC (`opencc -c t2s.json`). The same inputs give
+the same bytes. The Japanese and Korean sets are further records of SETS.
+"""
+
+import argparse
+import subprocess
+import sys
+from collections import defaultdict
+from pathlib import Path
+
+LUNA_TABLE = Path("/usr/share/rime-data/build/luna_pinyin.table.txt")
+SIMP_DICT = Path("/usr/share/rime-data/pinyin_simp.dict.yaml")
+
+PHRASE_SLOTS = 32265  # kana, ideographs and Hangul syllables, and the end of the last slot
+SLOT_RANGES = [(0x3041, 0x30FE, 0), (0x4E00, 0x9FA5, 190), (0xAC00, 0xD7A3, 21092)]
+MAX_SUCCESSORS = 39  # the recogniser copies a list of at most 79 bytes
+
+
+def phrase_slot(unit):
+    for first, last, slot in SLOT_RANGES:
+        if first <= unit <= last:
+            return slot + unit - first
+    return None
+
+
+def big5_index(code):
+    """The successor index of a Big5 code (lead byte high): the level-1 hanzi A440-C67E are 0-5400."""
+    lead, trail = code >> 8, code & 0xFF
+    if not (0xA440 <= code <= 0xC67E):
+        return None
+    column = trail - 0x40 if trail < 0x7F else trail - 0x62
+    return (lead - 0xA4) * 157 + column
+
+
+def gb_index(code):
+    """The successor index of a GB 2312 code: B0A1-F7FE are 0-6767."""
+    lead, trail = code >> 8, code & 0xFF
+    if not (0xB0 <= lead <= 0xF7 and 0xA1 <= trail <= 0xFE):
+        return None
+    return (lead - 0xB0) * 94 + (trail - 0xA1)
+
+
+# One record per character set: its encoding, its files and its successor index.
+SETS = [
+    {"encoding": "cp950", "phrases": "phbig30.dat", "suffix": "big", "index": big5_index, "indexes": 5401,
+     "source": "traditional"},
+    {"encoding": "gb2312", "phrases": "phgbk30.dat", "suffix": "gbk", "index": gb_index, "indexes": 6768,
+     "source": "simplified"},
+]
+
+
+def read_luna(path):
+    """Traditional words of 2-12 characters with their summed weights."""
+    weights = defaultdict(int)
+    with open(path, encoding="utf-8") as table:
+        for line in table:
+            if line.startswith("#"):
+                continue
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) < 3 or not 2 <= len(fields[0]) <= 12:
+                continue
+            weights[fields[0]] += int(fields[2]) if fields[2].isdigit() else 0
+    return weights
+
+
+def read_simp(path):
+    weights = defaultdict(int)
+    started = False
+    with open(path, encoding="utf-8") as dictionary:
+        for line in dictionary:
+            if line.startswith("..."):
+                started = True
+                continue
+            if not started or line.startswith("#") or not line.strip():
+                continue
+            fields = line.rstrip("\n").split("\t")
+            if not 2 <= len(fields[0]) <= 12:
+                continue
+            weight = fields[2] if len(fields) > 2 else "0"
+            weights[fields[0]] += int(weight) if weight.isdigit() else 0
+    return weights
+
+
+def to_simplified(words, opencc):
+    """The words through OpenCC's t2s conversion, in the given order; a word whose length changes is
+    dropped."""
+    text = "\n".join(words) + "\n"
+    result = subprocess.run([opencc, "-c", "t2s.json"], input=text.encode("utf-8"), capture_output=True, check=True)
+    converted = result.stdout.decode("utf-8").split("\n")
+    return {word: simple for word, simple in zip(words, converted) if len(simple) == len(word)}
+
+
+def codes_of(word, encoding):
+    """The two-byte codes of the word's characters (lead byte high), or None when the set cannot
+    write one of them as a double-byte character."""
+    codes = []
+    for char in word:
+        try:
+            data = char.encode(encoding)
+        except UnicodeEncodeError:
+            return None
+        if len(data) != 2:
+            return None
+        codes.append(data[0] << 8 | data[1])
+    return codes
+
+
+def phrase_data(words):
+    """The phrase-data file of the (word, weight) pairs, most frequent first within a slot."""
+    slots = defaultdict(list)
+    for word, weight in words:
+        slot = phrase_slot(ord(word[0]))
+        if slot is not None and all(ord(c) <= 0xFFFF for c in word):
+            slots[slot].append((-weight, word))
+    area = bytearray()
+    offsets = bytearray()
+    for slot in range(PHRASE_SLOTS):
+        offsets += len(area).to_bytes(4, "big")
+        for _, word in sorted(slots.get(slot, [])):
+            area.append(2 * (len(word) - 1))
+            for char in word[1:]:
+                area += ord(char).to_bytes(2, "big")
+    return PHRASE_SLOTS.to_bytes(4, "big") + bytes(offsets) + bytes(area)
+
+
+def successor_lists(words, index, indexes, forward):
+    """The successor file: for each character index the codes that follow it (or, forward, precede
+    it) in the phrases, by summed weight, then by code."""
+    counts = defaultdict(lambda: defaultdict(int))
+    for codes, weight in words:
+        for a, b in zip(codes, codes[1:]):
+            key, other = (b, a) if forward else (a, b)
+            i = index(key)
+            if i is not None:
+                counts[i][other] += weight + 1
+    lists = []
+    for i in range(indexes):
+        ranked = sorted(counts.get(i, {}).items(), key=lambda item: (-item[1], item[0]))[:MAX_SUCCESSORS]
+        lists.append(b"".join(code.to_bytes(2, "big") for code, _ in ranked))
+    header = 4 * (indexes + 1)
+    offsets = bytearray()
+    position = header
+    for data in lists:
+        offsets += position.to_bytes(4, "little", signed=True)
+        position += len(data)
+    offsets += position.to_bytes(4, "little", signed=True)
+    return bytes(offsets) + b"".join(lists)
+
+
+def build(folder, luna, simp, opencc):
+    traditional = read_luna(luna)
+    simplified = defaultdict(int, read_simp(simp))
+    ordered = sorted(traditional)
+    for word, simple in sorted(to_simplified(ordered, opencc).items()):
+        simplified[simple] += traditional[word]
+    sources = {"traditional": traditional, "simplified": simplified}
+    folder.mkdir(parents=True, exist_ok=True)
+    for record in SETS:
+        weights = sources[record["source"]]
+        written = []
+        for word in sorted(weights):
+            codes = codes_of(word, record["encoding"])
+            if codes is not None:
+                written.append((word, codes, weights[word]))
+        (folder / record["phrases"]).write_bytes(phrase_data((w, weight) for w, _, weight in written))
+        pairs = [(codes, weight) for _, codes, weight in written]
+        for name, forward in (("bphrase1", False), ("fphrase1", True)):
+            data = successor_lists(pairs, record["index"], record["indexes"], forward)
+            (folder / f"{name}.{record['suffix']}").write_bytes(data)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("folder", type=Path)
+    parser.add_argument("--luna", type=Path, default=LUNA_TABLE)
+    parser.add_argument("--simp", type=Path, default=SIMP_DICT)
+    parser.add_argument("--opencc", default="opencc")
+    args = parser.parse_args()
+    build(args.folder, args.luna, args.simp, args.opencc)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
