@@ -93,14 +93,15 @@ function(lorimel_alpha_module_folders table out)
 endfunction()
 
 # One C++ source that answers each classifier file of the frame's modules by its path below
-# ocr/alpha, the name the module's record gives.
-function(lorimel_embed_classifier_files frame)
+# ocr/alpha, the name the module's record gives, through the function the frame's header declares
+# (each frame its own, so that both frames link into one program).
+function(lorimel_embed_classifier_files frame header function)
   get_target_property(files ${frame} LORIMEL_CLASSIFIER_FILES)
   string(REPLACE ";" "|" file_argument "${files}")
   set(embedded "${CMAKE_CURRENT_BINARY_DIR}/EmbeddedClassifierFiles.cpp")
   add_custom_command(OUTPUT "${embedded}"
     COMMAND ${CMAKE_COMMAND} "-DFILES=${file_argument}" "-DROOT=${PROJECT_SOURCE_DIR}/ocr/alpha" -DOUTPUT=${embedded}
-      -P "${PROJECT_SOURCE_DIR}/ocr/alpha/EmbedClassifierFiles.cmake"
+      -DHEADER=${header} -DFUNCTION=${function} -P "${PROJECT_SOURCE_DIR}/ocr/alpha/EmbedClassifierFiles.cmake"
     DEPENDS ${files} "${PROJECT_SOURCE_DIR}/ocr/alpha/EmbedClassifierFiles.cmake"
     COMMENT "Embedding the classifier files of ${frame}"
     VERBATIM)

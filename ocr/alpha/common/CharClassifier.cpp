@@ -320,7 +320,7 @@ uint16_t LookAlikeMargin(const ClassTables& tables, const CellCandidateBlock& bl
     return 255;
 }
 
-void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables)
+void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables, bool releaseEmpty)
 {
     if (area.firstLineGroup == nullptr)
         return;
@@ -330,7 +330,8 @@ void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables)
             LineNode* next = child->next;
             if (child->spaceFlag == 0) {
                 if (child->result.count == 0) {
-                    RemoveComponentNode(area, child);
+                    if (releaseEmpty)
+                        RemoveComponentNode(area, child);
                 } else {
                     for (int i = 0; i < child->result.count; ++i) {
                         const uint16_t cls = child->result.candidates[i];
@@ -381,7 +382,7 @@ void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables
     }
 }
 
-int DetectItalicLine(const ClassTables& tables, const LineNode* textLine)
+int DetectItalicLine(const ClassTables& tables, const LineNode* textLine, uint16_t strokeDistance)
 {
     SlantCounts counts;
     auto takes = [&](const LineNode* child, bool referenceOnly) {
@@ -391,7 +392,7 @@ int DetectItalicLine(const ClassTables& tables, const LineNode* textLine)
             return true;
         const uint16_t cls = child->result.count > 0 ? child->result.candidates[0] : kNoClass;
         return cls < tables.slantReference.size() && tables.slantReference[cls] != 0
-            && child->result.distances[0] <= 1799;
+            && child->result.distances[0] <= strokeDistance;
     };
     for (const LineNode* child = textLine->firstChild; child != nullptr; child = child->next) {
         if (takes(child, true))

@@ -384,26 +384,6 @@ bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t g
     return true;
 }
 
-uint8_t MeasureSlantOnLabels(const LineNode* textLine, const LabelMap& labels)
-{
-    int64_t n = 0;
-    int64_t up = 0;
-    int64_t down = 0;
-    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-        const LineBox& b = c->box;
-        for (int32_t y = b.bottom + 1; y < b.top; ++y) {
-            for (int32_t x = b.left; x < b.right; ++x) {
-                if (labels.at(x, y) == 0)
-                    continue;
-                ++n;
-                up += labels.at(x + 1, y + 1) != 0 ? 1 : 0;
-                down += labels.at(x + 1, y - 1) != 0 ? 1 : 0;
-            }
-        }
-    }
-    return n > 0 && (up - down) * 1000 / n > 31 ? 1 : 0;
-}
-
 void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, LabelMap& labels, int32_t w, int32_t h,
     int32_t componentCount, bool joinEveryStack)
 {
