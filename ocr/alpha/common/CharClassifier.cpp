@@ -345,7 +345,8 @@ void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables, bool r
     }
 }
 
-void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables& tables, uint16_t heightEstimate)
+void RemoveFalseSpaces(
+    LineWorkArea& area, LineNode* textLine, const ClassTables& tables, uint16_t heightEstimate, SignSpaceRule signRule)
 {
     const NamedClasses& named = tables.named;
     auto firstClass = [](const LineNode* n) { return n->result.count > 0 ? n->result.candidates[0] : kNoClass; };
@@ -369,7 +370,9 @@ void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables
                 remove = nearSpaces(p, n);
             } else if (kind(p) == kKindDigit && kind(n) == kKindDigit) {
                 remove = (is(p, named.one) || is(n, named.one)) && widthTest(s);
-            } else if (kind(p) == kKindSymbol && !is(p, named.closeParen) && is(n, named.openParen)) {
+            } else if (kind(p) == kKindSymbol && !is(p, named.closeParen)
+                && (signRule == SignSpaceRule::BeforeOpenParen ? is(n, named.openParen)
+                                                               : kind(n) == kKindSymbol && !is(n, named.openParen))) {
                 const bool markBefore = is(p, named.fullStop) || is(p, named.comma);
                 remove = !(markBefore && 10 * n->box.height() > 23 * p->box.height()) && widthTest(s);
             } else {

@@ -105,7 +105,12 @@ uint16_t LookAlikeMargin(const ClassTables& tables, const CellCandidateBlock& bl
 // Every candidate class of the non-space cells becomes its code; a cell without candidates is
 // released, unless the frame keeps it (releaseEmpty false).
 void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables, bool releaseEmpty = true);
-void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables& tables, uint16_t heightEstimate);
+// Which spaces between two signs the false-space filter weighs by their width: the first frame's
+// before an opening parenthesis, the second frame's between any two signs but before "(" or
+// after ")".
+enum class SignSpaceRule : uint8_t { BeforeOpenParen, BetweenSigns };
+void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables& tables, uint16_t heightEstimate,
+    SignSpaceRule signRule = SignSpaceRule::BeforeOpenParen);
 // 1 when the line's slant-reference strokes read at most strokeDistance lean right (or, without
 // such strokes, all its cells do).
 int DetectItalicLine(const ClassTables& tables, const LineNode* textLine, uint16_t strokeDistance = 1799);

@@ -71,3 +71,12 @@ bool CopyLineImage(const BitmapPTR& image, BitmapPTR& copy);
 // 1 when the writing leans right: over the inner rows of every component's box, labelled pixels
 // whose upper-right neighbour is labelled outnumber those whose lower-right one is by 32 per mille.
 uint8_t MeasureSlantOnLabels(const LineNode* textLine, const LabelMap& labels);
+
+// Every label-map entry of `from` inside the box becomes `to`.
+void RelabelComponent(LabelMap& labels, const LineBox& box, int32_t from, int32_t to);
+// g takes p: the union box, p's pixels and label; p is released.
+void JoinComponents(LineWorkArea& area, LabelMap& labels, LineNode* g, LineNode* p);
+// The lean of a component's own pixels, per thousand: over the rows strictly inside its box and the
+// columns left to right - 1, its pixels continued at the upper right (by any label) less those
+// continued at the lower right, per pixel; false when it has no such pixel (fewer than 3 rows).
+bool ComponentLean(const LabelMap& labels, const LineNode* c, int32_t& lean);
