@@ -4,7 +4,7 @@
 // least nine cells in ten). Reports ours_per_second, reference_per_second and ratio (our time over
 // the reference's; below 1 is faster).
 
-#include "bench/SideBySide.h"
+#include "bench/CellReadingBench.h"
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame2/SecondFrameLinePipeline.h"
 #include "ocr/alpha/frame2/SecondFrameModule.h"
@@ -12,15 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <vector>
 
 namespace {
-
-struct ReadCell {
-    GlyphCell cell;
-    uint16_t code;
-};
 
 void BM_EnglishLine(benchmark::State& state)
 {
@@ -39,18 +33,10 @@ void BM_EnglishLine(benchmark::State& state)
         state.SkipWithError("the line cannot be drawn or read");
         return;
     }
-    const ClassTables& tables = module.tables();
     std::vector<ReadCell> cells;
     LineWorkArea area;
-    if (RunSecondFrameLinePipeline(module, context, line, area, 7, 1)) {
-        for (const LineNode* n = FirstTextLine(area)->firstChild; n != nullptr; n = n->next) {
-            if (n->spaceFlag != 0 || n->cellBitmap == nullptr)
-                continue;
-            GlyphCell cell {
-                n->box.width(), n->box.height(), {n->cellBitmap, n->cellBitmap + n->box.width() * n->box.height()}};
-            cells.push_back({std::move(cell), n->result.candidates[0]});
-        }
-    }
+    if (RunSecondFrameLinePipeline(module, context, line, area, 7, 1))
+        cells = ReadCellsOf(FirstTextLine(area));
     ReleaseLineWorkArea(area);
     const uint16_t w = context.state.charWidth;
     const uint16_t h = context.state.charHeight;
@@ -58,38 +44,14 @@ void BM_EnglishLine(benchmark::State& state)
         const LineBox box {0, static_cast<int16_t>(c.cell.height - 1), static_cast<int16_t>(c.cell.width - 1), 0};
         return ClassifyBox(context.state, c.cell.pixels.data(), box, block, w, h, module.groupMasks(), 7);
     };
-    size_t agree = 0;
-    for (const ReadCell& c : cells) {
-        CellCandidateBlock block;
-        agree += classifyAlone(c, block)
-                && (tables.classCodes[block.candidates[0]] == c.code
-                    || IsLookAlikePair(tables, block.candidates[0], tables.classOfCode(c.code)))
-            ? 1
-            : 0;
-    }
-    if (cells.size() < 40 || 10 * agree < 9 * cells.size()) {
-        const std::string agreeing = std::to_string(agree) + " of " + std::to_string(cells.size());
-        state.SkipWithError(("the driver and the classifier alone read the cells differently: " + agreeing).c_str());
-    } else {
-        double oursSeconds = 0;
-        double referenceSeconds = 0;
-        LineRecognizerModule& seam = module;
-        for (auto _ : state) {
-            auto start = Clock::now();
+    LineRecognizerModule& seam = module;
+    RunCellReadingBench(
+        state, module.tables(), cells, 40,
+        [&] {
             LineResultBlock block {};
-            benchmark::DoNotOptimize(seam.recognizeLine(block, 7, 1, line));
-            oursSeconds += secondsSince(start);
-            start = Clock::now();
-            for (const ReadCell& c : cells) {
-                CellCandidateBlock candidates;
-                benchmark::DoNotOptimize(classifyAlone(c, candidates));
-            }
-            referenceSeconds += secondsSince(start);
-        }
-        reportRates(state, static_cast<double>(state.iterations()), oursSeconds, referenceSeconds);
-        state.counters["cells"] = static_cast<double>(cells.size());
-        state.counters["agreeing"] = static_cast<double>(agree);
-    }
+            return seam.recognizeLine(block, 7, 1, line);
+        },
+        classifyAlone);
     releaseBitmapBlock(line);
 }
 BENCHMARK(BM_EnglishLine)->Unit(benchmark::kMillisecond);

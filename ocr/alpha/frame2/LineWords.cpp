@@ -45,8 +45,10 @@ EnglishWordText NextWordText(const SecondFrameLinePass& pass, LineNode* start, b
                 break;
             }
         }
-        if (word.text.size() < kWordTextLetters)
+        if (word.text.size() < kWordTextLetters) {
             word.text.push_back(wordLetter(pass, n));
+            word.nodes.push_back(n);
+        }
     }
     return word;
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SecondFrameLinePass;
 
@@ -15,6 +16,7 @@ struct EnglishWordText {
     LineNode* first = nullptr; // none when only spaces and signs were left
     LineNode* after = nullptr; // the node after the space or sign that ended the word; none at the end
     std::string text;
+    std::vector<LineNode*> nodes; // the node of each character of the text
 };
 
 inline constexpr size_t kWordTextLetters = 25;

@@ -7,6 +7,7 @@
 #include "ocr/alpha/frame2/ContextCorrection.h"
 #include "ocr/alpha/frame2/LineGuides.h"
 #include "ocr/alpha/frame2/SecondFrameLinePass.h"
+#include "ocr/alpha/frame2/WordCorrections.h"
 #include "ocr/alpha/frame2/WordSpaces.h"
 
 #include <algorithm>
@@ -112,6 +113,8 @@ bool readCells(SecondFrameLinePass& pass)
     CorrectLineByContext(pass, pass.Hc, pass.Wc);
     CorrectLineByContext(pass, pass.Hc, pass.Wc);
     TrimLineAndStrayMarks(pass, textLine, pass.Hc);
+    CorrectWordsByDictionary(pass);
+    MatchWordCase(pass);
     RepairAddressText(pass, pass.Wc);
     ConvertClassesToCodes(pass.area, pass.tables, false);
     textLine = FirstTextLine(pass.area);

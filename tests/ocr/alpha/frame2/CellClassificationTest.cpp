@@ -5,6 +5,7 @@
 #include "ocr/alpha/frame2/CellClassification.h"
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame2/CellPass.h"
+#include "ocr/alpha/frame2/ClassifierMatching.h"
 #include "tests/ocr/alpha/frame2/PassFixture.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
@@ -205,6 +206,38 @@ TEST(Calibration, RightReadingsNearAndOtherGroupsFar)
     RecordProperty("median_nearest_wrong", static_cast<int>(w));
     EXPECT_LT(r, 1300U);
     EXPECT_GT(w, 2100U);
+}
+
+// The matchings no stage calls agree with the stage's on a drawn letter: every class ranked, and a
+// long list ranked in two stages, bring the letter first with the same unshifted distance.
+TEST(ClassifierMatching, AllClassesAndTwoStagesAgreeOnADrawnLetter)
+{
+    const std::vector<std::string> fonts = heldOutFontPaths();
+    ASSERT_FALSE(fonts.empty()) << "fonts-liberation2";
+    std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
+    PassFixture p;
+    GlyphCell cell;
+    RenderStyle style;
+    style.pixelSize = 40;
+    ASSERT_TRUE(face->renderCell(u"k", style, cell));
+    NormalisedCharImage grid;
+    ASSERT_TRUE(NormaliseCharImage(cell.width, cell.height, cell.pixels.data(), grid));
+    CharFeatureVector features;
+    ComputeCharFeatures(grid, cell.width, cell.height, features);
+    ClassifierContext& context = p.context.cells;
+    ASSERT_EQ(MatchAllClasses(context, features), 10);
+    EXPECT_EQ(context.candidates[0].cls, p.cls(U'k'));
+    const uint32_t best = context.candidates[0].distance;
+    std::vector<uint16_t> all(98);
+    for (size_t c = 0; c < all.size(); ++c)
+        all[c] = static_cast<uint16_t>(c);
+    const std::unique_ptr<int16_t[]> projected = ProjectFeatures(context, features);
+    ClassDistance buffer[10];
+    ASSERT_EQ(MatchClassesTwoStage(context, projected.get(), all.data(), 98, buffer), 10);
+    EXPECT_EQ(buffer[0].cls, p.cls(U'k'));
+    EXPECT_EQ(buffer[0].distance, best);
+    // Eleven classes give ten candidates: the worst is dropped.
+    ASSERT_EQ(MatchClassesTwoStage(context, projected.get(), all.data(), 11, buffer), 10);
 }
 
 } // namespace

@@ -167,16 +167,22 @@ TEST(CandidateOrder, AHighDoubleQuoteTakesATildeOnlyWhenItReadsBetter)
 // caller's picture comes back as it was given.
 TEST(SecondFrameLinePipeline, RepairsAFragmentedLineOnACopy)
 {
+    // Blocks of 3 x 3 one column and one row apart: each a component, far more than the width holds.
     LineImage image(120, 20);
-    for (int x = 2; x < 118; x += 2) {
-        for (int y = 4; y < 16; y += 2)
-            image.setBlack(x, y);
+    for (int x = 2; x + 3 < 118; x += 4) {
+        for (int y = 4; y + 3 < 18; y += 4) {
+            for (int dx = 0; dx < 3; ++dx) {
+                for (int dy = 0; dy < 3; ++dy)
+                    image.setBlack(x + dx, y + dy);
+            }
+        }
     }
     const size_t bytes = static_cast<size_t>(dibStride(120, 1) * 20);
     const std::vector<uint8_t> before(image.bitmap.bits, image.bitmap.bits + bytes);
     RecognizerContext context;
     ASSERT_TRUE(englishModule().createClassifier(context));
     LineWorkArea area;
+    // 116 blocks on 120 columns call for the repair, which fills the gaps between them.
     RunSecondFrameLinePipeline(englishModule(), context, image.bitmap, area, 7, 1);
     ReleaseLineWorkArea(area);
     EXPECT_EQ(std::memcmp(before.data(), image.bitmap.bits, bytes), 0);
