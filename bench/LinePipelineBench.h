@@ -5,6 +5,7 @@
 // the pipeline ends with (what the passes cost; the two must agree, up to look-alikes, on at least
 // nine cells in ten).
 
+#include "bench/CellReadingBench.h"
 #include "bench/SideBySide.h"
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/FirstFrameModule.h"
@@ -15,12 +16,6 @@
 
 #include <string>
 #include <vector>
-
-// One cell of a line's reading: its bitmap and the code the pipeline gave it.
-struct ReadCell {
-    GlyphCell cell;
-    uint16_t code;
-};
 
 // A line of 60 characters of the module's language, read with its word dictionary through the
 // module as the dispatch calls it, against the classifier alone on the cells the pipeline ends with.
@@ -60,15 +55,8 @@ inline void RunLinePipelineBench(benchmark::State& state, FirstFrameModule& modu
     {
         LineWorkArea area;
         const WordDictionary words = module.wordDictionary();
-        if (RunLinePipeline(constants, tables, words, recognition, line, area, 7, variant)) {
-            for (const LineNode* n = FirstTextLine(area)->firstChild; n != nullptr; n = n->next) {
-                if (n->spaceFlag != 0 || n->cellBitmap == nullptr)
-                    continue;
-                GlyphCell cell {
-                    n->box.width(), n->box.height(), {n->cellBitmap, n->cellBitmap + n->box.width() * n->box.height()}};
-                cells.push_back({std::move(cell), n->result.candidates[0]});
-            }
-        }
+        if (RunLinePipeline(constants, tables, words, recognition, line, area, 7, variant))
+            cells = ReadCellsOf(FirstTextLine(area));
         ReleaseLineWorkArea(area);
     }
     // The classifier as the pipeline first calls it, with the line's size estimates.
@@ -78,43 +66,15 @@ inline void RunLinePipelineBench(benchmark::State& state, FirstFrameModule& modu
         const LineBox box {0, static_cast<int16_t>(c.cell.height - 1), static_cast<int16_t>(c.cell.width - 1), 0};
         return ClassifyBox(recognition, c.cell.pixels.data(), box, block, w, h, masks, selector);
     };
-    size_t agree = 0;
-    for (const ReadCell& c : cells) {
-        CellCandidateBlock block;
-        // Alone, a cell has no line to tell the case of c, o, s ... by: look-alikes agree.
-        const bool read = classifyAlone(c, block);
-        agree += read
-                && (tables.classCodes[block.candidates[0]] == c.code
-                    || IsLookAlikePair(tables, block.candidates[0], tables.classOfCode(c.code)))
-            ? 1
-            : 0;
-    }
-    if (cells.size() < 50 || 10 * agree < 9 * cells.size()) {
-        const std::string agreeing = std::to_string(agree) + " of " + std::to_string(cells.size());
-        state.SkipWithError(
-            ("the pipeline and the classifier alone read the line's cells differently: " + agreeing + " cells agree")
-                .c_str());
-    } else {
-        double oursSeconds = 0;
-        double referenceSeconds = 0;
-        for (auto _ : state) {
-            auto start = Clock::now();
+    // Through the seam's operation, as the dispatch reads a line.
+    LineRecognizerModule& seam = module;
+    RunCellReadingBench(
+        state, tables, cells, 50,
+        [&] {
             LineResultBlock block {};
-            // Through the seam's operation, as the dispatch reads a line.
-            LineRecognizerModule& seam = module;
-            benchmark::DoNotOptimize(seam.recognizeLine(block, 7, static_cast<uint16_t>(variant), line));
-            oursSeconds += secondsSince(start);
-            start = Clock::now();
-            for (const ReadCell& c : cells) {
-                CellCandidateBlock candidates;
-                benchmark::DoNotOptimize(classifyAlone(c, candidates));
-            }
-            referenceSeconds += secondsSince(start);
-        }
-        reportRates(state, static_cast<double>(state.iterations()), oursSeconds, referenceSeconds);
-        state.counters["cells"] = static_cast<double>(cells.size());
-        state.counters["agreeing"] = static_cast<double>(agree);
-    }
+            return seam.recognizeLine(block, 7, static_cast<uint16_t>(variant), line);
+        },
+        classifyAlone);
     FirstFrameModule::destroyClassifierContext(&context);
     releaseBitmapBlock(line);
     module.release();

@@ -3,7 +3,7 @@
 #
 #   lorimel_alpha_module(NAME <name> FRAME <frame target>
 #     SOURCES <its sources, and its headers that have no source of their own>
-#     CLASSIFIER <its classifier file, in the folder>
+#     CLASSIFIER <its classifier files, in the folder>
 #     WORD_ENCODING <the code page its word files are written in, or utf-16>
 #     WORDS "<language> words|roots <source> <builder options>" ...)
 #
@@ -38,17 +38,19 @@ function(lorimel_language_word_file language kind out)
 endfunction()
 
 function(lorimel_alpha_module)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;FRAME;CLASSIFIER;WORD_ENCODING" "SOURCES;WORDS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;FRAME;WORD_ENCODING" "SOURCES;CLASSIFIER;WORDS")
   target_sources(${arg_FRAME} PRIVATE ${arg_SOURCES})
-  set(classifier "${CMAKE_CURRENT_SOURCE_DIR}/${arg_CLASSIFIER}")
-  if(EXISTS "${classifier}")
-    set_property(TARGET ${arg_FRAME} APPEND PROPERTY LORIMEL_CLASSIFIER_FILES "${classifier}")
-  else()
-    # A new module before its first training: it reads nothing until the builder has written its
-    # file, and the folder's change brings the file in.
-    message(STATUS "${arg_NAME} has no ${arg_CLASSIFIER} yet (tools/frame1_classifier/regenerate.sh)")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}")
-  endif()
+  foreach(file IN LISTS arg_CLASSIFIER)
+    set(classifier "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+    if(EXISTS "${classifier}")
+      set_property(TARGET ${arg_FRAME} APPEND PROPERTY LORIMEL_CLASSIFIER_FILES "${classifier}")
+    else()
+      # A new module before its first training: it reads nothing until the builder has written its
+      # file, and the folder's change brings the file in.
+      message(STATUS "${arg_NAME} has no ${file} yet (tools/frame1_classifier/regenerate.sh)")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+  endforeach()
   # Code-page word files or UTF-16 ones.
   if(arg_WORD_ENCODING STREQUAL "utf-16")
     set(format utf16)
@@ -95,14 +97,18 @@ function(lorimel_alpha_module_folders table out)
 endfunction()
 
 # One C++ source that answers each classifier file of the frame's modules by its path below
-# ocr/alpha, the name the module's record gives.
-function(lorimel_embed_classifier_files frame)
+# ocr/alpha, the name the module's record gives, through the function the frame's header declares
+# (each frame its own, so that both frames link into one program).
+function(lorimel_embed_classifier_files frame header function)
   get_target_property(files ${frame} LORIMEL_CLASSIFIER_FILES)
+  if(NOT files)
+    set(files "")
+  endif()
   string(REPLACE ";" "|" file_argument "${files}")
   set(embedded "${CMAKE_CURRENT_BINARY_DIR}/EmbeddedClassifierFiles.cpp")
   add_custom_command(OUTPUT "${embedded}"
     COMMAND ${CMAKE_COMMAND} "-DFILES=${file_argument}" "-DROOT=${PROJECT_SOURCE_DIR}/ocr/alpha" -DOUTPUT=${embedded}
-      -P "${PROJECT_SOURCE_DIR}/ocr/alpha/EmbedClassifierFiles.cmake"
+      -DHEADER=${header} -DFUNCTION=${function} -P "${PROJECT_SOURCE_DIR}/ocr/alpha/EmbedClassifierFiles.cmake"
     DEPENDS ${files} "${PROJECT_SOURCE_DIR}/ocr/alpha/EmbedClassifierFiles.cmake"
     COMMENT "Embedding the classifier files of ${frame}"
     VERBATIM)

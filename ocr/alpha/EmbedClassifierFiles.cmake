@@ -1,5 +1,7 @@
-# Turns classifier files into one C++ source that answers each by its path below a root folder:
-#   cmake "-DFILES=<file>|<file>..." -DROOT=<folder> -DOUTPUT=<source> -P EmbedClassifierFiles.cmake
+# Turns classifier files into one C++ source that answers each by its path below a root folder,
+# through the function a frame's header declares:
+#   cmake "-DFILES=<file>|<file>..." -DROOT=<folder> -DOUTPUT=<source> -DHEADER=<include path>
+#     -DFUNCTION=<name> -P EmbedClassifierFiles.cmake
 string(REPLACE "|" ";" inputs "${FILES}")
 set(arrays "")
 set(entries "")
@@ -14,10 +16,10 @@ foreach(input IN LISTS inputs)
   math(EXPR index "${index} + 1")
 endforeach()
 file(WRITE "${OUTPUT}" "// Generated from the classifier files below ${ROOT}; do not edit.\n"
-  "#include \"ocr/alpha/frame1/ClassifierFiles.h\"\n\n#include <array>\n\n"
+  "#include \"${HEADER}\"\n\n#include <array>\n\n"
   "namespace {\n${arrays}\n"
   "struct EmbeddedFile {\n    std::string_view name;\n    std::span<const uint8_t> bytes;\n};\n\n"
   "const std::array<EmbeddedFile, ${index}> kFiles = {\n${entries}};\n}\n\n"
-  "std::span<const uint8_t> EmbeddedClassifierFile(std::string_view name)\n{\n"
+  "std::span<const uint8_t> ${FUNCTION}(std::string_view name)\n{\n"
   "    for (const EmbeddedFile& file : kFiles) {\n        if (file.name == name)\n            return file.bytes;\n    }\n"
   "    return {};\n}\n")

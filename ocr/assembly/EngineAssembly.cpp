@@ -1,6 +1,7 @@
 #include "ocr/assembly/EngineAssembly.h"
 
 #include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/alpha/frame2/SecondFrameModule.h"
 #include "ocr/core/GlimmetKernel.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/dispatch/DispatchStages.h"
@@ -59,4 +60,5 @@ void InstallOcrEngineStages(OcrEngineState& state)
     seams.glimmetKernel = &penCameraKernel;
     // The frames install the modules they hold over the slots of the modules not built yet.
     InstallFirstFrameModules(state);
+    InstallSecondFrameModules(state);
 }

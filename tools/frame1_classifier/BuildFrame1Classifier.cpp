@@ -1,9 +1,9 @@
-// Trains the first frame's classifier values for every module: renders each class (a character,
-// or a cluster shaped as one cell) from the training fonts at several sizes and small distortions,
-// measures the 385 features with the engine's own code, fits 64 discriminant axes (LDA), scales
-// them into 16-bit weights whose sums cannot overflow, picks up to 10 prototypes per class
-// (k-medians in the engine's own integer projection), builds the ascending dequantisation table
-// and writes one file per module of the table, under the name its record gives.
+// Trains the alphabetic frames' classifier values for every module of both frames' tables: renders each class (a
+// character, or a cluster shaped as one cell) from the training fonts at several sizes and small distortions, measures
+// the 385 features with the engine's own code, fits 64 discriminant axes (LDA), scales them into 16-bit weights whose
+// sums cannot overflow, picks up to 10 prototypes per class (k-medians in the engine's own integer projection), builds
+// the ascending dequantisation table and writes one file per data set of each module, under the name its record gives
+// (a first-frame module has one set; a second-frame module two, the second drawn at two sizes more).
 // Deterministic: the same fonts give the same bytes.
 // The generic steps are tools/classifier_training's; the first frame's own (its sampling, the
 // shared bare-stroke centre, the calibration of the distances) are here.
@@ -15,6 +15,8 @@
 #include "ocr/alpha/common/ClassifierData.h"
 #include "ocr/alpha/frame1/FirstFrameModules.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
+#include "ocr/alpha/frame2/SecondFrameModules.h"
+#include "ocr/alpha/frame2/SecondFrameTables.h"
 #include "tools/classifier_training/DiscriminantAxes.h"
 #include "tools/classifier_training/KMedians.h"
 #include "tools/classifier_training/ProjectionScaling.h"
@@ -48,14 +50,53 @@ const RenderStyle kStyles[] = {
     {0, 0.0, 0, 192, true},
 };
 
-// The distance, after the classifier's shift by 6, that a typical correct match should come near.
+// The distance, after the classifier's shift by 6, that a typical correct match should come near:
+// the second frame's thresholds (1400 to 3300) ask the nearest class of another look-alike group to
+// lie beyond 2100, so its matches are scaled a little further apart.
 constexpr double kTargetMatchDistance = 900.0;
+constexpr double kSecondFrameMatchDistance = 1000.0;
 // Largest magnitude of a projected value: leaves room below the 16-bit clamp.
 constexpr double kProjectedRange = 30000.0;
 // A class gets a prototype for every this many of its samples (at least one).
 constexpr size_t kSamplesPerPrototype = 12;
+// The second frame's second set reads doubtful cells again over few classes: it is drawn at two
+// sizes more, between those of the first, so that its prototypes sit between the first set's.
+constexpr int kRefineSizes[] = {16, 19, 22, 30, 36, 44};
 
-SampleSet renderSamples(const ModuleConstants& module)
+// What the training reads of a module of either frame: its classes' texts and shapes, and the data
+// sets it writes with their prototype density.
+struct TrainingRecord {
+    const char* name;
+    std::vector<std::u16string> classTexts;
+    std::vector<uint16_t> shapes;
+    std::vector<std::pair<const char*, std::span<const int>>> sets; // file, sizes drawn
+    double targetDistance;
+
+    int32_t classCount() const { return static_cast<int32_t>(classTexts.size()); }
+};
+
+std::vector<TrainingRecord> trainingRecords()
+{
+    std::vector<TrainingRecord> records;
+    for (const ModuleConstants* module : kFirstFrameModules) {
+        TrainingRecord r {module->name, {}, BuildClassTables(*module).shapes, {{module->classifierFile, kSizes}},
+            kTargetMatchDistance};
+        for (int32_t cls = 0; cls < module->classCount(); ++cls)
+            r.classTexts.emplace_back(module->classText(static_cast<size_t>(cls)));
+        records.push_back(std::move(r));
+    }
+    for (const SecondFrameConstants* module : kSecondFrameModules) {
+        TrainingRecord r {module->name, {}, BuildSecondFrameTables(*module).shapes,
+            {{module->classifierFile, kSizes}, {module->refineClassifierFile, kRefineSizes}},
+            kSecondFrameMatchDistance};
+        for (const char16_t c : module->classes)
+            r.classTexts.emplace_back(1, c);
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+SampleSet renderSamples(const TrainingRecord& module, std::span<const int> sizes)
 {
     SampleSet samples;
     samples.length = kFeatureLength;
@@ -64,10 +105,10 @@ SampleSet renderSamples(const ModuleConstants& module)
         if (!face)
             continue;
         for (int32_t cls = 0; cls < module.classCount(); ++cls) {
-            const std::u16string_view text = module.classText(static_cast<size_t>(cls));
+            const std::u16string_view text = module.classTexts[static_cast<size_t>(cls)];
             if (!face->drawsAll(text))
                 continue;
-            for (int size : kSizes) {
+            for (int size : sizes) {
                 for (RenderStyle style : kStyles) {
                     style.pixelSize = size;
                     GlyphCell cell;
@@ -131,11 +172,9 @@ double medianOwnDistance(const ClassifierData& data, const std::vector<Point>& p
     return distances[distances.size() / 2];
 }
 
-ClassifierData trainModule(const ModuleConstants& module)
+ClassifierData trainModule(const TrainingRecord& module, const SampleSet& samples)
 {
     const int32_t classCount = module.classCount();
-    const SampleSet samples = renderSamples(module);
-    const ClassTables tables = BuildClassTables(module);
     std::printf("%s: %zu samples of %d classes\n", module.name, samples.size(), classCount);
     const Eigen::MatrixXd axes = DiscriminantAxes(samples, classCount, kProjectedLength);
 
@@ -162,7 +201,7 @@ ClassifierData trainModule(const ModuleConstants& module)
         std::vector<bool> drawnAsBar(static_cast<size_t>(classCount), false);
         std::vector<TrainingPoint> allBars;
         for (size_t cls = 0; cls < drawnAsBar.size(); ++cls) {
-            drawnAsBar[cls] = (tables.shapes[cls] & (kShapeSmallMark | kShapeFlat)) == 0
+            drawnAsBar[cls] = (module.shapes[cls] & (kShapeSmallMark | kShapeFlat)) == 0
                 && 8 * bars[cls].size() >= bars[cls].size() + shapes[cls].size();
             if (drawnAsBar[cls])
                 allBars.insert(allBars.end(), bars[cls].begin(), bars[cls].end());
@@ -213,7 +252,7 @@ ClassifierData trainModule(const ModuleConstants& module)
         const double median = medianOwnDistance(data, projected, samples);
         std::printf("%s: scale %.4f, median distance of a correct match %.0f\n", module.name, scale, median);
         if (pass == 0 && median > 0)
-            scale = std::min(scale * kTargetMatchDistance / median, LargestSafeScale(axes, samples, kProjectedRange));
+            scale = std::min(scale * module.targetDistance / median, LargestSafeScale(axes, samples, kProjectedRange));
     }
     return data;
 }
@@ -231,16 +270,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no training fonts found (fonts-dejavu-core, fonts-noto-core, fonts-freefont-ttf)\n");
         return 1;
     }
-    for (const ModuleConstants* module : kFirstFrameModules) {
-        const std::vector<uint8_t> bytes = SerializeClassifierData(trainModule(*module));
-        const std::string path = std::string(argv[1]) + "/" + module->classifierFile;
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
-            return 1;
+    for (const TrainingRecord& module : trainingRecords()) {
+        for (const auto& [file, sizes] : module.sets) {
+            const std::vector<uint8_t> bytes
+                = SerializeClassifierData(trainModule(module, renderSamples(module, sizes)));
+            const std::string path = std::string(argv[1]) + "/" + file;
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            if (!out) {
+                std::fprintf(stderr, "cannot write %s\n", path.c_str());
+                return 1;
+            }
+            std::printf("wrote %s (%zu bytes)\n", path.c_str(), bytes.size());
         }
-        std::printf("wrote %s (%zu bytes)\n", path.c_str(), bytes.size());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("done in %.1f s\n", seconds);

@@ -1,5 +1,8 @@
 #include "ocr/alpha/common/CellShapeTests.h"
 
+#include "ocr/alpha/common/CandidateMoves.h"
+#include "ocr/alpha/common/CellProfiles.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -281,4 +284,68 @@ int32_t MeasureCellLean(const uint8_t* bitmap, int32_t w, int32_t h, int32_t& up
     upperRight += static_cast<int32_t>(up);
     // A cell without interior ink has no lean, rather than whatever its caller held before.
     return count > 0 ? static_cast<int32_t>((up - down) * 1000 / count) : 0;
+}
+
+StrokeTest TestOneOrSeven(const LineNode* cell, OneOrSeven direction, bool italic)
+{
+    const int32_t w = cell->box.width();
+    const int32_t h = cell->box.height();
+    int32_t t = 2 * h / 3;
+    if (t == 0 || cell->cellBitmap == nullptr)
+        return StrokeTest::EndsCall;
+    const std::vector<int32_t> p = RowInkProfile(cell->cellBitmap, w, h);
+    auto at = [&](int32_t y) { return p[static_cast<size_t>(y)]; };
+    // The ink of the lower part, up to where the rows widen sharply into a bar.
+    int32_t s = 0;
+    for (int32_t i = 0;; ++i) {
+        if (i >= t) {
+            t = i;
+            break;
+        }
+        if (at(i + 1) >= 3 * at(i) && i >= h / 2) {
+            t = i;
+            break;
+        }
+        s += at(i);
+    }
+    if (t == 0)
+        return StrokeTest::EndsCall;
+    const int32_t pmax = *std::max_element(p.begin(), p.end());
+    const int32_t avg = s * 10 / t;
+    const int32_t peak = static_cast<int32_t>(static_cast<uint16_t>(pmax * 10)) * 53;
+    int32_t sl = 0;
+    int32_t rc = 0;
+    MeasureSlant(cell->cellBitmap, w, std::min(t + 1, h), sl, rc);
+    // The top bar, walked down from the top row.
+    int32_t nb = 0;
+    int32_t s2 = 0;
+    bool started = false;
+    for (int32_t j = h - 1; j - 1 >= t; --j) {
+        if (!started && at(j) >= 4 && (at(j - 1) - at(j)) * 10 <= 4 * avg)
+            started = true;
+        if (started) {
+            ++nb;
+            s2 += at(j);
+        }
+        if ((at(j) - at(j - 1)) * 10 >= avg)
+            break;
+    }
+    if (nb == 0)
+        return StrokeTest::EndsCall;
+    const int32_t avg2 = s2 * 10 / nb;
+    const int32_t thr = rc < 20 ? 120 : 70;
+    const int32_t lim = 5 * h / 3;
+    bool ok = false;
+    if (direction == OneOrSeven::OneToSeven) {
+        if (sl > thr && !italic)
+            ok = (peak >= 160 * avg && avg > lim && avg2 >= 2 * avg) || (avg < lim && 18 * avg2 >= 63 * avg);
+        else if (italic && sl >= 201)
+            ok = (peak >= 160 * avg && avg > lim && avg2 >= 2 * avg) || (avg < lim && 21 * avg2 > 70 * avg);
+    } else {
+        if (sl < thr && !italic)
+            ok = (peak <= 160 * avg && avg > lim && avg2 <= 2 * avg) || (avg < lim && 18 * avg2 <= 63 * avg);
+        else if (italic && sl <= 199)
+            ok = (peak <= 160 * avg && avg > lim && avg2 <= 2 * avg) || (avg < lim && 21 * avg2 < 70 * avg);
+    }
+    return ok ? StrokeTest::Succeeds : StrokeTest::Fails;
 }

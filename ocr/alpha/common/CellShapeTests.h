@@ -46,3 +46,9 @@ bool FindRepeatPeriod(const LineNode* cell, int32_t& period);
 // half a stroke, or just over half a stroke between two thick columns. False for strokes of at
 // most 3 pixels.
 bool HasThinJoint(const LineNode* cell, int32_t& strokeWidth, bool unslant, const BitmapPTR& line);
+
+// The stem test: whether a cell read as "1" is a "7" (or the other way): the ink of its lower two
+// thirds, its top bar and its slant.
+enum class OneOrSeven : uint8_t { OneToSeven, SevenToOne };
+enum class StrokeTest : uint8_t { Fails, Succeeds, EndsCall };
+StrokeTest TestOneOrSeven(const LineNode* cell, OneOrSeven direction, bool italic);

@@ -321,7 +321,7 @@ uint16_t LookAlikeMargin(const ClassTables& tables, const CellCandidateBlock& bl
     return 255;
 }
 
-void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables)
+void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables, bool releaseEmpty)
 {
     if (area.firstLineGroup == nullptr)
         return;
@@ -331,7 +331,8 @@ void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables)
             LineNode* next = child->next;
             if (child->spaceFlag == 0) {
                 if (child->result.count == 0) {
-                    RemoveComponentNode(area, child);
+                    if (releaseEmpty)
+                        RemoveComponentNode(area, child);
                 } else {
                     for (int i = 0; i < child->result.count; ++i) {
                         const uint16_t cls = child->result.candidates[i];
@@ -345,7 +346,8 @@ void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables)
     }
 }
 
-void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables& tables, uint16_t heightEstimate)
+void RemoveFalseSpaces(
+    LineWorkArea& area, LineNode* textLine, const ClassTables& tables, uint16_t heightEstimate, SignSpaceRule signRule)
 {
     const NamedClasses& named = tables.named;
     auto firstClass = [](const LineNode* n) { return n->result.count > 0 ? n->result.candidates[0] : kNoClass; };
@@ -369,7 +371,9 @@ void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables
                 remove = nearSpaces(p, n);
             } else if (kind(p) == kKindDigit && kind(n) == kKindDigit) {
                 remove = (is(p, named.one) || is(n, named.one)) && widthTest(s);
-            } else if (kind(p) == kKindSymbol && !is(p, named.closeParen) && is(n, named.openParen)) {
+            } else if (kind(p) == kKindSymbol && !is(p, named.closeParen)
+                && (signRule == SignSpaceRule::BeforeOpenParen ? is(n, named.openParen)
+                                                               : kind(n) == kKindSymbol && !is(n, named.openParen))) {
                 const bool markBefore = is(p, named.fullStop) || is(p, named.comma);
                 remove = !(markBefore && 10 * n->box.height() > 23 * p->box.height()) && widthTest(s);
             } else {
@@ -382,7 +386,7 @@ void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables
     }
 }
 
-int DetectItalicLine(const ClassTables& tables, const LineNode* textLine)
+int DetectItalicLine(const ClassTables& tables, const LineNode* textLine, uint16_t strokeDistance)
 {
     SlantCounts counts;
     auto takes = [&](const LineNode* child, bool referenceOnly) {
@@ -392,7 +396,7 @@ int DetectItalicLine(const ClassTables& tables, const LineNode* textLine)
             return true;
         const uint16_t cls = child->result.count > 0 ? child->result.candidates[0] : kNoClass;
         return cls < tables.slantReference.size() && tables.slantReference[cls] != 0
-            && child->result.distances[0] <= 1799;
+            && child->result.distances[0] <= strokeDistance;
     };
     for (const LineNode* child = textLine->firstChild; child != nullptr; child = child->next) {
         if (takes(child, true))

@@ -104,9 +104,18 @@ uint32_t FirstCompatibleDistance(const ClassTables& tables, const uint16_t* cand
 // there is none or the first distance is 0.
 uint16_t LookAlikeMargin(const ClassTables& tables, const CellCandidateBlock& block);
 
-void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables);
-void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables& tables, uint16_t heightEstimate);
-int DetectItalicLine(const ClassTables& tables, const LineNode* textLine);
+// Every candidate class of the non-space cells becomes its code; a cell without candidates is
+// released, unless the frame keeps it (releaseEmpty false).
+void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables, bool releaseEmpty = true);
+// Which spaces between two signs the false-space filter weighs by their width: the first frame's
+// before an opening parenthesis, the second frame's between any two signs but before "(" or
+// after ")".
+enum class SignSpaceRule : uint8_t { BeforeOpenParen, BetweenSigns };
+void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables& tables, uint16_t heightEstimate,
+    SignSpaceRule signRule = SignSpaceRule::BeforeOpenParen);
+// 1 when the line's slant-reference strokes read at most strokeDistance lean right (or, without
+// such strokes, all its cells do).
+int DetectItalicLine(const ClassTables& tables, const LineNode* textLine, uint16_t strokeDistance = 1799);
 
 // Marks a node as a space: count 1, candidate 32, distance 1.
 void MakeSpaceNode(LineNode* node);

@@ -319,3 +319,79 @@ bool RepairLineGaps(const LabelMap& labels, const BitmapPTR& lineImage)
     WriteBackByteImage(lineImage, byteImage.get(), width, height, static_cast<int32_t>(dibStride(width, 1)), stride);
     return true;
 }
+
+uint8_t MeasureSlantOnLabels(const LineNode* textLine, const LabelMap& labels)
+{
+    int64_t n = 0;
+    int64_t up = 0;
+    int64_t down = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        const LineBox& b = c->box;
+        for (int32_t y = b.bottom + 1; y < b.top; ++y) {
+            for (int32_t x = b.left; x < b.right; ++x) {
+                if (labels.at(x, y) == 0)
+                    continue;
+                ++n;
+                up += labels.at(x + 1, y + 1) != 0 ? 1 : 0;
+                down += labels.at(x + 1, y - 1) != 0 ? 1 : 0;
+            }
+        }
+    }
+    return n > 0 && (up - down) * 1000 / n > 31 ? 1 : 0;
+}
+
+bool CopyLineImage(const BitmapPTR& image, BitmapPTR& copy)
+{
+    if (image.header == nullptr || image.bits == nullptr || image.header->bitCount != 1)
+        return false;
+    const BitmapInfoHeader& h = *image.header;
+    if (!allocateBitmapPTR(
+            copy, h.width, h.height, 1, h.xPelsPerMeter, h.yPelsPerMeter, BitmapPaletteRule::GreyRampUpToEightBits))
+        return false;
+    const auto rows = static_cast<size_t>(h.height < 0 ? -int64_t {h.height} : int64_t {h.height});
+    std::memcpy(copy.bits, image.bits, rows * static_cast<size_t>(dibStride(h.width, 1)));
+    std::memcpy(copy.palette, image.palette, 8);
+    return true;
+}
+
+void RelabelComponent(LabelMap& labels, const LineBox& box, int32_t from, int32_t to)
+{
+    for (int32_t y = box.bottom; y <= box.top; ++y) {
+        for (int32_t x = box.left; x <= box.right; ++x) {
+            if (labels.at(x, y) == from)
+                labels.at(x, y) = to;
+        }
+    }
+}
+
+void JoinComponents(LineWorkArea& area, LabelMap& labels, LineNode* g, LineNode* p)
+{
+    RelabelComponent(labels, p->box, p->labelId, g->labelId);
+    g->box.left = std::min(g->box.left, p->box.left);
+    g->box.right = std::max(g->box.right, p->box.right);
+    g->box.top = std::max(g->box.top, p->box.top);
+    g->box.bottom = std::min(g->box.bottom, p->box.bottom);
+    g->pixelCount += p->pixelCount;
+    RemoveComponentNode(area, p);
+}
+
+bool ComponentLean(const LabelMap& labels, const LineNode* c, int32_t& lean)
+{
+    const LineBox& b = c->box;
+    int64_t n = 0;
+    int64_t up = 0;
+    int64_t down = 0;
+    for (int32_t y = b.bottom + 1; y < b.top; ++y) {
+        for (int32_t x = b.left; x < b.right; ++x) {
+            if (labels.at(x, y) != c->labelId)
+                continue;
+            ++n;
+            up += labels.at(x + 1, y + 1) != 0 ? 1 : 0;
+            down += labels.at(x + 1, y - 1) != 0 ? 1 : 0;
+        }
+    }
+    if (n == 0)
+        return false;
+    lean = static_cast<int32_t>((up - down) * 1000 / n);
+    return true;
+}

@@ -64,3 +64,19 @@ void WriteBackByteImage(const BitmapPTR& lineImage, const uint8_t* byteImage, in
 // Paints the labelled pixels into a byte image, fills small gaps and writes the result back into the
 // line image; false (image unchanged) when the byte image cannot be had.
 bool RepairLineGaps(const LabelMap& labels, const BitmapPTR& lineImage);
+// A copy of a 1-bit line image in a block of its own, for a reader whose gap repair must leave the
+// caller's picture as it was; false for another depth or without memory.
+bool CopyLineImage(const BitmapPTR& image, BitmapPTR& copy);
+
+// 1 when the writing leans right: over the inner rows of every component's box, labelled pixels
+// whose upper-right neighbour is labelled outnumber those whose lower-right one is by 32 per mille.
+uint8_t MeasureSlantOnLabels(const LineNode* textLine, const LabelMap& labels);
+
+// Every label-map entry of `from` inside the box becomes `to`.
+void RelabelComponent(LabelMap& labels, const LineBox& box, int32_t from, int32_t to);
+// g takes p: the union box, p's pixels and label; p is released.
+void JoinComponents(LineWorkArea& area, LabelMap& labels, LineNode* g, LineNode* p);
+// The lean of a component's own pixels, per thousand: over the rows strictly inside its box and the
+// columns left to right - 1, its pixels continued at the upper right (by any label) less those
+// continued at the lower right, per pixel; false when it has no such pixel (fewer than 3 rows).
+bool ComponentLean(const LabelMap& labels, const LineNode* c, int32_t& lean);

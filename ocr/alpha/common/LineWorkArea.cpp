@@ -9,20 +9,14 @@ namespace {
 void carveSlots(LineWorkArea& area, int32_t n)
 {
     LineNode* first = area.pool + area.slotsHandedOut;
-    for (int32_t i = 0; i < n; ++i) {
-        first[i].cellBitmap = nullptr;
-        first[i].next = i + 1 < n ? &first[i + 1] : nullptr;
-    }
+    ChainFreeNodes(first, n);
     area.freeList = n > 0 ? first : nullptr;
     area.slotsHandedOut += n;
 }
 
 void pushFree(LineWorkArea& area, LineNode* node)
 {
-    FreeCellBitmap(node);
-    node->next = area.freeList;
-    area.freeList = node;
-    --area.nodesInUse;
+    ReturnNodeToFreeList(area, node);
 }
 
 // Unlinks a node from its siblings; the owner's first-child link follows when it was first.
@@ -130,6 +124,21 @@ LineNode* AllocLineNode(LineWorkArea& area, LineBox box, int16_t creationValue, 
     LineNode* node = area.freeList;
     area.freeList = node->next;
     ++area.nodesInUse;
+    InitLineNode(node, box, creationValue, kind, previous, next, owner, firstChild);
+    return node;
+}
+
+void ChainFreeNodes(LineNode* first, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        first[i].cellBitmap = nullptr;
+        first[i].next = i + 1 < n ? &first[i + 1] : nullptr;
+    }
+}
+
+void InitLineNode(LineNode* node, LineBox box, int16_t creationValue, int32_t kind, LineNode* previous, LineNode* next,
+    LineNode* owner, LineNode* firstChild)
+{
     // A node given back earlier keeps its former flags and candidates: nothing of them may leak.
     *node = LineNode {};
     node->box = box;
@@ -140,7 +149,14 @@ LineNode* AllocLineNode(LineWorkArea& area, LineBox box, int16_t creationValue, 
     node->owner = owner;
     node->firstChild = firstChild;
     node->result.distances[0] = kNoCandidateDistance;
-    return node;
+}
+
+void ReturnNodeToFreeList(LineWorkArea& area, LineNode* node)
+{
+    FreeCellBitmap(node);
+    node->next = area.freeList;
+    area.freeList = node;
+    --area.nodesInUse;
 }
 
 LineNode* InsertLineGroupNode(
@@ -235,15 +251,22 @@ LineNode* FirstTextLine(const LineWorkArea& area)
 
 void SortComponentsByLeft(LineWorkArea&, LineNode* textLine)
 {
-    LineNode* h = textLine->firstChild;
+    SortChildrenByLeft(textLine, true);
+}
+
+void SortChildrenByLeft(LineNode* owner, bool ascending)
+{
+    LineNode* h = owner->firstChild;
     while (h != nullptr) {
-        LineNode* greatest = h;
+        // The node that goes to the head next: the largest left edge (ascending) or the smallest,
+        // the later one on a tie.
+        LineNode* pick = h;
         for (LineNode* n = h->next; n != nullptr; n = n->next) {
-            if (n->box.left >= greatest->box.left)
-                greatest = n;
+            if (ascending ? n->box.left >= pick->box.left : n->box.left <= pick->box.left)
+                pick = n;
         }
         LineNode* following = h->next;
-        MoveLineNodeToFront(textLine, greatest, textLine);
-        h = greatest == h ? following : h;
+        MoveLineNodeToFront(owner, pick, owner);
+        h = pick == h ? following : h;
     }
 }

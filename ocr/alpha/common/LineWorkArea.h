@@ -85,6 +85,15 @@ void ReleaseLineWorkArea(LineWorkArea& area);
 LineNode* AllocLineNode(LineWorkArea& area, LineBox box, int16_t creationValue, int32_t kind, LineNode* previous,
     LineNode* next, LineNode* owner, LineNode* firstChild);
 
+// Links n consecutive slots, each to the following one, with no cell bitmap; the last ends the chain.
+void ChainFreeNodes(LineNode* first, int32_t n);
+// Sets a node as AllocLineNode does, without taking it from the pool.
+void InitLineNode(LineNode* node, LineBox box, int16_t creationValue, int32_t kind, LineNode* previous, LineNode* next,
+    LineNode* owner, LineNode* firstChild);
+// Frees the node's cell bitmap and pushes it on the free list, one node less in use; its owner's
+// list is not touched.
+void ReturnNodeToFreeList(LineWorkArea& area, LineNode* node);
+
 LineNode* InsertLineGroupNode(
     LineWorkArea& area, LineNode* previous, LineNode* next, LineBox box, int16_t creationValue);
 LineNode* InsertTextLineNode(
@@ -107,6 +116,8 @@ LineNode* FirstTextLine(const LineWorkArea& area);
 // Stable sort of the line's children by left edge; the caller sets the line's left and bottom to
 // 32767 first, so that the line's box becomes the union of its children's.
 void SortComponentsByLeft(LineWorkArea& area, LineNode* textLine);
+// Orders an owner's children by left edge with MoveLineNodeToFront, ascending or descending.
+void SortChildrenByLeft(LineNode* owner, bool ascending);
 
 // Frees a cell bitmap and clears the node's pointer.
 void FreeCellBitmap(LineNode* node);

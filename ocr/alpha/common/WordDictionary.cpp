@@ -1,10 +1,13 @@
 #include "ocr/alpha/common/WordDictionary.h"
 
+#include "foundation/core/DataFileMapper.h"
 #include "ocr/core/CodePages.h"
 #include "ocr/words/BaseForms.h"
 #include "ocr/words/WordGroups.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
 bool IsValidWordDictionary(const uint8_t* base, int32_t size, int32_t longestWord)
 {
@@ -23,6 +26,37 @@ bool IsValidWordDictionary(const uint8_t* base, int32_t size, int32_t longestWor
         previous = start;
     }
     return true;
+}
+
+// A mapped word file of the data folder: none when the path does not fit, the file cannot be mapped
+// or its header points outside it.
+MappedDataFile MapWordFile(const char* file, const char* mappingName, int16_t longestWord)
+{
+    const std::string path = std::string(ocrEngineState().values.dataFolder) + file;
+    if (path.size() >= PATH_MAX)
+        return {};
+    int32_t size = 0;
+    void* base = mapDataFileReadOnly(path.c_str(), mappingName, nullptr, &size);
+    if (base == nullptr)
+        return {};
+    // A header whose entries leave the file would send every look-up outside it.
+    if (!IsValidWordDictionary(static_cast<const uint8_t*>(base), size, longestWord)) {
+        unmapDataFile(base, nullptr, size);
+        return {};
+    }
+    return {static_cast<const uint8_t*>(base), size};
+}
+
+// The state's mapping of the file while it holds it and its header fits the module's longest word
+// (the state checks less of it); none otherwise, so that a language loaded since leaves no stale
+// words behind.
+MappedDataFile StateWordFile(EngineDataFile slot, const char* file, int16_t longestWord)
+{
+    const OcrEngineState& state = ocrEngineState();
+    if (file == nullptr || !state.holds(slot, file))
+        return {};
+    const MappedDataFile& mapped = state.file(slot);
+    return IsValidWordDictionary(mapped.base, mapped.size, longestWord) ? mapped : MappedDataFile {};
 }
 
 namespace {

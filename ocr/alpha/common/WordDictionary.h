@@ -9,6 +9,7 @@
 
 #include "ocr/alpha/common/WordRules.h"
 #include "ocr/core/ByteReader.h"
+#include "ocr/core/OcrEngineState.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,13 @@
 // True when the header's entries 1 .. longest + 1 lie inside the file and the lengths' starts
 // ascend.
 bool IsValidWordDictionary(const uint8_t* base, int32_t size, int32_t longestWord);
+
+// A word file of the data folder mapped by the module itself: none when the path does not fit, the
+// file cannot be mapped or its header points outside it.
+MappedDataFile MapWordFile(const char* file, const char* mappingName, int16_t longestWord);
+// The engine state's mapping of the file while it holds it and its header fits the module's
+// longest word; none otherwise, so that a language loaded since leaves no stale words behind.
+MappedDataFile StateWordFile(EngineDataFile slot, const char* file, int16_t longestWord);
 
 enum WordAnswer : int { kWordFound = 1, kWordNotFound = -1, kWordNoAnswer = -2 };
 

@@ -310,33 +310,6 @@ template <typename TryPair> bool walkUnknownWords(FirstFrameLinePass& pass, TryP
 
 } // namespace
 
-uint8_t* BuildMergedCellBitmap(LineBox& box, const LineNode* a, const LineNode* b)
-{
-    box.left = std::min(a->box.left, b->box.left);
-    box.right = std::max(a->box.right, b->box.right);
-    box.top = std::max(a->box.top, b->box.top);
-    box.bottom = std::min(a->box.bottom, b->box.bottom);
-    const int32_t w = box.width();
-    const int32_t h = box.height();
-    auto* bitmap = new (std::nothrow) uint8_t[static_cast<size_t>(w) * static_cast<size_t>(h)];
-    if (bitmap == nullptr)
-        return nullptr;
-    std::fill_n(bitmap, static_cast<size_t>(w) * static_cast<size_t>(h), uint8_t {255});
-    auto place = [&](const LineNode* c, bool whole) {
-        const int32_t cw = c->box.width();
-        for (int32_t y = 0; y < c->box.height(); ++y) {
-            for (int32_t x = 0; x < cw; ++x) {
-                const uint8_t v = c->cellBitmap[y * cw + x];
-                if (whole || v == 0)
-                    bitmap[(y + c->box.bottom - box.bottom) * w + x + c->box.left - box.left] = v;
-            }
-        }
-    };
-    place(a, true);
-    place(b, false);
-    return bitmap;
-}
-
 CellClearance MeasureCellClearance(const LineNode* left, const LineNode* right, int32_t n)
 {
     CellClearance out {2 * n, 2 * n};

@@ -6,15 +6,13 @@
 // pieces, or when the dictionary knows the word spelled with the merged letter; the second pass
 // merges only with the dictionary's word.
 
+#include "ocr/alpha/common/CellProfiles.h"
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 
 #include <cstdint>
 
 struct FirstFrameLinePass;
-
-// A bitmap of the union box with a copied whole and b's black pixels over it; none without memory.
-uint8_t* BuildMergedCellBitmap(LineBox& box, const LineNode* a, const LineNode* b);
 
 struct CellClearance {
     int32_t clearance; // the narrowest white between the facing outlines, rows a little apart too

@@ -20,53 +20,6 @@ bool rowsIntersect(const LineBox& a, const LineBox& b)
     return a.bottom <= b.top && b.bottom <= a.top;
 }
 
-void relabel(LabelMap& labels, const LineBox& box, int32_t from, int32_t to)
-{
-    for (int32_t y = box.bottom; y <= box.top; ++y) {
-        for (int32_t x = box.left; x <= box.right; ++x) {
-            if (labels.at(x, y) == from)
-                labels.at(x, y) = to;
-        }
-    }
-}
-
-// s takes p: the union box, p's pixels and label; p is removed.
-void join(LineWorkArea& area, LabelMap& labels, LineNode* s, LineNode* p)
-{
-    relabel(labels, p->box, p->labelId, s->labelId);
-    s->box.left = std::min(s->box.left, p->box.left);
-    s->box.right = std::max(s->box.right, p->box.right);
-    s->box.top = std::max(s->box.top, p->box.top);
-    s->box.bottom = std::min(s->box.bottom, p->box.bottom);
-    s->pixelCount += p->pixelCount;
-    RemoveComponentNode(area, p);
-}
-
-// The slant of one component's pixels inside its box (rows strictly inside, columns left to right
-// - 1), per thousand; false when the box has fewer than three rows or no pixel of it is met.
-bool componentSlant(const LabelMap& labels, const LineNode* c, int32_t& slant)
-{
-    const LineBox& b = c->box;
-    if (b.height() < 3)
-        return false;
-    int64_t n = 0;
-    int64_t up = 0;
-    int64_t down = 0;
-    for (int32_t y = b.bottom + 1; y < b.top; ++y) {
-        for (int32_t x = b.left; x < b.right; ++x) {
-            if (labels.at(x, y) != c->labelId)
-                continue;
-            ++n;
-            up += labels.at(x + 1, y + 1) != 0 ? 1 : 0;
-            down += labels.at(x + 1, y - 1) != 0 ? 1 : 0;
-        }
-    }
-    if (n == 0)
-        return false;
-    slant = static_cast<int32_t>((up - down) * 1000 / n);
-    return true;
-}
-
 // Columns of white between p and the ink of s to its left, along p's bottom and top rows.
 int32_t gapToInkLeftOf(const LabelMap& labels, const LineNode* s, const LineNode* p)
 {
@@ -112,7 +65,7 @@ Join overlappingPair(const LabelMap& labels, const LineNode* s, const LineNode* 
     int32_t slantS = 0;
     int32_t slantP = 0;
     const bool bothSlanted
-        = componentSlant(labels, s, slantS) && componentSlant(labels, p, slantP) && slantS > 150 && slantP > 150;
+        = ComponentLean(labels, s, slantS) && ComponentLean(labels, p, slantP) && slantS > 150 && slantP > 150;
     return bothSlanted ? Join::No : Join::Yes;
 }
 
@@ -267,7 +220,7 @@ bool detachTouchingAccent(
         before = before->next;
     LineNode* node = InsertComponentNode(area, s->owner, before, before->next, moved, s->creationValue);
     if (node == nullptr) {
-        relabel(labels, a, id, s->labelId);
+        RelabelComponent(labels, a, id, s->labelId);
         return false;
     }
     node->labelId = id;
@@ -403,26 +356,6 @@ bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t g
     return true;
 }
 
-uint8_t MeasureSlantOnLabels(const LineNode* textLine, const LabelMap& labels)
-{
-    int64_t n = 0;
-    int64_t up = 0;
-    int64_t down = 0;
-    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-        const LineBox& b = c->box;
-        for (int32_t y = b.bottom + 1; y < b.top; ++y) {
-            for (int32_t x = b.left; x < b.right; ++x) {
-                if (labels.at(x, y) == 0)
-                    continue;
-                ++n;
-                up += labels.at(x + 1, y + 1) != 0 ? 1 : 0;
-                down += labels.at(x + 1, y - 1) != 0 ? 1 : 0;
-            }
-        }
-    }
-    return n > 0 && (up - down) * 1000 / n > 31 ? 1 : 0;
-}
-
 void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, LabelMap& labels, int32_t w, int32_t h,
     int32_t componentCount, bool joinEveryStack, bool joinFlatTriples)
 {
@@ -476,7 +409,7 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
                 continue;
             }
             s->mergeMark = verdict == Join::YesMarked ? 1 : s->mergeMark;
-            join(area, labels, s, p);
+            JoinComponents(area, labels, s, p);
             p = s->next;
         }
     }

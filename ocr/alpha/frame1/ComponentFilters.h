@@ -9,8 +9,8 @@
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/ClassTables.h"
 #include "ocr/alpha/common/LineComponents.h"
+#include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/common/LineWorkArea.h"
-#include "ocr/alpha/frame1/LineGeometry.h"
 
 #include <cstdint>
 #include <span>
@@ -24,8 +24,6 @@ int32_t RemoveSpecksInCrowdedLine(LineWorkArea& area, LineNode* textLine);
 // Removes the pieces of a neighbouring line that lie in a band along the top or the bottom of the
 // line, strip by strip; false when the line is empty or memory is short.
 bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t gapLimit);
-// 1 when the writing leans right.
-uint8_t MeasureSlantOnLabels(const LineNode* textLine, const LabelMap& labels);
 // Joins dots, accents and broken strokes to their letters and drops rules and specks; with
 // joinEveryStack every stacked pair that reaches the area test is joined, with joinFlatTriples three
 // flat parts stacked within 1.5 w rows (the bars of a Ξ) are one cell.

@@ -9,21 +9,13 @@
 // rule names a fixed class, writes it into the last slot and moves that. The address-line fix, run
 // once at the end of a line, restores the "//" before "www" and the "." of e-mail addresses.
 
+#include "ocr/alpha/common/CandidateMoves.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 
 #include <cstdint>
 #include <string_view>
 
 struct FirstFrameLinePass;
-
-// The candidate's position among candidates 1 .. count - 1, or -1.
-int CandidatePosition(const CellCandidateBlock& block, uint16_t cls);
-// Promotes the class when it is among candidates 1 .. count - 1 and its distance is within ratio
-// tenths of the first (one tenth more when the first is below 1400); 1 when it did.
-int PromoteIfClose(CellCandidateBlock& block, uint16_t cls, int ratio);
-int PromoteIfPresent(CellCandidateBlock& block, uint16_t cls);
-// The last candidate becomes the class with distance 1 and is moved to the front.
-void ReplaceLastCandidate(CellCandidateBlock& block, uint16_t cls);
 
 // Kinds of the nearest readable cells on either side (ClassKind values, 0 for none known).
 struct NeighbourKinds {
@@ -37,11 +29,6 @@ struct NeighbourKinds {
 // before: the cell handled before the cell (none at the start); after: the cell after it.
 NeighbourKinds FindNeighbourKinds(
     const FirstFrameLinePass& pass, const LineNode* cell, const LineNode* before, const LineNode* after);
-
-// How far the strokes rise to the right: (rising - falling diagonal neighbours) x 1000 / black
-// pixels over the bitmap's interior. slant and rising are left as the caller set them for a bitmap
-// of fewer than 3 rows, and slant also for one without interior ink.
-void MeasureSlant(const uint8_t* bitmap, int32_t w, int32_t h, int32_t& slant, int32_t& rising);
 
 // Merges the next cell into the cell when the union reads as a letter or digit at a distance below
 // 2100 (any distance with force); the preferred classes move up a little. True when merged.

@@ -4,9 +4,9 @@
 // (ocr/alpha/common/LinePass.h) with the module's constants, the line geometry's class sets and the
 // class sets of the context passes, which only this frame's passes read.
 
+#include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/common/LinePass.h"
 #include "ocr/alpha/frame1/ContextClasses.h"
-#include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/ModuleConstants.h"
 
 #include <cstdint>

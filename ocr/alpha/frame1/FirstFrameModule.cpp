@@ -1,6 +1,7 @@
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 
 #include "foundation/core/DataFileMapper.h"
+#include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/frame1/ClassifierFiles.h"
 #include "ocr/alpha/frame1/LetterConfusions.h"
 #include "ocr/alpha/frame1/LinePipeline.h"
@@ -37,62 +38,9 @@ bool beginCall(const FirstFrameModule& module, LineCall& call)
     return true;
 }
 
-// A mapped word file of the data folder: none when the path does not fit, the file cannot be mapped
-// or its header points outside it.
-MappedDataFile mapWordFile(const char* file, const char* mappingName, int16_t longestWord)
-{
-    const std::string path = std::string(ocrEngineState().values.dataFolder) + file;
-    if (path.size() >= PATH_MAX)
-        return {};
-    int32_t size = 0;
-    void* base = mapDataFileReadOnly(path.c_str(), mappingName, nullptr, &size);
-    if (base == nullptr)
-        return {};
-    // A header whose entries leave the file would send every look-up outside it.
-    if (!IsValidWordDictionary(static_cast<const uint8_t*>(base), size, longestWord)) {
-        unmapDataFile(base, nullptr, size);
-        return {};
-    }
-    return {static_cast<const uint8_t*>(base), size};
-}
-
-// The state's mapping of the file while it holds it and its header fits the module's longest word
-// (the state checks less of it); none otherwise, so that a language loaded since leaves no stale
-// words behind.
-MappedDataFile stateWordFile(EngineDataFile slot, const char* file, int16_t longestWord)
-{
-    const OcrEngineState& state = ocrEngineState();
-    if (file == nullptr || !state.holds(slot, file))
-        return {};
-    const MappedDataFile& mapped = state.file(slot);
-    return IsValidWordDictionary(mapped.base, mapped.size, longestWord) ? mapped : MappedDataFile {};
-}
-
 bool sameFile(const char* a, const char* b)
 {
     return a == nullptr || b == nullptr ? a == b : std::strcmp(a, b) == 0;
-}
-
-// A copy of a 1-bit line image, for a module that reads its lines on a copy.
-bool copyLineImage(const BitmapPTR& image, BitmapPTR& copy)
-{
-    if (image.header == nullptr || image.bits == nullptr || image.header->bitCount != 1)
-        return false;
-    const BitmapInfoHeader& h = *image.header;
-    if (!allocateBitmapPTR(
-            copy, h.width, h.height, 1, h.xPelsPerMeter, h.yPelsPerMeter, BitmapPaletteRule::GreyRampUpToEightBits))
-        return false;
-    const auto rows = static_cast<size_t>(h.height < 0 ? -int64_t {h.height} : int64_t {h.height});
-    std::memcpy(copy.bits, image.bits, rows * static_cast<size_t>(dibStride(h.width, 1)));
-    std::memcpy(copy.palette, image.palette, 8);
-    return true;
-}
-
-// The distance a record carries: the first distance shifted right by 5, or the ceiling above 4095.
-uint16_t recordDistance(const LineNode& node, uint16_t ceiling)
-{
-    const uint16_t distance = node.result.distances[0];
-    return distance > 4095 ? ceiling : static_cast<uint16_t>(distance >> 5);
 }
 
 } // namespace
@@ -134,13 +82,13 @@ int FirstFrameModule::loadDictionary(int16_t variant)
     }
     m_readsState = false;
     if (!m_dictionary.mapped()) {
-        m_dictionary = mapWordFile(file, m_constants.mappingName, m_constants.words.longestWord);
+        m_dictionary = MapWordFile(file, m_constants.mappingName, m_constants.words.longestWord);
         if (!m_dictionary.mapped())
             return 0;
     }
     if (rootFile == nullptr || m_rootWords.mapped())
         return 1;
-    m_rootWords = mapWordFile(rootFile, m_constants.mappingName, m_constants.longestRootWord);
+    m_rootWords = MapWordFile(rootFile, m_constants.mappingName, m_constants.longestRootWord);
     if (m_rootWords.mapped())
         return 1;
     unloadDictionary();
@@ -161,7 +109,7 @@ MappedDataFile FirstFrameModule::dictionary() const
 {
     if (!m_readsState)
         return m_dictionary;
-    return stateWordFile(
+    return StateWordFile(
         EngineDataFile::WordDictionary, m_constants.dictionaryFile(m_loadedVariant), m_constants.words.longestWord);
 }
 
@@ -169,7 +117,7 @@ MappedDataFile FirstFrameModule::rootWords() const
 {
     if (!m_readsState)
         return m_rootWords;
-    return stateWordFile(
+    return StateWordFile(
         EngineDataFile::RootWordList, m_constants.rootWordFile(m_loadedVariant), m_constants.longestRootWord);
 }
 
@@ -239,51 +187,6 @@ bool FirstFrameModule::destroyClassifierContext(ClassifierContext** context)
     return true;
 }
 
-uint16_t ResultCodeAndDistance(const LineNode& node)
-{
-    if (node.spaceFlag != 0)
-        return kSpaceCode;
-    return static_cast<uint16_t>((node.result.candidates[0] & 0xFF) | (recordDistance(node, 255) << 8));
-}
-
-void WriteLineResults(
-    const LineNode* textLine, int32_t imageHeight, const ClassTables& tables, LineResultBlock& results)
-{
-    const auto lastRow = static_cast<int16_t>(imageHeight - 1);
-    auto place = [&](auto& record, const LineNode& node) {
-        record.left = node.box.left;
-        record.right = node.box.right;
-        record.top = static_cast<int16_t>(lastRow - node.box.top);
-        record.bottom = static_cast<int16_t>(lastRow - node.box.bottom);
-    };
-    int16_t count = 0;
-    for (const LineNode* child = textLine->firstChild; child != nullptr && count < LineResultBlock::Capacity;
-         child = child->next) {
-        if (tables.codeForm == CodeForm::CodePage) {
-            LineResultRecord5& record = results.fiveField[static_cast<size_t>(count++)];
-            record.codeAndDistance = ResultCodeAndDistance(*child);
-            place(record, *child);
-            continue;
-        }
-        const bool space = child->spaceFlag != 0;
-        const uint16_t code = space ? kSpaceCode : child->result.candidates[0];
-        const std::u16string_view cluster = space ? std::u16string_view() : tables.clusterOfCode(code);
-        if (static_cast<size_t>(count) + std::max<size_t>(cluster.size(), 1) > LineResultBlock::Capacity)
-            break;
-        auto write = [&](uint16_t unit) {
-            LineResultRecord6& record = results.sixField[static_cast<size_t>(count++)];
-            record.code = unit;
-            record.distance = space ? uint16_t {0} : recordDistance(*child, UINT16_MAX);
-            place(record, *child);
-        };
-        if (cluster.empty())
-            write(code);
-        for (const char16_t unit : cluster)
-            write(unit);
-    }
-    results.count = count;
-}
-
 int FirstFrameModule::recognizeLine(LineResultBlock& results, uint8_t classByte, uint16_t variant, BitmapPTR lineImage)
 {
     return recognizeLine(results, static_cast<int16_t>(classByte), static_cast<int16_t>(variant), lineImage);
@@ -295,7 +198,7 @@ int FirstFrameModule::recognizeLine(
     if (!m_constants.readsLineCopy)
         return readLine(results, selector, variant, lineImage) ? 1 : 0;
     BitmapPTR copy;
-    if (!copyLineImage(lineImage, copy))
+    if (!CopyLineImage(lineImage, copy))
         return 0;
     const bool read = readLine(results, selector, variant, copy);
     releaseBitmapBlock(copy);

@@ -7,6 +7,7 @@
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/ClassifierData.h"
+#include "ocr/alpha/common/ResultRecords.h"
 #include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/frame1/FirstFrameModules.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
@@ -88,16 +89,3 @@ LORIMEL_FIRST_FRAME_MODULES(LORIMEL_DECLARE_FIRST_FRAME_ACCESSOR)
 
 // Puts every module of the table behind its recogniser's seam.
 void InstallFirstFrameModules(OcrEngineState& state);
-
-// The code and distance bytes of a five-field record: the low byte of the code, the distance
-// shifted right by 5 or 255 above 4095; a space is 32 and 0.
-uint16_t ResultCodeAndDistance(const LineNode& node);
-
-// Writes the records of the children of the text line, at most 512, and the count, in the tables'
-// code form: one five-field record of a code-page code per child, or six-field records of UTF-16
-// units (the distance shifted right by 5, or 65535 above 4095; a space is 32 and 0), one per unit of
-// a cluster class, each with the cell's box, and one for any other child; a cluster that no longer
-// fits whole is left out with the children after it. Rows are counted down from the top row of an
-// image of the given height.
-void WriteLineResults(
-    const LineNode* textLine, int32_t imageHeight, const ClassTables& tables, LineResultBlock& results);

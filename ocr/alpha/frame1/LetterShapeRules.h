@@ -7,6 +7,7 @@
 // and, where the module names them, accented letters read for a "6". One rule set serves every
 // module; the context pass calls it for each cell without a punctuation rule.
 
+#include "ocr/alpha/common/CellShapeTests.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 
 #include <cstdint>
@@ -29,9 +30,3 @@ void ApplyLetterShapeRules(FirstFrameLinePass& pass, const ShapeRuleInput& in);
 
 // White rows above the topmost black pixel of each column; the height for an empty column.
 std::vector<int32_t> ColumnTopGap(const uint8_t* bitmap, int32_t w, int32_t h);
-
-enum class OneOrSeven : uint8_t { OneToSeven, SevenToOne };
-enum class StrokeTest : uint8_t { Fails, Succeeds, EndsCall };
-// Whether a cell read as "1" is a "7" (or the other way): the ink of its lower two thirds, its top
-// bar and its slant.
-StrokeTest TestOneOrSeven(const LineNode* cell, OneOrSeven direction, bool italic);

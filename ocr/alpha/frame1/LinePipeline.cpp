@@ -163,21 +163,8 @@ bool RunCharPipeline(const ModuleConstants& module, const ClassTables& tables, L
     LineNode* first = textLine->firstChild;
     if (first == nullptr)
         return false;
-    while (first->next != nullptr) {
-        LineNode* other = first->next;
-        for (int32_t y = other->box.bottom; y <= other->box.top; ++y) {
-            for (int32_t x = other->box.left; x <= other->box.right; ++x) {
-                if (labels.at(x, y) == other->labelId)
-                    labels.at(x, y) = first->labelId;
-            }
-        }
-        first->box.left = std::min(first->box.left, other->box.left);
-        first->box.bottom = std::min(first->box.bottom, other->box.bottom);
-        first->box.right = std::max(first->box.right, other->box.right);
-        first->box.top = std::max(first->box.top, other->box.top);
-        first->pixelCount += other->pixelCount;
-        RemoveComponentNode(area, other);
-    }
+    while (first->next != nullptr)
+        JoinComponents(area, labels, first, first->next);
     if (!BuildCellBitmaps(textLine, labels))
         return false;
     labels.release();

@@ -2,8 +2,8 @@
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/CellShapeTests.h"
+#include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
-#include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/TouchingSplit.h"
 
 #include <algorithm>

@@ -4,8 +4,9 @@
 // baseline) are cut into character cells: the first stage cuts too wide or badly read cells where
 // the ink profile shows a thin place or a sharp change of height; the second, after the word and
 // context passes, tries single cuts whose two letters the word dictionary confirms. A cut is kept
-// only when its parts read clearly better than the whole. Also the profiles of a cell bitmap.
+// only when its parts read clearly better than the whole.
 
+#include "ocr/alpha/common/CellProfiles.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 
 #include <cstdint>
@@ -13,16 +14,6 @@
 
 struct FirstFrameLinePass;
 
-// Black pixels per stored row or per column; the extent of the ink of each (last black - first
-// black + 1, 0 without ink).
-std::vector<int32_t> RowInkProfile(const uint8_t* bitmap, int32_t w, int32_t h);
-std::vector<int32_t> ColumnInkProfile(const uint8_t* bitmap, int32_t w, int32_t h);
-std::vector<int32_t> RowExtents(const uint8_t* bitmap, int32_t w, int32_t h);
-std::vector<int32_t> ColumnExtents(const uint8_t* bitmap, int32_t w, int32_t h);
-
-// The columns first..last of a cell bitmap without the rows that hold no ink there; the box's
-// bottom and top move to the rows kept (left and right are the caller's). None without memory.
-uint8_t* CropCellPart(const uint8_t* bitmap, LineBox& box, int32_t w, int32_t h, int32_t first, int32_t last);
 // Shears a right-leaning cell upright (15 degrees); false when memory fails.
 bool ShearCellForItalic(LineNode* cell);
 // Cut columns of a cell, ascending, at most 100.

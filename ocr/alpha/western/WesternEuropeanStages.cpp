@@ -1,7 +1,7 @@
 // The stages where the Western European line differs from the frame's, run by the frame's hooks.
 
+#include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
-#include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/ThinJointSplit.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
 

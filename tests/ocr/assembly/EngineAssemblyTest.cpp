@@ -208,7 +208,6 @@ const std::set<std::string, std::less<>> kNotBuiltYet = {
     "cjkRecognizers.Chinese",
     "cjkRecognizers.Japanese",
     "cjkRecognizers.Korean",
-    "lineModules.English",
     "lineModules.EnglishAlnum",
     "lineModules.Arabic",
     "lineModules.Vietnamese",

@@ -3,11 +3,11 @@
 // past a degenerate one, the line's levels and the candidate check against a cell's place.
 
 #include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/frame1/BrokenCharacterMerge.h"
 #include "ocr/alpha/frame1/ComponentFilters.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/FirstFrameModule.h"
-#include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/turkish/TurkishModule.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"

@@ -3,9 +3,9 @@
 // seam, the caller's image left as it was, and single characters.
 
 #include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
-#include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/ThinJointSplit.h"
 #include "ocr/alpha/western/WesternWordCheck.h"
 #include "ocr/assembly/EngineAssembly.h"

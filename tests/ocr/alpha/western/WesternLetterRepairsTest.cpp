@@ -3,9 +3,9 @@
 // drawn in the font kept out of training, where merged and cut cells must read as their letters.
 
 #include "ocr/alpha/western/WesternLetterRepairs.h"
+#include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
-#include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/western/WesternWordCheck.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"

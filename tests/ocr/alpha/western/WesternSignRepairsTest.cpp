@@ -3,8 +3,8 @@
 // digits read inside words.
 
 #include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
-#include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "ocr/alpha/western/WesternWordPasses.h"

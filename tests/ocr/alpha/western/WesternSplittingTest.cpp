@@ -1,9 +1,9 @@
 // The Western European splitting of touching letters over cells drawn in the font kept out of
 // training and read by the module's classifier.
 
+#include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
-#include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/frame1/TouchingSplit.h"
 #include "tests/ocr/alpha/western/SetCells.h"

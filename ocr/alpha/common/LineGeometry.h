@@ -37,10 +37,16 @@ inline constexpr uint8_t kWeightFromClass = 0xFF;
 
 inline constexpr int16_t kNoLevel = 32767;
 
+// How a cell whose first candidate does not fit its place picks the one that does: the first
+// frame lets a "c" skip a "G" for a close "C"; the second lets a high double quote take a "~" more
+// readily and keeps a flat double quote to the base margin, as it does a flat "~".
+enum class CandidateOrderRule : uint8_t { CapitalCBeforeG, QuoteAndTilde };
+
 // What the geometry reads of the module.
 struct GeometryContext {
     const ClassTables& tables;
     bool narrowHighCellsAreMarks; // adds the high-mark rule for small marks
+    CandidateOrderRule orderRule = CandidateOrderRule::CapitalCBeforeG;
 };
 
 // False when memory is short.
@@ -53,7 +59,8 @@ int16_t ComputePositionFlags(const GeometryContext& g, const LineBox& box, const
 void ComputeAllPositionFlags(
     const GeometryContext& g, LineNode* textLine, const LineLevels& levels, int32_t w, int32_t h, bool italic);
 int FirstFittingCandidate(const ClassTables& tables, const CellCandidateBlock& block, int16_t flags, int start);
-void CheckCandidatesAgainstPosition(const ClassTables& tables, LineNode* node);
+void CheckCandidatesAgainstPosition(
+    const ClassTables& tables, LineNode* node, CandidateOrderRule rule = CandidateOrderRule::CapitalCBeforeG);
 // Sizes, levels and flags afresh (recompute), then the candidate check (check); false when the
 // levels cannot be computed.
 bool UpdateLineGeometry(

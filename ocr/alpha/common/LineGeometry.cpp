@@ -1,4 +1,4 @@
-#include "ocr/alpha/frame1/LineGeometry.h"
+#include "ocr/alpha/common/LineGeometry.h"
 
 #include "ocr/alpha/common/CellMeasures.h"
 
@@ -415,7 +415,7 @@ int FirstFittingCandidate(const ClassTables& tables, const CellCandidateBlock& b
     return block.count;
 }
 
-void CheckCandidatesAgainstPosition(const ClassTables& tables, LineNode* node)
+void CheckCandidatesAgainstPosition(const ClassTables& tables, LineNode* node, CandidateOrderRule rule)
 {
     CellCandidateBlock& block = node->result;
     const auto f = static_cast<uint16_t>(node->positionFlags);
@@ -427,7 +427,10 @@ void CheckCandidatesAgainstPosition(const ClassTables& tables, LineNode* node)
         return;
     }
     const uint16_t c0 = block.candidates[0];
-    if (c0 == tables.classOf(U'c') && block.candidates[k] == tables.classOf(U'G') && k + 1 < block.count
+    const bool quoteRule = rule == CandidateOrderRule::QuoteAndTilde;
+    const uint16_t tilde = tables.classOf(U'~');
+    const uint16_t quote = quoteRule ? tables.classOf(U'"') : kNoClass;
+    if (!quoteRule && c0 == tables.classOf(U'c') && block.candidates[k] == tables.classOf(U'G') && k + 1 < block.count
         && block.candidates[k + 1] == tables.classOf(U'C') && 9 * block.distances[k + 1] < 10 * block.distances[k])
         ++k;
     const uint16_t ck = block.candidates[k];
@@ -436,10 +439,12 @@ void CheckCandidatesAgainstPosition(const ClassTables& tables, LineNode* node)
     if (node->positionWeight != 0) {
         r = 18;
         if ((f & (kPlaceSmallMark | kPlaceFlatMark)) == 0
-            || ((f & kPlaceFlatMark) != 0 && c0 == tables.classOf(U'~'))) {
+            || ((f & kPlaceSmallMark) == 0 && (c0 == tilde || c0 == quote))) {
             r = (d0 < 1000 ? 15 : 11) + (d0 < 1400 ? 1 : 0) + (member(tables.shapeAmbiguous, c0) ? 2 : 0);
             if ((f & kPlaceBody) != 0 && (shapeOf(tables, c0) & kShapeDescending) != 0)
                 r = 11;
+            else if (quoteRule && (f & kPlaceHigh) != 0 && c0 == quote && ck == tilde)
+                r = 10;
         }
     }
     if ((f & kPlaceSmallMark) == 0 && (shapeOf(tables, ck) & kShapeSmallMark) != 0
@@ -465,7 +470,7 @@ bool UpdateLineGeometry(
     if (check) {
         for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
             if (c->spaceFlag == 0)
-                CheckCandidatesAgainstPosition(g.tables, c);
+                CheckCandidatesAgainstPosition(g.tables, c, g.orderRule);
         }
     }
     return true;

@@ -1,0 +1,69 @@
+#include "ocr/alpha/common/CandidateMoves.h"
+
+#include "ocr/alpha/common/CharClassifier.h"
+
+int CandidatePosition(const CellCandidateBlock& block, uint16_t cls)
+{
+    if (cls == kNoClass)
+        return -1;
+    for (int i = 1; i < block.count; ++i) {
+        if (block.candidates[i] == cls)
+            return i;
+    }
+    return -1;
+}
+
+int PromoteIfClose(CellCandidateBlock& block, uint16_t cls, int ratio)
+{
+    const int i = CandidatePosition(block, cls);
+    if (i < 0)
+        return 0;
+    const int32_t d0 = block.distances[0];
+    const int32_t di = block.distances[i];
+    const bool close = d0 < 1400 ? di * 10 < d0 * (ratio + 1) : di * 10 < d0 * ratio;
+    if (!close)
+        return 0;
+    PromoteCandidate(block, i);
+    return 1;
+}
+
+int PromoteIfPresent(CellCandidateBlock& block, uint16_t cls)
+{
+    const int i = CandidatePosition(block, cls);
+    if (i < 0)
+        return 0;
+    PromoteCandidate(block, i);
+    return 1;
+}
+
+void ReplaceLastCandidate(CellCandidateBlock& block, uint16_t cls)
+{
+    if (block.count == 0 || cls == kNoClass)
+        return;
+    const int last = block.count - 1;
+    block.candidates[last] = cls;
+    block.distances[last] = 1;
+    PromoteCandidate(block, last);
+}
+
+void MeasureSlant(const uint8_t* bitmap, int32_t w, int32_t h, int32_t& slant, int32_t& rising)
+{
+    if (bitmap == nullptr || h < 3)
+        return;
+    auto black = [&](int32_t x, int32_t y) { return bitmap[y * w + x] == 0; };
+    int32_t n = 0;
+    int32_t a = 0;
+    int32_t b = 0;
+    for (int32_t y = 1; y <= h - 2; ++y) {
+        for (int32_t x = 1; x <= w - 2; ++x) {
+            if (!black(x, y))
+                continue;
+            ++n;
+            a += black(x + 1, y + 1) ? 1 : 0;
+            b += black(x + 1, y - 1) ? 1 : 0;
+        }
+    }
+    rising = a;
+    if (n > 0)
+        slant = (a - b) * 1000 / n;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// The moves of a cell's candidate list that the context passes of every frame make: finding a
+// class among the later candidates, promoting it when present or close, forcing a class into the
+// last slot; and the lean of a cell's strokes.
+
+#include "ocr/alpha/common/LineWorkArea.h"
+
+#include <cstdint>
+
+// The candidate's position among candidates 1 .. count - 1, or -1.
+int CandidatePosition(const CellCandidateBlock& block, uint16_t cls);
+// Promotes the class when it is among candidates 1 .. count - 1 and its distance is within ratio
+// tenths of the first (one tenth more when the first is below 1400); 1 when it did.
+int PromoteIfClose(CellCandidateBlock& block, uint16_t cls, int ratio);
+int PromoteIfPresent(CellCandidateBlock& block, uint16_t cls);
+// The last candidate becomes the class with distance 1 and is moved to the front.
+void ReplaceLastCandidate(CellCandidateBlock& block, uint16_t cls);
+
+// How far the strokes rise to the right: (rising - falling diagonal neighbours) x 1000 / black
+// pixels over the bitmap's interior. slant and rising are left as the caller set them for a bitmap
+// of fewer than 3 rows, and slant also for one without interior ink.
+void MeasureSlant(const uint8_t* bitmap, int32_t w, int32_t h, int32_t& slant, int32_t& rising);

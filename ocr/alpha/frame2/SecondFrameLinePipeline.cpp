@@ -1,0 +1,156 @@
+#include "ocr/alpha/frame2/SecondFrameLinePipeline.h"
+
+#include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/common/LineComponents.h"
+#include "ocr/alpha/frame2/CellPass.h"
+#include "ocr/alpha/frame2/ComponentCleanup.h"
+#include "ocr/alpha/frame2/ContextCorrection.h"
+#include "ocr/alpha/frame2/LineGuides.h"
+#include "ocr/alpha/frame2/SecondFrameLinePass.h"
+#include "ocr/alpha/frame2/WordCorrections.h"
+#include "ocr/alpha/frame2/WordSpaces.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// The word layer of the module is not built yet: its stages read no dictionary and no rules.
+const WordDictionary kNoDictionary {};
+const WordRules kNoWordRules {};
+
+// Extraction, specks (on the first extraction only) and the sort; false when no component is left.
+bool extract(LineWorkArea& area, LabelMap& labels, const BitmapPTR& image, bool dropSpecks)
+{
+    if (!ExtractLineComponents(area, labels, image))
+        return false;
+    LineNode* textLine = FirstTextLine(area);
+    if (textLine == nullptr)
+        return false;
+    if (dropSpecks)
+        DropSpecks(area, textLine);
+    if (textLine->firstChild == nullptr)
+        return false;
+    textLine->box.left = 32767;
+    textLine->box.bottom = 32767;
+    SortComponentsByLeft(area, textLine);
+    return true;
+}
+
+// A copy of the line image, released with the driver.
+struct LineImageCopy {
+    BitmapPTR image {};
+    ~LineImageCopy()
+    {
+        if (image.header != nullptr)
+            releaseBitmapBlock(image);
+    }
+};
+
+// A line broken into too many pieces is repaired on a copy of its image and extracted again from
+// it; without memory for the copy or the repair, the components stay as they are.
+bool repairGaps(LineWorkArea& area, LabelMap& labels, const BitmapPTR*& image, LineImageCopy& copy)
+{
+    if (!CopyLineImage(*image, copy.image) || !RepairLineGaps(labels, copy.image))
+        return true;
+    image = &copy.image;
+    ReleaseLineWorkArea(area);
+    if (!InitLineWorkArea(area, kSecondFrameFirstBatch, kSecondFrameGrowthStep))
+        return false;
+    labels.clear();
+    return extract(area, labels, *image, false);
+}
+
+// The clean-up of the components up to their cell bitmaps; false when the line is left empty or
+// memory is short.
+bool cleanUpComponents(LineWorkArea& area, LineNode* textLine, LabelMap& labels)
+{
+    const int32_t n = DropSmallComponentsIfCrowded(area, textLine);
+    uint16_t w = 0;
+    uint16_t h = 0;
+    MeasureLineCharSize(textLine, w, h);
+    RemoveOffBandMarks(area, textLine, h / 4, h);
+    const bool slanted = MeasureSlantOnLabels(textLine, labels) != 0;
+    MeasureLineCharSize(textLine, w, h);
+    MergeComponentParts(area, textLine, slanted, labels, w, h, n);
+    RemoveOffBandMarks(area, textLine, h / 16, h);
+    return textLine->firstChild != nullptr && BuildCellBitmaps(textLine, labels);
+}
+
+void raiseWidth(SecondFrameLinePass& pass)
+{
+    pass.Wc = std::max(pass.Wc, 2 * pass.Hc / 3);
+}
+
+// The reading of the cut cells: classification, italic test, word spaces, guides and the later
+// stages up to the conversion to codes.
+bool readCells(SecondFrameLinePass& pass)
+{
+    LineNode* textLine = FirstTextLine(pass.area);
+    uint16_t w = 0;
+    uint16_t h = 0;
+    pass.wide = MeasureLineCharSize(textLine, w, h);
+    pass.Wc = w;
+    pass.Hc = h;
+    pass.state.charWidth = w;
+    pass.state.charHeight = h;
+    ClassifyLineCells(pass, textLine);
+    pass.italic = DetectItalicLine(pass.tables, textLine, pass.module.constants().italicStrokeDistance) != 0;
+    if (!InsertWordSpaces(pass, textLine, pass.Wc, pass.italic) || !OrderCandidatesByGeometry(pass, false, true))
+        return false;
+    raiseWidth(pass);
+    MeasureLineCharSize(textLine, w, h);
+    pass.Wc = w;
+    pass.Hc = h;
+    raiseWidth(pass);
+    if (!OrderCandidatesByGeometry(pass, true, true))
+        return false;
+    CorrectLineByContext(pass, pass.Hc, pass.Wc);
+    RefineCellsInContext(pass, textLine);
+    if (!OrderCandidatesByGeometry(pass, true, false))
+        return false;
+    SplitJoinedMarks(pass, pass.Wc, pass.Hc);
+    CorrectLineByContext(pass, pass.Hc, pass.Wc);
+    CorrectLineByContext(pass, pass.Hc, pass.Wc);
+    TrimLineAndStrayMarks(pass, textLine, pass.Hc);
+    CorrectWordsByDictionary(pass);
+    MatchWordCase(pass);
+    RepairAddressText(pass, pass.Wc);
+    ConvertClassesToCodes(pass.area, pass.tables, false);
+    textLine = FirstTextLine(pass.area);
+    return textLine != nullptr && textLine->firstChild != nullptr;
+}
+
+} // namespace
+
+bool RunSecondFrameLinePipeline(const SecondFrameModule& module, RecognizerContext& context, const BitmapPTR& lineImage,
+    LineWorkArea& area, uint8_t classByte, int16_t variant)
+{
+    // Boxes and label-map sides are 16-bit: a longer side is refused, not wrapped.
+    if (lineImage.header == nullptr || lineImage.bits == nullptr || lineImage.header->bitCount != 1
+        || lineImage.header->width > INT16_MAX || lineImage.header->height > INT16_MAX || lineImage.header->height < 1)
+        return false;
+    LabelMap labels;
+    if (!InitLineWorkArea(area, kSecondFrameFirstBatch, kSecondFrameGrowthStep)
+        || !labels.allocate(lineImage.header->width, lineImage.header->height))
+        return false;
+    const BitmapPTR* image = &lineImage;
+    LineImageCopy copy;
+    if (!extract(area, labels, *image, true))
+        return false;
+    switch (NeedsGapRepair(FirstTextLine(area))) {
+    case GapRepairNeed::TooManyComponents:
+        return false;
+    case GapRepairNeed::Repair:
+        if (!repairGaps(area, labels, image, copy))
+            return false;
+        break;
+    case GapRepairNeed::None:
+        break;
+    }
+    if (!cleanUpComponents(area, FirstTextLine(area), labels))
+        return false;
+    labels.release();
+    SecondFrameLinePass pass {module, context, area, *image, classByte, variant, kNoDictionary, kNoWordRules};
+    return readCells(pass);
+}

@@ -1,0 +1,161 @@
+#include "ocr/alpha/frame2/WordSpaces.h"
+
+#include "ocr/alpha/frame2/SecondFrameLinePass.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace {
+
+inline constexpr uint16_t kSpaceDistance = 4112;
+
+// The two gaps of the line's words: at or below the first no space goes in, above the second one
+// always does.
+struct SpaceThresholds {
+    int32_t noSpace;
+    int32_t space;
+    int32_t half;
+};
+
+SpaceThresholds thresholds(const LineGaps& gaps, int32_t W, bool italic)
+{
+    const int32_t w = (5 * gaps.mean + 1) / 3;
+    int32_t T = 4 * w < W ? W / 4 : w;
+    const int32_t D = W / 2;
+    const auto count = static_cast<int32_t>(gaps.lengths.size());
+    if (gaps.components < 2 * count || !italic) {
+        int32_t smallSum = 0, smallCount = 0, mediumSum = 0, mediumCount = 0;
+        for (const int32_t g : gaps.lengths) {
+            if (g <= T) {
+                smallSum += g;
+                ++smallCount;
+            } else if (g <= 3 * T) {
+                mediumSum += g;
+                ++mediumCount;
+            }
+        }
+        const int32_t E = smallCount > 0 ? smallSum / smallCount + 1 : 0;
+        const int32_t F = mediumCount > 0 ? mediumSum / mediumCount : 0;
+        if (E == 0 || F == 0)
+            return {T, T, D};
+        const int32_t g = 3 * E < (E + F) / 2 ? 3 * E : std::max({(E + F) / 2, E + 3, 3 * E / 2});
+        const int32_t J = mediumCount > 1 ? (E + 2 * F) / 3 + 1 : 3 * E;
+        if (2 * J < W && 5 * gaps.longest < 12 * gaps.mean && gaps.components < 2 * count && W < 12 * gaps.mean)
+            T = D;
+        else
+            T = std::clamp(J, 2 * E, 4 * E);
+        return {g, T, D};
+    }
+    const int32_t g = 5 * (T / 2) < W ? (W + 2) / 5 : T / 2;
+    T = 9 * g / 8;
+    return {g, T == g ? T + 1 : T, D};
+}
+
+} // namespace
+
+LineGaps MeasureLineGaps(const LineNode* textLine)
+{
+    LineGaps gaps;
+    const LineBox line = textLine->box;
+    std::vector<int32_t> cover(static_cast<size_t>(std::max(line.width(), 0)), 0);
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        ++gaps.components;
+        if (c->box.left < line.left || c->box.right > line.right)
+            continue;
+        for (int32_t x = c->box.left; x < c->box.right; ++x)
+            ++cover[static_cast<size_t>(x - line.left)];
+    }
+    int64_t total = 0;
+    int32_t run = 0;
+    bool inked = false;
+    for (const int32_t covered : cover) {
+        if (covered == 0) {
+            run += inked ? 1 : 0;
+            continue;
+        }
+        if (run > 0) {
+            total += run;
+            gaps.longest = std::max(gaps.longest, run);
+            if (gaps.lengths.size() < 256)
+                gaps.lengths.push_back(run);
+        }
+        inked = true;
+        run = 0;
+    }
+    gaps.mean = gaps.lengths.empty() ? 0 : static_cast<int32_t>(total / static_cast<int64_t>(gaps.lengths.size()));
+    return gaps;
+}
+
+bool InsertWordSpaces(SecondFrameLinePass& pass, LineNode* textLine, int32_t W, bool italic)
+{
+    if (textLine->firstChild == nullptr)
+        return true;
+    const LineGaps gaps = MeasureLineGaps(textLine);
+    const SpaceThresholds t = thresholds(gaps, W, italic);
+    const SecondFrameConstants& module = pass.module.constants();
+    auto context = [&](const LineNode* n) {
+        const uint16_t cls = pass.firstClass(n);
+        if (cls >= module.classes.size())
+            return 0;
+        const char16_t c = module.classes[cls];
+        return module.spaceThinStrokes.find(c) != std::u16string_view::npos ? 2
+            : module.spaceRoundShapes.find(c) != std::u16string_view::npos  ? 1
+                                                                            : 0;
+    };
+    auto strokeLike = [&](const LineNode* n) {
+        const int32_t w = n->box.width();
+        const int32_t h = n->box.height();
+        if (w >= W || h <= W)
+            return false;
+        return context(n) == 2 || (pass.reads(n, U'7') && 3 * w < h) || (italic && pass.reads(n, U'J') && 3 * w < h);
+    };
+    auto capital = [&](const LineNode* n) { return pass.kindOf(n) == kKindUpper; };
+    int32_t rightmost = textLine->firstChild->box.right;
+    // The cells since the last space, up to the one before the gap, and those of them that are
+    // strokes or round shapes.
+    int32_t n = 0;
+    int32_t s = 0;
+    LineNode* lastSpace = nullptr;
+    for (LineNode* q = textLine->firstChild->next; q != nullptr; q = q->next) {
+        LineNode* p = q->previous;
+        ++n;
+        s += context(p) != 0 ? 1 : 0;
+        const int32_t d = std::max(0, q->box.left - rightmost);
+        rightmost = std::max<int32_t>(rightmost, q->box.right);
+        if (d <= t.noSpace)
+            continue;
+        if (d <= t.space) {
+            const bool afterSpace = n <= 1 && (lastSpace == nullptr || d <= lastSpace->box.width());
+            const bool stroke = strokeLike(p) && (context(q) != 0 || (q->result.distances[0] >= 1901 && 2 * s >= n))
+                && (!capital(q) || 2 * d <= t.space + t.noSpace);
+            const bool strokeAfter = strokeLike(q)
+                && (context(p) != 0 || (p->result.distances[0] >= 2101 && 2 * s >= n))
+                && (!capital(p) || 2 * d <= t.space + t.noSpace);
+            const bool close = W >= 40 && (12 * d < 7 * t.space || (d < t.half && p == textLine->firstChild));
+            if (afterSpace || q->next == nullptr || stroke || strokeAfter || close)
+                continue;
+        }
+        const LineBox box {
+            static_cast<int16_t>(p->box.right + 1), q->box.top, static_cast<int16_t>(q->box.left - 1), q->box.bottom};
+        LineNode* space = InsertComponentNode(pass.area, textLine, p, q, box, q->creationValue);
+        if (space == nullptr)
+            return false;
+        space->spaceFlag = 1;
+        space->positionFlags = 0;
+        space->result.count = 10;
+        std::fill_n(space->result.candidates, space->result.count, uint16_t {0});
+        std::fill_n(space->result.distances, space->result.count, kSpaceDistance);
+        const size_t size = static_cast<size_t>(std::max(box.width(), 1)) * static_cast<size_t>(box.height());
+        space->cellBitmap = new (std::nothrow) uint8_t[size]();
+        if (space->cellBitmap == nullptr)
+            return false;
+        if (n <= 1 && lastSpace != nullptr && lastSpace->box.width() <= t.space)
+            RemoveComponentNode(pass.area, lastSpace);
+        lastSpace = space;
+        n = 0;
+        s = 0;
+    }
+    pass.spaceThreshold = t.noSpace;
+    return true;
+}

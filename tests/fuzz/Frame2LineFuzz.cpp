@@ -1,0 +1,39 @@
+// Feeds arbitrary bytes to the second alphabetic frame: as a 1-bit line image (two bytes of width,
+// one of height, then the pixel rows) read by every module of its table, line and single character
+// (the class byte and the variant from the header bytes), and as a classifier file of each module's
+// class count.
+
+#include "ocr/alpha/common/ClassifierData.h"
+#include "ocr/alpha/frame2/SecondFrameModule.h"
+#include "ocr/alpha/frame2/SecondFrameModules.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    for (const SecondFrameConstants* module : kSecondFrameModules)
+        ParseClassifierData({data, size}, module->classCount());
+    if (size < 3)
+        return 0;
+    const int32_t width = 1 + (data[0] | (data[1] << 8)) % 600;
+    const int32_t height = 1 + data[2] % 64;
+    BitmapPTR image;
+    if (!allocateBitmapPTR(image, width, height, 1, 0, 0, kEnginePaletteRule))
+        return 0;
+    const size_t bytes = static_cast<size_t>(dibStride(width, 1) * height);
+    std::memset(image.bits, 0xFF, bytes);
+    std::memcpy(image.bits, data + 3, std::min(bytes, size - 3));
+    for (size_t row = 0; row < kSecondFrameModules.size(); ++row) {
+        SecondFrameModule& module = secondFrameModule(row);
+        LineResultBlock block {};
+        module.recognizeLine(block, data[2], static_cast<uint16_t>(data[0] % 5), image);
+        std::vector<uint16_t> one(12);
+        module.recognizeChar(one, static_cast<CellShapeType>(data[1] % 4), data[2], image);
+    }
+    releaseBitmapBlock(image);
+    return 0;
+}
