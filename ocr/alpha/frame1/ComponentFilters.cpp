@@ -399,8 +399,8 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
                 verdict = stackedPair(textLine, s, p, slant, w, h, minPix, joinEveryStack);
             if (verdict == Join::No && joinFlatTriples && !rowsIntersect(a, b) && flatTriple(s, p, w)) {
                 LineNode* third = p->next;
-                join(area, labels, s, p);
-                join(area, labels, s, third);
+                JoinComponents(area, labels, s, p);
+                JoinComponents(area, labels, s, third);
                 p = s->next;
                 continue;
             }
