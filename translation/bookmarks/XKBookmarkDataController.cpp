@@ -48,8 +48,8 @@ bool hasRequiredFields(const XKBookmarkDataModel& bookmark)
     return !bookmark.sourcePhrase.isNull() && !bookmark.sourceLanguage.isNull() && !bookmark.targetLanguage.isNull();
 }
 
-// The same fold on both sides of a search, for every script: the database's words through the SQL
-// function, the search text here.
+// The same fold on both sides of a search, for every script: the stored folds of the words (or the
+// SQL function, for a row without one), the search text here.
 QString folded(const QString& text)
 {
     return text.toCaseFolded();
@@ -143,7 +143,7 @@ std::unique_ptr<XKBookmarkDataController> XKBookmarkDataController::openInFolder
         FileManagerAdditions::createDirectoryAtPath(folder); // a folder that cannot be made fails the open
     std::unique_ptr<XKBookmarkDataController> store(new XKBookmarkDataController(folder));
     const bool opened = store->isExist() ? store->bringToCurrentVersion(error) : store->createDatabase(error);
-    if (!opened)
+    if (!opened || !store->keepFoldedWords(error))
         return nullptr;
     return store;
 }
@@ -204,6 +204,20 @@ bool XKBookmarkDataController::bringToCurrentVersion(ErrorPtr* error)
     return true;
 }
 
+bool XKBookmarkDataController::keepFoldedWords(ErrorPtr* error)
+{
+    std::lock_guard lock(m_lock);
+    const qint64 hasColumn = integerResultWithCommand(
+        QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('tbBookmark') WHERE name = ?"),
+        {BookmarkSchema::kFoldedWordColumn}, error);
+    if (hasColumn < 0)
+        return false;
+    BookmarkTransaction transaction(*this, error);
+    return transaction.isOpen() && (hasColumn > 0 || runCommand(BookmarkSchema::kAddFoldedWord, error))
+        && runCommand(BookmarkSchema::kFillFoldedWords, error)
+        && runCommand(BookmarkSchema::kCreateFoldedWordTrigger, error) && transaction.commit(error);
+}
+
 // --- Bookmarks
 
 Command XKBookmarkDataController::insertCommand(const XKBookmarkDataModel& bookmark) const
@@ -211,11 +225,11 @@ Command XKBookmarkDataController::insertCommand(const XKBookmarkDataModel& bookm
     return {
         QStringLiteral("INSERT INTO tbBookmark (word, WordDescription, sourceLanguage, targetLanguage, ModifyTimes, "
                        "translateSourceType, searchCount, bookmarkType, rating, webContent, specialDictName, "
-                       "BookmarkID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
+                       "foldedWord, BookmarkID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
         {bookmark.sourcePhrase, orEmpty(bookmark.targetPhrase), bookmark.sourceLanguage, bookmark.targetLanguage,
             bookmark.BookmarkAddTime, bookmark.translateSourceType, bookmark.searchCount, bookmark.bookmarkType,
             bookmark.rating, orEmpty(bookmark.optionString), orEmpty(bookmark.specialDictionaryName),
-            bookmark.BookmarkID}};
+            folded(bookmark.sourcePhrase), bookmark.BookmarkID}};
 }
 
 Command XKBookmarkDataController::firstLetterCommand(const XKBookmarkDataModel& bookmark) const
@@ -266,7 +280,7 @@ bool XKBookmarkDataController::updateBookmark(XKBookmarkDataModel& bookmark, Err
             QStringLiteral(
                 "UPDATE tbBookmark SET word = ?, WordDescription = ?, sourceLanguage = ?, targetLanguage = ?, "
                 "ModifyTimes = ?, translateSourceType = ?, searchCount = ?, bookmarkType = ?, rating = ?, "
-                "webContent = ?, specialDictName = ? WHERE BookmarkID = ?;"),
+                "webContent = ?, specialDictName = ?, foldedWord = ? WHERE BookmarkID = ?;"),
             insertCommand(bookmark).values};
         if (!runInTransaction({update}, error))
             return false;
@@ -440,12 +454,11 @@ Command XKBookmarkDataController::filterCommandFromStartDate(const QDateTime& st
     }
     if (!searchString.isEmpty()) {
         const QString pattern = likeLiteral(folded(searchString));
-        if (bookmarkType == XKBookmarkDataModel::kTypeWord) {
-            appendClause(filter, QStringLiteral("lorimel_fold(tbBookmark.word) LIKE ? ESCAPE '\\'"), {pattern + u'%'});
-        } else if (bookmarkType == XKBookmarkDataModel::kTypeSentence) {
-            appendClause(
-                filter, QStringLiteral("lorimel_fold(tbBookmark.word) LIKE ? ESCAPE '\\'"), {u'%' + pattern + u'%'});
-        }
+        const QString clause = BookmarkSchema::kFoldedWord + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        if (bookmarkType == XKBookmarkDataModel::kTypeWord)
+            appendClause(filter, clause, {pattern + u'%'});
+        else if (bookmarkType == XKBookmarkDataModel::kTypeSentence)
+            appendClause(filter, clause, {u'%' + pattern + u'%'});
     }
     return filter;
 }

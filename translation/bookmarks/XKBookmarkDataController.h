@@ -167,6 +167,10 @@ private:
     explicit XKBookmarkDataController(const QString& folder);
     bool createDatabase(ErrorPtr* error);
     bool bringToCurrentVersion(ErrorPtr* error);
+    // Gives the bookmark table its column of folded words, folds the words that have none (rows of
+    // writers that do not know the column) and adds the trigger that clears a fold its word no
+    // longer has.
+    bool keepFoldedWords(ErrorPtr* error);
 
     // Runs the statement's rows into records; an empty list when it cannot be prepared.
     QList<XKBookmarkDataModel> readbookmarkModelsWithSQLCommand(const BookmarkSchema::Command& command);
