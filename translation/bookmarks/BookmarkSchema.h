@@ -44,7 +44,8 @@ inline const QString kCreateFoldedWordTrigger = QStringLiteral(
     "CREATE TRIGGER IF NOT EXISTS tbBookmarkStaleFold AFTER UPDATE OF word ON tbBookmark WHEN NEW.word IS NOT "
     "OLD.word AND NEW.foldedWord IS OLD.foldedWord BEGIN UPDATE tbBookmark SET foldedWord = NULL WHERE Row = "
     "NEW.Row; END");
-// The word as the searches compare it.
+// The word as the searches compare it, and as they fold it in a file without the column.
+inline const QString kFoldOfWord = QStringLiteral("lorimel_fold(tbBookmark.word)");
 inline const QString kFoldedWord = QStringLiteral("coalesce(tbBookmark.foldedWord, lorimel_fold(tbBookmark.word))");
 
 inline const QString kInsertTag = QStringLiteral("INSERT INTO tbBookmarkTags(TagID, Tag, OrderIndex) VALUES(?, ?, ?)");

@@ -143,8 +143,11 @@ std::unique_ptr<XKBookmarkDataController> XKBookmarkDataController::openInFolder
         FileManagerAdditions::createDirectoryAtPath(folder); // a folder that cannot be made fails the open
     std::unique_ptr<XKBookmarkDataController> store(new XKBookmarkDataController(folder));
     const bool opened = store->isExist() ? store->bringToCurrentVersion(error) : store->createDatabase(error);
-    if (!opened || !store->keepFoldedWords(error))
+    if (!opened)
         return nullptr;
+    // A file that cannot take the folds (one that cannot be written) is still searched, by folding
+    // its words as the search reads them.
+    store->keepFoldedWords();
     return store;
 }
 
@@ -204,18 +207,24 @@ bool XKBookmarkDataController::bringToCurrentVersion(ErrorPtr* error)
     return true;
 }
 
-bool XKBookmarkDataController::keepFoldedWords(ErrorPtr* error)
+void XKBookmarkDataController::keepFoldedWords()
 {
     std::lock_guard lock(m_lock);
-    const qint64 hasColumn = integerResultWithCommand(
-        QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('tbBookmark') WHERE name = ?"),
-        {BookmarkSchema::kFoldedWordColumn}, error);
-    if (hasColumn < 0)
-        return false;
-    BookmarkTransaction transaction(*this, error);
-    return transaction.isOpen() && (hasColumn > 0 || runCommand(BookmarkSchema::kAddFoldedWord, error))
-        && runCommand(BookmarkSchema::kFillFoldedWords, error)
-        && runCommand(BookmarkSchema::kCreateFoldedWordTrigger, error) && transaction.commit(error);
+    const auto hasColumn = [this] {
+        return integerResultWithCommand(
+                   QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('tbBookmark') WHERE name = ?"),
+                   {BookmarkSchema::kFoldedWordColumn}, nullptr)
+            > 0;
+    };
+    const bool hadColumn = hasColumn();
+    {
+        BookmarkTransaction transaction(*this, nullptr);
+        if (transaction.isOpen() && (hadColumn || runCommand(BookmarkSchema::kAddFoldedWord, nullptr))
+            && runCommand(BookmarkSchema::kFillFoldedWords, nullptr)
+            && runCommand(BookmarkSchema::kCreateFoldedWordTrigger, nullptr))
+            transaction.commit(nullptr);
+    }
+    m_foldsStored = hadColumn || hasColumn();
 }
 
 // --- Bookmarks
@@ -454,7 +463,8 @@ Command XKBookmarkDataController::filterCommandFromStartDate(const QDateTime& st
     }
     if (!searchString.isEmpty()) {
         const QString pattern = likeLiteral(folded(searchString));
-        const QString clause = BookmarkSchema::kFoldedWord + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        const QString clause = (m_foldsStored ? BookmarkSchema::kFoldedWord : BookmarkSchema::kFoldOfWord)
+            + QStringLiteral(" LIKE ? ESCAPE '\\'");
         if (bookmarkType == XKBookmarkDataModel::kTypeWord)
             appendClause(filter, clause, {pattern + u'%'});
         else if (bookmarkType == XKBookmarkDataModel::kTypeSentence)

@@ -3,6 +3,8 @@
 
 #include <QTimeZone>
 
+#include <sqlite3.h>
+
 namespace {
 
 QStringList wordsOf(const QList<XKBookmarkDataModel>& bookmarks)
@@ -161,6 +163,23 @@ TEST_F(XKBookmarkDataControllerTest, SearchesFindWordsWrittenWithoutTheirFolds)
         QStringLiteral("über"));
     EXPECT_EQ(search("Φια"), QStringList({"ΣΟΦΙΑ"}));
     EXPECT_EQ(search("Ü"), QStringList {"ÜBER"});
+
+    // Such a file that another program holds locked for writing opens without the column and is
+    // searched all the same.
+    store.reset();
+    ASSERT_TRUE(execOnFile(databasePath(),
+        QStringLiteral("DROP TRIGGER tbBookmarkStaleFold; ALTER TABLE tbBookmark DROP COLUMN foldedWord")));
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(databasePath().toUtf8().constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store = XKBookmarkDataController::openInFolder(folder(), nullptr);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(search("Φια"), QStringList({"ΣΟΦΙΑ"}));
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_EQ(integerOnFile(databasePath(),
+                  QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('tbBookmark') WHERE name = 'foldedWord'")),
+        0);
 }
 
 TEST_F(XKBookmarkDataControllerTest, UpdateAndDeleteNotifyOnlyWhenTheyWorked)
