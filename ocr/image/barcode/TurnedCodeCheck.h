@@ -30,7 +30,8 @@ inline constexpr int32_t kFarRows = 4;
 
 // The farthest dark column reached from the column `from` stepping by `step` (1 or -1) over light
 // stretches of at most `gap` pixels; `from` less the step when there is none.
-template <class Dark> int32_t farthestDarkColumn(Dark& dark, int32_t row, int32_t from, int32_t step, int32_t width, int32_t gap)
+template <class Dark>
+int32_t farthestDarkColumn(Dark& dark, int32_t row, int32_t from, int32_t step, int32_t width, int32_t gap)
 {
     int32_t farthest = from - step;
     int32_t light = 0;
