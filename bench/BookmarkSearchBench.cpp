@@ -1,7 +1,8 @@
 // A search over 100,000 bookmarks through the store (sentences holding a text, any case, read into
 // records) against the same query on the same file in bare SQLite: one prepared statement with
 // SQLite's own lower() and LIKE, rows read into plain strings. The words are ASCII, where both
-// folds agree, and both sides must find the same rows.
+// folds agree, and both sides must find the same rows in the same order. The rows are written by bare
+// inserts, without the store's folds, which the store makes when it opens.
 
 #include "bench/SideBySide.h"
 #include "translation/bookmarks/XKBookmarkDataController.h"
@@ -93,9 +94,14 @@ void BM_SearchBookmarks(benchmark::State& state)
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
 
-    const qsizetype ours = store->readBookmarkModelsWithStartDate({}, {}, QString::fromLatin1(kSearch), 2, {}).size();
-    const size_t reference = referenceSearch(db).size();
-    if (ours != static_cast<qsizetype>(reference) || reference == 0)
+    std::vector<std::string> ours;
+    for (const XKBookmarkDataModel& bookmark :
+        store->readBookmarkModelsWithStartDate({}, {}, QString::fromLatin1(kSearch), 2, {}))
+        ours.push_back(bookmark.BookmarkID.toStdString());
+    std::vector<std::string> reference;
+    for (const Row& row : referenceSearch(db))
+        reference.push_back(row.id);
+    if (ours != reference || reference.empty())
         state.SkipWithError("the store and bare SQLite found different rows");
     runSideBySide(
         state,
@@ -104,7 +110,7 @@ void BM_SearchBookmarks(benchmark::State& state)
                 store->readBookmarkModelsWithStartDate({}, {}, QString::fromLatin1(kSearch), 2, {}));
         },
         [&] { benchmark::DoNotOptimize(referenceSearch(db)); });
-    state.counters["rows_found"] = static_cast<double>(reference);
+    state.counters["rows_found"] = static_cast<double>(reference.size());
     sqlite3_close(db);
 }
 BENCHMARK(BM_SearchBookmarks)->Unit(benchmark::kMillisecond);

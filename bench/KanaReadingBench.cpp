@@ -1,5 +1,5 @@
 // Kana readings of 2,000 kanji words from the shipped "cxkkc.dat" through KanaReadingOfWord (which
-// maps the file, searches it and unmaps it for every word) against Debian's kakasi (`kakasi -JH`),
+// keeps the file mapped while it is unchanged) against Debian's kakasi (`kakasi -JH`),
 // one process reading all the words from a pipe, its start included. Both must answer every word;
 // how many first readings agree is reported beside the rates.
 

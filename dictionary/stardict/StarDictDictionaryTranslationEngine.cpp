@@ -3,6 +3,7 @@
 #include "dictionary/core/DictionaryHtmlSanitizer.h"
 #include "dictionary/core/OcrWordServices.h"
 #include "dictionary/stardict/StarDictEntryFormat.h"
+#include "foundation/core/FileIdentity.h"
 #include "foundation/errors/ErrorCustom.h"
 
 #include <QFile>
@@ -10,35 +11,15 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-#include <sys/stat.h>
-
 #include <optional>
 
 namespace {
 
 const QString kDefaultFileName = QStringLiteral("dict");
 
-// What tells one version of a file from another: a file replaced, rewritten or removed no longer
-// matches what was mapped.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified {};
-
-    bool operator==(const FileIdentity& other) const
-    {
-        return device == other.device && inode == other.inode && size == other.size
-            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-    }
-};
-
 std::optional<FileIdentity> identityOf(const QString& path)
 {
-    struct stat info { };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return FileIdentity {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    return fileIdentityOf(QFile::encodeName(path).constData());
 }
 
 // The dictionary whose index and data the word services hold mapped for the process.

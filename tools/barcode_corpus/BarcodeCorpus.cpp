@@ -54,6 +54,33 @@ constexpr auto kSymbols = std::to_array<CorpusSymbol>({
     {"Postnet", "POSTNET", "12345678901", "12345678901", nullptr},
 });
 
+// Longer symbols, two a symbology in the order of kSymbols: the more modules a turned code has, the
+// more of a row's length lies outside its bars.
+constexpr auto kTurnedSymbols = std::to_array<CorpusSymbol>({
+    {"Code128", "CODE128", "Lorimel-Turned-128", "Lorimel-Turned-128", "Lorimel-Turned-128"},
+    {"Code128", "CODE128", "978020137962412", "978020137962412", "978020137962412"},
+    {"Ean13", "EANX_CHK", "9780201379624", "9780201379624", "9780201379624"},
+    {"Ean13", "EANX_CHK", "4006381333931", "4006381333931", "4006381333931"},
+    {"Ean8", "EANX_CHK", "73513537", "73513537", "73513537"},
+    {"Ean8", "EANX_CHK", "21123450", "21123450", "21123450"},
+    {"UpcE", "UPCE_CHK", "06543217", "06543217", "06543217"},
+    {"UpcE", "UPCE_CHK", "01234572", "01234572", "01234572"},
+    {"Code93", "CODE93", "TURNED CODE-93", "TURNED CODE-93", "TURNED CODE-93"},
+    {"Code93", "CODE93", "12345678901234", "12345678901234", "12345678901234"},
+    {"Code39", "CODE39", "TURNED CODE-39", "TURNED CODE-39", "TURNED CODE-39", 2},
+    {"Code39", "CODE39", "1234567890AB", "1234567890AB", "1234567890AB", 2},
+    {"Industrial2of5", "C25IND", "123456789012", "123456789012", nullptr, 3},
+    {"Industrial2of5", "C25IND", "98765432101234", "98765432101234", nullptr, 3},
+    {"Interleaved2of5", "C25INTER", "123456789012", "123456789012", "123456789012", 3},
+    {"Interleaved2of5", "C25INTER", "98765432101234", "98765432101234", "98765432101234", 3},
+    {"Codabar", "CODABAR", "A123456789012B", "A123456789012B", "A123456789012B", 2},
+    {"Codabar", "CODABAR", "C-9876.5432$D", "C-9876.5432$D", "C-9876.5432$D", 2},
+    {"Matrix2of5", "C25STANDARD", "123456789012", "123456789012", nullptr, 3},
+    {"Matrix2of5", "C25STANDARD", "98765432101234", "98765432101234", nullptr, 3},
+    {"Postnet", "POSTNET", "98765432109", "98765432109", nullptr},
+    {"Postnet", "POSTNET", "555551237", "555551237", nullptr},
+});
+
 // Every symbology of the mask in one group of three rows, each group under a name of its own: the
 // floors of the corpus test count three symbols a symbology, and the benchmark registers one
 // benchmark a group.
@@ -118,6 +145,8 @@ const char* variantName(CorpusVariant variant)
         return "text-near-bars";
     case CorpusVariant::PhotoLike:
         return "photo-like";
+    case CorpusVariant::Rotation2_5:
+        return "rotated-2.5";
     }
     return "";
 }
@@ -136,6 +165,11 @@ constexpr int32_t kJpegQuality = 30;
 constexpr double kDarkestLight = 0.4;
 constexpr double kThinModulePixels[] = {1.4, 1.5, 1.7};
 constexpr double kFurtherRotation = 7;
+constexpr double kSmallRotation = 2.5;
+constexpr int32_t kTurnedPhotos = 4;
+// The turned set's bars are as high as a label's, 15 modules: a row across a turned code then
+// leaves its bars before the code ends.
+constexpr double kTurnedBarModules = 15;
 constexpr double kKeystoneDepth = 0.12;
 constexpr int32_t kLowJpegQuality = 20;
 constexpr double kInkSpread = 0.3;
@@ -192,6 +226,9 @@ GreyCanvas degraded(GreyCanvas canvas, CorpusVariant variant, double modulePixel
         break;
     case CorpusVariant::Rotation7:
         canvas = rotatedCanvas(canvas, seed % 2 == 0 ? kFurtherRotation : -kFurtherRotation);
+        break;
+    case CorpusVariant::Rotation2_5:
+        canvas = rotatedCanvas(canvas, seed % 2 == 0 ? kSmallRotation : -kSmallRotation);
         break;
     case CorpusVariant::Keystone:
         canvas = keystoneCanvas(canvas, kKeystoneDepth);
@@ -302,6 +339,45 @@ std::vector<CorpusSample> buildBarcodeCorpus(const std::string& folder, std::vec
                     for (const CorpusVariant variant : kCleanVariants)
                         samples.push_back({&symbol, static_cast<double>(pixels), ratio, upsideDown, variant,
                             degraded(clean, variant, pixels, seed++)});
+                }
+            }
+        }
+    }
+    return samples;
+}
+
+std::span<const CorpusSymbol> turnedBarcodeCorpusSymbols()
+{
+    return kTurnedSymbols;
+}
+
+std::vector<CorpusSample> buildTurnedBarcodeCorpus(std::vector<std::string>& failures)
+{
+    // Each turn either way (the seed's parity chooses it), and the photos with seeds of their own.
+    std::vector<CorpusVariant> variants;
+    for (const CorpusVariant turn : {CorpusVariant::Rotation2_5, CorpusVariant::Rotation7})
+        variants.insert(variants.end(), 2, turn);
+    variants.insert(variants.end(), kTurnedPhotos, CorpusVariant::PhotoLike);
+    std::vector<CorpusSample> samples;
+    uint32_t seed = 1;
+    for (size_t s = 0; s < kTurnedSymbols.size(); ++s) {
+        const CorpusSymbol& symbol = kTurnedSymbols[s];
+        const std::optional<std::vector<std::string>> rows = zintModuleRows(symbol.zintType, symbol.data);
+        if (!rows) {
+            failures.push_back("zint cannot encode " + std::string(symbol.zintType) + " " + symbol.data);
+            continue;
+        }
+        const double ratio = symbol.zintRatio > 0 ? kCorpusPrintRatios[s % std::size(kCorpusPrintRatios)] : 0;
+        for (const bool upsideDown : {false, true}) {
+            for (const double pixels : {2.0, 3.0}) {
+                for (const CorpusVariant variant : variants) {
+                    SymbolDrawing drawing = corpusDrawing(rows->size(), pixels, ratio, variant);
+                    drawing.rowHeight = static_cast<int32_t>(std::lround(kTurnedBarModules * pixels));
+                    GreyCanvas clean = drawModules(*rows, drawing);
+                    if (upsideDown)
+                        turnCanvasUpsideDown(clean);
+                    samples.push_back(
+                        {&symbol, pixels, ratio, upsideDown, variant, degraded(clean, variant, pixels, seed++)});
                 }
             }
         }

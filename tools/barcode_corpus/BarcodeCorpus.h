@@ -7,7 +7,8 @@
 // degraded set is drawn from zint's encodings as a camera sees a print: defocused, speckled,
 // skewed or turned further, slanted away, JPEG-compressed, unevenly lit, at 1.4 to 1.7 pixels a
 // module, printed with ink spreading or thinning, beside printed digits, or all at once as a photo. Built at run time;
-// nothing is downloaded.
+// nothing is downloaded. A third, turned set draws longer symbols of every symbology turned a
+// little and a lot, and as photos.
 
 #include "ocr/image/barcode/BarcodeRecords.h"
 #include "tools/barcode_corpus/GreyCanvas.h"
@@ -50,6 +51,8 @@ enum class CorpusVariant {
     InkShrink, // bars 0.3 module narrower
     TextNearBars, // digits three modules beside and below the bars
     PhotoLike, // turned, slanted, defocused, unevenly lit, at 60% resolution, compressed
+    // The turned set.
+    Rotation2_5, // turned by 2.5 degrees
 };
 
 struct CorpusSample {
@@ -70,6 +73,17 @@ std::span<const CorpusSymbol> barcodeCorpusSymbols();
 // Renders every symbol with zint into the folder (which must exist) and builds every sample.
 // Symbols zint refuses or files that do not read back are reported in failures, one line each.
 std::vector<CorpusSample> buildBarcodeCorpus(const std::string& folder, std::vector<std::string>& failures);
+
+// Symbols of every symbology longer than those of the other sets, for the turned set.
+std::span<const CorpusSymbol> turnedBarcodeCorpusSymbols();
+
+// Draws the turned set from zint's encodings of the longer symbols, their bars 15 modules high as on
+// a label: every symbol both ways up at two and three pixels a module, turned by 2.5 and 7 degrees either way and as
+// four photo-like pictures (each with its own noise and light), the symbologies of narrow and wide elements at the
+// print ratios in turn. A turned code's rows leave its bars through their top or bottom before its end, where a reader
+// that takes the white beyond for a quiet zone reads a piece of it. Random choices come from fixed seeds. Symbols zint
+// refuses are reported in failures.
+std::vector<CorpusSample> buildTurnedBarcodeCorpus(std::vector<std::string>& failures);
 
 // Draws the degraded set from zint's encodings, every symbol both ways up at two and three pixels a
 // module (1.4, 1.5 and 1.7 for ThinModules), the symbologies of narrow and wide elements at the print ratios in

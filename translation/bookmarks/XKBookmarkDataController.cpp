@@ -48,8 +48,8 @@ bool hasRequiredFields(const XKBookmarkDataModel& bookmark)
     return !bookmark.sourcePhrase.isNull() && !bookmark.sourceLanguage.isNull() && !bookmark.targetLanguage.isNull();
 }
 
-// The same fold on both sides of a search, for every script: the database's words through the SQL
-// function, the search text here.
+// The same fold on both sides of a search, for every script: the stored folds of the words (or the
+// SQL function, for a row without one), the search text here.
 QString folded(const QString& text)
 {
     return text.toCaseFolded();
@@ -145,6 +145,9 @@ std::unique_ptr<XKBookmarkDataController> XKBookmarkDataController::openInFolder
     const bool opened = store->isExist() ? store->bringToCurrentVersion(error) : store->createDatabase(error);
     if (!opened)
         return nullptr;
+    // A file that cannot take the folds (one that cannot be written) is still searched, by folding
+    // its words as the search reads them.
+    store->keepFoldedWords();
     return store;
 }
 
@@ -204,6 +207,26 @@ bool XKBookmarkDataController::bringToCurrentVersion(ErrorPtr* error)
     return true;
 }
 
+void XKBookmarkDataController::keepFoldedWords()
+{
+    std::lock_guard lock(m_lock);
+    const auto hasColumn = [this] {
+        return integerResultWithCommand(
+                   QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('tbBookmark') WHERE name = ?"),
+                   {BookmarkSchema::kFoldedWordColumn}, nullptr)
+            > 0;
+    };
+    const bool hadColumn = hasColumn();
+    {
+        BookmarkTransaction transaction(*this, nullptr);
+        if (transaction.isOpen() && (hadColumn || runCommand(BookmarkSchema::kAddFoldedWord, nullptr))
+            && runCommand(BookmarkSchema::kFillFoldedWords, nullptr)
+            && runCommand(BookmarkSchema::kCreateFoldedWordTrigger, nullptr))
+            transaction.commit(nullptr);
+    }
+    m_foldsStored = hadColumn || hasColumn();
+}
+
 // --- Bookmarks
 
 Command XKBookmarkDataController::insertCommand(const XKBookmarkDataModel& bookmark) const
@@ -211,11 +234,11 @@ Command XKBookmarkDataController::insertCommand(const XKBookmarkDataModel& bookm
     return {
         QStringLiteral("INSERT INTO tbBookmark (word, WordDescription, sourceLanguage, targetLanguage, ModifyTimes, "
                        "translateSourceType, searchCount, bookmarkType, rating, webContent, specialDictName, "
-                       "BookmarkID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
+                       "foldedWord, BookmarkID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);"),
         {bookmark.sourcePhrase, orEmpty(bookmark.targetPhrase), bookmark.sourceLanguage, bookmark.targetLanguage,
             bookmark.BookmarkAddTime, bookmark.translateSourceType, bookmark.searchCount, bookmark.bookmarkType,
             bookmark.rating, orEmpty(bookmark.optionString), orEmpty(bookmark.specialDictionaryName),
-            bookmark.BookmarkID}};
+            folded(bookmark.sourcePhrase), bookmark.BookmarkID}};
 }
 
 Command XKBookmarkDataController::firstLetterCommand(const XKBookmarkDataModel& bookmark) const
@@ -266,7 +289,7 @@ bool XKBookmarkDataController::updateBookmark(XKBookmarkDataModel& bookmark, Err
             QStringLiteral(
                 "UPDATE tbBookmark SET word = ?, WordDescription = ?, sourceLanguage = ?, targetLanguage = ?, "
                 "ModifyTimes = ?, translateSourceType = ?, searchCount = ?, bookmarkType = ?, rating = ?, "
-                "webContent = ?, specialDictName = ? WHERE BookmarkID = ?;"),
+                "webContent = ?, specialDictName = ?, foldedWord = ? WHERE BookmarkID = ?;"),
             insertCommand(bookmark).values};
         if (!runInTransaction({update}, error))
             return false;
@@ -440,12 +463,12 @@ Command XKBookmarkDataController::filterCommandFromStartDate(const QDateTime& st
     }
     if (!searchString.isEmpty()) {
         const QString pattern = likeLiteral(folded(searchString));
-        if (bookmarkType == XKBookmarkDataModel::kTypeWord) {
-            appendClause(filter, QStringLiteral("lorimel_fold(tbBookmark.word) LIKE ? ESCAPE '\\'"), {pattern + u'%'});
-        } else if (bookmarkType == XKBookmarkDataModel::kTypeSentence) {
-            appendClause(
-                filter, QStringLiteral("lorimel_fold(tbBookmark.word) LIKE ? ESCAPE '\\'"), {u'%' + pattern + u'%'});
-        }
+        const QString clause = (m_foldsStored ? BookmarkSchema::kFoldedWord : BookmarkSchema::kFoldOfWord)
+            + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        if (bookmarkType == XKBookmarkDataModel::kTypeWord)
+            appendClause(filter, clause, {pattern + u'%'});
+        else if (bookmarkType == XKBookmarkDataModel::kTypeSentence)
+            appendClause(filter, clause, {u'%' + pattern + u'%'});
     }
     return filter;
 }

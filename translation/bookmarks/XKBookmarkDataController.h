@@ -167,6 +167,10 @@ private:
     explicit XKBookmarkDataController(const QString& folder);
     bool createDatabase(ErrorPtr* error);
     bool bringToCurrentVersion(ErrorPtr* error);
+    // Gives the bookmark table its column of folded words, folds the words that have none (rows of
+    // writers that do not know the column) and adds the trigger that clears a fold its word no
+    // longer has, all or nothing; m_foldsStored tells whether the column is there.
+    void keepFoldedWords();
 
     // Runs the statement's rows into records; an empty list when it cannot be prepared.
     QList<XKBookmarkDataModel> readbookmarkModelsWithSQLCommand(const BookmarkSchema::Command& command);
@@ -181,6 +185,7 @@ private:
     bool runMigrationStep(int minor, const std::function<bool(ErrorPtr*)>& body, ErrorPtr* error);
 
     std::recursive_mutex m_lock;
+    bool m_foldsStored = false; // the searches compare the stored folds, else fold every word
     friend class BookmarkTransaction;
 };
 

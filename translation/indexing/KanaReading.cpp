@@ -1,9 +1,11 @@
 #include "translation/indexing/KanaReading.h"
 
 #include "foundation/core/DataFileMapper.h"
+#include "foundation/core/FileIdentity.h"
 
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -84,6 +86,45 @@ char16_t hiraganaOf(char16_t unit)
 std::string fileName(const char* folderPath)
 {
     return std::string(folderPath) + kKanaKanjiFileName;
+}
+
+// The file of the readings, kept mapped from one word to the next: mapping it afresh for every word
+// cost ten times the reading. A file replaced or rewritten to another size or time is mapped anew;
+// one rewritten in place shows its new bytes through the shared mapping, so its header is checked
+// again for every word.
+struct KeptKanaKanjiFile {
+    std::string path;
+    FileIdentity identity;
+    const std::uint8_t* region = nullptr;
+    std::int32_t size = 0;
+};
+
+std::mutex g_keptMutex;
+std::optional<KeptKanaKanjiFile> g_kept;
+
+void releaseKeptFile()
+{
+    if (g_kept)
+        unmapDataFile(const_cast<std::uint8_t*>(g_kept->region), nullptr, g_kept->size);
+    g_kept.reset();
+}
+
+// The file of the folder as it is now; the caller holds g_keptMutex while it reads it.
+std::optional<KanaKanjiFile> keptKanaKanjiFile(const char* folderPath)
+{
+    std::string path = fileName(folderPath);
+    const std::optional<FileIdentity> identity = fileIdentityOf(path.c_str());
+    if (!(g_kept && identity && g_kept->path == path && g_kept->identity == *identity)) {
+        releaseKeptFile();
+        if (!identity)
+            return std::nullopt;
+        std::int32_t size = 0;
+        void* region = mapDataFileReadOnly(path.c_str(), kKanaKanjiFileName, nullptr, &size);
+        if (!region)
+            return std::nullopt;
+        g_kept = KeptKanaKanjiFile {std::move(path), *identity, static_cast<const std::uint8_t*>(region), size};
+    }
+    return KanaKanjiFileOfData(g_kept->region, g_kept->size);
 }
 
 } // namespace
@@ -223,7 +264,8 @@ int BuildKanaReading(const char16_t* word, char16_t* reading, const char* folder
     reading[0] = 0;
     if (!folderPath)
         return 1;
-    std::optional<KanaKanjiFile> file = MapKanaKanjiFile(folderPath);
+    const std::lock_guard lock(g_keptMutex);
+    const std::optional<KanaKanjiFile> file = keptKanaKanjiFile(folderPath);
     if (!file)
         return 1;
     int length = 0;
@@ -246,7 +288,6 @@ int BuildKanaReading(const char16_t* word, char16_t* reading, const char* folder
     }
     for (int i = 0; i < length; ++i)
         reading[i] = hiraganaOf(reading[i]);
-    UnmapKanaKanjiFile(*file);
     return 1;
 }
 

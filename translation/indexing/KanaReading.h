@@ -16,8 +16,9 @@
 // found.
 //
 // A reading text is at most kKanaReadingMaxUnits units, a final "|" and a terminator, so reading
-// buffers hold kKanaReadingBufferUnits units. Every function is reentrant; the file is mapped for
-// one reading and unmapped at its end.
+// buffers hold kKanaReadingBufferUnits units. Every function is thread-safe. The readings keep the
+// file mapped from one word to the next and map it anew when it was replaced, removed or rewritten
+// to another size or modification time; its header is checked for every word.
 
 #include <cstdint>
 #include <optional>

@@ -6,6 +6,7 @@
 #include "ocr/image/barcode/BarcodeRows.h"
 #include "ocr/image/barcode/PostnetDecoder.h"
 #include "ocr/image/barcode/ThreePassRows.h"
+#include "ocr/image/barcode/TurnedCodeCheck.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,6 +15,18 @@
 #include <vector>
 
 namespace {
+
+// The stretch of a row's runs from start, count runs long, with its columns (see ExtractRowRuns);
+// widths are in pixels times scale.
+ReadStretch stretchOfRow(
+    const int32_t* runs, const std::array<int32_t, kMaxBarcodeRuns>& ends, int32_t start, int32_t count, int32_t scale)
+{
+    if (count <= 0)
+        return {runs + start, 0, 0, 0, scale};
+    const auto first = static_cast<size_t>(start);
+    const auto last = static_cast<size_t>(start + count - 1);
+    return {runs + start, count, ends[first] - runs[first] / scale, ends[last], scale};
+}
 
 // A row of the pass is a hit when any decoder read it, except that a UPC-E reading decides alone
 // for the decoders before it (see UpcEReadingCounts). The stretch of a row that no decoder read is
@@ -33,7 +46,14 @@ bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, Barcode
     int32_t start = 0;
     int32_t stretch = 0;
     TrimRunsToQuietZones(runs.data(), count, start, stretch);
-    const uint32_t read = ReadRunsWithDecoders(slots, runs.data() + start, stretch, mask);
+    const DecoderSlots before = slots;
+    uint32_t read = ReadRunsWithDecoders(slots, runs.data() + start, stretch, mask);
+    if (read != 0) {
+        const BarcodePixels pixels(picture);
+        read = DropPiecesOfTurnedCodes(
+            read, slots, before, [&](int32_t y, int32_t x) { return pixels.dark(pixels.row(y), x); }, pixels.width,
+            pixels.height, row, stretchOfRow(runs.data(), ends, start, stretch, 1));
+    }
     if (read == 0) {
         const RunStretch stretchRead {start, start + stretch};
         readBefore.inVain[static_cast<size_t>(row)] = stretchRead;
@@ -121,6 +141,7 @@ private:
 
     std::optional<BarcodeTextSlot> readRow(int32_t row, SecondReading second)
     {
+        m_runScale = 1;
         if (!m_greys) {
             ExtractRowRuns(m_picture, m_runs, m_count, m_ends, row);
             return readTwoLevelRuns(row);
@@ -169,6 +190,8 @@ private:
         const auto [darkest, lightest] = std::minmax_element(m_greyRow.begin(), m_greyRow.begin() + width);
         if (*lightest - *darkest < kFirstLookContrast)
             return std::nullopt;
+        m_rowLevel = static_cast<uint8_t>((*darkest + *lightest) / 2);
+        m_runScale = 1;
         makeTwoLevel(*darkest, *lightest);
         ExtractRowRuns(BitmapPTR {&m_rowHeader, nullptr, m_twoLevelRow.data()}, m_runs, m_count, m_ends, 0);
         if (const std::optional<BarcodeTextSlot> text = readTwoLevelRuns(row))
@@ -177,6 +200,7 @@ private:
             return std::nullopt;
         if (second == SecondReading::Edges) {
             ExtractRowEdgeRuns(BitmapPTR {&m_rowHeader, nullptr, m_greyRow.data()}, m_runs, m_count, m_ends, 0);
+            m_runScale = kEdgeRunScale;
         } else {
             makeTwoLevelAtMean();
             ExtractRowRuns(BitmapPTR {&m_rowHeader, nullptr, m_twoLevelRow.data()}, m_runs, m_count, m_ends, 0);
@@ -264,7 +288,12 @@ private:
         int32_t start = 0;
         int32_t stretch = 0;
         TrimRunsToQuietZones(m_runs.data(), m_count, start, stretch);
-        const uint32_t read = ReadRunsWithDecoders(m_slots, m_runs.data() + start, stretch, m_mask);
+        const DecoderSlots before = m_slots;
+        uint32_t read = ReadRunsWithDecoders(m_slots, m_runs.data() + start, stretch, m_mask);
+        // Bands are many rows at once: the rows beside them are not looked at.
+        if (read != 0 && row >= 0)
+            read = dropPiecesOfTurnedCodes(
+                read, before, row, stretchOfRow(m_runs.data(), m_ends, start, stretch, m_runScale));
         if (read != 0)
             m_readRow = row;
         if (!std::has_single_bit(read))
@@ -284,6 +313,30 @@ private:
         return std::nullopt;
     }
 
+    // See DropPiecesOfTurnedCodes: the rows beside a grey row are made two-level at the middle of
+    // its extremes.
+    uint32_t dropPiecesOfTurnedCodes(uint32_t read, const DecoderSlots& before, int32_t row, const ReadStretch& stretch)
+    {
+        const int32_t width = m_picture.header->width;
+        const int32_t height = m_picture.header->height;
+        if (!m_greys) {
+            const BarcodePixels pixels(m_picture);
+            return DropPiecesOfTurnedCodes(
+                read, m_slots, before, [&](int32_t y, int32_t x) { return pixels.dark(pixels.row(y), x); }, width,
+                height, row, stretch);
+        }
+        m_besideRow.resize(m_greyRow.size());
+        int32_t besideRow = -1;
+        const auto dark = [&](int32_t y, int32_t x) {
+            if (y != besideRow) {
+                m_greys->row(y, m_besideRow.data());
+                besideRow = y;
+            }
+            return m_besideRow[static_cast<size_t>(x)] <= m_rowLevel;
+        };
+        return DropPiecesOfTurnedCodes(read, m_slots, before, dark, width, height, row, stretch);
+    }
+
     const BitmapPTR& m_picture;
     const BarcodeSymbologyMask m_mask;
     std::optional<BarcodeGreyRows> m_greys;
@@ -293,6 +346,9 @@ private:
     std::vector<uint8_t> m_blockDarkest;
     std::vector<uint8_t> m_blockLightest;
     std::vector<uint32_t> m_bandSums;
+    std::vector<uint8_t> m_besideRow;
+    uint8_t m_rowLevel = 0;
+    int32_t m_runScale = 1; // kEdgeRunScale for runs read from the greys' edges
     BarcodeRunList m_runs {};
     std::array<int32_t, kMaxBarcodeRuns> m_ends {};
     int32_t m_count = 0;

@@ -42,23 +42,28 @@ void SymbolCopy::markSymbol(const RunView& view, int32_t first, int32_t last)
     listLast = view.reversed ? view.count - 1 - first : last;
 }
 
-bool hasQuietZones(const int32_t* runs, int32_t count, int32_t first, int32_t last)
+NarrowWidth narrowWidthOf(const int32_t* runs, int32_t first, int32_t last)
 {
-    if (first < 0 || last >= count || last < first)
-        return false;
-    // The narrow width: the mean of the narrower half of the symbol's runs, which are its narrow
-    // elements in every symbology read here.
+    if (first < 0 || last < first || last - first >= kMaxBarcodeRuns)
+        return {};
     std::array<int32_t, kMaxBarcodeRuns> widths;
     const auto length = static_cast<size_t>(last - first + 1);
     std::copy_n(runs + first, length, widths.begin());
     const size_t half = std::max<size_t>(length / 2, 1);
     std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(half - 1),
         widths.begin() + static_cast<std::ptrdiff_t>(length));
-    int64_t narrowSum = 0;
+    NarrowWidth narrow {0, static_cast<int64_t>(half)};
     for (size_t k = 0; k < half; ++k)
-        narrowSum += widths[k];
-    const auto quiet
-        = [&](int32_t space) { return int64_t {space} * static_cast<int64_t>(half) >= kQuietZoneModules * narrowSum; };
+        narrow.sum += widths[k];
+    return narrow;
+}
+
+bool hasQuietZones(const int32_t* runs, int32_t count, int32_t first, int32_t last)
+{
+    if (first < 0 || last >= count || last < first)
+        return false;
+    const NarrowWidth narrow = narrowWidthOf(runs, first, last);
+    const auto quiet = [&](int32_t space) { return int64_t {space} * narrow.count >= kQuietZoneModules * narrow.sum; };
     return (first == 0 || quiet(runs[first - 1])) && (last == count - 1 || quiet(runs[last + 1]));
 }
 

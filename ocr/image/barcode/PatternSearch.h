@@ -234,6 +234,14 @@ struct BarcodeReading {
 inline constexpr int32_t kQuietZoneModules = 6;
 bool hasQuietZones(const int32_t* runs, int32_t count, int32_t first, int32_t last);
 
+// The narrow width of the runs first to last: the mean of their narrower half, which are the narrow
+// elements in every symbology read here, as a sum of widths over their count (at least 1).
+struct NarrowWidth {
+    int64_t sum = 0;
+    int64_t count = 1;
+};
+NarrowWidth narrowWidthOf(const int32_t* runs, int32_t first, int32_t last);
+
 // The flow of every width decoder: read the list as it stands and, when that fails, backwards;
 // write the first reading into the slots. A reading without quiet zones on both sides (see
 // hasQuietZones) counts as none. The slots are untouched when both fail.

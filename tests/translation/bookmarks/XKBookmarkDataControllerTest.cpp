@@ -3,6 +3,8 @@
 
 #include <QTimeZone>
 
+#include <sqlite3.h>
+
 namespace {
 
 QStringList wordsOf(const QList<XKBookmarkDataModel>& bookmarks)
@@ -123,6 +125,61 @@ TEST_F(XKBookmarkDataControllerTest, HostileSearchTextsFindExactlyTheirWords)
     EXPECT_EQ(
         wordsOf(store->readBookmarkModelsWithStartDate({}, {}, {}, 0, QStringLiteral("it's"))), QStringList {"quoted"});
     EXPECT_EQ(store->bookmarkTagModelFromTagString(QStringLiteral("it's")).bookmarkCountOfTag, 1);
+}
+
+// The searches compare stored folds of the words; rows written by a writer that knows nothing of
+// them (an older build of the program) are found by their words all the same.
+TEST_F(XKBookmarkDataControllerTest, SearchesFindWordsWrittenWithoutTheirFolds)
+{
+    XKBookmarkDataModel renamed = added(QStringLiteral("plain"), XKBookmarkDataModel::kTypeSentence);
+    added(QStringLiteral("ΣΟΦΙΑ"), XKBookmarkDataModel::kTypeSentence);
+    const auto search = [&](const char* text) {
+        return wordsOf(store->readBookmarkModelsWithStartDate(
+            {}, {}, QString::fromUtf8(text), XKBookmarkDataModel::kTypeSentence, {}));
+    };
+    ASSERT_TRUE(execOnFile(databasePath(),
+        QStringLiteral("UPDATE tbBookmark SET word = 'Ölkanne' WHERE word = 'plain'; INSERT INTO tbBookmark "
+                       "(word, sourceLanguage, targetLanguage, bookmarkType, BookmarkID) VALUES ('ÜBER', 'de', "
+                       "'en', 2, 'raw')")));
+    EXPECT_EQ(search("ölK"), QStringList {"Ölkanne"});
+    EXPECT_TRUE(search("plain").isEmpty());
+    EXPECT_EQ(search("übe"), QStringList {"ÜBER"});
+    EXPECT_EQ(search("σοφ"), QStringList {"ΣΟΦΙΑ"});
+
+    // The store's own update of a word's case alone keeps it found.
+    renamed.sourcePhrase = QStringLiteral("ÖLKANNE");
+    ASSERT_TRUE(store->updateBookmark(renamed));
+    EXPECT_EQ(search("ölkanne"), QStringList {"ÖLKANNE"});
+
+    // A file from before the folds gets them, for every row, when it opens.
+    store.reset();
+    ASSERT_TRUE(execOnFile(databasePath(),
+        QStringLiteral("DROP TRIGGER tbBookmarkStaleFold; ALTER TABLE tbBookmark DROP COLUMN foldedWord")));
+    store = XKBookmarkDataController::openInFolder(folder(), nullptr);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(
+        integerOnFile(databasePath(), QStringLiteral("SELECT COUNT(*) FROM tbBookmark WHERE foldedWord IS NULL")), 0);
+    EXPECT_EQ(textOnFile(databasePath(), QStringLiteral("SELECT foldedWord FROM tbBookmark WHERE BookmarkID = 'raw'")),
+        QStringLiteral("über"));
+    EXPECT_EQ(search("Φια"), QStringList({"ΣΟΦΙΑ"}));
+    EXPECT_EQ(search("Ü"), QStringList {"ÜBER"});
+
+    // Such a file that another program holds locked for writing opens without the column and is
+    // searched all the same.
+    store.reset();
+    ASSERT_TRUE(execOnFile(databasePath(),
+        QStringLiteral("DROP TRIGGER tbBookmarkStaleFold; ALTER TABLE tbBookmark DROP COLUMN foldedWord")));
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(databasePath().toUtf8().constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store = XKBookmarkDataController::openInFolder(folder(), nullptr);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(search("Φια"), QStringList({"ΣΟΦΙΑ"}));
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_EQ(integerOnFile(databasePath(),
+                  QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('tbBookmark') WHERE name = 'foldedWord'")),
+        0);
 }
 
 TEST_F(XKBookmarkDataControllerTest, UpdateAndDeleteNotifyOnlyWhenTheyWorked)

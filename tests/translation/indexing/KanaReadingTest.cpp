@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -64,6 +68,30 @@ TEST_F(KanaReadingTest, KatakanaAndHalfWidthKanaComeBackAsHiragana)
 TEST_F(KanaReadingTest, WithoutTheFileEveryReadingIsEmpty)
 {
     EXPECT_EQ(reading(u"今日"), u"");
+}
+
+// The readings keep the file mapped; what they read follows the file on the disk all the same.
+TEST_F(KanaReadingTest, ReadingsFollowTheFileWhenItIsRewrittenReplacedOrRemoved)
+{
+    useWords(kWords);
+    EXPECT_EQ(reading(u"語"), u"ご|");
+    useWords({{u"語", {u"かたり"}}}); // rewritten in place, shorter
+    EXPECT_EQ(reading(u"語"), u"かたり|");
+    useWords({{u"語", {u"かたる"}}}); // rewritten in place, same size
+    EXPECT_EQ(reading(u"語"), u"かたる|");
+
+    // Another file moved over it, of the same size.
+    const QString next = m_folder.filePath(QStringLiteral("next"));
+    ASSERT_TRUE(QDir().mkpath(next));
+    writeKanaKanjiFile(next, kanaKanjiFileBytes({{u"語", {u"ことば"}}}));
+    const QByteArray path = QFile::encodeName(m_folder.filePath(QStringLiteral("cxkkc.dat")));
+    ASSERT_EQ(::rename(QFile::encodeName(next + QStringLiteral("/cxkkc.dat")).constData(), path.constData()), 0);
+    EXPECT_EQ(reading(u"語"), u"ことば|");
+
+    ASSERT_TRUE(QFile::remove(QString::fromUtf8(path)));
+    EXPECT_EQ(reading(u"語"), u"");
+    useWords(kWords);
+    EXPECT_EQ(reading(u"今日"), u"きょう|こんにち|");
 }
 
 TEST_F(KanaReadingTest, MissingWordOrBufferIsRefused)

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string_view>
 
@@ -157,35 +158,49 @@ std::string countsRow(const KindFloors& counts)
     return "{" + row + "}";
 }
 
-TEST(BarcodeCorpus, DegradedPicturesReadAtLeastTheirFloorsByBothScansAndNothingIsMisread)
-{
-    std::vector<std::string> failures;
-    const std::vector<CorpusSample> corpus = buildDegradedBarcodeCorpus(failures);
-    EXPECT_TRUE(failures.empty()) << failures.front();
+// Both scans' readings of a set by kind and symbology, and every misreading of either scan.
+struct KindReadings {
     std::map<std::string, std::pair<KindFloors, KindFloors>> read;
+    std::vector<std::string> misreadings;
+};
+
+KindReadings readByKind(const std::vector<CorpusSample>& corpus)
+{
+    KindReadings readings;
     for (const CorpusSample& sample : corpus) {
         const OwnedPicture picture = sample.picture();
         const std::string expected = sample.symbol->expected;
-        auto& [single, multi] = read[kindOf(sample)];
+        auto& [single, multi] = readings.read[kindOf(sample)];
         const size_t column = symbologyColumn(sample);
-        ASSERT_LT(column, kSymbologies.size()) << sample.name();
+        if (column >= kSymbologies.size()) {
+            ADD_FAILURE() << sample.name() << " has no column";
+            continue;
+        }
         BarcodeResult result {};
         if (BarcodeScanImage(picture.bitmap(), result, kBarcodeAllSymbologies)) {
             if (textOf(result.text) == expected)
                 ++single[column];
             else
-                ADD_FAILURE() << sample.name() << " misread by the single scan as " << textOf(result.text);
+                readings.misreadings.push_back(sample.name() + " misread by the single scan as " + textOf(result.text));
         }
         std::string text;
         const Outcome outcome = multiScanOutcome(picture.bitmap(), expected, text);
         if (outcome == Outcome::Read)
             ++multi[column];
         else if (outcome == Outcome::Misread)
-            ADD_FAILURE() << sample.name() << " misread by the multi scan as " << text;
+            readings.misreadings.push_back(sample.name() + " misread by the multi scan as " + text);
     }
-    EXPECT_EQ(read.size(), std::size(kDegradedFloors)) << "every kind has floors";
-    for (const DegradedFloors& floors : kDegradedFloors) {
-        const auto& [single, multi] = read[floors.kind];
+    return readings;
+}
+
+void expectKindFloors(const KindReadings& readings, std::span<const DegradedFloors> kinds)
+{
+    EXPECT_EQ(readings.read.size(), kinds.size()) << "every kind has floors";
+    for (const DegradedFloors& floors : kinds) {
+        const auto found = readings.read.find(floors.kind);
+        const KindFloors none {};
+        const KindFloors& single = found == readings.read.end() ? none : found->second.first;
+        const KindFloors& multi = found == readings.read.end() ? none : found->second.second;
         for (size_t column = 0; column < kSymbologies.size(); ++column) {
             EXPECT_GE(single[column], floors.single[column]) << floors.kind << " " << kSymbologies[column] << " single";
             EXPECT_GE(multi[column], floors.multi[column]) << floors.kind << " " << kSymbologies[column] << " multi";
@@ -193,6 +208,46 @@ TEST(BarcodeCorpus, DegradedPicturesReadAtLeastTheirFloorsByBothScansAndNothingI
         testing::Test::RecordProperty(floors.kind, countsRow(single) + " " + countsRow(multi));
         std::printf("%-16s %s %s\n", floors.kind, countsRow(single).c_str(), countsRow(multi).c_str());
     }
+}
+
+TEST(DegradedBarcodeCorpus, ReadsAtLeastItsFloorsByBothScansAndNothingIsMisread)
+{
+    std::vector<std::string> failures;
+    const KindReadings readings = readByKind(buildDegradedBarcodeCorpus(failures));
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(readings.misreadings, std::vector<std::string> {});
+    expectKindFloors(readings, kDegradedFloors);
+}
+
+// The turned set: longer symbols with bars 15 modules high, turned by 2.5 and 7 degrees either way
+// and as photos, read by both scans and counted by kind and symbology out of 16 turned pictures of
+// a kind (two symbols, both ways up, two module widths, turned either way) and 32 photos. Rows
+// across the codes turned by 7 degrees leave their bars before the codes end: no piece of a code
+// may be read for it. Columns as in kDegradedFloors.
+// clang-format off
+const DegradedFloors kTurnedFloors[] = {
+    {"rotated-2.5",     {16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16}, {16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16}},
+    {"rotated-7",       { 4, 16, 16, 16,  8,  0,  0, 16,  0,  8,  0}, { 0, 16, 16, 16,  0,  0,  0, 16,  0,  8,  0}},
+    {"photo-like",      { 8,  7,  8,  8,  3,  0,  0,  0,  0,  0,  0}, { 2,  1, 11,  3,  0,  0,  0,  0,  0,  0,  0}},
+};
+// clang-format on
+
+// Misreadings the readers still make on photos of the turned set, each by one scan: a row's
+// noise that leaves a valid Industrial 2 of 5 symbol in the three passes, and an EAN-8 whose check
+// digit holds inside a blurred EAN-13 in the multi scan. Any other misreading fails the test, and so
+// does one of these when it is mended, so that the list shrinks.
+const std::vector<std::string> kKnownTurnedMisreadings = {
+    "Ean13 4006381333931 @3px photo-like misread by the multi scan as 10063814",
+    "Industrial2of5 123456789012 @2px 2:1 photo-like misread by the single scan as 12245",
+};
+
+TEST(TurnedBarcodeCorpus, ReadsAtLeastItsFloorsAndNoPieceOfACode)
+{
+    std::vector<std::string> failures;
+    const KindReadings readings = readByKind(buildTurnedBarcodeCorpus(failures));
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(readings.misreadings, kKnownTurnedMisreadings);
+    expectKindFloors(readings, kTurnedFloors);
 }
 
 } // namespace
