@@ -382,7 +382,7 @@ void SplitJoinedMarks(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc)
             return;
         part.flags = ComputePositionFlags(
             pass.geometry, part.box, cell->previous, cell->next, pass.state.levels, Wc, Hc, pass.italic);
-        const uint16_t d = FirstCompatibleDistance(
+        const uint32_t d = FirstCompatibleDistance(
             pass.tables, part.block.candidates, part.block.distances, part.block.count, part.flags);
         if (d >= cell->result.distances[0])
             continue;

@@ -103,7 +103,7 @@ bool MergeWithNextAndReclassify(SecondFrameLinePass& pass, LineNode* cell, LineN
         return false;
     const int16_t flags
         = ComputePositionFlags(pass.geometry, box, cell->previous, next->next, pass.state.levels, W, H, pass.italic);
-    const uint16_t fitting
+    const uint32_t fitting
         = FirstCompatibleDistance(pass.tables, block.candidates, block.distances, block.count, flags);
     bool accept = fitting < 2100 || forced || (block.distances[0] < 1900 && next->box.left - cell->box.right <= 2);
     if (onlyF)
