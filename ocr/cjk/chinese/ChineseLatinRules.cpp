@@ -170,7 +170,8 @@ void ApplyChineseLatinRules(
         return;
     SortLineForPhrasePass(line, direction, rotation);
     // Dots and dashes are judged only in these orientations of a line.
-    const bool across = (direction == 0 && (rotation == 1 || rotation == 3)) || (direction == 1 && (rotation == 0 || rotation == 2));
+    const bool across
+        = (direction == 0 && (rotation == 1 || rotation == 3)) || (direction == 1 && (rotation == 0 || rotation == 2));
     if (across) {
         MergeDotsIntoColonsAndSemicolons(pool, line);
         SettleDashesAgainstOne(line, settings.simplified);

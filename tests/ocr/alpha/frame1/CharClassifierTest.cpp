@@ -1,8 +1,8 @@
 #include "ocr/alpha/common/CharClassifier.h"
 
+#include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/frame1/FirstFrameModules.h"
 #include "ocr/alpha/frame1/LetterConfusions.h"
-#include "ocr/alpha/frame1/LineGeometry.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/core/CodePages.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"

@@ -53,8 +53,8 @@ TEST_F(ChineseLatinRulesTest, DashesAndOneGoByTheMeanCjkWidth)
 {
     const uint16_t one = storedCode(0xA440);
     const uint16_t han = storedCode(0xA4A4);
-    PageNode* l = line({{han, 0, 20, 19, 0}, {'-', 20, 11, 36, 9}, {han, 40, 20, 59, 0}, {one, 60, 11, 66, 9},
-        {'-', 70, 11, 74, 9}});
+    PageNode* l = line(
+        {{han, 0, 20, 19, 0}, {'-', 20, 11, 36, 9}, {han, 40, 20, 59, 0}, {one, 60, 11, 66, 9}, {'-', 70, 11, 74, 9}});
     SettleDashesAgainstOne(l, false);
     const std::vector<const PageNode*> c = PageTreeFixture::children(l);
     EXPECT_EQ(c[1]->candCodes[0], one); // 17 of a mean 20
@@ -78,8 +78,8 @@ TEST_F(ChineseLatinRulesTest, HighCommasAreApostrophes)
 TEST_F(ChineseLatinRulesTest, CaseByHeightAndByNeighbours)
 {
     // Reference capital height 20: a 14-high "K" is small, a 26-high "e" a capital; "I" and "p" stay.
-    PageNode* heights = line({{'K', 0, 14, 9, 0}, {'e', 10, 26, 19, 0}, {'I', 20, 14, 29, 0}, {'p', 30, 26, 39, 0},
-        {'a', 40, 15, 49, 0}});
+    PageNode* heights = line(
+        {{'K', 0, 14, 9, 0}, {'e', 10, 26, 19, 0}, {'I', 20, 14, 29, 0}, {'p', 30, 26, 39, 0}, {'a', 40, 15, 49, 0}});
     SettleCaseByHeight(heights, 20);
     EXPECT_EQ(firsts(heights), u"kEIpa");
     PageNode* neighbours = line({{'a', 0, 14, 9, 0}, {'S', 10, 14, 19, 0}, {'e', 20, 14, 29, 0}, {'A', 30, 20, 39, 0},
