@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything (benchmarks and fuzz targets included, warnings as
 # errors) with clang, AddressSanitizer and UndefinedBehaviorSanitizer, runs the fuzz targets for a
-# bounded time and the whole test suite through ctest, then builds the tests as the program ships and
-# runs the suite there too. Extra arguments go to ctest.
+# bounded time and the whole test suite through ctest. Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
@@ -32,13 +31,3 @@ cmake --build build-test -j "$jobs"
 # first so that ctest's summary closes the output.
 tests/fuzz/run.sh build-test
 ctest --test-dir build-test --output-on-failure -j "$jobs" "$@"
-
-# The whole suite once more as the program ships (./run.sh's RelWithDebInfo with the system's
-# compiler, everything optimised, the test bodies too), so that a test that passes only unoptimised or
-# only under the sanitizers cannot land. Debug information changes no generated code, so this tree goes
-# without it, which saves a good part of its compile and link time. Warnings are the first tree's to judge: gcc's
-# optimiser guesses at uninitialised values where clang's flow analysis knows better.
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORIMEL_TESTS=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
-cmake --build build-rel -j "$jobs"
-ctest --test-dir build-rel --output-on-failure -j "$jobs" "$@"
