@@ -30,6 +30,19 @@ enum ClassShape : uint16_t {
 // ClassKindTable values (bits: 1 letter, 2 lower case, 4 upper case, 8 digit, 16 symbol).
 enum ClassKind : uint8_t { kKindLower = 3, kKindUpper = 5, kKindDigit = 8, kKindSymbol = 16 };
 
+// The kind of an ASCII class character: a small or capital letter, a digit, or a symbol for
+// anything else (the kind the frames give a class their module does not set apart).
+constexpr ClassKind AsciiClassKind(char16_t c)
+{
+    if (c >= u'a' && c <= u'z')
+        return kKindLower;
+    if (c >= u'A' && c <= u'Z')
+        return kKindUpper;
+    if (c >= u'0' && c <= u'9')
+        return kKindDigit;
+    return kKindSymbol;
+}
+
 inline constexpr uint16_t kNoClass = UINT16_MAX;
 inline constexpr size_t kMaxLookAlikePartners = 10;
 

@@ -50,17 +50,6 @@ void markClasses(const ClassTables& tables, std::vector<Value>& values, std::u16
     }
 }
 
-ClassKind sharedKind(char16_t c)
-{
-    if (c >= u'a' && c <= u'z')
-        return kKindLower;
-    if (c >= u'A' && c <= u'Z')
-        return kKindUpper;
-    if (c >= u'0' && c <= u'9')
-        return kKindDigit;
-    return kKindSymbol;
-}
-
 } // namespace
 
 ClassTables BuildClassTables(const ModuleConstants& module)
@@ -75,7 +64,7 @@ ClassTables BuildClassTables(const ModuleConstants& module)
 
     const size_t shared = module.sharedClasses.size();
     for (size_t cls = 0; cls < shared; ++cls)
-        tables.kinds[cls] = sharedKind(module.sharedClasses[cls]);
+        tables.kinds[cls] = AsciiClassKind(module.sharedClasses[cls]);
     std::fill(tables.kinds.begin() + static_cast<ptrdiff_t>(shared), tables.kinds.end(), kKindLower);
     for (const char16_t c : module.nationalUpper)
         tables.kinds[tables.classOf(c)] = kKindUpper;
@@ -137,7 +126,7 @@ std::vector<uint16_t> BuildGroupMasks(const ModuleConstants& module, const Class
 {
     std::vector<uint16_t> masks(static_cast<size_t>(tables.classCount), 0);
     for (size_t cls = 0; cls < module.sharedClasses.size(); ++cls) {
-        const ClassKind kind = sharedKind(module.sharedClasses[cls]);
+        const ClassKind kind = AsciiClassKind(module.sharedClasses[cls]);
         masks[cls] = kind == kKindDigit ? kSelectDigits : kind == kKindSymbol ? kSelectSymbols : kSelectLetters;
     }
     for (const NationalVariantRow& row : module.variantRows) {

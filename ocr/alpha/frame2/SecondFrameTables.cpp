@@ -4,17 +4,6 @@
 
 namespace {
 
-uint8_t kindOf(char16_t c)
-{
-    if (c >= u'a' && c <= u'z')
-        return kKindLower;
-    if (c >= u'A' && c <= u'Z')
-        return kKindUpper;
-    if (c >= u'0' && c <= u'9')
-        return kKindDigit;
-    return kKindSymbol;
-}
-
 std::vector<uint8_t> setOf(const ClassTables& tables, std::u16string_view characters)
 {
     std::vector<uint8_t> set(static_cast<size_t>(tables.classCount), 0);
@@ -39,7 +28,7 @@ ClassTables BuildSecondFrameTables(const SecondFrameConstants& module)
     }
     tables.kinds.resize(count);
     for (size_t cls = 0; cls < count; ++cls)
-        tables.kinds[cls] = kindOf(module.classes[cls]);
+        tables.kinds[cls] = AsciiClassKind(module.classes[cls]);
     tables.slantReference = setOf(tables, module.strokeClasses);
     tables.levelReference = setOf(tables, module.referenceClasses);
     tables.fallbackReference = setOf(tables, module.secondaryReferenceClasses);
