@@ -20,3 +20,13 @@ struct CoarseCentres {
 // points is listed under at least one centre. Empty for no points.
 CoarseCentres BuildCoarseCentres(
     std::span<const TrainingPoint> points, std::span<const uint16_t> classes, size_t count, Lcg& random);
+
+// The centre nearest the point under the L1 distance (the first of equals); 0 without centres.
+size_t NearestCentre(TrainingPoint point, const std::vector<std::vector<int16_t>>& centres);
+
+// Lists classes also under the centres their samples lie nearest, so that a reading whose sample
+// lands beside its class's prototypes still finds the class: round by round, each class in order
+// gains the next of its centres by number of samples (the lower centre of equals), until the lists
+// hold capacity entries in all or no class has a centre left. Lists stay ascending without repeats.
+void WidenClassLists(
+    CoarseCentres& coarse, std::span<const TrainingPoint> samples, std::span<const uint16_t> classes, size_t capacity);

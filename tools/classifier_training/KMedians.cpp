@@ -46,15 +46,16 @@ std::vector<Centre> KMedians(std::span<const TrainingPoint> points, size_t count
         return centres;
     const size_t k = std::min(count, points.size());
     centres.push_back(asCentre(points[random.next() % points.size()]));
+    // Each point's distance to its nearest centre so far, brought up to date as centres are added:
+    // a large classifier seeds hundreds of centres over tens of thousands of points.
+    std::vector<uint32_t> nearestSoFar(points.size(), UINT32_MAX);
     while (centres.size() < k) {
         size_t farthest = 0;
         uint32_t best = 0;
         for (size_t i = 0; i < points.size(); ++i) {
-            uint32_t nearest = UINT32_MAX;
-            for (const Centre& c : centres)
-                nearest = std::min(nearest, L1Distance(points[i], c));
-            if (nearest > best) {
-                best = nearest;
+            nearestSoFar[i] = std::min(nearestSoFar[i], L1Distance(points[i], centres.back()));
+            if (nearestSoFar[i] > best) {
+                best = nearestSoFar[i];
                 farthest = i;
             }
         }

@@ -33,14 +33,21 @@ IntegerProjection ScaleProjection(const Eigen::MatrixXd& axes, double scale, con
     return projection;
 }
 
-double LargestSafeScale(const Eigen::MatrixXd& axes, const SampleSet& samples, double projectedRange)
+double LargestSumSafeScale(const Eigen::MatrixXd& axes)
 {
     double scale = 1e9;
+    for (Eigen::Index i = 0; i < axes.cols(); ++i)
+        scale = std::min(scale, kLargestSum / (kLargestFeature * kWeightOne * axes.col(i).cwiseAbs().sum()));
+    return scale;
+}
+
+double LargestSafeScale(const Eigen::MatrixXd& axes, const SampleSet& samples, double projectedRange)
+{
+    double scale = LargestSumSafeScale(axes);
     const std::vector<double> featureMean = FeatureMeans(samples);
     for (Eigen::Index i = 0; i < axes.cols(); ++i) {
         const double largestWeight = axes.col(i).cwiseAbs().maxCoeff();
         scale = std::min(scale, kLargestWeight / (kWeightOne * largestWeight));
-        scale = std::min(scale, kLargestSum / (kLargestFeature * kWeightOne * axes.col(i).cwiseAbs().sum()));
         double extreme = 0.0;
         for (size_t s = 0; s < samples.size(); ++s) {
             const std::span<const uint8_t> features = samples.featuresOf(s);

@@ -24,6 +24,10 @@ struct IntegerProjection {
 // mean feature vector is 0.
 IntegerProjection ScaleProjection(const Eigen::MatrixXd& axes, double scale, const SampleSet& samples);
 
+// The largest scale at which no axis's sum over features of 255 leaves 31 bits, whatever the weights
+// that ScaleProjection holds to 16 bits.
+double LargestSumSafeScale(const Eigen::MatrixXd& axes);
+
 // The largest scale at which no weight passes 32,000, no axis's sum over features of 255 leaves 31
 // bits, and no sample's projected value, centred on the mean, passes projectedRange. Without
 // samples only the first two bounds hold.

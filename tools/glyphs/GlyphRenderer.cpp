@@ -242,6 +242,18 @@ struct FontFace::Private {
     }
 };
 
+std::vector<uint8_t> InkRowsFromTop(const GlyphCell& cell)
+{
+    const auto width = static_cast<size_t>(cell.width);
+    std::vector<uint8_t> ink(cell.pixels.size());
+    for (size_t y = 0; y < static_cast<size_t>(cell.height); ++y) {
+        const size_t from = (static_cast<size_t>(cell.height) - 1 - y) * width;
+        for (size_t x = 0; x < width; ++x)
+            ink[y * width + x] = cell.pixels[from + x] == 0 ? 1 : 0;
+    }
+    return ink;
+}
+
 FontFace::FontFace(std::unique_ptr<Private> d)
     : m_d(std::move(d))
 {
@@ -252,12 +264,17 @@ FontFace::~FontFace()
     FT_Done_Face(m_d->face);
 }
 
-std::unique_ptr<FontFace> FontFace::open(const std::string& path)
+std::unique_ptr<FontFace> FontFace::open(const std::string& path, int faceIndex)
 {
     auto d = std::make_unique<Private>();
-    if (library() == nullptr || FT_New_Face(library(), path.c_str(), 0, &d->face) != 0)
+    if (library() == nullptr || FT_New_Face(library(), path.c_str(), faceIndex, &d->face) != 0)
         return nullptr;
     return std::unique_ptr<FontFace>(new FontFace(std::move(d)));
+}
+
+std::string FontFace::familyName() const
+{
+    return m_d->face->family_name != nullptr ? std::string(m_d->face->family_name) : std::string();
 }
 
 bool FontFace::hasGlyph(char32_t character) const

@@ -33,14 +33,20 @@ struct LineGlyph {
     int32_t right;
 };
 
+// The cell as the CJK classifiers take it: one byte a pixel, 1 for ink, rows from the top.
+std::vector<uint8_t> InkRowsFromTop(const GlyphCell& cell);
+
 class FontFace {
 public:
-    // None when FreeType cannot open the file.
-    static std::unique_ptr<FontFace> open(const std::string& path);
+    // None when FreeType cannot open the file or it has no face of that index (a collection holds
+    // several, 0 first).
+    static std::unique_ptr<FontFace> open(const std::string& path, int faceIndex = 0);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
+    // The family name the face gives itself ("AR PL UMing TW"); empty when it gives none.
+    std::string familyName() const;
     bool hasGlyph(char32_t character) const;
     // True when the face has a glyph for every character of the text (UTF-16 units); false for an
     // empty text.

@@ -71,6 +71,26 @@ TEST(CoarseCentresTest, EachCentreListsTheClassesOfItsPoints)
     EXPECT_TRUE(BuildCoarseCentres({}, {}, 4, random).centres.empty());
 }
 
+// Class 5 lies mostly at the first centre and once at the second, class 7 once at each (the first
+// centre ranks first of equals): a round gives each class its next centre by number of samples, in
+// class order, until the capacity is met.
+TEST(CoarseCentresTest, WideningListsClassesUnderTheCentresOfTheirSamplesUpToTheCapacity)
+{
+    const std::vector<Pair> pairs {{1, 1}, {2, 2}, {99, 99}, {100, 100}, {1, 0}};
+    const std::vector<uint16_t> classes {5, 5, 5, 7, 7};
+    EXPECT_EQ(NearestCentre(pointsOf(pairs)[2], {{0, 0}, {100, 100}}), 1u);
+    EXPECT_EQ(NearestCentre(pointsOf(pairs)[0], {{0, 0}, {0, 0}}), 0u);
+    const auto widened = [&](size_t capacity) {
+        CoarseCentres coarse {{{0, 0}, {100, 100}}, {{5}, {7}}};
+        WidenClassLists(coarse, pointsOf(pairs), classes, capacity);
+        return coarse.classes;
+    };
+    EXPECT_EQ(widened(2), (std::vector<std::vector<uint16_t>> {{5}, {7}}));
+    EXPECT_EQ(widened(3), (std::vector<std::vector<uint16_t>> {{5, 7}, {7}}));
+    EXPECT_EQ(widened(4), (std::vector<std::vector<uint16_t>> {{5, 7}, {5, 7}}));
+    EXPECT_EQ(widened(100), (std::vector<std::vector<uint16_t>> {{5, 7}, {5, 7}}));
+}
+
 TEST(ValueTableTest, QuantilesAscendStrictlyAndStayInSixteenBits)
 {
     struct Case {

@@ -1,0 +1,58 @@
+// The CJK classifier builder on a few classes: two runs, on one thread and on three, write the same
+// bytes, and the file has the set's full layout and passes the engine's reader.
+
+#include "ocr/cjk/chinese/ChineseClasses.h"
+#include "ocr/cjk/common/CjkRecognitionData.h"
+#include "ocr/core/CjkCellImage.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> buildDigits(const std::filesystem::path& folder, int threads)
+{
+    std::filesystem::create_directories(folder);
+    const ChineseClassLayout& layout = *ChineseLayoutOf(CjkCellClasses::Simplified);
+    const std::string command = "LORIMEL_JOBS=" + std::to_string(threads)
+        + " '" LORIMEL_CJK_CLASSIFIER_BUILDER "' '" LORIMEL_RESOURCES_DIR "' '" + folder.string() + "' cocr_sim "
+        + std::to_string(layout.digitsStart()) + " " + std::to_string(layout.punctuationStart() - 1) + " > '"
+        + (folder / "log").string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    std::ifstream in(folder / layout.file.fileName, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(BuildCjkClassifier, RerunsOnAClassSubsetWriteTheSameBytesThatPassTheReader)
+{
+    const std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("lorimel-cjk-builder-" + std::to_string(::getpid()));
+    const std::vector<uint8_t> one = buildDigits(folder / "one", 1);
+    const std::vector<uint8_t> three = buildDigits(folder / "three", 3);
+    const CjkDataLayout& layout = ChineseLayoutOf(CjkCellClasses::Simplified)->file;
+    ASSERT_EQ(one.size(), CjkDataFileSize(layout));
+    EXPECT_TRUE(one == three);
+    const std::optional<CjkRecognitionData> data = ReadCjkRecognitionData(ByteReader(one.data(), one.size()), layout);
+    ASSERT_TRUE(data);
+    // Only the digits own prototypes, each its own code; the last digit's last fills the file.
+    const ChineseClassLayout& chinese = *ChineseLayoutOf(CjkCellClasses::Simplified);
+    for (uint32_t cls = 0; cls < layout.classCount; ++cls) {
+        const bool digit = cls >= chinese.digitsStart() && cls < chinese.punctuationStart();
+        const uint32_t owned = data->classStarts[cls + 1] - data->classStarts[cls];
+        EXPECT_EQ(owned > 0, digit) << cls;
+        for (uint32_t p = data->classStarts[cls]; p < data->classStarts[cls + 1]; ++p)
+            ASSERT_EQ(data->prototypeCodes[p], ClassToChineseCode(cls, CjkCellClasses::Simplified)) << cls;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace

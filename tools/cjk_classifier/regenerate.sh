@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Regenerates the Chinese recognition data ("cocr_trad", "cocr_sim") in ocr/cjk/chinese/data from the
+# installed fonts, in a Release build of its own (build-classifier/), which also writes the code
+# tables the classes take their characters from. A rerun gives the same bytes. Training both sets
+# takes about TIME here on three threads (LORIMEL_JOBS sets the count).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cmake -S "$root" -B "$root/build-classifier" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLORIMEL_TESTS=ON \
+  -DLORIMEL_BENCH=OFF >/dev/null
+cmake --build "$root/build-classifier" --target build_cjk_classifier ocr_cjk_word_data -j "${LORIMEL_JOBS:-3}"
+"$root/build-classifier/tools/cjk_classifier/build_cjk_classifier" "$root/build-classifier/resources" \
+  "$root/ocr/cjk/chinese/data"
