@@ -1,144 +1,88 @@
-// The Chinese classifier on drawn cells, through ClassifyChineseChar, against an exhaustive search:
-// the same features, every prototype of the level-1 classes measured, the nearest prototype's code.
-// The data are made up (the strip projection of tests/ocr/cjk/common/CjkDataFixture.h, a prototype
-// made from a random cell for each level-1 class, 256 of them the centres, each class listed under
-// its two nearest centres) and cover the traditional set's file layout; the coarse step picks the
-// classes of the nearest centres, so the two may part where a cell's class lies under others. The counter "agreement"
-// is the share of cells on which both read the same first code; the benchmark fails when it falls below 90 %.
+// The Chinese classifier on the recognition data the build lays among the resources, through
+// ClassifyChineseChar, against an exhaustive search: the same features and projection, every
+// prototype of the classes a plain cell admits (level-1 hanzi, letters, digits, marks) measured,
+// the nearest prototype's code. The cells are 200 level-1 hanzi of each set drawn at 32 pixels in
+// the faces held out of training (Noto Sans CJK TC and SC). The counter "agreement" is the share of
+// cells on which both read the same first code; the benchmark fails when it falls below 90 %.
 
 #include "bench/SideBySide.h"
-#include "ocr/cjk/chinese/ChineseClasses.h"
 #include "ocr/cjk/chinese/ChineseRecognizer.h"
 #include "ocr/core/OcrEngineState.h"
-#include "tests/ocr/cjk/common/CjkDataFixture.h"
+#include "tests/ocr/cjk/chinese/DrawnChineseCells.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
-#include <random>
+#include <iterator>
+#include <string>
 
 namespace {
 
-using namespace cjkfixture;
+using namespace drawncells;
 
-constexpr uint16_t kTraditional = CjkCellClasses::Traditional;
-constexpr int kCells = 200;
-
-// A cell of three random strokes on a 32 x 32 grid.
-Cell randomCell(std::mt19937& random)
-{
-    std::uniform_int_distribution<int> position(0, 31);
-    Cell cell = rectangleCell(32, 32, 0, 0, -1, -1);
-    for (int stroke = 0; stroke < 3; ++stroke) {
-        const int a = position(random);
-        const int b = position(random);
-        const bool horizontal = stroke % 2 == 0;
-        const int from = std::min(a, b);
-        const int to = std::max(a, b);
-        const int at = position(random);
-        for (int i = from; i <= to; ++i)
-            for (int t = at; t < std::min(32, at + 3); ++t)
-                cell.pixels[static_cast<size_t>(horizontal ? t * 32 + i : i * 32 + t)] = 1;
-    }
-    return cell;
-}
+constexpr size_t kCells = 200;
+constexpr int kSize = 32;
 
 struct Fixture {
-    std::filesystem::path folder;
+    uint16_t classSet;
     std::vector<Cell> cells;
     std::vector<uint8_t> bytes;
-    CjkRecognitionData data;
+    std::optional<CjkRecognitionData> data;
 
-    Fixture()
+    explicit Fixture(const HeldOutFace& held)
+        : classSet(held.classSet)
     {
-        const ChineseClassLayout& layout = *ChineseLayoutOf(kTraditional);
-        std::mt19937 random(68);
-        DataBuilder builder(layout.file);
-        for (uint32_t cls = 0; cls < layout.level1Count; ++cls) {
-            const Cell cell = randomCell(random);
-            builder.add(static_cast<uint16_t>(cls), ClassToChineseCode(cls, kTraditional), cell);
-            if (cls % (layout.level1Count / kCells) == 0 && cells.size() < kCells)
-                cells.push_back(cell);
+        OcrSetDataFolder(LORIMEL_RESOURCES_DIR);
+        const CjkDataLayout& layout = ChineseLayoutOf(classSet)->file;
+        std::ifstream in(std::string(LORIMEL_RESOURCES_DIR) + "/" + layout.fileName, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        data = ReadCjkRecognitionData(ByteReader(bytes.data(), bytes.size()), layout);
+        std::unique_ptr<FontFace> face = openFamily(held);
+        CjkCodeTable table;
+        if (!data || !face || !table.load(classSet == CjkCellClasses::Traditional ? 1 : 2))
+            return;
+        for (const TestCharacter& c : testCharacters(table, classSet, kCells, 68)) {
+            Cell cell;
+            if (c.code >= 0x100 && drawCell(*face, c.character, kSize, cell))
+                cells.push_back(std::move(cell));
         }
-        bytes = builder.bytes();
-        data = *ReadCjkRecognitionData(ByteReader(bytes.data(), bytes.size()), layout.file);
-        listUnderNearestCentres(layout.level1Count);
-        const std::vector<uint8_t> prototypes(data.prototypes.begin(), data.prototypes.end());
-        data.prototypes = prototypes;
-        bytes = WriteCjkRecognitionData(data, layout.file);
-        data = *ReadCjkRecognitionData(ByteReader(bytes.data(), bytes.size()), layout.file);
-        folder = std::filesystem::temp_directory_path() / ("lorimel-chinese-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "cocr_trad", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        OcrSetDataFolder(folder.c_str());
-    }
-    // Centre k is the first prototype of class k x (classes / 256); every class goes under the two
-    // centres nearest to its first prototype.
-    void listUnderNearestCentres(uint32_t classes)
-    {
-        const auto valuesOf = [&](uint32_t prototype) {
-            CjkProjected vector {};
-            for (size_t i = 0; i < kCjkProjected; ++i)
-                vector[i] = data.values[data.prototype(prototype)[i]];
-            return vector;
-        };
-        for (int k = 0; k < kCjkCentres; ++k) {
-            const CjkProjected centre = valuesOf(data.classStarts[static_cast<size_t>(k) * (classes / kCjkCentres)]);
-            std::copy(centre.begin(), centre.end(), data.centres.begin() + k * kCjkProjected);
-        }
-        std::vector<std::vector<uint16_t>> lists(kCjkCentres);
-        for (uint32_t cls = 0; cls < classes; ++cls) {
-            NearestCentres nearest;
-            FindNearestCentres(data, valuesOf(data.classStarts[cls]), nearest);
-            for (int i = 0; i < 2; ++i)
-                lists[static_cast<size_t>(nearest.centre[static_cast<size_t>(i)])].push_back(
-                    static_cast<uint16_t>(cls));
-        }
-        const size_t entries = data.classList.size();
-        data.classList.clear();
-        for (size_t k = 0; k < lists.size(); ++k) {
-            data.centreStarts[k] = static_cast<uint32_t>(data.classList.size());
-            data.classList.insert(data.classList.end(), lists[k].begin(), lists[k].end());
-        }
-        data.centreStarts[kCjkCentres] = static_cast<uint32_t>(data.classList.size());
-        data.classList.resize(entries, 0);
     }
 
-    ~Fixture()
-    {
-        ReleaseChineseEngine();
-        std::filesystem::remove_all(folder);
-    }
+    ~Fixture() { ReleaseChineseEngine(); }
 };
 
-// The code of the nearest level-1 prototype.
-uint16_t exhaustiveCode(const CjkRecognitionData& data, const Cell& cell)
+// The code of the nearest prototype of the classes a plain cell admits.
+uint16_t exhaustiveCode(const CjkRecognitionData& data, uint16_t classSet, const Cell& cell)
 {
+    const ChineseClassLayout& layout = *ChineseLayoutOf(classSet);
     CjkPlane plane {};
     CjkRawFeatures raw {};
     CjkProjected projected {};
-    CjkCellRawFeatures(cell.width, cell.height, cell.pixels.data(), plane, raw);
+    CjkCellRawFeatures(cell.width, cell.height, cell.ink.data(), plane, raw);
     ProjectFeatures(raw, data.matrix, data.means, kCjkProjectionShift, projected);
-    const uint32_t end = data.classStarts[ChineseLayoutOf(kTraditional)->level1Count];
     uint32_t best = UINT32_MAX;
     uint16_t code = 0;
-    for (uint32_t p = data.classStarts[0]; p < end; ++p) {
-        const uint32_t distance = PrototypeDistance(data, projected, p);
-        if (distance < best) {
-            best = distance;
-            code = data.prototypeCodes[p];
+    const auto search = [&](uint32_t firstClass, uint32_t endClass) {
+        for (uint32_t p = data.classStarts[firstClass]; p < data.classStarts[endClass]; ++p) {
+            const uint32_t distance = PrototypeDistance(data, projected, p);
+            if (distance < best) {
+                best = distance;
+                code = data.prototypeCodes[p];
+            }
         }
-    }
+    };
+    search(0, layout.level1Count);
+    search(layout.lettersStart, layout.end());
     return code;
 }
 
 void BM_ClassifyChineseChar(benchmark::State& state)
 {
-    const Fixture fixture;
+    const Fixture fixture(kHeldOutFaces[static_cast<size_t>(state.range(0))]);
+    if (!fixture.data || fixture.cells.size() < kCells) {
+        state.SkipWithError("no recognition data in the resources or no Noto CJK face (fonts-noto-cjk)");
+        return;
+    }
     std::vector<uint16_t> ours(fixture.cells.size());
     std::vector<uint16_t> reference(fixture.cells.size());
     runSideBySide(
@@ -146,13 +90,13 @@ void BM_ClassifyChineseChar(benchmark::State& state)
         [&] {
             for (size_t i = 0; i < fixture.cells.size(); ++i) {
                 CandidateList list {};
-                ClassifyChineseChar(cellImage(fixture.cells[i], kTraditional, kTraditional), list, nullptr);
+                classifyCell(ClassifyChineseChar, fixture.cells[i], fixture.classSet, kSize, list);
                 ours[i] = list.count > 0 ? list.codes[0] : 0;
             }
         },
         [&] {
             for (size_t i = 0; i < fixture.cells.size(); ++i)
-                reference[i] = exhaustiveCode(fixture.data, fixture.cells[i]);
+                reference[i] = exhaustiveCode(*fixture.data, fixture.classSet, fixture.cells[i]);
         });
     size_t agree = 0;
     for (size_t i = 0; i < ours.size(); ++i)
@@ -165,6 +109,7 @@ void BM_ClassifyChineseChar(benchmark::State& state)
         state.SkipWithError("the classifier and the exhaustive search disagree on more than a tenth of the cells");
 }
 
-BENCHMARK(BM_ClassifyChineseChar)->Unit(benchmark::kMillisecond);
+// 0: the traditional set in Noto Sans CJK TC; 2: the simplified set in Noto Sans CJK SC.
+BENCHMARK(BM_ClassifyChineseChar)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

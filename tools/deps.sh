@@ -21,7 +21,9 @@ set -euo pipefail
 # rime-data-luna-pinyin and rime-data-pinyin-simp (with opencc's Traditional-to-Simplified conversion)
 # give the Chinese phrase data and successor lists (tools/build_cjk_word_data.py).
 # fonts-noto-cjk draws the Chinese and Japanese pages of the CJK line finder's tests and benchmark
-# and the Japanese pen-camera strips (fonts-noto-core the Arabic, Devanagari and Thai ones).
+# and the Japanese pen-camera strips (fonts-noto-core the Arabic, Devanagari and Thai ones), and the
+# characters the Chinese classifier's accuracy tests read; the Chinese recognition data are trained on
+# the Arphic, WenQuanYi, Droid, cwTeX and LXGW faces (tools/cjk_classifier), never on Noto CJK.
 LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
@@ -40,6 +42,9 @@ LORIMEL_PACKAGES=(
   libfreetype-dev libharfbuzz-dev libeigen3-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
   fonts-noto-cjk
+  fonts-arphic-uming fonts-arphic-ukai fonts-arphic-bsmi00lp fonts-arphic-bkai00mp fonts-arphic-gbsn00lp
+  fonts-arphic-gkai00mp fonts-wqy-zenhei fonts-wqy-microhei fonts-droid-fallback fonts-cwtex-ming fonts-cwtex-kai
+  fonts-cwtex-heib fonts-cwtex-yen fonts-cwtex-fs fonts-lxgw-wenkai
   rime-data-luna-pinyin rime-data-pinyin-simp opencc
   hunspell-tools hunspell-tr hunspell-pl hunspell-cs hunspell-sk hunspell-hu hunspell-sl hunspell-ro hunspell-hr
   hunspell-ru hunspell-el

@@ -2,6 +2,7 @@
 
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 #include "ocr/alpha/frame2/SecondFrameModule.h"
+#include "ocr/cjk/chinese/ChineseRecognizer.h"
 #include "ocr/core/GlimmetKernel.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/dispatch/DispatchStages.h"
@@ -58,6 +59,7 @@ void InstallOcrEngineStages(OcrEngineState& state)
     seams.stages = &stages;
     seams.lineFinder = &LineFindingStage();
     seams.glimmetKernel = &penCameraKernel;
+    seams.cjkRecognizers[static_cast<size_t>(EngineRecognizer::Chinese)] = &ChineseEngine();
     // The frames install the modules they hold over the slots of the modules not built yet.
     InstallFirstFrameModules(state);
     InstallSecondFrameModules(state);

@@ -60,7 +60,7 @@ const RenderStyle kStyles[] = {
 // own class is scaled to, per set: chosen so that characters of an unseen face read at 32 pixels
 // with a median first distance below 900 while cells cut across two characters lie as far beyond the
 // reject limit (2,000) as that allows (tests/ocr/cjk/chinese/ChineseAccuracyTest.cpp measures both).
-constexpr double kTraditionalMatchDistance = 870.0;
+constexpr double kTraditionalMatchDistance = 840.0;
 constexpr double kSimplifiedMatchDistance = 870.0;
 // Largest magnitude of a projected value: leaves room below the 16-bit clamp.
 constexpr double kProjectedRange = 30000.0;
@@ -397,99 +397,91 @@ std::vector<uint32_t> prototypeCounts(
     return counts;
 }
 
-std::vector<uint8_t> trainRecord(const CjkTrainingRecord& record, uint32_t first, uint32_t last)
+// The projection of the fitted axes at the scale that puts the median fitting sample's match with
+// its own class at the record's target distance. Measured where no weight passes 16 bits and no
+// fitting sample leaves the 16-bit range; the calibrated scale may pass both, but not the bound of
+// the 32-bit sums: the few largest weights then stop at the 16-bit bound (ScaleProjection holds
+// them) and a few outlying drawings at the ends of the range, as the engine clamps them, while the
+// classes keep the distances the thresholds expect.
+IntegerProjection calibratedProjection(const CjkTrainingRecord& record, const SampleSet& fit)
 {
-    const char* name = record.layout.fileName;
-    const std::vector<std::vector<CjkRawFeatures>> samples = renderSamples(record, first, last);
-    size_t sampleCount = 0;
-    size_t drawn = 0;
-    for (const auto& s : samples) {
-        sampleCount += s.size();
-        drawn += s.empty() ? 0 : 1;
-    }
-    std::printf("%s: %zu samples of %zu classes drawn (of %u)\n", name, sampleCount, drawn, record.classCount());
-    if (drawn == 0) {
-        std::fprintf(stderr, "%s: no class drawn\n", name);
-        std::exit(1);
-    }
-
-    const SampleSet fit = fitSamples(samples);
     const Eigen::MatrixXd axes = DiscriminantAxes(fit, static_cast<int32_t>(record.classCount()), kCjkProjected);
-    // Measured where no weight passes 16 bits and no fitting sample leaves the 16-bit range; the
-    // calibrated scale may pass both, but not the bound of the 32-bit sums: the few largest weights
-    // then stop at the 16-bit bound (ScaleProjection holds them) and a few outlying drawings at the
-    // ends of the range, as the engine clamps them, while the classes keep the distances the
-    // thresholds expect.
     const double measureScale = LargestSafeScale(axes, fit, kProjectedRange);
     const double measured = medianOwnDistance(fit, ScaleProjection(axes, measureScale, fit));
     const double bound = LargestSumSafeScale(axes);
     const double scale = measured > 0 ? std::min(bound, measureScale * record.targetDistance / measured) : measureScale;
-    const IntegerProjection projection = ScaleProjection(axes, scale, fit);
-    const std::vector<std::vector<Point>> points = projectSamples(samples, projection);
-    size_t clamped = 0;
-    for (const std::vector<Point>& list : points)
-        for (const Point& p : list)
-            clamped += static_cast<size_t>(
-                std::count_if(p.begin(), p.end(), [](int16_t v) { return v <= -32768 || v >= 32767; }));
+    IntegerProjection projection = ScaleProjection(axes, scale, fit);
     const auto heldWeights = std::count_if(
         projection.weights.begin(), projection.weights.end(), [](int16_t w) { return w == 32767 || w == -32767; });
-    std::printf("%s: %td weights held at the 16-bit bound\n", name, heldWeights);
-    std::printf("%s: median own distance %.0f at scale %.4f; scale %.4f (bound %.4f), %.4f %% of values clamped\n",
-        name, measured, measureScale, scale, bound,
-        100.0 * static_cast<double>(clamped) / (static_cast<double>(sampleCount) * kCjkProjected));
-    uint32_t padding = 0;
+    std::printf("%s: median own distance %.0f at scale %.4f; scale %.4f (bound %.4f), %td weights held at 16 bits\n",
+        record.layout.fileName, measured, measureScale, scale, bound, heldWeights);
+    return projection;
+}
+
+// The prototypes of each class (k-medians of its projected drawings, as many as prototypeCounts
+// gives it). A run on a few classes: the last drawn class's last prototype fills the file, padding
+// times.
+std::vector<std::vector<Centre>> fitPrototypes(
+    const CjkTrainingRecord& record, const std::vector<std::vector<Point>>& points, uint32_t& padding)
+{
     const std::vector<uint32_t> counts = prototypeCounts(record, points, padding);
-    std::vector<std::vector<Centre>> classPrototypes(record.classCount());
+    std::vector<std::vector<Centre>> prototypes(record.classCount());
     parallelFor(record.classCount(), [&](unsigned, size_t cls) {
         if (counts[cls] == 0)
             return;
         Lcg random {0x5EED + cls};
-        classPrototypes[cls] = KMedians(asTrainingPoints(points[cls]), counts[cls], random);
+        prototypes[cls] = KMedians(asTrainingPoints(points[cls]), counts[cls], random);
     });
-    // A run on a few classes: the last drawn class's last prototype fills the file (and is left out
-    // of the coarse centres, which it would only weigh down).
-    uint32_t paddedClass = 0;
     for (size_t cls = record.classCount(); padding > 0 && cls-- > 0;) {
-        if (classPrototypes[cls].empty())
-            continue;
-        classPrototypes[cls].insert(classPrototypes[cls].end(), padding, classPrototypes[cls].back());
-        paddedClass = static_cast<uint32_t>(cls);
-        break;
+        if (!prototypes[cls].empty()) {
+            prototypes[cls].insert(prototypes[cls].end(), padding, prototypes[cls].back());
+            break;
+        }
     }
+    return prototypes;
+}
 
-    CjkRecognitionData data;
-    std::copy(projection.means.begin(), projection.means.end(), data.means.begin());
-    data.matrix = projection.weights;
+// The prototypes of the classes in the recognition data: value table, bytes, codes and class
+// starts. Answers the prototypes' values as stored with their classes, the padding left out (it would
+// only weigh down the coarse centres).
+std::vector<Point> storePrototypes(const CjkTrainingRecord& record, const std::vector<std::vector<Centre>>& prototypes,
+    uint32_t padding, CjkRecognitionData& data, std::vector<uint8_t>& bytes, std::vector<uint16_t>& classes)
+{
     std::vector<double> coordinates;
-    for (const std::vector<Centre>& list : classPrototypes)
+    for (const std::vector<Centre>& list : prototypes)
         for (const Centre& c : list)
             coordinates.insert(coordinates.end(), c.begin(), c.end());
     data.values = QuantileValueTable(coordinates);
-    std::vector<uint8_t> prototypeBytes;
-    std::vector<Point> quantised;
-    std::vector<uint16_t> prototypeClasses;
+    std::vector<Point> stored;
+    const size_t total = data.prototypeCodes.size() + coordinates.size() / kCjkProjected;
     for (uint32_t cls = 0; cls < record.classCount(); ++cls) {
         data.classStarts.push_back(static_cast<uint16_t>(data.prototypeCodes.size()));
-        const size_t own = classPrototypes[cls].size() - (cls == paddedClass ? padding : 0);
-        for (size_t k = 0; k < classPrototypes[cls].size(); ++k) {
-            const Centre& c = classPrototypes[cls][k];
+        for (const Centre& c : prototypes[cls]) {
             Point value {};
             for (size_t i = 0; i < c.size(); ++i) {
-                prototypeBytes.push_back(NearestTableEntry(data.values, c[i]));
-                value[i] = data.values[prototypeBytes.back()];
+                bytes.push_back(NearestTableEntry(data.values, c[i]));
+                value[i] = data.values[bytes.back()];
             }
-            if (k < own) {
-                quantised.push_back(value);
-                prototypeClasses.push_back(static_cast<uint16_t>(cls));
+            if (data.prototypeCodes.size() < total - padding) {
+                stored.push_back(value);
+                classes.push_back(static_cast<uint16_t>(cls));
             }
             data.prototypeCodes.push_back(record.codes[cls]);
         }
     }
     data.classStarts.push_back(static_cast<uint16_t>(data.prototypeCodes.size()));
-    data.prototypes = prototypeBytes;
+    data.prototypes = bytes;
+    return stored;
+}
 
+// 256 k-medians centres over the stored prototypes, each listing its prototypes' classes and then,
+// up to the class-list area's size, the classes whose drawings lie nearest it.
+void storeCoarseCentres(const CjkTrainingRecord& record, std::span<const Point> prototypes,
+    std::span<const uint16_t> classes, const std::vector<std::vector<Point>>& points, CjkRecognitionData& data)
+{
     Lcg random {0xC0A75E};
-    CoarseCentres coarse = BuildCoarseCentres(asTrainingPoints(quantised), prototypeClasses, kCjkCentres, random);
+    std::vector<Point> own(prototypes.begin(), prototypes.end());
+    CoarseCentres coarse = BuildCoarseCentres(asTrainingPoints(own), classes, kCjkCentres, random);
     // A run on fewer prototypes than centres repeats the last centre, which lists nothing.
     coarse.classes.resize(kCjkCentres);
     while (coarse.centres.size() < kCjkCentres)
@@ -511,10 +503,39 @@ std::vector<uint8_t> trainRecord(const CjkTrainingRecord& record, uint32_t first
         data.classList.insert(data.classList.end(), list.begin(), list.end());
     }
     data.centreStarts.push_back(static_cast<uint32_t>(data.classList.size()));
-    std::printf("%s: %zu prototypes, %zu class-list entries of %zu\n", name, data.prototypeCodes.size(),
-        data.classList.size(), capacity);
+    std::printf("%s: %zu prototypes, %zu class-list entries of %zu\n", record.layout.fileName,
+        data.prototypeCodes.size(), data.classList.size(), capacity);
     data.classList.resize(capacity, 0);
+}
 
+std::vector<uint8_t> trainRecord(const CjkTrainingRecord& record, uint32_t first, uint32_t last)
+{
+    const char* name = record.layout.fileName;
+    const std::vector<std::vector<CjkRawFeatures>> samples = renderSamples(record, first, last);
+    size_t sampleCount = 0;
+    size_t drawn = 0;
+    for (const auto& s : samples) {
+        sampleCount += s.size();
+        drawn += s.empty() ? 0 : 1;
+    }
+    std::printf("%s: %zu samples of %zu classes drawn (of %u)\n", name, sampleCount, drawn, record.classCount());
+    if (drawn == 0) {
+        std::fprintf(stderr, "%s: no class drawn\n", name);
+        std::exit(1);
+    }
+    const IntegerProjection projection = calibratedProjection(record, fitSamples(samples));
+    const std::vector<std::vector<Point>> points = projectSamples(samples, projection);
+    uint32_t padding = 0;
+    const std::vector<std::vector<Centre>> prototypes = fitPrototypes(record, points, padding);
+
+    CjkRecognitionData data;
+    std::copy(projection.means.begin(), projection.means.end(), data.means.begin());
+    data.matrix = projection.weights;
+    std::vector<uint8_t> prototypeBytes;
+    std::vector<uint16_t> prototypeClasses;
+    const std::vector<Point> stored
+        = storePrototypes(record, prototypes, padding, data, prototypeBytes, prototypeClasses);
+    storeCoarseCentres(record, stored, prototypeClasses, points, data);
     std::vector<uint8_t> bytes = WriteCjkRecognitionData(data, record.layout);
     if (bytes.empty() || !ReadCjkRecognitionData(ByteReader(bytes.data(), bytes.size()), record.layout)) {
         std::fprintf(stderr, "%s: the data do not fit the layout\n", name);

@@ -7,6 +7,7 @@
 #include "ocr/assembly/EngineAssembly.h"
 
 #include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/cjk/chinese/ChineseRecognizer.h"
 #include "ocr/core/GlimmetKernel.h"
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/LineRecognitionStages.h"
@@ -205,7 +206,6 @@ protected:
 // The stages not built yet: their seams keep the not-available object after the assembly. A stage
 // that is built leaves this list in the change that installs it.
 const std::set<std::string, std::less<>> kNotBuiltYet = {
-    "cjkRecognizers.Chinese",
     "cjkRecognizers.Japanese",
     "cjkRecognizers.Korean",
     "lineModules.EnglishAlnum",
@@ -240,6 +240,7 @@ TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)
     EXPECT_EQ(module(EngineRecognizer::Russian), &russianModule());
     EXPECT_EQ(module(EngineRecognizer::Greek), &greekModule());
     EXPECT_EQ(state.values.lineFinder, &LineFindingStage());
+    EXPECT_EQ(state.values.cjkRecognizers[static_cast<size_t>(EngineRecognizer::Chinese)], &ChineseEngine());
 }
 
 // The pen-camera kernel behind its seam binarises a colour picture (the not-available one answers
