@@ -161,3 +161,27 @@ TEST(GlyphRendererTest, AFaceWithoutOneOfTheUnitsRefusesTheCluster)
 }
 
 } // namespace
+
+// A collection's faces open by index and name themselves; an index past the last opens none.
+TEST(GlyphRendererTest, ACollectionOpensEachFaceByIndex)
+{
+    const std::string collection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(collection), "fonts-noto-cjk is not installed");
+    std::vector<std::string> families;
+    for (int index = 0; index < 64; ++index) {
+        const std::unique_ptr<FontFace> face = FontFace::open(collection, index);
+        if (!face)
+            break;
+        families.push_back(face->familyName());
+    }
+    EXPECT_NE(std::find(families.begin(), families.end(), "Noto Sans CJK SC"), families.end());
+    EXPECT_NE(std::find(families.begin(), families.end(), "Noto Sans CJK TC"), families.end());
+    EXPECT_LT(families.size(), 64u);
+}
+
+// The CJK cell form turns the cell's rows over and marks ink with 1.
+TEST(GlyphRendererTest, InkRowsFromTopTurnTheRowsOver)
+{
+    const GlyphCell cell {3, 2, {0, 255, 255, 255, 255, 0}}; // bottom row first: ink at its left
+    EXPECT_EQ(InkRowsFromTop(cell), (std::vector<uint8_t> {0, 0, 1, 1, 0, 0}));
+}
