@@ -1,0 +1,160 @@
+// The Vietnamese module's own stages on small drawn cells: the horn found where a vowel touches the
+// next letter, narrow dashes, spaces inside numbers, and the marked-letter rules (the slant of the
+// mark above an i, the dot below a stroke).
+
+#include "ocr/alpha/english_vietnamese/VietnameseStages.h"
+#include "ocr/alpha/english_vietnamese/VietnameseEntryPoints.h"
+#include "ocr/alpha/english_vietnamese/VietnameseMarkRules.h"
+#include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const ClassTables& tables()
+{
+    return vietnameseModule().tables();
+}
+
+// A cell of the given class drawn from text art ('#' ink, top row first) at a column.
+LineNode* drawn(LineFixture& line, char16_t c, int left, const std::vector<std::string>& rows)
+{
+    const auto h = static_cast<int>(rows.size());
+    const auto w = static_cast<int>(rows.front().size());
+    LineNode* cell = line.add(left, h - 1, left + w - 1, 0);
+    cell->cellBitmap = new uint8_t[static_cast<size_t>(w * h)];
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            cell->cellBitmap[(h - 1 - y) * w + x]
+                = rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#' ? 0 : 255;
+    }
+    cell->result.count = 1;
+    cell->result.candidates[0] = VietnameseCodeToClass(c);
+    cell->result.distances[0] = 1000;
+    return cell;
+}
+
+char16_t read(const LineNode* cell)
+{
+    return static_cast<char16_t>(tables().classCodes[cell->result.candidates[0]]);
+}
+
+// A "u" whose upper right runs into an "n" beside it.
+void drawUAndN(LineFixture& line, int gap)
+{
+    drawn(line, u'u', 0,
+        {"#....##", "#....##", "#....#.", "#....#.", "#....#.", "#....#.", "#....#.", "#....#.", "#....#.", ".####.."});
+    drawn(line, u'n', 7 + gap,
+        {"##.....", "##.....", "#.###..", "##...#.", "#....#.", "#....#.", "#....#.", "#....#.", "#....#.", "#....#."});
+}
+
+TEST(VietnameseStages, AVowelTouchingTheNextLetterAtTheHornIsHorned)
+{
+    LineFixture touching;
+    drawUAndN(touching, 0);
+    MarkHornedVowels(tables(), touching.line);
+    EXPECT_EQ(read(touching.line->firstChild), u'ư');
+
+    LineFixture apart;
+    drawUAndN(apart, 2);
+    MarkHornedVowels(tables(), apart.line);
+    EXPECT_EQ(read(apart.line->firstChild), u'u');
+}
+
+TEST(VietnameseStages, ANarrowDashIsASpaceBetweenWordsAndGoneBeforeOne)
+{
+    LineFixture line;
+    line.addCell(VietnameseCodeToClass(u'a'), 0, 19);
+    LineNode* dash = line.addCell(VietnameseCodeToClass(u'-'), 24, 26);
+    line.addCell(VietnameseCodeToClass(u'b'), 30, 49);
+    line.addCell(0, 50, 59, 10, true);
+    line.addCell(VietnameseCodeToClass(u'-'), 60, 62);
+    line.addCell(VietnameseCodeToClass(u'c'), 66, 85);
+    TurnNarrowDashesIntoSpaces(tables(), line.area, line.line);
+    EXPECT_EQ(dash->spaceFlag, 1);
+    EXPECT_EQ(dash->box.left, 20);
+    EXPECT_EQ(dash->box.right, 29);
+    EXPECT_EQ(line.lefts(), (std::vector<int> {0, 20, 30, 50, 66}));
+}
+
+TEST(VietnameseStages, SpacesInsideNumbersAreTakenOut)
+{
+    struct Case {
+        const char* name;
+        std::u16string text; // "_" the space
+        int spaceWidth;
+        bool removed;
+    };
+    const int H = 20;
+    for (const Case& c : {Case {"digit_and_one", u"2_1", 9, true}, {"wide_space_stays", u"2_1", 10, false},
+             {"one_and_digit", u"1_5", 9, true}, {"digits_without_one", u"2_3", 5, false},
+             {"point_of_a_number", u"2._1", 9, true}, {"beside_a_dash", u"a_-", 19, true},
+             {"wide_beside_a_dash", u"a_-", 20, false}}) {
+        SCOPED_TRACE(c.name);
+        LineFixture line;
+        int column = 0;
+        LineNode* space = nullptr;
+        for (const char16_t unit : c.text) {
+            const int width = unit == u'_' ? c.spaceWidth : 10;
+            LineNode* cell = line.addCell(
+                unit == u'_' ? uint16_t {0} : VietnameseCodeToClass(unit), column, column + width - 1, H, unit == u'_');
+            space = unit == u'_' ? cell : space;
+            column += width;
+        }
+        RemoveSpacesInNumbers(tables(), line.area, line.line, H);
+        EXPECT_EQ(line.childCount(), static_cast<int>(c.text.size()) - (c.removed ? 1 : 0));
+    }
+}
+
+// An i whose mark above is an acute, a grave or a dot, and an l with a mark set apart above it.
+TEST(VietnameseMarkRules, TheMarkAboveAnITellsItsTone)
+{
+    const std::vector<std::string> stem(12, "..##..");
+    struct Case {
+        const char* name;
+        char16_t first;
+        std::vector<std::string> mark;
+        char16_t expected;
+    };
+    for (const Case& c : {Case {"acute", u'i', {"....##", "...##.", "..##..", ".##...", "......"}, u'í'},
+             {"grave", u'i', {"##....", ".##...", "..##..", "...##.", "......"}, u'ì'},
+             {"dot", u'i', {"..##..", "..##..", "......", "......", "......"}, u'i'},
+             {"l_with_an_acute", u'l', {"....##", "...##.", "..##..", ".##...", "......"}, u'í'}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> rows = c.mark;
+        rows.insert(rows.end(), stem.begin(), stem.end());
+        LineFixture drawnLine;
+        LineNode* letter = drawn(drawnLine, c.first, 0, rows);
+        ResolveVietnameseMarkedLetters(tables(), drawnLine.line, false);
+        EXPECT_EQ(read(letter), c.expected);
+        // The italic flag keeps the slant rules out.
+        letter->result.candidates[0] = VietnameseCodeToClass(c.first);
+        ResolveVietnameseMarkedLetters(tables(), drawnLine.line, true);
+        EXPECT_EQ(read(letter), c.first);
+    }
+}
+
+TEST(VietnameseMarkRules, AStrokeWithADotBelowIsDottedI)
+{
+    LineFixture line;
+    LineNode* i = drawn(line, u'i', 0, {"##", "..", "##", "##", "##", "##", "##", "##", "..", "##"});
+    LineNode* bang = drawn(line, u'!', 4, {"##", "..", "##", "##", "##", "##", "##", "##", "..", "##"});
+    LineNode* between = drawn(line, u'!', 8, {"##", "##", "##", "##", "##", "##", "##", "##", "..", "##"});
+    line.addCell(VietnameseCodeToClass(u'N'), 12, 20);
+    LineNode* alone = drawn(line, u'!', 30, {"##", "##", "##", "##", "##", "##", "##", "##", "..", "##"});
+    ResolveVietnameseMarkedLetters(tables(), line.line, false);
+    EXPECT_EQ(read(i), u'ị');
+    EXPECT_EQ(read(bang), u'ị');
+    EXPECT_EQ(read(between), u'Ị'); // between letters, one a capital
+    EXPECT_EQ(read(alone), u'!');
+    EXPECT_TRUE(HasGapInLowerHalf(alone));
+    EXPECT_FALSE(HasGapInUpperHalf(alone));
+    EXPECT_TRUE(HasTopMarkGap(i));
+    EXPECT_FALSE(HasTopMarkGap(alone));
+}
+
+} // namespace
