@@ -173,29 +173,57 @@ bool slanted(const Toned& t)
     return t.row < std::size(kToneRows) && t.tone >= kGrave && t.tone <= kHookAbove;
 }
 
-// A vowel read with a grave, an acute or a hook above takes a close candidate of the same vowel
-// whose mark has the slant the cell's top mark shows (the three marks differ in a few pixels the
-// classifier's grid hardly sees).
+// The rows of the small vowels with no mark beside their tone (not â ă ê ô), whose one mark above
+// is the tone.
+constexpr std::u16string_view kSingleMarkRows = u"aeioơuưy";
+constexpr std::u16string_view kCircumflexRows = u"âêôÂÊÔ";
+// The height of the least cell whose circumflex is judged by its symmetry.
+constexpr int32_t kLeastSymmetricMarkCell = 24;
+
+// A small vowel whose one mark above is read as a grave, an acute or a hook above takes a close
+// candidate of the same vowel with the mark its slant shows: a grave falls, an acute rises, and a
+// hook neither (the three differ in a few pixels the classifier's grid hardly sees).
 void settleToneBySlant(const ClassTables& tables, LineNode* cell)
 {
     CellCandidateBlock& result = cell->result;
     const Toned first = tonedOf(static_cast<char16_t>(tables.classCodes[result.candidates[0]]));
-    if (!slanted(first))
+    if (!slanted(first) || kSingleMarkRows.find(kToneRows[first.row][0]) == std::u16string_view::npos)
         return;
-    int slant = -1;
+    const int slant = ClassifyTopMarkSlant(cell);
+    const size_t shown = slant == 1 || slant == 2 ? static_cast<size_t>(slant) : kHookAbove;
+    if (shown == first.tone)
+        return;
+    const uint16_t wanted = tables.classOf(kToneRows[first.row][shown]);
+    for (int k = 1; k <= 3 && k < result.count; ++k) {
+        if (result.candidates[k] == wanted && 10 * result.distances[k] <= kSlantCandidateWithin * result.distances[0]) {
+            PromoteCandidate(result, k);
+            return;
+        }
+    }
+}
+
+// A circumflex vowel read without a tone whose mark is off centre or lopsided carries a tone beside
+// the circumflex (joined to it in many faces): it takes its closest toned candidate. In small print
+// a plain circumflex is too few pixels to be symmetric.
+void settleCircumflexTone(const ClassTables& tables, LineNode* cell)
+{
+    CellCandidateBlock& result = cell->result;
+    if (cell->box.height() < kLeastSymmetricMarkCell)
+        return;
+    const Toned first = tonedOf(static_cast<char16_t>(tables.classCodes[result.candidates[0]]));
+    if (first.row >= std::size(kToneRows) || first.tone != 0
+        || kCircumflexRows.find(kToneRows[first.row][0]) == std::u16string_view::npos)
+        return;
     for (int k = 1; k <= 3 && k < result.count; ++k) {
         if (result.candidates[k] >= tables.classCodes.size())
             continue;
         const Toned other = tonedOf(static_cast<char16_t>(tables.classCodes[result.candidates[k]]));
-        if (other.row != first.row || !slanted(other)
+        if (other.row != first.row || other.tone == 0
             || 10 * result.distances[k] > kSlantCandidateWithin * result.distances[0])
             continue;
-        if (slant < 0)
-            slant = ClassifyTopMarkSlant(cell);
-        if (static_cast<size_t>(slant) == other.tone) {
+        if (IsOffCentreTopMark(cell) == 1)
             PromoteCandidate(result, k);
-            return;
-        }
+        return;
     }
 }
 
@@ -335,6 +363,50 @@ int IsBreveMark(const LineNode* cell)
     return pairs > 0 && 10 * equal >= 8 * pairs ? 1 : 2;
 }
 
+int IsOffCentreTopMark(LineNode* cell)
+{
+    const CellPixels pixels(cell);
+    if (!pixels.valid())
+        return 2;
+    const int32_t h = pixels.height;
+    const int32_t quarter = 3 * h / 4;
+    int32_t topRow = -1;
+    for (int32_t r = h - 1; r >= quarter && topRow < 0; --r)
+        topRow = pixels.firstInk(r) >= 0 ? r : -1;
+    if (topRow < 0)
+        return 2;
+    const MarkBox left = walkMarkContour(pixels, topRow, pixels.firstInk(topRow), 4);
+    // The lowest ink at or above the quarter row in the rightmost column holding ink there.
+    int32_t column = -1;
+    int32_t row = -1;
+    for (int32_t x = pixels.width - 1; x >= 0 && column < 0; --x) {
+        for (int32_t r = quarter; r < h && row < 0; ++r)
+            row = pixels.marked(x, r) ? r : -1;
+        column = row >= 0 ? x : -1;
+    }
+    MarkBox box = left;
+    if (column >= 0 && pixels.ink(column, row)) {
+        const MarkBox right = walkMarkContour(pixels, row, column, 2);
+        box = {std::min(left.x0, right.x0), std::max(left.x1, right.x1), std::min(left.r0, right.r0),
+            std::max(left.r1, right.r1)};
+    } else if (column >= 0) {
+        box = {std::min(left.x0, column), std::max(left.x1, column), std::min(left.r0, row), std::max(left.r1, row)};
+    }
+    restore(pixels, box);
+    const int32_t middle = (box.x0 + box.x1) / 2;
+    if (std::abs((pixels.width - 1) / 2 - middle) > pixels.width / 5)
+        return 1;
+    int32_t pairs = 0;
+    int32_t equal = 0;
+    for (int32_t r = box.r0; r <= box.r1; ++r) {
+        for (int32_t x = box.x0; x < middle; ++x) {
+            ++pairs;
+            equal += pixels.ink(x, r) == pixels.ink(box.x1 - (x - box.x0), r) ? 1 : 0;
+        }
+    }
+    return pairs == 0 || 100 * equal <= 64 * pairs ? 1 : 2;
+}
+
 void ResolveVietnameseMarkedLetters(const ClassTables& tables, LineNode* textLine, bool italic)
 {
     const uint16_t iAcute = tables.classOf(U'í');
@@ -359,8 +431,10 @@ void ResolveVietnameseMarkedLetters(const ClassTables& tables, LineNode* textLin
                 }
             }
         }
-        if (firstCharacter(tables, cell) != 0 && !italic)
+        if (firstCharacter(tables, cell) != 0 && !italic) {
             settleToneBySlant(tables, cell);
+            settleCircumflexTone(tables, cell);
+        }
         const char16_t now = firstCharacter(tables, cell);
         if (((now == u'/' || now == u'\\' || now == u'i') && HasGapInLowerHalf(cell))
             || (now == u'!' && HasGapInUpperHalf(cell)))

@@ -18,10 +18,16 @@ bool HasGapInUpperHalf(const LineNode* cell);
 // The mark in the top quarter of the cell: 1 grave, 2 acute, 0 or 3 neither (a dot, a round or
 // balanced mark, no ink there).
 int ClassifyTopMarkSlant(LineNode* cell);
+// 1 when the mark above is off the cell's centre or not mirror-symmetric (a tone beside a
+// circumflex), 2 when it is centred and symmetric or there is none.
+int IsOffCentreTopMark(LineNode* cell);
 // 1 when the upper half holds a breve (a mirror-symmetric cup), 2 when not.
 int IsBreveMark(const LineNode* cell);
 
-// Rules 1-3, 12 and 13 on every cell of the line: l and i take the slant of their mark (í, ì; an l
-// with a detached mark becomes an i), ã takes a close ă whose mark is a breve, and an i, /, \ with a
-// blank row low in it, or a ! with one high in it, is ị. The italic flag keeps the slant rules out.
+// The rules on every cell of the line: l and i take the slant of their mark (í, ì, ỉ; an l with a
+// detached mark becomes an i), ã takes a close ă whose mark is a breve, a small vowel with one mark
+// takes the close candidate whose tone its mark's slant shows, a plain circumflex vowel whose mark
+// is lopsided its close toned candidate, an i, /, \ with a blank row low in it, or a ! with one high
+// in it, is ị, and a ! with a dot below between letters is Ị (ị beside small letters). The italic
+// flag keeps the slant rules out.
 void ResolveVietnameseMarkedLetters(const ClassTables& tables, LineNode* textLine, bool italic);

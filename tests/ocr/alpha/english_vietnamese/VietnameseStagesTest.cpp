@@ -138,6 +138,41 @@ TEST(VietnameseMarkRules, TheMarkAboveAnITellsItsTone)
     }
 }
 
+// A small vowel read with one tone takes the close candidate whose tone its mark's slant shows; a
+// plain circumflex whose mark is lopsided (a tone joined to it) takes its toned candidate.
+TEST(VietnameseMarkRules, TheSlantAndSymmetryOfTheMarkSettleTheTone)
+{
+    const std::vector<std::string> body
+        = {"..####..", ".#....#.", "......#.", "..#####.", ".#....#.", ".#....#.", ".#...##.", "..###.#."};
+    struct Case {
+        const char* name;
+        char16_t first;
+        char16_t second;
+        std::vector<std::string> mark;
+        char16_t expected;
+    };
+    for (const Case& c : {Case {"grave_read_as_acute", u'á', u'à',
+                              {"..##....", "...##...", "....##..", ".....##.", "........", "........"}, u'à'},
+             {"acute_stays_acute", u'á', u'à', {".....##.", "....##..", "...##...", "..##....", "........", "........"},
+                 u'á'},
+             {"symmetric_circumflex", u'â', u'ầ',
+                 {"........", "........", "...##...", "..#..#..", ".#....#.", "........"}, u'â'},
+             {"circumflex_with_a_grave", u'â', u'ầ',
+                 {"....##..", ".....##.", "...##.##", "..#..#..", ".#....#.", "........"}, u'ầ'}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> rows = c.mark;
+        for (int i = 0; i < 4; ++i) // cells tall enough for the symmetry test
+            rows.insert(rows.end(), body.begin(), body.end());
+        LineFixture line;
+        LineNode* letter = drawn(line, c.first, 0, rows);
+        letter->result.count = 2;
+        letter->result.candidates[1] = VietnameseCodeToClass(c.second);
+        letter->result.distances[1] = 1100;
+        ResolveVietnameseMarkedLetters(tables(), line.line, false);
+        EXPECT_EQ(read(letter), c.expected);
+    }
+}
+
 TEST(VietnameseMarkRules, AStrokeWithADotBelowIsDottedI)
 {
     LineFixture line;

@@ -369,8 +369,9 @@ const std::u32string kVietnameseLines[] = {
 };
 
 // Strict floors at 20, 32 and 48 px, the least any held-out face holds: the marks above a small
-// Serif letter (a hook above against an acute) are what the 20 px floor still loses.
-constexpr int kVietnameseFloors[std::size(kSizes)] = {87, 95, 94};
+// Serif letter (a hook above against an acute, a circumflex's tone) are what the 20 px floor still
+// loses.
+constexpr int kVietnameseFloors[std::size(kSizes)] = {88, 97, 96};
 
 TEST(VietnameseReading, EveryHeldOutFaceAtEverySize)
 {
