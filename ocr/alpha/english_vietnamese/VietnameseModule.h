@@ -42,8 +42,10 @@ inline constexpr int16_t kLongestWord = 20;
 
 struct FirstFrameLinePass;
 struct WordDictionary;
-// After the frame's context passes: horned vowels, narrow dashes, spaces in numbers
-// (VietnameseStages.cpp).
+// After classification: the cells of the lines above and below, and the specks on the image's edge;
+// after the frame's context passes: the marked-letter rules, horned vowels, narrow dashes, spaces in
+// numbers (VietnameseStages.cpp).
+bool DropVietnameseBandCells(FirstFrameLinePass& pass);
 bool FinishVietnameseContextPass(FirstFrameLinePass& pass);
 // The word test: LookupVietnameseWord's fold and search (VietnameseWords.cpp).
 int CheckVietnameseWord(const WordDictionary& words, std::u16string_view word);
@@ -83,8 +85,8 @@ inline constexpr ModuleConstants kVietnameseModule {
         .suffixRules = {},
         .refusedSplits = vietnamese::kRefusedSplits,
         .checkWord = CheckVietnameseWord},
-    .refinements = {.recheckSparesNarrowSigns = true, .keepsDotsBelow = true},
-    .hooks = {.afterContextPass = FinishVietnameseContextPass},
+    .refinements = {.recheckSparesNarrowSigns = true, .keepsDotsBelow = true, .dropsLongGaps = true},
+    .hooks = {.afterClassification = DropVietnameseBandCells, .afterContextPass = FinishVietnameseContextPass},
     // The marked o and u differ from their capitals by size alone: their neighbours settle the case.
     .context = {.caseByNeighboursUpper = u"ÒÓÔÕÙÚŨƠƯỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰ",
         .caseByNeighboursLower = u"òóôõùúũơưọỏốồổỗộớờởỡợụủứừửữự"},

@@ -4,6 +4,7 @@
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace {
@@ -110,6 +111,99 @@ void RemoveSpacesInNumbers(const ClassTables& tables, LineWorkArea& area, LineNo
             RemoveComponentNode(area, s);
         s = next;
     }
+}
+
+namespace {
+
+constexpr int32_t kBandBuckets = 21;
+constexpr int32_t kLeastBandLineRows = 30;
+constexpr int32_t kLeastBandCells = 5;
+
+// The row of every cell that is no space, bucketed by a tenth of the line's height; the cells
+// counted whether or not their row has a bucket. None for a line too low or with too few cells.
+struct RowHistogram {
+    std::array<int32_t, kBandBuckets> buckets {};
+    int32_t cells = 0;
+    int32_t tenth = 0;
+
+    bool usable() const { return tenth > 0; }
+    int32_t at(int32_t bucket) const
+    {
+        return bucket >= 0 && bucket < kBandBuckets ? buckets[static_cast<size_t>(bucket)] : 0;
+    }
+};
+
+template <typename Row> RowHistogram histogramOf(const LineNode* textLine, Row row)
+{
+    RowHistogram histogram;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag != 0)
+            continue;
+        ++histogram.cells;
+        const int32_t bucket = row(c) / std::max<int32_t>(1, textLine->box.height() / 10);
+        if (bucket >= 0 && bucket < kBandBuckets)
+            ++histogram.buckets[static_cast<size_t>(bucket)];
+    }
+    if (textLine->box.height() < kLeastBandLineRows || histogram.cells < kLeastBandCells)
+        return {};
+    histogram.tenth = textLine->box.height() / 10;
+    return histogram;
+}
+
+template <typename Test> void removeCells(LineWorkArea& area, LineNode* textLine, Test test)
+{
+    for (LineNode* c = textLine->firstChild; c != nullptr;) {
+        LineNode* next = c->next;
+        if (c->spaceFlag == 0 && test(c))
+            RemoveComponentNode(area, c);
+        c = next;
+    }
+}
+
+} // namespace
+
+void DropCellsBelowBaseBand(LineWorkArea& area, LineNode* textLine)
+{
+    const RowHistogram h = histogramOf(textLine, [](const LineNode* c) { return static_cast<int32_t>(c->box.bottom); });
+    if (!h.usable())
+        return;
+    const auto most = std::max_element(h.buckets.begin(), h.buckets.end());
+    const auto b = static_cast<int32_t>(most - h.buckets.begin());
+    if (2 * (h.at(b - 1) + h.at(b) + h.at(b + 1)) <= h.cells)
+        return;
+    removeCells(area, textLine, [&](const LineNode* c) { return c->box.top < b * h.tenth; });
+}
+
+void DropCellsAboveTopBand(LineWorkArea& area, LineNode* textLine)
+{
+    const RowHistogram h = histogramOf(textLine, [](const LineNode* c) { return static_cast<int32_t>(c->box.top); });
+    if (!h.usable())
+        return;
+    int32_t centre = 1;
+    for (int32_t f = 2; f < kBandBuckets - 1; ++f) {
+        if (h.at(f - 1) + h.at(f) + h.at(f + 1) > h.at(centre - 1) + h.at(centre) + h.at(centre + 1))
+            centre = f;
+    }
+    if (2 * (h.at(centre - 1) + h.at(centre) + h.at(centre + 1)) <= h.cells)
+        return;
+    removeCells(area, textLine, [&](const LineNode* c) { return c->box.bottom > (centre + 1) * h.tenth; });
+}
+
+void DropBottomEdgeSpecks(LineWorkArea& area, LineNode* textLine)
+{
+    const int32_t third = textLine->box.height() / 3;
+    removeCells(area, textLine, [&](const LineNode* c) { return c->box.bottom == 0 && c->box.top < third; });
+}
+
+bool DropVietnameseBandCells(FirstFrameLinePass& pass)
+{
+    LineNode* textLine = FirstTextLine(pass.area);
+    if (textLine == nullptr)
+        return false;
+    DropCellsBelowBaseBand(pass.area, textLine);
+    DropCellsAboveTopBand(pass.area, textLine);
+    DropBottomEdgeSpecks(pass.area, textLine);
+    return textLine->firstChild != nullptr;
 }
 
 bool FinishVietnameseContextPass(FirstFrameLinePass& pass)

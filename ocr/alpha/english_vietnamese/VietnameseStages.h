@@ -22,6 +22,19 @@ void TurnNarrowDashesIntoSpaces(const ClassTables& tables, LineWorkArea& area, L
 // and a "1"), or narrower than the height beside a "-", is taken out.
 void RemoveSpacesInNumbers(const ClassTables& tables, LineWorkArea& area, LineNode* textLine, int32_t H);
 
+// The clean-up of cells from the lines above and below, for a line of at least 30 rows and 5 cells
+// (bucket = row / (line height / 10), 21 buckets): cells whose top lies below the bucket of bottom rows
+// that, with its neighbours, holds more than half the cells; cells whose bottom lies above the
+// window of three buckets of top rows that holds more than half. A row beyond the last bucket
+// (ink high in a tall image) counts among the cells but in no bucket. Then the specks on the image's
+// bottom row that stay in the lowest third of the line.
+void DropCellsBelowBaseBand(LineWorkArea& area, LineNode* textLine);
+void DropCellsAboveTopBand(LineWorkArea& area, LineNode* textLine);
+void DropBottomEdgeSpecks(LineWorkArea& area, LineNode* textLine);
+
+// The hook after classification: the three clean-ups above.
+bool DropVietnameseBandCells(FirstFrameLinePass& pass);
+
 // The hook after the frame's context passes: the marked-letter rules (VietnameseMarkRules.h), then
 // the three stages above, in that order.
 bool FinishVietnameseContextPass(FirstFrameLinePass& pass);

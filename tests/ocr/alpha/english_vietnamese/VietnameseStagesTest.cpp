@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,52 @@ TEST(VietnameseStages, AVowelTouchingTheNextLetterAtTheHornIsHorned)
     drawUAndN(apart, 2);
     MarkHornedVowels(tables(), apart.line);
     EXPECT_EQ(read(apart.line->firstChild), u'u');
+}
+
+// Cells of the lines above and below are taken off a line of 30 rows or more; a line whose ink lies
+// so high in its image that its rows pass the last bucket loses nothing (and reads no bucket past
+// the table).
+TEST(VietnameseStages, CellsOfTheNeighbouringLinesAreTakenOff)
+{
+    struct Case {
+        const char* name;
+        int base; // the bottom row of the line's letters
+        int letterTop;
+        bool fragments; // a piece of the line below and of the line above
+        int expectedCells;
+    };
+    for (const Case& c : {Case {"fragments_of_both_lines", 12, 30, true, 6},
+             {"a_line_under_30_rows_keeps_them", 12, 18, true, 8}, {"rows_past_the_last_bucket", 100, 130, false, 6}}) {
+        SCOPED_TRACE(c.name);
+        LineFixture line;
+        if (c.fragments)
+            line.add(0, c.base - 7, 8, c.base - 10); // the line below's ascender
+        for (int i = 0; i < 6; ++i)
+            line.add(10 + 12 * i, c.letterTop, 20 + 12 * i, c.base);
+        if (c.fragments)
+            line.add(90, c.letterTop + 9, 98, c.letterTop + 6); // the line above's descender
+        int bottom = 32767;
+        int top = -32768;
+        for (const LineNode* n = line.line->firstChild; n != nullptr; n = n->next) {
+            bottom = std::min<int>(bottom, n->box.bottom);
+            top = std::max<int>(top, n->box.top);
+        }
+        line.line->box = LineBox {0, static_cast<int16_t>(top), 100, static_cast<int16_t>(bottom)};
+        DropCellsBelowBaseBand(line.area, line.line);
+        DropCellsAboveTopBand(line.area, line.line);
+        EXPECT_EQ(line.childCount(), c.expectedCells);
+    }
+}
+
+TEST(VietnameseStages, ASpeckOnTheImagesBottomEdgeGoesAndADotBelowStays)
+{
+    LineFixture line;
+    line.add(0, 30, 10, 8);
+    line.add(12, 3, 14, 0);
+    line.add(16, 4, 18, 1);
+    line.line->box = LineBox {0, 30, 18, 0};
+    DropBottomEdgeSpecks(line.area, line.line);
+    EXPECT_EQ(line.lefts(), (std::vector<int> {0, 16}));
 }
 
 TEST(VietnameseStages, ANarrowDashIsASpaceBetweenWordsAndGoneBeforeOne)
