@@ -85,7 +85,7 @@ inline constexpr ModuleConstants kVietnameseModule {
         .suffixRules = {},
         .refusedSplits = vietnamese::kRefusedSplits,
         .checkWord = CheckVietnameseWord},
-    .refinements = {.recheckSparesNarrowSigns = true, .keepsDotsBelow = true, .dropsLongGaps = true},
+    .refinements = {.recheckSparesNarrowSigns = true, .keepsDotsBelow = true},
     .hooks = {.afterClassification = DropVietnameseBandCells, .afterContextPass = FinishVietnameseContextPass},
     // The marked o and u differ from their capitals by size alone: their neighbours settle the case.
     .context = {.caseByNeighboursUpper = u"ÒÓÔÕÙÚŨƠƯỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰ",

@@ -186,7 +186,16 @@ void DropCellsAboveTopBand(LineWorkArea& area, LineNode* textLine)
     }
     if (2 * (h.at(centre - 1) + h.at(centre) + h.at(centre + 1)) <= h.cells)
         return;
-    removeCells(area, textLine, [&](const LineNode* c) { return c->box.bottom > (centre + 1) * h.tenth; });
+    // A tone mark the grouping left beside its letter stands close above it, over its columns.
+    auto markOf = [&](const LineNode* c, const LineNode* letter) {
+        if (letter == nullptr || letter->spaceFlag != 0)
+            return false;
+        const int32_t overlap = std::min(c->box.right, letter->box.right) - std::max(c->box.left, letter->box.left) + 1;
+        return 2 * overlap >= c->box.width() && c->box.bottom - letter->box.top <= 3 * h.tenth;
+    };
+    removeCells(area, textLine, [&](const LineNode* c) {
+        return c->box.bottom > (centre + 1) * h.tenth && !markOf(c, c->previous) && !markOf(c, c->next);
+    });
 }
 
 void DropBottomEdgeSpecks(LineWorkArea& area, LineNode* textLine)

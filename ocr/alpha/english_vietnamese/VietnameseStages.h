@@ -25,7 +25,8 @@ void RemoveSpacesInNumbers(const ClassTables& tables, LineWorkArea& area, LineNo
 // The clean-up of cells from the lines above and below, for a line of at least 30 rows and 5 cells
 // (bucket = row / (line height / 10), 21 buckets): cells whose top lies below the bucket of bottom rows
 // that, with its neighbours, holds more than half the cells; cells whose bottom lies above the
-// window of three buckets of top rows that holds more than half. A row beyond the last bucket
+// window of three buckets of top rows that holds more than half, but for a mark close above the
+// letter beside it (a tone the grouping left apart). A row beyond the last bucket
 // (ink high in a tall image) counts among the cells but in no bucket. Then the specks on the image's
 // bottom row that stay in the lowest third of the line.
 void DropCellsBelowBaseBand(LineWorkArea& area, LineNode* textLine);

@@ -459,8 +459,8 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
     }
 }
 
-bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic,
-    int32_t* spaceGap, bool dropLongGaps)
+bool InsertWordSpaces(
+    const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic, int32_t* spaceGap)
 {
     if (textLine->firstChild == nullptr)
         return true;
@@ -490,17 +490,6 @@ bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkAre
         }
     }
     auto i = static_cast<int32_t>(gaps.size());
-    if (dropLongGaps && i > 0) {
-        // A line of short words has as many word gaps as letter gaps: the gaps beyond three times
-        // the mean (a column gap, a wide margin) leave the sum, the count stays.
-        const int64_t limit = 3 * (total / i);
-        for (int32_t& g : gaps) {
-            if (g > limit) {
-                total -= g;
-                g = 0;
-            }
-        }
-    }
     if (i < k && k > 7 && 3 * i < width / std::max(1, textLine->box.height()))
         i = k - 1;
     const int32_t t0 = i > 0 ? static_cast<int32_t>((total / i * 5 + 1) / 3) : 0;

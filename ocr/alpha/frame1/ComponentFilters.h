@@ -32,10 +32,9 @@ bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t g
 void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, LabelMap& labels, int32_t w, int32_t h,
     int32_t componentCount, bool joinEveryStack, bool joinFlatTriples = false);
 // Spaces into the word gaps; false when a space's cell cannot be had. spaceGap, when given,
-// receives the gap above which a space always went in. With dropLongGaps the gaps longer than three
-// times the mean count as 0 in the measure of the line's gaps.
+// receives the gap above which a space always went in.
 bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic,
-    int32_t* spaceGap = nullptr, bool dropLongGaps = false);
+    int32_t* spaceGap = nullptr);
 // Moves the box's left and right to the cell's first and last black columns, compacting its bitmap.
 void CropCellColumns(LineNode* cell);
 

@@ -94,8 +94,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     state.charHeight = h;
     ClassifyLineCells(state, textLine, area, w, h, masks, selector);
     pass.italic = DetectItalicLine(tables, textLine) != 0;
-    if (!InsertWordSpaces(
-            tables, textLine, area, w, pass.italic, &pass.spaceThreshold, module.refinements.dropsLongGaps)
+    if (!InsertWordSpaces(tables, textLine, area, w, pass.italic, &pass.spaceThreshold)
         || !UpdateLineGeometry(pass.geometry, state, textLine, false, true, pass.italic))
         return false;
     const ModuleHooks& hooks = module.hooks;

@@ -102,9 +102,6 @@ struct StageRefinements {
     bool cellsStartExamined = false;
     // The clean-up of the bands along the line's edges keeps the dots below letters.
     bool keepsDotsBelow = false;
-    // The word spaces are measured without the gaps beyond three times the mean gap (a line of
-    // short words).
-    bool dropsLongGaps = false;
 };
 
 struct FirstFrameLinePass;

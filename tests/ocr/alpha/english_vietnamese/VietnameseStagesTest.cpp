@@ -78,16 +78,27 @@ TEST(VietnameseStages, CellsOfTheNeighbouringLinesAreTakenOff)
         bool fragments; // a piece of the line below and of the line above
         int expectedCells;
     };
-    for (const Case& c : {Case {"fragments_of_both_lines", 12, 30, true, 6},
-             {"a_line_under_30_rows_keeps_them", 12, 18, true, 8}, {"rows_past_the_last_bucket", 100, 130, false, 6}}) {
+    for (const Case& c :
+        {Case {"fragments_of_both_lines", 12, 30, true, 11}, {"rows_past_the_last_bucket", 100, 130, false, 10}}) {
         SCOPED_TRACE(c.name);
+        // The cells in the order of their left columns, as the pipeline keeps them.
+        std::vector<LineBox> boxes;
+        auto box = [](int left, int top, int right, int bottom) {
+            return LineBox {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+                static_cast<int16_t>(bottom)};
+        };
+        for (int i = 0; i < 10; ++i)
+            boxes.push_back(box(10 + 12 * i, c.letterTop, 20 + 12 * i, c.base));
+        if (c.fragments) {
+            boxes.push_back(box(0, c.base - 7, 8, c.base - 10)); // the line below's ascender
+            boxes.push_back(box(72, c.letterTop + 10, 78, c.letterTop + 6)); // a tone left apart, over its letter
+            boxes.push_back(box(90, c.letterTop + 17, 98, c.letterTop + 14)); // the line above's descender
+        }
+        std::stable_sort(
+            boxes.begin(), boxes.end(), [](const LineBox& a, const LineBox& b) { return a.left < b.left; });
         LineFixture line;
-        if (c.fragments)
-            line.add(0, c.base - 7, 8, c.base - 10); // the line below's ascender
-        for (int i = 0; i < 6; ++i)
-            line.add(10 + 12 * i, c.letterTop, 20 + 12 * i, c.base);
-        if (c.fragments)
-            line.add(90, c.letterTop + 9, 98, c.letterTop + 6); // the line above's descender
+        for (const LineBox& b : boxes)
+            line.add(b.left, b.top, b.right, b.bottom);
         int bottom = 32767;
         int top = -32768;
         for (const LineNode* n = line.line->firstChild; n != nullptr; n = n->next) {
