@@ -87,9 +87,9 @@ inline constexpr ModuleConstants kVietnameseModule {
         .checkWord = CheckVietnameseWord},
     .refinements = {.recheckSparesNarrowSigns = true, .keepsDotsBelow = true},
     .hooks = {.afterClassification = DropVietnameseBandCells, .afterContextPass = FinishVietnameseContextPass},
-    // The marked o and u differ from their capitals by size alone: their neighbours settle the case.
-    .context = {.caseByNeighboursUpper = u"ÒÓÔÕÙÚŨƠƯỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰ",
-        .caseByNeighboursLower = u"òóôõùúũơưọỏốồổỗộớờởỡợụủứừửữự"},
+    // The marked o and u differ from their capitals by size alone: a capital whose mark reaches no
+    // higher than the line's capitals, inside a word of small letters, is its small letter.
+    .context = {.settledCapitals = u"ÒÓÔÕÙÚŨƠƯỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰ"},
     .smallLetter = VietnameseToLower,
 };
 
