@@ -39,6 +39,12 @@ entries, entry L-1 the index of the first mask of the words of L letters counted
 after those entries, then one mask per word). Words of one length follow each other without
 terminators, in the order of a case-insensitive byte comparison.
 
+With --vietnamese (utf16, "dict_vn.dat") the words are put in Unicode's composed form (NFC), kept
+when they are 2 to 20 units long and written only with the Vietnamese recogniser's 230 characters
+(ASCII letters, digits and signs, the guillemets and the Vietnamese letters, one unit each), put in
+small letters by the recogniser's fold and sorted by their folded units as unsigned numbers; the
+header then ends at length 20.
+
 UTF-16 layout: entry 1 = 4 x (longest length + 2); entry L (2 to longest + 1) is the start of the
 words of L units in 16-bit units from the word area, the one-unit words lying before entry 2.
 """
@@ -49,6 +55,7 @@ import re
 import struct
 import subprocess
 import sys
+import unicodedata
 from pathlib import Path
 
 SHORTEST, LONGEST = 2, 25
@@ -248,6 +255,44 @@ def utf16_dictionary(entries):
     return struct.pack(f"<{len(header)}I", *header) + struct.pack(f"<{len(words)}H", *words)
 
 
+# The Vietnamese recogniser's characters beyond ASCII (ocr/alpha/english_vietnamese/VietnameseModule.h)
+# and its fold (ocr/words/VietnameseWords.cpp): Latin-1 and U+1EA0-U+1EF9 capitals before their
+# small letters, and six pairs of Latin Extended-A and -B.
+VIETNAMESE_LONGEST = 20
+VIETNAMESE_LETTERS = set("ÀÁÂÃÈÉÊÌÍÒÓÔÕÙÚÝàáâãèéêìíòóôõùúýĂăĐđĨĩŨũƠơƯư«»"
+                         + "".join(chr(c) for c in range(0x1EA0, 0x1EFA)))
+VIETNAMESE_PAIRED_CAPITALS = {0x0102, 0x0110, 0x0128, 0x0168, 0x01A0, 0x01AF}
+
+
+def vietnamese_lower(unit):
+    if 0x41 <= unit <= 0x5A or 0xC0 <= unit <= 0xDD:
+        return unit + 32
+    if unit in VIETNAMESE_PAIRED_CAPITALS or (0x1EA0 <= unit <= 0x1EF8 and unit % 2 == 0):
+        return unit + 1
+    return unit
+
+
+def vietnamese_dictionary(entries):
+    groups = {length: set() for length in range(SHORTEST, VIETNAMESE_LONGEST + 1)}
+    for word, _ in entries:
+        word = unicodedata.normalize("NFC", word)
+        if not all(0x21 <= ord(c) <= 0x7E or c in VIETNAMESE_LETTERS for c in word):
+            continue
+        units = tuple(vietnamese_lower(u) for u in utf16_units(word))
+        if SHORTEST <= len(units) <= VIETNAMESE_LONGEST:
+            groups[len(units)].add(units)
+    header = [0] * (VIETNAMESE_LONGEST + 2)
+    header[1] = 4 * len(header)
+    words = []
+    for length in range(SHORTEST, VIETNAMESE_LONGEST + 1):
+        header[length] = len(words)
+        for units in sorted(groups[length]):
+            words += units
+    header[VIETNAMESE_LONGEST + 1] = len(words)
+    print(f"{sum(len(group) for group in groups.values())} words", file=sys.stderr)
+    return struct.pack(f"<{len(header)}I", *header) + struct.pack(f"<{len(words)}H", *words)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("format", choices=["english", "eightbit", "utf16"])
@@ -261,6 +306,7 @@ def main():
     parser.add_argument("--input-encoding", default="utf-8")
     parser.add_argument("--capitalised-only", action="store_true")
     parser.add_argument("--dictd-index", action="store_true")
+    parser.add_argument("--vietnamese", action="store_true")
     args = parser.parse_args()
     if args.longest is None:
         args.longest = 30 if args.encoding == "cp1250" else LONGEST
@@ -276,6 +322,8 @@ def main():
         data = english_dictionary(entries)
     elif args.format == "eightbit":
         data = eight_bit_dictionary(entries, args.encoding, args.longest)
+    elif args.vietnamese:
+        data = vietnamese_dictionary(entries)
     else:
         data = utf16_dictionary(entries)
     Path(args.output).write_bytes(data)

@@ -12,7 +12,7 @@ set -euo pipefail
 # FreeType, HarfBuzz, Eigen and the font packages train and test the first alphabetic frame's classifier.
 # unicode-data (Unihan) and skkdic (the SKK dictionary, GPL-2+) feed the builders of the index-letter
 # tables and of "cxkkc.dat"; kakasi is the kana readings' reference in the tests and the benchmark.
-# The hunspell dictionaries of Turkish, the Central European languages, Russian and Greek, expanded by hunspell-tools'
+# The hunspell dictionaries of Turkish, the Central European languages, Russian, Greek and Vietnamese, expanded by hunspell-tools'
 # unmunch, become the first frame's word dictionaries.
 # Debian's word lists of French, German, Dutch, Italian, Spanish, Swedish, Portuguese, Norwegian
 # (bokmål) and Danish, and the headwords of the Finnish-English freedict dictionary (Debian has no
@@ -47,7 +47,7 @@ LORIMEL_PACKAGES=(
   fonts-cwtex-heib fonts-cwtex-yen fonts-cwtex-fs fonts-lxgw-wenkai
   rime-data-luna-pinyin rime-data-pinyin-simp opencc
   hunspell-tools hunspell-tr hunspell-pl hunspell-cs hunspell-sk hunspell-hu hunspell-sl hunspell-ro hunspell-hr
-  hunspell-ru hunspell-el
+  hunspell-ru hunspell-el hunspell-vi
   wfrench wngerman wdutch witalian wspanish wswedish wportuguese wnorwegian wdanish dict-freedict-fin-eng
   libespeak-ng-dev espeak-ng-data libarchive-dev
   libxtst-dev

@@ -5,6 +5,7 @@
 #include "ocr/words/PhraseData.h"
 #include "ocr/words/StarDictIndex.h"
 #include "ocr/words/SuffixRules.h"
+#include "ocr/words/VietnameseWords.h"
 #include "ocr/words/WordDictionaries.h"
 #include "ocr/words/WordGroups.h"
 
@@ -37,6 +38,9 @@ int lookUpUtf16Word(uint16_t language, std::u16string_view word)
     const MappedDataFile& file = ocrEngineState().file(EngineDataFile::WordDictionary);
     if (!file.mapped())
         return -2;
+    // The Vietnamese recogniser's own look-up: its words are stored folded.
+    if (language == OcrVietnamese)
+        return LookUpVietnameseWordList(file.reader(), word);
     return lookUpUtf16WordList(file.reader(), word);
 }
 
@@ -104,7 +108,11 @@ int DerivePrototypeWord(OcrModeMask mode, std::u16string_view word, std::u16stri
         // The Arabic affix rules and the Hindi normalisation belong to those recognisers.
         if (!ocrEngineState().file(EngineDataFile::WordDictionary).mapped())
             return -1;
-        if (lookUpUtf16Word(language, word) != 0)
+        const int found = lookUpUtf16Word(language, word);
+        // A Vietnamese dictionary without words of the length is as good as none.
+        if (found == -2 && language == OcrVietnamese)
+            return -1;
+        if (found != 0)
             return 0;
         output = word;
         return 1;

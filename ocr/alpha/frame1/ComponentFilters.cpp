@@ -288,7 +288,36 @@ int32_t RemoveSpecksInCrowdedLine(LineWorkArea& area, LineNode* textLine)
     return n;
 }
 
-bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t gapLimit)
+namespace {
+
+// A mark under a letter (the tallest of the components over its columns, not the dot of an i): off the image's bottom
+// row, nearly square, centred under the letter and narrower than half of it, or no wider than a stem it stands under;
+// when the letter sits in the line's lower half, below it by less than half its height.
+bool isDotBelow(const LineNode* c, const LineBox& line)
+{
+    const LineBox& b = c->box;
+    const LineNode* p = nullptr;
+    auto take = [&](const LineNode* q) {
+        if (p == nullptr || q->box.height() > p->box.height())
+            p = q;
+    };
+    for (const LineNode* q = c->previous; q != nullptr && q->box.right >= b.left; q = q->previous)
+        take(q);
+    for (const LineNode* q = c->next; q != nullptr && q->box.left <= b.right; q = q->next)
+        take(q);
+    if (p == nullptr || b.bottom <= line.bottom)
+        return false;
+    const LineBox& a = p->box;
+    const bool stem = 3 * a.width() < a.height() && b.width() <= a.width() + 1;
+    const int32_t offCentre = std::abs((a.left + a.right) / 2 - (b.left + b.right) / 2);
+    return std::abs(100 * b.width() / b.height() - 100) <= 29 && (b.width() < a.width() / 2 || stem)
+        && (offCentre < a.width() / 5 || (stem && offCentre <= 1))
+        && (a.bottom - line.bottom > line.height() / 2 || a.bottom - b.top < a.height() / 2);
+}
+
+} // namespace
+
+bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t gapLimit, bool keepDotsBelow)
 {
     if (textLine->firstChild == nullptr)
         return false;
@@ -318,7 +347,7 @@ bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t g
         auto removeWhere = [&](auto test) {
             for (LineNode* c = start; c != stop;) {
                 LineNode* next = c->next;
-                if (test(c->box.top - line.bottom)) {
+                if (test(c)) {
                     if (c == start)
                         start = next;
                     RemoveComponentNode(area, c);
@@ -336,7 +365,9 @@ bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t g
         while (j < H && row(j) == 0)
             ++j;
         if (o < H && t < H && j < H && t - o < H - j && o < H / 8 && j - t > gapLimit / 2 && 10 * (t - o) < 4 * H) {
-            removeWhere([&](int32_t top) { return top <= t; });
+            removeWhere([&](const LineNode* c) {
+                return c->box.top - line.bottom <= t && !(keepDotsBelow && isDotBelow(c, line));
+            });
         } else {
             int32_t t1 = H - 1;
             while (t1 >= 0 && row(t1) == 0)
@@ -349,7 +380,7 @@ bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t g
                 --t3;
             t3 = std::max(t3, 0);
             if (t1 >= 0 && t2 >= 0 && t1 - t2 < t3 && H - t1 < H / 8 && t2 - t3 > gapLimit && 10 * (t1 - t2) < 4 * H)
-                removeWhere([&](int32_t top) { return top >= t2; });
+                removeWhere([&](const LineNode* c) { return c->box.top - line.bottom >= t2; });
         }
         start = stop;
     }

@@ -22,8 +22,10 @@ inline constexpr int32_t kCrowdedLine = 200;
 // Count of the line's components, after the specks of a crowded line are gone.
 int32_t RemoveSpecksInCrowdedLine(LineWorkArea& area, LineNode* textLine);
 // Removes the pieces of a neighbouring line that lie in a band along the top or the bottom of the
-// line, strip by strip; false when the line is empty or memory is short.
-bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t gapLimit);
+// line, strip by strip; false when the line is empty or memory is short. With keepDotsBelow a nearly
+// square mark centred under a letter (narrower than half of it, or no wider than a stem) stays in the
+// bottom band: the dot below a Vietnamese vowel.
+bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t gapLimit, bool keepDotsBelow = false);
 // Joins dots, accents and broken strokes to their letters and drops rules and specks; with
 // joinEveryStack every stacked pair that reaches the area test is joined, with joinFlatTriples three
 // flat parts stacked within 1.5 w rows (the bars of a Ξ) are one cell.

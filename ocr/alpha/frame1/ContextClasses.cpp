@@ -59,10 +59,11 @@ ContextClasses::ContextClasses(const ClassTables& tables, const ModuleConstants&
     // folds to itself (ß) has none.
     for (size_t cls = 0; cls < sets.size(); ++cls) {
         const uint16_t code = tables.classCodes[cls];
-        if (tables.kinds[cls] != kKindUpper || code > 0xFF)
+        if (tables.kinds[cls] != kKindUpper || (code > 0xFF && module.smallLetter == nullptr))
             continue;
-        const uint16_t small
-            = tables.classOfCode(CharClassOfCodePageChar(module.languageCode, static_cast<uint8_t>(code)));
+        const uint16_t small = tables.classOfCode(module.smallLetter != nullptr
+                ? module.smallLetter(static_cast<char16_t>(code))
+                : CharClassOfCodePageChar(module.languageCode, static_cast<uint8_t>(code)));
         if (small == kNoClass || small == cls || tables.kinds[small] != kKindLower)
             continue;
         counterparts[cls] = small;

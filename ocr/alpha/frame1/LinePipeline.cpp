@@ -80,12 +80,12 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     uint16_t w = 0;
     uint16_t h = 0;
     MeasureCharSize(textLine, w, h);
-    RemoveStrayBandComponents(area, textLine, h / 4);
+    RemoveStrayBandComponents(area, textLine, h / 4, module.refinements.keepsDotsBelow);
     const uint8_t slant = MeasureSlantOnLabels(textLine, labels);
     MeasureCharSize(textLine, w, h);
     GroupComponentParts(textLine, area, slant, labels, w, h, n, module.refinements.joinsEveryStackedPair,
         module.refinements.joinsStackedFlatTriples);
-    RemoveStrayBandComponents(area, textLine, h / 16);
+    RemoveStrayBandComponents(area, textLine, h / 16, module.refinements.keepsDotsBelow);
     if (textLine->firstChild == nullptr || !BuildCellBitmaps(textLine, labels))
         return false;
     labels.release();

@@ -100,6 +100,8 @@ struct StageRefinements {
     // A cell counts as examined by the context pass until the pass finds it a small letter, and so
     // is split only below the higher distance bound.
     bool cellsStartExamined = false;
+    // The clean-up of the bands along the line's edges keeps the dots below letters.
+    bool keepsDotsBelow = false;
 };
 
 struct FirstFrameLinePass;
@@ -176,6 +178,9 @@ struct ModuleConstants {
     StageRefinements refinements = {};
     ModuleHooks hooks;
     ContextRules context = {};
+    // The small letter of a capital's UTF-16 unit, for a module whose letters lie beyond its code
+    // page's folds (none: the code page's small letters).
+    char16_t (*smallLetter)(char16_t) = nullptr;
     // Letters a small or flat mark may also be read as in one variant's lines (Italian ordinals'
     // raised a and o); none when empty.
     std::u16string_view raisedLetters = {};

@@ -1,5 +1,5 @@
-// Whole pages through the engine's page entry point and the real line finder: a Turkish and a
-// Polish page drawn at test time in the held-out font (a heading, then two columns) at three text
+// Whole pages through the engine's page entry point and the real line finder: a Turkish, a Polish
+// and a Vietnamese page drawn at test time in the held-out font (a heading, then two columns) at three text
 // sizes come out of ocr_read in reading order, read strictly (a look-alike, a missing or an extra
 // character, or a line read where none was drawn is an error) at least as well as the language's
 // floor at that size, and the facade posts progress for every block and line of such a page, in
@@ -38,6 +38,11 @@ struct PageText {
 
 PageText textOf(const char* language)
 {
+    if (QByteArray(language) == "Vietnamese")
+        return {QStringLiteral("Trang Bút"),
+            {QStringLiteral("Tôi yêu tiếng nước tôi"), QStringLiteral("từ khi mới ra đời"),
+                QStringLiteral("Mẹ hiền ru những câu xa"), QStringLiteral("Ở Hà Nội có hồ Gươm"),
+                QStringLiteral("Sông Hồng chảy về biển"), QStringLiteral("Học sinh đọc sách mỗi ngày")}};
     if (QByteArray(language) == "Turkish")
         return {QStringLiteral("Kalemin Sayfası"),
             {QStringLiteral("Pijamalı hasta yağız şoföre"), QStringLiteral("çabucak güvendi bu sabah"),
@@ -105,6 +110,9 @@ const LanguagePage kPages[] = {
     {"Polish", 28, 0.99},
     {"Polish", 48, 0.99},
     {"Polish", 64, 0.99},
+    {"Vietnamese", 28, 0.97},
+    {"Vietnamese", 48, 0.97},
+    {"Vietnamese", 64, 0.94},
 };
 
 INSTANTIATE_TEST_SUITE_P(

@@ -52,10 +52,27 @@ struct LineReading {
             utf8 += "nothing";
         } else if (c < 0x80) {
             utf8.push_back(static_cast<char>(c));
-        } else {
+        } else if (c < 0x800) {
             utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
             utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
+    }
+
+    void add(const LineReading& other)
+    {
+        all.right += other.all.right;
+        all.total += other.all.total;
+        spaces.right += other.spaces.right;
+        spaces.total += other.spaces.total;
+        falseSpaces += other.falseSpaces;
+        lookAlike.right += other.lookAlike.right;
+        lookAlike.total += other.lookAlike.total;
+        for (const auto& [pair, n] : other.confusions)
+            confusions[pair] += n;
     }
 
     std::string summary() const
@@ -340,6 +357,50 @@ TEST_P(LanguageReading, WordSpacesComeOutWhereTheLineHasThem)
     EXPECT_EQ(r.falseSpaces, 0) << r.summary();
 }
 
+// Vietnamese: every vowel with every tone mark, the marked capitals, digits and signs, in every
+// held-out face at every size, read through the engine with the dictionary; strict (a wrong mark is
+// an error) over the lines of one face and size.
+const std::u32string kVietnameseLines[] = {
+    U"Người Việt có sáu thanh: ngang, huyền, sắc, hỏi, ngã, nặng. Năm 2026",
+    U"bà cá cây xã bè sét dê bì ít bò có cô ngõ rùa tú lý ăn đi bĩ cũ mơ ưu lạ bảy ấy cầu",
+    U"ẩm bẫm ậm lắm nằm bẳn ẵm mặn mẹ hẻm sẽ ghế về để dễ việt khỉ chị học cỏ tố buồn hổ",
+    U"bỗ hộ lớn chờ phở ỡm sợ bụi tủ hứa từ sử bữa tự kỳ kỵ quỷ kỹ",
+    U"ĐẸP LẮM, TIẾNG VIỆT! Ở HÀ NỘI 1945 ƯỚC MƠ ỔN ĐỊNH",
+};
+
+// Strict floors at 20, 32 and 48 px, the least any held-out face holds: the marks above a small
+// Serif letter (a hook above against an acute, a circumflex's tone) are what the 20 px floor still
+// loses.
+constexpr int kVietnameseFloors[std::size(kSizes)] = {88, 97, 96};
+
+TEST(VietnameseReading, EveryHeldOutFaceAtEverySize)
+{
+    const std::vector<std::string> faces = heldOutFontPaths();
+    SKIP_UNLESS_INSTALLED(faces.size() == 3, "fonts-liberation2");
+    SKIP_UNLESS_INSTALLED(
+        std::filesystem::exists(std::filesystem::path(LORIMEL_RESOURCES_DIR) / "dict_vn.dat"), "hunspell-vi");
+    ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
+    const size_t row = FirstFrameModuleRow(EngineRecognizer::Vietnamese);
+    FirstFrameModule& module = firstFrameModule(row);
+    module.init(2);
+    ASSERT_TRUE(module.wordDictionary().available());
+    for (const std::string& path : faces) {
+        std::unique_ptr<FontFace> face = FontFace::open(path);
+        ASSERT_NE(face, nullptr) << path;
+        const std::string name = std::filesystem::path(path).stem().string();
+        for (size_t i = 0; i < std::size(kSizes); ++i) {
+            SCOPED_TRACE(name + " " + std::to_string(kSizes[i]) + " px");
+            LineReading total;
+            for (const std::u32string& line : kVietnameseLines)
+                total.add(readLine(*face, line, kSizes[i], row, 2));
+            RecordProperty(propertyName("Vietnamese " + name, kSizes[i]), total.summary());
+            EXPECT_TRUE(total.all.reaches(kVietnameseFloors[i])) << total.summary();
+        }
+    }
+    module.release();
+    ocrEngineState().reset();
+}
+
 // Every 1-bit line with 1% of its pixels flipped is read (its specks overrun the pool of a clean
 // line) within 5 points of its clean twin.
 TEST_P(LanguageReading, ANoisyLineReadsCloseToItsCleanTwin)
@@ -444,14 +505,18 @@ TEST_P(ClassifierIdentity, PrototypesFromDrawnGlyphsComeBackFirst)
 // A solid stroke has the grid of every other and differs only in its proportions, which vary as
 // much between faces as between l, I and |: it reads as one of the classes drawn so, and no bracket
 // that a broken drawing once taught as a stroke stands before them. At the proportions of a
-// common "l" they read at one distance (the line's geometry and context choose).
+// common "l" they read at one distance (the line's geometry and context choose). Such a thin cell is
+// matched against the narrow classes only, as the line pipeline matches it (a Vietnamese Ỉ whose
+// hook ran into its stem at a small size is no candidate there).
 TEST_P(ClassifierIdentity, ABareStrokeReadsAsAStrokeLetterNotABracket)
 {
     const ModuleConstants& module = *kFirstFrameModules[GetParam()];
     TrainedClassifier trained(module);
-    std::vector<uint16_t> all(static_cast<size_t>(trained.tables.classCount));
-    for (size_t cls = 0; cls < all.size(); ++cls)
-        all[cls] = static_cast<uint16_t>(cls);
+    std::vector<uint16_t> all;
+    for (size_t cls = 0; cls < static_cast<size_t>(trained.tables.classCount); ++cls) {
+        if ((trained.tables.shapes[cls] & kShapeNarrow) != 0)
+            all.push_back(static_cast<uint16_t>(cls));
+    }
     for (const auto& [width, height] : {std::pair {2, 16}, {3, 23}, {3, 17}, {4, 26}, {5, 40}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         const std::vector<uint8_t> stroke(static_cast<size_t>(width * height), 0);

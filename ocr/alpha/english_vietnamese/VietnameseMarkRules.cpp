@@ -1,0 +1,447 @@
+#include "ocr/alpha/english_vietnamese/VietnameseMarkRules.h"
+
+#include "ocr/alpha/common/CharClassifier.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+constexpr uint8_t kInk = 0;
+constexpr uint8_t kWalked = 1;
+
+// A cell's bitmap seen by rows counted from the bottom.
+struct CellPixels {
+    uint8_t* bits;
+    int32_t width;
+    int32_t height;
+
+    explicit CellPixels(const LineNode* cell)
+        : bits(cell->cellBitmap)
+        , width(cell->box.width())
+        , height(cell->box.height())
+    {
+    }
+    bool valid() const { return bits != nullptr && width > 0 && height > 0; }
+    bool inside(int32_t x, int32_t row) const { return x >= 0 && x < width && row >= 0 && row < height; }
+    uint8_t& at(int32_t x, int32_t row) const { return bits[row * width + x]; }
+    bool ink(int32_t x, int32_t row) const { return at(x, row) == kInk; }
+    // Ink or walked: no background.
+    bool marked(int32_t x, int32_t row) const { return at(x, row) != 255; }
+    bool blankRow(int32_t row) const
+    {
+        for (int32_t x = 0; x < width; ++x) {
+            if (marked(x, row))
+                return false;
+        }
+        return true;
+    }
+    int32_t firstInk(int32_t row) const
+    {
+        for (int32_t x = 0; x < width; ++x) {
+            if (ink(x, row))
+                return x;
+        }
+        return -1;
+    }
+};
+
+struct MarkBox {
+    int32_t x0 = 0;
+    int32_t x1 = -1;
+    int32_t r0 = 0;
+    int32_t r1 = -1;
+
+    int32_t width() const { return x1 - x0 + 1; }
+    int32_t height() const { return r1 - r0 + 1; }
+};
+
+// Walk directions as (column step, row step), rows counting upwards.
+constexpr std::array<std::array<int32_t, 2>, 8> kSteps
+    = {{{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+
+// Follows the outline from an ink pixel, each step to the first ink neighbour from the given
+// direction on, the next search starting opposite the step made; marks the pixels it passes.
+MarkBox walkMarkContour(const CellPixels& pixels, int32_t row, int32_t column, int32_t direction)
+{
+    MarkBox box {column, column, row, row};
+    pixels.at(column, row) = kWalked;
+    for (;;) {
+        bool moved = false;
+        for (int32_t k = 0; k < 8 && !moved; ++k) {
+            const int32_t d = (direction + k) % 8;
+            const int32_t x = column + kSteps[static_cast<size_t>(d)][0];
+            const int32_t r = row + kSteps[static_cast<size_t>(d)][1];
+            if (!pixels.inside(x, r) || !pixels.ink(x, r))
+                continue;
+            column = x;
+            row = r;
+            pixels.at(x, r) = kWalked;
+            box = {std::min(box.x0, x), std::max(box.x1, x), std::min(box.r0, r), std::max(box.r1, r)};
+            direction = (d + 4) % 8;
+            moved = true;
+        }
+        if (!moved)
+            return box;
+    }
+}
+
+// Every walked pixel of the box is ink again.
+void restore(const CellPixels& pixels, const MarkBox& box)
+{
+    for (int32_t r = box.r0; r <= box.r1; ++r) {
+        for (int32_t x = box.x0; x <= box.x1; ++x) {
+            if (pixels.marked(x, r))
+                pixels.at(x, r) = kInk;
+        }
+    }
+}
+
+// The length of the ink run from a corner column along a row, going right (step 1) or left (-1).
+int32_t run(const CellPixels& pixels, const MarkBox& box, int32_t row, int32_t from, int32_t step)
+{
+    int32_t n = 0;
+    for (int32_t x = from; x >= box.x0 && x <= box.x1 && pixels.ink(x, row); x += step)
+        ++n;
+    return n;
+}
+
+// The summed runs of the rows from one row on, up (1) or down (-1), until a row without a run.
+int32_t cornerRuns(
+    const CellPixels& pixels, const MarkBox& box, int32_t fromRow, int32_t rowStep, int32_t column, int32_t columnStep)
+{
+    int32_t total = 0;
+    for (int32_t r = fromRow; r >= box.r0 && r <= box.r1; r += rowStep) {
+        const int32_t n = run(pixels, box, r, column, columnStep);
+        if (n == 0)
+            break;
+        total += n;
+    }
+    return total;
+}
+
+// Background and all pixels of the part of the box the test picks.
+struct Share {
+    int32_t background = 0;
+    int32_t total = 0;
+
+    bool above(int32_t percent) const { return total > 0 && 100 * background > percent * total; }
+    bool atLeast(int32_t percent) const { return total > 0 && 100 * background >= percent * total; }
+};
+
+template <typename Test> Share shareOf(const CellPixels& pixels, const MarkBox& box, Test test)
+{
+    Share share;
+    for (int32_t r = box.r0; r <= box.r1; ++r) {
+        for (int32_t x = box.x0; x <= box.x1; ++x) {
+            if (!test(x - box.x0, r - box.r0))
+                continue;
+            ++share.total;
+            share.background += pixels.ink(x, r) ? 0 : 1;
+        }
+    }
+    return share;
+}
+
+// Each vowel with its tones, in the order none, grave, acute, hook above, tilde, dot below.
+constexpr std::u16string_view kToneRows[] = {u"aàáảãạ", u"ăằắẳẵặ", u"âầấẩẫậ", u"eèéẻẽẹ", u"êềếểễệ", u"iìíỉĩị",
+    u"oòóỏõọ", u"ôồốổỗộ", u"ơờớởỡợ", u"uùúủũụ", u"ưừứửữự", u"yỳýỷỹỵ", u"AÀÁẢÃẠ", u"ĂẰẮẲẴẶ", u"ÂẦẤẨẪẬ", u"EÈÉẺẼẸ",
+    u"ÊỀẾỂỄỆ", u"IÌÍỈĨỊ", u"OÒÓỎÕỌ", u"ÔỒỐỔỖỘ", u"ƠỜỚỞỠỢ", u"UÙÚỦŨỤ", u"ƯỪỨỬỮỰ", u"YỲÝỶỸỴ"};
+constexpr size_t kGrave = 1;
+constexpr size_t kHookAbove = 3;
+// How much worse than the first a candidate of another slant may read to take its place, in tenths.
+constexpr int32_t kSlantCandidateWithin = 15;
+
+struct Toned {
+    size_t row = std::size(kToneRows);
+    size_t tone = 0;
+};
+
+Toned tonedOf(char16_t c)
+{
+    for (size_t row = 0; row < std::size(kToneRows); ++row) {
+        const size_t tone = kToneRows[row].find(c);
+        if (tone != std::u16string_view::npos)
+            return {row, tone};
+    }
+    return {};
+}
+
+bool slanted(const Toned& t)
+{
+    return t.row < std::size(kToneRows) && t.tone >= kGrave && t.tone <= kHookAbove;
+}
+
+// The rows of the small vowels with no mark beside their tone (not â ă ê ô), whose one mark above
+// is the tone.
+constexpr std::u16string_view kSingleMarkRows = u"aeioơuưy";
+constexpr std::u16string_view kCircumflexRows = u"âêôÂÊÔ";
+// The height of the least cell whose circumflex is judged by its symmetry.
+constexpr int32_t kLeastSymmetricMarkCell = 24;
+
+// A small vowel whose one mark above is read as a grave, an acute or a hook above takes a close
+// candidate of the same vowel with the mark its slant shows: a grave falls, an acute rises, and a
+// hook neither (the three differ in a few pixels the classifier's grid hardly sees).
+void settleToneBySlant(const ClassTables& tables, LineNode* cell)
+{
+    CellCandidateBlock& result = cell->result;
+    const Toned first = tonedOf(static_cast<char16_t>(tables.classCodes[result.candidates[0]]));
+    if (!slanted(first) || kSingleMarkRows.find(kToneRows[first.row][0]) == std::u16string_view::npos)
+        return;
+    const int slant = ClassifyTopMarkSlant(cell);
+    const size_t shown = slant == 1 || slant == 2 ? static_cast<size_t>(slant) : kHookAbove;
+    if (shown == first.tone)
+        return;
+    const uint16_t wanted = tables.classOf(kToneRows[first.row][shown]);
+    for (int k = 1; k <= 3 && k < result.count; ++k) {
+        if (result.candidates[k] == wanted && 10 * result.distances[k] <= kSlantCandidateWithin * result.distances[0]) {
+            PromoteCandidate(result, k);
+            return;
+        }
+    }
+}
+
+// A circumflex vowel read without a tone whose mark is off centre or lopsided carries a tone beside
+// the circumflex (joined to it in many faces): it takes its closest toned candidate. In small print
+// a plain circumflex is too few pixels to be symmetric.
+void settleCircumflexTone(const ClassTables& tables, LineNode* cell)
+{
+    CellCandidateBlock& result = cell->result;
+    if (cell->box.height() < kLeastSymmetricMarkCell)
+        return;
+    const Toned first = tonedOf(static_cast<char16_t>(tables.classCodes[result.candidates[0]]));
+    if (first.row >= std::size(kToneRows) || first.tone != 0
+        || kCircumflexRows.find(kToneRows[first.row][0]) == std::u16string_view::npos)
+        return;
+    for (int k = 1; k <= 3 && k < result.count; ++k) {
+        if (result.candidates[k] >= tables.classCodes.size())
+            continue;
+        const Toned other = tonedOf(static_cast<char16_t>(tables.classCodes[result.candidates[k]]));
+        if (other.row != first.row || other.tone == 0
+            || 10 * result.distances[k] > kSlantCandidateWithin * result.distances[0])
+            continue;
+        if (IsOffCentreTopMark(cell) == 1)
+            PromoteCandidate(result, k);
+        return;
+    }
+}
+
+char16_t firstCharacter(const ClassTables& tables, const LineNode* cell)
+{
+    if (cell->spaceFlag != 0 || cell->result.count == 0 || cell->result.candidates[0] >= tables.classCodes.size())
+        return 0;
+    return static_cast<char16_t>(tables.classCodes[cell->result.candidates[0]]);
+}
+
+bool isLetter(const ClassTables& tables, const LineNode* cell)
+{
+    if (cell == nullptr || cell->spaceFlag != 0 || cell->result.count == 0
+        || cell->result.candidates[0] >= tables.kinds.size())
+        return false;
+    return (tables.kinds[cell->result.candidates[0]] & 1) != 0;
+}
+
+bool isCapital(const ClassTables& tables, const LineNode* cell)
+{
+    return isLetter(tables, cell) && tables.kinds[cell->result.candidates[0]] == kKindUpper;
+}
+
+} // namespace
+
+bool HasTopMarkGap(const LineNode* cell)
+{
+    const CellPixels pixels(cell);
+    if (!pixels.valid())
+        return false;
+    for (int32_t r = pixels.height - 1; r >= 0; --r) {
+        if (pixels.blankRow(r))
+            return r > pixels.height / 2;
+    }
+    return false;
+}
+
+bool HasGapInLowerHalf(const LineNode* cell)
+{
+    const CellPixels pixels(cell);
+    for (int32_t r = 0; pixels.valid() && r <= pixels.height / 2; ++r) {
+        if (pixels.blankRow(r))
+            return true;
+    }
+    return false;
+}
+
+bool HasGapInUpperHalf(const LineNode* cell)
+{
+    const CellPixels pixels(cell);
+    for (int32_t r = pixels.height / 2; pixels.valid() && r < pixels.height; ++r) {
+        if (pixels.blankRow(r))
+            return true;
+    }
+    return false;
+}
+
+int ClassifyTopMarkSlant(LineNode* cell)
+{
+    const CellPixels pixels(cell);
+    if (!pixels.valid())
+        return 0;
+    const int32_t h = pixels.height;
+    int32_t startRow = -1;
+    for (int32_t r = h - 1; r > 3 * h / 4 && startRow < 0; --r)
+        startRow = pixels.firstInk(r) >= 0 ? r : -1;
+    if (startRow < 0)
+        return 0;
+    const MarkBox box = walkMarkContour(pixels, startRow, pixels.firstInk(startRow), 4);
+    restore(pixels, box);
+    const int32_t mh = box.height();
+    const int32_t mw = box.width();
+    const int32_t area = mh * mw;
+    int32_t rising = 0;
+    int32_t falling = 0;
+    for (int32_t x = box.x0; x <= box.x1; ++x) {
+        rising += pixels.ink(x, box.r0 + (x - box.x0) * mh / mw) ? 1 : 0;
+        falling += pixels.ink(x, box.r1 - (x - box.x0) * mh / mw) ? 1 : 0;
+    }
+    const int32_t lb = cornerRuns(pixels, box, box.r0, 1, box.x0, 1);
+    const int32_t lt = cornerRuns(pixels, box, box.r1, -1, box.x0, 1);
+    const int32_t rt = cornerRuns(pixels, box, box.r1, -1, box.x1, -1);
+    const int32_t rb = cornerRuns(pixels, box, box.r0, 1, box.x1, -1);
+    const bool risingCorners
+        = (8 * rt > area || 8 * lb > area) && rt + lb > 2 * (rb + lt) && 8 * lt < area && 8 * rb < area;
+    const bool fallingCorners
+        = (8 * lt > area || 8 * rb > area) && rb + lt > 2 * (rt + lb) && 8 * rt < area && 8 * lb < area;
+    const bool balanced = !risingCorners && !fallingCorners;
+    if (falling == 0 || std::abs(100 - 100 * rising / falling) <= 34 || (balanced && std::abs(rising - falling) < 3))
+        return 0;
+    // The corner triangles, u = dx / mw across and v = dr / mh upwards, scaled by 2 mw mh.
+    const Share upperRight = shareOf(
+        pixels, box, [&](int32_t dx, int32_t dr) { return 2 * dx * mh + 2 * dr * mw > 3 * mw * mh - 2 * mw; });
+    const Share lowerLeft
+        = shareOf(pixels, box, [&](int32_t dx, int32_t dr) { return 2 * dx * mh + 2 * dr * mw < mw * mh; });
+    const Share lowerRight
+        = shareOf(pixels, box, [&](int32_t dx, int32_t dr) { return 2 * dx * mh - 2 * dr * mw > mw * mh; });
+    if (upperRight.above(90) || lowerLeft.above(90))
+        return 1;
+    return lowerRight.atLeast(91) ? 2 : 3;
+}
+
+int IsBreveMark(const LineNode* cell)
+{
+    const CellPixels pixels(cell);
+    if (!pixels.valid())
+        return 2;
+    const int32_t h = pixels.height;
+    auto margin = [&](int32_t r) {
+        const int32_t x = pixels.firstInk(r);
+        return x < 0 ? pixels.width : x;
+    };
+    int32_t shrinks = -1;
+    for (int32_t r = 3 * h / 4; r + 1 < h && shrinks < 0; ++r)
+        shrinks = margin(r + 1) < margin(r) ? r : -1;
+    if (shrinks < 0)
+        return 2;
+    int32_t left = pixels.width;
+    int32_t right = -1;
+    for (int32_t r = shrinks + 1; r < h; ++r) {
+        for (int32_t x = 0; x < pixels.width; ++x) {
+            if (pixels.ink(x, r)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const int32_t middle = (left + right) / 2;
+    int32_t pairs = 0;
+    int32_t equal = 0;
+    for (int32_t r = shrinks; r < h && right >= left; ++r) {
+        for (int32_t x = left; x < middle; ++x) {
+            ++pairs;
+            equal += pixels.ink(x, r) == pixels.ink(right - (x - left), r) ? 1 : 0;
+        }
+    }
+    return pairs > 0 && 10 * equal >= 8 * pairs ? 1 : 2;
+}
+
+int IsOffCentreTopMark(LineNode* cell)
+{
+    const CellPixels pixels(cell);
+    if (!pixels.valid())
+        return 2;
+    const int32_t h = pixels.height;
+    const int32_t quarter = 3 * h / 4;
+    int32_t topRow = -1;
+    for (int32_t r = h - 1; r >= quarter && topRow < 0; --r)
+        topRow = pixels.firstInk(r) >= 0 ? r : -1;
+    if (topRow < 0)
+        return 2;
+    const MarkBox left = walkMarkContour(pixels, topRow, pixels.firstInk(topRow), 4);
+    // The lowest ink at or above the quarter row in the rightmost column holding ink there.
+    int32_t column = -1;
+    int32_t row = -1;
+    for (int32_t x = pixels.width - 1; x >= 0 && column < 0; --x) {
+        for (int32_t r = quarter; r < h && row < 0; ++r)
+            row = pixels.marked(x, r) ? r : -1;
+        column = row >= 0 ? x : -1;
+    }
+    MarkBox box = left;
+    if (column >= 0 && pixels.ink(column, row)) {
+        const MarkBox right = walkMarkContour(pixels, row, column, 2);
+        box = {std::min(left.x0, right.x0), std::max(left.x1, right.x1), std::min(left.r0, right.r0),
+            std::max(left.r1, right.r1)};
+    } else if (column >= 0) {
+        box = {std::min(left.x0, column), std::max(left.x1, column), std::min(left.r0, row), std::max(left.r1, row)};
+    }
+    restore(pixels, box);
+    const int32_t middle = (box.x0 + box.x1) / 2;
+    if (std::abs((pixels.width - 1) / 2 - middle) > pixels.width / 5)
+        return 1;
+    int32_t pairs = 0;
+    int32_t equal = 0;
+    for (int32_t r = box.r0; r <= box.r1; ++r) {
+        for (int32_t x = box.x0; x < middle; ++x) {
+            ++pairs;
+            equal += pixels.ink(x, r) == pixels.ink(box.x1 - (x - box.x0), r) ? 1 : 0;
+        }
+    }
+    return pairs == 0 || 100 * equal <= 64 * pairs ? 1 : 2;
+}
+
+void ResolveVietnameseMarkedLetters(const ClassTables& tables, LineNode* textLine, bool italic)
+{
+    const uint16_t iAcute = tables.classOf(U'í');
+    const uint16_t iGrave = tables.classOf(U'ì');
+    const uint16_t dotBelow = tables.classOf(U'ị');
+    for (LineNode* cell = textLine->firstChild; cell != nullptr; cell = cell->next) {
+        CellCandidateBlock& result = cell->result;
+        const char16_t first = firstCharacter(tables, cell);
+        if (first == u'l' && !italic && HasTopMarkGap(cell)) {
+            const int slant = ClassifyTopMarkSlant(cell);
+            result.candidates[0] = slant == 2 ? iAcute : slant == 1 ? iGrave : tables.classOf(U'i');
+        } else if (first == u'i' && !italic) {
+            const int slant = ClassifyTopMarkSlant(cell);
+            if (slant != 0)
+                result.candidates[0] = slant == 2 ? iAcute : slant == 1 ? iGrave : tables.classOf(U'ỉ');
+        } else if (first == u'ã') {
+            const uint16_t breve = tables.classOf(U'ă');
+            for (int k = 1; k <= 2 && k < result.count; ++k) {
+                if (result.candidates[k] == breve && IsBreveMark(cell) == 1) {
+                    PromoteCandidate(result, k);
+                    break;
+                }
+            }
+        }
+        if (firstCharacter(tables, cell) != 0 && !italic) {
+            settleToneBySlant(tables, cell);
+            settleCircumflexTone(tables, cell);
+        }
+        const char16_t now = firstCharacter(tables, cell);
+        if (((now == u'/' || now == u'\\' || now == u'i') && HasGapInLowerHalf(cell))
+            || (now == u'!' && HasGapInUpperHalf(cell)))
+            result.candidates[0] = dotBelow;
+        else if (now == u'!' && isLetter(tables, cell->previous) && isLetter(tables, cell->next)
+            && HasGapInLowerHalf(cell))
+            result.candidates[0]
+                = isCapital(tables, cell->previous) || isCapital(tables, cell->next) ? tables.classOf(U'Ị') : dotBelow;
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+// The Vietnamese module of the first frame, in UTF-16: ASCII letters, digits and signs, « », and the
+// Vietnamese letters, each one precomposed unit (a letter with its vowel and tone marks is one
+// class). Its only variant is 2. A mark above a letter counts as an ascender and a dot below as a
+// descender, so that every marked letter is measured against the line; only the unmarked ASCII
+// letters lend the line its levels.
+
+#include "ocr/alpha/frame1/ModuleConstants.h"
+#include "ocr/words/VietnameseWords.h"
+
+#include <string_view>
+
+namespace vietnamese {
+
+// « », À ... ý of Latin-1, Ă ă Đ đ Ĩ ĩ Ũ ũ Ơ ơ Ư ư, and U+1EA0 ... U+1EF9 (capital and small
+// alternating).
+inline constexpr std::u16string_view kNationalClasses = u"«»"
+                                                        u"ÀÁÂÃÈÉÊÌÍÒÓÔÕÙÚÝàáâãèéêìíòóôõùúý"
+                                                        u"ĂăĐđĨĩŨũƠơƯư"
+                                                        u"ẠạẢảẤấẦầẨẩẪẫẬậẮắẰằẲẳẴẵẶặẸẹẺẻẼẽẾếỀềỂểỄễỆệ"
+                                                        u"ỈỉỊịỌọỎỏỐốỒồỔổỖỗỘộỚớỜờỞởỠỡỢợỤụỦủỨứỪừỬửỮữỰựỲỳỴỵỶỷỸỹ";
+inline constexpr std::u16string_view kLetters = kNationalClasses.substr(2);
+
+// The letters come in with the ASCII letters and the guillemets with the signs: the module has no
+// variant that sets them apart.
+inline constexpr NationalVariantRow kVariantRows[] = {{2, kLetters, kSelectLetters}, {2, u"«»", kSelectSymbols}};
+
+// The marked o and u, whose capital differs from the small letter by size alone.
+inline constexpr std::u16string_view kLookAlikeGroups[]
+    = {u"Òò", u"Óó", u"Ôô", u"Õõ", u"Ùù", u"Úú", u"Ơơ", u"Ưư", u"Ọọ", u"Ỏỏ", u"Ốố", u"Ồồ", u"Ổổ", u"Ỗỗ", u"Ộộ", u"Ớớ",
+        u"Ờờ", u"Ởở", u"Ỡỡ", u"Ợợ", u"Ụụ", u"Ủủ", u"Ứứ", u"Ừừ", u"Ửử", u"Ữữ", u"Ựự"};
+
+inline constexpr std::u16string_view kRefusedSplits[]
+    = {u"Mnn", u"Wvv", u"WvV", u"WVv", u"WVV", u"wvv", u"wvV", u"wVv", u"wVV", u"mrn"};
+
+// Dictionary words are at most 20 units long; a word text keeps one letter more, so that a longer
+// word is never taken for a shorter one.
+inline constexpr int16_t kLongestWord = 20;
+
+} // namespace vietnamese
+
+struct FirstFrameLinePass;
+struct WordDictionary;
+// After classification: the cells of the lines above and below, and the specks on the image's edge;
+// after the frame's context passes: the marked-letter rules, horned vowels, narrow dashes, spaces in
+// numbers (VietnameseStages.cpp).
+bool DropVietnameseBandCells(FirstFrameLinePass& pass);
+bool FinishVietnameseContextPass(FirstFrameLinePass& pass);
+// The word test: LookupVietnameseWord's fold and search (VietnameseWords.cpp).
+int CheckVietnameseWord(const WordDictionary& words, std::u16string_view word);
+
+inline constexpr ModuleConstants kVietnameseModule {
+    .name = "Vietnamese",
+    .recognizer = EngineRecognizer::Vietnamese,
+    .classifierFile = "english_vietnamese/vietnamese_classifier.bin",
+    .sharedClasses = kLettersDigitsAndSymbols,
+    .nationalClasses = vietnamese::kNationalClasses,
+    .codeForm = CodeForm::Utf16,
+    .languageCode = 30,
+    .candidateCapacity = 10,
+    .nationalUpper = u"ÀÁÂÃÈÉÊÌÍÒÓÔÕÙÚÝĂĐĨŨƠƯẠẢẤẦẨẪẬẮẰẲẴẶẸẺẼẾỀỂỄỆỈỊỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰỲỴỶỸ",
+    .nationalSigns = u"«»",
+    .nationalSameInBothCases = u"ÒÓÔÕÙÚòóôõùúŨũƠơƯưắẰỎỏỐốỒồỔổỖỗỚớỜờỞởỠỡỦủỨứỪừỬửỮữọụựỌỘộỢợỤỰ",
+    .nationalBodyOnly = u"«»",
+    .nationalCapHeight = u"ÀÁÂÃÈÉÊÌÍÝàáâãèéêìíýĂăĐđĨĩẢảẤấẦầẨẩẪẫẮằẲẳẴẵẺẻẼẽẾếỀềỂểỄễỈỉỲ"
+                         u"ÒÓÔÕÙÚòóôõùúŨũƠơƯưắẰỎỏỐốỒồỔổỖỗỚớỜờỞởỠỡỦủỨứỪừỬửỮữ"
+                         u"ẠẬậẶặẸỆệỊịỳỴỶỷỸỹỌỘộỢợỤỰ",
+    .nationalDescending = u"ạẹỵọụựẠẬậẶặẸỆệỊịỳỴỶỷỸỹỌỘộỢợỤỰ",
+    .nationalNarrow = u"",
+    .lastSelectorVariant = 15,
+    .variantRows = vietnamese::kVariantRows,
+    .lookAlikeGroups = vietnamese::kLookAlikeGroups,
+    // Every marked letter but those whose mark (the bar of Đ, the horn) is part of the stroke.
+    .nationalDetachedMarks = u"ÀÁÂÃÈÉÊÌÍÒÓÔÕÙÚÝàáâãèéêìíòóôõùúýĂăĨĩŨũ"
+                             u"ẠạẢảẤấẦầẨẩẪẫẬậẮắẰằẲẳẴẵẶặẸẹẺẻẼẽẾếỀềỂểỄễỆệ"
+                             u"ỈỉỊịỌọỎỏỐốỒồỔổỖỗỘộỚớỜờỞởỠỡỢợỤụỦủỨứỪừỬửỮữỰựỲỳỴỵỶỷỸỹ",
+    .nationalSlantReferences = u"",
+    .otherDictionary = "dict_vn.dat",
+    .mappingName = "VIE10",
+    .readsLineCopy = true,
+    .words = {.longestWord = vietnamese::kLongestWord,
+        .textLetters = vietnamese::kLongestWord + 1,
+        .longestMergedWord = vietnamese::kLongestWord,
+        .suffixRules = {},
+        .refusedSplits = vietnamese::kRefusedSplits,
+        .checkWord = CheckVietnameseWord},
+    .refinements = {.recheckSparesNarrowSigns = true, .keepsDotsBelow = true},
+    .hooks = {.afterClassification = DropVietnameseBandCells, .afterContextPass = FinishVietnameseContextPass},
+    // The marked o and u differ from their capitals by size alone: a capital whose mark reaches no
+    // higher than the line's capitals, inside a word of small letters, is its small letter.
+    .context = {.settledCapitals = u"ÒÓÔÕÙÚŨƠƯỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰ"},
+    .smallLetter = VietnameseToLower,
+};
+
+static_assert(kVietnameseModule.classCount() == 230);
+static_assert(IsWellFormedModule(kVietnameseModule));
