@@ -31,3 +31,10 @@ cmake --build build-test -j "$jobs"
 # first so that ctest's summary closes the output.
 tests/fuzz/run.sh build-test
 ctest --test-dir build-test --output-on-failure -j "$jobs" "$@"
+# The suite runs again as the program ships (./run.sh: clang, RelWithDebInfo, no sanitizer), so that a
+# test passing only in the sanitizer build cannot land. Debug information changes no generated code:
+# this tree goes without it, which shortens its build.
+CC=clang CXX=clang++ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLORIMEL_TESTS=ON -DLORIMEL_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+cmake --build build-release -j "$jobs"
+ctest --test-dir build-release --output-on-failure -j "$jobs" "$@"
