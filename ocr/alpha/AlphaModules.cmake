@@ -85,10 +85,10 @@ endfunction()
 # The folders of the modules a frame's table names: its rows include ocr/alpha/<folder>/<Name>Module.h,
 # and a folder may hold several modules.
 function(lorimel_alpha_module_folders table out)
-  file(STRINGS "${table}" includes REGEX "^#include \"ocr/alpha/[a-z0-9-]+/[A-Za-z]+Module\\.h\"$")
+  file(STRINGS "${table}" includes REGEX "^#include \"ocr/alpha/[a-z0-9_-]+/[A-Za-z]+Module\\.h\"$")
   set(folders)
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^#include \"ocr/alpha/([a-z0-9-]+)/.*$" "\\1" folder "${line}")
+    string(REGEX REPLACE "^#include \"ocr/alpha/([a-z0-9_-]+)/.*$" "\\1" folder "${line}")
     list(APPEND folders "${folder}")
   endforeach()
   list(REMOVE_DUPLICATES folders)

@@ -6,6 +6,7 @@
 // (turkishModule()), and the classifier files the builder writes and the build embeds.
 
 #include "ocr/alpha/central-european/CentralEuropeanModule.h"
+#include "ocr/alpha/english_vietnamese/EnglishAlnumModule.h"
 #include "ocr/alpha/russian-greek/GreekModule.h"
 #include "ocr/alpha/russian-greek/RussianModule.h"
 #include "ocr/alpha/turkish/TurkishModule.h"
@@ -22,6 +23,7 @@
     row(WesternEuropean, westernEuropeanModule) \
     row(Russian, russianModule) \
     row(Greek, greekModule) \
+    row(EnglishAlnum, englishAlnumModule) \
     /* a new module's row goes above this line */
 // clang-format on
 

@@ -208,7 +208,6 @@ const std::set<std::string, std::less<>> kNotBuiltYet = {
     "cjkRecognizers.Chinese",
     "cjkRecognizers.Japanese",
     "cjkRecognizers.Korean",
-    "lineModules.EnglishAlnum",
     "lineModules.Arabic",
     "lineModules.Vietnamese",
     "lineModules.Thai",
@@ -239,6 +238,7 @@ TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)
     EXPECT_EQ(module(EngineRecognizer::CentralEuropean), &centralEuropeanModule());
     EXPECT_EQ(module(EngineRecognizer::Russian), &russianModule());
     EXPECT_EQ(module(EngineRecognizer::Greek), &greekModule());
+    EXPECT_EQ(module(EngineRecognizer::EnglishAlnum), &englishAlnumModule());
     EXPECT_EQ(state.values.lineFinder, &LineFindingStage());
 }
 
