@@ -17,7 +17,7 @@ namespace {
 void BM_EnglishAlnumLinePipeline(benchmark::State& state)
 {
     RunLinePipelineBench(state, englishAlnumModule(), 0,
-        U"Order AB 1042 ships on 17 March to Boston with 25 more boxes", "dict_eng.dat was not built (wamerican)");
+        U"Warehouse AB1042 shipped 2500 crates to Boston in March 2026", "dict_eng.dat was not built (wamerican)");
 }
 BENCHMARK(BM_EnglishAlnumLinePipeline)->Unit(benchmark::kMillisecond);
 
