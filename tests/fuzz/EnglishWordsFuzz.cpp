@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the letters-and-digits module as its two word files: as dicteng.dat, the
 // offset checks and, where they hold, the base-word look-ups with every mask, the stems of the
-// regular endings and the morphology check (CorrectEnglishLineWords' word check); as dict_eng.dat,
-// the header check and the module's word test. The words come from the bytes themselves, short and
-// long ones.
+// regular and misread endings and the morphology check (CorrectEnglishLineWords' word check); as
+// dict_eng.dat, the header check and the module's word test. The words come from the bytes
+// themselves, short and long ones.
 
 #include "ocr/alpha/english_vietnamese/EnglishAlnumModule.h"
 #include "ocr/alpha/english_vietnamese/EnglishAlnumWords.h"
@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 LookupEnglishBaseWord(*base, word, mask);
             std::vector<StemCandidate> stems;
             FindEnglishStems(*base, word, stems);
+            MisreadEnding repaired;
+            FindMisreadSuffixStems(*base, word, stems, repaired);
             CheckEnglishWordMorphology(&*base, word, list);
         }
         if (headerHolds)

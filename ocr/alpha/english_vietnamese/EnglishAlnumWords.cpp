@@ -37,6 +37,10 @@ constexpr MisreadingRows kRows {kOneForOne, kOneForTwo, kTwoForOne, kThreeForOne
 
 // Substitutions a word may take: up to two, one a four letters (two from eight letters on).
 constexpr int kMostSubstitutions = 2;
+// A correction this dear (two substitutions) lets the misread endings be tried, each at the cost of
+// one substitution.
+constexpr int32_t kDearCorrection = 4;
+constexpr int32_t kMisreadEndingCost = 3;
 
 std::u16string widened(std::string_view word)
 {
@@ -131,6 +135,18 @@ int CheckEnglishWordMorphology(const EnglishBaseWords* dictionary, std::string_v
         SearchLetterCorrections(*dictionary, stem.stem, list, stem.ruleCode, 0, stem.edits, search);
         if (certain())
             return 1;
+    }
+    // Nothing, or only dear corrections: the ending itself may be misread.
+    if (list.count == 0 || list.records[0].cost >= kDearCorrection) {
+        stems.clear();
+        MisreadEnding found;
+        if (FindMisreadSuffixStems(*dictionary, word, stems, found) == 1) {
+            InsertWordCandidate(list, widened(found.word), kMisreadEndingCost, found.edits);
+        } else {
+            for (const StemCandidate& stem : stems)
+                SearchLetterCorrections(
+                    *dictionary, stem.stem, list, stem.ruleCode, kMisreadEndingCost, stem.edits, search);
+        }
     }
     return list.count > 0 ? 2 : -1;
 }

@@ -229,3 +229,172 @@ int FindEnglishStems(const EnglishBaseWords& dictionary, std::string_view word, 
     }
     return 0;
 }
+
+namespace {
+
+// The misread-ending rules of one word: each try looks a stem up and ends the search when it is
+// listed, or keeps it in the stem list.
+class MisreadEndings {
+public:
+    MisreadEndings(const EnglishBaseWords& dictionary, std::string_view word, std::vector<StemCandidate>& stems,
+        MisreadEnding& found)
+        : m_dictionary(dictionary)
+        , m_word(word)
+        , m_n(word.size())
+        , m_stems(stems)
+        , m_found(found)
+    {
+    }
+
+    int run()
+    {
+        if (m_n == 0)
+            return 0;
+        const char end = last(1);
+        if (end == 's' || end == 'd')
+            return plural(end == 's' ? 5 : 4, end == 's' ? 2 : 5, end == 's' ? "fies" : "fied") || comparison() ? 1
+                                                                                                                : ing();
+        if (end == 'r') {
+            const char before = last(2);
+            if (before == 'e' && m_n == 2)
+                return 0;
+            if (before == 'c' || (before == 'e' && last(3) == 'h')) {
+                if (plural(2, 8, "fier"))
+                    return 1;
+                if (m_n == 2)
+                    return 0;
+            }
+        }
+        return comparison() ? 1 : ing();
+    }
+
+private:
+    char last(size_t k) const { return m_n >= k ? folded(m_word[m_n - k]) : '\0'; }
+
+    // The word with "e" at the position.
+    std::string withE(size_t at) const
+    {
+        std::string out(m_word);
+        out[at] = 'e';
+        return out;
+    }
+
+    bool tryStem(std::string stem, uint16_t mask, uint32_t rule, std::vector<WordEditOperation> edits, std::string out)
+    {
+        if (LookupEnglishBaseWord(m_dictionary, stem, mask) == 1) {
+            m_found = {std::move(out), std::move(edits)};
+            return true;
+        }
+        m_stems.push_back({std::move(stem), uint32_t {mask} << 16 | rule, std::move(edits)});
+        return false;
+    }
+
+    static WordEditOperation edit(size_t position, int16_t kind) { return {static_cast<int16_t>(position), kind}; }
+
+    // -es, -ies (and -ed, -ied, -er, -ier) with "c" read for "e" or "h" for "fi": the ending of
+    // k letters after the stem, k = 2.
+    bool plural(uint16_t mask, uint32_t rule, std::string_view fiEnding)
+    {
+        const char second = last(2);
+        if (!(second == 'c' || (second == 'e' && m_n >= 3 && last(3) == 'h')))
+            return false;
+        if (tryStem(std::string(m_word.substr(0, m_n - 2)), mask, rule, {edit(m_n - 2, 11)}, withE(m_n - 2)))
+            return true;
+        return m_n >= 3 && yBase(3, mask, rule + 1, fiEnding, second == 'c');
+    }
+
+    // The stem before the letter k from the end ("i" or "h") with "y" or "fy", the ending's "e"
+    // repaired when it was read "c".
+    bool yBase(size_t k, uint16_t mask, uint32_t rule, std::string_view fiEnding, bool eReadAsC)
+    {
+        const char letter = last(k);
+        if (letter != 'i' && letter != 'h')
+            return false;
+        const std::string head(m_word.substr(0, m_n - k));
+        std::vector<WordEditOperation> edits;
+        if (letter == 'h')
+            edits.push_back(edit(m_n - k, 21));
+        if (eReadAsC)
+            edits.push_back(edit(m_n - k + 1, 11));
+        if (letter == 'i')
+            return tryStem(head + "y", mask, rule, {edit(m_n - k + 1, 11)}, withE(m_n - k + 1));
+        return tryStem(head + "fy", mask, rule, edits, head + std::string(fiEnding));
+    }
+
+    // -est with "c" read for "e", or "h" for "fi" before it.
+    bool comparison()
+    {
+        if (m_n < 3 || last(1) != 't' || last(2) != 's')
+            return false;
+        const char third = last(3);
+        if (!(third == 'c' || (third == 'e' && m_n >= 4 && last(4) == 'h')))
+            return false;
+        if (tryStem(std::string(m_word.substr(0, m_n - 3)), 2, 11, {edit(m_n - 3, 11)}, withE(m_n - 3)))
+            return true;
+        return m_n >= 4 && yBase(4, 2, 12, "fiest", third == 'c');
+    }
+
+    // -ing read with one of its letters misread, or its "in" as "m".
+    int ing()
+    {
+        if (m_n < 3)
+            return 0;
+        const char x = last(3);
+        const char y = last(2);
+        const char z = last(1);
+        std::vector<WordEditOperation> edits;
+        bool fiRow = false;
+        size_t cut = 3; // the letters read for the ending
+        if (x == 'i' && y == 'o' && z == 'g') {
+            edits = {edit(m_n - 2, 11)};
+        } else if (x == 'l' && y == 'n' && z == 'g') {
+            edits = {edit(m_n - 3, 11)};
+        } else if (x == 'i' && y == 'n' && z == 'y') {
+            edits = {edit(m_n - 1, 11)};
+        } else if (x == 'h' && y == 'n' && (z == 'g' || z == 'y')) {
+            fiRow = true;
+            edits = {edit(m_n - 3, 21)};
+            if (z == 'y')
+                edits.push_back(edit(m_n - 1, 11));
+        } else if (y == 'm' && z == 'g') {
+            edits = {edit(m_n - 2, 21)};
+            cut = 2;
+        } else {
+            return 0;
+        }
+        std::string stem(m_word.substr(0, m_n - cut));
+        if (fiRow)
+            stem += 'f';
+        if (tryStem(stem, 4, 13, edits, stem + "ing") || tryStem(stem + "e", 4, 14, edits, stem + "ing"))
+            return 1;
+        if (m_n < 5)
+            return 0;
+        // The doubled last letter (running read "runnmg"); in the rows of "h" for "fi", a stem
+        // ending in "f" before the "h" (stuffing read "stufhng"), which the split makes again.
+        const std::string before(m_word.substr(0, m_n - 3));
+        if (fiRow) {
+            if (before.empty() || folded(before.back()) != 'f')
+                return 0;
+            return tryStem(before, 4, 15, edits, before + "fing") ? 1 : 0;
+        }
+        if (stem.size() >= 2 && folded(stem[stem.size() - 1]) == folded(stem[stem.size() - 2])) {
+            // The stem holds the doubled letter already: the full word is the stem and -ing.
+            return tryStem(stem.substr(0, stem.size() - 1), 4, 15, edits, stem + "ing") ? 1 : 0;
+        }
+        return 0;
+    }
+
+    const EnglishBaseWords& m_dictionary;
+    std::string_view m_word;
+    size_t m_n;
+    std::vector<StemCandidate>& m_stems;
+    MisreadEnding& m_found;
+};
+
+} // namespace
+
+int FindMisreadSuffixStems(
+    const EnglishBaseWords& dictionary, std::string_view word, std::vector<StemCandidate>& stems, MisreadEnding& found)
+{
+    return MisreadEndings(dictionary, word, stems, found).run();
+}

@@ -86,3 +86,17 @@ inline constexpr uint32_t RuleNumber(uint32_t ruleCode)
 // 1 when a stem of one of the regular endings is listed with the ending's mask; else 0, with the
 // stems tried, in the rules' order, in the list.
 int FindEnglishStems(const EnglishBaseWords& dictionary, std::string_view word, std::vector<StemCandidate>& stems);
+
+// A word whose ending was misread, as a base word of the dictionary makes it again: the full word
+// and the edits that turn the recognised cells into it.
+struct MisreadEnding {
+    std::string word;
+    std::vector<WordEditOperation> edits;
+};
+
+// Repairs misread letters of an ending: "c" read for "e" (-es, -ed, -er, -est), "h" for "fi" and
+// "i" for the "i" of a "y" base (-ies, -ied, -ier, -iest), and -ing read "iog", "lng", "iny", "hng",
+// "hny" or "mg". 1 when a repair gives a base word listed with the ending's mask (the repaired word
+// and its edits in found); else 0, with the stems tried, their rule codes and edits, in the list.
+int FindMisreadSuffixStems(
+    const EnglishBaseWords& dictionary, std::string_view word, std::vector<StemCandidate>& stems, MisreadEnding& found);

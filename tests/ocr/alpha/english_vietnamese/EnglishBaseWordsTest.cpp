@@ -198,6 +198,56 @@ TEST_F(EnglishBaseWordsTest, CorrectionsCarryTheirEdits)
     EXPECT_EQ(list.records[0].edits[0].kind, kEditTwoForOne);
 }
 
+struct MisreadEndingCase {
+    const char* read;
+    const char* word; // none when no repair is found
+    std::vector<WordEditOperation> edits;
+};
+
+// Each misread ending is repaired by its rule, the edits naming the cells as recognised.
+TEST(EnglishMisreadEndings, RepairTheEndingOfABaseWord)
+{
+    const std::vector<uint8_t> bytes
+        = buildBaseWords({"box", "boxes", "try", "tries", "qualify", "qualifies", "make", "making", "run", "running",
+            "stuff", "stuffing", "deep", "deepest", "happy", "happiest", "jump", "jumped", "bake", "baked"});
+    const std::optional<EnglishBaseWords> words = ReadEnglishBaseWords(bytes);
+    ASSERT_TRUE(words.has_value());
+    const MisreadEndingCase cases[] = {
+        {"boxcs", "boxes", {{3, kEditOneForOne}}},
+        {"trics", "tries", {{3, kEditOneForOne}}},
+        {"qualihes", "qualifies", {{5, kEditOneForTwo}}},
+        {"jumpcd", "jumped", {{4, kEditOneForOne}}},
+        {"bakcd", nullptr, {}}, // -d after a stem has no misread form
+        {"bakcd", nullptr, {}}, // -d alone has no misread form
+        {"deepcst", "deepest", {{4, kEditOneForOne}}},
+        {"happicst", "happiest", {{5, kEditOneForOne}}},
+        {"makiog", "making", {{4, kEditOneForOne}}},
+        {"makinv", nullptr, {}},
+        {"runnmg", "running", {{4, kEditOneForTwo}}},
+        {"stufhng", "stuffing", {{4, kEditOneForTwo}}},
+        {"catz", nullptr, {}},
+    };
+    for (const MisreadEndingCase& c : cases) {
+        std::vector<StemCandidate> stems;
+        MisreadEnding found;
+        const int answer = FindMisreadSuffixStems(*words, c.read, stems, found);
+        ASSERT_EQ(answer, c.word != nullptr ? 1 : 0) << c.read;
+        if (c.word == nullptr)
+            continue;
+        EXPECT_EQ(found.word, c.word) << c.read;
+        ASSERT_EQ(found.edits.size(), c.edits.size()) << c.read;
+        for (size_t i = 0; i < c.edits.size(); ++i) {
+            EXPECT_EQ(found.edits[i].position, c.edits[i].position) << c.read;
+            EXPECT_EQ(found.edits[i].kind, c.edits[i].kind) << c.read;
+        }
+    }
+    // Through the morphology check: no cheaper correction, so the repaired ending at cost 3.
+    WordCandidateList list;
+    ASSERT_EQ(CheckEnglishWordMorphology(&*words, "makiog", list), 2);
+    EXPECT_EQ(list.records[0].word, u"making");
+    EXPECT_EQ(list.records[0].cost, 3);
+}
+
 // One substitution below eight letters, two from eight on (cost 6).
 TEST(EnglishMorphologySubstitutions, DependOnTheWordsLength)
 {
