@@ -58,6 +58,8 @@ inline constexpr ModuleConstants kEnglishAlnumModule {
         .suffixRules = {},
         .refusedSplits = english_alnum::kRefusedSplits,
         .checkWord = CheckEnglishAlnumWord},
+    // Specks of 2 x 2 pixels never reach the classifier.
+    .refinements = {.tinyComponentSide = 2},
     .hooks = {.afterConversion = CorrectEnglishLineWords,
         .loadOwnFiles = LoadEnglishBaseDictionary,
         .releaseOwnFiles = UnloadEnglishBaseDictionary},

@@ -102,6 +102,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     GroupComponentParts(textLine, area, slant, labels, w, h, n, module.refinements.joinsEveryStackedPair,
         module.refinements.joinsStackedFlatTriples);
     RemoveStrayBandComponents(area, textLine, h / 16);
+    RemoveTinyComponents(area, textLine, module.refinements.tinyComponentSide);
     if (textLine->firstChild == nullptr || !BuildCellBitmaps(textLine, labels))
         return false;
     labels.release();

@@ -100,6 +100,9 @@ struct StageRefinements {
     // A cell counts as examined by the context pass until the pass finds it a small letter, and so
     // is split only below the higher distance bound.
     bool cellsStartExamined = false;
+    // Cells at most this many pixels wide and high leave the line before classification, once the
+    // dots and accents have joined their letters (0: none).
+    int16_t tinyComponentSide = 0;
 };
 
 struct FirstFrameLinePass;
