@@ -74,6 +74,7 @@ struct TrainingRecord {
     std::vector<std::pair<const char*, std::span<const int>>> sets; // file, sizes drawn
     double targetDistance;
     int shift = 7; // of the engine's projected sums
+    size_t prototypesPerClass = 0; // of a class's shapes; 0: by its samples
 
     int32_t classCount() const { return static_cast<int32_t>(classTexts.size()); }
 };
@@ -87,14 +88,15 @@ std::vector<TrainingRecord> trainingRecords()
         for (int32_t cls = 0; cls < module->classCount(); ++cls)
             r.classTexts.emplace_back(module->classText(static_cast<size_t>(cls)));
         r.shift = module->projectionShift;
+        r.prototypesPerClass = module->prototypesPerClass;
         records.push_back(std::move(r));
         // A second set is trained over its own classes alone, in its list's order.
         const SecondClassifierSet& second = module->secondSet;
         if (second.file == nullptr)
             continue;
         const ClassTables tables = BuildClassTables(*module);
-        TrainingRecord subset {
-            module->name, {}, {}, {{second.file, kSizes}}, kTargetMatchDistance, second.projectionShift};
+        TrainingRecord subset {module->name, {}, {}, {{second.file, kSizes}}, kTargetMatchDistance,
+            second.projectionShift, second.prototypesPerClass};
         for (const char16_t c : second.classes) {
             subset.classTexts.emplace_back(1, c);
             subset.shapes.push_back(tables.shapes[tables.classOf(c)]);
@@ -244,7 +246,10 @@ ClassifierData trainModule(const TrainingRecord& module, const SampleSet& sample
                 classCentresFound.push_back(CoordinateMedian(allBars));
             if (!shapes[c].empty()) {
                 const size_t most = kMaxPrototypesPerClass - classCentresFound.size();
-                const size_t count = std::min(most, std::max<size_t>(1, shapes[c].size() / kSamplesPerPrototype));
+                const size_t wanted = module.prototypesPerClass > 0
+                    ? module.prototypesPerClass
+                    : std::max<size_t>(1, shapes[c].size() / kSamplesPerPrototype);
+                const size_t count = std::min(most, wanted);
                 const std::vector<Centre> found = KMedians(shapes[c], count, random);
                 classCentresFound.insert(classCentresFound.end(), found.begin(), found.end());
             }

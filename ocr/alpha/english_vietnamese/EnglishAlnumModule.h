@@ -64,10 +64,13 @@ inline constexpr ModuleConstants kEnglishAlnumModule {
         .loadOwnFiles = LoadEnglishBaseDictionary,
         .releaseOwnFiles = UnloadEnglishBaseDictionary},
     .projectionShift = 6,
+    // One prototype a class reads the held-out faces above the floors (ten do no better).
+    .prototypesPerClass = 1,
     .secondSet = {.file = "english_vietnamese/english_alnum_digits_classifier.bin",
         .classes = u"0123456789ABCD",
         .selectorBit = english_alnum::kDigitsAndAtoDMode,
-        .projectionShift = 7},
+        .projectionShift = 7,
+        .prototypesPerClass = 1},
 };
 
 static_assert(kEnglishAlnumModule.classCount() == 62);

@@ -138,6 +138,7 @@ struct SecondClassifierSet {
     std::u16string_view classes = u"";
     uint16_t selectorBit = 0;
     uint8_t projectionShift = 7;
+    uint8_t prototypesPerClass = 0; // as the module's
 };
 
 struct ModuleConstants {
@@ -200,6 +201,9 @@ struct ModuleConstants {
     // The right shift of the projected sums of its first classifier set (the builder scales the
     // weights to it).
     uint8_t projectionShift = 7;
+    // How many prototypes the builder draws a class's shapes with (beside the centre the classes
+    // drawn as a bare stroke share); 0: one for every dozen samples, up to the most a class keeps.
+    uint8_t prototypesPerClass = 0;
     SecondClassifierSet secondSet = {};
 
     constexpr int32_t classCount() const
