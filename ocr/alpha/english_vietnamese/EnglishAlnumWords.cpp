@@ -94,7 +94,7 @@ void SearchLetterCorrections(const EnglishBaseWords& dictionary, std::string_vie
     if (word.size() < 2 || word.size() >= kTooLongToCheck)
         return;
     const uint16_t mask = RuleMask(ruleCode);
-    search.isWord = [&](std::u16string_view spelling) {
+    search.isWord = [&dictionary, mask](std::u16string_view spelling) {
         const std::optional<std::string> s = narrowed(spelling);
         return s && LookupEnglishBaseWord(dictionary, *s, mask) == 1;
     };

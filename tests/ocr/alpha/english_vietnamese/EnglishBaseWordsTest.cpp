@@ -3,15 +3,10 @@
 
 #include "ocr/alpha/english_vietnamese/EnglishBaseWords.h"
 #include "ocr/alpha/english_vietnamese/EnglishAlnumWords.h"
+#include "tests/ocr/alpha/frame1/BuiltDictionary.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,21 +15,8 @@ namespace {
 // dicteng.dat built from the words, held in memory.
 std::vector<uint8_t> buildBaseWords(const std::vector<std::string>& words)
 {
-    const std::filesystem::path folder
-        = std::filesystem::temp_directory_path() / ("english-base-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::ofstream list(folder / "words.txt");
-    for (const std::string& w : words)
-        list << w << '\n';
-    list.close();
-    const std::string command = std::string(LORIMEL_PYTHON3)
-        + " " LORIMEL_TOOLS_DIR "/build_word_dictionary.py englishbase '" + (folder / "dicteng.dat").string() + "' '"
-        + (folder / "words.txt").string() + "' 2>/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(folder / "dicteng.dat", std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::filesystem::remove_all(folder);
-    return bytes;
+    const std::string bytes = BuildWordFile(words, "englishbase");
+    return {bytes.begin(), bytes.end()};
 }
 
 // "try" takes -s only (no "tried" listed), "run" -ing, "make" -s and -ing; "Xyz" is a capitalised
