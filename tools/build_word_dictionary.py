@@ -8,6 +8,10 @@
 FORMAT is one of
   english   "dict_eng.dat": 8-bit words with a 16-bit part-of-speech mask each. An input line is a
             word, or a word, a tab and its mask (decimal or 0x hexadecimal; 0xFFFF when absent).
+  englishbase  "dicteng.dat": the English base words, capitals kept, each with a 16-bit mask of the
+            regular endings the lists hold it with: 1 -s, -es or -ies; 4 -d, -ed, -ied or -ing (also
+            with a final "e" dropped or the last letter doubled); 2 -r, -er, -st, -est, -ier or
+            -iest; 8 when it has none of them, so that no mask is 0.
   eightbit  every other 8-bit dictionary and the root-word lists ("dict_ger.dat",
             "rootword_ger.dat", ...), in the language's code page (--encoding, cp1252 by default:
             cp1250 for Central European, cp1251 Russian, cp1253 Greek, cp1254 Turkish).
@@ -38,6 +42,11 @@ entry L is the start of the words of L letters and entry L+1 their end, in bytes
 entries, entry L-1 the index of the first mask of the words of L letters counted in 16-bit units
 after those entries, then one mask per word). Words of one length follow each other without
 terminators, in the order of a case-insensitive byte comparison.
+
+English base layout: 30 32-bit entries E[0..29], the word area at byte 120 (the words of n letters
+from E[n-1] to E[n], n 2 to 25, E[0] 0), E[29] the mask section's offset from byte 120: 30 entries,
+entry n-1 the index of the first mask of the words of n letters, then 120 bytes from the section's
+start one mask per word in the words' order.
 
 With --vietnamese (utf16, "dict_vn.dat") the words are put in Unicode's composed form (NFC), kept
 when they are 2 to 20 units long and written only with the Vietnamese recogniser's 230 characters
@@ -228,6 +237,55 @@ def english_dictionary(entries):
             + struct.pack(f"<{len(masks)}H", *masks))
 
 
+BASE_HEADER_ENTRIES = 30
+MASK_ENDINGS, MASK_PAST, MASK_COMPARISON, MASK_BARE = 1, 4, 2, 8
+
+
+def ending_mask(word, words):
+    """The mask of the regular endings the word list holds the word with."""
+    y_stem = word[:-1] + "i" if word.endswith("y") else None
+    def has(*forms):
+        return any(form in words for form in forms)
+    mask = 0
+    if has(word + "s", word + "es") or (y_stem and has(y_stem + "es")):
+        mask |= MASK_ENDINGS
+    past = [word + "d", word + "ed", word + "ing", word + word[-1] + "ing"]
+    if word.endswith("e"):
+        past.append(word[:-1] + "ing")
+    if has(*past) or (y_stem and has(y_stem + "ed")):
+        mask |= MASK_PAST
+    if has(word + "r", word + "er", word + "st", word + "est") or (y_stem and has(y_stem + "er", y_stem + "est")):
+        mask |= MASK_COMPARISON
+    return mask or MASK_BARE
+
+
+def english_base_dictionary(entries):
+    """The base words (capitals kept) with their ending masks; ASCII words of 2 to 25 letters."""
+    listed = {word for word, _ in entries}
+    groups = {length: {} for length in range(SHORTEST, LONGEST + 1)}
+    for word, _ in without_inflections(entries):
+        if not word.isascii() or not word.isalpha() or not SHORTEST <= len(word) <= LONGEST:
+            continue
+        data = word.encode("ascii")
+        groups[len(data)][data] = ending_mask(word, listed)
+    header = [0] * BASE_HEADER_ENTRIES
+    area = bytearray()
+    masks = []
+    firsts = [0] * BASE_HEADER_ENTRIES
+    for length in range(1, BASE_HEADER_ENTRIES):
+        firsts[length - 1] = len(masks)
+        # Case-insensitive order; a capitalised spelling before the small one it folds with.
+        for data in sorted(groups.get(length, {}), key=lambda d: (fold_key(d), d)):
+            area += data
+            masks.append(groups[length][data])
+        header[length] = len(area)
+    firsts[BASE_HEADER_ENTRIES - 1] = len(masks)
+    header[BASE_HEADER_ENTRIES - 1] = len(area)
+    print(f"{len(masks)} base words, {sum(1 for m in masks if m != MASK_BARE)} with endings", file=sys.stderr)
+    return (struct.pack(f"<{BASE_HEADER_ENTRIES}I", *header) + area + struct.pack(f"<{BASE_HEADER_ENTRIES}I", *firsts)
+            + struct.pack(f"<{len(masks)}H", *masks))
+
+
 def utf16_units(word):
     data = word.encode("utf-16-le")
     return struct.unpack(f"<{len(data) // 2}H", data)
@@ -295,7 +353,7 @@ def vietnamese_dictionary(entries):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("format", choices=["english", "eightbit", "utf16"])
+    parser.add_argument("format", choices=["english", "englishbase", "eightbit", "utf16"])
     parser.add_argument("output")
     parser.add_argument("inputs", nargs="+")
     parser.add_argument("--encoding", default="cp1252")
@@ -320,6 +378,8 @@ def main():
         entries = without_inflections(entries)
     if args.format == "english":
         data = english_dictionary(entries)
+    elif args.format == "englishbase":
+        data = english_base_dictionary(entries)
     elif args.format == "eightbit":
         data = eight_bit_dictionary(entries, args.encoding, args.longest)
     elif args.vietnamese:

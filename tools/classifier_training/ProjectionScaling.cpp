@@ -11,8 +11,9 @@ constexpr double kLargestFeature = 255.0;
 
 } // namespace
 
-IntegerProjection ScaleProjection(const Eigen::MatrixXd& axes, double scale, const SampleSet& samples)
+IntegerProjection ScaleProjection(const Eigen::MatrixXd& axes, double scale, const SampleSet& samples, int shift)
 {
+    const double one = std::ldexp(1.0, shift);
     const auto length = static_cast<size_t>(samples.length);
     const auto axisCount = static_cast<size_t>(axes.cols());
     IntegerProjection projection;
@@ -22,32 +23,34 @@ IntegerProjection ScaleProjection(const Eigen::MatrixXd& axes, double scale, con
     for (size_t i = 0; i < axisCount; ++i) {
         double mean = 0.0;
         for (size_t j = 0; j < length; ++j) {
-            const double w = std::clamp(
-                std::round(kWeightOne * scale * axes(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(i))),
-                -32767.0, 32767.0);
+            const double w
+                = std::clamp(std::round(one * scale * axes(static_cast<Eigen::Index>(j), static_cast<Eigen::Index>(i))),
+                    -32767.0, 32767.0);
             projection.weights[i * length + j] = static_cast<int16_t>(w);
             mean += w * featureMean[j];
         }
-        projection.means[i] = static_cast<int32_t>(std::lround(mean / kWeightOne));
+        projection.means[i] = static_cast<int32_t>(std::lround(mean / one));
     }
     return projection;
 }
 
-double LargestSumSafeScale(const Eigen::MatrixXd& axes)
+double LargestSumSafeScale(const Eigen::MatrixXd& axes, int shift)
 {
+    const double one = std::ldexp(1.0, shift);
     double scale = 1e9;
     for (Eigen::Index i = 0; i < axes.cols(); ++i)
-        scale = std::min(scale, kLargestSum / (kLargestFeature * kWeightOne * axes.col(i).cwiseAbs().sum()));
+        scale = std::min(scale, kLargestSum / (kLargestFeature * one * axes.col(i).cwiseAbs().sum()));
     return scale;
 }
 
-double LargestSafeScale(const Eigen::MatrixXd& axes, const SampleSet& samples, double projectedRange)
+double LargestSafeScale(const Eigen::MatrixXd& axes, const SampleSet& samples, double projectedRange, int shift)
 {
-    double scale = LargestSumSafeScale(axes);
+    const double one = std::ldexp(1.0, shift);
+    double scale = LargestSumSafeScale(axes, shift);
     const std::vector<double> featureMean = FeatureMeans(samples);
     for (Eigen::Index i = 0; i < axes.cols(); ++i) {
         const double largestWeight = axes.col(i).cwiseAbs().maxCoeff();
-        scale = std::min(scale, kLargestWeight / (kWeightOne * largestWeight));
+        scale = std::min(scale, kLargestWeight / (one * largestWeight));
         double extreme = 0.0;
         for (size_t s = 0; s < samples.size(); ++s) {
             const std::span<const uint8_t> features = samples.featuresOf(s);

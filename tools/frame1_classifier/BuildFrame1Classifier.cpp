@@ -8,7 +8,9 @@
 // The generic steps are tools/classifier_training's; the first frame's own (its sampling, the
 // shared bare-stroke centre, the calibration of the distances) are here.
 //
-//   build_frame1_classifier <output folder>
+//   build_frame1_classifier <output folder> [module name ...]
+//
+// With names, only those modules are trained (a new module's files, without rewriting the others').
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/CharFeatures.h"
@@ -71,6 +73,8 @@ struct TrainingRecord {
     std::vector<uint16_t> shapes;
     std::vector<std::pair<const char*, std::span<const int>>> sets; // file, sizes drawn
     double targetDistance;
+    int shift = 7; // of the engine's projected sums
+    size_t prototypesPerClass = 0; // of a class's shapes; 0: by its samples
 
     int32_t classCount() const { return static_cast<int32_t>(classTexts.size()); }
 };
@@ -83,7 +87,21 @@ std::vector<TrainingRecord> trainingRecords()
             kTargetMatchDistance};
         for (int32_t cls = 0; cls < module->classCount(); ++cls)
             r.classTexts.emplace_back(module->classText(static_cast<size_t>(cls)));
+        r.shift = module->projectionShift;
+        r.prototypesPerClass = module->prototypesPerClass;
         records.push_back(std::move(r));
+        // A second set is trained over its own classes alone, in its list's order.
+        const SecondClassifierSet& second = module->secondSet;
+        if (second.file == nullptr)
+            continue;
+        const ClassTables tables = BuildClassTables(*module);
+        TrainingRecord subset {module->name, {}, {}, {{second.file, kSizes}}, kTargetMatchDistance,
+            second.projectionShift, second.prototypesPerClass};
+        for (const char16_t c : second.classes) {
+            subset.classTexts.emplace_back(1, c);
+            subset.shapes.push_back(tables.shapes[tables.classOf(c)]);
+        }
+        records.push_back(std::move(subset));
     }
     for (const SecondFrameConstants* module : kSecondFrameModules) {
         TrainingRecord r {module->name, {}, BuildSecondFrameTables(*module).shapes,
@@ -129,10 +147,11 @@ SampleSet renderSamples(const TrainingRecord& module, std::span<const int> sizes
 using Point = std::array<int16_t, kProjectedLength>;
 
 // Values of the integer projection as the engine computes it.
-std::vector<Point> projectAll(const ClassifierData& data, const SampleSet& samples)
+std::vector<Point> projectAll(const ClassifierData& data, const SampleSet& samples, int shift)
 {
     ClassifierContext context;
     context.data = &data;
+    context.shift = static_cast<uint8_t>(shift);
     std::vector<Point> out(samples.size());
     CharFeatureVector features {};
     for (size_t i = 0; i < samples.size(); ++i) {
@@ -182,12 +201,12 @@ ClassifierData trainModule(const TrainingRecord& module, const SampleSet& sample
     data.classCount = classCount;
     // A first pass at scale 1 measures the distance scale; the second puts typical matches near the
     // target distance, as far as the 16-bit ranges allow.
-    double scale = LargestSafeScale(axes, samples, kProjectedRange);
+    double scale = LargestSafeScale(axes, samples, kProjectedRange, module.shift);
     for (int pass = 0; pass < 2; ++pass) {
-        IntegerProjection projection = ScaleProjection(axes, scale, samples);
+        IntegerProjection projection = ScaleProjection(axes, scale, samples, module.shift);
         data.weights = std::move(projection.weights);
         data.means = std::move(projection.means);
-        const std::vector<Point> projected = projectAll(data, samples);
+        const std::vector<Point> projected = projectAll(data, samples, module.shift);
         Lcg random {0x5EED};
         std::vector<Centre> centres;
         data.prototypeCounts.assign(static_cast<size_t>(classCount), 0);
@@ -227,7 +246,10 @@ ClassifierData trainModule(const TrainingRecord& module, const SampleSet& sample
                 classCentresFound.push_back(CoordinateMedian(allBars));
             if (!shapes[c].empty()) {
                 const size_t most = kMaxPrototypesPerClass - classCentresFound.size();
-                const size_t count = std::min(most, std::max<size_t>(1, shapes[c].size() / kSamplesPerPrototype));
+                const size_t wanted = module.prototypesPerClass > 0
+                    ? module.prototypesPerClass
+                    : std::max<size_t>(1, shapes[c].size() / kSamplesPerPrototype);
+                const size_t count = std::min(most, wanted);
                 const std::vector<Centre> found = KMedians(shapes[c], count, random);
                 classCentresFound.insert(classCentresFound.end(), found.begin(), found.end());
             }
@@ -252,7 +274,8 @@ ClassifierData trainModule(const TrainingRecord& module, const SampleSet& sample
         const double median = medianOwnDistance(data, projected, samples);
         std::printf("%s: scale %.4f, median distance of a correct match %.0f\n", module.name, scale, median);
         if (pass == 0 && median > 0)
-            scale = std::min(scale * module.targetDistance / median, LargestSafeScale(axes, samples, kProjectedRange));
+            scale = std::min(
+                scale * module.targetDistance / median, LargestSafeScale(axes, samples, kProjectedRange, module.shift));
     }
     return data;
 }
@@ -261,8 +284,8 @@ ClassifierData trainModule(const TrainingRecord& module, const SampleSet& sample
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <output folder> [module name ...]\n", argv[0]);
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -270,7 +293,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no training fonts found (fonts-dejavu-core, fonts-noto-core, fonts-freefont-ttf)\n");
         return 1;
     }
+    const std::vector<std::string_view> chosen(argv + 2, argv + argc);
     for (const TrainingRecord& module : trainingRecords()) {
+        if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), module.name) == chosen.end())
+            continue;
         for (const auto& [file, sizes] : module.sets) {
             const std::vector<uint8_t> bytes
                 = SerializeClassifierData(trainModule(module, renderSamples(module, sizes)));

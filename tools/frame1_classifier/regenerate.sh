@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Regenerates the first frame's classifier files in the modules' folders under ocr/alpha from the
 # installed fonts, in a Release build of its own (build-classifier/). A rerun gives the same bytes.
+# Module names as arguments (EnglishAlnum ...) train only those modules.
 # Training both modules takes about 25 seconds here, building the builder the first time about 35 more.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cmake -S "$root" -B "$root/build-classifier" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLORIMEL_TESTS=ON \
   -DLORIMEL_BENCH=OFF >/dev/null
 cmake --build "$root/build-classifier" --target build_frame1_classifier -j "${LORIMEL_JOBS:-3}"
-"$root/build-classifier/tools/frame1_classifier/build_frame1_classifier" "$root/ocr/alpha"
+"$root/build-classifier/tools/frame1_classifier/build_frame1_classifier" "$root/ocr/alpha" "$@"

@@ -1,5 +1,6 @@
 #include "tools/ocr_read/OcrReadRequest.h"
 
+#include "ocr/core/LanguageRows.h"
 #include "ocr/interface/CXOCRController.h"
 
 namespace {
@@ -27,6 +28,10 @@ std::optional<uint32_t> languageModeMask(const QString& language)
         for (auto it = offered.cbegin(); it != offered.cend(); ++it)
             if ((it.value() & kLanguageCodeBits) == code)
                 return *number > kLanguageCodeBits ? *number : it.value();
+        // Codes that no key offers (letters and digits, 26 and 29) stand as they are when a
+        // recogniser reads them; whether it is installed is asked when the image is read.
+        if (code < kLanguageRows.size() && kLanguageRows[code].recognizer)
+            return *number;
         return std::nullopt;
     }
     const QString key = language.startsWith(kKeyPrefix, Qt::CaseInsensitive) ? language : kKeyPrefix + language;
@@ -100,7 +105,8 @@ QString ocrReadUsage()
         "  --mode      page: the page in reading order, a blank line between blocks and paragraphs\n"
         "              (default); line: the phrases of a one-line image;\n"
         "              barcode: a one-dimensional barcode\n"
-        "  --language  a language code or mode mask (16, 0x1012), a key (MLS_Polish) or a name (Polish);\n"
+        "  --language  a language code or mode mask (16, 0x1012; letters and digits by code: 26, 29),\n"
+        "              a key (MLS_Polish) or a name (Polish);\n"
         "              English when not given (the first language listed while English does not read)\n"
         "  --barcodes  the symbologies to read, as a bit mask (default 0x7FF: all)\n"
         "Exit status: 0 text printed, 1 nothing read, 2 bad arguments or an image that cannot be read,\n"

@@ -161,6 +161,9 @@ int MatchClasses(ClassifierContext& context, const CharFeatureVector& features, 
     uint8_t kept = 0;
     for (int32_t i = 0; i < count; ++i) {
         const uint16_t cls = classes[i];
+        // A set trained over some of the classes answers only those.
+        if (context.data->prototypeCounts[cls] == 0)
+            continue;
         const uint32_t d = PrototypeDistance(context, projected.get(), context.data->prototypesOf(cls),
                                context.data->prototypeCounts[cls], context.projectedLength)
             >> 6;

@@ -69,6 +69,25 @@ std::optional<ClassifierData> ParseClassifierData(std::span<const uint8_t> bytes
     return data;
 }
 
+std::optional<ClassifierData> WidenClassifierData(
+    const ClassifierData& subset, std::span<const uint16_t> classes, int32_t classCount)
+{
+    if (classCount <= 0 || classes.size() != static_cast<size_t>(subset.classCount))
+        return std::nullopt;
+    ClassifierData wide = subset;
+    wide.classCount = classCount;
+    wide.prototypeCounts.assign(static_cast<size_t>(classCount), 0);
+    wide.firstPrototype.assign(static_cast<size_t>(classCount), 0);
+    for (size_t i = 0; i < classes.size(); ++i) {
+        const uint16_t cls = classes[i];
+        if (cls >= classCount || wide.prototypeCounts[cls] != 0)
+            return std::nullopt;
+        wide.prototypeCounts[cls] = subset.prototypeCounts[i];
+        wide.firstPrototype[cls] = subset.firstPrototype[i];
+    }
+    return wide;
+}
+
 std::vector<uint8_t> SerializeClassifierData(const ClassifierData& data)
 {
     std::vector<uint8_t> out(kMagic, kMagic + 4);

@@ -36,5 +36,11 @@ struct ClassifierData {
 // count other than the expected one, a count outside 1..10, a table not ascending, a short file).
 std::optional<ClassifierData> ParseClassifierData(std::span<const uint8_t> bytes, int32_t expectedClassCount);
 
+// The values of a set trained over some of a module's classes, laid over all of its classCount
+// classes: subset class i is the module's class classes[i]; a class of no subset keeps no prototype
+// (the matcher passes over it). None when a class index is out of range or repeated.
+std::optional<ClassifierData> WidenClassifierData(
+    const ClassifierData& subset, std::span<const uint16_t> classes, int32_t classCount);
+
 // The file form of the values (the builder writes it; the tests make small files with it).
 std::vector<uint8_t> SerializeClassifierData(const ClassifierData& data);

@@ -288,6 +288,16 @@ int32_t RemoveSpecksInCrowdedLine(LineWorkArea& area, LineNode* textLine)
     return n;
 }
 
+void RemoveTinyComponents(LineWorkArea& area, LineNode* textLine, int32_t side)
+{
+    for (LineNode* c = textLine->firstChild; c != nullptr && side > 0;) {
+        LineNode* next = c->next;
+        if (c->box.width() <= side && c->box.height() <= side)
+            RemoveComponentNode(area, c);
+        c = next;
+    }
+}
+
 namespace {
 
 // A mark under a letter (the tallest of the components over its columns, not the dot of an i): off the image's bottom

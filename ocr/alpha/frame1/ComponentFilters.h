@@ -21,6 +21,8 @@ inline constexpr int32_t kCrowdedLine = 200;
 
 // Count of the line's components, after the specks of a crowded line are gone.
 int32_t RemoveSpecksInCrowdedLine(LineWorkArea& area, LineNode* textLine);
+// Removes the components at most side pixels wide and high; none for a side of 0.
+void RemoveTinyComponents(LineWorkArea& area, LineNode* textLine, int32_t side);
 // Removes the pieces of a neighbouring line that lie in a band along the top or the bottom of the
 // line, strip by strip; false when the line is empty or memory is short. With keepDotsBelow a nearly
 // square mark centred under a letter (narrower than half of it, or no wider than a stem) stays in the

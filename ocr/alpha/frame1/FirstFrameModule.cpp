@@ -30,9 +30,9 @@ struct LineCall {
 };
 
 // Makes the call's classifier context; false when none can be made.
-bool beginCall(const FirstFrameModule& module, LineCall& call)
+bool beginCall(const FirstFrameModule& module, LineCall& call, int16_t selector)
 {
-    if (!module.createClassifierContext(&call.context))
+    if (!module.createClassifierContext(&call.context, selector))
         return false;
     call.state.context = call.context;
     return true;
@@ -140,12 +140,25 @@ void FirstFrameModule::buildClassTables()
     m_tables = BuildClassTables(m_constants);
     if (!m_data)
         m_data = ParseClassifierData(EmbeddedClassifierFile(m_constants.classifierFile), m_constants.classCount());
+    const SecondClassifierSet& second = m_constants.secondSet;
+    if (!m_secondData && second.file != nullptr) {
+        std::vector<uint16_t> classes;
+        for (const char16_t c : second.classes)
+            classes.push_back(m_tables.classOf(c));
+        const std::optional<ClassifierData> subset
+            = ParseClassifierData(EmbeddedClassifierFile(second.file), static_cast<int32_t>(classes.size()));
+        if (subset)
+            m_secondData = WidenClassifierData(*subset, classes, m_constants.classCount());
+    }
 }
 
 int FirstFrameModule::init(uint16_t variant)
 {
-    if (m_referenceCount == 0)
+    if (m_referenceCount == 0) {
         buildClassTables();
+        if (m_constants.hooks.loadOwnFiles != nullptr)
+            m_constants.hooks.loadOwnFiles();
+    }
     ++m_referenceCount;
     loadDictionary(static_cast<int16_t>(variant));
     return 1;
@@ -155,14 +168,25 @@ void FirstFrameModule::release()
 {
     if (m_referenceCount == 0)
         return;
-    if (--m_referenceCount == 0)
+    if (--m_referenceCount == 0) {
         unloadDictionary();
+        if (m_constants.hooks.releaseOwnFiles != nullptr)
+            m_constants.hooks.releaseOwnFiles();
+    }
 }
 
 bool FirstFrameModule::createClassifierContext(ClassifierContext** context) const
 {
+    return createClassifierContext(context, 0);
+}
+
+bool FirstFrameModule::createClassifierContext(ClassifierContext** context, int16_t selector) const
+{
     *context = nullptr;
-    if (!m_data)
+    const SecondClassifierSet& second = m_constants.secondSet;
+    const bool secondSet = second.selectorBit != 0 && (static_cast<uint16_t>(selector) & second.selectorBit) != 0;
+    const std::optional<ClassifierData>& data = secondSet ? m_secondData : m_data;
+    if (!data)
         return false;
     auto* created = new (std::nothrow) ClassifierContext;
     if (created == nullptr)
@@ -174,7 +198,8 @@ bool FirstFrameModule::createClassifierContext(ClassifierContext** context) cons
     }
     created->classCount = m_constants.classCount();
     created->candidateCapacity = m_constants.candidateCapacity;
-    created->data = &*m_data;
+    created->shift = secondSet ? second.projectionShift : m_constants.projectionShift;
+    created->data = &*data;
     created->tables = &m_tables;
     created->resolveConfusions = ResolveLetterConfusions;
     *context = created;
@@ -208,7 +233,7 @@ int FirstFrameModule::recognizeLine(
 bool FirstFrameModule::readLine(LineResultBlock& results, int16_t selector, int16_t variant, const BitmapPTR& lineImage)
 {
     LineCall call;
-    if (!beginCall(*this, call)
+    if (!beginCall(*this, call, selector)
         || !RunLinePipeline(
             m_constants, m_tables, wordDictionary(), call.state, lineImage, call.area, selector, variant))
         return false;
@@ -220,7 +245,7 @@ int FirstFrameModule::recognizeChar(
     std::span<uint16_t> output, int16_t selector, int16_t variant, const BitmapPTR& cellImage)
 {
     LineCall call;
-    if (!beginCall(*this, call)
+    if (!beginCall(*this, call, selector)
         || !RunCharPipeline(m_constants, m_tables, call.state, cellImage, call.area, selector, variant))
         return 0;
     const LineNode& node = *FirstTextLine(call.area)->firstChild;

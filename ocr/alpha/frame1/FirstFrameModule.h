@@ -46,6 +46,9 @@ public:
     int loadDictionary(int16_t variant);
     void unloadDictionary();
     bool createClassifierContext(ClassifierContext** context) const;
+    // The context of a line read with the selector: over the module's second set when the selector
+    // has its bit, else over the first.
+    bool createClassifierContext(ClassifierContext** context, int16_t selector) const;
     static bool destroyClassifierContext(ClassifierContext** context);
 
     const ModuleConstants& constants() const { return m_constants; }
@@ -62,6 +65,8 @@ public:
     WordDictionary rootWordDictionary() const;
     // False when the module's trained data is missing or damaged: lines then fail.
     bool hasClassifierData() const { return m_data.has_value(); }
+    // The same for the second set of a module that has one.
+    bool hasSecondClassifierData() const { return m_secondData.has_value(); }
 
 private:
     void buildClassTables();
@@ -76,6 +81,7 @@ private:
     int16_t m_loadedVariant = 0;
     ClassTables m_tables;
     std::optional<ClassifierData> m_data;
+    std::optional<ClassifierData> m_secondData; // laid over all the classes
 };
 
 // The process's instance of the module in the given row of the table, created on first use with the

@@ -6,6 +6,7 @@
 // (turkishModule()), and the classifier files the builder writes and the build embeds.
 
 #include "ocr/alpha/central-european/CentralEuropeanModule.h"
+#include "ocr/alpha/english_vietnamese/EnglishAlnumModule.h"
 #include "ocr/alpha/english_vietnamese/VietnameseModule.h"
 #include "ocr/alpha/russian-greek/GreekModule.h"
 #include "ocr/alpha/russian-greek/RussianModule.h"
@@ -24,6 +25,7 @@
     row(Russian, russianModule) \
     row(Greek, greekModule) \
     row(Vietnamese, vietnameseModule) \
+    row(EnglishAlnum, englishAlnumModule) \
     /* a new module's row goes above this line */
 // clang-format on
 

@@ -48,6 +48,22 @@ bool repairAndExtractAgain(LineWorkArea& area, LabelMap& labels, const BitmapPTR
     return extractAndSort(area, labels, image);
 }
 
+// A line read with the module's second set ends after its first classification, without spaces: a
+// cell the set cannot read is dropped.
+bool finishFirstClassification(LineWorkArea& area, const ClassTables& tables)
+{
+    LineNode* textLine = FirstTextLine(area);
+    for (LineNode* c = textLine->firstChild; c != nullptr;) {
+        LineNode* next = c->next;
+        if (c->spaceFlag != 0 || c->result.count == 0)
+            RemoveComponentNode(area, c);
+        c = next;
+    }
+    ConvertClassesToCodes(area, tables);
+    textLine = FirstTextLine(area);
+    return textLine != nullptr && textLine->firstChild != nullptr;
+}
+
 bool runHook(bool (*hook)(FirstFrameLinePass&), FirstFrameLinePass& pass)
 {
     return hook == nullptr || hook(pass);
@@ -86,6 +102,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     GroupComponentParts(textLine, area, slant, labels, w, h, n, module.refinements.joinsEveryStackedPair,
         module.refinements.joinsStackedFlatTriples);
     RemoveStrayBandComponents(area, textLine, h / 16, module.refinements.keepsDotsBelow);
+    RemoveTinyComponents(area, textLine, module.refinements.tinyComponentSide);
     if (textLine->firstChild == nullptr || !BuildCellBitmaps(textLine, labels))
         return false;
     labels.release();
@@ -93,6 +110,8 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     state.charWidth = w;
     state.charHeight = h;
     ClassifyLineCells(state, textLine, area, w, h, masks, selector);
+    if ((static_cast<uint16_t>(selector) & module.secondSet.selectorBit) != 0)
+        return finishFirstClassification(area, tables);
     pass.italic = DetectItalicLine(tables, textLine) != 0;
     if (!InsertWordSpaces(tables, textLine, area, w, pass.italic, &pass.spaceThreshold)
         || !UpdateLineGeometry(pass.geometry, state, textLine, false, true, pass.italic))

@@ -102,6 +102,9 @@ struct StageRefinements {
     bool cellsStartExamined = false;
     // The clean-up of the bands along the line's edges keeps the dots below letters.
     bool keepsDotsBelow = false;
+    // Cells at most this many pixels wide and high leave the line before classification, once the
+    // dots and accents have joined their letters (0: none).
+    int16_t tinyComponentSide = 0;
 };
 
 struct FirstFrameLinePass;
@@ -123,6 +126,21 @@ struct ModuleHooks {
     bool (*splitTouchingCells)(FirstFrameLinePass& pass) = nullptr;
     // The module's own pass over suspect cells, in place of the frame's; true when it split a cell.
     bool (*splitSuspectCells)(FirstFrameLinePass& pass, int32_t W, int32_t H) = nullptr;
+    // Files of the module's own beyond its word files, taken at its first init (a file that cannot
+    // be had leaves the module reading without it) and let go at its last release.
+    bool (*loadOwnFiles)() = nullptr;
+    bool (*releaseOwnFiles)() = nullptr;
+};
+
+// A second trained set over some of the module's classes (listed in the order of its file), read in
+// place of the first by a line whose selector has the set's bit; such a line ends after its first
+// classification, and the set answers the module's own class indices.
+struct SecondClassifierSet {
+    const char* file = nullptr; // below ocr/alpha, as the module's first file
+    std::u16string_view classes = u"";
+    uint16_t selectorBit = 0;
+    uint8_t projectionShift = 7;
+    uint8_t prototypesPerClass = 0; // as the module's
 };
 
 struct ModuleConstants {
@@ -185,6 +203,13 @@ struct ModuleConstants {
     // raised a and o); none when empty.
     std::u16string_view raisedLetters = {};
     int16_t raisedLettersVariant = 0;
+    // The right shift of the projected sums of its first classifier set (the builder scales the
+    // weights to it).
+    uint8_t projectionShift = 7;
+    // How many prototypes the builder draws a class's shapes with (beside the centre the classes
+    // drawn as a bare stroke share); 0: one for every dozen samples, up to the most a class keeps.
+    uint8_t prototypesPerClass = 0;
+    SecondClassifierSet secondSet = {};
 
     constexpr int32_t classCount() const
     {
@@ -281,5 +306,7 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.context.accentPairs) && module.context.accentPairs.size() % 2 == 0
         && allClasses(module.context.sizeLookAlikes) && allClasses(module.context.sameShapeCasePairs)
         && allClasses(module.context.caseByNeighboursUpper) && allClasses(module.context.caseByNeighboursLower)
-        && allClasses(module.context.settledCapitals) && allClasses(module.raisedLetters);
+        && allClasses(module.context.settledCapitals) && allClasses(module.raisedLetters)
+        && allClasses(module.secondSet.classes)
+        && (module.secondSet.file == nullptr) == module.secondSet.classes.empty();
 }

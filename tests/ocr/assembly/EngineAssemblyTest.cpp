@@ -208,7 +208,6 @@ protected:
 const std::set<std::string, std::less<>> kNotBuiltYet = {
     "cjkRecognizers.Japanese",
     "cjkRecognizers.Korean",
-    "lineModules.EnglishAlnum",
     "lineModules.Arabic",
     "lineModules.Thai",
     "lineModules.Hindi",
@@ -239,6 +238,7 @@ TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)
     EXPECT_EQ(module(EngineRecognizer::Russian), &russianModule());
     EXPECT_EQ(module(EngineRecognizer::Greek), &greekModule());
     EXPECT_EQ(module(EngineRecognizer::Vietnamese), &vietnameseModule());
+    EXPECT_EQ(module(EngineRecognizer::EnglishAlnum), &englishAlnumModule());
     EXPECT_EQ(state.values.lineFinder, &LineFindingStage());
     EXPECT_EQ(state.values.cjkRecognizers[static_cast<size_t>(EngineRecognizer::Chinese)], &ChineseEngine());
 }

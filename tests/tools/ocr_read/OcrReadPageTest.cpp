@@ -1,9 +1,10 @@
-// Whole pages through the engine's page entry point and the real line finder: a Turkish, a Polish
-// and a Vietnamese page drawn at test time in the held-out font (a heading, then two columns) at three text
-// sizes come out of ocr_read in reading order, read strictly (a look-alike, a missing or an extra
-// character, or a line read where none was drawn is an error) at least as well as the language's
-// floor at that size, and the facade posts progress for every block and line of such a page, in
-// order. A page that reads as nothing fails: it is what these tests exist to catch.
+// Whole pages through the engine's page entry point and the real line finder: a Turkish, a Polish,
+// a Vietnamese and a letters-and-digits (code 26) page drawn at test time in the held-out font (a
+// heading, then two columns) at three text sizes (letters and digits at two) come out of ocr_read in
+// reading order, read strictly (a look-alike, a missing or an extra character, or a line read where
+// none was drawn is an error) at least as well as the language's floor at that size, and the facade
+// posts progress for every block and line of such a page, in order. A page that reads as nothing
+// fails: it is what these tests exist to catch.
 
 #include "ocr/interface/CXOCRController.h"
 #include "ocr/interface/OcrEngineSetup.h"
@@ -48,6 +49,11 @@ PageText textOf(const char* language)
             {QStringLiteral("Pijamalı hasta yağız şoföre"), QStringLiteral("çabucak güvendi bu sabah"),
                 QStringLiteral("Gökyüzü açık ve ılık"), QStringLiteral("Öğrenciler kitap okudu"),
                 QStringLiteral("Şehrin ışıkları yandı"), QStringLiteral("Çocuklar bahçede oynadı")}};
+    if (QByteArray(language) == "26")
+        return {QStringLiteral("Order Form 2026"),
+            {QStringLiteral("Ship part AB 1042 to Boston"), QStringLiteral("Running makes seven rivers cold"),
+                QStringLiteral("PACK MY BOX WITH FIVE DOZEN"), QStringLiteral("Serial XK 7731 and code 90210"),
+                QStringLiteral("She tried harder than others"), QStringLiteral("Room 12 opens at noon today")}};
     return {QStringLiteral("Strona Pióra"),
         {QStringLiteral("Zażółć gęślą jaźń dzisiaj"), QStringLiteral("Pchnąć w tę łódź jeża"),
             QStringLiteral("lub ośm skrzyń fig"), QStringLiteral("Źródło wody jest czyste"),
@@ -113,11 +119,15 @@ const LanguagePage kPages[] = {
     {"Vietnamese", 28, 0.97},
     {"Vietnamese", 48, 0.97},
     {"Vietnamese", 64, 0.94},
+    // Letters and digits, a code the language table offers no key for.
+    {"26", 28, 0.95},
+    {"26", 48, 0.97},
 };
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, OcrReadPages, testing::ValuesIn(kPages), [](const testing::TestParamInfo<LanguagePage>& param) {
-        return std::string(param.param.language) + std::to_string(param.param.pixelSize) + "px";
+        const std::string language = param.param.language;
+        return (language == "26" ? "LettersAndDigits" : language) + std::to_string(param.param.pixelSize) + "px";
     });
 
 TEST(PageProgress, EveryBlockAndLineOfAPageInOrder)

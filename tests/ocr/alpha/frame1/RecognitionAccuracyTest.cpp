@@ -443,6 +443,7 @@ struct TrainedClassifier {
     {
         context.data = &data;
         context.tables = &tables;
+        context.shift = module.projectionShift;
         context.candidateCapacity = module.candidateCapacity;
         context.candidates.reset(new ClassDistance[static_cast<size_t>(module.candidateCapacity)]);
     }
@@ -531,6 +532,8 @@ TEST_P(ClassifierIdentity, ABareStrokeReadsAsAStrokeLetterNotABracket)
         EXPECT_NE(std::u32string_view(U"lI|ıΙ").find(first), std::u32string_view::npos) << static_cast<uint32_t>(first);
         if (width == 3 && height == 23) {
             for (const char32_t letter : std::u32string_view(U"lI|")) {
+                if (trained.tables.classOf(letter) == kNoClass)
+                    continue; // a module of letters and digits only has no "|"
                 const ClassDistance* found = std::find_if(candidates, candidates + n,
                     [&](const ClassDistance& c) { return c.cls == trained.tables.classOf(letter); });
                 ASSERT_NE(found, candidates + n) << static_cast<uint32_t>(letter);

@@ -1,0 +1,76 @@
+#pragma once
+
+// The letters-and-digits module: the 62 letters and digits of ASCII and nothing else, read for codes
+// 26 and 29. Its mode byte takes the place of the selector: 0x01 letters, 0x02 digits, 0x04 the
+// hexadecimal characters, 0x10 the digits and A to D of its second classifier set alone (code 29,
+// which ends after that first classification).
+
+#include "ocr/alpha/frame1/ModuleConstants.h"
+
+// The module's word test, its morphology pass after the conversion to codes and its base-word
+// dictionary (EnglishAlnumWords.h, EnglishBaseWords.h).
+int CheckEnglishAlnumWord(const WordDictionary& words, std::u16string_view text);
+bool CorrectEnglishLineWords(FirstFrameLinePass& pass);
+bool LoadEnglishBaseDictionary();
+bool UnloadEnglishBaseDictionary();
+
+namespace english_alnum {
+
+inline constexpr uint16_t kHexadecimalMode = 0x04;
+inline constexpr uint16_t kDigitsAndAtoDMode = 0x10;
+
+// The hexadecimal characters come in with the mode byte's bit 0x04 whatever else it selects.
+inline constexpr NationalVariantRow kVariantRows[] = {{0, u"abcdefABCDEF0123456789", kHexadecimalMode}};
+
+// Whole, left and right letters of splits the dictionary may not make.
+inline constexpr std::u16string_view kRefusedSplits[]
+    = {u"Mnn", u"Wvv", u"WvV", u"WVv", u"WVV", u"wvv", u"wvV", u"wVv", u"wVV", u"mrn"};
+
+} // namespace english_alnum
+
+inline constexpr ModuleConstants kEnglishAlnumModule {
+    .name = "EnglishAlnum",
+    .recognizer = EngineRecognizer::EnglishAlnum,
+    .classifierFile = "english_vietnamese/english_alnum_classifier.bin",
+    .sharedClasses = kLettersDigitsAndSymbols.substr(0, 62),
+    .nationalClasses = u"",
+    .codeForm = CodeForm::CodePage,
+    .languageCode = OcrEnglishAlnum, // ASCII
+    .candidateCapacity = 10,
+    .nationalUpper = u"",
+    .nationalSameInBothCases = u"",
+    .nationalBodyOnly = u"",
+    .nationalCapHeight = u"",
+    .nationalDescending = u"",
+    .nationalNarrow = u"",
+    .lastSelectorVariant = 0,
+    .variantRows = english_alnum::kVariantRows,
+    .lookAlikeGroups = {},
+    .nationalDetachedMarks = u"",
+    .nationalSlantReferences = u"",
+    .otherDictionary = "dict_eng.dat",
+    .mappingName = "DE10",
+    // The clean-up of a fragmented line rewrites the picture it reads: never the caller's.
+    .readsLineCopy = true,
+    .words = {.longestWord = 25,
+        .textLetters = 15,
+        .longestMergedWord = 14,
+        .suffixRules = {},
+        .refusedSplits = english_alnum::kRefusedSplits,
+        .checkWord = CheckEnglishAlnumWord},
+    // Specks of 2 x 2 pixels never reach the classifier.
+    .refinements = {.tinyComponentSide = 2},
+    .hooks = {.afterConversion = CorrectEnglishLineWords,
+        .loadOwnFiles = LoadEnglishBaseDictionary,
+        .releaseOwnFiles = UnloadEnglishBaseDictionary},
+    .projectionShift = 6,
+    // One prototype a class reads the held-out faces above the floors (ten do no better).
+    .prototypesPerClass = 1,
+    .secondSet = {.file = "english_vietnamese/english_alnum_digits_classifier.bin",
+        .classes = u"0123456789ABCD",
+        .selectorBit = english_alnum::kDigitsAndAtoDMode,
+        .projectionShift = 7,
+        .prototypesPerClass = 1},
+};
+
+static_assert(kEnglishAlnumModule.classCount() == 62);
