@@ -22,6 +22,8 @@ set -euo pipefail
 # give the Chinese phrase data and successor lists (tools/build_cjk_word_data.py).
 # fonts-noto-cjk draws the Chinese and Japanese pages of the CJK line finder's tests and benchmark
 # and the Japanese pen-camera strips (fonts-noto-core the Arabic, Devanagari and Thai ones).
+# fonts-noto-color-emoji draws the emoji of chat rooms, answers and the pen's text (without it they
+# show as empty boxes).
 LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
@@ -39,7 +41,7 @@ LORIMEL_PACKAGES=(
   libqrencode-dev
   libfreetype-dev libharfbuzz-dev libeigen3-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-noto-color-emoji
   rime-data-luna-pinyin rime-data-pinyin-simp opencc
   hunspell-tools hunspell-tr hunspell-pl hunspell-cs hunspell-sk hunspell-hu hunspell-sl hunspell-ro hunspell-hr
   hunspell-ru hunspell-el
