@@ -134,9 +134,12 @@ QStringList checkWindowLayout(QWidget* window, const QString& name)
             findings.append(
                 QStringLiteral("%1: the title bar cuts the title \"%2\" (%3 pixels in a window %4 wide)")
                     .arg(name, window->windowTitle(), QString::number(titleWidth), QString::number(window->width())));
+        // A window the on-top window owns (a sheet of the panel) stands above its owner.
+        const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
         const QRect frame = WindowSize::expectedFrame(window);
         for (const QWidget* other : QApplication::topLevelWidgets()) {
-            if (other != window && other->isVisible() && other->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+            if (other != window && other != owner && other->isVisible()
+                && other->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
                 && !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
                 && frame.intersects(other->frameGeometry()))
                 findings.append(QStringLiteral("%1: the window lies under %2").arg(name, describe(other)));
