@@ -21,8 +21,9 @@ QStringList dataValues(const QString& stream)
 
 void parseEventStream(const QString& stream)
 {
+    // The values are the service's answer to the user: their sizes say what came, their text stays out.
     for (const QString& value : dataValues(stream))
-        qInfo().noquote() << value;
+        qInfo().noquote() << "data value, length:" << value.size();
 }
 
 } // namespace CXAIAsistantResponseParser

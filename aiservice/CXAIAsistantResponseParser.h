@@ -1,7 +1,7 @@
 #pragma once
 
-// Writes the "data" values of an event-stream reply to the console; the service test call uses it to
-// show what came back.
+// Reads the "data" values of an event-stream reply; the service test call writes their lengths to the
+// console to show what came back (the text itself is the user's and is never written).
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +12,7 @@ namespace CXAIAsistantResponseParser {
 // in compact form, or "(null)" when it is not JSON.
 QStringList dataValues(const QString& stream);
 
-// Writes each of dataValues to the console.
+// Writes the length of each of dataValues to the console.
 void parseEventStream(const QString& stream);
 
 } // namespace CXAIAsistantResponseParser

@@ -167,7 +167,7 @@ QString CXAIAsistantRestClientController::errorDomainMessageForError(const Error
         = error ? error->userInfo().value(RestError::NSLocalizedRecoverySuggestionErrorKey).toString() : QString();
     if (!body.isEmpty() && QJsonDocument::fromJson(body.toUtf8()).isObject())
         return body;
-    return ErrorCustom::alertMessage(error);
+    return ErrorCustom::failureText(error);
 }
 
 bool CXAIAsistantRestClientController::failureLogOn() const

@@ -33,10 +33,11 @@ void report(const char* name, const CXAIParseResultViewModel::EventStreamReading
     qInfo().noquote() << StringFormat::format(QStringLiteral("%s, results.length:%td"), name, reply.length);
 }
 
+// A record may carry the user's own words (a room's history, a translation): only the size of what
+// came is logged, never its text.
 template <class R> void report(const char* name, const std::shared_ptr<R>& reply)
 {
-    qInfo().noquote() << StringFormat::format(
-        QStringLiteral("%s, %@"), name, reply ? QVariant(reply->description()) : QVariant());
+    report(name, reply ? reply->description() : QString());
 }
 
 } // namespace

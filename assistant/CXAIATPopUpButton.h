@@ -2,7 +2,8 @@
 
 // The option pop-up of the AI task window: a white framed button (corner radius 4, border "#787878")
 // showing the chosen title left aligned, with a grey arrow square of 30 x 30 points at its right end
-// that lightens while the pointer is over the button. Main thread only.
+// that lightens while the pointer is over the button. A title too long for the button at the usual size
+// is drawn smaller, never cut; the whole title is also the button's tip. Main thread only.
 
 #include "shell/widgets/CXHoverGestureButton.h"
 
@@ -14,12 +15,14 @@ class CXAIATPopUpButton : public CXHoverGestureButton {
 public:
     static constexpr int kArrowSide = 30;
     static constexpr int kFontSize = 18;
+    // The smallest size a long title shrinks to.
+    static constexpr int kMinimumFontSize = 9;
 
     explicit CXAIATPopUpButton(QWidget* parent = nullptr);
 
     // The title and the drawn title are one text here; both setters keep it black.
-    void setTitle(const QString& title) { setText(title); }
-    void setBtnTitle(const QString& title) { setText(title); }
+    void setTitle(const QString& title);
+    void setBtnTitle(const QString& title) { setTitle(title); }
     QString title() const { return text(); }
     QLabel* imageView() const { return m_imageView; }
 
@@ -30,6 +33,7 @@ protected:
 
 private:
     void setArrowBackground(const QString& colour);
+    void fitTitle();
 
     QLabel* m_imageView;
 };

@@ -211,7 +211,7 @@ void HubConnection::fail(const ErrorPtr& error, bool mayReconnect)
     const State state = m_state;
     if (state == State::Stopped)
         return;
-    log(LogLevel::Warning, QStringLiteral("Hub connection failed: %1").arg(ErrorCustom::alertMessage(error)));
+    log(LogLevel::Warning, QStringLiteral("Hub connection failed: %1").arg(ErrorCustom::failureText(error)));
     closeTransport();
     const QList<std::chrono::milliseconds>& delays = m_options.reconnectDelays;
     if (state == State::Connected && mayReconnect && !delays.isEmpty()) {

@@ -65,7 +65,7 @@ void SignalRWrapper::connectionDidOpen(HubConnection& connection)
 
 void SignalRWrapper::connectionDidFailToOpen(const ErrorPtr& error)
 {
-    qWarning().noquote() << "connectionDidFailToOpen:" << ErrorCustom::alertMessage(error);
+    qWarning().noquote() << "connectionDidFailToOpen:" << ErrorCustom::failureText(error);
     if (m_delegate)
         m_delegate->signalRWrapperFailToOpenWithError(error);
 }
@@ -74,14 +74,14 @@ void SignalRWrapper::connectionDidClose(const ErrorPtr& error)
 {
     if (!error)
         return;
-    qWarning().noquote() << "connectionDidClose:" << ErrorCustom::alertMessage(error);
+    qWarning().noquote() << "connectionDidClose:" << ErrorCustom::failureText(error);
     if (m_delegate)
         m_delegate->signalRWrapperDidCloseWithError(error);
 }
 
 void SignalRWrapper::connectionWillReconnect(const ErrorPtr& error)
 {
-    qWarning().noquote() << "connectionWillReconnect:" << ErrorCustom::alertMessage(error);
+    qWarning().noquote() << "connectionWillReconnect:" << ErrorCustom::failureText(error);
     if (m_delegate)
         m_delegate->signalRWrapperWillReconnectWithError(error);
 }

@@ -11,6 +11,8 @@
 #include "shell/toolbar/MainViewController.h"
 #include "shell/toolbar/MainViewModel.h"
 #include "shell/widgets/AlertController.h"
+#include "shell/widgets/ApplicationTerminate.h"
+#include "shell/windows/WindowSize.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -25,12 +27,15 @@ constexpr int kToolBarHeight = 56;
 } // namespace
 
 MainWindowController::MainWindowController(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // The tool bar never takes the keyboard, as a floating panel should not: the application the user
+    // types in stays the active one (the pen's text is pasted there), also when a window of ours
+    // closes and the desktop looks for the next window to activate.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_viewModel(this)
     , m_content(new MainViewController)
     , m_nrc(CXNetworkReachabilityController::networkReachabilityControllerForInternetConnection())
     , m_permissionCheck([] { return KeyInjection::isProcessTrusted(); })
-    , m_terminate([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); })
+    , m_terminate(&ApplicationTerminate::terminate)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("AI Lorimel"));
@@ -40,10 +45,12 @@ MainWindowController::MainWindowController(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);
     m_content->setTerminateHandler([this] { terminate(); });
+    WindowSize::setToolBar(this);
 }
 
 MainWindowController::~MainWindowController()
 {
+    WindowSize::setToolBar(nullptr);
     m_networkObserver.remove();
     if (m_nrc)
         m_nrc->stopNotifier();

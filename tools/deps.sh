@@ -24,6 +24,8 @@ set -euo pipefail
 # and the Japanese pen-camera strips (fonts-noto-core the Arabic, Devanagari and Thai ones), and the
 # characters the Chinese classifier's accuracy tests read; the Chinese recognition data are trained on
 # the Arphic, WenQuanYi, Droid, cwTeX and LXGW faces (tools/cjk_classifier), never on Noto CJK.
+# fonts-noto-color-emoji draws the emoji of chat rooms, answers and the pen's text (without it they
+# show as empty boxes).
 LORIMEL_PACKAGES=(
   build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libdbus-1-dev
@@ -41,7 +43,7 @@ LORIMEL_PACKAGES=(
   libqrencode-dev
   libfreetype-dev libharfbuzz-dev libeigen3-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-noto-color-emoji
   fonts-arphic-uming fonts-arphic-ukai fonts-arphic-bsmi00lp fonts-arphic-bkai00mp fonts-arphic-gbsn00lp
   fonts-arphic-gkai00mp fonts-wqy-zenhei fonts-wqy-microhei fonts-droid-fallback fonts-cwtex-ming fonts-cwtex-kai
   fonts-cwtex-heib fonts-cwtex-yen fonts-cwtex-fs fonts-lxgw-wenkai

@@ -1,5 +1,7 @@
 #include "assistant/chat/ChatRoomPage.h"
 
+#include <QDebug>
+
 namespace {
 
 // The page a link for a new window lands in: it hands the link's address on and goes.
@@ -59,4 +61,16 @@ bool ChatRoomPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
 QWebEnginePage* ChatRoomPage::createWindow(WebWindowType /*type*/)
 {
     return new LinkCatcher(m_openLink, this);
+}
+
+void ChatRoomPage::javaScriptConsoleMessage(
+    JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber, const QString& sourceID)
+{
+    // The page's address carries the room's token in its query: only the path is named.
+    const QString source = QUrl(sourceID).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+    qInfo().noquote() << QStringLiteral("Room page console, level %1, %2:%3: %4 characters")
+                             .arg(int(level))
+                             .arg(source)
+                             .arg(lineNumber)
+                             .arg(message.size());
 }

@@ -1,7 +1,13 @@
 #include "foundation/errors/ErrorCustom.h"
 
+#include "foundation/text/StringAdditions.h"
+
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
+
+#include <functional>
 
 namespace ErrorCustom {
 
@@ -33,7 +39,96 @@ bool makeErrorWithReason(ErrorPtr* slot, const QString& domain, qint64 code, qui
     return true;
 }
 
+namespace {
+
+// The first error, depth first from the error itself, that the test accepts.
+ErrorPtr findError(const ErrorPtr& error, const std::function<bool(const Error&)>& accepts)
+{
+    if (!error)
+        return nullptr;
+    if (accepts(*error))
+        return error;
+    for (const QVariant& value : error->userInfo()) {
+        if (ErrorPtr found = findError(errorFromVariant(value), accepts))
+            return found;
+    }
+    return nullptr;
+}
+
+// The "message" a service put in a JSON reply body; empty when there is none.
+QString serviceMessage(const Error& refusal)
+{
+    const QJsonDocument body
+        = QJsonDocument::fromJson(refusal.userInfo().value(NSLocalizedRecoverySuggestionErrorKey).toString().toUtf8());
+    return body.object().value(QLatin1String("message")).toString().trimmed();
+}
+
+QString statusText(qint64 status)
+{
+    if (status == 401 || status == 403)
+        return StringAdditions::localized(QStringLiteral("MLS_ErrorServiceSignIn"));
+    if (status == 404)
+        return StringAdditions::localized(QStringLiteral("MLS_ErrorServiceNotFound"));
+    if (status == 408 || status == 504)
+        return StringAdditions::localized(QStringLiteral("MLS_ErrorServiceTimedOut"));
+    if (status == 429)
+        return StringAdditions::localized(QStringLiteral("MLS_ErrorServiceBusy"));
+    if (status >= 500)
+        return StringAdditions::localized(QStringLiteral("MLS_ErrorServiceFailed"));
+    return StringAdditions::localized(QStringLiteral("MLS_ErrorServiceRefused"));
+}
+
+// The platform's URL error codes that the transport reports.
+constexpr qint64 kUrlCancelled = -999;
+constexpr qint64 kUrlTimedOut = -1001;
+constexpr qint64 kUrlCannotConnectToHost = -1004;
+constexpr qint64 kUrlConnectionLost = -1005;
+constexpr qint64 kUrlNotConnectedToInternet = -1009;
+constexpr qint64 kUrlSecureConnectionFailed = -1200;
+
+QString transportText(qint64 code)
+{
+    switch (code) {
+    case kUrlTimedOut:
+        return StringAdditions::localized(QStringLiteral("MLS_ErrorServiceTimedOut"));
+    case kUrlCannotConnectToHost:
+    case kUrlNotConnectedToInternet:
+        return StringAdditions::localized(QStringLiteral("MLS_MsgCheckInternetOnConnect"));
+    case kUrlConnectionLost:
+        return StringAdditions::localized(QStringLiteral("MLS_ErrorConnectionLost"));
+    case kUrlSecureConnectionFailed:
+        return StringAdditions::localized(QStringLiteral("MLS_ErrorSecureConnection"));
+    default:
+        return StringAdditions::localized(QStringLiteral("MLS_ErrorServiceUnreachable"));
+    }
+}
+
+} // namespace
+
+QString reasonText(const ErrorPtr& error)
+{
+    const ErrorPtr refusal
+        = findError(error, [](const Error& candidate) { return candidate.userInfo().contains(kKeyHTTPStatus); });
+    if (refusal) {
+        const QString text = statusText(refusal->userInfo().value(kKeyHTTPStatus).toLongLong());
+        const QString said = serviceMessage(*refusal);
+        return said.isEmpty() ? text
+                              : text + QStringLiteral("\n\n")
+                + StringFormat::format(StringAdditions::localized(QStringLiteral("MLS_ErrorServiceSaid")), said);
+    }
+    const ErrorPtr transport = findError(error, [](const Error& candidate) {
+        return candidate.domain() == NSURLErrorDomain && candidate.code() != kUrlCancelled;
+    });
+    return transport ? transportText(transport->code()) : QString();
+}
+
 QString alertMessage(const ErrorPtr& error)
+{
+    const QString words = reasonText(error);
+    return words.isEmpty() ? failureText(error) : words;
+}
+
+QString failureText(const ErrorPtr& error)
 {
     if (!error)
         return QString();

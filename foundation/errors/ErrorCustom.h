@@ -22,6 +22,8 @@ inline const QString kReasonParameterInvalidity = QStringLiteral("Parameter Inva
 
 inline const QString kKeyLineNumber = QStringLiteral("NSErrorCustom_Key_LineNumber");
 inline const QString kKeyObject = QStringLiteral("NSErrorCustom_Key_Object");
+// The HTTP status of a reply that a service refused with, on the transport's error.
+inline const QString kKeyHTTPStatus = QStringLiteral("NSErrorCustom_Key_HTTPStatus");
 
 // Errors of the platform's networking stack and of a web-fetching library's HTTP-status domain.
 inline const QString kCFNetworkErrorDomain = QStringLiteral("kCFErrorDomainCFNetwork");
@@ -57,8 +59,19 @@ bool makeError(ErrorPtr* slot, const QString& domain, qint64 code, quint64 lineN
         slot, domain, code, lineNumber, object, checkHasError, StringFormat::format(format, args...));
 }
 
-// The text an alert shows: the failure reason, else the localised description, else the description.
+// The text an alert shows. For a failed request to a service (an HTTP status the service refused with,
+// or a transport failure, also one nested in the error) it is reasonText; else failureText.
 QString alertMessage(const ErrorPtr& error);
+
+// The error's own text, as its maker wrote it: the failure reason, else the localised description,
+// else the description. For logs, and wherever the text names the error rather than tells a user.
+QString failureText(const ErrorPtr& error);
+
+// In words a person reads, for a failed request to a service: what happened and what the user can do,
+// followed by the service's own message when its reply carried one ("message" of a JSON body). The
+// status, the transport's text and addresses stay out: they belong in the log (detailDescription).
+// Empty when the error is no failure of a request.
+QString reasonText(const ErrorPtr& error);
 
 // Depth-first search of the error and the errors nested in its user info for one whose code is
 // listed under its domain; nullptr when none matches.

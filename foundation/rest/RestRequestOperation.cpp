@@ -34,6 +34,7 @@ ErrorPtr errorForStatus(const HttpResponse& whole)
     info.insert(NSLocalizedDescriptionKey,
         StringFormat::format(QStringLiteral("Expected status code in (200-299), got %d"), response.statusCode));
     info.insert(NSLocalizedRecoverySuggestionErrorKey, QString::fromUtf8(response.body));
+    info.insert(ErrorCustom::kKeyHTTPStatus, qint64(response.statusCode));
     info.insert(UrlError::kFailingURLStringKey, response.url.toString());
     info.insert(kFailingURLResponseErrorKey, QVariant::fromValue(response));
     return std::make_shared<const Error>(NSURLErrorDomain, kBadServerResponse, info);

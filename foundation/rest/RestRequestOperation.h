@@ -6,10 +6,10 @@
 // queue set for it (the main queue when none is set).
 //
 // A reply with another status fails with an NSURLErrorDomain error of code kBadServerResponse whose
-// user info carries the reply (kFailingURLResponseErrorKey), its body as text (the recovery
-// suggestion) and the description "Expected status code in (200-299), got <status>". An error keeps
-// only the head of a body (HttpRequest::kErrorBodyHeadSize), and the transport reads no more of an
-// error reply, so an error stays small whatever the peer sent.
+// user info carries the reply (kFailingURLResponseErrorKey), its status (ErrorCustom::kKeyHTTPStatus),
+// its body as text (the recovery suggestion) and the description "Expected status code in (200-299), got <status>". An
+// error keeps only the head of a body (HttpRequest::kErrorBodyHeadSize), and the transport reads no more of an error
+// reply, so an error stays small whatever the peer sent.
 
 #include "foundation/rest/HttpMessage.h"
 #include "foundation/rest/RestDescriptor.h"
@@ -31,7 +31,7 @@ namespace RestError {
 inline constexpr qint64 kBadServerResponse = -1011;
 inline constexpr qint64 kCannotDecodeContentData = -1016;
 inline const QString kFailingURLResponseErrorKey = QStringLiteral("RestOperationFailingURLResponseErrorKey");
-inline const QString NSLocalizedRecoverySuggestionErrorKey = QStringLiteral("NSLocalizedRecoverySuggestion");
+using ::NSLocalizedRecoverySuggestionErrorKey;
 // Replies that no response descriptor maps.
 inline const QString kMappingErrorDomain = QStringLiteral("CXRestObjectMapping");
 inline constexpr qint64 kMappingNotFound = 1001;

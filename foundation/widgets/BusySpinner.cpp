@@ -18,12 +18,36 @@ BusySpinner::BusySpinner(QWidget* parent)
 
 void BusySpinner::startAnimation()
 {
-    m_timer.start(kStepMilliseconds);
+    m_animating = true;
+    updateTimer();
 }
 
 void BusySpinner::stopAnimation()
 {
-    m_timer.stop();
+    m_animating = false;
+    updateTimer();
+}
+
+void BusySpinner::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateTimer();
+}
+
+void BusySpinner::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    updateTimer();
+}
+
+void BusySpinner::updateTimer()
+{
+    if (m_animating && isVisible()) {
+        if (!m_timer.isActive())
+            m_timer.start(kStepMilliseconds);
+    } else {
+        m_timer.stop();
+    }
 }
 
 void BusySpinner::paintEvent(QPaintEvent*)

@@ -12,6 +12,7 @@
 
 inline const QString NSLocalizedFailureReasonErrorKey = QStringLiteral("NSLocalizedFailureReason");
 inline const QString NSLocalizedDescriptionKey = QStringLiteral("NSLocalizedDescription");
+inline const QString NSLocalizedRecoverySuggestionErrorKey = QStringLiteral("NSLocalizedRecoverySuggestion");
 inline const QString NSURLErrorDomain = QStringLiteral("NSURLErrorDomain");
 
 class Error final {

@@ -22,6 +22,7 @@ inline const QString kURL = QStringLiteral("NSURL");
 inline const QString kNumber = QStringLiteral("NSNumber");
 inline const QString kAction = QStringLiteral("action");
 inline const QString kChatRoomCompletionHandler = QStringLiteral("ChatRoomCompletionHandler");
+inline const QString kClosedHandler = QStringLiteral("ClosedHandler");
 
 } // namespace CoordinatorInfoKey
 
@@ -29,3 +30,7 @@ inline const QString kChatRoomCompletionHandler = QStringLiteral("ChatRoomComple
 using ChatRoomCompletionHandler
     = std::function<void(const QString& roomID, const QString& token, const ErrorPtr& error)>;
 Q_DECLARE_METATYPE(ChatRoomCompletionHandler)
+
+// Called once, on the main thread, when a window that does not block the others has closed.
+using WindowClosedHandler = std::function<void()>;
+Q_DECLARE_METATYPE(WindowClosedHandler)

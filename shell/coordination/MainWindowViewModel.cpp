@@ -11,6 +11,7 @@
 #include "shell/preferences/AIServiceEndpoints.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/widgets/AlertController.h"
+#include "shell/widgets/ApplicationTerminate.h"
 #include "shell/widgets/ModalWindows.h"
 #include "shell/widgets/TQAlertWindowController.h"
 #include "shell/windows/AboutPanelController.h"
@@ -65,7 +66,7 @@ void present(const char* window, const ShellWindowServices::Factory<Coordinator>
 
 MainWindowViewModel::MainWindowViewModel(QWidget* mainWindow)
     : m_mainWindow(mainWindow)
-    , m_terminate([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); })
+    , m_terminate(&ApplicationTerminate::terminate)
 {
     m_matomoController.setUserDefineIDSite(kMatomoIDSite);
     m_matomoController.setProductID(kProductID);
@@ -85,8 +86,27 @@ bool MainWindowViewModel::assistantOpen() const
 
 void MainWindowViewModel::presentQRCodeWindowWithInfos(const CoordinatorInfos& infos)
 {
-    present("pairing", m_services.qrCode, infos, m_qrCodeCoordinator);
-    m_qrCodeCoordinator.reset();
+    // One pairing window at a time: a second request brings the open one to the front.
+    if (m_qrCodeCoordinator && m_qrCodeCoordinator->windowVisible()) {
+        if (QWidget* window = m_qrCodeCoordinator->workWindowController()) {
+            window->raise();
+            window->activateWindow();
+        }
+        return;
+    }
+    const QPointer<MainWindowViewModel> self(this);
+    const auto closed = infos.value(CoordinatorInfoKey::kClosedHandler).value<WindowClosedHandler>();
+    CoordinatorInfos held = infos;
+    held.insert(CoordinatorInfoKey::kClosedHandler, QVariant::fromValue(WindowClosedHandler([self, closed] {
+        // The window is still inside its own close: its coordinator, which owns it, goes afterwards.
+        MainQueue::async([self, closed] {
+            if (self && self->m_qrCodeCoordinator && !self->m_qrCodeCoordinator->windowVisible())
+                self->m_qrCodeCoordinator.reset();
+            if (closed)
+                closed();
+        });
+    })));
+    present("pairing", m_services.qrCode, held, m_qrCodeCoordinator);
 }
 
 void MainWindowViewModel::presentToastWindowWithInfos(const CoordinatorInfos& infos)

@@ -69,7 +69,6 @@ QRCodeConnectWindowController::QRCodeConnectWindowController(
     , m_signalR(timing.hubReconnectDelays)
 {
     setObjectName(QStringLiteral("QRCodeConnectWindowController"));
-    setModal(true);
     m_signalR.setDelegate(this);
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, [this] { startConnection(); });
@@ -309,35 +308,35 @@ void QRCodeConnectWindowController::startConnection()
         alert(QStringLiteral("MLS_MsgCheckInternetOnConnect"));
         return;
     }
-    const bool findDevice = !ORVPenService::sharedInstance().infoModel().has_value();
     m_retryTimer.stop();
     m_triesActive = true;
     disableRetryBtn();
     const quint64 generation = ++m_tryGeneration;
     const QPointer<QRCodeConnectWindowController> window(this);
+    // Every try seeks the pen and asks it for its device information, also when a pen was paired
+    // before: a try that only pairs would wait for a status push that the relay need not send after a
+    // dropped link, and the window would stay at "Connecting" for good.
     ORVPenService::sharedInstance().connectWithDeviceID(
-        m_serialNumber, findDevice, [window, generation, findDevice](const ErrorPtr& error) {
+        m_serialNumber, true, [window, generation](const ErrorPtr& error) {
             // The answer comes on the relay client's worker thread; the window lives on the main one.
-            MainQueue::async([window, generation, findDevice, error] {
+            MainQueue::async([window, generation, error] {
                 if (window)
-                    window->tryFinished(generation, findDevice, error);
+                    window->tryFinished(generation, error);
             });
         });
 }
 
-void QRCodeConnectWindowController::tryFinished(quint64 generation, bool findDevice, const ErrorPtr& error)
+void QRCodeConnectWindowController::tryFinished(quint64 generation, const ErrorPtr& error)
 {
     if (!error) {
         PreferenceController::setConnectDongleID(m_serialNumber);
         LorimelMacMatomoController::setPenID(m_serialNumber);
-        if (findDevice) {
-            m_sendCompletionNotification = true;
-            closeWindow();
-        }
+        m_sendCompletionNotification = true;
+        closeWindow();
         return;
     }
-    // A failure without the find-device step is not reported, and one of a stopped try goes no further.
-    if (!findDevice || !m_triesActive || generation != m_tryGeneration)
+    // A failure of a stopped try goes no further.
+    if (!m_triesActive || generation != m_tryGeneration)
         return;
     ++m_retryCount;
     if (m_retryCount >= m_timing.maximumTries) {

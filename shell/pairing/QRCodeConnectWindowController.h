@@ -1,10 +1,10 @@
 #pragma once
 
-// The modal window in which the user pairs the pen with the application. It shows the pairing QR code,
-// guides a user without the companion app to its download (whose QR code carries the hub connection's
-// identifier, so the window learns through the hub when the phone followed it), and keeps trying to
-// reach the pen through the pen service until it answers. A try that finds the pen stores the paired
-// identifier, tells the analytics, closes the window and posts "TQ_NotificationName_FinishConnection".
+// The window in which the user pairs the pen with the application; it blocks no other window. It shows the pairing QR
+// code, guides a user without the companion app to its download (whose QR code carries the hub connection's identifier,
+// so the window learns through the hub when the phone followed it), and keeps trying to reach the pen through the pen
+// service until it answers. A try that finds the pen stores the paired identifier, tells the analytics, closes the
+// window and posts "TQ_NotificationName_FinishConnection".
 //
 // Failed tries are spaced out, from one second growing to ten, so that a pen that is switched off is
 // not asked hundreds of times in a few seconds; after 300 failures the window says so and stops,
@@ -71,7 +71,7 @@ public:
 
     void startConnection();
     void stopConnection();
-    // Ends the modal run and closes; posts kFinishConnection once after a successful find-device try.
+    // Closes; posts kFinishConnection once after a successful find-device try.
     void closeWindow();
     void startSingalR();
     void stopSingalR();
@@ -92,7 +92,7 @@ private:
     // A status line: its image and its text, both set by showStatus on every page at once.
     QWidget* statusLine();
     void showStatus(const QString& textKey, const QString& colour, const QString& imageName);
-    void tryFinished(quint64 generation, bool findDevice, const ErrorPtr& error);
+    void tryFinished(quint64 generation, const ErrorPtr& error);
     void handleTimeout();
     void showTimeoutAlert();
     void onClickRetryConnectionBtn();

@@ -1,10 +1,9 @@
 #include "shell/pairing/QRCodeCoordinator.h"
 
 #include "shell/pairing/QRCodeConnectWindowController.h"
+#include "shell/windows/WindowSize.h"
 
-#include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 
 QRCodeCoordinator::QRCodeCoordinator(CoordinatorInfos infos)
     : BaseCoordinator(std::move(infos))
@@ -21,10 +20,13 @@ void QRCodeCoordinator::presentWindow()
     auto* controller = new QRCodeConnectWindowController(infos().value(CoordinatorInfoKey::kImage).value<QImage>(),
         infos().value(CoordinatorInfoKey::kString).toString());
     setWorkWindowController(controller);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        controller->move(screen->availableGeometry().center() - controller->rect().center());
-    controller->exec();
-    setWorkWindowController(nullptr);
+    WindowSize::center(controller);
+    const auto closed = infos().value(CoordinatorInfoKey::kClosedHandler).value<WindowClosedHandler>();
+    QObject::connect(controller, &QDialog::finished, controller, [closed] {
+        if (closed)
+            closed();
+    });
+    controller->show();
 }
 
 void QRCodeCoordinator::closeWindow()

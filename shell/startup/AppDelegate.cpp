@@ -9,6 +9,7 @@
 #include "shell/preferences/PreferenceController.h"
 #include "shell/startup/AitqLink.h"
 #include "shell/widgets/AlertController.h"
+#include "shell/widgets/ApplicationTerminate.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -122,5 +123,5 @@ void AppDelegate::UpdateFileReady(const QString&)
 
 void AppDelegate::windowClosedUpdateAction()
 {
-    MainQueue::async([] { QCoreApplication::quit(); });
+    ApplicationTerminate::terminate();
 }

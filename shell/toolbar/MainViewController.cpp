@@ -16,6 +16,7 @@
 #include "shell/support/DesktopLinks.h"
 #include "shell/toolbar/MainViewModel.h"
 #include "shell/widgets/AnimationButton.h"
+#include "shell/widgets/ApplicationTerminate.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -30,7 +31,8 @@ using StringAdditions::localized;
 
 namespace {
 
-const QString kRetryColour = QStringLiteral("#F98B7A");
+// Dark enough to read on both ends of the retry tip's white-to-blue gradient.
+const QString kRetryColour = QStringLiteral("#7A1208");
 const QString kTitleColour = QStringLiteral("#2B3A48");
 constexpr int kTitleFontSize = 18;
 constexpr int kStatusMinimumWidth = 96;
@@ -55,7 +57,7 @@ QToolButton* toolButton(const QString& imageName, const QString& toolTipKey)
 
 MainViewController::MainViewController(QWidget* parent)
     : QWidget(parent)
-    , m_terminate([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); })
+    , m_terminate(&ApplicationTerminate::terminate)
     , m_statusOrConnectBtn(new AnimationButton)
     , m_unConnectImgView(new QLabel)
     , m_aiProofreadBtn(toolButton(QStringLiteral("btn_ai-proofread"), QStringLiteral("MLS_ToolTip_Expand")))
@@ -307,7 +309,7 @@ void MainViewController::presentQRCodeWindow()
     const CoordinatorInfos infos {
         {QStringLiteral("NSImage"), m_qrcodeImg}, {QStringLiteral("NSString"), m_serialNumber}};
     QMetaObject::invokeMethod(
-        this, [this, infos] { requestSendOpenQRCodeWindowWithInfos(infos); }, Qt::QueuedConnection);
+        this, [this, infos] { requestSendOpenQRCodeWindowWithInfos(infos, true); }, Qt::QueuedConnection);
 }
 
 void MainViewController::openDownloadPageAndTerminate()
@@ -324,14 +326,19 @@ void MainViewController::terminate()
 
 // ---- Window requests ----
 
-void MainViewController::requestSendOpenQRCodeWindowWithInfos(const CoordinatorInfos& infos)
+void MainViewController::requestSendOpenQRCodeWindowWithInfos(const CoordinatorInfos& infos, bool thenGuide)
 {
     if (!m_delegate)
         return;
-    // The pairing window is modal: this returns once it has closed.
-    m_delegate->mainViewControllerDidPresentViewID(MainViewID::QRCode, infos);
-    if (m_delegate && PreferenceController::appGuide())
-        m_delegate->mainViewControllerDidPresentViewID(MainViewID::Guide, {});
+    CoordinatorInfos request = infos;
+    if (thenGuide) {
+        const QPointer<MainViewController> self(this);
+        request.insert(CoordinatorInfoKey::kClosedHandler, QVariant::fromValue(WindowClosedHandler([self] {
+            if (self && self->m_delegate && PreferenceController::appGuide())
+                self->m_delegate->mainViewControllerDidPresentViewID(MainViewID::Guide, {});
+        })));
+    }
+    m_delegate->mainViewControllerDidPresentViewID(MainViewID::QRCode, request);
 }
 
 void MainViewController::requestSendOpenTranslationWindow()
@@ -441,8 +448,10 @@ void MainViewController::requestPairingWindow()
     // Before the road has made the pairing code (the version check still runs) there is nothing to show.
     if (m_qrcodeImg.isNull())
         return;
+    // Pairing again after a drop: the guide was offered at the first pairing and is not forced on the
+    // user again.
     requestSendOpenQRCodeWindowWithInfos(
-        {{QStringLiteral("NSImage"), m_qrcodeImg}, {QStringLiteral("NSString"), m_serialNumber}});
+        {{QStringLiteral("NSImage"), m_qrcodeImg}, {QStringLiteral("NSString"), m_serialNumber}}, false);
 }
 
 void MainViewController::onClickAIProofreadBtn()

@@ -58,7 +58,9 @@ public:
     static QString pairingQRText(const QString& serialNumber, quint64 protocolVersion);
 
     // Window requests to the delegate.
-    void requestSendOpenQRCodeWindowWithInfos(const CoordinatorInfos& infos);
+    // The pairing window; with thenGuide, the guide follows once the window has closed, as the user's
+    // preference asks.
+    void requestSendOpenQRCodeWindowWithInfos(const CoordinatorInfos& infos, bool thenGuide);
     void requestSendOpenTranslationWindow();
     void requestSendOpenToastWindowWithInfos(const CoordinatorInfos& infos);
     void requestShowAlertMsg(const QString& message);

@@ -11,6 +11,7 @@
 #include "shell/preferences/AIServiceEndpoints.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/widgets/AlertController.h"
+#include "shell/widgets/ApplicationTerminate.h"
 #include "shell/windows/TripleClickRecognizer.h"
 #include "shell/windows/WindowSize.h"
 
@@ -102,7 +103,7 @@ void AboutPanelController::openAboutWindow()
 
 AboutPanelController::AboutPanelController(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_terminate([] { QCoreApplication::quit(); })
+    , m_terminate(&ApplicationTerminate::terminate)
 {
     setObjectName(QStringLiteral("AboutPanel"));
     setWindowTitle(localizedText("MLS_TitleAboutWindow"));

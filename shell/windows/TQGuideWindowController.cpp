@@ -70,16 +70,16 @@ TQGuideWindowController::TQGuideWindowController(QWidget* parent)
     m_webView->setPage(new GuidePage(m_webView));
     m_unreachablePage = new QWidget;
     m_unreachablePage->setObjectName(QStringLiteral("guideUnreachable"));
-    auto* unreachable = new QLabel(StringAdditions::localized(QStringLiteral("MLS_GuideUnreachable")));
-    unreachable->setAlignment(Qt::AlignCenter);
-    unreachable->setWordWrap(true);
+    m_unreachableText = new QLabel(StringAdditions::localized(QStringLiteral("MLS_GuideUnreachable")));
+    m_unreachableText->setAlignment(Qt::AlignCenter);
+    m_unreachableText->setWordWrap(true);
     auto* retryBtn = new QPushButton(StringAdditions::localized(QStringLiteral("MLS_BtnRetry")));
     retryBtn->setObjectName(QStringLiteral("retry"));
     DialogButtonStyle::styleOkButton(retryBtn);
     connect(retryBtn, &QPushButton::clicked, this, &TQGuideWindowController::onClickRetryBtn);
     auto* unreachableLayout = new QVBoxLayout(m_unreachablePage);
     unreachableLayout->addStretch();
-    unreachableLayout->addWidget(unreachable);
+    unreachableLayout->addWidget(m_unreachableText);
     unreachableLayout->addWidget(retryBtn, 0, Qt::AlignHCenter);
     unreachableLayout->addStretch();
     m_dontShowAgainCheckBtn = new QCheckBox(StringAdditions::localized(QStringLiteral("MLS_TutorialDontShowAgain")));
@@ -109,6 +109,11 @@ bool TQGuideWindowController::showsUnreachable() const
     return m_pages->currentWidget() == m_unreachablePage;
 }
 
+QString TQGuideWindowController::unreachableMessage() const
+{
+    return m_unreachableText->text();
+}
+
 void TQGuideWindowController::onClickRetryBtn()
 {
     m_pages->setCurrentWidget(m_webView);
@@ -119,8 +124,13 @@ void TQGuideWindowController::onClickRetryBtn()
 void TQGuideWindowController::loadingChanged(const QWebEngineLoadingInfo& info)
 {
     // The server's own error page (or the engine's) means nothing to the user; the guide's does.
-    if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
-        m_pages->setCurrentWidget(m_unreachablePage);
+    if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+        return;
+    // A help centre that answered with an error status was reached: the user's connection is fine.
+    const bool answered = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
+    m_unreachableText->setText(StringAdditions::localized(
+        answered ? QStringLiteral("MLS_GuideUnavailable") : QStringLiteral("MLS_GuideUnreachable")));
+    m_pages->setCurrentWidget(m_unreachablePage);
 }
 
 void TQGuideWindowController::onClickDoneBtn()

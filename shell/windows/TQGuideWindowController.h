@@ -12,6 +12,7 @@
 #include <QUrl>
 
 class QCheckBox;
+class QLabel;
 class QStackedLayout;
 class QWebEngineLoadingInfo;
 class QWebEngineView;
@@ -34,6 +35,8 @@ public:
     QWebEngineView* webView() const { return m_webView; }
     // Whether the window shows that the guide cannot be reached.
     bool showsUnreachable() const;
+    // What the page shown in place of the guide says.
+    QString unreachableMessage() const;
 
     void onClickDoneBtn();
     // Loads the guide article again.
@@ -47,6 +50,7 @@ private:
 
     QWebEngineView* m_webView = nullptr;
     QWidget* m_unreachablePage = nullptr;
+    QLabel* m_unreachableText = nullptr;
     QStackedLayout* m_pages = nullptr;
     QCheckBox* m_dontShowAgainCheckBtn = nullptr;
 };

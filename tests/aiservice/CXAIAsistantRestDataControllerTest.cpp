@@ -5,8 +5,10 @@
 #include "foundation/errors/ErrorCustomAIAsistant.h"
 #include "foundation/rest/CXRestClient.h"
 #include "foundation/rest/UrlError.h"
+#include "foundation/text/StringAdditions.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/OperationQueue.h"
+#include "platform/core/StringFormat.h"
 #include "tests/aiservice/AIServiceFixture.h"
 
 #include <QJsonArray>
@@ -276,6 +278,46 @@ TEST_F(DataControllerTest, TaskFailuresKeepTheTransportError)
     EXPECT_TRUE(ErrorCustom::findNetworkError(cut.error));
 }
 
+// What the user reads when a task fails: what happened and what to do in words, with the service's own
+// message where its reply carries one; the status and the transport's text stay in the log.
+TEST_F(DataControllerTest, AFailedTaskIsToldInWords)
+{
+    const auto said = [](const QString& message) {
+        return QStringLiteral("\n\n")
+            + StringFormat::format(StringAdditions::localized(QStringLiteral("MLS_ErrorServiceSaid")), message);
+    };
+    const struct Case {
+        const char* name;
+        PeerReply reply;
+        QString expected;
+    } cases[] = {
+        {"500 with the service's message",
+            PeerReply::json(QByteArrayLiteral(R"({"status":500,"message":"The model is overloaded"})"), 500),
+            StringAdditions::localized(QStringLiteral("MLS_ErrorServiceFailed"))
+                + said(QStringLiteral("The model is overloaded"))},
+        {"401 without one", PeerReply::text("Unauthorized", 401),
+            StringAdditions::localized(QStringLiteral("MLS_ErrorServiceSignIn"))},
+        {"404 is no connection trouble", PeerReply::text("<html>Not Found</html>", 404),
+            StringAdditions::localized(QStringLiteral("MLS_ErrorServiceNotFound"))},
+        {"a dropped stream",
+            AIServicePeer::cutStreamReply({{200, QStringLiteral("Hi")}, {200, QStringLiteral(" there")}}),
+            StringAdditions::localized(QStringLiteral("MLS_ErrorConnectionLost"))},
+    };
+    for (const Case& c : cases) {
+        peer.script("POST", AIServicePeer::kProofreadPath, c.reply);
+        Outcome<Reading> failed;
+        controller->proofreadArticle(QStringLiteral("t"), QStringLiteral("en"), failed.handler());
+        ASSERT_TRUE(failed.wait()) << c.name;
+        ASSERT_TRUE(failed.error) << c.name;
+        const QString shown = ErrorCustom::alertMessage(failed.error);
+        EXPECT_EQ(shown, c.expected) << c.name << ": " << shown.toStdString();
+        for (const char* detail : {"Expected status", "got ", "partial", "127.0.0.1", "check your"})
+            EXPECT_FALSE(shown.contains(QLatin1String(detail), Qt::CaseInsensitive)) << c.name << ": " << detail;
+        // The details are there for the log.
+        EXPECT_FALSE(ErrorCustom::detailDescription(failed.error).isEmpty());
+    }
+}
+
 TEST_F(DataControllerTest, WaitsEndAtTheirLimit)
 {
     controller->restClientController().setWaitTimeLimit(0.3);
@@ -315,6 +357,51 @@ TEST_F(DataControllerTest, TextCallsSendWhatTheCallerGives)
     const PeerRequest sent = requestsTo(AIServicePeer::kTestPath).value(0);
     EXPECT_EQ(body(sent), (QJsonObject {{"message", "ping"}}));
     EXPECT_TRUE(sent.header("Authorization").isNull());
+}
+
+// The console lines of every thread, as a user's terminal would show them.
+std::mutex g_logMutex;
+QStringList g_logLines;
+
+void keepLogLine(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    std::lock_guard lock(g_logMutex);
+    g_logLines.append(message);
+}
+
+// A room's history that comes back on its deletion, and the service's answer to the test message, are
+// the users' own words: the console learns their sizes only.
+TEST_F(DataControllerTest, RepliesWithTheUsersWordsAreLoggedByLengthOnly)
+{
+    const QString history = QStringLiteral("Ann: meet at the secret place\nBob: see you there");
+    peer.script("DELETE", AIServicePeer::kRoomPath + "/a",
+        PeerReply::json(QJsonDocument(QJsonObject {{"message", "OK"}, {"status", 200}, {"data", history}})
+                            .toJson(QJsonDocument::Compact)));
+    peer.script(
+        "POST", AIServicePeer::kTestPath, AIServicePeer::streamReply({{200, QStringLiteral("the secret answer")}}));
+    {
+        std::lock_guard lock(g_logMutex);
+        g_logLines.clear();
+    }
+    const QtMessageHandler previous = qInstallMessageHandler(keepLogLine);
+    Outcome<std::shared_ptr<TQStringResponse>> deleted;
+    controller->deleteRoomWithId(QStringLiteral("a"), deleted.handler());
+    const bool deleteCame = deleted.wait();
+    Outcome<QString> test;
+    controller->testAIWithMsg(QStringLiteral("ping"), test.handler());
+    const bool testCame = test.wait();
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(deleteCame && testCame);
+    ASSERT_TRUE(deleted.reply);
+    EXPECT_EQ(deleted.reply->data, history);
+    EXPECT_TRUE(test.reply.contains(QStringLiteral("secret answer")));
+
+    std::lock_guard lock(g_logMutex);
+    EXPECT_FALSE(g_logLines.isEmpty());
+    for (const QString& line : std::as_const(g_logLines))
+        EXPECT_FALSE(line.contains(QStringLiteral("secret"))) << line.toStdString();
+    EXPECT_TRUE(g_logLines.join(u'\n').contains(QStringLiteral("deleteRoomWithId, results.length:")))
+        << g_logLines.join(u'\n').toStdString();
 }
 
 TEST_F(DataControllerTest, ChangingTheServiceURL)

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+
+#include <cmath>
 
 namespace {
 
@@ -20,6 +23,20 @@ TEST(AIWindowControls, PopUpArrowSitsAtTheRightEnd)
     popUp.resize(200, 32);
     popUp.show();
     EXPECT_EQ(popUp.imageView()->geometry(), QRect(169, 1, 30, 30));
+}
+
+// A long title is drawn smaller, never cut ("Professional and forma…"); a short one keeps the size.
+TEST(AIWindowControls, PopUpTitlesFitTheirButton)
+{
+    CXAIATPopUpButton popUp;
+    popUp.setFixedSize(220, CXAIATPopUpButton::kArrowSide + 2);
+    const int room = 220 - 10 - CXAIATPopUpButton::kArrowSide - 4 - 2;
+    for (const QString& title : {QStringLiteral("Professional and formal"), QStringLiteral("Casual")}) {
+        popUp.setTitle(title);
+        EXPECT_LE(QFontMetrics(popUp.font()).horizontalAdvance(title), room) << title.toStdString();
+        EXPECT_EQ(popUp.toolTip(), title);
+    }
+    EXPECT_EQ(popUp.font().pointSize(), CXAIATPopUpButton::kFontSize);
 }
 
 TEST(AIWindowControls, ActionButtonPlacesItsTitleAfterTheStarOrCentred)
@@ -107,29 +124,50 @@ QRect visibleFrame()
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
+// A window is fitted with its title bar counted (the offscreen screen adds none, so the allowance is
+// what a window manager's bar would take): the window's own height is the fitted frame's less it.
 TEST(WindowFitting, TooWideTakesTheScreensWidthAndTooTallItsHeight)
 {
     const QRect visible = visibleFrame();
+    const int bar = WindowSize::kTitleBarAllowance;
     QWidget wide;
     wide.setGeometry(QRect(visible.topLeft(), QSize(visible.width() * 2, visible.height())));
-    EXPECT_EQ(
-        WindowSize::preferWindowSizeForVerticalGap(&wide, 10).size(), QSize(visible.width(), visible.height() / 2));
+    const int wideFrameHeight = static_cast<int>(std::ceil((visible.height() + bar) / 2.0));
+    EXPECT_EQ(WindowSize::preferWindowSizeForVerticalGap(&wide, 10).size(), QSize(visible.width(), wideFrameHeight));
     WindowSize::resizeToFit(&wide);
-    EXPECT_EQ(wide.size(), QSize(visible.width(), visible.height() / 2));
+    EXPECT_EQ(wide.size(), QSize(visible.width(), wideFrameHeight - bar));
+    EXPECT_TRUE(visible.contains(WindowSize::expectedFrame(&wide)));
 
     QWidget tall;
     tall.setGeometry(QRect(visible.topLeft(), QSize(visible.width() / 2, visible.height() * 2)));
     EXPECT_EQ(WindowSize::preferWindowSizeForVerticalGap(&tall, 10).size(),
         QSize(visible.width() / 2, visible.height() - 10));
     WindowSize::resizeToFitForVerticalGap(&tall, 10);
-    EXPECT_EQ(tall.size(), QSize(visible.width() / 2, visible.height() - 10));
-    EXPECT_TRUE(visible.contains(tall.geometry()));
+    EXPECT_EQ(tall.size(), QSize(visible.width() / 2, visible.height() - 10 - bar));
+    EXPECT_TRUE(visible.contains(WindowSize::expectedFrame(&tall)));
 
-    // Inside already: unchanged and not moved.
+    // Inside already, title bar and all: unchanged and not moved.
     QWidget inside;
     inside.setGeometry(QRect(visible.topLeft() + QPoint(5, 5), QSize(100, 100)));
     WindowSize::resizeToFitForVerticalGap(&inside, 10);
     EXPECT_EQ(inside.geometry(), QRect(visible.topLeft() + QPoint(5, 5), QSize(100, 100)));
+}
+
+// A window centred where the always-on-top tool bar stands opens below it, title bar and all.
+TEST(WindowFitting, ACentredWindowOpensClearOfTheToolBar)
+{
+    const QRect visible = visibleFrame();
+    QWidget toolBar(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    toolBar.setGeometry(QRect(visible.center() - QPoint(180, 28), QSize(360, 56)));
+    toolBar.show();
+    WindowSize::setToolBar(&toolBar);
+    QWidget window;
+    window.resize(300, 200);
+    WindowSize::center(&window);
+    const QRect frame = WindowSize::expectedFrame(&window);
+    EXPECT_FALSE(frame.intersects(toolBar.frameGeometry())) << frame.y() << " " << toolBar.frameGeometry().y();
+    EXPECT_TRUE(visible.contains(frame));
+    WindowSize::setToolBar(nullptr);
 }
 
 } // namespace

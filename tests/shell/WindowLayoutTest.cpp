@@ -80,6 +80,28 @@ TEST(WindowLayoutCheck, NamesOverlapsCutTextsRawKeysAndAMissingTitle)
     EXPECT_FALSE(saveWindowScreenshot(&window, QStringLiteral("layout-check-fine")).isEmpty());
 }
 
+// The check on a window opened under the always-on-top tool bar and on a title its title bar cuts; the
+// same window placed clear of the bar, wide enough for its title, passes.
+TEST(WindowLayoutCheck, NamesAWindowUnderTheToolBarAndACutTitle)
+{
+    QWidget toolBar(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    toolBar.setObjectName(QStringLiteral("MainWindow"));
+    toolBar.setGeometry(100, 100, 360, 56);
+    toolBar.show();
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Professional and formal writing assistant"));
+    window.setGeometry(120, 130, 200, 150);
+    window.show();
+    const QString all = checkWindowLayout(&window, QStringLiteral("hidden")).join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("hidden: the window lies under QWidget \"MainWindow\"")))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("hidden: the title bar cuts the title"))) << all.toStdString();
+
+    window.setGeometry(100, 100 + 56 + 8 + 32, 600, 150);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(checkWindowLayout(&window, QStringLiteral("clear")), QStringList());
+}
+
 class ShellWindows : public ::testing::Test {
 protected:
     void SetUp() override

@@ -4,7 +4,9 @@
 // this process alive while the program's windows come and go, and pasting what the program copied.
 
 #include <QByteArray>
+#include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 
 #include <X11/Xlib.h>
@@ -27,3 +29,12 @@ std::vector<Window> viewableWindowsNamed(Display* display, Window window, const 
 // The CLIPBOARD selection as another application pastes it: converted to UTF-8 text by its owner,
 // the program. Empty when nobody answers within seconds.
 QString clipboardText(Display* display);
+
+// A window's rectangle on the screen; empty when the window is gone.
+QRect screenRect(Display* display, Window window);
+
+// A click of the first pointer button at a point of the screen, as a user's mouse makes it (XTEST).
+void click(Display* display, QPoint at);
+
+// A press and release of one key (an X keysym) in the window with the keyboard focus (XTEST).
+void tapKey(Display* display, KeySym key);

@@ -88,6 +88,12 @@ public:
             m_newest->close(static_cast<QWebSocketProtocol::CloseCode>(code), reason);
     }
 
+    void abort()
+    {
+        if (m_newest)
+            m_newest->abort();
+    }
+
     QString newestClientID() const { return RelayPeer::clientIDOfConnection(m_newestNumber); }
 
     void flood(const QByteArray& frame)
@@ -303,6 +309,12 @@ void RelayPeer::closeConnection(int code, const QString& reason)
 {
     QMetaObject::invokeMethod(
         m_server, [server = m_server, code, reason] { server->close(code, reason); }, Qt::BlockingQueuedConnection);
+}
+
+void RelayPeer::abortConnection()
+{
+    QMetaObject::invokeMethod(
+        m_server, [server = m_server] { server->abort(); }, Qt::BlockingQueuedConnection);
 }
 
 void RelayPeer::flood(const QByteArray& frame)

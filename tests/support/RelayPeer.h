@@ -65,6 +65,8 @@ public:
     void pushFrame(const QByteArray& frame);
     // Closes the newest connection with the code and reason.
     void closeConnection(int code, const QString& reason);
+    // Drops the newest connection without a close frame, as a relay that went away does.
+    void abortConnection();
     // Sends the frame to the newest connection again and again, as fast as the client takes them,
     // until that connection ends; the peer holds no more than a megabyte of them at a time.
     void flood(const QByteArray& frame);

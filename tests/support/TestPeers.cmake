@@ -21,11 +21,11 @@ target_link_libraries(lorimel_web_peer PUBLIC lorimel_test_peers Qt6::Core PRIVA
 find_package(ZLIB REQUIRED)
 target_link_libraries(lorimel_test_peers PRIVATE ZLIB::ZLIB)
 # The display peers: a private X server and a plain X11 text window that records what it is typed.
-find_package(X11 REQUIRED)
+find_package(X11 REQUIRED COMPONENTS Xtst)
 add_library(lorimel_test_x11 STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ProgramOnDisplay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/XTextWindow.cpp
 )
 target_include_directories(lorimel_test_x11 PUBLIC "${PROJECT_SOURCE_DIR}")
-target_link_libraries(lorimel_test_x11 PUBLIC Qt6::Core PRIVATE X11::X11 lorimel_warnings)
+target_link_libraries(lorimel_test_x11 PUBLIC Qt6::Core PRIVATE X11::X11 X11::Xtst lorimel_warnings)

@@ -1,8 +1,12 @@
 #include "tests/support/WindowLayoutCheck.h"
 
+#include "shell/windows/WindowSize.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +18,8 @@
 namespace {
 
 const QString kRawKeyMark = QStringLiteral("MLS_");
+// What a title bar keeps for its buttons (close, minimise, maximise) and its margins.
+constexpr int kTitleBarButtonsRoom = 3 * 32 + 24;
 
 QString describe(const QWidget* widget)
 {
@@ -120,6 +126,24 @@ QStringList checkWindowLayout(QWidget* window, const QString& name)
             findings.append(QStringLiteral("%1: the window has no title").arg(name));
         if (window->windowTitle().contains(kRawKeyMark))
             findings.append(QStringLiteral("%1: the title is the raw key \"%2\"").arg(name, window->windowTitle()));
+        const bool titled = !window->windowFlags().testFlag(Qt::FramelessWindowHint);
+        QFont titleFont = QApplication::font();
+        titleFont.setBold(true);
+        const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(window->windowTitle());
+        if (titled && titleWidth > window->width() - kTitleBarButtonsRoom)
+            findings.append(
+                QStringLiteral("%1: the title bar cuts the title \"%2\" (%3 pixels in a window %4 wide)")
+                    .arg(name, window->windowTitle(), QString::number(titleWidth), QString::number(window->width())));
+        // A window the on-top window owns (a sheet of the panel) stands above its owner.
+        const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        const QRect frame = WindowSize::expectedFrame(window);
+        for (const QWidget* other : QApplication::topLevelWidgets()) {
+            if (other != window && other != owner && other->isVisible()
+                && other->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+                && !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+                && frame.intersects(other->frameGeometry()))
+                findings.append(QStringLiteral("%1: the window lies under %2").arg(name, describe(other)));
+        }
     }
     checkChildren(window, window, name, findings);
     return findings;

@@ -5,7 +5,10 @@
 // picture of the window in the test log folder, for a person to look at.
 //
 // Findings, one line each:
-// - a top-level window without a title;
+// - a top-level window without a title, or with one its title bar cuts (wider than the window less
+//   the room of the title bar's buttons);
+// - a top-level window that lies under an always-on-top window of the program (the tool bar) that
+//   does not own it, its title bar counted;
 // - two visible sibling widgets that overlap;
 // - a label or button whose text does not fit its widget (cut or elided);
 // - a visible text that is a raw string-table key ("MLS_...").

@@ -17,6 +17,9 @@ void BookmarkCoordinator::presentAddBookmarkWindowWithRating(qint64 rating, cons
     const Completion& completion, XKBookmarkDataController* store)
 {
     AddBookmarkWindowController sheet(isUpdate, rating, tagIDs, store);
+    // The panel it is asked from stays above other windows; the sheet, which the user must answer
+    // first, stands above the panel, as an alert does.
+    sheet.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = sheet.frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

@@ -95,8 +95,8 @@ void ORVXTranslationViewModel::updateTranslationLayout(
     const int bandTop = center->geometry().bottom() + 1;
     speech->move(speech->x(), (bandTop + bottom->y() - speech->height()) / 2);
     const int middle = speech->y() + speech->height() / 2;
-    for (QWidget* header : {static_cast<QWidget*>(panel.translationTextLabel()),
-             static_cast<QWidget*>(panel.destTranslationLangButton()), static_cast<QWidget*>(panel.pullDownImgView())})
+    for (QWidget* header :
+        {static_cast<QWidget*>(panel.translationTextLabel()), static_cast<QWidget*>(panel.destTranslationLangButton())})
         header->move(header->x(), middle - header->height() / 2);
     bottom->show();
 }

@@ -408,9 +408,14 @@ void TranslationViewController::resetSourceButtonsState(bool enabled)
     m_clearButton->setEnabled(enabled);
     m_sendTextButton->setEnabled(enabled);
     updateToolbarButtonsLayout();
-    const bool ai = enabled && TranslationViewModel::isSupportAI();
+    const bool penLanguageHasAI = TranslationViewModel::isSupportAI();
+    const bool ai = enabled && penLanguageHasAI;
     m_proofreadBtn->setEnabled(ai);
     m_rewriteBtn->setEnabled(ai);
+    // Grey for the pen's language, which the user can change: the tip says so.
+    const QString aiTip = penLanguageHasAI ? QString() : text(QStringLiteral("MLS_AiToolsNeedPenLanguage"));
+    m_proofreadBtn->setToolTip(aiTip.isEmpty() ? text(QStringLiteral("MLS_BtnAiProofread")) : aiTip);
+    m_rewriteBtn->setToolTip(aiTip.isEmpty() ? text(QStringLiteral("MLS_BtnAiRewrite")) : aiTip);
     setSTTSButtonImageState(true);
     m_sourceTTSButton->setEnabled(hasText()
         && m_translationViewModel.isSupportTTSWithLanguage(

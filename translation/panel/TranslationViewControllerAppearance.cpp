@@ -107,7 +107,6 @@ void TranslationViewController::prepareUI()
     m_translationTextLabel->adjustSize();
     const int shift = m_translationTextLabel->geometry().right() + 10 - m_destTranslationLangButton->x();
     m_destTranslationLangButton->move(m_destTranslationLangButton->x() + shift, m_destTranslationLangButton->y());
-    m_pullDownImgView->move(m_pullDownImgView->x() + shift, m_pullDownImgView->y());
 }
 
 void TranslationViewController::setButtonsTip()

@@ -107,9 +107,12 @@ void TranslationViewController::buildElements()
     m_destTranslationLangButton = new TQChatLanguageBtn(this);
     m_destTranslationLangButton->setObjectName(QStringLiteral("destTranslationLangButton"));
     m_destTranslationLangButton->setGeometry(150, 0, 190, 28);
-    m_pullDownImgView = new QLabel(this);
+    // The arrow is the box's own drop-down mark: inside its right end, moving with it, and letting
+    // clicks through to it.
+    m_pullDownImgView = new QLabel(m_destTranslationLangButton);
     m_pullDownImgView->setText(QStringLiteral("▾"));
-    m_pullDownImgView->setGeometry(344, 0, 16, 28);
+    m_pullDownImgView->setGeometry(m_destTranslationLangButton->width() - 16 - 6, 0, 16, 28);
+    m_pullDownImgView->setAttribute(Qt::WA_TransparentForMouseEvents);
     // The translation header shows only in the translation layout.
     for (QWidget* header :
         {static_cast<QWidget*>(m_translationTTSButton), static_cast<QWidget*>(m_translationTextLabel),

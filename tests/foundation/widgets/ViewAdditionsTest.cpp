@@ -55,6 +55,29 @@ TEST(ViewBusy, SpinnerSizeFollowsTheView)
     }
 }
 
+// An idle program wakes for nothing: the spinner of an overlay taken off its view, or of a hidden
+// window, keeps no timer running; shown again, it turns again.
+TEST(ViewBusy, OnlyASpinnerOnTheScreenKeepsItsTimerRunning)
+{
+    QWidget view;
+    view.resize(200, 100);
+    view.show();
+    ViewBusy::setBusy(&view, true);
+    auto* spinner = static_cast<BusySpinner*>(spinnerOf(ViewBusy::busyView(&view)));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isTicking());
+
+    view.hide();
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_FALSE(spinner->isTicking());
+    view.show();
+    EXPECT_TRUE(spinner->isTicking());
+
+    // Taken off the view, the overlay is kept for its label; its spinner no longer ticks.
+    ViewBusy::setBusy(&view, false);
+    EXPECT_FALSE(spinner->isTicking());
+}
+
 TEST(ViewBusy, MessagesGoToTheLastLabelEvenAfterTheOverlayLeft)
 {
     QWidget view;

@@ -62,18 +62,34 @@ TEST_F(WindowRequests, ABusyPanelRefusesToCloseAndBlocksOtherWindows)
     EXPECT_EQ(m_windows.assistant->opened, 1);
 }
 
-TEST_F(WindowRequests, DismissingThePairingWindowWhileItRunsKeepsItsCoordinatorToTheEnd)
+// The pairing window blocks no other window (the tool bar's close button works while it is up); it is
+// held until it closes, and the requester learns of the close once the window is out of it.
+TEST_F(WindowRequests, ThePairingWindowRunsBesideTheOthersUntilItCloses)
 {
-    int closedDuringRun = -1;
-    m_windows.whileQRCodePresented = [this, &closedDuringRun] {
-        EXPECT_TRUE(m_model.dismissViewID(MainViewID::QRCode));
-        EXPECT_EQ(m_model.qrCodeCoordinator(), nullptr);
-        closedDuringRun = m_windows.qrCode.lock()->closed;
-    };
+    int closedCalls = 0;
+    const WindowClosedHandler closed = [&closedCalls] { ++closedCalls; };
+    m_model.presentQRCodeWindowWithInfos({{CoordinatorInfoKey::kString, QStringLiteral("PEN-1")},
+        {CoordinatorInfoKey::kClosedHandler, QVariant::fromValue(closed)}});
+    const std::shared_ptr<FakeWindowCoordinator> pairing = m_windows.qrCode.lock();
+    ASSERT_TRUE(pairing);
+    EXPECT_EQ(m_model.qrCodeCoordinator(), pairing);
+    EXPECT_TRUE(pairing->windowVisible());
+
+    // A second request while it is up brings the same window to the front.
     m_model.presentQRCodeWindowWithInfos({{CoordinatorInfoKey::kString, QStringLiteral("PEN-1")}});
-    EXPECT_EQ(closedDuringRun, 1);
-    // Released once its presentation has returned.
-    EXPECT_TRUE(m_windows.qrCode.expired());
+    EXPECT_EQ(m_windows.qrCode.lock(), pairing);
+    EXPECT_EQ(pairing->presented, 1);
+    // Other windows open beside it.
+    m_model.presentTranslationWindowWithInfos({}, nullptr);
+    ASSERT_TRUE(m_windows.panel);
+    EXPECT_TRUE(m_windows.panel->windowVisible());
+
+    pairing->closeWindow();
+    pairing->infos().value(CoordinatorInfoKey::kClosedHandler).value<WindowClosedHandler>()();
+    EXPECT_EQ(closedCalls, 0) << "called inside the window's own close";
+    ASSERT_TRUE(spinEventLoopUntil([&] { return closedCalls == 1; }));
+    EXPECT_EQ(m_model.qrCodeCoordinator(), nullptr);
+    EXPECT_TRUE(m_model.dismissViewID(MainViewID::QRCode));
 }
 
 TEST_F(WindowRequests, AWindowThatFailsToOpenLeavesTheProgramRunning)

@@ -224,13 +224,18 @@ TEST_F(MainViewControllerTest, TheRoadOffersANewerVersionAndPairsWhenDeclined)
         "GET", AIServicePeer::kVersionPath, PeerReply::json(versionReply(QStringLiteral("1.2.10"), 1, 0)));
     PreferenceController::setAppGuide(true);
     runRoad();
-    ASSERT_GE(m_delegate.calls.size(), 3);
-    EXPECT_EQ(m_delegate.calls.mid(0, 3),
-        (QStringList {"install " + localized(QStringLiteral("MLS_NewVersionDownload")), "present 0", "present 8"}));
+    ASSERT_GE(m_delegate.calls.size(), 2);
+    EXPECT_EQ(m_delegate.calls.mid(0, 2),
+        (QStringList {"install " + localized(QStringLiteral("MLS_NewVersionDownload")), "present 0"}));
     const CoordinatorInfos infos = m_delegate.presented.first();
     EXPECT_EQ(infos.value(QStringLiteral("NSString")), QStringLiteral("0A1B2C3D4E5F"));
     EXPECT_FALSE(infos.value(QStringLiteral("NSImage")).value<QImage>().isNull());
     EXPECT_EQ(m_terminated, 0);
+    // The pairing window blocks nothing: the guide follows once it has closed.
+    const auto closed = infos.value(CoordinatorInfoKey::kClosedHandler).value<WindowClosedHandler>();
+    ASSERT_TRUE(closed);
+    closed();
+    EXPECT_EQ(m_delegate.calls.last(), QStringLiteral("present 8"));
 }
 
 TEST_F(MainViewControllerTest, AcceptingTheNewVersionOpensTheDownloadPageAndQuits)

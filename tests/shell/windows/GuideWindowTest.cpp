@@ -1,4 +1,5 @@
 #include "foundation/storage/CXSettingsController.h"
+#include "foundation/text/StringAdditions.h"
 #include "shell/preferences/PreferenceController.h"
 #include "shell/windows/GuideNavigationPolicy.h"
 #include "shell/windows/TQGuideWindowController.h"
@@ -59,11 +60,12 @@ TEST(GuideWindow, ClosingStoresWhetherToShowItAgain)
     EXPECT_TRUE(PreferenceController::appGuide());
 }
 
-// The help centre answers an error: the window says the guide cannot be reached, in place of the
-// server's page, and its retry loads the guide once the server answers again.
+// The help centre answers an error (404): the window says the guide is not available, in place of the
+// server's page and without blaming the user's connection, and its retry loads the guide once the
+// server answers again.
 TEST(GuideWindow, AnErrorOfTheHelpCentreShowsTheUnreachablePageWithARetry)
 {
-    std::atomic<int> status = 503;
+    std::atomic<int> status = 404;
     LoopbackHttpPeer helpCentre([&status](const PeerRequest&) {
         return PeerReply::text(QByteArrayLiteral("<html><body>raw server reply</body></html>"), status.load());
     });
@@ -72,6 +74,8 @@ TEST(GuideWindow, AnErrorOfTheHelpCentreShowsTheUnreachablePageWithARetry)
     TQGuideWindowController window;
     window.show();
     ASSERT_TRUE(spinEventLoopUntil([&] { return window.showsUnreachable(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(window.unreachableMessage(), StringAdditions::localized(QStringLiteral("MLS_GuideUnavailable")));
+    EXPECT_FALSE(window.unreachableMessage().contains(QStringLiteral("internet")));
 
     status = 200;
     window.onClickRetryBtn();

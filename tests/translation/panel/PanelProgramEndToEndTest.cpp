@@ -43,19 +43,6 @@ namespace {
 
 constexpr qint64 kGerman = 11;
 
-// A window's rectangle on the screen.
-QRect screenRect(Display* display, Window window)
-{
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes))
-        return {};
-    int x = 0;
-    int y = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    return QRect(x, y, attributes.width, attributes.height);
-}
-
 Window focusedWindow(Display* display)
 {
     Window focus = 0;
@@ -103,15 +90,6 @@ QString saveScreenshot(Display* display, Window window, const QString& name)
     XDestroyImage(image);
     const QString path = testLogFolder() + u'/' + name + QStringLiteral(".png");
     return picture.save(path) ? path : QString();
-}
-
-// A click of the first pointer button at a point of the screen, as a user's mouse makes it.
-void click(Display* display, QPoint at)
-{
-    XTestFakeMotionEvent(display, DefaultScreen(display), at.x(), at.y(), CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
 }
 
 void pressKey(Display* display, KeySym symbol, bool shifted)

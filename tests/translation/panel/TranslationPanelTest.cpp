@@ -162,6 +162,29 @@ TEST_F(TranslationPanel, ProofreadingTypesTheCorrectedTextIntoTheSourceArea)
     EXPECT_TRUE(peer.requestsTo(AIServicePeer::kProofreadPath).first().body.contains("He go there"));
 }
 
+// The AI tools are grey for a pen language they do not serve (Polish), and their tip says why: the
+// pen's language is the user's to change.
+TEST_F(TranslationPanel, GreyAIToolsSayThePensLanguageIsWhy)
+{
+    constexpr qint64 kPolish = 21;
+    constexpr qint64 kEnglish = 3;
+    ASSERT_NO_FATAL_FAILURE(showActive());
+    for (const qint64 language : {kPolish, kEnglish}) {
+        TQDeviceInfoModel pen;
+        pen.scanLang = language;
+        ORVPenService::sharedInstance().setInfoModel(pen);
+        panel().sourceTextView()->clear();
+        panel().insertSourceText(QStringLiteral("Dzień dobry"));
+        const bool served = language == kEnglish;
+        EXPECT_EQ(panel().proofreadBtn()->isEnabled(), served) << language;
+        EXPECT_EQ(panel().rewriteBtn()->isEnabled(), served) << language;
+        const QString why = TranslationViewController::text(QStringLiteral("MLS_AiToolsNeedPenLanguage"));
+        EXPECT_EQ(panel().proofreadBtn()->toolTip() == why, !served) << language;
+        EXPECT_EQ(panel().rewriteBtn()->toolTip() == why, !served) << language;
+    }
+    ORVPenService::sharedInstance().setInfoModel(std::nullopt);
+}
+
 TEST_F(TranslationPanel, RewritingReplacesTheSourceAndClosesTheToolArea)
 {
     ASSERT_NO_FATAL_FAILURE(showActive());
