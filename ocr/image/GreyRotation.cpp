@@ -11,8 +11,8 @@ bool StraightenGreyPicture(const BitmapPTR& grey, int32_t tenths, BitmapPTR& str
     const int32_t width = grey.header->width;
     const int32_t height = std::abs(grey.header->height);
     BitmapPTR out {};
-    if (!allocateBitmapPTR(out, width, height, 8, grey.header->xPelsPerMeter, grey.header->yPelsPerMeter,
-            kEnginePaletteRule))
+    if (!allocateBitmapPTR(
+            out, width, height, 8, grey.header->xPelsPerMeter, grey.header->yPelsPerMeter, kEnginePaletteRule))
         return false;
     const int64_t stride = dibStride(width, 8);
     const bool bottomUp = grey.header->height > 0;

@@ -78,7 +78,8 @@ std::vector<uint32_t> FindInkSpecks(const BitmapPTR& page, int32_t limit)
         std::vector<uint32_t> pending;
         for (int32_t y = 0; y < rows.height; ++y) {
             for (int32_t x = 0; x < rows.width; ++x) {
-                const auto start = static_cast<uint32_t>(y) * static_cast<uint32_t>(rows.width) + static_cast<uint32_t>(x);
+                const auto start
+                    = static_cast<uint32_t>(y) * static_cast<uint32_t>(rows.width) + static_cast<uint32_t>(x);
                 if (seen[start] != 0 || !blackAt(page, rows, x, y))
                     continue;
                 // The whole component is walked, so that none of it starts another; only a small

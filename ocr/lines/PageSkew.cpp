@@ -39,7 +39,8 @@ std::vector<BaselinePoint> baselinePoints(const ComponentTable& table)
 
 // How sharply the points' rows gather along lines at the angle: the sum of the squared counts of
 // rows, each point shifted back along the line to column 0.
-int64_t rowSharpness(const std::vector<BaselinePoint>& points, double slope, int32_t reach, std::vector<int32_t>& counts)
+int64_t rowSharpness(
+    const std::vector<BaselinePoint>& points, double slope, int32_t reach, std::vector<int32_t>& counts)
 {
     counts.assign(counts.size(), 0);
     for (const BaselinePoint& p : points) {

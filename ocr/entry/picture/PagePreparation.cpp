@@ -66,8 +66,7 @@ int PreparePage(PixelImage& pixels, OwnedBitmap& work, OwnedBitmap& prepared, in
                 return binarized;
         }
     }
-    const std::vector<uint32_t> specks
-        = FindInkSpecks(work.get(), LargestSpeckOf(MostFrequentRunLength(work.get())));
+    const std::vector<uint32_t> specks = FindInkSpecks(work.get(), LargestSpeckOf(MostFrequentRunLength(work.get())));
     if (specks.empty())
         return 0;
     if (prepared.empty()) {

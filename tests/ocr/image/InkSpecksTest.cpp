@@ -1,8 +1,8 @@
 // Specks on a small 1-bit page drawn by hand: strokes five pixels wide, a dot of an i, and specks of
 // one to eight pixels beside them, some touching nothing, one touching a stroke.
 
-#include "ocr/image/EngineBitmaps.h"
 #include "ocr/image/InkSpecks.h"
+#include "ocr/image/EngineBitmaps.h"
 #include "ocr/image/InkTests.h"
 
 #include <gtest/gtest.h>

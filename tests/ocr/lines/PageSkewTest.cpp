@@ -1,8 +1,8 @@
 // The page's skew measured on paragraphs drawn in the held-out font with their baselines climbing
 // at a known angle, both ways, at two sizes; and the pages that say nothing about it.
 
-#include "ocr/image/EngineBitmaps.h"
 #include "ocr/lines/PageSkew.h"
+#include "ocr/image/EngineBitmaps.h"
 #include "tests/ocr/lines/TextPage.h"
 #include "tests/support/SkipUnlessInstalled.h"
 

@@ -50,7 +50,8 @@ TEST_P(NumberLines, LookAlikesReadAsDigitsInNumbersAndCodesAndStayLettersInWords
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberLines,
-    testing::Values(NumberCase {"OInsideDigits", U"2O48", U"2048"}, NumberCase {"CodeAfterALetter", U"A-2O48", U"A-2048"},
+    testing::Values(NumberCase {"OInsideDigits", U"2O48", U"2048"},
+        NumberCase {"CodeAfterALetter", U"A-2O48", U"A-2048"},
         NumberCase {"RunsOfLookAlikesInANumber", U"1:O,6:O", U"1:0,6:0"},
         NumberCase {"DateWithOnesAndZeros", U"l5.O8.2O2l", U"15.08.2021"},
         NumberCase {"FiveAndEightInside", U"1S00 9B3", U"1500 983"},
