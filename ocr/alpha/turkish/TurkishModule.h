@@ -4,7 +4,8 @@
 
 namespace turkish {
 
-inline constexpr NationalVariantRow kVariantRows[] = {{2, u"ÇĞÖÜİŞçğöüış"}};
+// The circumflexed vowels stand last: Turkish writes them in loan words ("dâhil", "hâlâ", "kâr").
+inline constexpr NationalVariantRow kVariantRows[] = {{2, u"ÇĞÖÜİŞçğöüışÂÎÛâîû"}};
 
 inline constexpr std::u16string_view kLookAlikeGroups[] = {u"Çç", u"Öö", u"Şş"};
 
@@ -20,20 +21,20 @@ inline constexpr ModuleConstants kTurkishModule {
     .recognizer = EngineRecognizer::Turkish,
     .classifierFile = "turkish/turkish_classifier.bin",
     .sharedClasses = kLettersDigitsAndSymbols,
-    .nationalClasses = u"ÇĞÖÜİŞçğöüış",
+    .nationalClasses = u"ÇĞÖÜİŞçğöüışÂÎÛâîû",
     .codeForm = CodeForm::CodePage,
     .languageCode = 16, // Windows-1254
     .candidateCapacity = 10,
-    .nationalUpper = u"ÇĞÖÜİŞ",
+    .nationalUpper = u"ÇĞÖÜİŞÂÎÛ",
     .nationalSameInBothCases = u"ÇÖÜŞçöüş",
     .nationalBodyOnly = u"ı",
-    .nationalCapHeight = u"ÇĞÖÜİŞğöü",
+    .nationalCapHeight = u"ÇĞÖÜİŞğöüÂÎÛâîû",
     .nationalDescending = u"ÇŞçğş",
-    .nationalNarrow = u"İı",
+    .nationalNarrow = u"İıÎî",
     .lastSelectorVariant = 7,
     .variantRows = turkish::kVariantRows,
     .lookAlikeGroups = turkish::kLookAlikeGroups,
-    .nationalDetachedMarks = u"ĞÖÜİğöüı",
+    .nationalDetachedMarks = u"ĞÖÜİğöüıÂÎÛâîû",
     .nationalSlantReferences = u"İı",
     .otherDictionary = "dict_tky.dat",
     .mappingName = "DTK2",
@@ -49,4 +50,4 @@ inline constexpr ModuleConstants kTurkishModule {
         .caseByNeighboursLower = u"içöüş"},
 };
 
-static_assert(kTurkishModule.classCount() == 106);
+static_assert(kTurkishModule.classCount() == 112);
