@@ -11,7 +11,8 @@
 
 // An 8-bit grey picture of the 1-bit picture (set bits white) turned by tenths of a degree (lines
 // rise to the right for a positive angle, as displayed), on a white canvas grown so that no ink
-// leaves it, in sixteen levels of grey. Allocated; false with nothing allocated for a picture that is not 1-bit or no memory.
+// leaves it, in sixteen levels of grey. Allocated; false with nothing allocated for a picture that is not 1-bit or no
+// memory.
 bool turnedGreyPicture(const BitmapPTR& oneBit, int32_t tenths, BitmapPTR& grey);
 
 // Sets perTenThousand of every ten thousand pixels of the 8-bit picture, drawn by a generator seeded
