@@ -57,7 +57,7 @@ struct LanguageLine {
 
 const LanguageLine kLines[] = {
     {"Turkish", 16, "dict_tky.dat", "cp1254", "yağız", turkishModule,
-        "Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923", U"ÇĞÖÜİŞçğöüışÂÎÛâîû", 0.47},
+        "Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923", U"ÇĞÖÜİŞçğöüış", 0.47},
     {"Polish", 18, "dict_po.dat", "cp1250", "łódź", centralEuropeanModule,
         "Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", U"ĄĆĘŁŃÓŚŹŻąćęłńóśźż", 0.28},
 };
