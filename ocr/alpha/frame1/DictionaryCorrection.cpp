@@ -2,22 +2,14 @@
 
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
-#include "ocr/alpha/frame1/WordRepairEdits.h"
 
 #include <algorithm>
-#include <memory>
-#include <new>
-#include <vector>
 
 namespace {
 
 // In tenths of the first distance: how far behind a settled capital's small letter may be when the
 // cell's size rules the capital out.
 constexpr int32_t kSmallBySizeWithin = 20;
-// The dictionary look-ups that swapping a word's candidates may cost, and how many of its cells may
-// change at once: two close swaps make "slova" of "stava".
-constexpr int kCandidateSwapLookups = 600;
-constexpr int kMostCandidateSwaps = 2;
 
 uint16_t firstClass(const LineNode* cell)
 {
@@ -166,27 +158,6 @@ void settleNationalCapitals(const FirstFrameLinePass& pass, LineNode* textLine)
     }
 }
 
-// Repairs the word with its cells' close candidates, more than one at once; true when it did.
-bool swapCandidates(FirstFrameLinePass& pass, const WordText& word)
-{
-    std::vector<LineNode*> cells;
-    forEachCell(word, [&](LineNode* c) { cells.push_back(c); });
-    const std::unique_ptr<WordCandidateList> list(new (std::nothrow) WordCandidateList);
-    if (list == nullptr)
-        return false;
-    WordRepairSearch search;
-    search.isWord = [&pass](std::u16string_view w) { return pass.checkWord(w) == kWordFound; };
-    search.lookups = kCandidateSwapLookups;
-    search.mostSubstitutions = kMostCandidateSwaps;
-    search.longestSpelling = static_cast<size_t>(longestCorrectedWord(pass));
-    const LetterForm form {pass.tables, pass.module, false};
-    const int answer = RepairWordByCandidates(form, cells, word.text, search, *list);
-    if ((answer != 1 && answer != 2) || list->count == 0)
-        return false;
-    ApplyWordRepair(pass, form, cells, list->records[0]);
-    return true;
-}
-
 } // namespace
 
 bool TryCandidatesInWord(const FirstFrameLinePass& pass, LineNode* cell, std::u16string_view word, int position)
@@ -249,8 +220,6 @@ void CorrectWordsByDictionary(FirstFrameLinePass& pass)
                 corrected = TryCandidatesInWord(pass, c, word.text, i);
             ++i;
         });
-        if (!corrected)
-            corrected = swapCandidates(pass, word);
         LineNode* p = word.end;
         if (corrected || n > longest - 1 || p == nullptr || p->spaceFlag != 0
             || !pass.context.in(firstClass(p), kJoiningSymbol)

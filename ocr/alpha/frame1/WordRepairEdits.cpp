@@ -49,37 +49,6 @@ bool IsCloseCandidate(const CellCandidateBlock& block, uint16_t cls, size_t lett
     return false;
 }
 
-int RepairWordByCandidates(LetterForm form, const std::vector<LineNode*>& cells, std::u16string_view word,
-    WordRepairSearch& search, WordCandidateList& list)
-{
-    list.count = 0;
-    if (cells.size() != word.size())
-        return -1;
-    // Every swap a cell offers, as a misreading of its letter; the search tries each where that
-    // letter stands, and mayRead keeps it to the cells that offer it.
-    std::vector<std::u16string> letters;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        const CellCandidateBlock& block = cells[i]->result;
-        for (int k = 1; k < block.count; ++k) {
-            const char16_t meant = form.letterOf(block.candidates[k]);
-            const std::u16string pair {word[i], meant};
-            if (meant != word[i] && IsCloseCandidate(block, block.candidates[k], cells.size())
-                && std::find(letters.begin(), letters.end(), pair) == letters.end())
-                letters.push_back(pair);
-        }
-    }
-    std::vector<Misreading> swaps;
-    swaps.reserve(letters.size());
-    for (const std::u16string& pair : letters)
-        swaps.push_back({std::u16string_view(pair).substr(0, 1), std::u16string_view(pair).substr(1, 1)});
-    search.mayRead = [&](size_t position, char16_t letter) {
-        return position < cells.size() && IsCloseCandidate(cells[position]->result, form.valueOf(letter), cells.size());
-    };
-    search.inkAgrees = {};
-    const MisreadingRows rows {swaps, {}, {}, {}, {}, {}};
-    return RepairMisreadWord(rows, word, search, list, search.longestSpelling);
-}
-
 namespace {
 
 // The cells of one word and the edits that change them.

@@ -41,13 +41,6 @@ int RepairMisreadWord(const MisreadingRows& rows, std::u16string_view word, Word
 // length trusts: the longer the word, the more a spelling it makes valid is trusted.
 bool IsCloseCandidate(const CellCandidateBlock& block, uint16_t cls, size_t letters);
 
-// The repairs of a word (one cell a letter) by its cells' own close candidates: each may take the
-// place of its cell's letter, up to the search's most substitutions at once, within its look-ups.
-// The search's mayRead is set here. Answers as RepairMisreadWord: a word the test holds is never
-// changed.
-int RepairWordByCandidates(LetterForm form, const std::vector<LineNode*>& cells, std::u16string_view word,
-    WordRepairSearch& search, WordCandidateList& list);
-
 // Merged cells must read as the letter at least as well as they read on average apart; a cell cut
 // in two must give two pieces that each read as their letter; cells that keep their number must
 // each hold the new letter among their own close readings.

@@ -6,7 +6,6 @@
 #include "ocr/alpha/frame1/DictionaryCorrection.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
-#include "ocr/alpha/frame1/WordRepairEdits.h"
 #include "ocr/alpha/turkish/TurkishModule.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
@@ -129,53 +128,6 @@ TEST(DictionaryCorrection, ASignBetweenTwoWordsMayBeTheLetterThatJoinsThem)
     line.letters(u"ar");
     CorrectWordsByDictionary(line.pass());
     EXPECT_EQ(line.text(), u"kitaplar");
-}
-
-TEST(DictionaryCorrection, CloseCandidatesOfLookAlikeLettersAreSwappedIntoAWord)
-{
-    // i and l look alike, so neither cell is doubted by its margin; their close candidates make
-    // the words, one swap in a short word and two in a long one.
-    WordLine line(kTurkishModule, 2, {"kalem", "kitaplar"});
-    line.letters(u"ka");
-    line.cell({{u'i', 1000}, {u'l', 1200}});
-    line.letters(u"em");
-    line.space();
-    line.letters(u"k");
-    line.cell({{u'l', 1000}, {u'i', 1300}});
-    line.letters(u"tap");
-    line.cell({{u'i', 1000}, {u'l', 1300}});
-    line.letters(u"ar");
-    line.space();
-    // A candidate too far behind is not swapped in.
-    line.letters(u"ka");
-    line.cell({{u'i', 1000}, {u'l', 1400}});
-    line.letters(u"em");
-    CorrectWordsByDictionary(line.pass());
-    EXPECT_EQ(line.text(), u"kalem kitaplar kaiem");
-}
-
-TEST(DictionaryCorrection, CandidateSwapsStayWithinTheirLookUps)
-{
-    WordLine line(kTurkishModule, 2, {"kitaplar"});
-    line.letters(u"k");
-    std::vector<LineNode*> cells {line.cell({{u'l', 1000}, {u'i', 1300}})};
-    for (const char16_t c : std::u16string_view(u"tap"))
-        cells.push_back(line.cell({{c, 100}}));
-    cells.insert(cells.begin(), line.line().line->firstChild);
-    cells.push_back(line.cell({{u'i', 1000}, {u'l', 1300}}));
-    cells.push_back(line.cell({{u'a', 100}}));
-    cells.push_back(line.cell({{u'r', 100}}));
-    const LetterForm form {line.tables(), kTurkishModule, false};
-    const auto search = [&](int lookups) {
-        WordRepairSearch s;
-        s.isWord = [&](std::u16string_view w) { return line.pass().checkWord(w) == kWordFound; };
-        s.lookups = lookups;
-        WordCandidateList list;
-        const int answer = RepairWordByCandidates(form, cells, u"kltapiar", s, list);
-        return answer < 0 ? std::u16string() : list.records[0].word;
-    };
-    EXPECT_EQ(search(1), u"");
-    EXPECT_EQ(search(100), u"kitaplar");
 }
 
 TEST(LetterCase, TurkishCasePairsFollowTheDottedAndDotlessI)
