@@ -6,6 +6,7 @@
 #include "ocr/alpha/frame1/ComponentFilters.h"
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/DictionaryCorrection.h"
+#include "ocr/alpha/frame1/NumberDigits.h"
 #include "ocr/alpha/frame1/TouchingSplit.h"
 
 #include <algorithm>
@@ -159,6 +160,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     if (!runHook(hooks.afterWordCorrection, pass))
         return false;
     FixAddressLine(pass, w);
+    ReadDigitsInNumbers(pass);
     ConvertClassesToCodes(area, tables);
     textLine = FirstTextLine(area);
     return textLine != nullptr && textLine->firstChild != nullptr && runHook(hooks.afterConversion, pass);

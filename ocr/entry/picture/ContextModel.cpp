@@ -4,6 +4,7 @@
 #include "ocr/core/OcrResultCodes.h"
 #include "ocr/entry/LineList.h"
 #include "ocr/entry/picture/BlockReading.h"
+#include "ocr/entry/picture/PagePreparation.h"
 #include "ocr/entry/picture/PictureFiles.h"
 #include "ocr/layout/DocumentAnalysis.h"
 
@@ -109,11 +110,15 @@ int BuildContextModel(
     model[0] = 0;
     if (model.size() < kLeastModelValues || image.header == nullptr)
         return OcrFailure;
-    const PixelImage pixels = pixelsOf(image);
+    PixelImage pixels = pixelsOf(image);
     if (pictureTooLarge(pixels))
         return OcrNoLanguageData;
     OwnedBitmap work;
-    const int binarized = BinarizeRegion(pixels, {0, 0, pixels.width - 1, pixels.height - 1}, false, 0, work);
+    int binarized = BinarizeRegion(pixels, {0, 0, pixels.width - 1, pixels.height - 1}, false, 0, work);
+    // The blocks are read from the prepared page when there is one: it must outlive the reading.
+    OwnedBitmap prepared;
+    if (binarized >= 0)
+        binarized = PreparePage(pixels, work, prepared, nullptr);
     if (binarized < 0)
         return binarized == OcrCancelled ? OcrCancelled : OcrFailure;
     DaResult layout;

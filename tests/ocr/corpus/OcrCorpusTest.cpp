@@ -1,6 +1,7 @@
 // The stored corpus, read black-box as ocr_read reads it: every folder of tests/ocr/corpus holds the
-// pictures of one language (line-*.bmp one line each, page-*.bmp a page of paragraphs), each beside
-// the exact text it shows. Lines go through ocr_read's line mode, pages through its page mode, with
+// pictures of one language (line-*.bmp one line each, page-*.bmp a page of paragraphs, skewed-*.png
+// and noisy-*.png the pages as a scanner turns them or strews them with specks), each beside the
+// exact text it shows. Lines go through ocr_read's line mode, the others through its page mode, with
 // ocr_read's own command-line parser choosing the language from the folder's name. A folder's kind
 // reads at least at its floor in floors.txt, counted strictly: the edits between the text and the
 // reading, white space runs taken as one space, over the text's characters (a look-alike is an
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kCorpus = LORIMEL_OCR_CORPUS;
-const char* const kKinds[] = {"line", "page"};
+const char* const kKinds[] = {"line", "page", "skewed", "noisy"};
+const char* const kPictureExtensions[] = {".bmp", ".png"};
 
 // A kind of picture in a language's folder: "turkish", "line".
 using FolderKind = std::pair<std::string, std::string>;
@@ -62,7 +65,7 @@ Floors readFloors(const fs::path& corpus)
         const std::string where = "floors.txt line " + std::to_string(number) + ": ";
         if (fields.size() != 3 || !isNumber || floor < 0.0 || floor > 1.0
             || std::find(std::begin(kKinds), std::end(kKinds), fields[1].toStdString()) == std::end(kKinds)) {
-            out.errors.push_back(where + "not \"language line|page fraction\": " + line.toStdString());
+            out.errors.push_back(where + "not \"language line|page|skewed|noisy fraction\": " + line.toStdString());
             continue;
         }
         if (!out.floors.emplace(FolderKind {fields[0].toStdString(), fields[1].toStdString()}, floor).second)
@@ -80,6 +83,23 @@ struct Corpus {
     std::map<FolderKind, std::vector<Sample>> samples;
     std::vector<std::string> errors; // files that are no sample of a known kind
 };
+
+bool isPicture(const fs::path& file)
+{
+    return std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions), file.extension().string())
+        != std::end(kPictureExtensions);
+}
+
+// The picture beside a text: the first of the picture extensions that exists; none when none does.
+std::optional<fs::path> pictureOf(const fs::path& text)
+{
+    for (const char* extension : kPictureExtensions) {
+        fs::path picture = text;
+        if (fs::exists(picture.replace_extension(extension)))
+            return picture;
+    }
+    return std::nullopt;
+}
 
 // Every folder of the corpus, its pictures sorted by name; a picture's kind is its name up to the
 // first '-'.
@@ -111,16 +131,16 @@ Corpus listCorpus(const fs::path& corpus)
             const std::string kind = stem.substr(0, stem.find('-'));
             const bool knownKind = std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
             fs::path partner = file;
-            if (file.extension() == ".bmp" && knownKind) {
+            if (isPicture(file) && knownKind) {
                 if (fs::exists(partner.replace_extension(".txt")))
                     out.samples[{language, kind}].push_back({file, partner});
                 else
                     out.errors.push_back(name + " has no text beside it");
             } else if (file.extension() == ".txt" && knownKind) {
-                if (!fs::exists(partner.replace_extension(".bmp")))
+                if (!pictureOf(file))
                     out.errors.push_back(name + " has no picture beside it");
             } else {
-                out.errors.push_back(name + " is neither a line-*.bmp or page-*.bmp picture nor its .txt");
+                out.errors.push_back(name + " is no line, page, skewed or noisy picture (.bmp, .png) nor its .txt");
             }
         }
     }
@@ -173,6 +193,9 @@ TEST(OcrCorpusFolders, NamesEveryFolderAndFloorThatCannotBeReadAsTheyStand)
     write("turkish/line-1-sans.txt", "Işık\n");
     write("turkish/page-sans.bmp", "BM");
     write("turkish/notes.md", "");
+    write("turkish/noisy-sans-8bit.png", "PNG");
+    write("turkish/noisy-sans-8bit.txt", "Işık\n");
+    write("turkish/skewed-2-sans-1bit.txt", "Işık\n");
     write("polish/line-1-sans.txt", "Łódź\n");
     write("floors.txt",
         "# language kind floor\n"
@@ -182,11 +205,14 @@ TEST(OcrCorpusFolders, NamesEveryFolderAndFloorThatCannotBeReadAsTheyStand)
         "polish line 0.8\n");
     using testing::HasSubstr;
     EXPECT_THAT(corpusProblems(corpus),
-        testing::UnorderedElementsAre(HasSubstr("line 2: not \"language line|page fraction\": turkish lines 0.9"),
-            HasSubstr("line 3: not \"language line|page fraction\": turkish page 1.5"),
+        testing::UnorderedElementsAre(
+            HasSubstr("line 2: not \"language line|page|skewed|noisy fraction\": turkish lines 0.9"),
+            HasSubstr("line 3: not \"language line|page|skewed|noisy fraction\": turkish page 1.5"),
             HasSubstr("line 5: a second floor for polish line 0.8"), "polish/line-1-sans.txt has no picture beside it",
-            "turkish/page-sans.bmp has no text beside it", HasSubstr("turkish/notes.md is neither"),
+            "turkish/page-sans.bmp has no text beside it", HasSubstr("turkish/notes.md is no line, page"),
             "turkish has line pictures but no floor in floors.txt",
+            "turkish has noisy pictures but no floor in floors.txt",
+            "turkish/skewed-2-sans-1bit.txt has no picture beside it",
             "floors.txt sets a floor for polish line but there are no such pictures"));
 }
 
@@ -205,7 +231,8 @@ public:
         const auto floor = floors.floors.find(m_folder);
         ASSERT_NE(floor, floors.floors.end()) << "no floor in floors.txt";
         installOcrEngine();
-        const QString mode = QString::fromStdString(m_folder.second);
+        // Skewed and noisy pictures are pages.
+        const QString mode = m_folder.second == "line" ? QStringLiteral("line") : QStringLiteral("page");
         const QString language = QString::fromStdString(m_folder.first);
         size_t characters = 0;
         size_t errors = 0;

@@ -1,0 +1,91 @@
+// A page made fit to read: paragraphs drawn in the held-out font with their lines climbing, strewn
+// with specks, come out level and clean; a level clean page is left as it is.
+
+#include "ocr/entry/picture/PagePreparation.h"
+#include "ocr/entry/picture/PictureFiles.h"
+#include "ocr/image/InkSpecks.h"
+#include "ocr/lines/PageSkew.h"
+#include "tests/ocr/lines/TextPage.h"
+#include "tests/support/SkipUnlessInstalled.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+const std::u32string kParagraph[] = {
+    U"Pijamalı hasta yağız şoföre çabucak güvendi",
+    U"Gökyüzü açık ve ılık, öğrenciler kitap okudu",
+    U"Şehrin ışıkları yandı, çocuklar bahçede oynadı",
+    U"Zwölf Boxkämpfer jagen Viktor quer über den Deich",
+};
+
+constexpr int kSize = 40;
+constexpr int kWidth = 1200;
+constexpr int kHeight = 600;
+
+class PagePreparationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_face = OpenHeldOutFont();
+        SKIP_UNLESS_INSTALLED(m_face != nullptr, "fonts-liberation2");
+    }
+
+    // Four lines climbing by the angle, with single black pixels strewn on the white.
+    std::unique_ptr<TextPage> page(double degrees, int specks)
+    {
+        auto drawn = std::make_unique<TextPage>(*m_face, kWidth, kHeight);
+        for (int i = 0; i < 4; ++i)
+            drawn->addText(kParagraph[i], kSize, 60, 180 + i * 70, degrees);
+        BitmapPTR& image = drawn->image();
+        const int64_t stride = dibStride(kWidth, 1);
+        std::mt19937 draw(7);
+        for (int n = 0; n < specks; ++n) {
+            const auto x = static_cast<int32_t>(draw() % kWidth);
+            const auto y = static_cast<int32_t>(draw() % kHeight);
+            image.bits[y * stride + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
+        }
+        return drawn;
+    }
+
+    std::unique_ptr<FontFace> m_face;
+};
+
+TEST_F(PagePreparationTest, ASkewedNoisyPageComesOutLevelAndClean)
+{
+    const auto drawn = page(3.0, 400);
+    PixelImage pixels = pixelsOf(drawn->image());
+    OwnedBitmap work;
+    ASSERT_GE(BinarizeRegion(pixels, {0, 0, kWidth - 1, kHeight - 1}, false, 0, work), 0);
+    ASSERT_FALSE(FindInkSpecks(work.get(), 4).empty());
+    OwnedBitmap prepared;
+    int32_t skew = 0;
+    ASSERT_EQ(PreparePage(pixels, work, prepared, &skew), 0);
+    EXPECT_NEAR(skew, 30, 1);
+    ASSERT_FALSE(prepared.empty());
+    EXPECT_EQ(pixels.depth, 8);
+    EXPECT_EQ(pixels.rows, prepared.get().bits);
+    EXPECT_NEAR(MeasurePageSkew(work.get(), kMostPageSkewTenths), 0, 1);
+    EXPECT_TRUE(FindInkSpecks(work.get(), 4).empty());
+}
+
+TEST_F(PagePreparationTest, ALevelCleanPageIsLeftAsItIs)
+{
+    const auto drawn = page(0.2, 0);
+    PixelImage pixels = pixelsOf(drawn->image());
+    const uint8_t* rows = pixels.rows;
+    OwnedBitmap work;
+    ASSERT_GE(BinarizeRegion(pixels, {0, 0, kWidth - 1, kHeight - 1}, false, 0, work), 0);
+    OwnedBitmap prepared;
+    int32_t skew = 99;
+    ASSERT_EQ(PreparePage(pixels, work, prepared, &skew), 0);
+    EXPECT_LT(std::abs(skew), kLeastTurnedSkewTenths);
+    EXPECT_TRUE(prepared.empty());
+    EXPECT_EQ(pixels.rows, rows);
+}
+
+} // namespace
