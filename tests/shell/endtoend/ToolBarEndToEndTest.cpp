@@ -33,7 +33,6 @@
 #include "tests/support/XTextWindow.h"
 
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -57,20 +56,8 @@ QByteArray finalVoiceText(const QString& text)
 class ToolBarEndToEnd : public ProgramEndToEndFixture {
 protected:
     ToolBarEndToEnd()
-        : ProgramEndToEndFixture(QSize(1280, 900))
+        : ProgramEndToEndFixture(QSize(1280, 900), true)
     {
-    }
-
-    void SetUp() override
-    {
-        ProgramEndToEndFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        int event = 0;
-        int error = 0;
-        int major = 0;
-        int minor = 0;
-        ASSERT_TRUE(XTestQueryExtension(m_x, &event, &error, &major, &minor)) << "the X server lacks XTEST";
     }
 
     int requests(const char* name) const { return int(m_relay.receivedRequests(QString::fromLatin1(name)).size()); }

@@ -26,10 +26,14 @@
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tests/support/VirtualDisplay.h"
 
+#include <X11/extensions/XTest.h>
+
 class ProgramEndToEndFixture : public ::testing::Test {
 protected:
-    explicit ProgramEndToEndFixture(QSize displaySize)
+    // A test that clicks and types into the program's windows (clicks) needs the server's XTEST.
+    explicit ProgramEndToEndFixture(QSize displaySize, bool clicks = false)
         : m_displaySize(displaySize)
+        , m_clicks(clicks)
     {
     }
 
@@ -41,6 +45,13 @@ protected:
         m_x = XOpenDisplay(m_display.name().toLatin1().constData());
         ASSERT_NE(m_x, nullptr);
         ignoreVanishedWindowErrors();
+        if (m_clicks) {
+            int event = 0;
+            int error = 0;
+            int major = 0;
+            int minor = 0;
+            ASSERT_TRUE(XTestQueryExtension(m_x, &event, &error, &major, &minor)) << "the X server lacks XTEST";
+        }
 
         // The program reads the settings this process writes: both live in the private HOME.
         CXSettingsController::sharedInstance().setStringValue(
@@ -92,4 +103,5 @@ protected:
 
 private:
     QSize m_displaySize;
+    bool m_clicks = false;
 };

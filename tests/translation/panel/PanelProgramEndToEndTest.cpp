@@ -141,7 +141,7 @@ PeerReply translationReply(const QString& text)
 class PanelProgramEndToEnd : public ProgramEndToEndFixture {
 protected:
     PanelProgramEndToEnd()
-        : ProgramEndToEndFixture(QSize(1280, 900))
+        : ProgramEndToEndFixture(QSize(1280, 900), true)
     {
     }
 
@@ -150,12 +150,6 @@ protected:
         ProgramEndToEndFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        int event = 0;
-        int error = 0;
-        int major = 0;
-        int minor = 0;
-        ASSERT_TRUE(XTestQueryExtension(m_x, &event, &error, &major, &minor)) << "the X server lacks XTEST";
-
         CXAIAsistantPreferenceController::setDefaultPreference();
         CXAIAsistantPreferenceController::setShowAlertMsg(false);
         PreferenceController::setWorkAreaText(QString());
