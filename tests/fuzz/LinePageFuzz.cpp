@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the line finder as a 1-bit page (FuzzLinePage.h). Whatever it finds is
 // a count within the record room, every box inside the page, and a tree whose lines lie in its first
-// block. The page's skew and its specks are measured first, as the page entry does: a skew within
-// the angles searched, specks inside the page.
+// block. The page's skew and its strayDots are measured first, as the page entry does: a skew within
+// the angles searched, strayDots inside the page.
 
 #include "ocr/core/LineFinder.h"
-#include "ocr/image/InkSpecks.h"
+#include "ocr/image/StrayInkDots.h"
 #include "ocr/lines/LineFindingStage.h"
 #include "ocr/lines/PageSkew.h"
 #include "tests/fuzz/FuzzLinePage.h"
@@ -19,13 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     constexpr int32_t kMostTenths = 60;
     if (std::abs(MeasurePageSkew(page, kMostTenths)) > kMostTenths)
         __builtin_trap();
-    const std::vector<uint32_t> specks = FindInkSpecks(page, LargestSpeckOf(MostFrequentRunLength(page)));
+    const std::vector<uint32_t> strayDots = FindStrayInkDots(page, LargestStrayDotOf(MostFrequentRunLength(page)));
     const auto pixels
         = static_cast<uint64_t>(page.header->width) * static_cast<uint64_t>(std::abs(page.header->height));
-    for (const uint32_t at : specks)
+    for (const uint32_t at : strayDots)
         if (at >= pixels)
             __builtin_trap();
-    WhitenPixels(page, specks);
+    WhitenPixels(page, strayDots);
     LineFinder& finder = LineFindingStage();
     std::vector<LineBoxRecord> boxes(64);
     int count = -1;

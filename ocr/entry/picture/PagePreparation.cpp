@@ -3,7 +3,7 @@
 #include "ocr/entry/picture/PictureFiles.h"
 #include "ocr/image/GreyConversion.h"
 #include "ocr/image/GreyRotation.h"
-#include "ocr/image/InkSpecks.h"
+#include "ocr/image/StrayInkDots.h"
 #include "ocr/lines/PageSkew.h"
 
 #include <cstdlib>
@@ -66,15 +66,16 @@ int PreparePage(PixelImage& pixels, OwnedBitmap& work, OwnedBitmap& prepared, in
                 return binarized;
         }
     }
-    const std::vector<uint32_t> specks = FindInkSpecks(work.get(), LargestSpeckOf(MostFrequentRunLength(work.get())));
-    if (specks.empty())
+    const std::vector<uint32_t> strayDots
+        = FindStrayInkDots(work.get(), LargestStrayDotOf(MostFrequentRunLength(work.get())));
+    if (strayDots.empty())
         return 0;
     if (prepared.empty()) {
         if (!greyCopyOf(pixels, prepared))
             return 0;
         pixels = pixelsOf(prepared.get());
     }
-    WhitenPixels(prepared.get(), specks);
-    WhitenPixels(work.get(), specks);
+    WhitenPixels(prepared.get(), strayDots);
+    WhitenPixels(work.get(), strayDots);
     return 0;
 }

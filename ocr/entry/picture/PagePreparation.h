@@ -1,7 +1,7 @@
 #pragma once
 
 // A page made fit to read before its layout is found: turned upright when its lines are skewed
-// and rid of specks that cannot be ink of a character, so that a line is not cut into pieces and
+// and rid of stray dots that cannot be ink of a character, so that a line is not cut into pieces and
 // spliced with its neighbours and a noise dot does not become an accent.
 
 #include "ocr/entry/picture/PictureEntryPoints.h"
@@ -15,8 +15,8 @@ inline constexpr int32_t kMostPageSkewTenths = 60;
 inline constexpr int32_t kLeastTurnedSkewTenths = 3;
 
 // Takes the page and its 1-bit work image (binarised whole). When the work image shows skewed lines
-// or specks, the page is read from then on from an 8-bit grey picture of it that prepared owns,
-// straightened and with the specks whitened, and work is its new binarisation; pixels then views
+// or stray dots, the page is read from then on from an 8-bit grey picture of it that prepared owns,
+// straightened and with the stray dots whitened, and work is its new binarisation; pixels then views
 // prepared. Otherwise nothing changes. The skew found goes to skewTenths when given. 0; a
 // binarisation code when the straightened page could not be binarised (work is empty then).
 int PreparePage(PixelImage& pixels, OwnedBitmap& work, OwnedBitmap& prepared, int32_t* skewTenths);

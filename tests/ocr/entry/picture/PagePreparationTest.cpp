@@ -1,9 +1,9 @@
 // A page made fit to read: paragraphs drawn in the held-out font with their lines climbing, strewn
-// with specks, come out level and clean; a level clean page is left as it is.
+// with strayDots, come out level and clean; a level clean page is left as it is.
 
 #include "ocr/entry/picture/PagePreparation.h"
 #include "ocr/entry/picture/PictureFiles.h"
-#include "ocr/image/InkSpecks.h"
+#include "ocr/image/StrayInkDots.h"
 #include "ocr/lines/PageSkew.h"
 #include "tests/ocr/lines/TextPage.h"
 #include "tests/support/SkipUnlessInstalled.h"
@@ -36,7 +36,7 @@ protected:
     }
 
     // Four lines climbing by the angle, with single black pixels strewn on the white.
-    std::unique_ptr<TextPage> page(double degrees, int specks)
+    std::unique_ptr<TextPage> page(double degrees, int strayDots)
     {
         auto drawn = std::make_unique<TextPage>(*m_face, kWidth, kHeight);
         for (int i = 0; i < 4; ++i)
@@ -44,7 +44,7 @@ protected:
         BitmapPTR& image = drawn->image();
         const int64_t stride = dibStride(kWidth, 1);
         std::mt19937 draw(7);
-        for (int n = 0; n < specks; ++n) {
+        for (int n = 0; n < strayDots; ++n) {
             const auto x = static_cast<int32_t>(draw() % kWidth);
             const auto y = static_cast<int32_t>(draw() % kHeight);
             image.bits[y * stride + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
@@ -61,7 +61,7 @@ TEST_F(PagePreparationTest, ASkewedNoisyPageComesOutLevelAndClean)
     PixelImage pixels = pixelsOf(drawn->image());
     OwnedBitmap work;
     ASSERT_GE(BinarizeRegion(pixels, {0, 0, kWidth - 1, kHeight - 1}, false, 0, work), 0);
-    ASSERT_FALSE(FindInkSpecks(work.get(), 4).empty());
+    ASSERT_FALSE(FindStrayInkDots(work.get(), 4).empty());
     OwnedBitmap prepared;
     int32_t skew = 0;
     ASSERT_EQ(PreparePage(pixels, work, prepared, &skew), 0);
@@ -70,7 +70,7 @@ TEST_F(PagePreparationTest, ASkewedNoisyPageComesOutLevelAndClean)
     EXPECT_EQ(pixels.depth, 8);
     EXPECT_EQ(pixels.rows, prepared.get().bits);
     EXPECT_NEAR(MeasurePageSkew(work.get(), kMostPageSkewTenths), 0, 1);
-    EXPECT_TRUE(FindInkSpecks(work.get(), 4).empty());
+    EXPECT_TRUE(FindStrayInkDots(work.get(), 4).empty());
 }
 
 TEST_F(PagePreparationTest, ALevelCleanPageIsLeftAsItIs)

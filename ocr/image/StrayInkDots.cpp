@@ -1,4 +1,4 @@
-#include "ocr/image/InkSpecks.h"
+#include "ocr/image/StrayInkDots.h"
 
 #include <algorithm>
 #include <array>
@@ -60,16 +60,16 @@ int32_t MostFrequentRunLength(const BitmapPTR& page)
     return *most > 0 ? static_cast<int32_t>(most - counts.begin()) : 0;
 }
 
-int32_t LargestSpeckOf(int32_t strokeWidth)
+int32_t LargestStrayDotOf(int32_t strokeWidth)
 {
     return strokeWidth < 3 ? 0 : strokeWidth * strokeWidth / 3;
 }
 
-std::vector<uint32_t> FindInkSpecks(const BitmapPTR& page, int32_t limit)
+std::vector<uint32_t> FindStrayInkDots(const BitmapPTR& page, int32_t limit)
 {
-    std::vector<uint32_t> specks;
+    std::vector<uint32_t> strayDots;
     if (!isOneBit(page) || limit < 1)
-        return specks;
+        return strayDots;
     const Rows rows(page);
     const auto count = static_cast<size_t>(rows.width) * static_cast<size_t>(rows.height);
     try {
@@ -106,13 +106,13 @@ std::vector<uint32_t> FindInkSpecks(const BitmapPTR& page, int32_t limit)
                     }
                 }
                 if (component.size() <= static_cast<size_t>(limit))
-                    specks.insert(specks.end(), component.begin(), component.end());
+                    strayDots.insert(strayDots.end(), component.begin(), component.end());
             }
         }
     } catch (const std::bad_alloc&) {
-        specks.clear();
+        strayDots.clear();
     }
-    return specks;
+    return strayDots;
 }
 
 void WhitenPixels(BitmapPTR& picture, std::span<const uint32_t> pixels)

@@ -1,7 +1,7 @@
-// Specks on a small 1-bit page drawn by hand: strokes five pixels wide, a dot of an i, and specks of
+// Stray dots on a small 1-bit page drawn by hand: strokes five pixels wide, a dot of an i, and stray dots of
 // one to eight pixels beside them, some touching nothing, one touching a stroke.
 
-#include "ocr/image/InkSpecks.h"
+#include "ocr/image/StrayInkDots.h"
 #include "ocr/image/EngineBitmaps.h"
 #include "ocr/image/InkTests.h"
 
@@ -16,7 +16,7 @@ namespace {
 constexpr int kWidth = 64;
 constexpr int kHeight = 40;
 
-class InkSpecksTest : public ::testing::Test {
+class StrayInkDotsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -25,7 +25,7 @@ protected:
         fill(4, 4, 8, 35);
         fill(20, 10, 24, 35);
         fill(21, 4, 23, 6);
-        // Specks: one pixel, two pixels, a diagonal pair (8-connected), eight pixels (2 x 4).
+        // Stray dots: one pixel, two pixels, a diagonal pair (8-connected), eight pixels (2 x 4).
         fill(40, 5, 40, 5);
         fill(45, 20, 46, 20);
         fill(50, 30, 50, 30);
@@ -49,35 +49,35 @@ protected:
     BitmapPTR m_page {};
 };
 
-TEST_F(InkSpecksTest, TheStrokeWidthIsTheMostFrequentRun)
+TEST_F(StrayInkDotsTest, TheStrokeWidthIsTheMostFrequentRun)
 {
     EXPECT_EQ(MostFrequentRunLength(m_page), 5);
     EXPECT_EQ(MostFrequentRunLength(BitmapPTR {}), 0);
 }
 
-TEST_F(InkSpecksTest, SpecksUnderAThirdOfAStrokesSquareAreFoundAndNothingElse)
+TEST_F(StrayInkDotsTest, StrayDotsUnderAThirdOfAStrokesSquareAreFoundAndNothingElse)
 {
-    ASSERT_EQ(LargestSpeckOf(5), 8);
-    std::vector<uint32_t> specks = FindInkSpecks(m_page, LargestSpeckOf(5));
-    std::sort(specks.begin(), specks.end());
+    ASSERT_EQ(LargestStrayDotOf(5), 8);
+    std::vector<uint32_t> strayDots = FindStrayInkDots(m_page, LargestStrayDotOf(5));
+    std::sort(strayDots.begin(), strayDots.end());
     std::vector<uint32_t> expected {at(40, 5), at(45, 20), at(46, 20), at(50, 30), at(51, 31)};
     for (int y = 10; y <= 13; ++y)
         for (int x = 56; x <= 57; ++x)
             expected.push_back(at(x, y));
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(specks, expected);
+    EXPECT_EQ(strayDots, expected);
     // A limit below the 3 x 3 dot keeps it; thin print (strokes under 3) drops nothing.
-    EXPECT_EQ(FindInkSpecks(m_page, 1).size(), 1u);
-    EXPECT_EQ(LargestSpeckOf(2), 0);
-    EXPECT_TRUE(FindInkSpecks(m_page, 0).empty());
+    EXPECT_EQ(FindStrayInkDots(m_page, 1).size(), 1u);
+    EXPECT_EQ(LargestStrayDotOf(2), 0);
+    EXPECT_TRUE(FindStrayInkDots(m_page, 0).empty());
 }
 
-TEST_F(InkSpecksTest, WhitenedSpecksLeaveOnlyTheLettersOnOneBitAndGreyPictures)
+TEST_F(StrayInkDotsTest, WhitenedStrayDotsLeaveOnlyTheLettersOnOneBitAndGreyPictures)
 {
-    const std::vector<uint32_t> specks = FindInkSpecks(m_page, 8);
-    WhitenPixels(m_page, specks);
-    EXPECT_TRUE(FindInkSpecks(m_page, 8).empty());
-    EXPECT_EQ(FindInkSpecks(m_page, 9).size(), 9u); // the dot of the i is still there
+    const std::vector<uint32_t> strayDots = FindStrayInkDots(m_page, 8);
+    WhitenPixels(m_page, strayDots);
+    EXPECT_TRUE(FindStrayInkDots(m_page, 8).empty());
+    EXPECT_EQ(FindStrayInkDots(m_page, 9).size(), 9u); // the dot of the i is still there
     BitmapPTR grey {};
     ASSERT_TRUE(allocateBitmapPTR(grey, kWidth, kHeight, 8, 11811, 11811, kEnginePaletteRule));
     WhitenPixels(grey, std::vector<uint32_t> {at(40, 5), at(0, 0)});
