@@ -43,17 +43,9 @@ void BM_CheckEnglishWordMorphologyWorstCase(benchmark::State& state)
         module.release();
         return;
     }
-    double oursSeconds = 0;
-    double referenceSeconds = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        benchmark::DoNotOptimize(CheckEnglishWordMorphology(words, worst, list));
-        oursSeconds += secondsSince(start);
-        start = Clock::now();
-        benchmark::DoNotOptimize(LookupEnglishBaseWord(*words, prefix, kAnyEnding));
-        referenceSeconds += secondsSince(start);
-    }
-    reportRates(state, static_cast<double>(state.iterations()), oursSeconds, referenceSeconds);
+    runAlternately(
+        state, [&] { benchmark::DoNotOptimize(CheckEnglishWordMorphology(words, worst, list)); },
+        [&] { benchmark::DoNotOptimize(LookupEnglishBaseWord(*words, prefix, kAnyEnding)); });
     module.release();
 }
 BENCHMARK(BM_CheckEnglishWordMorphologyWorstCase)->Unit(benchmark::kMillisecond);

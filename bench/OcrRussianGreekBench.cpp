@@ -50,17 +50,9 @@ void BM_CheckRussianWordWorstCase(benchmark::State& state)
         module.release();
         return;
     }
-    double oursSeconds = 0;
-    double referenceSeconds = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        benchmark::DoNotOptimize(CheckRussianWord(words, worst, list));
-        oursSeconds += secondsSince(start);
-        start = Clock::now();
-        benchmark::DoNotOptimize(LookupRussianWord(words, prefix));
-        referenceSeconds += secondsSince(start);
-    }
-    reportRates(state, static_cast<double>(state.iterations()), oursSeconds, referenceSeconds);
+    runAlternately(
+        state, [&] { benchmark::DoNotOptimize(CheckRussianWord(words, worst, list)); },
+        [&] { benchmark::DoNotOptimize(LookupRussianWord(words, prefix)); });
     module.release();
 }
 BENCHMARK(BM_CheckRussianWordWorstCase)->Unit(benchmark::kMillisecond);

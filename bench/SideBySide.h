@@ -64,3 +64,17 @@ inline void reportRates(benchmark::State& state, double items, double oursSecond
     state.counters["reference_per_second"] = items / referenceSeconds;
     state.counters["ratio"] = oursSeconds / referenceSeconds;
 }
+
+// Times both sides alternately by the wall clock, one call of each per iteration, and reports their
+// rates in calls a second and the ratio.
+template <typename Ours, typename Reference>
+void runAlternately(benchmark::State& state, Ours&& ours, Reference&& reference)
+{
+    double oursSeconds = 0;
+    double referenceSeconds = 0;
+    for (auto _ : state) {
+        oursSeconds += secondsOf(ours);
+        referenceSeconds += secondsOf(reference);
+    }
+    reportRates(state, static_cast<double>(state.iterations()), oursSeconds, referenceSeconds);
+}
