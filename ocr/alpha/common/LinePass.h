@@ -56,6 +56,7 @@ struct LinePass {
     WordReader reader;
     bool italic = false;
     int32_t spaceThreshold = 0; // the gap the word-space filter took for a space
+    int32_t letterGap = 0; // the gap up to which it took cells for letters of one word
 
     // The classification of a bitmap of the given box, with the line's sizes and selection.
     bool classify(const uint8_t* bitmap, const LineBox& box, CellCandidateBlock& block) const

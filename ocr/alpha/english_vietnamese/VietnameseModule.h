@@ -47,6 +47,8 @@ struct WordDictionary;
 // numbers (VietnameseStages.cpp).
 bool DropVietnameseBandCells(FirstFrameLinePass& pass);
 bool FinishVietnameseContextPass(FirstFrameLinePass& pass);
+// After the conversion to codes: the lattice correction and the word spaces (VietnameseWordSpaces.cpp).
+bool FinishVietnameseLine(FirstFrameLinePass& pass);
 // The word test: LookupVietnameseWord's fold and search (VietnameseWords.cpp).
 int CheckVietnameseWord(const WordDictionary& words, std::u16string_view word);
 
@@ -86,7 +88,9 @@ inline constexpr ModuleConstants kVietnameseModule {
         .refusedSplits = vietnamese::kRefusedSplits,
         .checkWord = CheckVietnameseWord},
     .refinements = {.recheckSparesNarrowSigns = true, .keepsDotsBelow = true},
-    .hooks = {.afterClassification = DropVietnameseBandCells, .afterContextPass = FinishVietnameseContextPass},
+    .hooks = {.afterClassification = DropVietnameseBandCells,
+        .afterContextPass = FinishVietnameseContextPass,
+        .afterConversion = FinishVietnameseLine},
     // The marked o and u differ from their capitals by size alone: a capital whose mark reaches no
     // higher than the line's capitals, inside a word of small letters, is its small letter.
     .context = {.settledCapitals = u"ÒÓÔÕÙÚŨƠƯỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰ"},

@@ -469,8 +469,8 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
     }
 }
 
-bool InsertWordSpaces(
-    const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic, int32_t* spaceGap)
+bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic,
+    int32_t* spaceGap, int32_t* letterGap)
 {
     if (textLine->firstChild == nullptr)
         return true;
@@ -534,6 +534,8 @@ bool InsertWordSpaces(
     }
     if (spaceGap != nullptr)
         *spaceGap = b;
+    if (letterGap != nullptr)
+        *letterGap = a;
     auto isLetter = [&](const LineNode* n) {
         const uint16_t cls = firstClass(n);
         return cls < tables.kinds.size() && (tables.kinds[cls] & 1) != 0;

@@ -34,9 +34,10 @@ bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t g
 void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, LabelMap& labels, int32_t w, int32_t h,
     int32_t componentCount, bool joinEveryStack, bool joinFlatTriples = false);
 // Spaces into the word gaps; false when a space's cell cannot be had. spaceGap, when given,
-// receives the gap above which a space always went in.
+// receives the gap above which a space always went in, and letterGap the gap up to which cells were
+// taken for letters of one word.
 bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic,
-    int32_t* spaceGap = nullptr);
+    int32_t* spaceGap = nullptr, int32_t* letterGap = nullptr);
 // Moves the box's left and right to the cell's first and last black columns, compacting its bitmap.
 void CropCellColumns(LineNode* cell);
 

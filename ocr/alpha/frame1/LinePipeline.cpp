@@ -114,7 +114,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     if ((static_cast<uint16_t>(selector) & module.secondSet.selectorBit) != 0)
         return finishFirstClassification(area, tables);
     pass.italic = DetectItalicLine(tables, textLine) != 0;
-    if (!InsertWordSpaces(tables, textLine, area, w, pass.italic, &pass.spaceThreshold)
+    if (!InsertWordSpaces(tables, textLine, area, w, pass.italic, &pass.spaceThreshold, &pass.letterGap)
         || !UpdateLineGeometry(pass.geometry, state, textLine, false, true, pass.italic))
         return false;
     const ModuleHooks& hooks = module.hooks;

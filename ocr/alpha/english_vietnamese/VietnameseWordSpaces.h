@@ -1,0 +1,21 @@
+#pragma once
+
+// The word spaces the Vietnamese line's codes show where its gaps did not: a small letter followed
+// by a capital, a run that is no word but two dictionary words, a one-letter word that starts a run
+// ("ở", "ý") glued to a word, and a sign standing apart between two words.
+
+#include <cstdint>
+
+struct FirstFrameLinePass;
+
+// Space cells into the runs of the line's converted cells (runs of word codes, VietnameseLattice.h).
+// A split point gets its space when the gap before it is wide enough against the line's letter gap:
+// for a change of case (joinFlag 0), gap x 50 >= letterGap x 40 + 25; for a dictionary split (or
+// with joinFlag), gap x 3 > letterGap x 2. A sign between two dictionary words that stands apart
+// from both becomes a space (an apostrophe or grave accent) or gets one after it (any other but
+// "-").
+void InsertVietnameseWordSpaces(FirstFrameLinePass& pass, int joinFlag, int32_t letterGap);
+
+// The hook after the conversion to codes: the lattice correction, then the word spaces with the
+// letter gap of the line's space stage.
+bool FinishVietnameseLine(FirstFrameLinePass& pass);
