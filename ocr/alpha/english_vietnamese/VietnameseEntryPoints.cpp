@@ -22,13 +22,49 @@ ByteReader dictionaryReader()
     return file.mapped() ? ByteReader(file.base, static_cast<size_t>(file.size)) : ByteReader();
 }
 
+// The class of a cell's first candidate, which holds a class or, after the conversion, its code.
+uint16_t firstClass(const ClassTables& tables, const LineNode* cell, bool codes)
+{
+    const uint16_t first = cell->result.candidates[0];
+    return codes ? tables.classOfCode(first) : first;
+}
+
 // Letters, digits and the guillemets; not the ASCII signs, which are the last shared classes.
-bool isWordCell(const ClassTables& tables, const LineNode* cell)
+bool isWordCell(const ClassTables& tables, const LineNode* cell, bool codes)
 {
     if (cell->spaceFlag != 0 || cell->result.count == 0)
         return false;
-    const uint16_t cls = cell->result.candidates[0];
-    return cls >= kLettersDigitsAndSymbols.size() || tables.kinds[cls] != kKindSymbol;
+    const uint16_t cls = firstClass(tables, cell, codes);
+    return cls != kNoClass && (cls >= kLettersDigitsAndSymbols.size() || tables.kinds[cls] != kKindSymbol);
+}
+
+int nextWord(LineNode* start, LineNode** first, LineNode** after, char16_t* word, bool joinSlash, bool codes)
+{
+    const ClassTables& tables = vietnameseModule().tables();
+    const uint16_t slash = tables.classOf(U'/');
+    LineNode* cell = start;
+    while (cell != nullptr && !isWordCell(tables, cell, codes))
+        cell = cell->next;
+    *first = cell;
+    *after = nullptr;
+    size_t length = 0;
+    while (cell != nullptr && cell->spaceFlag == 0) {
+        if (!isWordCell(tables, cell, codes)) {
+            const bool slashJoins = joinSlash && firstClass(tables, cell, codes) == slash && cell->next != nullptr
+                && isWordCell(tables, cell->next, codes);
+            if (!slashJoins) {
+                *after = cell->next;
+                break;
+            }
+        }
+        if (length < kWordUnits)
+            word[length++] = VietnameseToLower(static_cast<char16_t>(tables.classCodes[firstClass(tables, cell, codes)]));
+        cell = cell->next;
+    }
+    if (cell != nullptr && cell->spaceFlag != 0)
+        *after = cell->next;
+    word[length] = 0;
+    return 1;
 }
 
 } // namespace
@@ -64,31 +100,12 @@ int VietnameseVowelFamily(int cls)
 
 int NextVietnameseWord(LineNode* start, LineNode** first, LineNode** after, char16_t* word, bool joinSlash)
 {
-    const ClassTables& tables = vietnameseModule().tables();
-    const uint16_t slash = tables.classOf(U'/');
-    LineNode* cell = start;
-    while (cell != nullptr && !isWordCell(tables, cell))
-        cell = cell->next;
-    *first = cell;
-    *after = nullptr;
-    size_t length = 0;
-    while (cell != nullptr && cell->spaceFlag == 0) {
-        if (!isWordCell(tables, cell)) {
-            const bool slashJoins = joinSlash && cell->result.candidates[0] == slash && cell->next != nullptr
-                && isWordCell(tables, cell->next);
-            if (!slashJoins) {
-                *after = cell->next;
-                break;
-            }
-        }
-        if (length < kWordUnits)
-            word[length++] = VietnameseToLower(static_cast<char16_t>(tables.classCodes[cell->result.candidates[0]]));
-        cell = cell->next;
-    }
-    if (cell != nullptr && cell->spaceFlag != 0)
-        *after = cell->next;
-    word[length] = 0;
-    return 1;
+    return nextWord(start, first, after, word, joinSlash, false);
+}
+
+int NextVietnameseCodeWord(LineNode* start, LineNode** first, LineNode** after, char16_t* word, bool joinSlash)
+{
+    return nextWord(start, first, after, word, joinSlash, true);
 }
 
 int CountUtf16Digits(const char16_t* text)

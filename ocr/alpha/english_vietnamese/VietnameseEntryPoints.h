@@ -29,6 +29,8 @@ int VietnameseVowelFamily(int cls);
 // 22 units, at most 21 stored, zero-terminated); first is its first cell and after the cell behind
 // the one that ended it (none at the line's end; both none when no word is left). Answers 1.
 int NextVietnameseWord(LineNode* start, LineNode** first, LineNode** after, char16_t* word, bool joinSlash);
+// The same walk over the cells of a converted line, whose candidates are codes.
+int NextVietnameseCodeWord(LineNode* start, LineNode** first, LineNode** after, char16_t* word, bool joinSlash);
 
 // The number of units "0" to "9" of a zero-terminated text.
 int CountUtf16Digits(const char16_t* text);

@@ -47,7 +47,8 @@ struct WordDictionary;
 // numbers (VietnameseStages.cpp).
 bool DropVietnameseBandCells(FirstFrameLinePass& pass);
 bool FinishVietnameseContextPass(FirstFrameLinePass& pass);
-// After the conversion to codes: the lattice correction and the word spaces (VietnameseWordSpaces.cpp).
+// After the conversion to codes: the lattice correction, the word spaces and the words' letter case
+// (VietnameseWordSpaces.cpp).
 bool FinishVietnameseLine(FirstFrameLinePass& pass);
 // The word test: LookupVietnameseWord's fold and search (VietnameseWords.cpp).
 int CheckVietnameseWord(const WordDictionary& words, std::u16string_view word);

@@ -3,6 +3,7 @@
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/english_vietnamese/VietnameseLattice.h"
+#include "ocr/alpha/english_vietnamese/VietnameseWordCase.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <string>
@@ -143,5 +144,6 @@ bool FinishVietnameseLine(FirstFrameLinePass& pass)
 {
     CorrectVietnameseWordsByLattice(pass);
     InsertVietnameseWordSpaces(pass, 0, pass.letterGap);
+    HarmonizeVietnameseWordCase(pass, false);
     return true;
 }

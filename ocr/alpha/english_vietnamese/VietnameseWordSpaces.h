@@ -16,6 +16,6 @@ struct FirstFrameLinePass;
 // "-").
 void InsertVietnameseWordSpaces(FirstFrameLinePass& pass, int joinFlag, int32_t letterGap);
 
-// The hook after the conversion to codes: the lattice correction, then the word spaces with the
-// letter gap of the line's space stage.
+// The hook after the conversion to codes: the lattice correction, the word spaces with the letter
+// gap of the line's space stage, then the case of the words' letters (VietnameseWordCase.h).
 bool FinishVietnameseLine(FirstFrameLinePass& pass);

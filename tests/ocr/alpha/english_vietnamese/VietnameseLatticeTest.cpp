@@ -4,6 +4,7 @@
 
 #include "ocr/alpha/english_vietnamese/VietnameseLattice.h"
 #include "ocr/alpha/english_vietnamese/VietnameseModule.h"
+#include "ocr/alpha/english_vietnamese/VietnameseWordCase.h"
 #include "ocr/alpha/english_vietnamese/VietnameseWordSpaces.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
@@ -183,6 +184,15 @@ public:
         }
         return *this;
     }
+    // A further candidate of the last cell.
+    WordLine& orAlso(char16_t code)
+    {
+        CellCandidateBlock& r = m_line.last()->result;
+        r.candidates[r.count] = code;
+        r.distances[r.count] = 200;
+        ++r.count;
+        return *this;
+    }
     std::u16string text() const
     {
         std::u16string out;
@@ -201,6 +211,11 @@ public:
     {
         FirstFrameLinePass pass {kVietnameseModule, m_tables, m_state, m_line.area, m_image, m_masks, 7, 2, m_words};
         CorrectVietnameseWordsByLattice(pass);
+    }
+    void harmonize()
+    {
+        FirstFrameLinePass pass {kVietnameseModule, m_tables, m_state, m_line.area, m_image, m_masks, 7, 2, m_words};
+        HarmonizeVietnameseWordCase(pass, false);
     }
     void space(int32_t letterGap)
     {
@@ -287,6 +302,52 @@ TEST(VietnameseWordLine, SpacesByCaseDictionaryAndSign)
         line.letters(u" ba").space(10);
         EXPECT_EQ(line.text(), u"ba " + std::u16string(c.spaced) + u" ba");
     }
+}
+
+TEST(VietnameseWordLine, KnownWordsTakeTheCaseOfMostOfTheirLetters)
+{
+    const WordFile words({"việt", "nam", "tôi", "buồn"});
+    struct Case {
+        const char16_t* read;
+        const char16_t* harmonized;
+    };
+    // Words of four letters or more that the dictionary knows; the first letter only counts when it
+    // is a small letter among capitals.
+    const Case cases[] = {{u"vIỆT", u"VIỆT"}, {u"ViỆt", u"Việt"}, {u"vIệT", u"VIỆT"}, {u"BuỒn", u"Buồn"}, {u"nAM", u"nAM"},
+        {u"vIỆx", u"vIỆx"}, {u"BUỒn", u"BUỒN"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
+        WordLine line(words.dictionary);
+        line.letters(c.read).letters(u" ba");
+        line.harmonize();
+        EXPECT_EQ(line.text(), std::u16string(c.harmonized) + u" ba");
+    }
+}
+
+TEST(VietnameseWordLine, AMarkedCapitalBetweenSmallLettersIsSmall)
+{
+    const WordFile none({});
+    struct Case {
+        const char16_t* before;
+        char16_t capital;
+        const char16_t* after;
+        char16_t settled;
+    };
+    const Case cases[] = {{u"t", u'Ô', u"i ", u'ô'}, {u"T", u'Ô', u"i ", u'ô'}, {u"xt", u'Ư', u" ", u'ư'},
+        {u" ", u'Ô', u"i ", u'Ô'}, {u"T", u'Ô', u"I ", u'Ô'}, {u"t", u'Ô', u"I ", u'Ô'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
+        WordLine line(none.dictionary);
+        line.letters(u"ba").letters(c.before).letters(std::u16string(1, c.capital)).orAlso(VietnameseToLower(c.capital));
+        line.letters(c.after).letters(u"ba");
+        line.harmonize();
+        const std::u16string read = line.text();
+        EXPECT_EQ(read[2 + std::char_traits<char16_t>::length(c.before)], c.settled);
+    }
+    // Without its small letter among the candidates the capital stays.
+    WordLine line(none.dictionary);
+    line.letters(u"tÔi ba").harmonize();
+    EXPECT_EQ(line.text(), u"tÔi ba");
 }
 
 } // namespace
