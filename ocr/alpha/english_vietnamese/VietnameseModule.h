@@ -47,6 +47,9 @@ struct WordDictionary;
 // numbers (VietnameseStages.cpp).
 bool DropVietnameseBandCells(FirstFrameLinePass& pass);
 bool FinishVietnameseContextPass(FirstFrameLinePass& pass);
+// After the frame's joining passes: tone marks beside a circumflex vowel, o against a
+// (VietnameseVowelRepairs.cpp).
+bool FinishVietnameseJoining(FirstFrameLinePass& pass);
 // After the conversion to codes: the lattice correction, the word spaces and the words' letter case
 // (VietnameseWordSpaces.cpp).
 bool FinishVietnameseLine(FirstFrameLinePass& pass);
@@ -90,6 +93,7 @@ inline constexpr ModuleConstants kVietnameseModule {
         .checkWord = CheckVietnameseWord},
     .refinements = {.recheckSparesNarrowSigns = true, .keepsDotsBelow = true},
     .hooks = {.afterClassification = DropVietnameseBandCells,
+        .afterWordPass = FinishVietnameseJoining,
         .afterContextPass = FinishVietnameseContextPass,
         .afterConversion = FinishVietnameseLine},
     // The marked o and u differ from their capitals by size alone: a capital whose mark reaches no

@@ -1,0 +1,194 @@
+// The vowel repairs after the joining passes: the two symmetry tests and the o-against-a choice on
+// drawn cells, and a mark beside a circumflex vowel joined to it and read again by the module's
+// classifier.
+
+#include "ocr/alpha/english_vietnamese/VietnameseVowelRepairs.h"
+#include "ocr/alpha/english_vietnamese/VietnameseModule.h"
+#include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
+#include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/ocr/alpha/western/SetCells.h"
+#include "tests/support/SkipUnlessInstalled.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Bottom row last; the bottom quarter of the body is the bowl band.
+const std::initializer_list<const char*> kA = {
+    ".######.",
+    ".......#",
+    ".......#",
+    ".######.",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#.....##",
+    ".#####.#",
+};
+const std::initializer_list<const char*> kO = {
+    ".######.",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#......#",
+    "#......#",
+    ".######.",
+};
+// A dot below under an "a": the band starts above the empty row.
+const std::initializer_list<const char*> kDottedA = {
+    ".######.", ".......#", ".######.", "#......#", "#......#", "#.....##", ".#####.#", "........", "...##...", "...##...",
+};
+// Lopsided in its lower half: a bowl on the left only.
+const std::initializer_list<const char*> kLeftBowl = {
+    "..#.....", "..#.....", "..#.....", "..#.....", "######..", "#.......", "#.......", "######..",
+};
+
+struct ShapeCase {
+    const char* name;
+    std::initializer_list<const char*> art;
+    bool mirror;
+    bool bowl;
+};
+
+TEST(VietnameseVowelShapes, MirrorAndBowlTests)
+{
+    // The mirror of column s is column w - 1 - s: an "o" is symmetric (against column w - s, the
+    // next row's first pixel for s = 0, it was not).
+    const ShapeCase cases[] = {
+        {"o", kO, false, false},
+        {"a", kA, true, true},
+        {"a with a dot below", kDottedA, true, true},
+        {"left bowl", kLeftBowl, true, true},
+        {"one column", {"#", "#", "#", "#"}, false, false},
+        {"one row", {"#.######"}, false, false},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineFixture f;
+        const LineNode* cell = f.addArtCell(0, c.art);
+        EXPECT_EQ(TestMirrorSymmetry(cell), c.mirror);
+        EXPECT_EQ(TestUpperBowlSymmetry(cell), c.bowl);
+    }
+}
+
+TEST(VietnameseVowelShapes, OTakesItsATwinWhenTheShapeSaysSo)
+{
+    const ClassTables& tables = vietnameseModule().tables();
+    struct Case {
+        const char* name;
+        char16_t first;
+        char16_t second;
+        char16_t third;
+        std::initializer_list<const char*> art;
+        bool italic;
+        char16_t read;
+    };
+    const Case cases[] = {
+        {"a-shaped o", u'o', u'a', u'c', kA, false, u'a'},
+        {"o-shaped o", u'o', u'a', u'c', kO, false, u'o'},
+        {"third candidate", u'ọ', u'o', u'ạ', kDottedA, false, u'ạ'},
+        {"italic line", u'o', u'a', u'c', kA, true, u'o'},
+        {"no twin offered", u'o', u'c', u'e', kA, false, u'o'},
+        {"mirror test", u'ô', u'â', u'o', kLeftBowl, false, u'â'},
+        {"not an o", u'c', u'a', u'o', kA, false, u'c'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineFixture f;
+        LineNode* cell = f.addArtCell(0, c.art);
+        cell->result.count = 3;
+        const char16_t letters[] = {c.first, c.second, c.third};
+        for (int k = 0; k < 3; ++k) {
+            cell->result.candidates[k] = tables.classOf(letters[k]);
+            cell->result.distances[k] = static_cast<uint16_t>(1000 + 100 * k);
+        }
+        ResolveSmallOVersusA(tables, f.line, c.italic);
+        EXPECT_EQ(cell->result.candidates[0], tables.classOf(c.read));
+        EXPECT_EQ(cell->result.distances[0], 1000);
+    }
+}
+
+// "â" and "ô" drawn as cells with a comma or apostrophe cell beside them, read by the classifier.
+class SideToneMarks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<std::string> paths = heldOutFontPaths();
+        SKIP_UNLESS_INSTALLED(!paths.empty(), "fonts-liberation2");
+        m_face = FontFace::open(paths.front());
+        ASSERT_NE(m_face, nullptr);
+        ASSERT_TRUE(vietnameseModule().createClassifierContext(&m_state.context));
+        m_set = std::make_unique<SetCells>(*m_face, 32);
+    }
+    void TearDown() override { FirstFrameModule::destroyClassifierContext(&m_state.context); }
+
+    void cells(std::u32string_view letters)
+    {
+        for (const char32_t c : letters) {
+            ASSERT_TRUE(m_set->add(std::u32string(1, c), 0, 1));
+            LineNode* n = m_set->line().last();
+            n->result.count = 1;
+            n->result.candidates[0] = tables().classOf(c);
+            n->result.distances[0] = 1500;
+        }
+    }
+    bool run()
+    {
+        const std::vector<uint16_t> masks = BuildGroupMasks(kVietnameseModule, tables(), 2);
+        uint16_t W = 0;
+        uint16_t H = 0;
+        MeasureCharSize(m_set->line().line, W, H);
+        m_state.charWidth = W;
+        m_state.charHeight = H;
+        const BitmapPTR image;
+        const WordDictionary none;
+        FirstFrameLinePass pass {kVietnameseModule, tables(), m_state, m_set->line().area, image, masks, 7, 2, none};
+        return MergeSideToneMarks(pass);
+    }
+    static const ClassTables& tables() { return vietnameseModule().tables(); }
+
+    std::unique_ptr<FontFace> m_face;
+    std::unique_ptr<SetCells> m_set;
+    LineRecognitionState m_state;
+};
+
+TEST_F(SideToneMarks, AMarkBesideACircumflexVowelJoinsIt)
+{
+    cells(U"tâ'n");
+    const int16_t left = m_set->line().line->firstChild->next->box.left;
+    const int16_t right = m_set->line().line->firstChild->next->next->box.right;
+    ASSERT_TRUE(run());
+    ASSERT_EQ(m_set->line().childCount(), 3);
+    const LineNode* joined = m_set->line().line->firstChild->next;
+    EXPECT_EQ(joined->box.left, left);
+    EXPECT_EQ(joined->box.right, right);
+    EXPECT_GT(joined->result.count, 0);
+    EXPECT_NE(joined->result.candidates[0], tables().classOf(U'\''));
+}
+
+TEST_F(SideToneMarks, OnlyBesideACircumflexVowel)
+{
+    cells(U"ta'n,ôx");
+    ASSERT_TRUE(run());
+    // The apostrophe after "a" stays; the comma before "ô" joins it.
+    EXPECT_EQ(m_set->line().childCount(), 6);
+    EXPECT_EQ(m_set->line().line->firstChild->next->next->result.candidates[0], tables().classOf(U'\''));
+}
+
+} // namespace
