@@ -50,6 +50,8 @@ bool FinishVietnameseContextPass(FirstFrameLinePass& pass);
 // After the frame's joining passes: tone marks beside a circumflex vowel, o against a
 // (VietnameseVowelRepairs.cpp).
 bool FinishVietnameseJoining(FirstFrameLinePass& pass);
+// After the word correction: the signs of web and e-mail addresses (VietnameseSymbolRepairs.cpp).
+bool FinishVietnameseWordCorrection(FirstFrameLinePass& pass);
 // After the conversion to codes: the lattice correction, the word spaces and the words' letter case
 // (VietnameseWordSpaces.cpp).
 bool FinishVietnameseLine(FirstFrameLinePass& pass);
@@ -95,6 +97,7 @@ inline constexpr ModuleConstants kVietnameseModule {
     .hooks = {.afterClassification = DropVietnameseBandCells,
         .afterWordPass = FinishVietnameseJoining,
         .afterContextPass = FinishVietnameseContextPass,
+        .afterWordCorrection = FinishVietnameseWordCorrection,
         .afterConversion = FinishVietnameseLine},
     // The marked o and u differ from their capitals by size alone: a capital whose mark reaches no
     // higher than the line's capitals, inside a word of small letters, is its small letter.
