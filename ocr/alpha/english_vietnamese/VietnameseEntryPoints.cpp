@@ -58,7 +58,8 @@ int nextWord(LineNode* start, LineNode** first, LineNode** after, char16_t* word
             }
         }
         if (length < kWordUnits)
-            word[length++] = VietnameseToLower(static_cast<char16_t>(tables.classCodes[firstClass(tables, cell, codes)]));
+            word[length++]
+                = VietnameseToLower(static_cast<char16_t>(tables.classCodes[firstClass(tables, cell, codes)]));
         cell = cell->next;
     }
     if (cell != nullptr && cell->spaceFlag != 0)

@@ -97,8 +97,8 @@ int CorrectVietnameseWord(std::u16string_view word, WordRepairSearch& search, Wo
 
 int IsVietnameseWordBreak(uint16_t code)
 {
-    const bool ascii = (code >= u'0' && code <= u'9') || (code >= u'A' && code <= u'Z') || (code >= u'a' && code <= u'z')
-        || code == u'(' || code == u'/' || code == u'\\';
+    const bool ascii = (code >= u'0' && code <= u'9') || (code >= u'A' && code <= u'Z')
+        || (code >= u'a' && code <= u'z') || code == u'(' || code == u'/' || code == u'\\';
     return ascii || vietnamese::kLetters.find(static_cast<char16_t>(code)) != std::u16string_view::npos ? 0 : 1;
 }
 

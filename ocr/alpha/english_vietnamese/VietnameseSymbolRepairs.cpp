@@ -69,7 +69,10 @@ private:
         const char16_t c = characterOf(cell);
         return c == u'.' || c == u'@';
     }
-    static bool isOneOf(char16_t c, std::u16string_view set) { return c != 0 && set.find(c) != std::u16string_view::npos; }
+    static bool isOneOf(char16_t c, std::u16string_view set)
+    {
+        return c != 0 && set.find(c) != std::u16string_view::npos;
+    }
 
     // The strokes before "www".
     void slashesBefore(const LineNode* x)

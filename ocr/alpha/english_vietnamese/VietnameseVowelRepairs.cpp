@@ -39,8 +39,8 @@ struct VowelPair {
     char16_t a;
     bool bowlTest;
 };
-constexpr VowelPair kVowelPairs[] = {{u'o', u'a', true}, {u'ò', u'à', false}, {u'ó', u'á', false},
-    {u'ô', u'â', false}, {u'ỏ', u'ả', false}, {u'ộ', u'ậ', true}, {u'ọ', u'ạ', true}};
+constexpr VowelPair kVowelPairs[] = {{u'o', u'a', true}, {u'ò', u'à', false}, {u'ó', u'á', false}, {u'ô', u'â', false},
+    {u'ỏ', u'ả', false}, {u'ộ', u'ậ', true}, {u'ọ', u'ạ', true}};
 
 constexpr std::u16string_view kCircumflexVowels = u"âêô";
 
@@ -120,7 +120,9 @@ bool MergeSideToneMarks(FirstFrameLinePass& pass)
         LineNode* next = cell->next;
         if (!is(cell, u"',") || next == nullptr || next->spaceFlag != 0)
             continue;
-        LineNode* left = is(cell->previous, kCircumflexVowels) ? cell->previous : is(next, kCircumflexVowels) ? cell : nullptr;
+        LineNode* left = is(cell->previous, kCircumflexVowels) ? cell->previous
+            : is(next, kCircumflexVowels)                      ? cell
+                                                               : nullptr;
         if (left == nullptr)
             continue;
         LineNode* right = left->next;

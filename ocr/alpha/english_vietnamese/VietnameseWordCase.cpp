@@ -64,8 +64,8 @@ void settleMarkedCapital(LineNode* cell)
         return;
     const LineNode* n = cell->next;
     const bool between = !isSpace(p) && !isSpace(n) && caseOf(p) == kSmall && caseOf(n) == kSmall;
-    const bool afterCapital = caseOf(p) == kCapital && caseOf(n) == kSmall
-        && n->next != nullptr && (isSpace(n->next) || caseOf(n->next) == kSmall);
+    const bool afterCapital = caseOf(p) == kCapital && caseOf(n) == kSmall && n->next != nullptr
+        && (isSpace(n->next) || caseOf(n->next) == kSmall);
     const bool endsWord = !isSpace(p) && caseOf(p) == kSmall && isSpace(n);
     if (between || afterCapital || endsWord)
         PromoteIfPresent(cell->result, small);

@@ -67,8 +67,8 @@ private:
             following.push_back(static_cast<char16_t>(u));
         }
         const LineNode* previous = sign->previous;
-        if (following.size() < 2 || !isWord(following) || previous == nullptr
-            || sign->box.left <= previous->box.right || sign->box.right >= next->box.left)
+        if (following.size() < 2 || !isWord(following) || previous == nullptr || sign->box.left <= previous->box.right
+            || sign->box.right >= next->box.left)
             return true;
         if (code == u'\'' || code == u'`')
             MakeSpaceNode(sign);
@@ -117,8 +117,8 @@ private:
     // A space cell between the two cells, over the rows of the given box; none when memory fails.
     void insertSpace(LineNode* left, LineNode* right, const LineBox& rows)
     {
-        const LineBox box {static_cast<int16_t>(left->box.right + 1), rows.top, static_cast<int16_t>(right->box.left - 1),
-            rows.bottom};
+        const LineBox box {static_cast<int16_t>(left->box.right + 1), rows.top,
+            static_cast<int16_t>(right->box.left - 1), rows.bottom};
         LineNode* space = InsertComponentNode(m_pass.area, left->owner, left, right, box, right->creationValue);
         if (space != nullptr)
             MakeSpaceNode(space);

@@ -325,6 +325,52 @@ bool isDotBelow(const LineNode* c, const LineBox& line)
         && (a.bottom - line.bottom > line.height() / 2 || a.bottom - b.top < a.height() / 2);
 }
 
+// The gap up to which cells are letters of one word, and the gap above which a space always goes
+// in, from the line's gaps (their sum, the cell count k, the line's width in heights).
+struct SpaceGaps {
+    int32_t letter;
+    int32_t word;
+};
+
+SpaceGaps measureSpaceGaps(
+    const std::vector<int32_t>& gaps, int64_t total, int32_t k, int32_t widthInHeights, int32_t w, bool italic)
+{
+    auto i = static_cast<int32_t>(gaps.size());
+    if (i < k && k > 7 && 3 * i < widthInHeights)
+        i = k - 1;
+    const int32_t t0 = i > 0 ? static_cast<int32_t>((total / i * 5 + 1) / 3) : 0;
+    const int32_t t = 4 * t0 < w ? w / 4 : t0;
+    int32_t a = t;
+    int32_t b = t;
+    if (italic && k >= 2 * static_cast<int32_t>(gaps.size())) {
+        a = t / 2;
+        if (5 * a < w)
+            a = (w + 2) / 5;
+        b = 9 * a / 8;
+        b += b == a ? 1 : 0;
+    } else {
+        int32_t smallSum = 0, smallCount = 0, largeSum = 0, largeCount = 0;
+        for (const int32_t g : gaps) {
+            if (g <= t) {
+                smallSum += g;
+                ++smallCount;
+            } else if (g <= 3 * t) {
+                largeSum += g;
+                ++largeCount;
+            }
+        }
+        if (smallCount > 0 && largeCount > 0) {
+            const int32_t ms = smallSum / smallCount + 1;
+            const int32_t ml = largeSum / largeCount;
+            const int32_t m = (ms + ml) / 2;
+            a = m <= 3 * ms ? std::max(3 * ms / 2, std::max(m, ms + 3)) : 3 * ms;
+            const int32_t c = largeCount > 1 ? (ms + 2 * ml) / 3 + 1 : 3 * ms;
+            b = w > 2 * c ? w / 2 : c < 2 * ms ? 2 * ms : std::min(4 * ms, c);
+        }
+    }
+    return {a, b};
+}
+
 } // namespace
 
 bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t gapLimit, bool keepDotsBelow)
@@ -499,39 +545,9 @@ bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkAre
             ++run;
         }
     }
-    auto i = static_cast<int32_t>(gaps.size());
-    if (i < k && k > 7 && 3 * i < width / std::max(1, textLine->box.height()))
-        i = k - 1;
-    const int32_t t0 = i > 0 ? static_cast<int32_t>((total / i * 5 + 1) / 3) : 0;
-    const int32_t t = 4 * t0 < w ? w / 4 : t0;
-    int32_t a = t;
-    int32_t b = t;
-    if (italic && k >= 2 * static_cast<int32_t>(gaps.size())) {
-        a = t / 2;
-        if (5 * a < w)
-            a = (w + 2) / 5;
-        b = 9 * a / 8;
-        b += b == a ? 1 : 0;
-    } else {
-        int32_t smallSum = 0, smallCount = 0, largeSum = 0, largeCount = 0;
-        for (const int32_t g : gaps) {
-            if (g <= t) {
-                smallSum += g;
-                ++smallCount;
-            } else if (g <= 3 * t) {
-                largeSum += g;
-                ++largeCount;
-            }
-        }
-        if (smallCount > 0 && largeCount > 0) {
-            const int32_t ms = smallSum / smallCount + 1;
-            const int32_t ml = largeSum / largeCount;
-            const int32_t m = (ms + ml) / 2;
-            a = m <= 3 * ms ? std::max(3 * ms / 2, std::max(m, ms + 3)) : 3 * ms;
-            const int32_t c = largeCount > 1 ? (ms + 2 * ml) / 3 + 1 : 3 * ms;
-            b = w > 2 * c ? w / 2 : c < 2 * ms ? 2 * ms : std::min(4 * ms, c);
-        }
-    }
+    const SpaceGaps g = measureSpaceGaps(gaps, total, k, width / std::max(1, textLine->box.height()), w, italic);
+    const int32_t a = g.letter;
+    const int32_t b = g.word;
     if (spaceGap != nullptr)
         *spaceGap = b;
     if (letterGap != nullptr)

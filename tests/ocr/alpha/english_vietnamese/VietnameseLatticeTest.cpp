@@ -313,8 +313,8 @@ TEST(VietnameseWordLine, KnownWordsTakeTheCaseOfMostOfTheirLetters)
     };
     // Words of four letters or more that the dictionary knows; the first letter only counts when it
     // is a small letter among capitals.
-    const Case cases[] = {{u"vIỆT", u"VIỆT"}, {u"ViỆt", u"Việt"}, {u"vIệT", u"VIỆT"}, {u"BuỒn", u"Buồn"}, {u"nAM", u"nAM"},
-        {u"vIỆx", u"vIỆx"}, {u"BUỒn", u"BUỒN"}};
+    const Case cases[] = {{u"vIỆT", u"VIỆT"}, {u"ViỆt", u"Việt"}, {u"vIệT", u"VIỆT"}, {u"BuỒn", u"Buồn"},
+        {u"nAM", u"nAM"}, {u"vIỆx", u"vIỆx"}, {u"BUỒn", u"BUỒN"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(&c - cases));
         WordLine line(words.dictionary);
@@ -338,7 +338,10 @@ TEST(VietnameseWordLine, AMarkedCapitalBetweenSmallLettersIsSmall)
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(&c - cases));
         WordLine line(none.dictionary);
-        line.letters(u"ba").letters(c.before).letters(std::u16string(1, c.capital)).orAlso(VietnameseToLower(c.capital));
+        line.letters(u"ba")
+            .letters(c.before)
+            .letters(std::u16string(1, c.capital))
+            .orAlso(VietnameseToLower(c.capital));
         line.letters(c.after).letters(u"ba");
         line.harmonize();
         const std::u16string read = line.text();

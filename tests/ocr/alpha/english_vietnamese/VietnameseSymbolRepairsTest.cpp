@@ -48,7 +48,8 @@ TEST(VietnameseSymbolRepairs, AddressLines)
         RepairVietnameseSymbols(tables, f.area, f.line, 10);
         std::u16string read;
         for (const LineNode* n = f.line->firstChild; n != nullptr; n = n->next)
-            read.push_back(n->spaceFlag != 0 ? u' ' : static_cast<char16_t>(tables.classCodes[n->result.candidates[0]]));
+            read.push_back(
+                n->spaceFlag != 0 ? u' ' : static_cast<char16_t>(tables.classCodes[n->result.candidates[0]]));
         EXPECT_EQ(read, c.repaired);
     }
 }

@@ -52,11 +52,27 @@ const std::initializer_list<const char*> kO = {
 };
 // A dot below under an "a": the band starts above the empty row.
 const std::initializer_list<const char*> kDottedA = {
-    ".######.", ".......#", ".######.", "#......#", "#......#", "#.....##", ".#####.#", "........", "...##...", "...##...",
+    ".######.",
+    ".......#",
+    ".######.",
+    "#......#",
+    "#......#",
+    "#.....##",
+    ".#####.#",
+    "........",
+    "...##...",
+    "...##...",
 };
 // Lopsided in its lower half: a bowl on the left only.
 const std::initializer_list<const char*> kLeftBowl = {
-    "..#.....", "..#.....", "..#.....", "..#.....", "######..", "#.......", "#.......", "######..",
+    "..#.....",
+    "..#.....",
+    "..#.....",
+    "..#.....",
+    "######..",
+    "#.......",
+    "#.......",
+    "######..",
 };
 
 struct ShapeCase {
