@@ -149,6 +149,7 @@ constexpr std::u16string_view kToneRows[] = {u"aàáảãạ", u"ăằắẳẵ�
     u"oòóỏõọ", u"ôồốổỗộ", u"ơờớởỡợ", u"uùúủũụ", u"ưừứửữự", u"yỳýỷỹỵ", u"AÀÁẢÃẠ", u"ĂẰẮẲẴẶ", u"ÂẦẤẨẪẬ", u"EÈÉẺẼẸ",
     u"ÊỀẾỂỄỆ", u"IÌÍỈĨỊ", u"OÒÓỎÕỌ", u"ÔỒỐỔỖỘ", u"ƠỜỚỞỠỢ", u"UÙÚỦŨỤ", u"ƯỪỨỬỮỰ", u"YỲÝỶỸỴ"};
 constexpr size_t kGrave = 1;
+constexpr size_t kAcute = 2;
 constexpr size_t kHookAbove = 3;
 // How much worse than the first a candidate of another slant may read to take its place, in tenths.
 constexpr int32_t kSlantCandidateWithin = 15;
@@ -224,6 +225,28 @@ void settleCircumflexTone(const ClassTables& tables, LineNode* cell)
         if (IsOffCentreTopMark(cell) == 1)
             PromoteCandidate(result, k);
         return;
+    }
+}
+
+// A circumflex vowel read with an acute or a hook above takes the close candidate of the other when
+// the right edge of its mark shows that one: the two differ in the curl of a few pixels.
+void settleCircumflexToneMark(const ClassTables& tables, LineNode* cell)
+{
+    CellCandidateBlock& result = cell->result;
+    const Toned first = tonedOf(static_cast<char16_t>(tables.classCodes[result.candidates[0]]));
+    if (first.row >= std::size(kToneRows) || (first.tone != kAcute && first.tone != kHookAbove)
+        || kCircumflexRows.find(kToneRows[first.row][0]) == std::u16string_view::npos)
+        return;
+    const int shown = ClassifyCircumflexToneMark(cell);
+    const size_t tone = shown == 1 ? kHookAbove : shown == 2 ? kAcute : first.tone;
+    if (tone == first.tone)
+        return;
+    const uint16_t wanted = tables.classOf(kToneRows[first.row][tone]);
+    for (int k = 1; k <= 3 && k < result.count; ++k) {
+        if (result.candidates[k] == wanted && 10 * result.distances[k] <= kSlantCandidateWithin * result.distances[0]) {
+            PromoteCandidate(result, k);
+            return;
+        }
     }
 }
 
@@ -324,6 +347,32 @@ int ClassifyTopMarkSlant(LineNode* cell)
     if (upperRight.above(90) || lowerLeft.above(90))
         return 1;
     return lowerRight.atLeast(91) ? 2 : 3;
+}
+
+int ClassifyCircumflexToneMark(const LineNode* cell)
+{
+    const CellPixels pixels(cell);
+    if (!pixels.valid())
+        return 0;
+    auto rightmostInk = [&](int32_t row) {
+        for (int32_t x = pixels.width - 1; x >= 0; --x) {
+            if (pixels.ink(x, row))
+                return x;
+        }
+        return int32_t {-1};
+    };
+    int32_t top = pixels.height - 1;
+    while (top >= 0 && rightmostInk(top) < 0)
+        --top;
+    if (top < 0)
+        return 0;
+    // The rows of the mark's head: an eighth of the cell, at least two.
+    const int32_t rows = std::max<int32_t>(2, pixels.height / 8);
+    int32_t below = -1;
+    for (int32_t row = top - 1; row >= 0 && row >= top - rows; --row)
+        below = std::max(below, rightmostInk(row));
+    const int32_t head = rightmostInk(top);
+    return below < 0 || head == below ? 0 : head < below ? 1 : 2;
 }
 
 int IsBreveMark(const LineNode* cell)
@@ -434,6 +483,7 @@ void ResolveVietnameseMarkedLetters(const ClassTables& tables, LineNode* textLin
         if (firstCharacter(tables, cell) != 0 && !italic) {
             settleToneBySlant(tables, cell);
             settleCircumflexTone(tables, cell);
+            settleCircumflexToneMark(tables, cell);
         }
         const char16_t now = firstCharacter(tables, cell);
         if (((now == u'/' || now == u'\\' || now == u'i') && HasGapInLowerHalf(cell))

@@ -21,13 +21,17 @@ int ClassifyTopMarkSlant(LineNode* cell);
 // 1 when the mark above is off the cell's centre or not mirror-symmetric (a tone beside a
 // circumflex), 2 when it is centred and symmetric or there is none.
 int IsOffCentreTopMark(LineNode* cell);
+// The tone beside a circumflex, by the right edge of the top rows: 1 a hook above (its curl reaches
+// further right below its top row), 2 an acute (its top row is its rightmost), 0 neither.
+int ClassifyCircumflexToneMark(const LineNode* cell);
 // 1 when the upper half holds a breve (a mirror-symmetric cup), 2 when not.
 int IsBreveMark(const LineNode* cell);
 
 // The rules on every cell of the line: l and i take the slant of their mark (í, ì, ỉ; an l with a
 // detached mark becomes an i), ã takes a close ă whose mark is a breve, a small vowel with one mark
 // takes the close candidate whose tone its mark's slant shows, a plain circumflex vowel whose mark
-// is lopsided its close toned candidate, an i, /, \ with a blank row low in it, or a ! with one high
+// is lopsided its close toned candidate, a circumflex vowel read with an acute or a hook above the
+// close candidate of the tone its right edge shows, an i, /, \ with a blank row low in it, or a ! with one high
 // in it, is ị, and a ! with a dot below between letters is Ị (ị beside small letters). The italic
 // flag keeps the slant rules out.
 void ResolveVietnameseMarkedLetters(const ClassTables& tables, LineNode* textLine, bool italic);

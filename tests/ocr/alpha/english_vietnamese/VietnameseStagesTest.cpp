@@ -197,7 +197,8 @@ TEST(VietnameseMarkRules, TheMarkAboveAnITellsItsTone)
 }
 
 // A small vowel read with one tone takes the close candidate whose tone its mark's slant shows; a
-// plain circumflex whose mark is lopsided (a tone joined to it) takes its toned candidate.
+// plain circumflex whose mark is lopsided (a tone joined to it) takes its toned candidate; a
+// circumflex with an acute or a hook above the one the right edge of its mark shows.
 TEST(VietnameseMarkRules, TheSlantAndSymmetryOfTheMarkSettleTheTone)
 {
     const std::vector<std::string> body
@@ -216,7 +217,15 @@ TEST(VietnameseMarkRules, TheSlantAndSymmetryOfTheMarkSettleTheTone)
              {"symmetric_circumflex", u'â', u'ầ',
                  {"........", "........", "...##...", "..#..#..", ".#....#.", "........"}, u'â'},
              {"circumflex_with_a_grave", u'â', u'ầ',
-                 {"....##..", ".....##.", "...##.##", "..#..#..", ".#....#.", "........"}, u'ầ'}}) {
+                 {"....##..", ".....##.", "...##.##", "..#..#..", ".#....#.", "........"}, u'ầ'},
+             // Beside a circumflex, a hook's curl reaches further right below its top row; an
+             // acute's top row is its rightmost.
+             {"hook_read_as_acute", u'ấ', u'ẩ',
+                 {"....##..", "......##", ".....##.", "...##...", "..#..#..", ".#....#."}, u'ẩ'},
+             {"acute_stays_acute", u'ấ', u'ẩ', {"......##", ".....##.", "...##.#.", "..#..#..", ".#....#.", "........"},
+                 u'ấ'},
+             {"acute_read_as_hook", u'ổ', u'ố',
+                 {"......##", ".....##.", "...##.#.", "..#..#..", ".#....#.", "........"}, u'ố'}}) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> rows = c.mark;
         for (int i = 0; i < 4; ++i) // cells tall enough for the symmetry test

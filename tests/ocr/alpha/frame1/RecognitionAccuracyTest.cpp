@@ -368,10 +368,10 @@ const std::u32string kVietnameseLines[] = {
     U"ĐẸP LẮM, TIẾNG VIỆT! Ở HÀ NỘI 1945 ƯỚC MƠ ỔN ĐỊNH",
 };
 
-// Strict floors at 20, 32 and 48 px, the least any held-out face holds: the marks above a small
-// Serif letter (a hook above against an acute, a circumflex's tone) are what the 20 px floor still
+// Strict floors at 20, 32 and 48 px, the least any held-out face holds: the small Serif letters
+// (y against v, d against đ, the tones over a breve or a circumflex) are what the 20 px floor still
 // loses.
-constexpr int kVietnameseFloors[std::size(kSizes)] = {88, 97, 96};
+constexpr int kVietnameseFloors[std::size(kSizes)] = {89, 97, 97};
 
 TEST(VietnameseReading, EveryHeldOutFaceAtEverySize)
 {
