@@ -13,6 +13,7 @@
 namespace {
 
 constexpr size_t kLongestRun = 61;
+constexpr size_t kLongestWord = 20;
 // The words after a sign that a join at the sign reads.
 constexpr size_t kLongestFollowingWord = 10;
 // One-letter words that start a sentence's run: "ở" (at) and "ý" (idea), either case.
@@ -101,16 +102,52 @@ private:
             }
             if (!any && kOneLetterWords.find(codes[0]) != std::u16string_view::npos && isWord(codes.substr(1)))
                 marks[1] = Split::Dictionary;
+            else if (!any)
+                splitIntoWords(marks);
         }
         for (size_t i = 1; i < n; ++i) {
-            if (marks[i] == Split::None)
-                continue;
-            LineNode* previous = m_cells[i]->previous;
-            const int32_t gap = previous != nullptr ? m_cells[i]->box.left - previous->box.right : 0;
-            const bool wide = marks[i] == Split::Case && m_joinFlag == 0 ? gap * 50 >= m_letterGap * 40 + 25
-                                                                         : gap * 3 > m_letterGap * 2;
-            if (wide && previous != nullptr)
-                insertSpace(previous, m_cells[i], m_cells[i]->box);
+            if (marks[i] != Split::None && wideGapBefore(i, marks[i]))
+                insertSpace(m_cells[i]->previous, m_cells[i], m_cells[i]->box);
+        }
+    }
+
+    bool wideGapBefore(size_t i, Split split) const
+    {
+        const LineNode* previous = m_cells[i]->previous;
+        if (previous == nullptr)
+            return false;
+        const int32_t gap = m_cells[i]->box.left - previous->box.right;
+        return split == Split::Case && m_joinFlag == 0 ? gap * 50 >= m_letterGap * 40 + 25 : gap * 3 > m_letterGap * 2;
+    }
+
+    // A run of short words whose spaces all fell below the line's word gap ("bàcácây"): the fewest
+    // dictionary words (or the one-letter words) that spell it, each split where the gap is wide
+    // enough for a dictionary split; none when no such spelling exists.
+    void splitIntoWords(std::vector<Split>& marks) const
+    {
+        const size_t n = m_codes.size();
+        const std::u16string_view codes = m_codes;
+        constexpr size_t kNone = SIZE_MAX;
+        std::vector<size_t> fewest(n + 1, kNone);
+        std::vector<size_t> start(n + 1, 0);
+        fewest[0] = 0;
+        for (size_t end = 1; end <= n; ++end) {
+            for (size_t from = end > kLongestWord ? end - kLongestWord : 0; from < end; ++from) {
+                const std::u16string_view piece = codes.substr(from, end - from);
+                const bool word
+                    = piece.size() == 1 ? kOneLetterWords.find(piece[0]) != std::u16string_view::npos : isWord(piece);
+                if (fewest[from] == kNone || fewest[from] + 1 >= fewest[end]
+                    || (from > 0 && !wideGapBefore(from, Split::Dictionary)) || !word)
+                    continue;
+                fewest[end] = fewest[from] + 1;
+                start[end] = from;
+            }
+        }
+        if (fewest[n] == kNone)
+            return;
+        for (size_t end = n; end > 0; end = start[end]) {
+            if (start[end] > 0)
+                marks[start[end]] = Split::Dictionary;
         }
     }
 

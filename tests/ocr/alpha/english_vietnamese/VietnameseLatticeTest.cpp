@@ -288,6 +288,8 @@ TEST(VietnameseWordLine, SpacesByCaseDictionaryAndSign)
         {"one-letter word", {u"ở", u"nhà"}, 7, u"ở nhà"},
         {"one-letter word narrow", {u"ở", u"nhà"}, 6, u"ởnhà"},
         {"a word is not split", {u"nh", u"à"}, 9, u"nhà"},
+        {"several words", {u"việt", u"nam", u"ở", u"anh"}, 7, u"việt nam ở anh"},
+        {"several words narrow", {u"việt", u"nam", u"anh"}, 6, u"việtnamanh"},
         {"sign apart", {u"đi", u",", u"về"}, 3, u"đi, về"},
         {"apostrophe apart", {u"đi", u"'", u"về"}, 3, u"đi về"},
         {"sign touching", {u"đi", u",", u"về"}, 0, u"đi,về"},
