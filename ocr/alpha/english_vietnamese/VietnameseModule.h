@@ -101,7 +101,7 @@ inline constexpr ModuleConstants kVietnameseModule {
         .afterConversion = FinishVietnameseLine},
     // The marked o and u differ from their capitals by size alone: a capital whose mark reaches no
     // higher than the line's capitals, inside a word of small letters, is its small letter.
-    .context = {.settledCapitals = u"ÒÓÔÕÙÚŨƠƯỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰ"},
+    .context = {.settledCapitals = u"ÒÓÔÕÙÚŨƠƯỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰỲỶỸ"},
     .smallLetter = VietnameseToLower,
 };
 

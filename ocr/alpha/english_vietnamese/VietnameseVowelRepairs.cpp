@@ -44,6 +44,44 @@ constexpr VowelPair kVowelPairs[] = {{u'o', u'a', true}, {u'ò', u'à', false}, 
 
 constexpr std::u16string_view kCircumflexVowels = u"âêô";
 
+// Each vowel with all its marks, one row a letter and case.
+constexpr std::u16string_view kVowelFamilies[]
+    = {u"aàáảãạăằắẳẵặâầấẩẫậ", u"AÀÁẢÃẠĂẰẮẲẴẶÂẦẤẨẪẬ", u"eèéẻẽẹêềếểễệ", u"EÈÉẺẼẸÊỀẾỂỄỆ", u"iìíỉĩị", u"IÌÍỈĨỊ",
+        u"oòóỏõọôồốổỗộơờớởỡợ", u"OÒÓỎÕỌÔỒỐỔỖỘƠỜỚỞỠỢ", u"uùúủũụưừứửữự", u"UÙÚỦŨỤƯỪỨỬỮỰ", u"yỳýỷỹỵ", u"YỲÝỶỸỴ"};
+// What a mark the grouping left beside its vowel is read as.
+constexpr std::u16string_view kLooseMarks = u"'`~^\"";
+
+size_t vowelFamily(char16_t c)
+{
+    for (size_t family = 0; family < std::size(kVowelFamilies); ++family) {
+        if (kVowelFamilies[family].find(c) != std::u16string_view::npos)
+            return family;
+    }
+    return std::size(kVowelFamilies);
+}
+
+// The character of a cell's first class; none for a space or an empty cell.
+char16_t characterOf(const ClassTables& tables, const LineNode* cell)
+{
+    if (cell == nullptr || cell->spaceFlag != 0 || cell->result.count == 0
+        || cell->result.candidates[0] >= tables.classCodes.size())
+        return 0;
+    return static_cast<char16_t>(tables.classCodes[cell->result.candidates[0]]);
+}
+
+// The two cells read as one; false when the joined image cannot be read.
+bool readJoined(const FirstFrameLinePass& pass, const LineNode* left, const LineNode* right, CellReading& merged)
+{
+    merged.bitmap.reset(BuildMergedCellBitmap(merged.box, left, right));
+    return merged.bitmap != nullptr && pass.read(merged, left->previous, right->next, pass.italic);
+}
+
+void takeJoined(FirstFrameLinePass& pass, LineNode* left, CellReading& merged)
+{
+    RemoveComponentNode(pass.area, left->next);
+    FirstFrameLinePass::adopt(left, merged, kWeightMerged);
+}
+
 } // namespace
 
 bool TestMirrorSymmetry(const LineNode* cell)
@@ -109,12 +147,9 @@ bool MergeSideToneMarks(FirstFrameLinePass& pass)
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
         return true;
-    const ClassTables& tables = pass.tables;
     auto is = [&](const LineNode* cell, std::u16string_view classes) {
-        return cell != nullptr && cell->spaceFlag == 0 && cell->result.count > 0
-            && cell->result.candidates[0] < tables.classCodes.size()
-            && classes.find(static_cast<char16_t>(tables.classCodes[cell->result.candidates[0]]))
-            != std::u16string_view::npos;
+        const char16_t c = characterOf(pass.tables, cell);
+        return c != 0 && classes.find(c) != std::u16string_view::npos;
     };
     for (LineNode* cell = textLine->firstChild; cell != nullptr; cell = cell->next) {
         LineNode* next = cell->next;
@@ -125,14 +160,38 @@ bool MergeSideToneMarks(FirstFrameLinePass& pass)
                                                                : nullptr;
         if (left == nullptr)
             continue;
-        LineNode* right = left->next;
         CellReading merged;
-        merged.bitmap.reset(BuildMergedCellBitmap(merged.box, left, right));
-        if (merged.bitmap == nullptr || !pass.read(merged, left->previous, right->next, pass.italic))
+        if (!readJoined(pass, left, left->next, merged))
             return false;
-        RemoveComponentNode(pass.area, right);
-        FirstFrameLinePass::adopt(left, merged, kWeightMerged);
+        takeJoined(pass, left, merged);
         cell = left;
+    }
+    return true;
+}
+
+bool JoinLooseMarksToVowels(FirstFrameLinePass& pass)
+{
+    LineNode* textLine = FirstTextLine(pass.area);
+    if (textLine == nullptr)
+        return true;
+    const int32_t W = pass.state.charWidth;
+    for (LineNode* mark = textLine->firstChild; mark != nullptr; mark = mark->next) {
+        LineNode* vowel = mark->previous;
+        const char16_t m = characterOf(pass.tables, mark);
+        const size_t family = vowelFamily(characterOf(pass.tables, vowel));
+        if (m == 0 || kLooseMarks.find(m) == std::u16string_view::npos || family == std::size(kVowelFamilies)
+            || 2 * mark->box.bottom < vowel->box.top + vowel->box.bottom || 4 * (mark->box.left - vowel->box.right) > W)
+            continue;
+        CellReading merged;
+        if (!readJoined(pass, vowel, mark, merged))
+            return false;
+        const char16_t read = merged.cls() < pass.tables.classCodes.size()
+            ? static_cast<char16_t>(pass.tables.classCodes[merged.cls()])
+            : char16_t {0};
+        if (vowelFamily(read) != family || read == characterOf(pass.tables, vowel))
+            continue;
+        takeJoined(pass, vowel, merged);
+        mark = vowel;
     }
     return true;
 }
@@ -143,6 +202,7 @@ bool FinishVietnameseJoining(FirstFrameLinePass& pass)
     if (textLine == nullptr)
         return false;
     MergeSideToneMarks(pass);
+    JoinLooseMarksToVowels(pass);
     ResolveSmallOVersusA(pass.tables, textLine, pass.italic);
     return true;
 }

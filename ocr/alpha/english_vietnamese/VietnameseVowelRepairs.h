@@ -30,5 +30,10 @@ void ResolveSmallOVersusA(const ClassTables& tables, LineNode* textLine, bool it
 // image cannot be read (the joins made stay).
 bool MergeSideToneMarks(FirstFrameLinePass& pass);
 
-// The hook after the frame's joining passes: the two repairs above.
+// A mark left beside a vowel (read as ' ` ~ ^ or "), no lower than the vowel's middle row and at most
+// a quarter of the character width right of it, is joined to it when the joined cell reads as the
+// same vowel with other marks. False when a joined image cannot be read (the joins made stay).
+bool JoinLooseMarksToVowels(FirstFrameLinePass& pass);
+
+// The hook after the frame's joining passes: the repairs above.
 bool FinishVietnameseJoining(FirstFrameLinePass& pass);

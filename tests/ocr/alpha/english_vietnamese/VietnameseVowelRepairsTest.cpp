@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -164,6 +165,51 @@ protected:
             n->result.distances[0] = 1500;
         }
     }
+    // The last cell's rows above its highest blank row become a cell of their own, read as the
+    // given mark, after it: a mark the grouping left apart from its letter.
+    LineNode* markApart(char16_t mark)
+    {
+        LineNode* letter = m_set->line().last();
+        const int32_t w = letter->box.width();
+        const int32_t h = letter->box.height();
+        auto ink = [&](int32_t row) {
+            return std::any_of(
+                letter->cellBitmap + row * w, letter->cellBitmap + (row + 1) * w, [](uint8_t p) { return p == 0; });
+        };
+        int32_t gap = h - 1;
+        while (gap > 0 && !ink(gap))
+            --gap;
+        while (gap > 0 && ink(gap))
+            --gap;
+        LineBox top = letter->box;
+        top.bottom = static_cast<int16_t>(letter->box.bottom + gap + 1);
+        LineNode* cell = InsertComponentNode(m_set->line().area, letter->owner, letter, letter->next, top, 0);
+        const auto markRows = static_cast<size_t>(h - gap - 1);
+        cell->cellBitmap = new uint8_t[static_cast<size_t>(w) * markRows];
+        std::copy_n(letter->cellBitmap + (gap + 1) * w, static_cast<size_t>(w) * markRows, cell->cellBitmap);
+        letter->box.top = static_cast<int16_t>(letter->box.bottom + gap - 1);
+        auto* body = new uint8_t[static_cast<size_t>(w * gap)];
+        std::copy_n(letter->cellBitmap, w * gap, body);
+        FreeCellBitmap(letter);
+        letter->cellBitmap = body;
+        cell->result.count = 1;
+        cell->result.candidates[0] = tables().classOf(mark);
+        cell->result.distances[0] = 1500;
+        return cell;
+    }
+    bool joinLooseMarks()
+    {
+        const std::vector<uint16_t> masks = BuildGroupMasks(kVietnameseModule, tables(), 2);
+        uint16_t W = 0;
+        uint16_t H = 0;
+        MeasureCharSize(m_set->line().line, W, H);
+        m_state.charWidth = W;
+        m_state.charHeight = H;
+        const BitmapPTR image;
+        const WordDictionary none;
+        FirstFrameLinePass pass {kVietnameseModule, tables(), m_state, m_set->line().area, image, masks, 7, 2, none};
+        return JoinLooseMarksToVowels(pass);
+    }
     bool run()
     {
         const std::vector<uint16_t> masks = BuildGroupMasks(kVietnameseModule, tables(), 2);
@@ -205,6 +251,24 @@ TEST_F(SideToneMarks, OnlyBesideACircumflexVowel)
     // The apostrophe after "a" stays; the comma before "ô" joins it.
     EXPECT_EQ(m_set->line().childCount(), 6);
     EXPECT_EQ(m_set->line().line->firstChild->next->next->result.candidates[0], tables().classOf(U'\''));
+}
+
+// A mark the grouping left above its vowel joins it when the two read as the vowel with a mark; a
+// mark beside a consonant stays.
+TEST_F(SideToneMarks, AMarkLeftAboveAVowelJoinsIt)
+{
+    cells(U"t");
+    cells(U"é");
+    m_set->line().last()->result.candidates[0] = tables().classOf(U'e');
+    markApart(u'\'');
+    cells(U"é");
+    m_set->line().last()->result.candidates[0] = tables().classOf(U't');
+    markApart(u'\'');
+    ASSERT_EQ(m_set->line().childCount(), 5);
+    ASSERT_TRUE(joinLooseMarks());
+    ASSERT_EQ(m_set->line().childCount(), 4);
+    EXPECT_EQ(m_set->line().line->firstChild->next->result.candidates[0], tables().classOf(U'é'));
+    EXPECT_EQ(m_set->line().last()->result.candidates[0], tables().classOf(U'\''));
 }
 
 } // namespace
