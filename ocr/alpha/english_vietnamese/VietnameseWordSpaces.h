@@ -13,8 +13,8 @@ struct FirstFrameLinePass;
 // A split point gets its space when the gap before it is wide enough against the line's letter gap:
 // for a change of case (joinFlag 0), gap x 50 >= letterGap x 40 + 25; for a dictionary split (or
 // with joinFlag), gap x 3 > letterGap x 2. A run that no split into two spells is split into the
-// fewest dictionary words (or "ở", "ý") whose every split has such a gap. A sign between two dictionary words that stands apart
-// from both becomes a space (an apostrophe or grave accent) or gets one after it (any other but
+// fewest dictionary words (or "ở", "ý") whose every split has such a gap. A sign between two dictionary words that
+// stands apart from both becomes a space (an apostrophe or grave accent) or gets one after it (any other but
 // "-").
 void InsertVietnameseWordSpaces(FirstFrameLinePass& pass, int joinFlag, int32_t letterGap);
 
