@@ -42,7 +42,7 @@ inline constexpr int16_t kLongestWord = 20;
 
 struct FirstFrameLinePass;
 struct WordDictionary;
-// After classification: the cells of the lines above and below, and the specks on the image's edge;
+// After classification: the cells of the lines above and below, and the stray dots on the image's edge;
 // after the frame's context passes: the marked-letter rules, horned vowels, narrow dashes, spaces in
 // numbers (VietnameseStages.cpp).
 bool DropVietnameseBandCells(FirstFrameLinePass& pass);

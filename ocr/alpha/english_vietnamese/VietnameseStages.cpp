@@ -198,7 +198,7 @@ void DropCellsAboveTopBand(LineWorkArea& area, LineNode* textLine)
     });
 }
 
-void DropBottomEdgeSpecks(LineWorkArea& area, LineNode* textLine)
+void DropBottomEdgeStrayDots(LineWorkArea& area, LineNode* textLine)
 {
     const int32_t third = textLine->box.height() / 3;
     removeCells(area, textLine, [&](const LineNode* c) { return c->box.bottom == 0 && c->box.top < third; });
@@ -211,7 +211,7 @@ bool DropVietnameseBandCells(FirstFrameLinePass& pass)
         return false;
     DropCellsBelowBaseBand(pass.area, textLine);
     DropCellsAboveTopBand(pass.area, textLine);
-    DropBottomEdgeSpecks(pass.area, textLine);
+    DropBottomEdgeStrayDots(pass.area, textLine);
     return textLine->firstChild != nullptr;
 }
 

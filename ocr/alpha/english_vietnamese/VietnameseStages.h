@@ -27,11 +27,11 @@ void RemoveSpacesInNumbers(const ClassTables& tables, LineWorkArea& area, LineNo
 // that, with its neighbours, holds more than half the cells; cells whose bottom lies above the
 // window of three buckets of top rows that holds more than half, but for a mark close above the
 // letter beside it (a tone the grouping left apart). A row beyond the last bucket
-// (ink high in a tall image) counts among the cells but in no bucket. Then the specks on the image's
+// (ink high in a tall image) counts among the cells but in no bucket. Then the stray dots on the image's
 // bottom row that stay in the lowest third of the line.
 void DropCellsBelowBaseBand(LineWorkArea& area, LineNode* textLine);
 void DropCellsAboveTopBand(LineWorkArea& area, LineNode* textLine);
-void DropBottomEdgeSpecks(LineWorkArea& area, LineNode* textLine);
+void DropBottomEdgeStrayDots(LineWorkArea& area, LineNode* textLine);
 
 // The hook after classification: the three clean-ups above.
 bool DropVietnameseBandCells(FirstFrameLinePass& pass);

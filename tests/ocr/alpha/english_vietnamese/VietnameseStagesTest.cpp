@@ -112,14 +112,14 @@ TEST(VietnameseStages, CellsOfTheNeighbouringLinesAreTakenOff)
     }
 }
 
-TEST(VietnameseStages, ASpeckOnTheImagesBottomEdgeGoesAndADotBelowStays)
+TEST(VietnameseStages, AStrayDotOnTheImagesBottomEdgeGoesAndADotBelowStays)
 {
     LineFixture line;
     line.add(0, 30, 10, 8);
     line.add(12, 3, 14, 0);
     line.add(16, 4, 18, 1);
     line.line->box = LineBox {0, 30, 18, 0};
-    DropBottomEdgeSpecks(line.area, line.line);
+    DropBottomEdgeStrayDots(line.area, line.line);
     EXPECT_EQ(line.lefts(), (std::vector<int> {0, 16}));
 }
 
