@@ -266,6 +266,10 @@ TEST(VietnameseWordLine, WithoutADictionaryOnlyCaseSplitsRemain)
     line.correct();
     line.space(10);
     EXPECT_EQ(line.text(), u"ba rnột oiviệtnam Nam");
+    // The line's last run is split at its last letter too.
+    WordLine last(none.dictionary);
+    last.letters(u"ba tôi").letters(u"V", 9).space(10);
+    EXPECT_EQ(last.text(), u"ba tôi V");
 }
 
 struct SpaceCase {
