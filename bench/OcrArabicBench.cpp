@@ -18,8 +18,8 @@
 
 namespace {
 
-// 40 letters in 9 words.
-const std::u32string kText = U"كتب الولد درسه في البيت ثم ذهب الى السوق مع صديقه";
+// 40 letters in 11 words.
+const std::u32string kText = U"كتب الولد درسه في البيت ثم ذهب الى السوق مع صديقته";
 
 size_t letterCount(const std::u32string& text)
 {
@@ -33,7 +33,8 @@ void BM_ArabicLine(benchmark::State& state)
 {
     const char* path = "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf";
     if (!std::filesystem::exists(path) || letterCount(kText) != 40) {
-        state.SkipWithError("fonts-noto-core is not installed");
+        state.SkipWithError(
+            letterCount(kText) != 40 ? "the line is not of 40 letters" : "fonts-noto-core is not installed");
         return;
     }
     ArabicModule& module = arabicModule();

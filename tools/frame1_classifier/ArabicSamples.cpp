@@ -3,6 +3,7 @@
 #include "ocr/alpha/common/CharFeatures.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
 #include "ocr/alpha/frame2/arabic/ArabicLineCut.h"
+#include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <algorithm>
@@ -133,7 +134,7 @@ void addWordCells(SampleSet& samples, const ArabicLineCut& cut, const std::vecto
             while (last + 1 < owner.size() && owner[last + 1] == owner[first])
                 ++last;
             LineBox box;
-            if (last - first < 5 && BuildArabicCell(cut, piece, first, last, cell, box))
+            if (last - first < kArabicMostStretchesPerLetter && BuildArabicCell(cut, piece, first, last, cell, box))
                 addCell(samples, classes[static_cast<size_t>(owner[first])], cell, box);
             first = last + 1;
         }

@@ -4,6 +4,8 @@
 // sums cannot overflow, picks up to 10 prototypes per class (k-medians in the engine's own integer projection), builds
 // the ascending dequantisation table and writes one file per data set of each module, under the name its record gives
 // (a first-frame module has one set; a second-frame module two, the second drawn at two sizes more).
+// The Arabic module's one set is trained on cells cut from drawn words by its own line cutting
+// (ArabicSamples.h), never on a Noto Arabic face.
 // Deterministic: the same fonts give the same bytes.
 // The generic steps are tools/classifier_training's; the first frame's own (its sampling, the
 // shared bare-stroke centre, the calibration of the distances) are here.

@@ -191,10 +191,3 @@ bool ArabicLetterIsTall(char16_t base)
     constexpr std::u16string_view kTall = u"\u0622\u0623\u0625\u0627\u0643\u0644\u0637\u0638";
     return kTall.find(base) != std::u16string_view::npos || (base >= 0xFEF5 && base <= 0xFEFC);
 }
-
-bool ArabicLetterHasMarks(char16_t base)
-{
-    constexpr std::u16string_view kMarked = u"\u0622\u0623\u0624\u0625\u0626\u0628\u0629\u062A\u062B\u062C"
-                                            u"\u062E\u0630\u0632\u0634\u0636\u0638\u063A\u0641\u0642\u0646\u064A";
-    return kMarked.find(base) != std::u16string_view::npos || (base >= 0xFEF5 && base <= 0xFEFA);
-}

@@ -49,9 +49,8 @@ bool ArabicJoinsOnLeft(char16_t base);
 // True for a letter with any joining form.
 bool IsArabicLetter(char16_t base);
 // True for a letter whose body rises well above the others (alef, lam, kaf, tah, zah, the
-// lam-alefs), and for one that is never drawn without a dot or a hamza apart from its body.
+// lam-alefs).
 bool ArabicLetterIsTall(char16_t base);
-bool ArabicLetterHasMarks(char16_t base);
 // The lam-alef ligature of an alef (U+0622, U+0623, U+0625, U+0627) in the isolated or final form,
 // or 0 for another letter.
 char16_t LamAlefPresentationCode(char16_t alef, ArabicForm form);
