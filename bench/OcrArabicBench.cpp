@@ -64,8 +64,9 @@ void BM_ArabicLine(benchmark::State& state)
                     7);
             const int count = drawn && !classes.empty() ? ReadArabicCell(*pair.first, cell, box, classes) : 0;
             if (read != nullptr)
-                read->push_back(
-                    count > 0 && piece.stretchCount() == 1 ? pair.first->candidates[0].cls : kNoArabicClass);
+                read->push_back(count > 0 && piece.stretchCount() == 1
+                        ? ArabicRecordCode(pair.first->candidates[0].cls, false)
+                        : char16_t {0});
         }
         return static_cast<int>(cut.pieces.size());
     };
@@ -81,11 +82,11 @@ void BM_ArabicLine(benchmark::State& state)
             if (n->spaceFlag == 0)
                 ours.push_back(n->result.candidates[0]);
         }
-        for (const uint16_t cls : reference) {
-            if (cls == kNoArabicClass)
+        for (const uint16_t code : reference) {
+            if (code == 0)
                 continue;
             ++single;
-            agree += std::find(ours.begin(), ours.end(), cls) != ours.end() ? 1 : 0;
+            agree += std::find(ours.begin(), ours.end(), code) != ours.end() ? 1 : 0;
         }
     }
     ReleaseLineWorkArea(area);

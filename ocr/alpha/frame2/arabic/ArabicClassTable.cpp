@@ -141,6 +141,18 @@ char16_t ArabicBaseCode(uint16_t cls)
     return cls < kTable.size() ? kTable[cls].base : char16_t {0};
 }
 
+char16_t ArabicRecordCode(uint16_t firstCandidate, bool below)
+{
+    if (firstCandidate >= kTable.size())
+        return firstCandidate;
+    const char16_t code = kTable[firstCandidate].base;
+    if (below && code == 0x064E)
+        return 0x0650;
+    if (below && code == 0x064B)
+        return 0x064D;
+    return code;
+}
+
 ArabicForm ArabicFormOfClass(uint16_t cls)
 {
     if (cls < kArabicFirstLetterClass || cls >= kArabicFirstDigitClass)

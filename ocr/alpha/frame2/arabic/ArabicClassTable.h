@@ -38,6 +38,11 @@ uint16_t CodeToArabicClass(char16_t presentationCode);
 // The base code of a class; 0 for a value that is no class.
 char16_t ArabicBaseCode(uint16_t cls);
 
+// The code a line's record carries for a node's first candidate: a class's base code, but a fatha
+// or fathatan lying below its letter is a kasra or kasratan; a value of 241 or more already is a
+// code (a ligature's, put there by a later reading) and stays as it is.
+char16_t ArabicRecordCode(uint16_t firstCandidate, bool below);
+
 // The form of a class: the letters' and lam-alefs' own, isolated for every other class.
 ArabicForm ArabicFormOfClass(uint16_t cls);
 // The presentation code of a base letter (U+0621-U+064A) in a form, or 0 when the letter has no

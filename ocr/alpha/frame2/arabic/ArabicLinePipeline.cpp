@@ -157,5 +157,6 @@ bool RunArabicLinePipeline(
     }
     FilterArabicSpaces(area, textLine, cut.metrics.ascent);
     HarmonizeWordScripts(textLine);
+    ConvertArabicClassesToCodes(textLine);
     return textLine->firstChild != nullptr;
 }

@@ -201,10 +201,7 @@ int32_t WriteArabicLineResults(const LineNode* textLine, int32_t imageHeight, Li
         } else {
             if (node->result.count == 0)
                 continue;
-            const char16_t code = ArabicBaseCode(node->result.candidates[0]);
-            if (code == 0)
-                continue;
-            record.code = code;
+            record.code = node->result.candidates[0];
             record.distance = recordDistance(node->result.distances[0]);
         }
         record.left = node->box.left;

@@ -84,9 +84,9 @@ private:
 };
 
 // Writes the children of the text line as six-field records in list order: a space as 32 with
-// distance 0, a cell as its first candidate's base code with its distance shifted right by 5
-// (65535 above 4095); rows counted down from the top of an image of the given height. At most
-// 512 records; the count.
+// distance 0, a cell as its first candidate (the code ConvertArabicClassesToCodes put there) with its distance shifted
+// right by 5 (65535 above 4095); rows counted down from the top of an image of the given height. At most 512 records;
+// the count.
 int32_t WriteArabicLineResults(const LineNode* textLine, int32_t imageHeight, LineResultBlock& results);
 
 ArabicModule& arabicModule();

@@ -288,3 +288,11 @@ void HarmonizeWordScripts(LineNode* textLine)
     }
     decideWord(word, counts);
 }
+
+void ConvertArabicClassesToCodes(LineNode* textLine)
+{
+    for (LineNode* n = textLine->firstChild; n != nullptr; n = n->next) {
+        if (n->spaceFlag == 0 && n->result.count > 0)
+            n->result.candidates[0] = ArabicRecordCode(n->result.candidates[0], false);
+    }
+}

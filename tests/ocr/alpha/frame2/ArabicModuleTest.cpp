@@ -7,6 +7,7 @@
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
 #include "ocr/alpha/frame2/arabic/ArabicLineCut.h"
 #include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
+#include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
@@ -40,6 +41,18 @@ TEST(ArabicClassTable, CodesAndForms)
     EXPECT_EQ(LamAlefPresentationCode(0x0627, kArabicIsolated), 0xFEFB);
     EXPECT_TRUE(ArabicJoinsOnLeft(0x0644));
     EXPECT_FALSE(ArabicJoinsOnLeft(0x0648));
+}
+
+// A fatha or fathatan below its letter is a kasra or kasratan; a ligature's code stays.
+TEST(ArabicClassTable, RecordCodes)
+{
+    EXPECT_EQ(ArabicRecordCode(CodeToArabicClass(0xFE92), false), 0x0628);
+    EXPECT_EQ(ArabicRecordCode(CodeToArabicClass(0xFE76), false), 0x064E);
+    EXPECT_EQ(ArabicRecordCode(CodeToArabicClass(0xFE76), true), 0x0650);
+    EXPECT_EQ(ArabicRecordCode(CodeToArabicClass(0xFE70), true), 0x064D);
+    EXPECT_EQ(ArabicRecordCode(CodeToArabicClass(0xFE78), true), 0x064F); // a damma stays
+    EXPECT_EQ(ArabicRecordCode(0xFC08, false), 0xFC08);
+    EXPECT_EQ(ArabicRecordCode(kArabicClassCount, true), kArabicClassCount);
 }
 
 TEST(ArabicClassTable, UnknownCodesHaveNoClass)
@@ -133,7 +146,7 @@ TEST(ArabicLineResults, WritesBaseCodesDistancesAndAtMost512Records)
             continue;
         }
         last->result.count = 1;
-        last->result.candidates[0] = CodeToArabicClass(0xFE92);
+        last->result.candidates[0] = 0x0628;
         last->result.distances[0] = distances[i % 3];
     }
     auto block = std::make_unique<LineResultBlock>();
@@ -227,8 +240,9 @@ TEST(ArabicLinePipeline, JoinedWordsReadInTheirForms)
     ASSERT_TRUE(RunArabicLinePipeline(*pair.first, image, area, 7));
     std::vector<int> forms;
     for (const LineNode* n = FirstTextLine(area)->firstChild; n != nullptr; n = n->next)
-        forms.push_back(ArabicFormOfClass(n->result.candidates[0]));
+        forms.push_back(ArabicNodeForm(n));
     EXPECT_EQ(forms, (std::vector<int> {kArabicFinal, kArabicMedial, kArabicMedial, kArabicInitial}));
+    EXPECT_EQ(FirstTextLine(area)->firstChild->result.candidates[0], 0x0645); // a meem, as its code
     ReleaseLineWorkArea(area);
     releaseBitmapBlock(image);
     module.release();
