@@ -160,6 +160,10 @@ TEST(ArabicLineResults, WritesBaseCodesDistancesAndAtMost512Records)
     EXPECT_EQ(block->sixField[4].distance, 0xFFFF);
     EXPECT_EQ(block->sixField[0].top, 4);
     EXPECT_EQ(block->sixField[0].bottom, 17);
+    // A line without children gives no record.
+    LineNode* empty = InsertTextLineNode(area, group, textLine, nullptr, whole, 0);
+    EXPECT_EQ(WriteArabicLineResults(empty, 20, *block), 0);
+    EXPECT_EQ(block->count, 0);
     ReleaseLineWorkArea(area);
 }
 
