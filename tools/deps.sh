@@ -24,6 +24,8 @@ set -euo pipefail
 # and the Japanese pen-camera strips (fonts-noto-core the Arabic, Devanagari and Thai ones), and the
 # characters the Chinese classifier's accuracy tests read; the Chinese recognition data are trained on
 # the Arphic, WenQuanYi, Droid, cwTeX and LXGW faces (tools/cjk_classifier), never on Noto CJK.
+# The Arabic classifier is trained on DejaVu, FreeFont, KACST, Amiri, Scheherazade, Lateef and the
+# Arabeyes faces (tools/frame1_classifier), never on the Noto Arabic faces its accuracy tests draw.
 # fonts-noto-color-emoji draws the emoji of chat rooms, answers and the pen's text (without it they
 # show as empty boxes).
 LORIMEL_PACKAGES=(
@@ -44,6 +46,7 @@ LORIMEL_PACKAGES=(
   libfreetype-dev libharfbuzz-dev libeigen3-dev
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-freefont-ttf
   fonts-noto-cjk fonts-noto-color-emoji
+  fonts-kacst fonts-kacst-one fonts-hosny-amiri fonts-sil-scheherazade fonts-sil-lateef fonts-arabeyes
   fonts-arphic-uming fonts-arphic-ukai fonts-arphic-bsmi00lp fonts-arphic-bkai00mp fonts-arphic-gbsn00lp
   fonts-arphic-gkai00mp fonts-wqy-zenhei fonts-wqy-microhei fonts-droid-fallback fonts-cwtex-ming fonts-cwtex-kai
   fonts-cwtex-heib fonts-cwtex-yen fonts-cwtex-fs fonts-lxgw-wenkai

@@ -4,6 +4,8 @@
 // sums cannot overflow, picks up to 10 prototypes per class (k-medians in the engine's own integer projection), builds
 // the ascending dequantisation table and writes one file per data set of each module, under the name its record gives
 // (a first-frame module has one set; a second-frame module two, the second drawn at two sizes more).
+// The Arabic module's one set is trained on cells cut from drawn words by its own line cutting
+// (ArabicSamples.h), never on a Noto Arabic face.
 // Deterministic: the same fonts give the same bytes.
 // The generic steps are tools/classifier_training's; the first frame's own (its sampling, the
 // shared bare-stroke centre, the calibration of the distances) are here.
@@ -19,11 +21,14 @@
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/frame2/SecondFrameModules.h"
 #include "ocr/alpha/frame2/SecondFrameTables.h"
+#include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
+#include "ocr/alpha/frame2/arabic/ArabicModule.h"
 #include "tools/classifier_training/DiscriminantAxes.h"
 #include "tools/classifier_training/KMedians.h"
 #include "tools/classifier_training/ProjectionScaling.h"
 #include "tools/classifier_training/SampleSet.h"
 #include "tools/classifier_training/ValueTable.h"
+#include "tools/frame1_classifier/ArabicSamples.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <algorithm>
@@ -75,6 +80,8 @@ struct TrainingRecord {
     double targetDistance;
     int shift = 7; // of the engine's projected sums
     size_t prototypesPerClass = 0; // of a class's shapes; 0: by its samples
+    // A module whose cells are cut from drawn words rather than drawn alone has a sampler of its own.
+    SampleSet (*sampler)(std::span<const int> sizes) = nullptr;
 
     int32_t classCount() const { return static_cast<int32_t>(classTexts.size()); }
 };
@@ -111,11 +118,21 @@ std::vector<TrainingRecord> trainingRecords()
             r.classTexts.emplace_back(1, c);
         records.push_back(std::move(r));
     }
+    // Arabic: its cells come from words cut by its own line cutting; none is a bare stroke shared
+    // with others (an alef and a one are told apart by the classifier alone).
+    TrainingRecord arabic {"Arabic", {}, std::vector<uint16_t>(kArabicClassCount, kShapeSmallMark),
+        {{kArabicClassifierFile, kSizes}}, kSecondFrameMatchDistance};
+    for (const ArabicClassCodes& codes : ArabicClassTable())
+        arabic.classTexts.emplace_back(1, codes.presentation);
+    arabic.sampler = RenderArabicSamples;
+    records.push_back(std::move(arabic));
     return records;
 }
 
 SampleSet renderSamples(const TrainingRecord& module, std::span<const int> sizes)
 {
+    if (module.sampler != nullptr)
+        return module.sampler(sizes);
     SampleSet samples;
     samples.length = kFeatureLength;
     for (const std::string& path : trainingFontPaths()) {

@@ -315,10 +315,11 @@ bool FontFace::renderLine(
         glyphs->clear();
     for (const ShapedGlyph& shapedGlyph : shaped.glyphs) {
         const int32_t x = kMargin + shapedGlyph.x;
-        LineGlyph glyph {text[shapedGlyph.character], -1, -1};
+        LineGlyph glyph {text[shapedGlyph.character], -1, -1, shapedGlyph.character};
         if (m_d->render(shapedGlyph.index, style)) {
             const FT_GlyphSlot slot = m_d->face->glyph;
-            canvas.paste(InkPiece::of(slot, x, baseline));
+            // A mark placed above or below its letter by the shaper is drawn where it was placed.
+            canvas.paste(InkPiece::of(slot, x, baseline - shapedGlyph.y));
             if (slot->bitmap.width > 0) {
                 glyph.left = x + slot->bitmap_left;
                 glyph.right = glyph.left + static_cast<int32_t>(slot->bitmap.width) - 1;
@@ -384,4 +385,50 @@ std::vector<std::string> heldOutFontPaths()
         "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf",
         "/usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf",
     });
+}
+
+bool IsHeldOutArabicFace(const std::string& path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    return name.starts_with("Noto") && name.find("Arabic") != std::string::npos;
+}
+
+std::vector<std::string> arabicTrainingFontPaths()
+{
+    std::vector<std::string> paths = existing({
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+        "/usr/share/fonts/truetype/freefont/FreeSerif.ttf",
+        "/usr/share/fonts/truetype/freefont/FreeSerifBold.ttf",
+        "/usr/share/fonts/truetype/freefont/FreeMono.ttf",
+        "/usr/share/fonts/truetype/kacst/KacstBook.ttf",
+        "/usr/share/fonts/truetype/kacst/KacstNaskh.ttf",
+        "/usr/share/fonts/truetype/kacst/KacstOffice.ttf",
+        "/usr/share/fonts/truetype/kacst/KacstLetter.ttf",
+        "/usr/share/fonts/truetype/kacst/KacstFarsi.ttf",
+        "/usr/share/fonts/truetype/kacst/KacstTitle.ttf",
+        "/usr/share/fonts/truetype/kacst-one/KacstOne.ttf",
+        "/usr/share/fonts/truetype/kacst-one/KacstOne-Bold.ttf",
+        "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf",
+        "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Bold.ttf",
+        "/usr/share/fonts/truetype/scheherazade/Scheherazade-Regular.ttf",
+        "/usr/share/fonts/truetype/scheherazade/Scheherazade-Bold.ttf",
+        "/usr/share/fonts/opentype/lateef/Lateef-Regular.ttf",
+        "/usr/share/fonts/opentype/lateef/Lateef-Bold.ttf",
+        "/usr/share/fonts/truetype/fonts-arabeyes/ae_AlArabiya.ttf",
+        "/usr/share/fonts/truetype/fonts-arabeyes/ae_Arab.ttf",
+        "/usr/share/fonts/truetype/fonts-arabeyes/ae_Cortoba.ttf",
+        "/usr/share/fonts/truetype/fonts-arabeyes/ae_Dimnah.ttf",
+        "/usr/share/fonts/truetype/fonts-arabeyes/ae_Furat.ttf",
+        "/usr/share/fonts/truetype/fonts-arabeyes/ae_Granada.ttf",
+        "/usr/share/fonts/truetype/fonts-arabeyes/ae_Hani.ttf",
+        "/usr/share/fonts/truetype/fonts-arabeyes/ae_Kayrawan.ttf",
+        "/usr/share/fonts/truetype/fonts-arabeyes/ae_Khalid.ttf",
+        "/usr/share/fonts/truetype/fonts-arabeyes/ae_Nada.ttf",
+        "/usr/share/fonts/truetype/fonts-arabeyes/ae_Salem.ttf",
+        "/usr/share/fonts/truetype/fonts-arabeyes/ae_Tarablus.ttf",
+    });
+    std::erase_if(paths, IsHeldOutArabicFace);
+    return paths;
 }

@@ -31,6 +31,7 @@ struct LineGlyph {
     char32_t character;
     int32_t left; // ink columns in the line image, or -1 for a glyph without ink
     int32_t right;
+    uint32_t cluster = 0; // the text's index of the first character its cluster draws
 };
 
 // The cell as the CJK classifiers take it: one byte a pixel, 1 for ink, rows from the top.
@@ -73,3 +74,9 @@ private:
 // for the tests.
 std::vector<std::string> trainingFontPaths();
 std::vector<std::string> heldOutFontPaths();
+// The faces the Arabic classifier is trained on: DejaVu, FreeFont, KACST, Amiri, Scheherazade, Lateef
+// and the Arabeyes faces of text (not the decorative ones). Never a Noto Arabic face.
+std::vector<std::string> arabicTrainingFontPaths();
+// True for every Noto Arabic face (Naskh, Sans, Kufi ...): the Arabic tests read them, and no
+// classifier may be trained on them.
+bool IsHeldOutArabicFace(const std::string& path);

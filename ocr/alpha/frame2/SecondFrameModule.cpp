@@ -7,6 +7,7 @@
 #include "ocr/alpha/frame2/SecondFrameLinePipeline.h"
 #include "ocr/alpha/frame2/SecondFrameModules.h"
 #include "ocr/alpha/frame2/SecondFrameTables.h"
+#include "ocr/alpha/frame2/arabic/ArabicModule.h"
 
 #include <algorithm>
 #include <cstring>
@@ -229,6 +230,8 @@ void InstallSecondFrameModules(OcrEngineState& state)
 {
     for (size_t row = 0; row < kSecondFrameModules.size(); ++row)
         state.values.lineModules[static_cast<size_t>(kSecondFrameModules[row]->recognizer)] = &secondFrameModule(row);
+    // Arabic reads UTF-16 cells through a driver of its own (ocr/alpha/frame2/arabic).
+    state.values.lineModules[static_cast<size_t>(EngineRecognizer::Arabic)] = &arabicModule();
 }
 
 int LetterCaseOf(uint8_t c)

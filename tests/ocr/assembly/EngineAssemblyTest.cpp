@@ -208,7 +208,6 @@ protected:
 const std::set<std::string, std::less<>> kNotBuiltYet = {
     "cjkRecognizers.Japanese",
     "cjkRecognizers.Korean",
-    "lineModules.Arabic",
     "lineModules.Thai",
     "lineModules.Hindi",
 };

@@ -1,0 +1,162 @@
+#include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
+
+#include "ocr/alpha/common/CharFeatures.h"
+#include "ocr/alpha/frame2/arabic/ArabicClassLists.h"
+#include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+struct CellReading {
+    LineBox box {};
+    uint8_t form = kArabicIsolated;
+    uint8_t count = 0;
+    std::array<ClassDistance, kMaxCandidates> candidates {};
+    uint64_t cost = std::numeric_limits<uint64_t>::max();
+};
+
+ArabicForm formAt(size_t first, size_t end, size_t stretches)
+{
+    if (first == 0 && end == stretches)
+        return kArabicIsolated;
+    if (first == 0)
+        return kArabicFinal; // the left end of a joined piece
+    return end == stretches ? kArabicInitial : kArabicMedial;
+}
+
+// A tall letter needs a body that rises above most of the line's: the classifier sees a cell
+// scaled to its grid, where a tooth is as tall as a lam.
+bool fitsShape(uint16_t cls, const ArabicCellShape& shape, const ArabicLineMetrics& metrics)
+{
+    return !ArabicLetterIsTall(ArabicBaseCode(cls)) || kArabicTallTenths * metrics.ascent <= 10 * shape.bodyRise;
+}
+
+// The best reading of a piece as letters, right-most letter first.
+bool readPiece(ClassifierContext& context, const ArabicLineCut& cut, const ArabicPiece& piece, uint8_t classByte,
+    std::vector<CellReading>& letters)
+{
+    const size_t n = piece.stretchCount();
+    std::vector<uint64_t> best(n + 1, std::numeric_limits<uint64_t>::max());
+    std::vector<CellReading> chosen(n + 1);
+    std::vector<size_t> from(n + 1, 0);
+    best[0] = 0;
+    const uint64_t cellCost = uint64_t {kArabicCellCost} * static_cast<uint64_t>(cut.metrics.letterHeight);
+    std::vector<uint8_t> cell;
+    for (size_t end = 1; end <= n; ++end) {
+        for (size_t first = end > kArabicMostStretchesPerLetter ? end - kArabicMostStretchesPerLetter : 0; first < end;
+             ++first) {
+            if (best[first] == std::numeric_limits<uint64_t>::max())
+                continue;
+            CellReading reading;
+            reading.form = formAt(first, end, n);
+            ArabicCellShape shape;
+            if (!BuildArabicCell(cut, piece, first, end - 1, cell, reading.box, &shape))
+                continue;
+            const int32_t glyph = cut.metrics.letterHeight;
+            const std::vector<uint16_t> classes
+                = SelectArabicClasses(ArabicGroupFlags(kArabicPieceKind, reading.form, shape.marks, reading.box.width(),
+                                          reading.box.height(), glyph, glyph),
+                    classByte);
+            const int count = classes.empty() ? 0 : ReadArabicCell(context, cell, reading.box, classes);
+            if (count < 0)
+                return false;
+            // Only the readings the cell's body and marks allow.
+            for (int i = 0; i < count; ++i) {
+                if (fitsShape(context.candidates[static_cast<size_t>(i)].cls, shape, cut.metrics))
+                    reading.candidates[reading.count++] = context.candidates[static_cast<size_t>(i)];
+            }
+            if (reading.count == 0)
+                continue;
+            // Weighed by the columns the cell covers, so that a piece costs the same whatever number
+            // of cells it is read as, and the reading with the nearer cells wins.
+            reading.cost = uint64_t {reading.candidates[0].distance}
+                    * static_cast<uint64_t>(piece.stretchEnd(end - 1) - piece.cuts[first] + 1)
+                + cellCost;
+            if (best[first] + reading.cost < best[end]) {
+                best[end] = best[first] + reading.cost;
+                chosen[end] = reading;
+                from[end] = first;
+            }
+        }
+    }
+    if (best[n] == std::numeric_limits<uint64_t>::max())
+        return true; // nothing in the piece reads: it gives no letter
+    for (size_t end = n; end > 0; end = from[end])
+        letters.push_back(chosen[end]);
+    return true;
+}
+
+LineNode* appendNode(LineWorkArea& area, LineNode* textLine, LineNode*& last, LineBox box)
+{
+    LineNode* node = InsertComponentNode(area, textLine, last, nullptr, box, 0);
+    if (node != nullptr)
+        last = node;
+    return node;
+}
+
+} // namespace
+
+int ReadArabicCell(
+    ClassifierContext& context, const std::vector<uint8_t>& cell, const LineBox& box, std::span<const uint16_t> classes)
+{
+    NormalisedCharImage grid;
+    if (!NormaliseCharImage(box.width(), box.height(), cell.data(), grid))
+        return -1;
+    CharFeatureVector features {};
+    ComputeCharFeatures(grid, box.width(), box.height(), features);
+    return MatchClasses(context, features, classes.data(), static_cast<int32_t>(classes.size()));
+}
+
+bool RunArabicLinePipeline(
+    ClassifierContext& context, const BitmapPTR& lineImage, LineWorkArea& area, uint8_t classByte)
+{
+    ArabicLineCut cut;
+    if (!CutArabicLine(lineImage, cut) || !InitLineWorkArea(area, 100, 50))
+        return false;
+    const LineBox whole {
+        0, static_cast<int16_t>(lineImage.header->height - 1), static_cast<int16_t>(lineImage.header->width - 1), 0};
+    LineNode* group = InsertLineGroupNode(area, nullptr, nullptr, whole, 0);
+    LineNode* textLine = group != nullptr ? InsertTextLineNode(area, group, nullptr, nullptr, whole, 0) : nullptr;
+    if (textLine == nullptr)
+        return false;
+    LineNode* last = nullptr;
+    // Left to right, as every alphabetic line's cells; the dispatch puts them into writing order.
+    for (size_t p = 0; p < cut.pieces.size(); ++p) {
+        const ArabicPiece& piece = cut.pieces[p];
+        std::vector<CellReading> letters;
+        if (!readPiece(context, cut, piece, classByte, letters))
+            return false;
+        if (p > 0 && last != nullptr) {
+            const ArabicPiece& left = cut.pieces[p - 1];
+            // Every gap is a space until the line's own gaps say which are words'.
+            if (piece.box.left - left.box.right - 1 > 0) {
+                const LineBox gap {static_cast<int16_t>(left.box.right + 1), textLine->box.top,
+                    static_cast<int16_t>(std::max(left.box.right + 1, piece.box.left - 1)), textLine->box.bottom};
+                LineNode* space = appendNode(area, textLine, last, gap);
+                if (space == nullptr)
+                    return false;
+                MakeSpaceNode(space);
+            }
+        }
+        // The piece's letters came right-most first.
+        for (auto letter = letters.rbegin(); letter != letters.rend(); ++letter) {
+            LineNode* node = appendNode(area, textLine, last, letter->box);
+            if (node == nullptr)
+                return false;
+            SetArabicNodeForm(node, letter->form);
+            node->result.count = letter->count;
+            for (uint8_t i = 0; i < letter->count; ++i) {
+                node->result.candidates[i] = letter->candidates[i].cls;
+                node->result.distances[i]
+                    = static_cast<uint16_t>(std::min<uint32_t>(letter->candidates[i].distance, 65535));
+            }
+        }
+    }
+    FilterArabicSpaces(area, textLine, cut.metrics.ascent);
+    HarmonizeWordScripts(textLine);
+    ConvertArabicClassesToCodes(textLine);
+    return textLine->firstChild != nullptr;
+}

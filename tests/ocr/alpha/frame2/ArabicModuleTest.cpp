@@ -1,0 +1,269 @@
+// The Arabic module's class table, its line cutting on drawn shapes, its record writer and its
+// lifecycle.
+
+#include "ocr/alpha/frame2/arabic/ArabicModule.h"
+#include "ocr/alpha/frame2/SecondFrameModule.h"
+#include "ocr/alpha/frame2/arabic/ArabicClassLists.h"
+#include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
+#include "ocr/alpha/frame2/arabic/ArabicLineCut.h"
+#include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
+#include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
+#include "ocr/core/OcrEngineState.h"
+#include "tools/glyphs/GlyphRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+TEST(ArabicClassTable, CodesAndForms)
+{
+    const auto& table = ArabicClassTable();
+    EXPECT_EQ(table[96].presentation, 0xFE80);
+    EXPECT_EQ(table[96].base, 0x0621);
+    EXPECT_EQ(table[0].presentation, u'a');
+    EXPECT_EQ(table[95].presentation, 0xBB);
+    EXPECT_EQ(table[213].base, 0xFEF5); // the lam-alefs keep their ligature code
+    EXPECT_EQ(table[231].presentation, 0xFE70);
+    EXPECT_EQ(table[231].base, 0x064B);
+    EXPECT_EQ(table[240].base, 0x066A);
+    // Beh: isolated, final, initial, medial.
+    EXPECT_EQ(ArabicPresentationCode(0x0628, kArabicIsolated), 0xFE8F);
+    EXPECT_EQ(ArabicPresentationCode(0x0628, kArabicFinal), 0xFE90);
+    EXPECT_EQ(ArabicPresentationCode(0x0628, kArabicInitial), 0xFE91);
+    EXPECT_EQ(ArabicPresentationCode(0x0628, kArabicMedial), 0xFE92);
+    EXPECT_EQ(ArabicPresentationCode(0x0627, kArabicInitial), 0); // alef joins on its right only
+    EXPECT_EQ(ArabicFormOfClass(CodeToArabicClass(0xFE92)), kArabicMedial);
+    EXPECT_EQ(ArabicFormOfClass(CodeToArabicClass(0xFEFC)), kArabicFinal);
+    EXPECT_EQ(LamAlefPresentationCode(0x0627, kArabicIsolated), 0xFEFB);
+    EXPECT_TRUE(ArabicJoinsOnLeft(0x0644));
+    EXPECT_FALSE(ArabicJoinsOnLeft(0x0648));
+}
+
+// A fatha or fathatan below its letter is a kasra or kasratan; a ligature's code stays.
+TEST(ArabicClassTable, RecordCodes)
+{
+    EXPECT_EQ(ArabicRecordCode(CodeToArabicClass(0xFE92), false), 0x0628);
+    EXPECT_EQ(ArabicRecordCode(CodeToArabicClass(0xFE76), false), 0x064E);
+    EXPECT_EQ(ArabicRecordCode(CodeToArabicClass(0xFE76), true), 0x0650);
+    EXPECT_EQ(ArabicRecordCode(CodeToArabicClass(0xFE70), true), 0x064D);
+    EXPECT_EQ(ArabicRecordCode(CodeToArabicClass(0xFE78), true), 0x064F); // a damma stays
+    EXPECT_EQ(ArabicRecordCode(0xFC08, false), 0xFC08);
+    EXPECT_EQ(ArabicRecordCode(kArabicClassCount, true), kArabicClassCount);
+}
+
+TEST(ArabicClassTable, UnknownCodesHaveNoClass)
+{
+    EXPECT_EQ(CodeToArabicClass(0x4E00), kNoArabicClass);
+    EXPECT_EQ(CodeToArabicClass(0x0650), kNoArabicClass); // kasra has no class of its own
+    EXPECT_EQ(ArabicBaseCode(kArabicClassCount), 0);
+    EXPECT_EQ(ArabicBaseCode(kNoArabicClass), 0);
+    EXPECT_EQ(ArabicFormOfClass(kNoArabicClass), kArabicIsolated);
+}
+
+// A 1-bit line image from rows of text, '#' ink, the first row the top one.
+struct DrawnLine {
+    BitmapPTR image {};
+    explicit DrawnLine(const std::vector<std::string>& rows)
+    {
+        const auto width = static_cast<int32_t>(rows[0].size());
+        const auto height = static_cast<int32_t>(rows.size());
+        EXPECT_TRUE(allocateBitmapPTR(image, width, height, 1, 0, 0, kEnginePaletteRule));
+        const auto stride = static_cast<size_t>(dibStride(width, 1));
+        std::memset(image.bits, 0xFF, stride * static_cast<size_t>(height));
+        for (int32_t y = 0; y < height; ++y) {
+            uint8_t* row = image.bits + static_cast<size_t>(height - 1 - y) * stride;
+            for (int32_t x = 0; x < width; ++x) {
+                if (rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#')
+                    row[x / 8] = static_cast<uint8_t>(row[x / 8] & ~(0x80 >> (x % 8)));
+            }
+        }
+    }
+    ~DrawnLine() { releaseBitmapBlock(image); }
+};
+
+// Two upright strokes joined along the baseline by a thin stroke, then a dot and a lone stroke
+// after a gap: two pieces, the first cut at the middle of its join, the dot going to the nearer.
+TEST(ArabicLineCut, CutsAtTheMiddleOfAJoinAndGivesMarksToTheirPieces)
+{
+    const DrawnLine line({
+        "..........................",
+        "..................##......",
+        "..................##......",
+        "..........................",
+        "..##..........##......##..",
+        "..##..........##......##..",
+        "..##..........##......##..",
+        "..##..........##......##..",
+        "..##..........##......##..",
+        "..##############......##..",
+        "..##############......##..",
+        "..........................",
+    });
+    ArabicLineCut cut;
+    ASSERT_TRUE(CutArabicLine(line.image, cut));
+    EXPECT_EQ(cut.metrics.baseline, 1);
+    EXPECT_EQ(cut.metrics.stroke, 2);
+    ASSERT_EQ(cut.pieces.size(), 2U);
+    EXPECT_EQ(cut.pieces[0].cuts, (std::vector<int16_t> {2, 9}));
+    EXPECT_EQ(cut.pieces[1].marks.size(), 1U); // the dot over the lone stroke
+    std::vector<uint8_t> cell;
+    LineBox box;
+    ASSERT_TRUE(BuildArabicCell(cut, cut.pieces[1], 0, 0, cell, box));
+    EXPECT_EQ(box.top, 10); // the cell holds its mark
+    EXPECT_EQ(box.bottom, 1);
+    EXPECT_FALSE(BuildArabicCell(cut, cut.pieces[0], 1, 2, cell, box));
+}
+
+TEST(ArabicLineCut, RefusesImagesItCannotRead)
+{
+    ArabicLineCut cut;
+    EXPECT_FALSE(CutArabicLine(BitmapPTR {}, cut));
+    const DrawnLine blank({"....", "...."});
+    EXPECT_FALSE(CutArabicLine(blank.image, cut));
+}
+
+// The records of a line's children: a space is 32 with distance 0, a cell its base code with its
+// distance shifted by 5 (65535 above 4095), rows counted from the top; at most 512 records.
+TEST(ArabicLineResults, WritesBaseCodesDistancesAndAtMost512Records)
+{
+    LineWorkArea area;
+    ASSERT_TRUE(InitLineWorkArea(area, 100, 50));
+    const LineBox whole {0, 19, 999, 0};
+    LineNode* group = InsertLineGroupNode(area, nullptr, nullptr, whole, 0);
+    LineNode* textLine = InsertTextLineNode(area, group, nullptr, nullptr, whole, 0);
+    LineNode* last = nullptr;
+    const uint16_t distances[] = {4095, 4096, 0};
+    for (int i = 0; i < 600; ++i) {
+        last = InsertComponentNode(
+            area, textLine, last, nullptr, LineBox {static_cast<int16_t>(i), 15, static_cast<int16_t>(i), 2}, 0);
+        ASSERT_NE(last, nullptr);
+        if (i == 1) {
+            MakeSpaceNode(last);
+            continue;
+        }
+        last->result.count = 1;
+        last->result.candidates[0] = 0x0628;
+        last->result.distances[0] = distances[i % 3];
+    }
+    auto block = std::make_unique<LineResultBlock>();
+    EXPECT_EQ(WriteArabicLineResults(textLine, 20, *block), 512);
+    EXPECT_EQ(block->count, 512);
+    EXPECT_EQ(block->sixField[0].code, 0x0628);
+    EXPECT_EQ(block->sixField[0].distance, 127);
+    EXPECT_EQ(block->sixField[1].code, 32);
+    EXPECT_EQ(block->sixField[1].distance, 0);
+    EXPECT_EQ(block->sixField[2].distance, 0);
+    EXPECT_EQ(block->sixField[4].distance, 0xFFFF);
+    EXPECT_EQ(block->sixField[0].top, 4);
+    EXPECT_EQ(block->sixField[0].bottom, 17);
+    // A line without children gives no record.
+    LineNode* empty = InsertTextLineNode(area, group, textLine, nullptr, whole, 0);
+    EXPECT_EQ(WriteArabicLineResults(empty, 20, *block), 0);
+    EXPECT_EQ(block->count, 0);
+    ReleaseLineWorkArea(area);
+}
+
+TEST(ArabicModule, CountsItsUsersAndMapsItsDictionaryOnce)
+{
+    ArabicModule module;
+    module.release(); // a release without init leaves the count at 0
+    EXPECT_EQ(module.referenceCount(), 0);
+    EXPECT_EQ(module.init(2), 1);
+    EXPECT_EQ(module.init(2), 1);
+    EXPECT_EQ(module.referenceCount(), 2);
+    module.release();
+    module.release();
+    module.release();
+    EXPECT_EQ(module.referenceCount(), 0);
+    EXPECT_FALSE(module.dictionary().mapped());
+    EXPECT_TRUE(module.loadDictionary(3)); // a variant without a word file maps nothing
+    EXPECT_FALSE(module.dictionary().mapped());
+}
+
+// The English word file of variant 1 is let go when variant 2 asks for its own (none here); the
+// English index keeps a mapping of its own.
+TEST(ArabicModule, AnotherVariantLetsTheFirstFileGo)
+{
+    ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
+    ArabicModule module;
+    ASSERT_TRUE(module.loadDictionary(1));
+    const uint8_t* english = module.dictionary().base;
+    EXPECT_TRUE(module.loadDictionary(1));
+    EXPECT_EQ(module.dictionary().base, english);
+    EXPECT_EQ(module.loadDictionary(2),
+        std::filesystem::exists(std::filesystem::path(LORIMEL_RESOURCES_DIR) / "dict_ar.dat"));
+    EXPECT_NE(module.dictionary().base, english);
+    ASSERT_TRUE(module.loadEnglishDictionary());
+    EXPECT_NE(module.englishWordArea(), nullptr);
+    module.unloadEnglishDictionary();
+    EXPECT_EQ(module.englishWordArea(), nullptr);
+    ocrEngineState().reset();
+}
+
+TEST(ArabicModule, PairAndStartUp)
+{
+    ArabicModule module;
+    module.init(2);
+    ASSERT_TRUE(module.hasClassifierData());
+    ArabicClassifierPair pair;
+    ASSERT_TRUE(module.createClassifier(pair));
+    EXPECT_EQ(pair.first->shift, kArabicFirstShift);
+    EXPECT_EQ(pair.second->shift, kArabicSecondShift);
+    EXPECT_EQ(pair.first->candidateCapacity, 10);
+    ArabicModule::destroyClassifier(pair);
+    EXPECT_EQ(pair.first, nullptr);
+    module.release();
+
+    OcrEngineState state;
+    InstallSecondFrameModules(state);
+    EXPECT_EQ(state.values.lineModules[static_cast<size_t>(EngineRecognizer::Arabic)], &arabicModule());
+}
+
+// A joined word read as one piece gives its letters' forms in the line's order from its left:
+// final, medial ..., initial.
+TEST(ArabicLinePipeline, JoinedWordsReadInTheirForms)
+{
+    const char* path = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "fonts-noto-core";
+    std::unique_ptr<FontFace> face = FontFace::open(path);
+    ASSERT_NE(face, nullptr);
+    RenderStyle style;
+    style.pixelSize = 40;
+    BitmapPTR image {};
+    ASSERT_TRUE(face->renderLine(U"بنتم", style, image));
+    ArabicModule& module = arabicModule();
+    module.init(2);
+    ArabicClassifierPair pair;
+    ASSERT_TRUE(module.createClassifier(pair));
+    LineWorkArea area;
+    ASSERT_TRUE(RunArabicLinePipeline(*pair.first, image, area, 7));
+    std::vector<int> forms;
+    for (const LineNode* n = FirstTextLine(area)->firstChild; n != nullptr; n = n->next)
+        forms.push_back(ArabicNodeForm(n));
+    EXPECT_EQ(forms, (std::vector<int> {kArabicFinal, kArabicMedial, kArabicMedial, kArabicInitial}));
+    EXPECT_EQ(FirstTextLine(area)->firstChild->result.candidates[0], 0x0645); // a meem, as its code
+    ReleaseLineWorkArea(area);
+    releaseBitmapBlock(image);
+    module.release();
+}
+
+TEST(ArabicModule, ReadsOneCellInTheFormAsked)
+{
+    const DrawnLine dot({"......", ".####.", ".####.", ".####.", "......"});
+    std::array<uint8_t, 16> output {};
+    ArabicModule& module = arabicModule();
+    module.init(2);
+    ASSERT_TRUE(module.recognizeChar(output, 0, 7, dot.image));
+    EXPECT_GE(output[0], 1);
+    EXPECT_LE(output[0], 10);
+    std::array<uint8_t, 2> tooSmall {};
+    EXPECT_FALSE(module.recognizeChar(tooSmall, 0, 7, dot.image));
+    module.release();
+}
+
+} // namespace

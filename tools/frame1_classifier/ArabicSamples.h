@@ -1,0 +1,12 @@
+#pragma once
+
+// The training samples of the Arabic module: words of random letters, shaped by HarfBuzz in the
+// Arabic training faces and cut by the module's own line cutting, each cell labelled with the form
+// of the letter whose glyphs cover it (the shaper's clusters say which); the digits, signs and
+// harakat drawn alone, and the Latin classes on the Latin training faces. Deterministic.
+
+#include "tools/classifier_training/SampleSet.h"
+
+#include <span>
+
+SampleSet RenderArabicSamples(std::span<const int> sizes);
