@@ -54,10 +54,11 @@ template <class Step> CharSize foldCharsIn(const PageNode* line, int32_t from, i
 CharSize MeanCharSize(const PageNode* line)
 {
     int32_t count = 0;
-    const CharSize sums = foldCharsIn(line, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), [&count](CharSize sum, CharSize one) {
-        ++count;
-        return CharSize {sum.width + one.width, sum.height + one.height};
-    });
+    const CharSize sums = foldCharsIn(line, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+        [&count](CharSize sum, CharSize one) {
+            ++count;
+            return CharSize {sum.width + one.width, sum.height + one.height};
+        });
     return count == 0 ? CharSize {0, 0} : CharSize {sums.width / count, sums.height / count};
 }
 
@@ -108,6 +109,7 @@ CharSize LargestCharSizeIn(const PageNode* line, int32_t from, int32_t to)
 
 CharSize CharSizeSumsIn(const PageNode* line, int32_t from, int32_t to)
 {
-    return foldCharsIn(line, from, to,
-        [](CharSize sum, CharSize one) { return CharSize {sum.width + one.width, sum.height + one.height}; });
+    return foldCharsIn(line, from, to, [](CharSize sum, CharSize one) {
+        return CharSize {sum.width + one.width, sum.height + one.height};
+    });
 }

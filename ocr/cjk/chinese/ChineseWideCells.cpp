@@ -44,7 +44,8 @@ bool inkRuns(const BitmapPTR& page, PageBox box, std::vector<PageBox>& runs)
         if (ink && start < 0)
             start = x;
         if (!ink && start >= 0) {
-            runs.push_back(PageBox {static_cast<int16_t>(box.left + start), box.top, static_cast<int16_t>(box.left + x - 1), box.bottom});
+            runs.push_back(PageBox {
+                static_cast<int16_t>(box.left + start), box.top, static_cast<int16_t>(box.left + x - 1), box.bottom});
             start = -1;
         }
     }
