@@ -84,6 +84,10 @@ TEST(CjkNodeOps, CandidatesExchangeCodeAndDistanceWithinTheCount)
     ExchangeCandidates(node, 1, 3); // past the count: nothing moves
     EXPECT_EQ(node.candCodes[1], 'b');
     EXPECT_EQ(node.candCount, 3);
+    // A held code asked to the place just past the count stays in the list.
+    PromoteCodeInNode(node, 'a', 3);
+    EXPECT_EQ(node.candCount, 3);
+    EXPECT_EQ(node.candCodes[2], 'a');
 }
 
 TEST(CjkNodeOps, DistancesBecomeAScore)
