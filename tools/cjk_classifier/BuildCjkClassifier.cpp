@@ -1,12 +1,14 @@
 // Builds the CJK classifiers' recognition data: for each record (a character set with its file
 // layout, class codes and code table) renders every class the training fonts draw at several sizes
 // and distortions, cuts each to its ink box, measures the 640 raw features with the engine's own
-// code, fits 64 discriminant axes (LDA) into 16-bit weights whose 32-bit sums cannot overflow,
-// calibrates their scale so that a typical correct match lands near the recognisers' distances,
-// picks exactly the layout's count of prototypes (k-medians per class, the common classes first),
-// builds the value table, 256 coarse centres and their class lists, and writes the file through the
-// engine's writer, checked by its reader. Deterministic: the same fonts give the same bytes, however
-// many threads render. Every Noto CJK face is held out for the tests and refused here.
+// code, fits 64 discriminant axes (LDA, with cells cut across two characters as classes of their
+// own, so that the axes part such cells from characters) into 16-bit weights whose 32-bit sums
+// cannot overflow, calibrates their scale so that a typical correct match lands near the
+// recognisers' distances, picks exactly the layout's count of prototypes (k-medians per class, the
+// common classes first), builds the value table, 256 coarse centres and their class lists, and
+// writes the file through the engine's writer, checked by its reader. Deterministic: the same fonts
+// give the same bytes, however many threads render. Every Noto CJK face is held out for the tests
+// and refused here.
 //
 //   build_cjk_classifier <code-table folder> <output folder> [file [first class last class]]
 //
@@ -27,6 +29,7 @@
 #include "tools/classifier_training/SampleSet.h"
 #include "tools/classifier_training/ValueTable.h"
 #include "tools/glyphs/GlyphRenderer.h"
+#include "tools/glyphs/StraddlingCell.h"
 
 #include <algorithm>
 #include <array>
@@ -66,6 +69,10 @@ constexpr double kSimplifiedMatchDistance = 870.0;
 constexpr double kProjectedRange = 30000.0;
 // The axes are fitted on at most this many samples of each class, spread over its fonts and sizes.
 constexpr size_t kFitSamplesPerClass = 12;
+// Pairs of first-level characters cut across for the axes' fit, and where the cuts fall in both
+// characters' ink: a line finder's box rarely falls in the middle.
+constexpr size_t kCutPairs = 8000;
+constexpr double kCutFractions[] = {0.3, 0.4, 0.5, 0.6, 0.7};
 // The common classes (first level, symbols, letters, digits, marks) take prototypes up to this
 // many each before the rarer classes take more than one.
 constexpr size_t kMostPrototypesPerClass = 8;
@@ -291,6 +298,57 @@ std::vector<std::vector<CjkRawFeatures>> renderSamples(const CjkTrainingRecord& 
     return samples;
 }
 
+// Cells cut across two characters of the first level, each pair a class of its own in the axes'
+// fit (never a prototype): the axes then also part such cells from the characters, which puts them
+// further from every class. Pairs of the drawn characters by a seeded generator, kCutPairs for the
+// whole first level (a run on a few classes takes its share); each cut at one of kCutFractions of
+// both characters' ink, at one of kSizes, in every training face that draws both. Answers the
+// number of pair classes added after the record's own.
+int32_t addCutCells(
+    const CjkTrainingRecord& record, const std::vector<std::vector<CjkRawFeatures>>& samples, SampleSet& fit)
+{
+    std::vector<char32_t> level1;
+    size_t level1Count = 0;
+    for (size_t cls = 0; cls < record.classCount(); ++cls) {
+        if (!record.common[cls] || record.characters[cls] < 0x3400)
+            continue;
+        ++level1Count;
+        if (!samples[cls].empty())
+            level1.push_back(record.characters[cls]);
+    }
+    if (level1.empty())
+        return 0;
+    std::vector<std::pair<char32_t, char32_t>> pairs(std::max<size_t>(1, kCutPairs * level1.size() / level1Count));
+    Lcg random {0xC075};
+    for (auto& [a, b] : pairs) {
+        a = level1[random.next() % level1.size()];
+        b = level1[random.next() % level1.size()];
+    }
+    std::vector<FaceSet> faces;
+    for (unsigned t = 0; t < threadCount(); ++t)
+        faces.push_back(openFaces(record.classSet));
+    std::vector<std::vector<CjkRawFeatures>> cuts(pairs.size());
+    parallelFor(pairs.size(), [&](unsigned thread, size_t p) {
+        RenderStyle style;
+        style.pixelSize = kSizes[p % std::size(kSizes)];
+        const double fraction = kCutFractions[p / std::size(kSizes) % std::size(kCutFractions)];
+        for (const auto& [face, latinOnly] : faces[thread]) {
+            InkCell cell;
+            if (latinOnly || !face->hasGlyph(pairs[p].first) || !face->hasGlyph(pairs[p].second)
+                || !RenderStraddlingCell(*face, pairs[p].first, pairs[p].second, style, fraction, cell))
+                continue;
+            CjkPlane plane {};
+            CjkRawFeatures raw {};
+            if (CjkCellRawFeatures(cell.width, cell.height, cell.ink.data(), plane, raw))
+                cuts[p].push_back(raw);
+        }
+    });
+    for (size_t p = 0; p < cuts.size(); ++p)
+        for (const CjkRawFeatures& raw : cuts[p])
+            fit.add(static_cast<uint16_t>(record.classCount() + p), raw);
+    return static_cast<int32_t>(pairs.size());
+}
+
 // Up to kFitSamplesPerClass samples of each class, spread evenly over its drawings.
 SampleSet fitSamples(const std::vector<std::vector<CjkRawFeatures>>& samples)
 {
@@ -403,9 +461,13 @@ std::vector<uint32_t> prototypeCounts(
 // the 32-bit sums: the few largest weights then stop at the 16-bit bound (ScaleProjection holds
 // them) and a few outlying drawings at the ends of the range, as the engine clamps them, while the
 // classes keep the distances the thresholds expect.
-IntegerProjection calibratedProjection(const CjkTrainingRecord& record, const SampleSet& fit)
+IntegerProjection calibratedProjection(
+    const CjkTrainingRecord& record, const std::vector<std::vector<CjkRawFeatures>>& samples, const SampleSet& fit)
 {
-    const Eigen::MatrixXd axes = DiscriminantAxes(fit, static_cast<int32_t>(record.classCount()), kCjkProjected);
+    SampleSet withCuts = fit;
+    const int32_t cutClasses = addCutCells(record, samples, withCuts);
+    const Eigen::MatrixXd axes
+        = DiscriminantAxes(withCuts, static_cast<int32_t>(record.classCount()) + cutClasses, kCjkProjected);
     const double measureScale = LargestSafeScale(axes, fit, kProjectedRange);
     const double measured = medianOwnDistance(fit, ScaleProjection(axes, measureScale, fit));
     const double bound = LargestSumSafeScale(axes);
@@ -523,7 +585,7 @@ std::vector<uint8_t> trainRecord(const CjkTrainingRecord& record, uint32_t first
         std::fprintf(stderr, "%s: no class drawn\n", name);
         std::exit(1);
     }
-    const IntegerProjection projection = calibratedProjection(record, fitSamples(samples));
+    const IntegerProjection projection = calibratedProjection(record, samples, fitSamples(samples));
     const std::vector<std::vector<Point>> points = projectSamples(samples, projection);
     uint32_t padding = 0;
     const std::vector<std::vector<Centre>> prototypes = fitPrototypes(record, points, padding);

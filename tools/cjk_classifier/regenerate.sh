@@ -3,8 +3,9 @@
 # installed fonts, in a Release build of its own (build-classifier/), which also writes the code
 # tables the classes take their characters from. A rerun gives the same bytes, on any number of threads
 # (LORIMEL_JOBS, 3 by default). On three threads of the shared 8-core machine the traditional set
-# (2.8 million drawings of 16,026 classes) trains in about 12 minutes, the simplified one (1.2 million
-# of 6,939) in about 4; building the builder the first time takes about 4 more.
+# (2.8 million drawings of 16,026 classes, and 8,000 pairs cut across for the axes) trains in 5 to 12
+# minutes by the machine's load, the simplified one (1.2 million of 6,939) in 3 to 4; building the
+# builder the first time takes about 4 more.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cmake -S "$root" -B "$root/build-classifier" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLORIMEL_TESTS=ON \

@@ -1,8 +1,10 @@
-// draw_text_picture FONT PIXELS WIDTH TEXT PICTURE: draws the UTF-8 text file in the font at the
-// size (pixels to the em; 46 is 11 points at 300 dpi), each of its lines a paragraph broken to fit
-// WIDTH pixels (0: one line each, as it stands), and writes the picture as a 1-bit BMP file. The
-// lines as drawn go to the standard output, a blank line between paragraphs, so that the text
-// stored beside the picture is the text that was drawn.
+// draw_text_picture FONT PIXELS WIDTH TEXT PICTURE [FACE]: draws the UTF-8 text file in the font at
+// the size (pixels to the em; 46 is 11 points at 300 dpi), each of its lines a paragraph broken to
+// fit WIDTH pixels (0: one line each, as it stands), and writes the picture as a 1-bit BMP file.
+// FACE picks a face of a font collection (0, the first, when left out): the Noto CJK collections
+// hold their Japanese, Korean, simplified and traditional Chinese faces so. The lines as drawn go
+// to the standard output, a blank line between paragraphs, so that the text stored beside the
+// picture is the text that was drawn.
 
 #include "ocr/core/Utf16.h"
 #include "ocr/image/BmpFile.h"
@@ -43,7 +45,7 @@ void printUtf8(const std::u32string& text)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: draw_text_picture FONT PIXELS WIDTH TEXT PICTURE.bmp\n");
+    std::fprintf(stderr, "usage: draw_text_picture FONT PIXELS WIDTH TEXT PICTURE.bmp [FACE]\n");
     return 2;
 }
 
@@ -51,21 +53,23 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    if (argc != 6)
+    if (argc != 6 && argc != 7)
         return usage();
     RenderStyle style;
     int32_t width = 0;
+    int faceIndex = 0;
     try {
         style.pixelSize = std::stoi(argv[2]);
         width = std::stoi(argv[3]);
+        faceIndex = argc == 7 ? std::stoi(argv[6]) : 0;
     } catch (const std::exception&) {
         return usage();
     }
-    if (style.pixelSize < 8 || style.pixelSize > 400 || width < 0)
+    if (style.pixelSize < 8 || style.pixelSize > 400 || width < 0 || faceIndex < 0)
         return usage();
-    const auto face = FontFace::open(argv[1]);
+    const auto face = FontFace::open(argv[1], faceIndex);
     if (!face) {
-        std::fprintf(stderr, "draw_text_picture: cannot open the font %s\n", argv[1]);
+        std::fprintf(stderr, "draw_text_picture: cannot open face %d of the font %s\n", faceIndex, argv[1]);
         return 1;
     }
     std::ifstream file(argv[4], std::ios::binary);

@@ -1,6 +1,5 @@
 #include "ocr/cjk/chinese/ChineseLatinRules.h"
 
-#include "ocr/cjk/chinese/ChineseCharKinds.h"
 #include "ocr/cjk/chinese/ChineseClasses.h"
 #include "ocr/cjk/common/CharNodes.h"
 #include "ocr/cjk/common/CjkNodeOps.h"
@@ -9,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -22,8 +23,21 @@ constexpr int32_t kCapitalAboveTenths = 12;
 constexpr int32_t kOneFromDashQuarters = 3;
 constexpr int32_t kDashFromOneHalves = 1;
 
-// Letters whose two cases look alike but for their size.
-constexpr std::string_view kLookAlikeCases = "cCoOsSuUvVwWxXzZ";
+// Letters whose case shows in their shape, and letters whose two cases look alike.
+constexpr std::string_view kPlainCase = "ABDEFGMNQRTKabdefghmnqrtk";
+constexpr std::string_view kLookAlikeCase = "cHhIiJjLlOoPpSsUuVvWwXxYyZz";
+
+// Letters and digits of one shape: the digit, the capital and the small letter (0 for none).
+struct ShapeTwins {
+    char digit;
+    char upper;
+    char lower;
+};
+constexpr ShapeTwins kShapeTwins[]
+    = {{'5', 'S', 's'}, {'9', 0, 'g'}, {'1', 'I', 'l'}, {'0', 'O', 'o'}, {'2', 'Z', 'z'}};
+
+// A gap between letters at least this many times the typical one parts two words.
+constexpr int32_t kWordGapTimes = 2;
 
 uint16_t oneOf(bool simplified)
 {
@@ -36,9 +50,101 @@ bool isLetter(uint16_t code)
     return LatinLetterClass(code, kinds);
 }
 
-bool isLookAlike(uint16_t code)
+bool inList(std::string_view list, uint16_t code)
 {
-    return code < 0x80 && kLookAlikeCases.find(static_cast<char>(code)) != std::string_view::npos;
+    return code < 0x80 && list.find(static_cast<char>(code)) != std::string_view::npos;
+}
+
+bool isPlainCase(uint16_t code)
+{
+    return inList(kPlainCase, code);
+}
+
+bool isSmallLetter(uint16_t code)
+{
+    return code >= 'a' && code <= 'z';
+}
+
+bool isCapital(uint16_t code)
+{
+    return code >= 'A' && code <= 'Z';
+}
+
+// Letters and digits: the single-byte codes the word spacing reads as words.
+bool isWordChar(uint16_t code)
+{
+    return isLetter(code) || IsAsciiDigit(code);
+}
+
+// The case the height gives a letter against the reference height: 1 a capital, -1 a small letter,
+// 0 undecided (no reference, or between the two bounds).
+int caseByHeight(const PageNode& c, int32_t referenceHeight)
+{
+    if (referenceHeight <= 0)
+        return 0;
+    const int32_t tenths = 10 * c.box.height();
+    if (tenths < kSmallBelowTenths * referenceHeight)
+        return -1;
+    return tenths > kCapitalAboveTenths * referenceHeight ? 1 : 0;
+}
+
+// A look-alike letter takes the case its two neighbouring characters agree on when both pass the
+// neighbour test.
+void settleCaseBetween(PageNode* line, bool (*neighbour)(uint16_t))
+{
+    for (PageNode* c = line->firstChild; c != nullptr; c = c->next) {
+        const uint16_t code = firstCode(c);
+        if (!inList(kLookAlikeCase, code) || c->prev == nullptr || c->next == nullptr)
+            continue;
+        const uint16_t before = firstCode(c->prev);
+        const uint16_t after = firstCode(c->next);
+        if (!neighbour(before) || !neighbour(after))
+            continue;
+        if (isSmallLetter(before) && isSmallLetter(after) && LowerOfLookAlike(code) != code)
+            PromoteCodeInNode(*c, LowerOfLookAlike(code), 0);
+        else if (isCapital(before) && isCapital(after) && UpperOfLookAlike(code) != code)
+            PromoteCodeInNode(*c, UpperOfLookAlike(code), 0);
+    }
+}
+
+bool holds(const PageNode& c, uint16_t code)
+{
+    const uint16_t* end = c.candCodes + std::min<uint16_t>(c.candCount, 10);
+    return std::find(c.candCodes, end, code) != end;
+}
+
+// The twins of the code's shape; none for a code without.
+const ShapeTwins* twinsOf(uint16_t code)
+{
+    for (const ShapeTwins& twins : kShapeTwins)
+        if (code != 0 && (code == twins.digit || code == twins.upper || code == twins.lower))
+            return &twins;
+    return nullptr;
+}
+
+// The twin the neighbours and the height ask for; 0 when they do not decide.
+uint16_t wantedTwin(const PageNode& c, const ShapeTwins& twins, int32_t referenceHeight)
+{
+    int digits = 0;
+    int capitals = 0;
+    int small = 0;
+    for (const PageNode* n : {c.prev, c.next}) {
+        if (n == nullptr || n->kind != PageNodeKind::Char)
+            continue;
+        const uint16_t code = firstCode(n);
+        digits += IsAsciiDigit(code) ? 1 : 0;
+        capitals += isCapital(code) ? 1 : 0;
+        small += isSmallLetter(code) ? 1 : 0;
+    }
+    if (digits > 0 && capitals + small == 0)
+        return static_cast<uint16_t>(twins.digit);
+    if (digits > 0 || capitals + small == 0)
+        return 0;
+    int letterCase = caseByHeight(c, referenceHeight);
+    if (letterCase == 0)
+        letterCase = small == 0 ? 1 : capitals == 0 ? -1 : 0;
+    const char letter = letterCase > 0 ? twins.upper : letterCase < 0 ? twins.lower : 0;
+    return static_cast<uint16_t>(static_cast<unsigned char>(letter));
 }
 
 bool isCjk(uint16_t code)
@@ -130,37 +236,118 @@ void SettleCaseByHeight(PageNode* line, int32_t referenceHeight)
         const uint16_t code = firstCode(c);
         if (!isLetter(code) || c->candDist[0] >= kTrustedDistance)
             continue;
-        const int32_t tenths = 10 * c->box.height();
+        const int letterCase = caseByHeight(*c, referenceHeight);
         const auto letter = static_cast<char>(code);
-        if (std::isupper(letter) != 0 && tenths < kSmallBelowTenths * referenceHeight && letter != 'I' && letter != 'L'
-            && letter != 'P' && letter != 'Y')
+        if (letterCase < 0 && isCapital(code) && !inList("ILPY", code))
             setFirst(*c, static_cast<uint16_t>(std::tolower(letter)));
-        else if (std::islower(letter) != 0 && tenths > kCapitalAboveTenths * referenceHeight && letter != 'i'
-            && letter != 'l' && letter != 'p' && letter != 'y')
+        else if (letterCase > 0 && isSmallLetter(code) && !inList("ilpy", code))
             setFirst(*c, static_cast<uint16_t>(std::toupper(letter)));
     }
 }
 
 void SettleCaseByNeighbours(PageNode* line)
 {
+    if (line != nullptr)
+        settleCaseBetween(line, isPlainCase);
+}
+
+void LowerLookAlikesBetweenSmallLetters(PageNode* line)
+{
+    if (line != nullptr)
+        settleCaseBetween(line, isSmallLetter);
+}
+
+void SettleLookAlikeLettersAndDigits(PageNode* line, int32_t referenceHeight)
+{
     if (line == nullptr)
         return;
     for (PageNode* c = line->firstChild; c != nullptr; c = c->next) {
         const uint16_t code = firstCode(c);
-        if (!isLookAlike(code) || c->prev == nullptr || c->next == nullptr)
+        const ShapeTwins* twins = c->kind == PageNodeKind::Char ? twinsOf(code) : nullptr;
+        if (twins == nullptr)
             continue;
-        const uint16_t before = firstCode(c->prev);
-        const uint16_t after = firstCode(c->next);
-        if (!isLetter(before) || !isLetter(after) || isLookAlike(before) || isLookAlike(after))
-            continue;
-        const auto letter = static_cast<char>(code);
-        const bool lower = std::islower(static_cast<char>(before)) != 0 && std::islower(static_cast<char>(after)) != 0;
-        const bool upper = std::isupper(static_cast<char>(before)) != 0 && std::isupper(static_cast<char>(after)) != 0;
-        if (lower && std::isupper(letter) != 0)
-            setFirst(*c, static_cast<uint16_t>(std::tolower(letter)));
-        else if (upper && std::islower(letter) != 0)
-            setFirst(*c, static_cast<uint16_t>(std::toupper(letter)));
+        const uint16_t wanted = wantedTwin(*c, *twins, referenceHeight);
+        const bool caseTwin = isLetter(code) && isLetter(wanted);
+        if (wanted != 0 && wanted != code && (caseTwin || holds(*c, wanted)))
+            PromoteCodeInNode(*c, wanted, 0);
     }
+}
+
+int InsertLatinWordSpaces(PageNodePool& pool, PageNode* line)
+{
+    if (line == nullptr)
+        return 0;
+    // Pairs of neighbouring letters or digits with nothing between them.
+    std::vector<PageNode*> lefts;
+    std::vector<int32_t> gaps;
+    for (PageNode* c = line->firstChild; c != nullptr && c->next != nullptr; c = c->next)
+        if (c->kind == PageNodeKind::Char && c->next->kind == PageNodeKind::Char && isWordChar(firstCode(c))
+            && isWordChar(firstCode(c->next))) {
+            lefts.push_back(c);
+            gaps.push_back(c->next->box.left - c->box.right - 1);
+        }
+    // The typical gap between letters: the median of the gaps where neither side is thin.
+    std::vector<int32_t> letterGaps;
+    for (size_t i = 0; i < lefts.size(); ++i)
+        if (ThinCharKind(firstCode(lefts[i])) != 2 && ThinCharKind(firstCode(lefts[i]->next)) != 2)
+            letterGaps.push_back(gaps[i]);
+    if (letterGaps.size() < 2)
+        return 0;
+    std::nth_element(
+        letterGaps.begin(), letterGaps.begin() + static_cast<std::ptrdiff_t>(letterGaps.size() / 2), letterGaps.end());
+    const int32_t typical = std::max<int32_t>(1, letterGaps[letterGaps.size() / 2]);
+    int inserted = 0;
+    for (size_t i = 0; i < lefts.size(); ++i) {
+        // A thin letter stands in a wide cell of blank: beside one, a word gap is twice as wide.
+        const bool thin = ThinCharKind(firstCode(lefts[i])) == 2 || ThinCharKind(firstCode(lefts[i]->next)) == 2;
+        if (gaps[i] <= (thin ? 2 : 1) * kWordGapTimes * typical)
+            continue;
+        PageNode* left = lefts[i];
+        const PageBox box {static_cast<int16_t>(left->box.right + 1), line->box.top,
+            static_cast<int16_t>(left->next->box.left - 1), line->box.bottom};
+        PageNode* space = InsertCharReading(pool, line, left, left->next, box, ' ', 0);
+        if (space == nullptr)
+            break;
+        space->kind = PageNodeKind::Space;
+        ++inserted;
+    }
+    return inserted;
+}
+
+bool PutCodeFirstByKind(PageNode& character, uint16_t code, uint16_t kindMask, ChineseCodeTable table)
+{
+    if ((ChineseKindsOf(code, table) & kindMask) == 0)
+        return false;
+    const uint16_t count = std::min<uint16_t>(character.candCount, 10);
+    uint16_t at = static_cast<uint16_t>(
+        std::find(character.candCodes, character.candCodes + count, code) - character.candCodes);
+    uint16_t aux = 0;
+    uint16_t distance = 0;
+    if (at < count) {
+        aux = character.candAux[at];
+        distance = character.candDist[at];
+    } else {
+        at = std::min<uint16_t>(count, 9);
+        character.candCount = std::min<uint16_t>(count + 1, 10);
+    }
+    for (uint16_t i = at; i > 0; --i) {
+        character.candCodes[i] = character.candCodes[i - 1];
+        character.candAux[i] = character.candAux[i - 1];
+        character.candDist[i] = character.candDist[i - 1];
+    }
+    character.candCodes[0] = code;
+    character.candAux[0] = aux;
+    character.candDist[0] = distance;
+    return true;
+}
+
+void SortPageLinesByRight(PageNode* firstBlock, bool descending)
+{
+    for (PageNode* block = firstBlock; block != nullptr; block = block->next)
+        for (PageNode* line = block->firstChild; line != nullptr; line = line->next) {
+            const bool down = descending == (line->mark == 0);
+            SortCjkChildrenByRight(line, !down);
+        }
 }
 
 void ApplyChineseLatinRules(

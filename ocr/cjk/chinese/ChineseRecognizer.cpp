@@ -1,6 +1,7 @@
 #include "ocr/cjk/chinese/ChineseRecognizer.h"
 
 #include "ocr/cjk/common/CellBitmaps.h"
+#include "ocr/cjk/common/CharNodes.h"
 #include "ocr/core/NotAvailableStages.h"
 #include "ocr/core/OcrModeMask.h"
 
@@ -50,15 +51,6 @@ std::optional<CandidateList> readBox(
     return list;
 }
 
-void writeCandidates(PageNode& node, const CandidateList& list)
-{
-    node.candCount = list.count;
-    std::copy_n(list.codes, 10, node.candCodes);
-    std::copy_n(list.aux, 10, node.candAux);
-    std::copy_n(list.dist, 10, node.candDist);
-    node.status = list.reject;
-}
-
 } // namespace
 
 int ChineseRecognizer::recognizeLine(PageNodePool& pool, PageNode* line, const CjkLineRequest& request, BitmapPTR page)
@@ -79,7 +71,7 @@ int ChineseRecognizer::recognizeLine(PageNodePool& pool, PageNode* line, const C
         readings.push_back(*reading);
     }
     for (size_t i = 0; i < boxes.size(); ++i)
-        writeCandidates(*boxes[i], readings[i]);
+        WriteCandidates(*boxes[i], readings[i]);
     const bool simplified = request.classBit32;
     m_phrasePass.run(pool, line, simplified ? OcrChineseGb : OcrChineseBig5,
         simplified ? CjkCellClasses::Simplified : CjkCellClasses::Traditional, request.direction, request.rotation);

@@ -32,6 +32,15 @@ PageNode* InsertCharReading(
     return character;
 }
 
+void WriteCandidates(PageNode& character, const CandidateList& list)
+{
+    character.candCount = list.count;
+    std::copy_n(list.codes, 10, character.candCodes);
+    std::copy_n(list.aux, 10, character.candAux);
+    std::copy_n(list.dist, 10, character.candDist);
+    character.status = list.reject;
+}
+
 PageBox UnionBox(PageBox a, PageBox b)
 {
     return {std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right), std::min(a.bottom, b.bottom)};

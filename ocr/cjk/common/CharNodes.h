@@ -22,6 +22,9 @@ PageNode* InsertCharCopy(PageNodePool& pool, PageNode* line, PageNode* prev, Pag
 PageNode* InsertCharReading(
     PageNodePool& pool, PageNode* line, PageNode* prev, PageNode* next, PageBox box, uint16_t code, uint16_t distance);
 
+// The list's count, codes, second values, distances and reject flag into the character.
+void WriteCandidates(PageNode& character, const CandidateList& list);
+
 // The union of two boxes.
 PageBox UnionBox(PageBox a, PageBox b);
 

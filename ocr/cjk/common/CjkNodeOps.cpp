@@ -73,6 +73,15 @@ void MoveCandidateToFront(PageNode& character, uint16_t place)
     character.candCodes[0] = code;
 }
 
+void ExchangeCandidates(PageNode& character, uint16_t a, uint16_t b)
+{
+    const uint16_t count = std::min(character.candCount, kCandidates);
+    if (a >= count || b >= count)
+        return;
+    std::swap(character.candCodes[a], character.candCodes[b]);
+    std::swap(character.candDist[a], character.candDist[b]);
+}
+
 void PromoteCodeInNode(PageNode& character, uint16_t code, uint16_t place)
 {
     const uint16_t count = std::min(character.candCount, kCandidates);
@@ -80,9 +89,7 @@ void PromoteCodeInNode(PageNode& character, uint16_t code, uint16_t place)
         return;
     const auto found = std::find(character.candCodes, character.candCodes + count, code);
     if (found != character.candCodes + count) {
-        const auto at = static_cast<size_t>(found - character.candCodes);
-        std::swap(character.candCodes[at], character.candCodes[place]);
-        std::swap(character.candDist[at], character.candDist[place]);
+        ExchangeCandidates(character, static_cast<uint16_t>(found - character.candCodes), place);
         return;
     }
     for (uint16_t i = std::min<uint16_t>(count, kCandidates - 1); i > place; --i) {

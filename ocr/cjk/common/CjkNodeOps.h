@@ -21,9 +21,14 @@ void RebuildCjkLineBoxes(PageNodePool& pool, PageNode* block);
 // the first place keeps its distance. Nothing for place 0 or a place past the count.
 void MoveCandidateToFront(PageNode& character, uint16_t place);
 
+// The candidates at places a and b exchange code and distance; nothing when either lies past the
+// count.
+void ExchangeCandidates(PageNode& character, uint16_t a, uint16_t b);
+
 // Puts the code at the place: a candidate already held exchanges code and distance with the one
-// there; otherwise the candidates from the place move down one (a full list loses its tenth) and the
-// code takes the place with the distance that was there.
+// there (and stays where it is when the place lies past the count); otherwise the candidates from
+// the place move down one (a full list loses its tenth) and the code takes the place with the
+// distance that was there.
 void PromoteCodeInNode(PageNode& character, uint16_t code, uint16_t place);
 
 // The second distance takes the first; the first becomes a score of 256 less the first distance's

@@ -4,11 +4,13 @@
 
 #include "tools/glyphs/GlyphRenderer.h"
 #include "tests/support/SkipUnlessInstalled.h"
+#include "tools/glyphs/StraddlingCell.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -184,4 +186,37 @@ TEST(GlyphRendererTest, InkRowsFromTopTurnTheRowsOver)
 {
     const GlyphCell cell {3, 2, {0, 255, 255, 255, 255, 0}}; // bottom row first: ink at its left
     EXPECT_EQ(InkRowsFromTop(cell), (std::vector<uint8_t> {0, 0, 1, 1, 0, 0}));
+}
+
+// A cell cut across two characters runs from the fraction of the first one's drawn columns to the
+// same fraction of the second one's, cropped to the ink rows between.
+TEST(GlyphRendererTest, AStraddlingCellRunsFromOneCharacterIntoTheNext)
+{
+    SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(kDejaVuSans), "fonts-dejavu-core is not installed");
+    const std::unique_ptr<FontFace> face = openInstalled(kDejaVuSans);
+    RenderStyle style;
+    style.pixelSize = 40;
+    BitmapPTR line {};
+    std::vector<LineGlyph> glyphs;
+    ASSERT_TRUE(face->renderLine(U"Lo", style, line, &glyphs));
+    std::free(line.header);
+    ASSERT_EQ(glyphs.size(), 2u);
+    for (const double fraction : {0.0, 0.5, 1.0}) {
+        InkCell cell;
+        ASSERT_TRUE(RenderStraddlingCell(*face, U'L', U'o', style, fraction, cell));
+        const auto at
+            = [fraction](const LineGlyph& g) { return g.left + static_cast<int32_t>(fraction * (g.right - g.left)); };
+        EXPECT_EQ(cell.width, at(glyphs[1]) - at(glyphs[0]) + 1) << fraction;
+        ASSERT_EQ(static_cast<int>(cell.ink.size()), cell.width * cell.height);
+        EXPECT_EQ(std::count(cell.ink.begin(), cell.ink.begin() + cell.width, 1) > 0, true) << "ink in the top row";
+    }
+    // The cut from the middle of "L" holds its foot only, lower than the whole "L".
+    InkCell middle;
+    ASSERT_TRUE(RenderStraddlingCell(*face, U'L', U'o', style, 0.5, middle));
+    GlyphCell whole;
+    ASSERT_TRUE(face->renderCell(U'L', style, whole));
+    EXPECT_LT(middle.height, whole.height);
+    // A space draws no ink to cut into.
+    InkCell none;
+    EXPECT_FALSE(RenderStraddlingCell(*face, U'L', U' ', style, 0.5, none));
 }

@@ -134,11 +134,13 @@ TEST(ChineseAccuracy, CellsCutAcrossTwoCharactersLieBeyondTheRejectLimit)
         const auto far = static_cast<size_t>(d.end() - std::upper_bound(d.begin(), d.end(), kReject));
         std::printf("%s %d px: %zu of %zu straddling cells beyond %u (fifth %u, median %u)\n", kHeldOutFaces[i].family,
             kFloorSize, far, d.size(), kReject, d[d.size() / 5], d[d.size() / 2]);
-        // The simplified set keeps four in five beyond the limit. The traditional set's first level is
-        // half as large again and its cut cells lie nearer some class: at the scale that keeps its
-        // correct readings' median below 900, only a third to a half of them pass the limit.
+        // The simplified set keeps four in five beyond the limit. The traditional set's cut cells lie
+        // only 2.1-2.25 times as far as its correct readings' median (the fifth nearest of them), so
+        // at the scale that keeps that median below 900 two in five pass the limit: they resemble no
+        // character, but among the 5,401 first-level classes (the simplified set has 3,755) one
+        // always lies that near.
         const bool traditional = kHeldOutFaces[i].classSet == CjkCellClasses::Traditional;
-        EXPECT_GE(static_cast<double>(far) / static_cast<double>(d.size()), traditional ? 0.35 : 0.80)
+        EXPECT_GE(static_cast<double>(far) / static_cast<double>(d.size()), traditional ? 0.38 : 0.80)
             << kHeldOutFaces[i].family;
     }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 constexpr uint16_t T = CjkCellClasses::Traditional;
@@ -77,6 +79,66 @@ TEST(ChineseCharKinds, EachTestMarksItsKindOnly)
         EXPECT_EQ(c.test(c.code, kinds), c.is) << std::hex << c.code;
         EXPECT_EQ(kinds, 0x100 | c.bit) << std::hex << c.code;
     }
+}
+
+TEST(ChineseCharKinds, KindsOfACodeByTheTable)
+{
+    struct Case {
+        uint16_t code;
+        ChineseCodeTable table;
+        uint16_t kinds;
+    };
+    const Case cases[] = {
+        {'a', ChineseCodeTable::Big5, ChineseCharKind::Lower},
+        {'Z', ChineseCodeTable::Gb, ChineseCharKind::Upper},
+        {'7', ChineseCodeTable::Either, ChineseCharKind::Digit},
+        {'?', ChineseCodeTable::Big5, ChineseCharKind::AsciiPunctuation},
+        {' ', ChineseCodeTable::Big5, 0},
+        {storedCode(0xA440), ChineseCodeTable::Big5, ChineseCharKind::Hanzi}, // 一 in Big5
+        {storedCode(0xA440), ChineseCodeTable::Gb, 0},
+        // Big5 hanzi, and a kana of GB's symbol rows.
+        {storedCode(0xA4A1), ChineseCodeTable::Either, ChineseCharKind::Hanzi | ChineseCharKind::Symbol},
+        {storedCode(0xB0A1), ChineseCodeTable::Either, ChineseCharKind::Hanzi},
+        {storedCode(0xA1A3), ChineseCodeTable::Either, ChineseCharKind::Symbol},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChineseKindsOf(c.code, c.table), c.kinds) << std::hex << c.code;
+}
+
+TEST(ChineseCharKinds, DigitTestsCaseMapsAndThinCharacters)
+{
+    EXPECT_TRUE(IsAsciiDigit('0'));
+    EXPECT_FALSE(IsAsciiDigit('O'));
+    EXPECT_TRUE(IsSingleByteMark('-'));
+    EXPECT_FALSE(IsSingleByteMark('x'));
+    EXPECT_FALSE(IsSingleByteMark('4'));
+    EXPECT_FALSE(IsSingleByteMark(storedCode(0xA440)));
+    // 一 to 十 and ○ of each set, each only in its own set.
+    for (const uint16_t big5 : {0xA440, 0xA57C, 0xA451, 0xA1B3})
+        EXPECT_TRUE(IsNumeral(storedCode(big5), false) && !IsNumeral(storedCode(big5), true)) << std::hex << big5;
+    for (const uint16_t gb : {0xD2BB, 0xCBC4, 0xCAAE, 0xA1F0})
+        EXPECT_TRUE(IsNumeral(storedCode(gb), true) && !IsNumeral(storedCode(gb), false)) << std::hex << gb;
+    EXPECT_TRUE(IsNumeral('9', true));
+    EXPECT_FALSE(IsNumeral(storedCode(0xA4A4), false)); // 中
+    EXPECT_TRUE(IsDigitLike(storedCode(0xA143), false)); // 。
+    EXPECT_TRUE(IsDigitLike(storedCode(0xA1F0), true)); // ○
+    EXPECT_FALSE(IsDigitLike(storedCode(0xA1A3), false));
+    EXPECT_FALSE(IsDigitLike('0', false));
+    for (const char c : std::string_view("cijkopsuvwxz")) {
+        const auto upper = static_cast<uint16_t>(c - 'a' + 'A');
+        EXPECT_EQ(UpperOfLookAlike(static_cast<uint16_t>(c)), upper) << c;
+        EXPECT_EQ(LowerOfLookAlike(upper), static_cast<uint16_t>(c)) << c;
+    }
+    EXPECT_EQ(UpperOfLookAlike('a'), 'a');
+    EXPECT_EQ(LowerOfLookAlike('B'), 'B');
+    EXPECT_EQ(UpperOfLookAlike('C'), 'C');
+    EXPECT_EQ(ThinCharKind('('), 2);
+    EXPECT_EQ(ThinCharKind('|'), 2);
+    EXPECT_EQ(ThinCharKind('l'), 2);
+    EXPECT_EQ(ThinCharKind('m'), 1);
+    EXPECT_EQ(ThinCharKind('W'), 1);
+    EXPECT_EQ(ThinCharKind('a'), 0);
+    EXPECT_EQ(ThinCharKind(storedCode(0xA440)), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,115 @@ TEST_F(ChineseLatinRulesTest, TheDispatcherRunsTheDotRuleOnlyAcrossTheLine)
     PageNode* turned = line({{'.', 0, 20, 3, 17}, {'.', 4, 4, 7, 0}});
     ApplyChineseLatinRules(tree.pool, turned, ChineseLatinRuleSettings {}, 0, 1);
     EXPECT_EQ(firsts(turned), u":");
+}
+
+TEST_F(ChineseLatinRulesTest, LookAlikesBetweenSmallLettersBecomeSmall)
+{
+    // "S" between "a" and "e" becomes small; "O" between "x" and "b" too (any small letters); "K"
+    // has no look-alike case; "W" between a small and a capital letter stays.
+    PageNode* l = line({{'a', 0, 14, 9, 0}, {'S', 10, 14, 19, 0}, {'e', 20, 14, 29, 0}, {'x', 30, 14, 39, 0},
+        {'O', 40, 14, 49, 0}, {'b', 50, 20, 59, 0}, {'K', 60, 20, 69, 0}, {'r', 70, 14, 79, 0}, {'W', 80, 20, 89, 0},
+        {'B', 90, 20, 99, 0}});
+    LowerLookAlikesBetweenSmallLetters(l);
+    EXPECT_EQ(firsts(l), u"asexobKrWB");
+}
+
+TEST_F(ChineseLatinRulesTest, ShapeTwinsFollowTheirNeighbours)
+{
+    auto withCandidate = [](PageNode* c, uint16_t code) {
+        c->candCodes[c->candCount] = code;
+        c->candDist[c->candCount] = 900;
+        ++c->candCount;
+    };
+    // "2S0" reads "250" when "5" is a candidate of the "S"; "1" between capitals reads "I" when held.
+    PageNode* digits = line({{'2', 0, 20, 9, 0}, {'S', 10, 20, 19, 0}, {'0', 20, 20, 29, 0}, {'A', 30, 20, 39, 0},
+        {'1', 40, 20, 49, 0}, {'B', 50, 20, 59, 0}});
+    std::vector<PageNode*> c;
+    for (PageNode* n = digits->firstChild; n != nullptr; n = n->next)
+        c.push_back(n);
+    withCandidate(c[1], '5');
+    withCandidate(c[4], 'I');
+    SettleLookAlikeLettersAndDigits(digits, 0);
+    EXPECT_EQ(firsts(digits), u"250AIB");
+    EXPECT_EQ(c[1]->candCodes[1], 'S');
+    // Without the digit among its candidates a letter stays a letter; case twins need no candidate:
+    // "s" between capitals is "S", "0" between small letters is "o" only when held.
+    PageNode* letters = line({{'9', 0, 20, 9, 0}, {'S', 10, 20, 19, 0}, {'9', 20, 20, 29, 0}, {'A', 30, 20, 39, 0},
+        {'s', 40, 20, 49, 0}, {'B', 50, 20, 59, 0}, {'x', 60, 14, 69, 0}, {'0', 70, 14, 79, 0}, {'y', 80, 14, 89, 0}});
+    SettleLookAlikeLettersAndDigits(letters, 0);
+    EXPECT_EQ(firsts(letters), u"9S9ASBx0y");
+    // The height decides the case of a letter between letters of both cases: against a reference
+    // of 14, "s" 26 high between "a" and "B" is a capital.
+    PageNode* heights = line({{'a', 0, 14, 9, 0}, {'s', 10, 26, 19, 0}, {'B', 20, 20, 29, 0}});
+    SettleLookAlikeLettersAndDigits(heights, 14);
+    EXPECT_EQ(firsts(heights), u"aSB");
+}
+
+TEST_F(ChineseLatinRulesTest, SpacesPartLatinWordsWiderApartThanTheTypicalGap)
+{
+    // "ab cdl 1" with gaps of 2 inside the words and 9 between them. Beside the thin "l" and "1" the
+    // gaps set no typical gap and part words only past 8: 5 does not, 12 does. No space between Latin
+    // and CJK characters.
+    const uint16_t han = storedCode(0xA4A4);
+    PageNode* l = line({{'a', 0, 14, 9, 0}, {'b', 12, 20, 21, 0}, {'c', 31, 14, 40, 0}, {'d', 43, 20, 52, 0},
+        {'l', 58, 20, 60, 0}, {'1', 73, 20, 75, 0}, {han, 90, 20, 109, 0}, {'e', 130, 14, 139, 0}});
+    EXPECT_EQ(InsertLatinWordSpaces(tree.pool, l), 2);
+    const std::vector<const PageNode*> c = PageTreeFixture::children(l);
+    ASSERT_EQ(c.size(), 10u);
+    EXPECT_EQ(c[2]->kind, PageNodeKind::Space);
+    EXPECT_EQ(c[2]->box, PageTreeFixture::box(22, 40, 30, 0));
+    EXPECT_EQ(c[2]->candCodes[0], ' ');
+    EXPECT_EQ(c[5]->candCodes[0], 'l');
+    EXPECT_EQ(c[6]->kind, PageNodeKind::Space);
+    EXPECT_EQ(InsertLatinWordSpaces(tree.pool, l), 0); // the space stands between them now
+    // One measured gap is too few to tell words apart.
+    EXPECT_EQ(InsertLatinWordSpaces(tree.pool, line({{'a', 0, 14, 9, 0}, {'b', 40, 14, 49, 0}})), 0);
+}
+
+TEST_F(ChineseLatinRulesTest, CodesComeFirstOnlyWhenTheirKindIsAdmitted)
+{
+    PageNode* l = line({{'l', 0, 20, 9, 0}});
+    PageNode& c = *l->firstChild;
+    c.candAux[0] = 7;
+    c.candCodes[1] = '1';
+    c.candAux[1] = 3;
+    c.candDist[1] = 800;
+    c.candCount = 2;
+    EXPECT_FALSE(PutCodeFirstByKind(c, '1', ChineseCharKind::Upper | ChineseCharKind::Lower, ChineseCodeTable::Big5));
+    EXPECT_EQ(c.candCodes[0], 'l');
+    // A held code moves up with its values.
+    EXPECT_TRUE(PutCodeFirstByKind(c, '1', ChineseCharKind::Digit, ChineseCodeTable::Big5));
+    EXPECT_EQ(c.candCodes[0], '1');
+    EXPECT_EQ(c.candAux[0], 3);
+    EXPECT_EQ(c.candDist[0], 800);
+    EXPECT_EQ(c.candCodes[1], 'l');
+    EXPECT_EQ(c.candAux[1], 7);
+    // A new code comes in with zero values; a full list loses its last.
+    const uint16_t one = storedCode(0xA440);
+    c.candCount = 10;
+    for (uint16_t i = 2; i < 10; ++i)
+        c.candCodes[i] = static_cast<uint16_t>('a' + i);
+    EXPECT_TRUE(PutCodeFirstByKind(c, one, ChineseCharKind::Hanzi, ChineseCodeTable::Big5));
+    EXPECT_EQ(c.candCount, 10);
+    EXPECT_EQ(c.candCodes[0], one);
+    EXPECT_EQ(c.candAux[0], 0);
+    EXPECT_EQ(c.candDist[0], 0);
+    EXPECT_EQ(c.candCodes[1], '1');
+    EXPECT_EQ(c.candCodes[9], 'a' + 8);
+    EXPECT_FALSE(PutCodeFirstByKind(c, one, ChineseCharKind::Hanzi, ChineseCodeTable::Gb));
+}
+
+TEST_F(ChineseLatinRulesTest, ThePageSortGoesByTheFlagAndEachLinesMark)
+{
+    PageNode* first = line({{'b', 20, 20, 29, 0}, {'a', 0, 20, 9, 0}, {'c', 40, 20, 49, 0}});
+    PageNode* marked = line({{'b', 20, 20, 29, 0}, {'a', 0, 20, 9, 0}, {'c', 40, 20, 49, 0}});
+    marked->mark = 1;
+    SortPageLinesByRight(tree.pool.firstTop, false);
+    EXPECT_EQ(firsts(first), u"abc");
+    EXPECT_EQ(firsts(marked), u"cba");
+    SortPageLinesByRight(tree.pool.firstTop, true);
+    EXPECT_EQ(firsts(first), u"cba");
+    EXPECT_EQ(firsts(marked), u"abc");
 }
 
 } // namespace

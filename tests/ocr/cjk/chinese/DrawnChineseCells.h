@@ -10,6 +10,7 @@
 #include "ocr/core/CandidateList.h"
 #include "ocr/core/CjkCellImage.h"
 #include "tools/glyphs/GlyphRenderer.h"
+#include "tools/glyphs/StraddlingCell.h"
 
 #include <cstdint>
 #include <memory>
@@ -68,11 +69,7 @@ inline uint16_t shapeFlagsOf(int w, int h, int s)
     return flags;
 }
 
-struct Cell {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> ink; // 1 for ink, rows from the top
-};
+using Cell = InkCell;
 
 // The candidates of a cell drawn on a line of size lineSize.
 inline int classifyCell(int (*classify)(const CjkCellImage&, CandidateList&, const uint8_t*), const Cell& cell,
@@ -105,42 +102,7 @@ inline bool drawStraddlingCell(FontFace& face, char32_t first, char32_t second, 
 {
     RenderStyle style;
     style.pixelSize = size;
-    BitmapPTR line {};
-    std::vector<LineGlyph> glyphs;
-    if (!face.renderLine(std::u32string {first, second}, style, line, &glyphs) || glyphs.size() != 2
-        || glyphs[0].left < 0 || glyphs[1].left < 0) {
-        std::free(line.header);
-        return false;
-    }
-    const int32_t width = line.header->width;
-    const int32_t height = line.header->height < 0 ? -line.header->height : line.header->height;
-    const int64_t stride = dibStride(width, 1);
-    const auto inkAt = [&](int32_t x, int32_t yFromTop) {
-        const uint8_t* row = line.bits + static_cast<int64_t>(height - 1 - yFromTop) * stride;
-        return (row[x / 8] & (0x80 >> (x % 8))) == 0;
-    };
-    const int32_t left = (glyphs[0].left + glyphs[0].right) / 2;
-    const int32_t right = (glyphs[1].left + glyphs[1].right) / 2;
-    int32_t top = height;
-    int32_t bottom = -1;
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = left; x <= right; ++x)
-            if (inkAt(x, y)) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    if (bottom < 0) {
-        std::free(line.header);
-        return false;
-    }
-    cell.width = right - left + 1;
-    cell.height = bottom - top + 1;
-    cell.ink.assign(static_cast<size_t>(cell.width) * static_cast<size_t>(cell.height), 0);
-    for (int32_t y = top; y <= bottom; ++y)
-        for (int32_t x = left; x <= right; ++x)
-            cell.ink[static_cast<size_t>((y - top) * cell.width + (x - left))] = inkAt(x, y) ? 1 : 0;
-    std::free(line.header);
-    return true;
+    return RenderStraddlingCell(face, first, second, style, 0.5, cell);
 }
 
 struct TestCharacter {

@@ -73,6 +73,23 @@ TEST(CjkNodeOps, CandidatesMoveToTheFront)
     EXPECT_EQ(held.candCodes[2], 'a');
 }
 
+TEST(CjkNodeOps, CandidatesExchangeCodeAndDistanceWithinTheCount)
+{
+    PageNode node = candidates({{'a', 10}, {'b', 20}, {'c', 30}});
+    ExchangeCandidates(node, 0, 2);
+    EXPECT_EQ(node.candCodes[0], 'c');
+    EXPECT_EQ(node.candDist[0], 30);
+    EXPECT_EQ(node.candCodes[2], 'a');
+    EXPECT_EQ(node.candDist[2], 10);
+    ExchangeCandidates(node, 1, 3); // past the count: nothing moves
+    EXPECT_EQ(node.candCodes[1], 'b');
+    EXPECT_EQ(node.candCount, 3);
+    // A held code asked to the place just past the count stays in the list.
+    PromoteCodeInNode(node, 'a', 3);
+    EXPECT_EQ(node.candCount, 3);
+    EXPECT_EQ(node.candCodes[2], 'a');
+}
+
 TEST(CjkNodeOps, DistancesBecomeAScore)
 {
     CandidateList two {};
