@@ -8,11 +8,20 @@
 #include "ocr/alpha/frame1/ModuleConstants.h"
 
 // The module's word test, its morphology pass after the conversion to codes and its base-word
-// dictionary (EnglishAlnumWords.h, EnglishBaseWords.h).
+// dictionary (EnglishAlnumWords.h, EnglishBaseWords.h); its re-ranking of confusable capitals
+// (EnglishAlnumRanking.h), look-alike rules (EnglishAlnumLookAlikes.h) and own line stages
+// (EnglishAlnumStages.h).
 int CheckEnglishAlnumWord(const WordDictionary& words, std::u16string_view text);
 bool CorrectEnglishLineWords(FirstFrameLinePass& pass);
 bool LoadEnglishBaseDictionary();
 bool UnloadEnglishBaseDictionary();
+void RefineAlnumRanking(const ClassTables& tables, const NormalisedCharImage& grid, const ClassifierCellInput& cell,
+    CellCandidateBlock& block);
+void ApplyLookAlikeRules(FirstFrameLinePass& pass, const ShapeRuleInput& in);
+void FixAlnumAddressLine(FirstFrameLinePass& pass);
+bool DropAlnumEdgeSpecks(FirstFrameLinePass& pass);
+bool PrepareAlnumGrouping(FirstFrameLinePass& pass, LabelMap& labels, uint8_t& continuity);
+bool TrimAlnumLine(FirstFrameLinePass& pass);
 
 namespace english_alnum {
 
@@ -60,9 +69,18 @@ inline constexpr ModuleConstants kEnglishAlnumModule {
         .checkWord = CheckEnglishAlnumWord},
     // Specks of 2 x 2 pixels never reach the classifier.
     .refinements = {.tinyComponentSide = 2},
-    .hooks = {.afterConversion = CorrectEnglishLineWords,
+    .hooks = {.afterContextPass = TrimAlnumLine,
+        .afterConversion = CorrectEnglishLineWords,
         .loadOwnFiles = LoadEnglishBaseDictionary,
-        .releaseOwnFiles = UnloadEnglishBaseDictionary},
+        .releaseOwnFiles = UnloadEnglishBaseDictionary,
+        .afterSpeckRemoval = DropAlnumEdgeSpecks,
+        .beforeGrouping = PrepareAlnumGrouping,
+        .refineRanking = RefineAlnumRanking,
+        .applyShapeRules = ApplyLookAlikeRules,
+        .fixAddressLine = FixAlnumAddressLine},
+    // The cells whose reading tells too little of their neighbours' kind, and the letters read for
+    // digits or back.
+    .context = {.letterDigitLookAlikesInPlace = u"bhjloBIJOSZ015", .uncertainKindsInPlace = u"hloIOZ01"},
     .projectionShift = 6,
     // One prototype a class reads the held-out faces above the floors (ten do no better).
     .prototypesPerClass = 1,

@@ -94,12 +94,17 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     }
     FirstFrameLinePass pass {module, tables, state, area, lineImage, masks, selector, variant, words};
     const int32_t n = RemoveSpecksInCrowdedLine(area, textLine);
+    const ModuleHooks& hooks = module.hooks;
+    if (!runHook(hooks.afterSpeckRemoval, pass))
+        return false;
     uint16_t w = 0;
     uint16_t h = 0;
     MeasureCharSize(textLine, w, h);
     RemoveStrayBandComponents(area, textLine, h / 4, module.refinements.keepsDotsBelow);
-    const uint8_t slant = MeasureSlantOnLabels(textLine, labels);
+    uint8_t slant = MeasureSlantOnLabels(textLine, labels);
     MeasureCharSize(textLine, w, h);
+    if (hooks.beforeGrouping != nullptr && !hooks.beforeGrouping(pass, labels, slant))
+        return false;
     GroupComponentParts(textLine, area, slant, labels, w, h, n, module.refinements.joinsEveryStackedPair,
         module.refinements.joinsStackedFlatTriples);
     RemoveStrayBandComponents(area, textLine, h / 16, module.refinements.keepsDotsBelow);
@@ -117,7 +122,6 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     if (!InsertWordSpaces(tables, textLine, area, w, pass.italic, &pass.spaceThreshold)
         || !UpdateLineGeometry(pass.geometry, state, textLine, false, true, pass.italic))
         return false;
-    const ModuleHooks& hooks = module.hooks;
     if (!runHook(hooks.afterClassification, pass))
         return false;
     state.charWidth = std::max<uint16_t>(state.charWidth, static_cast<uint16_t>(2 * state.charHeight / 3));
@@ -159,7 +163,10 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     HarmoniseLetterCase(pass);
     if (!runHook(hooks.afterWordCorrection, pass))
         return false;
-    FixAddressLine(pass, w);
+    if (hooks.fixAddressLine != nullptr)
+        hooks.fixAddressLine(pass);
+    else
+        FixAddressLine(pass, w);
     ReadDigitsInNumbers(pass);
     ConvertClassesToCodes(area, tables);
     textLine = FirstTextLine(area);

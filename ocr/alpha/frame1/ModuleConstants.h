@@ -85,6 +85,10 @@ struct ContextRules {
     std::u16string_view settledCapitals = u"";
     // Every national capital settled so, whatever its height.
     bool settlesEveryNationalCapital = false;
+    // Letters read for digits or back, and letters whose reading says too little of their
+    // neighbours' kind, named in place of the shared ones (empty: the shared ones).
+    std::u16string_view letterDigitLookAlikesInPlace = u"";
+    std::u16string_view uncertainKindsInPlace = u"";
 };
 
 // Refinements of the frame's shared stages that a module switches on.
@@ -107,7 +111,11 @@ struct StageRefinements {
     int16_t tinyComponentSide = 0;
 };
 
+struct ClassifierCellInput;
 struct FirstFrameLinePass;
+struct LabelMap;
+struct NormalisedCharImage;
+struct ShapeRuleInput;
 
 // Behaviour that differs by module, called by the line pipeline at fixed points, each after its
 // stage. A hook that answers false fails the line; a module leaves a hook empty where it needs none.
@@ -130,6 +138,21 @@ struct ModuleHooks {
     // be had leaves the module reading without it) and let go at its last release.
     bool (*loadOwnFiles)() = nullptr;
     bool (*releaseOwnFiles)() = nullptr;
+    // After the specks of a crowded line are gone, before the line is first measured.
+    bool (*afterSpeckRemoval)(FirstFrameLinePass& pass) = nullptr;
+    // Before the grouping of a component's parts, which it may do itself; it may also set the stroke
+    // continuity the grouping reads.
+    bool (*beforeGrouping)(FirstFrameLinePass& pass, LabelMap& labels, uint8_t& continuity) = nullptr;
+    // The module's rules for letters the classifier's features confuse, run on every match in place
+    // of the frame's.
+    void (*refineRanking)(const ClassTables& tables, const NormalisedCharImage& grid, const ClassifierCellInput& cell,
+        CellCandidateBlock& block)
+        = nullptr;
+    // The module's rules of a cell's shape and neighbours, in place of the frame's letter-shape rules
+    // in the context passes.
+    void (*applyShapeRules)(FirstFrameLinePass& pass, const ShapeRuleInput& in) = nullptr;
+    // The module's fix of web addresses, in place of the frame's address-line fix.
+    void (*fixAddressLine)(FirstFrameLinePass& pass) = nullptr;
 };
 
 // A second trained set over some of the module's classes (listed in the order of its file), read in
@@ -307,6 +330,7 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.context.sizeLookAlikes) && allClasses(module.context.sameShapeCasePairs)
         && allClasses(module.context.caseByNeighboursUpper) && allClasses(module.context.caseByNeighboursLower)
         && allClasses(module.context.settledCapitals) && allClasses(module.raisedLetters)
-        && allClasses(module.secondSet.classes)
+        && allClasses(module.secondSet.classes) && allClasses(module.context.letterDigitLookAlikesInPlace)
+        && allClasses(module.context.uncertainKindsInPlace)
         && (module.secondSet.file == nullptr) == module.secondSet.classes.empty();
 }
