@@ -57,7 +57,9 @@ public:
         if (o == kNoClass)
             return;
         const int16_t flags = m_cell->positionFlags;
-        if (is(o, U'I'))
+        if (m_pass.isOneOf(o, U"I1") && endsWordAfterF())
+            promoteIfPresent(U'l');
+        else if (is(o, U'I'))
             capitalI();
         else if (is(o, U'l'))
             smallL();
@@ -84,8 +86,11 @@ private:
         const uint16_t c = firstClass(cell);
         return cell != nullptr && !isSpace(cell) && c < m_pass.tables.kinds.size() ? m_pass.tables.kinds[c] : 0;
     }
+    // The character the cell reads: 0 for none, a space for a space cell.
     char32_t character(const LineNode* cell) const
     {
+        if (isSpace(cell))
+            return U' ';
         const uint16_t c = firstClass(cell);
         return c < m_pass.module.classCount() ? m_pass.module.classCharacter(c) : 0;
     }
@@ -110,14 +115,10 @@ private:
             && std::abs(b.top - (c.top - third)) < std::abs(b.top - c.top)
             && std::abs(b.bottom - (c.bottom + third)) < std::abs(b.bottom - c.bottom);
     }
-    // 0 for no cell, a space, "-" for a dash-like cell, else the character it reads.
+    // As the cell reads, but "-" for a dash-like cell.
     char32_t sideCharacter(const LineNode* x, const LineNode* reference) const
     {
-        if (x == nullptr)
-            return 0;
-        if (isSpace(x))
-            return U' ';
-        return isDashLike(x, reference) ? U'-' : character(x);
+        return x != nullptr && !isSpace(x) && isDashLike(x, reference) ? U'-' : character(x);
     }
 
     // The characters around the cell that tell a serial number: the left one, the one before it
@@ -158,10 +159,6 @@ private:
     {
         const uint8_t S = m_in.left;
         const uint8_t U = m_in.right;
-        if (endsWordAfterF()) {
-            promoteIfPresent(U'l');
-            return;
-        }
         if ((S == kKindLower && U != kKindUpper) || (S != 0 && U == kKindLower))
             promoteIfClose(U'l', 30);
         else if (U == kKindLower && (m_prev == nullptr || isSpace(m_prev)) && reads(m_next, kVowels))
@@ -227,10 +224,6 @@ private:
     {
         const uint8_t S = m_in.left;
         const uint8_t U = m_in.right;
-        if (endsWordAfterF()) {
-            promoteIfPresent(U'l');
-            return;
-        }
         if (S == kKindLower && U == kKindLower)
             promoteIfClose(U'l', 25);
         const int k = CandidatePosition(m_block, m_pass.tables.classOf(U'7'));

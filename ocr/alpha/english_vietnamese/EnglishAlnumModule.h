@@ -57,6 +57,9 @@ inline constexpr ModuleConstants kEnglishAlnumModule {
     .lookAlikeGroups = {},
     .nationalDetachedMarks = u"",
     .nationalSlantReferences = u"",
+    // The italic test reads straight-stroked letters and digits read closer than 1700.
+    .slantReferencesInPlace = u"bdfhijmnpqrtuBDEFHIJLPTU018",
+    .italicStrokeDistance = 1699,
     .otherDictionary = "dict_eng.dat",
     .mappingName = "DE10",
     // The clean-up of a fragmented line rewrites the picture it reads: never the caller's.

@@ -118,7 +118,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     ClassifyLineCells(state, textLine, area, w, h, masks, selector);
     if ((static_cast<uint16_t>(selector) & module.secondSet.selectorBit) != 0)
         return finishFirstClassification(area, tables);
-    pass.italic = DetectItalicLine(tables, textLine) != 0;
+    pass.italic = DetectItalicLine(tables, textLine, module.italicStrokeDistance) != 0;
     if (!InsertWordSpaces(tables, textLine, area, w, pass.italic, &pass.spaceThreshold)
         || !UpdateLineGeometry(pass.geometry, state, textLine, false, true, pass.italic))
         return false;

@@ -203,6 +203,10 @@ struct ModuleConstants {
     std::u16string_view nationalDetachedMarks;
     // National letters drawn with straight strokes, added to the shared slant reference classes.
     std::u16string_view nationalSlantReferences;
+    // The letters the italic test reads, in place of the shared and national ones (empty: those),
+    // and the furthest first distance of a cell it reads.
+    std::u16string_view slantReferencesInPlace = u"";
+    uint16_t italicStrokeDistance = 1799;
     // A variant's word files are those of the language its recogniser reads with that variant
     // (LanguageRows.h); otherDictionary serves a variant of no language (none: it reads without
     // words). The mapping name of the files.
@@ -331,6 +335,6 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.context.caseByNeighboursUpper) && allClasses(module.context.caseByNeighboursLower)
         && allClasses(module.context.settledCapitals) && allClasses(module.raisedLetters)
         && allClasses(module.secondSet.classes) && allClasses(module.context.letterDigitLookAlikesInPlace)
-        && allClasses(module.context.uncertainKindsInPlace)
+        && allClasses(module.context.uncertainKindsInPlace) && allClasses(module.slantReferencesInPlace)
         && (module.secondSet.file == nullptr) == module.secondSet.classes.empty();
 }
