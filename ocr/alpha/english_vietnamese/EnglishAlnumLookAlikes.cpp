@@ -152,7 +152,8 @@ private:
     // The cell and the two before it read S, B and N ("SBN" before a serial number).
     bool endsSbn(const LineNode* n) const
     {
-        return reads(n, U"N") && reads(n->previous, U"B") && n->previous != nullptr && reads(n->previous->previous, U"S");
+        return reads(n, U"N") && reads(n->previous, U"B") && n->previous != nullptr
+            && reads(n->previous->previous, U"S");
     }
 
     void capitalI()
@@ -172,8 +173,8 @@ private:
         const uint8_t U = m_in.right;
         if ((U == kKindUpper && S != kKindLower)
             || (S == kKindUpper && U != kKindLower && (m_prev == nullptr || !reads(m_prev, U"F") || letterBefore()))) {
-            const bool closer = U == 0 && S != 0 && m_in.skippedLeft && kindOf(m_prev) != kKindUpper
-                && m_block.distances[0] < 1400;
+            const bool closer
+                = U == 0 && S != 0 && m_in.skippedLeft && kindOf(m_prev) != kKindUpper && m_block.distances[0] < 1400;
             promoteIfClose(U'I', closer ? 9 : 15);
         } else if ((m_prev == nullptr || isSpace(m_prev)) && isLetterKind(U) && m_next != nullptr
             && !reads(m_next, kVowels)) {
@@ -215,8 +216,7 @@ private:
             return;
         const Surroundings s = surroundings();
         if (dashInNumber(s) || (isDigit(s.left) && s.beforeLeft == U'-')
-            || (s.left == U'N' && endsSbn(m_prev)
-                && (isDigit(character(m_next)) || reads(m_next, kStrokesAndRings))))
+            || (s.left == U'N' && endsSbn(m_prev) && (isDigit(character(m_next)) || reads(m_next, kStrokesAndRings))))
             promoteIfPresent(U'1');
     }
 
@@ -272,12 +272,10 @@ void ApplyLookAlikeRules(FirstFrameLinePass& pass, const ShapeRuleInput& in)
 
 int RepairAlnumWebAddresses(const FirstFrameLinePass& pass, LineNode* textLine)
 {
-    auto readsW = [&](const LineNode* c) {
-        return c != nullptr && c->spaceFlag == 0 && pass.isOneOf(firstClass(c), U"wW");
-    };
-    auto readsStroke = [&](const LineNode* c) {
-        return c != nullptr && c->spaceFlag == 0 && pass.isOneOf(firstClass(c), U"Il1");
-    };
+    auto readsW
+        = [&](const LineNode* c) { return c != nullptr && c->spaceFlag == 0 && pass.isOneOf(firstClass(c), U"wW"); };
+    auto readsStroke
+        = [&](const LineNode* c) { return c != nullptr && c->spaceFlag == 0 && pass.isOneOf(firstClass(c), U"Il1"); };
     for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
         if (!readsW(c) || !readsW(c->next) || !readsW(c->next->next))
             continue;

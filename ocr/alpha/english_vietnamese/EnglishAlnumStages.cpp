@@ -9,8 +9,7 @@
 
 namespace {
 
-template <typename Test>
-void removeCells(LineWorkArea& area, LineNode* textLine, Test remove)
+template <typename Test> void removeCells(LineWorkArea& area, LineNode* textLine, Test remove)
 {
     for (LineNode* c = textLine->firstChild; c != nullptr;) {
         LineNode* next = c->next;
