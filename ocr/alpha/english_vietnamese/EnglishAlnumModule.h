@@ -70,8 +70,9 @@ inline constexpr ModuleConstants kEnglishAlnumModule {
         .suffixRules = {},
         .refusedSplits = english_alnum::kRefusedSplits,
         .checkWord = CheckEnglishAlnumWord},
-    // Specks of 2 x 2 pixels never reach the classifier.
-    .refinements = {.tinyComponentSide = 2},
+    // Specks of 2 x 2 pixels never reach the classifier; the stacked parts' recheck stops at its first
+    // doubt.
+    .refinements = {.tinyComponentSide = 2, .recheckEndsAtDoubt = true},
     .hooks = {.afterContextPass = TrimAlnumLine,
         .afterConversion = CorrectEnglishLineWords,
         .loadOwnFiles = LoadEnglishBaseDictionary,

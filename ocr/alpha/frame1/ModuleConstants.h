@@ -109,6 +109,9 @@ struct StageRefinements {
     // Cells at most this many pixels wide and high leave the line before classification, once the
     // dots and accents have joined their letters (0: none).
     int16_t tinyComponentSide = 0;
+    // The recheck of joined cells ends, rather than passing on, at a part too light to stand for its
+    // cell and at a wide "i" or "j" read closer than 2100 in an italic line.
+    bool recheckEndsAtDoubt = false;
 };
 
 struct ClassifierCellInput;
