@@ -10,7 +10,7 @@
 // The module's word test, its morphology pass after the conversion to codes and its base-word
 // dictionary (EnglishAlnumWords.h, EnglishBaseWords.h); its re-ranking of confusable capitals
 // (EnglishAlnumRanking.h), look-alike rules (EnglishAlnumLookAlikes.h) and own line stages
-// (EnglishAlnumStages.h).
+// (EnglishAlnumStages.h, EnglishAlnumSpaces.h).
 int CheckEnglishAlnumWord(const WordDictionary& words, std::u16string_view text);
 bool CorrectEnglishLineWords(FirstFrameLinePass& pass);
 bool LoadEnglishBaseDictionary();
@@ -19,6 +19,7 @@ void RefineAlnumRanking(const ClassTables& tables, const NormalisedCharImage& gr
     CellCandidateBlock& block);
 void ApplyLookAlikeRules(FirstFrameLinePass& pass, const ShapeRuleInput& in);
 void FixAlnumAddressLine(FirstFrameLinePass& pass);
+bool InsertAlnumWordSpaces(FirstFrameLinePass& pass, int32_t W);
 bool DropAlnumEdgeSpecks(FirstFrameLinePass& pass);
 bool PrepareAlnumGrouping(FirstFrameLinePass& pass, LabelMap& labels, uint8_t& continuity);
 bool TrimAlnumLine(FirstFrameLinePass& pass);
@@ -81,6 +82,7 @@ inline constexpr ModuleConstants kEnglishAlnumModule {
         .beforeGrouping = PrepareAlnumGrouping,
         .refineRanking = RefineAlnumRanking,
         .applyShapeRules = ApplyLookAlikeRules,
+        .insertWordSpaces = InsertAlnumWordSpaces,
         .fixAddressLine = FixAlnumAddressLine},
     // The cells whose reading tells too little of their neighbours' kind, and the letters read for
     // digits or back.

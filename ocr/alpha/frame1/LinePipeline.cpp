@@ -119,8 +119,10 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     if ((static_cast<uint16_t>(selector) & module.secondSet.selectorBit) != 0)
         return finishFirstClassification(area, tables);
     pass.italic = DetectItalicLine(tables, textLine, module.italicStrokeDistance) != 0;
-    if (!InsertWordSpaces(tables, textLine, area, w, pass.italic, &pass.spaceThreshold)
-        || !UpdateLineGeometry(pass.geometry, state, textLine, false, true, pass.italic))
+    const bool spaced = hooks.insertWordSpaces != nullptr
+        ? hooks.insertWordSpaces(pass, w)
+        : InsertWordSpaces(tables, textLine, area, w, pass.italic, &pass.spaceThreshold);
+    if (!spaced || !UpdateLineGeometry(pass.geometry, state, textLine, false, true, pass.italic))
         return false;
     if (!runHook(hooks.afterClassification, pass))
         return false;

@@ -154,6 +154,8 @@ struct ModuleHooks {
     // The module's rules of a cell's shape and neighbours, in place of the frame's letter-shape rules
     // in the context passes.
     void (*applyShapeRules)(FirstFrameLinePass& pass, const ShapeRuleInput& in) = nullptr;
+    // The module's word spaces, in place of the frame's (W the character width); false without memory.
+    bool (*insertWordSpaces)(FirstFrameLinePass& pass, int32_t W) = nullptr;
     // The module's fix of web addresses, in place of the frame's address-line fix.
     void (*fixAddressLine)(FirstFrameLinePass& pass) = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "ocr/alpha/english_vietnamese/EnglishAlnumLookAlikes.h"
 #include "ocr/alpha/english_vietnamese/EnglishAlnumModule.h"
 #include "ocr/alpha/english_vietnamese/EnglishAlnumRanking.h"
+#include "ocr/alpha/english_vietnamese/EnglishAlnumSpaces.h"
 #include "ocr/alpha/english_vietnamese/EnglishAlnumStages.h"
 #include "tests/ocr/alpha/common/ContextLineFixture.h"
 
@@ -306,6 +307,70 @@ TEST_F(AlnumLine, TrimDropsDoubtfulEndsLowCellsAndSpacesInNumbers)
     TrimLineCells(pass, m_line.line, 20);
     EXPECT_EQ(text(), U"a41b");
     EXPECT_EQ(m_line.line->firstChild, markedStart);
+}
+
+TEST(AlnumSpaceGaps, FollowTheLinesRuns)
+{
+    struct Case {
+        std::vector<int32_t> runs;
+        int32_t components;
+        bool italic;
+        int32_t least;
+        int32_t sure;
+    };
+    const Case cases[] = {
+        // Small runs (mean 4, + 1) and two medium ones (12): A from their middle, g from both.
+        {{3, 3, 3, 3, 8, 12, 12}, 8, false, 8, 10},
+        // One medium run: g is three small means, at most four.
+        {{3, 3, 3, 12, 3, 3, 3}, 8, false, 8, 12},
+        // No medium run: both are A, at least a quarter of the character width.
+        {{1, 1, 1}, 4, false, 2, 2},
+        // An italic line of touching letters: half A, raised to a fifth of W; g an eighth above.
+        {{2}, 4, true, 2, 3},
+        {{}, 1, false, 2, 2},
+    };
+    for (const Case& c : cases) {
+        const AlnumSpaceGaps gaps
+            = MeasureAlnumSpaceGaps(c.runs.data(), static_cast<int32_t>(c.runs.size()), c.components, 10, c.italic);
+        EXPECT_EQ(gaps.least, c.least) << c.runs.size() << " runs";
+        EXPECT_EQ(gaps.sure, c.sure) << c.runs.size() << " runs";
+    }
+}
+
+TEST_F(AlnumLine, AGapOfATakesNoSpaceAndOneAboveGAlways)
+{
+    // Runs 3 3 3 3 8 12 12 with W 10: A 8, g 10.
+    const int gaps[] = {3, 3, 3, 3, 8, 12, 12};
+    letter(U'a');
+    for (size_t i = 0; i < std::size(gaps); ++i) {
+        m_left += gaps[i] - 4;
+        letter(static_cast<char32_t>(U'b' + i));
+    }
+    m_line.line->box = {0, 19, static_cast<int16_t>(m_left - 4), 0};
+    FirstFrameLinePass pass {m_module, m_tables, m_state, m_line.area, m_image, m_masks, 7, 0, m_words};
+    ASSERT_TRUE(InsertAlnumWordSpaces(pass, 10));
+    EXPECT_EQ(text(), U"abcdef g h");
+    EXPECT_EQ(pass.spaceThreshold, 10);
+}
+
+TEST_F(AlnumLine, ABarInANumberHoldsBackASpace)
+{
+    // Runs with W 10: A 7, g 9. A "1" after a digit across a gap of g is part of the number; an "l"
+    // after a letter is not held back.
+    const int gaps[] = {3, 3, 3, 3, 9, 3, 12, 12, 3, 9, 3, 3};
+    const char32_t cells[] = {U'2', U'0', U'2', U'4', U'5', U'1', U'7', U'a', U'b', U'c', U'l', U'd', U'e'};
+    for (size_t i = 0; i < std::size(cells); ++i) {
+        if (i > 0)
+            m_left += gaps[i - 1] - 4;
+        if (cells[i] == U'1' || cells[i] == U'l')
+            cell({{cells[i], 100}}, 3, 20);
+        else
+            letter(cells[i]);
+    }
+    m_line.line->box = {0, 19, static_cast<int16_t>(m_left - 4), 0};
+    FirstFrameLinePass pass {m_module, m_tables, m_state, m_line.area, m_image, m_masks, 7, 0, m_words};
+    ASSERT_TRUE(InsertAlnumWordSpaces(pass, 10));
+    EXPECT_EQ(text(), U"2024517 a bc lde");
 }
 
 } // namespace
