@@ -134,10 +134,8 @@ bool InsertAlnumWordSpaces(FirstFrameLinePass& pass, int32_t W)
         if (e <= A)
             continue;
         const bool mostlyDigits = 2 * digitsSince >= since;
-        const bool barBefore
-            = thinBar(p) && (digitLike(r) || (r->result.distances[0] >= 1901 && mostlyDigits));
-        const bool barAfter
-            = thinBar(r) && (digitLike(p) || (p->result.distances[0] >= 2101 && mostlyDigits));
+        const bool barBefore = thinBar(p) && (digitLike(r) || (r->result.distances[0] >= 1901 && mostlyDigits));
+        const bool barAfter = thinBar(r) && (digitLike(p) || (p->result.distances[0] >= 2101 && mostlyDigits));
         const bool wide = 2 * e > A + g;
         const bool held = (since == 1 && (lastSpace == nullptr || e <= lastSpace->box.width())) || r->next == nullptr
             || (barBefore && !(capital(r) && wide)) || (barAfter && !(capital(p) && wide))

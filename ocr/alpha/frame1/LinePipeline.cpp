@@ -70,6 +70,23 @@ bool runHook(bool (*hook)(FirstFrameLinePass&), FirstFrameLinePass& pass)
     return hook == nullptr || hook(pass);
 }
 
+// The module's word spaces, or the frame's.
+bool insertSpaces(FirstFrameLinePass& pass, LineNode* textLine, int32_t w)
+{
+    if (pass.module.hooks.insertWordSpaces != nullptr)
+        return pass.module.hooks.insertWordSpaces(pass, w);
+    return InsertWordSpaces(pass.tables, textLine, pass.area, w, pass.italic, &pass.spaceThreshold);
+}
+
+// The module's fix of web addresses, or the frame's address-line fix.
+void fixAddresses(FirstFrameLinePass& pass, int32_t w)
+{
+    if (pass.module.hooks.fixAddressLine != nullptr)
+        pass.module.hooks.fixAddressLine(pass);
+    else
+        FixAddressLine(pass, w);
+}
+
 } // namespace
 
 bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, const WordDictionary& words,
@@ -119,10 +136,8 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     if ((static_cast<uint16_t>(selector) & module.secondSet.selectorBit) != 0)
         return finishFirstClassification(area, tables);
     pass.italic = DetectItalicLine(tables, textLine, module.italicStrokeDistance) != 0;
-    const bool spaced = hooks.insertWordSpaces != nullptr
-        ? hooks.insertWordSpaces(pass, w)
-        : InsertWordSpaces(tables, textLine, area, w, pass.italic, &pass.spaceThreshold);
-    if (!spaced || !UpdateLineGeometry(pass.geometry, state, textLine, false, true, pass.italic))
+    if (!insertSpaces(pass, textLine, w)
+        || !UpdateLineGeometry(pass.geometry, state, textLine, false, true, pass.italic))
         return false;
     if (!runHook(hooks.afterClassification, pass))
         return false;
@@ -165,10 +180,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     HarmoniseLetterCase(pass);
     if (!runHook(hooks.afterWordCorrection, pass))
         return false;
-    if (hooks.fixAddressLine != nullptr)
-        hooks.fixAddressLine(pass);
-    else
-        FixAddressLine(pass, w);
+    fixAddresses(pass, w);
     ReadDigitsInNumbers(pass);
     ConvertClassesToCodes(area, tables);
     textLine = FirstTextLine(area);
