@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -44,6 +46,20 @@ protected:
             --y;
         }
     }
+    // Cells of 10 x 20 reading the letters, the given empty runs between them, with their spaces.
+    std::u32string spacedLine(std::u32string_view letters, std::span<const int> runs)
+    {
+        letter(letters[0]);
+        for (size_t i = 1; i < letters.size(); ++i) {
+            m_left += runs[i - 1] - 4;
+            letter(letters[i]);
+        }
+        m_line.line->box = {0, 19, static_cast<int16_t>(m_left - 4), 0};
+        FirstFrameLinePass pass {m_module, m_tables, m_state, m_line.area, m_image, m_masks, 7, 0, m_words};
+        EXPECT_TRUE(InsertAlnumWordSpaces(pass, 10));
+        m_spaceThreshold = pass.spaceThreshold;
+        return text();
+    }
     std::u32string text() const
     {
         std::u32string s;
@@ -51,6 +67,8 @@ protected:
             s += n->spaceFlag != 0 ? U' ' : read(n);
         return s;
     }
+
+    int32_t m_spaceThreshold = 0;
 };
 
 TEST_F(AlnumLine, AStrokeAfterAnFAtTheWordStartIsAnL)
@@ -340,17 +358,9 @@ TEST(AlnumSpaceGaps, FollowTheLinesRuns)
 TEST_F(AlnumLine, AGapOfATakesNoSpaceAndOneAboveGAlways)
 {
     // Runs 3 3 3 3 8 12 12 with W 10: A 8, g 10.
-    const int gaps[] = {3, 3, 3, 3, 8, 12, 12};
-    letter(U'a');
-    for (size_t i = 0; i < std::size(gaps); ++i) {
-        m_left += gaps[i] - 4;
-        letter(static_cast<char32_t>(U'b' + i));
-    }
-    m_line.line->box = {0, 19, static_cast<int16_t>(m_left - 4), 0};
-    FirstFrameLinePass pass {m_module, m_tables, m_state, m_line.area, m_image, m_masks, 7, 0, m_words};
-    ASSERT_TRUE(InsertAlnumWordSpaces(pass, 10));
-    EXPECT_EQ(text(), U"abcdef g h");
-    EXPECT_EQ(pass.spaceThreshold, 10);
+    const int runs[] = {3, 3, 3, 3, 8, 12, 12};
+    EXPECT_EQ(spacedLine(U"abcdefgh", runs), U"abcdef g h");
+    EXPECT_EQ(m_spaceThreshold, 10);
 }
 
 TEST_F(AlnumLine, ABarInANumberHoldsBackASpace)
@@ -371,6 +381,20 @@ TEST_F(AlnumLine, ABarInANumberHoldsBackASpace)
     FirstFrameLinePass pass {m_module, m_tables, m_state, m_line.area, m_image, m_masks, 7, 0, m_words};
     ASSERT_TRUE(InsertAlnumWordSpaces(pass, 10));
     EXPECT_EQ(text(), U"2024517 a bc lde");
+}
+
+// Runs with W 10: A 7, g 9; the space before the lone cell (9) is no wider than g, the one after it
+// (12) is.
+constexpr int kLoneCellRuns[] = {3, 3, 3, 9, 12, 3, 3, 3};
+
+TEST_F(AlnumLine, AOneLetterWordKeepsBothSpaces)
+{
+    EXPECT_EQ(spacedLine(U"abcdaefgh", kLoneCellRuns), U"abcd a efgh");
+}
+
+TEST_F(AlnumLine, ALoneMarkKeepsTheWiderSpace)
+{
+    EXPECT_EQ(spacedLine(U"abcd5efgh", kLoneCellRuns), U"abcd5 efgh");
 }
 
 } // namespace
