@@ -286,7 +286,7 @@ int32_t MeasureCellLean(const uint8_t* bitmap, int32_t w, int32_t h, int32_t& up
     return count > 0 ? static_cast<int32_t>((up - down) * 1000 / count) : 0;
 }
 
-StrokeTest TestOneOrSeven(const LineNode* cell, OneOrSeven direction, bool italic)
+StrokeTest TestOneOrSeven(const LineNode* cell, OneOrSeven direction, bool italic, bool exact)
 {
     const int32_t w = cell->box.width();
     const int32_t h = cell->box.height();
@@ -312,10 +312,16 @@ StrokeTest TestOneOrSeven(const LineNode* cell, OneOrSeven direction, bool itali
         return StrokeTest::EndsCall;
     const int32_t pmax = *std::max_element(p.begin(), p.end());
     const int32_t avg = s * 10 / t;
-    const int32_t peak = static_cast<int32_t>(static_cast<uint16_t>(pmax * 10)) * 53;
-    int32_t sl = 0;
+    const int32_t peak = (exact ? pmax * 10 : static_cast<int32_t>(static_cast<uint16_t>(pmax * 10))) * 53;
+    constexpr int32_t kNoLean = INT32_MIN;
+    int32_t sl = kNoLean;
     int32_t rc = 0;
     MeasureSlant(cell->cellBitmap, w, std::min(t + 1, h), sl, rc);
+    if (sl == kNoLean) {
+        if (exact)
+            return StrokeTest::EndsCall;
+        sl = 0;
+    }
     // The top bar, walked down from the top row.
     int32_t nb = 0;
     int32_t s2 = 0;

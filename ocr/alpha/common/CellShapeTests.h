@@ -51,4 +51,6 @@ bool HasThinJoint(const LineNode* cell, int32_t& strokeWidth, bool unslant, cons
 // thirds, its top bar and its slant.
 enum class OneOrSeven : uint8_t { OneToSeven, SevenToOne };
 enum class StrokeTest : uint8_t { Fails, Succeeds, EndsCall };
-StrokeTest TestOneOrSeven(const LineNode* cell, OneOrSeven direction, bool italic);
+// exact: the widest row's ink weighed in 32 bits rather than wrapped to 16, and a lower part without
+// interior ink, which has no lean, ends the call.
+StrokeTest TestOneOrSeven(const LineNode* cell, OneOrSeven direction, bool italic, bool exact = false);

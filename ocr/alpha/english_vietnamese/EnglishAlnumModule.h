@@ -8,11 +8,21 @@
 #include "ocr/alpha/frame1/ModuleConstants.h"
 
 // The module's word test, its morphology pass after the conversion to codes and its base-word
-// dictionary (EnglishAlnumWords.h, EnglishBaseWords.h).
+// dictionary (EnglishAlnumWords.h, EnglishBaseWords.h); its re-ranking of confusable capitals
+// (EnglishAlnumRanking.h), look-alike rules (EnglishAlnumLookAlikes.h) and own line stages
+// (EnglishAlnumStages.h, EnglishAlnumSpaces.h).
 int CheckEnglishAlnumWord(const WordDictionary& words, std::u16string_view text);
 bool CorrectEnglishLineWords(FirstFrameLinePass& pass);
 bool LoadEnglishBaseDictionary();
 bool UnloadEnglishBaseDictionary();
+void RefineAlnumRanking(const ClassTables& tables, const NormalisedCharImage& grid, const ClassifierCellInput& cell,
+    CellCandidateBlock& block);
+void ApplyLookAlikeRules(FirstFrameLinePass& pass, const ShapeRuleInput& in);
+void FixAlnumAddressLine(FirstFrameLinePass& pass);
+bool InsertAlnumWordSpaces(FirstFrameLinePass& pass, int32_t W);
+bool DropAlnumEdgeSpecks(FirstFrameLinePass& pass);
+bool PrepareAlnumGrouping(FirstFrameLinePass& pass, LabelMap& labels, uint8_t& continuity);
+bool TrimAlnumLine(FirstFrameLinePass& pass);
 
 namespace english_alnum {
 
@@ -48,6 +58,9 @@ inline constexpr ModuleConstants kEnglishAlnumModule {
     .lookAlikeGroups = {},
     .nationalDetachedMarks = u"",
     .nationalSlantReferences = u"",
+    // The italic test reads straight-stroked letters and digits read closer than 1700.
+    .slantReferencesInPlace = u"bdfhijmnpqrtuBDEFHIJLPTU018",
+    .italicStrokeDistance = 1699,
     .otherDictionary = "dict_eng.dat",
     .mappingName = "DE10",
     // The clean-up of a fragmented line rewrites the picture it reads: never the caller's.
@@ -58,11 +71,22 @@ inline constexpr ModuleConstants kEnglishAlnumModule {
         .suffixRules = {},
         .refusedSplits = english_alnum::kRefusedSplits,
         .checkWord = CheckEnglishAlnumWord},
-    // Specks of 2 x 2 pixels never reach the classifier.
-    .refinements = {.tinyComponentSide = 2},
-    .hooks = {.afterConversion = CorrectEnglishLineWords,
+    // Specks of 2 x 2 pixels never reach the classifier; the stacked parts' recheck stops at its first
+    // doubt.
+    .refinements = {.tinyComponentSide = 2, .recheckEndsAtDoubt = true},
+    .hooks = {.afterContextPass = TrimAlnumLine,
+        .afterConversion = CorrectEnglishLineWords,
         .loadOwnFiles = LoadEnglishBaseDictionary,
-        .releaseOwnFiles = UnloadEnglishBaseDictionary},
+        .releaseOwnFiles = UnloadEnglishBaseDictionary,
+        .afterSpeckRemoval = DropAlnumEdgeSpecks,
+        .beforeGrouping = PrepareAlnumGrouping,
+        .refineRanking = RefineAlnumRanking,
+        .applyShapeRules = ApplyLookAlikeRules,
+        .insertWordSpaces = InsertAlnumWordSpaces,
+        .fixAddressLine = FixAlnumAddressLine},
+    // The cells whose reading tells too little of their neighbours' kind, and the letters read for
+    // digits or back.
+    .context = {.letterDigitLookAlikesInPlace = u"bhjloBIJOSZ015", .uncertainKindsInPlace = u"hloIOZ01"},
     .projectionShift = 6,
     // One prototype a class reads the held-out faces above the floors (ten do no better).
     .prototypesPerClass = 1,

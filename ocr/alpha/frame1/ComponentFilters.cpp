@@ -656,6 +656,9 @@ void RecheckMergedCells(const FirstFrameLinePass& r, LineNode* textLine, int32_t
         if (3 * cell->box.width() <= 2 * w
             && std::find(std::begin(narrowMarks), std::end(narrowMarks), cls) != std::end(narrowMarks))
             continue;
+        const bool endsAtDoubt = r.module.refinements.recheckEndsAtDoubt;
+        if (endsAtDoubt && r.italic && r.isOneOf(cls, U"ij") && cell->result.distances[0] < 2100)
+            return;
         const int32_t cw = cell->box.width();
         const int32_t ch = cell->box.height();
         auto rowBlack = [&](int32_t y) {
@@ -690,8 +693,11 @@ void RecheckMergedCells(const FirstFrameLinePass& r, LineNode* textLine, int32_t
         const int32_t dropped = keepLower ? blackIn(upperStart, ch) : blackIn(0, gapRow);
         if (cls < tables.detachedMark.size() && tables.detachedMark[cls] != 0 && 12 * dropped >= j)
             continue;
-        if (5 * j < 4 * cell->pixelCount)
+        if (5 * j < 4 * cell->pixelCount) {
+            if (endsAtDoubt)
+                return;
             continue;
+        }
         LineNode part {};
         part.box = cell->box;
         part.box.bottom = static_cast<int16_t>(cell->box.bottom + keptFrom);

@@ -37,9 +37,15 @@ ContextClasses::ContextClasses(const ClassTables& tables, const ModuleConstants&
                 sets[cls] = static_cast<uint16_t>(sets[cls] | set);
         }
     };
-    for (const SharedSet& shared : kSharedSets)
-        mark(shared.members, shared.set);
     const ContextRules& rules = module.context;
+    for (const SharedSet& shared : kSharedSets) {
+        if ((shared.set == kLetterDigitLookAlike && !rules.letterDigitLookAlikesInPlace.empty())
+            || (shared.set == kUncertainKind && !rules.uncertainKindsInPlace.empty()))
+            continue;
+        mark(shared.members, shared.set);
+    }
+    mark(rules.letterDigitLookAlikesInPlace, kLetterDigitLookAlike);
+    mark(rules.uncertainKindsInPlace, kUncertainKind);
     mark(rules.morePunctuationRules, kPunctuationRule);
     mark(rules.moreLetterDigitLookAlikes, kLetterDigitLookAlike);
     mark(rules.moreUncertainKinds, kUncertainKind);

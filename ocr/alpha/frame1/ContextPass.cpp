@@ -262,7 +262,10 @@ private:
             agreeCase(r, kind, k);
         }
         ShapeRuleInput input {r, m, k.left, k.right, m_H, m_W, k.skippedLeft, m_laterPass};
-        ApplyLetterShapeRules(m_pass, input);
+        if (m_pass.module.hooks.applyShapeRules != nullptr)
+            m_pass.module.hooks.applyShapeRules(m_pass, input);
+        else
+            ApplyLetterShapeRules(m_pass, input);
     }
 
     // A letter between digits or a digit between letters takes a candidate of its neighbours' kind

@@ -201,7 +201,8 @@ bool FirstFrameModule::createClassifierContext(ClassifierContext** context, int1
     created->shift = secondSet ? second.projectionShift : m_constants.projectionShift;
     created->data = &*data;
     created->tables = &m_tables;
-    created->resolveConfusions = ResolveLetterConfusions;
+    created->resolveConfusions
+        = m_constants.hooks.refineRanking != nullptr ? m_constants.hooks.refineRanking : ResolveLetterConfusions;
     *context = created;
     return true;
 }

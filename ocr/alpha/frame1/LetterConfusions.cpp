@@ -78,19 +78,7 @@ bool ruleAToR(const ClassifierCellInput& cell)
 {
     const int h = cell.height;
     const int w = cell.width;
-    if (h < 3)
-        return false;
-    int changes = 0;
-    int direction = 0; // 1 rising, -1 falling
-    for (int y = 0; y <= h - 3; ++y) {
-        const int a = rowSpan(cell, y).extent;
-        const int b = rowSpan(cell, y + 1).extent;
-        int now = b > a ? 1 : b < a ? -1 : (direction != 0 ? direction : 1);
-        if (direction != 0 && now != direction)
-            ++changes;
-        direction = now;
-    }
-    if (changes < 2)
+    if (CountRowSpanTurns(cell) < 2)
         return false;
     for (int y = 5 * h / 6 + 1; y <= h - 1; ++y) {
         if (rowSpan(cell, y).count >= 4 * w / 5)
@@ -159,6 +147,24 @@ bool ruleFToE(const ClassifierCellInput& cell)
 }
 
 } // namespace
+
+int CountRowSpanTurns(const ClassifierCellInput& cell)
+{
+    const int h = cell.height;
+    if (h < 3)
+        return 0;
+    int changes = 0;
+    int direction = 0; // 1 rising, -1 falling
+    for (int y = 0; y <= h - 3; ++y) {
+        const int a = rowSpan(cell, y).extent;
+        const int b = rowSpan(cell, y + 1).extent;
+        int now = b > a ? 1 : b < a ? -1 : (direction != 0 ? direction : 1);
+        if (direction != 0 && now != direction)
+            ++changes;
+        direction = now;
+    }
+    return changes;
+}
 
 void ResolveLetterConfusions(const ClassTables& tables, const NormalisedCharImage& grid,
     const ClassifierCellInput& cell, CellCandidateBlock& block)

@@ -70,6 +70,23 @@ bool runHook(bool (*hook)(FirstFrameLinePass&), FirstFrameLinePass& pass)
     return hook == nullptr || hook(pass);
 }
 
+// The module's word spaces, or the frame's.
+bool insertSpaces(FirstFrameLinePass& pass, LineNode* textLine, int32_t w)
+{
+    if (pass.module.hooks.insertWordSpaces != nullptr)
+        return pass.module.hooks.insertWordSpaces(pass, w);
+    return InsertWordSpaces(pass.tables, textLine, pass.area, w, pass.italic, &pass.spaceThreshold, &pass.letterGap);
+}
+
+// The module's fix of web addresses, or the frame's address-line fix.
+void fixAddresses(FirstFrameLinePass& pass, int32_t w)
+{
+    if (pass.module.hooks.fixAddressLine != nullptr)
+        pass.module.hooks.fixAddressLine(pass);
+    else
+        FixAddressLine(pass, w);
+}
+
 } // namespace
 
 bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, const WordDictionary& words,
@@ -94,12 +111,17 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     }
     FirstFrameLinePass pass {module, tables, state, area, lineImage, masks, selector, variant, words};
     const int32_t n = RemoveSpecksInCrowdedLine(area, textLine);
+    const ModuleHooks& hooks = module.hooks;
+    if (!runHook(hooks.afterSpeckRemoval, pass))
+        return false;
     uint16_t w = 0;
     uint16_t h = 0;
     MeasureCharSize(textLine, w, h);
     RemoveStrayBandComponents(area, textLine, h / 4, module.refinements.keepsDotsBelow);
-    const uint8_t slant = MeasureSlantOnLabels(textLine, labels);
+    uint8_t slant = MeasureSlantOnLabels(textLine, labels);
     MeasureCharSize(textLine, w, h);
+    if (hooks.beforeGrouping != nullptr && !hooks.beforeGrouping(pass, labels, slant))
+        return false;
     GroupComponentParts(textLine, area, slant, labels, w, h, n, module.refinements.joinsEveryStackedPair,
         module.refinements.joinsStackedFlatTriples);
     RemoveStrayBandComponents(area, textLine, h / 16, module.refinements.keepsDotsBelow);
@@ -113,11 +135,10 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     ClassifyLineCells(state, textLine, area, w, h, masks, selector);
     if ((static_cast<uint16_t>(selector) & module.secondSet.selectorBit) != 0)
         return finishFirstClassification(area, tables);
-    pass.italic = DetectItalicLine(tables, textLine) != 0;
-    if (!InsertWordSpaces(tables, textLine, area, w, pass.italic, &pass.spaceThreshold, &pass.letterGap)
+    pass.italic = DetectItalicLine(tables, textLine, module.italicStrokeDistance) != 0;
+    if (!insertSpaces(pass, textLine, w)
         || !UpdateLineGeometry(pass.geometry, state, textLine, false, true, pass.italic))
         return false;
-    const ModuleHooks& hooks = module.hooks;
     if (!runHook(hooks.afterClassification, pass))
         return false;
     state.charWidth = std::max<uint16_t>(state.charWidth, static_cast<uint16_t>(2 * state.charHeight / 3));
@@ -159,7 +180,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     HarmoniseLetterCase(pass);
     if (!runHook(hooks.afterWordCorrection, pass))
         return false;
-    FixAddressLine(pass, w);
+    fixAddresses(pass, w);
     ReadDigitsInNumbers(pass);
     ConvertClassesToCodes(area, tables);
     textLine = FirstTextLine(area);

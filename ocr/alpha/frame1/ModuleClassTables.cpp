@@ -82,8 +82,12 @@ ClassTables BuildClassTables(const ModuleConstants& module)
     for (const NationalShapeRow& row : module.nationalShapes)
         markClasses(tables, tables.shapes, row.letters, row.bits);
 
-    markClasses(tables, tables.slantReference, kSharedSlantReferences, uint8_t {1});
-    markClasses(tables, tables.slantReference, module.nationalSlantReferences, uint8_t {1});
+    if (module.slantReferencesInPlace.empty()) {
+        markClasses(tables, tables.slantReference, kSharedSlantReferences, uint8_t {1});
+        markClasses(tables, tables.slantReference, module.nationalSlantReferences, uint8_t {1});
+    } else {
+        markClasses(tables, tables.slantReference, module.slantReferencesInPlace, uint8_t {1});
+    }
 
     const GeometryLetters& geometry = module.geometryLetters;
     markClasses(tables, tables.levelReference, kLevelReferences, uint8_t {1});

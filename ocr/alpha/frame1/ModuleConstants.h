@@ -85,6 +85,10 @@ struct ContextRules {
     std::u16string_view settledCapitals = u"";
     // Every national capital settled so, whatever its height.
     bool settlesEveryNationalCapital = false;
+    // Letters read for digits or back, and letters whose reading says too little of their
+    // neighbours' kind, named in place of the shared ones (empty: the shared ones).
+    std::u16string_view letterDigitLookAlikesInPlace = u"";
+    std::u16string_view uncertainKindsInPlace = u"";
 };
 
 // Refinements of the frame's shared stages that a module switches on.
@@ -105,9 +109,16 @@ struct StageRefinements {
     // Cells at most this many pixels wide and high leave the line before classification, once the
     // dots and accents have joined their letters (0: none).
     int16_t tinyComponentSide = 0;
+    // The recheck of joined cells ends, rather than passing on, at a part too light to stand for its
+    // cell and at a wide "i" or "j" read closer than 2100 in an italic line.
+    bool recheckEndsAtDoubt = false;
 };
 
+struct ClassifierCellInput;
 struct FirstFrameLinePass;
+struct LabelMap;
+struct NormalisedCharImage;
+struct ShapeRuleInput;
 
 // Behaviour that differs by module, called by the line pipeline at fixed points, each after its
 // stage. A hook that answers false fails the line; a module leaves a hook empty where it needs none.
@@ -130,6 +141,23 @@ struct ModuleHooks {
     // be had leaves the module reading without it) and let go at its last release.
     bool (*loadOwnFiles)() = nullptr;
     bool (*releaseOwnFiles)() = nullptr;
+    // After the specks of a crowded line are gone, before the line is first measured.
+    bool (*afterSpeckRemoval)(FirstFrameLinePass& pass) = nullptr;
+    // Before the grouping of a component's parts, which it may do itself; it may also set the stroke
+    // continuity the grouping reads.
+    bool (*beforeGrouping)(FirstFrameLinePass& pass, LabelMap& labels, uint8_t& continuity) = nullptr;
+    // The module's rules for letters the classifier's features confuse, run on every match in place
+    // of the frame's.
+    void (*refineRanking)(const ClassTables& tables, const NormalisedCharImage& grid, const ClassifierCellInput& cell,
+        CellCandidateBlock& block)
+        = nullptr;
+    // The module's rules of a cell's shape and neighbours, in place of the frame's letter-shape rules
+    // in the context passes.
+    void (*applyShapeRules)(FirstFrameLinePass& pass, const ShapeRuleInput& in) = nullptr;
+    // The module's word spaces, in place of the frame's (W the character width); false without memory.
+    bool (*insertWordSpaces)(FirstFrameLinePass& pass, int32_t W) = nullptr;
+    // The module's fix of web addresses, in place of the frame's address-line fix.
+    void (*fixAddressLine)(FirstFrameLinePass& pass) = nullptr;
 };
 
 // A second trained set over some of the module's classes (listed in the order of its file), read in
@@ -180,6 +208,10 @@ struct ModuleConstants {
     std::u16string_view nationalDetachedMarks;
     // National letters drawn with straight strokes, added to the shared slant reference classes.
     std::u16string_view nationalSlantReferences;
+    // The letters the italic test reads, in place of the shared and national ones (empty: those),
+    // and the furthest first distance of a cell it reads.
+    std::u16string_view slantReferencesInPlace = u"";
+    uint16_t italicStrokeDistance = 1799;
     // A variant's word files are those of the language its recogniser reads with that variant
     // (LanguageRows.h); otherDictionary serves a variant of no language (none: it reads without
     // words). The mapping name of the files.
@@ -307,6 +339,7 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.context.sizeLookAlikes) && allClasses(module.context.sameShapeCasePairs)
         && allClasses(module.context.caseByNeighboursUpper) && allClasses(module.context.caseByNeighboursLower)
         && allClasses(module.context.settledCapitals) && allClasses(module.raisedLetters)
-        && allClasses(module.secondSet.classes)
+        && allClasses(module.secondSet.classes) && allClasses(module.context.letterDigitLookAlikesInPlace)
+        && allClasses(module.context.uncertainKindsInPlace) && allClasses(module.slantReferencesInPlace)
         && (module.secondSet.file == nullptr) == module.secondSet.classes.empty();
 }

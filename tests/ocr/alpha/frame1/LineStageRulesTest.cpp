@@ -4,6 +4,7 @@
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineGeometry.h"
+#include "ocr/alpha/english_vietnamese/EnglishAlnumModule.h"
 #include "ocr/alpha/frame1/BrokenCharacterMerge.h"
 #include "ocr/alpha/frame1/ComponentFilters.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
@@ -378,49 +379,59 @@ TEST(CandidateCheck, AFittingLookAlikeWinsAndAnUnfitCellIsMarked)
     EXPECT_EQ(n->positionWeight, kWeightUnfit);
 }
 
-TEST(MergedCellRecheck, ADegenerateCellIsPassedOverAndTheNextStillRead)
+// A kept part too light for its cell: the recheck passes on to the next cell, or, in a module whose
+// recheck ends at its first doubt (letters and digits), ends there.
+TEST(MergedCellRecheck, ALightPartIsPassedOverOrEndsTheRecheck)
 {
     const std::vector<std::string> fonts = heldOutFontPaths();
     SKIP_UNLESS_INSTALLED(!fonts.empty(), "fonts-liberation2");
     const std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
     GlyphCell o;
     ASSERT_TRUE(face->renderCell(U'o', RenderStyle {}, o));
-    FirstFrameModule module(kTurkishModule);
-    ClassifierContext* context = nullptr;
-    ASSERT_TRUE(module.createClassifierContext(&context));
-    LineRecognitionState state;
-    state.context = context;
-    state.charWidth = static_cast<uint16_t>(o.width);
-    state.charHeight = static_cast<uint16_t>(o.height);
-    LineFixture f;
-    // Two equal blocks, one above the other: its kept part holds half its ink.
-    LineNode* degenerate = f.add(0, 9, 5, 0);
-    paint(degenerate, [](int32_t, int32_t y) { return y != 4 && y != 5; });
-    degenerate->pixelCount = 48;
-    // An "o" joined with a speck four rows above it.
-    LineNode* joined = f.add(10, o.height + 5, 10 + o.width - 1, 0);
-    paint(joined, [&](int32_t x, int32_t y) {
-        if (y < o.height)
-            return o.pixels[static_cast<size_t>(y * o.width + x)] == 0;
-        return y >= o.height + 4 && x >= o.width / 2 && x < o.width / 2 + 2;
-    });
-    joined->pixelCount = CountBlackPixels(joined->cellBitmap, joined->box);
-    for (LineNode* n : {degenerate, joined}) {
-        n->mergeMark = 1;
-        n->result.count = 1;
-        n->result.candidates[0] = module.tables().classOf(U'8');
-        n->result.distances[0] = 3000;
+    for (const ModuleConstants* constants : {&kTurkishModule, &kEnglishAlnumModule}) {
+        const bool endsAtDoubt = constants->refinements.recheckEndsAtDoubt;
+        FirstFrameModule module(*constants);
+        ClassifierContext* context = nullptr;
+        ASSERT_TRUE(module.createClassifierContext(&context));
+        LineRecognitionState state;
+        state.context = context;
+        state.charWidth = static_cast<uint16_t>(o.width);
+        state.charHeight = static_cast<uint16_t>(o.height);
+        LineFixture f;
+        // Two equal blocks, one above the other: its kept part holds half its ink.
+        LineNode* degenerate = f.add(0, 9, 5, 0);
+        paint(degenerate, [](int32_t, int32_t y) { return y != 4 && y != 5; });
+        degenerate->pixelCount = 48;
+        // An "o" joined with a speck four rows above it.
+        LineNode* joined = f.add(10, o.height + 5, 10 + o.width - 1, 0);
+        paint(joined, [&](int32_t x, int32_t y) {
+            if (y < o.height)
+                return o.pixels[static_cast<size_t>(y * o.width + x)] == 0;
+            return y >= o.height + 4 && x >= o.width / 2 && x < o.width / 2 + 2;
+        });
+        joined->pixelCount = CountBlackPixels(joined->cellBitmap, joined->box);
+        for (LineNode* n : {degenerate, joined}) {
+            n->mergeMark = 1;
+            n->result.count = 1;
+            n->result.candidates[0] = module.tables().classOf(U'8');
+            n->result.distances[0] = 3000;
+        }
+        const std::vector<uint16_t> masks = BuildGroupMasks(*constants, module.tables(), 2);
+        const WordDictionary words;
+        BitmapPTR noImage;
+        FirstFrameLinePass pass {*constants, module.tables(), state, f.area, noImage, masks, 7, 2, words};
+        RecheckMergedCells(pass, f.line, o.width, o.height);
+        EXPECT_EQ(degenerate->box.top, 9) << constants->name;
+        const uint16_t read = joined->result.candidates[0];
+        if (endsAtDoubt) {
+            EXPECT_EQ(joined->box.top, o.height + 5) << constants->name;
+            EXPECT_EQ(read, module.tables().classOf(U'8')) << constants->name;
+        } else {
+            EXPECT_EQ(joined->box.top, o.height - 1) << constants->name; // the speck was dropped
+            EXPECT_TRUE(read == module.tables().classOf(U'o') || read == module.tables().classOf(U'O')) << read;
+        }
+        FirstFrameModule::destroyClassifierContext(&context);
     }
-    const std::vector<uint16_t> masks = BuildGroupMasks(kTurkishModule, module.tables(), 2);
-    const WordDictionary words;
-    BitmapPTR noImage;
-    FirstFrameLinePass pass {kTurkishModule, module.tables(), state, f.area, noImage, masks, 7, 2, words};
-    RecheckMergedCells(pass, f.line, o.width, o.height);
-    EXPECT_EQ(degenerate->box.top, 9);
-    EXPECT_EQ(joined->box.top, o.height - 1); // the speck was dropped
-    const uint16_t read = joined->result.candidates[0];
-    EXPECT_TRUE(read == module.tables().classOf(U'o') || read == module.tables().classOf(U'O')) << read;
-    FirstFrameModule::destroyClassifierContext(&context);
 }
 
 } // namespace
