@@ -6,42 +6,23 @@
 #include "ocr/alpha/frame2/english/EnglishSuggestions.h"
 #include "ocr/alpha/frame2/english/EnglishWordPasses.h"
 #include "tests/ocr/alpha/frame2/PassFixture.h"
-#include "tests/ocr/words/WordFixtures.h"
+#include "tests/ocr/alpha/frame2/WordFileFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<uint8_t> builtWordFile(const std::vector<std::string>& lines)
-{
-    const std::filesystem::path folder = wordfixtures::freshFolder("english-words");
-    wordfixtures::buildDictionary(folder, "dict_eng.dat", "english", lines);
-    std::ifstream in(folder / "dict_eng.dat", std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove_all(folder);
-    return bytes;
-}
-
 const std::vector<std::string> kListed = {"Paris", "Polish\t1", "polish\t4", "hello", "Rom", "Anal", "stop\t4",
     "happy\t2", "modern", "the", "of", "cat", "walk\t2", "at", "cold"};
 
-struct EnglishWordFile {
-    std::vector<uint8_t> bytes = builtWordFile(kListed);
-    WordDictionary dictionary(int16_t variant = 1) const
-    {
-        return {bytes.data(), static_cast<int32_t>(bytes.size()), &kEnglishWordRules, OcrEnglish, variant, false};
-    }
-};
-
-const EnglishWordFile& wordFile()
+const BuiltWordFile& wordFile()
 {
-    static const EnglishWordFile file;
+    static const BuiltWordFile file(kListed);
     return file;
 }
 
