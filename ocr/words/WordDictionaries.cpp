@@ -48,7 +48,7 @@ constexpr auto kDictionaryFiles = std::to_array<DictionaryFiles>({
     {"dict_ar.dat"},
     {}, // 29 English letters and digits
     {"dict_vn.dat"}, // 30
-    {"dict_my.dat"},
+    {}, // 31 Malay: Debian holds no Malay word list, so the language runs without one
     {"dict_th.dat"},
     {"dict_in.dat"},
 });

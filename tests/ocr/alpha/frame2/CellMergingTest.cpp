@@ -2,8 +2,8 @@
 // dictionary's say on a joined reading, the quote-mark pair, and the joins of a letter drawn in the
 // held-out face and cut in two.
 
-#include "ocr/alpha/common/CellProfiles.h"
 #include "ocr/alpha/frame2/CellMerging.h"
+#include "ocr/alpha/common/CellProfiles.h"
 #include "tests/ocr/alpha/frame2/PassFixture.h"
 #include "tests/ocr/alpha/frame2/WordFileFixture.h"
 #include "tools/glyphs/GlyphRenderer.h"
