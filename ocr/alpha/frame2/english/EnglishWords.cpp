@@ -147,24 +147,16 @@ int checkEnglishText(const WordDictionary& dictionary, std::u16string_view text)
 
 } // namespace
 
-bool IsAsciiLetter(uint8_t c)
-{
-    return IsAsciiLower(c) || IsAsciiUpper(c);
-}
-
-bool IsAsciiLower(uint8_t c)
-{
-    return c >= 'a' && c <= 'z';
-}
-
-bool IsAsciiUpper(uint8_t c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
-bool IsAsciiDigit(uint8_t c)
+bool IsAsciiDigit(uint16_t c)
 {
     return c >= '0' && c <= '9';
+}
+
+bool IsAsciiSign(uint16_t c)
+{
+    constexpr uint16_t kFirstSign = 33;
+    constexpr uint16_t kLastSign = 128;
+    return c >= kFirstSign && c <= kLastSign && !IsAsciiLetter(c) && !IsAsciiDigit(c);
 }
 
 bool AcceptsEnglishWordFile(const uint8_t* base, int32_t size, int16_t variant)

@@ -7,6 +7,7 @@
 
 #include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/common/WordRules.h"
+#include "ocr/core/Utf16.h"
 
 #include <cstdint>
 #include <string_view>
@@ -40,10 +41,10 @@ int IsBracketWordBreak(uint8_t character);
 // 0 for a digit, a letter or one of $ % ,, 1 otherwise.
 int IsNumberWordBreak(uint8_t character);
 
-bool IsAsciiLetter(uint8_t c);
-bool IsAsciiLower(uint8_t c);
-bool IsAsciiUpper(uint8_t c);
-bool IsAsciiDigit(uint8_t c);
+// Character tests of 16-bit codes beside the engine's letter tests (ocr/core/Utf16.h): a sign is a
+// code from 33 to 128 that is neither an ASCII letter nor a digit.
+bool IsAsciiDigit(uint16_t c);
+bool IsAsciiSign(uint16_t c);
 
 // The word layer of the English module: its word test over the file of the line's variant.
 extern const WordRules kEnglishWordRules;

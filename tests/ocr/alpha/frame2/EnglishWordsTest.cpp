@@ -5,6 +5,7 @@
 #include "ocr/alpha/frame2/english/EnglishWords.h"
 #include "ocr/alpha/frame2/english/EnglishSuggestions.h"
 #include "ocr/alpha/frame2/english/EnglishWordPasses.h"
+#include "ocr/alpha/frame2/english/EnglishWordRoutines.h"
 #include "tests/ocr/alpha/frame2/PassFixture.h"
 #include "tests/ocr/alpha/frame2/WordFileFixture.h"
 
@@ -163,6 +164,48 @@ TEST(EnglishWords, WordBreaksAndTheUncalledCharacterTests)
     for (const char c : std::string("Z0$%,"))
         EXPECT_EQ(IsNumberWordBreak(static_cast<uint8_t>(c)), 0) << c;
     EXPECT_EQ(IsNumberWordBreak('('), 1);
+}
+
+TEST(EnglishWordRoutines, CharacterTestsAndLookAlikes)
+{
+    EXPECT_TRUE(IsAsciiLetter('a'));
+    EXPECT_FALSE(IsAsciiLetter(0xE9));
+    EXPECT_TRUE(IsAsciiSign(128));
+    EXPECT_FALSE(IsAsciiSign(129));
+    EXPECT_FALSE(IsAsciiSign(' '));
+    EXPECT_FALSE(IsAsciiSign('7'));
+    EXPECT_EQ(LooksSameCharacter('l', '1'), 1);
+    EXPECT_EQ(LooksSameCharacter('1', 'l'), 1);
+    EXPECT_EQ(LooksSameCharacter('I', 'l'), 0);
+    EXPECT_EQ(LooksSameCharacter('o', '0'), 1);
+    EXPECT_EQ(LooksSameCharacter('W', 'w'), 1);
+    EXPECT_EQ(LooksSameCharacter('a', 'A'), 0);
+}
+
+TEST(EnglishWordRoutines, LookUpWithSuffixBitsAndSuffixChecks)
+{
+    const WordDictionary d = wordFile().dictionary();
+    EXPECT_EQ(LookupWordWithSuffixBits(d, "stop", 0x4), 0);
+    EXPECT_EQ(LookupWordWithSuffixBits(d, "stop", 0x2), 4) << "found without the bits: its length";
+    EXPECT_EQ(LookupWordWithSuffixBits(wordFile().dictionary(2), "stop", 0x2), 0);
+    EXPECT_EQ(LookupWordWithSuffixBits(d, "x", 0x2), 0);
+    EXPECT_EQ(LookupWordWithSuffixBits(d, std::string(26, 'a'), 0x2), -2);
+    EXPECT_EQ(LookupWordWithSuffixBits(WordDictionary {}, "stop", 0x2), -2);
+    EXPECT_EQ(LookupWordWithSuffixBits(d, "stoq", 0xFFFF), 4) << "agrees with stop up to its fourth letter";
+    EXPECT_EQ(LookupWordWithSuffixBits(d, "zzzz", 0xFFFF), 1);
+    struct Case {
+        const char* word;
+        int answer;
+    };
+    for (const Case& c : {Case {"stops", 0}, Case {"stopping", 0}, Case {"happiest", 0}, Case {"unhappy", 0},
+             Case {"bed", 0}, Case {"fly", 0}, Case {"happying", 5}, Case {"xx", -1}, Case {"cat's", 0}}) {
+        EXPECT_EQ(CheckWordWithSuffixes(d, c.word), c.answer) << c.word;
+    }
+    EXPECT_EQ(CheckWordWithSuffixes(d, std::string(30, 'a')), -1);
+    EXPECT_GE(CheckWordWithSuffixes(d, std::string(29, 'a')), -1);
+    EXPECT_EQ(CheckPlainWord(d, "modern", false), 0);
+    EXPECT_EQ(CheckPlainWord(WordDictionary {}, "modern", false), -1);
+    EXPECT_EQ(CheckPlainWord(WordDictionary {}, "modern", true), -2);
 }
 
 // A line of cells read as codes (after the conversion), with the word file of the list.
