@@ -4,6 +4,7 @@
 #include "ocr/alpha/common/CellProfiles.h"
 #include "ocr/alpha/frame2/CellPass.h"
 #include "ocr/alpha/frame2/LineWords.h"
+#include "ocr/alpha/frame2/MergeSteps.h"
 #include "ocr/alpha/frame2/SecondFrameLinePass.h"
 
 #include <algorithm>
@@ -12,121 +13,10 @@
 namespace {
 
 constexpr size_t kMergeWordLetters = 25;
-constexpr size_t kLongestCheckedWord = 24;
-constexpr std::u32string_view kWordBreakSigns = U"!@#$%&*=+;?\"";
 constexpr std::u32string_view kStrokes = U"il1I";
 constexpr std::u32string_view kTallStrokes = U"l1I";
 constexpr int16_t kXHeight = 0x02;
 constexpr int16_t kTall = 0x04;
-
-char characterOf(const SecondFrameLinePass& pass, uint16_t cls)
-{
-    return static_cast<char>(cls < pass.tables.classCodes.size() ? pass.tables.classCodes[cls] & 0xFF : 0);
-}
-
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool breaksWords(const SecondFrameLinePass& pass, const LineNode* n)
-{
-    return n->spaceFlag != 0 || pass.isOneOf(pass.firstClass(n), kWordBreakSigns);
-}
-
-// What each pass decides about a pair.
-enum class Step { SameCell, NextCell, Failed };
-
-// The walk the passes share, with the word it stands in: pairs inside words the module's test
-// accepts are passed over.
-struct MergeWalk {
-    LineNode* wordAt = nullptr; // where the next word is read
-    bool known = false;
-    MergeWord word;
-
-    // The node that a join removed must not be where the walk reads its next word.
-    void removed(const LineNode* node, LineNode* replacement)
-    {
-        if (wordAt == node)
-            wordAt = replacement;
-    }
-};
-
-// A joined reading of two (or three) cells; false when the bitmap cannot be had (the pair is left
-// alone) or, with `failed` set, when it cannot be classified.
-bool readJoined(SecondFrameLinePass& pass, const LineNode* a, const LineNode* b, const LineNode* previous,
-    const LineNode* next, int32_t Wc, int32_t Hc, CellReading& joined, bool& failed)
-{
-    joined.bitmap.reset(BuildMergedCellBitmap(joined.box, a, b));
-    if (joined.bitmap == nullptr)
-        return false;
-    if (!ClassifyBox(pass.state, joined.bitmap.get(), joined.box, joined.block, static_cast<uint16_t>(Wc),
-            static_cast<uint16_t>(Hc), pass.masks, pass.selector)) {
-        failed = true;
-        return false;
-    }
-    joined.flags
-        = ComputePositionFlags(pass.geometry, joined.box, previous, next, pass.state.levels, Wc, Hc, pass.italic);
-    joined.distance = FirstCompatibleDistance(
-        pass.tables, joined.block.candidates, joined.block.distances, joined.block.count, joined.flags);
-    return true;
-}
-
-// a takes the joined cell and b goes back to the work area.
-void commitJoin(SecondFrameLinePass& pass, MergeWalk& walk, LineNode* a, LineNode* b, CellReading& joined)
-{
-    a->mergeMark = static_cast<uint8_t>(a->mergeMark | b->mergeMark);
-    a->finalFlag = 1;
-    walk.removed(b, b->next);
-    RemoveComponentNode(pass.area, b);
-    FreeCellBitmap(a);
-    a->box = joined.box;
-    a->cellBitmap = joined.bitmap.release();
-    a->result = joined.block;
-    ClearCandidateSlots(a->result);
-    a->positionFlags = joined.flags;
-    a->positionWeight = joined.flags != 0 ? kWeightMerged : 0;
-    a->pixelCount = CountBlackPixels(a->cellBitmap, a->box);
-}
-
-template <typename TryPair> int walkUnknownWords(SecondFrameLinePass& pass, TryPair tryPair)
-{
-    LineNode* textLine = FirstTextLine(pass.area);
-    if (textLine == nullptr)
-        return 1;
-    MergeWalk walk;
-    walk.wordAt = textLine->firstChild;
-    for (LineNode* a = textLine->firstChild; a != nullptr;) {
-        LineNode* b = a->next;
-        if (b == nullptr)
-            return 1;
-        if (a->spaceFlag != 0 || b->spaceFlag != 0) {
-            a = a->spaceFlag != 0 ? b : b->next;
-            walk.wordAt = a;
-            continue;
-        }
-        if (a == walk.wordAt) {
-            walk.word = NextWordString(pass, a);
-            walk.wordAt = walk.word.after;
-            const size_t n = walk.word.text.size();
-            walk.known = n >= 2 && n <= kLongestCheckedWord && CheckEnglishWord(pass, walk.word.text) == 1;
-        }
-        if (walk.known) {
-            a = b;
-            continue;
-        }
-        switch (tryPair(walk, a, b)) {
-        case Step::Failed:
-            return 0;
-        case Step::SameCell:
-            break;
-        case Step::NextCell:
-            a = a->next;
-            break;
-        }
-    }
-    return 1;
-}
 
 Step tryDictionaryPair(SecondFrameLinePass& pass, MergeWalk& walk, LineNode* a, LineNode* b, int32_t Wc, int32_t Hc)
 {
@@ -139,12 +29,12 @@ Step tryDictionaryPair(SecondFrameLinePass& pass, MergeWalk& walk, LineNode* a, 
     const CellGap gap = MeasureCellGap(a, b, textLine->box.top + 1);
     CellReading joined;
     bool failed = false;
-    if (!readJoined(pass, a, b, a->previous, b->next, Wc, Hc, joined, failed))
+    if (!ReadJoinedCells(pass, a, b, a->previous, b->next, Wc, Hc, joined, failed))
         return failed ? Step::Failed : Step::NextCell;
     const std::u16string text(walk.word.text.begin(), walk.word.text.end());
     if (CountWordDigits(text) <= 1
         && AcceptMergeByDictionary(pass, a, b, false, gap.sameRow, kMergeLimit, joined.block) == 1) {
-        commitJoin(pass, walk, a, b, joined);
+        CommitJoin(pass, walk, a, {b}, joined);
         a->result.distances[0] = std::min(a->result.distances[0], kMergedDistanceCap);
     }
     return Step::NextCell;
@@ -201,11 +91,11 @@ Step tryStrokePair(SecondFrameLinePass& pass, MergeWalk& walk, LineNode* a, Line
         return Step::NextCell;
     CellReading joined;
     bool failed = false;
-    if (!readJoined(pass, a, b, a->previous, b->next, Wc, Hc, joined, failed))
+    if (!ReadJoinedCells(pass, a, b, a->previous, b->next, Wc, Hc, joined, failed))
         return failed ? Step::Failed : Step::NextCell;
     if (!pass.is(joined.cls(), static_cast<char32_t>(wanted)))
         return Step::NextCell;
-    commitJoin(pass, walk, a, b, joined);
+    CommitJoin(pass, walk, a, {b}, joined);
     return Step::SameCell;
 }
 
@@ -215,17 +105,17 @@ MergeWord NextWordString(const SecondFrameLinePass& pass, LineNode* start)
 {
     MergeWord word;
     LineNode* n = start;
-    while (n != nullptr && breaksWords(pass, n))
+    while (n != nullptr && breaksMergeWords(pass, n))
         n = n->next;
     word.first = n;
     for (; n != nullptr; n = n->next) {
-        if (breaksWords(pass, n)) {
+        if (breaksMergeWords(pass, n)) {
             word.after = n->next;
             break;
         }
         if (word.text.size() >= kMergeWordLetters)
             continue;
-        char c = lower(characterOf(pass, pass.firstClass(n)));
+        char c = mergeLower(mergeCharacterOf(pass, pass.firstClass(n)));
         if (c == '0')
             c = 'o';
         else if (c == '1' && (n->positionFlags & kTall) != 0)
@@ -238,11 +128,11 @@ MergeWord NextWordString(const SecondFrameLinePass& pass, LineNode* start)
 std::string BuildMergedWord(const SecondFrameLinePass& pass, const LineNode* cell, bool skipNext, size_t& position)
 {
     const LineNode* start = cell;
-    while (start->previous != nullptr && !breaksWords(pass, start->previous))
+    while (start->previous != nullptr && !breaksMergeWords(pass, start->previous))
         start = start->previous;
     std::string word;
     position = 0;
-    for (const LineNode* n = start; n != nullptr && !breaksWords(pass, n) && word.size() < kMergeWordLetters;
+    for (const LineNode* n = start; n != nullptr && !breaksMergeWords(pass, n) && word.size() < kMergeWordLetters;
          n = n->next) {
         if (n == cell) {
             position = word.size();
@@ -250,7 +140,7 @@ std::string BuildMergedWord(const SecondFrameLinePass& pass, const LineNode* cel
         }
         if (skipNext && n == cell->next)
             continue;
-        word.push_back(lower(characterOf(pass, pass.firstClass(n))));
+        word.push_back(mergeLower(mergeCharacterOf(pass, pass.firstClass(n))));
     }
     return word;
 }
@@ -262,7 +152,7 @@ int AcceptMergeByDictionary(const SecondFrameLinePass& pass, const LineNode* a, 
         return 0;
     size_t position = 0;
     std::string word = BuildMergedWord(pass, a, skipNext, position);
-    const char c = lower(characterOf(pass, joined.candidates[0]));
+    const char c = mergeLower(mergeCharacterOf(pass, joined.candidates[0]));
     if (position < word.size())
         word[position] = c;
     else
@@ -271,7 +161,7 @@ int AcceptMergeByDictionary(const SecondFrameLinePass& pass, const LineNode* a, 
     const uint32_t bound = word.size() <= 10 ? limit : limit + 300;
     const auto repeats = [&](const LineNode* part) {
         const uint32_t d = part->result.distances[0];
-        return c == lower(characterOf(pass, part->result.candidates[0]))
+        return c == mergeLower(mergeCharacterOf(pass, part->result.candidates[0]))
             && (4 * m > 5 * d || (sameRowGap >= 2 && m > d));
     };
     const bool repeat = repeats(a) || repeats(b)
@@ -298,12 +188,12 @@ uint8_t* MergeCellWithNext(LineBox& box, const LineNode* node)
 
 int MergeForDictionaryPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc)
 {
-    return walkUnknownWords(
+    return WalkUnknownWords(
         pass, [&](MergeWalk& walk, LineNode* a, LineNode* b) { return tryDictionaryPair(pass, walk, a, b, Wc, Hc); });
 }
 
 int MergeStrokePairsPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc)
 {
-    return walkUnknownWords(
+    return WalkUnknownWords(
         pass, [&](MergeWalk& walk, LineNode* a, LineNode* b) { return tryStrokePair(pass, walk, a, b, Wc, Hc); });
 }

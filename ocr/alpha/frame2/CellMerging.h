@@ -40,6 +40,9 @@ int IsQuoteMarkPair(const SecondFrameLinePass& pass, const LineNode* a, const Li
 // A new bitmap of the cell and its next cell, the union box in `box`; none without memory.
 uint8_t* MergeCellWithNext(LineBox& box, const LineNode* node);
 
-// The passes: 1, or 0 when a joined cell could not be classified (the joins made stay).
+// The passes: 1, or 0 when a joined cell could not be classified (the joins made stay). The
+// general pass joins two or three cells that geometry, a rule for marks and strokes or the
+// dictionary says are one character.
+int MergeBrokenCellsPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc);
 int MergeForDictionaryPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc);
 int MergeStrokePairsPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc);

@@ -103,6 +103,7 @@ bool readCells(SecondFrameLinePass& pass)
     pass.Wc = w;
     pass.Hc = h;
     raiseWidth(pass);
+    MergeBrokenCellsPass(pass, pass.Wc, pass.Hc);
     if (!OrderCandidatesByGeometry(pass, true, true))
         return false;
     CorrectLineByContext(pass, pass.Hc, pass.Wc);

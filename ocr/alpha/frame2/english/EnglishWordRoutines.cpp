@@ -82,11 +82,13 @@ std::optional<int> tryStems(SuffixCheck& w)
     if (w.endsIn("ly") && w.cut(n - 2, "", kDerived))
         return 0;
     if (n >= 5 && w.endsIn("est")
-        && (w.cut(n - 2, "", kDerived) || w.cut(n - 3, "", kDerived) || (w.endsIn("iest") && w.cut(n - 4, "y", kDerived))
+        && (w.cut(n - 2, "", kDerived) || w.cut(n - 3, "", kDerived)
+            || (w.endsIn("iest") && w.cut(n - 4, "y", kDerived))
             || (n >= 6 && w.doubledBefore(3) && w.cut(n - 4, "", kDerived))))
         return 0;
     if (n >= 5 && w.endsIn("ing")
-        && (w.cut(n - 3, "", kVerb) || w.cut(n - 3, "e", kVerb) || (n >= 6 && w.doubledBefore(3) && w.cut(n - 4, "", kVerb))))
+        && (w.cut(n - 3, "", kVerb) || w.cut(n - 3, "e", kVerb)
+            || (n >= 6 && w.doubledBefore(3) && w.cut(n - 4, "", kVerb))))
         return 0;
     const bool un = w.word.starts_with("un");
     if (n >= 6 && w.endsIn("able")
