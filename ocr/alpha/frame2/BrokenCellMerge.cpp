@@ -79,13 +79,14 @@ bool geometricCandidate(const Pair& p)
         return false;
     if (2 * p.V > Hc)
         return false;
-    const bool commas = p.ca() == ',' && p.cb() == ',' && p.g0 <= 3
-        && std::abs(a->pixelCount - b->pixelCount) * 30 < a->pixelCount;
+    const bool commas
+        = p.ca() == ',' && p.cb() == ',' && p.g0 <= 3 && std::abs(a->pixelCount - b->pixelCount) * 30 < a->pixelCount;
     if (p.G >= 4 && !(b->box.width() >= p.G && 10 * p.G <= 2 * Hc && p.G <= 5 && p.g0 <= 3) && !commas)
         return false;
     if (10 * p.Wu >= 18 * Hc || (p.G >= 2 && 4 * p.Wu >= 7 * p.Hu))
         return false;
-    const bool doubtful = p.dA > 1599 || p.dB > 1599 || (p.dA >= 1000 && p.pass.isOneOf(p.pass.firstClass(a), kBrokenLeft))
+    const bool doubtful = p.dA > 1599 || p.dB > 1599
+        || (p.dA >= 1000 && p.pass.isOneOf(p.pass.firstClass(a), kBrokenLeft))
         || (p.dB >= 1000 && p.pass.isOneOf(p.pass.firstClass(b), kBrokenRight));
     if (!doubtful || (p.ca() == 't' && p.cb() == 't'))
         return false;
@@ -110,8 +111,8 @@ int patternKind(const Pair& p, bool& candidate, bool& quote)
     }
     if (oneOf(ca, ",.") && oneOf(cb, ",."))
         return 1;
-    const bool strokeBeforeDot = a->previous != nullptr && a->previous->spaceFlag == 0
-        && 2 * a->box.width() > hA && oneOf(ca, "1lI");
+    const bool strokeBeforeDot
+        = a->previous != nullptr && a->previous->spaceFlag == 0 && 2 * a->box.width() > hA && oneOf(ca, "1lI");
     if (oneOf(cb, ",.") && 2 * b->box.bottom > a->box.top + a->box.bottom && (oneOf(ca, "`\\") || strokeBeforeDot))
         return 1;
     if (oneOf(ca, "(L") && cb == ')')
@@ -150,7 +151,8 @@ bool tradeMarkPair(const Pair& p)
             continue;
         const bool body = (n->positionFlags & (kXHeight | kTall)) != 0
             || ((n->positionFlags & kDescender) != 0 && 10 * hA < 7 * n->box.height());
-        if (body && std::abs(a->box.bottom - (n->box.bottom + n->box.top) / 2) < std::abs(n->box.bottom - a->box.bottom))
+        if (body
+            && std::abs(a->box.bottom - (n->box.bottom + n->box.top) / 2) < std::abs(n->box.bottom - a->box.bottom))
             return true;
     }
     return false;
@@ -213,7 +215,8 @@ bool specialRules(const Pair& p, int kind, char c, uint32_t dAB, bool& quote)
     if (dAB <= 2099 && a->box.right >= b->box.left && 14 * dAB < 10 * (p.dA + p.dB)
         && ((oneOf(c, "Ww") && oneOf(ca, "vV") && oneOf(cb, "vV")) || (c == 'm' && ca == 'r' && cb == 'n')))
         return true;
-    if (Pair::has(a, kHigh) && Pair::has(b, kHigh) && IsQuoteMarkPair(p.pass, a, b, p.Hc) == 1 && 3 * a->box.width() >= p.g0) {
+    if (Pair::has(a, kHigh) && Pair::has(b, kHigh) && IsQuoteMarkPair(p.pass, a, b, p.Hc) == 1
+        && 3 * a->box.width() >= p.g0) {
         quote = true;
         return true;
     }
@@ -230,7 +233,8 @@ bool specialRules(const Pair& p, int kind, char c, uint32_t dAB, bool& quote)
     if (p.g0 <= 1 && p.G <= 1) {
         const char cl = mergeLower(c);
         if (dAB <= 2299
-            && ((cl == mergeLower(cb) && p.dB > 1900 && dAB < p.dB) || (cl == mergeLower(ca) && p.dA > 1900 && dAB < p.dA)))
+            && ((cl == mergeLower(cb) && p.dB > 1900 && dAB < p.dB)
+                || (cl == mergeLower(ca) && p.dA > 1900 && dAB < p.dA)))
             return true;
     } else if (c == ca && (b->positionFlags & kLowOrMiddle) != 0) {
         if (dAB < p.dA && p.Gs < 3)
@@ -262,7 +266,8 @@ bool acceptPair(const Pair& p, int kind, char c, uint32_t dAB, bool& quote)
 bool acceptThree(const Pair& p, const CellReading& abe, const CellReading& be, uint32_t dAB, uint32_t dBE,
     uint32_t dABE, uint32_t dE, int32_t Hc)
 {
-    const bool rnm = dABE != kNone && p.ca() == 'r' && p.pass.is(abe.cls(), U'm') && p.pass.is(be.cls(), U'n') && p.Gs < 2;
+    const bool rnm
+        = dABE != kNone && p.ca() == 'r' && p.pass.is(abe.cls(), U'm') && p.pass.is(be.cls(), U'n') && p.Gs < 2;
     if ((dABE >= dAB || dABE >= dBE) && !rnm && (2 * dABE >= p.dA + dBE || 2 * dABE >= dAB + dE))
         return false;
     if (dABE >= 2300 && !(dABE <= 3299 && p.pass.is(abe.cls(), U'@')))
@@ -280,8 +285,8 @@ bool standsApart(const Pair& p, const LineNode* e, int32_t Wc)
     const int32_t S = std::abs(e->box.right - b->box.left);
     const int32_t hBE = std::max(b->box.top, e->box.top) - std::min(b->box.bottom, e->box.bottom);
     const bool wideE = 3 * Wc < 4 * S && 4 * e->box.width() >= S;
-    const bool far = 2 * gBE - 2 >= 3 * p.G
-        && (gBE > 4 || (gBE > 2 && wideE) || (gBE == 2 && 3 * S >= 2 * hBE && wideE));
+    const bool far
+        = 2 * gBE - 2 >= 3 * p.G && (gBE > 4 || (gBE > 2 && wideE) || (gBE == 2 && 3 * S >= 2 * hBE && wideE));
     return gBE >= 2 && (far || (3 * S >= 5 * hBE && 2 * hBE >= p.Hc));
 }
 
@@ -309,7 +314,8 @@ Step trialRoute(SecondFrameLinePass& pass, MergeWalk& walk, const Pair& p, int k
     if (!ReadJoinedCells(pass, a, b, a->previous, b->next, Wc, Hc, ab, failed))
         return failed ? Step::Failed : Step::NextCell;
     uint32_t dAB = p.G > 0 ? ab.distance : ab.block.distances[0];
-    if (wordAllowsDictionary(walk) && AcceptMergeByDictionary(pass, a, b, false, p.Gs, kBrokenMergeLimit, ab.block) == 1)
+    if (wordAllowsDictionary(walk)
+        && AcceptMergeByDictionary(pass, a, b, false, p.Gs, kBrokenMergeLimit, ab.block) == 1)
         dAB = dAB * 5 / 6;
     LineNode* e = b->next;
     uint32_t dBE = kNone;
@@ -317,7 +323,8 @@ Step trialRoute(SecondFrameLinePass& pass, MergeWalk& walk, const Pair& p, int k
     uint32_t dE = dAB;
     CellReading be;
     CellReading abe;
-    if (e != nullptr && e->spaceFlag == 0 && 10 * std::abs(e->box.right - b->box.left) < 17 * Hc && !standsApart(p, e, Wc)) {
+    if (e != nullptr && e->spaceFlag == 0 && 10 * std::abs(e->box.right - b->box.left) < 17 * Hc
+        && !standsApart(p, e, Wc)) {
         if (ReadJoinedCells(pass, b, e, a, e->next, Wc, Hc, be, failed))
             dBE = be.distance;
         else if (failed)
@@ -367,4 +374,9 @@ int MergeBrokenCellsPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc)
 {
     return WalkUnknownWords(
         pass, [&](MergeWalk& walk, LineNode* a, LineNode* b) { return tryBrokenPair(pass, walk, a, b, Wc, Hc); });
+}
+
+bool IsBrokenCellCandidate(const SecondFrameLinePass& pass, LineNode* a, LineNode* b, int32_t Hc)
+{
+    return geometricCandidate(measure(pass, a, b, Hc));
 }

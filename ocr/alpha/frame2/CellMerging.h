@@ -44,5 +44,8 @@ uint8_t* MergeCellWithNext(LineBox& box, const LineNode* node);
 // general pass joins two or three cells that geometry, a rule for marks and strokes or the
 // dictionary says are one character.
 int MergeBrokenCellsPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc);
+// The general pass's geometric test of a pair: close enough, overlapping enough in rows, one part
+// doubtful (two commas may stand further apart when their ink counts nearly agree).
+bool IsBrokenCellCandidate(const SecondFrameLinePass& pass, LineNode* a, LineNode* b, int32_t Hc);
 int MergeForDictionaryPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc);
 int MergeStrokePairsPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc);

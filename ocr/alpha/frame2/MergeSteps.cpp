@@ -31,7 +31,8 @@ bool ReadJoinedCells(SecondFrameLinePass& pass, const LineNode* a, const LineNod
         failed = true;
         return false;
     }
-    joined.flags = ComputePositionFlags(pass.geometry, joined.box, previous, next, pass.state.levels, Wc, Hc, pass.italic);
+    joined.flags
+        = ComputePositionFlags(pass.geometry, joined.box, previous, next, pass.state.levels, Wc, Hc, pass.italic);
     joined.distance = FirstCompatibleDistance(
         pass.tables, joined.block.candidates, joined.block.distances, joined.block.count, joined.flags);
     return true;

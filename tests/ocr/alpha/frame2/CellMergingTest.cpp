@@ -179,6 +179,77 @@ TEST(CellMerging, TwoStrokesBecomeTheLetterTheirPatternAsksFor)
     }
 }
 
+// A cell of the box whose ink fills the given columns (relative to its left) from its bottom row up
+// until `pixels` are black.
+LineNode* inkedCell(
+    MergeLine& line, std::u32string_view reading, LineBox box, int32_t firstInk, int32_t lastInk, int32_t pixels)
+{
+    LineNode* n = line.cell(reading, {1700}, box.left, box.right, box.top, box.bottom);
+    const int32_t w = box.width();
+    n->cellBitmap = new uint8_t[static_cast<size_t>(w * box.height())];
+    std::fill_n(n->cellBitmap, w * box.height(), uint8_t {255});
+    for (int32_t k = 0, y = 0; k < pixels; ++y)
+        for (int32_t x = firstInk; x <= lastInk && k < pixels; ++x, ++k)
+            n->cellBitmap[y * w + x] = 0;
+    n->pixelCount = pixels;
+    return n;
+}
+
+TEST(CellMerging, TwoCommasFarApartMeetTheGeometryOnlyWithNearlyEqualInk)
+{
+    for (const int32_t second : {41, 42}) {
+        MergeLine line;
+        line.f.line->box.top = 40;
+        LineNode* a = inkedCell(line, U",", {0, 20, 9, 5}, 6, 8, 40);
+        LineNode* b = inkedCell(line, U",", {13, 20, 22, 5}, 2, 4, second);
+        ASSERT_EQ(MeasureCellGap(a, b, 41).gap, 6);
+        EXPECT_EQ(IsBrokenCellCandidate(line.pass, a, b, 30), second == 41) << second;
+    }
+}
+
+TEST(CellMerging, TheDotOfAnIJoinsItsStem)
+{
+    const std::vector<std::string> fonts = heldOutFontPaths();
+    std::unique_ptr<FontFace> face = fonts.empty() ? nullptr : FontFace::open(fonts.front());
+    GlyphCell glyph;
+    RenderStyle style;
+    style.pixelSize = 48;
+    ASSERT_TRUE(face != nullptr && face->renderCell(u"i", style, glyph)) << "fonts-liberation2";
+    // The first blank row above the stem parts the glyph.
+    auto blank = [&](int32_t y) {
+        return std::all_of(glyph.pixels.begin() + y * glyph.width, glyph.pixels.begin() + (y + 1) * glyph.width,
+            [](uint8_t p) { return p != 0; });
+    };
+    int32_t gap = 0;
+    while (gap < glyph.height && !blank(gap))
+        ++gap;
+    int32_t dot = gap;
+    while (dot < glyph.height && blank(dot))
+        ++dot;
+    ASSERT_LT(dot, glyph.height);
+    MergeLine line;
+    line.f.line->box.top = static_cast<int16_t>(glyph.height + 10);
+    auto part = [&](char32_t reading, uint16_t distance, int32_t first, int32_t last, int16_t flags) {
+        LineNode* n = line.cell(std::u32string(1, reading), {distance}, 0, glyph.width - 1, last, first);
+        const size_t size = static_cast<size_t>(glyph.width * (last - first + 1));
+        n->cellBitmap = new uint8_t[size];
+        std::copy_n(glyph.pixels.begin() + first * glyph.width, size, n->cellBitmap);
+        n->pixelCount = static_cast<int32_t>(std::count(n->cellBitmap, n->cellBitmap + size, uint8_t {0}));
+        n->positionFlags = flags;
+        return n;
+    };
+    LineNode* stem = part(U'l', 1700, 0, gap - 1, 0x02);
+    part(U'.', 1000, dot, glyph.height - 1, 0x80);
+    line.pass.state.charWidth = static_cast<uint16_t>(glyph.width);
+    line.pass.state.charHeight = static_cast<uint16_t>(glyph.height);
+    EXPECT_EQ(MergeBrokenCellsPass(line.pass, glyph.width, glyph.height), 1);
+    EXPECT_EQ(stem->next, nullptr);
+    EXPECT_EQ(stem->box.top, glyph.height - 1);
+    EXPECT_EQ(stem->result.candidates[0], line.cls(U'i'));
+    EXPECT_EQ(stem->finalFlag, 1);
+    EXPECT_EQ(stem->mergeMark, 0);
+}
+
 TEST(CellMerging, TheGapOfAnEmptyLineIsNone)
 {
     MergeLine line;
