@@ -147,11 +147,6 @@ int checkEnglishText(const WordDictionary& dictionary, std::u16string_view text)
 
 } // namespace
 
-bool IsAsciiDigit(uint16_t c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool IsAsciiSign(uint16_t c)
 {
     constexpr uint16_t kFirstSign = 33;

@@ -41,9 +41,8 @@ int IsBracketWordBreak(uint8_t character);
 // 0 for a digit, a letter or one of $ % ,, 1 otherwise.
 int IsNumberWordBreak(uint8_t character);
 
-// Character tests of 16-bit codes beside the engine's letter tests (ocr/core/Utf16.h): a sign is a
-// code from 33 to 128 that is neither an ASCII letter nor a digit.
-bool IsAsciiDigit(uint16_t c);
+// A character test beside the engine's letter and digit tests (ocr/core/Utf16.h): a sign is a code
+// from 33 to 128 that is neither an ASCII letter nor a digit.
 bool IsAsciiSign(uint16_t c);
 
 // The word layer of the English module: its word test over the file of the line's variant.
