@@ -1,13 +1,18 @@
 // The second alphabetic frame: a line of 60 English characters through the English module as the
-// dispatch reads it (the whole line driver), against the classifier alone on the cells the driver
-// ends with (what the stages cost; the two must read the same shape, up to a look-alike, in at
-// least nine cells in ten). Reports ours_per_second, reference_per_second and ratio (our time over
-// the reference's; below 1 is faster).
+// dispatch reads it (the whole line driver with the English word file), against the classifier
+// alone on the cells the driver ends with (what the stages cost; the two must read the same shape,
+// up to a look-alike, in at least nine cells in ten); and the worst word for the suggestions, 24
+// letters that each have substitutions, against one look-up of it (both must find no word, and the
+// suggestions' tries are bounded). Each reports ours_per_second, reference_per_second and ratio
+// (our time over the reference's; below 1 is faster).
 
 #include "bench/CellReadingBench.h"
+#include "bench/SideBySide.h"
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame2/SecondFrameLinePipeline.h"
 #include "ocr/alpha/frame2/SecondFrameModule.h"
+#include "ocr/alpha/frame2/english/EnglishSuggestions.h"
+#include "ocr/alpha/frame2/english/EnglishWords.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +28,9 @@ void BM_EnglishLine(benchmark::State& state)
         state.SkipWithError("fonts-liberation2 is not installed");
         return;
     }
+    OcrSetDataFolder(LORIMEL_RESOURCES_DIR);
     SecondFrameModule& module = englishModule();
+    module.init(1);
     const std::u32string text = U"The quick brown fox jumps over the lazy dog, then sleeps 42.";
     const std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
     BitmapPTR line;
@@ -53,7 +60,33 @@ void BM_EnglishLine(benchmark::State& state)
         },
         classifyAlone);
     releaseBitmapBlock(line);
+    module.release();
 }
 BENCHMARK(BM_EnglishLine)->Unit(benchmark::kMillisecond);
+
+void BM_SuggestEnglishWordWorstCase(benchmark::State& state)
+{
+    OcrSetDataFolder(LORIMEL_RESOURCES_DIR);
+    SecondFrameModule& module = englishModule();
+    module.init(1);
+    const WordDictionary words = module.wordDictionary();
+    // Every "l" may be f, i or I and every "n" an o, and "ln" may be one "m": two substitutions at a
+    // time over sixteen positions, with one of several letters on top of each.
+    std::string worst;
+    while (worst.size() < 24)
+        worst += "ln";
+    SuggestionList list;
+    if (words.base == nullptr || SuggestEnglishWord(words, worst, list) != -1
+        || LookupEnglishWord(words, worst, 0xFFFF) == kEnglishWordFound) {
+        state.SkipWithError("dict_eng.dat was not built, or the worst word has a correction");
+        module.release();
+        return;
+    }
+    runAlternately(
+        state, [&] { benchmark::DoNotOptimize(SuggestEnglishWord(words, worst, list)); },
+        [&] { benchmark::DoNotOptimize(LookupEnglishWord(words, worst, 0xFFFF)); });
+    module.release();
+}
+BENCHMARK(BM_SuggestEnglishWordWorstCase)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,11 +3,14 @@
 
   tools/build_word_dictionary.py FORMAT OUTPUT INPUT... [--encoding CODEC] [--hunspell [--unmunch]]
                                  [--longest N] [--base-forms-only] [--input-encoding CODEC]
-                                 [--capitalised-only] [--dictd-index]
+                                 [--capitalised-only] [--dictd-index] [--ending-masks]
 
 FORMAT is one of
-  english   "dict_eng.dat": 8-bit words with a 16-bit part-of-speech mask each. An input line is a
-            word, or a word, a tab and its mask (decimal or 0x hexadecimal; 0xFFFF when absent).
+  english   "dict_eng.dat", "dict_id.dat": 8-bit words in their own case ("Paris", and "Polish" beside
+            "polish"), each with a 16-bit part-of-speech mask. An input line is a word, or a word, a
+            tab and its mask (decimal or 0x hexadecimal; 0xFFFF when absent, or with --ending-masks
+            the endings the lists hold the word with: 1 plural or 's, 2 -er, -est, -ly, un- or
+            -able, 4 -s, -ed or -ing; 8 when none, so that no mask is 0).
   englishbase  "dicteng.dat": the English base words, capitals kept, each with a 16-bit mask of the
             regular endings the lists hold it with: 1 -s, -es or -ies; 4 -d, -ed, -ied or -ing (also
             with a final "e" dropped or the last letter doubled); 2 -r, -er, -st, -est, -ier or
@@ -220,8 +223,61 @@ def eight_bit_dictionary(entries, encoding, longest=LONGEST):
     return struct.pack(f"<{len(header)}I", *header) + area
 
 
-def english_dictionary(entries):
-    groups = eight_bit_groups(entries, "cp1252")
+MASK_PLURAL, MASK_DERIVED, MASK_VERB, MASK_NO_ENDINGS = 1, 2, 4, 8
+
+
+def english_ending_mask(word, listed):
+    """The endings the lists hold the word with, as the English recogniser's ending rules ask for
+    them; never 0."""
+    y_stem = word[:-1] + "i" if word.endswith("y") else None
+    doubled = word + word[-1]
+    e_stem = word[:-1] if word.endswith("e") else None
+
+    def has(*forms):
+        return any(form in listed for form in forms)
+
+    mask = 0
+    if has(word + "s", word + "es", word + "'s") or (y_stem and has(y_stem + "es")):
+        mask |= MASK_PLURAL
+    if (has(word + "s", word + "es", word + "ed", word + "d", word + "ing", doubled + "ed", doubled + "ing")
+            or (e_stem and has(e_stem + "ing")) or (y_stem and has(y_stem + "ed", y_stem + "es"))):
+        mask |= MASK_VERB
+    if (has(word + "er", word + "est", word + "r", word + "st", word + "ly", "un" + word, word + "able",
+            doubled + "er", doubled + "est")
+            or (y_stem and has(y_stem + "er", y_stem + "est", y_stem + "ly"))):
+        mask |= MASK_DERIVED
+    return mask or MASK_NO_ENDINGS
+
+
+def english_bytes(word):
+    """The word in cp1252 in its own case: only the letters beyond ASCII are put in small letters,
+    as the engine's look-ups fold them (the search compares ASCII letters without their case)."""
+    data = word.encode("cp1252")
+    small = small_letter_rows()[1252]
+    return bytes(b if b < 0x80 else small[b] for b in data)
+
+
+def english_groups(entries, listed):
+    """{length: [(bytes, mask)]} in the search's order, a capitalised spelling before the small one
+    it folds with. A word without a mask of its own takes its endings in `listed` (all the words
+    read), or 0xFFFF without it."""
+    groups = {length: {} for length in range(SHORTEST, LONGEST + 1)}
+    for word, mask in dict.fromkeys(entries):
+        try:
+            data = english_bytes(word)
+        except UnicodeEncodeError:
+            continue
+        if not SHORTEST <= len(data) <= LONGEST:
+            continue
+        if mask is None:
+            mask = english_ending_mask(word, listed) if listed is not None else 0xFFFF
+        groups[len(data)].setdefault(data, mask)
+    return {length: sorted(group.items(), key=lambda item: (fold_key(item[0]), item[0]))
+            for length, group in groups.items()}
+
+
+def english_dictionary(entries, listed=None):
+    groups = english_groups(entries, listed)
     area, starts = group_area(groups)
     header = [0] * ENGLISH_HEADER_ENTRIES
     header[1] = 4 * ENGLISH_HEADER_ENTRIES
@@ -233,6 +289,7 @@ def english_dictionary(entries):
     for length in range(1, 31):
         firsts[length - 1] = len(masks)
         masks += [mask for _, mask in groups.get(length, [])]
+    print(f"{len(masks)} words", file=sys.stderr)
     return (struct.pack(f"<{ENGLISH_HEADER_ENTRIES}I", *header) + area + struct.pack("<30I", *firsts)
             + struct.pack(f"<{len(masks)}H", *masks))
 
@@ -365,6 +422,7 @@ def main():
     parser.add_argument("--capitalised-only", action="store_true")
     parser.add_argument("--dictd-index", action="store_true")
     parser.add_argument("--vietnamese", action="store_true")
+    parser.add_argument("--ending-masks", action="store_true")
     args = parser.parse_args()
     if args.longest is None:
         args.longest = 30 if args.encoding == "cp1250" else LONGEST
@@ -372,12 +430,13 @@ def main():
         entries = list(dictd_headwords(args.inputs))
     else:
         entries = list(read_words(args.inputs, args.hunspell, args.unmunch, args.input_encoding))
+    listed = {word for word, _ in entries} if args.ending_masks else None
     if args.capitalised_only:
         entries = [(word, mask) for word, mask in entries if word[0].isupper()]
     if args.base_forms_only:
         entries = without_inflections(entries)
     if args.format == "english":
-        data = english_dictionary(entries)
+        data = english_dictionary(entries, listed)
     elif args.format == "englishbase":
         data = english_base_dictionary(entries)
     elif args.format == "eightbit":

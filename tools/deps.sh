@@ -8,7 +8,8 @@ set -euo pipefail
 # zint draws the barcode reader's test corpus; libzxing-dev and libzbar-dev are the benchmarks' reference
 # readers.
 # python3 runs the data builders of tools/ (the word tests build their fixtures with them);
-# wamerican and hunspell-de-de are word lists for the dictionary builder, sdcv the StarDict reference.
+# wamerican, hunspell-de-de and hunspell-id (Indonesian stems) are word lists for the dictionary builder,
+# sdcv the StarDict reference.
 # FreeType, HarfBuzz, Eigen and the font packages train and test the first alphabetic frame's classifier.
 # unicode-data (Unihan) and skkdic (the SKK dictionary, GPL-2+) feed the builders of the index-letter
 # tables and of "cxkkc.dat"; kakasi is the kana readings' reference in the tests and the benchmark.
@@ -39,7 +40,7 @@ LORIMEL_PACKAGES=(
   libx11-dev libgif-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   zint libzxing-dev libzbar-dev
   libbz2-dev zlib1g-dev
-  python3 wamerican hunspell-de-de sdcv
+  python3 wamerican hunspell-de-de hunspell-id sdcv
   clang clang-format libclang-rt-14-dev
   xvfb xauth
   libqrencode-dev

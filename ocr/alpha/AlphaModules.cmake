@@ -5,6 +5,7 @@
 #     SOURCES <its sources, and its headers that have no source of their own>
 #     CLASSIFIER <its classifier files, in the folder>
 #     WORD_ENCODING <the code page its word files are written in, or utf-16>
+#     WORD_FORMAT <english for the English layout with its masks; by default as WORD_ENCODING says>
 #     WORDS "<language> words|roots <source> <builder options>" ...)
 #
 # Its sources are built into its frame's target, its classifier file is embedded with the frame's
@@ -38,7 +39,7 @@ function(lorimel_language_word_file language kind out)
 endfunction()
 
 function(lorimel_alpha_module)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;FRAME;WORD_ENCODING" "SOURCES;CLASSIFIER;WORDS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;FRAME;WORD_ENCODING;WORD_FORMAT" "SOURCES;CLASSIFIER;WORDS")
   target_sources(${arg_FRAME} PRIVATE ${arg_SOURCES})
   foreach(file IN LISTS arg_CLASSIFIER)
     set(classifier "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
@@ -52,7 +53,10 @@ function(lorimel_alpha_module)
     endif()
   endforeach()
   # Code-page word files or UTF-16 ones.
-  if(arg_WORD_ENCODING STREQUAL "utf-16")
+  if(arg_WORD_FORMAT STREQUAL "english")
+    set(format english)
+    set(encoding)
+  elseif(arg_WORD_ENCODING STREQUAL "utf-16")
     set(format utf16)
     set(encoding)
   else()

@@ -220,6 +220,11 @@ int IsAsciiLetter(uint16_t unit)
     return IsAsciiUpper(unit) | IsAsciiLower(unit);
 }
 
+bool IsAsciiDigit(uint16_t unit)
+{
+    return unit >= '0' && unit <= '9';
+}
+
 uint16_t ToAsciiUpper(uint16_t unit)
 {
     return IsAsciiLower(unit) ? static_cast<uint16_t>(unit - 32) : unit;

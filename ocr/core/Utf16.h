@@ -43,6 +43,7 @@ char16_t* Utf16AsciiToLowerInPlace(char16_t* text);
 int IsAsciiUpper(uint16_t unit);
 int IsAsciiLower(uint16_t unit);
 int IsAsciiLetter(uint16_t unit);
+bool IsAsciiDigit(uint16_t unit);
 uint16_t ToAsciiUpper(uint16_t unit);
 uint16_t ToAsciiLower(uint16_t unit);
 

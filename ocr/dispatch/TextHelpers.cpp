@@ -3,11 +3,6 @@
 #include "ocr/core/CodePages.h"
 #include "ocr/core/Utf16.h"
 
-bool IsAsciiDigit(uint16_t unit)
-{
-    return unit >= '0' && unit <= '9';
-}
-
 bool IsNonAlnumByte(uint16_t unit)
 {
     return unit < 256 && !IsAsciiDigit(unit) && IsAsciiLetter(unit) == 0;

@@ -1,12 +1,13 @@
 #pragma once
 
-// Character tests and UTF-16 helpers of the line post-processing (the case tests and the string
-// routines they build on are in ocr/core/Utf16.h).
+// Character tests and UTF-16 helpers of the line post-processing (the case and digit tests and the
+// string routines they build on are in ocr/core/Utf16.h).
+
+#include "ocr/core/Utf16.h"
 
 #include <cstdint>
 #include <span>
 
-bool IsAsciiDigit(uint16_t unit);
 // Codes below 256 that are neither ASCII digits nor ASCII letters.
 bool IsNonAlnumByte(uint16_t unit);
 // U+4E00 to U+9FA5.

@@ -48,7 +48,7 @@ constexpr auto kDictionaryFiles = std::to_array<DictionaryFiles>({
     {"dict_ar.dat"},
     {}, // 29 English letters and digits
     {"dict_vn.dat"}, // 30
-    {"dict_my.dat"},
+    {}, // 31 Malay: Debian holds no Malay word list, so the language runs without one
     {"dict_th.dat"},
     {"dict_in.dat"},
 });
@@ -59,11 +59,13 @@ DictionaryFiles filesOf(uint16_t language)
     return language < kDictionaryFiles.size() ? kDictionaryFiles[language] : DictionaryFiles {};
 }
 
-// The least size of a usable file: the header entries every look-up reads.
+// A usable file: the English family's is checked whole, header, words and masks, as the English
+// recogniser checks it; any other needs the header entries every look-up reads.
 bool headerFits(const MappedDataFile& file, uint16_t language)
 {
-    const uint64_t least = isEnglishFamily(language) ? kEnglishHeaderBytes : 8;
-    return file.reader().contains(0, least);
+    if (isEnglishFamily(language))
+        return isValidEnglishDictionary(file.reader(), true);
+    return file.reader().contains(0, 8);
 }
 
 bool mapList(EngineDataFile slot, const char* name, uint16_t language)

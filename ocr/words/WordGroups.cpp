@@ -63,6 +63,34 @@ std::optional<uint16_t> englishPartOfSpeechMask(ByteReader file, size_t length, 
     return file.u16le(entries + kMaskEntriesBytes + 2 * (uint64_t {*first} + index));
 }
 
+bool isValidEnglishDictionary(ByteReader file, bool masks)
+{
+    constexpr uint64_t kMaskEntriesBytes = 30 * 4;
+    if (!file.contains(0, kEnglishHeaderBytes))
+        return false;
+    const uint64_t areaSize = file.size() - kEnglishHeaderBytes;
+    uint64_t previous = 0;
+    for (uint64_t n = kShortestDictionaryWord; n <= kLongestDictionaryWord + 1; ++n) {
+        const uint64_t start = *file.u32le(4 * n);
+        if (start < previous || start > areaSize || (n > kShortestDictionaryWord && (start - previous) % (n - 1) != 0))
+            return false;
+        previous = start;
+    }
+    // Without words there is no mask to read.
+    if (!masks || previous == 0)
+        return true;
+    const uint64_t section = kEnglishHeaderBytes + uint64_t {*file.u32le(4 * 30)};
+    if (!file.contains(section, kMaskEntriesBytes))
+        return false;
+    for (uint64_t n = kShortestDictionaryWord; n <= kLongestDictionaryWord; ++n) {
+        const uint64_t words = (uint64_t {*file.u32le(4 * (n + 1))} - *file.u32le(4 * n)) / n;
+        const uint64_t first = *file.u32le(section + 4 * (n - 1));
+        if (!file.contains(section + kMaskEntriesBytes, 2 * (first + words)))
+            return false;
+    }
+    return true;
+}
+
 std::optional<uint32_t> longestUtf16WordLength(ByteReader file)
 {
     // The header ends where the word area begins, inside the file; that bounds the lengths a

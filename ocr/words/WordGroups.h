@@ -43,6 +43,13 @@ std::optional<uint32_t> findEightBitWord(const WordGroup& group, std::string_vie
 // The part-of-speech mask of word `index` of the English dictionary's group of `length` letters.
 std::optional<uint16_t> englishPartOfSpeechMask(ByteReader file, size_t length, uint32_t index);
 
+// True when an English-layout file can be searched as it stands: its 31 entries are there, the
+// starts of the lengths 2 .. 26 rise inside the word area and each length holds whole words; with
+// `masks` and any words, the mask section's 30 entries lie inside the file and so does every word's
+// mask. A file
+// that fails is no dictionary at all, so that no look-up reads a header or a mask it cannot trust.
+bool isValidEnglishDictionary(ByteReader file, bool masks);
+
 // UTF-16 words of `length` units: entries `length` and `length` + 1 count 16-bit units from the
 // word area (one-unit words start at unit 0). The dictionary's longest length is entry 1 / 4 - 2.
 std::optional<WordGroup> utf16WordGroup(ByteReader file, size_t length);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 namespace {
+
+constexpr int32_t kNoEdge = INT32_MIN; // a row the cell has no outline in (column 0 is a real column)
 
 bool black(const uint8_t* bitmap, int32_t w, int32_t x, int32_t y)
 {
@@ -120,4 +123,46 @@ uint8_t* BuildMergedCellBitmap(LineBox& box, const LineNode* a, const LineNode* 
     place(a, true);
     place(b, false);
     return bitmap;
+}
+
+CellGap MeasureCellGap(const LineNode* left, const LineNode* right, int32_t n)
+{
+    CellGap out {2 * n, 2 * n};
+    if (n <= 0)
+        return out;
+    std::vector<int32_t> rightA(static_cast<size_t>(n), kNoEdge);
+    std::vector<int32_t> leftB(static_cast<size_t>(n), kNoEdge);
+    auto outline = [&](const LineNode* c, std::vector<int32_t>& edge, bool rightmost) {
+        const int32_t w = c->box.width();
+        for (int32_t y = 0; y < c->box.height(); ++y) {
+            const int32_t row = c->box.bottom + y;
+            if (row < 0 || row >= n)
+                continue;
+            int32_t at = rightmost ? c->box.left - 1 : c->box.right + 1;
+            for (int32_t x = 0; x < w; ++x) {
+                if (c->cellBitmap[y * w + x] == 0) {
+                    at = c->box.left + x;
+                    if (!rightmost)
+                        break;
+                }
+            }
+            edge[static_cast<size_t>(row)] = at;
+        }
+    };
+    outline(left, rightA, true);
+    outline(right, leftB, false);
+    const int32_t reach = n / 15 + 1;
+    for (int32_t y = 0; y < n; ++y) {
+        if (leftB[static_cast<size_t>(y)] == kNoEdge)
+            continue;
+        for (int32_t k = -reach; k <= reach; ++k) {
+            if (y + k < 0 || y + k >= n || rightA[static_cast<size_t>(y + k)] == kNoEdge)
+                continue;
+            const int32_t gap = leftB[static_cast<size_t>(y)] - rightA[static_cast<size_t>(y + k)] - 1;
+            out.gap = std::min(out.gap, gap);
+            if (k == 0)
+                out.sameRow = std::min(out.sameRow, gap);
+        }
+    }
+    return out;
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int32_t kNoEdge = INT32_MIN; // a row the cell has no outline in (column 0 is a real column)
 constexpr uint16_t kNoDistance = 65535;
 
 // Where the walk goes after a pair was tried.
@@ -95,7 +94,7 @@ Step tryPair(FirstFrameLinePass& pass, LineNode* r, LineNode* i, const PairWord&
 {
     const WordRules& rules = pass.module.words;
     const int32_t m = i->box.left - r->box.right - 1;
-    const CellClearance clearance = MeasureCellClearance(r, i, n);
+    const CellGap clearance = MeasureCellGap(r, i, n);
     const int32_t sr = clearance.sameRow;
     const int32_t t = std::max(r->box.bottom, i->box.bottom) - std::min(r->box.top, i->box.top);
     const int32_t Wm = std::abs(i->box.right - r->box.left) + 1;
@@ -105,7 +104,7 @@ Step tryPair(FirstFrameLinePass& pass, LineNode* r, LineNode* i, const PairWord&
     const int32_t mx = std::max(L, M);
     const uint32_t Y = pass.cellDistance(r);
     const uint32_t X = pass.cellDistance(i);
-    const int32_t K = clearance.clearance == 2 * n && m < 0 && t > 0 && 4 * Wm < 7 * Hm ? m : clearance.clearance;
+    const int32_t K = clearance.gap == 2 * n && m < 0 && t > 0 && 4 * Wm < 7 * Hm ? m : clearance.gap;
     const uint16_t p = firstClass(r);
     const uint16_t q = firstClass(i);
     auto member = [&](uint16_t cls, std::u32string_view set) { return pass.isOneOf(cls, set); };
@@ -254,7 +253,7 @@ Step tryPairByDictionary(FirstFrameLinePass& pass, LineNode* r, LineNode* i, con
     CellReading merged;
     if (!mergeCells(r, i, merged) || !pass.read(merged, r->previous, i->next, pass.italic))
         return Step::Failed;
-    const CellClearance clearance = MeasureCellClearance(r, i, n);
+    const CellGap clearance = MeasureCellGap(r, i, n);
     if (word.digits > 1 || !confirmMergeByDictionary(pass, r, i, clearance.sameRow, 2600, merged))
         return Step::NextCell;
     takeMerge(pass, r, merged, {i}, true);
@@ -309,48 +308,6 @@ template <typename TryPair> bool walkUnknownWords(FirstFrameLinePass& pass, TryP
 }
 
 } // namespace
-
-CellClearance MeasureCellClearance(const LineNode* left, const LineNode* right, int32_t n)
-{
-    CellClearance out {2 * n, 2 * n};
-    if (n <= 0)
-        return out;
-    std::vector<int32_t> rightA(static_cast<size_t>(n), kNoEdge);
-    std::vector<int32_t> leftB(static_cast<size_t>(n), kNoEdge);
-    auto outline = [&](const LineNode* c, std::vector<int32_t>& edge, bool rightmost) {
-        const int32_t w = c->box.width();
-        for (int32_t y = 0; y < c->box.height(); ++y) {
-            const int32_t row = c->box.bottom + y;
-            if (row < 0 || row >= n)
-                continue;
-            int32_t at = rightmost ? c->box.left - 1 : c->box.right + 1;
-            for (int32_t x = 0; x < w; ++x) {
-                if (c->cellBitmap[y * w + x] == 0) {
-                    at = c->box.left + x;
-                    if (!rightmost)
-                        break;
-                }
-            }
-            edge[static_cast<size_t>(row)] = at;
-        }
-    };
-    outline(left, rightA, true);
-    outline(right, leftB, false);
-    const int32_t reach = n / 15 + 1;
-    for (int32_t y = 0; y < n; ++y) {
-        if (leftB[static_cast<size_t>(y)] == kNoEdge)
-            continue;
-        for (int32_t k = -reach; k <= reach; ++k) {
-            if (y + k < 0 || y + k >= n || rightA[static_cast<size_t>(y + k)] == kNoEdge)
-                continue;
-            const int32_t gap = leftB[static_cast<size_t>(y)] - rightA[static_cast<size_t>(y + k)] - 1;
-            out.clearance = std::min(out.clearance, gap);
-            if (k == 0)
-                out.sameRow = std::min(out.sameRow, gap);
-        }
-    }
-    return out;
-}
 
 bool MergeBrokenCharacters(FirstFrameLinePass& pass, int32_t W, int32_t H)
 {

@@ -14,15 +14,6 @@
 
 struct FirstFrameLinePass;
 
-struct CellClearance {
-    int32_t clearance; // the narrowest white between the facing outlines, rows a little apart too
-    int32_t sameRow; // the same along equal rows
-};
-
-// The white between the two cells' facing outlines; 2n (n the line's top row) when they face each
-// other in no row.
-CellClearance MeasureCellClearance(const LineNode* left, const LineNode* right, int32_t n);
-
 // The first pass: merges by shape, or by the dictionary's word. False only when a merged bitmap
 // cannot be read.
 bool MergeBrokenCharacters(FirstFrameLinePass& pass, int32_t W, int32_t H);

@@ -17,6 +17,9 @@
 #include <span>
 #include <string_view>
 
+struct SecondFrameLinePass;
+struct WordRules;
+
 // The classes of a position flags word, as the line geometry reads them (ClassShape bits).
 struct PositionFlagsRow {
     uint16_t flags;
@@ -58,6 +61,13 @@ struct SecondFrameConstants {
     // The mapping name of its word files; a variant's word file is that of its language's row.
     const char* mappingName;
     int16_t longestWord;
+    // The module's word test (none: every word unknown), the check its word file passes before it
+    // is read (none: the common header check alone), and the word passes that end its lines after
+    // the conversion to codes (none: the line ends there); the passes answer false when memory is
+    // short, and the line then fails.
+    const WordRules* wordRules = nullptr;
+    bool (*acceptsWordFile)(const uint8_t* base, int32_t size, int16_t variant) = nullptr;
+    bool (*wordPasses)(SecondFrameLinePass& pass) = nullptr;
 
     constexpr int32_t classCount() const { return static_cast<int32_t>(classes.size()); }
     constexpr const char* dictionaryFile(int16_t variant) const

@@ -2,6 +2,7 @@
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineComponents.h"
+#include "ocr/alpha/frame2/CellMerging.h"
 #include "ocr/alpha/frame2/CellPass.h"
 #include "ocr/alpha/frame2/ComponentCleanup.h"
 #include "ocr/alpha/frame2/ContextCorrection.h"
@@ -15,8 +16,7 @@
 
 namespace {
 
-// The word layer of the module is not built yet: its stages read no dictionary and no rules.
-const WordDictionary kNoDictionary {};
+// A module without a word layer: its stages read no dictionary and no rules.
 const WordRules kNoWordRules {};
 
 // Extraction, specks (on the first extraction only) and the sort; false when no component is left.
@@ -103,9 +103,13 @@ bool readCells(SecondFrameLinePass& pass)
     pass.Wc = w;
     pass.Hc = h;
     raiseWidth(pass);
+    MergeBrokenCellsPass(pass, pass.Wc, pass.Hc);
     if (!OrderCandidatesByGeometry(pass, true, true))
         return false;
     CorrectLineByContext(pass, pass.Hc, pass.Wc);
+    // A classification that fails in a merging pass ends that pass; the line goes on.
+    MergeForDictionaryPass(pass, pass.Wc, pass.Hc);
+    MergeStrokePairsPass(pass, pass.Wc, pass.Hc);
     RefineCellsInContext(pass, textLine);
     if (!OrderCandidatesByGeometry(pass, true, false))
         return false;
@@ -117,6 +121,9 @@ bool readCells(SecondFrameLinePass& pass)
     MatchWordCase(pass);
     RepairAddressText(pass, pass.Wc);
     ConvertClassesToCodes(pass.area, pass.tables, false);
+    const auto wordPasses = pass.module.constants().wordPasses;
+    if (wordPasses != nullptr && !wordPasses(pass))
+        return false;
     textLine = FirstTextLine(pass.area);
     return textLine != nullptr && textLine->firstChild != nullptr;
 }
@@ -151,6 +158,8 @@ bool RunSecondFrameLinePipeline(const SecondFrameModule& module, RecognizerConte
     if (!cleanUpComponents(area, FirstTextLine(area), labels))
         return false;
     labels.release();
-    SecondFrameLinePass pass {module, context, area, *image, classByte, variant, kNoDictionary, kNoWordRules};
+    const WordDictionary words = module.wordDictionary();
+    const WordRules& rules = words.rules != nullptr ? *words.rules : kNoWordRules;
+    SecondFrameLinePass pass {module, context, area, *image, classByte, variant, words, rules};
     return readCells(pass);
 }

@@ -106,7 +106,16 @@ int SecondFrameModule::loadDictionary(int16_t variant)
     m_readsState = false;
     if (!m_dictionary.mapped())
         m_dictionary = MapWordFile(file, m_constants.mappingName, m_constants.longestWord);
+    if (m_dictionary.mapped() && !acceptsWordFile(m_dictionary)) {
+        unloadDictionary();
+        return 0;
+    }
     return m_dictionary.mapped() ? 1 : 0;
+}
+
+bool SecondFrameModule::acceptsWordFile(const MappedDataFile& file) const
+{
+    return m_constants.acceptsWordFile == nullptr || m_constants.acceptsWordFile(file.base, file.size, m_loadedVariant);
 }
 
 void SecondFrameModule::unloadDictionary()
@@ -121,14 +130,17 @@ MappedDataFile SecondFrameModule::dictionary() const
 {
     if (!m_readsState)
         return m_dictionary;
-    return StateWordFile(
+    const MappedDataFile held = StateWordFile(
         EngineDataFile::WordDictionary, m_constants.dictionaryFile(m_loadedVariant), m_constants.longestWord);
+    return held.mapped() && acceptsWordFile(held) ? held : MappedDataFile {};
 }
 
 WordDictionary SecondFrameModule::wordDictionary() const
 {
-    // The word test of the module is not built yet: its stages read no dictionary.
-    return {};
+    const MappedDataFile file = dictionary();
+    if (!file.mapped() || m_constants.wordRules == nullptr)
+        return {};
+    return {file.base, file.size, m_constants.wordRules, m_constants.languageCode, m_loadedVariant, false};
 }
 
 int SecondFrameModule::loadDictionaryIndex()

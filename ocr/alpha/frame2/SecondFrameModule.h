@@ -79,6 +79,8 @@ public:
 
 private:
     void buildTables();
+    // The module's own check of a word file of the loaded variant (the common one has passed).
+    bool acceptsWordFile(const MappedDataFile& file) const;
 
     const SecondFrameConstants& m_constants;
     ClassTables m_tables;

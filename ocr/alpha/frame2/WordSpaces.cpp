@@ -87,6 +87,27 @@ LineGaps MeasureLineGaps(const LineNode* textLine)
     return gaps;
 }
 
+LineNode* InsertSpaceNode(LineWorkArea& area, LineNode* textLine, LineNode* p, LineNode* q)
+{
+    const LineBox box {
+        static_cast<int16_t>(p->box.right + 1), q->box.top, static_cast<int16_t>(q->box.left - 1), q->box.bottom};
+    LineNode* space = InsertComponentNode(area, textLine, p, q, box, q->creationValue);
+    if (space == nullptr)
+        return nullptr;
+    space->spaceFlag = 1;
+    space->positionFlags = 0;
+    space->result.count = 10;
+    std::fill_n(space->result.candidates, space->result.count, uint16_t {0});
+    std::fill_n(space->result.distances, space->result.count, kSpaceDistance);
+    const size_t size = static_cast<size_t>(std::max(box.width(), 1)) * static_cast<size_t>(box.height());
+    space->cellBitmap = new (std::nothrow) uint8_t[size]();
+    if (space->cellBitmap == nullptr) {
+        RemoveComponentNode(area, space);
+        return nullptr;
+    }
+    return space;
+}
+
 bool InsertWordSpaces(SecondFrameLinePass& pass, LineNode* textLine, int32_t W, bool italic)
 {
     if (textLine->firstChild == nullptr)
@@ -136,19 +157,8 @@ bool InsertWordSpaces(SecondFrameLinePass& pass, LineNode* textLine, int32_t W, 
             if (afterSpace || q->next == nullptr || stroke || strokeAfter || close)
                 continue;
         }
-        const LineBox box {
-            static_cast<int16_t>(p->box.right + 1), q->box.top, static_cast<int16_t>(q->box.left - 1), q->box.bottom};
-        LineNode* space = InsertComponentNode(pass.area, textLine, p, q, box, q->creationValue);
+        LineNode* space = InsertSpaceNode(pass.area, textLine, p, q);
         if (space == nullptr)
-            return false;
-        space->spaceFlag = 1;
-        space->positionFlags = 0;
-        space->result.count = 10;
-        std::fill_n(space->result.candidates, space->result.count, uint16_t {0});
-        std::fill_n(space->result.distances, space->result.count, kSpaceDistance);
-        const size_t size = static_cast<size_t>(std::max(box.width(), 1)) * static_cast<size_t>(box.height());
-        space->cellBitmap = new (std::nothrow) uint8_t[size]();
-        if (space->cellBitmap == nullptr)
             return false;
         if (n <= 1 && lastSpace != nullptr && lastSpace->box.width() <= t.space)
             RemoveComponentNode(pass.area, lastSpace);

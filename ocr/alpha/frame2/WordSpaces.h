@@ -22,6 +22,10 @@ struct LineGaps {
 };
 LineGaps MeasureLineGaps(const LineNode* textLine);
 
+// A space node between two neighbouring cells of the line, spanning the columns between them with
+// the second one's rows; none (nothing inserted) when it or its bitmap cannot be had.
+LineNode* InsertSpaceNode(LineWorkArea& area, LineNode* textLine, LineNode* p, LineNode* q);
+
 // Inserts the space nodes; false when a space node or its bitmap cannot be had. The gap at or below
 // which no space went in becomes the pass's space threshold.
 bool InsertWordSpaces(SecondFrameLinePass& pass, LineNode* textLine, int32_t W, bool italic);

@@ -82,7 +82,7 @@ TEST_F(LanguageDataTest, TheEnglishRecogniserFollowsIndonesianAndMalay)
 {
     writeList("dict_eng.dat", 124);
     writeList("dict_id.dat");
-    writeList("dict_my.dat");
+    // Malay has no word list: it loads without one.
     for (const uint16_t code : {5, 27, 31, 31})
         ASSERT_EQ(OcrLoadLanguageData(code), 1) << code;
     EXPECT_EQ(module(EngineRecognizer::English).inits, (std::vector<uint16_t> {1, 2, 3}));

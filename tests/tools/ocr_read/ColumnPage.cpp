@@ -3,6 +3,9 @@
 #include "foundation/image/ImageAdditions.h"
 #include "tests/ocr/lines/TextPage.h"
 
+#include <filesystem>
+#include <string>
+
 namespace {
 
 std::u32string utf32Of(const QString& text)
@@ -16,12 +19,24 @@ QRect rectOf(const LineBoxRecord& box)
     return QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom));
 }
 
+// The held-out face whose file name holds the part, or the first held-out face without one.
+std::unique_ptr<FontFace> heldOutFace(const char* part)
+{
+    if (part == nullptr)
+        return OpenHeldOutFont();
+    for (const std::string& path : heldOutFontPaths()) {
+        if (std::filesystem::path(path).filename().string().find(part) != std::string::npos)
+            return FontFace::open(path);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::optional<ColumnPage> drawColumnPage(
-    const QString& heading, const QStringList& lines, int width, int height, int pixelSize)
+    const QString& heading, const QStringList& lines, int width, int height, int pixelSize, const char* faceName)
 {
-    const std::unique_ptr<FontFace> face = OpenHeldOutFont();
+    const std::unique_ptr<FontFace> face = heldOutFace(faceName);
     if (face == nullptr)
         return std::nullopt;
     TextPage page(*face, width, height);
@@ -41,4 +56,15 @@ std::optional<ColumnPage> drawColumnPage(
     }
     result.image = ImageAdditions::imageWithBitmapPTR(&page.image()).convertToFormat(QImage::Format_RGB32);
     return result;
+}
+
+std::optional<QImage> drawLine(const QString& text, int pixelSize, const char* faceName)
+{
+    const std::unique_ptr<FontFace> face = heldOutFace(faceName);
+    if (face == nullptr)
+        return std::nullopt;
+    const auto width = static_cast<int32_t>(text.size() + 4) * pixelSize;
+    TextPage page(*face, width, 3 * pixelSize);
+    page.addText(utf32Of(text), pixelSize, pixelSize, pixelSize);
+    return ImageAdditions::imageWithBitmapPTR(&page.image()).convertToFormat(QImage::Format_RGB32);
 }

@@ -17,6 +17,10 @@ struct ColumnPage {
     QStringList lineTexts; // in reading order
 };
 
-// None when the held-out font is not installed.
+// None when the held-out font is not installed. `face` names one held-out face by a part of its
+// file's name ("Serif"); the first one otherwise.
 std::optional<ColumnPage> drawColumnPage(
-    const QString& heading, const QStringList& lines, int width, int height, int pixelSize);
+    const QString& heading, const QStringList& lines, int width, int height, int pixelSize, const char* face = nullptr);
+
+// One line of text on a page of its own, a margin of a line's height around it; none as above.
+std::optional<QImage> drawLine(const QString& text, int pixelSize, const char* face = nullptr);

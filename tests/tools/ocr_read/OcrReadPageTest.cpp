@@ -30,6 +30,7 @@ struct LanguagePage {
     const char* language;
     int pixelSize; // 28, 48 and 64 pixels: about 7, 11 and 15 points at 300 dpi
     double accuracyFloor; // strict character accuracy of the page
+    const char* face = nullptr; // the held-out face by a part of its name; the first one without
 };
 
 struct PageText {
@@ -49,6 +50,21 @@ PageText textOf(const char* language)
             {QStringLiteral("Pijamalı hasta yağız şoföre"), QStringLiteral("çabucak güvendi bu sabah"),
                 QStringLiteral("Gökyüzü açık ve ılık"), QStringLiteral("Öğrenciler kitap okudu"),
                 QStringLiteral("Şehrin ışıkları yandı"), QStringLiteral("Çocuklar bahçede oynadı")}};
+    if (QByteArray(language) == "English")
+        return {QStringLiteral("The Reading Room"),
+            {QStringLiteral("The quick brown fox jumps"), QStringLiteral("over the lazy dog today"),
+                QStringLiteral("Pack my box with jugs"), QStringLiteral("She walked to the market"),
+                QStringLiteral("Every morning we read books"), QStringLiteral("The river runs past the mill")}};
+    if (QByteArray(language) == "27")
+        return {QStringLiteral("Ruang Baca"),
+            {QStringLiteral("Saya suka membaca buku"), QStringLiteral("di perpustakaan kota"),
+                QStringLiteral("setiap hari Minggu pagi"), QStringLiteral("Anak itu pergi ke sekolah"),
+                QStringLiteral("Ibu memasak nasi goreng"), QStringLiteral("Kami makan bersama keluarga")}};
+    if (QByteArray(language) == "31")
+        return {QStringLiteral("Bilik Bacaan"),
+            {QStringLiteral("Kami akan pergi ke pasar"), QStringLiteral("malam bersama keluarga"),
+                QStringLiteral("pada hari Sabtu depan"), QStringLiteral("Adik suka makan buah"),
+                QStringLiteral("Rumah itu dekat sungai"), QStringLiteral("Mereka bermain di taman")}};
     if (QByteArray(language) == "26")
         return {QStringLiteral("Order Form 2026"),
             {QStringLiteral("Ship part AB 1042 to Boston"), QStringLiteral("Running makes seven rivers cold"),
@@ -66,7 +82,7 @@ TEST_P(OcrReadPages, ColumnsComeOutInReadingOrder)
 {
     const LanguagePage& page = GetParam();
     const PageText text = textOf(page.language);
-    const auto drawn = drawColumnPage(text.heading, text.lines, 2480, 1400, page.pixelSize);
+    const auto drawn = drawColumnPage(text.heading, text.lines, 2480, 1400, page.pixelSize, page.face);
     SKIP_UNLESS_INSTALLED(drawn.has_value(), "fonts-liberation2");
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("page.png"));
@@ -122,13 +138,66 @@ const LanguagePage kPages[] = {
     // Letters and digits, a code the language table offers no key for.
     {"26", 28, 0.95},
     {"26", 48, 0.97},
+    // English, Indonesian and Malay through the second frame, in the serif face.
+    {"English", 32, 0.97, "Serif"},
+    {"27", 32, 0.97, "Serif"},
+    {"31", 32, 0.97, "Serif"},
 };
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, OcrReadPages, testing::ValuesIn(kPages), [](const testing::TestParamInfo<LanguagePage>& param) {
         const std::string language = param.param.language;
-        return (language == "26" ? "LettersAndDigits" : language) + std::to_string(param.param.pixelSize) + "px";
+        const std::string name = language == "26" ? "LettersAndDigits"
+            : language == "27"                    ? "Indonesian"
+            : language == "31"                    ? "Malay"
+                                                  : language;
+        return name + std::to_string(param.param.pixelSize) + "px";
     });
+
+struct LanguageLine {
+    const char* language;
+    const char* name;
+    const char* text;
+    double accuracyFloor;
+};
+
+class OcrReadLines : public testing::TestWithParam<LanguageLine> { };
+
+// A line in the serif face at 32 px, read in line mode: strict, spaces counted.
+TEST_P(OcrReadLines, ReadsTheSerifLine)
+{
+    const LanguageLine& line = GetParam();
+    const QString text = QString::fromUtf8(line.text);
+    const auto drawn = drawLine(text, 32, "Serif");
+    SKIP_UNLESS_INSTALLED(drawn.has_value(), "fonts-liberation2");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("line.png"));
+    ASSERT_TRUE(drawn->save(path));
+    QProcess process;
+    process.start(QStringLiteral(LORIMEL_OCR_READ),
+        {QStringLiteral("--mode"), QStringLiteral("line"), QStringLiteral("--language"),
+            QString::fromLatin1(line.language), path});
+    ASSERT_TRUE(process.waitForFinished(300000));
+    ASSERT_EQ(process.exitCode(), 0) << QString::fromUtf8(process.readAllStandardError()).toStdString();
+    const QString read = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    const double accuracy
+        = std::max(0.0, 1.0 - static_cast<double>(editDistance(text, read)) / static_cast<double>(text.size()));
+    std::printf("line %-8s 32 px: %5.1f%% \"%s\"\n", line.language, 100.0 * accuracy, read.toStdString().c_str());
+    RecordProperty("accuracy", std::to_string(accuracy));
+    EXPECT_GE(accuracy, line.accuracyFloor) << read.toStdString();
+}
+
+// Below 0.97 where the frame falls short today: the serif "Th" touches and reads as one mark,
+// which no splitting pass cuts yet, and the Indonesian list holds stems only, so "setiap" (se- +
+// tiap) is unknown and its "ti" is joined into the "d" of "sedap".
+const LanguageLine kLines[] = {
+    {"English", "English", "The quick brown fox jumps over the lazy dog near the river", 0.96},
+    {"27", "Indonesian", "Saya suka membaca buku di perpustakaan kota setiap hari", 0.96},
+    {"31", "Malay", "Kami akan pergi ke pasar malam bersama keluarga pada hari Sabtu", 0.97},
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, OcrReadLines, testing::ValuesIn(kLines),
+    [](const testing::TestParamInfo<LanguageLine>& param) { return std::string(param.param.name); });
 
 TEST(PageProgress, EveryBlockAndLineOfAPageInOrder)
 {

@@ -4,6 +4,8 @@
 // Latin lines of Chinese, Japanese and Korean pages, in Windows-1252.
 
 #include "ocr/alpha/frame2/SecondFrameConstants.h"
+#include "ocr/alpha/frame2/english/EnglishWordPasses.h"
+#include "ocr/alpha/frame2/english/EnglishWords.h"
 
 namespace english {
 
@@ -57,6 +59,9 @@ inline constexpr SecondFrameConstants kEnglishModule {
     .italicStrokeDistance = 1699,
     .mappingName = "DE10b",
     .longestWord = 25,
+    .wordRules = &kEnglishWordRules,
+    .acceptsWordFile = AcceptsEnglishWordFile,
+    .wordPasses = RunEnglishWordPasses,
 };
 
 static_assert(kEnglishModule.classCount() == 98);

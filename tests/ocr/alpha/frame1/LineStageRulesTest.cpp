@@ -290,7 +290,7 @@ TEST(Grouping, TheDotsOfADiaeresisOverANarrowStemJoinIt)
     EXPECT_EQ(lefts(groupedCells(stops, 14, 18)), (std::vector<int> {0, 5, 11}));
 }
 
-TEST(CellClearance, InkAtTheFirstColumnCountsAsInk)
+TEST(CellGap, InkAtTheFirstColumnCountsAsInk)
 {
     // The left cell's ink lies in column 0 of the image: a real edge, not an empty row.
     LineFixture f;
@@ -298,15 +298,15 @@ TEST(CellClearance, InkAtTheFirstColumnCountsAsInk)
     LineNode* right = f.add(3, 9, 5, 0);
     paint(left, [](int32_t, int32_t) { return true; });
     paint(right, [](int32_t x, int32_t) { return x == 0; });
-    const CellClearance c = MeasureCellClearance(left, right, 10);
-    EXPECT_EQ(c.clearance, 2);
+    const CellGap c = MeasureCellGap(left, right, 10);
+    EXPECT_EQ(c.gap, 2);
     EXPECT_EQ(c.sameRow, 2);
     // Cells that face each other in no row.
     LineNode* high = f.add(8, 9, 9, 6);
     LineNode* low = f.add(11, 3, 12, 0);
     paint(high, [](int32_t, int32_t) { return true; });
     paint(low, [](int32_t, int32_t) { return true; });
-    EXPECT_EQ(MeasureCellClearance(high, low, 10).sameRow, 20);
+    EXPECT_EQ(MeasureCellGap(high, low, 10).sameRow, 20);
 }
 
 TEST(LineLevels, XHeightLettersAloneRaiseTheTopByAThird)

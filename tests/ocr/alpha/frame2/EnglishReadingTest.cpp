@@ -56,7 +56,10 @@ Reading readLine(FontFace& face, const std::u32string& text, int size, uint16_t 
     style.pixelSize = size;
     EXPECT_TRUE(face.renderLine(text, style, image, &glyphs));
     LineResultBlock block {};
+    // Initialised as the dispatch initialises it, with the variant's word file of the build.
+    module->init(static_cast<uint16_t>(row.variant));
     const int ok = module->recognizeLine(block, 7, static_cast<uint16_t>(row.variant), image);
+    module->release();
     releaseBitmapBlock(image);
     EXPECT_EQ(ok, 1);
     Reading r;
@@ -114,6 +117,7 @@ protected:
     {
         m_fonts = heldOutFontPaths();
         ASSERT_EQ(m_fonts.size(), 3U) << "fonts-liberation2";
+        ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
         InstallSecondFrameModules(ocrEngineState());
     }
     void TearDown() override { ocrEngineState().reset(); }

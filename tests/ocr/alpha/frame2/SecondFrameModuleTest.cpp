@@ -37,10 +37,17 @@ TEST_F(EnglishLifecycle, AnotherVariantMapsItsOwnDictionaryAndAReleaseAtZeroDoes
     SecondFrameModule& m = englishModule();
     EXPECT_EQ(m.init(1), 1);
     EXPECT_TRUE(m.dictionary().mapped());
-    // Indonesian has no word file in this build: English words never check its lines.
+    const int32_t englishSize = m.dictionary().size;
+    // Indonesian's own words check its lines, never English's; Malay has no word file.
     EXPECT_EQ(m.init(2), 1);
     EXPECT_EQ(m.referenceCount(), 2);
+    ASSERT_TRUE(m.dictionary().mapped());
+    EXPECT_NE(m.dictionary().size, englishSize);
+    EXPECT_EQ(m.wordDictionary().variant, 2);
+    EXPECT_EQ(m.init(3), 1);
     EXPECT_FALSE(m.dictionary().mapped());
+    EXPECT_EQ(m.wordDictionary().base, nullptr);
+    m.release();
     m.release();
     m.release();
     EXPECT_EQ(m.referenceCount(), 0);

@@ -1,0 +1,51 @@
+#pragma once
+
+// The second frame's joins of neighbouring cells that read better as one: a letter broken into
+// strokes ("r" "n" for "m", "c" "l" for "d", "l" "l" for "n"), joined when the joined reading makes
+// its word a dictionary word or when two strokes read as "n", "m" or "h". Words the module's word
+// test accepts are passed over; a joined bitmap that cannot be had leaves its pair alone.
+
+#include "ocr/alpha/common/LinePass.h"
+#include "ocr/alpha/common/LineWorkArea.h"
+
+#include <cstdint>
+#include <string>
+
+struct SecondFrameLinePass;
+
+// The next word from `start` as the merging passes read it: space nodes and the signs that break
+// words (! @ # $ % & * = + ; ? and the double quote) end it; letters in small letters, "0" as "o"
+// and a tall "1" as "l", at most 25 kept. `first` none when no word is left.
+struct MergeWord {
+    LineNode* first = nullptr;
+    LineNode* after = nullptr; // the node after the one that ended the word; none at the line's end
+    std::string text;
+};
+MergeWord NextWordString(const SecondFrameLinePass& pass, LineNode* start);
+
+// The word around `cell` with the cell left out (and its next cell too when `skipNext`); `position`
+// receives where the cell stood. Letters in small letters, at most 25.
+std::string BuildMergedWord(const SecondFrameLinePass& pass, const LineNode* cell, bool skipNext, size_t& position);
+
+// 1 when the joined reading of `a` and its next cell `b` makes their word a word of the module's
+// test, reads within `limit` (300 more in a word longer than 10) and is no mere repeat of either
+// part; else 0. `sameRowGap` is MeasureCellGap's same-row white.
+int AcceptMergeByDictionary(const SecondFrameLinePass& pass, const LineNode* a, const LineNode* b, bool skipNext,
+    int32_t sameRowGap, uint32_t limit, const CellCandidateBlock& joined);
+
+// 1 when a and b are two small marks (each no taller than 3 Hc / 4, each with an apostrophe, dot,
+// grave accent, comma or "I" among its candidates) that may make a double quote.
+int IsQuoteMarkPair(const SecondFrameLinePass& pass, const LineNode* a, const LineNode* b, int32_t Hc);
+
+// A new bitmap of the cell and its next cell, the union box in `box`; none without memory.
+uint8_t* MergeCellWithNext(LineBox& box, const LineNode* node);
+
+// The passes: 1, or 0 when a joined cell could not be classified (the joins made stay). The
+// general pass joins two or three cells that geometry, a rule for marks and strokes or the
+// dictionary says are one character.
+int MergeBrokenCellsPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc);
+// The general pass's geometric test of a pair: close enough, overlapping enough in rows, one part
+// doubtful (two commas may stand further apart when their ink counts nearly agree).
+bool IsBrokenCellCandidate(const SecondFrameLinePass& pass, LineNode* a, LineNode* b, int32_t Hc);
+int MergeForDictionaryPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc);
+int MergeStrokePairsPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc);
