@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the first frame's classifier files in the modules' folders under ocr/alpha from the
+# Regenerates the alphabetic frames' classifier files (and the Hindi module's sequence table) in the modules' folders under ocr/alpha from the
 # installed fonts, in a Release build of its own (build-classifier/). A rerun gives the same bytes.
 # Module names as arguments (EnglishAlnum ...) train only those modules.
 # Training both modules takes about 25 seconds here, building the builder the first time about 35 more.

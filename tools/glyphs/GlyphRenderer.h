@@ -73,3 +73,7 @@ private:
 // for the tests.
 std::vector<std::string> trainingFontPaths();
 std::vector<std::string> heldOutFontPaths();
+// The Devanagari faces the Hindi classifier is trained on, and those kept out for its tests (Noto
+// Sans and Noto Serif Devanagari).
+std::vector<std::string> devanagariTrainingFontPaths();
+std::vector<std::string> devanagariHeldOutFontPaths();

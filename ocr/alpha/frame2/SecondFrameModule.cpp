@@ -7,6 +7,7 @@
 #include "ocr/alpha/frame2/SecondFrameLinePipeline.h"
 #include "ocr/alpha/frame2/SecondFrameModules.h"
 #include "ocr/alpha/frame2/SecondFrameTables.h"
+#include "ocr/alpha/frame2/hindi/HindiModule.h"
 
 #include <algorithm>
 #include <cstring>
@@ -229,6 +230,7 @@ void InstallSecondFrameModules(OcrEngineState& state)
 {
     for (size_t row = 0; row < kSecondFrameModules.size(); ++row)
         state.values.lineModules[static_cast<size_t>(kSecondFrameModules[row]->recognizer)] = &secondFrameModule(row);
+    state.values.lineModules[static_cast<size_t>(EngineRecognizer::Hindi)] = &hindiModule();
 }
 
 int LetterCaseOf(uint8_t c)

@@ -98,7 +98,7 @@ private:
 SecondFrameModule& secondFrameModule(size_t row);
 SecondFrameModule& englishModule();
 
-// Puts every module of the table behind its recogniser's seam.
+// Puts every module of the table, and the Hindi module, behind its recogniser's seam.
 void InstallSecondFrameModules(OcrEngineState& state);
 
 // 2 for "A"-"Z", 1 for "a"-"z", 0 for any other byte.

@@ -210,7 +210,6 @@ const std::set<std::string, std::less<>> kNotBuiltYet = {
     "cjkRecognizers.Korean",
     "lineModules.Arabic",
     "lineModules.Thai",
-    "lineModules.Hindi",
 };
 
 TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)

@@ -1,0 +1,148 @@
+#include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
+
+#include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
+#include "ocr/alpha/frame2/hindi/HindiClassifier.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<uint16_t, 11> kSmallMarkClasses = {62, 69, 71, 74, 84, 85, 87, 89, 94, 95, 152};
+constexpr std::array<uint16_t, 14> kFlatSignClasses = {62, 69, 71, 74, 84, 85, 87, 89, 75, 76, 63, 94, 95, 152};
+
+bool allowed(std::span<const uint16_t> masks, uint16_t cls, uint8_t classValue)
+{
+    return cls < masks.size() && (masks[cls] & classValue) != 0;
+}
+
+} // namespace
+
+std::vector<uint16_t> MakeHindiClassMasks()
+{
+    std::vector<uint16_t> masks(kHindiClassCount, 1);
+    std::fill(masks.begin() + 52, masks.begin() + 62, uint16_t {2});
+    std::fill(masks.begin() + 62, masks.begin() + 96, uint16_t {4});
+    return masks;
+}
+
+uint16_t HindiCellGroup(int32_t width, int32_t height, int32_t typicalWidth, int32_t typicalHeight)
+{
+    if (2 * height <= typicalHeight)
+        return 2 * width <= typicalWidth ? kHindiSmallMarks : kHindiFlatSigns;
+    return kHindiAllClasses;
+}
+
+int SelectHindiCandidateClasses(
+    const HindiCell& cell, uint16_t* classes, std::span<const uint16_t> masks, uint8_t classValue)
+{
+    int n = 0;
+    auto take = [&](std::span<const uint16_t> list) {
+        for (const uint16_t cls : list) {
+            if (allowed(masks, cls, classValue))
+                classes[n++] = cls;
+        }
+    };
+    if (cell.group == kHindiSmallMarks) {
+        take(kSmallMarkClasses);
+    } else if (cell.group == kHindiFlatSigns) {
+        take(kFlatSignClasses);
+    } else {
+        for (uint16_t cls = 0; cls < kHindiClassCount; ++cls) {
+            if (allowed(masks, cls, classValue))
+                classes[n++] = cls;
+        }
+    }
+    return n;
+}
+
+int RecognizeHindiCell(ClassifierContext& context, const HindiCell& cell, CellCandidateBlock& record,
+    std::span<const uint16_t> masks, uint8_t classValue)
+{
+    NormalisedCharImage grid;
+    if (!NormaliseCharImage(cell.width, cell.height, cell.bitmap, grid))
+        return -1;
+    CharFeatureVector features;
+    ComputeCharFeatures(grid, cell.width, cell.height, features);
+    std::vector<uint16_t> classes(kHindiClassCount);
+    const int listed = SelectHindiCandidateClasses(cell, classes.data(), masks, classValue);
+    const int found = MatchHindiCandidateClasses(context, features, classes.data(), listed);
+    if (found <= 0)
+        return -1;
+    record.count = static_cast<uint16_t>(std::min(found, context.candidateCapacity));
+    for (int i = 0; i < record.count; ++i) {
+        record.candidates[i] = context.candidates[static_cast<size_t>(i)].cls;
+        record.distances[i] = static_cast<uint16_t>(
+            std::min<uint32_t>(context.candidates[static_cast<size_t>(i)].distance, UINT16_MAX));
+    }
+    return record.count;
+}
+
+int RecognizeHindiLineNode(ClassifierContext& context, LineNode* node, int32_t typicalWidth, int32_t typicalHeight,
+    std::span<const uint16_t> masks, uint8_t classValue)
+{
+    if (node->spaceFlag != 0) {
+        MakeSpaceNode(node);
+        return 0;
+    }
+    HindiCell cell;
+    cell.width = static_cast<int16_t>(node->box.width());
+    cell.height = static_cast<int16_t>(node->box.height());
+    cell.group = HindiCellGroup(cell.width, cell.height, typicalWidth, typicalHeight);
+    cell.bitmap = node->cellBitmap;
+    const int count = cell.bitmap == nullptr ? -1 : RecognizeHindiCell(context, cell, node->result, masks, classValue);
+    if (count <= 0) {
+        MakeSpaceNode(node);
+        return count;
+    }
+    return count;
+}
+
+bool EstimateGlyphSizes(const LineNode* textLine, int32_t& typicalWidth, int32_t& typicalHeight)
+{
+    // 32-bit sums: the heights of a long line overflow 16 bits.
+    int32_t sum = 0;
+    int32_t n = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag == 0 && c->box.height() >= 5) {
+            sum += c->box.height();
+            ++n;
+        }
+    }
+    const int32_t a = n > 0 ? sum / n : 1;
+    sum = 0;
+    n = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag == 0 && 2 * c->box.height() > a && c->box.height() < 3 * a) {
+            sum += c->box.height();
+            ++n;
+        }
+    }
+    typicalHeight = n > 0 ? sum / n : a;
+    int32_t p = 0;
+    int32_t sp = 0;
+    int32_t q = 0;
+    int32_t sq = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag != 0 || 4 * c->box.width() <= typicalHeight)
+            continue;
+        ++p;
+        sp += c->box.width();
+        if (c->box.width() < 2 * typicalHeight) {
+            ++q;
+            sq += c->box.width();
+        }
+    }
+    const int32_t common = q > 0 ? sq / q : 3 * typicalHeight / 4;
+    sum = 0;
+    n = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        const int32_t w = c->box.width();
+        if (3 * w > 2 * common && w < std::min(5 * a / 3, 2 * common)) {
+            sum += w;
+            ++n;
+        }
+    }
+    typicalWidth = n > 0 ? sum / n : 3 * typicalHeight / 4;
+    return p > 0 && 10 * (sp / p) > 13 * a;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// The reading of one Hindi cell: its class group from its proportions against the line's typical
+// glyph size (small marks, flat signs or every class), the classes of the group the request allows,
+// and the staged classifier over them.
+
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/LineWorkArea.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Class groups of a cell.
+enum HindiClassGroup : uint16_t { kHindiAllClasses = 0, kHindiFlatSigns = 1000, kHindiSmallMarks = 0x4000 };
+
+struct HindiCell {
+    int16_t width = 0;
+    int16_t height = 0;
+    uint16_t group = kHindiAllClasses;
+    const uint8_t* bitmap = nullptr; // width x height bytes, 0 ink, rows from the bottom
+};
+
+// Per class, the request bits that allow it: 1 letters of both scripts (Devanagari digits among
+// them), 2 ASCII digits, 4 signs.
+std::vector<uint16_t> MakeHindiClassMasks();
+
+uint16_t HindiCellGroup(int32_t width, int32_t height, int32_t typicalWidth, int32_t typicalHeight);
+
+// The classes of the cell's group that the class value allows, written to classes (room for 2,527);
+// their number.
+int SelectHindiCandidateClasses(
+    const HindiCell& cell, uint16_t* classes, std::span<const uint16_t> masks, uint8_t classValue);
+
+// The candidates of a cell, best first, into the record; their number, or -1.
+int RecognizeHindiCell(ClassifierContext& context, const HindiCell& cell, CellCandidateBlock& record,
+    std::span<const uint16_t> masks, uint8_t classValue);
+
+// Reads a node's cell bitmap into its candidates; a node that cannot be read becomes a space.
+// Answers the count, 0 for a space node, negative on failure.
+int RecognizeHindiLineNode(ClassifierContext& context, LineNode* node, int32_t typicalWidth, int32_t typicalHeight,
+    std::span<const uint16_t> masks, uint8_t classValue);
+
+// The typical glyph width and height of the line's children; true when its glyphs are wide.
+bool EstimateGlyphSizes(const LineNode* textLine, int32_t& typicalWidth, int32_t& typicalHeight);
