@@ -1,6 +1,7 @@
 #include "ocr/alpha/frame2/hindi/DevanagariSegmentation.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -132,38 +133,43 @@ bool isSmall(const LineNode* n, int32_t body)
     return 2 * n->box.height() < body && 5 * n->box.width() < 3 * body;
 }
 
-// Gives a small mark to the piece whose columns it shares most (at least half its width): the dot
-// of the anusvara above, the nukta below, a sign drawn apart. Two small marks stacked in one column
+// Gives a mark to the piece whose columns it shares most: a small one (the nukta below, a sign
+// drawn apart) when it shares at least half its width, one standing clear above the headline (the
+// anusvara's dot, the candrabindu) when it shares any column. Two small marks stacked in one column
 // (the visarga's and the colon's dots) become one.
-void attachMarks(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t body)
+void attachMarks(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t headlineTop, DevanagariLine& line)
 {
+    const int32_t body = line.body;
     for (LineNode* mark = textLine->firstChild; mark != nullptr;) {
         LineNode* next = mark->next;
-        if (!isSmall(mark, body)) {
+        const bool above = mark->box.bottom > headlineTop && 3 * mark->box.height() < 2 * body;
+        if (!above && !isSmall(mark, body)) {
             mark = next;
             continue;
         }
         LineNode* best = nullptr;
         int32_t bestShare = 0;
         for (LineNode* other = textLine->firstChild; other != nullptr; other = other->next) {
-            if (other == mark || (isSmall(other, body) && !isSmall(mark, body)))
+            if (other == mark || (above && other->box.bottom > headlineTop))
                 continue;
             const int32_t share = columnOverlap(mark->box, other->box);
-            if (2 * share >= mark->box.width() && share > bestShare) {
+            if ((above || 2 * share >= mark->box.width()) && share > bestShare) {
                 best = other;
                 bestShare = share;
             }
         }
-        if (best != nullptr) {
-            JoinComponents(area, labels, best, mark);
-            // The survivor may now start further left: keep the line in column order.
-            textLine->box.left = INT16_MAX;
-            textLine->box.bottom = INT16_MAX;
-            SortComponentsByLeft(area, textLine);
-            mark = textLine->firstChild;
+        if (best == nullptr) {
+            mark = next;
             continue;
         }
-        mark = next;
+        JoinComponents(area, labels, best, mark);
+        if (above)
+            line.nasalMarked.push_back(best);
+        // The survivor may now start further left: keep the line in column order.
+        textLine->box.left = INT16_MAX;
+        textLine->box.bottom = INT16_MAX;
+        SortComponentsByLeft(area, textLine);
+        mark = textLine->firstChild;
     }
 }
 
@@ -227,25 +233,70 @@ std::vector<int32_t> FindHeadlineGapCuts(
     return cuts;
 }
 
-int32_t RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine)
+bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine, DevanagariLine& line)
 {
+    line = {};
+    // The line's headline: the middle of its words' bands. A band far from it is a stroke across a
+    // letter, not a headline.
+    std::vector<int32_t> lowers;
+    std::vector<int32_t> uppers;
+    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        const HeadlineBand band = FindComponentHeadline(labels, c);
+        if (band.found() && band.lower > c->box.bottom) {
+            lowers.push_back(band.lower);
+            uppers.push_back(band.upper);
+        }
+    }
+    if (lowers.empty())
+        return true;
+    const auto middle = static_cast<std::ptrdiff_t>(lowers.size() / 2);
+    std::nth_element(lowers.begin(), lowers.begin() + middle, lowers.end());
+    std::nth_element(uppers.begin(), uppers.begin() + middle, uppers.end());
+    const HeadlineBand lineBand {
+        static_cast<int16_t>(lowers[lowers.size() / 2]), static_cast<int16_t>(uppers[uppers.size() / 2])};
+    const int32_t slack = lineBand.upper - lineBand.lower + 2;
+    auto onHeadline = [&](const HeadlineBand& band) {
+        return band.found() && std::abs(band.lower - lineBand.lower) <= slack
+            && std::abs(band.upper - lineBand.upper) <= slack;
+    };
+    std::vector<int32_t> bodies;
+    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        const HeadlineBand band = FindComponentHeadline(labels, c);
+        if (onHeadline(band) && band.lower > c->box.bottom)
+            bodies.push_back(band.lower - c->box.bottom);
+    }
+    if (bodies.empty())
+        return true;
+    std::nth_element(bodies.begin(), bodies.begin() + static_cast<std::ptrdiff_t>(bodies.size() / 2), bodies.end());
+    const int32_t body = std::max(bodies[bodies.size() / 2], 2);
+    line.body = body;
+    // A letter drawn in two parts, only the right one of which hangs from the headline (the loop
+    // and the stem of sha in some faces), is one word: the left part, reaching up to the headline
+    // without one of its own, joins the part after it when they (nearly) touch.
+    const int32_t touching = std::max(2, body / 6);
+    for (LineNode* c = textLine->firstChild; c != nullptr && c->next != nullptr;) {
+        LineNode* next = c->next;
+        if (!onHeadline(FindComponentHeadline(labels, c)) && onHeadline(FindComponentHeadline(labels, next))
+            && c->box.top >= lineBand.lower - 1 && next->box.left - c->box.right <= touching
+            && 3 * c->box.height() >= 2 * body) {
+            JoinComponents(area, labels, c, next);
+            continue;
+        }
+        c = next;
+    }
     struct Word {
         LineNode* node;
         HeadlineBand headline;
     };
     std::vector<Word> words;
-    std::vector<int32_t> bodies;
     for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-        const HeadlineBand band = FindComponentHeadline(labels, c);
-        if (band.found() && band.lower > c->box.bottom) {
+        HeadlineBand band = FindComponentHeadline(labels, c);
+        // A joined letter's headline covers only a part of it: it is the line's.
+        if (!onHeadline(band) && c->box.top >= lineBand.upper && c->box.bottom < lineBand.lower)
+            band = lineBand;
+        if (onHeadline(band) && band.lower > c->box.bottom)
             words.push_back({c, band});
-            bodies.push_back(band.lower - c->box.bottom);
-        }
     }
-    if (words.empty())
-        return 0;
-    std::nth_element(bodies.begin(), bodies.begin() + static_cast<std::ptrdiff_t>(bodies.size() / 2), bodies.end());
-    const int32_t body = std::max(bodies[bodies.size() / 2], 2);
     for (const Word& word : words) {
         if (2 * word.node->box.width() <= body)
             continue;
@@ -262,7 +313,7 @@ int32_t RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textL
             LineNode* node
                 = InsertComponentNode(area, textLine, previous, previous->next, box, word.node->creationValue);
             if (node == nullptr)
-                return -1;
+                return false;
             RelabelComponent(labels, box, word.node->labelId, label);
             node->labelId = label;
             int32_t ink = 0;
@@ -275,6 +326,6 @@ int32_t RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textL
         }
         RemoveComponentNode(area, word.node);
     }
-    attachMarks(area, labels, textLine, body);
-    return body;
+    attachMarks(area, labels, textLine, lineBand.upper, line);
+    return true;
 }

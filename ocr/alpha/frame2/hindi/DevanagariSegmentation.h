@@ -10,6 +10,7 @@
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,18 @@ HeadlineBand FindComponentHeadline(const LabelMap& labels, const LineNode* compo
 std::vector<int32_t> FindHeadlineGapCuts(
     const LabelMap& labels, const LineNode* word, HeadlineBand headline, size_t capacity);
 
-// Runs the stage on the line's sorted components; answers the body height (baseline to headline),
-// or 0 when the line has no headline at all (a line of Latin letters and digits is read whole), or
-// -1 when a piece cannot get a node.
-int32_t RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine);
+// What the stage found: the body height (baseline to headline; 0 when the line has no headline at
+// all, a line of Latin letters and digits read whole) and the pieces that took a mark standing
+// clear above the headline (the anusvara's dot, the candrabindu).
+struct DevanagariLine {
+    int32_t body = 0;
+    std::vector<const LineNode*> nasalMarked;
+
+    bool carriesNasalMark(const LineNode* piece) const
+    {
+        return std::find(nasalMarked.begin(), nasalMarked.end(), piece) != nasalMarked.end();
+    }
+};
+
+// Runs the stage on the line's sorted components; false when a piece cannot get a node.
+bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine, DevanagariLine& line);

@@ -1,6 +1,7 @@
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 
 #include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
+#include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/alpha/frame2/hindi/HindiClassifier.h"
 
 #include <algorithm>
@@ -96,6 +97,26 @@ int RecognizeHindiLineNode(ClassifierContext& context, LineNode* node, int32_t t
         return count;
     }
     return count;
+}
+
+void PreferReadingsWithoutNasal(CellCandidateBlock& record)
+{
+    auto nasal = [](uint16_t cls) {
+        for (const char16_t c : GetHindiClassSequence(cls)) {
+            if (c == 0x0901 || c == 0x0902)
+                return true;
+        }
+        return false;
+    };
+    if (record.count == 0 || !nasal(record.candidates[0]))
+        return;
+    for (int i = 1; i < record.count; ++i) {
+        if (nasal(record.candidates[i]))
+            continue;
+        if (10 * uint32_t {record.distances[i]} <= 13 * uint32_t {record.distances[0]})
+            PromoteCandidate(record, i);
+        return;
+    }
 }
 
 bool EstimateGlyphSizes(const LineNode* textLine, int32_t& typicalWidth, int32_t& typicalHeight)

@@ -41,5 +41,9 @@ int RecognizeHindiCell(ClassifierContext& context, const HindiCell& cell, CellCa
 int RecognizeHindiLineNode(ClassifierContext& context, LineNode* node, int32_t typicalWidth, int32_t typicalHeight,
     std::span<const uint16_t> masks, uint8_t classValue);
 
+// A cell that took no mark from above its headline holds no anusvara or candrabindu: its first
+// reading without one comes first when it is within 1.3 times the best distance.
+void PreferReadingsWithoutNasal(CellCandidateBlock& record);
+
 // The typical glyph width and height of the line's children; true when its glyphs are wide.
 bool EstimateGlyphSizes(const LineNode* textLine, int32_t& typicalWidth, int32_t& typicalHeight);

@@ -30,14 +30,18 @@ bool RunHindiLinePipeline(ClassifierContext& context, const BitmapPTR& lineImage
     SortComponentsByLeft(area, textLine);
     if (NeedsGapRepair(textLine) == GapRepairNeed::TooManyComponents)
         return false;
-    if (RunDevanagariStage(area, labels, textLine) < 0 || textLine->firstChild == nullptr
+    DevanagariLine devanagari;
+    if (!RunDevanagariStage(area, labels, textLine, devanagari) || textLine->firstChild == nullptr
         || !BuildCellBitmaps(textLine, labels))
         return false;
     labels.release();
     int32_t typicalWidth = 0;
     int32_t typicalHeight = 0;
     EstimateGlyphSizes(textLine, typicalWidth, typicalHeight);
-    for (LineNode* node = textLine->firstChild; node != nullptr; node = node->next)
-        RecognizeHindiLineNode(context, node, typicalWidth, typicalHeight, masks, classValue);
+    for (LineNode* node = textLine->firstChild; node != nullptr; node = node->next) {
+        if (RecognizeHindiLineNode(context, node, typicalWidth, typicalHeight, masks, classValue) > 0
+            && devanagari.body > 0 && !devanagari.carriesNasalMark(node))
+            PreferReadingsWithoutNasal(node->result);
+    }
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -155,7 +156,21 @@ TEST_F(HindiReading, SentencesStrictlyInBothHeldOutFacesAndEverySize)
         for (size_t i = 0; i < std::size(kSizes); ++i) {
             Reading all;
             for (const std::u32string& line : kLines) {
-                const Reading r = score(comparable(line), comparable(readLine(*face, line, kSizes[i])));
+                const std::u32string got = readLine(*face, line, kSizes[i]);
+                const Reading r = score(comparable(line), comparable(got));
+                if (std::getenv("HINDI_DEBUG") != nullptr) {
+                    std::string u8;
+                    for (char32_t c : got) {
+                        if (c < 0x80)
+                            u8 += static_cast<char>(c);
+                        else {
+                            u8 += static_cast<char>(0xE0 | (c >> 12));
+                            u8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                            u8 += static_cast<char>(0x80 | (c & 0x3F));
+                        }
+                    }
+                    std::printf("  %d: %s\n", kSizes[i], u8.c_str());
+                }
                 all.right += r.right;
                 all.total += r.total;
                 for (const auto& [pair, n] : r.confusions)
