@@ -119,6 +119,25 @@ void PreferReadingsWithoutNasal(CellCandidateBlock& record)
     }
 }
 
+void PreferDevanagariLookAlike(
+    CellCandidateBlock& record, const HindiConfusableGroups& groups, std::span<const uint8_t> counts)
+{
+    constexpr uint16_t kFirstDevanagariClass = 96;
+    constexpr uint16_t kDanda = 150;
+    if (record.count == 0 || record.candidates[0] >= kFirstDevanagariClass)
+        return;
+    for (int i = 1; i < record.count; ++i) {
+        const uint16_t cls = record.candidates[i];
+        // A bare bar is told from the others only by its face: the danda's may lie twice as far.
+        const uint32_t tenths = cls == kDanda ? 20 : 13;
+        if (cls >= kFirstDevanagariClass && IsHindiLookAlike(groups, counts, record.candidates[0], cls)
+            && 10 * uint32_t {record.distances[i]} <= tenths * uint32_t {record.distances[0]}) {
+            PromoteCandidate(record, i);
+            return;
+        }
+    }
+}
+
 bool EstimateGlyphSizes(const LineNode* textLine, int32_t& typicalWidth, int32_t& typicalHeight)
 {
     // 32-bit sums: the heights of a long line overflow 16 bits.

@@ -6,6 +6,7 @@
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/alpha/frame2/hindi/HindiClassifier.h"
 
 #include <cstdint>
 #include <span>
@@ -44,6 +45,12 @@ int RecognizeHindiLineNode(ClassifierContext& context, LineNode* node, int32_t t
 // A cell that took no mark from above its headline holds no anusvara or candrabindu: its first
 // reading without one comes first when it is within 1.3 times the best distance.
 void PreferReadingsWithoutNasal(CellCandidateBlock& record);
+
+// On a line of Devanagari, a cell read as a Latin letter or sign that has a Devanagari look-alike
+// among its candidates within 1.3 times the best distance (the digit zero and o), or the danda
+// within twice it (a bare bar like l, I, 1 or the vertical line), reads the Devanagari one.
+void PreferDevanagariLookAlike(
+    CellCandidateBlock& record, const HindiConfusableGroups& groups, std::span<const uint8_t> counts);
 
 // The typical glyph width and height of the line's children; true when its glyphs are wide.
 bool EstimateGlyphSizes(const LineNode* textLine, int32_t& typicalWidth, int32_t& typicalHeight);

@@ -218,3 +218,11 @@ void BuildHindiConfusableGroups(HindiConfusableGroups& groups, std::span<uint8_t
         }
     }
 }
+
+bool IsHindiLookAlike(const HindiConfusableGroups& groups, std::span<const uint8_t> counts, uint16_t a, uint16_t b)
+{
+    if (a >= groups.size() || b >= groups.size() || a >= counts.size())
+        return false;
+    const auto end = groups[a].begin() + std::min<size_t>(counts[a], kHindiGroupSlots);
+    return std::find(groups[a].begin(), end, b) != end;
+}

@@ -46,3 +46,5 @@ int32_t PruneCandidatesByHistogram(
 inline constexpr size_t kHindiGroupSlots = 10;
 using HindiConfusableGroups = std::array<std::array<uint16_t, kHindiGroupSlots>, 162>;
 void BuildHindiConfusableGroups(HindiConfusableGroups& groups, std::span<uint8_t> counts);
+// True when both classes are single-code classes and b is among a's look-alikes.
+bool IsHindiLookAlike(const HindiConfusableGroups& groups, std::span<const uint8_t> counts, uint16_t a, uint16_t b);

@@ -6,8 +6,8 @@
 #include "ocr/alpha/frame2/hindi/DevanagariSegmentation.h"
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 
-bool RunHindiLinePipeline(ClassifierContext& context, const BitmapPTR& lineImage, LineWorkArea& area,
-    std::span<const uint16_t> masks, uint8_t classValue)
+bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context, const BitmapPTR& lineImage,
+    LineWorkArea& area, uint8_t classValue)
 {
     // Boxes are 16-bit: a longer side is refused, not wrapped.
     if (lineImage.header == nullptr || lineImage.bits == nullptr || lineImage.header->bitCount != 1
@@ -39,9 +39,12 @@ bool RunHindiLinePipeline(ClassifierContext& context, const BitmapPTR& lineImage
     int32_t typicalHeight = 0;
     EstimateGlyphSizes(textLine, typicalWidth, typicalHeight);
     for (LineNode* node = textLine->firstChild; node != nullptr; node = node->next) {
-        if (RecognizeHindiLineNode(context, node, typicalWidth, typicalHeight, masks, classValue) > 0
-            && devanagari.body > 0 && !devanagari.carriesNasalMark(node))
+        if (RecognizeHindiLineNode(context, node, typicalWidth, typicalHeight, module.classMasks(), classValue) <= 0
+            || devanagari.body == 0)
+            continue;
+        if (!devanagari.carriesNasalMark(node))
             PreferReadingsWithoutNasal(node->result);
+        PreferDevanagariLookAlike(node->result, module.confusableGroups(), module.confusableCounts());
     }
     return true;
 }

@@ -6,15 +6,15 @@
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/alpha/frame2/hindi/HindiModule.h"
 #include "ocr/core/BitmapPTR.h"
 
 #include <cstdint>
-#include <span>
 
 inline constexpr int32_t kHindiFirstBatch = 100;
 inline constexpr int32_t kHindiGrowthStep = 50;
 
 // True when the line's cells were built and classified; the caller frees the work area on both
 // answers. The image is never changed.
-bool RunHindiLinePipeline(ClassifierContext& context, const BitmapPTR& lineImage, LineWorkArea& area,
-    std::span<const uint16_t> masks, uint8_t classValue);
+bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context, const BitmapPTR& lineImage,
+    LineWorkArea& area, uint8_t classValue);

@@ -83,7 +83,7 @@ int HindiModule::recognizeLine(LineResultBlock& results, uint8_t classByte, uint
     if (!createWorkObject(context))
         return 0;
     LineWorkArea area;
-    const bool read = RunHindiLinePipeline(context, lineImage, area, m_masks, classByte);
+    const bool read = RunHindiLinePipeline(*this, context, lineImage, area, classByte);
     if (read)
         WriteHindiLineResults(FirstTextLine(area), lineImage.header->height, results);
     ReleaseLineWorkArea(area);

@@ -42,6 +42,7 @@ public:
     bool createWorkObject(ClassifierContext& context) const;
     bool hasClassifierData() const { return m_data.has_value(); }
 
+    const std::vector<uint16_t>& classMasks() const { return m_masks; }
     const HindiConfusableGroups& confusableGroups() const { return m_groups; }
     const std::array<uint8_t, 162>& confusableCounts() const { return m_groupCounts; }
 
