@@ -119,19 +119,23 @@ void PreferReadingsWithoutNasal(CellCandidateBlock& record)
     }
 }
 
-void PreferDevanagariLookAlike(
-    CellCandidateBlock& record, const HindiConfusableGroups& groups, std::span<const uint8_t> counts)
+void PreferDevanagariLookAlike(LineNode* node, const HindiConfusableGroups& groups, std::span<const uint8_t> counts)
 {
     constexpr uint16_t kFirstDevanagariClass = 96;
     constexpr uint16_t kDanda = 150;
+    CellCandidateBlock& record = node->result;
     if (record.count == 0 || record.candidates[0] >= kFirstDevanagariClass)
         return;
+    const size_t size = static_cast<size_t>(node->box.width()) * static_cast<size_t>(node->box.height());
+    const auto ink = node->cellBitmap == nullptr
+        ? size_t {0}
+        : static_cast<size_t>(std::count(node->cellBitmap, node->cellBitmap + size, uint8_t {0}));
+    const bool bareBar = 3 * node->box.width() <= node->box.height() && 10 * ink >= 9 * size;
     for (int i = 1; i < record.count; ++i) {
         const uint16_t cls = record.candidates[i];
-        // A bare bar is told from the others only by its face: the danda's may lie twice as far.
-        const uint32_t tenths = cls == kDanda ? 20 : 13;
-        if (cls >= kFirstDevanagariClass && IsHindiLookAlike(groups, counts, record.candidates[0], cls)
-            && 10 * uint32_t {record.distances[i]} <= tenths * uint32_t {record.distances[0]}) {
+        if (cls < kFirstDevanagariClass || !IsHindiLookAlike(groups, counts, record.candidates[0], cls))
+            continue;
+        if ((cls == kDanda && bareBar) || 10 * uint32_t {record.distances[i]} <= 13 * uint32_t {record.distances[0]}) {
             PromoteCandidate(record, i);
             return;
         }

@@ -47,10 +47,10 @@ int RecognizeHindiLineNode(ClassifierContext& context, LineNode* node, int32_t t
 void PreferReadingsWithoutNasal(CellCandidateBlock& record);
 
 // On a line of Devanagari, a cell read as a Latin letter or sign that has a Devanagari look-alike
-// among its candidates within 1.3 times the best distance (the digit zero and o), or the danda
-// within twice it (a bare bar like l, I, 1 or the vertical line), reads the Devanagari one.
-void PreferDevanagariLookAlike(
-    CellCandidateBlock& record, const HindiConfusableGroups& groups, std::span<const uint8_t> counts);
+// among its candidates within 1.3 times the best distance (the digit zero and o) reads the
+// Devanagari one; a bare bar (a tall cell nine tenths ink, which no feature tells from l, I, 1 or
+// the vertical line but its face's proportions) reads the danda whenever it is a candidate.
+void PreferDevanagariLookAlike(LineNode* node, const HindiConfusableGroups& groups, std::span<const uint8_t> counts);
 
 // The typical glyph width and height of the line's children; true when its glyphs are wide.
 bool EstimateGlyphSizes(const LineNode* textLine, int32_t& typicalWidth, int32_t& typicalHeight);

@@ -44,7 +44,7 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
             continue;
         if (!devanagari.carriesNasalMark(node))
             PreferReadingsWithoutNasal(node->result);
-        PreferDevanagariLookAlike(node->result, module.confusableGroups(), module.confusableCounts());
+        PreferDevanagariLookAlike(node, module.confusableGroups(), module.confusableCounts());
     }
     return true;
 }

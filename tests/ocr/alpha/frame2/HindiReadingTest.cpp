@@ -131,8 +131,10 @@ const std::u32string kLines[] = {
     U"विद्यार्थी प्रतिदिन स्कूल जाते हैं और क्रिकेट खेलते हैं॥",
     U"हमारे गाँव में एक सुंदर तालाब है जिसके किनारे पेड़ लगे हैं।",
 };
-// The floor in percent at 20, 32 and 48 px in both faces.
-constexpr int kFloors[] = {0, 0, 0};
+// The floor in percent at 20, 32 and 48 px in both faces, before the look-alike, conjunct and
+// dictionary passes (Noto Sans Devanagari 84, 90 and 95, Noto Serif Devanagari 72, 95 and 96 when
+// they were set).
+constexpr int kFloors[] = {70, 90, 94};
 
 class HindiReading : public ::testing::Test {
 protected:
@@ -156,21 +158,7 @@ TEST_F(HindiReading, SentencesStrictlyInBothHeldOutFacesAndEverySize)
         for (size_t i = 0; i < std::size(kSizes); ++i) {
             Reading all;
             for (const std::u32string& line : kLines) {
-                const std::u32string got = readLine(*face, line, kSizes[i]);
-                const Reading r = score(comparable(line), comparable(got));
-                if (std::getenv("HINDI_DEBUG") != nullptr) {
-                    std::string u8;
-                    for (char32_t c : got) {
-                        if (c < 0x80)
-                            u8 += static_cast<char>(c);
-                        else {
-                            u8 += static_cast<char>(0xE0 | (c >> 12));
-                            u8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                            u8 += static_cast<char>(0x80 | (c & 0x3F));
-                        }
-                    }
-                    std::printf("  %d: %s\n", kSizes[i], u8.c_str());
-                }
+                const Reading r = score(comparable(line), comparable(readLine(*face, line, kSizes[i])));
                 all.right += r.right;
                 all.total += r.total;
                 for (const auto& [pair, n] : r.confusions)
