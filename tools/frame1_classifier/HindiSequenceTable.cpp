@@ -141,27 +141,36 @@ constexpr size_t kHalfFormsBeforeLeftSign = 30;
 
 } // namespace
 
-std::vector<std::u16string> BuildHindiSequenceTable(const std::string& wordListPath)
-{
-    std::ifstream in(wordListPath);
-    if (!in)
-        return {};
+namespace {
+
+// The clusters of the words with their uses, and each consonant's uses as a half form.
+struct WordClusters {
     std::map<std::u16string, size_t> counts;
-    std::map<char16_t, size_t> halfFormUse; // a consonant's uses before a virama and another consonant
+    std::map<char16_t, size_t> halfFormUse;
+};
+
+WordClusters readWordClusters(const std::string& wordListPath)
+{
+    WordClusters clusters;
+    std::ifstream in(wordListPath);
     std::string line;
     std::getline(in, line); // the count
     while (std::getline(in, line)) {
         const std::u16string word = normalised(utf16Of(line.substr(0, line.find('/'))));
-        addClusters(word, counts);
+        addClusters(word, clusters.counts);
         for (size_t i = 0; i + 2 < word.size(); ++i) {
             if (isConsonant(word[i]) && word[i + 1] == kVirama && isConsonant(word[i + 2]))
-                ++halfFormUse[word[i]];
+                ++clusters.halfFormUse[word[i]];
         }
     }
-    if (counts.empty())
-        return {};
+    return clusters;
+}
 
-    // The fixed rows.
+// The rows every table holds: the visible viramas, the half forms, the half forms before the
+// left-side vowel sign (ha's, the last of its section, and the consonants most used as half
+// forms), and the first rows of the sections of lengths 2 and 7.
+std::set<std::u16string> fixedRows(const WordClusters& clusters)
+{
     std::set<std::u16string> fixed;
     const std::vector<std::u16string> bases = consonantBases();
     for (const std::u16string& b : bases) {
@@ -172,12 +181,12 @@ std::vector<std::u16string> BuildHindiSequenceTable(const std::string& wordListP
         fixed.insert(c + kVirama);
     for (const std::u16string& c : kHalfFormConjuncts)
         fixed.insert(c + kVirama + kJoiner);
-    // The half forms seen before a left-side vowel sign: ha's (the last of its section) and the
-    // consonants most used as half forms.
     std::vector<std::pair<size_t, char16_t>> byUse;
     for (const std::u16string& b : bases) {
-        if (b.size() == 1 && b[0] != 0x0939)
-            byUse.emplace_back(halfFormUse[b[0]], b[0]);
+        if (b.size() == 1 && b[0] != 0x0939) {
+            const auto use = clusters.halfFormUse.find(b[0]);
+            byUse.emplace_back(use == clusters.halfFormUse.end() ? 0 : use->second, b[0]);
+        }
     }
     std::stable_sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     fixed.insert(seq({0x0939, kVirama, kJoiner, kLeftSign}));
@@ -185,11 +194,15 @@ std::vector<std::u16string> BuildHindiSequenceTable(const std::string& wordListP
         fixed.insert(seq({byUse[i].second, kVirama, kJoiner, kLeftSign}));
     fixed.insert(seq({0x0905, 0x0901}));
     fixed.insert(seq({0x0918, kVirama, 0x0930, kVirama, 0x0930, kVirama, 0x0930}));
+    return fixed;
+}
 
-    // Every other row by the words' use, most used first (code order among equals), then rows made
-    // of the used clusters with one more sign, for a section the words do not fill.
+// Every other row by the words' use, most used first (code order among equals), then rows made of
+// the used clusters with one more sign, for a section the words do not fill.
+std::vector<std::u16string> candidateRows(const WordClusters& clusters, const std::set<std::u16string>& fixed)
+{
     std::vector<std::pair<size_t, std::u16string>> ranked;
-    for (const auto& [text, count] : counts)
+    for (const auto& [text, count] : clusters.counts)
         ranked.emplace_back(count, text);
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::u16string> pool;
@@ -204,7 +217,7 @@ std::vector<std::u16string> BuildHindiSequenceTable(const std::string& wordListP
         offer(seq({v, 0x0902}));
         offer(seq({v, 0x0901}));
     }
-    for (const std::u16string& b : bases) {
+    for (const std::u16string& b : consonantBases()) {
         offer(b);
         for (const char16_t sign : kVowelSigns) {
             offer(b + sign);
@@ -220,40 +233,60 @@ std::vector<std::u16string> BuildHindiSequenceTable(const std::string& wordListP
                 offer(s + sign);
         }
     }
+    return pool;
+}
 
+// The section of one length: its fixed rows, then candidates in order while they keep the
+// section's first and last rows where they belong; none when they do not fill it.
+std::vector<std::u16string> sectionOf(
+    size_t length, const std::set<std::u16string>& fixed, const std::vector<std::u16string>& pool)
+{
     const std::u16string firstVirama = seq({0x0915, kVirama});
     const std::u16string lastOfThree = seq({0x0939, kVirama, kJoiner});
     const std::u16string lastOfFour = seq({0x0939, kVirama, kJoiner, kLeftSign});
     const std::u16string firstOfSeven = seq({0x0918, kVirama, 0x0930, kVirama, 0x0930, kVirama, 0x0930});
     const std::u16string firstOfTwo = seq({0x0905, 0x0901});
+    const size_t size = kSectionSizes[length - 2];
+    std::vector<std::u16string> section;
+    for (const std::u16string& s : fixed) {
+        if (s.size() == length)
+            section.push_back(s);
+    }
+    size_t below = length == 2 ? 1 : 0; // the first row of the section is below the first virama
+    for (const std::u16string& s : pool) {
+        if (s.size() != length || section.size() == size)
+            continue;
+        if (length == 2
+            && (s < firstOfTwo || (s < firstVirama && below == kRowsBeforeFirstVirama)
+                || (s > firstVirama && section.size() - below + kRowsBeforeFirstVirama == size)))
+            continue;
+        if ((length == 3 && s > lastOfThree) || (length == 4 && s > lastOfFour) || (length == 7 && s < firstOfSeven))
+            continue;
+        below += length == 2 && s < firstVirama ? 1 : 0;
+        section.push_back(s);
+    }
+    if (section.size() != size) {
+        std::fprintf(stderr, "hindi sequences: %zu rows of length %zu, %zu wanted\n", section.size(), length, size);
+        return {};
+    }
+    std::sort(section.begin(), section.end());
+    return section;
+}
+
+} // namespace
+
+std::vector<std::u16string> BuildHindiSequenceTable(const std::string& wordListPath)
+{
+    const WordClusters clusters = readWordClusters(wordListPath);
+    if (clusters.counts.empty())
+        return {};
+    const std::set<std::u16string> fixed = fixedRows(clusters);
+    const std::vector<std::u16string> pool = candidateRows(clusters, fixed);
     std::vector<std::u16string> table;
     for (size_t length = 2; length <= 7; ++length) {
-        std::vector<std::u16string> section;
-        for (const std::u16string& s : fixed) {
-            if (s.size() == length)
-                section.push_back(s);
-        }
-        size_t below = length == 2 ? 1 : 0; // the first row of the section is below the first virama
-        for (const std::u16string& s : pool) {
-            if (s.size() != length || section.size() == kSectionSizes[length - 2])
-                continue;
-            if (length == 2 && (s < firstOfTwo || (s < firstVirama && below == kRowsBeforeFirstVirama)))
-                continue;
-            if (length == 2 && s > firstVirama
-                && section.size() - below + kRowsBeforeFirstVirama == kSectionSizes[length - 2])
-                continue;
-            if ((length == 3 && s > lastOfThree) || (length == 4 && s > lastOfFour)
-                || (length == 7 && s < firstOfSeven))
-                continue;
-            below += length == 2 && s < firstVirama ? 1 : 0;
-            section.push_back(s);
-        }
-        if (section.size() != kSectionSizes[length - 2]) {
-            std::fprintf(stderr, "hindi sequences: %zu rows of length %zu, %zu wanted\n", section.size(), length,
-                kSectionSizes[length - 2]);
+        const std::vector<std::u16string> section = sectionOf(length, fixed, pool);
+        if (section.empty())
             return {};
-        }
-        std::sort(section.begin(), section.end());
         table.insert(table.end(), section.begin(), section.end());
     }
     return table;
