@@ -108,7 +108,14 @@ int MatchHindiCandidateClasses(
     const std::unique_ptr<int16_t[]> projected = ProjectFeatures(context, features);
     if (projected == nullptr)
         return -1;
+    return MatchHindiProjected(context, projected.get(), classes, count);
+}
+
+int MatchHindiProjected(
+    ClassifierContext& context, const int16_t* projectedValues, const uint16_t* classes, int32_t count)
+{
     const ClassifierData& data = *context.data;
+    const int16_t* projected = projectedValues;
     // Work-list failure leaves the found count as it was.
     uint8_t found = 0;
     ClassDistance* buffer = context.candidates.get();
@@ -119,7 +126,7 @@ int MatchHindiCandidateClasses(
         for (int32_t i = 0; i < count; ++i) {
             const uint16_t cls = classes[i];
             for (uint16_t p = 0; p < data.prototypeCounts[cls]; ++p)
-                rank(cls, partialDistance(context, projected.get(), prototypeOf(data, cls, p), 0, kProjectedLength));
+                rank(cls, partialDistance(context, projected, prototypeOf(data, cls, p), 0, kProjectedLength));
         }
         context.candidateCount = found;
         return found;
@@ -137,7 +144,7 @@ int MatchHindiCandidateClasses(
     for (int32_t i = 0; i < count; ++i) {
         const uint16_t cls = classes[i];
         for (uint16_t p = 0; p < data.prototypeCounts[cls]; ++p) {
-            const uint32_t d = partialDistance(context, projected.get(), prototypeOf(data, cls, p), 0, kStageWidth);
+            const uint32_t d = partialDistance(context, projected, prototypeOf(data, cls, p), 0, kStageWidth);
             list.push_back({cls, p, d});
             lowest = std::min(lowest, d);
             highest = std::max(highest, d);
@@ -165,7 +172,7 @@ int MatchHindiCandidateClasses(
             sum = 0;
             for (HindiWorkEntry& e : list) {
                 e.distance += partialDistance(
-                    context, projected.get(), prototypeOf(data, e.cls, e.prototype), offset, offset + kStageWidth);
+                    context, projected, prototypeOf(data, e.cls, e.prototype), offset, offset + kStageWidth);
                 lowest = std::min(lowest, e.distance);
                 highest = std::max(highest, e.distance);
                 sum += e.distance;
@@ -177,7 +184,7 @@ int MatchHindiCandidateClasses(
             rank(e.cls,
                 e.distance
                     + partialDistance(
-                        context, projected.get(), prototypeOf(data, e.cls, e.prototype), offset, kProjectedLength));
+                        context, projected, prototypeOf(data, e.cls, e.prototype), offset, kProjectedLength));
         list.clear();
     }
     // Entries that stayed through the last stage have been measured whole.
@@ -225,4 +232,78 @@ bool IsHindiLookAlike(const HindiConfusableGroups& groups, std::span<const uint8
         return false;
     const auto end = groups[a].begin() + std::min<size_t>(counts[a], kHindiGroupSlots);
     return std::find(groups[a].begin(), end, b) != end;
+}
+
+namespace {
+
+// Every listed class ranked by its prototypes' distance over the first `length` values, shifted
+// right by `shift`.
+int rankClasses(ClassifierContext& context, const int16_t* projected, const uint16_t* classes, int32_t count,
+    int32_t length, int shift)
+{
+    const ClassifierData& data = *context.data;
+    uint8_t found = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint16_t cls = classes[i];
+        const uint32_t d
+            = HindiClassDistance(context, projected, data.prototypesOf(cls), data.prototypeCounts[cls], length);
+        if (d != UINT32_MAX)
+            InsertRankedDistinctCandidate(found, context.candidates.get(), cls, d >> shift, context.candidateCapacity);
+    }
+    context.candidateCount = found;
+    return found;
+}
+
+std::vector<uint16_t> everyClass(const ClassifierContext& context)
+{
+    std::vector<uint16_t> classes(static_cast<size_t>(context.data->classCount));
+    for (size_t i = 0; i < classes.size(); ++i)
+        classes[i] = static_cast<uint16_t>(i);
+    return classes;
+}
+
+} // namespace
+
+int RankAllHindiClasses(ClassifierContext& context, const CharFeatureVector& features)
+{
+    const std::unique_ptr<int16_t[]> projected = ProjectFeatures(context, features);
+    if (projected == nullptr)
+        return -1;
+    const std::vector<uint16_t> classes = everyClass(context);
+    return rankClasses(
+        context, projected.get(), classes.data(), static_cast<int32_t>(classes.size()), kProjectedLength, 0);
+}
+
+int MatchHindiClassListWhole(
+    ClassifierContext& context, const CharFeatureVector& features, const uint16_t* classes, int32_t count)
+{
+    const std::unique_ptr<int16_t[]> projected = ProjectFeatures(context, features);
+    if (projected == nullptr)
+        return -1;
+    return rankClasses(context, projected.get(), classes, count, kProjectedLength, 6);
+}
+
+int MatchHindiTwoStage(ClassifierContext& context, const CharFeatureVector& features)
+{
+    constexpr int32_t kFirstStageValues = kProjectedLength / 2;
+    constexpr int32_t kFirstStageClasses = 40;
+    const std::unique_ptr<int16_t[]> projected = ProjectFeatures(context, features);
+    if (projected == nullptr)
+        return -1;
+    const std::vector<uint16_t> classes = everyClass(context);
+    std::unique_ptr<ClassDistance[]> kept(new (std::nothrow) ClassDistance[kFirstStageClasses]);
+    if (kept == nullptr)
+        return 0;
+    uint8_t found = 0;
+    const ClassifierData& data = *context.data;
+    for (const uint16_t cls : classes) {
+        const uint32_t d = HindiClassDistance(
+            context, projected.get(), data.prototypesOf(cls), data.prototypeCounts[cls], kFirstStageValues);
+        if (d != UINT32_MAX)
+            InsertRankedDistinctCandidate(found, kept.get(), cls, d, kFirstStageClasses);
+    }
+    std::vector<uint16_t> nearest(found);
+    for (uint8_t i = 0; i < found; ++i)
+        nearest[i] = kept[i].cls;
+    return rankClasses(context, projected.get(), nearest.data(), found, kProjectedLength, 6);
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // One prototype under consideration: its class, its place among the class's prototypes and its
 // distance over the positions measured so far.
@@ -32,6 +33,18 @@ uint32_t HindiClassDistance(const ClassifierContext& context, const int16_t* pro
 // the work list cannot be had.
 int MatchHindiCandidateClasses(
     ClassifierContext& context, const CharFeatureVector& features, const uint16_t* classes, int32_t count);
+
+// The staged search on an already projected vector (64 values).
+int MatchHindiProjected(ClassifierContext& context, const int16_t* projected, const uint16_t* classes, int32_t count);
+
+// The simpler matching forms, which nothing calls: every class ranked by its unshifted distance;
+// a given list ranked by its full distance (shifted by 6) without the staged search; and a
+// two-stage search that keeps the 40 classes nearest on the first 32 values and ranks them on all
+// 64. Each answers the found count, -1 without memory for the projection.
+int RankAllHindiClasses(ClassifierContext& context, const CharFeatureVector& features);
+int MatchHindiClassListWhole(
+    ClassifierContext& context, const CharFeatureVector& features, const uint16_t* classes, int32_t count);
+int MatchHindiTwoStage(ClassifierContext& context, const CharFeatureVector& features);
 
 // Ranks a class into a buffer kept in ascending distance, one entry per class.
 void InsertRankedDistinctCandidate(

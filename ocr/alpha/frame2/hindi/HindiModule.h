@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 class HindiModule : public LineRecognizerModule {
@@ -30,6 +31,11 @@ public:
     // 1 with the block's records and count written, 0 when the line could not be read (block left
     // as it was).
     int recognizeLine(LineResultBlock& results, uint8_t classByte, uint16_t variant, BitmapPTR lineImage) override;
+
+    // Reads the whole image as one cell over every class: writes the candidate count, then for each
+    // candidate its sequence's length and codes, then the best distance; 1, or 0 when the cell
+    // cannot be read or the output cannot hold the answer. Nothing calls it.
+    int recognizeChar(std::span<uint16_t> output, const BitmapPTR& image) const;
 
     // Variant 2 maps "dict_in.dat" of the data folder (once); any other variant does nothing. 1 when
     // mapped or nothing was asked, 0 when the file is missing or its header does not fit it.

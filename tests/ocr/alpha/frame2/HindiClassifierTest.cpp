@@ -153,6 +153,25 @@ TEST_F(HindiTrainedClassifier, TheStagedSearchFindsWhatAFullPassFinds)
     EXPECT_GE(100 * same, 97 * static_cast<int>(m_cells.size()));
 }
 
+// The simpler forms name the staged search's best class, the unshifted one at 64 times its distance.
+TEST_F(HindiTrainedClassifier, TheSimplerFormsAgreeWithTheStagedSearch)
+{
+    const std::vector<uint16_t> classes = allClasses();
+    for (size_t i = 0; i < m_cells.size(); i += 20) {
+        const CharFeatureVector& f = m_cells[i].features;
+        ASSERT_GT(MatchHindiCandidateClasses(m_context, f, classes.data(), kHindiClassCount), 0);
+        const ClassDistance staged = m_context.candidates[0];
+        ASSERT_GT(MatchHindiClassListWhole(m_context, f, classes.data(), kHindiClassCount), 0);
+        EXPECT_EQ(m_context.candidates[0].cls, staged.cls);
+        EXPECT_EQ(m_context.candidates[0].distance, staged.distance);
+        ASSERT_GT(RankAllHindiClasses(m_context, f), 0);
+        EXPECT_EQ(m_context.candidates[0].cls, staged.cls);
+        EXPECT_EQ(m_context.candidates[0].distance >> 6, staged.distance);
+        ASSERT_GT(MatchHindiTwoStage(m_context, f), 0);
+        EXPECT_EQ(m_context.candidates[0].cls, staged.cls);
+    }
+}
+
 TEST_F(HindiTrainedClassifier, DistancesAreCalibratedOnHeldOutGlyphs)
 {
     const std::vector<uint16_t> classes = allClasses();

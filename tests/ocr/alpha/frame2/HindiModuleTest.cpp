@@ -3,10 +3,12 @@
 
 #include "ocr/alpha/frame2/hindi/HindiModule.h"
 #include "ocr/alpha/frame2/SecondFrameModule.h"
+#include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/alpha/frame2/hindi/HindiResults.h"
 #include "ocr/core/OcrEngineState.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,63 @@ TEST(HindiLines, BadLinesFailAndNothingIsWritten)
     BitmapPTR none {};
     EXPECT_EQ(module->recognizeLine(block, 7, 2, none), 0);
     EXPECT_EQ(block.count, 77);
+}
+
+} // namespace
+
+namespace {
+
+// The single-character operation reads a drawn letter of a held-out face and writes its answer in
+// the counted form; a buffer too small for it answers 0.
+TEST(HindiSingleCharacter, ReadsALetterIntoTheCountedForm)
+{
+    const std::vector<std::string> fonts = devanagariHeldOutFontPaths();
+    ASSERT_FALSE(fonts.empty()) << "fonts-noto-core";
+    const std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
+    ASSERT_NE(face, nullptr);
+    RenderStyle style;
+    style.pixelSize = 48;
+    GlyphCell cell;
+    ASSERT_TRUE(face->renderCell(U'\u0915', style, cell));
+    LineImage image(cell.width, cell.height);
+    for (int32_t y = 0; y < cell.height; ++y) {
+        for (int32_t x = 0; x < cell.width; ++x) {
+            if (cell.pixels[static_cast<size_t>(y * cell.width + x)] == 0)
+                image.setBlack(x, y);
+        }
+    }
+    std::vector<uint16_t> output(128, 0xEEEE);
+    ASSERT_EQ(hindiModule().recognizeChar(output, image.bitmap), 1);
+    EXPECT_GE(output[0], 1);
+    EXPECT_LE(output[0], 10);
+    EXPECT_EQ(output[1], 1); // ka is one code
+    EXPECT_EQ(output[2], 0x0915);
+    std::vector<uint16_t> small(3);
+    EXPECT_EQ(hindiModule().recognizeChar(small, image.bitmap), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The typical size of a long line of tall glyphs, whose heights add up beyond 16 bits; and of a
+// line of wide ones.
+TEST(HindiGlyphSizes, TypicalSizesOfLongAndWideLines)
+{
+    LineFixture tall;
+    for (int i = 0; i < 600; ++i)
+        tall.add(160 * i, 199, 160 * i + 149, 0);
+    int32_t width = 0;
+    int32_t height = 0;
+    EXPECT_FALSE(EstimateGlyphSizes(tall.line, width, height));
+    EXPECT_EQ(height, 200);
+    EXPECT_EQ(width, 150);
+    LineFixture wide;
+    wide.add(0, 9, 29, 0);
+    wide.add(40, 9, 69, 0);
+    wide.add(80, 1, 81, 0); // a dot counts for neither size
+    EXPECT_TRUE(EstimateGlyphSizes(wide.line, width, height));
+    EXPECT_EQ(height, 10);
 }
 
 } // namespace
