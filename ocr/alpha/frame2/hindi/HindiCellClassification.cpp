@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -140,6 +141,24 @@ void PreferDevanagariLookAlike(LineNode* node, const HindiConfusableGroups& grou
             return;
         }
     }
+}
+
+bool DetectHindiItalicLine(const LineNode* textLine)
+{
+    static const std::vector<uint8_t> upright = [] {
+        std::vector<uint8_t> set(kHindiClassCount, 0);
+        const std::u16string_view codes = u"bdfhijmnpqrtuBDEFHIJLPTU018!()-_=+[]:|"
+                                          u"\u0905\u0906\u090B\u0911\u0912\u0913\u0914\u0915\u0916\u0917\u0918"
+                                          u"\u091A\u091C\u091D\u091E\u0923\u0924\u0925\u0927\u0928\u092A\u092B"
+                                          u"\u092C\u092D\u092E\u092F\u0932\u0935\u0936\u0937\u0938\u0960\u0964\u0965";
+        for (const char16_t c : codes) {
+            if (const uint16_t cls = HindiCodeToClass(c); cls < set.size())
+                set[cls] = 1;
+        }
+        return set;
+    }();
+    constexpr uint16_t kUprightStrokeDistance = 1799;
+    return DetectItalicLine(upright, textLine, kUprightStrokeDistance) != 0;
 }
 
 bool EstimateGlyphSizes(const LineNode* textLine, int32_t& typicalWidth, int32_t& typicalHeight)

@@ -52,5 +52,10 @@ void PreferReadingsWithoutNasal(CellCandidateBlock& record);
 // the vertical line but its face's proportions) reads the danda whenever it is a candidate.
 void PreferDevanagariLookAlike(LineNode* node, const HindiConfusableGroups& groups, std::span<const uint8_t> counts);
 
+// True when the line's ink slants: the common italic test over the cells read as glyphs with
+// upright stems (b d f h i j m n p q r t u B D E F H I J L P T U 0 1 8, ! ( ) - _ = + [ ] : |, and
+// 34 Devanagari letters with a stem and the dandas) at a best distance below 1800.
+bool DetectHindiItalicLine(const LineNode* textLine);
+
 // The typical glyph width and height of the line's children; true when its glyphs are wide.
 bool EstimateGlyphSizes(const LineNode* textLine, int32_t& typicalWidth, int32_t& typicalHeight);

@@ -256,3 +256,42 @@ TEST(HindiGlyphSizes, TypicalSizesOfLongAndWideLines)
 }
 
 } // namespace
+
+namespace {
+
+// Danda-like stems read as danda: upright they are no italic line; sheared one column per three
+// rows to the right they are.
+TEST(HindiItalic, UprightStemsAreNotItalicAndShearedOnesAre)
+{
+    auto line = [](bool sheared, LineFixture& f) {
+        for (int cell = 0; cell < 6; ++cell) {
+            std::vector<std::string> rows;
+            for (int y = 17; y >= 0; --y) {
+                std::string row(9, '.');
+                const int x = sheared ? y / 3 : 3;
+                row.replace(static_cast<size_t>(x), 3, "###");
+                rows.push_back(row);
+            }
+            std::vector<const char*> art;
+            for (const std::string& r : rows)
+                art.push_back(r.c_str());
+            LineNode* n = f.add(12 * cell, 17, 12 * cell + 8, 0);
+            n->cellBitmap = new uint8_t[9 * 18];
+            for (int y = 0; y < 18; ++y) {
+                for (int x = 0; x < 9; ++x)
+                    n->cellBitmap[y * 9 + x] = art[static_cast<size_t>(17 - y)][x] == '#' ? 0 : 255;
+            }
+            n->result.count = 1;
+            n->result.candidates[0] = 150; // danda
+            n->result.distances[0] = 900;
+        }
+    };
+    LineFixture upright;
+    line(false, upright);
+    EXPECT_FALSE(DetectHindiItalicLine(upright.line));
+    LineFixture sheared;
+    line(true, sheared);
+    EXPECT_TRUE(DetectHindiItalicLine(sheared.line));
+}
+
+} // namespace
