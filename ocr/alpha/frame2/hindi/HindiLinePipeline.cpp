@@ -22,7 +22,7 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
     LineNode* textLine = FirstTextLine(area);
     if (textLine == nullptr)
         return false;
-    DropSpecks(area, textLine);
+    DropTinyComponents(area, textLine);
     if (textLine->firstChild == nullptr)
         return false;
     textLine->box.left = INT16_MAX;
@@ -30,6 +30,7 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
     SortComponentsByLeft(area, textLine);
     if (NeedsGapRepair(textLine) == GapRepairNeed::TooManyComponents)
         return false;
+    DropSmallComponentsIfCrowded(area, textLine);
     DevanagariLine devanagari;
     if (!RunDevanagariStage(area, labels, textLine, devanagari) || textLine->firstChild == nullptr
         || !BuildCellBitmaps(textLine, labels))
