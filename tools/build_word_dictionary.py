@@ -51,6 +51,10 @@ from E[n-1] to E[n], n 2 to 25, E[0] 0), E[29] the mask section's offset from by
 entry n-1 the index of the first mask of the words of n letters, then 120 bytes from the section's
 start one mask per word in the words' order.
 
+With --hindi (utf16, "dict_in.dat") the words are put in NFC (U+0958-U+095F become consonant and
+U+093C), kept when they are 2 to 19 units of Devanagari and sorted by their units; the header ends at
+length 19.
+
 With --vietnamese (utf16, "dict_vn.dat") the words are put in Unicode's composed form (NFC), kept
 when they are 2 to 20 units long and written only with the Vietnamese recogniser's 230 characters
 (ASCII letters, digits and signs, the guillemets and the Vietnamese letters, one unit each), put in
@@ -387,25 +391,40 @@ def vietnamese_lower(unit):
     return unit
 
 
-def vietnamese_dictionary(entries):
-    groups = {length: set() for length in range(SHORTEST, VIETNAMESE_LONGEST + 1)}
+def composed_dictionary(entries, longest, written, fold=lambda unit: unit):
+    """NFC words of 2 to longest units that the recogniser writes, folded, sorted by their units."""
+    groups = {length: set() for length in range(SHORTEST, longest + 1)}
     for word, _ in entries:
         word = unicodedata.normalize("NFC", word)
-        if not all(0x21 <= ord(c) <= 0x7E or c in VIETNAMESE_LETTERS for c in word):
+        if not all(written(c) for c in word):
             continue
-        units = tuple(vietnamese_lower(u) for u in utf16_units(word))
-        if SHORTEST <= len(units) <= VIETNAMESE_LONGEST:
+        units = tuple(fold(u) for u in utf16_units(word))
+        if SHORTEST <= len(units) <= longest:
             groups[len(units)].add(units)
-    header = [0] * (VIETNAMESE_LONGEST + 2)
+    header = [0] * (longest + 2)
     header[1] = 4 * len(header)
     words = []
-    for length in range(SHORTEST, VIETNAMESE_LONGEST + 1):
+    for length in range(SHORTEST, longest + 1):
         header[length] = len(words)
         for units in sorted(groups[length]):
             words += units
-    header[VIETNAMESE_LONGEST + 1] = len(words)
+    header[longest + 1] = len(words)
     print(f"{sum(len(group) for group in groups.values())} words", file=sys.stderr)
     return struct.pack(f"<{len(header)}I", *header) + struct.pack(f"<{len(words)}H", *words)
+
+
+def vietnamese_dictionary(entries):
+    return composed_dictionary(entries, VIETNAMESE_LONGEST,
+                               lambda c: 0x21 <= ord(c) <= 0x7E or c in VIETNAMESE_LETTERS, vietnamese_lower)
+
+
+# The Hindi recogniser's words (ocr/alpha/frame2/hindi): Devanagari of U+0900-U+097F and the joiners;
+# NFC writes U+0958-U+095F as consonant and nukta, as the recogniser reads them.
+HINDI_LONGEST = 19
+
+
+def hindi_dictionary(entries):
+    return composed_dictionary(entries, HINDI_LONGEST, lambda c: 0x0900 <= ord(c) <= 0x097F or c in "\u200c\u200d")
 
 
 def main():
@@ -423,6 +442,7 @@ def main():
     parser.add_argument("--dictd-index", action="store_true")
     parser.add_argument("--vietnamese", action="store_true")
     parser.add_argument("--ending-masks", action="store_true")
+    parser.add_argument("--hindi", action="store_true")
     args = parser.parse_args()
     if args.longest is None:
         args.longest = 30 if args.encoding == "cp1250" else LONGEST
@@ -443,6 +463,8 @@ def main():
         data = eight_bit_dictionary(entries, args.encoding, args.longest)
     elif args.vietnamese:
         data = vietnamese_dictionary(entries)
+    elif args.hindi:
+        data = hindi_dictionary(entries)
     else:
         data = utf16_dictionary(entries)
     Path(args.output).write_bytes(data)

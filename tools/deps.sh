@@ -18,6 +18,9 @@ set -euo pipefail
 # Debian's word lists of French, German, Dutch, Italian, Spanish, Swedish, Portuguese, Norwegian
 # (bokmål) and Danish, and the headwords of the Finnish-English freedict dictionary (Debian has no
 # Finnish word list), become the Western European module's word dictionaries and root-word lists.
+# The Hindi recogniser's classifier is trained on the Devanagari faces of fonts-lohit-deva, fonts-gargi,
+# fonts-nakula, fonts-sahadeva, fonts-samyak-deva, fonts-sarai, fonts-deva-extra and fonts-sil-annapurna
+# (Noto's are held out for its tests); hunspell-hi gives its word list and its classes' clusters.
 # libqt6svg6 brings the icon engine that draws the program's SVG icons.
 # rime-data-luna-pinyin and rime-data-pinyin-simp (with opencc's Traditional-to-Simplified conversion)
 # give the Chinese phrase data and successor lists (tools/build_cjk_word_data.py).
@@ -58,6 +61,8 @@ LORIMEL_PACKAGES=(
   libespeak-ng-dev espeak-ng-data libarchive-dev
   libxtst-dev
   unicode-data skkdic kakasi
+  fonts-lohit-deva fonts-gargi fonts-nakula fonts-sahadeva fonts-samyak-deva fonts-sarai fonts-deva-extra
+  fonts-sil-annapurna hunspell-hi
 )
 
 lorimel_missing_packages() {

@@ -23,12 +23,14 @@
 #include "ocr/alpha/frame2/SecondFrameTables.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
 #include "ocr/alpha/frame2/arabic/ArabicModule.h"
+#include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
 #include "tools/classifier_training/DiscriminantAxes.h"
 #include "tools/classifier_training/KMedians.h"
 #include "tools/classifier_training/ProjectionScaling.h"
 #include "tools/classifier_training/SampleSet.h"
 #include "tools/classifier_training/ValueTable.h"
 #include "tools/frame1_classifier/ArabicSamples.h"
+#include "tools/frame1_classifier/HindiSequenceTable.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <algorithm>
@@ -38,6 +40,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,9 +85,49 @@ struct TrainingRecord {
     size_t prototypesPerClass = 0; // of a class's shapes; 0: by its samples
     // A module whose cells are cut from drawn words rather than drawn alone has a sampler of its own.
     SampleSet (*sampler)(std::span<const int> sizes) = nullptr;
+    size_t mostPrototypes = kMaxPrototypesPerClass;
+    std::vector<std::string> fonts = trainingFontPaths();
+    std::vector<RenderStyle> styles {std::begin(kStyles), std::end(kStyles)};
 
     int32_t classCount() const { return static_cast<int32_t>(classTexts.size()); }
 };
+
+// The Hindi module's word source, the file its sequence table is written to, and its classes' fonts:
+// the Devanagari faces of Debian's packages (Noto's are held out for the tests) and the frame's Latin
+// faces less Noto, whose digits Noto Devanagari draws as well.
+constexpr const char* kHindiWordList = "/usr/share/hunspell/hi_IN.dic";
+constexpr const char* kHindiSequenceRows = "frame2/hindi/HindiSequenceRows.h";
+constexpr const char* kHindiClassifierFile = "frame2/hindi/hindi_classifier.bin";
+constexpr int kHindiSizes[] = {18, 26, 36};
+constexpr size_t kHindiMostPrototypes = 9;
+
+std::vector<std::string> hindiFontPaths()
+{
+    std::vector<std::string> fonts = devanagariTrainingFontPaths();
+    for (const std::string& path : trainingFontPaths()) {
+        if (path.find("/noto/") == std::string::npos)
+            fonts.push_back(path);
+    }
+    return fonts;
+}
+
+// The Hindi record, over the sequence table made from the words now (the engine compiles the one
+// written beside it); none when the words cannot be read.
+std::optional<TrainingRecord> hindiRecord(const std::vector<std::u16string>& sequences)
+{
+    if (sequences.empty())
+        return std::nullopt;
+    TrainingRecord r {"Hindi", {}, {}, {{kHindiClassifierFile, kHindiSizes}}, kSecondFrameMatchDistance};
+    for (const char16_t c : kHindiSingleCodes)
+        r.classTexts.emplace_back(1, c);
+    r.classTexts.insert(r.classTexts.end(), sequences.begin(), sequences.end());
+    r.shapes.assign(r.classTexts.size(), 0);
+    r.mostPrototypes = kHindiMostPrototypes;
+    r.fonts = hindiFontPaths();
+    r.styles = {{0, 0.0, 0, 128, true}, {0, 0.0, 0, 128, false}, {0, 0.08, 0, 128, true}, {0, 0.0, 32, 128, true},
+        {0, 0.0, -16, 128, true}};
+    return r;
+}
 
 std::vector<TrainingRecord> trainingRecords()
 {
@@ -135,7 +178,11 @@ SampleSet renderSamples(const TrainingRecord& module, std::span<const int> sizes
         return module.sampler(sizes);
     SampleSet samples;
     samples.length = kFeatureLength;
-    for (const std::string& path : trainingFontPaths()) {
+    const std::vector<std::string> refused = devanagariHeldOutFontPaths();
+    for (const std::string& path : module.fonts) {
+        // The faces the accuracy tests read are never trained on.
+        if (std::find(refused.begin(), refused.end(), path) != refused.end())
+            continue;
         std::unique_ptr<FontFace> face = FontFace::open(path);
         if (!face)
             continue;
@@ -144,7 +191,7 @@ SampleSet renderSamples(const TrainingRecord& module, std::span<const int> sizes
             if (!face->drawsAll(text))
                 continue;
             for (int size : sizes) {
-                for (RenderStyle style : kStyles) {
+                for (RenderStyle style : module.styles) {
                     style.pixelSize = size;
                     GlyphCell cell;
                     NormalisedCharImage grid;
@@ -262,7 +309,7 @@ ClassifierData trainModule(const TrainingRecord& module, const SampleSet& sample
             if (drawnAsBar[c])
                 classCentresFound.push_back(CoordinateMedian(allBars));
             if (!shapes[c].empty()) {
-                const size_t most = kMaxPrototypesPerClass - classCentresFound.size();
+                const size_t most = module.mostPrototypes - classCentresFound.size();
                 const size_t wanted = module.prototypesPerClass > 0
                     ? module.prototypesPerClass
                     : std::max<size_t>(1, shapes[c].size() / kSamplesPerPrototype);
@@ -311,7 +358,17 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::vector<std::string_view> chosen(argv + 2, argv + argc);
-    for (const TrainingRecord& module : trainingRecords()) {
+    std::vector<TrainingRecord> records = trainingRecords();
+    if (chosen.empty() || std::find(chosen.begin(), chosen.end(), "Hindi") != chosen.end()) {
+        const std::vector<std::u16string> sequences = BuildHindiSequenceTable(kHindiWordList);
+        std::optional<TrainingRecord> hindi = hindiRecord(sequences);
+        if (!hindi || !WriteHindiSequenceRows(sequences, std::string(argv[1]) + "/" + kHindiSequenceRows)) {
+            std::fprintf(stderr, "cannot make the Hindi sequence table from %s (hunspell-hi)\n", kHindiWordList);
+            return 1;
+        }
+        records.push_back(std::move(*hindi));
+    }
+    for (const TrainingRecord& module : records) {
         if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), module.name) == chosen.end())
             continue;
         for (const auto& [file, sizes] : module.sets) {

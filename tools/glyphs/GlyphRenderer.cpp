@@ -170,8 +170,10 @@ struct FontFace::Private {
 
     bool drawsAll(std::u32string_view text) const
     {
-        return !text.empty()
-            && std::all_of(text.begin(), text.end(), [&](char32_t c) { return FT_Get_Char_Index(face, c) != 0; });
+        return !text.empty() && std::all_of(text.begin(), text.end(), [&](char32_t c) {
+            // The joiners (a half form's U+200D) are shaped away and need no glyph.
+            return c == 0x200C || c == 0x200D || FT_Get_Char_Index(face, c) != 0;
+        });
     }
 
     ShapedText shape(std::u32string_view text, int pixelSize)
@@ -431,4 +433,29 @@ std::vector<std::string> arabicTrainingFontPaths()
     });
     std::erase_if(paths, IsHeldOutArabicFace);
     return paths;
+}
+
+std::vector<std::string> devanagariTrainingFontPaths()
+{
+    return existing({
+        "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf",
+        "/usr/share/fonts/truetype/Gargi/Gargi.ttf",
+        "/usr/share/fonts/truetype/Nakula/nakula.ttf",
+        "/usr/share/fonts/truetype/Sahadeva/sahadeva.ttf",
+        "/usr/share/fonts/truetype/samyak/Samyak-Devanagari.ttf",
+        "/usr/share/fonts/truetype/Sarai/Sarai.ttf",
+        "/usr/share/fonts/truetype/fonts-deva-extra/kalimati.ttf",
+        "/usr/share/fonts/truetype/fonts-deva-extra/chandas1-2.ttf",
+        "/usr/share/fonts/truetype/fonts-deva-extra/samanata.ttf",
+        "/usr/share/fonts/truetype/annapurna/AnnapurnaSIL-Regular.ttf",
+        "/usr/share/fonts/truetype/annapurna/AnnapurnaSIL-Bold.ttf",
+    });
+}
+
+std::vector<std::string> devanagariHeldOutFontPaths()
+{
+    return existing({
+        "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSerifDevanagari-Regular.ttf",
+    });
 }

@@ -80,3 +80,7 @@ std::vector<std::string> arabicTrainingFontPaths();
 // True for every Noto Arabic face (Naskh, Sans, Kufi ...): the Arabic tests read them, and no
 // classifier may be trained on them.
 bool IsHeldOutArabicFace(const std::string& path);
+// The Devanagari faces the Hindi classifier is trained on, and those kept out for its tests (Noto
+// Sans and Noto Serif Devanagari).
+std::vector<std::string> devanagariTrainingFontPaths();
+std::vector<std::string> devanagariHeldOutFontPaths();

@@ -391,6 +391,11 @@ void RemoveFalseSpaces(
 
 int DetectItalicLine(const ClassTables& tables, const LineNode* textLine, uint16_t strokeDistance)
 {
+    return DetectItalicLine(tables.slantReference, textLine, strokeDistance);
+}
+
+int DetectItalicLine(std::span<const uint8_t> slantReference, const LineNode* textLine, uint16_t strokeDistance)
+{
     SlantCounts counts;
     auto takes = [&](const LineNode* child, bool referenceOnly) {
         if (child->cellBitmap == nullptr || child->box.height() < 1 || child->spaceFlag != 0)
@@ -398,8 +403,7 @@ int DetectItalicLine(const ClassTables& tables, const LineNode* textLine, uint16
         if (!referenceOnly)
             return true;
         const uint16_t cls = child->result.count > 0 ? child->result.candidates[0] : kNoClass;
-        return cls < tables.slantReference.size() && tables.slantReference[cls] != 0
-            && child->result.distances[0] <= strokeDistance;
+        return cls < slantReference.size() && slantReference[cls] != 0 && child->result.distances[0] <= strokeDistance;
     };
     for (const LineNode* child = textLine->firstChild; child != nullptr; child = child->next) {
         if (takes(child, true))

@@ -15,6 +15,11 @@ struct SecondFrameLinePass;
 
 // Releases every component of at most 2 x 2 pixels.
 void DropSpecks(LineWorkArea& area, LineNode* textLine);
+// The same under the name the Hindi pipeline's stages give it.
+inline void DropTinyComponents(LineWorkArea& area, LineNode* textLine)
+{
+    DropSpecks(area, textLine);
+}
 // The number of components; on a line of more than 200, every one of at most 4 x 4 pixels goes.
 int32_t DropSmallComponentsIfCrowded(LineWorkArea& area, LineNode* textLine);
 // Segment by segment, releases the components of a thin band below the text more than gap / 2

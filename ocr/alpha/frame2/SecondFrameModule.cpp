@@ -8,6 +8,7 @@
 #include "ocr/alpha/frame2/SecondFrameModules.h"
 #include "ocr/alpha/frame2/SecondFrameTables.h"
 #include "ocr/alpha/frame2/arabic/ArabicModule.h"
+#include "ocr/alpha/frame2/hindi/HindiModule.h"
 
 #include <algorithm>
 #include <cstring>
@@ -244,6 +245,7 @@ void InstallSecondFrameModules(OcrEngineState& state)
         state.values.lineModules[static_cast<size_t>(kSecondFrameModules[row]->recognizer)] = &secondFrameModule(row);
     // Arabic reads UTF-16 cells through a driver of its own (ocr/alpha/frame2/arabic).
     state.values.lineModules[static_cast<size_t>(EngineRecognizer::Arabic)] = &arabicModule();
+    state.values.lineModules[static_cast<size_t>(EngineRecognizer::Hindi)] = &hindiModule();
 }
 
 int LetterCaseOf(uint8_t c)

@@ -7,6 +7,7 @@
 #include "ocr/assembly/EngineAssembly.h"
 
 #include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/alpha/frame2/hindi/HindiModule.h"
 #include "ocr/cjk/chinese/ChineseRecognizer.h"
 #include "ocr/core/GlimmetKernel.h"
 #include "ocr/core/LineFinder.h"
@@ -209,7 +210,6 @@ const std::set<std::string, std::less<>> kNotBuiltYet = {
     "cjkRecognizers.Japanese",
     "cjkRecognizers.Korean",
     "lineModules.Thai",
-    "lineModules.Hindi",
 };
 
 TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)
@@ -377,3 +377,62 @@ TEST_F(AssembledEngine, VerticalAndUpsideDownLinesReadAsTheUprightOne)
 }
 
 } // namespace
+
+// Code 33 loads the Hindi module with its word file, and a page of two Hindi lines (Noto Sans
+// Devanagari, held out of the classifier's training) found by the line finder reads through the
+// dispatch into character results; the joiners and the word spaces (a later pass) are left out of
+// the comparison.
+TEST(AssembledHindiEngine, DrawnPageReadsEndToEnd)
+{
+    const std::vector<std::string> fonts = devanagariHeldOutFontPaths();
+    SKIP_UNLESS_INSTALLED(!fonts.empty(), "fonts-noto-core");
+    const std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
+    ASSERT_NE(face, nullptr);
+    ocrEngineState().reset();
+    InstallOcrEngineStages(ocrEngineState());
+    const std::filesystem::path folder = wordfixtures::freshFolder("engine-assembly-hindi");
+    ASSERT_EQ(OcrSetDataFolder(folder.c_str()), 1);
+    wordfixtures::buildDictionary(folder, "dict_in.dat", "utf16", {"भारत", "विशाल"});
+    LineRecognitionStages* stages = ocrEngineState().values.stages;
+    ASSERT_EQ(stages->loadLanguageData(OcrHindi), 1);
+    EXPECT_TRUE(hindiModule().dictionary().mapped());
+
+    const std::u32string halves[] = {U"भारत एक विशाल देश है।", U"यहाँ अनेक भाषाएँ बोली जाती हैं।"};
+    const int size = 32;
+    TextPage page(*face, 40 + 14 * size, 40 + 4 * size);
+    page.addText(halves[0], size, 20, 20);
+    page.addText(halves[1], size, 20, 20 + 2 * size);
+    LineFinder* finder = ocrEngineState().values.lineFinder;
+    std::vector<LineBoxRecord> boxes(512);
+    int count = 0;
+    const int32_t bytes = finder->getLineSkew(page.image(), nullptr, 16, &count, boxes.data(), 512, OcrHindi, false);
+    std::vector<uint8_t> storage(static_cast<size_t>(bytes));
+    ASSERT_EQ(finder->getLineSkew(page.image(), storage.data(), 16, &count, boxes.data(), 512, OcrHindi, false), 0);
+    ASSERT_EQ(count, 2);
+    auto* pool = reinterpret_cast<PageNodePool*>(storage.data());
+    auto comparable = [](std::u32string text) {
+        std::erase_if(text, [](char32_t c) { return c == U' ' || c == 0x200C || c == 0x200D; });
+        return text;
+    };
+    std::u32string reading;
+    for (PageNode* found = pool->firstTop->firstChild; found != nullptr; found = found->next) {
+        std::vector<OcrCharResult> results(512);
+        EXPECT_EQ(stages->recognizeLineToResults(*pool, found, OcrHindi, results.data(), 512, page.image()), 0);
+        std::u16string units;
+        for (const OcrCharResult& r : results) {
+            if (r.isEnd())
+                break;
+            units += static_cast<char16_t>(r.codes[0]);
+        }
+        reading += comparable(codePointsOf(units));
+    }
+    const std::u32string expected = comparable(halves[0] + halves[1]);
+    const double accuracy
+        = 1.0 - static_cast<double>(editDistance(expected, reading)) / static_cast<double>(expected.size());
+    std::printf("page Hindi %2d px %5.1f%%: %s\n", size, 100.0 * accuracy, utf8Of(reading).c_str());
+    EXPECT_GE(accuracy, 0.9) << utf8Of(reading); // every code read right when it was set
+    ASSERT_EQ(stages->unloadLanguageData(), 1);
+    EXPECT_FALSE(hindiModule().dictionary().mapped());
+    ocrEngineState().reset();
+    std::filesystem::remove_all(folder);
+}

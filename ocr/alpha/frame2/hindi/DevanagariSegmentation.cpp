@@ -1,0 +1,331 @@
+#include "ocr/alpha/frame2/hindi/DevanagariSegmentation.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// A headline row is inked over at least this share (in tenths) of the word's width.
+constexpr int32_t kHeadlineCoverTenths = 6;
+// Rows of a band hold at least half the ink of its fullest row.
+constexpr int32_t kBandShareHalves = 1;
+// Cuts a line may hold: a bound on the work of a noisy line.
+constexpr size_t kCutCapacity = 5120;
+
+int32_t rowInk(const LabelMap& labels, const LineNode* c, int32_t y)
+{
+    int32_t n = 0;
+    for (int32_t x = c->box.left; x <= c->box.right; ++x)
+        n += labels.at(x, y) == c->labelId ? 1 : 0;
+    return n;
+}
+
+struct Piece {
+    int32_t left;
+    int32_t right;
+};
+
+// The stems of the vowel signs stand apart from their letters under the headline; a piece this
+// narrow (in tenths of the body height) is such a stem.
+constexpr int32_t kStemTenths = 4;
+
+// Where the ink above the headline around a stem reaches: a left-side sign's hook bends over the
+// letter after it, the long i's over the letter before.
+bool hookBendsRight(const LabelMap& labels, const LineNode* word, HeadlineBand headline, Piece stem)
+{
+    std::vector<bool> inked(static_cast<size_t>(word->box.width()), false);
+    for (int32_t x = word->box.left; x <= word->box.right; ++x) {
+        for (int32_t y = headline.upper + 1; y <= word->box.top; ++y) {
+            if (labels.at(x, y) == word->labelId) {
+                inked[static_cast<size_t>(x - word->box.left)] = true;
+                break;
+            }
+        }
+    }
+    int32_t from = stem.left - word->box.left;
+    int32_t to = stem.right - word->box.left;
+    bool any = false;
+    for (int32_t x = from; x <= to; ++x)
+        any = any || inked[static_cast<size_t>(x)];
+    if (!any)
+        return false;
+    while (from > 0 && inked[static_cast<size_t>(from - 1)])
+        --from;
+    while (to + 1 < word->box.width() && inked[static_cast<size_t>(to + 1)])
+        ++to;
+    const int32_t leftReach = stem.left - word->box.left - from;
+    const int32_t rightReach = to - (stem.right - word->box.left);
+    return rightReach > leftReach;
+}
+
+// The pieces of a word between its cuts, with the stems put back with their letters.
+std::vector<Piece> wordPieces(const LabelMap& labels, const LineNode* word, HeadlineBand headline, int32_t body)
+{
+    const std::vector<int32_t> cuts = FindHeadlineGapCuts(labels, word, headline, kCutCapacity);
+    std::vector<Piece> pieces;
+    int32_t left = word->box.left;
+    for (const int32_t cut : cuts) {
+        pieces.push_back({left, word->box.left + cut});
+        left = word->box.left + cut + 1;
+    }
+    pieces.push_back({left, word->box.right});
+    // The stems measured under the headline: the ink between the piece's cut columns.
+    auto inkWidth = [&](const Piece& p) {
+        int32_t first = p.right + 1;
+        int32_t last = p.left - 1;
+        for (int32_t x = p.left; x <= p.right; ++x) {
+            for (int32_t y = word->box.bottom; y < headline.lower; ++y) {
+                if (labels.at(x, y) == word->labelId) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                    break;
+                }
+            }
+        }
+        return last - first + 1;
+    };
+    for (size_t i = 0; i < pieces.size() && pieces.size() > 1;) {
+        if (10 * inkWidth(pieces[i]) >= kStemTenths * body) {
+            ++i;
+            continue;
+        }
+        const bool right = i + 1 < pieces.size() && (i == 0 || hookBendsRight(labels, word, headline, pieces[i]));
+        if (right) {
+            pieces[i + 1].left = pieces[i].left;
+            pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            pieces[i - 1].right = pieces[i].right;
+            pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    return pieces;
+}
+
+// The box of the pixels of a label within some columns, none (left > right) when it has none.
+LineBox inkBox(const LabelMap& labels, int32_t label, int32_t left, int32_t right, int32_t bottom, int32_t top)
+{
+    LineBox box {INT16_MAX, 0, 0, INT16_MAX};
+    bool any = false;
+    for (int32_t y = bottom; y <= top; ++y) {
+        for (int32_t x = left; x <= right; ++x) {
+            if (labels.at(x, y) != label)
+                continue;
+            any = true;
+            box.left = static_cast<int16_t>(std::min<int32_t>(box.left, x));
+            box.right = static_cast<int16_t>(std::max<int32_t>(box.right, x));
+            box.bottom = static_cast<int16_t>(std::min<int32_t>(box.bottom, y));
+            box.top = static_cast<int16_t>(std::max<int32_t>(box.top, y));
+        }
+    }
+    if (!any)
+        box = {1, 0, 0, 1};
+    return box;
+}
+
+int32_t columnOverlap(const LineBox& a, const LineBox& b)
+{
+    return std::min(a.right, b.right) - std::max(a.left, b.left) + 1;
+}
+
+bool isSmall(const LineNode* n, int32_t body)
+{
+    return 2 * n->box.height() < body && 5 * n->box.width() < 3 * body;
+}
+
+// Gives a mark to the piece whose columns it shares most: a small one (the nukta below, a sign
+// drawn apart) when it shares at least half its width, one standing clear above the headline (the
+// anusvara's dot, the candrabindu) when it shares any column. Two small marks stacked in one column
+// (the visarga's and the colon's dots) become one.
+void attachMarks(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t headlineTop, DevanagariLine& line)
+{
+    const int32_t body = line.body;
+    for (LineNode* mark = textLine->firstChild; mark != nullptr;) {
+        LineNode* next = mark->next;
+        const bool above = mark->box.bottom > headlineTop && 3 * mark->box.height() < 2 * body;
+        if (!above && !isSmall(mark, body)) {
+            mark = next;
+            continue;
+        }
+        LineNode* best = nullptr;
+        int32_t bestShare = 0;
+        for (LineNode* other = textLine->firstChild; other != nullptr; other = other->next) {
+            if (other == mark || (above && other->box.bottom > headlineTop))
+                continue;
+            const int32_t share = columnOverlap(mark->box, other->box);
+            if ((above || 2 * share >= mark->box.width()) && share > bestShare) {
+                best = other;
+                bestShare = share;
+            }
+        }
+        if (best == nullptr) {
+            mark = next;
+            continue;
+        }
+        JoinComponents(area, labels, best, mark);
+        if (above)
+            line.nasalMarked.push_back(best);
+        // The survivor may now start further left: keep the line in column order.
+        textLine->box.left = INT16_MAX;
+        textLine->box.bottom = INT16_MAX;
+        SortComponentsByLeft(area, textLine);
+        mark = textLine->firstChild;
+    }
+}
+
+} // namespace
+
+HeadlineBand FindComponentHeadline(const LabelMap& labels, const LineNode* c)
+{
+    const int32_t h = c->box.height();
+    const int32_t w = c->box.width();
+    if (h < 4 || w < 2)
+        return {};
+    const int32_t from = c->box.bottom + 4 * h / 10;
+    int32_t bestRow = -1;
+    int32_t bestInk = 0;
+    for (int32_t y = from; y <= c->box.top; ++y) {
+        const int32_t ink = rowInk(labels, c, y);
+        if (ink > bestInk) {
+            bestInk = ink;
+            bestRow = y;
+        }
+    }
+    if (bestRow < 0 || 10 * bestInk < kHeadlineCoverTenths * w)
+        return {};
+    HeadlineBand band {static_cast<int16_t>(bestRow), static_cast<int16_t>(bestRow)};
+    auto inBand = [&](int32_t y) { return 2 * rowInk(labels, c, y) >= kBandShareHalves * bestInk; };
+    while (band.lower > c->box.bottom && inBand(band.lower - 1))
+        --band.lower;
+    while (band.upper < c->box.top && inBand(band.upper + 1))
+        ++band.upper;
+    return band;
+}
+
+std::vector<int32_t> FindHeadlineGapCuts(
+    const LabelMap& labels, const LineNode* word, HeadlineBand headline, size_t capacity)
+{
+    std::vector<int32_t> cuts;
+    if (!headline.found())
+        return cuts;
+    const int32_t w = word->box.width();
+    std::vector<bool> inked(static_cast<size_t>(w), false);
+    for (int32_t x = 0; x < w; ++x) {
+        for (int32_t y = word->box.bottom; y < headline.lower; ++y) {
+            if (labels.at(word->box.left + x, y) == word->labelId) {
+                inked[static_cast<size_t>(x)] = true;
+                break;
+            }
+        }
+    }
+    int32_t x = 0;
+    while (x < w && !inked[static_cast<size_t>(x)])
+        ++x;
+    while (x < w && cuts.size() < capacity) {
+        while (x < w && inked[static_cast<size_t>(x)])
+            ++x;
+        const int32_t gapStart = x;
+        while (x < w && !inked[static_cast<size_t>(x)])
+            ++x;
+        if (x < w)
+            cuts.push_back((gapStart + x - 1) / 2);
+    }
+    return cuts;
+}
+
+bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine, DevanagariLine& line)
+{
+    line = {};
+    // The line's headline: the middle of its words' bands. A band far from it is a stroke across a
+    // letter, not a headline.
+    std::vector<int32_t> lowers;
+    std::vector<int32_t> uppers;
+    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        const HeadlineBand band = FindComponentHeadline(labels, c);
+        if (band.found() && band.lower > c->box.bottom) {
+            lowers.push_back(band.lower);
+            uppers.push_back(band.upper);
+        }
+    }
+    if (lowers.empty())
+        return true;
+    const auto middle = static_cast<std::ptrdiff_t>(lowers.size() / 2);
+    std::nth_element(lowers.begin(), lowers.begin() + middle, lowers.end());
+    std::nth_element(uppers.begin(), uppers.begin() + middle, uppers.end());
+    const HeadlineBand lineBand {
+        static_cast<int16_t>(lowers[lowers.size() / 2]), static_cast<int16_t>(uppers[uppers.size() / 2])};
+    const int32_t slack = lineBand.upper - lineBand.lower + 2;
+    auto onHeadline = [&](const HeadlineBand& band) {
+        return band.found() && std::abs(band.lower - lineBand.lower) <= slack
+            && std::abs(band.upper - lineBand.upper) <= slack;
+    };
+    std::vector<int32_t> bodies;
+    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        const HeadlineBand band = FindComponentHeadline(labels, c);
+        if (onHeadline(band) && band.lower > c->box.bottom)
+            bodies.push_back(band.lower - c->box.bottom);
+    }
+    if (bodies.empty())
+        return true;
+    std::nth_element(bodies.begin(), bodies.begin() + static_cast<std::ptrdiff_t>(bodies.size() / 2), bodies.end());
+    const int32_t body = std::max(bodies[bodies.size() / 2], 2);
+    line.body = body;
+    // A letter drawn in two parts, only the right one of which hangs from the headline (the loop
+    // and the stem of sha in some faces), is one word: the left part, reaching up to the headline
+    // without one of its own, joins the part after it when they (nearly) touch.
+    const int32_t touching = std::max(2, body / 6);
+    for (LineNode* c = textLine->firstChild; c != nullptr && c->next != nullptr;) {
+        LineNode* next = c->next;
+        if (!onHeadline(FindComponentHeadline(labels, c)) && onHeadline(FindComponentHeadline(labels, next))
+            && c->box.top >= lineBand.lower - 1 && next->box.left - c->box.right <= touching
+            && 3 * c->box.height() >= 2 * body) {
+            JoinComponents(area, labels, c, next);
+            continue;
+        }
+        c = next;
+    }
+    struct Word {
+        LineNode* node;
+        HeadlineBand headline;
+    };
+    std::vector<Word> words;
+    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        HeadlineBand band = FindComponentHeadline(labels, c);
+        // A joined letter's headline covers only a part of it: it is the line's.
+        if (!onHeadline(band) && c->box.top >= lineBand.upper && c->box.bottom < lineBand.lower)
+            band = lineBand;
+        if (onHeadline(band) && band.lower > c->box.bottom)
+            words.push_back({c, band});
+    }
+    for (const Word& word : words) {
+        if (2 * word.node->box.width() <= body)
+            continue;
+        const std::vector<Piece> pieces = wordPieces(labels, word.node, word.headline, body);
+        if (pieces.size() < 2)
+            continue;
+        LineNode* previous = word.node;
+        for (const Piece& piece : pieces) {
+            const int32_t label = ++labels.lastId;
+            const LineBox box = inkBox(
+                labels, word.node->labelId, piece.left, piece.right, word.node->box.bottom, word.node->box.top);
+            if (box.left > box.right)
+                continue;
+            LineNode* node
+                = InsertComponentNode(area, textLine, previous, previous->next, box, word.node->creationValue);
+            if (node == nullptr)
+                return false;
+            RelabelComponent(labels, box, word.node->labelId, label);
+            node->labelId = label;
+            int32_t ink = 0;
+            for (int32_t y = box.bottom; y <= box.top; ++y) {
+                for (int32_t x = box.left; x <= box.right; ++x)
+                    ink += labels.at(x, y) == label ? 1 : 0;
+            }
+            node->pixelCount = ink;
+            previous = node;
+        }
+        RemoveComponentNode(area, word.node);
+    }
+    attachMarks(area, labels, textLine, lineBand.upper, line);
+    return true;
+}

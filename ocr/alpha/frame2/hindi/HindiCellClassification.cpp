@@ -1,0 +1,211 @@
+#include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
+
+#include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
+#include "ocr/alpha/frame2/hindi/HindiClasses.h"
+#include "ocr/alpha/frame2/hindi/HindiClassifier.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+constexpr std::array<uint16_t, 11> kSmallMarkClasses = {62, 69, 71, 74, 84, 85, 87, 89, 94, 95, 152};
+constexpr std::array<uint16_t, 14> kFlatSignClasses = {62, 69, 71, 74, 84, 85, 87, 89, 75, 76, 63, 94, 95, 152};
+
+bool allowed(std::span<const uint16_t> masks, uint16_t cls, uint8_t classValue)
+{
+    return cls < masks.size() && (masks[cls] & classValue) != 0;
+}
+
+} // namespace
+
+std::vector<uint16_t> MakeHindiClassMasks()
+{
+    std::vector<uint16_t> masks(kHindiClassCount, 1);
+    std::fill(masks.begin() + 52, masks.begin() + 62, uint16_t {2});
+    std::fill(masks.begin() + 62, masks.begin() + 96, uint16_t {4});
+    return masks;
+}
+
+uint16_t HindiCellGroup(int32_t width, int32_t height, int32_t typicalWidth, int32_t typicalHeight)
+{
+    if (2 * height <= typicalHeight)
+        return 2 * width <= typicalWidth ? kHindiSmallMarks : kHindiFlatSigns;
+    return kHindiAllClasses;
+}
+
+int SelectHindiCandidateClasses(
+    const HindiCell& cell, uint16_t* classes, std::span<const uint16_t> masks, uint8_t classValue)
+{
+    int n = 0;
+    auto take = [&](std::span<const uint16_t> list) {
+        for (const uint16_t cls : list) {
+            if (allowed(masks, cls, classValue))
+                classes[n++] = cls;
+        }
+    };
+    if (cell.group == kHindiSmallMarks) {
+        take(kSmallMarkClasses);
+    } else if (cell.group == kHindiFlatSigns) {
+        take(kFlatSignClasses);
+    } else {
+        for (uint16_t cls = 0; cls < kHindiClassCount; ++cls) {
+            if (allowed(masks, cls, classValue))
+                classes[n++] = cls;
+        }
+    }
+    return n;
+}
+
+int RecognizeHindiCell(ClassifierContext& context, const HindiCell& cell, CellCandidateBlock& record,
+    std::span<const uint16_t> masks, uint8_t classValue)
+{
+    NormalisedCharImage grid;
+    if (!NormaliseCharImage(cell.width, cell.height, cell.bitmap, grid))
+        return -1;
+    CharFeatureVector features;
+    ComputeCharFeatures(grid, cell.width, cell.height, features);
+    std::vector<uint16_t> classes(kHindiClassCount);
+    const int listed = SelectHindiCandidateClasses(cell, classes.data(), masks, classValue);
+    const int found = MatchHindiCandidateClasses(context, features, classes.data(), listed);
+    if (found <= 0)
+        return -1;
+    record.count = static_cast<uint16_t>(std::min(found, context.candidateCapacity));
+    for (int i = 0; i < record.count; ++i) {
+        record.candidates[i] = context.candidates[static_cast<size_t>(i)].cls;
+        record.distances[i] = static_cast<uint16_t>(
+            std::min<uint32_t>(context.candidates[static_cast<size_t>(i)].distance, UINT16_MAX));
+    }
+    return record.count;
+}
+
+int RecognizeHindiLineNode(ClassifierContext& context, LineNode* node, int32_t typicalWidth, int32_t typicalHeight,
+    std::span<const uint16_t> masks, uint8_t classValue)
+{
+    if (node->spaceFlag != 0) {
+        MakeSpaceNode(node);
+        return 0;
+    }
+    HindiCell cell;
+    cell.width = static_cast<int16_t>(node->box.width());
+    cell.height = static_cast<int16_t>(node->box.height());
+    cell.group = HindiCellGroup(cell.width, cell.height, typicalWidth, typicalHeight);
+    cell.bitmap = node->cellBitmap;
+    const int count = cell.bitmap == nullptr ? -1 : RecognizeHindiCell(context, cell, node->result, masks, classValue);
+    if (count <= 0) {
+        MakeSpaceNode(node);
+        return count;
+    }
+    return count;
+}
+
+void PreferReadingsWithoutNasal(CellCandidateBlock& record)
+{
+    auto nasal = [](uint16_t cls) {
+        for (const char16_t c : GetHindiClassSequence(cls)) {
+            if (c == 0x0901 || c == 0x0902)
+                return true;
+        }
+        return false;
+    };
+    if (record.count == 0 || !nasal(record.candidates[0]))
+        return;
+    for (int i = 1; i < record.count; ++i) {
+        if (nasal(record.candidates[i]))
+            continue;
+        if (10 * uint32_t {record.distances[i]} <= 13 * uint32_t {record.distances[0]})
+            PromoteCandidate(record, i);
+        return;
+    }
+}
+
+void PreferDevanagariLookAlike(LineNode* node, const HindiConfusableGroups& groups, std::span<const uint8_t> counts)
+{
+    constexpr uint16_t kFirstDevanagariClass = 96;
+    constexpr uint16_t kDanda = 150;
+    CellCandidateBlock& record = node->result;
+    if (record.count == 0 || record.candidates[0] >= kFirstDevanagariClass)
+        return;
+    const size_t size = static_cast<size_t>(node->box.width()) * static_cast<size_t>(node->box.height());
+    const auto ink = node->cellBitmap == nullptr
+        ? size_t {0}
+        : static_cast<size_t>(std::count(node->cellBitmap, node->cellBitmap + size, uint8_t {0}));
+    const bool bareBar = 3 * node->box.width() <= node->box.height() && 10 * ink >= 9 * size;
+    for (int i = 1; i < record.count; ++i) {
+        const uint16_t cls = record.candidates[i];
+        if (cls < kFirstDevanagariClass || !IsHindiLookAlike(groups, counts, record.candidates[0], cls))
+            continue;
+        if ((cls == kDanda && bareBar) || 10 * uint32_t {record.distances[i]} <= 13 * uint32_t {record.distances[0]}) {
+            PromoteCandidate(record, i);
+            return;
+        }
+    }
+}
+
+bool DetectHindiItalicLine(const LineNode* textLine)
+{
+    static const std::vector<uint8_t> upright = [] {
+        std::vector<uint8_t> set(kHindiClassCount, 0);
+        const std::u16string_view codes = u"bdfhijmnpqrtuBDEFHIJLPTU018!()-_=+[]:|"
+                                          u"\u0905\u0906\u090B\u0911\u0912\u0913\u0914\u0915\u0916\u0917\u0918"
+                                          u"\u091A\u091C\u091D\u091E\u0923\u0924\u0925\u0927\u0928\u092A\u092B"
+                                          u"\u092C\u092D\u092E\u092F\u0932\u0935\u0936\u0937\u0938\u0960\u0964\u0965";
+        for (const char16_t c : codes) {
+            if (const uint16_t cls = HindiCodeToClass(c); cls < set.size())
+                set[cls] = 1;
+        }
+        return set;
+    }();
+    constexpr uint16_t kUprightStrokeDistance = 1799;
+    return DetectItalicLine(upright, textLine, kUprightStrokeDistance) != 0;
+}
+
+bool EstimateGlyphSizes(const LineNode* textLine, int32_t& typicalWidth, int32_t& typicalHeight)
+{
+    // 32-bit sums: the heights of a long line overflow 16 bits.
+    int32_t sum = 0;
+    int32_t n = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag == 0 && c->box.height() >= 5) {
+            sum += c->box.height();
+            ++n;
+        }
+    }
+    const int32_t a = n > 0 ? sum / n : 1;
+    sum = 0;
+    n = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag == 0 && 2 * c->box.height() > a && c->box.height() < 3 * a) {
+            sum += c->box.height();
+            ++n;
+        }
+    }
+    typicalHeight = n > 0 ? sum / n : a;
+    int32_t p = 0;
+    int32_t sp = 0;
+    int32_t q = 0;
+    int32_t sq = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag != 0 || 4 * c->box.width() <= typicalHeight)
+            continue;
+        ++p;
+        sp += c->box.width();
+        if (c->box.width() < 2 * typicalHeight) {
+            ++q;
+            sq += c->box.width();
+        }
+    }
+    const int32_t common = q > 0 ? sq / q : 3 * typicalHeight / 4;
+    sum = 0;
+    n = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        const int32_t w = c->box.width();
+        if (3 * w > 2 * common && w < std::min(5 * a / 3, 2 * common)) {
+            sum += w;
+            ++n;
+        }
+    }
+    typicalWidth = n > 0 ? sum / n : 3 * typicalHeight / 4;
+    return p > 0 && 10 * (sp / p) > 13 * a;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// The reading of one Hindi cell: its class group from its proportions against the line's typical
+// glyph size (small marks, flat signs or every class), the classes of the group the request allows,
+// and the staged classifier over them.
+
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/alpha/frame2/hindi/HindiClassifier.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// Class groups of a cell.
+enum HindiClassGroup : uint16_t { kHindiAllClasses = 0, kHindiFlatSigns = 1000, kHindiSmallMarks = 0x4000 };
+
+struct HindiCell {
+    int16_t width = 0;
+    int16_t height = 0;
+    uint16_t group = kHindiAllClasses;
+    const uint8_t* bitmap = nullptr; // width x height bytes, 0 ink, rows from the bottom
+};
+
+// Per class, the request bits that allow it: 1 letters of both scripts (Devanagari digits among
+// them), 2 ASCII digits, 4 signs.
+std::vector<uint16_t> MakeHindiClassMasks();
+
+uint16_t HindiCellGroup(int32_t width, int32_t height, int32_t typicalWidth, int32_t typicalHeight);
+
+// The classes of the cell's group that the class value allows, written to classes (room for 2,527);
+// their number.
+int SelectHindiCandidateClasses(
+    const HindiCell& cell, uint16_t* classes, std::span<const uint16_t> masks, uint8_t classValue);
+
+// The candidates of a cell, best first, into the record; their number, or -1.
+int RecognizeHindiCell(ClassifierContext& context, const HindiCell& cell, CellCandidateBlock& record,
+    std::span<const uint16_t> masks, uint8_t classValue);
+
+// Reads a node's cell bitmap into its candidates; a node that cannot be read becomes a space.
+// Answers the count, 0 for a space node, negative on failure.
+int RecognizeHindiLineNode(ClassifierContext& context, LineNode* node, int32_t typicalWidth, int32_t typicalHeight,
+    std::span<const uint16_t> masks, uint8_t classValue);
+
+// A cell that took no mark from above its headline holds no anusvara or candrabindu: its first
+// reading without one comes first when it is within 1.3 times the best distance.
+void PreferReadingsWithoutNasal(CellCandidateBlock& record);
+
+// On a line of Devanagari, a cell read as a Latin letter or sign that has a Devanagari look-alike
+// among its candidates within 1.3 times the best distance (the digit zero and o) reads the
+// Devanagari one; a bare bar (a tall cell nine tenths ink, which no feature tells from l, I, 1 or
+// the vertical line but its face's proportions) reads the danda whenever it is a candidate.
+void PreferDevanagariLookAlike(LineNode* node, const HindiConfusableGroups& groups, std::span<const uint8_t> counts);
+
+// True when the line's ink slants: the common italic test over the cells read as glyphs with
+// upright stems (b d f h i j m n p q r t u B D E F H I J L P T U 0 1 8, ! ( ) - _ = + [ ] : |, and
+// 34 Devanagari letters with a stem and the dandas) at a best distance below 1800.
+bool DetectHindiItalicLine(const LineNode* textLine);
+
+// The typical glyph width and height of the line's children; true when its glyphs are wide.
+bool EstimateGlyphSizes(const LineNode* textLine, int32_t& typicalWidth, int32_t& typicalHeight);

@@ -1,0 +1,20 @@
+#pragma once
+
+// The Hindi line pipeline: one 1-bit line image into the character cells of a work area, each with
+// its ranked classes: component extraction and clean-up, the Devanagari stage (headlines, cuts and
+// marks), cell bitmaps, the typical glyph size and the classification of every cell.
+
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/alpha/frame2/hindi/HindiModule.h"
+#include "ocr/core/BitmapPTR.h"
+
+#include <cstdint>
+
+inline constexpr int32_t kHindiFirstBatch = 100;
+inline constexpr int32_t kHindiGrowthStep = 50;
+
+// True when the line's cells were built and classified; the caller frees the work area on both
+// answers. The image is never changed.
+bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context, const BitmapPTR& lineImage,
+    LineWorkArea& area, uint8_t classValue);

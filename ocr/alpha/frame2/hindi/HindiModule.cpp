@@ -1,0 +1,134 @@
+#include "ocr/alpha/frame2/hindi/HindiModule.h"
+
+#include "foundation/core/DataFileMapper.h"
+#include "ocr/alpha/common/WordDictionary.h"
+#include "ocr/alpha/frame2/CellClassification.h"
+#include "ocr/alpha/frame2/ClassifierFiles.h"
+#include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
+#include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
+#include "ocr/alpha/frame2/hindi/HindiClasses.h"
+#include "ocr/alpha/frame2/hindi/HindiLinePipeline.h"
+#include "ocr/alpha/frame2/hindi/HindiResults.h"
+
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr const char* kClassifierFile = "frame2/hindi/hindi_classifier.bin";
+constexpr const char* kDictionaryFile = "dict_in.dat";
+constexpr const char* kMappingName = "HINDI10";
+constexpr int16_t kDictionaryVariant = 2;
+// Every bit of a class mask: letters, digits and signs.
+constexpr uint8_t kAllClassBits = 0xFF;
+
+} // namespace
+
+HindiModule::HindiModule()
+    : m_data(ParseClassifierData(EmbeddedSecondFrameClassifierFile(kClassifierFile), kHindiClassCount))
+    , m_masks(MakeHindiClassMasks())
+{
+    initTables();
+}
+
+HindiModule::~HindiModule()
+{
+    unloadDictionary();
+}
+
+void HindiModule::initTables()
+{
+    BuildHindiConfusableGroups(m_groups, m_groupCounts);
+}
+
+int HindiModule::init(uint16_t /*variant*/)
+{
+    loadDictionary(kDictionaryVariant);
+    initTables();
+    return 1;
+}
+
+void HindiModule::release()
+{
+    unloadDictionary();
+}
+
+int HindiModule::loadDictionary(int16_t variant)
+{
+    if (variant != kDictionaryVariant || m_dictionary.mapped())
+        return 1;
+    m_dictionary = MapWordFile(kDictionaryFile, kMappingName, kHindiLongestWord);
+    return m_dictionary.mapped() ? 1 : 0;
+}
+
+void HindiModule::unloadDictionary()
+{
+    if (m_dictionary.mapped())
+        unmapDataFile(const_cast<uint8_t*>(m_dictionary.base), nullptr, m_dictionary.size);
+    m_dictionary = {};
+}
+
+bool HindiModule::createWorkObject(ClassifierContext& context) const
+{
+    if (!m_data)
+        return false;
+    context.candidates.reset(new (std::nothrow) ClassDistance[kHindiCandidates]);
+    if (context.candidates == nullptr)
+        return false;
+    context.classCount = kHindiClassCount;
+    context.candidateCapacity = kHindiCandidates;
+    context.shift = 7;
+    context.data = &*m_data;
+    return true;
+}
+
+int HindiModule::recognizeLine(LineResultBlock& results, uint8_t classByte, uint16_t /*variant*/, BitmapPTR lineImage)
+{
+    ClassifierContext context;
+    if (!createWorkObject(context))
+        return 0;
+    LineWorkArea area;
+    const bool read = RunHindiLinePipeline(*this, context, lineImage, area, classByte);
+    if (read)
+        WriteHindiLineResults(FirstTextLine(area), lineImage.header->height, results);
+    ReleaseLineWorkArea(area);
+    return read ? 1 : 0;
+}
+
+int HindiModule::recognizeChar(std::span<uint16_t> output, const BitmapPTR& image) const
+{
+    ClassifierContext context;
+    if (image.header == nullptr || image.bits == nullptr || image.header->bitCount != 1 || !createWorkObject(context))
+        return 0;
+    const int32_t width = image.header->width;
+    const int32_t height = image.header->height;
+    if (width < 1 || height < 1 || width > INT16_MAX || height > INT16_MAX)
+        return 0;
+    std::vector<uint8_t> cell(static_cast<size_t>(width) * static_cast<size_t>(height), uint8_t {255});
+    UnpackLineBitmap(image, cell.data());
+    const HindiCell input {static_cast<int16_t>(width), static_cast<int16_t>(height), kHindiAllClasses, cell.data()};
+    CellCandidateBlock record;
+    if (RecognizeHindiCell(context, input, record, m_masks, kAllClassBits) <= 0)
+        return 0;
+    size_t n = 0;
+    auto put = [&](uint16_t value) {
+        if (n < output.size())
+            output[n] = value;
+        ++n;
+    };
+    put(record.count);
+    for (int i = 0; i < record.count; ++i) {
+        const std::span<const char16_t> units = GetHindiClassSequence(record.candidates[i]);
+        put(static_cast<uint16_t>(units.size()));
+        for (const char16_t c : units)
+            put(c);
+    }
+    put(record.distances[0]);
+    return n <= output.size() ? 1 : 0;
+}
+
+HindiModule& hindiModule()
+{
+    static HindiModule module;
+    return module;
+}

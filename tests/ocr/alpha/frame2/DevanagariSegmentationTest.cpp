@@ -1,0 +1,135 @@
+// The Devanagari stage on drawn words: the headline band, the cuts under it, the stems of the vowel
+// signs put back with their letters, and the marks above the headline given to the letter below.
+
+#include "ocr/alpha/frame2/hindi/DevanagariSegmentation.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Segmented {
+    std::vector<std::pair<int, int>> columns; // of each node, in line order
+    DevanagariLine line;
+};
+
+Segmented segment(std::initializer_list<const char*> art)
+{
+    const std::unique_ptr<LineImage> image = LineImage::fromArt(art);
+    LineWorkArea area;
+    LabelMap labels;
+    EXPECT_TRUE(InitLineWorkArea(area, 100, 50));
+    EXPECT_TRUE(labels.allocate(image->width(), image->height()));
+    EXPECT_TRUE(ExtractLineComponents(area, labels, image->bitmap));
+    LineNode* textLine = FirstTextLine(area);
+    textLine->box.left = INT16_MAX;
+    textLine->box.bottom = INT16_MAX;
+    SortComponentsByLeft(area, textLine);
+    Segmented out;
+    EXPECT_TRUE(RunDevanagariStage(area, labels, textLine, out.line));
+    for (const LineNode* n = textLine->firstChild; n != nullptr; n = n->next)
+        out.columns.emplace_back(n->box.left, n->box.right);
+    ReleaseLineWorkArea(area);
+    return out;
+}
+
+using Columns = std::vector<std::pair<int, int>>;
+
+TEST(DevanagariStage, ThreeLettersJoinedByTheHeadlineMakeThreePieces)
+{
+    const Segmented s = segment({
+        "..............................",
+        "##############################",
+        "##############################",
+        ".######...######...######.....",
+        ".##..##...##..##...##..##.....",
+        ".##..##...##..##...##..##.....",
+        ".##..##...##..##...##..##.....",
+        ".######...######...######.....",
+        "....###......###......###.....",
+        "....###......###......###.....",
+        "....###......###......###.....",
+        "....###......###......###.....",
+        "....###......###......###.....",
+        "..............................",
+    });
+    EXPECT_EQ(s.line.body, 9);
+    // The pieces meet in the middle of each gap and take the headline above them.
+    EXPECT_EQ(s.columns, (Columns {{0, 8}, {9, 17}, {18, 29}}));
+}
+
+TEST(DevanagariStage, AStemGoesToTheLetterBeforeAndAComponentWithoutHeadlineStaysWhole)
+{
+    const Segmented s = segment({
+        "..................................",
+        "#################.................",
+        "#################.................",
+        ".######....##.............######..",
+        ".##..##....##.............##..##..",
+        ".##..##....##.............##..##..",
+        ".##..##....##.............##..##..",
+        ".######....##.............######..",
+        "....###....##.............##..##..",
+        "....###....##.............##..##..",
+        "....###....##.............##..##..",
+        "....###....##.............##..##..",
+        "....###....##.............######..",
+        "..................................",
+    });
+    EXPECT_EQ(s.columns, (Columns {{0, 16}, {26, 31}}));
+}
+
+TEST(DevanagariStage, ADotAboveTheHeadlineJoinsTheLetterBelowIt)
+{
+    const Segmented s = segment({
+        ".............##...............",
+        ".............##...............",
+        "..............................",
+        "##############################",
+        "##############################",
+        ".######...######...######.....",
+        ".##..##...##..##...##..##.....",
+        ".##..##...##..##...##..##.....",
+        ".##..##...##..##...##..##.....",
+        ".######...######...######.....",
+        "....###......###......###.....",
+        "....###......###......###.....",
+        "....###......###......###.....",
+        "....###......###......###.....",
+        "....###......###......###.....",
+        "..............................",
+    });
+    ASSERT_EQ(s.columns, (Columns {{0, 8}, {9, 17}, {18, 29}}));
+    EXPECT_EQ(s.line.nasalMarked.size(), 1U);
+}
+
+TEST(DevanagariStage, CutsAreBoundedAndALineWithoutHeadlineIsLeftAlone)
+{
+    LineNode word {};
+    word.box = {0, 3, 9, 0};
+    word.labelId = 1;
+    LabelMap labels;
+    ASSERT_TRUE(labels.allocate(10, 4));
+    for (int x = 0; x < 10; ++x) {
+        labels.at(x, 3) = 1;
+        if (x % 2 == 0)
+            labels.at(x, 0) = 1;
+    }
+    EXPECT_EQ(FindHeadlineGapCuts(labels, &word, {3, 3}, 100).size(), 4U);
+    EXPECT_EQ(FindHeadlineGapCuts(labels, &word, {3, 3}, 2).size(), 2U);
+    EXPECT_TRUE(FindHeadlineGapCuts(labels, &word, {}, 100).empty());
+    const Segmented s = segment({
+        "..........",
+        ".##....##.",
+        ".##....##.",
+        ".##....##.",
+        ".##....##.",
+        "..........",
+    });
+    EXPECT_EQ(s.line.body, 0);
+    EXPECT_EQ(s.columns, (Columns {{1, 2}, {7, 8}}));
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+// The Hindi module's classes and codes, its line records, its lifecycle with "dict_in.dat" and the
+// line failures the dispatch sees.
+
+#include "ocr/alpha/frame2/hindi/HindiModule.h"
+#include "ocr/alpha/frame2/SecondFrameModule.h"
+#include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
+#include "ocr/alpha/frame2/hindi/HindiClasses.h"
+#include "ocr/alpha/frame2/hindi/HindiResults.h"
+#include "ocr/core/OcrEngineState.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tools/glyphs/GlyphRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::u16string codesOf(const LineResultBlock& block)
+{
+    std::u16string out;
+    for (int i = 0; i < block.count; ++i)
+        out += static_cast<char16_t>(block.sixField[i].code);
+    return out;
+}
+
+TEST(HindiClasses, EverySequenceFindsItsOwnClassAndNothingElseFindsOne)
+{
+    for (uint16_t cls = 0; cls < kHindiClassCount; ++cls) {
+        const std::span<const char16_t> units = GetHindiClassSequence(cls);
+        ASSERT_FALSE(units.empty()) << cls;
+        EXPECT_EQ(HindiSequenceToClass(units.data(), static_cast<uint16_t>(units.size())), cls) << cls;
+    }
+    EXPECT_EQ(HindiSequenceToClass(u"\u0915\u094D\u0915\u094D", 4), -1);
+    EXPECT_EQ(HindiSequenceToClass(u" ", 1), -1);
+    EXPECT_EQ(HindiStringToClass(u"\u0903"), kHindiVisargaClass);
+    EXPECT_TRUE(GetHindiClassSequence(2528).empty());
+    char16_t buffer[8];
+    EXPECT_EQ(HindiClassToUnicode(2513, buffer), 7);
+    EXPECT_EQ(std::u16string_view(buffer), u"\u0918\u094D\u0930\u094D\u0930\u094D\u0930");
+    EXPECT_EQ(HindiClassToUnicode(2600, buffer), 0);
+}
+
+TEST(HindiClasses, CodesToClassesAndCategories)
+{
+    struct Case {
+        char16_t code;
+        uint16_t cls;
+    };
+    for (const Case& c : {Case {u'a', 0}, Case {u'!', 64}, Case {u'|', 93}, Case {u' ', 255}, Case {0x7F, 255},
+             Case {0x2018, 94}, Case {0x0905, 96}, Case {0x0915, 112}, Case {0x0929, 0xFFFF}, Case {0x0964, 150},
+             Case {0x096F, 161}, Case {0x0903, 2527}, Case {0x0958, 0xFFFF}})
+        EXPECT_EQ(HindiCodeToClass(c.code), c.cls) << std::hex << static_cast<int>(c.code);
+    struct Category {
+        char16_t code;
+        int category;
+        int index;
+    };
+    for (const Category& c : {Category {0x0904, 1, 0}, Category {0x0961, 1, 18}, Category {0x0977, 1, 24},
+             Category {0x0915, 2, 0}, Category {0x095F, 2, 44}, Category {0x097F, 2, 51}, Category {0x0947, 3, 3},
+             Category {0x0963, 4, 7}, Category {0x094C, 5, 6}, Category {0x093F, 6, 0}, Category {0x094D, 7, 0},
+             Category {0x0902, 11, 2}, Category {0x093C, 12, 0}, Category {0x0903, 13, 0}, Category {0x200C, 14, 0},
+             Category {0x200D, 15, 0}, Category {u'a', 0, 0}}) {
+        int index = -1;
+        EXPECT_EQ(DevanagariCharCategory(c.code, &index), c.category) << std::hex << static_cast<int>(c.code);
+        EXPECT_EQ(index, c.index) << std::hex << static_cast<int>(c.code);
+    }
+    EXPECT_EQ(HindiClassCategory(0), 3);
+    EXPECT_EQ(HindiClassCategory(30), 5);
+    EXPECT_EQ(HindiClassCategory(152), 8);
+    EXPECT_EQ(HindiClassCategory(2526), 1);
+}
+
+// The records of a line of cells of the given classes (0 a space).
+std::u16string recordsOf(std::initializer_list<uint16_t> classes, LineResultBlock& block)
+{
+    LineFixture f;
+    int left = 0;
+    for (const uint16_t cls : classes) {
+        f.addCell(cls, left, left + 5, 10, cls == 0);
+        left += 7;
+    }
+    WriteHindiLineResults(f.line, 10, block);
+    return codesOf(block);
+}
+
+TEST(HindiRecords, HalfFormsViramasAndTheHeldBackVowelSign)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<uint16_t> classes;
+        std::u16string records;
+    };
+    const uint16_t ka = 112;
+    const Case cases[] = {
+        {"visible virama", {212}, u"\u0915\u094D\u200C"},
+        {"half form", {1481}, u"\u0939\u094D"},
+        {"held back to the consonant", {2138, ka}, u"\u0939\u094D\u0915\u093F"},
+        {"dropped before a space", {2138, 0, ka}, u"\u0939\u094D \u0915"},
+        {"dropped before a composed class", {2138, 162}, u"\u0939\u094D\u0905\u0901"},
+        {"no cells", {}, u""},
+    };
+    for (const Case& c : cases) {
+        LineResultBlock block {};
+        EXPECT_EQ(recordsOf(c.classes, block), c.records) << c.name;
+    }
+    // The sign carries the box and distance of the consonant after it.
+    LineFixture f;
+    f.addCell(2138, 0, 5)->result.distances[0] = 4095;
+    LineNode* consonant = f.addCell(ka, 7, 12);
+    consonant->result.distances[0] = 4096;
+    LineResultBlock block {};
+    WriteHindiLineResults(f.line, 10, block);
+    ASSERT_EQ(block.count, 4);
+    EXPECT_EQ(block.sixField[0].distance, 127);
+    EXPECT_EQ(block.sixField[3].distance, 0xFFFF);
+    EXPECT_EQ(block.sixField[3].left, 7);
+    EXPECT_EQ(block.sixField[3].top, 0);
+    EXPECT_EQ(block.sixField[3].bottom, 9);
+}
+
+TEST(HindiRecords, NeverMoreThan512)
+{
+    LineFixture f;
+    for (int i = 0; i < 600; ++i)
+        f.addCell(112, i, i);
+    LineResultBlock block {};
+    WriteHindiLineResults(f.line, 10, block);
+    EXPECT_EQ(block.count, 512);
+    // A composed class that no longer fits whole is left out.
+    LineFixture g;
+    for (int i = 0; i < 510; ++i)
+        g.addCell(112, i, i);
+    g.addCell(2513, 511, 520);
+    WriteHindiLineResults(g.line, 10, block);
+    EXPECT_EQ(block.count, 510);
+}
+
+class HindiLifecycle : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        hindiModule().release();
+        ocrEngineState().reset();
+    }
+};
+
+TEST_F(HindiLifecycle, MapsItsDictionaryOnlyForVariantTwo)
+{
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(LORIMEL_RESOURCES_DIR) / "dict_in.dat"));
+    ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
+    HindiModule& m = hindiModule();
+    EXPECT_EQ(m.loadDictionary(3), 1);
+    EXPECT_FALSE(m.dictionary().mapped());
+    EXPECT_EQ(m.init(7), 1);
+    EXPECT_TRUE(m.dictionary().mapped());
+    EXPECT_EQ(m.confusableCounts()[84], 3); // the apostrophe keeps its later group
+    m.release();
+    EXPECT_FALSE(m.dictionary().mapped());
+}
+
+TEST_F(HindiLifecycle, ADictionaryWhoseHeaderLeavesTheFileIsNotMapped)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "hindi-dictionary-test";
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream out(folder / "dict_in.dat", std::ios::binary);
+        const int32_t header[4] = {0, 4000, 0, 9999};
+        out.write(reinterpret_cast<const char*>(header), sizeof header);
+    }
+    ASSERT_EQ(OcrSetDataFolder((folder.string() + "/").c_str()), 1);
+    HindiModule& m = hindiModule();
+    EXPECT_EQ(m.init(2), 1); // the module reads lines without words
+    EXPECT_FALSE(m.dictionary().mapped());
+    std::filesystem::remove_all(folder);
+}
+
+TEST(HindiLines, BadLinesFailAndNothingIsWritten)
+{
+    OcrEngineState state;
+    InstallSecondFrameModules(state);
+    LineRecognizerModule* module = state.values.lineModules[static_cast<size_t>(EngineRecognizer::Hindi)];
+    ASSERT_EQ(module, &hindiModule());
+    LineResultBlock block {};
+    block.count = 77;
+    LineImage blank(40, 20);
+    EXPECT_EQ(module->recognizeLine(block, 7, 2, blank.bitmap), 0);
+    // More than 1,024 components.
+    LineImage dots(2 * 1100, 3);
+    for (int x = 0; x < 2 * 1100; x += 2)
+        dots.setBlack(x, 1);
+    EXPECT_EQ(module->recognizeLine(block, 7, 2, dots.bitmap), 0);
+    BitmapPTR none {};
+    EXPECT_EQ(module->recognizeLine(block, 7, 2, none), 0);
+    EXPECT_EQ(block.count, 77);
+}
+
+} // namespace
+
+namespace {
+
+// The single-character operation reads a drawn letter of a held-out face and writes its answer in
+// the counted form; a buffer too small for it answers 0.
+TEST(HindiSingleCharacter, ReadsALetterIntoTheCountedForm)
+{
+    const std::vector<std::string> fonts = devanagariHeldOutFontPaths();
+    ASSERT_FALSE(fonts.empty()) << "fonts-noto-core";
+    const std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
+    ASSERT_NE(face, nullptr);
+    RenderStyle style;
+    style.pixelSize = 48;
+    GlyphCell cell;
+    ASSERT_TRUE(face->renderCell(U'\u0915', style, cell));
+    LineImage image(cell.width, cell.height);
+    for (int32_t y = 0; y < cell.height; ++y) {
+        for (int32_t x = 0; x < cell.width; ++x) {
+            if (cell.pixels[static_cast<size_t>(y * cell.width + x)] == 0)
+                image.setBlack(x, y);
+        }
+    }
+    std::vector<uint16_t> output(128, 0xEEEE);
+    ASSERT_EQ(hindiModule().recognizeChar(output, image.bitmap), 1);
+    EXPECT_GE(output[0], 1);
+    EXPECT_LE(output[0], 10);
+    EXPECT_EQ(output[1], 1); // ka is one code
+    EXPECT_EQ(output[2], 0x0915);
+    std::vector<uint16_t> small(3);
+    EXPECT_EQ(hindiModule().recognizeChar(small, image.bitmap), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The typical size of a long line of tall glyphs, whose heights add up beyond 16 bits; and of a
+// line of wide ones.
+TEST(HindiGlyphSizes, TypicalSizesOfLongAndWideLines)
+{
+    LineFixture tall;
+    for (int i = 0; i < 600; ++i)
+        tall.add(160 * i, 199, 160 * i + 149, 0);
+    int32_t width = 0;
+    int32_t height = 0;
+    EXPECT_FALSE(EstimateGlyphSizes(tall.line, width, height));
+    EXPECT_EQ(height, 200);
+    EXPECT_EQ(width, 150);
+    LineFixture wide;
+    wide.add(0, 9, 29, 0);
+    wide.add(40, 9, 69, 0);
+    wide.add(80, 1, 81, 0); // a dot counts for neither size
+    EXPECT_TRUE(EstimateGlyphSizes(wide.line, width, height));
+    EXPECT_EQ(height, 10);
+}
+
+} // namespace
+
+namespace {
+
+// Danda-like stems read as danda: upright they are no italic line; sheared one column per three
+// rows to the right they are.
+TEST(HindiItalic, UprightStemsAreNotItalicAndShearedOnesAre)
+{
+    auto line = [](bool sheared, LineFixture& f) {
+        for (int cell = 0; cell < 6; ++cell) {
+            std::vector<std::string> rows;
+            for (int y = 17; y >= 0; --y) {
+                std::string row(9, '.');
+                const int x = sheared ? y / 3 : 3;
+                row.replace(static_cast<size_t>(x), 3, "###");
+                rows.push_back(row);
+            }
+            std::vector<const char*> art;
+            for (const std::string& r : rows)
+                art.push_back(r.c_str());
+            LineNode* n = f.add(12 * cell, 17, 12 * cell + 8, 0);
+            n->cellBitmap = new uint8_t[9 * 18];
+            for (int y = 0; y < 18; ++y) {
+                for (int x = 0; x < 9; ++x)
+                    n->cellBitmap[y * 9 + x] = art[static_cast<size_t>(17 - y)][x] == '#' ? 0 : 255;
+            }
+            n->result.count = 1;
+            n->result.candidates[0] = 150; // danda
+            n->result.distances[0] = 900;
+        }
+    };
+    LineFixture upright;
+    line(false, upright);
+    EXPECT_FALSE(DetectHindiItalicLine(upright.line));
+    LineFixture sheared;
+    line(true, sheared);
+    EXPECT_TRUE(DetectHindiItalicLine(sheared.line));
+}
+
+} // namespace

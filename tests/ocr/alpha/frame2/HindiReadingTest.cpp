@@ -1,0 +1,174 @@
+// Lines of Hindi sentences (vowel signs, conjuncts, nukta, both digit sets, danda) drawn at test time
+// in the held-out Noto Sans and Noto Serif Devanagari, read through the recogniser of language code
+// 33 as the dispatch calls it. Accuracy is strict over the codes in composed form, with the joiners
+// and the spaces (which the word-space pass of a later change brings) left out on both sides: the
+// codes right are the text's length less the edit distance between the two. Each reading is
+// recorded as a property of its test with its most frequent confusions.
+
+#include "ocr/alpha/frame2/SecondFrameModule.h"
+#include "ocr/core/LanguageRows.h"
+#include "ocr/core/OcrEngineState.h"
+#include "tools/glyphs/GlyphRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSizes[] = {20, 32, 48};
+
+// The form both sides are compared in: nukta letters as consonant and nukta, no joiners, no spaces.
+std::u32string comparable(std::u32string_view text)
+{
+    static constexpr char32_t kNuktaBases[] = {0x0915, 0x0916, 0x0917, 0x091C, 0x0921, 0x0922, 0x092B, 0x092F};
+    std::u32string out;
+    for (const char32_t c : text) {
+        if (c == U' ' || c == 0x200C || c == 0x200D)
+            continue;
+        if (c >= 0x0958 && c <= 0x095F) {
+            out += kNuktaBases[c - 0x0958];
+            out += char32_t {0x093C};
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string hex(char32_t c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+struct Reading {
+    int right = 0;
+    int total = 0;
+    std::map<std::pair<char32_t, char32_t>, int> confusions; // drawn, read (0 none)
+
+    double percent() const { return total > 0 ? 100.0 * right / total : 0.0; }
+    std::string summary() const
+    {
+        char head[64];
+        std::snprintf(head, sizeof head, "%d/%d %.1f%%; top confusions:", right, total, percent());
+        std::string out = head;
+        std::vector<std::pair<int, std::pair<char32_t, char32_t>>> ranked;
+        for (const auto& [pair, n] : confusions)
+            ranked.emplace_back(n, pair);
+        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < ranked.size() && i < 8; ++i) {
+            const auto& [n, pair] = ranked[i];
+            out += ' ' + (pair.first == 0 ? std::string("-") : hex(pair.first)) + ">"
+                + (pair.second == 0 ? std::string("-") : hex(pair.second)) + "x" + std::to_string(n);
+        }
+        return out;
+    }
+};
+
+// Edit-distance alignment of the read codes against the drawn ones.
+Reading score(const std::u32string& drawn, const std::u32string& read)
+{
+    const size_t n = drawn.size();
+    const size_t m = read.size();
+    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1, 0));
+    for (size_t i = 0; i <= n; ++i)
+        d[i][0] = static_cast<int>(i);
+    for (size_t j = 0; j <= m; ++j)
+        d[0][j] = static_cast<int>(j);
+    for (size_t i = 1; i <= n; ++i) {
+        for (size_t j = 1; j <= m; ++j)
+            d[i][j]
+                = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (drawn[i - 1] == read[j - 1] ? 0 : 1)});
+    }
+    Reading r;
+    r.total = static_cast<int>(n);
+    r.right = std::max(0, static_cast<int>(n) - d[n][m]);
+    for (size_t i = n, j = m; i > 0 || j > 0;) {
+        if (i > 0 && j > 0 && d[i][j] == d[i - 1][j - 1] + (drawn[i - 1] == read[j - 1] ? 0 : 1)) {
+            if (drawn[i - 1] != read[j - 1])
+                ++r.confusions[{drawn[i - 1], read[j - 1]}];
+            --i;
+            --j;
+        } else if (i > 0 && d[i][j] == d[i - 1][j] + 1) {
+            ++r.confusions[{drawn[i - 1], 0}];
+            --i;
+        } else {
+            ++r.confusions[{0, read[j - 1]}];
+            --j;
+        }
+    }
+    return r;
+}
+
+std::u32string readLine(FontFace& face, const std::u32string& text, int size)
+{
+    LineRecognizerModule* module = ocrEngineState().values.lineModules[static_cast<size_t>(EngineRecognizer::Hindi)];
+    BitmapPTR image;
+    RenderStyle style;
+    style.pixelSize = size;
+    EXPECT_TRUE(face.renderLine(text, style, image));
+    LineResultBlock block {};
+    const int ok = module->recognizeLine(block, 7, 2, image);
+    releaseBitmapBlock(image);
+    EXPECT_EQ(ok, 1);
+    std::u32string read;
+    for (int i = 0; ok == 1 && i < block.count; ++i)
+        read += static_cast<char32_t>(block.sixField[i].code);
+    return read;
+}
+
+const std::u32string kLines[] = {
+    U"भारत एक विशाल देश है। यहाँ अनेक भाषाएँ बोली जाती हैं।",
+    U"मैंने २०२४ में 15 किताबें पढ़ीं और ज़्यादा समय पुस्तकालय में बिताया।",
+    U"विद्यार्थी प्रतिदिन स्कूल जाते हैं और क्रिकेट खेलते हैं॥",
+    U"हमारे गाँव में एक सुंदर तालाब है जिसके किनारे पेड़ लगे हैं।",
+};
+// The floor in percent at 20, 32 and 48 px in both faces, before the look-alike, conjunct and
+// dictionary passes (Noto Sans Devanagari 84, 90 and 95, Noto Serif Devanagari 72, 95 and 96 when
+// they were set).
+constexpr int kFloors[] = {70, 90, 94};
+
+class HindiReading : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_fonts = devanagariHeldOutFontPaths();
+        ASSERT_EQ(m_fonts.size(), 2U) << "fonts-noto-core";
+        InstallSecondFrameModules(ocrEngineState());
+    }
+    void TearDown() override { ocrEngineState().reset(); }
+
+    std::vector<std::string> m_fonts;
+};
+
+TEST_F(HindiReading, SentencesStrictlyInBothHeldOutFacesAndEverySize)
+{
+    for (const std::string& path : m_fonts) {
+        std::unique_ptr<FontFace> face = FontFace::open(path);
+        ASSERT_NE(face, nullptr);
+        const std::string faceName = std::filesystem::path(path).stem().string();
+        for (size_t i = 0; i < std::size(kSizes); ++i) {
+            Reading all;
+            for (const std::u32string& line : kLines) {
+                const Reading r = score(comparable(line), comparable(readLine(*face, line, kSizes[i])));
+                all.right += r.right;
+                all.total += r.total;
+                for (const auto& [pair, n] : r.confusions)
+                    all.confusions[pair] += n;
+            }
+            RecordProperty(faceName + "_" + std::to_string(kSizes[i]) + "px", all.summary());
+            std::printf("Hindi %s %d px: %s\n", faceName.c_str(), kSizes[i], all.summary().c_str());
+            EXPECT_GE(all.percent(), kFloors[i]) << faceName << " " << kSizes[i] << " px: " << all.summary();
+        }
+    }
+}
+
+} // namespace
