@@ -2,6 +2,7 @@
 
 #include "ocr/cjk/chinese/ChineseClasses.h"
 #include "ocr/cjk/common/CodeCategories.h"
+#include "ocr/core/Utf16.h"
 
 #include <algorithm>
 #include <array>
@@ -91,11 +92,6 @@ uint16_t ChineseKindsOf(uint16_t code, ChineseCodeTable table)
         GbSymbolClass(code, kinds);
     }
     return kinds;
-}
-
-bool IsAsciiDigit(uint16_t code)
-{
-    return code >= '0' && code <= '9';
 }
 
 bool IsSingleByteMark(uint16_t code)

@@ -31,8 +31,6 @@ enum class ChineseCodeTable : uint8_t { Big5, Gb, Either };
 // and symbol by the table's lead bytes for double-byte ones; 0 for a code of no kind.
 uint16_t ChineseKindsOf(uint16_t code, ChineseCodeTable table);
 
-// "0" to "9".
-bool IsAsciiDigit(uint16_t code);
 // A single-byte code that is neither a letter nor a digit.
 bool IsSingleByteMark(uint16_t code);
 // A digit, or the set's hanzi numerals 一 to 十 and ○.

@@ -4,6 +4,7 @@
 #include "ocr/cjk/common/CharNodes.h"
 #include "ocr/cjk/common/CjkNodeOps.h"
 #include "ocr/cjk/common/CjkPhrasePass.h"
+#include "ocr/core/Utf16.h"
 #include "ocr/image/PageTree.h"
 
 #include <algorithm>

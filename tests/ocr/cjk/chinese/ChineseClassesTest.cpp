@@ -107,8 +107,6 @@ TEST(ChineseCharKinds, KindsOfACodeByTheTable)
 
 TEST(ChineseCharKinds, DigitTestsCaseMapsAndThinCharacters)
 {
-    EXPECT_TRUE(IsAsciiDigit('0'));
-    EXPECT_FALSE(IsAsciiDigit('O'));
     EXPECT_TRUE(IsSingleByteMark('-'));
     EXPECT_FALSE(IsSingleByteMark('x'));
     EXPECT_FALSE(IsSingleByteMark('4'));
