@@ -6,27 +6,19 @@
 #include "ocr/alpha/common/ClassifierData.h"
 #include "ocr/alpha/frame2/SecondFrameModule.h"
 #include "ocr/alpha/frame2/SecondFrameModules.h"
+#include "tests/fuzz/FuzzLinePage.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     for (const SecondFrameConstants* module : kSecondFrameModules)
         ParseClassifierData({data, size}, module->classCount());
-    if (size < 3)
-        return 0;
-    const int32_t width = 1 + (data[0] | (data[1] << 8)) % 600;
-    const int32_t height = 1 + data[2] % 64;
     BitmapPTR image;
-    if (!allocateBitmapPTR(image, width, height, 1, 0, 0, kEnginePaletteRule))
+    if (!fuzzLineImage(data, size, image))
         return 0;
-    const size_t bytes = static_cast<size_t>(dibStride(width, 1) * height);
-    std::memset(image.bits, 0xFF, bytes);
-    std::memcpy(image.bits, data + 3, std::min(bytes, size - 3));
     for (size_t row = 0; row < kSecondFrameModules.size(); ++row) {
         SecondFrameModule& module = secondFrameModule(row);
         LineResultBlock block {};

@@ -6,11 +6,10 @@
 #include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
 #include "ocr/alpha/frame2/hindi/HindiModule.h"
 #include "tests/fuzz/FuzzDataFolder.h"
+#include "tests/fuzz/FuzzLinePage.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -21,16 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     module.init(2);
     module.release();
     removeFuzzFiles();
-    if (size < 3)
-        return 0;
-    const int32_t width = 1 + (data[0] | (data[1] << 8)) % 600;
-    const int32_t height = 1 + data[2] % 64;
     BitmapPTR image;
-    if (!allocateBitmapPTR(image, width, height, 1, 0, 0, kEnginePaletteRule))
+    if (!fuzzLineImage(data, size, image))
         return 0;
-    const size_t bytes = static_cast<size_t>(dibStride(width, 1) * height);
-    std::memset(image.bits, 0xFF, bytes);
-    std::memcpy(image.bits, data + 3, std::min(bytes, size - 3));
     LineResultBlock block {};
     module.recognizeLine(block, data[2], 2, image);
     releaseBitmapBlock(image);

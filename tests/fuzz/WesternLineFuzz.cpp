@@ -6,8 +6,8 @@
 #include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 #include "ocr/core/CodePages.h"
+#include "tests/fuzz/FuzzLinePage.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,16 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t n = 0; n <= 40 && n <= size; ++n)
             CheckWord(dictionary, UnicodeText(std::string(reinterpret_cast<const char*>(data) + size - n, n), 6));
     }
-    if (size < 3)
-        return 0;
-    const int32_t width = 1 + (data[0] | (data[1] << 8)) % 600;
-    const int32_t height = 1 + data[2] % 64;
     BitmapPTR image;
-    if (!allocateBitmapPTR(image, width, height, 1, 0, 0, kEnginePaletteRule))
+    if (!fuzzLineImage(data, size, image))
         return 0;
-    const size_t bytes = static_cast<size_t>(dibStride(width, 1) * height);
-    std::memset(image.bits, 0xFF, bytes);
-    std::memcpy(image.bits, data + 3, std::min(bytes, size - 3));
     const auto variant = static_cast<int16_t>(data[0] % 14);
     LineResultBlock block {};
     RecognizeWesternEuropeanLine(block, static_cast<int16_t>(data[2] % 8), variant, image);

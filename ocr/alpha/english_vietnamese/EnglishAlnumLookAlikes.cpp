@@ -1,6 +1,7 @@
 #include "ocr/alpha/english_vietnamese/EnglishAlnumLookAlikes.h"
 
 #include "ocr/alpha/common/CandidateMoves.h"
+#include "ocr/alpha/common/CellReadings.h"
 #include "ocr/alpha/common/CellShapeTests.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/LetterShapeRules.h"
@@ -13,21 +14,6 @@ namespace {
 constexpr std::u32string_view kVowels = U"aeiou";
 // Strokes and rings that say nothing of what follows them in a serial number.
 constexpr std::u32string_view kStrokesAndRings = U"lI1Oo0";
-
-uint16_t firstClass(const LineNode* cell)
-{
-    return cell != nullptr && cell->result.count > 0 ? cell->result.candidates[0] : kNoClass;
-}
-
-bool isSpace(const LineNode* cell)
-{
-    return cell != nullptr && cell->spaceFlag != 0;
-}
-
-bool isLetterKind(uint8_t kind)
-{
-    return kind == kKindLower || kind == kKindUpper;
-}
 
 bool isLetter(char32_t c)
 {
@@ -53,7 +39,7 @@ public:
 
     void apply()
     {
-        const uint16_t o = firstClass(m_cell);
+        const uint16_t o = FirstClass(m_cell);
         if (o == kNoClass)
             return;
         const int16_t flags = m_cell->positionFlags;
@@ -79,30 +65,30 @@ private:
     bool is(uint16_t cls, char32_t c) const { return m_pass.is(cls, c); }
     bool reads(const LineNode* cell, std::u32string_view set) const
     {
-        return cell != nullptr && !isSpace(cell) && m_pass.isOneOf(firstClass(cell), set);
+        return cell != nullptr && !IsSpaceCell(cell) && m_pass.isOneOf(FirstClass(cell), set);
     }
     uint8_t kindOf(const LineNode* cell) const
     {
-        const uint16_t c = firstClass(cell);
-        return cell != nullptr && !isSpace(cell) && c < m_pass.tables.kinds.size() ? m_pass.tables.kinds[c] : 0;
+        const uint16_t c = FirstClass(cell);
+        return cell != nullptr && !IsSpaceCell(cell) && c < m_pass.tables.kinds.size() ? m_pass.tables.kinds[c] : 0;
     }
     // The character the cell reads: 0 for none, a space for a space cell.
     char32_t character(const LineNode* cell) const
     {
-        if (isSpace(cell))
+        if (IsSpaceCell(cell))
             return U' ';
-        const uint16_t c = firstClass(cell);
+        const uint16_t c = FirstClass(cell);
         return c < m_pass.module.classCount() ? m_pass.module.classCharacter(c) : 0;
     }
     int promoteIfClose(char32_t c, int ratio) { return PromoteIfClose(m_block, m_pass.tables.classOf(c), ratio); }
     int promoteIfPresent(char32_t c) { return PromoteIfPresent(m_block, m_pass.tables.classOf(c)); }
 
     // The cell two to the left is a letter.
-    bool letterBefore() const { return m_prev != nullptr && isLetterKind(kindOf(m_prev->previous)); }
+    bool letterBefore() const { return m_prev != nullptr && IsLetterKind(kindOf(m_prev->previous)); }
     // An "f" before a stroke that ends its word, at the word's start: "fl".
     bool endsWordAfterF() const
     {
-        return reads(m_prev, U"fF") && (m_next == nullptr || isSpace(m_next) || m_in.right == 0) && !letterBefore();
+        return reads(m_prev, U"fF") && (m_next == nullptr || IsSpaceCell(m_next) || m_in.right == 0) && !letterBefore();
     }
 
     // A low, flat cell level with the middle of the reference cell.
@@ -118,7 +104,7 @@ private:
     // As the cell reads, but "-" for a dash-like cell.
     char32_t sideCharacter(const LineNode* x, const LineNode* reference) const
     {
-        return x != nullptr && !isSpace(x) && isDashLike(x, reference) ? U'-' : character(x);
+        return x != nullptr && !IsSpaceCell(x) && isDashLike(x, reference) ? U'-' : character(x);
     }
 
     // The characters around the cell that tell a serial number: the left one, the one before it
@@ -162,7 +148,7 @@ private:
         const uint8_t U = m_in.right;
         if ((S == kKindLower && U != kKindUpper) || (S != 0 && U == kKindLower))
             promoteIfClose(U'l', 30);
-        else if (U == kKindLower && (m_prev == nullptr || isSpace(m_prev)) && reads(m_next, kVowels))
+        else if (U == kKindLower && (m_prev == nullptr || IsSpaceCell(m_prev)) && reads(m_next, kVowels))
             promoteIfClose(U'l', 11);
         digitTail();
     }
@@ -176,12 +162,12 @@ private:
             const bool closer
                 = U == 0 && S != 0 && m_in.skippedLeft && kindOf(m_prev) != kKindUpper && m_block.distances[0] < 1400;
             promoteIfClose(U'I', closer ? 9 : 15);
-        } else if ((m_prev == nullptr || isSpace(m_prev)) && isLetterKind(U) && m_next != nullptr
+        } else if ((m_prev == nullptr || IsSpaceCell(m_prev)) && IsLetterKind(U) && m_next != nullptr
             && !reads(m_next, kVowels)) {
             promoteIfClose(U'I', 11);
         } else if (S == 0 && U == 0) {
             const uint8_t kind = kindOf(nearestCell());
-            if (isLetterKind(kind))
+            if (IsLetterKind(kind))
                 promoteIfClose(U'I', 14);
             else if (kind == kKindDigit)
                 promoteIfClose(U'1', 14);
@@ -193,11 +179,11 @@ private:
     const LineNode* nearestCell() const
     {
         for (const LineNode* x = m_prev; x != nullptr; x = x->previous) {
-            if (!isSpace(x))
+            if (!IsSpaceCell(x))
                 return x;
         }
         for (const LineNode* x = m_next; x != nullptr; x = x->next) {
-            if (!isSpace(x))
+            if (!IsSpaceCell(x))
                 return x;
         }
         return nullptr;
@@ -228,7 +214,7 @@ private:
             promoteIfClose(U'l', 25);
         const int k = CandidatePosition(m_block, m_pass.tables.classOf(U'7'));
         if (k > 0 && 10 * m_block.distances[k] <= 13 * m_block.distances[0] && (m_cell->positionFlags & 0x40) == 0
-            && (S == kKindDigit || U == kKindDigit) && !isLetterKind(S) && !isLetterKind(U)
+            && (S == kKindDigit || U == kKindDigit) && !IsLetterKind(S) && !IsLetterKind(U)
             && TestOneOrSeven(m_cell, OneOrSeven::OneToSeven, m_pass.italic, true) == StrokeTest::Succeeds)
             PromoteCandidate(m_block, k);
     }
@@ -273,9 +259,9 @@ void ApplyLookAlikeRules(FirstFrameLinePass& pass, const ShapeRuleInput& in)
 int RepairAlnumWebAddresses(const FirstFrameLinePass& pass, LineNode* textLine)
 {
     auto readsW
-        = [&](const LineNode* c) { return c != nullptr && c->spaceFlag == 0 && pass.isOneOf(firstClass(c), U"wW"); };
+        = [&](const LineNode* c) { return c != nullptr && c->spaceFlag == 0 && pass.isOneOf(FirstClass(c), U"wW"); };
     auto readsStroke
-        = [&](const LineNode* c) { return c != nullptr && c->spaceFlag == 0 && pass.isOneOf(firstClass(c), U"Il1"); };
+        = [&](const LineNode* c) { return c != nullptr && c->spaceFlag == 0 && pass.isOneOf(FirstClass(c), U"Il1"); };
     for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
         if (!readsW(c) || !readsW(c->next) || !readsW(c->next->next))
             continue;

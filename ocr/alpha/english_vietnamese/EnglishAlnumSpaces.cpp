@@ -1,5 +1,6 @@
 #include "ocr/alpha/english_vietnamese/EnglishAlnumSpaces.h"
 
+#include "ocr/alpha/common/CellReadings.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@
 namespace {
 
 constexpr size_t kMostRuns = 256;
-
-uint16_t firstClass(const LineNode* cell)
-{
-    return cell->result.count > 0 ? cell->result.candidates[0] : kNoClass;
-}
 
 // The widths of the empty column runs between the columns the line's cells cover (each its left
 // column to its right column - 1); the run that reaches the line's end is none of them.
@@ -108,15 +104,15 @@ bool InsertAlnumWordSpaces(FirstFrameLinePass& pass, int32_t W)
     const int32_t g = gaps.sure;
     pass.spaceThreshold = g;
     const ClassTables& tables = pass.tables;
-    auto digitLike = [&](const LineNode* c) { return pass.isOneOf(firstClass(c), U"loIO0123456789"); };
+    auto digitLike = [&](const LineNode* c) { return pass.isOneOf(FirstClass(c), U"loIO0123456789"); };
     auto capital = [&](const LineNode* c) {
-        const uint16_t cls = firstClass(c);
+        const uint16_t cls = FirstClass(c);
         return cls < tables.kinds.size() && tables.kinds[cls] == kKindUpper;
     };
     auto thinBar = [&](const LineNode* c) {
         const int32_t w = c->box.width();
         const int32_t h = c->box.height();
-        const uint16_t cls = firstClass(c);
+        const uint16_t cls = FirstClass(c);
         return w < W && h > W
             && (pass.isOneOf(cls, U"lI1")
                 || ((pass.is(cls, U'7') || (pass.italic && pass.is(cls, U'J'))) && 3 * w < h));
@@ -155,7 +151,7 @@ bool InsertAlnumWordSpaces(FirstFrameLinePass& pass, int32_t W)
             return false;
         std::fill_n(space->cellBitmap, size, uint8_t {255});
         // A lone mark between two spaces keeps only the wider; a one-letter word keeps both.
-        const uint16_t lone = firstClass(p);
+        const uint16_t lone = FirstClass(p);
         const bool letter = lone < tables.kinds.size() && (tables.kinds[lone] & 1) != 0;
         if (since == 1 && lastSpace != nullptr && lastSpace->box.width() <= g && !letter)
             RemoveComponentNode(pass.area, lastSpace);

@@ -1,6 +1,7 @@
 #include "ocr/alpha/english_vietnamese/EnglishAlnumStages.h"
 
 #include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/common/CellReadings.h"
 #include "ocr/alpha/english_vietnamese/EnglishAlnumModule.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
@@ -19,11 +20,6 @@ template <typename Test> void removeCells(LineWorkArea& area, LineNode* textLine
     }
 }
 
-uint16_t firstClass(const LineNode* cell)
-{
-    return cell->result.count > 0 ? cell->result.candidates[0] : kNoClass;
-}
-
 uint32_t firstDistance(const LineNode* cell)
 {
     return cell->result.count > 0 ? cell->result.distances[0] : UINT32_MAX;
@@ -31,7 +27,7 @@ uint32_t firstDistance(const LineNode* cell)
 
 bool isDigit(const FirstFrameLinePass& pass, const LineNode* cell)
 {
-    const uint16_t c = firstClass(cell);
+    const uint16_t c = FirstClass(cell);
     return cell->spaceFlag == 0 && c < pass.tables.kinds.size() && pass.tables.kinds[c] == kKindDigit;
 }
 
@@ -95,7 +91,7 @@ void TrimLineCells(FirstFrameLinePass& pass, LineNode* textLine, int32_t H)
         if (c->previous == nullptr)
             return true;
         return c->next != nullptr && 2 * c->box.width() < H && isDigit(pass, c->previous) && isDigit(pass, c->next)
-            && (firstClass(c->previous) == one || firstClass(c->next) == one);
+            && (FirstClass(c->previous) == one || FirstClass(c->next) == one);
     });
 }
 

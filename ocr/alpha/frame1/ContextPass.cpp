@@ -1,6 +1,7 @@
 #include "ocr/alpha/frame1/ContextPass.h"
 
 #include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/common/CellReadings.h"
 #include "ocr/alpha/frame1/BrokenCharacterMerge.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/LetterShapeRules.h"
@@ -16,20 +17,15 @@ namespace {
 // after this many rounds.
 constexpr int kMaxRoundsPerCell = 8;
 
-uint16_t firstClass(const LineNode* cell)
-{
-    return cell->result.count > 0 ? cell->result.candidates[0] : kNoClass;
-}
-
 uint8_t kindOf(const FirstFrameLinePass& pass, const LineNode* cell)
 {
-    const uint16_t cls = firstClass(cell);
+    const uint16_t cls = FirstClass(cell);
     return cls < pass.tables.kinds.size() ? pass.tables.kinds[cls] : 0;
 }
 
 bool reads(const FirstFrameLinePass& pass, const LineNode* cell, char32_t c)
 {
-    return cell != nullptr && pass.is(firstClass(cell), c);
+    return cell != nullptr && pass.is(FirstClass(cell), c);
 }
 
 bool readsW(const FirstFrameLinePass& pass, const LineNode* cell)
@@ -118,7 +114,7 @@ private:
     bool examine(LineNode* r, LineNode* previous)
     {
         r->contextMark = kContextExamined;
-        const uint16_t o = firstClass(r);
+        const uint16_t o = FirstClass(r);
         if (m_classes.in(o, kPunctuationRule))
             return punctuation(r, previous, o);
         const int32_t width = r->box.width();
@@ -362,12 +358,12 @@ NeighbourKinds FindNeighbourKinds(
     const ContextClasses& classes = pass.context;
     auto unreliable = [&](const LineNode* c) {
         const CellCandidateBlock& b = c->result;
-        return classes.in(firstClass(c), kUncertainKind)
+        return classes.in(FirstClass(c), kUncertainKind)
             || (b.distances[0] > 1700 && b.count > 1 && b.distances[1] * 10 < b.distances[0] * 12
                 && (c->positionFlags & 0x4) != 0)
             || c->positionWeight == 1;
     };
-    auto separator = [&](const LineNode* c) { return classes.in(firstClass(c), kSeparator); };
+    auto separator = [&](const LineNode* c) { return classes.in(FirstClass(c), kSeparator); };
     auto strictKind = [&](const LineNode* start, bool leftward, bool& skipped) -> uint8_t {
         const LineNode* c = start;
         if (c == nullptr || c->spaceFlag != 0 || separator(c))
@@ -391,7 +387,7 @@ NeighbourKinds FindNeighbourKinds(
             return 0;
         uint8_t remembered = 0;
         for (; c != nullptr && c->spaceFlag == 0; c = leftward ? c->previous : c->next) {
-            if (!classes.in(firstClass(c), kUncertainKind))
+            if (!classes.in(FirstClass(c), kUncertainKind))
                 return separator(c) ? remembered : kindOf(pass, c);
             if (remembered == 0 && kindOf(pass, c) != kKindSymbol)
                 remembered = kindOf(pass, c);
@@ -491,10 +487,10 @@ void FixAddressLine(FirstFrameLinePass& pass, int32_t W)
     LineNode* q = p != nullptr ? p->previous : nullptr;
     if (!atSign && p != nullptr && q != nullptr && p->spaceFlag == 0 && q->spaceFlag == 0) {
         // The "//" before "www", read as strokes.
-        const bool c1Stroke = pass.isOneOf(firstClass(p), U"1Il|");
-        const bool c2Stroke = pass.isOneOf(firstClass(q), U"1Il|");
-        const bool c1StrokeOrSlash = c1Stroke || firstClass(p) == slash;
-        const bool c2StrokeOrSlash = c2Stroke || firstClass(q) == slash;
+        const bool c1Stroke = pass.isOneOf(FirstClass(p), U"1Il|");
+        const bool c2Stroke = pass.isOneOf(FirstClass(q), U"1Il|");
+        const bool c1StrokeOrSlash = c1Stroke || FirstClass(p) == slash;
+        const bool c2StrokeOrSlash = c2Stroke || FirstClass(q) == slash;
         if (c1Stroke && c2StrokeOrSlash)
             makeSlash(p);
         if (c2Stroke && c1StrokeOrSlash)

@@ -1,5 +1,6 @@
 #include "ocr/alpha/frame1/DictionaryCorrection.h"
 
+#include "ocr/alpha/common/CellReadings.h"
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
@@ -11,11 +12,6 @@ namespace {
 // cell's size rules the capital out.
 constexpr int32_t kSmallBySizeWithin = 20;
 
-uint16_t firstClass(const LineNode* cell)
-{
-    return cell != nullptr && cell->result.count > 0 ? cell->result.candidates[0] : kNoClass;
-}
-
 uint8_t kindOf(const FirstFrameLinePass& pass, uint16_t cls)
 {
     return cls < pass.tables.kinds.size() ? pass.tables.kinds[cls] : 0;
@@ -23,7 +19,7 @@ uint8_t kindOf(const FirstFrameLinePass& pass, uint16_t cls)
 
 uint8_t kindOf(const FirstFrameLinePass& pass, const LineNode* cell)
 {
-    return kindOf(pass, firstClass(cell));
+    return kindOf(pass, FirstClass(cell));
 }
 
 // Cells read with a shape that another class shares closely: their doubt limits are higher.
@@ -34,7 +30,7 @@ bool looksLikeOthers(const FirstFrameLinePass& pass, const LineNode* cell, uint1
 
 int lookAlikeLimit(const FirstFrameLinePass& pass, const LineNode* cell)
 {
-    const uint16_t cls = firstClass(cell);
+    const uint16_t cls = FirstClass(cell);
     if (pass.is(cls, U'/') && pass.italic)
         return 180;
     const bool narrow = cls < pass.tables.shapes.size() && (pass.tables.shapes[cls] & kShapeNarrow) != 0;
@@ -76,11 +72,6 @@ int closeCounterpart(const FirstFrameLinePass& pass, const LineNode* cell, int32
     return -1;
 }
 
-bool isSpace(const LineNode* cell)
-{
-    return cell != nullptr && cell->spaceFlag != 0;
-}
-
 // Step 2 of the Turkish form: İ Ç Ö Ü Ş and i ç ö ü ş take the case of their neighbours.
 void settleLookAlikeCases(const FirstFrameLinePass& pass, LineNode* textLine)
 {
@@ -88,7 +79,7 @@ void settleLookAlikeCases(const FirstFrameLinePass& pass, LineNode* textLine)
     for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
         if (c->spaceFlag != 0 || c->result.count == 0)
             continue;
-        const uint16_t cls = firstClass(c);
+        const uint16_t cls = FirstClass(c);
         const LineNode* prev = c->previous;
         const LineNode* next = c->next;
         const LineNode* next2 = next != nullptr ? next->next : nullptr;
@@ -96,20 +87,21 @@ void settleLookAlikeCases(const FirstFrameLinePass& pass, LineNode* textLine)
             const int k = closeCounterpart(pass, c, 14);
             if (k < 0 || prev == nullptr)
                 continue;
-            const bool between = !isSpace(prev) && next != nullptr && !isSpace(next)
+            const bool between = !IsSpaceCell(prev) && next != nullptr && !IsSpaceCell(next)
                 && ((kind(prev) == kKindLower && kind(next) == kKindLower)
                     || ((kind(prev) == kKindUpper || kind(prev) == kKindSymbol) && kind(next) == kKindLower
-                        && (next2 == nullptr || isSpace(next2) || kind(next2) == kKindLower
+                        && (next2 == nullptr || IsSpaceCell(next2) || kind(next2) == kKindLower
                             || kind(next2) == kKindSymbol)));
-            const bool wordEnd = !isSpace(prev) && kind(prev) == kKindLower && (next == nullptr || isSpace(next));
+            const bool wordEnd
+                = !IsSpaceCell(prev) && kind(prev) == kKindLower && (next == nullptr || IsSpaceCell(next));
             if (between || wordEnd)
                 PromoteCandidate(c->result, k);
         } else if (pass.context.in(cls, kCaseByNeighboursLower)) {
             const int k = closeCounterpart(pass, c, 13);
-            if (k < 0 || prev == nullptr || next == nullptr || isSpace(next) || kind(next) != kKindUpper)
+            if (k < 0 || prev == nullptr || next == nullptr || IsSpaceCell(next) || kind(next) != kKindUpper)
                 continue;
-            if ((!isSpace(prev) && kind(prev) == kKindUpper)
-                || (isSpace(prev) && next2 != nullptr && !isSpace(next2) && kind(next2) == kKindUpper))
+            if ((!IsSpaceCell(prev) && kind(prev) == kKindUpper)
+                || (IsSpaceCell(prev) && next2 != nullptr && !IsSpaceCell(next2) && kind(next2) == kKindUpper))
                 PromoteCandidate(c->result, k);
         }
     }
@@ -119,14 +111,14 @@ void settleLookAlikeCases(const FirstFrameLinePass& pass, LineNode* textLine)
 // in the Central European form, the module's settled capitals in the others.
 void settleNationalCapitals(const FirstFrameLinePass& pass, LineNode* textLine)
 {
-    auto small = [&](const LineNode* c) { return c != nullptr && !isSpace(c) && kindOf(pass, c) == kKindLower; };
+    auto small = [&](const LineNode* c) { return c != nullptr && !IsSpaceCell(c) && kindOf(pass, c) == kKindLower; };
     const auto shared = static_cast<uint16_t>(pass.module.sharedClasses.size());
     const std::u16string_view settled = pass.module.context.settledCapitals;
     auto isSettled = [&](uint16_t cls) {
         return settled.empty() || settled.find(pass.module.classCharacter(cls)) != std::u16string_view::npos;
     };
     for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-        const uint16_t cls = firstClass(c);
+        const uint16_t cls = FirstClass(c);
         if (c->spaceFlag != 0 || cls == kNoClass || cls < shared || kindOf(pass, cls) != kKindUpper || !isSettled(cls))
             continue;
         const int k = CandidatePosition(c->result, pass.context.counterpart(cls));
@@ -141,11 +133,11 @@ void settleNationalCapitals(const FirstFrameLinePass& pass, LineNode* textLine)
         const LineNode* next = c->next;
         const LineNode* next2 = next != nullptr ? next->next : nullptr;
         bool take = false;
-        if (prev != nullptr && !isSpace(prev)) {
+        if (prev != nullptr && !IsSpaceCell(prev)) {
             take = (small(prev) && small(next))
                 || (kindOf(pass, prev) == kKindUpper && small(next)
-                    && (next2 == nullptr || isSpace(next2) || small(next2)))
-                || (small(prev) && (next == nullptr || isSpace(next)));
+                    && (next2 == nullptr || IsSpaceCell(next2) || small(next2)))
+                || (small(prev) && (next == nullptr || IsSpaceCell(next)));
         } else if (small(next)) {
             // A capital at the start of a word is small when it is no taller than the small letter
             // after it.
@@ -222,11 +214,11 @@ void CorrectWordsByDictionary(FirstFrameLinePass& pass)
         });
         LineNode* p = word.end;
         if (corrected || n > longest - 1 || p == nullptr || p->spaceFlag != 0
-            || !pass.context.in(firstClass(p), kJoiningSymbol)
-            || !(pass.is(firstClass(p), U'/') || LookAlikeMargin(pass.tables, p->result) < 120))
+            || !pass.context.in(FirstClass(p), kJoiningSymbol)
+            || !(pass.is(FirstClass(p), U'/') || LookAlikeMargin(pass.tables, p->result) < 120))
             continue;
         // The sign may be a letter that joins the word to the next one.
-        const char16_t sign = pass.reader.letterOfClass(firstClass(p));
+        const char16_t sign = pass.reader.letterOfClass(FirstClass(p));
         LineNode* after = p->next;
         if (after != nullptr && after->spaceFlag == 0 && kindOf(pass, after) != kKindSymbol) {
             const WordText second = ExtractWordAt(pass.reader, after, pass.italic);
@@ -261,7 +253,7 @@ void HarmoniseLetterCase(FirstFrameLinePass& pass)
         int lower = 0;
         forEachCell(word, [&](LineNode* c) {
             // A letter without another case (ß) says nothing of the word's.
-            if (c == word.first || pass.context.counterpart(firstClass(c)) == kNoClass)
+            if (c == word.first || pass.context.counterpart(FirstClass(c)) == kNoClass)
                 return;
             upper += kindOf(pass, c) == kKindUpper ? 1 : 0;
             lower += kindOf(pass, c) == kKindLower ? 1 : 0;
@@ -271,7 +263,7 @@ void HarmoniseLetterCase(FirstFrameLinePass& pass)
         const uint8_t from = upper > lower ? kKindLower : kKindUpper;
         forEachCell(word, [&](LineNode* c) {
             if (kindOf(pass, c) == from && (from == kKindLower || c != word.first))
-                takeClass(c->result, pass.context.counterpart(firstClass(c)));
+                takeClass(c->result, pass.context.counterpart(FirstClass(c)));
         });
     }
     if (pass.module.context.settlesEveryNationalCapital || !pass.module.context.settledCapitals.empty())

@@ -1,6 +1,7 @@
 #include "ocr/alpha/frame1/LetterShapeRules.h"
 
 #include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/common/CellReadings.h"
 #include "ocr/alpha/common/CellShapeTests.h"
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
@@ -10,21 +11,6 @@
 #include <cstdlib>
 
 namespace {
-
-uint16_t firstClass(const LineNode* cell)
-{
-    return cell != nullptr && cell->result.count > 0 ? cell->result.candidates[0] : kNoClass;
-}
-
-bool isSpace(const LineNode* cell)
-{
-    return cell != nullptr && cell->spaceFlag != 0;
-}
-
-bool isLetterKind(uint8_t kind)
-{
-    return kind == kKindLower || kind == kKindUpper;
-}
 
 // The bend of a profile at x against its values a window to either side, squared; 1000 where the
 // window leaves the cell or the profile is empty at x.
@@ -57,7 +43,7 @@ public:
 
     void apply()
     {
-        const uint16_t o = firstClass(m_r);
+        const uint16_t o = FirstClass(m_r);
         if (o == kNoClass)
             return;
         if (is(o, U'0'))
@@ -78,11 +64,11 @@ public:
 
 private:
     bool is(uint16_t cls, char32_t c) const { return m_pass.is(cls, c); }
-    bool reads(const LineNode* cell, char32_t c) const { return cell != nullptr && is(firstClass(cell), c); }
+    bool reads(const LineNode* cell, char32_t c) const { return cell != nullptr && is(FirstClass(cell), c); }
     uint16_t cls(char32_t c) const { return m_pass.tables.classOf(c); }
     uint8_t kindOf(const LineNode* cell) const
     {
-        const uint16_t c = firstClass(cell);
+        const uint16_t c = FirstClass(cell);
         return c < m_pass.tables.kinds.size() ? m_pass.tables.kinds[c] : 0;
     }
     bool closeIn13(int i) const { return i > 0 && m_block.distances[i] * 10 <= m_block.distances[0] * 13; }
@@ -150,8 +136,8 @@ private:
     bool afterWordStartF() const
     {
         return (reads(m_prev, U'f') || reads(m_prev, U'F'))
-            && (m_next == nullptr || isSpace(m_next) || m_in.right == 0 || m_in.right == kKindSymbol)
-            && (m_prev2 == nullptr || isSpace(m_prev2) || !isLetterKind(kindOf(m_prev2)));
+            && (m_next == nullptr || IsSpaceCell(m_next) || m_in.right == 0 || m_in.right == kKindSymbol)
+            && (m_prev2 == nullptr || IsSpaceCell(m_prev2) || !IsLetterKind(kindOf(m_prev2)));
     }
 
     // S1-S4: the family of vertical strokes 1 I J l |.
@@ -196,13 +182,13 @@ private:
                 promoteIfPresent(U'l');
                 return;
             }
-            const bool bothSmall = prev != nullptr && next != nullptr && !isSpace(prev) && !isSpace(next)
+            const bool bothSmall = prev != nullptr && next != nullptr && !IsSpaceCell(prev) && !IsSpaceCell(next)
                 && kindOf(prev) == kKindLower && kindOf(next) == kKindLower;
             if ((left == kKindLower && right != kKindUpper) || (left != 0 && right == kKindLower) || bothSmall) {
                 promoteIfClose(U'l', 30);
             } else if (right == kKindLower
-                && (prev == nullptr || isSpace(prev) || m_pass.context.in(firstClass(prev), kSeparator))
-                && !m_pass.context.in(firstClass(next), kConsonantOrCapital)) {
+                && (prev == nullptr || IsSpaceCell(prev) || m_pass.context.in(FirstClass(prev), kSeparator))
+                && !m_pass.context.in(FirstClass(next), kConsonantOrCapital)) {
                 promoteIfClose(U'l', 11);
             }
         } else if (is(o, U'l')) {
@@ -236,26 +222,26 @@ private:
     void smallL(const LineNode* prev, const LineNode* next, uint8_t left, uint8_t right)
     {
         const bool afterCapitalF
-            = reads(prev, U'F') && (m_prev2 == nullptr || isSpace(m_prev2) || !isLetterKind(kindOf(m_prev2)));
+            = reads(prev, U'F') && (m_prev2 == nullptr || IsSpaceCell(m_prev2) || !IsLetterKind(kindOf(m_prev2)));
         if ((right == kKindUpper && left != kKindLower)
             || (left == kKindUpper && right != kKindLower && !afterCapitalF)) {
             const bool doubtful = right == 0 && left != 0 && m_in.skippedLeft && kindOf(prev) != kKindUpper
                 && m_block.distances[0] <= 1399;
             promoteIfClose(U'I', doubtful ? 9 : 15);
-        } else if ((prev == nullptr || isSpace(prev)) && (right & 1) != 0
-            && m_pass.context.in(firstClass(next), kConsonantOrCapital)) {
+        } else if ((prev == nullptr || IsSpaceCell(prev)) && (right & 1) != 0
+            && m_pass.context.in(FirstClass(next), kConsonantOrCapital)) {
             promoteIfClose(U'I', 11);
         } else if (left == 0 && right == 0) {
             auto kindAt = [&](const LineNode* c, bool leftward) -> uint8_t {
                 for (; c != nullptr; c = leftward ? c->previous : c->next) {
-                    if (!isSpace(c) && kindOf(c) != kKindSymbol)
+                    if (!IsSpaceCell(c) && kindOf(c) != kKindSymbol)
                         return kindOf(c) == 0 ? uint8_t {1} : kindOf(c);
                 }
                 return 0;
             };
             uint8_t kind = kindAt(prev, true);
             kind = kind != 0 ? kind : kindAt(next, false);
-            if (isLetterKind(kind))
+            if (IsLetterKind(kind))
                 promoteIfClose(U'I', 14);
             else if (kind == kKindDigit)
                 promoteIfClose(U'1', 14);
@@ -272,7 +258,7 @@ private:
             if (merge(U"0OoD", gap < 2))
                 return;
         }
-        if (!isSpace(m_next) && reads(m_next, U'<') && gap < m_in.H / 4)
+        if (!IsSpaceCell(m_next) && reads(m_next, U'<') && gap < m_in.H / 4)
             merge(U"Kk", 14 * gap <= m_in.H || gap < 4);
     }
 
@@ -304,7 +290,7 @@ private:
     // A "9" between two letters is a "g" when the classifier ranks "g" close behind.
     void nineForG()
     {
-        if (!isLetterKind(m_in.left) || !isLetterKind(m_in.right))
+        if (!IsLetterKind(m_in.left) || !IsLetterKind(m_in.right))
             return;
         const int i = CandidatePosition(m_block, cls(U'g'));
         if (i > 0 && i < 3 && m_block.distances[i] <= 2500 && 7 * m_block.distances[i] <= 11 * m_block.distances[0])
@@ -358,7 +344,7 @@ private:
     // G1: "[" is "E" or "t", or a "(" of a round letter.
     void openBracket()
     {
-        for (const LineNode* c = m_r; c != nullptr && !isSpace(c); c = c->next) {
+        for (const LineNode* c = m_r; c != nullptr && !IsSpaceCell(c); c = c->next) {
             if (reads(c, U']'))
                 return;
         }
@@ -366,7 +352,7 @@ private:
         if ((m_flags & 0x40) == 0)
             t = promoteIfClose(U'E', 15);
         else if ((m_flags & 0x8) == 0
-            && (m_next == nullptr || isSpace(m_next) || ((m_in.left & 1) != 0 && (m_in.right & 1) != 0)))
+            && (m_next == nullptr || IsSpaceCell(m_next) || ((m_in.left & 1) != 0 && (m_in.right & 1) != 0)))
             t = promoteIfClose(U't', 78);
         if (t == 0 && m_next != nullptr && reads(m_next, U')') && gapToNext() < m_in.H / 4)
             merge(U"0OoD", gapToNext() < 2);
@@ -387,8 +373,8 @@ private:
             promoteIfClose(U'1', 19);
         } else if (m_in.mask == 1) {
             if ((left == kKindLower && right == kKindLower)
-                || (left == kKindUpper && (m_prev2 == nullptr || isSpace(m_prev2))
-                    && (right == kKindLower || m_next == nullptr || isSpace(m_next))))
+                || (left == kKindUpper && (m_prev2 == nullptr || IsSpaceCell(m_prev2))
+                    && (right == kKindLower || m_next == nullptr || IsSpaceCell(m_next))))
                 promoteIfPresent(U'l');
             else
                 promoteIfClose(U'l', 19);
@@ -425,10 +411,10 @@ private:
             return;
         const uint8_t left = m_in.left;
         const uint8_t right = m_in.right;
-        const auto notLetter = [&](const LineNode* c) { return isSpace(c) || !isLetterKind(kindOf(c)); };
+        const auto notLetter = [&](const LineNode* c) { return IsSpaceCell(c) || !IsLetterKind(kindOf(c)); };
         if ((left == kKindDigit && right == kKindDigit)
-            || (left == kKindDigit && !isLetterKind(right) && m_next2 != nullptr && notLetter(m_next2))
-            || (right == kKindDigit && !isLetterKind(left) && m_prev2 != nullptr && notLetter(m_prev2)))
+            || (left == kKindDigit && !IsLetterKind(right) && m_next2 != nullptr && notLetter(m_next2))
+            || (right == kKindDigit && !IsLetterKind(left) && m_prev2 != nullptr && notLetter(m_prev2)))
             PromoteCandidate(m_block, i);
     }
 
@@ -440,14 +426,14 @@ private:
             return;
         const uint8_t left = m_in.left;
         const uint8_t right = m_in.right;
-        const auto notLetter = [&](const LineNode* c) { return isSpace(c) || !isLetterKind(kindOf(c)); };
+        const auto notLetter = [&](const LineNode* c) { return IsSpaceCell(c) || !IsLetterKind(kindOf(c)); };
         const auto barOrRing
-            = [&](const LineNode* c) { return !isSpace(c) && m_pass.context.in(firstClass(c), kBarOrRing); };
+            = [&](const LineNode* c) { return !IsSpaceCell(c) && m_pass.context.in(FirstClass(c), kBarOrRing); };
         const bool leftDigitLike = left == kKindDigit || barOrRing(m_prev);
         const bool rightDigitLike = right == kKindDigit || barOrRing(m_next);
         const bool context = (left == kKindDigit && right == kKindDigit)
-            || (!isLetterKind(right) && leftDigitLike && m_next2 != nullptr && notLetter(m_next2))
-            || (!isLetterKind(left) && rightDigitLike && m_prev2 != nullptr && notLetter(m_prev2));
+            || (!IsLetterKind(right) && leftDigitLike && m_next2 != nullptr && notLetter(m_next2))
+            || (!IsLetterKind(left) && rightDigitLike && m_prev2 != nullptr && notLetter(m_prev2));
         if (!context)
             return;
         const std::vector<int32_t> rows = RowInkProfile(m_r->cellBitmap, m_r->box.width(), m_r->box.height());

@@ -3,6 +3,7 @@
 // guillemets and quotes read inside words are the letters they stand for, or the reverse; letters
 // read among digits are digits. A word changes only when the changed word is one of the language's.
 
+#include "ocr/alpha/common/CellReadings.h"
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/western/WesternCodeWords.h"
@@ -30,11 +31,6 @@ constexpr uint16_t kPoorDistance = 1750;
 constexpr std::u16string_view kBracketSigns = u"()/[\\-";
 constexpr std::u16string_view kApostropheSigns = u"()/[\\'-";
 constexpr std::u16string_view kDigitSigns = u"$%,-";
-
-uint16_t firstClass(const LineNode* cell)
-{
-    return cell != nullptr && cell->result.count > 0 ? cell->result.candidates[0] : kNoClass;
-}
 
 std::vector<CodeWord> wordsOf(FirstFrameLinePass& pass, std::u16string_view signs)
 {
@@ -321,8 +317,8 @@ bool RepairSignsInWords(FirstFrameLinePass& pass)
     const uint16_t bar = pass.tables.classOf(U'I');
     const uint16_t l = pass.tables.classOf(U'l');
     for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-        if (c->spaceFlag == 0 && firstClass(c) == bar && c->next != nullptr && c->next->spaceFlag == 0
-            && pass.is(firstClass(c->next), U'\'')) {
+        if (c->spaceFlag == 0 && FirstClass(c) == bar && c->next != nullptr && c->next->spaceFlag == 0
+            && pass.is(FirstClass(c->next), U'\'')) {
             if (PromoteIfPresent(c->result, l) == 0)
                 ReplaceLastCandidate(c->result, l);
         }
