@@ -20,7 +20,7 @@ void RefineAlnumRanking(const ClassTables& tables, const NormalisedCharImage& gr
 void ApplyLookAlikeRules(FirstFrameLinePass& pass, const ShapeRuleInput& in);
 void FixAlnumAddressLine(FirstFrameLinePass& pass);
 bool InsertAlnumWordSpaces(FirstFrameLinePass& pass, int32_t W);
-bool DropAlnumEdgeSpecks(FirstFrameLinePass& pass);
+bool DropAlnumEdgeStrayDots(FirstFrameLinePass& pass);
 bool PrepareAlnumGrouping(FirstFrameLinePass& pass, LabelMap& labels, uint8_t& continuity);
 bool TrimAlnumLine(FirstFrameLinePass& pass);
 
@@ -71,14 +71,14 @@ inline constexpr ModuleConstants kEnglishAlnumModule {
         .suffixRules = {},
         .refusedSplits = english_alnum::kRefusedSplits,
         .checkWord = CheckEnglishAlnumWord},
-    // Specks of 2 x 2 pixels never reach the classifier; the stacked parts' recheck stops at its first
+    // Stray dots of 2 x 2 pixels never reach the classifier; the stacked parts' recheck stops at its first
     // doubt.
     .refinements = {.tinyComponentSide = 2, .recheckEndsAtDoubt = true},
     .hooks = {.afterContextPass = TrimAlnumLine,
         .afterConversion = CorrectEnglishLineWords,
         .loadOwnFiles = LoadEnglishBaseDictionary,
         .releaseOwnFiles = UnloadEnglishBaseDictionary,
-        .afterSpeckRemoval = DropAlnumEdgeSpecks,
+        .afterStrayDotRemoval = DropAlnumEdgeStrayDots,
         .beforeGrouping = PrepareAlnumGrouping,
         .refineRanking = RefineAlnumRanking,
         .applyShapeRules = ApplyLookAlikeRules,

@@ -33,7 +33,7 @@ bool isDigit(const FirstFrameLinePass& pass, const LineNode* cell)
 
 } // namespace
 
-void DropLowEdgeSpecks(LineWorkArea& area, LineNode* textLine, int32_t H)
+void DropLowEdgeStrayDots(LineWorkArea& area, LineNode* textLine, int32_t H)
 {
     removeCells(area, textLine, [&](const LineNode* c) { return 3 * c->box.height() < H && c->box.bottom <= 5; });
 }
@@ -95,13 +95,13 @@ void TrimLineCells(FirstFrameLinePass& pass, LineNode* textLine, int32_t H)
     });
 }
 
-bool DropAlnumEdgeSpecks(FirstFrameLinePass& pass)
+bool DropAlnumEdgeStrayDots(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
     uint16_t w = 0;
     uint16_t h = 0;
     MeasureCharSize(textLine, w, h);
-    DropLowEdgeSpecks(pass.area, textLine, h);
+    DropLowEdgeStrayDots(pass.area, textLine, h);
     return textLine->firstChild != nullptr;
 }
 

@@ -112,7 +112,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     FirstFrameLinePass pass {module, tables, state, area, lineImage, masks, selector, variant, words};
     const int32_t n = RemoveSpecksInCrowdedLine(area, textLine);
     const ModuleHooks& hooks = module.hooks;
-    if (!runHook(hooks.afterSpeckRemoval, pass))
+    if (!runHook(hooks.afterStrayDotRemoval, pass))
         return false;
     uint16_t w = 0;
     uint16_t h = 0;

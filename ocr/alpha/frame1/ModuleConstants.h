@@ -141,8 +141,8 @@ struct ModuleHooks {
     // be had leaves the module reading without it) and let go at its last release.
     bool (*loadOwnFiles)() = nullptr;
     bool (*releaseOwnFiles)() = nullptr;
-    // After the specks of a crowded line are gone, before the line is first measured.
-    bool (*afterSpeckRemoval)(FirstFrameLinePass& pass) = nullptr;
+    // After the stray dots of a crowded line are gone, before the line is first measured.
+    bool (*afterStrayDotRemoval)(FirstFrameLinePass& pass) = nullptr;
     // Before the grouping of a component's parts, which it may do itself; it may also set the stroke
     // continuity the grouping reads.
     bool (*beforeGrouping)(FirstFrameLinePass& pass, LabelMap& labels, uint8_t& continuity) = nullptr;

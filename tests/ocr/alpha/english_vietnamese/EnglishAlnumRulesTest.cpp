@@ -1,7 +1,7 @@
 // The letters-and-digits module's own rules on small made-up lines: the look-alike rules run by the
 // context pass (hand-written candidates, solid or painted bitmaps), the re-ranking of an "A" with an
 // "H" behind it, the web-address strokes, the one-or-seven test's exact measures, and the module's
-// line stages (low specks, the digit clean-up, the trim of the line).
+// line stages (low stray dots, the digit clean-up, the trim of the line).
 
 #include "ocr/alpha/common/CellShapeTests.h"
 #include "ocr/alpha/english_vietnamese/EnglishAlnumLookAlikes.h"
@@ -262,36 +262,36 @@ TEST_F(AlnumLine, AnOpenAWithAnHCloseBehindIsAnH)
     }
 }
 
-TEST_F(AlnumLine, LowSpecksAtTheBottomEdgeGo)
+TEST_F(AlnumLine, LowStrayDotsAtTheBottomEdgeGo)
 {
     LineNode* letterCell = cell({{U'a', 100}}, 10, 20);
-    LineNode* lowSpeck = cell({{U'a', 100}}, 3, 6); // bottom row 0, a third of 20 is more than 6
+    LineNode* lowDot = cell({{U'a', 100}}, 3, 6); // bottom row 0, a third of 20 is more than 6
     LineNode* raised = cell({{U'a', 100}}, 3, 6);
     raised->box.bottom = 6;
     raised->box.top = 11;
     LineNode* tallEnough = cell({{U'a', 100}}, 3, 7);
-    DropLowEdgeSpecks(m_line.area, m_line.line, 20);
+    DropLowEdgeStrayDots(m_line.area, m_line.line, 20);
     std::vector<const LineNode*> kept;
     for (const LineNode* n = m_line.line->firstChild; n != nullptr; n = n->next)
         kept.push_back(n);
     EXPECT_EQ(kept, (std::vector<const LineNode*> {letterCell, raised, tallEnough}));
-    (void)lowSpeck;
+    (void)lowDot;
 }
 
 TEST_F(AlnumLine, DigitCleanUpDropsStrayDotsAndMergesBrokenDigits)
 {
-    // W 10, H 20: a speck, a digit broken into a tall part and a low part, a narrow stroke standing
+    // W 10, H 20: a stray dot, a digit broken into a tall part and a low part, a narrow stroke standing
     // apart at the end.
     LabelMap labels;
     ASSERT_TRUE(labels.allocate(80, 24));
-    LineNode* speck = m_line.add(0, 2, 0, 0);
+    LineNode* dot = m_line.add(0, 2, 0, 0);
     LineNode* upper = m_line.add(10, 19, 16, 8);
     LineNode* lower = m_line.add(11, 6, 15, 0);
     LineNode* whole = m_line.add(30, 19, 38, 0);
     LineNode* apart = m_line.add(60, 19, 61, 0);
     m_line.line->box = {0, 19, 61, 0};
     int32_t label = 1;
-    for (LineNode* n : {speck, upper, lower, whole, apart}) {
+    for (LineNode* n : {dot, upper, lower, whole, apart}) {
         n->labelId = label++;
         n->pixelCount = 10;
     }

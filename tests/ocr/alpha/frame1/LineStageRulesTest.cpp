@@ -402,7 +402,7 @@ TEST(MergedCellRecheck, ALightPartIsPassedOverOrEndsTheRecheck)
         LineNode* degenerate = f.add(0, 9, 5, 0);
         paint(degenerate, [](int32_t, int32_t y) { return y != 4 && y != 5; });
         degenerate->pixelCount = 48;
-        // An "o" joined with a speck four rows above it.
+        // An "o" joined with a stray dot four rows above it.
         LineNode* joined = f.add(10, o.height + 5, 10 + o.width - 1, 0);
         paint(joined, [&](int32_t x, int32_t y) {
             if (y < o.height)
@@ -427,7 +427,7 @@ TEST(MergedCellRecheck, ALightPartIsPassedOverOrEndsTheRecheck)
             EXPECT_EQ(joined->box.top, o.height + 5) << constants->name;
             EXPECT_EQ(read, module.tables().classOf(U'8')) << constants->name;
         } else {
-            EXPECT_EQ(joined->box.top, o.height - 1) << constants->name; // the speck was dropped
+            EXPECT_EQ(joined->box.top, o.height - 1) << constants->name; // the stray dot was dropped
             EXPECT_TRUE(read == module.tables().classOf(U'o') || read == module.tables().classOf(U'O')) << read;
         }
         FirstFrameModule::destroyClassifierContext(&context);
