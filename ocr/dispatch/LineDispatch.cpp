@@ -100,6 +100,9 @@ int RecognizeLineToText(
         return OcrFailure;
     bytes[0] = 0;
     return readLine(pool, line, mask, page, [&](PageNode* copy, const OcrRecogParams& params) {
+        // The six-field languages hold UTF-16 units: their bytes would read as code-page values.
+        if (languageEntry(params.language).codePage == CodePageKind::Utf16)
+            return WriteLineUnits(copy, params, text, size) == 1 ? 0 : static_cast<int>(OcrLineFailed);
         if (WriteLineText(copy, params, bytes.get(), size) != 1)
             return static_cast<int>(OcrLineFailed);
         textBytesToUtf16(bytes.get(), params, text);

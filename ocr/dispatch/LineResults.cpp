@@ -123,6 +123,23 @@ int WriteLineText(PageNode* line, const OcrRecogParams& params, char* buffer, in
     return 1;
 }
 
+int WriteLineUnits(PageNode* line, const OcrRecogParams& params, char16_t* text, int32_t size)
+{
+    if (line == nullptr || text == nullptr || size < 1)
+        return 0;
+    putInWritingOrder(line, params);
+    int32_t written = 0;
+    for (const PageNode* character = line->firstChild; character != nullptr; character = character->next) {
+        if (written == size - 1) {
+            text[written] = 0;
+            return 0;
+        }
+        text[written++] = static_cast<char16_t>(character->candCodes[0]);
+    }
+    text[written] = 0;
+    return 1;
+}
+
 int LineResultsToText(const LineResultBlock& block, char* buffer, int32_t size)
 {
     if (buffer == nullptr || size < 1)

@@ -29,6 +29,10 @@ int WriteCharResults(
 // byte first) of at most size bytes. 1 when all were written; 0 for no line (nothing written) or a
 // cut text (the byte that reached size - 1 becomes the terminator).
 int WriteLineText(PageNode* line, const OcrRecogParams& params, char* buffer, int32_t size);
+// The best candidate codes of a line whose codes are UTF-16 units already (the six-field languages),
+// one unit a character, zero-terminated, in at most size units. 1 when all were written; 0 for no
+// line or a cut text (ended at size - 1 units).
+int WriteLineUnits(PageNode* line, const OcrRecogParams& params, char16_t* text, int32_t size);
 
 // The code bytes of the first min(count, size - 1) five-field records, zero-terminated; 1.
 int LineResultsToText(const LineResultBlock& block, char* buffer, int32_t size);

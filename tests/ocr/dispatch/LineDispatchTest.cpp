@@ -240,6 +240,14 @@ TEST_F(LineDispatchTest, TextLeavesAsUtf16AndFailsWhenCut)
     EXPECT_EQ(RecognizeLineToText(tree.pool, pageLine(3), 5, text.data(), 3, page), OcrLineFailed);
     EXPECT_EQ(RecognizeLineToText(tree.pool, pageLine(3), 5, text.data(), 0, page), OcrFailure);
     EXPECT_EQ(RecognizeLineToText(tree.pool, nullptr, 5, text.data(), 8, page), OcrNoLine);
+
+    // Vietnamese and the other six-field languages hold UTF-16 units, one a character.
+    ASSERT_EQ(OcrLoadLanguageData(30), 1);
+    module(R::Vietnamese).sixField = true;
+    module(R::Vietnamese).readings = cellsOf(u"\u1EA5b\u01B0");
+    ASSERT_EQ(RecognizeLineToText(tree.pool, pageLine(3), 30, text.data(), 8, page), 0);
+    EXPECT_EQ(std::u16string(text.c_str()), u"\u1EA5b\u01B0");
+    EXPECT_EQ(RecognizeLineToText(tree.pool, pageLine(3), 30, text.data(), 3, page), OcrLineFailed);
 }
 
 TEST_F(LineDispatchTest, ByIndexTheLanguageIsLoadedAndUnloaded)
