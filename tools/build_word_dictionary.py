@@ -55,6 +55,10 @@ With --hindi (utf16, "dict_in.dat") the words are put in NFC (U+0958-U+095F beco
 U+093C), kept when they are 2 to 19 units of Devanagari and sorted by their units; the header ends at
 length 19.
 
+With --arabic (utf16, "dict_ar.dat") the words lose their harakat (U+064B-U+0652) and tatweel and
+are kept when they are written wholly in the Arabic letters U+0621-U+064A, so that the separator,
+file-name and comment lines of hunspell-ar's list fall away.
+
 With --vietnamese (utf16, "dict_vn.dat") the words are put in Unicode's composed form (NFC), kept
 when they are 2 to 20 units long and written only with the Vietnamese recogniser's 230 characters
 (ASCII letters, digits and signs, the guillemets and the Vietnamese letters, one unit each), put in
@@ -427,6 +431,17 @@ def hindi_dictionary(entries):
     return composed_dictionary(entries, HINDI_LONGEST, lambda c: 0x0900 <= ord(c) <= 0x097F or c in "\u200c\u200d")
 
 
+ARABIC_HARAKAT = {chr(c) for c in range(0x064B, 0x0653)} | {"\u0640"}
+
+
+def arabic_words(entries):
+    """Undiacritised words of Arabic letters only."""
+    for word, mask in entries:
+        bare = "".join(c for c in word if c not in ARABIC_HARAKAT)
+        if bare and all("\u0621" <= c <= "\u064a" for c in bare):
+            yield bare, mask
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("format", choices=["english", "englishbase", "eightbit", "utf16"])
@@ -443,6 +458,7 @@ def main():
     parser.add_argument("--vietnamese", action="store_true")
     parser.add_argument("--ending-masks", action="store_true")
     parser.add_argument("--hindi", action="store_true")
+    parser.add_argument("--arabic", action="store_true")
     args = parser.parse_args()
     if args.longest is None:
         args.longest = 30 if args.encoding == "cp1250" else LONGEST
@@ -465,6 +481,8 @@ def main():
         data = vietnamese_dictionary(entries)
     elif args.hindi:
         data = hindi_dictionary(entries)
+    elif args.arabic:
+        data = utf16_dictionary(arabic_words(entries))
     else:
         data = utf16_dictionary(entries)
     Path(args.output).write_bytes(data)

@@ -21,6 +21,7 @@ set -euo pipefail
 # The Hindi recogniser's classifier is trained on the Devanagari faces of fonts-lohit-deva, fonts-gargi,
 # fonts-nakula, fonts-sahadeva, fonts-samyak-deva, fonts-sarai, fonts-deva-extra and fonts-sil-annapurna
 # (Noto's are held out for its tests); hunspell-hi gives its word list and its classes' clusters.
+# hunspell-ar gives the Arabic recogniser's word list ("dict_ar.dat").
 # libqt6svg6 brings the icon engine that draws the program's SVG icons.
 # rime-data-luna-pinyin and rime-data-pinyin-simp (with opencc's Traditional-to-Simplified conversion)
 # give the Chinese phrase data and successor lists (tools/build_cjk_word_data.py).
@@ -62,7 +63,7 @@ LORIMEL_PACKAGES=(
   libxtst-dev
   unicode-data skkdic kakasi
   fonts-lohit-deva fonts-gargi fonts-nakula fonts-sahadeva fonts-samyak-deva fonts-sarai fonts-deva-extra
-  fonts-sil-annapurna hunspell-hi
+  fonts-sil-annapurna hunspell-hi hunspell-ar
 )
 
 lorimel_missing_packages() {

@@ -9,6 +9,7 @@
 #include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
 #include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
 #include "ocr/core/OcrEngineState.h"
+#include "tests/ocr/alpha/frame1/BuiltDictionary.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +265,29 @@ TEST(ArabicModule, ReadsOneCellInTheFormAsked)
     std::array<uint8_t, 2> tooSmall {};
     EXPECT_FALSE(module.recognizeChar(tooSmall, 0, 7, dot.image));
     module.release();
+}
+
+// hunspell-ar's list holds separator, file-name and comment lines, affix flags and the odd
+// diacritised stem: the word list keeps undiacritised words of Arabic letters only.
+TEST(ArabicWordList, KeepsUndiacritisedArabicWordsOnly)
+{
+    const std::string bytes
+        = BuildWordFile({"7", "::::::::::::::", "stopwords.dic", "#####\t2",
+                            "\u0643\u0650\u062A\u064E\u0627\u0628\u064C/12", "\u0628\u064A\u062F", "abc"},
+            "utf16", "--hunspell --arabic");
+    ASSERT_GE(bytes.size(), 8u);
+    uint32_t headerBytes = 0;
+    std::memcpy(&headerBytes, bytes.data() + 4, 4);
+    ASSERT_EQ(headerBytes % 4, 0u);
+    std::vector<uint32_t> entries(headerBytes / 4);
+    ASSERT_GE(bytes.size(), headerBytes);
+    std::memcpy(entries.data(), bytes.data(), headerBytes);
+    std::u16string words((bytes.size() - headerBytes) / 2, u'\0');
+    std::memcpy(words.data(), bytes.data() + headerBytes, 2 * words.size());
+    // Entry L is where the words of L units start; the last entry is where the words end.
+    EXPECT_EQ(words.substr(entries[3], entries[4] - entries[3]), u"\u0628\u064A\u062F");
+    EXPECT_EQ(words.substr(entries[4], entries[5] - entries[4]), u"\u0643\u062A\u0627\u0628");
+    EXPECT_EQ(entries.back(), 7u);
 }
 
 } // namespace
