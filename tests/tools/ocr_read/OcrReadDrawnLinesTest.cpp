@@ -1,0 +1,139 @@
+// Lines of the scripts a shaping text renderer must draw, through the road a user's picture takes:
+// drawn by draw_text_picture in a face held out of the classifiers' training (Noto Sans and Serif
+// CJK, traditional and simplified, picked out of their collections by face index; Noto Naskh, Sans
+// and Kufi Arabic; Noto Sans and Serif Devanagari), read by ocr_read in the language, compared
+// strictly (a look-alike, a missing or an extra character is an error). The figure is printed; the
+// floors only catch a reading that falls apart: Chinese lines still read each box the line finder
+// leaves as one character (a character of two parts reads as two), the Arabic recogniser has no
+// word stages yet, and the Hindi one writes no word spaces yet (spaces are dropped from both sides).
+
+#include "tests/support/EditDistance.h"
+#include "tests/support/SkipUnlessInstalled.h"
+#include "tools/glyphs/GlyphRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct DrawnLines {
+    const char* path;
+    const char* family;
+    const char* language;
+    QStringList lines;
+    double floor;
+    bool withoutSpaces = false;
+};
+
+const QStringList kTraditional {QStringLiteral("我們今天去公園散步"), QStringLiteral("天氣很好大家都很高興"),
+    QStringLiteral("學生在教室裡讀書寫字"), QStringLiteral("這本書的內容非常有趣")};
+const QStringList kSimplified {QStringLiteral("我们今天去公园散步"), QStringLiteral("天气很好大家都很高兴"),
+    QStringLiteral("学生在教室里读书写字"), QStringLiteral("这本书的内容非常有趣")};
+
+const QStringList kArabic {QStringLiteral("ذهب الولد إلى المدرسة"), QStringLiteral("كتب الطالب رسالة طويلة"),
+    QStringLiteral("في المدينة حديقة كبيرة"), QStringLiteral("قرأت الكتاب في المساء")};
+const QStringList kHindi {QStringLiteral("भारत एक विशाल देश है"), QStringLiteral("बच्चे स्कूल में पढ़ते हैं"),
+    QStringLiteral("आज मौसम बहुत अच्छा है"), QStringLiteral("हम कल बाज़ार जाएँगे")};
+
+// The Chinese lines read 51-67 % strictly while the line finder's boxes stand for characters (很, 的
+// and 都 are two boxes each).
+constexpr double kChineseFloor = 0.45;
+constexpr double kArabicFloor = 0.6;
+constexpr double kHindiFloor = 0.8;
+
+const DrawnLines kFaces[] = {
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK TC", "ChineseTraditional", kTraditional,
+        kChineseFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK TC", "ChineseTraditional", kTraditional,
+        kChineseFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK SC", "ChineseSimplified", kSimplified,
+        kChineseFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK SC", "ChineseSimplified", kSimplified,
+        kChineseFloor},
+    {"/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf", "Noto Naskh Arabic", "Arabic", kArabic,
+        kArabicFloor},
+    {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "Noto Sans Arabic", "Arabic", kArabic, kArabicFloor},
+    {"/usr/share/fonts/truetype/noto/NotoKufiArabic-Regular.ttf", "Noto Kufi Arabic", "Arabic", kArabic, kArabicFloor},
+    {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", "Noto Sans Devanagari", "Hindi", kHindi,
+        kHindiFloor, true},
+    {"/usr/share/fonts/truetype/noto/NotoSerifDevanagari-Regular.ttf", "Noto Serif Devanagari", "Hindi", kHindi,
+        kHindiFloor, true},
+};
+
+// The index of the collection's face of that family; none when it holds none.
+std::optional<int> faceIndexOf(const char* path, const char* family)
+{
+    for (int index = 0;; ++index) {
+        const std::unique_ptr<FontFace> face = FontFace::open(path, index);
+        if (!face)
+            return std::nullopt;
+        if (face->familyName() == family)
+            return index;
+    }
+}
+
+QString run(const char* program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QString::fromLatin1(program), arguments);
+    EXPECT_TRUE(process.waitForFinished(300000)) << program;
+    EXPECT_EQ(process.exitCode(), 0) << program << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class OcrReadDrawnLines : public testing::TestWithParam<DrawnLines> { };
+
+TEST_P(OcrReadDrawnLines, HeldOutLinesReadStrictly)
+{
+    const DrawnLines& face = GetParam();
+    const std::optional<int> index = faceIndexOf(face.path, face.family);
+    SKIP_UNLESS_INSTALLED(index.has_value(), "fonts-noto-cjk and fonts-noto-core");
+    QTemporaryDir folder;
+    const QString text = folder.filePath(QStringLiteral("lines.txt"));
+    const QString picture = folder.filePath(QStringLiteral("lines.bmp"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(face.lines.join(u'\n').toUtf8() + '\n');
+    file.close();
+    const QStringList drawn = run(LORIMEL_DRAW_TEXT_PICTURE,
+        {QString::fromLatin1(face.path), QStringLiteral("46"), QStringLiteral("0"), text, picture,
+            QString::number(*index)})
+                                  .split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(drawn, face.lines);
+    const QStringList read
+        = run(LORIMEL_OCR_READ, {QStringLiteral("--language"), QString::fromLatin1(face.language), picture})
+              .split(u'\n', Qt::SkipEmptyParts);
+    // The lines in order as one text, line breaks included: a line missing counts whole, a line
+    // too many (a stray mark read as a line of its own) too, without shifting the lines after it.
+    QString expected = drawn.join(u'\n');
+    QString got = read.join(u'\n');
+    if (face.withoutSpaces) {
+        expected.remove(u' ');
+        got.remove(u' ');
+    }
+    const auto errors = static_cast<qsizetype>(editDistance(expected, got));
+    const qsizetype characters = expected.size();
+    for (const QString& line : read)
+        std::printf("%s: read %s\n", face.family, line.toStdString().c_str());
+    const double accuracy = std::max(0.0, 1.0 - static_cast<double>(errors) / static_cast<double>(characters));
+    std::printf(
+        "%s 46 px: %.1f%% of %lld characters\n", face.family, 100.0 * accuracy, static_cast<long long>(characters));
+    RecordProperty("accuracy", std::to_string(accuracy));
+    EXPECT_GE(accuracy, face.floor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldOutFaces, OcrReadDrawnLines, testing::ValuesIn(kFaces), [](const testing::TestParamInfo<DrawnLines>& param) {
+        std::string name = param.param.family;
+        std::erase(name, ' ');
+        return name;
+    });
+
+} // namespace
