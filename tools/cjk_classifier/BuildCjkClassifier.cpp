@@ -22,6 +22,7 @@
 #include "ocr/cjk/common/CjkRecognitionData.h"
 #include "ocr/core/CjkCellImage.h"
 #include "ocr/core/OcrEngineState.h"
+#include "tools/classifier_training/BuiltFile.h"
 #include "tools/classifier_training/CoarseCentres.h"
 #include "tools/classifier_training/DiscriminantAxes.h"
 #include "tools/classifier_training/KMedians.h"
@@ -37,7 +38,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -626,14 +626,8 @@ int main(int argc, char** argv)
         if (!only.empty() && only != record.layout.fileName)
             continue;
         const std::vector<uint8_t> bytes = trainRecord(record, first, last);
-        const std::string path = std::string(argv[2]) + "/" + record.layout.fileName;
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        if (!WriteBuiltFile(std::string(argv[2]) + "/" + record.layout.fileName, bytes))
             return 1;
-        }
-        std::printf("wrote %s (%zu bytes)\n", path.c_str(), bytes.size());
         built = true;
     }
     if (!built) {

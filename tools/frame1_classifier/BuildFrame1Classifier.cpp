@@ -24,6 +24,7 @@
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
 #include "ocr/alpha/frame2/arabic/ArabicModule.h"
 #include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
+#include "tools/classifier_training/BuiltFile.h"
 #include "tools/classifier_training/DiscriminantAxes.h"
 #include "tools/classifier_training/KMedians.h"
 #include "tools/classifier_training/ProjectionScaling.h"
@@ -38,7 +39,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <span>
@@ -374,14 +374,8 @@ int main(int argc, char** argv)
         for (const auto& [file, sizes] : module.sets) {
             const std::vector<uint8_t> bytes
                 = SerializeClassifierData(trainModule(module, renderSamples(module, sizes)));
-            const std::string path = std::string(argv[1]) + "/" + file;
-            std::ofstream out(path, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            if (!out) {
-                std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            if (!WriteBuiltFile(std::string(argv[1]) + "/" + file, bytes))
                 return 1;
-            }
-            std::printf("wrote %s (%zu bytes)\n", path.c_str(), bytes.size());
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -61,3 +61,16 @@ void MeasureCharSize(const LineNode* textLine, uint16_t& width, uint16_t& height
     width = static_cast<uint16_t>(w);
     height = static_cast<uint16_t>(h);
 }
+
+int32_t MeanCellHeight(const LineNode* textLine)
+{
+    int32_t sum = 0;
+    int32_t n = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag == 0 && c->box.height() >= 5) {
+            sum += c->box.height();
+            ++n;
+        }
+    }
+    return n > 0 ? sum / n : 1;
+}

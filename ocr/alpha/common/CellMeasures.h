@@ -18,3 +18,7 @@ int32_t CountBlackPixels(const uint8_t* bitmap, const LineBox& box);
 // The typical character width and height of the line's non-space children; both left untouched for
 // a line without children.
 void MeasureCharSize(const LineNode* textLine, uint16_t& width, uint16_t& height);
+
+// The mean height of the line's non-space children at least 5 rows tall, summed in 32 bits (a long
+// line's heights overflow 16); 1 for a line without one.
+int32_t MeanCellHeight(const LineNode* textLine);

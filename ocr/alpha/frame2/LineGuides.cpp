@@ -7,15 +7,7 @@ bool MeasureLineCharSize(const LineNode* textLine, uint16_t& width, uint16_t& he
 {
     MeasureCharSize(textLine, width, height);
     // The wide flag's own means, in 32 bits: a long line's sums overflow 16.
-    int32_t sum = 0;
-    int32_t n = 0;
-    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-        if (c->spaceFlag == 0 && c->box.height() >= 5) {
-            sum += c->box.height();
-            ++n;
-        }
-    }
-    const int32_t a = n > 0 ? sum / n : 1;
+    const int32_t a = MeanCellHeight(textLine);
     int32_t wideSum = 0;
     int32_t wide = 0;
     for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {

@@ -1,5 +1,6 @@
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 
+#include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/alpha/frame2/hindi/HindiClassifier.h"
@@ -164,17 +165,9 @@ bool DetectHindiItalicLine(const LineNode* textLine)
 bool EstimateGlyphSizes(const LineNode* textLine, int32_t& typicalWidth, int32_t& typicalHeight)
 {
     // 32-bit sums: the heights of a long line overflow 16 bits.
+    const int32_t a = MeanCellHeight(textLine);
     int32_t sum = 0;
     int32_t n = 0;
-    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-        if (c->spaceFlag == 0 && c->box.height() >= 5) {
-            sum += c->box.height();
-            ++n;
-        }
-    }
-    const int32_t a = n > 0 ? sum / n : 1;
-    sum = 0;
-    n = 0;
     for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
         if (c->spaceFlag == 0 && 2 * c->box.height() > a && c->box.height() < 3 * a) {
             sum += c->box.height();
