@@ -7,6 +7,7 @@
 #include "ocr/alpha/frame2/SecondFrameModule.h"
 #include "ocr/core/LanguageRows.h"
 #include "ocr/core/OcrEngineState.h"
+#include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
@@ -59,34 +60,11 @@ struct Reading {
 // Levenshtein alignment of the read letters with the drawn ones.
 void score(const std::u32string& drawn, const std::u16string& read, Reading& r)
 {
-    const size_t n = drawn.size();
-    const size_t m = read.size();
-    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1, 0));
-    for (size_t i = 0; i <= n; ++i)
-        d[i][0] = static_cast<int>(i);
-    for (size_t j = 0; j <= m; ++j)
-        d[0][j] = static_cast<int>(j);
-    for (size_t i = 1; i <= n; ++i) {
-        for (size_t j = 1; j <= m; ++j)
-            d[i][j]
-                = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (drawn[i - 1] == read[j - 1] ? 0 : 1)});
-    }
-    r.total += static_cast<int>(n);
-    r.right += std::max(0, static_cast<int>(n) - d[n][m]);
-    for (size_t i = n, j = m; i > 0 || j > 0;) {
-        if (i > 0 && j > 0 && d[i][j] == d[i - 1][j - 1] + (drawn[i - 1] == read[j - 1] ? 0 : 1)) {
-            if (drawn[i - 1] != read[j - 1])
-                ++r.confusions[{static_cast<char16_t>(drawn[i - 1]), read[j - 1]}];
-            --i;
-            --j;
-        } else if (i > 0 && d[i][j] == d[i - 1][j] + 1) {
-            ++r.confusions[{static_cast<char16_t>(drawn[i - 1]), 0}];
-            --i;
-        } else {
-            ++r.confusions[{0, read[j - 1]}];
-            --j;
-        }
-    }
+    const auto edits = alignedEdits(drawn, read);
+    r.total += static_cast<int>(drawn.size());
+    r.right += std::max(0, static_cast<int>(drawn.size()) - static_cast<int>(edits.size()));
+    for (const auto& [expected, got] : edits)
+        ++r.confusions[{static_cast<char16_t>(expected), static_cast<char16_t>(got)}];
 }
 
 std::string utf8(char16_t c)
