@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the OCR engine's word dictionaries and root-word lists from word lists.
 
-  tools/build_word_dictionary.py FORMAT OUTPUT INPUT... [--encoding CODEC] [--hunspell [--unmunch]]
+  tools/build_word_dictionary.py FORMAT OUTPUT INPUT... [--encoding CODEC] [--hunspell [--unmunch | --affixes]]
                                  [--longest N] [--base-forms-only] [--input-encoding CODEC]
                                  [--capitalised-only] [--dictd-index] [--ending-masks]
 
@@ -27,7 +27,10 @@ with --dictd-index the headwords of a dictd index (Debian's freedict dictionarie
 --hunspell it is a hunspell dictionary (/usr/share/hunspell/de_DE.dic), read in the character set
 its .aff file names: its first line (the count) is skipped and each word's affix flags after "/"
 are dropped; with --unmunch as well, hunspell-tools' unmunch expands every stem with its affixes
-(a dictionary whose flags unmunch cannot read gives its stems). With --base-forms-only (English) a
+(a dictionary whose flags unmunch cannot read gives its stems); with --affixes instead, each stem
+also gives the forms that each single prefix or suffix its flags name makes of it (the .aff's
+rules read here, long flags too), only affixes of small letters that need no further affix: no
+cross products, no clitics, no circumfix halves. With --base-forms-only (English) a
 word that an English inflection makes of another word of the lists (cats, studies, stopped, baked,
 running, cat's) is left out: a word found in the dictionary is its own base form, so a list that held
 the inflections would reduce nothing. With --capitalised-only only the words written with a capital
@@ -100,6 +103,44 @@ def unmunched_lines(dic_path, encoding):
     return result.stdout.decode(encoding, errors="replace").splitlines()
 
 
+def affix_rules(aff_path, encoding):
+    """The .aff's flag syntax and its rules: {flag: [(kind, strip, add, condition)]}, the rules
+    that need another affix (a "/" after the affix) or hold more than small letters left out."""
+    text = Path(aff_path).read_text(encoding=encoding, errors="replace").splitlines()
+    syntax = "char"
+    rules = {}
+    for line in text:
+        fields = line.split("#", 1)[0].split()
+        if len(fields) >= 2 and fields[0] == "FLAG":
+            syntax = fields[1]
+        if len(fields) < 5 or fields[0] not in ("PFX", "SFX"):
+            continue
+        kind, flag, strip, add, condition = fields[:5]
+        if not re.fullmatch(r"[^\W\d_]+", add) or add != add.lower():
+            continue
+        rules.setdefault(flag, []).append((kind, "" if strip == "0" else strip, add, condition))
+    return syntax, rules
+
+
+def flags_of(text, syntax):
+    """The flags of a dictionary line's flag field, as the .aff's FLAG line spells them."""
+    if syntax == "long":
+        return [text[i:i + 2] for i in range(0, len(text) - 1, 2)]
+    if syntax == "num":
+        return [flag for flag in text.split(",") if flag]
+    return list(text)
+
+
+def affixed_forms(word, flags, rules):
+    """The forms of the word that one of its flags' rules makes, in the rules' order."""
+    for flag in flags:
+        for kind, strip, add, condition in rules.get(flag, []):
+            if kind == "PFX" and word.startswith(strip) and re.match(condition, word):
+                yield add + word[len(strip):]
+            elif kind == "SFX" and word.endswith(strip) and re.search(condition + "$", word):
+                yield word[:len(word) - len(strip)] + add
+
+
 def dictd_headwords(paths):
     """(headword, None) of dictd indexes (Debian's freedict dictionaries), without their own
     "00database" entries."""
@@ -110,22 +151,28 @@ def dictd_headwords(paths):
                 yield word, None
 
 
-def read_words(paths, hunspell, unmunch=False, input_encoding="utf-8"):
+def read_words(paths, hunspell, unmunch=False, input_encoding="utf-8", affixes=False):
     """(word, mask or None) for every usable line of the inputs."""
     for path in paths:
         encoding = hunspell_encoding(path) if hunspell else input_encoding
         lines = unmunched_lines(path, encoding) if hunspell and unmunch else []
+        syntax, rules = affix_rules(Path(path).with_suffix(".aff"), encoding) if hunspell and affixes else ("", {})
         if not lines:
             lines = Path(path).read_text(encoding=encoding, errors="replace").splitlines()
             if hunspell and lines and lines[0].strip().isdigit():
                 lines = lines[1:]
         for line in lines:
             word, _, mask = line.partition("\t")
+            forms = []
             if hunspell:
-                word = word.split("/", 1)[0]
+                word, _, flags = word.partition("/")
+                word = word.strip()
+                forms = list(affixed_forms(word, flags_of(flags.split()[0] if flags.split() else "", syntax), rules))
             word = word.strip()
             if word and " " not in word:
                 yield word, int(mask, 0) if mask.strip() else None
+                for form in forms:
+                    yield form, None
 
 
 # Inflections as (ending, what replaces it on the stem); "=" stands for a doubled last consonant
@@ -450,6 +497,7 @@ def main():
     parser.add_argument("--encoding", default="cp1252")
     parser.add_argument("--hunspell", action="store_true")
     parser.add_argument("--unmunch", action="store_true")
+    parser.add_argument("--affixes", action="store_true")
     parser.add_argument("--longest", type=int)
     parser.add_argument("--base-forms-only", action="store_true")
     parser.add_argument("--input-encoding", default="utf-8")
@@ -465,7 +513,7 @@ def main():
     if args.dictd_index:
         entries = list(dictd_headwords(args.inputs))
     else:
-        entries = list(read_words(args.inputs, args.hunspell, args.unmunch, args.input_encoding))
+        entries = list(read_words(args.inputs, args.hunspell, args.unmunch, args.input_encoding, args.affixes))
     listed = {word for word, _ in entries} if args.ending_masks else None
     if args.capitalised_only:
         entries = [(word, mask) for word, mask in entries if word[0].isupper()]

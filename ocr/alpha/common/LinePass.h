@@ -7,6 +7,7 @@
 // built on this one. The text line is FirstTextLine(area).
 
 #include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 #include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/common/WordTexts.h"
@@ -28,6 +29,19 @@ struct CellReading {
 
     uint16_t cls() const { return block.count > 0 ? block.candidates[0] : kNoClass; }
 };
+
+// A cell's context mark: not yet examined by the context pass (as the work area hands it out),
+// examined, or found a small letter by it.
+inline constexpr uint8_t kContextNotExamined = 0;
+inline constexpr uint8_t kContextExamined = 1;
+inline constexpr uint8_t kContextSmallLetter = 2;
+
+// True when the context pass counts the cell as examined; a module may count the cells it has not
+// looked at yet as examined too.
+bool ExaminedByContext(const LineNode* cell, bool cellsStartExamined);
+// The cell takes the trial cell: bitmap (its own is freed), box, reading, flags, the weight when
+// the flags are not 0, and its pixel count.
+void AdoptCellReading(LineNode* cell, CellReading& reading, uint8_t weight);
 
 struct LinePass {
     LinePass(const ClassTables& lineTables, LineRecognitionState& lineState, LineWorkArea& workArea,
@@ -63,6 +77,10 @@ struct LinePass {
     {
         return ClassifyBox(state, bitmap, box, block, state.charWidth, state.charHeight, masks, selector);
     }
+    // Reads a trial cell's bitmap at the given character size and places its box between the
+    // neighbours by the geometry; false without a bitmap or when the classifier fails.
+    bool readTrialCell(const GeometryContext& geometry, CellReading& reading, const LineNode* previous,
+        const LineNode* next, bool italicFlags, uint16_t width, uint16_t height) const;
     // The word test of the module: kWordFound, kWordNotFound or kWordNoAnswer.
     int checkWord(std::u16string_view text) const { return CheckWord(words, text); }
 

@@ -2,10 +2,10 @@
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/CellReadings.h"
+#include "ocr/alpha/common/TouchingSplit.h"
 #include "ocr/alpha/frame1/BrokenCharacterMerge.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/LetterShapeRules.h"
-#include "ocr/alpha/frame1/TouchingSplit.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,17 +6,12 @@
 
 #include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/common/LinePass.h"
+#include "ocr/alpha/common/TouchingSplit.h"
 #include "ocr/alpha/frame1/ContextClasses.h"
 #include "ocr/alpha/frame1/ModuleConstants.h"
 
 #include <cstdint>
 #include <span>
-
-// A cell's context mark: not yet examined by the context pass (as the work area hands it out),
-// examined, or found a small letter by it.
-inline constexpr uint8_t kContextNotExamined = 0;
-inline constexpr uint8_t kContextExamined = 1;
-inline constexpr uint8_t kContextSmallLetter = 2;
 
 struct FirstFrameLinePass : LinePass {
     FirstFrameLinePass(const ModuleConstants& lineModule, const ClassTables& lineTables,
@@ -32,13 +27,15 @@ struct FirstFrameLinePass : LinePass {
     const ModuleConstants& module;
     GeometryContext geometry {tables, module.refinements.narrowHighCellsAreMarks};
     ContextClasses context {tables, module};
+    SplitRules splitRules {.cellsStartExamined = module.refinements.cellsStartExamined};
 
     // True when the context pass counts the cell as examined; the splits then ask more of it.
     bool examinedByContext(const LineNode* cell) const
     {
-        return cell->contextMark == kContextExamined
-            || (cell->contextMark == kContextNotExamined && module.refinements.cellsStartExamined);
+        return ExaminedByContext(cell, module.refinements.cellsStartExamined);
     }
+    // The splitting stages run on the pass as it reads its pieces (its character size at the call).
+    operator CellSplitter() { return {*this, geometry, splitRules, state.charWidth, state.charHeight}; }
     // Reads the trial cell's bitmap and places its box between the given neighbours; false when the
     // classifier fails.
     bool read(CellReading& reading, const LineNode* previous, const LineNode* next, bool italicFlags) const;

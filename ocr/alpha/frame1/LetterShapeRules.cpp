@@ -3,9 +3,9 @@
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/CellReadings.h"
 #include "ocr/alpha/common/CellShapeTests.h"
+#include "ocr/alpha/common/TouchingSplit.h"
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
-#include "ocr/alpha/frame1/TouchingSplit.h"
 
 #include <algorithm>
 #include <cstdlib>

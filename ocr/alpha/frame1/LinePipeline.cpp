@@ -2,12 +2,12 @@
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineComponents.h"
+#include "ocr/alpha/common/TouchingSplit.h"
 #include "ocr/alpha/frame1/BrokenCharacterMerge.h"
 #include "ocr/alpha/frame1/ComponentFilters.h"
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/DictionaryCorrection.h"
 #include "ocr/alpha/frame1/NumberDigits.h"
-#include "ocr/alpha/frame1/TouchingSplit.h"
 
 #include <algorithm>
 

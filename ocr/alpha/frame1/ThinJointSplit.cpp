@@ -3,8 +3,8 @@
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/CellShapeTests.h"
 #include "ocr/alpha/common/LineGeometry.h"
+#include "ocr/alpha/common/TouchingSplit.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
-#include "ocr/alpha/frame1/TouchingSplit.h"
 
 #include <algorithm>
 #include <string>
@@ -79,7 +79,7 @@ void SplitCellsAtThinJoints(FirstFrameLinePass& pass, bool passFlag)
             if (cell->finalFlag == 0 && cell->spaceFlag == 0 && cell->cellBitmap != nullptr
                 && WantsProfileSplit(pass, cell, H, strokeWidth)) {
                 if (passFlag && pass.italic)
-                    ShearCellForItalic(cell);
+                    ShearCellBitmap(cell);
                 if (strokeWidth < 0)
                     HasThinJoint(cell, strokeWidth, pass.italic, pass.lineImage);
                 SplitCell(pass, cell, W, H, true);

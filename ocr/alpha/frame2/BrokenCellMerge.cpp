@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::u32string_view kBrokenLeft = U"crvILV1`^([]'.|";
 constexpr std::u32string_view kBrokenRight = U"lnvIV1`^)[]'<|";
 constexpr std::u32string_view kLeftFragments = U"cgijlopsuvwxzCGIOPSUVWXZ0179`()-_[]',./\\|";
 constexpr int16_t kXHeight = 0x02;
@@ -86,7 +85,7 @@ bool geometricCandidate(const Pair& p)
     if (10 * p.Wu >= 18 * Hc || (p.G >= 2 && 4 * p.Wu >= 7 * p.Hu))
         return false;
     const bool doubtful = p.dA > 1599 || p.dB > 1599
-        || (p.dA >= 1000 && p.pass.isOneOf(p.pass.firstClass(a), kBrokenLeft))
+        || (p.dA >= 1000 && p.pass.isOneOf(p.pass.firstClass(a), kBrokenLeftSet))
         || (p.dB >= 1000 && p.pass.isOneOf(p.pass.firstClass(b), kBrokenRight));
     if (!doubtful || (p.ca() == 't' && p.cb() == 't'))
         return false;

@@ -10,8 +10,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct SecondFrameLinePass;
+
+// The classes a broken letter's left part may read as.
+inline constexpr std::u32string_view kBrokenLeftSet = U"crvILV1`^([]'.|";
 
 // The next word from `start` as the merging passes read it: space nodes and the signs that break
 // words (! @ # $ % & * = + ; ? and the double quote) end it; letters in small letters, "0" as "o"

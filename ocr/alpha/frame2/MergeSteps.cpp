@@ -26,16 +26,9 @@ bool ReadJoinedCells(SecondFrameLinePass& pass, const LineNode* a, const LineNod
     joined.bitmap.reset(BuildMergedCellBitmap(joined.box, a, b));
     if (joined.bitmap == nullptr)
         return false;
-    if (!ClassifyBox(pass.state, joined.bitmap.get(), joined.box, joined.block, static_cast<uint16_t>(Wc),
-            static_cast<uint16_t>(Hc), pass.masks, pass.selector)) {
-        failed = true;
-        return false;
-    }
-    joined.flags
-        = ComputePositionFlags(pass.geometry, joined.box, previous, next, pass.state.levels, Wc, Hc, pass.italic);
-    joined.distance = FirstCompatibleDistance(
-        pass.tables, joined.block.candidates, joined.block.distances, joined.block.count, joined.flags);
-    return true;
+    failed = !pass.readTrialCell(
+        pass.geometry, joined, previous, next, pass.italic, static_cast<uint16_t>(Wc), static_cast<uint16_t>(Hc));
+    return !failed;
 }
 
 LineNode JoinedStandIn(const CellReading& joined)

@@ -18,6 +18,7 @@
 #include <string_view>
 
 struct SecondFrameLinePass;
+struct SplitRules;
 struct WordRules;
 
 // The classes of a position flags word, as the line geometry reads them (ClassShape bits).
@@ -68,6 +69,8 @@ struct SecondFrameConstants {
     const WordRules* wordRules = nullptr;
     bool (*acceptsWordFile)(const uint8_t* base, int32_t size, int16_t variant) = nullptr;
     bool (*wordPasses)(SecondFrameLinePass& pass) = nullptr;
+    // How the module's cells holding touching characters are cut (none: they are not cut).
+    const SplitRules* splitRules = nullptr;
 
     constexpr int32_t classCount() const { return static_cast<int32_t>(classes.size()); }
     constexpr const char* dictionaryFile(int16_t variant) const

@@ -4,6 +4,7 @@
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/frame2/CellMerging.h"
 #include "ocr/alpha/frame2/CellPass.h"
+#include "ocr/alpha/frame2/CellSplitting.h"
 #include "ocr/alpha/frame2/ComponentCleanup.h"
 #include "ocr/alpha/frame2/ContextCorrection.h"
 #include "ocr/alpha/frame2/LineGuides.h"
@@ -99,6 +100,7 @@ bool readCells(SecondFrameLinePass& pass)
     if (!InsertWordSpaces(pass, textLine, pass.Wc, pass.italic) || !OrderCandidatesByGeometry(pass, false, true))
         return false;
     raiseWidth(pass);
+    SplitWideCells(pass);
     MeasureLineCharSize(textLine, w, h);
     pass.Wc = w;
     pass.Hc = h;
@@ -109,7 +111,10 @@ bool readCells(SecondFrameLinePass& pass)
     CorrectLineByContext(pass, pass.Hc, pass.Wc);
     // A classification that fails in a merging pass ends that pass; the line goes on.
     MergeForDictionaryPass(pass, pass.Wc, pass.Hc);
+    const bool split = SplitWordCells(pass, pass.Wc, pass.Hc) == 1;
     MergeStrokePairsPass(pass, pass.Wc, pass.Hc);
+    if (split && !OrderCandidatesByGeometry(pass, true, true))
+        return false;
     RefineCellsInContext(pass, textLine);
     if (!OrderCandidatesByGeometry(pass, true, false))
         return false;

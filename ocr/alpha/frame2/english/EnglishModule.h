@@ -3,6 +3,8 @@
 // The English module of the second frame: English, Indonesian and Malay (variants 1-3) and the
 // Latin lines of Chinese, Japanese and Korean pages, in Windows-1252.
 
+#include "ocr/alpha/common/TouchingSplit.h"
+#include "ocr/alpha/frame2/CellMerging.h"
 #include "ocr/alpha/frame2/SecondFrameConstants.h"
 #include "ocr/alpha/frame2/english/EnglishWordPasses.h"
 #include "ocr/alpha/frame2/english/EnglishWords.h"
@@ -34,6 +36,19 @@ inline constexpr PositionFlagsRow kPositionFlags[] = {
 inline constexpr std::u16string_view kConfusableGroups[]
     = {u"-_", u"cC", u"lI1|", u"oO0", u"pP", u"sS", u"uU", u"vV", u"wW", u"xX", u"zZ"};
 
+// How touching characters are cut: the broken-letter classes as left parts, no "vv" kept as "w",
+// well read "M" and "W" left whole, double quotes and short trade mark signs never cut.
+inline constexpr SplitRules kSplitRules {
+    .leftPartClasses = kBrokenLeftSet,
+    .joinsVIntoW = false,
+    .dropsWorsePieces = true,
+    .keepsGravePieceOfW = true,
+    .refusesDotBesideWhole = false,
+    .sparesWellReadMW = true,
+    .sparesDoubleQuote = true,
+    .tradeMarkBound = 1400,
+};
+
 } // namespace english
 
 inline constexpr SecondFrameConstants kEnglishModule {
@@ -62,6 +77,7 @@ inline constexpr SecondFrameConstants kEnglishModule {
     .wordRules = &kEnglishWordRules,
     .acceptsWordFile = AcceptsEnglishWordFile,
     .wordPasses = RunEnglishWordPasses,
+    .splitRules = &english::kSplitRules,
 };
 
 static_assert(kEnglishModule.classCount() == 98);

@@ -223,11 +223,19 @@ int IsNumberWordBreak(uint8_t character)
         : 1;
 }
 
+namespace {
+
+// A "w" is never cut into two "v", nor an "m" into "r" and "n".
+constexpr std::u16string_view kRefusedSplits[]
+    = {u"wvv", u"wvV", u"wVv", u"wVV", u"Wvv", u"WvV", u"WVv", u"WVV", u"mrn"};
+
+} // namespace
+
 const WordRules kEnglishWordRules {
     .longestWord = static_cast<int16_t>(kLongestEnglishLookup),
     .textLetters = 25,
     .longestMergedWord = static_cast<int16_t>(kLongestEnglishLookup),
     .suffixRules = {},
-    .refusedSplits = {},
+    .refusedSplits = kRefusedSplits,
     .checkWord = checkEnglishText,
 };

@@ -4,6 +4,7 @@
 // lines), as the English module reads it.
 
 #include "ocr/alpha/frame2/english/EnglishWords.h"
+#include "ocr/core/OcrModeMask.h"
 #include "tests/ocr/words/WordFixtures.h"
 
 #include <filesystem>

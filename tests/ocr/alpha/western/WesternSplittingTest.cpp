@@ -2,10 +2,10 @@
 // training and read by the module's classifier.
 
 #include "ocr/alpha/common/LineGeometry.h"
+#include "ocr/alpha/common/TouchingSplit.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
-#include "ocr/alpha/frame1/TouchingSplit.h"
 #include "tests/ocr/alpha/western/SetCells.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tools/glyphs/GlyphRenderer.h"

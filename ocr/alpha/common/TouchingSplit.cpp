@@ -1,7 +1,6 @@
-#include "ocr/alpha/frame1/TouchingSplit.h"
+#include "ocr/alpha/common/TouchingSplit.h"
 
 #include "ocr/alpha/common/CellMeasures.h"
-#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,93 +14,92 @@ bool black(const uint8_t* bitmap, int32_t w, int32_t x, int32_t y)
     return bitmap[y * w + x] == 0;
 }
 
-// Columns first..last of the cell, read and placed between the given neighbours (upright); false
-// when memory or the classifier fails.
-bool makePart(const FirstFrameLinePass& pass, const LineNode* cell, int32_t first, int32_t last,
-    const LineNode* previous, const LineNode* next, CellReading& part)
-{
-    part.box = cell->box;
-    part.box.left = static_cast<int16_t>(cell->box.left + first);
-    part.box.right = static_cast<int16_t>(cell->box.left + last);
-    part.bitmap.reset(CropCellPart(cell->cellBitmap, part.box, cell->box.width(), cell->box.height(), first, last));
-    return pass.read(part, previous, next, false);
-}
-
 // A new cell made of the part, before the given one; none when no node can be had.
-LineNode* insertSplitCell(FirstFrameLinePass& pass, LineNode* cell, CellReading& part)
+LineNode* insertSplitCell(const CellSplitter& splitter, LineNode* cell, CellReading& part)
 {
-    LineNode* node = InsertComponentNode(pass.area, cell->owner, cell->previous, cell, part.box, cell->creationValue);
+    LineNode* node
+        = InsertComponentNode(splitter.pass.area, cell->owner, cell->previous, cell, part.box, cell->creationValue);
     if (node != nullptr)
-        FirstFrameLinePass::adopt(node, part, kWeightSplit);
+        AdoptCellReading(node, part, kWeightSplit);
     return node;
 }
 
 // Cuts the cell at each offset in order: the parts before the cuts become new cells, the cell
 // keeps the columns from the last cut on.
-void cutAt(FirstFrameLinePass& pass, LineNode* cell, const std::vector<int32_t>& cuts, size_t count)
+void cutAt(const CellSplitter& splitter, LineNode* cell, const std::vector<int32_t>& cuts, size_t count)
 {
     const LineNode* previous = cell->previous;
     const LineNode* next = cell->next;
     int32_t from = 0;
     for (size_t i = 0; i < count; ++i) {
         CellReading part;
-        if (!makePart(pass, cell, from, cuts[i], previous, next, part) || insertSplitCell(pass, cell, part) == nullptr)
+        if (!splitter.readPart(cell, from, cuts[i], previous, next, part)
+            || insertSplitCell(splitter, cell, part) == nullptr)
             return;
         from = cuts[i];
     }
     CellReading rest;
-    if (makePart(pass, cell, from, cell->box.width() - 1, previous, next, rest))
-        FirstFrameLinePass::adopt(cell, rest, kWeightSplit);
+    if (splitter.readPart(cell, from, cell->box.width() - 1, previous, next, rest))
+        AdoptCellReading(cell, rest, kWeightSplit);
 }
 
 // The walk over more than two cut offsets: each part is kept, or merged with the next segment
 // when the two read better as one.
-void multiCutWalk(FirstFrameLinePass& pass, LineNode* cell, const std::vector<int32_t>& cuts, int32_t W)
+void multiCutWalk(const CellSplitter& splitter, LineNode* cell, const std::vector<int32_t>& cuts, int32_t W)
 {
+    LinePass& pass = splitter.pass;
     const LineNode* previous = cell->previous;
     const LineNode* next = cell->next;
+    const SplitRules& rules = splitter.rules;
     const uint32_t D = pass.cellDistance(cell);
+    const uint16_t whole = pass.reader.firstClass(cell);
     const int32_t width = cell->box.width();
     int32_t S = 0;
     bool made = false;
     for (size_t i = 0; i < cuts.size(); ++i) {
         CellReading a;
-        if (!makePart(pass, cell, S, cuts[i], previous, next, a))
+        if (!splitter.readPart(cell, S, cuts[i], previous, next, a))
             continue;
         if (!((a.distance <= 1900 && a.distance <= D) || 2 * (cuts[i] - S) >= 3 * W))
+            continue;
+        if (rules.dropsWorsePieces && D <= 1699 && a.distance > D && 3 * cuts[i] > 2 * W)
+            continue;
+        // The grave accent of a "w" drawn apart is a piece of the letter, not a character of its own.
+        if (rules.keepsGravePieceOfW && i == 0 && pass.isOneOf(whole, U"wW") && pass.isOneOf(a.cls(), U"`\\"))
             continue;
         const int32_t e = i + 1 < cuts.size() ? cuts[i + 1] : width - 1;
         bool merge = false;
         CellReading b;
-        const bool pieceLike = (a.distance >= 1401 && a.distance <= 1899) || pass.isOneOf(a.cls(), U"crvIlLV1`^([]'.|");
+        const bool pieceLike
+            = (a.distance >= 1401 && a.distance <= 1899) || pass.isOneOf(a.cls(), rules.leftPartClasses);
         if (pieceLike && e - S < 2 * W) {
-            if (!makePart(pass, cell, S, e, previous, next, b))
+            if (!splitter.readPart(cell, S, e, previous, next, b))
                 continue;
-            const bool vw = pass.isOneOf(a.cls(), U"vV") && pass.isOneOf(b.cls(), U"wW");
+            const bool vw = rules.joinsVIntoW && pass.isOneOf(a.cls(), U"vV") && pass.isOneOf(b.cls(), U"wW");
             if (b.distance < a.distance && !(vw && b.distance <= 2099)) {
                 merge = true;
             } else if ((b.distance < a.distance && vw) || 10 * b.distance < 12 * a.distance || vw) {
                 CellReading c;
-                if (!makePart(pass, cell, cuts[i], e, previous, next, c))
+                if (!splitter.readPart(cell, cuts[i], e, previous, next, c))
                     continue;
                 merge = c.distance + a.distance > 2 * b.distance
-                    || (b.distance <= 2099 && pass.isOneOf(a.cls(), U"vV") && pass.isOneOf(c.cls(), U"vV")
-                        && pass.isOneOf(b.cls(), U"wW"));
+                    || (rules.joinsVIntoW && b.distance <= 2099 && pass.isOneOf(a.cls(), U"vV")
+                        && pass.isOneOf(c.cls(), U"vV") && pass.isOneOf(b.cls(), U"wW"));
             }
         }
         if (merge) {
             if (e == width - 1) {
-                FirstFrameLinePass::adopt(cell, b, kWeightSplit);
+                AdoptCellReading(cell, b, kWeightSplit);
                 return;
             }
-            if (insertSplitCell(pass, cell, b) != nullptr) {
+            if (insertSplitCell(splitter, cell, b) != nullptr) {
                 S = e;
                 made = true;
             }
             ++i;
             continue;
         }
-        if (insertSplitCell(pass, cell, a) != nullptr) {
+        if (insertSplitCell(splitter, cell, a) != nullptr) {
             S = cuts[i];
             made = true;
         }
@@ -109,8 +107,8 @@ void multiCutWalk(FirstFrameLinePass& pass, LineNode* cell, const std::vector<in
     if (!made)
         return;
     CellReading rest;
-    if (makePart(pass, cell, S, width - 1, previous, next, rest))
-        FirstFrameLinePass::adopt(cell, rest, kWeightSplit);
+    if (splitter.readPart(cell, S, width - 1, previous, next, rest))
+        AdoptCellReading(cell, rest, kWeightSplit);
 }
 
 // Gaps to the neighbours, 100 for a missing or space neighbour, negative gaps 0.
@@ -122,11 +120,24 @@ void neighbourGaps(const LineNode* cell, int32_t& gp, int32_t& gn)
     gn = n == nullptr || n->spaceFlag != 0 ? 100 : std::max(0, n->box.left - cell->box.right);
 }
 
-// The letter pairs a dictionary-assisted split never makes.
-bool refusedSplit(const FirstFrameLinePass& pass, const LineNode* cell, uint16_t left, uint16_t right)
+// One piece reads the cell's own class and the other a full stop or a small hyphen: a speck cut
+// off the letter, not a character.
+bool isPieceBesideWhole(const LinePass& pass, const LineNode* cell, const CellReading& left, const CellReading& right)
 {
     const uint16_t whole = pass.reader.firstClass(cell);
-    for (const std::u16string_view rule : pass.module.words.refusedSplits) {
+    auto speck = [&](const CellReading& p) {
+        return NamedClasses::is(p.cls(), pass.tables.named.fullStop)
+            || (NamedClasses::is(p.cls(), pass.tables.named.hyphen) && p.box.width() * p.box.height() < 13);
+    };
+    return (left.cls() == whole && speck(right)) || (right.cls() == whole && speck(left));
+}
+
+// The letter pairs a dictionary-assisted split never makes.
+bool refusedSplit(const CellSplitter& splitter, const LineNode* cell, uint16_t left, uint16_t right)
+{
+    LinePass& pass = splitter.pass;
+    const uint16_t whole = pass.reader.firstClass(cell);
+    for (const std::u16string_view rule : pass.reader.rules.refusedSplits) {
         if (rule.size() != 3 || !pass.is(whole, rule[0]) || !pass.is(left, rule[1]) || !pass.is(right, rule[2]))
             continue;
         const bool belowBound = cell->result.distances[0] < 2100;
@@ -138,8 +149,9 @@ bool refusedSplit(const FirstFrameLinePass& pass, const LineNode* cell, uint16_t
 }
 
 // The word with the two letters in the slot is a dictionary word.
-bool pairMakesWord(const FirstFrameLinePass& pass, std::u16string word, int position, uint16_t left, uint16_t right)
+bool pairMakesWord(const CellSplitter& splitter, std::u16string word, int position, uint16_t left, uint16_t right)
 {
+    LinePass& pass = splitter.pass;
     for (const uint16_t cls : {left, right}) {
         if (cls >= pass.tables.kinds.size() || pass.tables.kinds[cls] == kKindDigit
             || pass.tables.kinds[cls] == kKindSymbol)
@@ -152,9 +164,11 @@ bool pairMakesWord(const FirstFrameLinePass& pass, std::u16string word, int posi
 
 } // namespace
 
-bool ShearCellForItalic(LineNode* cell)
+bool ShearCellBitmap(LineNode* cell)
 {
     constexpr int64_t s = 17560; // tan 15 degrees in 1/65536
+    if (cell->cellBitmap == nullptr)
+        return false;
     const int32_t w = cell->box.width();
     const int32_t h = cell->box.height();
     const auto nw = static_cast<int32_t>(w + (h - 1) * s / 65536);
@@ -199,12 +213,12 @@ bool ShearCellForItalic(LineNode* cell)
 }
 
 std::vector<int32_t> FindCutColumns(
-    const LineNode* cell, int32_t W, const std::vector<int32_t>& ink, const std::vector<int32_t>& extents)
+    const LineNode* cell, int32_t W, const std::vector<int32_t>& ink, const std::vector<int32_t>& extents, bool wide)
 {
     std::vector<int32_t> cuts;
     const int32_t n = cell->box.width();
     const int32_t h = cell->box.height();
-    const int32_t i0 = W / 2;
+    const int32_t i0 = wide ? W / 4 : W / 2;
     if (n < 2 || h < 2 || i0 >= n - 1 || i0 >= n - i0)
         return cuts;
     auto at = [](const std::vector<int32_t>& v, int32_t x) { return v[static_cast<size_t>(x)]; };
@@ -259,8 +273,9 @@ std::vector<int32_t> FindCutColumns(
     return cuts;
 }
 
-int TestCuts(FirstFrameLinePass& pass, std::vector<int32_t>& cuts, LineNode* cell, int32_t H)
+int TestCuts(const CellSplitter& splitter, std::vector<int32_t>& cuts, LineNode* cell, int32_t H)
 {
+    LinePass& pass = splitter.pass;
     const uint32_t D = pass.cellDistance(cell);
     const int32_t width = cell->box.width();
     const bool wide = width > 2 * H;
@@ -270,7 +285,7 @@ int TestCuts(FirstFrameLinePass& pass, std::vector<int32_t>& cuts, LineNode* cel
     const LineNode* next = cell->next;
     auto read = [&](int32_t first, int32_t last, uint32_t& d, uint16_t* cls = nullptr) {
         CellReading part;
-        if (!makePart(pass, cell, first, last, previous, next, part))
+        if (!splitter.readPart(cell, first, last, previous, next, part))
             return false;
         d = part.distance;
         if (cls != nullptr)
@@ -331,27 +346,28 @@ int TestCuts(FirstFrameLinePass& pass, std::vector<int32_t>& cuts, LineNode* cel
     return onlySecond();
 }
 
-bool SplitCell(FirstFrameLinePass& pass, LineNode* cell, int32_t W, int32_t H, bool cutWiderPieceAgain)
+bool SplitCell(const CellSplitter& splitter, LineNode* cell, int32_t W, int32_t H, bool cutWiderPieceAgain)
 {
+    LinePass& pass = splitter.pass;
     const int32_t w = cell->box.width();
     const int32_t h = cell->box.height();
     const std::vector<int32_t> ink = ColumnInkProfile(cell->cellBitmap, w, h);
     const std::vector<int32_t> extents = ColumnExtents(cell->cellBitmap, w, h);
-    std::vector<int32_t> cuts = FindCutColumns(cell, W, ink, extents);
+    std::vector<int32_t> cuts = FindCutColumns(cell, W, ink, extents, splitter.wide);
     if (cuts.size() > 2) {
-        multiCutWalk(pass, cell, cuts, W);
+        multiCutWalk(splitter, cell, cuts, W);
         return true;
     }
     if (!cuts.empty()) {
-        const int k = TestCuts(pass, cuts, cell, H);
+        const int k = TestCuts(splitter, cuts, cell, H);
         if (k > 0) {
-            cutAt(pass, cell, cuts, static_cast<size_t>(k));
+            cutAt(splitter, cell, cuts, static_cast<size_t>(k));
             return true;
         }
     }
     const auto distance = static_cast<int32_t>(pass.cellDistance(cell));
     const LineNode* before = cell->previous;
-    if (!SplitCellWithDictionary(pass, cell, W, ink, distance, 0))
+    if (!SplitCellWithDictionary(splitter, cell, W, ink, distance, 0))
         return false;
     // Two thin places the cut test refused may still hold three letters: the single cut leaves two
     // of them in the wider piece, which is searched again on its own columns.
@@ -364,12 +380,13 @@ bool SplitCell(FirstFrameLinePass& pass, LineNode* cell, int32_t W, int32_t H, b
     if (2 * std::max(leftWidth, rightWidth) <= 3 * std::min(leftWidth, rightWidth) || wider->cellBitmap == nullptr)
         return true;
     const std::vector<int32_t> piece = ColumnInkProfile(wider->cellBitmap, wider->box.width(), wider->box.height());
-    return SplitCellWithDictionary(pass, wider, W, piece, distance, 0);
+    return SplitCellWithDictionary(splitter, wider, W, piece, distance, 0);
 }
 
-bool SplitCellWithDictionary(
-    FirstFrameLinePass& pass, LineNode* cell, int32_t W, const std::vector<int32_t>& ink, int32_t distance, int mode)
+bool SplitCellWithDictionary(const CellSplitter& splitter, LineNode* cell, int32_t W, const std::vector<int32_t>& ink,
+    int32_t distance, int mode)
 {
+    LinePass& pass = splitter.pass;
     const int32_t n = cell->box.width();
     const int32_t h = cell->box.height();
     int position = 0;
@@ -402,26 +419,19 @@ bool SplitCellWithDictionary(
         if (ink[static_cast<size_t>(x)] >= threshold)
             continue;
         CellReading left;
-        if (!makePart(pass, cell, 0, x, previous, next, left))
+        if (!splitter.readPart(cell, 0, x, previous, next, left))
             continue;
         auto dl = static_cast<int32_t>(left.distance);
         if (dl > t || 2 * dl > 3 * bestMax || ((left.flags & kPlaceSmallMark) != 0 && (left.flags & kPlaceMiddle) == 0))
             continue;
         CellReading right;
-        if (!makePart(pass, cell, x, n - 1, previous, next, right))
+        if (!splitter.readPart(cell, x, n - 1, previous, next, right))
             continue;
         auto dr = static_cast<int32_t>(right.distance);
-        const uint16_t whole = pass.reader.firstClass(cell);
-        auto smallHyphen = [&](const CellReading& p, int32_t limit) {
-            return NamedClasses::is(p.cls(), pass.tables.named.hyphen) && p.box.width() * p.box.height() < limit;
-        };
-        if (left.cls() == whole
-            && (NamedClasses::is(right.cls(), pass.tables.named.fullStop) || smallHyphen(right, 13)))
-            continue;
-        if (right.cls() == whole && (NamedClasses::is(left.cls(), pass.tables.named.fullStop) || smallHyphen(left, 13)))
+        if (splitter.rules.refusesDotBesideWhole && isPieceBesideWhole(pass, cell, left, right))
             continue;
         bool pairConfirmed = false;
-        if (wordUsable && pairMakesWord(pass, word, position, left.cls(), right.cls())) {
+        if (wordUsable && pairMakesWord(splitter, word, position, left.cls(), right.cls())) {
             dl = dl * 5 / 6;
             dr = dr * 5 / 6;
             pairConfirmed = true;
@@ -442,15 +452,15 @@ bool SplitCellWithDictionary(
                 break;
         }
     }
-    if (!found || refusedSplit(pass, cell, bestLeft.cls(), bestRight.cls()))
+    if (!found || refusedSplit(splitter, cell, bestLeft.cls(), bestRight.cls()))
         return false;
     const bool lowerDistances = confirmed && bestDl <= 1599 && bestDr <= 1599;
-    LineNode* made = insertSplitCell(pass, cell, bestLeft);
+    LineNode* made = insertSplitCell(splitter, cell, bestLeft);
     if (made == nullptr)
         return false;
-    CheckCandidatesAgainstPosition(pass.tables, made);
-    FirstFrameLinePass::adopt(cell, bestRight, kWeightSplit);
-    CheckCandidatesAgainstPosition(pass.tables, cell);
+    CheckCandidatesAgainstPosition(pass.tables, made, splitter.geometry.orderRule);
+    AdoptCellReading(cell, bestRight, kWeightSplit);
+    CheckCandidatesAgainstPosition(pass.tables, cell, splitter.geometry.orderRule);
     if (lowerDistances) {
         made->result.distances[0] = static_cast<uint16_t>(bestDl);
         cell->result.distances[0] = static_cast<uint16_t>(bestDr);
@@ -458,8 +468,9 @@ bool SplitCellWithDictionary(
     return true;
 }
 
-void SplitTouchingCells(FirstFrameLinePass& pass)
+void SplitTouchingCells(const CellSplitter& splitter)
 {
+    LinePass& pass = splitter.pass;
     const LineNode* group = FirstLineGroup(pass.area);
     if (group == nullptr)
         return;
@@ -482,7 +493,10 @@ void SplitTouchingCells(FirstFrameLinePass& pass)
             const int32_t l = cell->box.width();
             const CellCandidateBlock& r = cell->result;
             bool split = (3 * l > 5 * H && m > 1600) || 2 * l > 5 * H;
-            if (!split && !(90 * l < 100 * H || l < 4 * f || (6 * f >= H && l < 2 * H) || m < 1900)) {
+            if (split && splitter.rules.sparesWellReadMW && m <= 1699 && l < 2 * H
+                && pass.isOneOf(pass.reader.firstClass(cell), U"MW"))
+                split = false;
+            else if (!split && !(90 * l < 100 * H || l < 4 * f || (6 * f >= H && l < 2 * H) || m < 1900)) {
                 const uint16_t cls = pass.reader.firstClass(cell);
                 const bool secondClose = r.count >= 2 && 10u * r.distances[1] < 11u * r.distances[0];
                 if (pass.is(cls, U'&'))
@@ -493,17 +507,20 @@ void SplitTouchingCells(FirstFrameLinePass& pass)
                     split = true;
             }
             if (split) {
+                // A cell whose shear fails for memory is cut as it leans.
                 if (pass.italic)
-                    ShearCellForItalic(cell);
-                SplitCell(pass, cell, W, H);
+                    ShearCellBitmap(cell);
+                SplitCell(splitter, cell, W, H);
             }
             cell = following;
         }
     }
 }
 
-bool SplitDoubtfulCells(FirstFrameLinePass& pass, int32_t W, int32_t H)
+bool SplitDoubtfulCells(const CellSplitter& splitter, int32_t W, int32_t H)
 {
+    LinePass& pass = splitter.pass;
+    const SplitRules& rules = splitter.rules;
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
         return false;
@@ -524,6 +541,10 @@ bool SplitDoubtfulCells(FirstFrameLinePass& pass, int32_t W, int32_t H)
             continue;
         }
         const uint16_t cls = pass.reader.firstClass(cell);
+        if (rules.sparesDoubleQuote && pass.is(cls, U'"')) {
+            cell = following;
+            continue;
+        }
         const bool symbol = pass.reader.isSymbol(cell);
         int32_t gp = 0;
         int32_t gn = 0;
@@ -537,10 +558,16 @@ bool SplitDoubtfulCells(FirstFrameLinePass& pass, int32_t W, int32_t H)
         bool go = (3 * l > 5 * H && t > 1600) || 2 * l > 5 * H;
         if (!go) {
             const auto flags = static_cast<uint16_t>(cell->positionFlags);
-            const uint32_t bound = pass.is(cls, U'h') ? 1700 : pass.examinedByContext(cell) ? 1900 : 1800;
+            const bool tradeMark = rules.tradeMarkBound != 0 && pass.is(cls, U'™');
+            const uint32_t bound = pass.is(cls, U'h') ? 1700
+                : tradeMark                           ? rules.tradeMarkBound
+                : splitter.examinedByContext(cell)    ? 1900
+                                                      : 1800;
             go = !(20 * l < 10 * W || l < m || (flags & (kPlaceSmallMark | kPlaceFlatMark | kPlaceNarrow)) != 0
                 || r.count == 1 || t < bound);
-            if (go && pass.is(cls, U'&'))
+            if (go && tradeMark)
+                go = (flags & kPlaceShort) == 0;
+            else if (go && pass.is(cls, U'&'))
                 go = !(t <= 2500 && (t <= 2100 || r.count < 2 || 10u * r.distances[1] >= 11 * g));
             else if (go && pass.isOneOf(cls, U"hb"))
                 go = !(10u * r.distances[1] >= 11 * g && (u >= 0 || 10u * r.distances[1] >= 12 * g || symbol));
@@ -548,9 +575,24 @@ bool SplitDoubtfulCells(FirstFrameLinePass& pass, int32_t W, int32_t H)
         if (go) {
             const int mode = u < 0 && !symbol && pass.isOneOf(cls, U"hb") ? 1 : pass.is(cls, U'&') ? 2 : 3;
             const std::vector<int32_t> ink = ColumnInkProfile(cell->cellBitmap, cell->box.width(), cell->box.height());
-            changed = SplitCellWithDictionary(pass, cell, W, ink, static_cast<int32_t>(t), mode) || changed;
+            changed = SplitCellWithDictionary(splitter, cell, W, ink, static_cast<int32_t>(t), mode) || changed;
         }
         cell = following;
     }
     return changed;
+}
+
+bool CellSplitter::readPart(const LineNode* cell, int32_t first, int32_t last, const LineNode* previous,
+    const LineNode* next, CellReading& part) const
+{
+    part.box = cell->box;
+    part.box.left = static_cast<int16_t>(cell->box.left + first);
+    part.box.right = static_cast<int16_t>(cell->box.left + last);
+    part.bitmap.reset(CropCellPart(cell->cellBitmap, part.box, cell->box.width(), cell->box.height(), first, last));
+    return pass.readTrialCell(geometry, part, previous, next, false, charWidth, charHeight);
+}
+
+bool CellSplitter::examinedByContext(const LineNode* cell) const
+{
+    return ExaminedByContext(cell, rules.cellsStartExamined);
 }

@@ -1,0 +1,82 @@
+#pragma once
+
+// Cells that hold two or three touching characters ("rn" read as "m", letters fused at the
+// baseline) are cut into character cells: the first stage cuts too wide or badly read cells where
+// the ink profile shows a thin place or a sharp change of height; the second, after the word and
+// context passes, tries single cuts whose two letters the word dictionary confirms. A cut is kept
+// only when its parts read clearly better than the whole. Both alphabetic frames run these stages;
+// a module's own choices are its SplitRules, and the letter pairs a dictionary-assisted cut never
+// makes are its word rules' refused splits.
+
+#include "ocr/alpha/common/CellProfiles.h"
+#include "ocr/alpha/common/LineGeometry.h"
+#include "ocr/alpha/common/LinePass.h"
+#include "ocr/alpha/common/LineWorkArea.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// Where a module's splitting departs from the first frame's; the defaults are the first frame's.
+struct SplitRules {
+    // Cells the context pass has not looked at count as examined; the second stage asks more of them.
+    bool cellsStartExamined = false;
+    // The classes a piece of the multi-cut walk may be the left stroke of a wider letter in.
+    std::u32string_view leftPartClasses = U"crvIlLV1`^([]'.|";
+    // The multi-cut walk keeps two "v" pieces together when they read as "w".
+    bool joinsVIntoW = true;
+    // The multi-cut walk drops a piece that reads worse than a well read cell (D <= 1699) once it
+    // is wider than two thirds of a character.
+    bool dropsWorsePieces = false;
+    // A "w" or "W" is not cut after a first piece that reads a grave accent or a backslash.
+    bool keepsGravePieceOfW = false;
+    // The search refuses a piece that reads "." or a small "-" beside one that reads the cell's class.
+    bool refusesDotBesideWhole = true;
+    // The first stage leaves a wide "M" or "W" whole while it reads well (D <= 1699) and is
+    // narrower than two characters.
+    bool sparesWellReadMW = false;
+    // The second stage never cuts a double quote.
+    bool sparesDoubleQuote = false;
+    // The second stage looks at a trade mark sign from this distance on, and never at one with
+    // the short-cell flag; 0 when the module has no such rule.
+    uint32_t tradeMarkBound = 0;
+};
+
+// What the stages cut with: the line record, the geometry that places the pieces, the module's
+// rules, the character size the pieces are read with and the line's wide-characters flag (the
+// cut search then starts a quarter, not a half, of a character into the cell).
+struct CellSplitter {
+    LinePass& pass;
+    const GeometryContext& geometry;
+    const SplitRules& rules;
+    uint16_t charWidth;
+    uint16_t charHeight;
+    bool wide = false;
+
+    // Reads columns first..last of the cell (upright) between the given neighbours; false when
+    // memory or the classifier fails.
+    bool readPart(const LineNode* cell, int32_t first, int32_t last, const LineNode* previous, const LineNode* next,
+        CellReading& part) const;
+    // True when the context pass counts the cell as examined.
+    bool examinedByContext(const LineNode* cell) const;
+};
+
+// Shears a right-leaning cell upright (15 degrees); the new bitmap is made before the old one is
+// let go, so a cell whose shear fails for memory keeps its bitmap. False when memory fails.
+bool ShearCellBitmap(LineNode* cell);
+// Cut columns of a cell, ascending, at most 100; the search starts W / 2 into the cell, W / 4
+// on a line of wide characters.
+std::vector<int32_t> FindCutColumns(const LineNode* cell, int32_t W, const std::vector<int32_t>& ink,
+    const std::vector<int32_t>& extents, bool wide = false);
+// 0 no cut, 1 a cut at cuts[0] (which may have become the second offset), 2 both cuts.
+int TestCuts(const CellSplitter& splitter, std::vector<int32_t>& cuts, LineNode* cell, int32_t H);
+// cutWiderPieceAgain: after a single cut in place of two refused ones, the wider piece is cut once
+// more when it is over one and a half times as wide as the other (the Western European passes).
+bool SplitCell(const CellSplitter& splitter, LineNode* cell, int32_t W, int32_t H, bool cutWiderPieceAgain = false);
+// The cut in two that the dictionary may confirm; mode 0 for the first stage, 1 to 3 for the second.
+bool SplitCellWithDictionary(const CellSplitter& splitter, LineNode* cell, int32_t W, const std::vector<int32_t>& ink,
+    int32_t distance, int mode);
+// The first stage over the lines of the work area.
+void SplitTouchingCells(const CellSplitter& splitter);
+// The second stage; true when a cell was split.
+bool SplitDoubtfulCells(const CellSplitter& splitter, int32_t W, int32_t H);

@@ -1,0 +1,228 @@
+// The second frame's cuts of cells that hold touching characters, over cells drawn in the held-out
+// faces and read by the English classifier, and the cut search and shear they run on.
+
+#include "ocr/alpha/frame2/CellSplitting.h"
+#include "ocr/alpha/common/TouchingSplit.h"
+#include "ocr/alpha/frame2/CellPass.h"
+#include "ocr/alpha/frame2/LineGuides.h"
+#include "ocr/alpha/frame2/SecondFrameLinePass.h"
+#include "ocr/alpha/frame2/english/EnglishModule.h"
+#include "tests/ocr/alpha/frame2/WordFileFixture.h"
+#include "tests/ocr/alpha/western/SetCells.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const BuiltWordFile& wordFile()
+{
+    static const BuiltWordFile file({"bitten", "corner", "modern", "this", "with"});
+    return file;
+}
+
+std::unique_ptr<FontFace> heldOutFace(size_t i)
+{
+    const std::vector<std::string> paths = heldOutFontPaths();
+    return i < paths.size() ? FontFace::open(paths[i]) : nullptr;
+}
+
+// A line of drawn cells under the English module's pass, read as the driver reads them before its
+// first cut.
+struct SplitLine {
+    SetCells set;
+    LineImage image {8, 8};
+    RecognizerContext context;
+    WordDictionary dictionary = wordFile().dictionary();
+    SecondFrameLinePass pass;
+
+    SplitLine(FontFace& face, int size)
+        : set(face, size)
+        , pass(englishModule(), context, set.line().area, image.bitmap, 7, 1, dictionary, kEnglishWordRules)
+    {
+        englishModule().createClassifier(context);
+    }
+
+    bool read()
+    {
+        LineNode* textLine = set.line().line;
+        uint16_t w = 0;
+        uint16_t h = 0;
+        pass.wide = MeasureLineCharSize(textLine, w, h);
+        pass.Wc = w;
+        pass.Hc = h;
+        pass.state.charWidth = w;
+        pass.state.charHeight = h;
+        ClassifyLineCells(pass, textLine);
+        if (!OrderCandidatesByGeometry(pass, false, true))
+            return false;
+        pass.Wc = std::max(pass.Wc, 2 * pass.Hc / 3);
+        return true;
+    }
+    std::string text()
+    {
+        std::string out;
+        for (const LineNode* c = set.line().line->firstChild; c != nullptr; c = c->next)
+            out.push_back(c->spaceFlag != 0
+                    ? ' '
+                    : static_cast<char>(englishModule().tables().classCodes[c->result.candidates[0]] & 0xFF));
+        return out;
+    }
+};
+
+// The word's letters drawn a few columns apart, the pair among them drawn touching.
+struct DrawnWord {
+    std::u32string_view before;
+    std::u32string_view pair;
+    std::u32string_view after;
+    int overlap = 1;
+
+    void drawOn(SplitLine& line, int size) const
+    {
+        const int gap = size / 12 + 1;
+        for (const char32_t l : before)
+            line.set.add(std::u32string(1, l), 0, gap);
+        line.set.add(pair, overlap, gap);
+        for (const char32_t l : after)
+            line.set.add(std::u32string(1, l), 0, gap);
+    }
+    // The drawn letters; those around the pair in small letters when `folded` (a letter alone on a
+    // line whose case looks alike cannot be told from its capital).
+    std::string text(bool folded = false) const
+    {
+        std::string out;
+        for (const std::u32string_view part : {before, pair, after})
+            for (const char32_t c : part)
+                out.push_back(static_cast<char>(folded && part != pair ? std::tolower(static_cast<int>(c)) : c));
+        return out;
+    }
+};
+
+// Both cuts as the driver runs them.
+std::string cut(SplitLine& line)
+{
+    SplitWideCells(line.pass);
+    SplitWordCells(line.pass, line.pass.Wc, line.pass.Hc);
+    return line.text();
+}
+
+TEST(CellSplitting, TouchingPairsInTheHeldOutFacesAreCut)
+{
+    struct Case {
+        size_t face; // Sans, Serif, Mono
+        int size;
+        DrawnWord word;
+    };
+    const Case cases[] = {
+        {0, 32, {U"", U"Th", U"is", 1}},
+        {1, 32, {U"", U"Th", U"is", 2}},
+        {1, 20, {U"", U"Th", U"is", 1}},
+        {2, 32, {U"", U"Th", U"is", 2}},
+        {0, 32, {U"bi", U"tt", U"en", 2}},
+        {1, 48, {U"bi", U"tt", U"en", 1}},
+        {2, 20, {U"bi", U"tt", U"en", 1}},
+        {1, 32, {U"", U"wi", U"th", 2}},
+        {2, 48, {U"", U"wi", U"th", 2}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<FontFace> face = heldOutFace(c.face);
+        ASSERT_NE(face, nullptr) << "fonts-liberation2";
+        SplitLine line(*face, c.size);
+        c.word.drawOn(line, c.size);
+        ASSERT_TRUE(line.read());
+        const std::string before = line.text();
+        std::string got = cut(line);
+        for (size_t i = 0; i < got.size(); ++i) {
+            if (i < c.word.before.size() || i >= c.word.before.size() + c.word.pair.size())
+                got[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(got[i])));
+        }
+        EXPECT_EQ(got, c.word.text(true))
+            << c.word.text() << " face " << c.face << " at " << c.size << " px, read before the cuts as " << before;
+    }
+}
+
+// A touching "rn" that reads "m" is never cut by the search, even where the dictionary would
+// confirm the cut: the word passes, not the cut, decide between "rn" and "m". The same cell under
+// word rules without the refusal is cut.
+TEST(CellSplitting, TheSearchNeverCutsAnMIntoRAndN)
+{
+    std::unique_ptr<FontFace> face = heldOutFace(0);
+    ASSERT_NE(face, nullptr) << "fonts-liberation2";
+    WordRules permissive = kEnglishWordRules;
+    permissive.refusedSplits = {};
+    for (const bool refused : {true, false}) {
+        SplitLine line(*face, 32);
+        DrawnWord {U"co", U"rn", U"er", 1}.drawOn(line, 32);
+        ASSERT_TRUE(line.read());
+        SecondFrameLinePass pass(englishModule(), line.context, line.set.line().area, line.image.bitmap, 7, 1,
+            line.dictionary, refused ? kEnglishWordRules : permissive);
+        const CellSplitter splitter {pass, line.pass.geometry, english::kSplitRules,
+            static_cast<uint16_t>(line.pass.Wc), static_cast<uint16_t>(line.pass.Hc), line.pass.wide};
+        LineNode* m = line.set.cell(2);
+        ASSERT_EQ(line.text().substr(2, 1), "m");
+        const std::vector<int32_t> ink = ColumnInkProfile(m->cellBitmap, m->box.width(), m->box.height());
+        EXPECT_EQ(SplitCellWithDictionary(splitter, m, line.pass.Wc, ink, 2400, 3), !refused);
+        // The first two letters stand alone on the line, where their case cannot be told.
+        EXPECT_EQ(line.text().substr(2), refused ? "mer" : "rner");
+    }
+}
+
+TEST(CellSplitting, ADoubleQuoteIsNeverCut)
+{
+    std::unique_ptr<FontFace> face = heldOutFace(0);
+    ASSERT_NE(face, nullptr) << "fonts-liberation2";
+    SplitLine line(*face, 48);
+    line.set.add(U"\"", 0);
+    line.set.add(U"a", 0);
+    ASSERT_TRUE(line.read());
+    LineNode* quote = line.set.line().line->firstChild;
+    // Read as badly as a cut would need.
+    quote->result.candidates[0] = line.pass.tables.classOf(U'"');
+    quote->result.distances[0] = 2400;
+    quote->result.count = std::max<uint16_t>(quote->result.count, 2);
+    EXPECT_EQ(SplitWordCells(line.pass, line.pass.Wc, line.pass.Hc), 0);
+    EXPECT_EQ(line.text(), "\"a");
+}
+
+// A thin place a third of a character into the cell: the search of a line of wide characters
+// starts a quarter in and finds it, the plain search starts half-way and does not.
+TEST(CellSplitting, WideLinesSearchNearerTheLeftEdge)
+{
+    LineFixture f;
+    const LineNode* cell = f.add(0, 19, 29, 0);
+    std::vector<int32_t> ink(30, 20);
+    std::vector<int32_t> extents(30, 20);
+    ink[8] = 1;
+    extents[8] = 1;
+    EXPECT_EQ(FindCutColumns(cell, 24, ink, extents, true), std::vector<int32_t> {8});
+    EXPECT_TRUE(FindCutColumns(cell, 24, ink, extents, false).empty());
+}
+
+TEST(CellSplitting, TheShearStandsALeaningStrokeUpright)
+{
+    LineFixture f;
+    constexpr int32_t h = 40;
+    constexpr int32_t w = 14;
+    LineNode* cell = f.add(5, h - 1, 5 + w - 1, 0);
+    cell->cellBitmap = new uint8_t[w * h];
+    std::fill_n(cell->cellBitmap, w * h, uint8_t {255});
+    // Row 0 is the bottom: a stroke leaning right by the shear's own slope.
+    for (int32_t y = 0; y < h; ++y)
+        cell->cellBitmap[y * w + y * 17560 / 65536] = 0;
+    ASSERT_TRUE(ShearCellBitmap(cell));
+    EXPECT_LE(cell->box.width(), 3);
+    EXPECT_EQ(cell->box.left, 5);
+    EXPECT_EQ(cell->pixelCount, CountBlackPixels(cell->cellBitmap, cell->box));
+    EXPECT_GE(cell->pixelCount, h);
+
+    LineNode* empty = f.add(30, 9, 39, 0);
+    EXPECT_FALSE(ShearCellBitmap(empty));
+    EXPECT_EQ(empty->box.right, 39);
+}
+
+} // namespace
