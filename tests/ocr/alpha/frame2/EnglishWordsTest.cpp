@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,30 @@ TEST(EnglishWords, MasksDecideEndingsForEnglishOnly)
     const WordDictionary indonesian = wordFile().dictionary(2);
     EXPECT_EQ(LookupEnglishWord(indonesian, "stop", 0x2), kEnglishWordFound);
     EXPECT_EQ(IsEnglishWord(indonesian, "stops"), 0);
+}
+
+// The Indonesian list: a hunspell stem and the forms one of its flags' prefixes or suffixes
+// makes; an affix that needs another one, or a clitic, makes nothing.
+TEST(EnglishWords, IndonesianFormsComeFromSingleAffixes)
+{
+    const std::filesystem::path folder = wordfixtures::freshFolder("indonesian-affixes");
+    std::ofstream(folder / "id.aff") << "SET ISO8859-1\nFLAG long\nPFX B0 Y 2\nPFX B0 0 ber [^r]\nPFX B0 0 be r\n"
+                                        "SFX a0 Y 1\nSFX a0 0 an/B0 .\nSFX k0 Y 2\nSFX k0 0 kan .\nSFX k0 0 -Nya .\n";
+    std::ofstream(folder / "id.dic") << "3\nlari/B0k0\nrasa/B0\nmakan/a0\n";
+    const std::string command = LORIMEL_PYTHON3 " " LORIMEL_TOOLS_DIR "/build_word_dictionary.py english '"
+        + (folder / "dict_id.dat").string() + "' '" + (folder / "id.dic").string() + "' --hunspell --affixes";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(folder / "dict_id.dat", std::ios::binary);
+    const std::vector<uint8_t> bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove_all(folder);
+    const WordDictionary d {bytes.data(), static_cast<int32_t>(bytes.size()), &kEnglishWordRules, OcrEnglish, 2, false};
+    struct Case {
+        const char* word;
+        int isWord;
+    };
+    for (const Case& c : {Case {"lari", 1}, Case {"berlari", 1}, Case {"larikan", 1}, Case {"berasa", 1},
+             Case {"makan", 1}, Case {"berrasa", 0}, Case {"makanan", 0}, Case {"berlarikan", 0}})
+        EXPECT_EQ(IsEnglishWord(d, c.word), c.isWord) << c.word;
 }
 
 TEST(EnglishWords, AFileThatPointsOutsideItselfIsNoDictionary)
