@@ -189,6 +189,37 @@ TEST(CellSplitting, ADoubleQuoteIsNeverCut)
     EXPECT_EQ(line.text(), "\"a");
 }
 
+// The second cut looks at a cell by its reading: a joined cell only above 2300, a trade mark sign
+// from 1400 (where another sign needs 1800) unless it is short. The touching "tt" of "bitten" is cut
+// whenever it is looked at.
+TEST(CellSplitting, TheSecondCutLooksAtACellByItsReading)
+{
+    std::unique_ptr<FontFace> face = heldOutFace(0);
+    ASSERT_NE(face, nullptr) << "fonts-liberation2";
+    struct Case {
+        char32_t reading;
+        uint16_t distance;
+        uint8_t joined;
+        int16_t flags;
+        bool cut;
+    };
+    for (const Case& c : {Case {U't', 2400, 1, 0, true}, Case {U't', 2200, 1, 0, false}, Case {U'™', 1700, 0, 0, true},
+             Case {U'™', 1700, 0, 0x800, false}, Case {U'*', 1700, 0, 0, false}}) {
+        SplitLine line(*face, 32);
+        DrawnWord {U"bi", U"tt", U"en", 2}.drawOn(line, 32);
+        ASSERT_TRUE(line.read());
+        LineNode* tt = line.set.cell(2);
+        tt->result.candidates[0] = line.pass.tables.classOf(c.reading);
+        tt->result.distances[0] = c.distance;
+        tt->result.count = std::max<uint16_t>(tt->result.count, 2);
+        tt->finalFlag = c.joined;
+        tt->positionFlags = static_cast<int16_t>((tt->positionFlags & ~0x70) | c.flags);
+        tt->positionWeight = 0;
+        EXPECT_EQ(SplitWordCells(line.pass, line.pass.Wc, line.pass.Hc), c.cut ? 1 : 0)
+            << static_cast<uint32_t>(c.reading) << " at " << c.distance;
+    }
+}
+
 // A thin place a third of a character into the cell: the search of a line of wide characters
 // starts a quarter in and finds it, the plain search starts half-way and does not.
 TEST(CellSplitting, WideLinesSearchNearerTheLeftEdge)

@@ -105,10 +105,12 @@ struct LanguageLine {
 };
 
 const LanguageLine kLines[] = {
-    {"English", OcrEnglish, U"The quick brown fox jumps over the lazy dog. Pack my box with 25 jugs!", {75, 90, 95}},
+    // English at 20 px stays below 95: word spaces the small print leaves too narrow, "j" read as "]"
+    // or "J", "!" as "l".
+    {"English", OcrEnglish, U"The quick brown fox jumps over the lazy dog. Pack my box with 25 jugs!", {85, 97, 97}},
     {"Indonesian", OcrIndonesian, U"Saya suka membaca buku di perpustakaan kota setiap hari Minggu 2024.",
-        {80, 95, 95}},
-    {"Malay", OcrMalay, U"Kami akan pergi ke pasar malam bersama keluarga pada hari Sabtu 1957.", {80, 95, 95}},
+        {95, 97, 97}},
+    {"Malay", OcrMalay, U"Kami akan pergi ke pasar malam bersama keluarga pada hari Sabtu 1957.", {95, 97, 97}},
 };
 
 class EnglishReading : public ::testing::TestWithParam<LanguageLine> {
