@@ -187,12 +187,9 @@ TEST_P(OcrReadLines, ReadsTheSerifLine)
     EXPECT_GE(accuracy, line.accuracyFloor) << read.toStdString();
 }
 
-// Below 0.97 where the frame falls short today: the serif "Th" touches and reads as one mark,
-// which no splitting pass cuts yet, and the Indonesian list holds stems only, so "setiap" (se- +
-// tiap) is unknown and its "ti" is joined into the "d" of "sedap".
 const LanguageLine kLines[] = {
-    {"English", "English", "The quick brown fox jumps over the lazy dog near the river", 0.96},
-    {"27", "Indonesian", "Saya suka membaca buku di perpustakaan kota setiap hari", 0.96},
+    {"English", "English", "The quick brown fox jumps over the lazy dog near the river", 0.97},
+    {"27", "Indonesian", "Saya suka membaca buku di perpustakaan kota setiap hari", 0.97},
     {"31", "Malay", "Kami akan pergi ke pasar malam bersama keluarga pada hari Sabtu", 0.97},
 };
 
