@@ -120,16 +120,16 @@ void neighbourGaps(const LineNode* cell, int32_t& gp, int32_t& gn)
     gn = n == nullptr || n->spaceFlag != 0 ? 100 : std::max(0, n->box.left - cell->box.right);
 }
 
-// One piece reads the cell's own class and the other a full stop or a small hyphen: a speck cut
+// One piece reads the cell's own class and the other a full stop or a small hyphen: a fleck cut
 // off the letter, not a character.
 bool isPieceBesideWhole(const LinePass& pass, const LineNode* cell, const CellReading& left, const CellReading& right)
 {
     const uint16_t whole = pass.reader.firstClass(cell);
-    auto speck = [&](const CellReading& p) {
+    auto fleck = [&](const CellReading& p) {
         return NamedClasses::is(p.cls(), pass.tables.named.fullStop)
             || (NamedClasses::is(p.cls(), pass.tables.named.hyphen) && p.box.width() * p.box.height() < 13);
     };
-    return (left.cls() == whole && speck(right)) || (right.cls() == whole && speck(left));
+    return (left.cls() == whole && fleck(right)) || (right.cls() == whole && fleck(left));
 }
 
 // The letter pairs a dictionary-assisted split never makes.

@@ -235,7 +235,7 @@ std::vector<uint8_t> DrawCandidateList(std::span<const CandidateRecord> position
                     || (code == '0'
                         && listed(record, list, [](uint16_t c) { return c == '0' || lowerOf(c) == u'o'; })));
         } else if (code == '\'') {
-            // Rows count up: an apostrophe far above the previous letter is a speck, not a mark of the word.
+            // Rows count up: an apostrophe far above the previous letter is a fleck, not a mark of the word.
             const LineBox& previous = positions[p > 0 ? p - 1 : 0].box;
             take = p > 0 && record.box.bottom < previous.top + 8 * (previous.height() - 2) / 10;
         } else {

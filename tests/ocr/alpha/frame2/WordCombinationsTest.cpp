@@ -19,11 +19,11 @@ const BuiltWordFile& wordFile()
 
 // One position per string of candidates, each at the distance given for it.
 std::vector<CandidateRecord> positions(
-    std::initializer_list<std::pair<std::u16string_view, std::vector<uint16_t>>> spec)
+    std::initializer_list<std::pair<std::u16string_view, std::vector<uint16_t>>> letters)
 {
     std::vector<CandidateRecord> out;
     int16_t left = 0;
-    for (const auto& [codes, distances] : spec) {
+    for (const auto& [codes, distances] : letters) {
         CandidateRecord r;
         r.box = {left, 20, static_cast<int16_t>(left + 8), 0};
         left = static_cast<int16_t>(left + 10);
