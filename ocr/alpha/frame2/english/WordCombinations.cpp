@@ -68,10 +68,11 @@ struct Odometer {
     size_t lastAdvanced;
     bool done = false;
 
-    explicit Odometer(const std::vector<std::vector<uint8_t>>& positionLists)
+    // Over the first `count` positions.
+    Odometer(const std::vector<std::vector<uint8_t>>& positionLists, size_t count)
         : lists(positionLists)
-        , at(positionLists.size(), 0)
-        , lastAdvanced(positionLists.size() - 1)
+        , at(count, 0)
+        , lastAdvanced(count - 1)
     {
     }
     // Advances position p, carrying into the positions before it; the positions after it restart.
@@ -121,38 +122,49 @@ struct Search {
     bool budgetLeft() { return lookups++ < kCombinationLookups; }
 };
 
-// The plain search: the one cheapest reading the dictionary holds.
-void searchWords(Search& s, std::vector<CombinationResult>& results)
+// Walks the combinations of the first `count` positions, with `fixedCost` added to each: one whose
+// cost reaches the search's limit or `ceiling()` is passed over, one with a digit inside the word
+// too; `look(text, cost)` answers the position to advance next, or none to end the walk, which
+// also ends when the look-up budget is spent.
+template <typename Ceiling, typename Look>
+void walkCombinations(Search& s, size_t count, int64_t fixedCost, Ceiling ceiling, Look look)
 {
-    Odometer o(s.lists);
-    int64_t cheapest = kNoCost;
+    Odometer o(s.lists, count);
     std::string text;
-    std::optional<CombinationResult> kept;
-    const size_t n = s.positions.size();
     while (!o.done) {
-        const int64_t cost = s.costOf(o.at, 0, n);
-        if (cost >= s.costLimit || cost >= cheapest) {
+        const int64_t cost = s.costOf(o.at, 0, count) + fixedCost;
+        if (cost >= s.costLimit || cost >= ceiling()) {
             o.passOverCost();
             continue;
         }
-        if (!s.textOf(o.at, 0, n, text)) {
-            o.advance(n - 1);
+        if (!s.textOf(o.at, 0, count, text)) {
+            o.advance(count - 1);
             continue;
         }
         if (!s.budgetLeft())
-            break;
+            return;
+        const std::optional<size_t> next = look(text, cost);
+        if (!next)
+            return;
+        o.advance(*next);
+    }
+}
+
+// The plain search: the one cheapest reading the dictionary holds.
+void searchWords(Search& s, std::vector<CombinationResult>& results)
+{
+    std::optional<CombinationResult> kept;
+    const size_t n = s.positions.size();
+    auto cheapest = [&] { return kept ? kept->cost : kNoCost; };
+    walkCombinations(s, n, 0, cheapest, [&](const std::string& text, int64_t cost) -> std::optional<size_t> {
         const int answer = LookupWordWithSuffixBits(s.dictionary, text, kAnySuffixBits);
         if (answer < 0)
-            break;
-        if (answer == 0) {
-            const int64_t total = cost + casePenalty(text);
-            if (!kept || total < kept->cost) {
-                kept = CombinationResult {text, total};
-                cheapest = total;
-            }
-        }
-        o.advance(answer > 0 && static_cast<size_t>(answer) < n ? static_cast<size_t>(answer) - 1 : n - 1);
-    }
+            return std::nullopt;
+        if (answer == 0 && cost + casePenalty(text) < cheapest())
+            kept = CombinationResult {text, cost + casePenalty(text)};
+        // A first difference at p: no word begins with the first p letters as they stand.
+        return answer > 0 && static_cast<size_t>(answer) < n ? static_cast<size_t>(answer) - 1 : n - 1;
+    });
     if (kept)
         results.push_back(*kept);
 }
@@ -180,28 +192,16 @@ void searchEndings(Search& s, std::vector<CombinationResult>& results)
         }
         if (!fits)
             continue;
-        const int64_t endingCost = s.costOf(fixed, stem, n);
-        const std::vector<std::vector<uint8_t>> stemLists(
-            s.lists.begin(), s.lists.begin() + static_cast<ptrdiff_t>(stem));
-        Odometer o(stemLists);
-        std::string text;
-        while (!o.done) {
-            const int64_t cost = s.costOf(o.at, 0, stem) + endingCost;
-            if (cost >= s.costLimit) {
-                o.passOverCost();
-                continue;
-            }
-            if (!s.textOf(o.at, 0, stem, text)) {
-                o.advance(stem - 1);
-                continue;
-            }
-            if (!s.budgetLeft())
-                return;
-            text += ending;
-            if (CheckWordWithSuffixes(s.dictionary, text) == 0)
-                results.push_back({text, cost});
-            o.advance(stem - 1);
-        }
+        walkCombinations(
+            s, stem, s.costOf(fixed, stem, n), [] { return kNoCost; },
+            [&](const std::string& text, int64_t cost) -> std::optional<size_t> {
+                const std::string word = text + std::string(ending);
+                if (CheckWordWithSuffixes(s.dictionary, word) == 0)
+                    results.push_back({word, cost});
+                return stem - 1;
+            });
+        if (s.lookups > kCombinationLookups)
+            return;
     }
 }
 
