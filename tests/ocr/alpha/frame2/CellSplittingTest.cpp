@@ -189,6 +189,35 @@ TEST(CellSplitting, ADoubleQuoteIsNeverCut)
     EXPECT_EQ(line.text(), "\"a");
 }
 
+// A cell between 5/3 and 2 line heights wide goes to the first cut at once when it reads worse
+// than 1600, unless it is a well read "M" or "W".
+TEST(CellSplitting, TheFirstCutSparesAWellReadWideMOrW)
+{
+    std::unique_ptr<FontFace> face = heldOutFace(0);
+    ASSERT_NE(face, nullptr) << "fonts-liberation2";
+    struct Case {
+        char32_t reading;
+        uint16_t distance;
+        bool cut;
+    };
+    for (const Case& c :
+        {Case {U'M', 1650, false}, Case {U'W', 1650, false}, Case {U'M', 1700, true}, Case {U'n', 1650, true}}) {
+        SplitLine line(*face, 32);
+        line.set.add(U"o", 0, 4);
+        line.set.add(U"mn", 1, 4);
+        line.set.add(U"h", 0, 4);
+        ASSERT_TRUE(line.read());
+        LineNode* wide = line.set.cell(1);
+        ASSERT_GT(3 * wide->box.width(), 5 * line.pass.Hc);
+        ASSERT_LT(wide->box.width(), 2 * line.pass.Hc);
+        wide->result.candidates[0] = line.pass.tables.classOf(c.reading);
+        wide->result.distances[0] = c.distance;
+        wide->positionFlags = 0;
+        SplitWideCells(line.pass);
+        EXPECT_EQ(line.text().size(), c.cut ? 4u : 3u) << static_cast<char>(c.reading) << " at " << c.distance;
+    }
+}
+
 // The second cut looks at a cell by its reading: a joined cell only above 2300, a trade mark sign
 // from 1400 (where another sign needs 1800) unless it is short. The touching "tt" of "bitten" is cut
 // whenever it is looked at.
