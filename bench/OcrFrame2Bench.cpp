@@ -3,8 +3,10 @@
 // alone on the cells the driver ends with (what the stages cost; the two must read the same shape,
 // up to a look-alike, in at least nine cells in ten); and the worst word for the suggestions, 24
 // letters that each have substitutions, against one look-up of it (both must find no word, and the
-// suggestions' tries are bounded). Each reports ours_per_second, reference_per_second and ratio
-// (our time over the reference's; below 1 is faster).
+// suggestions' tries are bounded); and the worst run of cells for the combination search, 24
+// positions of the 15 commonest letters each, whose combinations make no word, against one look-up of the first
+// combination (both find no word; the search's look-ups are bounded). Each reports ours_per_second,
+// reference_per_second and ratio (our time over the reference's; below 1 is faster).
 
 #include "bench/CellReadingBench.h"
 #include "bench/SideBySide.h"
@@ -12,7 +14,9 @@
 #include "ocr/alpha/frame2/SecondFrameLinePipeline.h"
 #include "ocr/alpha/frame2/SecondFrameModule.h"
 #include "ocr/alpha/frame2/english/EnglishSuggestions.h"
+#include "ocr/alpha/frame2/english/EnglishWordRoutines.h"
 #include "ocr/alpha/frame2/english/EnglishWords.h"
+#include "ocr/alpha/frame2/english/WordCombinations.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -88,5 +92,36 @@ void BM_SuggestEnglishWordWorstCase(benchmark::State& state)
     module.release();
 }
 BENCHMARK(BM_SuggestEnglishWordWorstCase)->Unit(benchmark::kMillisecond);
+
+void BM_SearchWordCombinationsWorstCase(benchmark::State& state)
+{
+    OcrSetDataFolder(LORIMEL_RESOURCES_DIR);
+    SecondFrameModule& module = englishModule();
+    module.init(1);
+    const WordDictionary words = module.wordDictionary();
+    // Every position may be any of the 15 commonest letters at the same distance: the cost bounds
+    // pass nothing over, many beginnings are words' beginnings, and 24 positions hold no word.
+    CandidateRecord letters;
+    letters.count = kMostListedCandidates;
+    for (size_t k = 0; k < kMostListedCandidates; ++k) {
+        letters.codes[k] = static_cast<uint16_t>("esatrinolcdumph"[k]);
+        letters.distances[k] = 100;
+    }
+    const std::vector<CandidateRecord> worst(24, letters);
+    const std::string first(24, 'e');
+    std::vector<CombinationResult> results;
+    if (words.base == nullptr || SearchWordCombinations(words, worst, ListMode::Every, 25, 100000, results) != 0
+        || LookupWordWithSuffixBits(words, first, kAnySuffixBits) == 0) {
+        state.SkipWithError("dict_eng.dat was not built, or the worst run reads as a word");
+        module.release();
+        return;
+    }
+    runAlternately(
+        state,
+        [&] { benchmark::DoNotOptimize(SearchWordCombinations(words, worst, ListMode::Every, 25, 100000, results)); },
+        [&] { benchmark::DoNotOptimize(LookupWordWithSuffixBits(words, first, kAnySuffixBits)); });
+    module.release();
+}
+BENCHMARK(BM_SearchWordCombinationsWorstCase)->Unit(benchmark::kMillisecond);
 
 } // namespace
