@@ -64,6 +64,9 @@ struct NamedClasses {
     uint16_t hyphen = kNoClass;
     uint16_t comma = kNoClass;
     uint16_t fullStop = kNoClass;
+    // A capital whose accent stands apart from its stem (the Greek Ί): a narrow x-height cell read as
+    // it gives a fitting reading a wider margin, since the stem alone is its small letter.
+    uint16_t narrowAccentedCapital = kNoClass;
     std::vector<uint16_t> smallMarks; // what a small mark may be read as, in the classifier's order
     std::vector<uint16_t> flatMarks; // likewise a flat mark
     // Letters a small or upright flat mark may also be, in the lines whose selector has the bit

@@ -516,7 +516,7 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
 }
 
 bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic,
-    int32_t* spaceGap, int32_t* letterGap)
+    int32_t* spaceGap, int32_t* letterGap, bool smallCellsJoinTallLines)
 {
     if (textLine->firstChild == nullptr)
         return true;
@@ -582,6 +582,10 @@ bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkAre
         const int32_t v = std::max(0, q->box.left - u);
         u = std::max<int32_t>(u, q->box.right);
         if (v <= a)
+            continue;
+        // A small cell close after a wide one in a large upright line is a part of its word.
+        if (smallCellsJoinTallLines && !italic && textLine->box.height() >= 50 && q->box.width() <= 14
+            && 3 * q->box.width() < r->box.width() && v < b)
             continue;
         auto blocks = [&](const LineNode* stroke, const LineNode* other, uint32_t bound) {
             if (!thinStroke(stroke))
@@ -654,7 +658,10 @@ void RecheckMergedCells(const FirstFrameLinePass& r, LineNode* textLine, int32_t
             continue;
         const uint16_t cls = firstClass(cell);
         if (3 * cell->box.width() <= 2 * w
-            && std::find(std::begin(narrowMarks), std::end(narrowMarks), cls) != std::end(narrowMarks))
+            && (std::find(std::begin(narrowMarks), std::end(narrowMarks), cls) != std::end(narrowMarks)
+                || (cls < tables.classCount
+                    && r.module.refinements.recheckSparesNarrowLetters.find(r.module.classCharacter(cls))
+                        != std::u16string_view::npos)))
             continue;
         const bool endsAtDoubt = r.module.refinements.recheckEndsAtDoubt;
         if (endsAtDoubt && r.italic && r.isOneOf(cls, U"ij") && cell->result.distances[0] < 2100)
@@ -691,8 +698,15 @@ void RecheckMergedCells(const FirstFrameLinePass& r, LineNode* textLine, int32_t
         };
         const int32_t j = blackIn(keptFrom, keptTo);
         const int32_t dropped = keepLower ? blackIn(upperStart, ch) : blackIn(0, gapRow);
-        if (cls < tables.detachedMark.size() && tables.detachedMark[cls] != 0 && 12 * dropped >= j)
+        const bool markedLetter = cls < tables.detachedMark.size() && tables.detachedMark[cls] != 0;
+        if (markedLetter && (12 * dropped >= j || r.module.refinements.recheckKeepsMarkedLettersWhole))
             continue;
+        if (!markedLetter && r.module.hooks.offerCutPart != nullptr) {
+            if (keepLower)
+                r.module.hooks.offerCutPart(r, cell, upperStart, ch - 1);
+            else
+                r.module.hooks.offerCutPart(r, cell, 0, gapRow - 1);
+        }
         if (5 * j < 4 * cell->pixelCount) {
             if (endsAtDoubt)
                 return;

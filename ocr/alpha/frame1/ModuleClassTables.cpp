@@ -107,6 +107,8 @@ ClassTables BuildClassTables(const ModuleConstants& module)
     named.hyphen = tables.classOf(U'-');
     named.comma = tables.classOf(U',');
     named.fullStop = tables.classOf(U'.');
+    if (geometry.narrowAccentedCapital != 0)
+        named.narrowAccentedCapital = tables.classOf(geometry.narrowAccentedCapital);
     named.smallMarks = ClassesOf(tables, kSmallMarks);
     named.flatMarks = ClassesOf(tables, kFlatMarks);
     if (!module.raisedLetters.empty()) {

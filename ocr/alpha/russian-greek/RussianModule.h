@@ -58,8 +58,9 @@ inline constexpr ModuleConstants kRussianModule {
         .longestMergedWord = 14,
         .suffixRules = {},
         .refusedSplits = russian::kRefusedSplits},
-    // A fresh cell counts as examined; the recheck of joined cells passes over "?" and "!".
-    .refinements = {.recheckSparesNarrowSigns = true, .cellsStartExamined = true},
+    // A small cell close after a wide one in a large upright line stays in its word; a fresh cell
+    // counts as examined; the recheck of joined cells passes over "?" and "!".
+    .refinements = {.smallCellsJoinTallLines = true, .recheckSparesNarrowSigns = true, .cellsStartExamined = true},
     .hooks = {.beforeWordCorrection = RunRussianWordPasses, .afterConversion = SplitRussianWords},
 };
 
