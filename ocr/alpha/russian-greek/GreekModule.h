@@ -66,6 +66,8 @@ inline constexpr ModuleConstants kGreekModule {
     .nationalSlantReferences = u"ΈΉΊΒΓΕΗΙΠΡΤΦΨιπρτφψ",
     .otherDictionary = "dict_gr.dat",
     .mappingName = "DGR2",
+    // The repair of a fragmented line rewrites the picture it reads, which the caller may read again.
+    .readsLineCopy = true,
     .words = {.longestWord = 30,
         .textLetters = 21,
         .longestMergedWord = 14,

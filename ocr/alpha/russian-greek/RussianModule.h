@@ -53,6 +53,8 @@ inline constexpr ModuleConstants kRussianModule {
     .nationalSlantReferences = u"",
     .otherDictionary = "dict_ru.dat",
     .mappingName = "DRU2",
+    // The repair of a fragmented line rewrites the picture it reads, which the caller may read again.
+    .readsLineCopy = true,
     .words = {.longestWord = 25,
         .textLetters = 22,
         .longestMergedWord = 14,

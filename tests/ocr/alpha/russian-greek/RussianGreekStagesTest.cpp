@@ -1,13 +1,17 @@
 // Where the Russian and Greek lines differ from the frame's stages, on small made-up lines: the
 // Greek punctuation rules of the context pass, the Greek letter rules of the classifier, the place
 // of a flat mark at middle height, the margin of a narrow Ί, the word spaces of a large upright
-// line, the bars of a Ξ, and the recheck of joined cells with its Greek diaeresis join.
+// line, the bars of a Ξ, the recheck of joined cells with its Greek diaeresis join, and a word
+// repair's edits written into a Russian word's cells; and a fragmented line is repaired on a copy.
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/frame1/ComponentFilters.h"
+#include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
+#include "ocr/alpha/frame1/WordRepairEdits.h"
+#include "ocr/alpha/russian-greek/GreekCellResplit.h"
 #include "ocr/alpha/russian-greek/GreekLetterConfusions.h"
 #include "ocr/alpha/russian-greek/GreekModule.h"
 #include "ocr/alpha/russian-greek/RussianModule.h"
@@ -466,6 +470,113 @@ TEST(MergedCellRecheck, AGreekDiaeresisCutOffTheLetterBeforeJoinsTheIota)
             EXPECT_EQ(b->box.left, x0 + stemLeft);
         }
     }
+}
+
+// The cells of a read word, 10 columns wide and 2 apart, after a repair of one edit at its first
+// letter: their letters and their left and right columns.
+struct RepairedCell {
+    char16_t letter;
+    int16_t left;
+    int16_t right;
+    bool operator==(const RepairedCell&) const = default;
+};
+
+std::vector<RepairedCell> repairedCells(std::u16string_view read, std::u16string_view repaired, int16_t kind)
+{
+    const ClassTables t = BuildClassTables(kRussianModule);
+    const std::vector<uint16_t> masks = BuildGroupMasks(kRussianModule, t, 2);
+    LineRecognitionState state;
+    const WordDictionary words;
+    BitmapPTR noImage {};
+    LineFixture f;
+    std::vector<LineNode*> cells;
+    for (size_t i = 0; i < read.size(); ++i) {
+        const auto left = static_cast<int>(12 * i);
+        LineNode* n = f.addCell(t.classOf(read[i]), left, left + 9, 20);
+        n->cellBitmap = new uint8_t[200]();
+        n->pixelCount = 200;
+        cells.push_back(n);
+    }
+    FirstFrameLinePass pass {kRussianModule, t, state, f.area, noImage, masks, 7, 2, words};
+    WordCandidate candidate;
+    candidate.word = std::u16string(repaired);
+    candidate.edits[0] = {0, kind};
+    candidate.editCount = 1;
+    ApplyWordRepair(pass, LetterForm {t, kRussianModule, false}, cells, candidate);
+    std::vector<RepairedCell> out;
+    for (const LineNode* n = f.line->firstChild; n != nullptr; n = n->next)
+        out.push_back({kRussianModule.classCharacter(n->result.candidates[0]), n->box.left, n->box.right});
+    return out;
+}
+
+TEST(RepairEdits, PiecesMergeCellsAreCutAndThreeBecomeTwo)
+{
+    struct Case {
+        std::u16string_view read;
+        std::u16string_view repaired;
+        int16_t kind;
+        std::vector<RepairedCell> cells;
+    };
+    const Case cases[] = {
+        // "rn" read for m: one cell over both boxes.
+        {u"rnо", u"mо", kEditTwoForOne, {{u'm', 0, 21}, {u'о', 24, 33}}},
+        // m read for "rn": cut at the middle of its width.
+        {u"mо", u"rnо", kEditOneForTwo, {{u'r', 0, 4}, {u'n', 4, 9}, {u'о', 12, 21}}},
+        // m read for "ffi": cut at thirds.
+        {u"m", u"ffi", kEditOneForThree, {{u'f', 0, 3}, {u'f', 3, 6}, {u'i', 6, 9}}},
+        // "vwv" read for "ww": two cells meeting at the middle of the whole span.
+        {u"vwv", u"ww", kEditThreeForTwo, {{u'w', 0, 16}, {u'w', 16, 33}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(repairedCells(c.read, c.repaired, c.kind), c.cells) << c.kind;
+}
+
+// A bar of one-pixel columns with one-pixel gaps is repaired into one piece before it is read; the
+// caller's picture stays as it was drawn.
+TEST(FragmentedLines, AreRepairedOnACopy)
+{
+    for (auto recognize : {RecognizeRussianLine, RecognizeGreekLine}) {
+        LineImage bar(48, 12);
+        for (int32_t x = 4; x < 43; x += 2) {
+            for (int32_t y = 4; y < 7; ++y)
+                bar.setBlack(x, y);
+        }
+        LineResultBlock block {};
+        ASSERT_EQ(recognize(block, 7, 2, bar.bitmap), 1);
+        ASSERT_GE(block.count, 1);
+        EXPECT_EQ(block.fiveField[0].left, 4);
+        EXPECT_EQ(block.fiveField[block.count - 1].right, 42);
+        EXPECT_FALSE(bar.isBlack(5, 5));
+        EXPECT_TRUE(bar.isBlack(4, 5));
+    }
+}
+
+// A "w" in a word that becomes Greek is two letters run together: a rendered νν read as "w" comes
+// out as two cells, each read as ν and cut at the middle of the box.
+TEST(GreekDoubleU, IsReadAgainAsTwoGreekLetters)
+{
+    const std::vector<std::string> fonts = heldOutFontPaths();
+    SKIP_UNLESS_INSTALLED(!fonts.empty(), "fonts-liberation2");
+    const std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
+    GlyphCell nuNu;
+    ASSERT_TRUE(face->renderCell(u"νν", RenderStyle {}, nuNu));
+    ModuleLine m(kGreekModule, nuNu.width / 2, nuNu.height);
+    LineNode* cell = m.f.add(0, nuNu.height - 1, nuNu.width - 1, 0);
+    cell->cellBitmap = new uint8_t[nuNu.pixels.size()];
+    std::copy(nuNu.pixels.begin(), nuNu.pixels.end(), cell->cellBitmap);
+    cell->pixelCount = CountBlackPixels(cell->cellBitmap, cell->box);
+    cell->result.count = 1;
+    cell->result.candidates[0] = m.cls(U'w');
+    cell->result.distances[0] = 1500;
+    FirstFrameLinePass pass {kGreekModule, m.module.tables(), m.state, m.f.area, m.noImage, m.masks, 7, 2, m.words};
+    ASSERT_TRUE(SplitLatinDoubleU(pass, cell));
+    ASSERT_EQ(m.f.line->firstChild->next, cell);
+    const LineNode* left = m.f.line->firstChild;
+    EXPECT_EQ(left->box.left, 0);
+    EXPECT_LE(left->box.right, nuNu.width / 2);
+    EXPECT_GT(cell->box.left, nuNu.width / 2);
+    for (const LineNode* n : {left, static_cast<const LineNode*>(cell)})
+        EXPECT_EQ(kGreekModule.classCharacter(n->result.candidates[0]), u'ν') << n->box.left;
 }
 
 } // namespace
