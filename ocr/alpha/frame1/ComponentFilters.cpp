@@ -515,11 +515,11 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
     }
 }
 
-bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic,
-    int32_t* spaceGap, int32_t* letterGap, bool smallCellsJoinTallLines)
+namespace {
+
+// The letter and word gaps of the line, from the runs of columns no cell covers.
+SpaceGaps lineSpaceGaps(const LineNode* textLine, int32_t w, bool italic)
 {
-    if (textLine->firstChild == nullptr)
-        return true;
     const int32_t left = textLine->box.left;
     const int32_t width = textLine->box.width();
     std::vector<int32_t> cover(static_cast<size_t>(width) + 1, 0);
@@ -545,7 +545,17 @@ bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkAre
             ++run;
         }
     }
-    const SpaceGaps g = measureSpaceGaps(gaps, total, k, width / std::max(1, textLine->box.height()), w, italic);
+    return measureSpaceGaps(gaps, total, k, width / std::max(1, textLine->box.height()), w, italic);
+}
+
+} // namespace
+
+bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic,
+    int32_t* spaceGap, int32_t* letterGap, bool smallCellsJoinTallLines)
+{
+    if (textLine->firstChild == nullptr)
+        return true;
+    const SpaceGaps g = lineSpaceGaps(textLine, w, italic);
     const int32_t a = g.letter;
     const int32_t b = g.word;
     if (spaceGap != nullptr)

@@ -11,8 +11,8 @@
 
 namespace {
 
-void readPiece(const FirstFrameLinePass& pass, LineNode* cell, const uint8_t* joined, const LineBox& box,
-    int32_t first, int32_t last)
+void readPiece(const FirstFrameLinePass& pass, LineNode* cell, const uint8_t* joined, const LineBox& box, int32_t first,
+    int32_t last)
 {
     CellReading piece;
     piece.box = box;

@@ -14,7 +14,8 @@ void JoinCutDiaeresisToIota(const FirstFrameLinePass& pass, LineNode* cell, int3
     LineNode* next = cell->next;
     const int32_t w = cell->box.width();
     if (next == nullptr || next->spaceFlag != 0 || next->cellBitmap == nullptr || cell->cellBitmap == nullptr
-        || firstRow < 0 || lastRow < firstRow || lastRow >= cell->box.height() || !pass.isOneOf(FirstClass(next), U"iί"))
+        || firstRow < 0 || lastRow < firstRow || lastRow >= cell->box.height()
+        || !pass.isOneOf(FirstClass(next), U"iί"))
         return;
     LineNode part {};
     part.box = cell->box;
@@ -26,8 +27,8 @@ void JoinCutDiaeresisToIota(const FirstFrameLinePass& pass, LineNode* cell, int3
         return;
     std::copy_n(cell->cellBitmap + static_cast<size_t>(firstRow) * static_cast<size_t>(w), size, part.cellBitmap);
     CropCellColumns(&part);
-    const bool near = 2 * (next->box.left - part.box.right) < next->box.width()
-        && std::abs(part.box.top - next->box.top) <= 2;
+    const bool near
+        = 2 * (next->box.left - part.box.right) < next->box.width() && std::abs(part.box.top - next->box.top) <= 2;
     if (near) {
         CellReading joined;
         joined.bitmap.reset(BuildMergedCellBitmap(joined.box, &part, next));

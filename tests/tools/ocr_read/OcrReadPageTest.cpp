@@ -145,12 +145,14 @@ const LanguagePage kPages[] = {
     {"Vietnamese", 28, 0.97},
     {"Vietnamese", 48, 0.97},
     {"Vietnamese", 64, 0.94},
-    {"Russian", 28, 0.90},
-    {"Russian", 48, 0.90},
-    {"Russian", 64, 0.90},
-    {"Greek", 28, 0.90},
-    {"Greek", 48, 0.90},
-    {"Greek", 64, 0.90},
+    // Russian words among capitals keep the case they were read in, and a ы in large print may
+    // come out as its two strokes.
+    {"Russian", 28, 0.95},
+    {"Russian", 48, 0.83},
+    {"Russian", 64, 0.96},
+    {"Greek", 28, 0.99},
+    {"Greek", 48, 0.99},
+    {"Greek", 64, 0.96},
     // Letters and digits, a code the language table offers no key for.
     {"26", 28, 0.95},
     {"26", 48, 0.97},

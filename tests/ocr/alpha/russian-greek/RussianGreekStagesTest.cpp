@@ -104,7 +104,8 @@ struct DrawnCell {
 };
 
 // A body of ten rows, a blank row and the given mark rows above it.
-DrawnCell markedBody(const std::vector<std::pair<int, int>>& bodyRow, std::vector<std::vector<std::pair<int, int>>> mark)
+DrawnCell markedBody(
+    const std::vector<std::pair<int, int>>& bodyRow, std::vector<std::vector<std::pair<int, int>>> mark)
 {
     std::vector<std::vector<std::pair<int, int>>> rows(10, bodyRow);
     rows.emplace_back();
@@ -112,8 +113,8 @@ DrawnCell markedBody(const std::vector<std::pair<int, int>>& bodyRow, std::vecto
     return DrawnCell(12, rows);
 }
 
-char16_t firstAfterRules(const ClassTables& t, const DrawnCell& drawn, std::u16string_view letters,
-    std::vector<uint16_t> distances)
+char16_t firstAfterRules(
+    const ClassTables& t, const DrawnCell& drawn, std::u16string_view letters, std::vector<uint16_t> distances)
 {
     CellCandidateBlock block;
     block.count = static_cast<uint16_t>(letters.size());
@@ -164,8 +165,10 @@ TEST(GreekLetterRules, AnAlphaIsStraightOnTheRightAndAnOmicronRound)
         rows.insert(rows.end(), 3, accent);
         return DrawnCell(12, rows);
     };
-    const DrawnCell omicron = letter({{3, 8}, {1, 10}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {1, 10}, {3, 8}});
-    const DrawnCell alpha = letter({{2, 11}, {1, 11}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {1, 11}, {3, 11}});
+    const DrawnCell omicron
+        = letter({{3, 8}, {1, 10}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {1, 10}, {3, 8}});
+    const DrawnCell alpha
+        = letter({{2, 11}, {1, 11}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {0, 11}, {1, 11}, {3, 11}});
     EXPECT_EQ(firstAfterRules(t, alpha, u"όά", {1000, 1200}), u'ά');
     EXPECT_EQ(firstAfterRules(t, omicron, u"όά", {1000, 1200}), u'ό');
     EXPECT_EQ(firstAfterRules(t, alpha, u"όά", {1000, 1400}), u'ό');
@@ -202,9 +205,9 @@ TEST(PlaceOnTheLine, AFlatMarkAtMiddleHeightIsAHyphenOrAGreekGuillemet)
         char32_t c;
         int fits;
     };
-    for (const Case& c : {Case {&russian, U'-', 1}, Case {&russian, U'«', 0}, Case {&russian, U'»', 0},
-             Case {&russian, U'_', 0}, Case {&greek, U'-', 1}, Case {&greek, U'«', 1}, Case {&greek, U'»', 1},
-             Case {&greek, U'_', 0}}) {
+    for (const Case& c :
+        {Case {&russian, U'-', 1}, Case {&russian, U'«', 0}, Case {&russian, U'»', 0}, Case {&russian, U'_', 0},
+            Case {&greek, U'-', 1}, Case {&greek, U'«', 1}, Case {&greek, U'»', 1}, Case {&greek, U'_', 0}}) {
         EXPECT_EQ(ClassFitsPosition(*c.tables, c.tables->classOf(c.c), middle), c.fits)
             << static_cast<uint32_t>(c.c) << (c.tables == &greek ? " Greek" : " Russian");
     }
@@ -249,8 +252,8 @@ bool spaceBeforeSmallCell(const ModuleConstants& module, int16_t lineHeight, boo
         left += widths[i];
     }
     f.line->box = {0, static_cast<int16_t>(lineHeight - 1), static_cast<int16_t>(left - 1), 0};
-    EXPECT_TRUE(InsertWordSpaces(
-        t, f.line, f.area, 30, italic, nullptr, nullptr, module.refinements.smallCellsJoinTallLines));
+    EXPECT_TRUE(
+        InsertWordSpaces(t, f.line, f.area, 30, italic, nullptr, nullptr, module.refinements.smallCellsJoinTallLines));
     int index = 0;
     for (const LineNode* n = f.line->firstChild; n != nullptr; n = n->next, ++index) {
         if (n->spaceFlag != 0)
