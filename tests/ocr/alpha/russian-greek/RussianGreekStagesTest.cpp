@@ -582,4 +582,18 @@ TEST(GreekDoubleU, IsReadAgainAsTwoGreekLetters)
         EXPECT_EQ(kGreekModule.classCharacter(n->result.candidates[0]), u'ν') << n->box.left;
 }
 
+// A cell the work area hands out counts as examined by the context pass in Russian and Greek
+// lines, so the splits ask more of it; a Turkish one does not.
+TEST(FreshCells, CountAsExaminedInRussianAndGreekLines)
+{
+    for (const ModuleConstants* constants : {&kRussianModule, &kGreekModule, &kTurkishModule}) {
+        ModuleLine m(*constants, 10, 20);
+        LineNode* fresh = m.f.addCell(m.cls(U'a'), 0, 9, 20);
+        FirstFrameLinePass pass {*constants, m.module.tables(), m.state, m.f.area, m.noImage, m.masks, 7, 2, m.words};
+        EXPECT_EQ(pass.examinedByContext(fresh), constants != &kTurkishModule) << constants->name;
+        fresh->contextMark = kContextSmallLetter;
+        EXPECT_FALSE(pass.examinedByContext(fresh)) << constants->name;
+    }
+}
+
 } // namespace
