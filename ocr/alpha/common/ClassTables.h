@@ -102,6 +102,9 @@ struct ClassTables {
     std::vector<uint8_t> fallbackReference;
     std::vector<uint8_t> shapeAmbiguous;
     std::vector<uint8_t> detachedMark; // letters whose mark stands apart from them
+    // How the first frame's word spaces count a class: 2 a stroke (l I 1 |), 1 a round letter, a
+    // digit or a sign, 0 any other letter.
+    std::vector<uint8_t> spaceKinds;
     std::vector<uint8_t> partnerCounts; // LookAlikeGroups
     std::vector<std::array<uint16_t, kMaxLookAlikePartners>> partners;
     // The units of each class that stands for several, by class; empty for the others.

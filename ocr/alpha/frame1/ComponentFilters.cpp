@@ -231,17 +231,11 @@ bool detachTouchingAccent(
     return true;
 }
 
-// The narrow-glyph kind of a class: 2 for the strokes l I 1 |, 1 for o O 0 2-9 and the symbols.
+// The narrow-glyph kind of a class: 2 for the strokes (l I 1 |), 1 for the round letters, the other
+// digits and the symbols, as the module's tables count them.
 int narrowKind(const ClassTables& tables, uint16_t cls)
 {
-    if (cls >= tables.classCodes.size())
-        return 0;
-    const uint16_t code = tables.classCodes[cls];
-    if (code == 'l' || code == 'I' || code == '1' || code == '|')
-        return 2;
-    if (code == 'o' || code == 'O' || (code >= '0' && code <= '9') || tables.kinds[cls] == kKindSymbol)
-        return 1;
-    return 0;
+    return cls < tables.spaceKinds.size() ? tables.spaceKinds[cls] : 0;
 }
 
 uint16_t firstClass(const LineNode* n)

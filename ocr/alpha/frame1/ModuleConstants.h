@@ -227,6 +227,9 @@ struct ModuleConstants {
     std::u16string_view nationalDetachedMarks;
     // National letters drawn with straight strokes, added to the shared slant reference classes.
     std::u16string_view nationalSlantReferences;
+    // National letters the word spaces count as strokes (as l I 1 |) and as round letters (as o O).
+    std::u16string_view spaceStrokeLetters = u"";
+    std::u16string_view spaceRoundLetters = u"";
     // The letters the italic test reads, in place of the shared and national ones (empty: those),
     // and the furthest first distance of a cell it reads.
     std::u16string_view slantReferencesInPlace = u"";
@@ -350,6 +353,7 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.nationalCapHeight) && allClasses(module.nationalDescending)
         && allClasses(module.nationalNarrow) && allClasses(module.nationalSlantReferences)
         && allClasses(module.nationalDetachedMarks) && allClasses(module.refinements.recheckSparesNarrowLetters)
+        && allClasses(module.spaceStrokeLetters) && allClasses(module.spaceRoundLetters)
         && allClasses(module.geometryLetters.levelReferences) && allClasses(module.geometryLetters.fallbackReferences)
         && allClasses(module.geometryLetters.tolerant)
         && (module.geometryLetters.narrowAccentedCapital == 0

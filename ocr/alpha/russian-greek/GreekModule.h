@@ -64,6 +64,8 @@ inline constexpr ModuleConstants kGreekModule {
     .lookAlikeGroups = greek::kLookAlikeGroups,
     .nationalDetachedMarks = u"ΆΈΉΊΌΎΏΐΪΫάέήίΰϊϋόύώ",
     .nationalSlantReferences = u"ΈΉΊΒΓΕΗΙΠΡΤΦΨιπρτφψ",
+    .spaceStrokeLetters = u"Ιι",
+    .spaceRoundLetters = u"Οο",
     .otherDictionary = "dict_gr.dat",
     .mappingName = "DGR2",
     // The repair of a fragmented line rewrites the picture it reads, which the caller may read again.

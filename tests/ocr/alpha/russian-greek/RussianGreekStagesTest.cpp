@@ -596,4 +596,21 @@ TEST(FreshCells, CountAsExaminedInRussianAndGreekLines)
     }
 }
 
+// The word spaces count the Greek Ι ι as strokes and Ο ο as round letters, as they do l and o.
+TEST(WordGaps, GreekStrokesAndRoundLettersCountAsTheirLatinTwins)
+{
+    const ClassTables greek = BuildClassTables(kGreekModule);
+    const ClassTables russian = BuildClassTables(kRussianModule);
+    struct Case {
+        const ClassTables* tables;
+        char32_t c;
+        uint8_t kind;
+    };
+    for (const Case& c : {Case {&greek, U'ι', 2}, Case {&greek, U'Ι', 2}, Case {&greek, U'l', 2},
+             Case {&greek, U'ο', 1}, Case {&greek, U'Ο', 1}, Case {&greek, U'«', 1}, Case {&greek, U'α', 0},
+             Case {&russian, U'|', 2}, Case {&russian, U'7', 1}, Case {&russian, U'№', 1}, Case {&russian, U'о', 0}}) {
+        EXPECT_EQ(c.tables->spaceKinds[c.tables->classOf(c.c)], c.kind) << static_cast<uint32_t>(c.c);
+    }
+}
+
 } // namespace
