@@ -2,9 +2,9 @@
 // letters of one script only, the e-mail address around a word and the Greek line's vote decide
 // which of a word's look-alike letters its cells end with.
 
+#include "ocr/alpha/russian-greek/ScriptChoice.h"
 #include "ocr/alpha/russian-greek/GreekModule.h"
 #include "ocr/alpha/russian-greek/RussianModule.h"
-#include "ocr/alpha/russian-greek/ScriptChoice.h"
 #include "tests/ocr/alpha/common/ContextLineFixture.h"
 
 #include <gtest/gtest.h>
