@@ -285,8 +285,9 @@ int ClassFitsPosition(const ClassTables& tables, uint16_t cls, int16_t positionF
             return (p & 0x80) != 0 ? 1 : 0;
         if ((f & 0x100) != 0)
             return (p & 0x100) != 0 ? 1 : 0;
+        // Beside the hyphen, a module may give other flat marks the middle place (« »).
         if ((f & 0x200) != 0)
-            return NamedClasses::is(cls, tables.named.hyphen) ? 1 : 0;
+            return NamedClasses::is(cls, tables.named.hyphen) || (p & 0x200) != 0 ? 1 : 0;
         return 1;
     }
     for (uint16_t bit : {uint16_t {0x4}, uint16_t {0x8}, uint16_t {0x2}}) {

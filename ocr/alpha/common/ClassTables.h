@@ -64,6 +64,9 @@ struct NamedClasses {
     uint16_t hyphen = kNoClass;
     uint16_t comma = kNoClass;
     uint16_t fullStop = kNoClass;
+    // A capital whose accent stands apart from its stem (the Greek Ί): a narrow x-height cell read as
+    // it gives a fitting reading a wider margin, since the stem alone is its small letter.
+    uint16_t narrowAccentedCapital = kNoClass;
     std::vector<uint16_t> smallMarks; // what a small mark may be read as, in the classifier's order
     std::vector<uint16_t> flatMarks; // likewise a flat mark
     // Letters a small or upright flat mark may also be, in the lines whose selector has the bit
@@ -99,6 +102,9 @@ struct ClassTables {
     std::vector<uint8_t> fallbackReference;
     std::vector<uint8_t> shapeAmbiguous;
     std::vector<uint8_t> detachedMark; // letters whose mark stands apart from them
+    // How the first frame's word spaces count a class: 2 a stroke (l I 1 |), 1 a round letter, a
+    // digit or a sign, 0 any other letter.
+    std::vector<uint8_t> spaceKinds;
     std::vector<uint8_t> partnerCounts; // LookAlikeGroups
     std::vector<std::array<uint16_t, kMaxLookAlikePartners>> partners;
     // The units of each class that stands for several, by class; empty for the others.

@@ -441,7 +441,10 @@ void CheckCandidatesAgainstPosition(const ClassTables& tables, LineNode* node, C
         if ((f & (kPlaceSmallMark | kPlaceFlatMark)) == 0
             || ((f & kPlaceSmallMark) == 0 && (c0 == tilde || c0 == quote))) {
             r = (d0 < 1000 ? 15 : 11) + (d0 < 1400 ? 1 : 0) + (member(tables.shapeAmbiguous, c0) ? 2 : 0);
-            if ((f & kPlaceBody) != 0 && (shapeOf(tables, c0) & kShapeDescending) != 0)
+            if ((f & (kPlaceBody | kPlaceNarrow)) == (kPlaceBody | kPlaceNarrow)
+                && NamedClasses::is(c0, tables.named.narrowAccentedCapital))
+                r = 16;
+            else if ((f & kPlaceBody) != 0 && (shapeOf(tables, c0) & kShapeDescending) != 0)
                 r = 11;
             else if (quoteRule && (f & kPlaceHigh) != 0 && c0 == quote && ck == tilde)
                 r = 10;

@@ -231,17 +231,11 @@ bool detachTouchingAccent(
     return true;
 }
 
-// The narrow-glyph kind of a class: 2 for the strokes l I 1 |, 1 for o O 0 2-9 and the symbols.
+// The narrow-glyph kind of a class: 2 for the strokes (l I 1 |), 1 for the round letters, the other
+// digits and the symbols, as the module's tables count them.
 int narrowKind(const ClassTables& tables, uint16_t cls)
 {
-    if (cls >= tables.classCodes.size())
-        return 0;
-    const uint16_t code = tables.classCodes[cls];
-    if (code == 'l' || code == 'I' || code == '1' || code == '|')
-        return 2;
-    if (code == 'o' || code == 'O' || (code >= '0' && code <= '9') || tables.kinds[cls] == kKindSymbol)
-        return 1;
-    return 0;
+    return cls < tables.spaceKinds.size() ? tables.spaceKinds[cls] : 0;
 }
 
 uint16_t firstClass(const LineNode* n)
@@ -515,11 +509,11 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
     }
 }
 
-bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic,
-    int32_t* spaceGap, int32_t* letterGap)
+namespace {
+
+// The letter and word gaps of the line, from the runs of columns no cell covers.
+SpaceGaps lineSpaceGaps(const LineNode* textLine, int32_t w, bool italic)
 {
-    if (textLine->firstChild == nullptr)
-        return true;
     const int32_t left = textLine->box.left;
     const int32_t width = textLine->box.width();
     std::vector<int32_t> cover(static_cast<size_t>(width) + 1, 0);
@@ -545,7 +539,17 @@ bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkAre
             ++run;
         }
     }
-    const SpaceGaps g = measureSpaceGaps(gaps, total, k, width / std::max(1, textLine->box.height()), w, italic);
+    return measureSpaceGaps(gaps, total, k, width / std::max(1, textLine->box.height()), w, italic);
+}
+
+} // namespace
+
+bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic,
+    int32_t* spaceGap, int32_t* letterGap, bool smallCellsJoinTallLines)
+{
+    if (textLine->firstChild == nullptr)
+        return true;
+    const SpaceGaps g = lineSpaceGaps(textLine, w, italic);
     const int32_t a = g.letter;
     const int32_t b = g.word;
     if (spaceGap != nullptr)
@@ -582,6 +586,10 @@ bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkAre
         const int32_t v = std::max(0, q->box.left - u);
         u = std::max<int32_t>(u, q->box.right);
         if (v <= a)
+            continue;
+        // A small cell close after a wide one in a large upright line is a part of its word.
+        if (smallCellsJoinTallLines && !italic && textLine->box.height() >= 50 && q->box.width() <= 14
+            && 3 * q->box.width() < r->box.width() && v < b)
             continue;
         auto blocks = [&](const LineNode* stroke, const LineNode* other, uint32_t bound) {
             if (!thinStroke(stroke))
@@ -654,7 +662,10 @@ void RecheckMergedCells(const FirstFrameLinePass& r, LineNode* textLine, int32_t
             continue;
         const uint16_t cls = firstClass(cell);
         if (3 * cell->box.width() <= 2 * w
-            && std::find(std::begin(narrowMarks), std::end(narrowMarks), cls) != std::end(narrowMarks))
+            && (std::find(std::begin(narrowMarks), std::end(narrowMarks), cls) != std::end(narrowMarks)
+                || (cls < tables.classCount
+                    && r.module.refinements.recheckSparesNarrowLetters.find(r.module.classCharacter(cls))
+                        != std::u16string_view::npos)))
             continue;
         const bool endsAtDoubt = r.module.refinements.recheckEndsAtDoubt;
         if (endsAtDoubt && r.italic && r.isOneOf(cls, U"ij") && cell->result.distances[0] < 2100)
@@ -691,8 +702,15 @@ void RecheckMergedCells(const FirstFrameLinePass& r, LineNode* textLine, int32_t
         };
         const int32_t j = blackIn(keptFrom, keptTo);
         const int32_t dropped = keepLower ? blackIn(upperStart, ch) : blackIn(0, gapRow);
-        if (cls < tables.detachedMark.size() && tables.detachedMark[cls] != 0 && 12 * dropped >= j)
+        const bool markedLetter = cls < tables.detachedMark.size() && tables.detachedMark[cls] != 0;
+        if (markedLetter && (12 * dropped >= j || r.module.refinements.recheckKeepsMarkedLettersWhole))
             continue;
+        if (!markedLetter && r.module.hooks.offerCutPart != nullptr) {
+            if (keepLower)
+                r.module.hooks.offerCutPart(r, cell, upperStart, ch - 1);
+            else
+                r.module.hooks.offerCutPart(r, cell, 0, gapRow - 1);
+        }
         if (5 * j < 4 * cell->pixelCount) {
             if (endsAtDoubt)
                 return;

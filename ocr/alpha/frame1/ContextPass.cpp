@@ -128,7 +128,11 @@ private:
         CellCandidateBlock& block = r->result;
         const int32_t w = r->box.width();
         const int32_t h = r->box.height();
+        const ContextRules& rules = p.module.context;
         if (p.is(o, U'.')) {
+            if (rules.tallDotLetter != 0 && 10 * h > 8 * m_H && h >= 2 * w
+                && PromoteIfPresent(block, p.tables.classOf(rules.tallDotLetter)) != 0)
+                return false;
             // A tall dot is a comma.
             if (2 * h >= 5 * w)
                 PromoteIfPresent(block, p.tables.classOf(U','));
@@ -140,6 +144,9 @@ private:
                 PromoteIfClose(block, p.tables.classOf(U'.'), 15);
             else if ((r->positionFlags & 0x80) != 0)
                 ReplaceLastCandidate(block, p.tables.classOf(U'\''));
+        } else if (p.is(o, U'\'')) {
+            if (rules.shortApostropheIsComma && (r->positionFlags & kPlaceShort) != 0)
+                PromoteIfPresent(block, p.tables.classOf(U','));
         } else if (p.is(o, U'-')) {
             squareDash(r, w, h);
         } else if (p.is(o, U'/')) {

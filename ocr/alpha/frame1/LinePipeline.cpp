@@ -75,7 +75,8 @@ bool insertSpaces(FirstFrameLinePass& pass, LineNode* textLine, int32_t w)
 {
     if (pass.module.hooks.insertWordSpaces != nullptr)
         return pass.module.hooks.insertWordSpaces(pass, w);
-    return InsertWordSpaces(pass.tables, textLine, pass.area, w, pass.italic, &pass.spaceThreshold, &pass.letterGap);
+    return InsertWordSpaces(pass.tables, textLine, pass.area, w, pass.italic, &pass.spaceThreshold, &pass.letterGap,
+        pass.module.refinements.smallCellsJoinTallLines);
 }
 
 // The module's fix of web addresses, or the frame's address-line fix.

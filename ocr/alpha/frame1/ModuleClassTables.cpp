@@ -32,6 +32,11 @@ constexpr std::u16string_view kShapeAmbiguous = u"cgoprsuvwxzCGOPSUVWXZ09-_',.";
 constexpr std::u16string_view kSmallMarks = u"`^*-'\",.";
 constexpr std::u16string_view kFlatMarks = u"`^*-'\",_=~";
 
+// The classes the word spaces count as strokes and as round letters or digits (every sign counts
+// with the round ones).
+constexpr std::u16string_view kSpaceStrokes = u"lI1|";
+constexpr std::u16string_view kSpaceRounds = u"oO0123456789";
+
 constexpr std::u16string_view kSharedSlantReferences = u"bdfhijmnopqrtuBDEFHIJLOPTU018!()-_=+[]:|";
 
 // The look-alike groups of the shared classes, which every module's own groups follow ("-_" names
@@ -98,6 +103,16 @@ ClassTables BuildClassTables(const ModuleConstants& module)
     markClasses(tables, tables.shapeAmbiguous,
         geometry.tolerant.empty() ? module.nationalSameInBothCases : geometry.tolerant, uint8_t {1});
     markClasses(tables, tables.detachedMark, module.nationalDetachedMarks, uint8_t {1});
+    tables.spaceKinds.assign(count, 0);
+    for (size_t cls = 0; cls < count; ++cls) {
+        const char16_t c = module.classCharacter(cls);
+        if (kSpaceStrokes.find(c) != std::u16string_view::npos
+            || module.spaceStrokeLetters.find(c) != std::u16string_view::npos)
+            tables.spaceKinds[cls] = 2;
+        else if (kSpaceRounds.find(c) != std::u16string_view::npos || tables.kinds[cls] == kKindSymbol
+            || module.spaceRoundLetters.find(c) != std::u16string_view::npos)
+            tables.spaceKinds[cls] = 1;
+    }
 
     NamedClasses& named = tables.named;
     named.capitalJ = tables.classOf(U'J');
@@ -107,6 +122,8 @@ ClassTables BuildClassTables(const ModuleConstants& module)
     named.hyphen = tables.classOf(U'-');
     named.comma = tables.classOf(U',');
     named.fullStop = tables.classOf(U'.');
+    if (geometry.narrowAccentedCapital != 0)
+        named.narrowAccentedCapital = tables.classOf(geometry.narrowAccentedCapital);
     named.smallMarks = ClassesOf(tables, kSmallMarks);
     named.flatMarks = ClassesOf(tables, kFlatMarks);
     if (!module.raisedLetters.empty()) {

@@ -53,6 +53,9 @@ struct GeometryLetters {
     std::u16string_view levelReferences = u"";
     std::u16string_view fallbackReferences = u"";
     std::u16string_view tolerant = u"";
+    // A capital whose accent stands apart from its stem (the Greek Ί), doubted more in a narrow
+    // x-height cell (none: 0).
+    char16_t narrowAccentedCapital = 0;
 };
 
 // What the context, letter-shape and dictionary-correction passes read of a module beyond the shared
@@ -89,6 +92,11 @@ struct ContextRules {
     // neighbours' kind, named in place of the shared ones (empty: the shared ones).
     std::u16string_view letterDigitLookAlikesInPlace = u"";
     std::u16string_view uncertainKindsInPlace = u"";
+    // A "." at least twice as high as wide and above 0.8 of the line's height is this letter when
+    // the classifier offered it (the Greek iota); none: the "." rule alone.
+    char16_t tallDotLetter = 0;
+    // An apostrophe too short for its line (position flag 0x800) is a comma when one was offered.
+    bool shortApostropheIsComma = false;
 };
 
 // Refinements of the frame's shared stages that a module switches on.
@@ -99,8 +107,16 @@ struct StageRefinements {
     bool joinsStackedFlatTriples = false;
     // A narrow cell high in a line with ascenders counts as a high mark.
     bool narrowHighCellsAreMarks = false;
+    // The word spaces of an upright line 50 rows high or more pass over the gap before a cell at
+    // most 14 columns wide and under a third of the cell before it, unless it is a certain space.
+    bool smallCellsJoinTallLines = false;
     // The recheck of joined cells passes over narrow "?" and "!" as over "i" and "j".
     bool recheckSparesNarrowSigns = false;
+    // National letters the recheck passes over when narrow, as it does "i" and "j".
+    std::u16string_view recheckSparesNarrowLetters = u"";
+    // The recheck keeps a cell read as a letter whose mark stands apart whole, whatever its mark
+    // weighs.
+    bool recheckKeepsMarkedLettersWhole = false;
     // A cell counts as examined by the context pass until the pass finds it a small letter, and so
     // is split only below the higher distance bound.
     bool cellsStartExamined = false;
@@ -158,6 +174,9 @@ struct ModuleHooks {
     bool (*insertWordSpaces)(FirstFrameLinePass& pass, int32_t W) = nullptr;
     // The module's fix of web addresses, in place of the frame's address-line fix.
     void (*fixAddressLine)(FirstFrameLinePass& pass) = nullptr;
+    // Offered the part the recheck of joined cells would cut off a cell (its rows first..last of the
+    // cell's bitmap), before the recheck decides; it may give the part to a neighbour.
+    void (*offerCutPart)(const FirstFrameLinePass& pass, LineNode* cell, int32_t firstRow, int32_t lastRow) = nullptr;
 };
 
 // A second trained set over some of the module's classes (listed in the order of its file), read in
@@ -208,6 +227,9 @@ struct ModuleConstants {
     std::u16string_view nationalDetachedMarks;
     // National letters drawn with straight strokes, added to the shared slant reference classes.
     std::u16string_view nationalSlantReferences;
+    // National letters the word spaces count as strokes (as l I 1 |) and as round letters (as o O).
+    std::u16string_view spaceStrokeLetters = u"";
+    std::u16string_view spaceRoundLetters = u"";
     // The letters the italic test reads, in place of the shared and national ones (empty: those),
     // and the furthest first distance of a cell it reads.
     std::u16string_view slantReferencesInPlace = u"";
@@ -330,8 +352,12 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.nationalSameInBothCases) && allClasses(module.nationalBodyOnly)
         && allClasses(module.nationalCapHeight) && allClasses(module.nationalDescending)
         && allClasses(module.nationalNarrow) && allClasses(module.nationalSlantReferences)
-        && allClasses(module.nationalDetachedMarks) && allClasses(module.geometryLetters.levelReferences)
-        && allClasses(module.geometryLetters.fallbackReferences) && allClasses(module.geometryLetters.tolerant)
+        && allClasses(module.nationalDetachedMarks) && allClasses(module.refinements.recheckSparesNarrowLetters)
+        && allClasses(module.spaceStrokeLetters) && allClasses(module.spaceRoundLetters)
+        && allClasses(module.geometryLetters.levelReferences) && allClasses(module.geometryLetters.fallbackReferences)
+        && allClasses(module.geometryLetters.tolerant)
+        && (module.geometryLetters.narrowAccentedCapital == 0
+            || allClasses(std::u16string_view(&module.geometryLetters.narrowAccentedCapital, 1)))
         && allClasses(module.context.morePunctuationRules) && allClasses(module.context.moreLetterDigitLookAlikes)
         && allClasses(module.context.moreUncertainKinds) && allClasses(module.context.moreConsonantsOrCapitals)
         && allClasses(module.context.sixLookAlikes) && allClasses(module.context.barsAndRings)
@@ -341,5 +367,6 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.context.settledCapitals) && allClasses(module.raisedLetters)
         && allClasses(module.secondSet.classes) && allClasses(module.context.letterDigitLookAlikesInPlace)
         && allClasses(module.context.uncertainKindsInPlace) && allClasses(module.slantReferencesInPlace)
+        && (module.context.tallDotLetter == 0 || allClasses(std::u16string_view(&module.context.tallDotLetter, 1)))
         && (module.secondSet.file == nullptr) == module.secondSet.classes.empty();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ocr/alpha/frame1/ModuleConstants.h"
+#include "ocr/alpha/russian-greek/GreekDiaeresisJoin.h"
+#include "ocr/alpha/russian-greek/GreekLetterConfusions.h"
 
 struct FirstFrameLinePass;
 // The hook of the module (RussianGreekStages.cpp): the word corrections and the script choice before
@@ -17,6 +19,9 @@ inline constexpr std::u16string_view kNationalClasses = u"ΆΈΉΊΌΎΏΐ"
                                                         u"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡ"
                                                         u"ΣΤΥΦΧΨΩΪΫάέήίΰαβγδεζηθικλμνξοπρςστυφχψωϊϋόύώ"
                                                         u"«»";
+
+// The small letters with a mark that stay whole, however narrow, when a joined cell is read again.
+inline constexpr std::u16string_view kAccentedSmall = u"ΐΪΫάέήίΰϊϋόύώ";
 
 // The Greek letters are read with the Latin ones, the guillemets with the symbols.
 inline constexpr NationalVariantRow kVariantRows[] = {{2, kLetters, kSelectLetters}, {2, u"«»", kSelectSymbols}};
@@ -52,22 +57,42 @@ inline constexpr ModuleConstants kGreekModule {
     .nationalShapes = greek::kShapes,
     .geometryLetters = {.levelReferences = u"ΆΈΉΊΌΎΏΐΑΒΔΕΗΜΝΞΣΩΫάέήίΰαβδεζηλμξςσϊϋόύώ",
         .fallbackReferences = greek::kLetters,
-        .tolerant = u"ΓΖΙΚΛΟΠΡΤΥΦΧΨγικμνοπρτυφχψ"},
+        .tolerant = u"ΓΖΙΚΛΟΠΡΤΥΦΧΨγικμνοπρτυφχψ",
+        .narrowAccentedCapital = u'Ί'},
     .lastSelectorVariant = 7,
     .variantRows = greek::kVariantRows,
     .lookAlikeGroups = greek::kLookAlikeGroups,
     .nationalDetachedMarks = u"ΆΈΉΊΌΎΏΐΪΫάέήίΰϊϋόύώ",
     .nationalSlantReferences = u"ΈΉΊΒΓΕΗΙΠΡΤΦΨιπρτφψ",
+    .spaceStrokeLetters = u"Ιι",
+    .spaceRoundLetters = u"Οο",
     .otherDictionary = "dict_gr.dat",
     .mappingName = "DGR2",
+    // The repair of a fragmented line rewrites the picture it reads, which the caller may read again.
+    .readsLineCopy = true,
     .words = {.longestWord = 30,
         .textLetters = 21,
         .longestMergedWord = 14,
         .suffixRules = {},
         .refusedSplits = greek::kRefusedSplits},
-    // A fresh cell counts as examined, as in Russian.
-    .refinements = {.joinsStackedFlatTriples = true, .cellsStartExamined = true},
-    .hooks = {.beforeWordCorrection = RunGreekWordPasses},
+    // The bars of a Ξ are one cell; a small cell close after a wide one in a large upright line
+    // stays in its word; the recheck of joined cells leaves the narrow accented letters and every
+    // letter whose accent stands apart whole; a fresh cell counts as examined, as in Russian.
+    .refinements = {.joinsStackedFlatTriples = true,
+        .smallCellsJoinTallLines = true,
+        .recheckSparesNarrowLetters = greek::kAccentedSmall,
+        .recheckKeepsMarkedLettersWhole = true,
+        .cellsStartExamined = true},
+    .hooks = {.beforeWordCorrection = RunGreekWordPasses,
+        .refineRanking = ResolveGreekLetterConfusions,
+        .offerCutPart = JoinCutDiaeresisToIota},
+    // A tall narrow "." is an iota, a short apostrophe a comma; the guillemets take no letter
+    // rules, and Β Ζ Ι Ο ι ο read like digits or strokes as their Latin twins do.
+    .context = {.morePunctuationRules = u"«»",
+        .moreLetterDigitLookAlikes = u"ΒΖΙΟιο",
+        .moreUncertainKinds = u"ΙΟιο",
+        .tallDotLetter = u'ι',
+        .shortApostropheIsComma = true},
 };
 
 static_assert(kGreekModule.classCount() == 165);

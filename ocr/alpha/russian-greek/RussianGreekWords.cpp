@@ -245,6 +245,39 @@ char16_t LatinLookAlikeOfGreek(char16_t c)
     return mapLetter(kToLatinFromGreek, c);
 }
 
+namespace {
+
+uint16_t lookAlikeClass(const ClassTables& tables, uint16_t cls, char16_t (*lookAlike)(char16_t))
+{
+    if (cls >= tables.classCodes.size() || tables.classCodes[cls] > 0xFF)
+        return cls;
+    const char16_t letter = CodePageUnit(static_cast<uint8_t>(tables.classCodes[cls]), tables.languageCode);
+    const uint16_t twin = tables.classOf(lookAlike(letter));
+    return twin == kNoClass ? cls : twin;
+}
+
+} // namespace
+
+uint16_t CyrillicLookAlikeClass(const ClassTables& tables, uint16_t cls)
+{
+    return lookAlikeClass(tables, cls, CyrillicLookAlike);
+}
+
+uint16_t LatinLookAlikeClassOfCyrillic(const ClassTables& tables, uint16_t cls)
+{
+    return lookAlikeClass(tables, cls, LatinLookAlikeOfCyrillic);
+}
+
+uint16_t GreekLookAlikeClass(const ClassTables& tables, uint16_t cls)
+{
+    return lookAlikeClass(tables, cls, GreekLookAlike);
+}
+
+uint16_t LatinLookAlikeClassOfGreek(const ClassTables& tables, uint16_t cls)
+{
+    return lookAlikeClass(tables, cls, LatinLookAlikeOfGreek);
+}
+
 bool HasRussianScriptTwin(char16_t c)
 {
     return inMap(kToCyrillic, c) || inMap(kToLatinFromCyrillic, c);

@@ -61,3 +61,9 @@ char16_t GreekLookAlike(char16_t c);
 char16_t LatinLookAlikeOfGreek(char16_t c);
 bool HasRussianScriptTwin(char16_t c);
 bool HasGreekScriptTwin(char16_t c);
+// The same maps over the module's classes: the class of the class's look-alike, or the class
+// itself when it has none (or its look-alike is no class of the module).
+uint16_t CyrillicLookAlikeClass(const ClassTables& tables, uint16_t cls);
+uint16_t LatinLookAlikeClassOfCyrillic(const ClassTables& tables, uint16_t cls);
+uint16_t GreekLookAlikeClass(const ClassTables& tables, uint16_t cls);
+uint16_t LatinLookAlikeClassOfGreek(const ClassTables& tables, uint16_t cls);

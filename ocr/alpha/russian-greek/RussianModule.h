@@ -53,13 +53,16 @@ inline constexpr ModuleConstants kRussianModule {
     .nationalSlantReferences = u"",
     .otherDictionary = "dict_ru.dat",
     .mappingName = "DRU2",
+    // The repair of a fragmented line rewrites the picture it reads, which the caller may read again.
+    .readsLineCopy = true,
     .words = {.longestWord = 25,
         .textLetters = 22,
         .longestMergedWord = 14,
         .suffixRules = {},
         .refusedSplits = russian::kRefusedSplits},
-    // A fresh cell counts as examined; the recheck of joined cells passes over "?" and "!".
-    .refinements = {.recheckSparesNarrowSigns = true, .cellsStartExamined = true},
+    // A small cell close after a wide one in a large upright line stays in its word; a fresh cell
+    // counts as examined; the recheck of joined cells passes over "?" and "!".
+    .refinements = {.smallCellsJoinTallLines = true, .recheckSparesNarrowSigns = true, .cellsStartExamined = true},
     .hooks = {.beforeWordCorrection = RunRussianWordPasses, .afterConversion = SplitRussianWords},
 };
 

@@ -4,6 +4,7 @@
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/WordRepairEdits.h"
+#include "ocr/alpha/russian-greek/GreekCellResplit.h"
 #include "ocr/alpha/russian-greek/GreekModule.h"
 #include "ocr/alpha/russian-greek/RussianGreekWords.h"
 #include "ocr/alpha/russian-greek/RussianModule.h"
@@ -259,6 +260,8 @@ void writeBack(
         }
         if (russian)
             takeLetter(pass, cell, chosen[i]);
+        else if (old == u'w' || old == u'W')
+            SplitLatinDoubleU(pass, cell);
         else
             PromoteOrInsertCandidate(r, pass.tables.classOf(chosen[i]));
     }

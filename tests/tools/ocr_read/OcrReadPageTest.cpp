@@ -1,5 +1,5 @@
 // Whole pages through the engine's page entry point and the real line finder: a Turkish, a Polish,
-// a Vietnamese and a letters-and-digits (code 26) page drawn at test time in the held-out font (a
+// a Russian, a Greek, a Vietnamese and a letters-and-digits (code 26) page drawn at test time in the held-out font (a
 // heading, then two columns) at three text sizes (letters and digits at two) come out of ocr_read in
 // reading order, read strictly (a look-alike, a missing or an extra character, or a line read where
 // none was drawn is an error) at least as well as the language's floor at that size, and the facade
@@ -65,6 +65,16 @@ PageText textOf(const char* language)
             {QStringLiteral("Kami akan pergi ke pasar"), QStringLiteral("malam bersama keluarga"),
                 QStringLiteral("pada hari Sabtu depan"), QStringLiteral("Adik suka makan buah"),
                 QStringLiteral("Rumah itu dekat sungai"), QStringLiteral("Mereka bermain di taman")}};
+    if (QByteArray(language) == "Russian")
+        return {QStringLiteral("Страница Пера"),
+            {QStringLiteral("Съешь же ещё этих мягких"), QStringLiteral("французских булок и выпей чаю"),
+                QStringLiteral("Утром мы читали книги"), QStringLiteral("Река течёт мимо старой мельницы"),
+                QStringLiteral("Дети играли в саду"), QStringLiteral("Ёлка стоит у окна")}};
+    if (QByteArray(language) == "Greek")
+        return {QStringLiteral("Η Σελίδα της Πένας"),
+            {QStringLiteral("Ξεσκεπάζω την ψυχοφθόρα"), QStringLiteral("βδελυγμία κάθε πρωί"),
+                QStringLiteral("Τα παιδιά διάβασαν βιβλία"), QStringLiteral("Ο ποταμός περνά από τον μύλο"),
+                QStringLiteral("Η θάλασσα είναι ήρεμη"), QStringLiteral("Ώρα για καφέ στην αυλή")}};
     if (QByteArray(language) == "26")
         return {QStringLiteral("Order Form 2026"),
             {QStringLiteral("Ship part AB 1042 to Boston"), QStringLiteral("Running makes seven rivers cold"),
@@ -135,6 +145,14 @@ const LanguagePage kPages[] = {
     {"Vietnamese", 28, 0.97},
     {"Vietnamese", 48, 0.97},
     {"Vietnamese", 64, 0.94},
+    // Russian words among capitals keep the case they were read in, and a ы in large print may
+    // come out as its two strokes.
+    {"Russian", 28, 0.95},
+    {"Russian", 48, 0.83},
+    {"Russian", 64, 0.96},
+    {"Greek", 28, 0.99},
+    {"Greek", 48, 0.99},
+    {"Greek", 64, 0.96},
     // Letters and digits, a code the language table offers no key for.
     {"26", 28, 0.95},
     {"26", 48, 0.97},

@@ -4,6 +4,7 @@
 
 #include "ocr/alpha/russian-greek/RussianGreekWords.h"
 #include "ocr/alpha/frame1/FirstFrameModules.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/russian-greek/ScriptChoice.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
 
@@ -107,6 +108,34 @@ TEST(LookAlikeMaps, EachScriptAndBack)
     EXPECT_FALSE(HasRussianScriptTwin(u'ж'));
     EXPECT_TRUE(HasGreekScriptTwin(u'Ρ'));
     EXPECT_FALSE(HasGreekScriptTwin(u'ξ'));
+}
+
+TEST(LookAlikeMaps, OverTheModulesClasses)
+{
+    const ClassTables russian = BuildClassTables(kRussianModule);
+    const ClassTables greek = BuildClassTables(kGreekModule);
+    struct Case {
+        const ClassTables* tables;
+        uint16_t (*map)(const ClassTables&, uint16_t);
+        char32_t from;
+        char32_t to;
+    };
+    const Case cases[] = {
+        {&russian, CyrillicLookAlikeClass, U'P', U'Р'},
+        {&russian, CyrillicLookAlikeClass, U'3', U'З'},
+        {&russian, CyrillicLookAlikeClass, U'ж', U'ж'}, // no twin: the class itself
+        {&russian, LatinLookAlikeClassOfCyrillic, U'Н', U'H'},
+        {&russian, LatinLookAlikeClassOfCyrillic, U'q', U'q'},
+        {&greek, GreekLookAlikeClass, U'N', U'Ν'},
+        {&greek, GreekLookAlikeClass, U'w', U'ω'},
+        {&greek, LatinLookAlikeClassOfGreek, U'Π', U'n'},
+        {&greek, LatinLookAlikeClassOfGreek, U'ξ', U'ξ'},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.map(*c.tables, c.tables->classOf(c.from)), c.tables->classOf(c.to))
+            << static_cast<uint32_t>(c.from);
+    }
+    EXPECT_EQ(CyrillicLookAlikeClass(russian, kNoClass), kNoClass);
 }
 
 TEST(GreekLookAlikeShapes, ByLetterPositionDistanceAndHeight)
