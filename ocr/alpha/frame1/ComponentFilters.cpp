@@ -707,7 +707,8 @@ void RecheckMergedCells(const FirstFrameLinePass& r, LineNode* textLine, int32_t
         if (part.cellBitmap == nullptr)
             return;
         std::copy_n(cell->cellBitmap + keptFrom * cw, size, part.cellBitmap);
-        CropCellColumns(&part);
+        if (!r.module.refinements.recheckKeepsCellWidth)
+            CropCellColumns(&part);
         CellCandidateBlock block;
         if (!r.classify(part.cellBitmap, part.box, block)) {
             FreeCellBitmap(&part);
