@@ -72,8 +72,11 @@ inline constexpr ModuleConstants kEnglishAlnumModule {
         .refusedSplits = english_alnum::kRefusedSplits,
         .checkWord = CheckEnglishAlnumWord},
     // Stray dots of 2 x 2 pixels never reach the classifier; the stacked parts' recheck stops at its first
-    // doubt and keeps the cell's columns.
-    .refinements = {.tinyComponentSide = 2, .recheckEndsAtDoubt = true, .recheckKeepsCellWidth = true},
+    // doubt and keeps the cell's columns; cells are placed against the line's levels by the module's rules.
+    .refinements = {.tinyComponentSide = 2,
+        .recheckEndsAtDoubt = true,
+        .recheckKeepsCellWidth = true,
+        .lettersAndDigitsPlacement = true},
     .hooks = {.afterContextPass = TrimAlnumLine,
         .afterConversion = CorrectEnglishLineWords,
         .loadOwnFiles = LoadEnglishBaseDictionary,

@@ -724,7 +724,7 @@ void RecheckMergedCells(const FirstFrameLinePass& r, LineNode* textLine, int32_t
             cell->result = block;
             cell->pixelCount = j;
             cell->positionFlags = flags;
-            CheckCandidatesAgainstPosition(tables, cell);
+            CheckCandidatesAgainstPosition(tables, cell, r.geometry.orderRule);
         } else {
             FreeCellBitmap(&part);
         }

@@ -30,7 +30,10 @@ struct FirstFrameLinePass : LinePass {
     }
 
     const ModuleConstants& module;
-    GeometryContext geometry {tables, module.refinements.narrowHighCellsAreMarks};
+    GeometryContext geometry {tables, module.refinements.narrowHighCellsAreMarks,
+        module.refinements.lettersAndDigitsPlacement ? CandidateOrderRule::PlainFactors
+                                                     : CandidateOrderRule::CapitalCBeforeG,
+        module.refinements.lettersAndDigitsPlacement ? PlacementRule::LettersAndDigits : PlacementRule::Frame};
     ContextClasses context {tables, module};
 
     // True when the context pass counts the cell as examined; the splits then ask more of it.

@@ -117,6 +117,9 @@ struct StageRefinements {
     bool recheckEndsAtDoubt = false;
     // The part the recheck keeps keeps the columns of its cell, blank ones included.
     bool recheckKeepsCellWidth = false;
+    // The letters-and-digits placement of cells against the line's levels (PlacementRule, and the
+    // plain factors of the candidate check).
+    bool lettersAndDigitsPlacement = false;
 };
 
 struct ClassifierCellInput;
