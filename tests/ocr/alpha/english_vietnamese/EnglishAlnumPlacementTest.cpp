@@ -80,6 +80,44 @@ TEST(AlnumPlacement, TheCandidateCheckKeepsPlainFactorsAndNoCapitalCRule)
     }
 }
 
+// The module's classes fit a cell's place by its own letter sets: each class against each flag
+// that decides, written out from the sets rather than from the shape table.
+TEST(AlnumPlacement, ClassesFitThePlaceByTheModulesLetterSets)
+{
+    const std::u32string_view tall = U"bdfhijkltABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::u32string_view descending = U"fgjpqyJ";
+    const std::u32string_view body = U"acemnoprstuvwxz";
+    const std::u32string_view shortOnly = U"acemnorsuvwxz";
+    const std::u32string_view narrow = U"fijlrtI1";
+    auto in = [](std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; };
+    auto fits = [&](char32_t c, uint16_t f) {
+        if (f == 0)
+            return true;
+        if ((f & (kPlaceSmallMark | kPlaceFlatMark)) != 0)
+            return false;
+        if (((f & kPlaceTall) != 0 && !in(tall, c)) || ((f & kPlaceDescending) != 0 && !in(descending, c))
+            || ((f & kPlaceBody) != 0 && !in(body, c)))
+            return false;
+        if ((f & kPlaceNarrow) != 0)
+            return in(narrow, c);
+        if ((f & kPlaceTooTall) != 0)
+            return !in(shortOnly, c);
+        if ((f & kPlaceShort) != 0)
+            return in(body, c) || (!in(tall, c) && !in(descending, c));
+        return true;
+    };
+    const ClassTables tables = BuildClassTables(kEnglishAlnumModule);
+    const uint16_t flags[]
+        = {0, kPlaceBody, kPlaceTall, kPlaceDescending, kPlaceTall | kPlaceDescending, kPlaceSmallMark,
+            kPlaceFlatMark | kPlaceLow, kPlaceNarrow, kPlaceTall | kPlaceNarrow, kPlaceTooTall, kPlaceShort};
+    for (uint16_t cls = 0; cls < 62; ++cls) {
+        const char32_t c = kEnglishAlnumModule.classCharacter(cls);
+        for (const uint16_t f : flags)
+            EXPECT_EQ(ClassFitsPosition(tables, cls, static_cast<int16_t>(f)) != 0, fits(c, f))
+                << static_cast<char>(c) << " flags " << f;
+    }
+}
+
 // An "o" placed five rows above the line's levels, right before the box: the frame takes its levels
 // at once; the letters and digits only after a walk of four cells (three times the "o"'s step).
 TEST(AlnumPlacement, ANearUsableCellGuidesOnlyAfterALongWalk)
