@@ -325,7 +325,16 @@ int16_t ComputePositionFlags(const GeometryContext& g, const LineBox& box, const
             fallbackSteps = steps;
         }
     }
-    if (fallback != nullptr && (reference == nullptr || (referenceSteps > 3 && 3 * fallbackSteps <= referenceSteps))) {
+    const bool lettersAndDigits = g.placement == PlacementRule::LettersAndDigits;
+    if (lettersAndDigits) {
+        // The walk's length stands in for a reference that was not found.
+        const int32_t walked = reference != nullptr ? referenceSteps : steps;
+        if (walked >= 4 && walked >= 3 * fallbackSteps) {
+            reference = fallback;
+            referenceSteps = 3 * fallbackSteps;
+        }
+    } else if (fallback != nullptr
+        && (reference == nullptr || (referenceSteps > 3 && 3 * fallbackSteps <= referenceSteps))) {
         reference = fallback;
         referenceSteps = fallbackSteps;
     }
@@ -347,7 +356,8 @@ int16_t ComputePositionFlags(const GeometryContext& g, const LineBox& box, const
                 && (member(tables.levelReference, firstClass(n)) || n->positionWeight == kWeightFromClass))
                 after = n;
         }
-        if (after != nullptr && after->box.left < box.left + 10 * h)
+        const int32_t from = lettersAndDigits ? box.right : box.left;
+        if (after != nullptr && after->box.left < from + 10 * h)
             used = AdjustLevelsToReference(after, levels, h);
     } else {
         used = AdjustLevelsToReference(reference, levels, h);
@@ -361,18 +371,22 @@ void ComputeAllPositionFlags(
     const ClassTables& tables = g.tables;
     int32_t cells = 0;
     int32_t upper = 0;
+    int32_t spaces = 0;
     for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-        if (c->spaceFlag != 0)
+        if (c->spaceFlag != 0) {
+            ++spaces;
             continue;
+        }
         ++cells;
         const uint16_t cls = firstClass(c);
         upper += cls < tables.kinds.size() && tables.kinds[cls] == kKindUpper ? 1 : 0;
     }
+    const int32_t counted = g.placement == PlacementRule::LettersAndDigits ? cells + spaces : cells;
     const uint16_t n = tables.classOf(U'n');
     auto takeProfile = [&](LineNode* c, int32_t ratio, bool skipN) {
         const uint16_t cls = firstClass(c);
         if (!clearlyBest(c, ratio) || !member(tables.levelReference, cls) || c->box.height() <= h / 2
-            || (skipN && cls == n && 10 * upper > 8 * cells))
+            || (skipN && cls == n && 10 * upper > 8 * counted))
             return false;
         c->positionFlags = static_cast<int16_t>(shapeOf(tables, cls) & ~kShapeSameInBothCases);
         c->positionWeight = kWeightFromClass;
@@ -430,7 +444,8 @@ void CheckCandidatesAgainstPosition(const ClassTables& tables, LineNode* node, C
     const bool quoteRule = rule == CandidateOrderRule::QuoteAndTilde;
     const uint16_t tilde = tables.classOf(U'~');
     const uint16_t quote = quoteRule ? tables.classOf(U'"') : kNoClass;
-    if (!quoteRule && c0 == tables.classOf(U'c') && block.candidates[k] == tables.classOf(U'G') && k + 1 < block.count
+    if (rule == CandidateOrderRule::CapitalCBeforeG && c0 == tables.classOf(U'c')
+        && block.candidates[k] == tables.classOf(U'G') && k + 1 < block.count
         && block.candidates[k + 1] == tables.classOf(U'C') && 9 * block.distances[k + 1] < 10 * block.distances[k])
         ++k;
     const uint16_t ck = block.candidates[k];
@@ -441,6 +456,8 @@ void CheckCandidatesAgainstPosition(const ClassTables& tables, LineNode* node, C
         if ((f & (kPlaceSmallMark | kPlaceFlatMark)) == 0
             || ((f & kPlaceSmallMark) == 0 && (c0 == tilde || c0 == quote))) {
             r = (d0 < 1000 ? 15 : 11) + (d0 < 1400 ? 1 : 0) + (member(tables.shapeAmbiguous, c0) ? 2 : 0);
+            if (rule == CandidateOrderRule::PlainFactors && d0 < 1000)
+                r = 15;
             if ((f & (kPlaceBody | kPlaceNarrow)) == (kPlaceBody | kPlaceNarrow)
                 && NamedClasses::is(c0, tables.named.narrowAccentedCapital))
                 r = 16;

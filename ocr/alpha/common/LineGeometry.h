@@ -39,14 +39,23 @@ inline constexpr int16_t kNoLevel = 32767;
 
 // How a cell whose first candidate does not fit its place picks the one that does: the first
 // frame lets a "c" skip a "G" for a close "C"; the second lets a high double quote take a "~" more
-// readily and keeps a flat double quote to the base margin, as it does a flat "~".
-enum class CandidateOrderRule : uint8_t { CapitalCBeforeG, QuoteAndTilde };
+// readily and keeps a flat double quote to the base margin, as it does a flat "~"; the letters and
+// digits take a fitting candidate within 15 tenths below a first distance of 1000, whatever its class,
+// and no pair rule.
+enum class CandidateOrderRule : uint8_t { CapitalCBeforeG, QuoteAndTilde, PlainFactors };
+
+// Where a cell's levels come from. The letters and digits trust a nearer cell of a usable class
+// only after a walk of four cells and three times its distance, count that cell three times as far
+// against the next reference, reach the next reference from the box's right edge, and count the
+// spaces among the cells whose capitals keep an "n" from being trusted.
+enum class PlacementRule : uint8_t { Frame, LettersAndDigits };
 
 // What the geometry reads of the module.
 struct GeometryContext {
     const ClassTables& tables;
     bool narrowHighCellsAreMarks; // adds the high-mark rule for small marks
     CandidateOrderRule orderRule = CandidateOrderRule::CapitalCBeforeG;
+    PlacementRule placement = PlacementRule::Frame;
 };
 
 // False when memory is short.

@@ -72,8 +72,11 @@ inline constexpr ModuleConstants kEnglishAlnumModule {
         .refusedSplits = english_alnum::kRefusedSplits,
         .checkWord = CheckEnglishAlnumWord},
     // Stray dots of 2 x 2 pixels never reach the classifier; the stacked parts' recheck stops at its first
-    // doubt.
-    .refinements = {.tinyComponentSide = 2, .recheckEndsAtDoubt = true},
+    // doubt and keeps the cell's columns; cells are placed against the line's levels by the module's rules.
+    .refinements = {.tinyComponentSide = 2,
+        .recheckEndsAtDoubt = true,
+        .recheckKeepsCellWidth = true,
+        .lettersAndDigitsPlacement = true},
     .hooks = {.afterContextPass = TrimAlnumLine,
         .afterConversion = CorrectEnglishLineWords,
         .loadOwnFiles = LoadEnglishBaseDictionary,
@@ -85,8 +88,11 @@ inline constexpr ModuleConstants kEnglishAlnumModule {
         .insertWordSpaces = InsertAlnumWordSpaces,
         .fixAddressLine = FixAlnumAddressLine},
     // The cells whose reading tells too little of their neighbours' kind, and the letters read for
-    // digits or back.
-    .context = {.letterDigitLookAlikesInPlace = u"bhjloBIJOSZ015", .uncertainKindsInPlace = u"hloIOZ01"},
+    // digits or back; a letter whose cases share a shape is tried in a word against the cell's place
+    // only above 2700.
+    .context = {.sameShapeTriedAbove = 2700,
+        .letterDigitLookAlikesInPlace = u"bhjloBIJOSZ015",
+        .uncertainKindsInPlace = u"hloIOZ01"},
     .projectionShift = 6,
     // One prototype a class reads the held-out faces above the floors (ten do no better).
     .prototypesPerClass = 1,

@@ -725,7 +725,8 @@ void RecheckMergedCells(const FirstFrameLinePass& r, LineNode* textLine, int32_t
         if (part.cellBitmap == nullptr)
             return;
         std::copy_n(cell->cellBitmap + keptFrom * cw, size, part.cellBitmap);
-        CropCellColumns(&part);
+        if (!r.module.refinements.recheckKeepsCellWidth)
+            CropCellColumns(&part);
         CellCandidateBlock block;
         if (!r.classify(part.cellBitmap, part.box, block)) {
             FreeCellBitmap(&part);
@@ -741,7 +742,7 @@ void RecheckMergedCells(const FirstFrameLinePass& r, LineNode* textLine, int32_t
             cell->result = block;
             cell->pixelCount = j;
             cell->positionFlags = flags;
-            CheckCandidatesAgainstPosition(tables, cell);
+            CheckCandidatesAgainstPosition(tables, cell, r.geometry.orderRule);
         } else {
             FreeCellBitmap(&part);
         }

@@ -175,7 +175,8 @@ bool TryCandidatesInWord(const FirstFrameLinePass& pass, LineNode* cell, std::u1
             bound = bound * 11 / 10;
         if (cell->positionWeight >= 2 && ClassFitsPosition(pass.tables, c, cell->positionFlags) == 0
             && (10 * b.distances[k] >= 9 * b.distances[0]
-                || (b.distances[0] <= 2100 && pass.context.in(c, kSameShapeCasePair)))) {
+                || (b.distances[0] <= pass.module.context.sameShapeTriedAbove
+                    && pass.context.in(c, kSameShapeCasePair)))) {
             const bool strokeLetters = pass.isOneOf(first, U"trc") && pass.isOneOf(c, U"trc") && first != c;
             if (!strokeLetters && (kindOf(pass, first) & kKindSymbol) == 0)
                 continue;

@@ -25,7 +25,10 @@ struct FirstFrameLinePass : LinePass {
     }
 
     const ModuleConstants& module;
-    GeometryContext geometry {tables, module.refinements.narrowHighCellsAreMarks};
+    GeometryContext geometry {tables, module.refinements.narrowHighCellsAreMarks,
+        module.refinements.lettersAndDigitsPlacement ? CandidateOrderRule::PlainFactors
+                                                     : CandidateOrderRule::CapitalCBeforeG,
+        module.refinements.lettersAndDigitsPlacement ? PlacementRule::LettersAndDigits : PlacementRule::Frame};
     ContextClasses context {tables, module};
     SplitRules splitRules {.cellsStartExamined = module.refinements.cellsStartExamined};
 

@@ -80,6 +80,9 @@ struct ContextRules {
     // National letters that the dictionary correction doubts more for their size or their case.
     std::u16string_view sizeLookAlikes = u"";
     std::u16string_view sameShapeCasePairs = u"";
+    // A same-shape case pair that does not fit the cell's place is tried in a word only when the
+    // cell's first distance is above this.
+    int32_t sameShapeTriedAbove = 2100;
     // Letters whose two cases look alike, settled by their neighbours (capitals, then small ones).
     std::u16string_view caseByNeighboursUpper = u"";
     std::u16string_view caseByNeighboursLower = u"";
@@ -128,6 +131,11 @@ struct StageRefinements {
     // The recheck of joined cells ends, rather than passing on, at a part too light to stand for its
     // cell and at a wide "i" or "j" read closer than 2100 in an italic line.
     bool recheckEndsAtDoubt = false;
+    // The part the recheck keeps keeps the columns of its cell, blank ones included.
+    bool recheckKeepsCellWidth = false;
+    // The letters-and-digits placement of cells against the line's levels (PlacementRule, and the
+    // plain factors of the candidate check).
+    bool lettersAndDigitsPlacement = false;
 };
 
 struct ClassifierCellInput;

@@ -9,7 +9,9 @@
 #include "ocr/alpha/english_vietnamese/EnglishAlnumRanking.h"
 #include "ocr/alpha/english_vietnamese/EnglishAlnumSpaces.h"
 #include "ocr/alpha/english_vietnamese/EnglishAlnumStages.h"
+#include "ocr/alpha/frame1/DictionaryCorrection.h"
 #include "tests/ocr/alpha/common/ContextLineFixture.h"
+#include "tests/ocr/alpha/frame1/BuiltDictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +327,39 @@ TEST_F(AlnumLine, TrimDropsDoubtfulEndsLowCellsAndSpacesInNumbers)
     TrimLineCells(pass, m_line.line, 20);
     EXPECT_EQ(text(), U"a41b");
     EXPECT_EQ(m_line.line->firstChild, markedStart);
+}
+
+// A letter whose two cases share a shape and that does not fit the cell's place ("o" in a tall box)
+// is tried in an unknown word only when the cell's own reading is far (above 2700); closer, only
+// the stroke letters t, r and c stand in for each other so.
+TEST_F(AlnumLine, AnUnfitSameShapeLetterIsTriedInAWordOnlyAbove2700)
+{
+    const std::string bytes = BuildWordFile({"hot", "tot"}, "english");
+    m_words = {reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()),
+        &kEnglishAlnumModule.words, OcrEnglishAlnum, 0};
+    struct Case {
+        char32_t first;
+        char32_t alternative;
+        uint16_t distance;
+        int16_t flags;
+        std::u16string_view word;
+        bool repaired;
+    };
+    const Case cases[] = {
+        {U'x', U'o', 2800, kPlaceTall, u"hxt", true}, {U'x', U'o', 2700, kPlaceTall, u"hxt", false},
+        {U'x', U'o', 2400, kPlaceTall, u"hxt", false},
+        {U'r', U't', 2400, kPlaceDescending, u"rot", true}, // stroke letters
+    };
+    for (const Case& c : cases) {
+        LineNode* n = cell({{c.first, c.distance}, {c.alternative, static_cast<uint16_t>(c.distance * 8 / 10)}});
+        n->positionFlags = c.flags;
+        ASSERT_EQ(ClassFitsPosition(m_tables, m_tables.classOf(c.alternative), c.flags), 0) << c.distance;
+        n->positionWeight = kWeightMeasured;
+        FirstFrameLinePass pass {m_module, m_tables, m_state, m_line.area, m_image, m_masks, 7, 0, m_words};
+        const int position = c.word[0] == u'h' ? 1 : 0;
+        EXPECT_EQ(TryCandidatesInWord(pass, n, c.word, position), c.repaired) << c.distance;
+        EXPECT_EQ(read(n), c.repaired ? c.alternative : c.first) << c.distance;
+    }
 }
 
 TEST(AlnumSpaceGaps, FollowTheLinesRuns)

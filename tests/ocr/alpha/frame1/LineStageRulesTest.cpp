@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -379,58 +380,132 @@ TEST(CandidateCheck, AFittingLookAlikeWinsAndAnUnfitCellIsMarked)
     EXPECT_EQ(n->positionWeight, kWeightUnfit);
 }
 
-// A kept part too light for its cell: the recheck passes on to the next cell, or, in a module whose
-// recheck ends at its first doubt (letters and digits), ends there.
-TEST(MergedCellRecheck, ALightPartIsPassedOverOrEndsTheRecheck)
-{
-    const std::vector<std::string> fonts = heldOutFontPaths();
-    SKIP_UNLESS_INSTALLED(!fonts.empty(), "fonts-liberation2");
-    const std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
-    GlyphCell o;
-    ASSERT_TRUE(face->renderCell(U'o', RenderStyle {}, o));
-    for (const ModuleConstants* constants : {&kTurkishModule, &kEnglishAlnumModule}) {
-        const bool endsAtDoubt = constants->refinements.recheckEndsAtDoubt;
-        FirstFrameModule module(*constants);
+// A module's classifier and the held-out face's "o", for the recheck of joined cells.
+class MergedCellRecheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<std::string> fonts = heldOutFontPaths();
+        SKIP_UNLESS_INSTALLED(!fonts.empty(), "fonts-liberation2");
+        const std::unique_ptr<FontFace> face = FontFace::open(fonts.front());
+        ASSERT_TRUE(face->renderCell(U'o', RenderStyle {}, m_o));
+    }
+
+    // An "o" with a stray dot four rows above it, blank columns on both sides, read as "8".
+    LineNode* addJoinedO(LineFixture& f, int left, int margin) const
+    {
+        const int32_t w = m_o.width;
+        const int32_t h = m_o.height;
+        LineNode* joined = f.add(left, h + 5, left + w + 2 * margin - 1, 0);
+        paint(joined, [&](int32_t x, int32_t y) {
+            if (x < margin || x >= margin + w)
+                return false;
+            if (y < h)
+                return m_o.pixels[static_cast<size_t>(y * w + x - margin)] == 0;
+            return y >= h + 4 && x - margin >= w / 2 && x - margin < w / 2 + 2;
+        });
+        joined->pixelCount = CountBlackPixels(joined->cellBitmap, joined->box);
+        markJoined(joined, U'8', 3000);
+        return joined;
+    }
+    void markJoined(LineNode* n, char32_t read, uint16_t distance) const
+    {
+        n->mergeMark = 1;
+        n->result.count = 1;
+        n->result.candidates[0] = m_tables->classOf(read);
+        n->result.distances[0] = distance;
+    }
+    // Runs the recheck over the fixture's line with the module's classifier.
+    void recheck(const ModuleConstants& constants, LineFixture& f, bool italic) const
+    {
+        FirstFrameModule module(constants);
         ClassifierContext* context = nullptr;
         ASSERT_TRUE(module.createClassifierContext(&context));
         LineRecognitionState state;
         state.context = context;
-        state.charWidth = static_cast<uint16_t>(o.width);
-        state.charHeight = static_cast<uint16_t>(o.height);
+        state.charWidth = static_cast<uint16_t>(m_o.width);
+        state.charHeight = static_cast<uint16_t>(m_o.height);
+        const std::vector<uint16_t> masks = BuildGroupMasks(constants, module.tables(), 2);
+        const WordDictionary words;
+        BitmapPTR noImage;
+        FirstFrameLinePass pass {constants, module.tables(), state, f.area, noImage, masks, 7, 2, words};
+        pass.italic = italic;
+        RecheckMergedCells(pass, f.line, m_o.width, m_o.height);
+        FirstFrameModule::destroyClassifierContext(&context);
+    }
+    bool readsO(const LineNode* n) const
+    {
+        const uint16_t read = n->result.candidates[0];
+        return read == m_tables->classOf(U'o') || read == m_tables->classOf(U'O');
+    }
+    void useTables(const ModuleConstants& constants) { m_tables = BuildClassTables(constants); }
+
+    GlyphCell m_o;
+    std::optional<ClassTables> m_tables;
+};
+
+// A kept part too light for its cell: the recheck passes on to the next cell, or, in a module whose
+// recheck ends at its first doubt (letters and digits), ends there.
+TEST_F(MergedCellRecheck, ALightPartIsPassedOverOrEndsTheRecheck)
+{
+    for (const ModuleConstants* constants : {&kTurkishModule, &kEnglishAlnumModule}) {
+        useTables(*constants);
         LineFixture f;
         // Two equal blocks, one above the other: its kept part holds half its ink.
         LineNode* degenerate = f.add(0, 9, 5, 0);
         paint(degenerate, [](int32_t, int32_t y) { return y != 4 && y != 5; });
         degenerate->pixelCount = 48;
-        // An "o" joined with a stray dot four rows above it.
-        LineNode* joined = f.add(10, o.height + 5, 10 + o.width - 1, 0);
-        paint(joined, [&](int32_t x, int32_t y) {
-            if (y < o.height)
-                return o.pixels[static_cast<size_t>(y * o.width + x)] == 0;
-            return y >= o.height + 4 && x >= o.width / 2 && x < o.width / 2 + 2;
-        });
-        joined->pixelCount = CountBlackPixels(joined->cellBitmap, joined->box);
-        for (LineNode* n : {degenerate, joined}) {
-            n->mergeMark = 1;
-            n->result.count = 1;
-            n->result.candidates[0] = module.tables().classOf(U'8');
-            n->result.distances[0] = 3000;
-        }
-        const std::vector<uint16_t> masks = BuildGroupMasks(*constants, module.tables(), 2);
-        const WordDictionary words;
-        BitmapPTR noImage;
-        FirstFrameLinePass pass {*constants, module.tables(), state, f.area, noImage, masks, 7, 2, words};
-        RecheckMergedCells(pass, f.line, o.width, o.height);
+        markJoined(degenerate, U'8', 3000);
+        LineNode* joined = addJoinedO(f, 10, 0);
+        recheck(*constants, f, false);
         EXPECT_EQ(degenerate->box.top, 9) << constants->name;
-        const uint16_t read = joined->result.candidates[0];
-        if (endsAtDoubt) {
-            EXPECT_EQ(joined->box.top, o.height + 5) << constants->name;
-            EXPECT_EQ(read, module.tables().classOf(U'8')) << constants->name;
+        if (constants->refinements.recheckEndsAtDoubt) {
+            EXPECT_EQ(joined->box.top, m_o.height + 5) << constants->name;
+            EXPECT_EQ(joined->result.candidates[0], m_tables->classOf(U'8')) << constants->name;
         } else {
-            EXPECT_EQ(joined->box.top, o.height - 1) << constants->name; // the stray dot was dropped
-            EXPECT_TRUE(read == module.tables().classOf(U'o') || read == module.tables().classOf(U'O')) << read;
+            EXPECT_EQ(joined->box.top, m_o.height - 1) << constants->name; // the stray dot was dropped
+            EXPECT_TRUE(readsO(joined)) << joined->result.candidates[0];
         }
-        FirstFrameModule::destroyClassifierContext(&context);
+    }
+}
+
+// The kept part takes its cell's columns, blank ones included, or only its ink's.
+TEST_F(MergedCellRecheck, TheKeptPartKeepsTheCellsColumnsWhereTheModuleSaysSo)
+{
+    for (const ModuleConstants* constants : {&kTurkishModule, &kEnglishAlnumModule}) {
+        useTables(*constants);
+        LineFixture f;
+        LineNode* joined = addJoinedO(f, 10, 3);
+        recheck(*constants, f, false);
+        EXPECT_EQ(joined->box.top, m_o.height - 1) << constants->name;
+        EXPECT_TRUE(readsO(joined)) << constants->name << " " << joined->result.candidates[0];
+        const int margin = constants->refinements.recheckKeepsCellWidth ? 0 : 3;
+        EXPECT_EQ(joined->box.left, 10 + margin) << constants->name;
+        EXPECT_EQ(joined->box.right, 10 + m_o.width + 5 - margin) << constants->name;
+    }
+}
+
+// A wide "i" read closer than 2100 in an italic line ends the letters-and-digits recheck; upright,
+// or read farther, the recheck goes on to the next joined cell.
+TEST_F(MergedCellRecheck, AWideItalicIEndsTheRechecksOfTheModuleThatStopsAtDoubt)
+{
+    useTables(kEnglishAlnumModule);
+    struct Case {
+        bool italic;
+        uint16_t distance;
+        bool goesOn;
+    };
+    for (const Case c : {Case {true, 2000, false}, Case {false, 2000, true}, Case {true, 2200, true}}) {
+        LineFixture f;
+        // Solid, so it has no part of its own to keep.
+        LineNode* wide = f.add(0, m_o.height - 1, m_o.width, 0);
+        paint(wide, [](int32_t, int32_t) { return true; });
+        wide->pixelCount = CountBlackPixels(wide->cellBitmap, wide->box);
+        markJoined(wide, U'i', c.distance);
+        LineNode* joined = addJoinedO(f, m_o.width + 4, 0);
+        recheck(kEnglishAlnumModule, f, c.italic);
+        // The stray dot leaves the joined cell only when the recheck reached it.
+        EXPECT_EQ(joined->box.top == m_o.height - 1, c.goesOn) << c.italic << " " << c.distance;
     }
 }
 
