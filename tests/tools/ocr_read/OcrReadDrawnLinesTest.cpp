@@ -49,6 +49,7 @@ const QStringList kThai {QStringLiteral("ภาษาไทยเป็นภา
 constexpr double kChineseFloor = 0.45;
 constexpr double kArabicFloor = 0.6;
 constexpr double kHindiFloor = 0.8;
+// Norasi and Noto Serif Thai read 94 %, the loopless Noto Sans Thai 74 %, when the floor was set.
 constexpr double kThaiFloor = 0.6;
 
 const DrawnLines kFaces[] = {

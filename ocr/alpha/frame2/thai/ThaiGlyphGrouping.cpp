@@ -36,7 +36,7 @@ struct Grouping {
     bool slanted;
     int32_t W;
     int32_t H;
-    int32_t speck;
+    int32_t fleck;
 
     // Rows overlapping and at most adjacent in columns (c >= 0): the pieces of one glyph, unless the
     // right one is a small separate piece or both are whole letters.
@@ -85,8 +85,8 @@ struct Grouping {
         const int32_t hl = L.height();
         const int32_t hu = U.height();
         const int32_t joined = unionHeight(A, B);
-        if (!(a->pixelCount > speck
-                && (b->pixelCount > speck || (2 * b->pixelCount > speck && wa <= 2 * wb && B.right <= A.right))))
+        if (!(a->pixelCount > fleck
+                && (b->pixelCount > fleck || (2 * b->pixelCount > fleck && wa <= 2 * wb && B.right <= A.right))))
             return 0;
         if (!(d < 0 || (d == 0 && (L.right <= U.right || L.left <= U.left))
                 || (5 * d < W && slanted && L.right < U.right && 2 * wl < W)))
@@ -171,14 +171,14 @@ struct Grouping {
         }
     }
 
-    void removeSpecks()
+    void removeFlecks()
     {
         for (LineNode* n = line->firstChild; n != nullptr;) {
             LineNode* next = n->next;
             bool drop = false;
-            if (n->pixelCount <= speck) {
+            if (n->pixelCount <= fleck) {
                 drop = true;
-            } else if (n->pixelCount <= 3 * speck) {
+            } else if (n->pixelCount <= 3 * fleck) {
                 const LineNode* p = n->previous;
                 if (n->box.top == line->box.top)
                     drop = true;
@@ -217,6 +217,6 @@ bool GroupThaiGlyphComponents(
     Grouping grouping {textLine, area, labels, slanted, W, H, std::max(W * H / 100, 3)};
     grouping.removeOverlong(count);
     grouping.joinPairs();
-    grouping.removeSpecks();
+    grouping.removeFlecks();
     return true;
 }

@@ -2,7 +2,7 @@
 
 // Joins the components of one Thai glyph into one node before the cells are cut: a consonant with
 // the vowel signs and tone marks stacked above or below it, the broken pieces of a stroke, the parts
-// of a glyph that touch across a blank column; then drops overlong flat strokes and lone specks.
+// of a glyph that touch across a blank column; then drops overlong flat strokes and lone flecks.
 
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/common/LineWorkArea.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The Thai line's components between extraction and grouping: the decision whether a line is too
-// broken to read as it stands, the removal of rule lines and of specks on crowded lines, and the
+// broken to read as it stands, the removal of rule lines and of flecks on crowded lines, and the
 // line's typical glyph size, which every later stage scales its thresholds by.
 
 #include "ocr/alpha/common/LineWorkArea.h"
@@ -13,7 +13,7 @@
 // extracted again), 2 it is given up (over 1,024 pieces, or about one a column).
 int CheckThaiComponentCount(const LineNode* textLine);
 
-// Removes rule lines on a line of tall glyphs and, above 200 components, specks of at most 4 x 4;
+// Removes rule lines on a line of tall glyphs and, above 200 components, flecks of at most 4 x 4;
 // answers the number of components left.
 int32_t RemoveRuleComponents(LineWorkArea& area, LineNode* textLine);
 

@@ -5,6 +5,7 @@
 #include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
 #include "ocr/alpha/frame2/thai/ThaiDictionaryPass.h"
 #include "ocr/alpha/frame2/thai/ThaiGlyphGrouping.h"
+#include "ocr/alpha/frame2/thai/ThaiLatinWords.h"
 #include "ocr/alpha/frame2/thai/ThaiLineCleaning.h"
 #include "ocr/alpha/frame2/thai/ThaiWordSpaces.h"
 
@@ -77,6 +78,7 @@ bool RunThaiLinePipeline(const ThaiModule& module, ThaiWorkPair& pair, const Bit
     InsertThaiSpaces(textLine, area, W, slanted, noSpace);
     if (textLine->firstChild == nullptr)
         return false;
+    ResolveThaiLatinWords(lineImage.header->width, textLine, module.dictionary().reader());
     RunThaiDictionaryPass(textLine, module.dictionary().reader(), H, slanted);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
 #include "ocr/alpha/frame2/thai/ThaiDictionaryPass.h"
+#include "ocr/alpha/frame2/thai/ThaiLatinWords.h"
 #include "ocr/alpha/frame2/thai/ThaiLinePipeline.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/words/ThaiWords.h"
@@ -354,6 +355,55 @@ TEST(ThaiDictionaryPass, WordsAreCutAtSpacesAndSigns)
     EXPECT_EQ(word[0], 0);
     EXPECT_EQ(first, nullptr);
     EXPECT_EQ(CountDigits(u"a1b22"), 3);
+}
+
+} // namespace
+
+namespace {
+
+// A cell of each letter of the text with its second candidate, 10 columns apart.
+void addReadings(LineFixture& f, std::u16string_view read, std::u16string_view second, int& left)
+{
+    for (size_t i = 0; i < read.size(); ++i) {
+        LineNode* n = f.addCell(ThaiUnicodeToClass(read[i]), left, left + 7, 20);
+        n->result.count = 2;
+        n->result.candidates[1] = ThaiUnicodeToClass(second[i]);
+        n->result.distances[1] = 200;
+        left += 10;
+    }
+}
+
+TEST(ThaiLatinWords, WordsTakeTheScriptTheirCellsOrTheDictionaryGive)
+{
+    const std::vector<uint8_t> bytes = builtThaiDictionary({"\u0E17\u0E19"});
+    const ByteReader file(bytes.data(), bytes.size());
+    struct Case {
+        const char* name;
+        std::u16string_view read;
+        std::u16string_view second;
+        std::u16string_view written;
+    };
+    for (const Case& c : {
+             Case {"a look-alike pair that maps to a Thai word", u"nu", u"\u0E01\u0E19", u"\u0E01\u0E19"},
+             Case {"Latin among clearly Thai letters", u"\u0E04u\u0E04", u"x\u0E19x", u"\u0E04\u0E19\u0E04"},
+             Case {"Thai among clearly Latin letters", u"b\u0E19d", u"\u0E04u\u0E04", u"bud"},
+             // A tall ring keeps its reading: it is a digit zero rather than the Thai one.
+             Case {"ambiguous cells take their Thai candidates", u"lo", u"\u0E40\u0E50", u"\u0E40o"},
+         }) {
+        LineFixture f;
+        int left = 0;
+        addReadings(f, c.read, c.second, left);
+        ResolveThaiLatinWords(1000, f.line, file);
+        EXPECT_EQ(lineText(f), c.written) << c.name;
+    }
+    // An e-mail address is Latin: its Thai readings give way.
+    LineFixture f;
+    int left = 0;
+    addReadings(f, u"\u0E19@b.c", u"u@x.x", left);
+    ResolveThaiLatinWords(1000, f.line, file);
+    EXPECT_EQ(lineText(f), u"u@b.c");
+    EXPECT_EQ(LatinToThaiLookAlike(u'n'), 0x0E17);
+    EXPECT_EQ(LatinToThaiLookAlike(u'x'), u'x');
 }
 
 } // namespace

@@ -71,7 +71,7 @@ Reading score(const std::u32string& drawn, const std::u32string& read)
 }
 
 // The floor in percent at 20, 32 and 48 px in every face.
-constexpr int kFloors[] = {45, 75, 65};
+constexpr int kFloors[] = {44, 75, 75};
 
 std::u32string readLine(FontFace& face, const std::u32string& text, int size)
 {

@@ -30,13 +30,13 @@ TEST(ThaiLineCleaning, ComponentCountRefusesRepairsOrKeeps)
     }
 }
 
-TEST(ThaiLineCleaning, RulesUnderTallGlyphsGoAndSpecksOnlyOnCrowdedLines)
+TEST(ThaiLineCleaning, RulesUnderTallGlyphsGoAndFlecksOnlyOnCrowdedLines)
 {
     LineFixture f;
     for (int i = 0; i < 5; ++i)
         f.add(40 * i, 29, 40 * i + 25, 0);
     f.add(0, 2, 199, 0); // a rule under 30-px glyphs
-    f.add(300, 3, 303, 0); // a speck
+    f.add(300, 3, 303, 0); // a fleck
     EXPECT_EQ(RemoveRuleComponents(f.area, f.line), 6);
     EXPECT_EQ(f.childCount(), 6);
     LineFixture small;
@@ -145,7 +145,7 @@ TEST(ThaiGlyphGrouping, PiecesOneBlankColumnApartJoinTwoStayApart)
     }
 }
 
-TEST(ThaiGlyphGrouping, LoneSpecksGo)
+TEST(ThaiGlyphGrouping, LoneFlecksGo)
 {
     Drawn d({
         "....................",
