@@ -407,3 +407,26 @@ TEST(ThaiLatinWords, WordsTakeTheScriptTheirCellsOrTheDictionaryGive)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ThaiLines, ABrokenLineIsReadFromItsRepairedImage)
+{
+    ASSERT_TRUE(thaiModule().hasClassifierData());
+    // Twelve blocks of 3 x 3 one column apart: too many pieces for 47 columns, joined by the repair.
+    LineImage line(60, 9);
+    for (int block = 0; block < 12; ++block) {
+        for (int x = 2 + 4 * block; x < 5 + 4 * block; ++x) {
+            for (int y = 3; y < 6; ++y)
+                line.setBlack(x, y);
+        }
+    }
+    ASSERT_FALSE(line.isBlack(5, 4));
+    LineResultBlock block {};
+    EXPECT_EQ(RecognizeThaiLine(block, 7, 2, line.bitmap), 1);
+    // The caller's image keeps the filled pixels.
+    EXPECT_TRUE(line.isBlack(5, 4));
+    EXPECT_FALSE(line.isBlack(5, 3));
+}
+
+} // namespace
