@@ -242,6 +242,25 @@ uint8_t ThaiNarrowSignValue(uint16_t cls)
     return cls < kThaiSingleClasses ? kNarrowSigns[cls] : uint8_t {0};
 }
 
+namespace {
+
+bool listed(std::u16string_view codes, uint16_t cls)
+{
+    return cls < kThaiSingleClasses && codes.find(kThaiSingleCodes[cls]) != std::u16string_view::npos;
+}
+
+} // namespace
+
+bool IsSizeAmbiguousClass(uint16_t cls)
+{
+    return listed(u"cgoprsuvwxzCGOPSUVWXZ09-_',.\u0E32\u0E45\u0E50", cls);
+}
+
+bool IsStrokeLikeClass(uint16_t cls)
+{
+    return listed(u"clrvILV1`^([]'.|", cls);
+}
+
 bool IsThaiSignClass(uint16_t cls)
 {
     return cls >= 62 && cls <= 97;

@@ -67,6 +67,11 @@ const std::array<uint8_t, kThaiSingleClasses>& ThaiUprightStrokeSet();
 // look wide, 0 for every other class and above 168.
 uint8_t ThaiNarrowSignValue(uint16_t cls);
 bool IsThaiSignClass(uint16_t cls);
+// Glyphs whose capital and small forms, or whose digit and letter, differ by size alone (c o s ...,
+// 0 9, the dashes and dots, sara aa, lakkhangyao, the Thai zero); and glyphs that are a bare stroke
+// (c l r v I L V 1 and the stroke-like signs). Both false above class 168.
+bool IsSizeAmbiguousClass(uint16_t cls);
+bool IsStrokeLikeClass(uint16_t cls);
 
 // The look-alike lists of classes 0-168.
 using ThaiConfusableGroups = std::array<ConfusableList, kThaiSingleClasses>;

@@ -22,6 +22,26 @@ int CheckThaiComponentCount(const LineNode* textLine)
     return n > 10 && 48 * n > 5 * w ? 1 : 0;
 }
 
+void MeasureColumnInkBounds(const uint8_t* bitmap, int32_t w, int32_t h, std::span<int32_t> out)
+{
+    if (w < 1 || h < 1 || out.size() < 3 * static_cast<size_t>(w))
+        return;
+    for (int32_t j = 0; j < w; ++j) {
+        int32_t low = -1;
+        int32_t high = -1;
+        for (int32_t y = 0; y < h; ++y) {
+            if (bitmap[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(j)] == 0) {
+                low = low < 0 ? y : low;
+                high = y;
+            }
+        }
+        const auto at = [&](int32_t k) -> int32_t& { return out[static_cast<size_t>(k * w + j)]; };
+        at(0) = low < 0 ? 0 : high - low + 1;
+        at(1) = low < 0 ? h - 1 : high;
+        at(2) = low < 0 ? 0 : low;
+    }
+}
+
 int32_t RemoveRuleComponents(LineWorkArea& area, LineNode* textLine)
 {
     int32_t n = 0;

@@ -13,6 +13,11 @@
 // extracted again), 2 it is given up (over 1,024 pieces, or about one a column).
 int CheckThaiComponentCount(const LineNode* textLine);
 
+// Per column of a cell bitmap (0 ink, rows from the lower row): its ink span in out[j], its highest
+// ink row in out[w + j] and its lowest in out[2w + j]; an empty column gives 0, h - 1 and 0. out
+// holds 3 w values.
+void MeasureColumnInkBounds(const uint8_t* bitmap, int32_t w, int32_t h, std::span<int32_t> out);
+
 // Removes rule lines on a line of tall glyphs and, above 200 components, flecks of at most 4 x 4;
 // answers the number of components left.
 int32_t RemoveRuleComponents(LineWorkArea& area, LineNode* textLine);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -64,6 +65,32 @@ TEST(ThaiLineCleaning, GlyphSizesFromTheDensestHeights)
     EstimateThaiGlyphSizes(empty.line, W, H);
     EXPECT_EQ(H, 1);
     EXPECT_EQ(W, 0);
+}
+
+TEST(ThaiLineCleaning, ColumnInkBoundsCountRowsFromTheCellsLowerRow)
+{
+    LineFixture f;
+    const LineNode* cell = f.addArtCell(0,
+        {
+            "#..",
+            "#.#",
+            "...",
+            "#.#",
+        });
+    std::vector<int32_t> out(9, -7);
+    MeasureColumnInkBounds(cell->cellBitmap, 3, 4, out);
+    EXPECT_EQ(out, (std::vector<int32_t> {4, 0, 3, 3, 3, 2, 0, 0, 0}));
+}
+
+TEST(ThaiClassSets, SizeAmbiguousAndStrokeLikeClasses)
+{
+    for (const char16_t c : std::u16string_view(u"cz0.\u0E32\u0E50"))
+        EXPECT_TRUE(IsSizeAmbiguousClass(ThaiUnicodeToClass(c))) << static_cast<int>(c);
+    for (const char16_t c : std::u16string_view(u"ab1\u0E01"))
+        EXPECT_FALSE(IsSizeAmbiguousClass(ThaiUnicodeToClass(c))) << static_cast<int>(c);
+    EXPECT_TRUE(IsStrokeLikeClass(ThaiUnicodeToClass(u'|')));
+    EXPECT_FALSE(IsStrokeLikeClass(ThaiUnicodeToClass(u'o')));
+    EXPECT_FALSE(IsStrokeLikeClass(200));
 }
 
 // The components of a drawn line, sorted, with their label map.
