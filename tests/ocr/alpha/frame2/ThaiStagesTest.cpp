@@ -226,6 +226,17 @@ TEST(ThaiWordSpaces, WideGapsGetSpacesAnEllipsisNone)
     closeLine(e);
     EXPECT_TRUE(InsertThaiSpaces(e.line, e.area, 10, false, v));
     EXPECT_EQ(spaces(e), 0);
+    // Mai yamok at the end of a line takes a space even from a gap below the no-space one.
+    for (const uint16_t last : {kThaiClassMaiYamok, uint16_t {98}}) {
+        LineFixture y;
+        for (const int left : {0, 12, 24})
+            y.addCell(98, left, left + 9);
+        y.addCell(last, 41, 48);
+        closeLine(y);
+        EXPECT_TRUE(InsertThaiSpaces(y.line, y.area, 10, false, v));
+        EXPECT_EQ(v, 8);
+        EXPECT_EQ(spaces(y), last == kThaiClassMaiYamok ? 1 : 0) << last;
+    }
     LineFixture touching;
     touching.addCell(98, 0, 9);
     touching.addCell(98, 10, 19);
