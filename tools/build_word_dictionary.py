@@ -68,12 +68,17 @@ when they are 2 to 20 units long and written only with the Vietnamese recogniser
 small letters by the recogniser's fold and sorted by their folded units as unsigned numbers; the
 header then ends at length 20.
 
+With --thai (utf16, "dict_th.dat") the words are kept when they are 2 to 20 units long and sorted by
+their units with A-Z read as a-z, words equal so but for case by their units; --trie FILE adds the
+words of a libdatrie trie (libthai's thbrk.tri), listed with trietool (libdatrie1-bin).
+
 UTF-16 layout: entry 1 = 4 x (longest length + 2); entry L (2 to longest + 1) is the start of the
 words of L units in 16-bit units from the word area, the one-unit words lying before entry 2.
 """
 
 import argparse
 import functools
+import os
 import re
 import struct
 import subprocess
@@ -478,6 +483,43 @@ def hindi_dictionary(entries):
     return composed_dictionary(entries, HINDI_LONGEST, lambda c: 0x0900 <= ord(c) <= 0x097F or c in "\u200c\u200d")
 
 
+# The Thai recogniser's words (ocr/alpha/frame2/thai): its look-up folds ASCII capitals to small
+# letters (ocr/words/ThaiWords.h).
+THAI_LONGEST = 20
+
+
+def thai_dictionary(entries):
+    def fold(units):
+        return tuple(u + 32 if 65 <= u <= 90 else u for u in units)
+
+    groups = {length: set() for length in range(SHORTEST, THAI_LONGEST + 1)}
+    for word, _ in entries:
+        units = utf16_units(word)
+        if SHORTEST <= len(units) <= THAI_LONGEST:
+            groups[len(units)].add(units)
+    header = [0] * (THAI_LONGEST + 2)
+    header[1] = 4 * len(header)
+    words = []
+    for length in range(SHORTEST, THAI_LONGEST + 1):
+        header[length] = len(words)
+        for units in sorted(groups[length], key=lambda u: (fold(u), u)):
+            words += units
+    header[THAI_LONGEST + 1] = len(words)
+    print(f"{sum(len(group) for group in groups.values())} words", file=sys.stderr)
+    return struct.pack(f"<{len(header)}I", *header) + struct.pack(f"<{len(words)}H", *words)
+
+
+def trie_words(path):
+    """The keys of a libdatrie trie file, listed by trietool."""
+    folder, name = os.path.split(path)
+    listed = subprocess.run(["trietool", name.removesuffix(".tri"), "list"], cwd=folder or ".", check=True,
+                            capture_output=True, text=True, encoding="utf-8").stdout
+    for line in listed.splitlines():
+        word = line.split("\t", 1)[0].strip()
+        if word:
+            yield word, None
+
+
 ARABIC_HARAKAT = {chr(c) for c in range(0x064B, 0x0653)} | {"\u0640"}
 
 
@@ -507,6 +549,8 @@ def main():
     parser.add_argument("--ending-masks", action="store_true")
     parser.add_argument("--hindi", action="store_true")
     parser.add_argument("--arabic", action="store_true")
+    parser.add_argument("--thai", action="store_true")
+    parser.add_argument("--trie", action="append", default=[])
     args = parser.parse_args()
     if args.longest is None:
         args.longest = 30 if args.encoding == "cp1250" else LONGEST
@@ -514,6 +558,8 @@ def main():
         entries = list(dictd_headwords(args.inputs))
     else:
         entries = list(read_words(args.inputs, args.hunspell, args.unmunch, args.input_encoding, args.affixes))
+    for trie in args.trie:
+        entries += trie_words(trie)
     listed = {word for word, _ in entries} if args.ending_masks else None
     if args.capitalised_only:
         entries = [(word, mask) for word, mask in entries if word[0].isupper()]
@@ -531,6 +577,8 @@ def main():
         data = hindi_dictionary(entries)
     elif args.arabic:
         data = utf16_dictionary(arabic_words(entries))
+    elif args.thai:
+        data = thai_dictionary(entries)
     else:
         data = utf16_dictionary(entries)
     Path(args.output).write_bytes(data)

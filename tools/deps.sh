@@ -22,6 +22,9 @@ set -euo pipefail
 # fonts-nakula, fonts-sahadeva, fonts-samyak-deva, fonts-sarai, fonts-deva-extra and fonts-sil-annapurna
 # (Noto's are held out for its tests); hunspell-hi gives its word list and its classes' clusters.
 # hunspell-ar gives the Arabic recogniser's word list ("dict_ar.dat").
+# The Thai recogniser's classifier is trained on the TLWG faces of fonts-tlwg-*-ttf and FreeSerif (Norasi
+# and the Noto Thai faces are held out for its tests); hunspell-th and libthai-data's word-break trie,
+# listed with libdatrie1-bin's trietool, give its word list ("dict_th.dat").
 # libqt6svg6 brings the icon engine that draws the program's SVG icons.
 # rime-data-luna-pinyin and rime-data-pinyin-simp (with opencc's Traditional-to-Simplified conversion)
 # give the Chinese phrase data and successor lists (tools/build_cjk_word_data.py).
@@ -64,6 +67,9 @@ LORIMEL_PACKAGES=(
   unicode-data skkdic kakasi
   fonts-lohit-deva fonts-gargi fonts-nakula fonts-sahadeva fonts-samyak-deva fonts-sarai fonts-deva-extra
   fonts-sil-annapurna hunspell-hi hunspell-ar
+  fonts-tlwg-garuda-ttf fonts-tlwg-kinnari-ttf fonts-tlwg-laksaman-ttf fonts-tlwg-loma-ttf fonts-tlwg-mono-ttf
+  fonts-tlwg-purisa-ttf fonts-tlwg-sawasdee-ttf fonts-tlwg-typewriter-ttf fonts-tlwg-typist-ttf fonts-tlwg-typo-ttf
+  fonts-tlwg-umpush-ttf fonts-tlwg-waree-ttf fonts-tlwg-norasi-ttf hunspell-th libthai-data libdatrie1-bin
 )
 
 lorimel_missing_packages() {

@@ -5,6 +5,7 @@
 #include "ocr/words/PhraseData.h"
 #include "ocr/words/StarDictIndex.h"
 #include "ocr/words/SuffixRules.h"
+#include "ocr/words/ThaiWords.h"
 #include "ocr/words/VietnameseWords.h"
 #include "ocr/words/WordDictionaries.h"
 #include "ocr/words/WordGroups.h"
@@ -38,9 +39,11 @@ int lookUpUtf16Word(uint16_t language, std::u16string_view word)
     const MappedDataFile& file = ocrEngineState().file(EngineDataFile::WordDictionary);
     if (!file.mapped())
         return -2;
-    // The Vietnamese recogniser's own look-up: its words are stored folded.
+    // The Vietnamese and Thai recognisers' own look-ups: their words are stored folded.
     if (language == OcrVietnamese)
         return LookUpVietnameseWordList(file.reader(), word);
+    if (language == OcrThai)
+        return LookupThaiWord(file.reader(), word);
     return lookUpUtf16WordList(file.reader(), word);
 }
 

@@ -24,6 +24,7 @@
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
 #include "ocr/alpha/frame2/arabic/ArabicModule.h"
 #include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
+#include "ocr/alpha/frame2/thai/ThaiClasses.h"
 #include "tools/classifier_training/BuiltFile.h"
 #include "tools/classifier_training/DiscriminantAxes.h"
 #include "tools/classifier_training/KMedians.h"
@@ -129,6 +130,36 @@ std::optional<TrainingRecord> hindiRecord(const std::vector<std::u16string>& seq
     return r;
 }
 
+// The Thai module's two sets: each combined class is drawn as its shaped cluster. Set 0 reads every
+// cell and learns from upright faces; set 1 reads slanted lines again and learns from the faces'
+// oblique and italic cuts and from slanted drawings of the Latin faces.
+constexpr const char* kThaiClassifierFile = "frame2/thai/thai_classifier.bin";
+constexpr const char* kThaiSlantedClassifierFile = "frame2/thai/thai_classifier_slanted.bin";
+constexpr int kThaiSizes[] = {18, 26, 36};
+constexpr int kThaiShift = 6;
+
+std::vector<TrainingRecord> thaiRecords()
+{
+    std::vector<TrainingRecord> records;
+    for (const bool slanted : {false, true}) {
+        TrainingRecord r {"Thai", {}, {}, {{slanted ? kThaiSlantedClassifierFile : kThaiClassifierFile, kThaiSizes}},
+            kSecondFrameMatchDistance, kThaiShift};
+        for (uint16_t cls = 0; cls < kThaiClassCount; ++cls) {
+            const std::span<const char16_t> codes = ThaiClassCodes(cls);
+            r.classTexts.emplace_back(codes.begin(), codes.end());
+        }
+        r.shapes.assign(r.classTexts.size(), 0);
+        r.fonts = thaiTrainingFontPaths();
+        for (const std::string& path : trainingFontPaths())
+            r.fonts.push_back(path);
+        const double slant = slanted ? 0.2 : 0.0;
+        r.styles = {
+            {0, slant, 0, 128, true}, {0, slant, 0, 128, false}, {0, slant, 32, 128, true}, {0, slant, -16, 128, true}};
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
 std::vector<TrainingRecord> trainingRecords()
 {
     std::vector<TrainingRecord> records;
@@ -169,6 +200,8 @@ std::vector<TrainingRecord> trainingRecords()
         arabic.classTexts.emplace_back(1, codes.presentation);
     arabic.sampler = RenderArabicSamples;
     records.push_back(std::move(arabic));
+    for (TrainingRecord& thai : thaiRecords())
+        records.push_back(std::move(thai));
     return records;
 }
 
@@ -181,7 +214,7 @@ SampleSet renderSamples(const TrainingRecord& module, std::span<const int> sizes
     const std::vector<std::string> refused = devanagariHeldOutFontPaths();
     for (const std::string& path : module.fonts) {
         // The faces the accuracy tests read are never trained on.
-        if (std::find(refused.begin(), refused.end(), path) != refused.end())
+        if (std::find(refused.begin(), refused.end(), path) != refused.end() || IsHeldOutThaiFace(path))
             continue;
         std::unique_ptr<FontFace> face = FontFace::open(path);
         if (!face)

@@ -459,3 +459,29 @@ std::vector<std::string> devanagariHeldOutFontPaths()
         "/usr/share/fonts/truetype/noto/NotoSerifDevanagari-Regular.ttf",
     });
 }
+
+std::vector<std::string> thaiTrainingFontPaths()
+{
+    std::vector<std::string> paths;
+    const char* const families[] = {"Garuda", "Kinnari", "Laksaman", "Loma", "TlwgMono", "Purisa", "Sawasdee",
+        "TlwgTypewriter", "TlwgTypist", "TlwgTypo", "Umpush", "Waree"};
+    for (const char* family : families) {
+        const std::string base = std::string("/usr/share/fonts/truetype/tlwg/") + family;
+        paths.push_back(base + ".ttf");
+        paths.push_back(base + "-Bold.ttf");
+    }
+    paths.emplace_back("/usr/share/fonts/truetype/freefont/FreeSerif.ttf");
+    std::vector<std::string> found;
+    for (const std::string& path : paths) {
+        if (std::filesystem::exists(path))
+            found.push_back(path);
+    }
+    return found;
+}
+
+bool IsHeldOutThaiFace(const std::string& path)
+{
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    return name.starts_with("Norasi") || name.starts_with("NotoSansThai") || name.starts_with("NotoSerifThai")
+        || name.starts_with("NotoLoopedThai");
+}

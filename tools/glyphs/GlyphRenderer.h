@@ -84,3 +84,8 @@ bool IsHeldOutArabicFace(const std::string& path);
 // Sans and Noto Serif Devanagari).
 std::vector<std::string> devanagariTrainingFontPaths();
 std::vector<std::string> devanagariHeldOutFontPaths();
+// The Thai faces the Thai classifier is trained on (fonts-tlwg-*, upright and bold) with FreeSerif;
+// and the faces its tests read, which no classifier may learn from
+// (Norasi, Noto Sans, Serif and Looped Thai).
+std::vector<std::string> thaiTrainingFontPaths();
+bool IsHeldOutThaiFace(const std::string& path);

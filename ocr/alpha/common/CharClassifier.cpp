@@ -395,7 +395,8 @@ int DetectItalicLine(const ClassTables& tables, const LineNode* textLine, uint16
     return DetectItalicLine(tables.slantReference, textLine, strokeDistance);
 }
 
-int DetectItalicLine(std::span<const uint8_t> slantReference, const LineNode* textLine, uint16_t strokeDistance)
+int DetectItalicLine(
+    std::span<const uint8_t> slantReference, const LineNode* textLine, uint16_t strokeDistance, int32_t risingFloor)
 {
     SlantCounts counts;
     auto takes = [&](const LineNode* child, bool referenceOnly) {
@@ -412,7 +413,7 @@ int DetectItalicLine(std::span<const uint8_t> slantReference, const LineNode* te
     }
     if (counts.n > 0) {
         const int64_t v = (counts.above - counts.below) * 1000 / counts.n;
-        return v > 70 || (v > 50 && counts.above > 100) ? 1 : 0;
+        return v > 70 || (v > risingFloor && counts.above > 100) ? 1 : 0;
     }
     for (const LineNode* child = textLine->firstChild; child != nullptr; child = child->next) {
         if (takes(child, false))

@@ -116,8 +116,10 @@ void RemoveFalseSpaces(LineWorkArea& area, LineNode* textLine, const ClassTables
 // 1 when the line's slant-reference strokes read at most strokeDistance lean right (or, without
 // such strokes, all its cells do).
 int DetectItalicLine(const ClassTables& tables, const LineNode* textLine, uint16_t strokeDistance = 1799);
-// The same with the slant-reference set given per class (non-zero: a glyph with upright stems).
-int DetectItalicLine(std::span<const uint8_t> slantReference, const LineNode* textLine, uint16_t strokeDistance = 1799);
+// The same with the slant-reference set given per class (non-zero: a glyph with upright stems); a
+// lean above risingFloor per mille also counts when more than 100 pixels rise.
+int DetectItalicLine(std::span<const uint8_t> slantReference, const LineNode* textLine, uint16_t strokeDistance = 1799,
+    int32_t risingFloor = 50);
 
 // Marks a node as a space: count 1, candidate 32, distance 1.
 void MakeSpaceNode(LineNode* node);

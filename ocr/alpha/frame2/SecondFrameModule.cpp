@@ -9,6 +9,7 @@
 #include "ocr/alpha/frame2/SecondFrameTables.h"
 #include "ocr/alpha/frame2/arabic/ArabicModule.h"
 #include "ocr/alpha/frame2/hindi/HindiModule.h"
+#include "ocr/alpha/frame2/thai/ThaiModule.h"
 
 #include <algorithm>
 #include <cstring>
@@ -246,6 +247,7 @@ void InstallSecondFrameModules(OcrEngineState& state)
     // Arabic reads UTF-16 cells through a driver of its own (ocr/alpha/frame2/arabic).
     state.values.lineModules[static_cast<size_t>(EngineRecognizer::Arabic)] = &arabicModule();
     state.values.lineModules[static_cast<size_t>(EngineRecognizer::Hindi)] = &hindiModule();
+    state.values.lineModules[static_cast<size_t>(EngineRecognizer::Thai)] = &thaiModule();
 }
 
 int LetterCaseOf(uint8_t c)

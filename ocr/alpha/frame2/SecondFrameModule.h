@@ -101,8 +101,9 @@ SecondFrameModule& secondFrameModule(size_t row);
 SecondFrameModule& englishModule();
 
 // Puts every module of the table behind its recogniser's seam, the Arabic module
-// (ocr/alpha/frame2/arabic) behind EngineRecognizer::Arabic and the Hindi module
-// (ocr/alpha/frame2/hindi) behind EngineRecognizer::Hindi.
+// (ocr/alpha/frame2/arabic) behind EngineRecognizer::Arabic, the Hindi module
+// (ocr/alpha/frame2/hindi) behind EngineRecognizer::Hindi and the Thai module
+// (ocr/alpha/frame2/thai) behind EngineRecognizer::Thai.
 void InstallSecondFrameModules(OcrEngineState& state);
 
 // 2 for "A"-"Z", 1 for "a"-"z", 0 for any other byte.

@@ -209,7 +209,6 @@ protected:
 const std::set<std::string, std::less<>> kNotBuiltYet = {
     "cjkRecognizers.Japanese",
     "cjkRecognizers.Korean",
-    "lineModules.Thai",
 };
 
 TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)

@@ -1,11 +1,11 @@
 // Lines of the scripts a shaping text renderer must draw, through the road a user's picture takes:
 // drawn by draw_text_picture in a face held out of the classifiers' training (Noto Sans and Serif
 // CJK, traditional and simplified, picked out of their collections by face index; Noto Naskh, Sans
-// and Kufi Arabic; Noto Sans and Serif Devanagari), read by ocr_read in the language, compared
-// strictly (a look-alike, a missing or an extra character is an error). The figure is printed; the
-// floors only catch a reading that falls apart: Chinese lines still read each box the line finder
-// leaves as one character (a character of two parts reads as two), the Arabic recogniser has no
-// word stages yet, and the Hindi one writes no word spaces yet (spaces are dropped from both sides).
+// and Kufi Arabic; Noto Sans and Serif Devanagari; Norasi, Noto Sans and Serif Thai), read by ocr_read in the language,
+// compared strictly (a look-alike, a missing or an extra character is an error). The figure is printed; the floors only
+// catch a reading that falls apart: Chinese lines still read each box the line finder leaves as one character (a
+// character of two parts reads as two), the Arabic recogniser has no word stages yet, and the Hindi one writes no word
+// spaces yet (spaces are dropped from both sides).
 
 #include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
@@ -41,12 +41,16 @@ const QStringList kArabic {QStringLiteral("ذهب الولد إلى المدرس
     QStringLiteral("في المدينة حديقة كبيرة"), QStringLiteral("قرأت الكتاب في المساء")};
 const QStringList kHindi {QStringLiteral("भारत एक विशाल देश है"), QStringLiteral("बच्चे स्कूल में पढ़ते हैं"),
     QStringLiteral("आज मौसम बहुत अच्छा है"), QStringLiteral("हम कल बाज़ार जाएँगे")};
+const QStringList kThai {QStringLiteral("ภาษาไทยเป็นภาษาที่สวยงาม"), QStringLiteral("นักเรียนทุกคนต้องอ่านหนังสือ"),
+    QStringLiteral("พระอาทิตย์ขึ้นทางทิศตะวันออก"), QStringLiteral("เมื่อวานนี้ฉันไปตลาด")};
 
 // The Chinese lines read 51-67 % strictly while the line finder's boxes stand for characters (很, 的
 // and 都 are two boxes each).
 constexpr double kChineseFloor = 0.45;
 constexpr double kArabicFloor = 0.6;
 constexpr double kHindiFloor = 0.8;
+// Norasi and Noto Serif Thai read 94 %, the loopless Noto Sans Thai 74 %, when the floor was set.
+constexpr double kThaiFloor = 0.6;
 
 const DrawnLines kFaces[] = {
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK TC", "ChineseTraditional", kTraditional,
@@ -65,6 +69,9 @@ const DrawnLines kFaces[] = {
         kHindiFloor, true},
     {"/usr/share/fonts/truetype/noto/NotoSerifDevanagari-Regular.ttf", "Noto Serif Devanagari", "Hindi", kHindi,
         kHindiFloor, true},
+    {"/usr/share/fonts/truetype/tlwg/Norasi.ttf", "Norasi", "Thai", kThai, kThaiFloor},
+    {"/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", "Noto Sans Thai", "Thai", kThai, kThaiFloor},
+    {"/usr/share/fonts/truetype/noto/NotoSerifThai-Regular.ttf", "Noto Serif Thai", "Thai", kThai, kThaiFloor},
 };
 
 // The index of the collection's face of that family; none when it holds none.

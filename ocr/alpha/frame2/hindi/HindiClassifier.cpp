@@ -196,42 +196,28 @@ int MatchHindiProjected(
 
 void BuildHindiConfusableGroups(HindiConfusableGroups& groups, std::span<uint8_t> counts)
 {
-    static const std::initializer_list<std::initializer_list<uint16_t>> kGroups = {
-        {2, 28},
-        {10, 36},
-        {11, 34, 53, 84, 93, 150},
-        {14, 40, 52, 152},
-        {15, 41},
-        {18, 44, 146},
-        {20, 46},
-        {21, 47},
-        {22, 48},
-        {23, 49},
-        {25, 51},
-        {74, 75},
-        {84, 87, 91, 95},
-    };
-    std::fill(counts.begin(), counts.end(), uint8_t {0});
-    for (const auto& group : kGroups) {
-        for (const uint16_t member : group) {
-            if (member >= counts.size() || member >= groups.size())
-                continue;
-            counts[member] = static_cast<uint8_t>(group.size() - 1);
-            size_t slot = 0;
-            for (const uint16_t other : group) {
-                if (other != member && slot < kHindiGroupSlots)
-                    groups[member][slot++] = other;
-            }
-        }
-    }
+    BuildConfusableGroups(
+        {
+            {2, 28},
+            {10, 36},
+            {11, 34, 53, 84, 93, 150},
+            {14, 40, 52, 152},
+            {15, 41},
+            {18, 44, 146},
+            {20, 46},
+            {21, 47},
+            {22, 48},
+            {23, 49},
+            {25, 51},
+            {74, 75},
+            {84, 87, 91, 95},
+        },
+        groups, counts);
 }
 
 bool IsHindiLookAlike(const HindiConfusableGroups& groups, std::span<const uint8_t> counts, uint16_t a, uint16_t b)
 {
-    if (a >= groups.size() || b >= groups.size() || a >= counts.size())
-        return false;
-    const auto end = groups[a].begin() + std::min<size_t>(counts[a], kHindiGroupSlots);
-    return std::find(groups[a].begin(), end, b) != end;
+    return IsConfusable(groups, counts, a, b);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // and the look-alike groups of the single-code classes.
 
 #include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/frame2/ConfusableGroups.h"
 
 #include <array>
 #include <cstdint>
@@ -56,8 +57,7 @@ int32_t PruneCandidatesByHistogram(
     HindiWorkEntry* list, int32_t length, uint32_t lowest, uint32_t highest, uint32_t mean, int32_t target);
 
 // The look-alike groups of the classes 0-161: for each, up to ten partner classes and their count.
-inline constexpr size_t kHindiGroupSlots = 10;
-using HindiConfusableGroups = std::array<std::array<uint16_t, kHindiGroupSlots>, 162>;
+using HindiConfusableGroups = std::array<ConfusableList, 162>;
 void BuildHindiConfusableGroups(HindiConfusableGroups& groups, std::span<uint8_t> counts);
 // True when both classes are single-code classes and b is among a's look-alikes.
 bool IsHindiLookAlike(const HindiConfusableGroups& groups, std::span<const uint8_t> counts, uint16_t a, uint16_t b);

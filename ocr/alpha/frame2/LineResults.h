@@ -1,0 +1,29 @@
+#pragma once
+
+// The six-field records of a line read by a module with a class table of its own (Hindi, Thai): each
+// node's codes with its box and distance, rows counted down from the image's top row, never more
+// than 512 records. What codes a node writes is the module's.
+
+#include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/core/LineResultBlock.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// Room for the codes of one node.
+using NodeCodes = std::array<char16_t, 8>;
+// A node's codes into the array (a space node's too, in the line's order, so that the module can
+// carry what one node leaves to the next); their number.
+using NodeCodesOf = std::function<size_t(const LineNode& node, NodeCodes& codes)>;
+
+// What happens to a node whose codes no longer fit: left out with everything after it, or written
+// as far as they fit.
+enum class RecordOverflow : uint8_t { DropNode, SplitNode };
+
+// A node's record distance: its best distance / 32, 65535 above 4095; 0 for a space node.
+uint16_t RecordDistance(const LineNode& node);
+
+// Writes the records of the text line's children and their count.
+void WriteLineResults(const LineNode* textLine, int32_t imageHeight, LineResultBlock& results,
+    const NodeCodesOf& codesOf, RecordOverflow overflow);

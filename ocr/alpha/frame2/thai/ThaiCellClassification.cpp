@@ -1,0 +1,215 @@
+#include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
+
+#include "ocr/alpha/common/CharFeatures.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr std::array<uint16_t, 8> kSmallClasses = {62, 69, 71, 74, 84, 85, 87, 89};
+constexpr std::array<uint16_t, 10> kSmallWideClasses = {62, 69, 71, 74, 84, 85, 87, 75, 76, 63};
+constexpr uint16_t kClassJ = 35;
+constexpr uint16_t kClassT = 45;
+constexpr uint16_t kClassSaraO = 151;
+
+bool allowed(uint16_t cls, uint16_t classValue)
+{
+    return (ThaiClassMasks()[cls] & classValue) != 0;
+}
+
+int positionOf(const CellCandidateBlock& record, uint16_t cls)
+{
+    for (int i = 0; i < record.count; ++i) {
+        if (record.candidates[i] == cls)
+            return i;
+    }
+    return -1;
+}
+
+void promoteIfCandidate(CellCandidateBlock& record, int32_t cls)
+{
+    if (cls < 0)
+        return;
+    if (const int i = positionOf(record, static_cast<uint16_t>(cls)); i > 0)
+        PromoteCandidate(record, i);
+}
+
+// Rule 1: "c" that holds two ink runs in most columns of its upper half is an "e".
+bool looksLikeE(const NormalisedCharImage& grid)
+{
+    int columns = 0;
+    for (int x = 5; x <= 58; ++x) {
+        int runs = 0;
+        int blank = 0;
+        bool ink = false;
+        bool separated = false;
+        for (int y = 0; y <= 32; ++y) {
+            if (grid.pixels[y][x] != 0) {
+                if (!ink && runs > 0 && blank >= 3)
+                    separated = true;
+                if (!ink)
+                    ++runs;
+                ink = true;
+                blank = 0;
+            } else {
+                ink = false;
+                ++blank;
+            }
+        }
+        columns += runs >= 2 && separated ? 1 : 0;
+    }
+    return columns >= 11;
+}
+
+bool within13(const CellCandidateBlock& record, int i)
+{
+    return 13 * uint32_t {record.distances[0]} >= 10 * uint32_t {record.distances[i]};
+}
+
+} // namespace
+
+uint16_t ThaiCellGroup(int32_t width, int32_t height, int32_t W, int32_t H)
+{
+    if (2 * height > H)
+        return 3 * width < height && 2 * width < W ? kThaiNarrow : kThaiAllClasses;
+    return 2 * width > W ? kThaiSmallWide : kThaiSmall;
+}
+
+int BuildThaiClassSet(const ThaiCell& cell, uint16_t* classes, uint16_t classValue)
+{
+    int n = 0;
+    const auto take = [&](std::span<const uint16_t> list) {
+        for (const uint16_t cls : list) {
+            if (allowed(cls, classValue))
+                classes[n++] = cls;
+        }
+    };
+    if (cell.group == kThaiSmall) {
+        take(kSmallClasses);
+    } else if (cell.group == kThaiSmallWide) {
+        take(kSmallWideClasses);
+    } else {
+        const bool narrow = cell.group == kThaiNarrow;
+        const bool latinRequest = classValue == 1 || classValue == 3 || classValue == 5 || classValue == 7;
+        for (uint16_t cls = 0; cls < kThaiClassCount; ++cls) {
+            if (narrow && (ThaiClassShapeFlags(cls) & kThaiShapeNarrow) == 0 && cls != kClassJ)
+                continue;
+            if (allowed(cls, classValue) || (narrow && cls == kClassJ && latinRequest))
+                classes[n++] = cls;
+        }
+    }
+    return n;
+}
+
+void ApplyThaiCandidateRules(const NormalisedCharImage& grid, const ThaiCell& cell, CellCandidateBlock& record)
+{
+    if (record.count == 0)
+        return;
+    const uint16_t best = record.candidates[0];
+    if (best == 2 || best == 28) {
+        const int e = positionOf(record, 4);
+        if (e > 0 && within13(record, e) && looksLikeE(grid))
+            PromoteCandidate(record, e);
+        return;
+    }
+    if (best == kClassT) {
+        if (cell.height > 2 * cell.width && record.count > 1 && record.candidates[1] == kClassSaraO) {
+            std::swap(record.candidates[0], record.candidates[1]);
+            std::swap(record.distances[0], record.distances[1]);
+        }
+        return;
+    }
+    const std::span<const char16_t> codes = ThaiClassCodes(best);
+    if (codes.empty())
+        return;
+    std::array<char16_t, 4> common {};
+    std::copy(codes.begin(), codes.end(), common.begin());
+    const int n = static_cast<int>(codes.size());
+    if (codes[0] == 0x0E05 || codes[0] == 0x0E03) {
+        common[0] = codes[0] == 0x0E05 ? char16_t {0x0E15} : char16_t {0x0E02};
+        promoteIfCandidate(record, ThaiCodesToClass(common.data(), n));
+    } else if (n >= 2 && codes[0] == 0x0E0D && codes[1] == 0x0E39) {
+        // The tail of yo ying reads as a sara u below it.
+        std::copy(codes.begin() + 2, codes.end(), common.begin() + 1);
+        promoteIfCandidate(record, ThaiCodesToClass(common.data(), n - 1));
+    } else if (n == 3 && codes[0] == 0x0E23 && codes[1] == 0x0E4C && codes[2] == 0x0E48) {
+        promoteIfCandidate(record, ThaiCodesToClass(common.data(), 2));
+    }
+}
+
+int ClassifyThaiCell(ClassifierContext& context, const ThaiCell& cell, CellCandidateBlock& record, uint16_t classValue)
+{
+    NormalisedCharImage grid;
+    if (cell.bitmap == nullptr || !NormaliseCharImage(cell.width, cell.height, cell.bitmap, grid))
+        return -1;
+    CharFeatureVector features;
+    ComputeCharFeatures(grid, cell.width, cell.height, features);
+    std::vector<uint16_t> classes(kThaiClassCount);
+    const int listed = BuildThaiClassSet(cell, classes.data(), classValue);
+    const int found = listed > 0 ? MatchClasses(context, features, classes.data(), listed) : 0;
+    if (found <= 0)
+        return -1;
+    record.count = static_cast<uint16_t>(std::min(found, context.candidateCapacity));
+    for (int i = 0; i < record.count; ++i) {
+        record.candidates[i] = context.candidates[static_cast<size_t>(i)].cls;
+        record.distances[i] = static_cast<uint16_t>(
+            std::min<uint32_t>(context.candidates[static_cast<size_t>(i)].distance, UINT16_MAX));
+    }
+    ApplyThaiCandidateRules(grid, cell, record);
+    return record.count;
+}
+
+int RecognizeLineNode(ThaiWorkPair& pair, LineNode* node, int32_t W, int32_t H, uint16_t classValue)
+{
+    node->finalFlag = 1;
+    if (node->spaceFlag == 0) {
+        ThaiCell cell;
+        cell.width = static_cast<int16_t>(node->box.width());
+        cell.height = static_cast<int16_t>(node->box.height());
+        cell.group = ThaiCellGroup(cell.width, cell.height, W, H);
+        cell.bitmap = node->cellBitmap;
+        const int count = ClassifyThaiCell(pair.cells, cell, node->result, classValue);
+        if (count > 0)
+            return count;
+    }
+    MakeSpaceNode(node);
+    return 0;
+}
+
+void RecognizeLineNodes(ThaiWorkPair& pair, LineNode* textLine, int32_t W, int32_t H, uint16_t classValue)
+{
+    for (LineNode* node = textLine->firstChild; node != nullptr; node = node->next) {
+        if (node->finalFlag == 0)
+            RecognizeLineNode(pair, node, W, H, classValue);
+    }
+}
+
+uint32_t FittingCandidateDistance(const CellCandidateBlock& record, uint16_t flags)
+{
+    const int i = FindFittingCandidate(record.candidates, record.count, flags, 0);
+    return i < record.count ? record.distances[i] : 2u * record.distances[0];
+}
+
+uint16_t CompetitorDistanceRatio(
+    const CellCandidateBlock& record, const ThaiConfusableGroups& groups, std::span<const uint8_t> counts)
+{
+    constexpr uint16_t kNoCompetitor = 255;
+    if (record.count <= 1 || record.distances[0] == 0)
+        return kNoCompetitor;
+    const uint16_t best = record.candidates[0];
+    for (int i = 1; i < record.count; ++i) {
+        if (best > 168 || IsThaiConfusable(groups, counts, best, record.candidates[i]) == 0)
+            return static_cast<uint16_t>(
+                std::min<uint32_t>(100u * record.distances[i] / record.distances[0], UINT16_MAX));
+    }
+    return kNoCompetitor;
+}
+
+bool DetectThaiItalicLine(const LineNode* textLine)
+{
+    constexpr uint16_t kUprightStrokeDistance = 1799;
+    constexpr int32_t kRisingFloor = 20;
+    return DetectItalicLine(ThaiUprightStrokeSet(), textLine, kUprightStrokeDistance, kRisingFloor) != 0;
+}

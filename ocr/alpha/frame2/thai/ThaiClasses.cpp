@@ -1,0 +1,303 @@
+#include "ocr/alpha/frame2/thai/ThaiClasses.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// The class of a code that stands alone, 0xFFFF for any other.
+constexpr uint16_t singleClassOf(char16_t code)
+{
+    for (size_t i = 0; i < kThaiSingleCodes.size(); ++i) {
+        if (kThaiSingleCodes[i] == code)
+            return static_cast<uint16_t>(i);
+    }
+    return 0xFFFF;
+}
+
+constexpr std::array<uint8_t, 160> kAsciiClasses = [] {
+    std::array<uint8_t, 160> table {};
+    for (size_t c = 0; c < table.size(); ++c) {
+        const uint16_t cls = c >= 33 && c <= 126 ? singleClassOf(static_cast<char16_t>(c)) : 0xFFFF;
+        table[c] = static_cast<uint8_t>(cls < 98 ? cls : 255);
+    }
+    return table;
+}();
+static_assert(
+    kAsciiClasses[u'a'] == 0 && kAsciiClasses[u'|'] == 93 && kAsciiClasses[u' '] == 255 && kAsciiClasses[127] == 255,
+    "every printable ASCII code has its class, every other code 255");
+
+struct ShapeRow {
+    uint16_t flags;
+    std::u16string_view codes;
+};
+
+// The shape of each single-code class's glyph between the line's levels.
+constexpr std::array kShapeRows = {
+    ShapeRow {2,
+        u"aemn=\u0E01\u0E02\u0E03\u0E04\u0E05\u0E06\u0E07\u0E08\u0E09\u0E0A\u0E0B\u0E0C\u0E11\u0E12\u0E13"
+        u"\u0E14\u0E15\u0E16\u0E17\u0E18\u0E19\u0E1A\u0E1C\u0E1E\u0E20\u0E21\u0E22\u0E23\u0E25\u0E27\u0E28"
+        u"\u0E29\u0E2A\u0E2B\u0E2D\u0E2E\u0E2F\u0E30\u0E32\u0E41\u0E4F\u0E50\u0E51\u0E52\u0E53\u0E54\u0E55"
+        u"\u0E56\u0E57\u0E58\u0E59\u0E5A\u0E5B"},
+    ShapeRow {3, u"cosuvwxz"},
+    ShapeRow {4, u"bdhkABDEFGHKLMNQRTY#$%&<>?\u300A\u300B\u0E1B\u0E1D\u0E1F\u0E2C\u0E33\u0E3F\u0E42\u0E43\u0E44"},
+    ShapeRow {5, u"COPSUVWXZ"},
+    ShapeRow {6, u"023456789*+"},
+    ShapeRow {8, u"gqy\u0E0D\u0E0E\u0E0F\u0E10\u0E24\u0E26\u0E45\u0E46"},
+    ShapeRow {11, u"p"},
+    ShapeRow {12, u"J@"},
+    ShapeRow {66, u"r;:\u0E40"},
+    ShapeRow {68, u"ilI!{}|"},
+    ShapeRow {70, u"t1"},
+    ShapeRow {76, u"fj()[]/\\"},
+    ShapeRow {144, u"\""},
+    ShapeRow {160, u"~\u300C"},
+    ShapeRow {208, u"`^'"},
+    ShapeRow {288, u"_"},
+    ShapeRow {296, u"\u300D"},
+    ShapeRow {368, u",."},
+    ShapeRow {562, u"-"},
+};
+
+constexpr std::array<uint16_t, kThaiSingleClasses> kShapes = [] {
+    std::array<uint16_t, kThaiSingleClasses> shapes {};
+    for (const ShapeRow& row : kShapeRows) {
+        for (const char16_t c : row.codes)
+            shapes[singleClassOf(c)] = row.flags;
+    }
+    return shapes;
+}();
+static_assert(kShapes[0] == 2 && kShapes[15] == 11 && kShapes[98] == 2 && kShapes[124] == 4 && kShapes[89] == 368,
+    "every listed glyph has its shape");
+
+constexpr std::array<uint8_t, kThaiSingleClasses> kNarrowSigns = [] {
+    std::array<uint8_t, kThaiSingleClasses> table {};
+    for (const char16_t c : std::u16string_view(u"oO023456789\u300A\u300B\u300C\u300D\u0E50"))
+        table[singleClassOf(c)] = 1;
+    for (uint16_t cls = 62; cls <= 93; ++cls)
+        table[cls] = 1;
+    for (const char16_t c : std::u16string_view(u"lI1|"))
+        table[singleClassOf(c)] = 2;
+    return table;
+}();
+
+} // namespace
+
+std::span<const char16_t> ThaiClassCodes(uint16_t cls)
+{
+    if (cls < kThaiSingleClasses)
+        return {&kThaiSingleCodes[cls], 1};
+    if (cls >= kThaiClassCount)
+        return {};
+    const std::array<char16_t, 4>& entry = kThaiCombinedCodes[cls - kThaiSingleClasses];
+    return {entry.data(), entry[2] == 0 ? size_t {2} : size_t {3}};
+}
+
+int ThaiClassToUnicode(uint16_t cls, std::array<char16_t, 4>& codes)
+{
+    const std::span<const char16_t> units = ThaiClassCodes(cls);
+    codes.fill(0);
+    std::copy(units.begin(), units.end(), codes.begin());
+    return static_cast<int>(units.size());
+}
+
+uint16_t ThaiUnicodeToClass(char16_t code)
+{
+    if (code < kAsciiClasses.size())
+        return kAsciiClasses[code];
+    const uint16_t cls = singleClassOf(code);
+    return cls < kThaiSingleClasses && cls >= 94 ? cls : uint16_t {0};
+}
+
+int32_t ThaiCodesToClass(const char16_t* codes, int n)
+{
+    if (codes == nullptr || n < 1)
+        return -1;
+    if (n == 1)
+        return ThaiUnicodeToClass(codes[0]);
+    const int32_t first = n == 2 ? 0 : kThaiTwoCodeClasses;
+    int32_t low = first;
+    int32_t high = n == 2 ? kThaiTwoCodeClasses - 1 : kThaiCombinedClasses - 1;
+    const int width = n == 2 ? 2 : 3;
+    while (low <= high) {
+        const int32_t middle = (low + high) / 2;
+        const std::array<char16_t, 4>& entry = kThaiCombinedCodes[static_cast<size_t>(middle)];
+        int order = 0;
+        for (int i = 0; i < n && order == 0; ++i) {
+            const char16_t unit = i < width ? entry[static_cast<size_t>(i)] : char16_t {0};
+            order = unit < codes[i] ? -1 : unit > codes[i] ? 1 : 0;
+        }
+        if (order == 0)
+            return middle + kThaiSingleClasses;
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return -1;
+}
+
+const std::array<uint16_t, kThaiClassCount>& ThaiClassMasks()
+{
+    static const std::array<uint16_t, kThaiClassCount> masks = [] {
+        std::array<uint16_t, kThaiClassCount> m {};
+        m.fill(1);
+        std::fill(m.begin() + 52, m.begin() + 62, uint16_t {2});
+        std::fill(m.begin() + 62, m.begin() + 98, uint16_t {4});
+        return m;
+    }();
+    return masks;
+}
+
+const std::array<uint8_t, kThaiClassCount>& ThaiClassKind()
+{
+    static const std::array<uint8_t, kThaiClassCount> kinds = [] {
+        std::array<uint8_t, kThaiClassCount> k {};
+        k.fill(kThaiKindOther);
+        std::fill(k.begin(), k.begin() + 26, kThaiKindSmall);
+        std::fill(k.begin() + 26, k.begin() + 52, kThaiKindCapital);
+        std::fill(k.begin() + 52, k.begin() + 62, kThaiKindDigit);
+        std::fill(k.begin() + 62, k.begin() + 98, kThaiKindSign);
+        std::fill(k.begin() + 157, k.begin() + 167, kThaiKindDigit);
+        return k;
+    }();
+    return kinds;
+}
+
+uint16_t ThaiClassShapeFlags(uint16_t cls)
+{
+    if (cls < kThaiSingleClasses)
+        return kShapes[cls];
+    uint16_t flags = 0;
+    for (const char16_t c : ThaiClassCodes(cls)) {
+        if (c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E37) || (c >= 0x0E47 && c <= 0x0E4E))
+            flags |= kThaiShapeAbove;
+        else if (c >= 0x0E38 && c <= 0x0E3A)
+            flags |= kThaiShapeBelow;
+        else if (const uint16_t single = ThaiUnicodeToClass(c); single < kThaiSingleClasses)
+            flags |= kShapes[single];
+    }
+    return flags;
+}
+
+int ClassFitsShapeFlags(uint16_t cls, uint16_t flags)
+{
+    if (flags == 0)
+        return 1;
+    const uint16_t k = ThaiClassShapeFlags(cls);
+    const auto has = [k](uint16_t bits) { return (k & bits) != 0; };
+    if ((flags & (kThaiShapeFlat | kThaiShapeSmall)) != 0) {
+        if ((flags & kThaiShapeFlat) != 0 ? !has(kThaiShapeFlat) : !has(kThaiShapeSmall))
+            return 0;
+        if ((flags & kThaiShapeHigh) != 0)
+            return has(kThaiShapeHigh) ? 1 : 0;
+        if ((flags & kThaiShapeLow) != 0)
+            return has(kThaiShapeLow) ? 1 : 0;
+        if ((flags & kThaiShapeMiddle) != 0)
+            return has(kThaiShapeMiddle) ? 1 : 0;
+        return 1;
+    }
+    for (const uint16_t bit : {kThaiShapeAbove, kThaiShapeBelow, kThaiShapeBody}) {
+        if ((flags & bit) != 0 && !has(bit))
+            return 0;
+    }
+    if ((flags & kThaiShapeNarrow) != 0)
+        return has(kThaiShapeNarrow) ? 1 : 0;
+    if ((flags & kThaiShapeSpans) != 0)
+        return has(kThaiShapeAbove | kThaiShapeBelow) ? 1 : 0;
+    if ((flags & kThaiShapeLowBody) != 0)
+        return has(kThaiShapeBody) || !has(kThaiShapeAbove | kThaiShapeBelow) ? 1 : 0;
+    return 1;
+}
+
+int FindFittingCandidate(const uint16_t* classes, int count, uint16_t flags, int start)
+{
+    for (int i = std::max(start, 0); i < count; ++i) {
+        if (ClassFitsShapeFlags(classes[i], flags) != 0)
+            return i;
+    }
+    return count;
+}
+
+const std::array<uint8_t, kThaiSingleClasses>& ThaiUprightStrokeSet()
+{
+    static const std::array<uint8_t, kThaiSingleClasses> set = [] {
+        std::array<uint8_t, kThaiSingleClasses> s {};
+        const std::u16string_view codes = u"bdfhijmnopqrtuBDEFHIJLOPTU018!()-_=+[]:|"
+                                          u"\u0E01\u0E02\u0E03\u0E04\u0E05\u0E06\u0E0A\u0E0B\u0E0C\u0E0D\u0E0E"
+                                          u"\u0E0F\u0E12\u0E13\u0E16\u0E19\u0E1A\u0E1B\u0E20\u0E21\u0E22\u0E24"
+                                          u"\u0E26\u0E29\u0E2D\u0E2E\u0E2F\u0E32\u0E33\u0E3F\u0E40\u0E41\u0E42"
+                                          u"\u0E43\u0E44\u0E45\u0E46\u0E5A";
+        for (const char16_t c : codes) {
+            if (const uint16_t cls = singleClassOf(c); cls < s.size())
+                s[cls] = 1;
+        }
+        return s;
+    }();
+    return set;
+}
+
+uint8_t ThaiNarrowSignValue(uint16_t cls)
+{
+    return cls < kThaiSingleClasses ? kNarrowSigns[cls] : uint8_t {0};
+}
+
+namespace {
+
+bool listed(std::u16string_view codes, uint16_t cls)
+{
+    return cls < kThaiSingleClasses && codes.find(kThaiSingleCodes[cls]) != std::u16string_view::npos;
+}
+
+} // namespace
+
+bool IsSizeAmbiguousClass(uint16_t cls)
+{
+    return listed(u"cgoprsuvwxzCGOPSUVWXZ09-_',.\u0E32\u0E45\u0E50", cls);
+}
+
+bool IsStrokeLikeClass(uint16_t cls)
+{
+    return listed(u"clrvILV1`^([]'.|", cls);
+}
+
+bool IsThaiSignClass(uint16_t cls)
+{
+    return cls >= 62 && cls <= 97;
+}
+
+void BuildThaiConfusableGroups(ThaiConfusableGroups& groups, std::span<uint8_t> counts)
+{
+    BuildConfusableGroups(
+        {
+            {0, 134},
+            {2, 28},
+            {10, 36, 140},
+            {11, 34, 53, 84, 93, 149},
+            {13, 98, 120},
+            {14, 40, 52, 157},
+            {15, 41},
+            {18, 44, 121, 132},
+            {20, 46, 122, 123, 130},
+            {21, 47},
+            {22, 48, 125, 127},
+            {23, 49},
+            {25, 51},
+            {35, 104},
+            {74, 75},
+            {83, 145},
+            {84, 87, 91},
+            {99, 100},
+            {101, 102},
+            {107, 108},
+            {117, 118},
+            {126, 128, 141},
+            {146, 154, 152, 153},
+        },
+        groups, counts);
+}
+
+int IsThaiConfusable(const ThaiConfusableGroups& groups, std::span<const uint8_t> counts, uint16_t a, uint16_t b)
+{
+    return IsConfusable(groups, counts, a, b) ? 1 : 0;
+}

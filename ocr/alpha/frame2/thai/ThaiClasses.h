@@ -1,0 +1,85 @@
+#pragma once
+
+// The Thai module's classes as the passes read them: the codes of a class and the class of codes,
+// the request bits that allow a class, the kind of each class (small or capital Latin letter,
+// digit, sign, Thai), the shape a class's glyph has between the line's levels and the test of a
+// class against a cell's shape, and the fixed class sets of the passes.
+
+#include "ocr/alpha/frame2/ConfusableGroups.h"
+#include "ocr/alpha/frame2/thai/ThaiClassCodes.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+// The kinds of ThaiClassKind.
+enum ThaiKind : uint8_t {
+    kThaiKindOther = 1,
+    kThaiKindSmall = 3,
+    kThaiKindCapital = 5,
+    kThaiKindDigit = 8,
+    kThaiKindSign = 16
+};
+
+// Shape bits of a class or a cell.
+enum ThaiShapeBits : uint16_t {
+    kThaiShapeCaseBySize = 0x1,
+    kThaiShapeBody = 0x2,
+    kThaiShapeAbove = 0x4,
+    kThaiShapeBelow = 0x8,
+    kThaiShapeSmall = 0x10,
+    kThaiShapeFlat = 0x20,
+    kThaiShapeNarrow = 0x40,
+    kThaiShapeHigh = 0x80,
+    kThaiShapeLow = 0x100,
+    kThaiShapeMiddle = 0x200,
+    kThaiShapeSpans = 0x400,
+    kThaiShapeLowBody = 0x800,
+};
+
+// The codes of a class (one, or the two or three of a combined class), none for a class above 1108.
+std::span<const char16_t> ThaiClassCodes(uint16_t cls);
+// The same into a buffer: its length (0 for a class above 1108).
+int ThaiClassToUnicode(uint16_t cls, std::array<char16_t, 4>& codes);
+// Codes 0-159 by the ASCII table (255 for a code without class), the brackets and the Thai codes that
+// stand alone their classes, any other code 0.
+uint16_t ThaiUnicodeToClass(char16_t code);
+// The class of one code (as ThaiUnicodeToClass), or of two or three codes by a search by halves in
+// their block; -1 when none.
+int32_t ThaiCodesToClass(const char16_t* codes, int n);
+
+// The request bits of every class: 1 Latin letters and all Thai classes, 2 ASCII digits, 4 signs.
+const std::array<uint16_t, kThaiClassCount>& ThaiClassMasks();
+// The kind of every class.
+const std::array<uint8_t, kThaiClassCount>& ThaiClassKind();
+
+// A class's shape bits: the table's for a single-code class, the OR over its codes for a combined
+// one (an upper mark adds 4, a lower one 8), 0 above 1108.
+uint16_t ThaiClassShapeFlags(uint16_t cls);
+// 1 when the class's shape agrees with a cell's flags (always for flags 0).
+int ClassFitsShapeFlags(uint16_t cls, uint16_t flags);
+// The first index from start whose class fits the flags, count when none does.
+int FindFittingCandidate(const uint16_t* classes, int count, uint16_t flags, int start);
+
+// Glyphs with upright stems, which tell a slanted line (169 entries).
+const std::array<uint8_t, kThaiSingleClasses>& ThaiUprightStrokeSet();
+// 2 for the bare bars l I 1 |, 1 for the other narrow signs and round glyphs beside which word gaps
+// look wide, 0 for every other class and above 168.
+uint8_t ThaiNarrowSignValue(uint16_t cls);
+bool IsThaiSignClass(uint16_t cls);
+// Glyphs whose capital and small forms, or whose digit and letter, differ by size alone (c o s ...,
+// 0 9, the dashes and dots, sara aa, lakkhangyao, the Thai zero); and glyphs that are a bare stroke
+// (c l r v I L V 1 and the stroke-like signs). Both false above class 168.
+bool IsSizeAmbiguousClass(uint16_t cls);
+bool IsStrokeLikeClass(uint16_t cls);
+
+// The look-alike lists of classes 0-168.
+using ThaiConfusableGroups = std::array<ConfusableList, kThaiSingleClasses>;
+void BuildThaiConfusableGroups(ThaiConfusableGroups& groups, std::span<uint8_t> counts);
+int IsThaiConfusable(const ThaiConfusableGroups& groups, std::span<const uint8_t> counts, uint16_t a, uint16_t b);
+
+inline constexpr uint16_t kThaiClassLakkhangyao = 154; // U+0E45
+inline constexpr uint16_t kThaiClassSaraAa = 146; // U+0E32
+inline constexpr uint16_t kThaiClassMaiYamok = 155; // U+0E46
+inline constexpr uint16_t kThaiClassFullStop = 89;
+inline constexpr uint16_t kThaiClassSlash = 91;

@@ -1,0 +1,84 @@
+#include "ocr/alpha/frame2/thai/ThaiLinePipeline.h"
+
+#include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/common/LineComponents.h"
+#include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
+#include "ocr/alpha/frame2/thai/ThaiDictionaryPass.h"
+#include "ocr/alpha/frame2/thai/ThaiGlyphGrouping.h"
+#include "ocr/alpha/frame2/thai/ThaiLatinWords.h"
+#include "ocr/alpha/frame2/thai/ThaiLineCleaning.h"
+#include "ocr/alpha/frame2/thai/ThaiWordSpaces.h"
+
+namespace {
+
+// Extraction into a fresh work area, the text line sorted by left edge with its box rebuilt; none
+// when memory runs out or the image holds no ink.
+LineNode* extract(LineWorkArea& area, LabelMap& labels, const BitmapPTR& lineImage)
+{
+    labels.clear();
+    if (!InitLineWorkArea(area, kThaiFirstBatch, kThaiGrowthStep) || !ExtractLineComponents(area, labels, lineImage))
+        return nullptr;
+    LineNode* textLine = FirstTextLine(area);
+    if (textLine == nullptr || textLine->firstChild == nullptr)
+        return nullptr;
+    textLine->box.left = INT16_MAX;
+    textLine->box.bottom = INT16_MAX;
+    SortComponentsByLeft(area, textLine);
+    return textLine;
+}
+
+} // namespace
+
+uint32_t ThaiClassValue(uint16_t classValue, uint16_t variant)
+{
+    // 32 bits: variant 15 sets bit 16.
+    uint32_t value = classValue;
+    if ((classValue & 1) != 0 && variant >= 2 && variant <= 15)
+        value |= 2u << variant;
+    return value;
+}
+
+bool RunThaiLinePipeline(const ThaiModule& module, ThaiWorkPair& pair, const BitmapPTR& lineImage, LineWorkArea& area,
+    uint16_t classValue, uint16_t variant)
+{
+    // Boxes are 16-bit: a longer side is refused, not wrapped.
+    if (lineImage.header == nullptr || lineImage.bits == nullptr || lineImage.header->bitCount != 1
+        || lineImage.header->width < 1 || lineImage.header->width > INT16_MAX || lineImage.header->height < 1
+        || lineImage.header->height > INT16_MAX)
+        return false;
+    const auto request = static_cast<uint16_t>(ThaiClassValue(classValue, variant));
+    pair.variant = variant;
+    LabelMap labels;
+    if (!labels.allocate(lineImage.header->width, lineImage.header->height))
+        return false;
+    LineNode* textLine = extract(area, labels, lineImage);
+    if (textLine == nullptr)
+        return false;
+    const int count = CheckThaiComponentCount(textLine);
+    if (count == 2)
+        return false;
+    // A broken line is read from its repaired image; a repair that leaves nothing to read fails it.
+    if (count == 1 && RepairLineGaps(labels, lineImage) && (textLine = extract(area, labels, lineImage)) == nullptr)
+        return false;
+    const int32_t components = RemoveRuleComponents(area, textLine);
+    int32_t W = 0;
+    int32_t H = 0;
+    EstimateThaiGlyphSizes(textLine, W, H);
+    const bool imageSlant = MeasureSlantOnLabels(textLine, labels) != 0;
+    GroupThaiGlyphComponents(textLine, area, imageSlant, labels, W, H, components);
+    if (textLine->firstChild == nullptr || !BuildCellBitmaps(textLine, labels))
+        return false;
+    labels.release();
+    EstimateThaiGlyphSizes(textLine, W, H);
+    pair.typicalWidth = W;
+    pair.typicalHeight = H;
+    RecognizeLineNodes(pair, textLine, W, H, request);
+    const bool slanted = DetectThaiItalicLine(textLine);
+    int32_t noSpace = 0;
+    InsertThaiSpaces(textLine, area, W, slanted, noSpace);
+    if (textLine->firstChild == nullptr)
+        return false;
+    ResolveThaiLatinWords(lineImage.header->width, textLine, module.dictionary().reader());
+    RunThaiDictionaryPass(textLine, module.dictionary().reader(), H, slanted);
+    return true;
+}

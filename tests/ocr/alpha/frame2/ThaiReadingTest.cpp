@@ -1,0 +1,148 @@
+// Lines of Thai sentences (stacked vowel signs and tone marks, leading vowels, Thai digits; Latin
+// letters and ASCII digits in Norasi only, as the Noto Thai faces lack them) drawn at test time in
+// the held-out Norasi, Noto Sans Thai and Noto Serif Thai, read through the recogniser of language
+// code 32 as the dispatch calls it with "dict_th.dat" mapped. Accuracy is strict over the codes,
+// spaces scored where they are drawn: the codes right are the text's length less the edit distance
+// between the two. Each reading is recorded as a property of its test with its most frequent
+// confusions.
+
+#include "ocr/alpha/frame2/SecondFrameModule.h"
+#include "ocr/alpha/frame2/thai/ThaiModule.h"
+#include "ocr/core/LanguageRows.h"
+#include "ocr/core/OcrEngineState.h"
+#include "tests/support/EditDistance.h"
+#include "tools/glyphs/GlyphRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSizes[] = {20, 32, 48};
+
+std::string hex(char32_t c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+struct Reading {
+    int right = 0;
+    int total = 0;
+    std::map<std::pair<char32_t, char32_t>, int> confusions; // drawn, read (0 none)
+
+    double percent() const { return total > 0 ? 100.0 * right / total : 0.0; }
+    std::string summary() const
+    {
+        char head[64];
+        std::snprintf(head, sizeof head, "%d/%d %.1f%%; top confusions:", right, total, percent());
+        std::string out = head;
+        std::vector<std::pair<int, std::pair<char32_t, char32_t>>> ranked;
+        for (const auto& [pair, n] : confusions)
+            ranked.emplace_back(n, pair);
+        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < ranked.size() && i < 8; ++i) {
+            const auto& [n, pair] = ranked[i];
+            out += ' ' + (pair.first == 0 ? std::string("-") : hex(pair.first)) + ">"
+                + (pair.second == 0 ? std::string("-") : hex(pair.second)) + "x" + std::to_string(n);
+        }
+        return out;
+    }
+};
+
+// Edit-distance alignment of the read codes against the drawn ones.
+Reading score(const std::u32string& drawn, const std::u32string& read)
+{
+    const auto edits = alignedEdits(drawn, read);
+    Reading r;
+    r.total = static_cast<int>(drawn.size());
+    r.right = std::max(0, static_cast<int>(drawn.size()) - static_cast<int>(edits.size()));
+    for (const auto& [expected, got] : edits)
+        ++r.confusions[{expected, got}];
+    return r;
+}
+
+// The floor in percent at 20, 32 and 48 px in every face.
+constexpr int kFloors[] = {44, 75, 75};
+
+std::u32string readLine(FontFace& face, const std::u32string& text, int size)
+{
+    BitmapPTR image;
+    RenderStyle style;
+    style.pixelSize = size;
+    EXPECT_TRUE(face.renderLine(text, style, image));
+    LineResultBlock block {};
+    const int ok = RecognizeThaiLine(block, 7, 2, image);
+    releaseBitmapBlock(image);
+    EXPECT_EQ(ok, 1);
+    std::u32string read;
+    for (int i = 0; ok == 1 && i < block.count; ++i)
+        read += static_cast<char32_t>(block.sixField[i].code);
+    return read;
+}
+
+const std::u32string kLines[] = {
+    U"ภาษาไทยเป็นภาษาที่สวยงาม ผู้คนพูดกันทั่วประเทศ",
+    U"เมื่อวานนี้ฉันไปตลาดซื้อผลไม้ ๑๒ ผล",
+    U"นักเรียนทุกคนต้องอ่านหนังสือก่อนสอบ",
+    U"พระอาทิตย์ขึ้นทางทิศตะวันออกเสมอ",
+};
+// Latin letters and ASCII digits, which only Norasi of the three faces draws.
+const std::u32string kLatinLine = U"ราคา 250 บาท ที่ร้าน Siam Books";
+
+class ThaiReading : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"tlwg/Norasi.ttf", "noto/NotoSansThai-Regular.ttf", "noto/NotoSerifThai-Regular.ttf"})
+            m_fonts.push_back(std::string("/usr/share/fonts/truetype/") + name);
+        for (const std::string& path : m_fonts)
+            ASSERT_TRUE(std::filesystem::exists(path)) << path << " (fonts-tlwg-norasi-ttf, fonts-noto-core)";
+        ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
+        InstallSecondFrameModules(ocrEngineState());
+        ASSERT_EQ(thaiModule().init(2), 1);
+        ASSERT_TRUE(thaiModule().dictionary().mapped());
+    }
+    void TearDown() override
+    {
+        thaiModule().release();
+        ocrEngineState().reset();
+    }
+
+    std::vector<std::string> m_fonts;
+};
+
+TEST_F(ThaiReading, SentencesStrictlyInEveryHeldOutFaceAndSize)
+{
+    for (const std::string& path : m_fonts) {
+        std::unique_ptr<FontFace> face = FontFace::open(path);
+        ASSERT_NE(face, nullptr);
+        const std::string faceName = std::filesystem::path(path).stem().string();
+        std::vector<std::u32string> lines(std::begin(kLines), std::end(kLines));
+        if (faceName == "Norasi")
+            lines.push_back(kLatinLine);
+        for (size_t i = 0; i < std::size(kSizes); ++i) {
+            Reading all;
+            for (const std::u32string& line : lines) {
+                const Reading r = score(line, readLine(*face, line, kSizes[i]));
+                all.right += r.right;
+                all.total += r.total;
+                for (const auto& [pair, n] : r.confusions)
+                    all.confusions[pair] += n;
+            }
+            RecordProperty(faceName + "_" + std::to_string(kSizes[i]) + "px", all.summary());
+            std::printf("Thai %s %d px: %s\n", faceName.c_str(), kSizes[i], all.summary().c_str());
+            EXPECT_GE(all.percent(), kFloors[i]) << faceName << " " << kSizes[i] << " px: " << all.summary();
+        }
+    }
+}
+
+} // namespace

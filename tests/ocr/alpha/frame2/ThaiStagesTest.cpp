@@ -1,0 +1,249 @@
+// The Thai line stages between extraction and reading: the component count check, rule removal,
+// glyph sizes, glyph grouping and word spaces.
+
+#include "ocr/alpha/common/LineComponents.h"
+#include "ocr/alpha/frame2/thai/ThaiClasses.h"
+#include "ocr/alpha/frame2/thai/ThaiGlyphGrouping.h"
+#include "ocr/alpha/frame2/thai/ThaiLineCleaning.h"
+#include "ocr/alpha/frame2/thai/ThaiWordSpaces.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+TEST(ThaiLineCleaning, ComponentCountRefusesRepairsOrKeeps)
+{
+    struct Case {
+        int components;
+        int width;
+        int answer;
+    };
+    for (const Case& c : {Case {11, 100, 1}, Case {10, 100, 0}, Case {11, 110, 0}, Case {17, 15, 2}}) {
+        LineFixture f;
+        for (int i = 0; i < c.components; ++i)
+            f.add(i * c.width / c.components, 5, i * c.width / c.components, 0);
+        f.line->box = LineBox {0, 5, static_cast<int16_t>(c.width - 1), 0};
+        EXPECT_EQ(CheckThaiComponentCount(f.line), c.answer) << c.components << " in " << c.width;
+    }
+}
+
+TEST(ThaiLineCleaning, RulesUnderTallGlyphsGoAndFlecksOnlyOnCrowdedLines)
+{
+    LineFixture f;
+    for (int i = 0; i < 5; ++i)
+        f.add(40 * i, 29, 40 * i + 25, 0);
+    f.add(0, 2, 199, 0); // a rule under 30-px glyphs
+    f.add(300, 3, 303, 0); // a fleck
+    EXPECT_EQ(RemoveRuleComponents(f.area, f.line), 6);
+    EXPECT_EQ(f.childCount(), 6);
+    LineFixture small;
+    for (int i = 0; i < 5; ++i)
+        small.add(40 * i, 19, 40 * i + 15, 0);
+    small.add(0, 2, 199, 0); // glyphs of 20 px keep it
+    EXPECT_EQ(RemoveRuleComponents(small.area, small.line), 6);
+}
+
+TEST(ThaiLineCleaning, GlyphSizesFromTheDensestHeights)
+{
+    LineFixture f;
+    for (int i = 0; i < 8; ++i)
+        f.add(30 * i, 23, 30 * i + 17, 0);
+    f.add(300, 40, 302, 30); // a mark counts for neither size
+    int32_t W = 0;
+    int32_t H = 0;
+    EstimateThaiGlyphSizes(f.line, W, H);
+    EXPECT_EQ(H, 25); // one row above the densest height
+    EXPECT_EQ(W, 18);
+    const std::vector<int32_t> bins = {0, 3, 1, 0, 0, 0, 2, 2, 2, 0};
+    EXPECT_EQ(FindDensestWindowPeak(bins, 3), 6);
+    EXPECT_EQ(FindDensestWindowPeak(std::vector<int32_t> {1, 4, 4}, 5), 1);
+    LineFixture empty;
+    EstimateThaiGlyphSizes(empty.line, W, H);
+    EXPECT_EQ(H, 1);
+    EXPECT_EQ(W, 0);
+}
+
+TEST(ThaiLineCleaning, ColumnInkBoundsCountRowsFromTheCellsLowerRow)
+{
+    LineFixture f;
+    const LineNode* cell = f.addArtCell(0,
+        {
+            "#..",
+            "#.#",
+            "...",
+            "#.#",
+        });
+    std::vector<int32_t> out(9, -7);
+    MeasureColumnInkBounds(cell->cellBitmap, 3, 4, out);
+    EXPECT_EQ(out, (std::vector<int32_t> {4, 0, 3, 3, 3, 2, 0, 0, 0}));
+}
+
+TEST(ThaiClassSets, SizeAmbiguousAndStrokeLikeClasses)
+{
+    for (const char16_t c : std::u16string_view(u"cz0.\u0E32\u0E50"))
+        EXPECT_TRUE(IsSizeAmbiguousClass(ThaiUnicodeToClass(c))) << static_cast<int>(c);
+    for (const char16_t c : std::u16string_view(u"ab1\u0E01"))
+        EXPECT_FALSE(IsSizeAmbiguousClass(ThaiUnicodeToClass(c))) << static_cast<int>(c);
+    EXPECT_TRUE(IsStrokeLikeClass(ThaiUnicodeToClass(u'|')));
+    EXPECT_FALSE(IsStrokeLikeClass(ThaiUnicodeToClass(u'o')));
+    EXPECT_FALSE(IsStrokeLikeClass(200));
+}
+
+// The components of a drawn line, sorted, with their label map.
+struct Drawn {
+    std::unique_ptr<LineImage> image;
+    LineWorkArea area;
+    LabelMap labels;
+    LineNode* line = nullptr;
+
+    explicit Drawn(std::initializer_list<const char*> rows)
+        : image(LineImage::fromArt(rows))
+    {
+        InitLineWorkArea(area, 100, 50);
+        labels.allocate(image->width(), image->height());
+        ExtractLineComponents(area, labels, image->bitmap);
+        line = FirstTextLine(area);
+        line->box.left = INT16_MAX;
+        line->box.bottom = INT16_MAX;
+        SortComponentsByLeft(area, line);
+    }
+    ~Drawn() { ReleaseLineWorkArea(area); }
+    int count() const
+    {
+        int n = 0;
+        for (const LineNode* c = line->firstChild; c != nullptr; c = c->next)
+            ++n;
+        return n;
+    }
+};
+
+TEST(ThaiGlyphGrouping, AToneMarkAboveItsConsonantJoinsIt)
+{
+    Drawn d({
+        "..........................",
+        "...........####...........",
+        "...........####...........",
+        "...........####...........",
+        "..........................",
+        "..........................",
+        "..........................",
+        "....############..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "....#..........#..........",
+        "..........................",
+    });
+    ASSERT_EQ(d.count(), 2);
+    EXPECT_TRUE(GroupThaiGlyphComponents(d.line, d.area, false, d.labels, 12, 20, 2));
+    ASSERT_EQ(d.count(), 1);
+    EXPECT_EQ(d.line->firstChild->mergeMark, 1);
+    EXPECT_EQ(d.line->firstChild->box.top, 26);
+}
+
+TEST(ThaiGlyphGrouping, PiecesOneBlankColumnApartJoinTwoStayApart)
+{
+    for (const bool oneColumn : {true, false}) {
+        const char* row
+            = oneColumn ? "..###.###................................." : "..###..###................................";
+        Drawn d({row, row, row, row, row, row, row, row, row, row});
+        ASSERT_EQ(d.count(), 2);
+        GroupThaiGlyphComponents(d.line, d.area, false, d.labels, 20, 30, 2);
+        EXPECT_EQ(d.count(), oneColumn ? 1 : 2) << oneColumn;
+    }
+}
+
+TEST(ThaiGlyphGrouping, LoneFlecksGo)
+{
+    Drawn d({
+        "....................",
+        ".#########.....##...",
+        ".#########.....##...",
+        ".#########..........",
+        ".#########..........",
+        ".#########..........",
+        ".#########..........",
+        ".#########..........",
+        ".#########..........",
+        ".#########..........",
+        ".#########..........",
+    });
+    ASSERT_EQ(d.count(), 2);
+    GroupThaiGlyphComponents(d.line, d.area, false, d.labels, 10, 10, 2);
+    EXPECT_EQ(d.count(), 1);
+}
+
+int spaces(const LineFixture& f)
+{
+    int n = 0;
+    for (const LineNode* c = f.line->firstChild; c != nullptr; c = c->next)
+        n += c->spaceFlag;
+    return n;
+}
+
+// The line's box as the union of its cells.
+void closeLine(LineFixture& f)
+{
+    f.line->box = f.line->firstChild->box;
+    for (const LineNode* c = f.line->firstChild; c != nullptr; c = c->next)
+        f.line->box.right = std::max(f.line->box.right, c->box.right);
+}
+
+TEST(ThaiWordSpaces, WideGapsGetSpacesAnEllipsisNone)
+{
+    LineFixture f;
+    for (const int left : {0, 12, 24, 334, 346, 358})
+        f.addCell(98, left, left + 9);
+    closeLine(f);
+    int32_t v = 0;
+    EXPECT_TRUE(InsertThaiSpaces(f.line, f.area, 10, false, v));
+    EXPECT_EQ(spaces(f), 1);
+    EXPECT_EQ(v, 105); // gaps of 3, 3, 301, 3 and 3 columns
+    LineFixture e;
+    e.addCell(98, 0, 9);
+    for (const int left : {30, 36, 42})
+        e.addCell(kThaiClassFullStop, left, left + 2);
+    e.addCell(98, 70, 79);
+    closeLine(e);
+    EXPECT_TRUE(InsertThaiSpaces(e.line, e.area, 10, false, v));
+    EXPECT_EQ(spaces(e), 0);
+    // Mai yamok at the end of a line takes a space even from a gap below the no-space one.
+    for (const uint16_t last : {kThaiClassMaiYamok, uint16_t {98}}) {
+        LineFixture y;
+        for (const int left : {0, 12, 24})
+            y.addCell(98, left, left + 9);
+        y.addCell(last, 41, 48);
+        closeLine(y);
+        EXPECT_TRUE(InsertThaiSpaces(y.line, y.area, 10, false, v));
+        EXPECT_EQ(v, 8);
+        EXPECT_EQ(spaces(y), last == kThaiClassMaiYamok ? 1 : 0) << last;
+    }
+    LineFixture touching;
+    touching.addCell(98, 0, 9);
+    touching.addCell(98, 10, 19);
+    closeLine(touching);
+    EXPECT_TRUE(InsertThaiSpaces(touching.line, touching.area, 20, false, v));
+    EXPECT_EQ(spaces(touching), 0);
+    EXPECT_EQ(v, 6);
+}
+
+} // namespace
