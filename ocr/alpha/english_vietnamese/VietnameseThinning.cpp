@@ -76,8 +76,8 @@ void ThinCellImage(uint8_t* source, uint8_t* target, int32_t width, int32_t heig
     if (source == nullptr || target == nullptr || width <= 0 || height <= 0)
         return;
     for (int p = 0; p < passes; ++p) {
-        const int cleared = thinHalf(source, target, width, height, kTables[1])
-            + thinHalf(target, source, width, height, kTables[0]);
+        const int cleared
+            = thinHalf(source, target, width, height, kTables[1]) + thinHalf(target, source, width, height, kTables[0]);
         if (cleared == 0)
             return;
     }

@@ -99,8 +99,8 @@ TEST(VietnameseAccentShapes, TheUpperMarkBandStartsAtTheFirstThinRowAboveTheMidd
     LineFixture line;
     // Rows from the top: a mark of three rows, a thin neck, a full body.
     LineNode* cell = drawn(line,
-        {"..####..", ".#....#.", "#......#", "...#....", "########", "########", "########", "########",
-            "########", "########"});
+        {"..####..", ".#....#.", "#......#", "...#....", "########", "########", "########", "########", "########",
+            "########"});
     int32_t bottom = 0;
     int32_t left = 3;
     int32_t right = 3;
