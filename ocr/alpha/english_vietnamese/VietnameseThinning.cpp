@@ -103,6 +103,9 @@ int ReclassifyThinnedCell(const LinePass& pass, const LineNode* cell, char16_t t
             return 2;
         if (block.count > 0 && block.candidates[0] == wanted)
             return 1;
+        // The thinned cell reads as the cell did: the thinning confirms the first reading.
+        if (block.count > 0 && cell->result.count > 0 && block.candidates[0] == cell->result.candidates[0])
+            return 2;
     }
     return 2;
 }

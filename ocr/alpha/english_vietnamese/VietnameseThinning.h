@@ -22,6 +22,6 @@ const std::array<ThinningTable, 2>& ThinningTables();
 // the last pass's result and target its first half.
 void ThinCellImage(uint8_t* source, uint8_t* target, int32_t width, int32_t height, int passes);
 
-// 1 when the cell's image thinned by one, two or three passes reads the target character first,
-// else 2 (also when the classifier fails).
+// 1 when the cell's image thinned by one, two or three passes reads the target character first
+// before it reads the cell's own first class, else 2 (also when the classifier fails).
 int ReclassifyThinnedCell(const LinePass& pass, const LineNode* cell, char16_t target);

@@ -221,6 +221,10 @@ TEST(VietnameseThinning, AThinnedCellIsReadAgain)
     EXPECT_EQ(ReclassifyThinnedCell(pass, cell, u'ầ'), 1);
     EXPECT_EQ(ReclassifyThinnedCell(pass, cell, u'x'), 2);
     EXPECT_EQ(ReclassifyThinnedCell(pass, cell, u'€'), 2); // no class
+    // Read â first, its thinned image reads â before it reads ầ: the thinning confirms â.
+    cell->result.count = 1;
+    cell->result.candidates[0] = tables().classOf(U'â');
+    EXPECT_EQ(ReclassifyThinnedCell(pass, cell, u'ầ'), 2);
     FirstFrameModule::destroyClassifierContext(&state.context);
 }
 
