@@ -1,17 +1,36 @@
 // Feeds arbitrary bytes to the first alphabetic frame: as a 1-bit line image (two bytes of width,
 // one of height, then the pixel rows) read by every module of the table, line and single character,
-// and as a classifier file of each module's class count.
+// and as a classifier file of each module's class count. The Vietnamese module reads with the
+// build's dict_vn.dat, so that its word stages (lattice, dictionary splits, word case) see the lines.
 
 #include "ocr/alpha/common/ClassifierData.h"
 #include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/alpha/frame1/FirstFrameModules.h"
+#include "ocr/core/OcrEngineState.h"
 #include "tests/fuzz/FuzzLinePage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+namespace {
+
+void loadVietnameseWords()
+{
+    static const bool loaded = [] {
+        if (OcrSetDataFolder(LORIMEL_RESOURCES_DIR) != 1)
+            return false;
+        firstFrameModule(FirstFrameModuleRow(EngineRecognizer::Vietnamese)).init(2);
+        return true;
+    }();
+    (void)loaded;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    loadVietnameseWords();
     for (const ModuleConstants* module : kFirstFrameModules)
         ParseClassifierData({data, size}, module->classCount());
     BitmapPTR image;

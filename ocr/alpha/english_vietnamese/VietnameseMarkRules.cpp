@@ -1,102 +1,18 @@
 #include "ocr/alpha/english_vietnamese/VietnameseMarkRules.h"
 
+#include "ocr/alpha/english_vietnamese/VietnameseAccentShapes.h"
+#include "ocr/alpha/english_vietnamese/VietnameseMarkPixels.h"
+#include "ocr/alpha/english_vietnamese/VietnameseThinning.h"
+
 #include "ocr/alpha/common/CharClassifier.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
+using namespace vietnamese_marks;
+
 namespace {
-
-constexpr uint8_t kInk = 0;
-constexpr uint8_t kWalked = 1;
-
-// A cell's bitmap seen by rows counted from the bottom.
-struct CellPixels {
-    uint8_t* bits;
-    int32_t width;
-    int32_t height;
-
-    explicit CellPixels(const LineNode* cell)
-        : bits(cell->cellBitmap)
-        , width(cell->box.width())
-        , height(cell->box.height())
-    {
-    }
-    bool valid() const { return bits != nullptr && width > 0 && height > 0; }
-    bool inside(int32_t x, int32_t row) const { return x >= 0 && x < width && row >= 0 && row < height; }
-    uint8_t& at(int32_t x, int32_t row) const { return bits[row * width + x]; }
-    bool ink(int32_t x, int32_t row) const { return at(x, row) == kInk; }
-    // Ink or walked: no background.
-    bool marked(int32_t x, int32_t row) const { return at(x, row) != 255; }
-    bool blankRow(int32_t row) const
-    {
-        for (int32_t x = 0; x < width; ++x) {
-            if (marked(x, row))
-                return false;
-        }
-        return true;
-    }
-    int32_t firstInk(int32_t row) const
-    {
-        for (int32_t x = 0; x < width; ++x) {
-            if (ink(x, row))
-                return x;
-        }
-        return -1;
-    }
-};
-
-struct MarkBox {
-    int32_t x0 = 0;
-    int32_t x1 = -1;
-    int32_t r0 = 0;
-    int32_t r1 = -1;
-
-    int32_t width() const { return x1 - x0 + 1; }
-    int32_t height() const { return r1 - r0 + 1; }
-};
-
-// Walk directions as (column step, row step), rows counting upwards.
-constexpr std::array<std::array<int32_t, 2>, 8> kSteps
-    = {{{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
-
-// Follows the outline from an ink pixel, each step to the first ink neighbour from the given
-// direction on, the next search starting opposite the step made; marks the pixels it passes.
-MarkBox walkMarkContour(const CellPixels& pixels, int32_t row, int32_t column, int32_t direction)
-{
-    MarkBox box {column, column, row, row};
-    pixels.at(column, row) = kWalked;
-    for (;;) {
-        bool moved = false;
-        for (int32_t k = 0; k < 8 && !moved; ++k) {
-            const int32_t d = (direction + k) % 8;
-            const int32_t x = column + kSteps[static_cast<size_t>(d)][0];
-            const int32_t r = row + kSteps[static_cast<size_t>(d)][1];
-            if (!pixels.inside(x, r) || !pixels.ink(x, r))
-                continue;
-            column = x;
-            row = r;
-            pixels.at(x, r) = kWalked;
-            box = {std::min(box.x0, x), std::max(box.x1, x), std::min(box.r0, r), std::max(box.r1, r)};
-            direction = (d + 4) % 8;
-            moved = true;
-        }
-        if (!moved)
-            return box;
-    }
-}
-
-// Every walked pixel of the box is ink again.
-void restore(const CellPixels& pixels, const MarkBox& box)
-{
-    for (int32_t r = box.r0; r <= box.r1; ++r) {
-        for (int32_t x = box.x0; x <= box.x1; ++x) {
-            if (pixels.marked(x, r))
-                pixels.at(x, r) = kInk;
-        }
-    }
-}
 
 // The length of the ink run from a corner column along a row, going right (step 1) or left (-1).
 int32_t run(const CellPixels& pixels, const MarkBox& box, int32_t row, int32_t from, int32_t step)
@@ -119,29 +35,6 @@ int32_t cornerRuns(
         total += n;
     }
     return total;
-}
-
-// Background and all pixels of the part of the box the test picks.
-struct Share {
-    int32_t background = 0;
-    int32_t total = 0;
-
-    bool above(int32_t percent) const { return total > 0 && 100 * background > percent * total; }
-    bool atLeast(int32_t percent) const { return total > 0 && 100 * background >= percent * total; }
-};
-
-template <typename Test> Share shareOf(const CellPixels& pixels, const MarkBox& box, Test test)
-{
-    Share share;
-    for (int32_t r = box.r0; r <= box.r1; ++r) {
-        for (int32_t x = box.x0; x <= box.x1; ++x) {
-            if (!test(x - box.x0, r - box.r0))
-                continue;
-            ++share.total;
-            share.background += pixels.ink(x, r) ? 0 : 1;
-        }
-    }
-    return share;
 }
 
 // Each vowel with its tones, in the order none, grave, acute, hook above, tilde, dot below.
@@ -270,6 +163,57 @@ bool isCapital(const ClassTables& tables, const LineNode* cell)
     return isLetter(tables, cell) && tables.kinds[cell->result.candidates[0]] == kKindUpper;
 }
 
+// The first of the candidates 1 .. last that is the letter, or 0.
+int candidateOf(const ClassTables& tables, const LineNode* cell, char16_t letter, int last)
+{
+    const uint16_t wanted = tables.classOf(letter);
+    for (int k = 1; k <= last && k < cell->result.count; ++k) {
+        if (cell->result.candidates[k] == wanted)
+            return k;
+    }
+    return 0;
+}
+
+// The first of the rules that tell a mark by its shape whose first letter and candidate the cell
+// holds; answers the rule's candidate when it agrees (0 when none does). Without a reader the
+// rules that read a thinned image again agree with nothing.
+int firstMarkRule(const ClassTables& tables, LineNode* cell, bool italic, const LinePass* reader)
+{
+    const char16_t first = firstCharacter(tables, cell);
+    const uint32_t d0 = cell->result.distances[0];
+    int k = 0;
+    // The rule's letter is first and its alternative among the candidates 1 .. last.
+    auto rule = [&](std::u16string_view letters, char16_t alternative, int last) {
+        k = letters.find(first) != std::u16string_view::npos ? candidateOf(tables, cell, alternative, last) : 0;
+        return k > 0;
+    };
+    auto within = [&](uint32_t gap) { return cell->result.distances[k] < d0 + gap; };
+    // In small print a thinned hook reads as a grave and a plain circumflex is lopsided: the
+    // rules that read the thinned image or the mark's symmetry wait for cells of some height.
+    const bool smallPrint = cell->box.height() < kLeastSymmetricMarkCell;
+    auto thinnedReads = [&](char16_t target) {
+        return !smallPrint && reader != nullptr && ReclassifyThinnedCell(*reader, cell, target) == 1;
+    };
+    bool agrees = false;
+    if (rule(u"ã", u'ă', 2))
+        agrees = IsBreveMark(cell) == 1;
+    else if (rule(u"ẩ", u'ầ', 3))
+        agrees = thinnedReads(u'ầ');
+    else if (rule(u"ể", u'ề', 3))
+        agrees = within(150) && thinnedReads(u'ề');
+    else if (rule(u"ễ", u'ề', 3))
+        agrees = within(500) && !italic && !smallPrint && IsOffCentreTopMark(cell) == 1;
+    else if (rule(u"ổ", u'ồ', 3))
+        agrees = (within(150) || cell->result.distances[k] < 1300) && thinnedReads(u'ồ');
+    else if (rule(u"ãâ", u'á', 3))
+        agrees = within(150) && TestAccentShape(cell, AccentShape::AcuteAboveA) == 1;
+    else if (rule(u"ấ", u'á', 3))
+        agrees = within(200) && TestAccentShape(cell, AccentShape::AcuteAlone) == 1;
+    else if (rule(u"é", u'ế', 3))
+        agrees = within(200) && !italic && TestAccentShape(cell, AccentShape::AcuteBesideCircumflex) == 1;
+    return agrees ? k : 0;
+}
+
 } // namespace
 
 bool HasTopMarkGap(const LineNode* cell)
@@ -342,8 +286,7 @@ int ClassifyTopMarkSlant(LineNode* cell)
         pixels, box, [&](int32_t dx, int32_t dr) { return 2 * dx * mh + 2 * dr * mw > 3 * mw * mh - 2 * mw; });
     const Share lowerLeft
         = shareOf(pixels, box, [&](int32_t dx, int32_t dr) { return 2 * dx * mh + 2 * dr * mw < mw * mh; });
-    const Share lowerRight
-        = shareOf(pixels, box, [&](int32_t dx, int32_t dr) { return 2 * dx * mh - 2 * dr * mw > mw * mh; });
+    const Share lowerRight = lowerRightShare(pixels, box);
     if (upperRight.above(90) || lowerLeft.above(90))
         return 1;
     return lowerRight.atLeast(91) ? 2 : 3;
@@ -456,30 +399,26 @@ int IsOffCentreTopMark(LineNode* cell)
     return pairs == 0 || 100 * equal <= 64 * pairs ? 1 : 2;
 }
 
-void ResolveVietnameseMarkedLetters(const ClassTables& tables, LineNode* textLine, bool italic)
+void ResolveVietnameseMarkedLetters(const ClassTables& tables, LineNode* textLine, bool italic, const LinePass* reader)
 {
-    const uint16_t iAcute = tables.classOf(U'í');
-    const uint16_t iGrave = tables.classOf(U'ì');
     const uint16_t dotBelow = tables.classOf(U'ị');
     for (LineNode* cell = textLine->firstChild; cell != nullptr; cell = cell->next) {
         CellCandidateBlock& result = cell->result;
         const char16_t first = firstCharacter(tables, cell);
         if (first == u'l' && !italic && HasTopMarkGap(cell)) {
             const int slant = ClassifyTopMarkSlant(cell);
-            result.candidates[0] = slant == 2 ? iAcute : slant == 1 ? iGrave : tables.classOf(U'i');
+            result.candidates[0] = tables.classOf(slant == 2 ? U'í' : slant == 1 ? U'ì' : U'i');
         } else if (first == u'i' && !italic) {
             const int slant = ClassifyTopMarkSlant(cell);
             if (slant != 0)
-                result.candidates[0] = slant == 2 ? iAcute : slant == 1 ? iGrave : tables.classOf(U'ỉ');
-        } else if (first == u'ã') {
-            const uint16_t breve = tables.classOf(U'ă');
-            for (int k = 1; k <= 2 && k < result.count; ++k) {
-                if (result.candidates[k] == breve && IsBreveMark(cell) == 1) {
-                    PromoteCandidate(result, k);
-                    break;
-                }
-            }
+                result.candidates[0] = tables.classOf(slant == 2 ? U'í' : slant == 1 ? U'ì' : U'ỉ');
+        } else if (const int k = firstMarkRule(tables, cell, italic, reader); k > 0) {
+            PromoteCandidate(result, k);
         }
+        // An ã the rules above left is told from â by the roof of its mark.
+        if (const int k = firstCharacter(tables, cell) == u'ã' ? candidateOf(tables, cell, u'â', 3) : 0; k > 0
+            && result.distances[k] < result.distances[0] + 200 && TestAccentShape(cell, AccentShape::Circumflex) == 1)
+            PromoteCandidate(result, k);
         if (firstCharacter(tables, cell) != 0 && !italic) {
             settleToneBySlant(tables, cell);
             settleCircumflexTone(tables, cell);

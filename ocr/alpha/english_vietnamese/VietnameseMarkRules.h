@@ -7,6 +7,7 @@
 // pixels it passes and gives them back 0 before it answers: the bitmap is left as it was found.
 
 #include "ocr/alpha/common/ClassTables.h"
+#include "ocr/alpha/common/LinePass.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 
 // Scanning down from the top row while the rows hold ink, the first blank row lies above the middle.
@@ -34,4 +35,7 @@ int IsBreveMark(const LineNode* cell);
 // close candidate of the tone its right edge shows, an i, /, \ with a blank row low in it, or a ! with one high
 // in it, is ị, and a ! with a dot below between letters is Ị (ị beside small letters). The italic
 // flag keeps the slant rules out.
-void ResolveVietnameseMarkedLetters(const ClassTables& tables, LineNode* textLine, bool italic);
+// ẩ ể ổ take a close ầ ề ồ that their thinned image reads (through the reader; without one they
+// stay), ễ a close ề whose mark is lopsided, ã â ấ é a close á or ế by the shape of the acute, and
+// ã a close â by the roof of its mark.
+void ResolveVietnameseMarkedLetters(const ClassTables& tables, LineNode* textLine, bool italic, const LinePass* reader);

@@ -93,7 +93,7 @@ inline constexpr ModuleConstants kVietnameseModule {
         .suffixRules = {},
         .refusedSplits = vietnamese::kRefusedSplits,
         .checkWord = CheckVietnameseWord},
-    .refinements = {.recheckSparesNarrowSigns = true, .keepsDotsBelow = true},
+    .refinements = {.recheckSparesNarrowSigns = true, .keepsDotsBelow = true, .joinsBrokenTails = true},
     .hooks = {.afterClassification = DropVietnameseBandCells,
         .afterWordPass = FinishVietnameseJoining,
         .afterContextPass = FinishVietnameseContextPass,

@@ -220,7 +220,7 @@ bool FinishVietnameseContextPass(FirstFrameLinePass& pass)
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
         return false;
-    ResolveVietnameseMarkedLetters(pass.tables, textLine, pass.italic);
+    ResolveVietnameseMarkedLetters(pass.tables, textLine, pass.italic, &pass);
     MarkHornedVowels(pass.tables, textLine);
     TurnNarrowDashesIntoSpaces(pass.tables, pass.area, textLine);
     RemoveSpacesInNumbers(pass.tables, pass.area, textLine, pass.state.charHeight);

@@ -71,7 +71,7 @@ Join overlappingPair(const LabelMap& labels, const LineNode* s, const LineNode* 
 
 // Rule for one box above the other.
 Join stackedPair(const LineNode* line, const LineNode* s, const LineNode* p, uint8_t slant, int32_t w, int32_t h,
-    int32_t minPix, bool alwaysMark)
+    int32_t minPix, bool alwaysMark, bool brokenTails)
 {
     // A small piece joins when it is wide against s (an accent), or, as a dot of an umlaut in small
     // print, when it lies within s's columns.
@@ -90,6 +90,8 @@ Join stackedPair(const LineNode* line, const LineNode* s, const LineNode* p, uin
         || (slant != 0 && 5 * d < w && up.right > low.right && low.width() < w / 2);
     if (!horizontal)
         return Join::No;
+    if (brokenTails && ov >= 2 && up.bottom - low.top - 1 <= 1 && 2 * low.height() <= up.height())
+        return Join::Yes;
     const int32_t wider = std::max(up.width(), low.width());
     // A wide piece above may be ink of the line above and must lie close; a dot or an accent over
     // a wide letter (the dot of ż) stands further off.
@@ -438,7 +440,7 @@ bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t g
 }
 
 void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, LabelMap& labels, int32_t w, int32_t h,
-    int32_t componentCount, bool joinEveryStack, bool joinFlatTriples)
+    int32_t componentCount, bool joinEveryStack, bool joinFlatTriples, bool joinBrokenTails)
 {
     const int32_t minPix = std::max(3, w * h / 100);
     if (componentCount >= 3) {
@@ -477,7 +479,7 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
             else if (ov < -1 && rowsIntersect(a, b))
                 verdict = diaeresisPair(s, p, w, h) ? Join::YesMarked : Join::No;
             else if (!rowsIntersect(a, b))
-                verdict = stackedPair(textLine, s, p, slant, w, h, minPix, joinEveryStack);
+                verdict = stackedPair(textLine, s, p, slant, w, h, minPix, joinEveryStack, joinBrokenTails);
             if (verdict == Join::No && joinFlatTriples && !rowsIntersect(a, b) && flatTriple(s, p, w)) {
                 LineNode* third = p->next;
                 JoinComponents(area, labels, s, p);

@@ -30,9 +30,10 @@ void RemoveTinyComponents(LineWorkArea& area, LineNode* textLine, int32_t side);
 bool RemoveStrayBandComponents(LineWorkArea& area, LineNode* textLine, int32_t gapLimit, bool keepDotsBelow = false);
 // Joins dots, accents and broken strokes to their letters and drops rules and specks; with
 // joinEveryStack every stacked pair that reaches the area test is joined, with joinFlatTriples three
-// flat parts stacked within 1.5 w rows (the bars of a Ξ) are one cell.
+// flat parts stacked within 1.5 w rows (the bars of a Ξ) are one cell, with joinBrokenTails a piece
+// hanging at most a row under a part at least twice its height, over two of its columns, joins it.
 void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, LabelMap& labels, int32_t w, int32_t h,
-    int32_t componentCount, bool joinEveryStack, bool joinFlatTriples = false);
+    int32_t componentCount, bool joinEveryStack, bool joinFlatTriples = false, bool joinBrokenTails = false);
 // Spaces into the word gaps; false when a space's cell cannot be had. spaceGap, when given,
 // receives the gap above which a space always went in, and letterGap the gap up to which cells were
 // taken for letters of one word. With smallCellsJoinTallLines, an upright line 50 rows high or more

@@ -124,7 +124,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     if (hooks.beforeGrouping != nullptr && !hooks.beforeGrouping(pass, labels, slant))
         return false;
     GroupComponentParts(textLine, area, slant, labels, w, h, n, module.refinements.joinsEveryStackedPair,
-        module.refinements.joinsStackedFlatTriples);
+        module.refinements.joinsStackedFlatTriples, module.refinements.joinsBrokenTails);
     RemoveStrayBandComponents(area, textLine, h / 16, module.refinements.keepsDotsBelow);
     RemoveTinyComponents(area, textLine, module.refinements.tinyComponentSide);
     if (textLine->firstChild == nullptr || !BuildCellBitmaps(textLine, labels))

@@ -125,6 +125,9 @@ struct StageRefinements {
     bool cellsStartExamined = false;
     // The clean-up of the bands along the line's edges keeps the dots below letters.
     bool keepsDotsBelow = false;
+    // The grouping joins a piece hanging a row under a taller part over its columns, however far
+    // the two edges stand apart (the tail of a y broken off in small serif print).
+    bool joinsBrokenTails = false;
     // Cells at most this many pixels wide and high leave the line before classification, once the
     // dots and accents have joined their letters (0: none).
     int16_t tinyComponentSide = 0;

@@ -187,11 +187,11 @@ TEST(VietnameseMarkRules, TheMarkAboveAnITellsItsTone)
         rows.insert(rows.end(), stem.begin(), stem.end());
         LineFixture drawnLine;
         LineNode* letter = drawn(drawnLine, c.first, 0, rows);
-        ResolveVietnameseMarkedLetters(tables(), drawnLine.line, false);
+        ResolveVietnameseMarkedLetters(tables(), drawnLine.line, false, nullptr);
         EXPECT_EQ(read(letter), c.expected);
         // The italic flag keeps the slant rules out.
         letter->result.candidates[0] = VietnameseCodeToClass(c.first);
-        ResolveVietnameseMarkedLetters(tables(), drawnLine.line, true);
+        ResolveVietnameseMarkedLetters(tables(), drawnLine.line, true, nullptr);
         EXPECT_EQ(read(letter), c.first);
     }
 }
@@ -235,7 +235,7 @@ TEST(VietnameseMarkRules, TheSlantAndSymmetryOfTheMarkSettleTheTone)
         letter->result.count = 2;
         letter->result.candidates[1] = VietnameseCodeToClass(c.second);
         letter->result.distances[1] = 1100;
-        ResolveVietnameseMarkedLetters(tables(), line.line, false);
+        ResolveVietnameseMarkedLetters(tables(), line.line, false, nullptr);
         EXPECT_EQ(read(letter), c.expected);
     }
 }
@@ -248,7 +248,7 @@ TEST(VietnameseMarkRules, AStrokeWithADotBelowIsDottedI)
     LineNode* between = drawn(line, u'!', 8, {"##", "##", "##", "##", "##", "##", "##", "##", "..", "##"});
     line.addCell(VietnameseCodeToClass(u'N'), 12, 20);
     LineNode* alone = drawn(line, u'!', 30, {"##", "##", "##", "##", "##", "##", "##", "##", "..", "##"});
-    ResolveVietnameseMarkedLetters(tables(), line.line, false);
+    ResolveVietnameseMarkedLetters(tables(), line.line, false, nullptr);
     EXPECT_EQ(read(i), u'ị');
     EXPECT_EQ(read(bang), u'ị');
     EXPECT_EQ(read(between), u'Ị'); // between letters, one a capital

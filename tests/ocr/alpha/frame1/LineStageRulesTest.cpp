@@ -101,7 +101,8 @@ TEST(Grouping, TheDotOfAnIJoinsItsStemAndMarksIt)
 }
 
 // The boxes of the cells a drawn line groups into, left to right, for the given letter size.
-std::vector<LineBox> groupedCells(const std::unique_ptr<LineImage>& image, int32_t w, int32_t h)
+std::vector<LineBox> groupedCells(
+    const std::unique_ptr<LineImage>& image, int32_t w, int32_t h, bool joinBrokenTails = false)
 {
     LineWorkArea area;
     LabelMap labels;
@@ -117,7 +118,7 @@ std::vector<LineBox> groupedCells(const std::unique_ptr<LineImage>& image, int32
         int32_t count = 0;
         for (const LineNode* n = line->firstChild; n != nullptr; n = n->next)
             ++count;
-        GroupComponentParts(line, area, 0, labels, w, h, count, false);
+        GroupComponentParts(line, area, 0, labels, w, h, count, false, false, joinBrokenTails);
         for (const LineNode* n = line->firstChild; n != nullptr; n = n->next)
             boxes.push_back(n->box);
     }
@@ -131,6 +132,33 @@ std::vector<int> lefts(const std::vector<LineBox>& boxes)
     for (const LineBox& b : boxes)
         out.push_back(b.left);
     return out;
+}
+
+// The tail of a y broken off a row under its body, further left than an accent may stand, joins the
+// body only for a module that asks for it.
+TEST(Grouping, ABrokenTailJoinsItsLetterWhenTheModuleAsks)
+{
+    const auto image = LineImage::fromArt({
+        "###...###",
+        ".##....#.",
+        ".##...#..",
+        ".##...#..",
+        "..##.#...",
+        "..####...",
+        "...###...",
+        "...##....",
+        "...##....",
+        ".........",
+        "#####....",
+        "#####....",
+        "..###....",
+    });
+    const std::vector<LineBox> joined = groupedCells(image, 9, 12, true);
+    ASSERT_EQ(joined.size(), 1U);
+    EXPECT_EQ(joined.front().bottom, 0);
+    EXPECT_EQ(joined.front().top, 12);
+    for (const LineBox& b : groupedCells(image, 9, 12))
+        EXPECT_FALSE(b.bottom == 0 && b.top == 12);
 }
 
 TEST(Grouping, AnApostropheStandingOnTheXHeightRowIsKept)

@@ -369,9 +369,8 @@ const std::u32string kVietnameseLines[] = {
 };
 
 // Strict floors at 20, 32 and 48 px, the least any held-out face holds: the small Serif letters
-// (y against v, d against đ, the tones over a breve or a circumflex) are what the 20 px floor still
-// loses.
-constexpr int kVietnameseFloors[std::size(kSizes)] = {89, 97, 97};
+// (d against đ, the tones over a breve or a circumflex) are what the 20 px floor still loses.
+constexpr int kVietnameseFloors[std::size(kSizes)] = {91, 97, 97};
 
 TEST(VietnameseReading, EveryHeldOutFaceAtEverySize)
 {
