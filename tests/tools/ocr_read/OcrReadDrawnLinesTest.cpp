@@ -3,9 +3,8 @@
 // CJK, traditional and simplified, picked out of their collections by face index; Noto Naskh, Sans
 // and Kufi Arabic; Noto Sans and Serif Devanagari), read by ocr_read in the language, compared
 // strictly (a look-alike, a missing or an extra character is an error). The figure is printed; the
-// floors only catch a reading that falls apart: Chinese lines still read each box the line finder
-// leaves as one character (a character of two parts reads as two), the Arabic recogniser has no
-// word stages yet, and the Hindi one writes no word spaces yet (spaces are dropped from both sides).
+// floors only catch a reading that falls apart: the Arabic recogniser has no word stages yet, and the
+// Hindi one writes no word spaces yet (spaces are dropped from both sides).
 
 #include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
@@ -42,9 +41,9 @@ const QStringList kArabic {QStringLiteral("ذهب الولد إلى المدرس
 const QStringList kHindi {QStringLiteral("भारत एक विशाल देश है"), QStringLiteral("बच्चे स्कूल में पढ़ते हैं"),
     QStringLiteral("आज मौसम बहुत अच्छा है"), QStringLiteral("हम कल बाज़ार जाएँगे")};
 
-// The Chinese lines read 51-67 % strictly while the line finder's boxes stand for characters (很, 的
-// and 都 are two boxes each).
-constexpr double kChineseFloor = 0.45;
+// The Chinese lines read 93-100 % strictly now that the line recogniser joins the boxes of a
+// character (很, 的 and 都 are two boxes each).
+constexpr double kChineseFloor = 0.9;
 constexpr double kArabicFloor = 0.6;
 constexpr double kHindiFloor = 0.8;
 
