@@ -42,23 +42,14 @@ uint16_t firstOf(const SegmentRecord& segment)
     return segment.candidates.count > 0 ? segment.candidates.codes[0] : 0;
 }
 
-// The code that the row at this position promotes, or 0 when no row matches.
-uint16_t contextReading(const ChineseLineWork& work, const SegmentRecord& segment, const Piece& p, uint16_t w,
-    uint16_t previous, uint16_t next, const Piece* before, const Piece* after, bool& bracketOpen)
+// The rows of the brackets and quote marks: the code the row promotes, or 0 when none matches.
+uint16_t markReading(const ChineseLineWork& work, const Piece& p, uint16_t w, uint16_t previous, uint16_t next,
+    const Piece* before, const Piece* after, bool& bracketOpen)
 {
     const bool gb = work.gbCodes;
     const bool big5 = !gb;
     const bool turned = work.turned();
-    const CandidateList& list = segment.candidates;
-    const uint16_t second = list.count >= 2 ? list.codes[1] : uint16_t {0};
     const auto charSize = static_cast<int32_t>(work.charSize);
-    auto held = [&](uint16_t code) {
-        return std::find(list.codes, list.codes + std::min<uint16_t>(list.count, 10), code)
-            != list.codes + std::min<uint16_t>(list.count, 10);
-    };
-    const bool wider = turned ? p.height * 5 > p.width * 4 : p.width * 5 > p.height * 4;
-    const bool narrowerThan15 = turned ? 2 * p.height < 3 * p.width : 2 * p.width < 3 * p.height;
-    const bool higherThanWide = turned ? p.width > p.height : p.height > p.width;
 
     if (big5 && w == 'r') {
         const bool between
@@ -90,9 +81,34 @@ uint16_t contextReading(const ChineseLineWork& work, const SegmentRecord& segmen
         const Piece* n = before != nullptr ? before : after;
         if (n != nullptr) {
             const int32_t middle = (n->box.top + n->box.bottom) / 2;
-            return std::abs(p.box.top - n->box.top) < std::abs(p.box.top - middle) ? uint16_t {'\''} : uint16_t {','};
+            const bool high = std::abs(p.box.top - n->box.top) < std::abs(p.box.top - middle);
+            // A wide mark stays wide: the position picks between comma and apostrophe, not the width.
+            if (w >= 256)
+                return high ? storedCode(gb ? 0xA1AF : 0xA1A6) : storedCode(gb ? 0xA3AC : 0xA141);
+            return high ? uint16_t {'\''} : uint16_t {','};
         }
     }
+    return 0;
+}
+
+// The other rows: letters, look-alike hanzi and strokes.
+uint16_t shapeReading(const ChineseLineWork& work, const SegmentRecord& segment, const Piece& p, uint16_t w,
+    uint16_t previous, uint16_t next)
+{
+    const bool gb = work.gbCodes;
+    const bool big5 = !gb;
+    const bool turned = work.turned();
+    const CandidateList& list = segment.candidates;
+    const uint16_t second = list.count >= 2 ? list.codes[1] : uint16_t {0};
+    const auto charSize = static_cast<int32_t>(work.charSize);
+    auto held = [&](uint16_t code) {
+        return std::find(list.codes, list.codes + std::min<uint16_t>(list.count, 10), code)
+            != list.codes + std::min<uint16_t>(list.count, 10);
+    };
+    const bool wider = turned ? p.height * 5 > p.width * 4 : p.width * 5 > p.height * 4;
+    const bool narrowerThan15 = turned ? 2 * p.height < 3 * p.width : 2 * p.width < 3 * p.height;
+    const bool higherThanWide = turned ? p.width > p.height : p.height > p.width;
+
     if (w == 'I' && wider && held(storedCode(gb ? 0xB9A4 : 0xA475)))
         return storedCode(gb ? 0xB9A4 : 0xA475);
     if (gb && w == '^' && 2 * p.height < charSize)
@@ -146,6 +162,14 @@ uint16_t contextReading(const ChineseLineWork& work, const SegmentRecord& segmen
     if (w == '~' && (turned ? p.height > 30 : p.width > 30) && (chinese(previous) || chinese(next)))
         return one;
     return 0;
+}
+
+// The code that the row at this position promotes, or 0 when no row matches.
+uint16_t contextReading(const ChineseLineWork& work, const SegmentRecord& segment, const Piece& p, uint16_t w,
+    uint16_t previous, uint16_t next, const Piece* before, const Piece* after, bool& bracketOpen)
+{
+    const uint16_t mark = markReading(work, p, w, previous, next, before, after, bracketOpen);
+    return mark != 0 ? mark : shapeReading(work, segment, p, w, previous, next);
 }
 
 } // namespace

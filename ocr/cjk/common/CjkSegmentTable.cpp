@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 #include <new>
+#include <span>
 
 namespace {
 
@@ -17,6 +18,46 @@ struct CostCell {
     int64_t best;
     int32_t bestPiece;
 };
+
+// Every segment of the range gets its score: classified, or unfit when it runs past the range or is
+// too wide.
+void scoreRange(CjkSegmentTable& table, int32_t first, int32_t last, const SegmentRangeCosts& costs)
+{
+    for (int32_t s = first; s <= last; ++s) {
+        for (int32_t k = 1; k <= kMaxSegmentBoxes; ++k) {
+            const int32_t e = s + k - 1;
+            if (e > last || table.unionOf(s, e).width() >= costs.widthLimit) {
+                for (int32_t kk = k; kk <= kMaxSegmentBoxes; ++kk) {
+                    const auto index = static_cast<size_t>(table.indexOf(s, kk));
+                    if (table.states[index] < SegmentState::Classified)
+                        table.records[index].score = kUnfitSegmentScore;
+                }
+                break;
+            }
+            const int32_t index = table.indexOf(s, k);
+            if (table.states[static_cast<size_t>(index)] < SegmentState::Classified) {
+                SegmentRecord& segment = table.records[static_cast<size_t>(index)];
+                segment.box = table.unionOf(s, e);
+                segment.nodeCode = table.records[static_cast<size_t>(s)].nodeCode;
+                costs.classify(index);
+                table.states[static_cast<size_t>(index)] = SegmentState::Classified;
+            }
+        }
+    }
+}
+
+// The listed segments that only got the unfit score are read now.
+void classifyListed(CjkSegmentTable& table, const SegmentRangeCosts& costs, std::span<const int32_t> pieces)
+{
+    for (const int32_t piece : pieces) {
+        const auto index = static_cast<size_t>(piece);
+        if (table.states[index] < SegmentState::Classified) {
+            table.records[index].box = table.unionOf(table.firstBoxOf(piece), table.lastBoxOf(piece));
+            costs.classify(piece);
+            table.states[index] = SegmentState::Classified;
+        }
+    }
+}
 
 } // namespace
 
@@ -65,29 +106,7 @@ int32_t SegmentRangeByCost(
         return cells[static_cast<size_t>(row) * static_cast<size_t>(span) + static_cast<size_t>(column)];
     };
 
-    // Every segment of the range gets its score: classified, or unfit when it runs past the range
-    // or is too wide.
-    for (int32_t s = first; s <= last; ++s) {
-        for (int32_t k = 1; k <= kMaxSegmentBoxes; ++k) {
-            const int32_t e = s + k - 1;
-            if (e > last || table.unionOf(s, e).width() >= costs.widthLimit) {
-                for (int32_t kk = k; kk <= kMaxSegmentBoxes; ++kk) {
-                    const auto index = static_cast<size_t>(table.indexOf(s, kk));
-                    if (table.states[index] < SegmentState::Classified)
-                        table.records[index].score = kUnfitSegmentScore;
-                }
-                break;
-            }
-            const int32_t index = table.indexOf(s, k);
-            if (table.states[static_cast<size_t>(index)] < SegmentState::Classified) {
-                SegmentRecord& segment = table.records[static_cast<size_t>(index)];
-                segment.box = table.unionOf(s, e);
-                segment.nodeCode = table.records[static_cast<size_t>(s)].nodeCode;
-                costs.classify(index);
-                table.states[static_cast<size_t>(index)] = SegmentState::Classified;
-            }
-        }
-    }
+    scoreRange(table, first, last, costs);
     auto cost = [&](int32_t index) -> int64_t {
         const SegmentRecord& segment = table.records[static_cast<size_t>(index)];
         const bool penalised = costs.penalised && costs.penalised(segment);
@@ -141,14 +160,6 @@ int32_t SegmentRangeByCost(
             --column;
         }
     }
-    for (size_t i = firstPiece; i < pieces.size(); ++i) {
-        const auto index = static_cast<size_t>(pieces[i]);
-        if (table.states[index] < SegmentState::Classified) {
-            const int32_t start = table.firstBoxOf(pieces[i]);
-            table.records[index].box = table.unionOf(start, table.lastBoxOf(pieces[i]));
-            costs.classify(pieces[i]);
-            table.states[index] = SegmentState::Classified;
-        }
-    }
+    classifyListed(table, costs, std::span(pieces).subspan(firstPiece));
     return static_cast<int32_t>(std::min<int64_t>(lowest, std::numeric_limits<int32_t>::max()));
 }

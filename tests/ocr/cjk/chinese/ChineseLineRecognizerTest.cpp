@@ -142,6 +142,20 @@ INSTANTIATE_TEST_SUITE_P(Lines, ChineseContextRuleTest,
         ContextCase {"SimplifiedEnterBeforeMember", {0xD6D0, 0xC8EB, 0xD4B1}, {0xD6D0, 0xC8CB, 0xD4B1}, true}),
     [](const ::testing::TestParamInfo<ContextCase>& info) { return std::string(info.param.name); });
 
+TEST(ChineseLineRecognizer, ALowWideCommaStaysAWideCommaAndAHighOneIsAnApostrophe)
+{
+    for (const bool high : {false, true}) {
+        PageTreeFixture tree;
+        ScriptedCells cells;
+        PageNode* line = hanziLine(tree, cells, {0xA4A4, 0xA141, 0xA4E5});
+        PageNode* comma = line->firstChild->next;
+        comma->box = high ? PageTreeFixture::box(34, 39, 41, 31) : PageTreeFixture::box(34, 18, 41, 10);
+        cells.set(comma->box, hanzi(0xA141));
+        ASSERT_EQ(RecognizeChineseLine(tree.pool, line, kBig5Line, BitmapPTR {}, cells, nullptr), 1);
+        EXPECT_EQ(codesOf(line), stored({0xA4A4, high ? uint16_t {0xA1A6} : uint16_t {0xA141}, 0xA4E5})) << high;
+    }
+}
+
 TEST(ChineseLineRecognizer, TheRecogniserReadsLinesThroughTheSourceItIsGiven)
 {
     PageTreeFixture tree;
