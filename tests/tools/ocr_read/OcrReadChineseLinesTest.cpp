@@ -7,7 +7,7 @@
 
 #include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
-#include "tools/glyphs/GlyphRenderer.h"
+#include "tests/tools/ocr_read/DrawnPictureTools.h"
 
 #include <gtest/gtest.h>
 
@@ -79,26 +79,6 @@ std::vector<Case> cases()
     return all;
 }
 
-std::optional<int> faceIndexOf(const char* path, const char* family)
-{
-    for (int index = 0;; ++index) {
-        const std::unique_ptr<FontFace> face = FontFace::open(path, index);
-        if (!face)
-            return std::nullopt;
-        if (face->familyName() == family)
-            return index;
-    }
-}
-
-QString run(const char* program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QString::fromLatin1(program), arguments);
-    EXPECT_TRUE(process.waitForFinished(600000)) << program;
-    EXPECT_EQ(process.exitCode(), 0) << program << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 bool latinLetter(char32_t c)
 {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
@@ -118,13 +98,13 @@ TEST_P(OcrReadChineseLines, APageOfTwentyLinesReadsStrictly)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(c.face.lines->join(u'\n').toUtf8() + '\n');
     file.close();
-    const QStringList drawn = run(LORIMEL_DRAW_TEXT_PICTURE,
+    const QStringList drawn = runTool(LORIMEL_DRAW_TEXT_PICTURE,
         {QString::fromLatin1(c.face.path), QString::number(c.size.pixels), QStringLiteral("0"), text, picture,
             QString::number(*index)})
                                   .split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(drawn, *c.face.lines);
     const QStringList read
-        = run(LORIMEL_OCR_READ, {QStringLiteral("--language"), QString::fromLatin1(c.face.language), picture})
+        = runTool(LORIMEL_OCR_READ, {QStringLiteral("--language"), QString::fromLatin1(c.face.language), picture})
               .split(u'\n', Qt::SkipEmptyParts);
     const QString expected = drawn.join(u'\n');
     const QString got = read.join(u'\n');

@@ -8,7 +8,7 @@
 
 #include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
-#include "tools/glyphs/GlyphRenderer.h"
+#include "tests/tools/ocr_read/DrawnPictureTools.h"
 
 #include <gtest/gtest.h>
 
@@ -66,27 +66,6 @@ const DrawnLines kFaces[] = {
         kHindiFloor, true},
 };
 
-// The index of the collection's face of that family; none when it holds none.
-std::optional<int> faceIndexOf(const char* path, const char* family)
-{
-    for (int index = 0;; ++index) {
-        const std::unique_ptr<FontFace> face = FontFace::open(path, index);
-        if (!face)
-            return std::nullopt;
-        if (face->familyName() == family)
-            return index;
-    }
-}
-
-QString run(const char* program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QString::fromLatin1(program), arguments);
-    EXPECT_TRUE(process.waitForFinished(300000)) << program;
-    EXPECT_EQ(process.exitCode(), 0) << program << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 class OcrReadDrawnLines : public testing::TestWithParam<DrawnLines> { };
 
 TEST_P(OcrReadDrawnLines, HeldOutLinesReadStrictly)
@@ -101,13 +80,13 @@ TEST_P(OcrReadDrawnLines, HeldOutLinesReadStrictly)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(face.lines.join(u'\n').toUtf8() + '\n');
     file.close();
-    const QStringList drawn = run(LORIMEL_DRAW_TEXT_PICTURE,
+    const QStringList drawn = runTool(LORIMEL_DRAW_TEXT_PICTURE,
         {QString::fromLatin1(face.path), QStringLiteral("46"), QStringLiteral("0"), text, picture,
             QString::number(*index)})
                                   .split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(drawn, face.lines);
     const QStringList read
-        = run(LORIMEL_OCR_READ, {QStringLiteral("--language"), QString::fromLatin1(face.language), picture})
+        = runTool(LORIMEL_OCR_READ, {QStringLiteral("--language"), QString::fromLatin1(face.language), picture})
               .split(u'\n', Qt::SkipEmptyParts);
     // The lines in order as one text, line breaks included: a line missing counts whole, a line
     // too many (a stray mark read as a line of its own) too, without shifting the lines after it.

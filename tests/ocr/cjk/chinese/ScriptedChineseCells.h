@@ -5,6 +5,7 @@
 
 #include "ocr/cjk/chinese/ChineseClasses.h"
 #include "ocr/cjk/chinese/ChineseLineWork.h"
+#include "tests/ocr/cjk/common/CjkDataFixture.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 
 #include <cstring>
@@ -18,15 +19,10 @@
 namespace scriptedcells {
 
 // A reading of one or more codes (stored form), each at the distance given.
+using cjkfixture::listOf;
 inline CandidateList reading(std::initializer_list<std::pair<uint16_t, uint16_t>> codes)
 {
-    CandidateList list {};
-    for (const auto& [code, distance] : codes) {
-        list.codes[list.count] = code;
-        list.dist[list.count] = distance;
-        ++list.count;
-    }
-    return list;
+    return listOf(codes);
 }
 
 // A hanzi written in character-set order, read at the distance.
