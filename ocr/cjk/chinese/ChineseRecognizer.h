@@ -1,11 +1,12 @@
 #pragma once
 
 // The Chinese recogniser behind the engine's Chinese seam: its classifier with the two sets' data,
-// its phrase pass with the phrase data and code table, and the reading of a line. Until the line
-// recogniser proper is built, a line reads each box the line finder left as one character, and the
-// phrase pass settles the line's readings.
+// its phrase pass with the phrase data and code table, the successor lists, and the reading of a
+// line (ChineseLineRecognizer.h). The cells of a line are read from the page through the
+// classifier unless a test sets a candidate source of its own.
 
 #include "ocr/cjk/chinese/ChineseClassifier.h"
+#include "ocr/cjk/chinese/ChineseLineWork.h"
 #include "ocr/cjk/common/CjkPhraseData.h"
 #include "ocr/cjk/common/CjkPhrasePass.h"
 #include "ocr/core/CjkLineRecognizer.h"
@@ -18,9 +19,28 @@ public:
 
     ChineseClassifier& classifier() { return m_classifier; }
     const CjkPhraseData& phraseData() const { return m_phraseData; }
+    // The source the lines' cells are read from; none restores the page's cells. The recogniser does
+    // not own it.
+    void setCandidateSource(ChineseCandidateSource* source) { m_source = source; }
 
 private:
+    // The cells cut from the page and read by the classifier.
+    class PageCells final : public ChineseCandidateSource {
+    public:
+        explicit PageCells(ChineseClassifier& classifier)
+            : m_classifier(classifier)
+        {
+        }
+        int read(PageBox box, int rotation, const BitmapPTR& page, const CjkCellImage& record, const uint8_t* hints,
+            CandidateList& list) override;
+
+    private:
+        ChineseClassifier& m_classifier;
+    };
+
     ChineseClassifier m_classifier;
+    PageCells m_pageCells {m_classifier};
+    ChineseCandidateSource* m_source = nullptr;
     CjkPhraseData m_phraseData;
     CjkPhrasePass m_phrasePass {m_phraseData};
 };
@@ -32,6 +52,3 @@ ChineseRecognizer& ChineseEngine();
 // cell without pixels) and release everything it mapped.
 int ClassifyChineseChar(const CjkCellImage& cell, CandidateList& list, const uint8_t* hints);
 void ReleaseChineseEngine();
-
-// A line holds at most this many boxes.
-inline constexpr int kMaxChineseLineBoxes = 299;

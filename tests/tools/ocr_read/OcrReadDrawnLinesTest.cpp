@@ -1,15 +1,14 @@
 // Lines of the scripts a shaping text renderer must draw, through the road a user's picture takes:
 // drawn by draw_text_picture in a face held out of the classifiers' training (Noto Sans and Serif
 // CJK, traditional and simplified, picked out of their collections by face index; Noto Naskh, Sans
-// and Kufi Arabic; Noto Sans and Serif Devanagari; Norasi, Noto Sans and Serif Thai), read by ocr_read in the language,
-// compared strictly (a look-alike, a missing or an extra character is an error). The figure is printed; the floors only
-// catch a reading that falls apart: Chinese lines still read each box the line finder leaves as one character (a
-// character of two parts reads as two), the Arabic recogniser has no word stages yet, and the Hindi one writes no word
-// spaces yet (spaces are dropped from both sides).
+// and Kufi Arabic; Noto Sans and Serif Devanagari; Norasi, Noto Sans and Serif Thai), read by ocr_read in the
+// language, compared strictly (a look-alike, a missing or an extra character is an error). The figure is printed;
+// the floors only catch a reading that falls apart: the Arabic recogniser has no word stages yet, and the Hindi one
+// writes no word spaces yet (spaces are dropped from both sides).
 
 #include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
-#include "tools/glyphs/GlyphRenderer.h"
+#include "tests/tools/ocr_read/DrawnPictureTools.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +43,9 @@ const QStringList kHindi {QStringLiteral("भारत एक विशाल �
 const QStringList kThai {QStringLiteral("ภาษาไทยเป็นภาษาที่สวยงาม"), QStringLiteral("นักเรียนทุกคนต้องอ่านหนังสือ"),
     QStringLiteral("พระอาทิตย์ขึ้นทางทิศตะวันออก"), QStringLiteral("เมื่อวานนี้ฉันไปตลาด")};
 
-// The Chinese lines read 51-67 % strictly while the line finder's boxes stand for characters (很, 的
-// and 都 are two boxes each).
-constexpr double kChineseFloor = 0.45;
+// The Chinese lines read 93-100 % strictly now that the line recogniser joins the boxes of a
+// character (很, 的 and 都 are two boxes each).
+constexpr double kChineseFloor = 0.9;
 constexpr double kArabicFloor = 0.6;
 constexpr double kHindiFloor = 0.8;
 // Norasi and Noto Serif Thai read 94 %, the loopless Noto Sans Thai 74 %, when the floor was set.
@@ -74,27 +73,6 @@ const DrawnLines kFaces[] = {
     {"/usr/share/fonts/truetype/noto/NotoSerifThai-Regular.ttf", "Noto Serif Thai", "Thai", kThai, kThaiFloor},
 };
 
-// The index of the collection's face of that family; none when it holds none.
-std::optional<int> faceIndexOf(const char* path, const char* family)
-{
-    for (int index = 0;; ++index) {
-        const std::unique_ptr<FontFace> face = FontFace::open(path, index);
-        if (!face)
-            return std::nullopt;
-        if (face->familyName() == family)
-            return index;
-    }
-}
-
-QString run(const char* program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QString::fromLatin1(program), arguments);
-    EXPECT_TRUE(process.waitForFinished(300000)) << program;
-    EXPECT_EQ(process.exitCode(), 0) << program << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 class OcrReadDrawnLines : public testing::TestWithParam<DrawnLines> { };
 
 TEST_P(OcrReadDrawnLines, HeldOutLinesReadStrictly)
@@ -109,13 +87,13 @@ TEST_P(OcrReadDrawnLines, HeldOutLinesReadStrictly)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(face.lines.join(u'\n').toUtf8() + '\n');
     file.close();
-    const QStringList drawn = run(LORIMEL_DRAW_TEXT_PICTURE,
+    const QStringList drawn = runTool(LORIMEL_DRAW_TEXT_PICTURE,
         {QString::fromLatin1(face.path), QStringLiteral("46"), QStringLiteral("0"), text, picture,
             QString::number(*index)})
                                   .split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(drawn, face.lines);
     const QStringList read
-        = run(LORIMEL_OCR_READ, {QStringLiteral("--language"), QString::fromLatin1(face.language), picture})
+        = runTool(LORIMEL_OCR_READ, {QStringLiteral("--language"), QString::fromLatin1(face.language), picture})
               .split(u'\n', Qt::SkipEmptyParts);
     // The lines in order as one text, line breaks included: a line missing counts whole, a line
     // too many (a stray mark read as a line of its own) too, without shifting the lines after it.

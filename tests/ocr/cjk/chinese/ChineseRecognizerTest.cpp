@@ -51,10 +51,10 @@ constexpr CjkLineRequest kTraditionalLine {.rotation = 0,
     .classBit32 = false,
     .spare = false};
 
-TEST_F(ChineseRecognizerTest, ReadsEachBoxOfTheLineAsOneCharacter)
+TEST_F(ChineseRecognizerTest, ReadsTheLineFromThePage)
 {
     writeData(CjkCellClasses::Traditional);
-    DrawnPage page(80, 30, {&barCell(), &postCell()});
+    DrawnPage page(80, 30, {&postCell(), &postCell()});
     PageTreeFixture tree;
     PageNode* line = tree.addLine(tree.addBlock());
     for (const PageBox& box : page.boxes)
@@ -63,7 +63,7 @@ TEST_F(ChineseRecognizerTest, ReadsEachBoxOfTheLineAsOneCharacter)
     ASSERT_EQ(recognizer.recognizeLine(tree.pool, line, kTraditionalLine, page.bitmap), 1);
     const std::vector<const PageNode*> characters = PageTreeFixture::children(line);
     ASSERT_EQ(characters.size(), 2u);
-    EXPECT_EQ(characters[0]->candCodes[0], storedCode(0xA440));
+    EXPECT_EQ(characters[0]->candCodes[0], 'I');
     EXPECT_EQ(characters[1]->candCodes[0], 'I');
     EXPECT_EQ(characters[0]->status, 0);
     EXPECT_EQ(characters[0]->box, page.boxes[0]);

@@ -1,0 +1,101 @@
+#include "ocr/cjk/chinese/ChineseLineRecognizer.h"
+
+#include "ocr/cjk/chinese/ChineseContextRules.h"
+#include "ocr/cjk/chinese/ChineseCorrectionRules.h"
+#include "ocr/cjk/chinese/ChineseLatinSpaces.h"
+#include "ocr/cjk/chinese/ChinesePathRefinement.h"
+#include "ocr/cjk/chinese/ChineseSegmentReading.h"
+#include "ocr/cjk/chinese/ChineseSegmentation.h"
+#include "ocr/cjk/chinese/ChineseWideRecut.h"
+#include "ocr/cjk/common/CharNodes.h"
+#include "ocr/cjk/common/CjkPhrasePass.h"
+#include "ocr/core/NotAvailableStages.h"
+#include "ocr/core/OcrModeMask.h"
+#include "ocr/image/PageTree.h"
+
+#include <algorithm>
+#include <new>
+
+int RecognizeChineseLine(PageNodePool& pool, PageNode* line, const ChineseLineCall& call, BitmapPTR pageImage,
+    ChineseCandidateSource& source, CjkPhrasePass* phrasePass)
+{
+    if (line == nullptr)
+        return 0;
+    ChineseLineWork work;
+    work.line = line;
+    work.pool = &pool;
+    const int16_t count = MeasureChineseLineBoxes(line, call.direction, work);
+    if (count < 1 || count > kMaxChineseLineBoxes)
+        return 0;
+    try {
+        if (!work.segments.allocate(count))
+            return 0;
+        work.path.reserve(static_cast<size_t>(count));
+        work.chosenPath.reserve(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    int32_t box = 0;
+    for (const PageNode* node = line->firstChild; node != nullptr; node = node->next) {
+        if (node->kind != PageNodeKind::Char)
+            continue;
+        SegmentRecord& segment = work.segment(box++);
+        segment.box = node->box;
+        segment.nodeCode = node->code;
+    }
+    work.page = pageImage;
+    work.rotation = call.rotation;
+    work.direction = call.direction;
+    work.classWord = call.classWord;
+    work.variantA = call.variantA;
+    work.variantB = call.variantB;
+    work.gbCodes = call.gbCodes;
+    work.spareFlag = call.spareFlag;
+    work.source = &source;
+
+    ChooseChineseSegmentScale(work);
+    ClassifyChinesePath(work);
+    if (work.notAvailable)
+        return kNotAvailable;
+    RefineChineseSegmentation(work);
+    ApplyChineseCorrectionRules(work);
+    ApplyChineseContextRules(work);
+    if (!work.gbCodes)
+        CheckChineseSuccessors(work);
+    WriteChinesePathToLine(work);
+    RecutWideChineseCells(work);
+    if (phrasePass != nullptr)
+        phrasePass->run(pool, line, work.gbCodes ? OcrChineseGb : OcrChineseBig5,
+            work.gbCodes ? CjkCellClasses::Simplified : CjkCellClasses::Traditional, work.direction, work.rotation);
+    InsertLatinSpaceNodes(work);
+    return 1;
+}
+
+void CopySegmentToNode(const SegmentRecord& segment, PageNode& node)
+{
+    node.box = segment.box;
+    WriteCandidates(node, segment.candidates);
+}
+
+void WriteChinesePathToLine(ChineseLineWork& work)
+{
+    PageNode* node = work.line->firstChild;
+    while (node != nullptr && node->kind != PageNodeKind::Char)
+        node = node->next;
+    for (const int32_t index : work.chosenPath) {
+        if (node == nullptr)
+            break;
+        CopySegmentToNode(work.segment(index), *node);
+        node = node->next;
+    }
+    while (node != nullptr) {
+        PageNode* next = node->next;
+        FreePageCharNode(*work.pool, node);
+        node = next;
+    }
+}
+
+int IsAcceptedDistance(int32_t distance)
+{
+    return distance <= 2000 ? 1 : 0;
+}
