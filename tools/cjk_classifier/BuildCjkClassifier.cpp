@@ -68,7 +68,7 @@ const RenderStyle kStyles[] = {
 constexpr double kTraditionalMatchDistance = 840.0;
 constexpr double kSimplifiedMatchDistance = 870.0;
 // The Korean set's, for its confident limit of 1,850 (tests/ocr/cjk/korean/KoreanAccuracyTest.cpp).
-constexpr double kKoreanMatchDistance = 800.0;
+constexpr double kKoreanMatchDistance = 960.0;
 // Largest magnitude of a projected value: leaves room below the 16-bit clamp.
 constexpr double kProjectedRange = 30000.0;
 // The axes are fitted on at most this many samples of each class, spread over its fonts and sizes.
