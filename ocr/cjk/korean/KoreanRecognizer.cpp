@@ -1,5 +1,6 @@
 #include "ocr/cjk/korean/KoreanRecognizer.h"
 
+#include "ocr/cjk/korean/KoreanCorrectionRules.h"
 #include "ocr/cjk/korean/KoreanLineBoxes.h"
 #include "ocr/cjk/korean/KoreanLineContext.h"
 #include "ocr/cjk/korean/KoreanLineOutput.h"
@@ -35,6 +36,7 @@ int KoreanRecognizer::recognizeLine(PageNodePool& pool, PageNode* line, const Cj
     ChooseInitialSegmentation(context);
     ClassifyPathSegments(context);
     ResegmentWeakCells(context);
+    ApplyKoreanCorrectionRules(context);
     if (WritePathToLine(context) == 0)
         return 0;
     CorrectKoreanPunctuation(context);
