@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         if (pixels[static_cast<size_t>(y * w + x)] != 0)
                             page.bits[(4 + h - 1 - y) * stride + (left + x) / 8]
                                 &= static_cast<uint8_t>(~(0x80 >> ((left + x) % 8)));
-                const PageBox box {static_cast<int16_t>(left), static_cast<int16_t>(4 + h - 1),
-                    static_cast<int16_t>(left + w - 1), 4};
+                const PageBox box {
+                    static_cast<int16_t>(left), static_cast<int16_t>(4 + h - 1), static_cast<int16_t>(left + w - 1), 4};
                 previous = InsertPageCharNode(pool, line, previous, nullptr, box, 0);
             }
             const CjkLineRequest request {.rotation = 0,

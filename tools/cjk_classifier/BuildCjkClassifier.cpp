@@ -23,6 +23,7 @@
 #include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/core/CjkCellImage.h"
 #include "ocr/core/OcrEngineState.h"
+#include "tools/cjk_classifier/KoreanLayout.h"
 #include "tools/classifier_training/BuiltFile.h"
 #include "tools/classifier_training/CoarseCentres.h"
 #include "tools/classifier_training/DiscriminantAxes.h"
@@ -30,7 +31,6 @@
 #include "tools/classifier_training/ProjectionScaling.h"
 #include "tools/classifier_training/SampleSet.h"
 #include "tools/classifier_training/ValueTable.h"
-#include "tools/cjk_classifier/KoreanLayout.h"
 #include "tools/glyphs/GlyphRenderer.h"
 #include "tools/glyphs/StraddlingCell.h"
 

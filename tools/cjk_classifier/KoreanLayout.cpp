@@ -13,7 +13,8 @@ constexpr uint16_t kKsType = 4;
 
 // The jamo codes of Unicode's initial consonants, in Unicode's order (ㄱ ㄲ ㄴ ㄷ ㄸ ㄹ ㅁ ㅂ ㅃ ㅅ ㅆ ㅇ ㅈ
 // ㅉ ㅊ ㅋ ㅌ ㅍ ㅎ).
-constexpr std::array<uint8_t, 19> kInitials = {40, 54, 41, 42, 55, 43, 44, 45, 56, 46, 57, 47, 48, 58, 49, 50, 51, 52, 53};
+constexpr std::array<uint8_t, 19> kInitials
+    = {40, 54, 41, 42, 55, 43, 44, 45, 56, 46, 57, 47, 48, 58, 49, 50, 51, 52, 53};
 
 struct JamoParts {
     uint8_t first;
@@ -22,15 +23,14 @@ struct JamoParts {
 
 // The vowels in Unicode's order (ㅏ ㅐ ㅑ ㅒ ㅓ ㅔ ㅕ ㅖ ㅗ ㅘ ㅙ ㅚ ㅛ ㅜ ㅝ ㅞ ㅟ ㅠ ㅡ ㅢ ㅣ): a compound vowel
 // is its horizontal part and its vertical part.
-constexpr std::array<JamoParts, 21> kVowels = {{{1, 0}, {5, 0}, {0, 0}, {6, 0}, {3, 0}, {8, 0}, {4, 0}, {7, 0},
-    {20, 0}, {20, 1}, {20, 5}, {20, 2}, {21, 0}, {23, 0}, {23, 3}, {23, 8}, {23, 2}, {24, 0}, {22, 0}, {22, 2},
-    {2, 0}}};
+constexpr std::array<JamoParts, 21> kVowels = {{{1, 0}, {5, 0}, {0, 0}, {6, 0}, {3, 0}, {8, 0}, {4, 0}, {7, 0}, {20, 0},
+    {20, 1}, {20, 5}, {20, 2}, {21, 0}, {23, 0}, {23, 3}, {23, 8}, {23, 2}, {24, 0}, {22, 0}, {22, 2}, {2, 0}}};
 
 // The final consonants in Unicode's order (none, ㄱ ㄲ ㄳ ㄴ ㄵ ㄶ ㄷ ㄹ ㄺ ㄻ ㄼ ㄽ ㄾ ㄿ ㅀ ㅁ ㅂ ㅄ ㅅ ㅆ ㅇ ㅈ ㅊ
 // ㅋ ㅌ ㅍ ㅎ): a double final is its two consonants.
 constexpr std::array<JamoParts, 28> kFinals = {{{0, 0}, {40, 0}, {54, 0}, {40, 46}, {41, 0}, {41, 48}, {41, 53},
-    {42, 0}, {43, 0}, {43, 40}, {43, 44}, {43, 45}, {43, 46}, {43, 51}, {43, 52}, {43, 53}, {44, 0}, {45, 0},
-    {45, 46}, {46, 0}, {57, 0}, {47, 0}, {48, 0}, {49, 0}, {50, 0}, {51, 0}, {52, 0}, {53, 0}}};
+    {42, 0}, {43, 0}, {43, 40}, {43, 44}, {43, 45}, {43, 46}, {43, 51}, {43, 52}, {43, 53}, {44, 0}, {45, 0}, {45, 46},
+    {46, 0}, {57, 0}, {47, 0}, {48, 0}, {49, 0}, {50, 0}, {51, 0}, {52, 0}, {53, 0}}};
 
 bool horizontal(uint8_t vowel)
 {
@@ -62,15 +62,15 @@ uint8_t layoutType(size_t count, const JamoParts& vowel, bool hasFinal)
 bool handwritten(const std::string& name)
 {
     static constexpr const char* kHand[] = {"Pen", "Brush", "Pilgi", "Gungseo", "Nakseo", "Barunpen"};
-    return std::any_of(std::begin(kHand), std::end(kHand),
-        [&](const char* word) { return name.find(word) != std::string::npos; });
+    return std::any_of(
+        std::begin(kHand), std::end(kHand), [&](const char* word) { return name.find(word) != std::string::npos; });
 }
 
 std::vector<std::string> koreanFontPaths()
 {
-    static constexpr const char* kFolders[] = {"/usr/share/fonts/truetype/nanum",
-        "/usr/share/fonts/truetype/unfonts-core", "/usr/share/fonts/truetype/baekmuk",
-        "/usr/share/fonts/truetype/alee"};
+    static constexpr const char* kFolders[]
+        = {"/usr/share/fonts/truetype/nanum", "/usr/share/fonts/truetype/unfonts-core",
+            "/usr/share/fonts/truetype/baekmuk", "/usr/share/fonts/truetype/alee"};
     std::vector<std::string> paths;
     for (const char* folder : kFolders) {
         std::error_code error;
@@ -130,9 +130,9 @@ std::span<const TrainingFont> KoreanTrainingFonts()
         std::vector<TrainingFont> list;
         for (const std::string& path : paths)
             list.push_back({path.c_str(), 0, 0, false});
-        for (const char* latin : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                 "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
-                 "/usr/share/fonts/truetype/freefont/FreeSerif.ttf"})
+        for (const char* latin :
+            {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+                "/usr/share/fonts/truetype/freefont/FreeSans.ttf", "/usr/share/fonts/truetype/freefont/FreeSerif.ttf"})
             list.push_back({latin, 0, 0, true});
         return list;
     }();

@@ -29,8 +29,8 @@ int KoreanCodeToIndex(uint16_t code)
 uint16_t KoreanClassCode(uint32_t cls)
 {
     const auto row = [](uint16_t firstLead, uint32_t index) {
-        return koreanStoredCode(static_cast<uint16_t>(
-            ((firstLead + index / kRowLength) << 8) | (kFirstTrail + index % kRowLength)));
+        return koreanStoredCode(
+            static_cast<uint16_t>(((firstLead + index / kRowLength) << 8) | (kFirstTrail + index % kRowLength)));
     };
     if (cls < KoreanClasses::Hangul)
         return row(kHangulFirstLead, cls);

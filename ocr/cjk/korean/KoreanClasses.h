@@ -27,8 +27,8 @@ inline constexpr uint32_t HanjaOne = 5618; // the Hanja 一, read as a dash by s
 inline constexpr uint32_t kJamoLayoutBytes = 6;
 // The classifier shifts its projected sums right by this many bits.
 inline constexpr int kKoreanProjectionShift = 6;
-inline constexpr CjkDataLayout kKoreanDataLayout {"kocr", KoreanClasses::Count, KoreanClasses::Prototypes,
-    118786, KoreanClasses::Hangul * kJamoLayoutBytes};
+inline constexpr CjkDataLayout kKoreanDataLayout {
+    "kocr", KoreanClasses::Count, KoreanClasses::Prototypes, 118786, KoreanClasses::Hangul* kJamoLayoutBytes};
 
 // The ten further marks, KS X 1001 codes lead byte first, by their shape roles: 0 and 3 of a
 // syllable's size (reference mark, white circle), 1, 2 and 5 wide (horizontal bar, wave dash,

@@ -109,8 +109,8 @@ int LongestColumnGap(int width, int height, const uint8_t* pixels)
     return longest;
 }
 
-void BuildKoreanCandidates(const CjkRecognitionData& data, std::span<const PrototypeEntry> best, int width,
-    int height, const uint8_t* pixels, CandidateList& list)
+void BuildKoreanCandidates(const CjkRecognitionData& data, std::span<const PrototypeEntry> best, int width, int height,
+    const uint8_t* pixels, CandidateList& list)
 {
     list = CandidateList {};
     if (best.empty()) {

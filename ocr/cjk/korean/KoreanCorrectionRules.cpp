@@ -165,7 +165,8 @@ void PairBrackets(KoreanLineContext& context)
 void MeasureTypicalSizes(KoreanLineContext& context)
 {
     const int32_t lineHeight = context.line != nullptr ? heightOf(context.line->box) : 0;
-    const auto least = static_cast<int32_t>(std::min<float>(static_cast<float>(lineHeight / 2), context.referenceSize / 2));
+    const auto least
+        = static_cast<int32_t>(std::min<float>(static_cast<float>(lineHeight / 2), context.referenceSize / 2));
     std::vector<int16_t> lists[5][2]; // digits, capitals, small letters, one-box, multi-box: heights, widths
     constexpr std::string_view kCapitals = "ABDEFGHJKMNPRTYbdfhkpqy";
     constexpr std::string_view kSmall = "aemnr";
@@ -282,7 +283,8 @@ void SplitWideCells(KoreanLineContext& context)
             continue;
         const int index = context.path[p];
         std::vector<int16_t> segments;
-        if (FindBestSegmentation(context, limitOf(context), segments, context.firstBox(index), context.lastBox(index), 0)
+        if (FindBestSegmentation(
+                context, limitOf(context), segments, context.firstBox(index), context.lastBox(index), 0)
                 < 0
             || segments.size() < 2)
             continue;

@@ -52,8 +52,8 @@ int MeasureKoreanLineBoxes(const PageNode* line, uint32_t direction, KoreanLineB
         if (i + 1 < n)
             out.gaps.push_back(static_cast<int16_t>(out.boxes[i + 1].left - box.right - 1));
         int16_t shape = shapeClassOf(w, h);
-        const PageBox* neighbour = direction == 1 ? (i + 1 < n ? &out.boxes[i + 1] : nullptr)
-                                                  : (i > 0 ? &out.boxes[i - 1] : nullptr);
+        const PageBox* neighbour
+            = direction == 1 ? (i + 1 < n ? &out.boxes[i + 1] : nullptr) : (i > 0 ? &out.boxes[i - 1] : nullptr);
         if (neighbour != nullptr && inside(box, *neighbour))
             shape = static_cast<int16_t>(shape + 0x100);
         out.shapeClasses.push_back(shape);

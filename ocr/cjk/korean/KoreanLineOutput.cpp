@@ -18,7 +18,8 @@ constexpr uint16_t kRightSingleQuote = 0xAFA1; // ’, stored form
 constexpr uint16_t kRightDoubleQuote = 0xB1A1;
 constexpr uint16_t kHangulGeu = 0xB1D7; // 그, read as "J" when squat
 // Marks that space like a space, stored form: 、 。 ， ‘ ’ “ ” ⌒ ∂.
-constexpr std::array<uint16_t, 9> kSpacingMarks = {0xA2A1, 0xA3A1, 0xACA3, 0xAEA1, 0xAFA1, 0xB0A1, 0xB1A1, 0xD2A1, 0xD3A1};
+constexpr std::array<uint16_t, 9> kSpacingMarks
+    = {0xA2A1, 0xA3A1, 0xACA3, 0xAEA1, 0xAFA1, 0xB0A1, 0xB1A1, 0xD2A1, 0xD3A1};
 
 int32_t heightOf(const PageBox& box)
 {
@@ -268,8 +269,8 @@ int InsertSpaceNodes(KoreanLineContext& context)
         const int32_t gap = std::max(0, nodes[i]->box.left - nodes[i - 1]->box.right);
         const int32_t centre = std::max(0, centreOf(nodes[i]->box) - centreOf(nodes[i - 1]->box));
         const bool oneHangul = (a == 0) != (b == 0);
-        const bool gapLeft = mostlyHangul
-            && ((a != 0 && b != 0) || (b == 3 && a == 0) || (oneHangul && b != 3 && gap <= average / 6));
+        const bool gapLeft
+            = mostlyHangul && ((a != 0 && b != 0) || (b == 3 && a == 0) || (oneHangul && b != 3 && gap <= average / 6));
         const bool centreLeft = mostlyHangul && b != 0 && (a != 0 || b == 3);
         gaps.push_back({static_cast<uint16_t>(std::min(gap, 0xFFFF)), gapLeft ? 1 : 0});
         centres.push_back({static_cast<uint16_t>(std::min(centre, 0xFFFF)), centreLeft ? 1 : 0});

@@ -1,8 +1,8 @@
 #include "ocr/cjk/korean/KoreanSegmentCells.h"
 
 #include "ocr/cjk/common/CellBitmaps.h"
-#include "ocr/cjk/korean/KoreanClassifier.h"
 #include "ocr/cjk/korean/KoreanClasses.h"
+#include "ocr/cjk/korean/KoreanClassifier.h"
 #include "ocr/cjk/korean/KoreanSuccessors.h"
 
 #include <algorithm>
@@ -63,8 +63,7 @@ void InsertCandidateCode(CandidateList& list, uint16_t code)
     list.dist[0] = firstDistance;
 }
 
-bool ClassifyKoreanSegment(KoreanLineContext& context, const CjkCellImage& cell, CandidateList& list,
-    uint16_t previous)
+bool ClassifyKoreanSegment(KoreanLineContext& context, const CjkCellImage& cell, CandidateList& list, uint16_t previous)
 {
     std::vector<uint8_t> hints;
     if (previous != 0 && (cell.shapeFlags & CjkCellShape::Any) == 0) {
@@ -80,8 +79,8 @@ bool ClassifyKoreanSegment(KoreanLineContext& context, const CjkCellImage& cell,
     return context.classifier.classify(cell, list, hints.empty() ? nullptr : hints.data()) == 0;
 }
 
-void ClassifySegmentCell(KoreanLineContext& context, SegmentCell& cell, int32_t sizeLimit, uint16_t previous,
-    bool tallAsNormal)
+void ClassifySegmentCell(
+    KoreanLineContext& context, SegmentCell& cell, int32_t sizeLimit, uint16_t previous, bool tallAsNormal)
 {
     PageBox box = cell.box;
     const BitmapPTR& page = context.bitmap;
@@ -171,7 +170,8 @@ int MergePathRange(KoreanLineContext& context, size_t from, size_t to, uint16_t 
     if (index < 0)
         return -1;
     auto& path = context.path;
-    path.erase(path.begin() + static_cast<std::ptrdiff_t>(from) + 1, path.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+    path.erase(
+        path.begin() + static_cast<std::ptrdiff_t>(from) + 1, path.begin() + static_cast<std::ptrdiff_t>(to) + 1);
     path[from] = static_cast<int16_t>(index);
     return index;
 }

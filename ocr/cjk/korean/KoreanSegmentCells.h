@@ -17,8 +17,8 @@ uint16_t KoreanCellShape(int32_t w, int32_t h, int32_t sizeLimit, bool tallAsNor
 // Reads the cell's box off the page and scores its first reading: narrow double-byte readings and
 // "+" cost more, ":" less, a tall "'" or "," reads "1" first, and a score past 1,850 doubles its
 // excess. A box that cannot be cut out leaves the cell as it was.
-void ClassifySegmentCell(KoreanLineContext& context, SegmentCell& cell, int32_t sizeLimit, uint16_t previous,
-    bool tallAsNormal);
+void ClassifySegmentCell(
+    KoreanLineContext& context, SegmentCell& cell, int32_t sizeLimit, uint16_t previous, bool tallAsNormal);
 
 // The lattice index of boxes first..last, its box built (and, unless boxOnly, read) when not yet
 // set; -1 past six boxes.
@@ -38,5 +38,5 @@ void InsertCandidateCode(CandidateList& list, uint16_t code);
 
 // Classifies the cell with the successors of the previous code as hints when its shape is plain;
 // true when the classifier answered.
-bool ClassifyKoreanSegment(KoreanLineContext& context, const CjkCellImage& cell, CandidateList& list,
-    uint16_t previous);
+bool ClassifyKoreanSegment(
+    KoreanLineContext& context, const CjkCellImage& cell, CandidateList& list, uint16_t previous);

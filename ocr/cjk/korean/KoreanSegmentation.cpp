@@ -59,7 +59,8 @@ std::vector<uint16_t> gapMarks(const KoreanLineContext& context, float width, fl
         enum class Meet { Join, Break, ClearBreak, NarrowBreak, ClearNarrowBreak, StrokeTest } meet = Meet::Join;
         if ((shape & 1) != 0) {
             const PageBox& previous = m.boxes[static_cast<size_t>(j - 1)];
-            meet = 10 * h >= truncated(8 * height) && previous.bottom >= m.boxes[static_cast<size_t>(j)].bottom + 15 * h / 100
+            meet = 10 * h >= truncated(8 * height)
+                    && previous.bottom >= m.boxes[static_cast<size_t>(j)].bottom + 15 * h / 100
                 ? Meet::Join
                 : Meet::StrokeTest;
         } else if ((shape & 0x100) != 0) {
@@ -152,7 +153,8 @@ std::vector<int16_t> SegmentByGaps(
         const int index = context.cellIndex(start, end - 1);
         if (states[static_cast<size_t>(index)] == SegmentState::Empty) {
             context.cells[static_cast<size_t>(index)].box = group;
-            context.cells[static_cast<size_t>(index)].sourceValue = context.cells[static_cast<size_t>(start)].sourceValue;
+            context.cells[static_cast<size_t>(index)].sourceValue
+                = context.cells[static_cast<size_t>(start)].sourceValue;
             states[static_cast<size_t>(index)] = SegmentState::Boxed;
         }
         path.push_back(static_cast<int16_t>(index));
@@ -160,8 +162,8 @@ std::vector<int16_t> SegmentByGaps(
     for (int j = 1; j < n; ++j) {
         const PageBox& box = m.boxes[static_cast<size_t>(j)];
         const uint16_t mark = marks[static_cast<size_t>(j)];
-        bool closes = box.right - group.left >= maxSpan || j - start == kMaxSegmentBoxes
-            || blockSplits(context, group, box);
+        bool closes
+            = box.right - group.left >= maxSpan || j - start == kMaxSegmentBoxes || blockSplits(context, group, box);
         if (!closes && (mark & kJoined) == 0)
             closes = true;
         else if (!closes && j < n - 1 && (marks[static_cast<size_t>(j + 1)] & kJoined) != 0
@@ -252,7 +254,8 @@ void ClassifyPathSegments(KoreanLineContext& context)
             for (size_t q = 0; q < p; ++q) {
                 const SegmentCell& before = context.cells[static_cast<size_t>(context.firstPath[q])];
                 const int32_t size = std::max(before.box.width(), std::abs(before.box.top - before.box.bottom) + 1);
-                if (firstCodeOf(before) >= 256 && static_cast<float>(size) < 2 * context.referenceSize && size > context.colonHangulSize)
+                if (firstCodeOf(before) >= 256 && static_cast<float>(size) < 2 * context.referenceSize
+                    && size > context.colonHangulSize)
                     context.colonHangulSize = static_cast<int16_t>(size);
             }
         }
@@ -329,7 +332,8 @@ int32_t FindBestSegmentation(
         static_cast<size_t>(levels), std::vector<TableEntry>(static_cast<size_t>(length)));
     for (int g = 0; g < length; ++g) {
         TableEntry& e = table[0][static_cast<size_t>(g)];
-        e.cost[0] = (g > 0 ? table[0][static_cast<size_t>(g - 1)].cost[0] : 0) + s1(g) + classPenalty(segment(g, 0), classMask);
+        e.cost[0] = (g > 0 ? table[0][static_cast<size_t>(g - 1)].cost[0] : 0) + s1(g)
+            + classPenalty(segment(g, 0), classMask);
         e.best = e.cost[0];
     }
     for (int f = 1; f < levels; ++f) {
@@ -382,7 +386,8 @@ int classAt(const KoreanLineContext& context, long position)
 {
     if (position < 0 || static_cast<size_t>(position) >= context.path.size())
         return 0;
-    return KoreanCharClass(firstCodeOf(context.cells[static_cast<size_t>(context.path[static_cast<size_t>(position)])]));
+    return KoreanCharClass(
+        firstCodeOf(context.cells[static_cast<size_t>(context.path[static_cast<size_t>(position)])]));
 }
 
 // Replaces the path's positions from..to by the cheapest segmentation of their boxes unless it
@@ -440,7 +445,8 @@ void ResegmentWeakCells(KoreanLineContext& context)
             } else if (charClass == 0x100) {
                 if (SingleByteClass(prev) && (SingleByteClass(next) || next == 0))
                     cut = Cut::Itself;
-                else if (10 * w > 14 * h && static_cast<float>(10 * w) > 12 * context.referenceSize && !pieceHanja(code))
+                else if (10 * w > 14 * h && static_cast<float>(10 * w) > 12 * context.referenceSize
+                    && !pieceHanja(code))
                     cut = Cut::Itself;
             } else if (SingleByteClass(charClass) && code != '/') {
                 if (!SingleByteClass(prev) && !SingleByteClass(next) && (prev == 0x100 || next == 0x100))

@@ -54,7 +54,8 @@ std::span<const uint8_t> KoreanSuccessors::successorsOf(int cls)
 {
     if (!map())
         return {};
-    return SuccessorRun(std::span<const uint8_t>(static_cast<const uint8_t*>(m_base), static_cast<size_t>(m_size)), cls);
+    return SuccessorRun(
+        std::span<const uint8_t>(static_cast<const uint8_t*>(m_base), static_cast<size_t>(m_size)), cls);
 }
 
 void KoreanSuccessors::release()

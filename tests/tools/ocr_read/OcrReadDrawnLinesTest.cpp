@@ -1,6 +1,6 @@
 // Lines of the scripts a shaping text renderer must draw, through the road a user's picture takes:
 // drawn by draw_text_picture in a face held out of the classifiers' training (Noto Sans and Serif
-// CJK, traditional and simplified, picked out of their collections by face index; Noto Naskh, Sans
+// CJK, traditional, simplified and Korean, picked out of their collections by face index; Noto Naskh, Sans
 // and Kufi Arabic; Noto Sans and Serif Devanagari), read by ocr_read in the language, compared
 // strictly (a look-alike, a missing or an extra character is an error). The figure is printed; the
 // floors only catch a reading that falls apart: Chinese lines still read each box the line finder
@@ -37,6 +37,11 @@ const QStringList kTraditional {QStringLiteral("我們今天去公園散步"), Q
 const QStringList kSimplified {QStringLiteral("我们今天去公园散步"), QStringLiteral("天气很好大家都很高兴"),
     QStringLiteral("学生在教室里读书写字"), QStringLiteral("这本书的内容非常有趣")};
 
+// Sentences written for the test, with digits and the marks . , ? ! ( ) :.
+const QStringList kKorean {QStringLiteral("오늘은 날씨가 매우 좋습니다."),
+    QStringLiteral("우리는 학교에서 한국어를 배웁니다."), QStringLiteral("이 책은 2024년에 나왔습니다!"),
+    QStringLiteral("가격은 얼마입니까? (3,500원)"), QStringLiteral("시간: 오후 7시 30분")};
+
 const QStringList kArabic {QStringLiteral("ذهب الولد إلى المدرسة"), QStringLiteral("كتب الطالب رسالة طويلة"),
     QStringLiteral("في المدينة حديقة كبيرة"), QStringLiteral("قرأت الكتاب في المساء")};
 const QStringList kHindi {QStringLiteral("भारत एक विशाल देश है"), QStringLiteral("बच्चे स्कूल में पढ़ते हैं"),
@@ -45,6 +50,9 @@ const QStringList kHindi {QStringLiteral("भारत एक विशाल �
 // The Chinese lines read 51-67 % strictly while the line finder's boxes stand for characters (很, 的
 // and 都 are two boxes each).
 constexpr double kChineseFloor = 0.45;
+// The Korean lines read 66-75 % strictly: the jamo verification, the stroke merges and the digit
+// rules that mend the rest are not built yet (a separate ㅣ reads as "|", 0 as "O").
+constexpr double kKoreanFloor = 0.6;
 constexpr double kArabicFloor = 0.6;
 constexpr double kHindiFloor = 0.8;
 
@@ -57,6 +65,8 @@ const DrawnLines kFaces[] = {
         kChineseFloor},
     {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK SC", "ChineseSimplified", kSimplified,
         kChineseFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK KR", "Korean", kKorean, kKoreanFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK KR", "Korean", kKorean, kKoreanFloor},
     {"/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf", "Noto Naskh Arabic", "Arabic", kArabic,
         kArabicFloor},
     {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "Noto Sans Arabic", "Arabic", kArabic, kArabicFloor},

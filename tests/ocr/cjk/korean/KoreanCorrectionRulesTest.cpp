@@ -1,7 +1,7 @@
 // The correction rules on a path made by hand: no cell here needs the classifier.
 
-#include "ocr/cjk/korean/KoreanClassifier.h"
 #include "ocr/cjk/korean/KoreanCorrectionRules.h"
+#include "ocr/cjk/korean/KoreanClassifier.h"
 #include "ocr/cjk/korean/KoreanSuccessors.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 

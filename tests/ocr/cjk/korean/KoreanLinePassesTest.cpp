@@ -23,8 +23,8 @@ TEST(KoreanClasses, CodesMapToClassesOnlyWithAValidTrailByte)
     const struct {
         uint16_t natural;
         int index;
-    } cases[] = {{0xB0A1, 0}, {0xC8FE, 2349}, {0xC9A1, -1}, {0xCAA1, 2350}, {0xFDFE, 7237}, {0xB041, -1},
-        {0xB0FF, -1}, {0xB0A0, -1}, {0xA1A1, -1}, {0xFEA1, -1}};
+    } cases[] = {{0xB0A1, 0}, {0xC8FE, 2349}, {0xC9A1, -1}, {0xCAA1, 2350}, {0xFDFE, 7237}, {0xB041, -1}, {0xB0FF, -1},
+        {0xB0A0, -1}, {0xA1A1, -1}, {0xFEA1, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(KoreanCodeToIndex(koreanStoredCode(c.natural)), c.index) << std::hex << c.natural;
     for (uint32_t cls = 0; cls < KoreanClasses::HanjaEnd; ++cls)
@@ -81,8 +81,8 @@ TEST(KoreanLineBoxes, ShapeClassesAndTooManyBoxes)
 
 TEST(KoreanLineBoxes, CharacterClasses)
 {
-    const std::pair<uint16_t, int> cases[] = {{0, 0}, {0xA1B0, 0x100}, {'O', 0x201}, {'x', 0x200}, {'1', 0x401},
-        {'7', 0x400}, {'(', 0x801}, {'?', 0x800}};
+    const std::pair<uint16_t, int> cases[]
+        = {{0, 0}, {0xA1B0, 0x100}, {'O', 0x201}, {'x', 0x200}, {'1', 0x401}, {'7', 0x400}, {'(', 0x801}, {'?', 0x800}};
     for (const auto& [code, charClass] : cases)
         EXPECT_EQ(KoreanCharClass(code), charClass) << code;
     EXPECT_TRUE(IsOpenVowelSyllable(koreanStoredCode(0xC0CC))); // 이
@@ -222,7 +222,8 @@ TEST(KoreanLineOutput, ThePathRewritesTheLinesNodes)
         c.context.boxCount = 5;
         c.context.cells.resize(30);
         for (size_t i = 0; i < cells; ++i) {
-            c.context.cells[i].box = PageTreeFixture::box(static_cast<int>(i) * 30, 30, static_cast<int>(i) * 30 + 9, 1);
+            c.context.cells[i].box
+                = PageTreeFixture::box(static_cast<int>(i) * 30, 30, static_cast<int>(i) * 30 + 9, 1);
             c.context.path.push_back(static_cast<int16_t>(i));
         }
         c.context.cells[0].candidates = listOf({'x'});

@@ -2,8 +2,8 @@
 // line passes, the line's box limits, and a missing or corrupt "kocr" answered as not available
 // with the line untouched.
 
-#include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/cjk/korean/KoreanRecognizer.h"
+#include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/InkTests.h"
 #include "tests/ocr/cjk/chinese/DrawnChineseCells.h"
