@@ -144,7 +144,8 @@ struct DrawnLine {
             for (int y = 0; y < cell.height; ++y)
                 for (int x = 0; x < cell.width; ++x)
                     if (cell.ink[static_cast<size_t>(y * cell.width + x)] != 0)
-                        page.bits[(top - y) * stride + (left + x) / 8] &= static_cast<uint8_t>(~(0x80 >> ((left + x) % 8)));
+                        page.bits[(top - y) * stride + (left + x) / 8]
+                            &= static_cast<uint8_t>(~(0x80 >> ((left + x) % 8)));
             boxes.push_back(PageTreeFixture::box(left, top, left + cell.width - 1, 4));
             left += kSize + 4;
         }

@@ -168,6 +168,60 @@ TEST(KoreanClassifierRules, ColumnGaps)
     EXPECT_EQ(LongestColumnGap(6, 1, trailing.data()), 0);
 }
 
+// The candidates of two best prototypes, (first code, distance) and ('x', 10), on a cell of w x h
+// whose ink is the given columns.
+CandidateList candidatesOf(uint16_t code, uint16_t distance, int w, int h, std::initializer_list<int> inkColumns)
+{
+    CjkRecognitionData data;
+    data.prototypeCodes = {code, 'x'};
+    std::vector<uint8_t> pixels(static_cast<size_t>(w * h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x : inkColumns)
+            pixels[static_cast<size_t>(y * w + x)] = 1;
+    const std::vector<PrototypeEntry> best {{0, distance}, {1, static_cast<uint16_t>(distance + 10)}};
+    CandidateList list {};
+    BuildKoreanCandidates(data, best, w, h, pixels.data(), list);
+    return list;
+}
+
+TEST(KoreanClassifierRules, ShapeReadingsGapRuleAndRejectFlag)
+{
+    const uint16_t i = koreanStoredCode(0xC0CC); // 이
+    const struct {
+        uint16_t code;
+        uint16_t distance;
+        int w, h;
+        std::initializer_list<int> ink;
+        uint16_t first;
+        uint16_t firstDistance;
+        int32_t reject;
+    } cases[] = {
+        {'-', 2, 4, 6, {0, 1, 2, 3}, '.', 0, 0}, // taller than two thirds of its width: "." at 2 - 4, held at 0
+        {'.', 500, 6, 4, {0, 1, 2, 3, 4, 5}, '-', 496, 0},
+        {'<', 500, 2, 8, {0, 1}, '(', 496, 0},
+        {i, 600, 16, 16, {0, 1, 2, 3, 12, 13, 14, 15}, i, 350, 0}, // a gap of 8 > 16 / 8: bonus
+        {i, 200, 16, 16, {0, 1, 2, 3, 12, 13, 14, 15}, i, 1, 0}, // a bonus below 0 leaves 1
+        {'x', 65400, 16, 16, {0, 15}, 'x', 65535, 1}, // 65,400 + 16 x 14 held at 65,535
+        {'x', 9000, 16, 16, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 'x', 9000, 0},
+        {'x', 9001, 16, 16, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 'x', 9001, 1},
+    };
+    for (const auto& c : cases) {
+        const CandidateList list = candidatesOf(c.code, c.distance, c.w, c.h, c.ink);
+        EXPECT_EQ(list.codes[0], c.first) << c.code << " " << c.distance;
+        EXPECT_EQ(list.dist[0], c.firstDistance) << c.code << " " << c.distance;
+        EXPECT_EQ(list.reject, c.reject) << c.code << " " << c.distance;
+    }
+    // The shape reading goes before the best one, which keeps its own distance.
+    const CandidateList dash = candidatesOf('-', 300, 4, 6, {0, 1, 2, 3});
+    EXPECT_EQ(dash.codes[1], '-');
+    EXPECT_EQ(dash.dist[1], 300);
+    CandidateList none {};
+    BuildKoreanCandidates(CjkRecognitionData {}, {}, 4, 4, std::vector<uint8_t>(16, 1).data(), none);
+    EXPECT_EQ(none.count, 1);
+    EXPECT_EQ(none.codes[0], '?');
+    EXPECT_EQ(none.dist[0], 3000);
+}
+
 TEST(KoreanClassSelection, AVeryTallCellIsMatchedAgainstItsFewClassesOnly)
 {
     CjkCellImage cell;

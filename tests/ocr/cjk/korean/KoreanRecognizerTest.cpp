@@ -133,6 +133,52 @@ TEST_F(KoreanRecognizerTest, ReadsADrawnLineWithItsWordSpaces)
     EXPECT_EQ(readLine(line, table), text);
 }
 
+TEST_F(KoreanRecognizerTest, TheVariantsReadAmongListedCodesAndFromFeatures)
+{
+    const std::unique_ptr<FontFace> face = openFamily(kSans);
+    SKIP_UNLESS_INSTALLED(face != nullptr, "fonts-noto-cjk");
+    ASSERT_EQ(OcrSetDataFolder(kResources.c_str()), 1);
+    Cell cell;
+    ASSERT_TRUE(drawCell(*face, U'각', 32, cell));
+    CjkCellImage image;
+    image.charClasses = 0xD0;
+    image.width = static_cast<int16_t>(cell.width);
+    image.height = static_cast<int16_t>(cell.height);
+    image.pixels = cell.ink.data();
+    KoreanClassifier& classifier = KoreanEngine().classifier();
+    const uint16_t gak = koreanStoredCode(0xB0A2);
+    const uint16_t among[] = {koreanStoredCode(0xB0A1), gak, 'A', 0};
+    CandidateList list {};
+    ASSERT_EQ(classifier.classifyAmong(image, among, list), 0);
+    // The best fifteen prototypes are those of the two syllables (up to eight each).
+    ASSERT_GE(list.count, 2);
+    EXPECT_EQ(list.codes[0], gak);
+    EXPECT_EQ(list.codes[1], koreanStoredCode(0xB0A1));
+    const uint16_t onlyOthers[] = {koreanStoredCode(0xB0A1), 0};
+    ASSERT_EQ(classifier.classifyAmong(image, onlyOthers, list), 0);
+    EXPECT_EQ(list.count, 1);
+    EXPECT_EQ(list.codes[0], koreanStoredCode(0xB0A1));
+
+    CjkPlane plane {};
+    CjkRawFeatures raw {};
+    ASSERT_TRUE(CjkCellRawFeatures(cell.width, cell.height, cell.ink.data(), plane, raw));
+    KoreanMultiResult plain;
+    ASSERT_EQ(classifier.classifyFeatures(raw, nullptr, plain), 0);
+    ASSERT_GT(plain.count, 0U);
+    EXPECT_EQ(plain.codes[0], gak);
+    // Features handed in reversed, with the order that puts them back, read the same.
+    CjkRawFeatures reversed {};
+    std::vector<uint16_t> order(raw.size());
+    for (size_t k = 0; k < raw.size(); ++k) {
+        reversed[k] = raw[raw.size() - 1 - k];
+        order[k] = static_cast<uint16_t>(raw.size() - 1 - k);
+    }
+    KoreanMultiResult permuted;
+    ASSERT_EQ(classifier.classifyFeatures(reversed, order.data(), permuted), 0);
+    EXPECT_EQ(permuted.codes, plain.codes);
+    EXPECT_EQ(permuted.distances, plain.distances);
+}
+
 TEST_F(KoreanRecognizerTest, ALineOf299BoxesIsReadOneOf300IsNot)
 {
     ASSERT_EQ(OcrSetDataFolder(kResources.c_str()), 1);
