@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 
@@ -41,6 +42,9 @@ const QStringList kSimplified {QStringLiteral("我们今天去公园散步"), QS
 const QStringList kKorean {QStringLiteral("오늘은 날씨가 매우 좋습니다."),
     QStringLiteral("우리는 학교에서 한국어를 배웁니다."), QStringLiteral("이 책은 2024년에 나왔습니다!"),
     QStringLiteral("가격은 얼마입니까? (3,500원)"), QStringLiteral("시간: 오후 7시 30분")};
+// Hangul and Hanja read with the Hanja classes (mode mask 0x21004: Korean, bit 17, bit 12).
+const QStringList kKoreanHanja {
+    QStringLiteral("大韓民國의 首都는 서울입니다."), QStringLiteral("學校에서 漢字를 배웁니다.")};
 
 const QStringList kArabic {QStringLiteral("ذهب الولد إلى المدرسة"), QStringLiteral("كتب الطالب رسالة طويلة"),
     QStringLiteral("في المدينة حديقة كبيرة"), QStringLiteral("قرأت الكتاب في المساء")};
@@ -53,6 +57,8 @@ constexpr double kChineseFloor = 0.45;
 // The Korean lines read 66-75 % strictly: the jamo verification, the stroke merges and the digit
 // rules that mend the rest are not built yet (a separate ㅣ reads as "|", 0 as "O").
 constexpr double kKoreanFloor = 0.6;
+// The Hangul and Hanja lines read 48-71 %: a Hanja of several boxes is cut apart more often.
+constexpr double kKoreanHanjaFloor = 0.4;
 constexpr double kArabicFloor = 0.6;
 constexpr double kHindiFloor = 0.8;
 
@@ -67,6 +73,10 @@ const DrawnLines kFaces[] = {
         kChineseFloor},
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK KR", "Korean", kKorean, kKoreanFloor},
     {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK KR", "Korean", kKorean, kKoreanFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK KR", "135172", kKoreanHanja,
+        kKoreanHanjaFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK KR", "135172", kKoreanHanja,
+        kKoreanHanjaFloor},
     {"/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf", "Noto Naskh Arabic", "Arabic", kArabic,
         kArabicFloor},
     {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "Noto Sans Arabic", "Arabic", kArabic, kArabicFloor},
@@ -142,6 +152,9 @@ TEST_P(OcrReadDrawnLines, HeldOutLinesReadStrictly)
 INSTANTIATE_TEST_SUITE_P(
     HeldOutFaces, OcrReadDrawnLines, testing::ValuesIn(kFaces), [](const testing::TestParamInfo<DrawnLines>& param) {
         std::string name = param.param.family;
+        // A language given as a mode mask reads the face's lines in another mode.
+        if (std::isdigit(static_cast<unsigned char>(param.param.language[0])) != 0)
+            name += std::string("Mask") + param.param.language;
         std::erase(name, ' ');
         return name;
     });
