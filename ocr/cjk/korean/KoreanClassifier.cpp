@@ -130,9 +130,9 @@ void BuildKoreanCandidates(const CjkRecognitionData& data, std::span<const Proto
             list.dist[0] = best.front().distance;
         }
         const uint16_t bestCode = data.prototypeCodes[best.front().prototype];
-        const uint16_t special = shapeReading(bestCode, width, height, pixels);
-        if (special != 0)
-            PromoteCandidate(list, special, 0);
+        const uint16_t byShape = shapeReading(bestCode, width, height, pixels);
+        if (byShape != 0)
+            PromoteCandidate(list, byShape, 0);
         applyGapRule(width, height, pixels, list);
     }
     SetRejected(list, kKoreanRejectLimit);

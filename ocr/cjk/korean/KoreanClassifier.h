@@ -54,7 +54,7 @@ private:
 };
 
 // The candidate list of the best prototypes of a cell of width x height (pixels: rows from the top,
-// non-zero for ink): the special first readings by shape, ":" only with an empty middle row, the
+// non-zero for ink): the first readings the shape gives, ":" only with an empty middle row, the
 // column-gap bonus or penalty and the reject flag.
 void BuildKoreanCandidates(const CjkRecognitionData& data, std::span<const PrototypeEntry> best, int width, int height,
     const uint8_t* pixels, CandidateList& list);
