@@ -18,6 +18,13 @@ Sources: the Traditional phrases with their weights are rime-data-luna-pinyin's
 build/luna_pinyin.table.txt; the Simplified ones are rime-data-pinyin-simp's pinyin_simp.dict.yaml
 together with the Traditional list converted by OpenCC (`opencc -c t2s.json`). The same inputs give
 the same bytes. The Japanese and Korean sets are further records of SETS.
+
+  tools/build_cjk_word_data.py FOLDER --korean
+
+writes the Korean set's phrase data ("phksc30.dat") and successor list ("bphrase1.ksc", indexed by
+the KS X 1001 class: Hangul 0-2349, Hanja 2350-7237) from the words of tools/korean_word_sources.py,
+and its lists of endings and particles ("ksc_grammar.dat") and of root words ("ksc_rootword.dat") in
+the UTF-16 word-list format of tools/build_word_dictionary.py.
 """
 
 import argparse
@@ -187,13 +194,36 @@ def build(folder, luna, simp, opencc):
             (folder / f"{name}.{record['suffix']}").write_bytes(data)
 
 
+def build_korean(folder):
+    import build_word_dictionary
+    import korean_word_sources as korean
+
+    words = korean.dictionary_words()
+    written = []
+    for word in sorted(set(w for w in words if len(w) >= 2) | set(korean.hanja_words())):
+        codes = codes_of(word, "euc-kr")
+        if codes is not None:
+            written.append((word, codes, 1))
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / "phksc30.dat").write_bytes(phrase_data((w, weight) for w, _, weight in written))
+    pairs = [(codes, weight) for _, codes, weight in written]
+    (folder / "bphrase1.ksc").write_bytes(successor_lists(pairs, korean.ksc_index, korean.SUCCESSOR_INDEXES, False))
+    grammar = [(word, 0) for word in korean.endings()]
+    (folder / "ksc_grammar.dat").write_bytes(build_word_dictionary.utf16_dictionary(grammar))
+    (folder / "ksc_rootword.dat").write_bytes(build_word_dictionary.utf16_dictionary((w, 0) for w in words))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("folder", type=Path)
+    parser.add_argument("--korean", action="store_true")
     parser.add_argument("--luna", type=Path, default=LUNA_TABLE)
     parser.add_argument("--simp", type=Path, default=SIMP_DICT)
     parser.add_argument("--opencc", default="opencc")
     args = parser.parse_args()
+    if args.korean:
+        build_korean(args.folder)
+        return 0
     build(args.folder, args.luna, args.simp, args.opencc)
     return 0
 

@@ -28,6 +28,9 @@ set -euo pipefail
 # libqt6svg6 brings the icon engine that draws the program's SVG icons.
 # rime-data-luna-pinyin and rime-data-pinyin-simp (with opencc's Traditional-to-Simplified conversion)
 # give the Chinese phrase data and successor lists (tools/build_cjk_word_data.py).
+# The Korean recognition data are trained on the print faces of fonts-nanum, fonts-unfonts-core,
+# fonts-baekmuk, fonts-alee, WenQuanYi Zen Hei and Droid (tools/cjk_classifier), never on Noto CJK;
+# hunspell-ko and libhangul-data's Hanja words give its phrase data, successor list and word lists.
 # fonts-noto-cjk draws the Chinese and Japanese pages of the CJK line finder's tests and benchmark
 # and the Japanese pen-camera strips (fonts-noto-core the Arabic, Devanagari and Thai ones), and the
 # characters the Chinese classifier's accuracy tests read; the Chinese recognition data are trained on
@@ -59,6 +62,7 @@ LORIMEL_PACKAGES=(
   fonts-arphic-gkai00mp fonts-wqy-zenhei fonts-wqy-microhei fonts-droid-fallback fonts-cwtex-ming fonts-cwtex-kai
   fonts-cwtex-heib fonts-cwtex-yen fonts-cwtex-fs fonts-lxgw-wenkai
   rime-data-luna-pinyin rime-data-pinyin-simp opencc
+  fonts-nanum fonts-unfonts-core fonts-baekmuk fonts-alee hunspell-ko libhangul-data
   hunspell-tools hunspell-tr hunspell-pl hunspell-cs hunspell-sk hunspell-hu hunspell-sl hunspell-ro hunspell-hr
   hunspell-ru hunspell-el hunspell-vi
   wfrench wngerman wdutch witalian wspanish wswedish wportuguese wnorwegian wdanish dict-freedict-fin-eng

@@ -12,7 +12,7 @@
 //
 //   build_cjk_classifier <code-table folder> <output folder> [file [first class last class]]
 //
-// The code tables ("tab_b5.dat", "tab_gb.dat") give each class its Unicode character. With a file
+// The code tables ("tab_b5.dat", "tab_gb.dat", "tab_ks.dat") give each class its Unicode character. With a file
 // name only that record is built; with a class range only those classes are drawn (a quick run whose
 // file still has the full layout: the prototypes the drawn classes cannot fill repeat the last one).
 
@@ -20,8 +20,10 @@
 #include "ocr/cjk/common/CjkCharFeatures.h"
 #include "ocr/cjk/common/CjkCodeTable.h"
 #include "ocr/cjk/common/CjkRecognitionData.h"
+#include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/core/CjkCellImage.h"
 #include "ocr/core/OcrEngineState.h"
+#include "tools/cjk_classifier/KoreanLayout.h"
 #include "tools/classifier_training/BuiltFile.h"
 #include "tools/classifier_training/CoarseCentres.h"
 #include "tools/classifier_training/DiscriminantAxes.h"
@@ -65,6 +67,8 @@ const RenderStyle kStyles[] = {
 // reject limit (2,000) as that allows (tests/ocr/cjk/chinese/ChineseAccuracyTest.cpp measures both).
 constexpr double kTraditionalMatchDistance = 840.0;
 constexpr double kSimplifiedMatchDistance = 870.0;
+// The Korean set's, for its confident limit of 1,850 (tests/ocr/cjk/korean/KoreanAccuracyTest.cpp).
+constexpr double kKoreanMatchDistance = 960.0;
 // Largest magnitude of a projected value: leaves room below the 16-bit clamp.
 constexpr double kProjectedRange = 30000.0;
 // The axes are fitted on at most this many samples of each class, spread over its fonts and sizes.
@@ -76,13 +80,6 @@ constexpr double kCutFractions[] = {0.3, 0.4, 0.5, 0.6, 0.7};
 // The common classes (first level, symbols, letters, digits, marks) take prototypes up to this
 // many each before the rarer classes take more than one.
 constexpr size_t kMostPrototypesPerClass = 8;
-
-struct TrainingFont {
-    const char* path;
-    int traditionalFace; // the face of a collection drawn for each set
-    int simplifiedFace;
-    bool latinOnly; // draws the letters, digits and marks only
-};
 
 const TrainingFont kFonts[] = {
     {"/usr/share/fonts/truetype/arphic/uming.ttc", 2, 0, false},
@@ -124,6 +121,9 @@ struct CjkTrainingRecord {
     std::vector<char32_t> characters;
     std::vector<bool> common;
     double targetDistance;
+    std::span<const TrainingFont> fonts = kFonts;
+    int shift = kCjkProjectionShift; // the recogniser's shift of the projected sums
+    std::vector<uint8_t> tail; // the layout's bytes after the classifier's tables
 
     uint32_t classCount() const { return layout.classCount; }
 };
@@ -187,7 +187,8 @@ CjkTrainingRecord chineseRecord(uint16_t classSet, uint16_t codeType, const CjkC
 {
     const ChineseClassLayout& layout = *ChineseLayoutOf(classSet);
     CjkTrainingRecord record {layout.file, classSet, {}, {}, {},
-        classSet == CjkCellClasses::Traditional ? kTraditionalMatchDistance : kSimplifiedMatchDistance};
+        classSet == CjkCellClasses::Traditional ? kTraditionalMatchDistance : kSimplifiedMatchDistance, kFonts,
+        kCjkProjectionShift, {}};
     std::set<char32_t> taken;
     for (uint32_t cls = 0; cls < layout.classCount(); ++cls) {
         record.codes.push_back(ClassToChineseCode(cls, classSet));
@@ -205,6 +206,14 @@ CjkTrainingRecord chineseRecord(uint16_t classSet, uint16_t codeType, const CjkC
     return record;
 }
 
+CjkTrainingRecord koreanRecord(const CjkCodeTable& table)
+{
+    KoreanTrainingSet set = KoreanTraining(table);
+    return CjkTrainingRecord {kKoreanDataLayout, 0, std::move(set.codes), std::move(set.characters),
+        std::move(set.common), kKoreanMatchDistance, KoreanTrainingFonts(), kKoreanProjectionShift,
+        std::move(set.jamoLayouts)};
+}
+
 std::vector<CjkTrainingRecord> trainingRecords()
 {
     std::vector<CjkTrainingRecord> records;
@@ -217,6 +226,12 @@ std::vector<CjkTrainingRecord> trainingRecords()
         }
         records.push_back(chineseRecord(classSet, codeType, table));
     }
+    CjkCodeTable korean;
+    if (!korean.load(4)) {
+        std::fprintf(stderr, "no code table of type 4 in the code-table folder\n");
+        std::exit(1);
+    }
+    records.push_back(koreanRecord(korean));
     return records;
 }
 
@@ -245,12 +260,12 @@ void parallelFor(size_t count, const std::function<void(unsigned thread, size_t 
 
 using FaceSet = std::vector<std::pair<std::unique_ptr<FontFace>, bool>>; // face, Latin only
 
-FaceSet openFaces(uint16_t classSet)
+FaceSet openFaces(const CjkTrainingRecord& record)
 {
     FaceSet faces;
-    for (const TrainingFont& font : kFonts) {
+    for (const TrainingFont& font : record.fonts) {
         std::unique_ptr<FontFace> face = FontFace::open(
-            font.path, classSet == CjkCellClasses::Traditional ? font.traditionalFace : font.simplifiedFace);
+            font.path, record.classSet == CjkCellClasses::Traditional ? font.traditionalFace : font.simplifiedFace);
         if (!face)
             continue;
         if (heldOut(*face)) {
@@ -267,7 +282,7 @@ std::vector<std::vector<CjkRawFeatures>> renderSamples(const CjkTrainingRecord& 
 {
     std::vector<FaceSet> faces;
     for (unsigned t = 0; t < threadCount(); ++t)
-        faces.push_back(openFaces(record.classSet));
+        faces.push_back(openFaces(record));
     if (faces.front().empty()) {
         std::fprintf(stderr, "no training fonts found (tools/deps.sh installs them)\n");
         std::exit(1);
@@ -326,7 +341,7 @@ int32_t addCutCells(
     }
     std::vector<FaceSet> faces;
     for (unsigned t = 0; t < threadCount(); ++t)
-        faces.push_back(openFaces(record.classSet));
+        faces.push_back(openFaces(record));
     std::vector<std::vector<CjkRawFeatures>> cuts(pairs.size());
     parallelFor(pairs.size(), [&](unsigned thread, size_t p) {
         RenderStyle style;
@@ -366,7 +381,7 @@ SampleSet fitSamples(const std::vector<std::vector<CjkRawFeatures>>& samples)
 using Point = std::array<int16_t, kCjkProjected>;
 
 std::vector<std::vector<Point>> projectSamples(
-    const std::vector<std::vector<CjkRawFeatures>>& samples, const IntegerProjection& projection)
+    const std::vector<std::vector<CjkRawFeatures>>& samples, const IntegerProjection& projection, int shift)
 {
     std::array<int32_t, kCjkProjected> means {};
     std::copy(projection.means.begin(), projection.means.end(), means.begin());
@@ -374,7 +389,7 @@ std::vector<std::vector<Point>> projectSamples(
     parallelFor(samples.size(), [&](unsigned, size_t cls) {
         for (const CjkRawFeatures& raw : samples[cls]) {
             CjkProjected projected {};
-            ProjectFeatures(raw, projection.weights, means, kCjkProjectionShift, projected);
+            ProjectFeatures(raw, projection.weights, means, shift, projected);
             points[cls].push_back(projected);
         }
     });
@@ -391,7 +406,7 @@ std::vector<TrainingPoint> asTrainingPoints(const std::vector<Point>& points)
 
 // Median distance (after the shift by 6) of the fitting samples to the nearest of two centres of
 // their own class, at the projection's scale.
-double medianOwnDistance(const SampleSet& fit, const IntegerProjection& projection)
+double medianOwnDistance(const SampleSet& fit, const IntegerProjection& projection, int shift)
 {
     std::vector<std::vector<CjkRawFeatures>> byClass;
     for (size_t i = 0; i < fit.size(); ++i) {
@@ -402,7 +417,7 @@ double medianOwnDistance(const SampleSet& fit, const IntegerProjection& projecti
         std::copy(features.begin(), features.end(), raw.begin());
         byClass[fit.classes[i]].push_back(raw);
     }
-    const std::vector<std::vector<Point>> points = projectSamples(byClass, projection);
+    const std::vector<std::vector<Point>> points = projectSamples(byClass, projection, shift);
     std::vector<uint32_t> distances;
     for (size_t cls = 0; cls < points.size(); ++cls) {
         const std::vector<TrainingPoint> own = asTrainingPoints(points[cls]);
@@ -468,11 +483,12 @@ IntegerProjection calibratedProjection(
     const int32_t cutClasses = addCutCells(record, samples, withCuts);
     const Eigen::MatrixXd axes
         = DiscriminantAxes(withCuts, static_cast<int32_t>(record.classCount()) + cutClasses, kCjkProjected);
-    const double measureScale = LargestSafeScale(axes, fit, kProjectedRange);
-    const double measured = medianOwnDistance(fit, ScaleProjection(axes, measureScale, fit));
-    const double bound = LargestSumSafeScale(axes);
+    const double measureScale = LargestSafeScale(axes, fit, kProjectedRange, record.shift);
+    const double measured
+        = medianOwnDistance(fit, ScaleProjection(axes, measureScale, fit, record.shift), record.shift);
+    const double bound = LargestSumSafeScale(axes, record.shift);
     const double scale = measured > 0 ? std::min(bound, measureScale * record.targetDistance / measured) : measureScale;
-    IntegerProjection projection = ScaleProjection(axes, scale, fit);
+    IntegerProjection projection = ScaleProjection(axes, scale, fit, record.shift);
     const auto heldWeights = std::count_if(
         projection.weights.begin(), projection.weights.end(), [](int16_t w) { return w == 32767 || w == -32767; });
     std::printf("%s: median own distance %.0f at scale %.4f; scale %.4f (bound %.4f), %td weights held at 16 bits\n",
@@ -586,7 +602,7 @@ std::vector<uint8_t> trainRecord(const CjkTrainingRecord& record, uint32_t first
         std::exit(1);
     }
     const IntegerProjection projection = calibratedProjection(record, samples, fitSamples(samples));
-    const std::vector<std::vector<Point>> points = projectSamples(samples, projection);
+    const std::vector<std::vector<Point>> points = projectSamples(samples, projection, record.shift);
     uint32_t padding = 0;
     const std::vector<std::vector<Centre>> prototypes = fitPrototypes(record, points, padding);
 
@@ -598,6 +614,7 @@ std::vector<uint8_t> trainRecord(const CjkTrainingRecord& record, uint32_t first
     const std::vector<Point> stored
         = storePrototypes(record, prototypes, padding, data, prototypeBytes, prototypeClasses);
     storeCoarseCentres(record, stored, prototypeClasses, points, data);
+    data.tail = record.tail;
     std::vector<uint8_t> bytes = WriteCjkRecognitionData(data, record.layout);
     if (bytes.empty() || !ReadCjkRecognitionData(ByteReader(bytes.data(), bytes.size()), record.layout)) {
         std::fprintf(stderr, "%s: the data do not fit the layout\n", name);

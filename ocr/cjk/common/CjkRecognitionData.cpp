@@ -56,7 +56,7 @@ void put32(std::vector<uint8_t>& out, uint64_t offset, uint32_t value)
 uint64_t CjkDataFileSize(const CjkDataLayout& layout)
 {
     return uint64_t {layout.matrixOffset} + kMatrixBytes + uint64_t {layout.prototypeCount} * (2 + kCjkProjected)
-        + (uint64_t {layout.classCount} + 1) * 2;
+        + (uint64_t {layout.classCount} + 1) * 2 + layout.tailBytes;
 }
 
 std::optional<CjkRecognitionData> ReadCjkRecognitionData(ByteReader file, const CjkDataLayout& layout)
@@ -84,6 +84,7 @@ std::optional<CjkRecognitionData> ReadCjkRecognitionData(ByteReader file, const 
         || !readArray(data.classStarts, layout.classCount + 1, classStartsOffset, 2, u16))
         return std::nullopt;
     data.prototypes = *file.bytes(prototypesOffset, uint64_t {layout.prototypeCount} * kCjkProjected);
+    data.tail = *file.bytes(file.size() - layout.tailBytes, layout.tailBytes);
     if (!ascendingUpTo(data.centreStarts, static_cast<uint32_t>(entries)))
         return std::nullopt;
     for (uint16_t cls : data.classList)
@@ -102,7 +103,7 @@ std::vector<uint8_t> WriteCjkRecognitionData(const CjkRecognitionData& data, con
         || data.classList.size() != entries || data.matrix.size() != size_t {kCjkProjected} * kCjkRawFeatures
         || data.prototypeCodes.size() != layout.prototypeCount
         || data.prototypes.size() != size_t {layout.prototypeCount} * kCjkProjected
-        || data.classStarts.size() != layout.classCount + 1)
+        || data.classStarts.size() != layout.classCount + 1 || data.tail.size() != layout.tailBytes)
         return {};
     std::vector<uint8_t> out(CjkDataFileSize(layout), 0);
     for (size_t i = 0; i < data.means.size(); ++i)
@@ -130,6 +131,7 @@ std::vector<uint8_t> WriteCjkRecognitionData(const CjkRecognitionData& data, con
         put16(out, offset, start);
         offset += 2;
     }
+    std::copy(data.tail.begin(), data.tail.end(), out.begin() + static_cast<std::ptrdiff_t>(offset));
     return out;
 }
 

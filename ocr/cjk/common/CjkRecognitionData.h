@@ -9,7 +9,8 @@
 //   M        the projection: 64 rows of 640 int16 weights
 //   M+81,920 P uint16 codes (lead byte in the low half), one per prototype
 //   then     P prototypes of 64 bytes, then K + 1 uint16 prototype numbers: class c owns [c], [c + 1])
-// K, P and M are not in the file: each recogniser's layout record names them. The reader trusts
+//   then     T bytes of the recogniser's own (the Korean jamo layouts), none for most sets
+// K, P, M and T are not in the file: each recogniser's layout record names them. The reader trusts
 // nothing: a file of another size, entry numbers or class starts that fall back or run past their
 // areas, or a class number of K or more makes it answer none.
 
@@ -30,6 +31,7 @@ struct CjkDataLayout {
     uint32_t classCount; // K
     uint32_t prototypeCount; // P
     uint32_t matrixOffset; // M
+    uint32_t tailBytes = 0; // T
 };
 
 struct CjkRecognitionData {
@@ -42,6 +44,7 @@ struct CjkRecognitionData {
     std::vector<uint16_t> prototypeCodes; // P
     std::span<const uint8_t> prototypes; // P x kCjkProjected, in the caller's bytes
     std::vector<uint16_t> classStarts; // K + 1
+    std::span<const uint8_t> tail; // T, in the caller's bytes
 
     uint32_t classCount() const { return static_cast<uint32_t>(classStarts.size() - 1); }
     uint32_t prototypeCount() const { return static_cast<uint32_t>(prototypeCodes.size()); }

@@ -9,6 +9,7 @@
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 #include "ocr/alpha/frame2/hindi/HindiModule.h"
 #include "ocr/cjk/chinese/ChineseRecognizer.h"
+#include "ocr/cjk/korean/KoreanRecognizer.h"
 #include "ocr/core/GlimmetKernel.h"
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/LineRecognitionStages.h"
@@ -208,7 +209,6 @@ protected:
 // that is built leaves this list in the change that installs it.
 const std::set<std::string, std::less<>> kNotBuiltYet = {
     "cjkRecognizers.Japanese",
-    "cjkRecognizers.Korean",
 };
 
 TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)
@@ -239,6 +239,7 @@ TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)
     EXPECT_EQ(module(EngineRecognizer::EnglishAlnum), &englishAlnumModule());
     EXPECT_EQ(state.values.lineFinder, &LineFindingStage());
     EXPECT_EQ(state.values.cjkRecognizers[static_cast<size_t>(EngineRecognizer::Chinese)], &ChineseEngine());
+    EXPECT_EQ(state.values.cjkRecognizers[static_cast<size_t>(EngineRecognizer::Korean)], &KoreanEngine());
 }
 
 // The pen-camera kernel behind its seam binarises a colour picture (the not-available one answers

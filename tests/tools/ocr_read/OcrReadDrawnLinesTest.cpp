@@ -1,10 +1,11 @@
 // Lines of the scripts a shaping text renderer must draw, through the road a user's picture takes:
 // drawn by draw_text_picture in a face held out of the classifiers' training (Noto Sans and Serif
-// CJK, traditional and simplified, picked out of their collections by face index; Noto Naskh, Sans
-// and Kufi Arabic; Noto Sans and Serif Devanagari; Norasi, Noto Sans and Serif Thai), read by ocr_read in the
-// language, compared strictly (a look-alike, a missing or an extra character is an error). The figure is printed;
-// the floors only catch a reading that falls apart: the Arabic recogniser has no word stages yet, and the Hindi one
-// writes no word spaces yet (spaces are dropped from both sides).
+// CJK, traditional, simplified and Korean, picked out of their collections by face index; Noto Naskh,
+// Sans and Kufi Arabic; Noto Sans and Serif Devanagari; Norasi, Noto Sans and Serif Thai), read by
+// ocr_read in the language, compared strictly (a look-alike, a missing or an extra character is an
+// error). The figure is printed; the floors only catch a reading that falls apart: the Arabic
+// recogniser has no word stages yet, and the Hindi one writes no word spaces yet (spaces are dropped
+// from both sides).
 
 #include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 
@@ -36,6 +38,14 @@ const QStringList kTraditional {QStringLiteral("我們今天去公園散步"), Q
 const QStringList kSimplified {QStringLiteral("我们今天去公园散步"), QStringLiteral("天气很好大家都很高兴"),
     QStringLiteral("学生在教室里读书写字"), QStringLiteral("这本书的内容非常有趣")};
 
+// Sentences written for the test, with digits and the marks . , ? ! ( ) :.
+const QStringList kKorean {QStringLiteral("오늘은 날씨가 매우 좋습니다."),
+    QStringLiteral("우리는 학교에서 한국어를 배웁니다."), QStringLiteral("이 책은 2024년에 나왔습니다!"),
+    QStringLiteral("가격은 얼마입니까? (3,500원)"), QStringLiteral("시간: 오후 7시 30분")};
+// Hangul and Hanja read with the Hanja classes (mode mask 0x21004: Korean, bit 17, bit 12).
+const QStringList kKoreanHanja {
+    QStringLiteral("大韓民國의 首都는 서울입니다."), QStringLiteral("學校에서 漢字를 배웁니다.")};
+
 const QStringList kArabic {QStringLiteral("ذهب الولد إلى المدرسة"), QStringLiteral("كتب الطالب رسالة طويلة"),
     QStringLiteral("في المدينة حديقة كبيرة"), QStringLiteral("قرأت الكتاب في المساء")};
 const QStringList kHindi {QStringLiteral("भारत एक विशाल देश है"), QStringLiteral("बच्चे स्कूल में पढ़ते हैं"),
@@ -46,6 +56,11 @@ const QStringList kThai {QStringLiteral("ภาษาไทยเป็นภา
 // The Chinese lines read 93-100 % strictly now that the line recogniser joins the boxes of a
 // character (很, 的 and 都 are two boxes each).
 constexpr double kChineseFloor = 0.9;
+// The Korean lines read 66-75 % strictly: the jamo verification, the stroke merges and the digit
+// rules that mend the rest are not built yet (a separate ㅣ reads as "|", 0 as "O").
+constexpr double kKoreanFloor = 0.6;
+// The Hangul and Hanja lines read 48-71 %: a Hanja of several boxes is cut apart more often.
+constexpr double kKoreanHanjaFloor = 0.4;
 constexpr double kArabicFloor = 0.6;
 constexpr double kHindiFloor = 0.8;
 // Norasi and Noto Serif Thai read 94 %, the loopless Noto Sans Thai 74 %, when the floor was set.
@@ -60,6 +75,12 @@ const DrawnLines kFaces[] = {
         kChineseFloor},
     {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK SC", "ChineseSimplified", kSimplified,
         kChineseFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK KR", "Korean", kKorean, kKoreanFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK KR", "Korean", kKorean, kKoreanFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK KR", "135172", kKoreanHanja,
+        kKoreanHanjaFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK KR", "135172", kKoreanHanja,
+        kKoreanHanjaFloor},
     {"/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf", "Noto Naskh Arabic", "Arabic", kArabic,
         kArabicFloor},
     {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "Noto Sans Arabic", "Arabic", kArabic, kArabicFloor},
@@ -117,6 +138,9 @@ TEST_P(OcrReadDrawnLines, HeldOutLinesReadStrictly)
 INSTANTIATE_TEST_SUITE_P(
     HeldOutFaces, OcrReadDrawnLines, testing::ValuesIn(kFaces), [](const testing::TestParamInfo<DrawnLines>& param) {
         std::string name = param.param.family;
+        // A language given as a mode mask reads the face's lines in another mode.
+        if (std::isdigit(static_cast<unsigned char>(param.param.language[0])) != 0)
+            name += std::string("Mask") + param.param.language;
         std::erase(name, ' ');
         return name;
     });
