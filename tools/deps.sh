@@ -31,6 +31,9 @@ set -euo pipefail
 # the Arphic, WenQuanYi, Droid, cwTeX and LXGW faces (tools/cjk_classifier), never on Noto CJK.
 # The Arabic classifier is trained on DejaVu, FreeFont, KACST, Amiri, Scheherazade, Lateef and the
 # Arabeyes faces (tools/frame1_classifier), never on the Noto Arabic faces its accuracy tests draw.
+# The Japanese recognition data ("jocr") are trained on the IPA, IPAex, VL Gothic, Takao, Sawarabi,
+# Motoya, Ume, M+ and Hanazono faces (tools/cjk_classifier), never on Noto CJK; mecab-ipadic's source
+# tables (BSD-3-Clause with the ICOT terms) and skkdic give its phrase data "phjis30.dat".
 # fonts-noto-color-emoji draws the emoji of chat rooms, answers and the pen's text (without it they
 # show as empty boxes).
 LORIMEL_PACKAGES=(
@@ -64,6 +67,9 @@ LORIMEL_PACKAGES=(
   unicode-data skkdic kakasi
   fonts-lohit-deva fonts-gargi fonts-nakula fonts-sahadeva fonts-samyak-deva fonts-sarai fonts-deva-extra
   fonts-sil-annapurna hunspell-hi hunspell-ar
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont-gothic fonts-ipaexfont-mincho fonts-vlgothic
+  fonts-takao-gothic fonts-takao-mincho fonts-sawarabi-gothic fonts-sawarabi-mincho fonts-motoya-l-cedar
+  fonts-motoya-l-maruberi fonts-horai-umefont fonts-mplus fonts-hanazono mecab-ipadic
 )
 
 lorimel_missing_packages() {

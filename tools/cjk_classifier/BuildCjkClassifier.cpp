@@ -20,8 +20,10 @@
 #include "ocr/cjk/common/CjkCharFeatures.h"
 #include "ocr/cjk/common/CjkCodeTable.h"
 #include "ocr/cjk/common/CjkRecognitionData.h"
+#include "ocr/cjk/japanese/JapaneseClasses.h"
 #include "ocr/core/CjkCellImage.h"
 #include "ocr/core/OcrEngineState.h"
+#include "tools/cjk_classifier/JapaneseLayout.h"
 #include "tools/classifier_training/BuiltFile.h"
 #include "tools/classifier_training/CoarseCentres.h"
 #include "tools/classifier_training/DiscriminantAxes.h"
@@ -65,6 +67,7 @@ const RenderStyle kStyles[] = {
 // reject limit (2,000) as that allows (tests/ocr/cjk/chinese/ChineseAccuracyTest.cpp measures both).
 constexpr double kTraditionalMatchDistance = 840.0;
 constexpr double kSimplifiedMatchDistance = 870.0;
+constexpr double kJapaneseMatchDistance = 850.0;
 // Largest magnitude of a projected value: leaves room below the 16-bit clamp.
 constexpr double kProjectedRange = 30000.0;
 // The axes are fitted on at most this many samples of each class, spread over its fonts and sizes.
@@ -124,6 +127,8 @@ struct CjkTrainingRecord {
     std::vector<char32_t> characters;
     std::vector<bool> common;
     double targetDistance;
+    std::vector<char32_t> alternates; // a second character drawn for a class, 0 for none
+    std::span<const CjkTrainingFont> fonts; // the record's own faces; empty: the Chinese ones
 
     uint32_t classCount() const { return layout.classCount; }
 };
@@ -205,6 +210,23 @@ CjkTrainingRecord chineseRecord(uint16_t classSet, uint16_t codeType, const CjkC
     return record;
 }
 
+CjkTrainingRecord japaneseRecord()
+{
+    CjkCodeTable table;
+    if (!table.load(3)) {
+        std::fprintf(stderr, "no Shift-JIS code table in the code-table folder\n");
+        std::exit(1);
+    }
+    CjkTrainingRecord record {JapaneseDataLayout(), 0, {}, {}, {}, kJapaneseMatchDistance, {}, JapaneseTrainingFonts()};
+    for (const JapaneseTrainingClass& cls : JapaneseTrainingClasses(table)) {
+        record.codes.push_back(cls.code);
+        record.characters.push_back(cls.character);
+        record.alternates.push_back(cls.alternate);
+        record.common.push_back(cls.common);
+    }
+    return record;
+}
+
 std::vector<CjkTrainingRecord> trainingRecords()
 {
     std::vector<CjkTrainingRecord> records;
@@ -217,6 +239,7 @@ std::vector<CjkTrainingRecord> trainingRecords()
         }
         records.push_back(chineseRecord(classSet, codeType, table));
     }
+    records.push_back(japaneseRecord());
     return records;
 }
 
@@ -245,20 +268,29 @@ void parallelFor(size_t count, const std::function<void(unsigned thread, size_t 
 
 using FaceSet = std::vector<std::pair<std::unique_ptr<FontFace>, bool>>; // face, Latin only
 
-FaceSet openFaces(uint16_t classSet)
+void addFace(FaceSet& faces, const char* path, int faceIndex, bool latinOnly)
+{
+    std::unique_ptr<FontFace> face = FontFace::open(path, faceIndex);
+    if (!face)
+        return;
+    if (heldOut(*face)) {
+        std::fprintf(stderr, "%s is held out for the accuracy tests\n", path);
+        std::exit(1);
+    }
+    faces.emplace_back(std::move(face), latinOnly);
+}
+
+FaceSet openFaces(const CjkTrainingRecord& record)
 {
     FaceSet faces;
-    for (const TrainingFont& font : kFonts) {
-        std::unique_ptr<FontFace> face = FontFace::open(
-            font.path, classSet == CjkCellClasses::Traditional ? font.traditionalFace : font.simplifiedFace);
-        if (!face)
-            continue;
-        if (heldOut(*face)) {
-            std::fprintf(stderr, "%s is held out for the accuracy tests\n", font.path);
-            std::exit(1);
-        }
-        faces.emplace_back(std::move(face), font.latinOnly);
-    }
+    for (const CjkTrainingFont& font : record.fonts)
+        addFace(faces, font.path, font.face, font.latinOnly);
+    if (!record.fonts.empty())
+        return faces;
+    for (const TrainingFont& font : kFonts)
+        addFace(faces, font.path,
+            record.classSet == CjkCellClasses::Traditional ? font.traditionalFace : font.simplifiedFace,
+            font.latinOnly);
     return faces;
 }
 
@@ -267,30 +299,32 @@ std::vector<std::vector<CjkRawFeatures>> renderSamples(const CjkTrainingRecord& 
 {
     std::vector<FaceSet> faces;
     for (unsigned t = 0; t < threadCount(); ++t)
-        faces.push_back(openFaces(record.classSet));
+        faces.push_back(openFaces(record));
     if (faces.front().empty()) {
         std::fprintf(stderr, "no training fonts found (tools/deps.sh installs them)\n");
         std::exit(1);
     }
     std::vector<std::vector<CjkRawFeatures>> samples(record.classCount());
     parallelFor(record.classCount(), [&](unsigned thread, size_t cls) {
-        const char32_t character = record.characters[cls];
-        if (character == 0 || cls < first || cls > last)
+        if (record.characters[cls] == 0 || cls < first || cls > last)
             return;
-        for (const auto& [face, latinOnly] : faces[thread]) {
-            if ((latinOnly && character >= 0x80) || !face->hasGlyph(character))
-                continue;
-            for (int size : kSizes) {
-                for (RenderStyle style : kStyles) {
-                    style.pixelSize = size;
-                    GlyphCell cell;
-                    if (!face->renderCell(character, style, cell))
-                        continue;
-                    const std::vector<uint8_t> ink = InkRowsFromTop(cell);
-                    CjkPlane plane {};
-                    CjkRawFeatures raw {};
-                    if (CjkCellRawFeatures(cell.width, cell.height, ink.data(), plane, raw))
-                        samples[cls].push_back(raw);
+        const char32_t alternate = record.alternates.empty() ? 0 : record.alternates[cls];
+        for (const char32_t character : {record.characters[cls], alternate}) {
+            for (const auto& [face, latinOnly] : faces[thread]) {
+                if (character == 0 || (latinOnly && character >= 0x80) || !face->hasGlyph(character))
+                    continue;
+                for (int size : kSizes) {
+                    for (RenderStyle style : kStyles) {
+                        style.pixelSize = size;
+                        GlyphCell cell;
+                        if (!face->renderCell(character, style, cell))
+                            continue;
+                        const std::vector<uint8_t> ink = InkRowsFromTop(cell);
+                        CjkPlane plane {};
+                        CjkRawFeatures raw {};
+                        if (CjkCellRawFeatures(cell.width, cell.height, ink.data(), plane, raw))
+                            samples[cls].push_back(raw);
+                    }
                 }
             }
         }
@@ -326,7 +360,7 @@ int32_t addCutCells(
     }
     std::vector<FaceSet> faces;
     for (unsigned t = 0; t < threadCount(); ++t)
-        faces.push_back(openFaces(record.classSet));
+        faces.push_back(openFaces(record));
     std::vector<std::vector<CjkRawFeatures>> cuts(pairs.size());
     parallelFor(pairs.size(), [&](unsigned thread, size_t p) {
         RenderStyle style;

@@ -1,14 +1,7 @@
 #include "ocr/cjk/chinese/ChineseRecognizer.h"
 
-#include "ocr/cjk/common/CellBitmaps.h"
-#include "ocr/cjk/common/CharNodes.h"
-#include "ocr/core/NotAvailableStages.h"
+#include "ocr/cjk/common/LineBoxReading.h"
 #include "ocr/core/OcrModeMask.h"
-
-#include <algorithm>
-#include <cstdlib>
-#include <optional>
-#include <vector>
 
 namespace {
 
@@ -25,53 +18,14 @@ CjkCellImage cellRecord(const CjkLineRequest& request)
     return cell;
 }
 
-// The candidates of one box; an empty list when the box cannot be cut out of the page; none when
-// the classifier has no data.
-std::optional<CandidateList> readBox(
-    ChineseClassifier& classifier, PageBox box, const CjkLineRequest& request, const BitmapPTR& page)
-{
-    CandidateList list {};
-    if (request.direction == 1)
-        TransformCjkCellBox(std::abs(page.header->height), page.header->width, box, 1);
-    BitmapPTR image {};
-    if (CropCjkCellImage(box, request.rotation, image, page) != 1)
-        return list;
-    const std::vector<uint8_t> pixels = CellPixels(image);
-    CjkCellImage cell = cellRecord(request);
-    const CjkCellImage shape = CellOf(image, pixels);
-    cell.width = shape.width;
-    cell.height = shape.height;
-    cell.pixels = shape.pixels;
-    const int answer = classifier.classify(cell, list);
-    std::free(image.header);
-    if (answer == kNotAvailable)
-        return std::nullopt;
-    if (answer != 0)
-        list = CandidateList {};
-    return list;
-}
-
 } // namespace
 
 int ChineseRecognizer::recognizeLine(PageNodePool& pool, PageNode* line, const CjkLineRequest& request, BitmapPTR page)
 {
-    if (line == nullptr || page.header == nullptr)
-        return 0;
-    std::vector<PageNode*> boxes;
-    for (PageNode* child = line->firstChild; child != nullptr; child = child->next)
-        boxes.push_back(child);
-    if (boxes.empty() || boxes.size() > kMaxChineseLineBoxes)
-        return 0;
-    std::vector<CandidateList> readings;
-    readings.reserve(boxes.size());
-    for (const PageNode* box : boxes) {
-        const std::optional<CandidateList> reading = readBox(m_classifier, box->box, request, page);
-        if (!reading)
-            return kNotAvailable;
-        readings.push_back(*reading);
-    }
-    for (size_t i = 0; i < boxes.size(); ++i)
-        WriteCandidates(*boxes[i], readings[i]);
+    const int read = ReadLineBoxesAsCharacters(line, request, page, cellRecord(request), kMaxChineseLineBoxes,
+        [this](const CjkCellImage& cell, CandidateList& list) { return m_classifier.classify(cell, list); });
+    if (read != 1)
+        return read;
     const bool simplified = request.classBit32;
     m_phrasePass.run(pool, line, simplified ? OcrChineseGb : OcrChineseBig5,
         simplified ? CjkCellClasses::Simplified : CjkCellClasses::Traditional, request.direction, request.rotation);

@@ -9,6 +9,7 @@
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 #include "ocr/alpha/frame2/hindi/HindiModule.h"
 #include "ocr/cjk/chinese/ChineseRecognizer.h"
+#include "ocr/cjk/japanese/JapaneseRecognizer.h"
 #include "ocr/core/GlimmetKernel.h"
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/LineRecognitionStages.h"
@@ -207,7 +208,6 @@ protected:
 // The stages not built yet: their seams keep the not-available object after the assembly. A stage
 // that is built leaves this list in the change that installs it.
 const std::set<std::string, std::less<>> kNotBuiltYet = {
-    "cjkRecognizers.Japanese",
     "cjkRecognizers.Korean",
     "lineModules.Thai",
 };
@@ -239,6 +239,7 @@ TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)
     EXPECT_EQ(module(EngineRecognizer::Vietnamese), &vietnameseModule());
     EXPECT_EQ(module(EngineRecognizer::EnglishAlnum), &englishAlnumModule());
     EXPECT_EQ(state.values.lineFinder, &LineFindingStage());
+    EXPECT_EQ(state.values.cjkRecognizers[static_cast<size_t>(EngineRecognizer::Japanese)], &JapaneseEngine());
     EXPECT_EQ(state.values.cjkRecognizers[static_cast<size_t>(EngineRecognizer::Chinese)], &ChineseEngine());
 }
 
