@@ -67,7 +67,10 @@ const RenderStyle kStyles[] = {
 // reject limit (2,000) as that allows (tests/ocr/cjk/chinese/ChineseAccuracyTest.cpp measures both).
 constexpr double kTraditionalMatchDistance = 840.0;
 constexpr double kSimplifiedMatchDistance = 870.0;
-constexpr double kJapaneseMatchDistance = 850.0;
+// The Japanese set's held-out faces read further from their training than the Chinese ones (Noto
+// Serif CJK JP 1.6 times the fitting samples' median at 32 pixels), so its target is lower
+// (tests/ocr/cjk/japanese/JapaneseAccuracyTest.cpp measures it).
+constexpr double kJapaneseMatchDistance = 660.0;
 // Largest magnitude of a projected value: leaves room below the 16-bit clamp.
 constexpr double kProjectedRange = 30000.0;
 // The axes are fitted on at most this many samples of each class, spread over its fonts and sizes.
@@ -192,7 +195,7 @@ CjkTrainingRecord chineseRecord(uint16_t classSet, uint16_t codeType, const CjkC
 {
     const ChineseClassLayout& layout = *ChineseLayoutOf(classSet);
     CjkTrainingRecord record {layout.file, classSet, {}, {}, {},
-        classSet == CjkCellClasses::Traditional ? kTraditionalMatchDistance : kSimplifiedMatchDistance};
+        classSet == CjkCellClasses::Traditional ? kTraditionalMatchDistance : kSimplifiedMatchDistance, {}, {}};
     std::set<char32_t> taken;
     for (uint32_t cls = 0; cls < layout.classCount(); ++cls) {
         record.codes.push_back(ClassToChineseCode(cls, classSet));

@@ -3,6 +3,7 @@
 
 #include "ocr/cjk/chinese/ChineseClasses.h"
 #include "ocr/cjk/common/CjkRecognitionData.h"
+#include "ocr/cjk/japanese/JapaneseClasses.h"
 #include "ocr/core/CjkCellImage.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,24 @@
 
 namespace {
 
-std::vector<uint8_t> buildDigits(const std::filesystem::path& folder, int threads)
+// The record's file built from the classes first..last alone.
+std::vector<uint8_t> buildClasses(
+    const std::filesystem::path& folder, int threads, const char* file, uint32_t first, uint32_t last)
 {
     std::filesystem::create_directories(folder);
-    const ChineseClassLayout& layout = *ChineseLayoutOf(CjkCellClasses::Simplified);
     const std::string command = "LORIMEL_JOBS=" + std::to_string(threads)
-        + " '" LORIMEL_CJK_CLASSIFIER_BUILDER "' '" LORIMEL_RESOURCES_DIR "' '" + folder.string() + "' cocr_sim "
-        + std::to_string(layout.digitsStart()) + " " + std::to_string(layout.punctuationStart() - 1) + " > '"
-        + (folder / "log").string() + "' 2>&1";
+        + " '" LORIMEL_CJK_CLASSIFIER_BUILDER "' '" LORIMEL_RESOURCES_DIR "' '" + folder.string() + "' " + file + " "
+        + std::to_string(first) + " " + std::to_string(last) + " > '" + (folder / "log").string() + "' 2>&1";
     if (std::system(command.c_str()) != 0)
         return {};
-    std::ifstream in(folder / layout.file.fileName, std::ios::binary);
+    std::ifstream in(folder / file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> buildDigits(const std::filesystem::path& folder, int threads)
+{
+    const ChineseClassLayout& layout = *ChineseLayoutOf(CjkCellClasses::Simplified);
+    return buildClasses(folder, threads, "cocr_sim", layout.digitsStart(), layout.punctuationStart() - 1);
 }
 
 TEST(BuildCjkClassifier, RerunsOnAClassSubsetWriteTheSameBytesThatPassTheReader)
@@ -52,6 +59,26 @@ TEST(BuildCjkClassifier, RerunsOnAClassSubsetWriteTheSameBytesThatPassTheReader)
         for (uint32_t p = data->classStarts[cls]; p < data->classStarts[cls + 1]; ++p)
             ASSERT_EQ(data->prototypeCodes[p], ClassToChineseCode(cls, CjkCellClasses::Simplified)) << cls;
     }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(BuildCjkClassifier, TheJapaneseRecordRebuildsTheSameBytes)
+{
+    const std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("lorimel-jocr-builder-" + std::to_string(::getpid()));
+    const uint32_t first = JapaneseClass::Digits;
+    const uint32_t last = JapaneseClass::Symbols - 1;
+    const std::vector<uint8_t> one = buildClasses(folder / "one", 1, "jocr", first, last);
+    const std::vector<uint8_t> three = buildClasses(folder / "three", 3, "jocr", first, last);
+    const CjkDataLayout& layout = JapaneseDataLayout();
+    ASSERT_EQ(one.size(), 891468u);
+    EXPECT_TRUE(one == three);
+    const std::optional<CjkRecognitionData> data = ReadCjkRecognitionData(ByteReader(one.data(), one.size()), layout);
+    ASSERT_TRUE(data);
+    for (uint32_t cls = 0; cls < layout.classCount; ++cls)
+        for (uint32_t p = data->classStarts[cls]; p < data->classStarts[cls + 1]; ++p)
+            ASSERT_EQ(data->prototypeCodes[p], JapaneseClassCode(cls)) << cls;
+    EXPECT_GT(data->classStarts[last + 1], data->classStarts[first]);
     std::filesystem::remove_all(folder);
 }
 
