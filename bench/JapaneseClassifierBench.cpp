@@ -113,7 +113,10 @@ void BM_ClassifyJapaneseChar(benchmark::State& state)
     // second or third: agreement is that code among the first three.
     for (size_t i = 0; i < ours.size(); ++i) {
         const uint16_t* first = ours[i].codes;
-        agree += std::find(first, first + std::min<size_t>(ours[i].count, 3), reference[i]) != first + std::min<size_t>(ours[i].count, 3) ? 1 : 0;
+        agree += std::find(first, first + std::min<size_t>(ours[i].count, 3), reference[i])
+                != first + std::min<size_t>(ours[i].count, 3)
+            ? 1
+            : 0;
     }
     const double agreement = static_cast<double>(agree) / static_cast<double>(ours.size());
     state.counters["agreement"] = agreement;

@@ -89,23 +89,13 @@ void dashRule(const CjkCellImage& cell, CandidateList& list, uint16_t other)
         promote(list, kLongVowel);
 }
 
-} // namespace
-
-void VerifyJapaneseTopCandidate(const JapaneseClassifierContext& context, CandidateList& list)
+// The rules on a sign or Latin letter first; false when the first code is none of theirs.
+bool verifySign(const JapaneseClassifierContext& context, CandidateList& list, uint16_t first)
 {
-    if (list.count == 0)
-        return;
     const CjkCellImage& cell = *context.cell;
     const int w = cell.width;
     const int h = cell.height;
     const bool small = w < 20 && h < 20;
-    const uint16_t first = naturalCode(list.codes[0]);
-    for (const auto& [kanji, katakana] : kAlwaysKatakana) {
-        if (first == kanji) {
-            promote(list, katakana);
-            return;
-        }
-    }
     switch (first) {
     case 0x22: // quotation mark
         if (!HasStrokesAcross(cell))
@@ -156,6 +146,24 @@ void VerifyJapaneseTopCandidate(const JapaneseClassifierContext& context, Candid
         if (w <= h + 3 && w <= 19 && h <= 19)
             promoteSmallStroke(cell, list);
         break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// The rules on a kana or kanji first.
+void verifyKanaKanji(const CjkCellImage& cell, CandidateList& list, uint16_t first)
+{
+    const int w = cell.width;
+    const int h = cell.height;
+    for (const auto& [kanji, katakana] : kAlwaysKatakana) {
+        if (first == kanji) {
+            promote(list, katakana);
+            return;
+        }
+    }
+    switch (first) {
     case 0x8141: // 、
     case 0x98A4: // 丶
         promote(list, kGrave);
@@ -208,6 +216,17 @@ void VerifyJapaneseTopCandidate(const JapaneseClassifierContext& context, Candid
     default:
         break;
     }
+}
+
+} // namespace
+
+void VerifyJapaneseTopCandidate(const JapaneseClassifierContext& context, CandidateList& list)
+{
+    if (list.count == 0)
+        return;
+    const uint16_t first = naturalCode(list.codes[0]);
+    if (!verifySign(context, list, first))
+        verifyKanaKanji(*context.cell, list, first);
 }
 
 int AdjustForInnerGap(const JapaneseClassifierContext& context, CandidateList& list)
