@@ -1,9 +1,9 @@
 // Lines of the scripts a shaping text renderer must draw, through the road a user's picture takes:
 // drawn by draw_text_picture in a face held out of the classifiers' training (Noto Sans and Serif
-// CJK, traditional and simplified, picked out of their collections by face index; Noto Naskh, Sans
+// CJK, traditional, simplified and Japanese, picked out of their collections by face index; Noto Naskh, Sans
 // and Kufi Arabic; Noto Sans and Serif Devanagari), read by ocr_read in the language, compared
 // strictly (a look-alike, a missing or an extra character is an error). The figure is printed; the
-// floors only catch a reading that falls apart: Chinese lines still read each box the line finder
+// floors only catch a reading that falls apart: Chinese and Japanese lines still read each box the line finder
 // leaves as one character (a character of two parts reads as two), the Arabic recogniser has no
 // word stages yet, and the Hindi one writes no word spaces yet (spaces are dropped from both sides).
 
@@ -37,6 +37,9 @@ const QStringList kTraditional {QStringLiteral("我們今天去公園散步"), Q
 const QStringList kSimplified {QStringLiteral("我们今天去公园散步"), QStringLiteral("天气很好大家都很高兴"),
     QStringLiteral("学生在教室里读书写字"), QStringLiteral("这本书的内容非常有趣")};
 
+const QStringList kJapanese {QStringLiteral("今日は天気がとても良いです"), QStringLiteral("私は毎朝コーヒーを飲みます"),
+    QStringLiteral("東京駅から電車に乗りました"), QStringLiteral("日本語の本を読んでいます")};
+
 const QStringList kArabic {QStringLiteral("ذهب الولد إلى المدرسة"), QStringLiteral("كتب الطالب رسالة طويلة"),
     QStringLiteral("في المدينة حديقة كبيرة"), QStringLiteral("قرأت الكتاب في المساء")};
 const QStringList kHindi {QStringLiteral("भारत एक विशाल देश है"), QStringLiteral("बच्चे स्कूल में पढ़ते हैं"),
@@ -45,6 +48,8 @@ const QStringList kHindi {QStringLiteral("भारत एक विशाल �
 // The Chinese lines read 51-67 % strictly while the line finder's boxes stand for characters (很, 的
 // and 都 are two boxes each).
 constexpr double kChineseFloor = 0.45;
+// The Japanese lines read 65-67 % strictly for the same reason (は, か, に and い are two boxes each).
+constexpr double kJapaneseFloor = 0.45;
 constexpr double kArabicFloor = 0.6;
 constexpr double kHindiFloor = 0.8;
 
@@ -57,6 +62,10 @@ const DrawnLines kFaces[] = {
         kChineseFloor},
     {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK SC", "ChineseSimplified", kSimplified,
         kChineseFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK JP", "Japanese", kJapanese,
+        kJapaneseFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK JP", "Japanese", kJapanese,
+        kJapaneseFloor},
     {"/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf", "Noto Naskh Arabic", "Arabic", kArabic,
         kArabicFloor},
     {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "Noto Sans Arabic", "Arabic", kArabic, kArabicFloor},

@@ -207,6 +207,28 @@ TEST_F(JapaneseClassifierTest, ListedClassesAreMeasuredPlainly)
     MeasureListedClasses(context);
     ASSERT_EQ(context.selection.size(), 2u);
     EXPECT_EQ(context.selection[0].distance, PrototypeDistance(*context.data, context.projected, 0));
+    ClearJapaneseDataAreas(context);
+    EXPECT_EQ(context.data, nullptr);
+}
+
+TEST_F(JapaneseClassifierTest, AShapedCellIsMeasuredAgainstItsShapesListOnly)
+{
+    writeData();
+    // A wide kana cell: of the fixture's classes only エ is on the wide list (い へ エ ニ ハ ユ 心 一 二).
+    CjkCellImage cell = cellImage(boxCell(), kEverything);
+    cell.shapeFlags = CjkCellShape::Wide;
+    JapaneseClassifierContext context;
+    ASSERT_EQ(SetUpJapaneseClassifier(context, cell), 0);
+    NearestCentres nearest;
+    SelectJapanesePrototypes(context, nearest);
+    ASSERT_EQ(context.selection.size(), 1u);
+    EXPECT_EQ(context.data->prototypeCodes[context.selection[0].prototype], storedCode(0x8347));
+    EXPECT_EQ(nearest.count, 0);
+    // Without kana requested the wide list is the signs alone, none of which the fixture draws.
+    cell.charClasses = CjkCellClasses::Digits;
+    ASSERT_EQ(SetUpJapaneseClassifier(context, cell), 0);
+    SelectJapanesePrototypes(context, nearest);
+    EXPECT_TRUE(context.selection.empty());
 }
 
 TEST(JapaneseCandidateSwap, SwapsOnlyInsideTheList)
