@@ -76,12 +76,12 @@ std::vector<JapaneseTrainingClass> JapaneseTrainingClasses(const CjkCodeTable& t
     for (uint32_t cls = 0; cls < JapaneseClass::End; ++cls) {
         const uint16_t code = JapaneseClassCode(cls);
         const uint16_t natural = naturalCode(code);
-        JapaneseTrainingClass entry {code, 0, 0, cls < JapaneseClass::Level2 || cls >= JapaneseClass::Special};
-        const auto* special = std::find_if(
+        JapaneseTrainingClass entry {code, 0, 0, cls < JapaneseClass::Level2 || cls >= JapaneseClass::Extra};
+        const auto* drawnAs = std::find_if(
             kDrawnAs.begin(), kDrawnAs.end(), [natural](const auto& drawn) { return drawn.first == natural; });
-        if (special != kDrawnAs.end()) {
-            entry.character = special->second.first;
-            entry.alternate = special->second.second;
+        if (drawnAs != kDrawnAs.end()) {
+            entry.character = drawnAs->second.first;
+            entry.alternate = drawnAs->second.second;
         } else if (code < 0x80) {
             entry.character = code;
         } else {

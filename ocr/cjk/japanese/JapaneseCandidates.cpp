@@ -37,8 +37,8 @@ constexpr std::array<std::pair<uint16_t, uint16_t>, 19> kLookalikePairs {{
 RangePenalties penaltiesOf(const CjkRecognitionData& data)
 {
     return RangePenalties {.level2First = data.classStarts[JapaneseClass::Level2],
-        .extendedFirst = data.classStarts[JapaneseClass::Special],
-        .symbolsFirst = data.classStarts[JapaneseClass::Special],
+        .extendedFirst = data.classStarts[JapaneseClass::Extra],
+        .symbolsFirst = data.classStarts[JapaneseClass::Extra],
         .level2 = kJapaneseLevel2Penalty,
         .extended = 0};
 }

@@ -41,7 +41,7 @@ bool admittedByRequest(const JapaneseClassifierContext& context, uint32_t cls)
     using namespace JapaneseClass;
     if (cls < Level2)
         return context.kanaKanji;
-    if (cls < Special)
+    if (cls < Extra)
         return context.kanaKanji && context.level2;
     if (cls < Letters)
         return context.kanaKanji && cls != FullStop;

@@ -39,10 +39,10 @@ static_assert(kKana.size() == 144 && kKanaCodes[143] == 0x8394 && std::ranges::i
 
 constexpr std::array<uint16_t, 3> kFirstCodes {0x8157, 0x8158, 0x81A7};
 
-constexpr std::array<uint16_t, 28> kSpecialCodes {0x81DC, 0x81DD, 0x81DE, 0x878A, 0x878C, 0x815A, 0x878B, 0x8840,
-    0x8841, 0x8842, 0x8843, 0x8844, 0x8845, 0x8175, 0x8176, 0x8142, 0x81CA, 0x81C7, 0x8740, 0x8741, 0x8742, 0x8743,
-    0x8744, 0x8745, 0x8746, 0x8747, 0x8748, 0x8749};
-static_assert(kSpecialCodes[JapaneseClass::FullStop - JapaneseClass::Special] == 0x8142);
+constexpr std::array<uint16_t, 28> kExtraCodes {0x81DC, 0x81DD, 0x81DE, 0x878A, 0x878C, 0x815A, 0x878B, 0x8840, 0x8841,
+    0x8842, 0x8843, 0x8844, 0x8845, 0x8175, 0x8176, 0x8142, 0x81CA, 0x81C7, 0x8740, 0x8741, 0x8742, 0x8743, 0x8744,
+    0x8745, 0x8746, 0x8747, 0x8748, 0x8749};
+static_assert(kExtraCodes[JapaneseClass::FullStop - JapaneseClass::Extra] == 0x8142);
 
 constexpr std::array<uint16_t, 35> kSymbolCodes {0x60, 0x7E, 0x21, 0x40, 0x23, 0x24, 0x25, 0x5E, 0x26, 0x2A, 0x28, 0x29,
     0x2D, 0x5F, 0x3D, 0x2B, 0x5B, 0x7B, 0x5D, 0x7D, 0x3B, 0x3A, 0x27, 0x22, 0x3C, 0x2C, 0x3E, 0x2E, 0x3F, 0x2F, 0x5C,
@@ -77,9 +77,9 @@ const CjkDataLayout& JapaneseDataLayout()
     return layout;
 }
 
-std::span<const uint16_t> JapaneseSpecialCodes()
+std::span<const uint16_t> JapaneseExtraCodes()
 {
-    return kSpecialCodes;
+    return kExtraCodes;
 }
 
 std::span<const uint16_t> JapaneseSymbolCodes()
@@ -121,8 +121,8 @@ int JapaneseCodeToClassAll(uint16_t code)
         return cls;
     const uint16_t natural = naturalCode(code);
     if (natural >= 0x100) {
-        const int special = positionIn(kSpecialCodes, natural);
-        return special < 0 ? -1 : static_cast<int>(JapaneseClass::Special) + special;
+        const int extra = positionIn(kExtraCodes, natural);
+        return extra < 0 ? -1 : static_cast<int>(JapaneseClass::Extra) + extra;
     }
     if (natural >= 'a' && natural <= 'z')
         return static_cast<int>(JapaneseClass::Letters + (natural - 'a'));
@@ -143,10 +143,10 @@ uint16_t JapaneseClassCode(uint32_t cls)
         return storedCode(kKanaCodes[cls - Kana]);
     if (cls < Level2)
         return storedCode(fromLinear(cls + 1263));
-    if (cls < Special)
+    if (cls < Extra)
         return storedCode(fromLinear(cls <= 4521 ? cls + 1306 : cls + 13338));
     if (cls < Letters)
-        return storedCode(kSpecialCodes[cls - Special]);
+        return storedCode(kExtraCodes[cls - Extra]);
     if (cls < Letters + 26)
         return static_cast<uint16_t>('a' + (cls - Letters));
     if (cls < Digits)

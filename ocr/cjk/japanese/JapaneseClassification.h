@@ -30,7 +30,7 @@ struct JapaneseClassifierContext {
     uint16_t shapeFlags = 0;
     bool extremelyWide = false;
     bool extremelyTall = false;
-    std::vector<uint16_t> hints; // classes below the special list
+    std::vector<uint16_t> hints; // classes below the extra list
     bool listMode = false;
     CjkProjected projected {};
     std::vector<PrototypeEntry> selection;

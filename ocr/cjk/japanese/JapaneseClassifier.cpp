@@ -27,7 +27,7 @@ std::vector<uint16_t> hintClasses(const uint8_t* hints)
     size_t read = 0;
     for (const uint8_t* pair = hints; pair[0] != 0 && read < kMaxJapaneseHints; pair += 2, ++read) {
         const int cls = JapaneseCodeToClass(static_cast<uint16_t>(pair[0] | (pair[1] << 8)));
-        if (cls >= 0 && static_cast<uint32_t>(cls) < JapaneseClass::Special)
+        if (cls >= 0 && static_cast<uint32_t>(cls) < JapaneseClass::Extra)
             classes.push_back(static_cast<uint16_t>(cls));
     }
     return classes;

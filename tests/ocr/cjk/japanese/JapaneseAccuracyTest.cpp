@@ -56,7 +56,7 @@ std::vector<Drawn> testCharacters(const CjkCodeTable& table)
         out.push_back({JapaneseClassCode(cls), table.toUnicode(JapaneseClassCode(cls), 3, 0), Kana});
     for (uint32_t cls = JapaneseClass::Level1; cls < JapaneseClass::Level2; cls += 5)
         out.push_back({JapaneseClassCode(cls), table.toUnicode(JapaneseClassCode(cls), 3, 0), Level1});
-    for (uint32_t cls = JapaneseClass::Level2; cls < JapaneseClass::Special; cls += 20)
+    for (uint32_t cls = JapaneseClass::Level2; cls < JapaneseClass::Extra; cls += 20)
         out.push_back({JapaneseClassCode(cls), table.toUnicode(JapaneseClassCode(cls), 3, 0), Level2});
     for (char c : std::string_view("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ~@#$%&*+,>.?/"))
         out.push_back({static_cast<uint16_t>(c), static_cast<char32_t>(c), Latin});
