@@ -19,6 +19,13 @@ build/luna_pinyin.table.txt; the Simplified ones are rime-data-pinyin-simp's pin
 together with the Traditional list converted by OpenCC (`opencc -c t2s.json`). The same inputs give
 the same bytes. The Japanese and Korean sets are further records of SETS.
 
+  tools/build_cjk_word_data.py FOLDER --japanese [--ipadic FOLDER] [--skk FILE]
+
+writes only the Japanese phrase data ("phjis30.dat", same format): the words of 2 to 12 characters
+written wholly in kana, kanji, ー and 々 that code page 932 writes as double-byte characters, from
+mecab-ipadic's EUC-JP source tables (weighted by their costs, lower is more frequent) and skkdic's
+SKK-JISYO.L (its candidates, weight 1).
+
   tools/build_cjk_word_data.py FOLDER --korean
 
 writes the Korean set's phrase data ("phksc30.dat") and successor list ("bphrase1.ksc", indexed by
@@ -35,6 +42,9 @@ from pathlib import Path
 
 LUNA_TABLE = Path("/usr/share/rime-data/build/luna_pinyin.table.txt")
 SIMP_DICT = Path("/usr/share/rime-data/pinyin_simp.dict.yaml")
+IPADIC = Path("/usr/share/mecab/dic/ipadic")
+SKK_DICT = Path("/usr/share/skk/SKK-JISYO.L")
+IPADIC_COST_CEILING = 20000  # a word's weight is this less its cost (costs run to about 15,000)
 
 PHRASE_SLOTS = 32265  # kana, ideographs and Hangul syllables, and the end of the last slot
 SLOT_RANGES = [(0x3041, 0x30FE, 0), (0x4E00, 0x9FA5, 190), (0xAC00, 0xD7A3, 21092)]
@@ -172,6 +182,50 @@ def successor_lists(words, index, indexes, forward):
     return bytes(offsets) + b"".join(lists)
 
 
+def japanese_word(word):
+    """Whether the word is 2-12 characters, each a kana, kanji, ー or 々 that code page 932 writes."""
+    if not 2 <= len(word) <= 12:
+        return False
+    for char in word:
+        c = ord(char)
+        if not (0x3041 <= c <= 0x3096 or 0x30A1 <= c <= 0x30F6 or c in (0x30FC, 0x3005) or 0x4E00 <= c <= 0x9FFF):
+            return False
+    return codes_of(word, "cp932") is not None
+
+
+def read_ipadic(folder):
+    weights = defaultdict(int)
+    for table in sorted(folder.glob("*.csv")):
+        with open(table, encoding="euc_jp", errors="replace") as rows:
+            for row in rows:
+                fields = row.split(",")
+                if len(fields) > 3 and japanese_word(fields[0]) and fields[3].lstrip("-").isdigit():
+                    weights[fields[0]] += max(1, IPADIC_COST_CEILING - int(fields[3]))
+    return weights
+
+
+def read_skk(path):
+    weights = defaultdict(int)
+    with open(path, encoding="euc_jis_2004", errors="replace") as lines:
+        for line in lines:
+            if line.startswith(";") or " /" not in line:
+                continue
+            for candidate in line.split(" /", 1)[1].rstrip("/\n").split("/"):
+                word = candidate.split(";", 1)[0]
+                if japanese_word(word):
+                    weights[word] += 1
+    return weights
+
+
+def build_japanese(folder, ipadic, skk):
+    weights = read_ipadic(ipadic)
+    for word, weight in read_skk(skk).items():
+        weights[word] += weight
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / "phjis30.dat").write_bytes(phrase_data((word, weights[word]) for word in sorted(weights)))
+    print(f"phjis30.dat: {len(weights)} words")
+
+
 def build(folder, luna, simp, opencc):
     traditional = read_luna(luna)
     simplified = defaultdict(int, read_simp(simp))
@@ -220,11 +274,16 @@ def main():
     parser.add_argument("--luna", type=Path, default=LUNA_TABLE)
     parser.add_argument("--simp", type=Path, default=SIMP_DICT)
     parser.add_argument("--opencc", default="opencc")
+    parser.add_argument("--japanese", action="store_true")
+    parser.add_argument("--ipadic", type=Path, default=IPADIC)
+    parser.add_argument("--skk", type=Path, default=SKK_DICT)
     args = parser.parse_args()
-    if args.korean:
+    if args.japanese:
+        build_japanese(args.folder, args.ipadic, args.skk)
+    elif args.korean:
         build_korean(args.folder)
-        return 0
-    build(args.folder, args.luna, args.simp, args.opencc)
+    else:
+        build(args.folder, args.luna, args.simp, args.opencc)
     return 0
 
 

@@ -37,6 +37,9 @@ set -euo pipefail
 # the Arphic, WenQuanYi, Droid, cwTeX and LXGW faces (tools/cjk_classifier), never on Noto CJK.
 # The Arabic classifier is trained on DejaVu, FreeFont, KACST, Amiri, Scheherazade, Lateef and the
 # Arabeyes faces (tools/frame1_classifier), never on the Noto Arabic faces its accuracy tests draw.
+# The Japanese recognition data ("jocr") are trained on the IPA, IPAex, VL Gothic, Takao, Sawarabi,
+# Motoya, Ume, M+ and Hanazono faces (tools/cjk_classifier), never on Noto CJK; mecab-ipadic's source
+# tables (BSD-3-Clause with the ICOT terms) and skkdic give its phrase data "phjis30.dat".
 # fonts-noto-color-emoji draws the emoji of chat rooms, answers and the pen's text (without it they
 # show as empty boxes).
 LORIMEL_PACKAGES=(
@@ -74,6 +77,9 @@ LORIMEL_PACKAGES=(
   fonts-tlwg-garuda-ttf fonts-tlwg-kinnari-ttf fonts-tlwg-laksaman-ttf fonts-tlwg-loma-ttf fonts-tlwg-mono-ttf
   fonts-tlwg-purisa-ttf fonts-tlwg-sawasdee-ttf fonts-tlwg-typewriter-ttf fonts-tlwg-typist-ttf fonts-tlwg-typo-ttf
   fonts-tlwg-umpush-ttf fonts-tlwg-waree-ttf fonts-tlwg-norasi-ttf hunspell-th libthai-data libdatrie1-bin
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont-gothic fonts-ipaexfont-mincho fonts-vlgothic
+  fonts-takao-gothic fonts-takao-mincho fonts-sawarabi-gothic fonts-sawarabi-mincho fonts-motoya-l-cedar
+  fonts-motoya-l-maruberi fonts-horai-umefont fonts-mplus fonts-hanazono mecab-ipadic
 )
 
 lorimel_missing_packages() {

@@ -4,6 +4,7 @@
 #include "ocr/alpha/frame2/SecondFrameModule.h"
 #include "ocr/cjk/chinese/ChineseRecognizer.h"
 #include "ocr/cjk/korean/KoreanRecognizer.h"
+#include "ocr/cjk/japanese/JapaneseRecognizer.h"
 #include "ocr/core/GlimmetKernel.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/dispatch/DispatchStages.h"
@@ -62,6 +63,7 @@ void InstallOcrEngineStages(OcrEngineState& state)
     seams.glimmetKernel = &penCameraKernel;
     seams.cjkRecognizers[static_cast<size_t>(EngineRecognizer::Chinese)] = &ChineseEngine();
     seams.cjkRecognizers[static_cast<size_t>(EngineRecognizer::Korean)] = &KoreanEngine();
+    seams.cjkRecognizers[static_cast<size_t>(EngineRecognizer::Japanese)] = &JapaneseEngine();
     // The frames install the modules they hold over the slots of the modules not built yet.
     InstallFirstFrameModules(state);
     InstallSecondFrameModules(state);

@@ -20,9 +20,11 @@
 #include "ocr/cjk/common/CjkCharFeatures.h"
 #include "ocr/cjk/common/CjkCodeTable.h"
 #include "ocr/cjk/common/CjkRecognitionData.h"
+#include "ocr/cjk/japanese/JapaneseClasses.h"
 #include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/core/CjkCellImage.h"
 #include "ocr/core/OcrEngineState.h"
+#include "tools/cjk_classifier/JapaneseLayout.h"
 #include "tools/cjk_classifier/KoreanLayout.h"
 #include "tools/classifier_training/BuiltFile.h"
 #include "tools/classifier_training/CoarseCentres.h"
@@ -67,6 +69,10 @@ const RenderStyle kStyles[] = {
 // reject limit (2,000) as that allows (tests/ocr/cjk/chinese/ChineseAccuracyTest.cpp measures both).
 constexpr double kTraditionalMatchDistance = 840.0;
 constexpr double kSimplifiedMatchDistance = 870.0;
+// The Japanese set's held-out faces read further from their training than the Chinese ones (Noto
+// Serif CJK JP 1.6 times the fitting samples' median at 32 pixels), so its target is lower
+// (tests/ocr/cjk/japanese/JapaneseAccuracyTest.cpp measures it).
+constexpr double kJapaneseMatchDistance = 660.0;
 // The Korean set's, for its confident limit of 1,850 (tests/ocr/cjk/korean/KoreanAccuracyTest.cpp).
 constexpr double kKoreanMatchDistance = 960.0;
 // Largest magnitude of a projected value: leaves room below the 16-bit clamp.
@@ -124,6 +130,7 @@ struct CjkTrainingRecord {
     std::span<const TrainingFont> fonts = kFonts;
     int shift = kCjkProjectionShift; // the recogniser's shift of the projected sums
     std::vector<uint8_t> tail; // the layout's bytes after the classifier's tables
+    std::vector<char32_t> alternates; // a second character drawn for a class, 0 for none
 
     uint32_t classCount() const { return layout.classCount; }
 };
@@ -188,7 +195,7 @@ CjkTrainingRecord chineseRecord(uint16_t classSet, uint16_t codeType, const CjkC
     const ChineseClassLayout& layout = *ChineseLayoutOf(classSet);
     CjkTrainingRecord record {layout.file, classSet, {}, {}, {},
         classSet == CjkCellClasses::Traditional ? kTraditionalMatchDistance : kSimplifiedMatchDistance, kFonts,
-        kCjkProjectionShift, {}};
+        kCjkProjectionShift, {}, {}};
     std::set<char32_t> taken;
     for (uint32_t cls = 0; cls < layout.classCount(); ++cls) {
         record.codes.push_back(ClassToChineseCode(cls, classSet));
@@ -211,7 +218,25 @@ CjkTrainingRecord koreanRecord(const CjkCodeTable& table)
     KoreanTrainingSet set = KoreanTraining(table);
     return CjkTrainingRecord {kKoreanDataLayout, 0, std::move(set.codes), std::move(set.characters),
         std::move(set.common), kKoreanMatchDistance, KoreanTrainingFonts(), kKoreanProjectionShift,
-        std::move(set.jamoLayouts)};
+        std::move(set.jamoLayouts), {}};
+}
+
+CjkTrainingRecord japaneseRecord()
+{
+    CjkCodeTable table;
+    if (!table.load(3)) {
+        std::fprintf(stderr, "no Shift-JIS code table in the code-table folder\n");
+        std::exit(1);
+    }
+    CjkTrainingRecord record {JapaneseDataLayout(), 0, {}, {}, {}, kJapaneseMatchDistance, JapaneseTrainingFonts(),
+        kCjkProjectionShift, {}, {}};
+    for (const JapaneseTrainingClass& cls : JapaneseTrainingClasses(table)) {
+        record.codes.push_back(cls.code);
+        record.characters.push_back(cls.character);
+        record.alternates.push_back(cls.alternate);
+        record.common.push_back(cls.common);
+    }
+    return record;
 }
 
 std::vector<CjkTrainingRecord> trainingRecords()
@@ -226,6 +251,7 @@ std::vector<CjkTrainingRecord> trainingRecords()
         }
         records.push_back(chineseRecord(classSet, codeType, table));
     }
+    records.push_back(japaneseRecord());
     CjkCodeTable korean;
     if (!korean.load(4)) {
         std::fprintf(stderr, "no code table of type 4 in the code-table folder\n");
@@ -289,23 +315,25 @@ std::vector<std::vector<CjkRawFeatures>> renderSamples(const CjkTrainingRecord& 
     }
     std::vector<std::vector<CjkRawFeatures>> samples(record.classCount());
     parallelFor(record.classCount(), [&](unsigned thread, size_t cls) {
-        const char32_t character = record.characters[cls];
-        if (character == 0 || cls < first || cls > last)
+        if (record.characters[cls] == 0 || cls < first || cls > last)
             return;
-        for (const auto& [face, latinOnly] : faces[thread]) {
-            if ((latinOnly && character >= 0x80) || !face->hasGlyph(character))
-                continue;
-            for (int size : kSizes) {
-                for (RenderStyle style : kStyles) {
-                    style.pixelSize = size;
-                    GlyphCell cell;
-                    if (!face->renderCell(character, style, cell))
-                        continue;
-                    const std::vector<uint8_t> ink = InkRowsFromTop(cell);
-                    CjkPlane plane {};
-                    CjkRawFeatures raw {};
-                    if (CjkCellRawFeatures(cell.width, cell.height, ink.data(), plane, raw))
-                        samples[cls].push_back(raw);
+        const char32_t alternate = record.alternates.empty() ? 0 : record.alternates[cls];
+        for (const char32_t character : {record.characters[cls], alternate}) {
+            for (const auto& [face, latinOnly] : faces[thread]) {
+                if (character == 0 || (latinOnly && character >= 0x80) || !face->hasGlyph(character))
+                    continue;
+                for (int size : kSizes) {
+                    for (RenderStyle style : kStyles) {
+                        style.pixelSize = size;
+                        GlyphCell cell;
+                        if (!face->renderCell(character, style, cell))
+                            continue;
+                        const std::vector<uint8_t> ink = InkRowsFromTop(cell);
+                        CjkPlane plane {};
+                        CjkRawFeatures raw {};
+                        if (CjkCellRawFeatures(cell.width, cell.height, ink.data(), plane, raw))
+                            samples[cls].push_back(raw);
+                    }
                 }
             }
         }

@@ -10,6 +10,7 @@
 #include "ocr/alpha/frame2/hindi/HindiModule.h"
 #include "ocr/cjk/chinese/ChineseRecognizer.h"
 #include "ocr/cjk/korean/KoreanRecognizer.h"
+#include "ocr/cjk/japanese/JapaneseRecognizer.h"
 #include "ocr/core/GlimmetKernel.h"
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/LineRecognitionStages.h"
@@ -208,7 +209,6 @@ protected:
 // The stages not built yet: their seams keep the not-available object after the assembly. A stage
 // that is built leaves this list in the change that installs it.
 const std::set<std::string, std::less<>> kNotBuiltYet = {
-    "cjkRecognizers.Japanese",
 };
 
 TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)
@@ -238,6 +238,7 @@ TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)
     EXPECT_EQ(module(EngineRecognizer::Vietnamese), &vietnameseModule());
     EXPECT_EQ(module(EngineRecognizer::EnglishAlnum), &englishAlnumModule());
     EXPECT_EQ(state.values.lineFinder, &LineFindingStage());
+    EXPECT_EQ(state.values.cjkRecognizers[static_cast<size_t>(EngineRecognizer::Japanese)], &JapaneseEngine());
     EXPECT_EQ(state.values.cjkRecognizers[static_cast<size_t>(EngineRecognizer::Chinese)], &ChineseEngine());
     EXPECT_EQ(state.values.cjkRecognizers[static_cast<size_t>(EngineRecognizer::Korean)], &KoreanEngine());
 }

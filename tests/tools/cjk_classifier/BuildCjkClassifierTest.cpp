@@ -3,6 +3,7 @@
 
 #include "ocr/cjk/chinese/ChineseClasses.h"
 #include "ocr/cjk/common/CjkRecognitionData.h"
+#include "ocr/cjk/japanese/JapaneseClasses.h"
 #include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/core/CjkCellImage.h"
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-// The record's file built on the classes first..last.
+// The record's file built from the classes first..last alone.
 std::vector<uint8_t> buildClasses(
     const std::filesystem::path& folder, int threads, const char* file, uint32_t first, uint32_t last)
 {
@@ -80,6 +81,25 @@ TEST(BuildCjkClassifier, TheKoreanRecordWritesItsJamoLayoutsBehindTheTables)
     EXPECT_EQ(ga, (std::vector<uint8_t> {21, 40, 1, 0, 0, 0}));
     const std::vector<uint8_t> hing(data->tail.end() - 6, data->tail.end());
     EXPECT_EQ(hing, (std::vector<uint8_t> {33, 53, 2, 47, 0, 0}));
+}
+
+TEST(BuildCjkClassifier, TheJapaneseRecordRebuildsTheSameBytes)
+{
+    const std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("lorimel-jocr-builder-" + std::to_string(::getpid()));
+    const uint32_t first = JapaneseClass::Digits;
+    const uint32_t last = JapaneseClass::Symbols - 1;
+    const std::vector<uint8_t> one = buildClasses(folder / "one", 1, "jocr", first, last);
+    const std::vector<uint8_t> three = buildClasses(folder / "three", 3, "jocr", first, last);
+    const CjkDataLayout& layout = JapaneseDataLayout();
+    ASSERT_EQ(one.size(), 891468u);
+    EXPECT_TRUE(one == three);
+    const std::optional<CjkRecognitionData> data = ReadCjkRecognitionData(ByteReader(one.data(), one.size()), layout);
+    ASSERT_TRUE(data);
+    for (uint32_t cls = 0; cls < layout.classCount; ++cls)
+        for (uint32_t p = data->classStarts[cls]; p < data->classStarts[cls + 1]; ++p)
+            ASSERT_EQ(data->prototypeCodes[p], JapaneseClassCode(cls)) << cls;
+    EXPECT_GT(data->classStarts[last + 1], data->classStarts[first]);
     std::filesystem::remove_all(folder);
 }
 

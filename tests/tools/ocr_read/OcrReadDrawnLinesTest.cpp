@@ -1,11 +1,12 @@
 // Lines of the scripts a shaping text renderer must draw, through the road a user's picture takes:
 // drawn by draw_text_picture in a face held out of the classifiers' training (Noto Sans and Serif
-// CJK, traditional, simplified and Korean, picked out of their collections by face index; Noto Naskh,
-// Sans and Kufi Arabic; Noto Sans and Serif Devanagari; Norasi, Noto Sans and Serif Thai), read by
-// ocr_read in the language, compared strictly (a look-alike, a missing or an extra character is an
-// error). The figure is printed; the floors only catch a reading that falls apart: the Arabic
-// recogniser has no word stages yet, and the Hindi one writes no word spaces yet (spaces are dropped
-// from both sides).
+// CJK, traditional, simplified, Japanese and Korean, picked out of their collections by face index;
+// Noto Naskh, Sans and Kufi Arabic; Noto Sans and Serif Devanagari; Norasi, Noto Sans and Serif Thai),
+// read by ocr_read in the language, compared strictly (a look-alike, a missing or an extra character
+// is an error). The figure is printed; the floors only catch a reading that falls apart: Japanese
+// lines still read each box the line finder leaves as one character (a character of two parts reads
+// as two), the Arabic recogniser has no word stages yet, and the Hindi one writes no word spaces yet
+// (spaces are dropped from both sides).
 
 #include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
@@ -38,6 +39,8 @@ const QStringList kTraditional {QStringLiteral("我們今天去公園散步"), Q
 const QStringList kSimplified {QStringLiteral("我们今天去公园散步"), QStringLiteral("天气很好大家都很高兴"),
     QStringLiteral("学生在教室里读书写字"), QStringLiteral("这本书的内容非常有趣")};
 
+const QStringList kJapanese {QStringLiteral("今日は天気がとても良いです"), QStringLiteral("私は毎朝コーヒーを飲みます"),
+    QStringLiteral("東京駅から電車に乗りました"), QStringLiteral("日本語の本を読んでいます")};
 // Sentences written for the test, with digits and the marks . , ? ! ( ) :.
 const QStringList kKorean {QStringLiteral("오늘은 날씨가 매우 좋습니다."),
     QStringLiteral("우리는 학교에서 한국어를 배웁니다."), QStringLiteral("이 책은 2024년에 나왔습니다!"),
@@ -61,6 +64,9 @@ constexpr double kChineseFloor = 0.9;
 constexpr double kKoreanFloor = 0.6;
 // The Hangul and Hanja lines read 48-71 %: a Hanja of several boxes is cut apart more often.
 constexpr double kKoreanHanjaFloor = 0.4;
+// The Japanese lines read 65-67 % strictly: their recogniser still reads each box the line finder
+// leaves as one character (は, か, に and い are two boxes each).
+constexpr double kJapaneseFloor = 0.45;
 constexpr double kArabicFloor = 0.6;
 constexpr double kHindiFloor = 0.8;
 // Norasi and Noto Serif Thai read 94 %, the loopless Noto Sans Thai 74 %, when the floor was set.
@@ -75,6 +81,10 @@ const DrawnLines kFaces[] = {
         kChineseFloor},
     {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK SC", "ChineseSimplified", kSimplified,
         kChineseFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK JP", "Japanese", kJapanese,
+        kJapaneseFloor},
+    {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK JP", "Japanese", kJapanese,
+        kJapaneseFloor},
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK KR", "Korean", kKorean, kKoreanFloor},
     {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK KR", "Korean", kKorean, kKoreanFloor},
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK KR", "135172", kKoreanHanja,
