@@ -9,8 +9,8 @@
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 #include "ocr/alpha/frame2/hindi/HindiModule.h"
 #include "ocr/cjk/chinese/ChineseRecognizer.h"
-#include "ocr/cjk/korean/KoreanRecognizer.h"
 #include "ocr/cjk/japanese/JapaneseRecognizer.h"
+#include "ocr/cjk/korean/KoreanRecognizer.h"
 #include "ocr/core/GlimmetKernel.h"
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/LineRecognitionStages.h"
@@ -208,8 +208,7 @@ protected:
 
 // The stages not built yet: their seams keep the not-available object after the assembly. A stage
 // that is built leaves this list in the change that installs it.
-const std::set<std::string, std::less<>> kNotBuiltYet = {
-};
+const std::set<std::string, std::less<>> kNotBuiltYet = {};
 
 TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)
 {
