@@ -2,28 +2,13 @@
 
 #include "ocr/image/BinaryCrop.h"
 #include "ocr/image/InkTests.h"
+#include "tests/ocr/cjk/common/BlackPixelPage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 namespace {
-
-// A white 1-bit page with the given black pixels (column, row from the bottom).
-struct Page {
-    BitmapPTR bitmap {};
-    Page(int32_t width, int32_t height, std::initializer_list<std::pair<int, int>> black)
-    {
-        EXPECT_EQ(CreateMonoBitmapPtr(bitmap, width, height), 1);
-        const int64_t stride = (width + 31) / 32 * 4;
-        std::fill_n(bitmap.bits, stride * height, 0xFF);
-        for (const auto& [x, y] : black)
-            bitmap.bits[y * stride + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
-    }
-    ~Page() { std::free(bitmap.header); }
-    Page(const Page&) = delete;
-    Page& operator=(const Page&) = delete;
-};
 
 struct Image {
     BitmapPTR bitmap {};
@@ -56,7 +41,7 @@ TEST(CellBitmaps, BoxTransformsTurnAndOrder)
 TEST(CellBitmaps, CropsTurnAndKeepInsideThePage)
 {
     // An L in the page's corner: a foot of two pixels and an upright of three.
-    Page page(20, 10, {{2, 1}, {3, 1}, {2, 2}, {2, 3}});
+    BlackPixelPage page(20, 10, {{2, 1}, {3, 1}, {2, 2}, {2, 3}});
     Image upright;
     ASSERT_EQ(CropCjkCellImage(box(2, 3, 3, 1), 0, upright.bitmap, page.bitmap), 1);
     const std::vector<uint8_t> pixels = CellPixels(upright.bitmap);
@@ -83,7 +68,7 @@ TEST(CellBitmaps, CropsTurnAndKeepInsideThePage)
 
 TEST(CellBitmaps, FlipsMirrorInPlace)
 {
-    Page page(3, 2, {{0, 0}});
+    BlackPixelPage page(3, 2, {{0, 0}});
     FlipBitImage(5, page.bitmap);
     EXPECT_EQ(CellPixels(page.bitmap), (std::vector<uint8_t> {0, 0, 0, 0, 0, 1}));
     FlipBitImage(4, page.bitmap);
@@ -94,7 +79,7 @@ TEST(CellBitmaps, FlipsMirrorInPlace)
 
 TEST(CellBitmaps, TrimmingFindsTheInkOrNone)
 {
-    Page page(20, 10, {{5, 4}, {7, 6}});
+    BlackPixelPage page(20, 10, {{5, 4}, {7, 6}});
     PageBox inked = box(2, 8, 12, 1);
     EXPECT_TRUE(TrimCellBoxToInk(page.bitmap, inked));
     EXPECT_EQ(inked, box(5, 6, 7, 4));

@@ -1,11 +1,10 @@
 #include "ocr/cjk/japanese/JapaneseCellTests.h"
 #include "ocr/cjk/japanese/JapaneseCellOps.h"
 #include "ocr/image/InkTests.h"
+#include "tests/ocr/cjk/common/BlackPixelPage.h"
 #include "tests/ocr/cjk/common/CjkDataFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -202,26 +201,10 @@ TEST(JapaneseCellTests, ThreeBarsOnTheLeft)
     EXPECT_FALSE(HasThreeBarsOnLeft(cellImage(rectangleCell(20, 12, 0, 0, 0, 11))));
 }
 
-// A white 1-bit page with the given black pixels (column, row from the bottom).
-struct Page {
-    BitmapPTR bitmap {};
-    Page(int32_t width, int32_t height, std::initializer_list<std::pair<int, int>> black)
-    {
-        EXPECT_EQ(CreateMonoBitmapPtr(bitmap, width, height), 1);
-        const int64_t stride = (width + 31) / 32 * 4;
-        std::fill_n(bitmap.bits, stride * height, 0xFF);
-        for (const auto& [x, y] : black)
-            bitmap.bits[y * stride + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
-    }
-    ~Page() { std::free(bitmap.header); }
-    Page(const Page&) = delete;
-    Page& operator=(const Page&) = delete;
-};
-
 TEST(JapaneseCellOps, ComponentsOfABoxPartlyOffThePage)
 {
     // A dot low in the page and a bar at its top edge; the box reaches past the top and the left.
-    const Page page(20, 10, {{2, 1}, {5, 9}, {6, 9}, {7, 9}});
+    const BlackPixelPage page(20, 10, {{2, 1}, {5, 9}, {6, 9}, {7, 9}});
     std::vector<BitImageComponent> components {{1, 1, 1, 1}};
     LabelBitImageComponents(page.bitmap, PageBox {.left = -5, .top = 30, .right = 10, .bottom = 0}, components);
     ASSERT_EQ(components.size(), 2u);
