@@ -7,7 +7,7 @@
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrModeMask.h"
 #include "ocr/dispatch/LanguageData.h"
-#include "tests/ocr/cjk/chinese/DrawnChineseCells.h"
+#include "tests/ocr/cjk/chinese/HeldOutReadings.h"
 #include "tests/support/SkipUnlessInstalled.h"
 
 #include <gtest/gtest.h>
@@ -31,117 +31,49 @@ constexpr size_t kHanziPerSet = 1000;
 constexpr size_t kStraddlingCells = 200;
 constexpr uint16_t kReject = 2000;
 
-struct FaceFigures {
-    std::map<int, std::pair<size_t, size_t>> readBySize; // size: correct, drawn
-    std::vector<uint16_t> correctDistances; // at the floor size
-    std::vector<uint16_t> straddlingDistances; // first distances, 65,535 for no candidate
-};
-
 // Every held-out face read once for all the tests below.
-const std::vector<FaceFigures>& figures()
+const std::vector<ReadingsBySize>& figures()
 {
-    static const std::vector<FaceFigures> all = [] {
-        std::vector<FaceFigures> out;
-        ocrEngineState().reset();
-        OcrSetDataFolder(kResources.c_str());
-        for (const HeldOutFace& held : kHeldOutFaces) {
-            FaceFigures f;
-            std::unique_ptr<FontFace> face = openFamily(held);
-            CjkCodeTable table;
-            if (!face || !table.load(held.classSet == CjkCellClasses::Traditional ? 1 : 2)) {
-                out.push_back(f);
-                continue;
-            }
+    static const std::vector<ReadingsBySize> all = readEachFace<ReadingsBySize>(
+        kHeldOutFaces, kResources.c_str(),
+        [](const HeldOutFace& held) { return held.classSet == CjkCellClasses::Traditional ? 1 : 2; },
+        [](FontFace& face, const CjkCodeTable& table, const HeldOutFace& held, ReadingsBySize& f) {
             const std::vector<TestCharacter> characters = testCharacters(table, held.classSet, kHanziPerSet, 68);
-            for (int size : kSizes) {
-                auto& [correct, drawn] = f.readBySize[size];
-                for (const TestCharacter& c : characters) {
-                    Cell cell;
-                    if (!drawCell(*face, c.character, size, cell))
-                        continue;
-                    CandidateList list {};
-                    ++drawn;
-                    if (classifyCell(ClassifyChineseChar, cell, held.classSet, size, list) != 0 || list.count == 0
-                        || list.codes[0] != c.code)
-                        continue;
-                    ++correct;
-                    if (size == kFloorSize)
-                        f.correctDistances.push_back(list.dist[0]);
-                }
-            }
-            for (size_t i = 0; i + 1 < kHanziPerSet && f.straddlingDistances.size() < kStraddlingCells; i += 2) {
-                Cell cell;
-                CandidateList list {};
-                if (drawStraddlingCell(*face, characters[i].character, characters[i + 1].character, kFloorSize, cell)
-                    && classifyCell(ClassifyChineseChar, cell, held.classSet, kFloorSize, list) == 0)
-                    f.straddlingDistances.push_back(list.count > 0 ? list.dist[0] : uint16_t {0xFFFF});
-            }
-            out.push_back(f);
-        }
-        ReleaseChineseEngine();
-        ocrEngineState().reset();
-        return out;
-    }();
+            const auto classify = [&held](const Cell& cell, int size, CandidateList& list) {
+                return classifyCell(ClassifyChineseChar, cell, held.classSet, size, list);
+            };
+            readAtEachSize(f, face, characters, kSizes, kFloorSize, kHanziPerSet, kStraddlingCells, classify);
+        },
+        ReleaseChineseEngine);
     return all;
-}
-
-bool installed()
-{
-    return std::filesystem::exists(kHeldOutFaces[0].path) && std::filesystem::exists(kHeldOutFaces[1].path);
 }
 
 TEST(ChineseAccuracy, HeldOutFacesReadStrictlyAtTheFloor)
 {
-    SKIP_OR_FAIL_UNDER_CI(installed(), "fonts-noto-cjk is not installed");
-    for (size_t i = 0; i < std::size(kHeldOutFaces); ++i) {
-        const FaceFigures& f = figures()[i];
-        for (const auto& [size, counts] : f.readBySize) {
-            const double share = counts.second > 0 ? static_cast<double>(counts.first) / counts.second : 0.0;
-            std::printf("%s %d px: %zu of %zu (%.1f %%)\n", kHeldOutFaces[i].family, size, counts.first, counts.second,
-                100.0 * share);
-            if (size == kFloorSize) {
-                EXPECT_GE(counts.second, kHanziPerSet) << kHeldOutFaces[i].family;
-                EXPECT_GE(share, kFloor) << kHeldOutFaces[i].family;
-            }
-        }
-    }
+    SKIP_OR_FAIL_UNDER_CI(installed(kHeldOutFaces), "fonts-noto-cjk is not installed");
+    for (size_t i = 0; i < std::size(kHeldOutFaces); ++i)
+        expectShareAtTheFloor(figures()[i].readBySize, kHeldOutFaces[i].family, kFloorSize, kHanziPerSet, kFloor);
 }
 
 TEST(ChineseAccuracy, CorrectReadingsLieWhereTheThresholdsExpect)
 {
-    SKIP_OR_FAIL_UNDER_CI(installed(), "fonts-noto-cjk is not installed");
-    for (size_t i = 0; i < std::size(kHeldOutFaces); ++i) {
-        std::vector<uint16_t> d = figures()[i].correctDistances;
-        ASSERT_FALSE(d.empty()) << kHeldOutFaces[i].family;
-        std::sort(d.begin(), d.end());
-        const uint16_t median = d[d.size() / 2];
-        const uint16_t high = d[d.size() * 95 / 100];
-        std::printf("%s %d px: median first distance %u, 95th percentile %u\n", kHeldOutFaces[i].family, kFloorSize,
-            median, high);
-        EXPECT_GE(median, 300) << kHeldOutFaces[i].family;
-        EXPECT_LE(median, 900) << kHeldOutFaces[i].family;
-        EXPECT_LE(high, kReject) << kHeldOutFaces[i].family;
-    }
+    SKIP_OR_FAIL_UNDER_CI(installed(kHeldOutFaces), "fonts-noto-cjk is not installed");
+    for (size_t i = 0; i < std::size(kHeldOutFaces); ++i)
+        expectDistanceScale(figures()[i].correctDistances, kHeldOutFaces[i].family, kFloorSize, kReject);
 }
 
 TEST(ChineseAccuracy, CellsCutAcrossTwoCharactersLieBeyondTheRejectLimit)
 {
-    SKIP_OR_FAIL_UNDER_CI(installed(), "fonts-noto-cjk is not installed");
+    SKIP_OR_FAIL_UNDER_CI(installed(kHeldOutFaces), "fonts-noto-cjk is not installed");
     for (size_t i = 0; i < std::size(kHeldOutFaces); ++i) {
-        std::vector<uint16_t> d = figures()[i].straddlingDistances;
-        ASSERT_GT(d.size(), kStraddlingCells / 2) << kHeldOutFaces[i].family;
-        std::sort(d.begin(), d.end());
-        const auto far = static_cast<size_t>(d.end() - std::upper_bound(d.begin(), d.end(), kReject));
-        std::printf("%s %d px: %zu of %zu straddling cells beyond %u (fifth %u, median %u)\n", kHeldOutFaces[i].family,
-            kFloorSize, far, d.size(), kReject, d[d.size() / 5], d[d.size() / 2]);
         // The simplified set keeps four in five beyond the limit. The traditional set's cut cells lie
         // only 2.1-2.25 times as far as its correct readings' median (the fifth nearest of them), so
         // at the scale that keeps that median below 900 two in five pass the limit: they resemble no
         // character, but among the 5,401 first-level classes (the simplified set has 3,755) one
         // always lies that near.
         const bool traditional = kHeldOutFaces[i].classSet == CjkCellClasses::Traditional;
-        EXPECT_GE(static_cast<double>(far) / static_cast<double>(d.size()), traditional ? 0.38 : 0.80)
-            << kHeldOutFaces[i].family;
+        expectStraddlingBeyond(figures()[i].straddlingDistances, kReject, kHeldOutFaces[i].family, kFloorSize,
+            kStraddlingCells / 2, traditional ? 0.38 : 0.80);
     }
 }
 

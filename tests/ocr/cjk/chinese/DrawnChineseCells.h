@@ -71,17 +71,25 @@ inline uint16_t shapeFlagsOf(int w, int h, int s)
 
 using Cell = InkCell;
 
-// The candidates of a cell drawn on a line of size lineSize.
-inline int classifyCell(int (*classify)(const CjkCellImage&, CandidateList&, const uint8_t*), const Cell& cell,
-    uint16_t classSet, int lineSize, CandidateList& list)
+// A cell drawn on a line of size lineSize, as the classifiers take it, admitting the classes of
+// classWord.
+inline CjkCellImage cellImageOf(const Cell& cell, uint16_t classWord, int lineSize)
 {
     CjkCellImage image;
-    image.charClasses = plainClassWord(classSet);
-    image.classSet = classSet;
+    image.charClasses = classWord;
     image.shapeFlags = shapeFlagsOf(cell.width, cell.height, lineSize);
     image.width = static_cast<int16_t>(cell.width);
     image.height = static_cast<int16_t>(cell.height);
     image.pixels = cell.ink.data();
+    return image;
+}
+
+// The candidates of a cell drawn on a line of size lineSize.
+inline int classifyCell(int (*classify)(const CjkCellImage&, CandidateList&, const uint8_t*), const Cell& cell,
+    uint16_t classSet, int lineSize, CandidateList& list)
+{
+    CjkCellImage image = cellImageOf(cell, plainClassWord(classSet), lineSize);
+    image.classSet = classSet;
     return classify(image, list, nullptr);
 }
 

@@ -9,7 +9,7 @@
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrModeMask.h"
 #include "ocr/dispatch/LanguageData.h"
-#include "tests/ocr/cjk/chinese/DrawnChineseCells.h"
+#include "tests/ocr/cjk/chinese/HeldOutReadings.h"
 #include "tests/support/SkipUnlessInstalled.h"
 
 #include <gtest/gtest.h>
@@ -68,67 +68,33 @@ struct FaceFigures {
     std::vector<uint16_t> correctDistances; // at the floor size
 };
 
-CandidateList classify(const Cell& cell, int size)
+int classify(const Cell& cell, int size, CandidateList& list)
 {
-    CjkCellImage image;
-    image.charClasses = kClassWord;
+    CjkCellImage image = cellImageOf(cell, kClassWord, size);
     image.level2 = 1;
-    image.shapeFlags = shapeFlagsOf(cell.width, cell.height, size);
-    image.width = static_cast<int16_t>(cell.width);
-    image.height = static_cast<int16_t>(cell.height);
-    image.pixels = cell.ink.data();
-    CandidateList list {};
-    if (ClassifyJapaneseChar(image, list, nullptr) != 0)
-        list = CandidateList {};
-    return list;
+    return ClassifyJapaneseChar(image, list, nullptr);
 }
 
 const std::vector<FaceFigures>& figures()
 {
-    static const std::vector<FaceFigures> all = [] {
-        std::vector<FaceFigures> out;
-        ocrEngineState().reset();
-        OcrSetDataFolder(kResources.c_str());
-        for (const HeldOutFace& held : kFaces) {
-            FaceFigures f;
-            std::unique_ptr<FontFace> face = openFamily(held);
-            CjkCodeTable table;
-            if (!face || !table.load(3)) {
-                out.push_back(f);
-                continue;
-            }
+    static const std::vector<FaceFigures> all = readEachFace<FaceFigures>(
+        kFaces, kResources.c_str(), [](const HeldOutFace&) { return 3; },
+        [](FontFace& face, const CjkCodeTable& table, const HeldOutFace&, FaceFigures& f) {
+            const std::vector<Drawn> characters = testCharacters(table);
             for (int size : kSizes) {
                 auto& counts = f.read[size];
-                for (const Drawn& c : testCharacters(table)) {
-                    Cell cell;
-                    if (!drawCell(*face, c.character, size, cell))
-                        continue;
-                    ++counts[c.group].second;
-                    const CandidateList list = classify(cell, size);
-                    if (list.count == 0 || list.codes[0] != c.code)
-                        continue;
-                    ++counts[c.group].first;
-                    if (size == kFloorSize)
-                        f.correctDistances.push_back(list.dist[0]);
-                }
+                readDrawnCharacters(
+                    face, characters, size, classify, [&counts](const Drawn& c) -> auto& { return counts[c.group]; },
+                    size == kFloorSize ? &f.correctDistances : nullptr);
             }
-            out.push_back(f);
-        }
-        ReleaseJapaneseEngine();
-        ocrEngineState().reset();
-        return out;
-    }();
+        },
+        ReleaseJapaneseEngine);
     return all;
-}
-
-bool installed()
-{
-    return std::filesystem::exists(kFaces[0].path) && std::filesystem::exists(kFaces[1].path);
 }
 
 TEST(JapaneseAccuracy, HeldOutFacesReadStrictlyAtTheFloor)
 {
-    SKIP_OR_FAIL_UNDER_CI(installed(), "fonts-noto-cjk is not installed");
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
     for (size_t i = 0; i < std::size(kFaces); ++i) {
         for (const auto& [size, groups] : figures()[i].read) {
             size_t correct = 0;
@@ -151,19 +117,9 @@ TEST(JapaneseAccuracy, HeldOutFacesReadStrictlyAtTheFloor)
 
 TEST(JapaneseAccuracy, CorrectReadingsLieWhereTheThresholdsExpect)
 {
-    SKIP_OR_FAIL_UNDER_CI(installed(), "fonts-noto-cjk is not installed");
-    for (size_t i = 0; i < std::size(kFaces); ++i) {
-        std::vector<uint16_t> d = figures()[i].correctDistances;
-        ASSERT_FALSE(d.empty()) << kFaces[i].family;
-        std::sort(d.begin(), d.end());
-        const uint16_t median = d[d.size() / 2];
-        const uint16_t high = d[d.size() * 95 / 100];
-        std::printf(
-            "%s %d px: median first distance %u, 95th percentile %u\n", kFaces[i].family, kFloorSize, median, high);
-        EXPECT_GE(median, 300) << kFaces[i].family;
-        EXPECT_LE(median, 900) << kFaces[i].family;
-        EXPECT_LE(high, kRejectForScale) << kFaces[i].family;
-    }
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    for (size_t i = 0; i < std::size(kFaces); ++i)
+        expectDistanceScale(figures()[i].correctDistances, kFaces[i].family, kFloorSize, kRejectForScale);
 }
 
 TEST(JapaneseRecognitionData, TheFilePassesTheReader)
@@ -192,7 +148,8 @@ TEST(JapaneseRecognitionData, LoadFromTheResourcesMapsOnFirstUseAndUnloadUnmaps)
     ASSERT_EQ(OcrLoadLanguageData(OcrJapanese), 1);
     EXPECT_FALSE(JapaneseClassifierDataMapped());
     const Cell bar {12, 3, std::vector<uint8_t>(36, 1)};
-    const CandidateList list = classify(bar, 32);
+    CandidateList list {};
+    EXPECT_EQ(classify(bar, 32, list), 0);
     EXPECT_GT(list.count, 0);
     EXPECT_TRUE(JapaneseClassifierDataMapped());
     EXPECT_EQ(OcrUnloadLanguageData(), 1);

@@ -9,7 +9,7 @@
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrModeMask.h"
 #include "ocr/dispatch/LanguageData.h"
-#include "tests/ocr/cjk/chinese/DrawnChineseCells.h"
+#include "tests/ocr/cjk/chinese/HeldOutReadings.h"
 #include "tests/support/SkipUnlessInstalled.h"
 
 #include <gtest/gtest.h>
@@ -40,21 +40,9 @@ const HeldOutFace kKoreanFaces[] = {
     {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK KR", 0},
 };
 
-struct FaceFigures {
-    std::map<int, std::pair<size_t, size_t>> readBySize; // size: correct, drawn
-    std::vector<uint16_t> correctDistances; // at the floor size
-    std::vector<uint16_t> straddlingDistances;
-};
-
 int classifyKorean(const Cell& cell, int lineSize, CandidateList& list)
 {
-    CjkCellImage image;
-    image.charClasses = kPlainClassWord;
-    image.shapeFlags = shapeFlagsOf(cell.width, cell.height, lineSize);
-    image.width = static_cast<int16_t>(cell.width);
-    image.height = static_cast<int16_t>(cell.height);
-    image.pixels = cell.ink.data();
-    return ClassifyKoreanChar(image, list, nullptr);
+    return ClassifyKoreanChar(cellImageOf(cell, kPlainClassWord, lineSize), list, nullptr);
 }
 
 // count of the 2,350 syllables by a seeded generator (no repeats), then the digits and letters.
@@ -76,103 +64,40 @@ std::vector<TestCharacter> testCharacters(const CjkCodeTable& table, size_t coun
     return out;
 }
 
-const std::vector<FaceFigures>& figures()
+const std::vector<ReadingsBySize>& figures()
 {
-    static const std::vector<FaceFigures> all = [] {
-        std::vector<FaceFigures> out;
-        ocrEngineState().reset();
-        OcrSetDataFolder(kResources.c_str());
-        for (const HeldOutFace& held : kKoreanFaces) {
-            FaceFigures f;
-            std::unique_ptr<FontFace> face = openFamily(held);
-            CjkCodeTable table;
-            if (!face || !table.load(4)) {
-                out.push_back(f);
-                continue;
-            }
+    static const std::vector<ReadingsBySize> all = readEachFace<ReadingsBySize>(
+        kKoreanFaces, kResources.c_str(), [](const HeldOutFace&) { return 4; },
+        [](FontFace& face, const CjkCodeTable& table, const HeldOutFace&, ReadingsBySize& f) {
             const std::vector<TestCharacter> characters = testCharacters(table, kSyllables, 74);
-            for (int size : kSizes) {
-                auto& [correct, drawn] = f.readBySize[size];
-                for (const TestCharacter& c : characters) {
-                    Cell cell;
-                    if (!drawCell(*face, c.character, size, cell))
-                        continue;
-                    CandidateList list {};
-                    ++drawn;
-                    if (classifyKorean(cell, size, list) != 0 || list.count == 0 || list.codes[0] != c.code)
-                        continue;
-                    ++correct;
-                    if (size == kFloorSize)
-                        f.correctDistances.push_back(list.dist[0]);
-                }
-            }
-            for (size_t i = 0; i + 1 < kSyllables && f.straddlingDistances.size() < kStraddlingCells; i += 2) {
-                Cell cell;
-                CandidateList list {};
-                if (drawStraddlingCell(*face, characters[i].character, characters[i + 1].character, kFloorSize, cell)
-                    && classifyKorean(cell, kFloorSize, list) == 0)
-                    f.straddlingDistances.push_back(list.count > 0 ? list.dist[0] : uint16_t {0xFFFF});
-            }
-            out.push_back(f);
-        }
-        ReleaseKoreanEngine();
-        ocrEngineState().reset();
-        return out;
-    }();
+            readAtEachSize(f, face, characters, kSizes, kFloorSize, kSyllables, kStraddlingCells, classifyKorean);
+        },
+        ReleaseKoreanEngine);
     return all;
-}
-
-bool installed()
-{
-    return std::filesystem::exists(kKoreanFaces[0].path) && std::filesystem::exists(kKoreanFaces[1].path);
 }
 
 TEST(KoreanAccuracy, HeldOutSyllablesReadStrictlyAtTheFloor)
 {
-    SKIP_OR_FAIL_UNDER_CI(installed(), "fonts-noto-cjk is not installed");
-    for (size_t i = 0; i < std::size(kKoreanFaces); ++i) {
-        const FaceFigures& f = figures()[i];
-        for (const auto& [size, counts] : f.readBySize) {
-            const double share = counts.second > 0 ? static_cast<double>(counts.first) / counts.second : 0.0;
-            std::printf("%s %d px: %zu of %zu (%.1f %%)\n", kKoreanFaces[i].family, size, counts.first, counts.second,
-                100.0 * share);
-            if (size == kFloorSize) {
-                EXPECT_GE(counts.second, kSyllables) << kKoreanFaces[i].family;
-                EXPECT_GE(share, kFloor) << kKoreanFaces[i].family;
-            }
-        }
-    }
+    SKIP_OR_FAIL_UNDER_CI(installed(kKoreanFaces), "fonts-noto-cjk is not installed");
+    for (size_t i = 0; i < std::size(kKoreanFaces); ++i)
+        expectShareAtTheFloor(figures()[i].readBySize, kKoreanFaces[i].family, kFloorSize, kSyllables, kFloor);
 }
 
 TEST(KoreanAccuracy, CorrectReadingsLieWhereTheLinePassesExpect)
 {
-    SKIP_OR_FAIL_UNDER_CI(installed(), "fonts-noto-cjk is not installed");
+    SKIP_OR_FAIL_UNDER_CI(installed(kKoreanFaces), "fonts-noto-cjk is not installed");
     for (size_t i = 0; i < std::size(kKoreanFaces); ++i) {
-        std::vector<uint16_t> d = figures()[i].correctDistances;
-        ASSERT_FALSE(d.empty()) << kKoreanFaces[i].family;
-        std::sort(d.begin(), d.end());
-        const uint16_t median = d[d.size() / 2];
-        const uint16_t high = d[d.size() * 95 / 100];
-        std::printf("%s %d px: median first distance %u, 95th percentile %u\n", kKoreanFaces[i].family, kFloorSize,
-            median, high);
-        EXPECT_GE(median, 300) << kKoreanFaces[i].family;
-        EXPECT_LE(median, 900) << kKoreanFaces[i].family;
-        EXPECT_LT(high, kConfident) << kKoreanFaces[i].family;
+        // A confident reading lies below kConfident.
+        expectDistanceScale(figures()[i].correctDistances, kKoreanFaces[i].family, kFloorSize, kConfident - 1);
     }
 }
 
 TEST(KoreanAccuracy, CellsCutAcrossTwoSyllablesAreNotConfident)
 {
-    SKIP_OR_FAIL_UNDER_CI(installed(), "fonts-noto-cjk is not installed");
-    for (size_t i = 0; i < std::size(kKoreanFaces); ++i) {
-        std::vector<uint16_t> d = figures()[i].straddlingDistances;
-        ASSERT_GT(d.size(), kStraddlingCells / 2) << kKoreanFaces[i].family;
-        std::sort(d.begin(), d.end());
-        const auto far = static_cast<size_t>(d.end() - std::upper_bound(d.begin(), d.end(), kConfident));
-        std::printf("%s %d px: %zu of %zu straddling cells beyond %u (fifth %u, median %u)\n", kKoreanFaces[i].family,
-            kFloorSize, far, d.size(), kConfident, d[d.size() / 5], d[d.size() / 2]);
-        EXPECT_GE(static_cast<double>(far) / static_cast<double>(d.size()), 0.80) << kKoreanFaces[i].family;
-    }
+    SKIP_OR_FAIL_UNDER_CI(installed(kKoreanFaces), "fonts-noto-cjk is not installed");
+    for (size_t i = 0; i < std::size(kKoreanFaces); ++i)
+        expectStraddlingBeyond(figures()[i].straddlingDistances, kConfident, kKoreanFaces[i].family, kFloorSize,
+            kStraddlingCells / 2, 0.80);
 }
 
 std::vector<uint8_t> resourceBytes(const char* name)
