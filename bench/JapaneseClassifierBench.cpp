@@ -6,20 +6,14 @@
 // classifier lists among its first three (its pair step and rules may put a look-alike before it);
 // the benchmark fails when it falls below 90 %.
 
-#include "bench/SideBySide.h"
-#include "ocr/cjk/common/CjkCharFeatures.h"
-#include "ocr/cjk/common/CjkPrototypeMatch.h"
+#include "bench/ExhaustiveCjkSearch.h"
 #include "ocr/cjk/japanese/JapaneseClasses.h"
 #include "ocr/cjk/japanese/JapaneseRecognizer.h"
 #include "ocr/core/OcrEngineState.h"
-#include "tests/ocr/cjk/chinese/DrawnChineseCells.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <string>
 
 namespace {
 
@@ -30,18 +24,13 @@ constexpr int kSize = 32;
 constexpr uint16_t kKanaKanji = 0x30;
 constexpr HeldOutFace kFace {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK JP", 0};
 
-struct Fixture {
+struct Fixture : ResourceRecognitionData {
     std::vector<Cell> cells;
-    std::vector<uint8_t> bytes;
-    std::optional<CjkRecognitionData> data;
 
     Fixture()
+        : ResourceRecognitionData(JapaneseDataLayout())
     {
         OcrSetDataFolder(LORIMEL_RESOURCES_DIR);
-        const CjkDataLayout& layout = JapaneseDataLayout();
-        std::ifstream in(std::string(LORIMEL_RESOURCES_DIR) + "/" + layout.fileName, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        data = ReadCjkRecognitionData(ByteReader(bytes.data(), bytes.size()), layout);
         std::unique_ptr<FontFace> face = openFamily(kFace);
         CjkCodeTable table;
         if (!data || !face || !table.load(3))
@@ -56,74 +45,30 @@ struct Fixture {
     ~Fixture() { ReleaseJapaneseEngine(); }
 };
 
-CjkCellImage cellImage(const Cell& cell)
-{
-    CjkCellImage image;
-    image.charClasses = kKanaKanji;
-    image.shapeFlags = shapeFlagsOf(cell.width, cell.height, kSize);
-    image.width = static_cast<int16_t>(cell.width);
-    image.height = static_cast<int16_t>(cell.height);
-    image.pixels = cell.ink.data();
-    return image;
-}
-
-// The code of the nearest prototype of the kana and level-1 kanji.
-uint16_t exhaustiveCode(const CjkRecognitionData& data, const Cell& cell)
-{
-    CjkPlane plane {};
-    CjkRawFeatures raw {};
-    CjkProjected projected {};
-    CjkCellRawFeatures(cell.width, cell.height, cell.ink.data(), plane, raw);
-    ProjectFeatures(raw, data.matrix, data.means, kCjkProjectionShift, projected);
-    uint32_t best = UINT32_MAX;
-    uint16_t code = 0;
-    for (uint32_t p = data.classStarts[0]; p < data.classStarts[JapaneseClass::Level2]; ++p) {
-        const uint32_t distance = PrototypeDistance(data, projected, p);
-        if (distance < best) {
-            best = distance;
-            code = data.prototypeCodes[p];
-        }
-    }
-    return code;
-}
-
 void BM_ClassifyJapaneseChar(benchmark::State& state)
 {
     const Fixture fixture;
-    if (!fixture.data || fixture.cells.size() < kCells) {
-        state.SkipWithError("no recognition data in the resources or no Noto CJK face (fonts-noto-cjk)");
+    if (!haveDataAndCells(state, fixture.data && fixture.cells.size() >= kCells))
         return;
-    }
-    std::vector<CandidateList> ours(fixture.cells.size());
-    std::vector<uint16_t> reference(fixture.cells.size());
-    runSideBySide(
-        state,
-        [&] {
-            for (size_t i = 0; i < fixture.cells.size(); ++i) {
-                ours[i] = CandidateList {};
-                ClassifyJapaneseChar(cellImage(fixture.cells[i]), ours[i], nullptr);
-            }
+    compareWithExhaustiveSearch(
+        state, fixture.cells.size(),
+        [&](size_t i) {
+            CandidateList list {};
+            ClassifyJapaneseChar(cellImageOf(fixture.cells[i], kKanaKanji, kSize), list, nullptr);
+            return list;
         },
-        [&] {
-            for (size_t i = 0; i < fixture.cells.size(); ++i)
-                reference[i] = exhaustiveCode(*fixture.data, fixture.cells[i]);
+        // The kana and level-1 kanji.
+        [&](size_t i) {
+            return NearestPrototype(*fixture.data, fixture.cells[i], kCjkProjectionShift)
+                .search(0, JapaneseClass::Level2)
+                .code();
+        },
+        // The pair step and the katakana rules put a look-alike first and keep the best prototype's
+        // code second or third: agreement is that code among the first three.
+        [](const CandidateList& list, uint16_t code) {
+            const uint16_t* end = list.codes + std::min<size_t>(list.count, 3);
+            return std::find(list.codes, end, code) != end;
         });
-    size_t agree = 0;
-    // The pair step and the katakana rules put a look-alike first and keep the best prototype's code
-    // second or third: agreement is that code among the first three.
-    for (size_t i = 0; i < ours.size(); ++i) {
-        const uint16_t* first = ours[i].codes;
-        agree += std::find(first, first + std::min<size_t>(ours[i].count, 3), reference[i])
-                != first + std::min<size_t>(ours[i].count, 3)
-            ? 1
-            : 0;
-    }
-    const double agreement = static_cast<double>(agree) / static_cast<double>(ours.size());
-    state.counters["agreement"] = agreement;
-    state.counters["cells_per_s"] = benchmark::Counter(
-        static_cast<double>(ours.size()) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    if (agreement < 0.9)
-        state.SkipWithError("the classifier and the exhaustive search disagree on more than a tenth of the cells");
 }
 
 BENCHMARK(BM_ClassifyJapaneseChar)->Unit(benchmark::kMillisecond);

@@ -6,21 +6,18 @@
 // CJK KR, a face held out of training. The counter "agreement" is the share of cells on which both
 // read the same first code; the benchmark fails when it falls below 90 %.
 
-#include "bench/SideBySide.h"
+#include "bench/ExhaustiveCjkSearch.h"
 #include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/cjk/korean/KoreanRecognizer.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/InkTests.h"
-#include "tests/ocr/cjk/chinese/DrawnChineseCells.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <random>
-#include <string>
 
 namespace {
 
@@ -32,17 +29,13 @@ constexpr int kSize = 32;
 constexpr uint16_t kPlainClassWord = 0xD0;
 const HeldOutFace kSans {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK KR", 0};
 
-struct Fixture {
+struct Fixture : ResourceRecognitionData {
     std::vector<Cell> cells;
-    std::vector<uint8_t> bytes;
-    std::optional<CjkRecognitionData> data;
 
     Fixture()
+        : ResourceRecognitionData(kKoreanDataLayout)
     {
         OcrSetDataFolder(LORIMEL_RESOURCES_DIR);
-        std::ifstream in(std::string(LORIMEL_RESOURCES_DIR) + "/kocr", std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        data = ReadCjkRecognitionData(ByteReader(bytes.data(), bytes.size()), kKoreanDataLayout);
         std::unique_ptr<FontFace> face = openFamily(kSans);
         CjkCodeTable table;
         if (!data || !face || !table.load(4))
@@ -59,69 +52,28 @@ struct Fixture {
     ~Fixture() { ReleaseKoreanEngine(); }
 };
 
-CjkCellImage plainCell(const Cell& cell)
+uint16_t classifiedCode(const Cell& cell)
 {
-    CjkCellImage image;
-    image.charClasses = kPlainClassWord;
-    image.shapeFlags = shapeFlagsOf(cell.width, cell.height, kSize);
-    image.width = static_cast<int16_t>(cell.width);
-    image.height = static_cast<int16_t>(cell.height);
-    image.pixels = cell.ink.data();
-    return image;
-}
-
-uint16_t exhaustiveCode(const CjkRecognitionData& data, const Cell& cell)
-{
-    CjkPlane plane {};
-    CjkRawFeatures raw {};
-    CjkProjected projected {};
-    CjkCellRawFeatures(cell.width, cell.height, cell.ink.data(), plane, raw);
-    ProjectFeatures(raw, data.matrix, data.means, kKoreanProjectionShift, projected);
-    uint32_t best = UINT32_MAX;
-    uint16_t code = 0;
-    for (uint32_t cls = 0; cls < KoreanClasses::Count; ++cls) {
-        if (cls >= KoreanClasses::Hangul && cls < KoreanClasses::Letters)
-            continue;
-        for (uint32_t p = data.classStarts[cls]; p < data.classStarts[cls + 1]; ++p) {
-            const uint32_t distance = PrototypeDistance(data, projected, p);
-            if (distance < best) {
-                best = distance;
-                code = data.prototypeCodes[p];
-            }
-        }
-    }
-    return code;
+    CandidateList list {};
+    ClassifyKoreanChar(cellImageOf(cell, kPlainClassWord, kSize), list, nullptr);
+    return firstCode(list);
 }
 
 void BM_ClassifyKoreanChar(benchmark::State& state)
 {
     const Fixture fixture;
-    if (!fixture.data || fixture.cells.size() < kCells) {
-        state.SkipWithError("no recognition data in the resources or no Noto CJK face (fonts-noto-cjk)");
+    if (!haveDataAndCells(state, fixture.data && fixture.cells.size() >= kCells))
         return;
-    }
-    std::vector<uint16_t> ours(fixture.cells.size());
-    std::vector<uint16_t> reference(fixture.cells.size());
-    runSideBySide(
-        state,
-        [&] {
-            for (size_t i = 0; i < fixture.cells.size(); ++i) {
-                CandidateList list {};
-                ClassifyKoreanChar(plainCell(fixture.cells[i]), list, nullptr);
-                ours[i] = list.count > 0 ? list.codes[0] : 0;
-            }
+    compareWithExhaustiveSearch(
+        state, fixture.cells.size(), [&](size_t i) { return classifiedCode(fixture.cells[i]); },
+        // The classes a plain cell admits: all but the Hangul beyond the 2,350 syllables.
+        [&](size_t i) {
+            return NearestPrototype(*fixture.data, fixture.cells[i], kKoreanProjectionShift)
+                .search(0, KoreanClasses::Hangul)
+                .search(KoreanClasses::Letters, KoreanClasses::Count)
+                .code();
         },
-        [&] {
-            for (size_t i = 0; i < fixture.cells.size(); ++i)
-                reference[i] = exhaustiveCode(*fixture.data, fixture.cells[i]);
-        });
-    size_t agree = 0;
-    for (size_t i = 0; i < ours.size(); ++i)
-        agree += ours[i] == reference[i] ? 1 : 0;
-    const double agreement = static_cast<double>(agree) / static_cast<double>(ours.size());
-    state.counters["agreement"] = agreement;
-    if (agreement < 0.9)
-        state.SkipWithError("the classifier and the exhaustive search disagree on more than a tenth of the cells");
+        std::equal_to<>());
 }
 BENCHMARK(BM_ClassifyKoreanChar)->Unit(benchmark::kMillisecond);
 
@@ -158,10 +110,8 @@ struct DrawnLine {
 void BM_RecognizeKoreanLine(benchmark::State& state)
 {
     const Fixture fixture;
-    if (!fixture.data || fixture.cells.size() < kLineSyllables) {
-        state.SkipWithError("no recognition data in the resources or no Noto CJK face (fonts-noto-cjk)");
+    if (!haveDataAndCells(state, fixture.data && fixture.cells.size() >= kLineSyllables))
         return;
-    }
     const DrawnLine line(fixture.cells);
     const CjkLineRequest request {.rotation = 0,
         .direction = 0,
@@ -186,11 +136,8 @@ void BM_RecognizeKoreanLine(benchmark::State& state)
                     ours.push_back(c->candCodes[0]);
         },
         [&] {
-            for (size_t i = 0; i < kLineSyllables; ++i) {
-                CandidateList list {};
-                ClassifyKoreanChar(plainCell(fixture.cells[i]), list, nullptr);
-                reference[i] = list.count > 0 ? list.codes[0] : 0;
-            }
+            for (size_t i = 0; i < kLineSyllables; ++i)
+                reference[i] = classifiedCode(fixture.cells[i]);
         });
     if (ours != reference)
         state.SkipWithError("the line does not read as its cells do one by one");
