@@ -1,0 +1,32 @@
+#pragma once
+
+// The Latin letters, ASCII digits and ASCII signs that open the single-code classes of the Thai and
+// Hindi modules (classes 0-93), in the order their class numbering gives them.
+
+#include <array>
+#include <cstddef>
+
+inline constexpr std::array<char16_t, 94> kLatinSingleCodes = [] {
+    std::array<char16_t, 94> codes {};
+    size_t n = 0;
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        codes[n++] = c;
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        codes[n++] = c;
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        codes[n++] = c;
+    for (const char16_t c : u"`~!@#$%^&*()-_=+[{]};:'\"<,>.?/\\|")
+        if (c != 0)
+            codes[n++] = c;
+    return n == 94 ? codes : std::array<char16_t, 94> {};
+}();
+
+// Starts a module's single-code list with the Latin codes; the index its own codes follow from.
+template <size_t N>
+constexpr size_t copyLatinSingleCodes(std::array<char16_t, N>& codes)
+{
+    static_assert(N >= kLatinSingleCodes.size());
+    for (size_t i = 0; i < kLatinSingleCodes.size(); ++i)
+        codes[i] = kLatinSingleCodes[i];
+    return kLatinSingleCodes.size();
+}
