@@ -22,8 +22,7 @@ inline constexpr std::array<char16_t, 94> kLatinSingleCodes = [] {
 }();
 
 // Starts a module's single-code list with the Latin codes; the index its own codes follow from.
-template <size_t N>
-constexpr size_t copyLatinSingleCodes(std::array<char16_t, N>& codes)
+template <size_t N> constexpr size_t copyLatinSingleCodes(std::array<char16_t, N>& codes)
 {
     static_assert(N >= kLatinSingleCodes.size());
     for (size_t i = 0; i < kLatinSingleCodes.size(); ++i)

@@ -31,8 +31,8 @@ constexpr int kFloors[] = {44, 75, 75};
 
 std::u32string readLine(FontFace& face, const std::u32string& text, int size)
 {
-    return readDrawnLine(
-        face, text, size, [](LineResultBlock& block, BitmapPTR& image) { return RecognizeThaiLine(block, 7, 2, image); });
+    return readDrawnLine(face, text, size,
+        [](LineResultBlock& block, BitmapPTR& image) { return RecognizeThaiLine(block, 7, 2, image); });
 }
 
 const std::u32string kLines[] = {
