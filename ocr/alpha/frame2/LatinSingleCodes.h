@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 inline constexpr std::array<char16_t, 94> kLatinSingleCodes = [] {
     std::array<char16_t, 94> codes {};
@@ -21,11 +22,14 @@ inline constexpr std::array<char16_t, 94> kLatinSingleCodes = [] {
     return n == 94 ? codes : std::array<char16_t, 94> {};
 }();
 
-// Starts a module's single-code list with the Latin codes; the index its own codes follow from.
-template <size_t N> constexpr size_t copyLatinSingleCodes(std::array<char16_t, N>& codes)
+// Starts a module's single-code list with the Latin codes and the module's own signs after them;
+// the index its further codes follow from.
+template <size_t N> constexpr size_t startSingleCodes(std::array<char16_t, N>& codes, std::u16string_view signs)
 {
-    static_assert(N >= kLatinSingleCodes.size());
-    for (size_t i = 0; i < kLatinSingleCodes.size(); ++i)
-        codes[i] = kLatinSingleCodes[i];
-    return kLatinSingleCodes.size();
+    size_t n = 0;
+    for (const char16_t c : kLatinSingleCodes)
+        codes[n++] = c;
+    for (const char16_t c : signs)
+        codes[n++] = c;
+    return n;
 }

@@ -23,10 +23,7 @@ inline constexpr char16_t kLeftVowelSign = 0x093F;
 
 inline constexpr std::array<char16_t, kHindiSingleClasses> kHindiSingleCodes = [] {
     std::array<char16_t, kHindiSingleClasses> codes {};
-    size_t n = copyLatinSingleCodes(codes);
-    for (const char16_t c : u"\u2018\u2019")
-        if (c != 0)
-            codes[n++] = c;
+    size_t n = startSingleCodes(codes, u"\u2018\u2019");
     for (char16_t c = 0x0905; c <= 0x0939; ++c)
         if (c != 0x0929 && c != 0x0931 && c != 0x0934)
             codes[n++] = c;

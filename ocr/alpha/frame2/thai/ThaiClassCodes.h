@@ -23,10 +23,7 @@ inline constexpr uint16_t kThaiFirstThreeCodeClass = kThaiSingleClasses + kThaiT
 
 inline constexpr std::array<char16_t, kThaiSingleClasses> kThaiSingleCodes = [] {
     std::array<char16_t, kThaiSingleClasses> codes {};
-    size_t n = copyLatinSingleCodes(codes);
-    for (const char16_t c : u"\u300A\u300B\u300C\u300D")
-        if (c != 0)
-            codes[n++] = c;
+    size_t n = startSingleCodes(codes, u"\u300A\u300B\u300C\u300D");
     for (char16_t c = 0x0E01; c <= 0x0E30; ++c)
         codes[n++] = c;
     codes[n++] = 0x0E32;
