@@ -187,6 +187,16 @@ void PromoteCandidate(CellCandidateBlock& block, int position)
     block.distances[0] = distance;
 }
 
+void CopyMatchedCandidates(const ClassifierContext& context, int count, CellCandidateBlock& block)
+{
+    block.count = static_cast<uint16_t>(count);
+    for (int i = 0; i < block.count; ++i) {
+        block.candidates[i] = context.candidates[static_cast<size_t>(i)].cls;
+        block.distances[i] = static_cast<uint16_t>(
+            std::min<uint32_t>(context.candidates[static_cast<size_t>(i)].distance, UINT16_MAX));
+    }
+}
+
 int ClassifyCellInput(LineRecognitionState& state, const ClassifierCellInput& cell, CellCandidateBlock& block,
     std::span<const uint16_t> masks, int16_t selector)
 {
@@ -200,12 +210,7 @@ int ClassifyCellInput(LineRecognitionState& state, const ClassifierCellInput& ce
     const int n = SelectCandidateClasses(cell, *context.tables, classes.data(), masks, selector);
     if (MatchClasses(context, features, classes.data(), n) <= 0)
         return -1;
-    block.count = context.candidateCount;
-    for (int i = 0; i < block.count; ++i) {
-        block.candidates[i] = context.candidates[static_cast<size_t>(i)].cls;
-        block.distances[i] = static_cast<uint16_t>(
-            std::min<uint32_t>(context.candidates[static_cast<size_t>(i)].distance, UINT16_MAX));
-    }
+    CopyMatchedCandidates(context, context.candidateCount, block);
     if (context.resolveConfusions != nullptr)
         context.resolveConfusions(*context.tables, grid, cell, block);
     return block.count;

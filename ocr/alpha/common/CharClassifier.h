@@ -74,6 +74,16 @@ uint16_t CellRestrictionFor(int32_t width, int32_t height, uint16_t widthEstimat
 
 int SelectCandidateClasses(const ClassifierCellInput& cell, const ClassTables& tables, uint16_t* classes,
     std::span<const uint16_t> masks, int16_t selector);
+// Appends the classes of the list that the request allows to classes[n...]; the new count.
+template <typename Allowed>
+int AppendAllowedClasses(std::span<const uint16_t> list, uint16_t* classes, int n, Allowed&& allowed)
+{
+    for (const uint16_t cls : list) {
+        if (allowed(cls))
+            classes[n++] = cls;
+    }
+    return n;
+}
 
 // A new array of 64 values (the projection of the features); none without memory.
 std::unique_ptr<int16_t[]> ProjectFeatures(const ClassifierContext& context, const CharFeatureVector& features);
@@ -83,6 +93,9 @@ void InsertCandidate(uint8_t& count, ClassDistance* buffer, uint16_t cls, uint32
 int MatchClasses(ClassifierContext& context, const CharFeatureVector& features, const uint16_t* classes, int32_t count);
 
 void PromoteCandidate(CellCandidateBlock& block, int position);
+// Copies the first count candidates of the context's buffer into the block, best first, each
+// distance held to 16 bits.
+void CopyMatchedCandidates(const ClassifierContext& context, int count, CellCandidateBlock& block);
 
 int ClassifyCellInput(LineRecognitionState& state, const ClassifierCellInput& cell, CellCandidateBlock& block,
     std::span<const uint16_t> masks, int16_t selector);

@@ -2,6 +2,7 @@
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame2/CellClassification.h"
+#include "ocr/alpha/frame2/LineGuides.h"
 #include "ocr/alpha/frame2/LineWords.h"
 #include "ocr/alpha/frame2/SecondFrameLinePass.h"
 
@@ -145,6 +146,18 @@ void ClassifyLineCells(SecondFrameLinePass& pass, LineNode* textLine)
         pass.state, textLine, pass.area, pass.state.charWidth, pass.state.charHeight, pass.masks, pass.selector);
     for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next)
         ClearCandidateSlots(c->result);
+}
+
+void MeasureAndClassifyLineCells(SecondFrameLinePass& pass, LineNode* textLine)
+{
+    uint16_t w = 0;
+    uint16_t h = 0;
+    pass.wide = MeasureLineCharSize(textLine, w, h);
+    pass.Wc = w;
+    pass.Hc = h;
+    pass.state.charWidth = w;
+    pass.state.charHeight = h;
+    ClassifyLineCells(pass, textLine);
 }
 
 bool RefineCellsInContext(SecondFrameLinePass& pass, LineNode* textLine)

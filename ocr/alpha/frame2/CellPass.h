@@ -13,6 +13,9 @@ struct SecondFrameLinePass;
 // Reads every cell whose merged mark is clear; a cell that cannot be read becomes a space. The
 // slots behind a cell's candidates hold no distance (10000), as the reliability tests read them.
 void ClassifyLineCells(SecondFrameLinePass& pass, LineNode* textLine);
+// The first reading of a line: its character size measured into the pass (Wc, Hc, wide and the
+// classifier's estimates), then every cell read as above.
+void MeasureAndClassifyLineCells(SecondFrameLinePass& pass, LineNode* textLine);
 // Marks the slots behind the candidate count as holding none.
 void ClearCandidateSlots(CellCandidateBlock& block);
 

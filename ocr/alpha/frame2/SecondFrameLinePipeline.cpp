@@ -88,19 +88,14 @@ void raiseWidth(SecondFrameLinePass& pass)
 bool readCells(SecondFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
-    uint16_t w = 0;
-    uint16_t h = 0;
-    pass.wide = MeasureLineCharSize(textLine, w, h);
-    pass.Wc = w;
-    pass.Hc = h;
-    pass.state.charWidth = w;
-    pass.state.charHeight = h;
-    ClassifyLineCells(pass, textLine);
+    MeasureAndClassifyLineCells(pass, textLine);
     pass.italic = DetectItalicLine(pass.tables, textLine, pass.module.constants().italicStrokeDistance) != 0;
     if (!InsertWordSpaces(pass, textLine, pass.Wc, pass.italic) || !OrderCandidatesByGeometry(pass, false, true))
         return false;
     raiseWidth(pass);
     SplitWideCells(pass);
+    uint16_t w = 0;
+    uint16_t h = 0;
     MeasureLineCharSize(textLine, w, h);
     pass.Wc = w;
     pass.Hc = h;

@@ -39,22 +39,15 @@ uint16_t HindiCellGroup(int32_t width, int32_t height, int32_t typicalWidth, int
 int SelectHindiCandidateClasses(
     const HindiCell& cell, uint16_t* classes, std::span<const uint16_t> masks, uint8_t classValue)
 {
+    const auto requested = [masks, classValue](uint16_t cls) { return allowed(masks, cls, classValue); };
+    if (cell.group == kHindiSmallMarks)
+        return AppendAllowedClasses(kSmallMarkClasses, classes, 0, requested);
+    if (cell.group == kHindiFlatSigns)
+        return AppendAllowedClasses(kFlatSignClasses, classes, 0, requested);
     int n = 0;
-    auto take = [&](std::span<const uint16_t> list) {
-        for (const uint16_t cls : list) {
-            if (allowed(masks, cls, classValue))
-                classes[n++] = cls;
-        }
-    };
-    if (cell.group == kHindiSmallMarks) {
-        take(kSmallMarkClasses);
-    } else if (cell.group == kHindiFlatSigns) {
-        take(kFlatSignClasses);
-    } else {
-        for (uint16_t cls = 0; cls < kHindiClassCount; ++cls) {
-            if (allowed(masks, cls, classValue))
-                classes[n++] = cls;
-        }
+    for (uint16_t cls = 0; cls < kHindiClassCount; ++cls) {
+        if (requested(cls))
+            classes[n++] = cls;
     }
     return n;
 }
@@ -72,12 +65,7 @@ int RecognizeHindiCell(ClassifierContext& context, const HindiCell& cell, CellCa
     const int found = MatchHindiCandidateClasses(context, features, classes.data(), listed);
     if (found <= 0)
         return -1;
-    record.count = static_cast<uint16_t>(std::min(found, context.candidateCapacity));
-    for (int i = 0; i < record.count; ++i) {
-        record.candidates[i] = context.candidates[static_cast<size_t>(i)].cls;
-        record.distances[i] = static_cast<uint16_t>(
-            std::min<uint32_t>(context.candidates[static_cast<size_t>(i)].distance, UINT16_MAX));
-    }
+    CopyMatchedCandidates(context, std::min(found, context.candidateCapacity), record);
     return record.count;
 }
 

@@ -5,6 +5,8 @@
 // danda, and the Devanagari digits (classes 0-161); classes 162-2526 stand for composed sequences
 // (HindiSequenceRows.h) and class 2527 for the visarga alone.
 
+#include "ocr/alpha/frame2/LatinSingleCodes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,16 +23,7 @@ inline constexpr char16_t kLeftVowelSign = 0x093F;
 
 inline constexpr std::array<char16_t, kHindiSingleClasses> kHindiSingleCodes = [] {
     std::array<char16_t, kHindiSingleClasses> codes {};
-    size_t n = 0;
-    for (char16_t c = u'a'; c <= u'z'; ++c)
-        codes[n++] = c;
-    for (char16_t c = u'A'; c <= u'Z'; ++c)
-        codes[n++] = c;
-    for (char16_t c = u'0'; c <= u'9'; ++c)
-        codes[n++] = c;
-    for (const char16_t c : u"`~!@#$%^&*()-_=+[{]};:'\"<,>.?/\\|\u2018\u2019")
-        if (c != 0)
-            codes[n++] = c;
+    size_t n = startSingleCodes(codes, u"\u2018\u2019");
     for (char16_t c = 0x0905; c <= 0x0939; ++c)
         if (c != 0x0929 && c != 0x0931 && c != 0x0934)
             codes[n++] = c;

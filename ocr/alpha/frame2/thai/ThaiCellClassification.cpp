@@ -79,26 +79,19 @@ uint16_t ThaiCellGroup(int32_t width, int32_t height, int32_t W, int32_t H)
 
 int BuildThaiClassSet(const ThaiCell& cell, uint16_t* classes, uint16_t classValue)
 {
+    const auto requested = [classValue](uint16_t cls) { return allowed(cls, classValue); };
+    if (cell.group == kThaiSmall)
+        return AppendAllowedClasses(kSmallClasses, classes, 0, requested);
+    if (cell.group == kThaiSmallWide)
+        return AppendAllowedClasses(kSmallWideClasses, classes, 0, requested);
+    const bool narrow = cell.group == kThaiNarrow;
+    const bool latinRequest = classValue == 1 || classValue == 3 || classValue == 5 || classValue == 7;
     int n = 0;
-    const auto take = [&](std::span<const uint16_t> list) {
-        for (const uint16_t cls : list) {
-            if (allowed(cls, classValue))
-                classes[n++] = cls;
-        }
-    };
-    if (cell.group == kThaiSmall) {
-        take(kSmallClasses);
-    } else if (cell.group == kThaiSmallWide) {
-        take(kSmallWideClasses);
-    } else {
-        const bool narrow = cell.group == kThaiNarrow;
-        const bool latinRequest = classValue == 1 || classValue == 3 || classValue == 5 || classValue == 7;
-        for (uint16_t cls = 0; cls < kThaiClassCount; ++cls) {
-            if (narrow && (ThaiClassShapeFlags(cls) & kThaiShapeNarrow) == 0 && cls != kClassJ)
-                continue;
-            if (allowed(cls, classValue) || (narrow && cls == kClassJ && latinRequest))
-                classes[n++] = cls;
-        }
+    for (uint16_t cls = 0; cls < kThaiClassCount; ++cls) {
+        if (narrow && (ThaiClassShapeFlags(cls) & kThaiShapeNarrow) == 0 && cls != kClassJ)
+            continue;
+        if (requested(cls) || (narrow && cls == kClassJ && latinRequest))
+            classes[n++] = cls;
     }
     return n;
 }
@@ -151,12 +144,7 @@ int ClassifyThaiCell(ClassifierContext& context, const ThaiCell& cell, CellCandi
     const int found = listed > 0 ? MatchClasses(context, features, classes.data(), listed) : 0;
     if (found <= 0)
         return -1;
-    record.count = static_cast<uint16_t>(std::min(found, context.candidateCapacity));
-    for (int i = 0; i < record.count; ++i) {
-        record.candidates[i] = context.candidates[static_cast<size_t>(i)].cls;
-        record.distances[i] = static_cast<uint16_t>(
-            std::min<uint32_t>(context.candidates[static_cast<size_t>(i)].distance, UINT16_MAX));
-    }
+    CopyMatchedCandidates(context, std::min(found, context.candidateCapacity), record);
     ApplyThaiCandidateRules(grid, cell, record);
     return record.count;
 }

@@ -6,6 +6,8 @@
 // three (617-1108). The combinations are made here from the lists of marks each consonant takes,
 // in ascending code order, so that a search by halves finds them.
 
+#include "ocr/alpha/frame2/LatinSingleCodes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,16 +23,7 @@ inline constexpr uint16_t kThaiFirstThreeCodeClass = kThaiSingleClasses + kThaiT
 
 inline constexpr std::array<char16_t, kThaiSingleClasses> kThaiSingleCodes = [] {
     std::array<char16_t, kThaiSingleClasses> codes {};
-    size_t n = 0;
-    for (char16_t c = u'a'; c <= u'z'; ++c)
-        codes[n++] = c;
-    for (char16_t c = u'A'; c <= u'Z'; ++c)
-        codes[n++] = c;
-    for (char16_t c = u'0'; c <= u'9'; ++c)
-        codes[n++] = c;
-    for (const char16_t c : u"`~!@#$%^&*()-_=+[{]};:'\"<,>.?/\\|\u300A\u300B\u300C\u300D")
-        if (c != 0)
-            codes[n++] = c;
+    size_t n = startSingleCodes(codes, u"\u300A\u300B\u300C\u300D");
     for (char16_t c = 0x0E01; c <= 0x0E30; ++c)
         codes[n++] = c;
     codes[n++] = 0x0E32;

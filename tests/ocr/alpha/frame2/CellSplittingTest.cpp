@@ -50,15 +50,7 @@ struct SplitLine {
 
     bool read()
     {
-        LineNode* textLine = set.line().line;
-        uint16_t w = 0;
-        uint16_t h = 0;
-        pass.wide = MeasureLineCharSize(textLine, w, h);
-        pass.Wc = w;
-        pass.Hc = h;
-        pass.state.charWidth = w;
-        pass.state.charHeight = h;
-        ClassifyLineCells(pass, textLine);
+        MeasureAndClassifyLineCells(pass, set.line().line);
         if (!OrderCandidatesByGeometry(pass, false, true))
             return false;
         pass.Wc = std::max(pass.Wc, 2 * pass.Hc / 3);

@@ -8,6 +8,7 @@
 #include "ocr/alpha/frame2/hindi/HindiResults.h"
 #include "ocr/core/OcrEngineState.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/ocr/alpha/frame2/LineModuleChecks.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::u16string codesOf(const LineResultBlock& block)
-{
-    std::u16string out;
-    for (int i = 0; i < block.count; ++i)
-        out += static_cast<char16_t>(block.sixField[i].code);
-    return out;
-}
 
 TEST(HindiClasses, EverySequenceFindsItsOwnClassAndNothingElseFindsOne)
 {
@@ -184,18 +177,7 @@ TEST(HindiLines, BadLinesFailAndNothingIsWritten)
     InstallSecondFrameModules(state);
     LineRecognizerModule* module = state.values.lineModules[static_cast<size_t>(EngineRecognizer::Hindi)];
     ASSERT_EQ(module, &hindiModule());
-    LineResultBlock block {};
-    block.count = 77;
-    LineImage blank(40, 20);
-    EXPECT_EQ(module->recognizeLine(block, 7, 2, blank.bitmap), 0);
-    // More than 1,024 components.
-    LineImage dots(2 * 1100, 3);
-    for (int x = 0; x < 2 * 1100; x += 2)
-        dots.setBlack(x, 1);
-    EXPECT_EQ(module->recognizeLine(block, 7, 2, dots.bitmap), 0);
-    BitmapPTR none {};
-    EXPECT_EQ(module->recognizeLine(block, 7, 2, none), 0);
-    EXPECT_EQ(block.count, 77);
+    expectBadLinesFail(*module, 7);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "ocr/alpha/frame2/SecondFrameModule.h"
 #include "ocr/core/LanguageRows.h"
 #include "ocr/core/OcrEngineState.h"
-#include "tests/support/EditDistance.h"
+#include "tests/ocr/alpha/frame2/StrictReading.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -43,64 +42,11 @@ std::u32string comparable(std::u32string_view text)
     return out;
 }
 
-std::string hex(char32_t c)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(c));
-    return text;
-}
-
-struct Reading {
-    int right = 0;
-    int total = 0;
-    std::map<std::pair<char32_t, char32_t>, int> confusions; // drawn, read (0 none)
-
-    double percent() const { return total > 0 ? 100.0 * right / total : 0.0; }
-    std::string summary() const
-    {
-        char head[64];
-        std::snprintf(head, sizeof head, "%d/%d %.1f%%; top confusions:", right, total, percent());
-        std::string out = head;
-        std::vector<std::pair<int, std::pair<char32_t, char32_t>>> ranked;
-        for (const auto& [pair, n] : confusions)
-            ranked.emplace_back(n, pair);
-        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (size_t i = 0; i < ranked.size() && i < 8; ++i) {
-            const auto& [n, pair] = ranked[i];
-            out += ' ' + (pair.first == 0 ? std::string("-") : hex(pair.first)) + ">"
-                + (pair.second == 0 ? std::string("-") : hex(pair.second)) + "x" + std::to_string(n);
-        }
-        return out;
-    }
-};
-
-// Edit-distance alignment of the read codes against the drawn ones.
-Reading score(const std::u32string& drawn, const std::u32string& read)
-{
-    const auto edits = alignedEdits(drawn, read);
-    Reading r;
-    r.total = static_cast<int>(drawn.size());
-    r.right = std::max(0, static_cast<int>(drawn.size()) - static_cast<int>(edits.size()));
-    for (const auto& [expected, got] : edits)
-        ++r.confusions[{expected, got}];
-    return r;
-}
-
 std::u32string readLine(FontFace& face, const std::u32string& text, int size)
 {
     LineRecognizerModule* module = ocrEngineState().values.lineModules[static_cast<size_t>(EngineRecognizer::Hindi)];
-    BitmapPTR image;
-    RenderStyle style;
-    style.pixelSize = size;
-    EXPECT_TRUE(face.renderLine(text, style, image));
-    LineResultBlock block {};
-    const int ok = module->recognizeLine(block, 7, 2, image);
-    releaseBitmapBlock(image);
-    EXPECT_EQ(ok, 1);
-    std::u32string read;
-    for (int i = 0; ok == 1 && i < block.count; ++i)
-        read += static_cast<char32_t>(block.sixField[i].code);
-    return read;
+    return readDrawnLine(face, text, size,
+        [module](LineResultBlock& block, BitmapPTR& image) { return module->recognizeLine(block, 7, 2, image); });
 }
 
 const std::u32string kLines[] = {
@@ -135,13 +81,8 @@ TEST_F(HindiReading, SentencesStrictlyInBothHeldOutFacesAndEverySize)
         const std::string faceName = std::filesystem::path(path).stem().string();
         for (size_t i = 0; i < std::size(kSizes); ++i) {
             Reading all;
-            for (const std::u32string& line : kLines) {
-                const Reading r = score(comparable(line), comparable(readLine(*face, line, kSizes[i])));
-                all.right += r.right;
-                all.total += r.total;
-                for (const auto& [pair, n] : r.confusions)
-                    all.confusions[pair] += n;
-            }
+            for (const std::u32string& line : kLines)
+                all.add(score(comparable(line), comparable(readLine(*face, line, kSizes[i]))));
             RecordProperty(faceName + "_" + std::to_string(kSizes[i]) + "px", all.summary());
             std::printf("Hindi %s %d px: %s\n", faceName.c_str(), kSizes[i], all.summary().c_str());
             EXPECT_GE(all.percent(), kFloors[i]) << faceName << " " << kSizes[i] << " px: " << all.summary();

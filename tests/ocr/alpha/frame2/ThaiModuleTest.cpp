@@ -11,6 +11,7 @@
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/words/ThaiWords.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/ocr/alpha/frame2/LineModuleChecks.h"
 #include "tests/ocr/words/WordFixtures.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,6 @@
 #include <vector>
 
 namespace {
-
-std::u16string codesOf(const LineResultBlock& block)
-{
-    std::u16string out;
-    for (int i = 0; i < block.count; ++i)
-        out += static_cast<char16_t>(block.sixField[i].code);
-    return out;
-}
 
 TEST(ThaiClasses, EveryClassFindsItselfFromItsCodes)
 {
@@ -258,18 +251,7 @@ TEST(ThaiLines, BadLinesFailAndNothingIsWritten)
     LineRecognizerModule* module = state.values.lineModules[static_cast<size_t>(EngineRecognizer::Thai)];
     ASSERT_EQ(module, &thaiModule());
     ASSERT_TRUE(thaiModule().hasClassifierData());
-    LineResultBlock block {};
-    block.count = 77;
-    LineImage blank(40, 20);
-    EXPECT_EQ(module->recognizeLine(block, 1, 2, blank.bitmap), 0);
-    // More than 1,024 components.
-    LineImage dots(2 * 1100, 3);
-    for (int x = 0; x < 2 * 1100; x += 2)
-        dots.setBlack(x, 1);
-    EXPECT_EQ(module->recognizeLine(block, 1, 2, dots.bitmap), 0);
-    BitmapPTR none {};
-    EXPECT_EQ(module->recognizeLine(block, 1, 2, none), 0);
-    EXPECT_EQ(block.count, 77);
+    expectBadLinesFail(*module, 1);
 }
 
 } // namespace
