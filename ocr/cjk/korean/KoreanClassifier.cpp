@@ -125,9 +125,7 @@ void BuildKoreanCandidates(const CjkRecognitionData& data, std::span<const Proto
 {
     list = CandidateList {};
     if (best.empty()) {
-        list.count = 1;
-        list.codes[0] = '?';
-        list.dist[0] = kNoneDistance;
+        list = SingleCandidate('?', kNoneDistance);
     } else {
         const bool colonFits = anyEmptyRow(width, pixels, height / 4, 3 * height / 4);
         std::vector<PrototypeEntry> kept;
@@ -213,9 +211,7 @@ int KoreanClassifier::classifyAmong(const CjkCellImage& cell, const uint16_t* co
     const std::vector<PrototypeEntry> best = KeepBestPrototypes(prototypes.entries(), kCjkBestPrototypes);
     list = CandidateList {};
     if (best.empty()) {
-        list.count = 1;
-        list.codes[0] = '?';
-        list.dist[0] = kNoneDistance;
+        list = SingleCandidate('?', kNoneDistance);
     } else {
         BuildCandidateList(*data, best, list);
     }
