@@ -16,3 +16,13 @@ struct CandidateList {
 
 static_assert(offsetof(CandidateList, codes) == 2 && offsetof(CandidateList, aux) == 22
     && offsetof(CandidateList, dist) == 42 && offsetof(CandidateList, reject) == 64);
+
+// A list of one candidate: the code at the distance.
+inline CandidateList SingleCandidate(uint16_t code, uint16_t distance)
+{
+    CandidateList list {};
+    list.count = 1;
+    list.codes[0] = code;
+    list.dist[0] = distance;
+    return list;
+}

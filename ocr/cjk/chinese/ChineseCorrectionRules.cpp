@@ -109,10 +109,7 @@ int32_t MergeChosenRange(ChineseLineWork& work, size_t first, size_t last, uint1
             ClassifyChineseSegment(work, index, static_cast<int32_t>(work.charSize), 0, true);
             work.state(index) = SegmentState::OnPath;
         } else {
-            segment.candidates = CandidateList {};
-            segment.candidates.count = 1;
-            segment.candidates.codes[0] = code;
-            segment.candidates.dist[0] = kRuleReadingDistance;
+            segment.candidates = SingleCandidate(code, kRuleReadingDistance);
             segment.score = kRuleReadingDistance;
         }
     } else if (code != 0) {

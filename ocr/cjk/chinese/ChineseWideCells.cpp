@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -56,17 +57,10 @@ bool inkRuns(const BitmapPTR& page, PageBox box, std::vector<PageBox>& runs)
 bool readPart(const BitmapPTR& page, PageBox& part, const CjkCellImage& classes, int rotation,
     ChineseCellClassifier classify, const uint8_t* hints, CandidateList& list)
 {
-    BitmapPTR image {};
-    if (!TrimCellBoxToInk(page, part) || CropCjkCellImage(part, rotation, image, page) != 1)
+    if (!TrimCellBoxToInk(page, part))
         return false;
-    const std::vector<uint8_t> pixels = CellPixels(image);
-    CjkCellImage cell = classes;
-    const CjkCellImage shape = CellOf(image, pixels);
-    cell.width = shape.width;
-    cell.height = shape.height;
-    cell.pixels = shape.pixels;
-    const int answer = classify(cell, list, hints);
-    std::free(image.header);
+    const std::optional<int> answer = ReadCjkCellBox(
+        page, part, rotation, classes, [&](const CjkCellImage& cell) { return classify(cell, list, hints); });
     return answer == 0;
 }
 

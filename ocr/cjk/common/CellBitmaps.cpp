@@ -162,3 +162,20 @@ CjkCellImage CellOf(const BitmapPTR& image, const std::vector<uint8_t>& pixels)
     cell.pixels = pixels.data();
     return cell;
 }
+
+std::optional<int> ReadCjkCellBox(const BitmapPTR& page, PageBox box, int rotationType, const CjkCellImage& settings,
+    const std::function<int(const CjkCellImage&)>& read)
+{
+    BitmapPTR image {};
+    if (CropCjkCellImage(box, rotationType, image, page) != 1)
+        return std::nullopt;
+    const std::vector<uint8_t> pixels = CellPixels(image);
+    CjkCellImage cell = settings;
+    const CjkCellImage shape = CellOf(image, pixels);
+    cell.width = shape.width;
+    cell.height = shape.height;
+    cell.pixels = shape.pixels;
+    const int answer = read(cell);
+    std::free(image.header);
+    return answer;
+}

@@ -9,6 +9,8 @@
 #include "ocr/core/PageBox.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // Maps the box by the rotation type (A and B are the page height and width), then orders its
@@ -34,3 +36,8 @@ std::vector<uint8_t> CellPixels(const BitmapPTR& image);
 
 // A cell over those pixels.
 CjkCellImage CellOf(const BitmapPTR& image, const std::vector<uint8_t>& pixels);
+
+// Cuts the box out of the page as CropCjkCellImage does and gives `read` a cell over its pixels that
+// takes everything else from `settings`; what `read` answers, or none when the box cannot be cut.
+std::optional<int> ReadCjkCellBox(const BitmapPTR& page, PageBox box, int rotationType, const CjkCellImage& settings,
+    const std::function<int(const CjkCellImage&)>& read);

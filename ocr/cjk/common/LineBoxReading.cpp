@@ -18,20 +18,13 @@ std::optional<CandidateList> readBox(PageBox box, const CjkLineRequest& request,
     CandidateList list {};
     if (request.direction == 1)
         TransformCjkCellBox(std::abs(page.header->height), page.header->width, box, 1);
-    BitmapPTR image {};
-    if (CropCjkCellImage(box, request.rotation, image, page) != 1)
+    const std::optional<int> answer = ReadCjkCellBox(
+        page, box, request.rotation, classes, [&](const CjkCellImage& cell) { return classify(cell, list); });
+    if (!answer.has_value())
         return list;
-    const std::vector<uint8_t> pixels = CellPixels(image);
-    CjkCellImage cell = classes;
-    const CjkCellImage shape = CellOf(image, pixels);
-    cell.width = shape.width;
-    cell.height = shape.height;
-    cell.pixels = shape.pixels;
-    const int answer = classify(cell, list);
-    std::free(image.header);
-    if (answer == kNotAvailable)
+    if (*answer == kNotAvailable)
         return std::nullopt;
-    if (answer != 0)
+    if (*answer != 0)
         list = CandidateList {};
     return list;
 }

@@ -22,6 +22,17 @@ constexpr uint16_t kNarrowGapSyllables[] = {0xB0A1, 0xB0BC, 0xB3A2, 0xB6F3, 0xB8
 constexpr uint16_t kHanjaOne = 0xECE9; // 一, read as a dash
 constexpr uint16_t kHanjaProvince = 0xF1B6; // 州, whose strokes leave no gap
 
+// The cell's features in the data's projected space; false when the cell gives none.
+bool projectCell(const CjkRecognitionData& data, const CjkCellImage& cell, CjkProjected& projected)
+{
+    CjkPlane plane {};
+    CjkRawFeatures raw {};
+    if (!CjkCellRawFeatures(cell.width, cell.height, cell.pixels, plane, raw))
+        return false;
+    ProjectFeatures(raw, data.matrix, data.means, kKoreanProjectionShift, projected);
+    return true;
+}
+
 std::vector<uint16_t> hintClasses(const uint8_t* hints)
 {
     std::vector<uint16_t> classes;
@@ -114,9 +125,7 @@ void BuildKoreanCandidates(const CjkRecognitionData& data, std::span<const Proto
 {
     list = CandidateList {};
     if (best.empty()) {
-        list.count = 1;
-        list.codes[0] = '?';
-        list.dist[0] = kNoneDistance;
+        list = SingleCandidate('?', kNoneDistance);
     } else {
         const bool colonFits = anyEmptyRow(width, pixels, height / 4, 3 * height / 4);
         std::vector<PrototypeEntry> kept;
@@ -155,14 +164,11 @@ int KoreanClassifier::classify(const CjkCellImage& cell, CandidateList& list, co
     if (data == nullptr)
         return -2;
     const std::vector<uint16_t> hinted = hintClasses(hints);
-    CjkPlane plane {};
-    CjkRawFeatures raw {};
-    if (!CjkCellRawFeatures(cell.width, cell.height, cell.pixels, plane, raw)) {
+    CjkProjected projected {};
+    if (!projectCell(*data, cell, projected)) {
         list.count = 0;
         return -1;
     }
-    CjkProjected projected {};
-    ProjectFeatures(raw, data->matrix, data->means, kKoreanProjectionShift, projected);
     const KoreanAdmitted admitted = KoreanAdmittedOf(cell);
     PrototypeList prototypes(*data);
     if ((cell.shapeFlags & CjkCellShape::Any) != 0) {
@@ -190,14 +196,11 @@ int KoreanClassifier::classifyAmong(const CjkCellImage& cell, const uint16_t* co
     const CjkRecognitionData* data = m_file.data();
     if (data == nullptr)
         return -2;
-    CjkPlane plane {};
-    CjkRawFeatures raw {};
-    if (!CjkCellRawFeatures(cell.width, cell.height, cell.pixels, plane, raw)) {
+    CjkProjected projected {};
+    if (!projectCell(*data, cell, projected)) {
         list.count = 0;
         return -1;
     }
-    CjkProjected projected {};
-    ProjectFeatures(raw, data->matrix, data->means, kKoreanProjectionShift, projected);
     PrototypeList prototypes(*data);
     for (const uint16_t* code = codes; code != nullptr && *code != 0; ++code) {
         const int cls = *code < 0x100 ? KoreanAsciiClass(*code) : KoreanCodeToIndex(*code);
@@ -208,9 +211,7 @@ int KoreanClassifier::classifyAmong(const CjkCellImage& cell, const uint16_t* co
     const std::vector<PrototypeEntry> best = KeepBestPrototypes(prototypes.entries(), kCjkBestPrototypes);
     list = CandidateList {};
     if (best.empty()) {
-        list.count = 1;
-        list.codes[0] = '?';
-        list.dist[0] = kNoneDistance;
+        list = SingleCandidate('?', kNoneDistance);
     } else {
         BuildCandidateList(*data, best, list);
     }

@@ -62,6 +62,36 @@ void setFirstCode(PageNode& node, uint16_t code)
     WriteCandidates(node, list);
 }
 
+// The measures of the spaces that follow a character (left 0), split at a limit: those up to it, and
+// those above it up to three times it; anything wider is left out as a column gap.
+struct SpaceSplit {
+    uint32_t lowSum = 0;
+    uint32_t lowCount = 0;
+    uint32_t highSum = 0;
+    uint32_t highCount = 0;
+
+    // The lower part's mean plus one and the upper part's mean; 0 for an empty part.
+    uint32_t lowMean() const { return lowCount > 0 ? lowSum / lowCount + 1 : 0; }
+    uint32_t highMean() const { return highCount > 0 ? highSum / highCount : 0; }
+};
+
+SpaceSplit splitSpaces(std::span<const SpaceMeasure> entries, uint32_t limit)
+{
+    SpaceSplit split;
+    for (const SpaceMeasure& e : entries) {
+        if (e.left != 0)
+            continue;
+        if (e.value <= limit) {
+            split.lowSum += e.value;
+            ++split.lowCount;
+        } else if (e.value <= 3 * limit) {
+            split.highSum += e.value;
+            ++split.highCount;
+        }
+    }
+    return split;
+}
+
 } // namespace
 
 void WriteCellToNode(const SegmentCell& cell, PageNode& node)
@@ -169,26 +199,12 @@ int16_t GapSpaceThreshold(std::span<const SpaceMeasure> entries)
         const float factor = count == 0 ? 0.0F : static_cast<float>(count + smallCount) / static_cast<float>(count);
         a = static_cast<uint32_t>(static_cast<float>(a) * factor) + 1;
     }
-    uint32_t lowSum = 0;
-    uint32_t lowCount = 0;
-    uint32_t highSum = 0;
-    uint32_t highCount = 0;
-    for (const SpaceMeasure& e : entries) {
-        if (e.left != 0)
-            continue;
-        if (e.value <= a) {
-            lowSum += e.value;
-            ++lowCount;
-        } else if (e.value <= 3 * a) {
-            highSum += e.value;
-            ++highCount;
-        }
-    }
-    const uint32_t low = lowCount > 0 ? lowSum / lowCount + 1 : 0;
-    const uint32_t high = highCount > 0 ? highSum / highCount : 0;
+    const SpaceSplit split = splitSpaces(entries, a);
+    const uint32_t low = split.lowMean();
+    const uint32_t high = split.highMean();
     if (low != 0 && high != 0 && static_cast<double>(high) / low <= 20.0) {
         const uint32_t c2 = low == 1 ? 2 : low;
-        const uint32_t d = highCount >= 2 ? (c2 + 2 * high) / 3 + 1 : 3 * c2 / 2;
+        const uint32_t d = split.highCount >= 2 ? (c2 + 2 * high) / 3 + 1 : 3 * c2 / 2;
         a = std::clamp(d, 2 * c2, 4 * c2);
     }
     if (smallCount > 0 && count < 3)
@@ -207,28 +223,14 @@ int16_t CentreSpaceThreshold(std::span<const SpaceMeasure> entries)
         }
     }
     uint32_t b = count > 0 ? sum / count : 1;
-    uint32_t lowSum = 0;
-    uint32_t lowCount = 0;
-    uint32_t highSum = 0;
-    uint32_t highCount = 0;
-    for (const SpaceMeasure& e : entries) {
-        if (e.left != 0)
-            continue;
-        if (e.value <= b) {
-            lowSum += e.value;
-            ++lowCount;
-        } else if (e.value <= 3 * b) {
-            highSum += e.value;
-            ++highCount;
-        }
-    }
-    const uint32_t d = lowCount > 0 ? lowSum / lowCount + 1 : 0;
-    const uint32_t cm = highCount > 0 ? highSum / highCount : 0;
+    const SpaceSplit split = splitSpaces(entries, b);
+    const uint32_t d = split.lowMean();
+    const uint32_t cm = split.highMean();
     if (d != 0 && cm != 0) {
         uint32_t e = 0;
-        if (highCount < 2)
+        if (split.highCount < 2)
             e = 12 * d / 10;
-        else if (2 * lowCount > highCount)
+        else if (2 * split.lowCount > split.highCount)
             e = (d + 2 * cm) / 3;
         else
             e = (3 * cm + d) / 4 + 5;

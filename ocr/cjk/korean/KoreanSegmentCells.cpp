@@ -155,10 +155,7 @@ int SetSegmentCode(KoreanLineContext& context, size_t from, size_t to, uint16_t 
     if (state == SegmentState::Classified || state == SegmentState::Chosen) {
         InsertCandidateCode(cell.candidates, code);
     } else {
-        cell.candidates = CandidateList {};
-        cell.candidates.count = 1;
-        cell.candidates.codes[0] = code;
-        cell.candidates.dist[0] = kForcedDistance;
+        cell.candidates = SingleCandidate(code, kForcedDistance);
         cell.score = kForcedDistance;
     }
     return index;

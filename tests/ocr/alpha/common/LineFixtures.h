@@ -4,6 +4,7 @@
 // drawn from text art ('#' black, top row first) and a work area holding one text line of given
 // cells.
 
+#include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 #include "ocr/core/BitmapPTR.h"
 
@@ -126,3 +127,20 @@ struct LineFixture {
         return n;
     }
 };
+
+// Extracts the image's components into a new work area and label map, then sorts the text line's
+// components by left with its box reset so that the sort gathers it anew. The line; none when a
+// step fails or the image holds no ink.
+inline LineNode* ExtractSortedLine(LineWorkArea& area, LabelMap& labels, const LineImage& image)
+{
+    if (!InitLineWorkArea(area, 100, 50) || !labels.allocate(image.width(), image.height())
+        || !ExtractLineComponents(area, labels, image.bitmap))
+        return nullptr;
+    LineNode* line = FirstTextLine(area);
+    if (line == nullptr)
+        return nullptr;
+    line->box.left = 32767;
+    line->box.bottom = 32767;
+    SortComponentsByLeft(area, line);
+    return line;
+}

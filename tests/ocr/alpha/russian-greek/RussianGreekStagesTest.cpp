@@ -302,13 +302,8 @@ TEST(Grouping, TheThreeBarsOfAXiAreOneCell)
     for (const bool joinFlatTriples : {false, true}) {
         LineWorkArea area;
         LabelMap labels;
-        ASSERT_TRUE(InitLineWorkArea(area, 100, 50));
-        ASSERT_TRUE(labels.allocate(image->width(), image->height()));
-        ASSERT_TRUE(ExtractLineComponents(area, labels, image->bitmap));
-        LineNode* line = FirstTextLine(area);
-        line->box.left = 32767;
-        line->box.bottom = 32767;
-        SortComponentsByLeft(area, line);
+        LineNode* line = ExtractSortedLine(area, labels, *image);
+        ASSERT_NE(line, nullptr);
         GroupComponentParts(line, area, 0, labels, 10, 12, 3, false, joinFlatTriples);
         int count = 0;
         for (const LineNode* n = line->firstChild; n != nullptr; n = n->next)
