@@ -39,7 +39,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -206,28 +205,17 @@ protected:
     std::filesystem::path m_folder;
 };
 
-// The stages not built yet: their seams keep the not-available object after the assembly. A stage
-// that is built leaves this list in the change that installs it.
-const std::set<std::string, std::less<>> kNotBuiltYet = {};
-
-TEST(EngineAssembly, FillsEverySeamButThoseNotBuiltYet)
+TEST(EngineAssembly, FillsEverySeam)
 {
     OcrEngineState state;
     // Whatever the seams held before (here nothing at all), the assembly decides each.
     forEachSeam(state.values, [](std::string_view, auto*& seam, auto&) { seam = nullptr; });
     InstallOcrEngineStages(state);
 
-    std::set<std::string, std::less<>> seen;
     forEachSeam(state.values, [&](std::string_view name, auto* seam, auto& notAvailable) {
-        seen.emplace(name);
         ASSERT_NE(seam, nullptr) << name;
-        if (kNotBuiltYet.contains(name))
-            EXPECT_EQ(seam, &notAvailable) << name << " is installed: take it off the list of stages not built yet";
-        else
-            EXPECT_NE(seam, &notAvailable) << name << " is left not available";
+        EXPECT_NE(seam, &notAvailable) << name << " is left not available";
     });
-    for (const std::string& name : kNotBuiltYet)
-        EXPECT_TRUE(seen.contains(name)) << name << " is not a seam";
     const auto module
         = [&](EngineRecognizer recognizer) { return state.values.lineModules[static_cast<size_t>(recognizer)]; };
     EXPECT_EQ(module(EngineRecognizer::Turkish), &turkishModule());
