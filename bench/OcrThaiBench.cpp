@@ -1,17 +1,15 @@
 // The Thai module of the second frame: a line of 60 Thai characters (Noto Serif Thai, 32 px) through
 // RecognizeThaiLine, against the classifier alone on the cells the pipeline ends with (the
 // pipeline's reading must be among the classifier's candidates on nine cells in ten); and the component stages
-// (extraction, rule removal, glyph sizes and glyph grouping) on a 3,000 x 80 line against a plain two-pass labelling of
-// the same image (both must find the same components before grouping). Each reports ours_ms, reference_ms and ratio
-// (ours over the reference's; below 1 is faster).
+// (extraction, rule removal, neighbouring text rows, cuts and glyph grouping) on a 3,000 x 80 line against a plain
+// two-pass labelling of the same image (both must find the same components before grouping). Each reports ours_ms,
+// reference_ms and ratio (ours over the reference's; below 1 is faster).
 
 #include "bench/PixelLabelling.h"
 #include "bench/SideBySide.h"
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
-#include "ocr/alpha/frame2/thai/ThaiGlyphGrouping.h"
-#include "ocr/alpha/frame2/thai/ThaiLineCleaning.h"
 #include "ocr/alpha/frame2/thai/ThaiLinePipeline.h"
 #include "ocr/alpha/frame2/thai/ThaiModule.h"
 #include "tools/glyphs/GlyphRenderer.h"
@@ -161,11 +159,9 @@ size_t runComponentStages(const BitmapPTR& image)
         SortComponentsByLeft(area, textLine);
         for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next)
             ++extracted;
-        const int32_t count = RemoveRuleComponents(area, textLine);
         int32_t W = 0;
         int32_t H = 0;
-        EstimateThaiGlyphSizes(textLine, W, H);
-        GroupThaiGlyphComponents(textLine, area, MeasureSlantOnLabels(textLine, labels) != 0, labels, W, H, count);
+        CleanThaiLineComponents(area, textLine, labels, W, H);
     }
     ReleaseLineWorkArea(area);
     return extracted;

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the Thai module: as a 1-bit line image (two bytes of width, one of
-// height, then the pixel rows) read through RecognizeThaiLine with the class value from the header,
-// as each of its classifier files of 1,109 classes, and as "dict_th.dat" through the load check,
-// the word look-up and the dictionary pass.
+// height, then the pixel rows) read through RecognizeThaiLine with the class value from the header
+// and as one character through the single-character call, as each of its classifier files of 1,109
+// classes, and as "dict_th.dat" through the load check, the word look-up and the dictionary pass.
 
 #include "ocr/alpha/common/ClassifierData.h"
 #include "ocr/alpha/frame2/thai/ThaiClassCodes.h"
@@ -11,6 +11,7 @@
 #include "tests/fuzz/FuzzDataFolder.h"
 #include "tests/fuzz/FuzzLinePage.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (fuzzLineImage(data, size, image)) {
         LineResultBlock block {};
         RecognizeThaiLine(block, static_cast<uint16_t>(data[2] | data[0] << 8), 2, image);
+        std::array<uint16_t, 64> readings {};
+        module.recognizeChar(readings, image);
         releaseBitmapBlock(image);
     }
     module.release();

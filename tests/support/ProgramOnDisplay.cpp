@@ -14,9 +14,11 @@ namespace {
 
 XErrorHandler g_previousErrorHandler = nullptr;
 
+// A window may go between listing and asking about it; asking for its attributes also asks for its
+// geometry, which names the gone window a bad drawable.
 int ignoreVanishedWindows(Display* display, XErrorEvent* error)
 {
-    if (error->error_code == BadWindow || error->error_code == BadMatch)
+    if (error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code == BadMatch)
         return 0;
     return g_previousErrorHandler ? g_previousErrorHandler(display, error) : 0;
 }

@@ -3,23 +3,31 @@
 #include <algorithm>
 #include <new>
 
+uint8_t* CutCellBitmap(const LineNode* node, const LabelMap& labels)
+{
+    const int32_t w = node->box.width();
+    const int32_t h = node->box.height();
+    auto* cell = new (std::nothrow) uint8_t[static_cast<size_t>(w) * static_cast<size_t>(h)];
+    if (cell == nullptr)
+        return nullptr;
+    std::fill_n(cell, static_cast<size_t>(w) * static_cast<size_t>(h), uint8_t {255});
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            if (labels.at(node->box.left + x, node->box.bottom + y) == node->labelId)
+                cell[y * w + x] = 0;
+        }
+    }
+    return cell;
+}
+
 bool BuildCellBitmaps(LineNode* textLine, const LabelMap& labels)
 {
     if (textLine == nullptr || textLine->firstChild == nullptr)
         return false;
     for (LineNode* child = textLine->firstChild; child != nullptr; child = child->next) {
-        const int32_t w = child->box.width();
-        const int32_t h = child->box.height();
-        auto* cell = new (std::nothrow) uint8_t[static_cast<size_t>(w) * static_cast<size_t>(h)];
+        uint8_t* cell = CutCellBitmap(child, labels);
         if (cell == nullptr)
             return false;
-        std::fill_n(cell, static_cast<size_t>(w) * static_cast<size_t>(h), uint8_t {255});
-        for (int32_t y = 0; y < h; ++y) {
-            for (int32_t x = 0; x < w; ++x) {
-                if (labels.at(child->box.left + x, child->box.bottom + y) == child->labelId)
-                    cell[y * w + x] = 0;
-            }
-        }
         FreeCellBitmap(child);
         child->cellBitmap = cell;
     }
@@ -60,6 +68,21 @@ void MeasureCharSize(const LineNode* textLine, uint16_t& width, uint16_t& height
         widthOf, [&](int32_t v) { return 2 * c / 3 < v && v < std::min(2 * c, 5 * a / 3); }, true, 3 * h / 4);
     width = static_cast<uint16_t>(w);
     height = static_cast<uint16_t>(h);
+}
+
+bool IsWideCharacterLine(const LineNode* textLine, int32_t height)
+{
+    // The flag's own means, in 32 bits: a long line's sums overflow 16.
+    const int32_t a = MeanCellHeight(textLine);
+    int32_t wideSum = 0;
+    int32_t wide = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag == 0 && c->box.width() > height / 4) {
+            wideSum += c->box.width();
+            ++wide;
+        }
+    }
+    return wide > 0 && 13 * a < 10 * (wideSum / wide);
 }
 
 int32_t MeanCellHeight(const LineNode* textLine)

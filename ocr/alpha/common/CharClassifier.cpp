@@ -315,8 +315,8 @@ uint32_t FirstCompatibleDistance(const ClassTables& tables, const uint16_t* cand
         if (ClassFitsPosition(tables, candidates[i], positionFlags) != 0)
             return distances[i];
     }
-    // Doubled in 32 bits: a far distance must stay far, not wrap to a near one.
-    return 2u * distances[0];
+    // Doubled and held at the largest distance: a far distance must stay far, not wrap to a near one.
+    return std::min<uint32_t>(2u * distances[0], 65535u);
 }
 
 uint16_t LookAlikeMargin(const ClassTables& tables, const CellCandidateBlock& block)

@@ -109,8 +109,8 @@ int ClassifySingleCell(LineRecognitionState& state, LineNode* node, std::span<co
 
 // 1 when the class's shape agrees with a node's position flags.
 int ClassFitsPosition(const ClassTables& tables, uint16_t cls, int16_t positionFlags);
-// The distance of the first candidate that fits the position flags; twice the first distance when
-// none does.
+// The distance of the first candidate that fits the position flags; twice the first distance, at
+// most 65535, when none does.
 uint32_t FirstCompatibleDistance(const ClassTables& tables, const uint16_t* candidates, const uint16_t* distances,
     uint16_t count, int16_t positionFlags);
 // How much worse (in percent) the best candidate that is no look-alike of the first is; 255 when

@@ -1,10 +1,10 @@
 #include "ocr/alpha/common/LineGeometry.h"
 
 #include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/common/EdgeHistogram.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 namespace {
@@ -28,66 +28,6 @@ bool member(const std::vector<uint8_t>& table, uint16_t cls)
 bool clearlyBest(const LineNode* n, int32_t ratio)
 {
     return n->result.count >= 2 && ratio * n->result.distances[0] < 10 * n->result.distances[1];
-}
-
-// The histogram of one edge (tops or bottoms) of the children taller than h / 2, rows from lo.
-struct EdgeHistogram {
-    std::vector<int32_t> counts;
-    int32_t lo = 0;
-    int32_t n = 0;
-    int32_t peak = 0; // first maximum from the bottom
-    int32_t peakCount = 0;
-
-    int32_t at(int32_t r) const
-    {
-        return r >= 0 && r < static_cast<int32_t>(counts.size()) ? counts[static_cast<size_t>(r)] : 0;
-    }
-    int32_t rows() const { return static_cast<int32_t>(counts.size()); }
-    // The highest (or lowest) row of the largest count among rows first..last.
-    int32_t largest(int32_t first, int32_t last, bool highest) const
-    {
-        int32_t best = -1;
-        for (int32_t r = std::max(first, 0); r <= std::min(last, rows() - 1); ++r) {
-            if (best < 0 || at(r) > at(best) || (highest && at(r) == at(best)))
-                best = r;
-        }
-        return best;
-    }
-};
-
-bool buildHistogram(const LineNode* textLine, uint16_t h, bool tops, EdgeHistogram& hist)
-{
-    int32_t lo = INT16_MAX;
-    int32_t hi = INT16_MIN;
-    auto edge = [&](const LineNode* c) { return tops ? c->box.top : c->box.bottom; };
-    auto takes = [&](const LineNode* c) { return c->spaceFlag == 0 && c->box.height() > h / 2; };
-    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-        if (takes(c)) {
-            lo = std::min<int32_t>(lo, edge(c));
-            hi = std::max<int32_t>(hi, edge(c));
-        }
-    }
-    if (lo > hi)
-        return true;
-    hist.lo = lo;
-    try {
-        hist.counts.assign(static_cast<size_t>(hi - lo + 1), 0);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-        if (takes(c)) {
-            ++hist.counts[static_cast<size_t>(edge(c) - lo)];
-            ++hist.n;
-        }
-    }
-    for (int32_t r = 0; r < hist.rows(); ++r) {
-        if (hist.at(r) > hist.peakCount) {
-            hist.peakCount = hist.at(r);
-            hist.peak = r;
-        }
-    }
-    return true;
 }
 
 void topLevels(const EdgeHistogram& t, int32_t h, LineLevels& levels)
@@ -202,7 +142,8 @@ bool ComputeLineLevels(const GeometryContext& g, const LineNode* textLine, LineL
     levels = {kNoLevel, kNoLevel, kNoLevel, kNoLevel};
     EdgeHistogram tops;
     EdgeHistogram bottoms;
-    if (!buildHistogram(textLine, height, true, tops) || !buildHistogram(textLine, height, false, bottoms))
+    if (!BuildEdgeHistogram(textLine, height, true, false, tops)
+        || !BuildEdgeHistogram(textLine, height, false, false, bottoms))
         return false;
     if (tops.n == 0 || bottoms.n == 0)
         return true;

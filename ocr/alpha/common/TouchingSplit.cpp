@@ -162,6 +162,23 @@ bool pairMakesWord(const CellSplitter& splitter, std::u16string word, int positi
     return pass.checkWord(word) == kWordFound;
 }
 
+// The distance from which the second stage looks at a cell: sooner for a wide letter of the
+// module's, then for a cell much wider than high, then by whether the context pass examined it.
+uint32_t widerCellBound(const CellSplitter& splitter, const LineNode* cell, int32_t H)
+{
+    const SplitRules& rules = splitter.rules;
+    const uint16_t cls = splitter.pass.reader.firstClass(cell);
+    const int32_t w = cell->box.width();
+    for (const WideLetterBound& b : rules.wideLetterBounds) {
+        if (splitter.pass.is(cls, b.letter) && 10 * w > 13 * H)
+            return b.bound;
+    }
+    const bool flat = cls < splitter.pass.tables.shapes.size() && (splitter.pass.tables.shapes[cls] & kShapeFlat) != 0;
+    if (rules.wideCellsSooner && 10 * w > 15 * cell->box.height() && !flat)
+        return 1700;
+    return splitter.examinedByContext(cell) ? 1900 : 1800;
+}
+
 } // namespace
 
 bool ShearCellBitmap(LineNode* cell)
@@ -452,7 +469,9 @@ bool SplitCellWithDictionary(const CellSplitter& splitter, LineNode* cell, int32
                 break;
         }
     }
-    if (!found || refusedSplit(splitter, cell, bestLeft.cls(), bestRight.cls()))
+    if (!found || refusedSplit(splitter, cell, bestLeft.cls(), bestRight.cls())
+        || pass.isOneOf(bestLeft.cls(), splitter.rules.refusedPieces)
+        || pass.isOneOf(bestRight.cls(), splitter.rules.refusedPieces))
         return false;
     const bool lowerDistances = confirmed && bestDl <= 1599 && bestDr <= 1599;
     LineNode* made = insertSplitCell(splitter, cell, bestLeft);
@@ -559,16 +578,17 @@ bool SplitDoubtfulCells(const CellSplitter& splitter, int32_t W, int32_t H)
         if (!go) {
             const auto flags = static_cast<uint16_t>(cell->positionFlags);
             const bool tradeMark = rules.tradeMarkBound != 0 && pass.is(cls, U'™');
-            const uint32_t bound = pass.is(cls, U'h') ? 1700
-                : tradeMark                           ? rules.tradeMarkBound
-                : splitter.examinedByContext(cell)    ? 1900
-                                                      : 1800;
+            const uint32_t bound = pass.isOneOf(cls, rules.lowBoundLetters) ? 1700 + rules.suspectBoundRaise
+                : tradeMark                                                 ? rules.tradeMarkBound
+                            : widerCellBound(splitter, cell, H) + rules.suspectBoundRaise;
             go = !(20 * l < 10 * W || l < m || (flags & (kPlaceSmallMark | kPlaceFlatMark | kPlaceNarrow)) != 0
                 || r.count == 1 || t < bound);
             if (go && tradeMark)
                 go = (flags & kPlaceShort) == 0;
             else if (go && pass.is(cls, U'&'))
                 go = !(t <= 2500 && (t <= 2100 || r.count < 2 || 10u * r.distances[1] >= 11 * g));
+            else if (go && rules.markedPairLetter != 0 && pass.is(cls, rules.markedPairLetter))
+                go = t > 2500 || (r.count >= 2 && 10u * r.distances[1] < 12 * g);
             else if (go && pass.isOneOf(cls, U"hb"))
                 go = !(10u * r.distances[1] >= 11 * g && (u >= 0 || 10u * r.distances[1] >= 12 * g || symbol));
         }
@@ -595,4 +615,9 @@ bool CellSplitter::readPart(const LineNode* cell, int32_t first, int32_t last, c
 bool CellSplitter::examinedByContext(const LineNode* cell) const
 {
     return ExaminedByContext(cell, rules.cellsStartExamined);
+}
+
+void WalkCutColumns(const CellSplitter& splitter, LineNode* cell, const std::vector<int32_t>& cuts, int32_t W)
+{
+    multiCutWalk(splitter, cell, cuts, W);
 }

@@ -14,8 +14,16 @@
 #include "ocr/alpha/common/LineWorkArea.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
+
+// The distance from which the second stage looks at a wide cell of a letter (a cell wider than 1.3
+// character heights).
+struct WideLetterBound {
+    char32_t letter;
+    uint32_t bound;
+};
 
 // Where a module's splitting departs from the first frame's; the defaults are the first frame's.
 struct SplitRules {
@@ -40,6 +48,20 @@ struct SplitRules {
     // The second stage looks at a trade mark sign from this distance on, and never at one with
     // the short-cell flag; 0 when the module has no such rule.
     uint32_t tradeMarkBound = 0;
+    // Letters the second stage looks at from 1700 on, and letters it looks at sooner when wide.
+    std::u32string_view lowBoundLetters = U"h";
+    std::span<const WideLetterBound> wideLetterBounds = {};
+    // The second stage looks at a cell 1.5 times as wide as high from 1700 on unless its class is a
+    // flat mark.
+    bool wideCellsSooner = false;
+    // A letter with a mark that is two touching letters when badly read: cut above 2500, or when
+    // its second candidate is within 1.2 of the first (0: none).
+    char32_t markedPairLetter = 0;
+    // Raises the distances below which the second stage counts a cell of several candidates as well
+    // read (all but the trade mark's).
+    uint32_t suspectBoundRaise = 0;
+    // The single-cut search refuses a cut whose left or right piece reads as one of these.
+    std::u32string_view refusedPieces = U"";
 };
 
 // What the stages cut with: the line record, the geometry that places the pieces, the module's
@@ -70,6 +92,10 @@ std::vector<int32_t> FindCutColumns(const LineNode* cell, int32_t W, const std::
     const std::vector<int32_t>& extents, bool wide = false);
 // 0 no cut, 1 a cut at cuts[0] (which may have become the second offset), 2 both cuts.
 int TestCuts(const CellSplitter& splitter, std::vector<int32_t>& cuts, LineNode* cell, int32_t H);
+// The cut of a cell at three or more columns (offsets into the cell), piece by piece: a piece that
+// reads well enough becomes a cell before it, or joins the next segment when the two read better as
+// one; the cell keeps the rest.
+void WalkCutColumns(const CellSplitter& splitter, LineNode* cell, const std::vector<int32_t>& cuts, int32_t W);
 // cutWiderPieceAgain: after a single cut in place of two refused ones, the wider piece is cut once
 // more when it is over one and a half times as wide as the other (the Western European passes).
 bool SplitCell(const CellSplitter& splitter, LineNode* cell, int32_t W, int32_t H, bool cutWiderPieceAgain = false);

@@ -5,6 +5,7 @@
 // hexadecimal characters, 0x10 the digits and A to D of its second classifier set alone (code 29,
 // which ends after that first classification).
 
+#include "ocr/alpha/common/TouchingSplit.h"
 #include "ocr/alpha/frame1/ModuleConstants.h"
 
 // The module's word test, its morphology pass after the conversion to codes and its base-word
@@ -34,7 +35,11 @@ inline constexpr NationalVariantRow kVariantRows[] = {{0, u"abcdefABCDEF01234567
 
 // Whole, left and right letters of splits the dictionary may not make.
 inline constexpr std::u16string_view kRefusedSplits[]
-    = {u"Mnn", u"Wvv", u"WvV", u"WVv", u"WVV", u"wvv", u"wvV", u"wVv", u"wVV", u"mrn"};
+    = {u"Wvv", u"WvV", u"WVv", u"WVV", u"wvv", u"wvV", u"wVv", u"wVV", u"mrn"};
+
+// Well read wide "M" and "W" stay whole; the walk over many cuts drops a piece that reads worse
+// than its well read cell and keeps no "vv" together as a "w".
+inline constexpr SplitRules kSplitRules {.joinsVIntoW = false, .dropsWorsePieces = true, .sparesWellReadMW = true};
 
 } // namespace english_alnum
 
@@ -73,10 +78,17 @@ inline constexpr ModuleConstants kEnglishAlnumModule {
         .checkWord = CheckEnglishAlnumWord},
     // Stray dots of 2 x 2 pixels never reach the classifier; the stacked parts' recheck stops at its first
     // doubt and keeps the cell's columns; cells are placed against the line's levels by the module's rules.
+    // The cut search starts nearer the edge on a line of wide characters; a raised "T" "M" beside a
+    // letter is tried as one broken letter, two "v" never become a "w" for a "W" beside them, and a
+    // piece repeats the merged letter only by its first reading.
     .refinements = {.tinyComponentSide = 2,
         .recheckEndsAtDoubt = true,
         .recheckKeepsCellWidth = true,
-        .lettersAndDigitsPlacement = true},
+        .lettersAndDigitsPlacement = true,
+        .cutsNearerOnWideLines = true,
+        .mergesRaisedTM = true,
+        .mergesVVBesideW = false,
+        .mergeRepeatReadsFirstCandidate = true},
     .hooks = {.afterContextPass = TrimAlnumLine,
         .afterConversion = CorrectEnglishLineWords,
         .loadOwnFiles = LoadEnglishBaseDictionary,
@@ -93,6 +105,7 @@ inline constexpr ModuleConstants kEnglishAlnumModule {
     .context = {.sameShapeTriedAbove = 2700,
         .letterDigitLookAlikesInPlace = u"bhjloBIJOSZ015",
         .uncertainKindsInPlace = u"hloIOZ01"},
+    .splitting = english_alnum::kSplitRules,
     .projectionShift = 6,
     // One prototype a class reads the held-out faces above the floors (ten do no better).
     .prototypesPerClass = 1,

@@ -38,6 +38,9 @@ inline constexpr std::u16string_view kRefusedSplits[]
 // word is never taken for a shorter one.
 inline constexpr int16_t kLongestWord = 20;
 
+// A cut of a cell is refused when a piece reads as one of the signs from "[" to », or À.
+inline constexpr std::u32string_view kRefusedSplitPieces = U"[{]};:'\"<,>.?/\\|«»À";
+
 } // namespace vietnamese
 
 struct FirstFrameLinePass;
@@ -52,6 +55,11 @@ bool FinishVietnameseContextPass(FirstFrameLinePass& pass);
 bool FinishVietnameseJoining(FirstFrameLinePass& pass);
 // After the word correction: the signs of web and e-mail addresses (VietnameseSymbolRepairs.cpp).
 bool FinishVietnameseWordCorrection(FirstFrameLinePass& pass);
+// The word spaces of the classified cells (VietnameseWordSpaces.cpp).
+bool PlaceVietnameseSpaceCells(FirstFrameLinePass& pass, int32_t W);
+// The joinings of letters printed in pieces, in place of the frame's (VietnameseCellJoining.cpp).
+bool JoinVietnameseBrokenLetters(FirstFrameLinePass& pass, int32_t W, int32_t H);
+bool JoinCellPairsIntoLetters(FirstFrameLinePass& pass, int32_t W, int32_t H);
 // After the conversion to codes: the lattice correction, the word spaces and the words' letter case
 // (VietnameseWordSpaces.cpp).
 bool FinishVietnameseLine(FirstFrameLinePass& pass);
@@ -98,10 +106,18 @@ inline constexpr ModuleConstants kVietnameseModule {
         .afterWordPass = FinishVietnameseJoining,
         .afterContextPass = FinishVietnameseContextPass,
         .afterWordCorrection = FinishVietnameseWordCorrection,
-        .afterConversion = FinishVietnameseLine},
+        .afterConversion = FinishVietnameseLine,
+        .insertWordSpaces = PlaceVietnameseSpaceCells,
+        .joinBrokenCells = JoinVietnameseBrokenLetters,
+        .joinCellsByDictionary = JoinCellPairsIntoLetters},
     // The marked o and u differ from their capitals by size alone: a capital whose mark reaches no
     // higher than the line's capitals, inside a word of small letters, is its small letter.
     .context = {.settledCapitals = u"ÒÓÔÕÙÚŨƠƯỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰỲỶỸ"},
+    // Two stacked marks, two commas or periods and a parenthesis pair are weighed as one character
+    // whatever their shapes; a cell of several candidates is split only where its shape shows a
+    // joint.
+    .brokenMerge = {.preferredPairs = true},
+    .splitting = {.suspectBoundRaise = 100, .refusedPieces = vietnamese::kRefusedSplitPieces},
     .smallLetter = VietnameseToLower,
 };
 

@@ -37,6 +37,46 @@ bool inkAt(const LineNode* cell, int32_t column, int32_t row)
 
 } // namespace
 
+bool HasBarLeftOfStem(const LineNode* cell)
+{
+    const int32_t w = cell->box.width();
+    const int32_t h = cell->box.height();
+    if (cell->cellBitmap == nullptr || h < 8 || w < 3)
+        return false;
+    int32_t stem = -1;
+    int32_t reach = w;
+    for (int32_t row = 3 * h / 4; row < h - 1; ++row) {
+        int32_t right = w - 1;
+        while (right >= 0 && !inkAt(cell, right, row))
+            --right;
+        if (right < 0)
+            continue;
+        int32_t left = right;
+        while (left > 0 && inkAt(cell, left - 1, row))
+            --left;
+        stem = std::max(stem, left);
+        reach = std::min(reach, left);
+    }
+    return stem >= 0 && reach <= stem - 2;
+}
+
+void ResolveBarredD(const ClassTables& tables, LineNode* textLine, bool italic)
+{
+    if (italic)
+        return;
+    const uint16_t d = tables.classOf(u'd');
+    const uint16_t barred = tables.classOf(u'đ');
+    for (LineNode* cell = textLine->firstChild; cell != nullptr; cell = cell->next) {
+        CellCandidateBlock& r = cell->result;
+        if (cell->spaceFlag != 0 || r.count < 2 || (r.candidates[0] != d && r.candidates[0] != barred))
+            continue;
+        const uint16_t other = r.candidates[0] == d ? barred : d;
+        const int k = r.candidates[1] == other ? 1 : r.count > 2 && r.candidates[2] == other ? 2 : 0;
+        if (k != 0 && HasBarLeftOfStem(cell) == (other == barred))
+            std::swap(r.candidates[0], r.candidates[k]);
+    }
+}
+
 void MarkHornedVowels(const ClassTables& tables, LineNode* textLine)
 {
     for (LineNode* x = textLine->firstChild; x != nullptr; x = x->next) {
@@ -221,6 +261,7 @@ bool FinishVietnameseContextPass(FirstFrameLinePass& pass)
     if (textLine == nullptr)
         return false;
     ResolveVietnameseMarkedLetters(pass.tables, textLine, pass.italic, &pass);
+    ResolveBarredD(pass.tables, textLine, pass.italic);
     MarkHornedVowels(pass.tables, textLine);
     TurnNarrowDashesIntoSpaces(pass.tables, pass.area, textLine);
     RemoveSpacesInNumbers(pass.tables, pass.area, textLine, pass.state.charHeight);

@@ -15,6 +15,14 @@ struct FirstFrameLinePass;
 // right edge and the left edge of a touching m n p t or a are ink together on more than a tenth of
 // the rows (the horn runs into the next letter and the classifier saw the bare vowel).
 void MarkHornedVowels(const ClassTables& tables, LineNode* textLine);
+// True when a row of the cell's upper quarter, below its top row, reaches two columns or more left
+// of the stem on its right: the bar of đ (the serif of a d reaches one). False for a cell of fewer
+// than 8 rows or 3 columns.
+bool HasBarLeftOfStem(const LineNode* cell);
+// In an upright line, a cell read đ with d as its second or third candidate becomes d when it has no
+// such bar, and one read d with đ there becomes đ when it has one (the bar and a serif are a pixel
+// apart in small print).
+void ResolveBarredD(const ClassTables& tables, LineNode* textLine, bool italic);
 // A "-" narrower than a third of the line's average cell becomes a space between its neighbours, or
 // goes at the start of a word.
 void TurnNarrowDashesIntoSpaces(const ClassTables& tables, LineWorkArea& area, LineNode* textLine);
@@ -36,6 +44,6 @@ void DropBottomEdgeStrayDots(LineWorkArea& area, LineNode* textLine);
 // The hook after classification: the three clean-ups above.
 bool DropVietnameseBandCells(FirstFrameLinePass& pass);
 
-// The hook after the frame's context passes: the marked-letter rules (VietnameseMarkRules.h), then
-// the three stages above, in that order.
+// The hook after the frame's context passes: the marked-letter rules (VietnameseMarkRules.h), d
+// against đ, then the three stages above, in that order.
 bool FinishVietnameseContextPass(FirstFrameLinePass& pass);

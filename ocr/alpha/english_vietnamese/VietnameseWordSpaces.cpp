@@ -4,6 +4,7 @@
 #include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/english_vietnamese/VietnameseLattice.h"
 #include "ocr/alpha/english_vietnamese/VietnameseWordCase.h"
+#include "ocr/alpha/frame1/ComponentFilters.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <string>
@@ -183,4 +184,12 @@ bool FinishVietnameseLine(FirstFrameLinePass& pass)
     InsertVietnameseWordSpaces(pass, 0, pass.letterGap);
     HarmonizeVietnameseWordCase(pass, false);
     return true;
+}
+
+bool PlaceVietnameseSpaceCells(FirstFrameLinePass& pass, int32_t W)
+{
+    LineNode* textLine = FirstTextLine(pass.area);
+    return textLine == nullptr
+        || InsertWordSpaces(pass.tables, textLine, pass.area, W, pass.italic, &pass.spaceThreshold, &pass.letterGap,
+            pass.module.refinements.smallCellsJoinTallLines, true);
 }

@@ -9,6 +9,11 @@
 
 struct FirstFrameLinePass;
 
+// The space stage on the classified cells (the frame's, W the character width): an italic line takes
+// its letter gap by the italic rule whatever its count of cells, and the letter gap goes to the pass
+// for the word stages. False when a space's cell cannot be had.
+bool PlaceVietnameseSpaceCells(FirstFrameLinePass& pass, int32_t W);
+
 // Space cells into the runs of the line's converted cells (runs of word codes, VietnameseLattice.h).
 // A split point gets its space when the gap before it is wide enough against the line's letter gap:
 // for a change of case (joinFlag 0), gap x 50 >= letterGap x 40 + 25; for a dictionary split (or

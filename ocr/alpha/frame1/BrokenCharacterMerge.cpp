@@ -45,10 +45,10 @@ struct PairWord {
     }
 };
 
-// Is the word around r, spelled with the merged letter where r and its partner stood, a dictionary
-// word, and is the merged letter no mere repeat of one of the pieces?
-bool confirmMergeByDictionary(const FirstFrameLinePass& pass, const LineNode* r, const LineNode* partner,
-    int32_t sameRow, uint32_t bound, const CellReading& merged)
+} // namespace
+
+bool MergedLetterMakesWord(const FirstFrameLinePass& pass, const LineNode* r, const LineNode* partner, int32_t sameRow,
+    uint32_t bound, const CellReading& merged)
 {
     int position = 0;
     std::u16string text = pass.reader.wordWithout(r, true, position);
@@ -60,8 +60,9 @@ bool confirmMergeByDictionary(const FirstFrameLinePass& pass, const LineNode* r,
     // A piece that reads the merged letter itself, first or among its candidates, needs no merge
     // to make the word: a stroke read "I" with "l" close behind does not take the colon after it
     // to become "L".
+    const bool firstOnly = pass.module.refinements.mergeRepeatReadsFirstCandidate;
     auto repeats = [&](const LineNode* piece) {
-        for (int k = 0; k < piece->result.count; ++k) {
+        for (int k = 0; k < (firstOnly ? std::min<int>(piece->result.count, 1) : piece->result.count); ++k) {
             const uint32_t d = piece->result.distances[k];
             if (f == pass.reader.letterOfClass(piece->result.candidates[k])
                 && (4 * t > 5 * d || (t > d && sameRow > 1)))
@@ -72,6 +73,37 @@ bool confirmMergeByDictionary(const FirstFrameLinePass& pass, const LineNode* r,
     const bool repeat = repeats(r) || repeats(partner)
         || ((pass.reader.isSymbol(r) || pass.reader.isSymbol(partner)) && sameRow >= 4);
     return text.size() >= 3 && !repeat && t < bound && pass.checkWord(text) == kWordFound;
+}
+
+namespace {
+
+// A "T" and an "M" lower than the line, set high beside a letter of the line's height (a trade mark
+// drawn in letters): the shape rules weigh them as the pieces of one letter.
+bool isRaisedTMPair(const FirstFrameLinePass& pass, const LineNode* r, const LineNode* i, int32_t K, int32_t H)
+{
+    if (!pass.module.refinements.mergesRaisedTM || !pass.is(firstClass(r), U'T') || !pass.is(firstClass(i), U'M')
+        || K > 3 || 10 * r->box.height() >= 9 * H || 10 * i->box.height() >= 9 * H)
+        return false;
+    auto raisedBeside = [&](const LineNode* c) {
+        if (c == nullptr || 3 * c->box.height() <= 2 * H)
+            return false;
+        const auto flags = static_cast<uint16_t>(c->positionFlags);
+        const bool placed = flags == kPlaceBody || flags == kPlaceTall
+            || (flags == kPlaceDescending && 10 * r->box.height() < 7 * c->box.height());
+        const int32_t middle = (c->box.top + c->box.bottom) / 2;
+        return placed && std::abs(r->box.bottom - middle) < std::abs(r->box.bottom - c->box.bottom);
+    };
+    return raisedBeside(r->previous) || raisedBeside(i);
+}
+
+// A well placed "w" or "W" before or after the pair, where the module takes two "v" beside it for
+// a broken "w".
+bool hasUnflaggedWBeside(const FirstFrameLinePass& pass, const LineNode* before, const LineNode* after)
+{
+    auto unflaggedW = [&](const LineNode* o) {
+        return o != nullptr && o->positionWeight != kWeightUnfit && pass.isOneOf(firstClass(o), U"wW");
+    };
+    return pass.module.refinements.mergesVVBesideW && (unflaggedW(before) || unflaggedW(after));
 }
 
 // r takes the merge of itself and the removed cells.
@@ -86,6 +118,101 @@ void takeMerge(
     FirstFrameLinePass::adopt(r, merged, kWeightMerged);
     r->mergeMark = keepMark ? mark : 0;
     r->finalFlag = 1;
+}
+
+// Does some candidate of the cell read as one of the characters?
+bool readsAsOneOf(const FirstFrameLinePass& pass, const LineNode* cell, std::u32string_view characters)
+{
+    for (int k = 0; k < cell->result.count; ++k) {
+        if (pass.isOneOf(cell->result.candidates[k], characters))
+            return true;
+    }
+    return false;
+}
+
+bool hasFlags(const LineNode* cell, uint16_t flags)
+{
+    return (static_cast<uint16_t>(cell->positionFlags) & flags) == flags;
+}
+
+// The merge refusals of the modules with preferred pairs, beyond the frame's own: "7" of a double
+// quote and a stroke, "n" of an "r" and a "t" apart, and the period after a run of three w's.
+bool refusedWithPreferredPairs(
+    const FirstFrameLinePass& pass, const LineNode* r, const LineNode* i, uint16_t c, bool apartAndWorse)
+{
+    const uint16_t p = firstClass(r);
+    const uint16_t q = firstClass(i);
+    auto member = [&](uint16_t cls, std::u32string_view set) { return pass.isOneOf(cls, set); };
+    auto aW = [&](const LineNode* o) { return o != nullptr && o->spaceFlag == 0 && member(firstClass(o), U"wW"); };
+    const LineNode* after = i->next;
+    const bool wRunBefore = r->previous != nullptr && aW(r->previous) && aW(r->previous->previous);
+    return (pass.is(c, U'7') && pass.is(p, U'"') && member(q, U"1l"))
+        || (pass.is(c, U'n') && pass.is(p, U'r') && pass.is(q, U't') && apartAndWorse)
+        || (member(p, U"wW") && member(q, U",.") && wRunBefore && after != nullptr
+            && (after->spaceFlag != 0 || !member(firstClass(after), U",.")));
+}
+
+// Two commas or periods placed as the halves of one double quote, which the merged cell c reads.
+bool areQuoteHalves(const FirstFrameLinePass& pass, const LineNode* r, const LineNode* i, uint16_t c)
+{
+    const auto rFlags = static_cast<uint16_t>(r->positionFlags);
+    const auto iFlags = static_cast<uint16_t>(i->positionFlags);
+    return pass.is(c, U'"') && pass.isOneOf(firstClass(r), U",.") && pass.isOneOf(firstClass(i), U",.")
+        && (rFlags == (kPlaceShort | kPlaceHigh)
+            || (rFlags == (kPlaceHigh | kPlaceSmallMark) && iFlags == (kPlaceHigh | kPlaceSmallMark)));
+}
+
+// What the shape tests of a pair read: the ink gap, the box gap, the rows one cell stands above
+// the other, the merged width and height, the two cells' scores and the line's height.
+struct PairShape {
+    int32_t K;
+    int32_t m;
+    int32_t t;
+    int32_t Wm;
+    int32_t Hm;
+    uint32_t Y;
+    uint32_t X;
+    int32_t H;
+};
+
+// The pair is close, low and doubtful enough to be one broken character.
+bool plausibleShape(const FirstFrameLinePass& pass, const LineNode* r, const LineNode* i, const PairShape& s)
+{
+    const uint16_t p = firstClass(r);
+    const uint16_t q = firstClass(i);
+    const BrokenMergeRules& own = pass.module.brokenMerge;
+    const bool leftPiece = pass.isOneOf(p, own.leftParts);
+    const bool rightPiece = pass.isOneOf(q, own.rightParts);
+    const bool bothCommas
+        = NamedClasses::is(p, pass.tables.named.comma) && NamedClasses::is(q, pass.tables.named.comma);
+    const int32_t larger
+        = r->box.width() * r->box.height() > i->box.width() * i->box.height() ? r->box.width() : i->box.width();
+    const bool isDigitP = p < pass.tables.kinds.size() && pass.tables.kinds[p] == kKindDigit;
+    const bool isDigitQ = q < pass.tables.kinds.size() && pass.tables.kinds[q] == kKindDigit;
+    const int32_t L = r->box.width();
+    const int32_t M = i->box.width();
+    return 2 * s.t <= s.H
+        && (s.K < 4 || (M >= s.K && 10 * s.K <= 2 * s.H && s.m <= 3 && s.K <= 5)
+            || (bothCommas && s.m <= 3 && 30 * std::abs(r->pixelCount - i->pixelCount) < r->pixelCount))
+        && 10 * s.Wm < 18 * s.H && (s.K < 2 || 4 * s.Wm < 7 * s.Hm)
+        && (s.Y >= 1600 || s.X >= 1600 || (s.Y >= 1000 && leftPiece) || (s.X >= 1000 && rightPiece))
+        && !(pass.is(p, U't') && pass.is(q, U't'))
+        && !(L >= 10 && NamedClasses::is(p, pass.tables.named.hyphen) && isDigitQ)
+        && !(M >= 10 && NamedClasses::is(q, pass.tables.named.hyphen) && isDigitP)
+        && (s.t <= 0 || (3 * s.Wm < 5 * larger && 3 * s.Wm < 5 * s.H));
+}
+
+// A pair the module examines whatever its shape: two stacked high marks (stacked), two commas or
+// periods, "(" or "L" before ")".
+bool isPreferredPair(const FirstFrameLinePass& pass, const LineNode* r, const LineNode* i, int32_t H, bool& stacked)
+{
+    if (!pass.module.brokenMerge.preferredPairs)
+        return false;
+    const uint16_t p = firstClass(r);
+    const uint16_t q = firstClass(i);
+    stacked = hasFlags(r, kPlaceHigh) && hasFlags(i, kPlaceHigh) && AreStackedMarks(pass, r, i, H);
+    return stacked || (pass.isOneOf(p, U",.") && pass.isOneOf(q, U",."))
+        || (pass.isOneOf(p, U"(L") && pass.is(q, U')'));
 }
 
 // The shape rules of the first pass on the pair r, i (steps of the geometry test, the optional
@@ -108,32 +235,22 @@ Step tryPair(FirstFrameLinePass& pass, LineNode* r, LineNode* i, const PairWord&
     const uint16_t p = firstClass(r);
     const uint16_t q = firstClass(i);
     auto member = [&](uint16_t cls, std::u32string_view set) { return pass.isOneOf(cls, set); };
-    const bool leftPiece = member(p, U"crvILV1`^([]'.|");
-    const bool rightPiece = member(q, U"lnvIV1`^)[]'<|");
-    const bool bothCommas
-        = NamedClasses::is(p, pass.tables.named.comma) && NamedClasses::is(q, pass.tables.named.comma);
-    const int32_t larger
-        = r->box.width() * r->box.height() > i->box.width() * i->box.height() ? r->box.width() : i->box.width();
-    const bool isDigitP = p < pass.tables.kinds.size() && pass.tables.kinds[p] == kKindDigit;
-    const bool isDigitQ = q < pass.tables.kinds.size() && pass.tables.kinds[q] == kKindDigit;
-    const bool geometry = (3 * K < 2 * mx || ((2 * Wm < H || K < mx) && std::min(r->pixelCount, i->pixelCount) <= 10))
-        && 2 * t <= H
-        && (K < 4 || (M >= K && 10 * K <= 2 * H && m <= 3 && K <= 5)
-            || (bothCommas && m <= 3 && 30 * std::abs(r->pixelCount - i->pixelCount) < r->pixelCount))
-        && 10 * Wm < 18 * H && (K < 2 || 4 * Wm < 7 * Hm)
-        && (Y >= 1600 || X >= 1600 || (Y >= 1000 && leftPiece) || (X >= 1000 && rightPiece))
-        && !(pass.is(p, U't') && pass.is(q, U't'))
-        && !(L >= 10 && NamedClasses::is(p, pass.tables.named.hyphen) && isDigitQ)
-        && !(M >= 10 && NamedClasses::is(q, pass.tables.named.hyphen) && isDigitP)
-        && (t <= 0 || (3 * Wm < 5 * larger && 3 * Wm < 5 * H));
+    const BrokenMergeRules& own = pass.module.brokenMerge;
+    const bool gate = 3 * K < 2 * mx || ((2 * Wm < H || K < mx) && std::min(r->pixelCount, i->pixelCount) <= 10);
+    bool stacked = false;
+    const bool forced
+        = isPreferredPair(pass, r, i, H, stacked) || (own.forcedPair != nullptr && own.forcedPair(pass, r, i));
+    const bool plausible = plausibleShape(pass, r, i, {K, m, t, Wm, Hm, Y, X, H});
+    const bool geometry
+        = (gate && plausible) || forced || (own.weighedDespiteGap != nullptr && own.weighedDespiteGap(pass, r, i));
 
     CellReading merged;
-    if (!geometry) {
+    if (!geometry && !isRaisedTMPair(pass, r, i, K, H)) {
         if (Wm >= H || !word.lengthMerges(rules))
             return Step::NextCell;
         if (!mergeCells(r, i, merged) || !pass.read(merged, r->previous, i->next, pass.italic))
             return Step::Failed;
-        if (word.digits <= 1 && confirmMergeByDictionary(pass, r, i, sr, 2100, merged)) {
+        if (word.digits <= 1 && MergedLetterMakesWord(pass, r, i, sr, 2100, merged)) {
             takeMerge(pass, r, merged, {i}, true);
             return Step::NextCell;
         }
@@ -142,7 +259,7 @@ Step tryPair(FirstFrameLinePass& pass, LineNode* r, LineNode* i, const PairWord&
     if (!mergeCells(r, i, merged) || !pass.read(merged, r->previous, i->next, pass.italic))
         return Step::Failed;
     uint32_t S = K <= 0 ? merged.block.distances[0] : merged.distance;
-    if (word.lengthMerges(rules) && word.digits <= 1 && confirmMergeByDictionary(pass, r, i, sr, 2100, merged))
+    if (word.lengthMerges(rules) && word.digits <= 1 && MergedLetterMakesWord(pass, r, i, sr, 2100, merged))
         S = 5 * S / 6;
 
     LineNode* d = i->next;
@@ -178,7 +295,7 @@ Step tryPair(FirstFrameLinePass& pass, LineNode* r, LineNode* i, const PairWord&
         }
     }
     const bool tripleExists = l != kNoDistance;
-    if (tripleExists && ((105 * S >= 100 * hD && 2 * S >= Y + hD) || S >= l)) {
+    if (tripleExists && !forced && ((105 * S >= 100 * hD && 2 * S >= Y + hD) || S >= l)) {
         const bool weak = l >= S || l >= hD;
         if (weak && (2 * l >= A + S || 2 * l >= Y + hD) && !rAndNMakeM)
             return Step::NextCell;
@@ -193,6 +310,10 @@ Step tryPair(FirstFrameLinePass& pass, LineNode* r, LineNode* i, const PairWord&
     }
 
     const uint16_t c = merged.cls();
+    const BrokenPair pair {r, i, c, p, q, S, Y, X, K, sr, merged.box.height(), W, H};
+    auto verdict = [&](bool frameAccepted) {
+        return own.judge != nullptr ? own.judge(pass, pair, frameAccepted) : PairVerdict::Undecided;
+    };
     const auto iFlags = static_cast<uint16_t>(i->positionFlags);
     const bool strokes = (iFlags & (kPlaceLow | kPlaceMiddle)) != 0;
     const bool stroke1 = member(p, U"1Il|");
@@ -215,25 +336,24 @@ Step tryPair(FirstFrameLinePass& pass, LineNode* r, LineNode* i, const PairWord&
         const bool refused = (pass.is(c, U'a') && pass.is(p, U'o') && pass.is(q, U'.'))
             || (pass.is(c, U'm') && pass.is(p, U'r') && pass.is(q, U'n') && K > 0 && 2 * S > X + Y)
             || (pass.is(c, U'J') && pass.is(p, U'.') && pass.is(q, U')') && openParenBefore)
-            || (pass.is(c, U'L') && stroke1 && member(q, U",._") && X < 1600 && Y < 1600 && sr >= 2);
-        if (refused)
+            || (pass.is(c, U'L') && stroke1 && member(q, U",._") && X < 1600 && Y < 1600 && sr >= 2)
+            || (own.preferredPairs && refusedWithPreferredPairs(pass, r, i, c, K > 0 && 2 * S > X + Y));
+        if (refused || verdict(true) == PairVerdict::Refused)
             return Step::NextCell;
     } else {
         const bool vv = member(p, U"vV") && member(q, U"vV") && member(c, U"wW");
         const bool rn = pass.is(c, U'm') && pass.is(p, U'r') && pass.is(q, U'n');
-        auto unflaggedW = [&](const LineNode* o) {
-            return o != nullptr && o->positionWeight != kWeightUnfit && member(firstClass(o), U"wW");
-        };
         auto sameIgnoringCase = [&](uint16_t a, uint16_t b) {
             return a != kNoClass && b != kNoClass && pass.reader.letterOfClass(a) == pass.reader.letterOfClass(b);
         };
         accepted = (r->box.right >= i->box.left && S <= 2099 && 14 * S < 10 * (X + Y) && (vv || rn))
-            || (S <= 2099 && vv && (unflaggedW(r->previous) || (follow && unflaggedW(d))))
+            || (S <= 2099 && vv && hasUnflaggedWBeside(pass, r->previous, d))
             || (10 * S < 11 * X && member(c, U"kK") && pass.is(q, U'<') && stroke1)
             || (S <= 1399 && sr <= 1 && pass.is(c, U'L') && member(q, U"-_") && stroke1)
             || (m <= 1 && K <= 1 && S < 2300
                 && ((sameIgnoringCase(c, q) && S < X && X >= 1901) || (sameIgnoringCase(c, p) && S < Y && Y >= 1901)))
-            || (c == p && strokes && S < Y && sr < 3);
+            || (c == p && strokes && S < Y && sr < 3) || (stacked && m <= 3 * L)
+            || (own.preferredPairs && areQuoteHalves(pass, r, i, c)) || verdict(false) == PairVerdict::Joined;
         if (!accepted)
             return Step::NextCell;
     }
@@ -241,6 +361,10 @@ Step tryPair(FirstFrameLinePass& pass, LineNode* r, LineNode* i, const PairWord&
         takeMerge(pass, r, triple, {i, d}, false);
         return Step::NextCell;
     }
+    // Two stacked marks are a double quote whatever the merged cell reads.
+    const uint16_t quote = pass.tables.classOf(U'"');
+    if (stacked && quote != kNoClass && merged.block.count > 0)
+        merged.block.candidates[0] = quote;
     takeMerge(pass, r, merged, {i}, true);
     return Step::StayOnCell;
 }
@@ -254,7 +378,7 @@ Step tryPairByDictionary(FirstFrameLinePass& pass, LineNode* r, LineNode* i, con
     if (!mergeCells(r, i, merged) || !pass.read(merged, r->previous, i->next, pass.italic))
         return Step::Failed;
     const CellGap clearance = MeasureCellGap(r, i, n);
-    if (word.digits > 1 || !confirmMergeByDictionary(pass, r, i, clearance.sameRow, 2600, merged))
+    if (word.digits > 1 || !MergedLetterMakesWord(pass, r, i, clearance.sameRow, 2600, merged))
         return Step::NextCell;
     takeMerge(pass, r, merged, {i}, true);
     r->result.distances[0] = std::min<uint16_t>(r->result.distances[0], 2300);
@@ -313,6 +437,13 @@ bool MergeBrokenCharacters(FirstFrameLinePass& pass, int32_t W, int32_t H)
 {
     return walkUnknownWords(pass,
         [&](LineNode* r, LineNode* i, const PairWord& word, int32_t n) { return tryPair(pass, r, i, word, W, H, n); });
+}
+
+bool AreStackedMarks(const FirstFrameLinePass& pass, const LineNode* x, const LineNode* y, int32_t H)
+{
+    constexpr std::u32string_view kMarks = U"'.,`I";
+    auto low = [&](const LineNode* cell) { return 4 * (std::abs(cell->box.top - cell->box.bottom) + 1) <= 3 * H; };
+    return readsAsOneOf(pass, x, kMarks) && readsAsOneOf(pass, y, kMarks) && low(x) && low(y);
 }
 
 bool MergeBrokenCharactersByDictionary(FirstFrameLinePass& pass, int32_t, int32_t H)

@@ -328,8 +328,8 @@ struct SpaceGaps {
     int32_t word;
 };
 
-SpaceGaps measureSpaceGaps(
-    const std::vector<int32_t>& gaps, int64_t total, int32_t k, int32_t widthInHeights, int32_t w, bool italic)
+SpaceGaps measureSpaceGaps(const std::vector<int32_t>& gaps, int64_t total, int32_t k, int32_t widthInHeights,
+    int32_t w, bool italic, bool italicWhateverTheCells)
 {
     auto i = static_cast<int32_t>(gaps.size());
     if (i < k && k > 7 && 3 * i < widthInHeights)
@@ -338,7 +338,7 @@ SpaceGaps measureSpaceGaps(
     const int32_t t = 4 * t0 < w ? w / 4 : t0;
     int32_t a = t;
     int32_t b = t;
-    if (italic && k >= 2 * static_cast<int32_t>(gaps.size())) {
+    if (italic && (italicWhateverTheCells || k >= 2 * static_cast<int32_t>(gaps.size()))) {
         a = t / 2;
         if (5 * a < w)
             a = (w + 2) / 5;
@@ -514,7 +514,7 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
 namespace {
 
 // The letter and word gaps of the line, from the runs of columns no cell covers.
-SpaceGaps lineSpaceGaps(const LineNode* textLine, int32_t w, bool italic)
+SpaceGaps lineSpaceGaps(const LineNode* textLine, int32_t w, bool italic, bool italicWhateverTheCells)
 {
     const int32_t left = textLine->box.left;
     const int32_t width = textLine->box.width();
@@ -541,17 +541,18 @@ SpaceGaps lineSpaceGaps(const LineNode* textLine, int32_t w, bool italic)
             ++run;
         }
     }
-    return measureSpaceGaps(gaps, total, k, width / std::max(1, textLine->box.height()), w, italic);
+    return measureSpaceGaps(
+        gaps, total, k, width / std::max(1, textLine->box.height()), w, italic, italicWhateverTheCells);
 }
 
 } // namespace
 
 bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic,
-    int32_t* spaceGap, int32_t* letterGap, bool smallCellsJoinTallLines)
+    int32_t* spaceGap, int32_t* letterGap, bool smallCellsJoinTallLines, bool italicWhateverTheCells)
 {
     if (textLine->firstChild == nullptr)
         return true;
-    const SpaceGaps g = lineSpaceGaps(textLine, w, italic);
+    const SpaceGaps g = lineSpaceGaps(textLine, w, italic, italicWhateverTheCells);
     const int32_t a = g.letter;
     const int32_t b = g.word;
     if (spaceGap != nullptr)

@@ -38,9 +38,11 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
 // receives the gap above which a space always went in, and letterGap the gap up to which cells were
 // taken for letters of one word. With smallCellsJoinTallLines, an upright line 50 rows high or more
 // puts no space before a cell at most 14 columns wide and under a third of the cell before it
-// unless the gap is a certain space.
+// unless the gap is a certain space. An italic line takes its letter gap from half the mean gap when
+// it has twice as many cells as gaps (its letters touch), or always with italicWhateverTheCells.
 bool InsertWordSpaces(const ClassTables& tables, LineNode* textLine, LineWorkArea& area, int32_t w, bool italic,
-    int32_t* spaceGap = nullptr, int32_t* letterGap = nullptr, bool smallCellsJoinTallLines = false);
+    int32_t* spaceGap = nullptr, int32_t* letterGap = nullptr, bool smallCellsJoinTallLines = false,
+    bool italicWhateverTheCells = false);
 // Moves the box's left and right to the cell's first and last black columns, compacting its bitmap.
 void CropCellColumns(LineNode* cell);
 

@@ -30,15 +30,27 @@ struct FirstFrameLinePass : LinePass {
                                                      : CandidateOrderRule::CapitalCBeforeG,
         module.refinements.lettersAndDigitsPlacement ? PlacementRule::LettersAndDigits : PlacementRule::Frame};
     ContextClasses context {tables, module};
-    SplitRules splitRules {.cellsStartExamined = module.refinements.cellsStartExamined};
+    SplitRules splitRules = examinedAsRefined(module);
 
+    static SplitRules examinedAsRefined(const ModuleConstants& m)
+    {
+        SplitRules rules = m.splitting;
+        rules.cellsStartExamined = m.refinements.cellsStartExamined;
+        return rules;
+    }
     // True when the context pass counts the cell as examined; the splits then ask more of it.
     bool examinedByContext(const LineNode* cell) const
     {
         return ExaminedByContext(cell, module.refinements.cellsStartExamined);
     }
     // The splitting stages run on the pass as it reads its pieces (its character size at the call).
-    operator CellSplitter() { return {*this, geometry, splitRules, state.charWidth, state.charHeight}; }
+    operator CellSplitter()
+    {
+        return {*this, geometry, splitRules, state.charWidth, state.charHeight,
+            module.refinements.cutsNearerOnWideLines && onWideCharacterLine()};
+    }
+    // True when the line is one of wide characters at the pass's character height.
+    bool onWideCharacterLine() const;
     // Reads the trial cell's bitmap and places its box between the given neighbours; false when the
     // classifier fails.
     bool read(CellReading& reading, const LineNode* previous, const LineNode* next, bool italicFlags) const;

@@ -56,13 +56,18 @@ public:
             jWithoutDescender();
         else if (is(o, U'^'))
             caretForA();
-        else if (m_pass.isOneOf(o, U"1IJl|"))
+        else if (m_pass.isOneOf(o, U"1IJl|") || among(o, rules().moreStrokeLetters))
             strokes(o);
         else
             classRules(o);
     }
 
 private:
+    const ContextRules& rules() const { return m_pass.module.context; }
+    bool among(uint16_t cls, std::u16string_view letters) const
+    {
+        return std::any_of(letters.begin(), letters.end(), [&](char16_t c) { return is(cls, c); });
+    }
     bool is(uint16_t cls, char32_t c) const { return m_pass.is(cls, c); }
     bool reads(const LineNode* cell, char32_t c) const { return cell != nullptr && is(FirstClass(cell), c); }
     uint16_t cls(char32_t c) const { return m_pass.tables.classOf(c); }
@@ -129,7 +134,7 @@ private:
     void caretForA()
     {
         if ((m_flags & 0x10) == 0)
-            promoteIfClose(U'A', 20);
+            promoteIfClose(rules().caretLetter, 20);
     }
 
     // "f1" or "F1" at the start of a word and before its end is "fl".
@@ -171,7 +176,7 @@ private:
             const bool digitSide = (right == kKindDigit && left != kKindLower && left != kKindUpper)
                 || (left == kKindDigit && right != kKindLower && right != kKindUpper);
             if ((m_flags & 0x40) == 0 && digitSide) {
-                const StrokeTest t = TestOneOrSeven(m_r, OneOrSeven::OneToSeven, m_pass.italic);
+                const StrokeTest t = TestOneOrSeven(m_r, OneOrSeven::OneToSeven, m_pass.italic, rules().exactStemTest);
                 if (t == StrokeTest::EndsCall)
                     return;
                 if (t == StrokeTest::Succeeds)
@@ -208,12 +213,17 @@ private:
                 }
             }
         }
-        if (is(o, U'I') || is(o, U'l')) {
+        if (is(o, U'I') || is(o, U'l') || among(o, rules().moreStrokeLetters)) {
+            // The stem of a letter cut off its bowl (the "ы" of a soft sign and a stroke) is no "i".
+            const bool afterBowl = prev != nullptr && (prev->positionFlags & 0x2) != 0
+                && among(FirstClass(prev), rules().keepsStrokeAfter);
             if (m_in.mask == 8)
                 promoteIfClose(U'1', 30);
             else if (left == kKindDigit || right == kKindDigit)
                 promoteIfClose(U'1', 10);
-            else if ((m_flags & 0x2) != 0)
+            else if (rules().strokeBetweenUnknownsIsOne && left == 0 && right == 0)
+                promoteIfClose(U'1', 10);
+            else if ((m_flags & 0x2) != 0 && !afterBowl)
                 promoteIfClose(U'i', 15);
         }
         joinWithNext();
@@ -275,7 +285,7 @@ private:
             sevenForOne();
         else if (m_pass.isOneOf(o, U"Zz"))
             zForTwo();
-        else if (m_pass.isOneOf(o, U"WwMm"))
+        else if (among(o, rules().wideCutLetters))
             splitWideLetter();
         else if (m_pass.context.in(o, kSixLookAlike))
             accentedSix();
@@ -399,7 +409,7 @@ private:
         const int32_t di = m_block.distances[i];
         if (!(di * 10 <= d0 * 13 || (di <= 1599 && di * 10 < d0 * 16)))
             return;
-        if (TestOneOrSeven(m_r, OneOrSeven::SevenToOne, m_pass.italic) == StrokeTest::Succeeds)
+        if (TestOneOrSeven(m_r, OneOrSeven::SevenToOne, m_pass.italic, rules().exactStemTest) == StrokeTest::Succeeds)
             PromoteCandidate(m_block, i);
     }
 

@@ -153,14 +153,15 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     w = std::max<uint16_t>(w, static_cast<uint16_t>(2 * h / 3));
     state.charWidth = w;
     state.charHeight = h;
-    if (!MergeBrokenCharacters(pass, w, h)
+    if (!(hooks.joinBrokenCells != nullptr ? hooks.joinBrokenCells : MergeBrokenCharacters)(pass, w, h)
         || !UpdateLineGeometry(pass.geometry, state, textLine, true, true, pass.italic)
         || !runHook(hooks.afterWordPass, pass))
         return false;
     state.charWidth = w;
     state.charHeight = h;
     RunContextPass(pass, h, w, false);
-    if (!MergeBrokenCharactersByDictionary(pass, w, h))
+    if (!(hooks.joinCellsByDictionary != nullptr ? hooks.joinCellsByDictionary : MergeBrokenCharactersByDictionary)(
+            pass, w, h))
         return false;
     const bool splitSuspects
         = hooks.splitSuspectCells != nullptr ? hooks.splitSuspectCells(pass, w, h) : SplitDoubtfulCells(pass, w, h);
@@ -178,7 +179,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     if (!runHook(hooks.beforeWordCorrection, pass))
         return false;
     CorrectWordsByDictionary(pass);
-    HarmoniseLetterCase(pass);
+    (hooks.correctLetterCase != nullptr ? hooks.correctLetterCase : HarmoniseLetterCase)(pass);
     if (!runHook(hooks.afterWordCorrection, pass))
         return false;
     fixAddresses(pass, w);

@@ -8,6 +8,7 @@
 
 #include "ocr/alpha/common/ClassTables.h"
 #include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/alpha/common/TouchingSplit.h"
 #include "ocr/alpha/common/WordRules.h"
 #include "ocr/core/LanguageRows.h"
 #include "ocr/core/OcrEngineState.h"
@@ -100,6 +101,64 @@ struct ContextRules {
     char16_t tallDotLetter = 0;
     // An apostrophe too short for its line (position flag 0x800) is a comma when one was offered.
     bool shortApostropheIsComma = false;
+    // National letters the letter-shape rules read as strokes beside "1 I l |" (the slash test, the
+    // digit step and the joins with the next cell).
+    std::u16string_view moreStrokeLetters = u"";
+    // A stroke "I" at x-height stays "I" after one of these letters at x-height (the stem of a "ы"
+    // cut off its soft sign) rather than becoming an "i".
+    std::u16string_view keepsStrokeAfter = u"";
+    // A stroke between two cells of no known kind is a "1" when it is close.
+    bool strokeBetweenUnknownsIsOne = false;
+    // The letter a "^" that is no small mark stands for.
+    char16_t caretLetter = u'A';
+    // The letters whose badly read wide cells hold two touching letters, which the later passes cut.
+    std::u16string_view wideCutLetters = u"WwMm";
+    // The "1"/"7" stem test says nothing of a cell whose lower part has no interior ink (it has no
+    // lean to weigh) rather than reading its lean as upright.
+    bool exactStemTest = false;
+};
+
+struct FirstFrameLinePass;
+
+// A pair of cells the first broken-character pass weighs as one: the cells, the classes of the
+// joined cell and of each cell, the scores (distances of their first fitting candidates), the gap
+// of their inks at the same height and the joined cell's height.
+struct BrokenPair {
+    const LineNode* left;
+    const LineNode* right;
+    uint16_t joined;
+    uint16_t leftClass;
+    uint16_t rightClass;
+    uint32_t joinedScore;
+    uint32_t leftScore;
+    uint32_t rightScore;
+    int32_t gap;
+    int32_t sameRowGap;
+    int32_t joinedHeight;
+    int32_t W;
+    int32_t H;
+};
+
+enum class PairVerdict : uint8_t { Undecided, Refused, Joined };
+
+// Where a module's first broken-character pass departs from the frame's: the classes a well read
+// cell may still be the left or right part of a letter in, and its own rules.
+struct BrokenMergeRules {
+    std::u32string_view leftParts = U"crvILV1`^([]'.|";
+    std::u32string_view rightParts = U"lnvIV1`^)[]'<|";
+    // Two cells the pass weighs together whatever their gap (two small marks: a double quote).
+    bool (*forcedPair)(const FirstFrameLinePass& pass, const LineNode* left, const LineNode* right) = nullptr;
+    // A pair weighed whatever its gap and height tests say (a soft sign and a stroke, a tonos and its
+    // capital).
+    bool (*weighedDespiteGap)(const FirstFrameLinePass& pass, const LineNode* left, const LineNode* right) = nullptr;
+    // The module's refusals of a join the frame's rules took, and joins of those they did not
+    // (accepted tells which); Undecided leaves the frame's answer.
+    PairVerdict (*judge)(const FirstFrameLinePass& pass, const BrokenPair& pair, bool accepted) = nullptr;
+    // Pairs weighed whatever their shapes and the third cell say: two stacked high marks (merged as
+    // a double quote), two commas or periods, "(" or "L" before ")". The pass then also refuses "7"
+    // from a double quote and a stroke, "n" from "r" and "t" far apart, and a period after a run of
+    // three w's.
+    bool preferredPairs = false;
 };
 
 // Refinements of the frame's shared stages that a module switches on.
@@ -139,10 +198,20 @@ struct StageRefinements {
     // The letters-and-digits placement of cells against the line's levels (PlacementRule, and the
     // plain factors of the candidate check).
     bool lettersAndDigitsPlacement = false;
+    // On a line of wide characters the first splitting stage starts its cut search a quarter, not
+    // a half, of a character into the cell.
+    bool cutsNearerOnWideLines = false;
+    // The merge of broken letters tries a raised "T" "M" pair beside a letter of the line's height
+    // as the two pieces of one letter.
+    bool mergesRaisedTM = false;
+    // The merge of broken letters takes two "v" read as "w" beside a well placed "w" or "W".
+    bool mergesVVBesideW = true;
+    // The merge by the dictionary's word counts a piece as the merged letter only by its first
+    // candidate, not by any of them.
+    bool mergeRepeatReadsFirstCandidate = false;
 };
 
 struct ClassifierCellInput;
-struct FirstFrameLinePass;
 struct LabelMap;
 struct NormalisedCharImage;
 struct ShapeRuleInput;
@@ -188,6 +257,12 @@ struct ModuleHooks {
     // Offered the part the recheck of joined cells would cut off a cell (its rows first..last of the
     // cell's bitmap), before the recheck decides; it may give the part to a neighbour.
     void (*offerCutPart)(const FirstFrameLinePass& pass, LineNode* cell, int32_t firstRow, int32_t lastRow) = nullptr;
+    // The module's joinings of broken letters, in place of the frame's first pass and of its
+    // dictionary pass (W, H the character size); false when a merged bitmap cannot be read.
+    bool (*joinBrokenCells)(FirstFrameLinePass& pass, int32_t W, int32_t H) = nullptr;
+    bool (*joinCellsByDictionary)(FirstFrameLinePass& pass, int32_t W, int32_t H) = nullptr;
+    // The module's letter-case pass, in place of the frame's, after the dictionary correction.
+    void (*correctLetterCase)(FirstFrameLinePass& pass) = nullptr;
 };
 
 // A second trained set over some of the module's classes (listed in the order of its file), read in
@@ -261,6 +336,9 @@ struct ModuleConstants {
     StageRefinements refinements = {};
     ModuleHooks hooks;
     ContextRules context = {};
+    BrokenMergeRules brokenMerge = {};
+    // Its splitting stages (cellsStartExamined comes from the refinements).
+    SplitRules splitting = {};
     // The small letter of a capital's UTF-16 unit, for a module whose letters lie beyond its code
     // page's folds (none: the code page's small letters).
     char16_t (*smallLetter)(char16_t) = nullptr;
@@ -378,6 +456,8 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.context.settledCapitals) && allClasses(module.raisedLetters)
         && allClasses(module.secondSet.classes) && allClasses(module.context.letterDigitLookAlikesInPlace)
         && allClasses(module.context.uncertainKindsInPlace) && allClasses(module.slantReferencesInPlace)
+        && allClasses(module.context.moreStrokeLetters) && allClasses(module.context.keepsStrokeAfter)
+        && allClasses(module.context.wideCutLetters)
         && (module.context.tallDotLetter == 0 || allClasses(std::u16string_view(&module.context.tallDotLetter, 1)))
         && (module.secondSet.file == nullptr) == module.secondSet.classes.empty();
 }

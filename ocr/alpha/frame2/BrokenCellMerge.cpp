@@ -355,16 +355,29 @@ Step trialRoute(SecondFrameLinePass& pass, MergeWalk& walk, const Pair& p, int k
     return Step::NextCell;
 }
 
+// The pair's pattern kind and whether it takes the trial route.
+struct Route {
+    int kind = 0;
+    bool quote = false;
+    bool trial = false;
+};
+
+Route routeOf(const Pair& p)
+{
+    Route r;
+    bool candidate = geometricCandidate(p);
+    r.kind = patternKind(p, candidate, r.quote);
+    r.trial = (r.kind >= 1 && r.kind <= 6) || candidate;
+    if (!candidate && r.kind == 0 && p.ca() == 'T' && p.cb() == 'M')
+        r.trial = tradeMarkPair(p);
+    return r;
+}
+
 Step tryBrokenPair(SecondFrameLinePass& pass, MergeWalk& walk, LineNode* a, LineNode* b, int32_t Wc, int32_t Hc)
 {
     const Pair p = measure(pass, a, b, Hc);
-    bool candidate = geometricCandidate(p);
-    bool quote = false;
-    const int kind = patternKind(p, candidate, quote);
-    bool trial = (kind >= 1 && kind <= 6) || candidate;
-    if (!candidate && kind == 0 && p.ca() == 'T' && p.cb() == 'M')
-        trial = tradeMarkPair(p);
-    return trial ? trialRoute(pass, walk, p, kind, quote, Wc, Hc) : dictionaryRoute(pass, walk, p, Wc, Hc);
+    const Route r = routeOf(p);
+    return r.trial ? trialRoute(pass, walk, p, r.kind, r.quote, Wc, Hc) : dictionaryRoute(pass, walk, p, Wc, Hc);
 }
 
 } // namespace
@@ -378,4 +391,12 @@ int MergeBrokenCellsPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc)
 bool IsBrokenCellCandidate(const SecondFrameLinePass& pass, LineNode* a, LineNode* b, int32_t Hc)
 {
     return geometricCandidate(measure(pass, a, b, Hc));
+}
+
+BrokenPairJudgement JudgeBrokenPair(
+    const SecondFrameLinePass& pass, LineNode* a, LineNode* b, int32_t Hc, uint8_t joinedCode, uint32_t dAB)
+{
+    const Pair p = measure(pass, a, b, Hc);
+    Route r = routeOf(p);
+    return {r.trial, r.trial && acceptPair(p, r.kind, static_cast<char>(joinedCode), dAB, r.quote)};
 }

@@ -173,6 +173,21 @@ void aToROrH(const ClassTables& tables, const NormalisedCharImage& grid, const C
 
 } // namespace
 
+bool IsRWithTopBar(const ClassifierCellInput& cell)
+{
+    return extentsTurnTwice(cell) && hasTopBar(cell);
+}
+
+bool IsPlainRing(const ClassifierCellInput& cell)
+{
+    return isPlainRing(cell);
+}
+
+bool StandsOnFootBar(const ClassifierCellInput& cell)
+{
+    return standsOnFootBar(cell);
+}
+
 void ApplyLookAlikeRules(const ClassTables& tables, const NormalisedCharImage& grid, const ClassifierCellInput& cell,
     CellCandidateBlock& block, bool secondPass)
 {

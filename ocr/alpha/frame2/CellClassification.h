@@ -22,6 +22,14 @@ inline constexpr int kSecondFrameCandidates = 10;
 // second pass asks "e" to be closer behind a "c".
 void ApplyLookAlikeRules(const ClassTables& tables, const NormalisedCharImage& grid, const ClassifierCellInput& cell,
     CellCandidateBlock& block, bool secondPass);
+// The shape tests behind the rules, for the modules that weigh the same letter pairs: the row
+// extents turn twice and a top-sixth row spans four fifths of the width (an "R", not an "A"); a ring
+// as heavy left as right and low as high, without a notch in its extents (an "O", not a "Q"); the
+// left two thirds stand on a foot bar (an "E", not an "F").
+bool IsRWithTopBar(const ClassifierCellInput& cell);
+bool IsPlainRing(const ClassifierCellInput& cell);
+bool StandsOnFootBar(const ClassifierCellInput& cell);
+
 // The rules of the first reading, as the cell context runs them after every match.
 void ApplyFirstPassLookAlikeRules(const ClassTables& tables, const NormalisedCharImage& grid,
     const ClassifierCellInput& cell, CellCandidateBlock& block);

@@ -51,5 +51,14 @@ int MergeBrokenCellsPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc);
 // The general pass's geometric test of a pair: close enough, overlapping enough in rows, one part
 // doubtful (two commas may stand further apart when their ink counts nearly agree).
 bool IsBrokenCellCandidate(const SecondFrameLinePass& pass, LineNode* a, LineNode* b, int32_t Hc);
+// What the general pass makes of a pair whose joined reading is the code at the distance: whether
+// the pair is tried joined (its geometry, a pattern or a trade-mark sign) or left to the
+// dictionary, and whether a tried pair's joined reading is taken.
+struct BrokenPairJudgement {
+    bool trial = false;
+    bool accepted = false;
+};
+BrokenPairJudgement JudgeBrokenPair(
+    const SecondFrameLinePass& pass, LineNode* a, LineNode* b, int32_t Hc, uint8_t joinedCode, uint32_t dAB);
 int MergeForDictionaryPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc);
 int MergeStrokePairsPass(SecondFrameLinePass& pass, int32_t Wc, int32_t Hc);

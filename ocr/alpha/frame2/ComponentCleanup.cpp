@@ -12,6 +12,11 @@
 
 namespace {
 
+// The heights of the tallest component, in multiples of a speck's larger side, between which the
+// speck is the dot of small print.
+constexpr int32_t kSmallestDotShare = 4;
+constexpr int32_t kLargestDotShare = 12;
+
 bool shareRow(const LineBox& a, const LineBox& b)
 {
     return a.bottom <= b.top && b.bottom <= a.top;
@@ -184,7 +189,10 @@ struct MergeRules {
         if (!horizontal)
             return false;
         const bool within = p->box.left >= g->box.left && p->box.right <= g->box.right;
-        if (!within && (3 * (L.left - U.left) >= Wc || 2 * std::abs(L.right - U.right) >= Wc))
+        // A descender broken off under the left stroke (the tail of a serif "y" in small print)
+        // ends well left of the stroke above, yet belongs to it.
+        const bool tail = L.top < U.bottom && L.right < U.right && 3 * std::abs(L.left - U.left) < Wc;
+        if (!within && (3 * (L.left - U.left) >= Wc || (2 * std::abs(L.right - U.right) >= Wc && !tail)))
             return false;
         if (2 * (U.bottom - L.top) >= Hc)
             return 8 * std::abs(boxArea(g->box) - boxArea(p->box)) < A && 4 * boxArea(g->box) < A
@@ -197,8 +205,18 @@ struct MergeRules {
 
 void DropSpecks(LineWorkArea& area, LineNode* textLine)
 {
+    int32_t tallest = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next)
+        tallest = std::max(tallest, c->box.height());
+    // In small print the dot of an i, a j or a "!" and a full stop are no larger than a speck: a
+    // speck between a twelfth and a quarter of the tallest component's height is such a dot.
+    const auto isDot = [tallest](const LineNode* c) {
+        const int32_t side = std::max(c->box.width(), c->box.height());
+        return tallest >= kSmallestDotShare * side && tallest < kLargestDotShare * side;
+    };
     LineNode* first = textLine->firstChild;
-    removeWhere(area, first, nullptr, [](const LineNode* c) { return c->box.width() <= 2 && c->box.height() <= 2; });
+    removeWhere(area, first, nullptr,
+        [&](const LineNode* c) { return c->box.width() <= 2 && c->box.height() <= 2 && !isDot(c); });
 }
 
 int32_t DropSmallComponentsIfCrowded(LineWorkArea& area, LineNode* textLine)

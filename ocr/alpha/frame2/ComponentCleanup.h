@@ -13,7 +13,8 @@
 
 struct SecondFrameLinePass;
 
-// Releases every component of at most 2 x 2 pixels.
+// Releases every component of at most 2 x 2 pixels, unless the line's print is so small that it is
+// the size of a dot (a twelfth to a quarter of the tallest component's height).
 void DropSpecks(LineWorkArea& area, LineNode* textLine);
 // The same under the name the Hindi pipeline's stages give it.
 inline void DropTinyComponents(LineWorkArea& area, LineNode* textLine)

@@ -5,11 +5,14 @@
 // than 512 records. What codes a node writes is the module's.
 
 #include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/core/BitmapPTR.h"
 #include "ocr/core/LineResultBlock.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <vector>
 
 // Room for the codes of one node.
 using NodeCodes = std::array<char16_t, 8>;
@@ -27,3 +30,13 @@ uint16_t RecordDistance(const LineNode& node);
 // Writes the records of the text line's children and their count.
 void WriteLineResults(const LineNode* textLine, int32_t imageHeight, LineResultBlock& results,
     const NodeCodesOf& codesOf, RecordOverflow overflow);
+
+// The whole 1-bit image as one cell bitmap (0 ink, 255 background, rows as stored), for a module's
+// single-character call; empty for an image that is not 1-bit or whose sides lie outside 1-32767.
+std::vector<uint8_t> UnpackCellImage(const BitmapPTR& image);
+
+// The readings of one cell for a module's single-character call: the candidate count, then for each
+// candidate its number of codes and the codes, then the best distance. False when the output cannot
+// hold them.
+bool WriteCellReadings(
+    std::span<uint16_t> output, const CellCandidateBlock& record, std::span<const char16_t> (*codesOf)(uint16_t));

@@ -18,6 +18,13 @@ struct SpaceThresholds {
     int32_t half;
 };
 
+// The columns a word gap exceeds the letter gap by at least: three, but in small print (letters
+// under 12 columns wide) three columns are half a letter, and word gaps there are a column narrower.
+int32_t margin(int32_t W)
+{
+    return std::clamp(W / 4, 2, 3);
+}
+
 SpaceThresholds thresholds(const LineGaps& gaps, int32_t W, bool italic)
 {
     const int32_t w = (5 * gaps.mean + 1) / 3;
@@ -39,7 +46,7 @@ SpaceThresholds thresholds(const LineGaps& gaps, int32_t W, bool italic)
         const int32_t F = mediumCount > 0 ? mediumSum / mediumCount : 0;
         if (E == 0 || F == 0)
             return {T, T, D};
-        const int32_t g = 3 * E < (E + F) / 2 ? 3 * E : std::max({(E + F) / 2, E + 3, 3 * E / 2});
+        const int32_t g = 3 * E < (E + F) / 2 ? 3 * E : std::max({(E + F) / 2, E + margin(W), 3 * E / 2});
         const int32_t J = mediumCount > 1 ? (E + 2 * F) / 3 + 1 : 3 * E;
         if (2 * J < W && 5 * gaps.longest < 12 * gaps.mean && gaps.components < 2 * count && W < 12 * gaps.mean)
             T = D;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "ocr/alpha/frame1/ModuleConstants.h"
+#include "ocr/alpha/russian-greek/BrokenCellJoins.h"
+#include "ocr/alpha/russian-greek/CharContextRules.h"
 #include "ocr/alpha/russian-greek/GreekDiaeresisJoin.h"
 #include "ocr/alpha/russian-greek/GreekLetterConfusions.h"
+#include "ocr/alpha/russian-greek/LetterCase.h"
 
 struct FirstFrameLinePass;
 // The hook of the module (RussianGreekStages.cpp): the word corrections and the script choice before
@@ -33,8 +36,11 @@ inline constexpr std::u16string_view kLookAlikeGroups[]
     = {u"aα", u"cC", u"eΘθ", u"kKΚκ", u"lI1'|Ιι", u"nΠπ", u"oO0Οο", u"pPΡρ", u"rΓ", u"sS", u"uUμυ", u"vVν", u"wW",
         u"xXΧχ", u"zZΖ", u"AΑ", u"BΒ", u"EΕ", u"HΗ", u"MΜ", u"NΝ", u"TΤτ", u"YΥγ", u"^Λ", u"-_", u"Φφ", u"Ψψ", u"Ϊϊ"};
 
-inline constexpr std::u16string_view kRefusedSplits[]
-    = {u"Mnn", u"Wvv", u"WvV", u"WVv", u"WVV", u"wvv", u"wvV", u"wVv", u"wVV", u"mrn"};
+inline constexpr std::u16string_view kRefusedSplits[] = {u"Wvv", u"WvV", u"WVv", u"WVV", u"wvv", u"wvV", u"wVv", u"wVV",
+    u"dcl", u"mrn", u"mτn", u"mΤn", u"Mnn", u"h1ύ", u"hIύ", u"hlύ"};
+
+// Wide Π π and σ cells are looked at for two letters sooner.
+inline constexpr WideLetterBound kWideLetterBounds[] = {{U'Π', 1600}, {U'π', 1600}, {U'σ', 1400}};
 
 } // namespace greek
 
@@ -85,14 +91,34 @@ inline constexpr ModuleConstants kGreekModule {
         .cellsStartExamined = true},
     .hooks = {.beforeWordCorrection = RunGreekWordPasses,
         .refineRanking = ResolveGreekLetterConfusions,
-        .offerCutPart = JoinCutDiaeresisToIota},
+        .applyShapeRules = CheckGreekCharContext,
+        .offerCutPart = JoinCutDiaeresisToIota,
+        .correctLetterCase = CorrectGreekLetterCase},
     // A tall narrow "." is an iota, a short apostrophe a comma; the guillemets take no letter
     // rules, and Β Ζ Ι Ο ι ο read like digits or strokes as their Latin twins do.
     .context = {.morePunctuationRules = u"«»",
         .moreLetterDigitLookAlikes = u"ΒΖΙΟιο",
         .moreUncertainKinds = u"ΙΟιο",
+        .sizeLookAlikes = u"ikY^ΓΖΙΚΛΟΠΡΤΥΦΧΨγικμνοπρτυφχψ",
+        .sameShapeCasePairs = u"ΘΙΚΟΠΡΤΦΧΨΪθικοπρτφχψϊ",
         .tallDotLetter = u'ι',
-        .shortApostropheIsComma = true},
+        .shortApostropheIsComma = true,
+        .moreStrokeLetters = u"ΊΙ",
+        .strokeBetweenUnknownsIsOne = true,
+        .caretLetter = u'Λ',
+        .wideCutLetters = u"Mmw",
+        .exactStemTest = true},
+    // Γ Ι Τ ι ν τ may be the left part of a letter, Γ Ι Π ι ν π its right part; a tonos standing
+    // apart from its capital (Mono sets it a column or two off) is weighed with it whatever its gap.
+    .brokenMerge = {.leftParts = U"clrvILTV1`^([]'.|ΓΙΤιντ",
+        .rightParts = U"lnvIV1`^)[]'<|ΓΙΠινπ",
+        .weighedDespiteGap = IsGreekAccentAndCapital,
+        .judge = JudgeGreekBrokenPair},
+    .splitting = {.leftPartClasses = U"crvIlLTV1`^([]'.|ΓΙΤιντ",
+        .lowBoundLetters = U"hMmwW",
+        .wideLetterBounds = greek::kWideLetterBounds,
+        .wideCellsSooner = true,
+        .markedPairLetter = U'ή'},
 };
 
 static_assert(kGreekModule.classCount() == 165);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "ocr/alpha/frame1/ModuleConstants.h"
+#include "ocr/alpha/russian-greek/BrokenCellJoins.h"
+#include "ocr/alpha/russian-greek/CharContextRules.h"
+#include "ocr/alpha/russian-greek/LetterCase.h"
 
 struct FirstFrameLinePass;
 // The hooks of the module (RussianGreekStages.cpp): the word corrections and the script choice
@@ -24,8 +27,11 @@ inline constexpr std::u16string_view kLookAlikeGroups[] = {u"aа", u"bЬь", u"c
     u"MМм", u"TТтm", u"3ЗзЭэ", u"-_", u"Гг", u"Жж", u"Йй", u"Лл", u"Фф", u"Чч", u"Ъъ", u"Ыы", u"Юю", u"Яя"};
 
 // Whole, left and right letters of splits the dictionary may not make.
-inline constexpr std::u16string_view kRefusedSplits[]
-    = {u"Mnn", u"Wvv", u"WvV", u"WVv", u"WVV", u"wvv", u"wvV", u"wVv", u"wVV", u"mrn", u"шии", u"Шии", u"щии"};
+inline constexpr std::u16string_view kRefusedSplits[] = {u"Mnn", u"Wvv", u"WvV", u"WVv", u"WVV", u"wvv", u"wvV", u"wVv",
+    u"wVV", u"mrn", u"dcl", u"h1э", u"hIэ", u"hlэ", u"шии", u"Шии", u"щии"};
+
+// The Cyrillic letters whose case is their size alone (all but А Б Е а б е, and Ё ё).
+inline constexpr std::u16string_view kSameShapeCase = u"ВГДЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯвгджзийклмнопрстуфхцчшщъыьэюя";
 
 } // namespace russian
 
@@ -63,7 +69,24 @@ inline constexpr ModuleConstants kRussianModule {
     // A small cell close after a wide one in a large upright line stays in its word; a fresh cell
     // counts as examined; the recheck of joined cells passes over "?" and "!".
     .refinements = {.smallCellsJoinTallLines = true, .recheckSparesNarrowSigns = true, .cellsStartExamined = true},
-    .hooks = {.beforeWordCorrection = RunRussianWordPasses, .afterConversion = SplitRussianWords},
+    .hooks = {.beforeWordCorrection = RunRussianWordPasses,
+        .afterConversion = SplitRussianWords,
+        .applyShapeRules = CheckRussianCharContext,
+        .correctLetterCase = CorrectRussianLetterCase},
+    // A stroke after a soft sign is the stem of a "ы", no "i"; the stem test says nothing of a cell
+    // without interior ink; З Ц Ъ Ю are doubted as their Latin twins are, and the letters of one
+    // shape in both cases may take the other case in a word.
+    .context = {.sizeLookAlikes = u"ЗЦЪЮзцъю",
+        .sameShapeCasePairs = russian::kSameShapeCase,
+        .keepsStrokeAfter = u"bЪЬъь",
+        .exactStemTest = true},
+    // A soft sign, "с" and "b" may be the left part of a letter; two small marks are a double quote
+    // and a soft sign beside a short stroke a "ы", however far apart.
+    .brokenMerge = {.leftParts = U"bclrvILV1`^([]'.|Ьсь",
+        .forcedPair = AreRussianSmallMarks,
+        .weighedDespiteGap = IsRussianSoftSignAndStroke,
+        .judge = JudgeRussianBrokenPair},
+    .splitting = {.leftPartClasses = U"bcrvIlLV1`^([]'.|Ьсь"},
 };
 
 static_assert(kRussianModule.classCount() == 163);

@@ -1,6 +1,7 @@
 #include "ocr/cjk/chinese/ChineseContextRules.h"
 
 #include "ocr/cjk/chinese/ChineseClasses.h"
+#include "ocr/cjk/chinese/ChineseCorrectionEdits.h"
 #include "ocr/cjk/chinese/ChineseCorrectionRules.h"
 #include "ocr/cjk/chinese/ChineseLineRecognizer.h"
 #include "ocr/cjk/chinese/ChineseSuccessors.h"
@@ -15,11 +16,6 @@ namespace {
 
 // How many codes of a forward list the successor check reads.
 constexpr size_t kForwardCodes = 36;
-
-bool isOneOf(uint16_t code, std::initializer_list<uint16_t> natural)
-{
-    return std::ranges::any_of(natural, [code](uint16_t n) { return storedCode(n) == code; });
-}
 
 bool chinese(uint16_t code)
 {
@@ -44,7 +40,7 @@ uint16_t firstOf(const SegmentRecord& segment)
 
 // The rows of the brackets and quote marks: the code the row promotes, or 0 when none matches.
 uint16_t markReading(const ChineseLineWork& work, const Piece& p, uint16_t w, uint16_t previous, uint16_t next,
-    const Piece* before, const Piece* after, bool& bracketOpen)
+    uint16_t nextNext, const Piece* before, const Piece* after, bool bracketOpen)
 {
     const bool gb = work.gbCodes;
     const bool big5 = !gb;
@@ -56,18 +52,28 @@ uint16_t markReading(const ChineseLineWork& work, const Piece& p, uint16_t w, ui
             = (chinese(previous) || previous == ':' || previous == ',' || previous == 0) && chinese(next);
         if (between)
             return storedCode(0xA175);
+        // A corner bracket stands high beside the character it opens; a letter's descender would
+        // reach below it too, but then its top stands level with the r's.
+        if (after != nullptr && work.cjkHeight > 0 && after->box.top < p.box.top && after->height >= p.height
+            && p.box.bottom - after->box.bottom > 5) {
+            const bool descender = next == 'g' || next == 'p' || next == 'q' || next == 'y';
+            if (!(p.box.top - after->box.top < 5 && descender))
+                return storedCode(0xA175);
+        }
     }
     if (big5 && w == 'J') {
+        const bool markThenChinese
+            = (next == ',' || next == '.' || next == '?') && (chinese(nextNext) || nextNext == 0);
         const bool closes = ((chinese(previous) || previous == '!' || previous == ',' || previous == '?')
                                 && (chinese(next) || next == 0 || next == '`'))
-            || (bracketOpen && chinese(next));
+            || (bracketOpen && (chinese(next) || markThenChinese));
         if (closes)
             return storedCode(0xA176);
         if (work.cjkHeight > 0 && before != nullptr && before->box.bottom > p.box.bottom
             && (3 * p.height < 2 * charSize || (before->height >= p.height && before->box.bottom - p.box.bottom > 5)))
             return storedCode(0xA176);
     }
-    if (big5 && isOneOf(w, {0xA177, 0xA178}) && !turned)
+    if (big5 && IsOneOfChineseCodes(w, {0xA177, 0xA178}) && !turned)
         return storedCode(0xA440);
     if (big5 && w == storedCode(0xA1AC)) {
         const Piece* n = before != nullptr ? before : after;
@@ -77,7 +83,8 @@ uint16_t markReading(const ChineseLineWork& work, const Piece& p, uint16_t w, ui
                 return storedCode(0xA17A);
         }
     }
-    if (w == '\'' || w == ',' || (big5 && isOneOf(w, {0xA141, 0xA1A6})) || (gb && isOneOf(w, {0xA1AF}))) {
+    if (w == '\'' || w == ',' || (big5 && IsOneOfChineseCodes(w, {0xA141, 0xA1A6}))
+        || (gb && IsOneOfChineseCodes(w, {0xA1AF}))) {
         const Piece* n = before != nullptr ? before : after;
         if (n != nullptr) {
             const int32_t middle = (n->box.top + n->box.bottom) / 2;
@@ -122,11 +129,13 @@ uint16_t shapeReading(const ChineseLineWork& work, const SegmentRecord& segment,
     if (big5 && w == storedCode(0xA44B) && work.direction == 0 && work.rotation == 0
         && (IsAsciiLetter(previous) != 0 || IsAsciiLetter(next) != 0))
         return 'A';
-    if (gb && w == storedCode(0xCECA) && (isOneOf(previous, {0xCAB1, 0xBFD5}) || next == storedCode(0xBDB3)))
+    if (gb && w == storedCode(0xCECA)
+        && (IsOneOfChineseCodes(previous, {0xCAB1, 0xBFD5}) || next == storedCode(0xBDB3)))
         return storedCode(0xBCE4);
-    if (big5 && isOneOf(w, {0xA171, 0xA172}) && list.count >= 2)
+    if (big5 && IsOneOfChineseCodes(w, {0xA171, 0xA172}) && list.count >= 2)
         return second;
-    if (big5 && w == storedCode(0xB0DD) && (isOneOf(previous, {0xAAC5, 0xAEC9}) || next == storedCode(0xB1B5)))
+    if (big5 && w == storedCode(0xB0DD)
+        && (IsOneOfChineseCodes(previous, {0xAAC5, 0xAEC9}) || next == storedCode(0xB1B5)))
         return storedCode(0xB6A1);
     if (w == storedCode(gb ? 0xBCE4 : 0xB6A1) && next == storedCode(gb ? 0xCCE2 : 0xC344))
         return storedCode(gb ? 0xCECA : 0xB0DD);
@@ -146,12 +155,12 @@ uint16_t shapeReading(const ChineseLineWork& work, const SegmentRecord& segment,
             if (list.codes[k] == storedCode(0xA446))
                 return storedCode(0xA446);
     }
-    if (big5 && w == storedCode(0xAD41) && !isOneOf(previous, {0xAAB1, 0xC0B8, 0xC2F8})
-        && !isOneOf(next, {0xB642, 0xBE78, 0xAFBA, 0xA7CB, 0xBFE0}))
+    if (big5 && w == storedCode(0xAD41) && !IsOneOfChineseCodes(previous, {0xAAB1, 0xC0B8, 0xC2F8})
+        && !IsOneOfChineseCodes(next, {0xB642, 0xBE78, 0xAFBA, 0xA7CB, 0xBFE0}))
         return storedCode(0xAD6E);
-    if (gb && isOneOf(w, {0xD9FB, 0xE3DF}))
+    if (gb && IsOneOfChineseCodes(w, {0xD9FB, 0xE3DF}))
         return storedCode(0xC1CB);
-    if (gb && w == storedCode(0xD5A6) && isOneOf(next, {0xC8D5, 0xCCEC}))
+    if (gb && w == storedCode(0xD5A6) && IsOneOfChineseCodes(next, {0xC8D5, 0xCCEC}))
         return storedCode(0xD7F2);
     if (gb && w == '"' && chinese(next) && IsAsciiLetter(previous) == 0)
         return storedCode(0xA1B1);
@@ -166,9 +175,9 @@ uint16_t shapeReading(const ChineseLineWork& work, const SegmentRecord& segment,
 
 // The code that the row at this position promotes, or 0 when no row matches.
 uint16_t contextReading(const ChineseLineWork& work, const SegmentRecord& segment, const Piece& p, uint16_t w,
-    uint16_t previous, uint16_t next, const Piece* before, const Piece* after, bool& bracketOpen)
+    uint16_t previous, uint16_t next, uint16_t nextNext, const Piece* before, const Piece* after, bool bracketOpen)
 {
-    const uint16_t mark = markReading(work, p, w, previous, next, before, after, bracketOpen);
+    const uint16_t mark = markReading(work, p, w, previous, next, nextNext, before, after, bracketOpen);
     return mark != 0 ? mark : shapeReading(work, segment, p, w, previous, next);
 }
 
@@ -184,11 +193,12 @@ void ApplyChineseContextRules(ChineseLineWork& work)
         const Piece p = pieceOf(segment);
         const uint16_t w = firstOf(segment);
         const uint16_t next = i + 1 < count ? firstOf(work.segment(work.chosenPath[i + 1])) : uint16_t {0};
+        const uint16_t nextNext = i + 2 < count ? firstOf(work.segment(work.chosenPath[i + 2])) : uint16_t {0};
         const Piece before = i > 0 ? pieceOf(work.segment(work.chosenPath[i - 1])) : Piece {};
         const Piece after = i + 1 < count ? pieceOf(work.segment(work.chosenPath[i + 1])) : Piece {};
         const uint16_t reading = w == 0 ? uint16_t {0}
-                                        : contextReading(work, segment, p, w, previous, next, i > 0 ? &before : nullptr,
-                                            i + 1 < count ? &after : nullptr, bracketOpen);
+                                        : contextReading(work, segment, p, w, previous, next, nextNext,
+                                            i > 0 ? &before : nullptr, i + 1 < count ? &after : nullptr, bracketOpen);
         if (reading != 0 && reading != w)
             PromoteChineseCandidate(segment.candidates, reading, 0);
         const uint16_t now = firstOf(segment);

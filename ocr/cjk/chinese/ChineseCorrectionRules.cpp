@@ -1,13 +1,17 @@
 #include "ocr/cjk/chinese/ChineseCorrectionRules.h"
 
+#include "ocr/cjk/chinese/ChineseBracketRules.h"
 #include "ocr/cjk/chinese/ChineseClasses.h"
+#include "ocr/cjk/chinese/ChineseCorrectionEdits.h"
+#include "ocr/cjk/chinese/ChineseJoinRules.h"
+#include "ocr/cjk/chinese/ChineseRecutRuns.h"
+#include "ocr/cjk/chinese/ChineseRunRules.h"
 #include "ocr/cjk/chinese/ChineseSegmentReading.h"
 #include "ocr/cjk/chinese/ChineseSegmentation.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,46 +21,9 @@ constexpr std::array<uint16_t, 9> kBig5Numerals {
     0xA440, 0xA447, 0xA454, 0xA57C, 0xA4AD, 0xA4BB, 0xA443, 0xA44B, 0xA445};
 constexpr std::array<uint16_t, 9> kGbNumerals {0xD2BB, 0xB6FE, 0xC8FD, 0xCBC4, 0xCEE5, 0xC1F9, 0xC6DF, 0xB0CB, 0xBEC5};
 
-int32_t heightOf(PageBox box)
-{
-    return std::abs(box.top - box.bottom) + 1;
-}
-
 uint16_t firstCodeOf(const SegmentRecord& segment)
 {
     return segment.candidates.count > 0 ? segment.candidates.codes[0] : 0;
-}
-
-// Two halves and the character they make, in character-set order.
-struct PairRow {
-    bool gb;
-    uint16_t a;
-    uint16_t b;
-    uint16_t result;
-};
-
-constexpr std::array<PairRow, 11> kPairRows {{
-    {false, 0xA8A5, 0xA5E8, 0xB8D3}, // 言 亥 該
-    {false, 0xA8A5, 0xA451, 0xAD70}, // 言 十 計
-    {false, 0xA8AE, 0xB14D, 0xC2E0}, // 車 專 轉
-    {false, 0xA8A5, 0xA476, 0xB04F}, // 言 己 記
-    {false, 0xA8A5, 0xA6DE, 0xB8DC}, // 言 舌 話
-    {false, 0xA5D5, 0xA463, 0xAABA}, // 白 勺 的
-    {false, 0xA6DB, 0xA463, 0xAABA}, // 自 勺 的
-    {false, 0xA8BB, 0xA476, 0xB074}, // 酉 己 配
-    {true, 0xD3CF, 0xBCBA, 0xC5E4}, // 酉 己 配
-    {false, 0xA44F, 0xA466, 0xA55B}, // 力 口 加
-    {true, 0xC1A6, 0xBFDA, 0xBCD3}, // 力 口 加
-}};
-
-std::optional<uint16_t> pairResult(uint16_t a, uint16_t b, bool gb)
-{
-    if ((a == 'V' || a == 'v') && (b == 'V' || b == 'v'))
-        return uint16_t {'w'};
-    for (const PairRow& row : kPairRows)
-        if (row.gb == gb && storedCode(row.a) == a && storedCode(row.b) == b)
-            return storedCode(row.result);
-    return std::nullopt;
 }
 
 } // namespace
@@ -103,15 +70,12 @@ int32_t MergeChosenRange(ChineseLineWork& work, size_t first, size_t last, uint1
     const int32_t index = work.segments.indexOf(start, boxes);
     SegmentRecord& segment = work.segment(index);
     if (work.state(index) < SegmentState::Classified) {
+        if (code == 0)
+            return ReadChineseSegment(work, start, end);
         segment.box = work.segments.unionOf(start, end);
         segment.nodeCode = work.segment(start).nodeCode;
-        if (code == 0) {
-            ClassifyChineseSegment(work, index, static_cast<int32_t>(work.charSize), 0, true);
-            work.state(index) = SegmentState::OnPath;
-        } else {
-            segment.candidates = SingleCandidate(code, kRuleReadingDistance);
-            segment.score = kRuleReadingDistance;
-        }
+        segment.candidates = SingleCandidate(code, kRuleReadingDistance);
+        segment.score = kRuleReadingDistance;
     } else if (code != 0) {
         PromoteChineseCandidate(segment.candidates, code, 0);
     }
@@ -131,7 +95,7 @@ int32_t ReplaceChosenRange(ChineseLineWork& work, size_t first, size_t last, uin
 
 void MeasureChineseKindSizes(ChineseLineWork& work)
 {
-    const int32_t lineHeight = heightOf(work.lineBox());
+    const int32_t lineHeight = ChineseBoxHeight(work.lineBox());
     const float minimum = std::min(static_cast<float>(lineHeight) / 2, work.charSize / 2);
     std::vector<int32_t> oneBoxW, oneBoxH, manyW, manyH, digitW, digitH, fullW, fullH, xW, xH;
     const bool turned = work.turned();
@@ -139,7 +103,7 @@ void MeasureChineseKindSizes(ChineseLineWork& work)
         const SegmentRecord& segment = work.segment(index);
         const uint16_t code = firstCodeOf(segment);
         const int32_t w = segment.box.width();
-        const int32_t h = heightOf(segment.box);
+        const int32_t h = ChineseBoxHeight(segment.box);
         if (segment.candidates.count == 0 || segment.candidates.dist[0] > 1999 || code == '1' || code == 'I'
             || code == 'l' || static_cast<float>(h) < minimum)
             continue;
@@ -193,30 +157,29 @@ void MeasureChineseKindSizes(ChineseLineWork& work)
         work.letterHeight = 0;
 }
 
-void ApplyChinesePairTable(ChineseLineWork& work)
-{
-    if (work.chosenPath.size() < 5)
-        return;
-    for (size_t i = 0; i + 1 < work.chosenPath.size(); ++i) {
-        const uint16_t a = firstCodeOf(work.segment(work.chosenPath[i]));
-        const uint16_t b = firstCodeOf(work.segment(work.chosenPath[i + 1]));
-        if (const std::optional<uint16_t> result = pairResult(a, b, work.gbCodes))
-            ReplaceChosenRange(work, i, i + 1, *result);
-    }
-}
-
 void JoinSingleCharacterLine(ChineseLineWork& work)
 {
     if (work.chosenPath.size() < 2)
         return;
     const PageBox box = work.lineBox();
-    if (12 * heightOf(box) >= 10 * box.width())
+    if (12 * ChineseBoxHeight(box) >= 10 * box.width())
         ReplaceChosenRange(work, 0, work.chosenPath.size() - 1, 0);
 }
 
 void ApplyChineseCorrectionRules(ChineseLineWork& work)
 {
+    PairChineseBrackets(work);
     MeasureChineseKindSizes(work);
+    JoinChineseHalves(work);
+    RecutLowMerges(work);
+    JoinStrokeRuns(work);
+    JoinSmallSpecks(work);
+    GroupNarrowPieces(work);
     ApplyChinesePairTable(work);
+    JoinDashRuns(work);
+    JoinNarrowRuns(work);
+    JoinNarrowLetters(work);
     JoinSingleCharacterLine(work);
+    RecutOffSizeRuns(work);
+    SplitBracketLookalikes(work);
 }

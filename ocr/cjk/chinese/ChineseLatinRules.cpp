@@ -134,6 +134,9 @@ uint16_t wantedTwin(const PageNode& c, const ShapeTwins& twins, int32_t referenc
             continue;
         const uint16_t code = firstCode(n);
         digits += IsAsciiDigit(code) ? 1 : 0;
+        // A letter that is a digit's twin may itself be the digit: it tells nothing.
+        if (IsAsciiDigit(code) || twinsOf(code) != nullptr)
+            continue;
         capitals += isCapital(code) ? 1 : 0;
         small += isSmallLetter(code) ? 1 : 0;
     }
@@ -262,15 +265,24 @@ void SettleLookAlikeLettersAndDigits(PageNode* line, int32_t referenceHeight)
 {
     if (line == nullptr)
         return;
-    for (PageNode* c = line->firstChild; c != nullptr; c = c->next) {
-        const uint16_t code = firstCode(c);
-        const ShapeTwins* twins = c->kind == PageNodeKind::Char ? twinsOf(code) : nullptr;
-        if (twins == nullptr)
-            continue;
-        const uint16_t wanted = wantedTwin(*c, *twins, referenceHeight);
-        const bool caseTwin = isLetter(code) && isLetter(wanted);
-        if (wanted != 0 && wanted != code && (caseTwin || holds(*c, wanted)))
-            PromoteCodeInNode(*c, wanted, 0);
+    // A settled digit decides its twin neighbour in turn ("ZO24": the O, then the Z); each pass
+    // settles at least one more character or ends, and a run of twins is short.
+    constexpr int kMaxPasses = 16;
+    bool changed = true;
+    for (int pass = 0; changed && pass < kMaxPasses; ++pass) {
+        changed = false;
+        for (PageNode* c = line->firstChild; c != nullptr; c = c->next) {
+            const uint16_t code = firstCode(c);
+            const ShapeTwins* twins = c->kind == PageNodeKind::Char ? twinsOf(code) : nullptr;
+            if (twins == nullptr)
+                continue;
+            const uint16_t wanted = wantedTwin(*c, *twins, referenceHeight);
+            const bool caseTwin = isLetter(code) && isLetter(wanted);
+            if (wanted != 0 && wanted != code && (caseTwin || holds(*c, wanted))) {
+                PromoteCodeInNode(*c, wanted, 0);
+                changed = true;
+            }
+        }
     }
 }
 

@@ -3,8 +3,8 @@
 // Corrections of the Latin letters, digits and marks inside a Chinese line: two dots that make a
 // colon or a semicolon, a dash against the numeral 一, a comma high up that is an apostrophe, letter
 // case by height and by the neighbouring letters, letters and digits of one shape, spaces between
-// Latin words, and the candidate and ordering steps they share. Nothing in the recognition path
-// runs them yet (the dispatch's own line rules are the live ones); the line recogniser may.
+// Latin words, and the candidate and ordering steps they share. The line recogniser runs the rule
+// of letters and digits of one shape after writing a line; the others wait for a caller.
 
 #include "ocr/cjk/chinese/ChineseCharKinds.h"
 #include "ocr/core/PageNodePool.h"

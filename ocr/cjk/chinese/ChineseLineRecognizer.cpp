@@ -2,10 +2,12 @@
 
 #include "ocr/cjk/chinese/ChineseContextRules.h"
 #include "ocr/cjk/chinese/ChineseCorrectionRules.h"
+#include "ocr/cjk/chinese/ChineseLatinRules.h"
 #include "ocr/cjk/chinese/ChineseLatinSpaces.h"
 #include "ocr/cjk/chinese/ChinesePathRefinement.h"
 #include "ocr/cjk/chinese/ChineseSegmentReading.h"
 #include "ocr/cjk/chinese/ChineseSegmentation.h"
+#include "ocr/cjk/chinese/ChineseWideMarks.h"
 #include "ocr/cjk/chinese/ChineseWideRecut.h"
 #include "ocr/cjk/common/CharNodes.h"
 #include "ocr/cjk/common/CjkPhrasePass.h"
@@ -60,10 +62,12 @@ int RecognizeChineseLine(PageNodePool& pool, PageNode* line, const ChineseLineCa
     RefineChineseSegmentation(work);
     ApplyChineseCorrectionRules(work);
     ApplyChineseContextRules(work);
+    WidenMarksBesideChinese(work);
     if (!work.gbCodes)
         CheckChineseSuccessors(work);
     WriteChinesePathToLine(work);
     RecutWideChineseCells(work);
+    SettleLookAlikeLettersAndDigits(line, 0);
     if (phrasePass != nullptr)
         phrasePass->run(pool, line, work.gbCodes ? OcrChineseGb : OcrChineseBig5,
             work.gbCodes ? CjkCellClasses::Simplified : CjkCellClasses::Traditional, work.direction, work.rotation);

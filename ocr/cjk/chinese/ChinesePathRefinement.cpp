@@ -1,6 +1,7 @@
 #include "ocr/cjk/chinese/ChinesePathRefinement.h"
 
 #include "ocr/cjk/chinese/ChineseClasses.h"
+#include "ocr/cjk/chinese/ChineseCorrectionEdits.h"
 #include "ocr/cjk/chinese/ChineseSegmentReading.h"
 
 #include <algorithm>
@@ -44,11 +45,6 @@ template <size_t N> bool holds(const std::array<uint16_t, N>& table, uint16_t st
     return std::ranges::find(table, naturalCode(stored)) != table.end();
 }
 
-bool isAny(uint16_t code, std::initializer_list<uint16_t> natural)
-{
-    return std::ranges::find(natural, naturalCode(code)) != natural.end();
-}
-
 bool lacksHanzi(uint16_t kind)
 {
     return kind != ChineseKind::None && (kind & ChineseKind::Hanzi) == 0;
@@ -85,8 +81,8 @@ Recheck decide(const ChineseLineWork& work, const Position& s, uint16_t prevKind
     if (s.distance >= 2000)
         return s.score < 2000 ? Recheck::Keep : oneBox ? Recheck::WithNeighbours : Recheck::Alone;
     if (oneBox) {
-        const bool afterTel
-            = work.gbCodes ? isAny(previousCode, {0xB5E7, 0xCCA8}) : isAny(previousCode, {0xB971, 0xA578});
+        const bool afterTel = work.gbCodes ? IsOneOfChineseCodes(previousCode, {0xB5E7, 0xCCA8})
+                                           : IsOneOfChineseCodes(previousCode, {0xB971, 0xA578});
         if (100 * s.width < 65 * s.height && afterTel)
             return Recheck::WithNeighbours;
         if (s.code >= 256)
@@ -117,10 +113,10 @@ Recheck decide(const ChineseLineWork& work, const Position& s, uint16_t prevKind
     if (10 * s.width <= 14 * s.height || static_cast<float>(10 * s.width) <= 12 * work.charSize)
         return Recheck::Keep;
     if (!work.gbCodes && s.width > 3 * s.height)
-        return isAny(s.code, {0xA440}) ? Recheck::Keep : Recheck::Alone;
+        return IsOneOfChineseCodes(s.code, {0xA440}) ? Recheck::Keep : Recheck::Alone;
     if (!work.gbCodes)
-        return isAny(s.code, {0xA440, 0xA475, 0xA5D7, 0xA4DF, 0xA447}) ? Recheck::Keep : Recheck::Alone;
-    return isAny(s.code, {0xB9A4, 0xD2BB, 0xD0C4, 0xC3F3, 0xB6FE}) ? Recheck::Keep : Recheck::Alone;
+        return IsOneOfChineseCodes(s.code, {0xA440, 0xA475, 0xA5D7, 0xA4DF, 0xA447}) ? Recheck::Keep : Recheck::Alone;
+    return IsOneOfChineseCodes(s.code, {0xB9A4, 0xD2BB, 0xD0C4, 0xC3F3, 0xB6FE}) ? Recheck::Keep : Recheck::Alone;
 }
 
 // Replaces positions from..to of the chosen path by the pieces (listed last first); false when
@@ -128,15 +124,11 @@ Recheck decide(const ChineseLineWork& work, const Position& s, uint16_t prevKind
 bool replaceStretch(ChineseLineWork& work, size_t from, size_t to, const std::vector<int32_t>& pieces)
 {
     try {
-        std::vector<int32_t> ordered(pieces.rbegin(), pieces.rend());
-        work.chosenPath.erase(work.chosenPath.begin() + static_cast<std::ptrdiff_t>(from),
-            work.chosenPath.begin() + static_cast<std::ptrdiff_t>(to + 1));
-        work.chosenPath.insert(
-            work.chosenPath.begin() + static_cast<std::ptrdiff_t>(from), ordered.begin(), ordered.end());
+        const std::vector<int32_t> ordered(pieces.rbegin(), pieces.rend());
+        return ReplaceChosenPieces(work, from, to, ordered);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return true;
 }
 
 void refine(ChineseLineWork& work, bool variant)
@@ -208,9 +200,9 @@ uint16_t ChineseCodeKind(uint16_t code, bool gbCodes)
     if (code == 0)
         return None;
     if (code >= 256) {
-        if (gbCodes ? isAny(code, {0xBAC5, 0xC2A5}) : isAny(code, {0xB8B9, 0xBCD3}))
+        if (gbCodes ? IsOneOfChineseCodes(code, {0xBAC5, 0xC2A5}) : IsOneOfChineseCodes(code, {0xB8B9, 0xBCD3}))
             return NumberWord;
-        if (isAny(code, {gbCodes ? uint16_t {0xD7AA} : uint16_t {0xC2E0}}))
+        if (IsOneOfChineseCodes(code, {gbCodes ? uint16_t {0xD7AA} : uint16_t {0xC2E0}}))
             return ExtensionWord;
         return Hanzi;
     }
@@ -262,4 +254,9 @@ void RefineChineseSegmentation(ChineseLineWork& work)
 void RefineChineseSegmentationVariant(ChineseLineWork& work)
 {
     refine(work, true);
+}
+
+bool ReplaceChosenStretch(ChineseLineWork& work, size_t from, size_t to, const std::vector<int32_t>& pieces)
+{
+    return replaceStretch(work, from, to, pieces);
 }

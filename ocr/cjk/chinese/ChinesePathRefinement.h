@@ -39,3 +39,7 @@ void RefineChineseSegmentation(ChineseLineWork& work);
 // The same refinement, taking the second width estimate whenever it is larger and holding 小 and
 // 圳 split-prone too.
 void RefineChineseSegmentationVariant(ChineseLineWork& work);
+
+// Replaces positions from..to of the chosen path by the pieces (listed last first, as the range
+// programme gives them); false when memory runs out.
+bool ReplaceChosenStretch(ChineseLineWork& work, size_t from, size_t to, const std::vector<int32_t>& pieces);

@@ -5,7 +5,10 @@
 #include "ocr/image/InkTests.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace {
@@ -135,21 +138,54 @@ bool TrimCellBoxToInk(const BitmapPTR& page, PageBox& box)
     return true;
 }
 
+void InitCellPixelBuffer(CellPixelBuffer& buffer, const BitmapPTR& cellImage)
+{
+    buffer = CellPixelBuffer {};
+    if (!isOneBit(cellImage))
+        return;
+    buffer.rows = cellImage.bits;
+    buffer.width = cellImage.header->width;
+    buffer.height = heightOf(cellImage);
+    buffer.stride = static_cast<uint16_t>(dibStride(buffer.width, 1));
+}
+
+int ExpandCellPixels(CellPixelBuffer& buffer, PageBox box)
+{
+    constexpr int32_t kTallestBox = 32767;
+    buffer.bytes.clear();
+    const int32_t width = box.width();
+    const int32_t height = box.height();
+    if (buffer.rows == nullptr || box.left < 0 || box.bottom < 0 || width < 1 || height < 1 || box.right >= buffer.width
+        || box.top >= buffer.height || height > kTallestBox)
+        return 0;
+    try {
+        buffer.bytes.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    uint8_t* out = buffer.bytes.data();
+    for (int32_t y = box.top; y >= box.bottom; --y) {
+        const uint8_t* row = buffer.rows + static_cast<ptrdiff_t>(y) * buffer.stride;
+        for (int32_t x = box.left; x <= box.right; ++x)
+            *out++ = bitAt(row, x) ? 0 : 1;
+    }
+    return 1;
+}
+
+void FreeCellPixelBuffer(CellPixelBuffer& buffer)
+{
+    buffer.bytes.clear();
+    buffer.bytes.shrink_to_fit();
+}
+
 std::vector<uint8_t> CellPixels(const BitmapPTR& image)
 {
-    if (!isOneBit(image))
+    CellPixelBuffer buffer;
+    InitCellPixelBuffer(buffer, image);
+    const PageBox whole {0, static_cast<int16_t>(buffer.height - 1), static_cast<int16_t>(buffer.width - 1), 0};
+    if (buffer.height > INT16_MAX || buffer.width > INT16_MAX || ExpandCellPixels(buffer, whole) == 0)
         return {};
-    const int32_t width = image.header->width;
-    const int32_t height = heightOf(image);
-    const int64_t stride = dibStride(width, 1);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* row = image.bits + (height - 1 - y) * stride;
-        for (int32_t x = 0; x < width; ++x)
-            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]
-                = bitAt(row, x) ? 0 : 1;
-    }
-    return pixels;
+    return std::move(buffer.bytes);
 }
 
 CjkCellImage CellOf(const BitmapPTR& image, const std::vector<uint8_t>& pixels)

@@ -30,8 +30,25 @@ void FlipBitImage(int mode, BitmapPTR& image);
 // Shrinks the box to the ink inside it; false, with the box as it was, when it holds no ink.
 bool TrimCellBoxToInk(const BitmapPTR& page, PageBox& box);
 
-// The pixels of a 1-bit image as a classifier reads them: one byte a pixel, 1 for ink (a clear
-// bit), the top row first.
+// A box of a 1-bit cell image unpacked as a classifier reads it: one byte a pixel, 1 for ink (a
+// clear bit), the top row first. The image stays its owner's.
+struct CellPixelBuffer {
+    const uint8_t* rows = nullptr; // the image's rows, bottom-up
+    uint16_t stride = 0; // bytes a row
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> bytes; // the unpacked box
+};
+
+// Points the buffer at the image (none for an image that is not 1-bit).
+void InitCellPixelBuffer(CellPixelBuffer& buffer, const BitmapPTR& cellImage);
+// Unpacks the box (rows counted from the bottom) into the buffer's bytes: 1 done; 0 when memory
+// runs out, the box does not lie inside the image or is higher than 32,767 rows (the bytes are then
+// empty).
+int ExpandCellPixels(CellPixelBuffer& buffer, PageBox box);
+void FreeCellPixelBuffer(CellPixelBuffer& buffer);
+
+// The whole image unpacked as above; empty when it cannot be.
 std::vector<uint8_t> CellPixels(const BitmapPTR& image);
 
 // A cell over those pixels.

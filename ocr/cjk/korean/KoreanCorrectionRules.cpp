@@ -2,6 +2,8 @@
 
 #include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/cjk/korean/KoreanLineBoxes.h"
+#include "ocr/cjk/korean/KoreanMergeRules.h"
+#include "ocr/cjk/korean/KoreanPathCells.h"
 #include "ocr/cjk/korean/KoreanSegmentCells.h"
 #include "ocr/cjk/korean/KoreanSegmentation.h"
 
@@ -16,69 +18,16 @@ namespace {
 constexpr int kTallShapes = 15;
 constexpr uint16_t kArcOpen = 0xD2A1; // ⌒, stored form
 constexpr uint16_t kArcClose = 0xD3A1; // ∂
-constexpr std::array<uint16_t, 4> kQuotes = {0xAEA1, 0xAFA1, 0xB0A1, 0xB1A1}; // ‘ ’ “ ”, stored form
 constexpr uint16_t kHanjaHeart = 0xE3FD; // 心, KS X 1001 lead byte first
 // The Hanja of one to nine and the dash that a sideways line draws as narrow strokes.
 constexpr std::array<uint16_t, 10> kSidewaysStrokes
     = {0xECE9, 0xECA3, 0xDFB2, 0xDECC, 0xE7E9, 0xD7BF, 0xF6D2, 0xF8A2, 0xCEFA, 0xA1D3};
-
-SegmentCell& cellAt(KoreanLineContext& context, size_t position)
-{
-    return context.cells[static_cast<size_t>(context.path[position])];
-}
-
-uint16_t codeAt(KoreanLineContext& context, size_t position)
-{
-    const CandidateList& list = cellAt(context, position).candidates;
-    return list.count > 0 ? list.codes[0] : 0;
-}
-
-uint16_t distanceAt(KoreanLineContext& context, size_t position)
-{
-    const CandidateList& list = cellAt(context, position).candidates;
-    return list.count > 0 ? list.dist[0] : UINT16_MAX;
-}
-
-int32_t widthOf(const PageBox& box)
-{
-    return box.right - box.left + 1;
-}
-
-int32_t heightOf(const PageBox& box)
-{
-    return std::abs(box.top - box.bottom) + 1;
-}
-
-int boxesAt(const KoreanLineContext& context, size_t position)
-{
-    return context.path[position] / context.boxCount + 1;
-}
-
-bool isQuote(uint16_t code)
-{
-    return std::find(kQuotes.begin(), kQuotes.end(), code) != kQuotes.end();
-}
-
-bool isRing(uint16_t code)
-{
-    return code == '0' || code == 'O' || code == 'o';
-}
-
-bool sideways(const KoreanLineContext& context)
-{
-    return context.direction == 0 && (context.rotation == 1 || context.rotation == 3);
-}
 
 std::pair<uint16_t, uint16_t> bracketPair(const KoreanLineContext& context)
 {
     if (context.direction == 0 && context.rotation == 1)
         return {kArcOpen, kArcClose};
     return {'(', ')'};
-}
-
-int32_t limitOf(const KoreanLineContext& context)
-{
-    return static_cast<int32_t>(context.referenceSize);
 }
 
 // Looks back from `from` down to `after` + 1 for a cell of the given box counts that is no ring and
@@ -401,4 +350,8 @@ void ApplyKoreanCorrectionRules(KoreanLineContext& context)
     MergeNarrowPieceWithNeighbour(context);
     SplitWideCells(context);
     MergeNarrowRuns(context);
+    MergeStrokeIntoSyllable(context);
+    MergePunctuationPairs(context);
+    MergeDashRun(context);
+    MergeNarrowAsciiPiece(context);
 }

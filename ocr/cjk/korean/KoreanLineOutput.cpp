@@ -15,6 +15,7 @@ constexpr uint16_t kNoReadingDistance = 5000;
 constexpr uint16_t kSpaceDistance = 1849;
 constexpr size_t kMostSpacedNodes = 128;
 constexpr uint16_t kRightSingleQuote = 0xAFA1; // ’, stored form
+constexpr uint16_t kLeftSingleQuote = 0xAEA1; // ‘
 constexpr uint16_t kRightDoubleQuote = 0xB1A1;
 constexpr uint16_t kHangulGeu = 0xB1D7; // 그, read as "J" when squat
 // Marks that space like a space, stored form: 、 。 ， ‘ ’ “ ” ⌒ ∂.
@@ -140,7 +141,9 @@ void CorrectKoreanPunctuation(KoreanLineContext& context)
         const uint16_t c = firstCode(node);
         PageNode* before = node->prev;
         PageNode* after = node->next;
-        if ((c == '\'' || c == ',' || c == '.' || c == kRightSingleQuote) && small(node)) {
+        // A full stop alone reads as ‘ as readily as a comma reads as ’, so both quotation marks are
+        // placed by their height on the line.
+        if ((c == '\'' || c == ',' || c == '.' || c == kRightSingleQuote || c == kLeftSingleQuote) && small(node)) {
             const PageNode* reference = nullptr;
             if (previous != 0 && before != nullptr && highEnough(before))
                 reference = before;
@@ -163,6 +166,9 @@ void CorrectKoreanPunctuation(KoreanLineContext& context)
                     }
                 } else if (c == '\'' || c == kRightSingleQuote) {
                     setFirstCode(*node, ',');
+                } else if (c == kLeftSingleQuote) {
+                    // Its tail rises from a dot on the baseline: no comma, a full stop.
+                    setFirstCode(*node, '.');
                 }
             }
         } else if (c == '"' && previous > 255) {

@@ -5,6 +5,7 @@
 #include "ocr/cjk/korean/KoreanLineContext.h"
 #include "ocr/cjk/korean/KoreanLineOutput.h"
 #include "ocr/cjk/korean/KoreanSegmentation.h"
+#include "ocr/cjk/korean/KoreanTrimPass.h"
 #include "ocr/core/NotAvailableStages.h"
 
 int KoreanRecognizer::recognizeLine(PageNodePool& pool, PageNode* line, const CjkLineRequest& request, BitmapPTR page)
@@ -13,6 +14,7 @@ int KoreanRecognizer::recognizeLine(PageNodePool& pool, PageNode* line, const Cj
         return 0;
     if (!m_classifier.available())
         return kNotAvailable;
+    TrimTallKoreanCharBoxes(page, pool, line);
     KoreanLineContext context {.classifier = m_classifier, .successors = m_successors};
     const int n = MeasureKoreanLineBoxes(line, request.direction, context.measures);
     if (n < 1 || n > kMaxKoreanLineBoxes)

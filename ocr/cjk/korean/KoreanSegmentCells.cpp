@@ -42,7 +42,7 @@ uint16_t KoreanCellShape(int32_t w, int32_t h, int32_t sizeLimit, bool tallAsNor
     return shape;
 }
 
-void InsertCandidateCode(CandidateList& list, uint16_t code)
+void InsertCandidateCode(CandidateList& list, uint16_t code, size_t position)
 {
     const size_t count = std::min<size_t>(list.count, std::size(list.codes));
     const auto* found = std::find(list.codes, list.codes + count, code);
@@ -52,15 +52,16 @@ void InsertCandidateCode(CandidateList& list, uint16_t code)
         if (count < std::size(list.codes))
             ++list.count;
     }
-    const uint16_t firstDistance = list.dist[0];
-    for (size_t k = from; k > 0; --k) {
+    position = std::min(position, from);
+    const uint16_t keptDistance = list.dist[position];
+    for (size_t k = from; k > position; --k) {
         list.codes[k] = list.codes[k - 1];
         list.aux[k] = list.aux[k - 1];
         list.dist[k] = list.dist[k - 1];
     }
-    list.codes[0] = code;
-    list.aux[0] = 0;
-    list.dist[0] = firstDistance;
+    list.codes[position] = code;
+    list.aux[position] = 0;
+    list.dist[position] = keptDistance;
 }
 
 bool ClassifyKoreanSegment(KoreanLineContext& context, const CjkCellImage& cell, CandidateList& list, uint16_t previous)

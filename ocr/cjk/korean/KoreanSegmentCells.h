@@ -8,6 +8,7 @@
 #include "ocr/core/CandidateList.h"
 #include "ocr/core/CjkCellImage.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The shape flags of a cell of w x h under the size limit; a tall-only result counts as normal
@@ -32,9 +33,10 @@ int SetSegmentCode(KoreanLineContext& context, size_t from, size_t to, uint16_t 
 // when it cannot be built.
 int MergePathRange(KoreanLineContext& context, size_t from, size_t to, uint16_t code);
 
-// The code goes first: a candidate further down moves up, the ones before it one place down; a new
-// code pushes them all down (a full list loses its tenth). The first distance stays.
-void InsertCandidateCode(CandidateList& list, uint16_t code);
+// The code goes to the position (first unless told): a candidate further down moves up, the ones
+// between one place down; a new code pushes them all down (a full list loses its tenth). The
+// distance at the position stays, so the list's first distance is kept.
+void InsertCandidateCode(CandidateList& list, uint16_t code, size_t position = 0);
 
 // Classifies the cell with the successors of the previous code as hints when its shape is plain;
 // true when the classifier answered.

@@ -391,9 +391,10 @@ int classAt(const KoreanLineContext& context, long position)
 }
 
 // Replaces the path's positions from..to by the cheapest segmentation of their boxes unless it
-// gives the expected count with the cell at position i among it. Answers the segments' count, 0
-// when nothing changed.
-size_t recut(KoreanLineContext& context, size_t from, size_t to, int firstBox, int lastBox, int32_t limit, size_t i)
+// gives the expected count with the cell at position i among it, or, with keepSyllable, cuts a
+// syllable into nothing but single-byte pieces. Answers the segments' count, 0 when nothing changed.
+size_t recut(KoreanLineContext& context, size_t from, size_t to, int firstBox, int lastBox, int32_t limit, size_t i,
+    bool keepSyllable = false)
 {
     std::vector<int16_t> segments;
     if (FindBestSegmentation(context, limit, segments, firstBox, lastBox, 0) < 0 || segments.empty())
@@ -401,6 +402,11 @@ size_t recut(KoreanLineContext& context, size_t from, size_t to, int firstBox, i
     std::reverse(segments.begin(), segments.end());
     const int16_t current = context.path[i];
     if (segments.size() == to - from + 1 && std::find(segments.begin(), segments.end(), current) != segments.end())
+        return 0;
+    const auto singleByte = [&](int16_t index) {
+        return SingleByteClass(KoreanCharClass(firstCodeOf(context.cells[static_cast<size_t>(index)])));
+    };
+    if (keepSyllable && std::all_of(segments.begin(), segments.end(), singleByte))
         return 0;
     auto& path = context.path;
     path.erase(path.begin() + static_cast<std::ptrdiff_t>(from), path.begin() + static_cast<std::ptrdiff_t>(to) + 1);
@@ -463,7 +469,13 @@ void ResegmentWeakCells(KoreanLineContext& context)
             const int lastBox = i + 1 < context.path.size() ? context.lastBox(context.path[to]) : context.boxCount - 1;
             recut(context, from, to, firstBox, lastBox, limit, i);
         } else if (cut == Cut::Itself) {
-            const size_t made = recut(context, i, i, context.firstBox(index), context.lastBox(index), reference, i);
+            // A vertical vowel standing apart reads as "l" at almost no cost, so the cheapest cut takes
+            // any such syllable apart into Latin pieces. Between characters that are not single-byte
+            // that is the very reading this pass re-cuts around as doubtful: a confident syllable stays.
+            const bool keepSyllable = charClass == 0x100 && cell.candidates.dist[0] < kKoreanConfident
+                && !SingleByteClass(prev) && !SingleByteClass(next);
+            const size_t made
+                = recut(context, i, i, context.firstBox(index), context.lastBox(index), reference, i, keepSyllable);
             if (made > 0 && i > 0) {
                 const int now = classAt(context, static_cast<long>(i));
                 const int twoBack = classAt(context, static_cast<long>(i) - 2);

@@ -150,8 +150,9 @@ int RecognizeContextBlock(const PixelImage& image, bool halveBlock, OcrModeMask 
     DaBlock* block, DaOverlap* overlaps, ContextProgressCallback progress, void* context);
 
 // The phrases of a region (clamped to the picture), one per line; interpolation as for
-// OcrRecognizePhraseBetweenPoints. 0; -1 no output or memory; -2 language data; -3 no lines; a
-// binarisation code unchanged.
+// OcrRecognizePhraseBetweenPoints, except that a region in which no line is found at its own size is
+// looked at doubled. 0; -1 no output or memory; -2 language data; -3 no lines; a binarisation code
+// unchanged.
 int OcrRecogPhraseWithImage(const PixelImage& image, PictureRect region, int32_t interpolation, OcrModeMask mask,
     std::span<uint16_t> phraseList);
 // The lines of a region into a line list, over-wide cells re-cut first, joined into running text

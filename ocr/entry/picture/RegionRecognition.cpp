@@ -29,9 +29,10 @@ int prepareRegion(RegionOutput output, const PixelImage& image, PictureRect regi
         if (BinarizeRegion(image, region, false, 0, work) < 0)
             return OcrFailure;
     } else {
-        const int scale = !mayDouble        ? RegionScale::TooLarge
-            : output == RegionOutput::Lines ? PrepareRegionLinesForResegmenting(image, region, mask, work, lines)
-                                            : PrepareRegionLines(image, region, mask, work, lines);
+        // Small print can thin to nothing at its own size, so a line finder that fails there asks
+        // for the doubled picture rather than giving up on text it has not seen at its size.
+        const int scale
+            = mayDouble ? PrepareRegionLinesForResegmenting(image, region, mask, work, lines) : RegionScale::TooLarge;
         if (scale < 0)
             return scale;
         if (scale != RegionScale::Keep) {

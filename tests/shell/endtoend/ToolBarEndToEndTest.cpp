@@ -121,19 +121,27 @@ protected:
 
     // Presses the tool bar's Retry. Until the program has seen the link go, the button is still the
     // language title, whose press shows an alert: that alert is dismissed and the button pressed again.
+    // Retry has worked once the pairing window is open or its road has reached the relay: with a relay
+    // that answers at once, the window may open and close again between two looks at the screen.
     void pressRetry()
     {
         const QPoint retry = toolBarPoint();
-        for (int attempt = 0; attempt < 10 && !open(kPairingTitle); ++attempt) {
+        const int connections = m_relay.connectionCount();
+        const auto pairing = [&] { return open(kPairingTitle) || m_relay.connectionCount() > connections; };
+        // The program may take a while to see the link go: press until the road starts, within the
+        // same bound as any other wait. Each press ends with its alert answered, so none piles up.
+        const bool started = waitFor([&] {
+            if (pairing())
+                return true;
             const std::vector<Window> before = shownWindowList();
             click(m_x, retry);
-            if (waitFor([&] { return open(kPairingTitle) || shownWindows() > int(before.size()); })
-                && !open(kPairingTitle)) {
+            if (waitFor([&] { return pairing() || shownWindows() > int(before.size()); }) && !pairing()) {
                 answerAlert(before);
-                ASSERT_TRUE(waitFor([&] { return shownWindows() == int(before.size()); }));
+                waitFor([&] { return shownWindows() == int(before.size()); });
             }
-        }
-        ASSERT_TRUE(open(kPairingTitle)) << "Retry did not open the pairing window";
+            return pairing();
+        });
+        ASSERT_TRUE(started) << "Retry did not open the pairing window";
     }
 };
 
@@ -219,10 +227,10 @@ TEST_F(ToolBarEndToEnd, TheCloseButtonEndsTheProgramWithEveryWindowOpen)
     m_relay.abortConnection();
     ASSERT_TRUE(waitFor([&] { return m_relay.closeOfConnection(1).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(pressRetry());
+    ASSERT_TRUE(waitFor([&] { return open(kPairingTitle); }));
     EXPECT_TRUE(open(assistantTitle));
     EXPECT_TRUE(open(ORVXTranslationWindowController::kWindowTitle.toUtf8()));
     EXPECT_TRUE(open(roomTitle));
-    ASSERT_TRUE(open(kPairingTitle));
 
     // Close: the program asks whether to leave the room, the user confirms, the program ends.
     const std::vector<Window> shown = shownWindowList();

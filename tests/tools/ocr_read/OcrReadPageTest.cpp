@@ -145,11 +145,10 @@ const LanguagePage kPages[] = {
     {"Vietnamese", 28, 0.97},
     {"Vietnamese", 48, 0.97},
     {"Vietnamese", 64, 0.94},
-    // Russian words among capitals keep the case they were read in, and a ы in large print may
-    // come out as its two strokes.
-    {"Russian", 28, 0.95},
-    {"Russian", 48, 0.83},
-    {"Russian", 64, 0.96},
+    // At 48 px "саду" reads as the word "серу".
+    {"Russian", 28, 0.99},
+    {"Russian", 48, 0.98},
+    {"Russian", 64, 0.99},
     {"Greek", 28, 0.99},
     {"Greek", 48, 0.99},
     {"Greek", 64, 0.96},

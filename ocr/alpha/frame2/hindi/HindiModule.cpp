@@ -4,6 +4,7 @@
 #include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/frame2/CellClassification.h"
 #include "ocr/alpha/frame2/ClassifierFiles.h"
+#include "ocr/alpha/frame2/LineResults.h"
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 #include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
@@ -98,33 +99,15 @@ int HindiModule::recognizeLine(LineResultBlock& results, uint8_t classByte, uint
 int HindiModule::recognizeChar(std::span<uint16_t> output, const BitmapPTR& image) const
 {
     ClassifierContext context;
-    if (image.header == nullptr || image.bits == nullptr || image.header->bitCount != 1 || !createWorkObject(context))
+    std::vector<uint8_t> cell = UnpackCellImage(image);
+    if (cell.empty() || !createWorkObject(context))
         return 0;
-    const int32_t width = image.header->width;
-    const int32_t height = image.header->height;
-    if (width < 1 || height < 1 || width > INT16_MAX || height > INT16_MAX)
-        return 0;
-    std::vector<uint8_t> cell(static_cast<size_t>(width) * static_cast<size_t>(height), uint8_t {255});
-    UnpackLineBitmap(image, cell.data());
-    const HindiCell input {static_cast<int16_t>(width), static_cast<int16_t>(height), kHindiAllClasses, cell.data()};
+    const HindiCell input {static_cast<int16_t>(image.header->width), static_cast<int16_t>(image.header->height),
+        kHindiAllClasses, cell.data()};
     CellCandidateBlock record;
     if (RecognizeHindiCell(context, input, record, m_masks, kAllClassBits) <= 0)
         return 0;
-    size_t n = 0;
-    auto put = [&](uint16_t value) {
-        if (n < output.size())
-            output[n] = value;
-        ++n;
-    };
-    put(record.count);
-    for (int i = 0; i < record.count; ++i) {
-        const std::span<const char16_t> units = GetHindiClassSequence(record.candidates[i]);
-        put(static_cast<uint16_t>(units.size()));
-        for (const char16_t c : units)
-            put(c);
-    }
-    put(record.distances[0]);
-    return n <= output.size() ? 1 : 0;
+    return WriteCellReadings(output, record, GetHindiClassSequence) ? 1 : 0;
 }
 
 HindiModule& hindiModule()

@@ -1,6 +1,8 @@
 #include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
 
+#include "ocr/alpha/common/CellProfiles.h"
 #include "ocr/alpha/common/CharFeatures.h"
+#include "ocr/alpha/frame2/CellClassification.h"
 
 #include <algorithm>
 #include <array>
@@ -68,6 +70,33 @@ bool within13(const CellCandidateBlock& record, int i)
     return 13 * uint32_t {record.distances[0]} >= 10 * uint32_t {record.distances[i]};
 }
 
+// Rule 3: an "R" closes its top where an "H" stays open between its stems: few blank rows lie above
+// the first ink of the inner columns (counted down to the middle row at most).
+bool closedTop(const ThaiCell& cell)
+{
+    const int32_t w = cell.width;
+    const int32_t h = cell.height;
+    int32_t blank = 0;
+    for (int32_t x = w / 8; x <= w - w / 8 - 1; ++x) {
+        for (int32_t y = h - 1; y >= h / 2 && cell.bitmap[y * w + x] != 0; --y)
+            ++blank;
+    }
+    return blank < 2 * w;
+}
+
+// Rule 4: a "G" whose right half holds a little more ink below than above is a "C" (its spur is
+// short).
+bool gIsC(const NormalisedCharImage& grid)
+{
+    int32_t upper = 0;
+    int32_t lower = 0;
+    for (int y = 0; y < kGridSize; ++y) {
+        for (int x = 32; x < kGridSize; ++x)
+            (y < 32 ? upper : lower) += grid.pixels[y][x] != 0 ? 1 : 0;
+    }
+    return lower > upper && 9 * (lower - upper) < 2 * upper;
+}
+
 } // namespace
 
 uint16_t ThaiCellGroup(int32_t width, int32_t height, int32_t W, int32_t H)
@@ -104,6 +133,46 @@ void ApplyThaiCandidateRules(const NormalisedCharImage& grid, const ThaiCell& ce
     if (best == 2 || best == 28) {
         const int e = positionOf(record, 4);
         if (e > 0 && within13(record, e) && looksLikeE(grid))
+            PromoteCandidate(record, e);
+        return;
+    }
+    const ClassifierCellInput input {cell.width, cell.height, kNoRestriction, cell.bitmap};
+    const auto closeCandidate = [&record](char16_t code) {
+        const int i = positionOf(record, ThaiUnicodeToClass(code));
+        return i > 0 && within13(record, i) ? i : -1;
+    };
+    if (best == ThaiUnicodeToClass(u'A')) {
+        if (const int r = closeCandidate(u'R'); r > 0 && cell.bitmap != nullptr && IsRWithTopBar(input))
+            PromoteCandidate(record, r);
+        return;
+    }
+    if (best == ThaiUnicodeToClass(u'H')) {
+        const int r = closeCandidate(u'R');
+        if (r > 0 && record.distances[r] <= 3000 && record.distances[0] >= 1900 && cell.bitmap != nullptr
+            && closedTop(cell))
+            PromoteCandidate(record, r);
+        return;
+    }
+    if (best == ThaiUnicodeToClass(u'G')) {
+        const int capital = positionOf(record, ThaiUnicodeToClass(u'C'));
+        const int small = positionOf(record, ThaiUnicodeToClass(u'c'));
+        const bool cSecond = (capital == 1 || small == 1) && within13(record, 1);
+        if (cSecond && capital > 0 && gIsC(grid)) {
+            PromoteCandidate(record, capital);
+            record.distances[0] = static_cast<uint16_t>(std::max(record.distances[1] - 1, 0));
+        }
+        return;
+    }
+    if (best == ThaiUnicodeToClass(u'Q')) {
+        if (const int o = closeCandidate(u'O');
+            o > 0 && cell.bitmap != nullptr && cell.width >= 2 && cell.height >= 3 && IsPlainRing(input))
+            PromoteCandidate(record, o);
+        return;
+    }
+    if (best == ThaiUnicodeToClass(u'F')) {
+        const int e = closeCandidate(u'E');
+        if ((e == 1 || e == 2) && record.distances[e] <= 2100 && cell.width >= 2 && cell.bitmap != nullptr
+            && StandsOnFootBar(input))
             PromoteCandidate(record, e);
         return;
     }

@@ -244,21 +244,88 @@ uint8_t ThaiNarrowSignValue(uint16_t cls)
 
 namespace {
 
-bool listed(std::u16string_view codes, uint16_t cls)
+using ClassSet = std::array<uint8_t, kThaiSingleClasses>;
+
+// The set of the listed glyphs (the ASCII signs 62-93 and the four brackets 94-97 by their flags),
+// or with `except` every single-code class but those.
+constexpr ClassSet classSet(std::u16string_view codes, bool asciiSigns, bool brackets, bool except)
 {
-    return cls < kThaiSingleClasses && codes.find(kThaiSingleCodes[cls]) != std::u16string_view::npos;
+    ClassSet set {};
+    for (size_t cls = 0; cls < set.size(); ++cls) {
+        const bool named = codes.find(kThaiSingleCodes[cls]) != std::u16string_view::npos
+            || (asciiSigns && cls >= 62 && cls <= 93) || (brackets && cls >= 94 && cls <= 97);
+        set[cls] = named != except ? 1 : 0;
+    }
+    return set;
+}
+
+constexpr ClassSet kSizeAmbiguous = classSet(u"cgoprsuvwxzCGOPSUVWXZ09-_',.\u0E32\u0E45\u0E50", false, false, false);
+constexpr ClassSet kStrokeLike = classSet(u"clrvILV1`^([]'.|", false, false, false);
+constexpr ClassSet kLevelReference = classSet(u"cfijloprstvwxzCIJLOPSVWXZ017\u0E32\u0E45\u0E50", true, true, true);
+// The ASCII signs but "&" are named one by one: the set keeps "&".
+constexpr ClassSet kBodyReference = classSet(u"fijlptJL17!\"#$%'()*+,-./:;<=>?@[\\]^_`{|}~", false, true, true);
+constexpr ClassSet kRightPiece = classSet(u"lnvIV1`^)[]'<|", false, false, false);
+constexpr ClassSet kJoinFriendly = classSet(u"cgijlopsuvwxzCGIOPSUVWXZ0179`()-_[]',./\\|", false, false, false);
+constexpr ClassSet kWordBreak = classSet(u"!@#$%&*=+;\"?", false, false, false);
+
+static_assert(kLevelReference[0] == 1 && kLevelReference[2] == 0 && kLevelReference[62] == 0 && kLevelReference[97] == 0
+        && kLevelReference[98] == 1 && kLevelReference[146] == 0,
+    "a level reference has a glyph whose size tells the line's levels");
+static_assert(kBodyReference[2] == 1 && kBodyReference[5] == 0 && kBodyReference[95] == 0
+        && std::count(kBodyReference.begin() + 62, kBodyReference.begin() + 94, 1) == 1,
+    "of the ASCII signs only \"&\" is a body reference");
+static_assert(std::count(kRightPiece.begin(), kRightPiece.end(), 1) == 14
+        && std::count(kJoinFriendly.begin(), kJoinFriendly.end(), 1) == 41
+        && std::count(kWordBreak.begin(), kWordBreak.end(), 1) == 12
+        && std::count(kSizeAmbiguous.begin(), kSizeAmbiguous.end(), 1) == 31
+        && std::count(kStrokeLike.begin(), kStrokeLike.end(), 1) == 16,
+    "every listed glyph has its class");
+
+bool member(const ClassSet& set, uint16_t cls)
+{
+    return cls < set.size() && set[cls] != 0;
 }
 
 } // namespace
 
 bool IsSizeAmbiguousClass(uint16_t cls)
 {
-    return listed(u"cgoprsuvwxzCGOPSUVWXZ09-_',.\u0E32\u0E45\u0E50", cls);
+    return member(kSizeAmbiguous, cls);
 }
 
 bool IsStrokeLikeClass(uint16_t cls)
 {
-    return listed(u"clrvILV1`^([]'.|", cls);
+    return member(kStrokeLike, cls);
+}
+
+bool IsThaiLevelReferenceClass(uint16_t cls)
+{
+    return member(kLevelReference, cls);
+}
+
+bool IsThaiBodyReferenceClass(uint16_t cls)
+{
+    return member(kBodyReference, cls);
+}
+
+bool IsThaiRightPieceClass(uint16_t cls)
+{
+    return member(kRightPiece, cls);
+}
+
+bool IsThaiJoinFriendlyClass(uint16_t cls)
+{
+    return member(kJoinFriendly, cls);
+}
+
+bool IsThaiWordBreakClass(uint16_t cls)
+{
+    return member(kWordBreak, cls);
+}
+
+uint8_t ThaiCaseOfClass(uint16_t cls)
+{
+    return cls < 26 ? 0 : cls < 52 ? 1 : 2;
 }
 
 bool IsThaiSignClass(uint16_t cls)

@@ -72,6 +72,18 @@ bool IsThaiSignClass(uint16_t cls);
 // (c l r v I L V 1 and the stroke-like signs). Both false above class 168.
 bool IsSizeAmbiguousClass(uint16_t cls);
 bool IsStrokeLikeClass(uint16_t cls);
+// Glyphs whose size tells the line's levels (no case-by-size letter, no sign, not sara aa,
+// lakkhangyao or the Thai zero); glyphs whose body tells at least the body band (all but the
+// ascender-only strokes, the signs but "&", the brackets); glyphs that may be the right piece of a
+// split glyph; glyphs that join their neighbours' ink readily; signs that break a word. All false
+// above class 168.
+bool IsThaiLevelReferenceClass(uint16_t cls);
+bool IsThaiBodyReferenceClass(uint16_t cls);
+bool IsThaiRightPieceClass(uint16_t cls);
+bool IsThaiJoinFriendlyClass(uint16_t cls);
+bool IsThaiWordBreakClass(uint16_t cls);
+// 0 a small Latin letter, 1 a capital, 2 any other class.
+uint8_t ThaiCaseOfClass(uint16_t cls);
 
 // The look-alike lists of classes 0-168.
 using ThaiConfusableGroups = std::array<ConfusableList, kThaiSingleClasses>;

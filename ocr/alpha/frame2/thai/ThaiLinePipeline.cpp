@@ -3,10 +3,13 @@
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
+#include "ocr/alpha/frame2/thai/ThaiComponentCuts.h"
 #include "ocr/alpha/frame2/thai/ThaiDictionaryPass.h"
 #include "ocr/alpha/frame2/thai/ThaiGlyphGrouping.h"
 #include "ocr/alpha/frame2/thai/ThaiLatinWords.h"
 #include "ocr/alpha/frame2/thai/ThaiLineCleaning.h"
+#include "ocr/alpha/frame2/thai/ThaiLineLevels.h"
+#include "ocr/alpha/frame2/thai/ThaiTextRows.h"
 #include "ocr/alpha/frame2/thai/ThaiWordSpaces.h"
 
 namespace {
@@ -28,6 +31,18 @@ LineNode* extract(LineWorkArea& area, LabelMap& labels, const BitmapPTR& lineIma
 }
 
 } // namespace
+
+void CleanThaiLineComponents(LineWorkArea& area, LineNode* textLine, LabelMap& labels, int32_t& W, int32_t& H)
+{
+    const int32_t components = RemoveRuleComponents(area, textLine);
+    EstimateThaiGlyphSizes(textLine, W, H);
+    SeparateThaiTextRows(area, textLine, 0, H);
+    const bool imageSlant = MeasureSlantOnLabels(textLine, labels) != 0;
+    EstimateThaiGlyphSizes(textLine, W, H);
+    SplitOverhangingComponents(textLine, area, labels, W, H);
+    GroupThaiGlyphComponents(textLine, area, imageSlant, labels, W, H, components);
+    SeparateThaiTextRows(area, textLine, 1, H);
+}
 
 uint32_t ThaiClassValue(uint16_t classValue, uint16_t variant)
 {
@@ -60,12 +75,9 @@ bool RunThaiLinePipeline(const ThaiModule& module, ThaiWorkPair& pair, const Bit
     // A broken line is read from its repaired image; a repair that leaves nothing to read fails it.
     if (count == 1 && RepairLineGaps(labels, lineImage) && (textLine = extract(area, labels, lineImage)) == nullptr)
         return false;
-    const int32_t components = RemoveRuleComponents(area, textLine);
     int32_t W = 0;
     int32_t H = 0;
-    EstimateThaiGlyphSizes(textLine, W, H);
-    const bool imageSlant = MeasureSlantOnLabels(textLine, labels) != 0;
-    GroupThaiGlyphComponents(textLine, area, imageSlant, labels, W, H, components);
+    CleanThaiLineComponents(area, textLine, labels, W, H);
     if (textLine->firstChild == nullptr || !BuildCellBitmaps(textLine, labels))
         return false;
     labels.release();
@@ -76,7 +88,8 @@ bool RunThaiLinePipeline(const ThaiModule& module, ThaiWorkPair& pair, const Bit
     const bool slanted = DetectThaiItalicLine(textLine);
     int32_t noSpace = 0;
     InsertThaiSpaces(textLine, area, W, slanted, noSpace);
-    if (textLine->firstChild == nullptr)
+    if (textLine->firstChild == nullptr || !OrderThaiLineCandidates(module, pair, textLine, false, true, slanted)
+        || !OrderThaiLineCandidates(module, pair, textLine, true, true, slanted))
         return false;
     ResolveThaiLatinWords(lineImage.header->width, textLine, module.dictionary().reader());
     RunThaiDictionaryPass(textLine, module.dictionary().reader(), H, slanted);

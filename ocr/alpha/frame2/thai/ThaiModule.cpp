@@ -4,10 +4,12 @@
 #include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/frame2/ClassifierFiles.h"
 #include "ocr/alpha/frame2/LineResults.h"
+#include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
 #include "ocr/alpha/frame2/thai/ThaiLinePipeline.h"
 #include "ocr/words/ThaiWords.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -107,6 +109,21 @@ int ThaiModule::readLine(LineResultBlock& results, uint16_t classValue, uint16_t
         WriteThaiLineResults(FirstTextLine(area), lineImage.header->height, results);
     ReleaseLineWorkArea(area);
     return read ? 1 : 0;
+}
+
+int ThaiModule::recognizeChar(std::span<uint16_t> output, const BitmapPTR& image) const
+{
+    ThaiWorkPair pair;
+    std::vector<uint8_t> cell = UnpackCellImage(image);
+    if (cell.empty() || !createWorkObject(pair))
+        return 0;
+    const ThaiCell input {static_cast<int16_t>(image.header->width), static_cast<int16_t>(image.header->height),
+        kThaiAllClasses, cell.data()};
+    CellCandidateBlock record;
+    constexpr uint16_t kEveryClass = 7;
+    if (ClassifyThaiCell(pair.cells, input, record, kEveryClass) <= 0)
+        return 0;
+    return WriteCellReadings(output, record, ThaiClassCodes) ? 1 : 0;
 }
 
 int RecognizeThaiLine(LineResultBlock& results, uint16_t classValue, uint16_t variant, BitmapPTR lineImage)

@@ -15,12 +15,14 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 // The classifier contexts of one line call and what its stages hand on: the first context reads
 // every cell over data set 0, the second reads slanted lines again over set 1.
 struct ThaiWorkPair {
     ClassifierContext cells;
     ClassifierContext slanted;
+    LineLevels levels; // set by every candidate ordering with measuring
     int32_t typicalWidth = 0;
     int32_t typicalHeight = 0;
     uint16_t variant = 0;
@@ -42,6 +44,11 @@ public:
     int recognizeLine(LineResultBlock& results, uint8_t classByte, uint16_t variant, BitmapPTR lineImage) override;
     // The same with the request's whole 16-bit class value.
     int readLine(LineResultBlock& results, uint16_t classValue, uint16_t variant, BitmapPTR lineImage) const;
+
+    // Reads the whole image as one cell over every class: writes the candidate count, then for each
+    // candidate its number of codes and the codes, then the best distance; 1, or 0 when the cell
+    // cannot be read or the output cannot hold the answer. Nothing calls it.
+    int recognizeChar(std::span<uint16_t> output, const BitmapPTR& image) const;
 
     // Variant 14 maps "dict_th.dat" of the data folder once: 1 when mapped, 0 when the file is
     // missing or its header does not fit it. Every other variant maps nothing and answers 1.

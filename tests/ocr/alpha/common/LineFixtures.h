@@ -44,6 +44,19 @@ struct LineImage {
         return image;
     }
 
+    // A cell of bytes (0 black), its rows in the image's order.
+    static std::unique_ptr<LineImage> fromCell(int32_t width, int32_t height, const uint8_t* pixels)
+    {
+        auto image = std::make_unique<LineImage>(width, height);
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                if (pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] == 0)
+                    image->setBlack(x, y);
+            }
+        }
+        return image;
+    }
+
     int32_t width() const { return bitmap.header->width; }
     int32_t height() const { return bitmap.header->height; }
     uint8_t* row(int32_t y) const { return bitmap.bits + static_cast<size_t>(dibStride(width(), 1) * y); }

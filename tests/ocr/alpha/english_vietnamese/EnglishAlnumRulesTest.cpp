@@ -218,6 +218,30 @@ TEST_F(AlnumLine, AStemWithoutInteriorInkGivesNoOneOrSevenAnswer)
         << "the frame's other modules read such a stem as upright";
 }
 
+// A "1" with a leaning stem under a top row wider than 6,553 pixels: ten times that row's ink no
+// longer fits 16 bits, and a wrapped peak would answer that the stem is no "7"'s.
+TEST_F(AlnumLine, AWideTopRowWeighsItsFullInkInTheOneOrSevenTest)
+{
+    struct Case {
+        int width;
+        StrokeTest wrapped;
+    };
+    // 6,554 x 10 wraps to 4: the peak falls below 160 times the stem's mean ink.
+    for (const Case c : {Case {6553, StrokeTest::Succeeds}, Case {6554, StrokeTest::Fails}}) {
+        LineNode* one = cell({{U'1', 1000}}, c.width, 12);
+        for (int32_t y = 0; y < 12; ++y) {
+            for (int32_t x = 0; x < c.width; ++x) {
+                const bool stem = x >= 10 + y && x < 14 + y;
+                one->cellBitmap[static_cast<size_t>(y) * static_cast<size_t>(c.width) + static_cast<size_t>(x)]
+                    = y >= 8 || stem ? 0 : 255;
+            }
+        }
+        EXPECT_EQ(TestOneOrSeven(one, OneOrSeven::OneToSeven, false, true), StrokeTest::Succeeds) << c.width;
+        EXPECT_EQ(TestOneOrSeven(one, OneOrSeven::OneToSeven, false, false), c.wrapped)
+            << c.width << ": the frame's other modules keep the 16-bit weight";
+    }
+}
+
 // An "A" whose legs stand apart below, whose row extents narrow and widen again and whose top is
 // not a bar: the "R" rule keeps the "A", the "H" rule may take over.
 const std::initializer_list<const char*> kOpenA = {

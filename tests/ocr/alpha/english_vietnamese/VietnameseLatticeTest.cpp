@@ -9,7 +9,7 @@
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
-#include "tests/ocr/alpha/frame1/BuiltDictionary.h"
+#include "tests/ocr/alpha/english_vietnamese/VietnameseWordFile.h"
 
 #include <gtest/gtest.h>
 
@@ -152,19 +152,6 @@ TEST(VietnameseLattice, WordBreaksAndLetterCases)
         EXPECT_EQ(VietnameseLetterCase(c.code), c.letterCase) << static_cast<int>(c.code);
     }
 }
-
-// The module's dictionary file built from the words, and a word test over it.
-struct WordFile {
-    explicit WordFile(const std::vector<std::string>& words)
-        : bytes(words.empty() ? std::string() : BuildWordFile(words, "utf16", "--vietnamese"))
-    {
-        if (!bytes.empty())
-            dictionary = {reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()),
-                &kVietnameseModule.words, kVietnameseModule.languageCode, 2, true};
-    }
-    std::string bytes;
-    WordDictionary dictionary;
-};
 
 // A line of converted cells (codes), each letter 8 columns wide.
 class WordLine {

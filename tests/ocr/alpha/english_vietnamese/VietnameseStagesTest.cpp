@@ -5,7 +5,12 @@
 #include "ocr/alpha/english_vietnamese/VietnameseStages.h"
 #include "ocr/alpha/english_vietnamese/VietnameseEntryPoints.h"
 #include "ocr/alpha/english_vietnamese/VietnameseMarkRules.h"
+#include "ocr/alpha/english_vietnamese/VietnameseModule.h"
+#include "ocr/alpha/english_vietnamese/VietnameseWordSpaces.h"
+#include "ocr/alpha/frame1/ComponentFilters.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +174,80 @@ TEST(VietnameseStages, SpacesInsideNumbersAreTakenOut)
 }
 
 // An i whose mark above is an acute, a grave or a dot, and an l with a mark set apart above it.
+// Liberation Serif's d and đ at 20 px: the serif of the d reaches one column left of its stem, the
+// bar of the đ three.
+const std::vector<std::string> kSerifD = {".....###", "......##", "......##", "......##", "......##", "..######",
+    ".#....##", "##....##", "##....##", "##....##", "##....##", "##....##", "###...##", ".####.##"};
+const std::vector<std::string> kSerifBarredD
+    = {".....###.", "......##.", "...######", "......##.", "......##.", "......##.", "..######.", ".#....##.",
+        "##....##.", "##....##.", "##....##.", "##....##.", "###...##.", ".####.##."};
+
+TEST(VietnameseStages, TheBarLeftOfTheStemTellsDFromBarredD)
+{
+    struct Case {
+        const char* name;
+        const std::vector<std::string>* art;
+        char16_t first;
+        char16_t second;
+        bool italic;
+        char16_t read;
+    };
+    const Case cases[] = {
+        {"d read as barred d", &kSerifD, u'đ', u'd', false, u'd'},
+        {"barred d read as d", &kSerifBarredD, u'd', u'đ', false, u'đ'},
+        {"d kept", &kSerifD, u'd', u'đ', false, u'd'},
+        {"barred d kept", &kSerifBarredD, u'đ', u'd', false, u'đ'},
+        {"no d among the candidates", &kSerifD, u'đ', u'a', false, u'đ'},
+        {"italic line", &kSerifD, u'đ', u'd', true, u'đ'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineFixture line;
+        LineNode* cell = drawn(line, c.first, 0, *c.art);
+        cell->result.count = 2;
+        cell->result.candidates[1] = VietnameseCodeToClass(c.second);
+        cell->result.distances[1] = 1100;
+        EXPECT_EQ(HasBarLeftOfStem(cell), c.art == &kSerifBarredD);
+        ResolveBarredD(tables(), line.line, c.italic);
+        EXPECT_EQ(read(cell), c.read);
+    }
+}
+
+TEST(VietnameseStages, AnItalicLineTakesTheItalicLetterGapWhateverItsCells)
+{
+    // Five letters with gaps of 2, 2, 6 and 2 columns, W = 20: fewer than twice as many cells as
+    // gaps. The italic rule gives a letter gap of 4 and a word gap of 5, so that the gap of 6 is a
+    // space; the upright rule would take it for a letter gap (6).
+    for (const bool vietnamese : {true, false}) {
+        SCOPED_TRACE(vietnamese ? "module" : "frame");
+        LineFixture line;
+        int left = 0;
+        for (const int gap : {0, 2, 2, 6, 2}) {
+            left += gap;
+            line.addCell(tables().classOf(u'a'), left, left + 7, 20);
+            left += 8;
+        }
+        line.line->box = {0, 19, static_cast<int16_t>(left - 1), 0};
+        LineRecognitionState state;
+        const std::vector<uint16_t> masks = BuildGroupMasks(kVietnameseModule, tables(), 2);
+        const BitmapPTR image;
+        const WordDictionary none;
+        FirstFrameLinePass pass {kVietnameseModule, tables(), state, line.area, image, masks, 7, 2, none};
+        pass.italic = true;
+        ASSERT_TRUE(vietnamese ? PlaceVietnameseSpaceCells(pass, 20)
+                               : InsertWordSpaces(tables(), line.line, line.area, 20, true));
+        std::vector<int> spaces;
+        int index = 0;
+        for (const LineNode* n = line.line->firstChild; n != nullptr; n = n->next, ++index) {
+            if (n->spaceFlag != 0)
+                spaces.push_back(index);
+        }
+        EXPECT_EQ(spaces, vietnamese ? std::vector<int> {3} : std::vector<int> {});
+        if (vietnamese)
+            EXPECT_EQ(pass.letterGap, 4);
+    }
+}
+
 TEST(VietnameseMarkRules, TheMarkAboveAnITellsItsTone)
 {
     const std::vector<std::string> stem(12, "..##..");

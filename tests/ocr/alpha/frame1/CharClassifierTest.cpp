@@ -176,10 +176,13 @@ TEST(CharClassifier, FirstCompatibleDistanceKeepsAFarDistanceFar)
     const uint16_t distances[] = {20000, 30000, 40000};
     EXPECT_EQ(FirstCompatibleDistance(t, candidates, distances, 3, descends), 40000u);
     EXPECT_EQ(FirstCompatibleDistance(t, candidates, distances, 3, 0), 20000u);
-    // No candidate fits: twice the first distance, not 40,000 wrapped to 14,464.
+    // No candidate fits: twice the first distance, held at the largest distance rather than
+    // wrapped (a cell read at 40,000 scores 65,535, not 14,464).
     EXPECT_EQ(FirstCompatibleDistance(t, candidates, distances, 2, descends), 40000u);
+    const uint16_t far[] = {40000};
+    EXPECT_EQ(FirstCompatibleDistance(t, candidates, far, 1, descends), 65535u);
     const uint16_t farthest[] = {UINT16_MAX};
-    EXPECT_EQ(FirstCompatibleDistance(t, candidates, farthest, 1, descends), 2u * UINT16_MAX);
+    EXPECT_EQ(FirstCompatibleDistance(t, candidates, farthest, 1, descends), 65535u);
 }
 
 TEST(CharClassifier, FinalConversionGivesCodePageCodes)

@@ -357,44 +357,76 @@ TEST_P(LanguageReading, WordSpacesComeOutWhereTheLineHasThem)
     EXPECT_EQ(r.falseSpaces, 0) << r.summary();
 }
 
-// Vietnamese: every vowel with every tone mark, the marked capitals, digits and signs, in every
-// held-out face at every size, read through the engine with the dictionary; strict (a wrong mark is
-// an error) over the lines of one face and size.
-const std::u32string kVietnameseLines[] = {
-    U"Người Việt có sáu thanh: ngang, huyền, sắc, hỏi, ngã, nặng. Năm 2026",
-    U"bà cá cây xã bè sét dê bì ít bò có cô ngõ rùa tú lý ăn đi bĩ cũ mơ ưu lạ bảy ấy cầu",
-    U"ẩm bẫm ậm lắm nằm bẳn ẵm mặn mẹ hẻm sẽ ghế về để dễ việt khỉ chị học cỏ tố buồn hổ",
-    U"bỗ hộ lớn chờ phở ỡm sợ bụi tủ hứa từ sử bữa tự kỳ kỵ quỷ kỹ",
-    U"ĐẸP LẮM, TIẾNG VIỆT! Ở HÀ NỘI 1945 ƯỚC MƠ ỔN ĐỊNH",
+// Every held-out face at every size, read through the engine with the dictionary; strict (a wrong
+// mark, a wrong case or a Latin twin is an error) over the lines of one language, face and size, and
+// over every face of a size.
+struct FaceReading {
+    const char* label;
+    size_t row; // of the module table
+    const char* dictionary;
+    const char* package;
+    std::vector<std::u32string> lines;
+    // At 20, 32 and 48 px: the least any held-out face holds, and the language over every face.
+    int faceFloors[std::size(kSizes)];
+    int languageFloors[std::size(kSizes)];
 };
 
-// Strict floors at 20, 32 and 48 px, the least any held-out face holds: the small Serif letters
-// (d against đ, the tones over a breve or a circumflex) are what the 20 px floor still loses.
-constexpr int kVietnameseFloors[std::size(kSizes)] = {91, 97, 97};
+// Vietnamese: every vowel with every tone mark, the marked capitals, digits and signs; the small
+// Serif letters (the tones over a breve or a circumflex) are what the 20 px floor still loses.
+// Russian and Greek: the lines of their languages above, every letter of each script in both cases,
+// the accented Greek letters, names, digits and an address.
+const FaceReading kFaceReadings[] = {
+    {"Vietnamese", FirstFrameModuleRow(EngineRecognizer::Vietnamese), "dict_vn.dat", "hunspell-vi",
+        {U"Người Việt có sáu thanh: ngang, huyền, sắc, hỏi, ngã, nặng. Năm 2026",
+            U"bà cá cây xã bè sét dê bì ít bò có cô ngõ rùa tú lý ăn đi bĩ cũ mơ ưu lạ bảy ấy cầu",
+            U"ẩm bẫm ậm lắm nằm bẳn ẵm mặn mẹ hẻm sẽ ghế về để dễ việt khỉ chị học cỏ tố buồn hổ",
+            U"bỗ hộ lớn chờ phở ỡm sợ bụi tủ hứa từ sử bữa tự kỳ kỵ quỷ kỹ",
+            U"ĐẸP LẮM, TIẾNG VIỆT! Ở HÀ NỘI 1945 ƯỚC MƠ ỔN ĐỊNH"},
+        {92, 97, 97}, {94, 98, 98}},
+    {"Russian", FirstFrameModuleRow(EngineRecognizer::Russian), "dict_ru.dat", "hunspell-ru",
+        {U"Съешь же ещё этих мягких французских булок, да выпей чаю. ЁЖ 1945", U"ПИШИТЕ Ивану Smith, ЁЛКИ 2024",
+            U"ivanpetrov@mail.ru"},
+        {90, 98, 98}, {95, 97, 97}},
+    {"Greek", FirstFrameModuleRow(EngineRecognizer::Greek), "dict_gr.dat", "hunspell-el",
+        {U"Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. ΤΑΧΙΣΤΗ ΑΛΩΠΗΞ 1821",
+            U"Άννα, Έλενα, Ήρα, Ίδα, Όλγα, Ύδρα, Ώρα: προϊόν, πρωτεΐνη, Ταΰγετος, Maria 2026",
+            U"maria.papadopoulou@mail.gr"},
+        {94, 95, 96}, {95, 97, 97}},
+};
 
-TEST(VietnameseReading, EveryHeldOutFaceAtEverySize)
+class EveryFaceReading : public ::testing::TestWithParam<FaceReading> { };
+
+INSTANTIATE_TEST_SUITE_P(FirstFrameLanguages, EveryFaceReading, ::testing::ValuesIn(kFaceReadings),
+    [](const ::testing::TestParamInfo<FaceReading>& info) { return std::string(info.param.label); });
+
+TEST_P(EveryFaceReading, AtEverySize)
 {
+    const FaceReading& language = GetParam();
     const std::vector<std::string> faces = heldOutFontPaths();
     SKIP_UNLESS_INSTALLED(faces.size() == 3, "fonts-liberation2");
     SKIP_UNLESS_INSTALLED(
-        std::filesystem::exists(std::filesystem::path(LORIMEL_RESOURCES_DIR) / "dict_vn.dat"), "hunspell-vi");
+        std::filesystem::exists(std::filesystem::path(LORIMEL_RESOURCES_DIR) / language.dictionary), language.package);
     ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
-    const size_t row = FirstFrameModuleRow(EngineRecognizer::Vietnamese);
+    const size_t row = language.row;
     FirstFrameModule& module = firstFrameModule(row);
     module.init(2);
     ASSERT_TRUE(module.wordDictionary().available());
-    for (const std::string& path : faces) {
-        std::unique_ptr<FontFace> face = FontFace::open(path);
-        ASSERT_NE(face, nullptr) << path;
-        const std::string name = std::filesystem::path(path).stem().string();
-        for (size_t i = 0; i < std::size(kSizes); ++i) {
+    for (size_t i = 0; i < std::size(kSizes); ++i) {
+        LineReading size;
+        for (const std::string& path : faces) {
+            std::unique_ptr<FontFace> face = FontFace::open(path);
+            ASSERT_NE(face, nullptr) << path;
+            const std::string name = std::filesystem::path(path).stem().string();
             SCOPED_TRACE(name + " " + std::to_string(kSizes[i]) + " px");
             LineReading total;
-            for (const std::u32string& line : kVietnameseLines)
+            for (const std::u32string& line : language.lines)
                 total.add(readLine(*face, line, kSizes[i], row, 2));
-            RecordProperty(propertyName("Vietnamese " + name, kSizes[i]), total.summary());
-            EXPECT_TRUE(total.all.reaches(kVietnameseFloors[i])) << total.summary();
+            RecordProperty(propertyName(std::string(language.label) + " " + name, kSizes[i]), total.summary());
+            EXPECT_TRUE(total.all.reaches(language.faceFloors[i])) << total.summary();
+            size.add(total);
         }
+        RecordProperty(propertyName(std::string(language.label) + " every face", kSizes[i]), size.summary());
+        EXPECT_TRUE(size.all.reaches(language.languageFloors[i])) << kSizes[i] << " px: " << size.summary();
     }
     module.release();
     ocrEngineState().reset();
@@ -567,3 +599,52 @@ TEST(GlyphRenderer, AGlyphWhoseStrokesBreakUpIsNotDrawn)
 }
 
 } // namespace
+
+// Lines whose letters the line's geometry or the gap tests misjudge, read strictly right in every
+// held-out face: a short Russian line whose only tall letter is its first (its small letters are
+// measured against each other, not taken for capitals), and Greek capitals whose tonos stands apart
+// (in Mono the accent stands too far for the gap tests, and the capital alone is no answer).
+struct MisjudgedLine {
+    const char* label;
+    size_t row; // of the module table
+    const char* dictionary;
+    std::u32string text;
+    std::vector<int> sizes;
+};
+
+const MisjudgedLine kMisjudgedLines[] = {
+    {"RussianOneTallLetter", FirstFrameModuleRow(EngineRecognizer::Russian), "dict_ru.dat", U"Дети играли в саду",
+        {20, 32}},
+    {"GreekToneApart", FirstFrameModuleRow(EngineRecognizer::Greek), "dict_gr.dat", U"Ήρα, Ίδα, Ύδρα, Ώρα, Όλγα, Άννα",
+        {20, 32, 48}},
+    {"GreekEpsilonToneApart", FirstFrameModuleRow(EngineRecognizer::Greek), "dict_gr.dat", U"Έλενα", {20, 48}},
+};
+
+class MisjudgedLineReading : public ::testing::TestWithParam<MisjudgedLine> { };
+
+INSTANTIATE_TEST_SUITE_P(FirstFrameLanguages, MisjudgedLineReading, ::testing::ValuesIn(kMisjudgedLines),
+    [](const ::testing::TestParamInfo<MisjudgedLine>& info) { return std::string(info.param.label); });
+
+TEST_P(MisjudgedLineReading, ReadsRightInEveryHeldOutFace)
+{
+    const MisjudgedLine& line = GetParam();
+    const std::vector<std::string> faces = heldOutFontPaths();
+    SKIP_UNLESS_INSTALLED(faces.size() == 3, "fonts-liberation2");
+    SKIP_UNLESS_INSTALLED(
+        std::filesystem::exists(std::filesystem::path(LORIMEL_RESOURCES_DIR) / line.dictionary), "hunspell");
+    ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
+    const size_t row = line.row;
+    FirstFrameModule& module = firstFrameModule(row);
+    module.init(2);
+    for (const std::string& path : faces) {
+        std::unique_ptr<FontFace> face = FontFace::open(path);
+        ASSERT_NE(face, nullptr) << path;
+        for (const int size : line.sizes) {
+            SCOPED_TRACE(std::filesystem::path(path).stem().string() + " " + std::to_string(size) + " px");
+            const LineReading r = readLine(*face, line.text, size, row, 2);
+            EXPECT_EQ(r.all.right, r.all.total) << r.summary();
+        }
+    }
+    module.release();
+    ocrEngineState().reset();
+}

@@ -7,8 +7,7 @@
 #include "ocr/alpha/frame2/LineGuides.h"
 #include "ocr/alpha/frame2/SecondFrameLinePass.h"
 #include "ocr/alpha/frame2/english/EnglishModule.h"
-#include "tests/ocr/alpha/frame2/WordFileFixture.h"
-#include "tests/ocr/alpha/western/SetCells.h"
+#include "tests/ocr/alpha/frame2/DrawnCellLine.h"
 
 #include <gtest/gtest.h>
 
@@ -26,44 +25,11 @@ const BuiltWordFile& wordFile()
     return file;
 }
 
-std::unique_ptr<FontFace> heldOutFace(size_t i)
-{
-    const std::vector<std::string> paths = heldOutFontPaths();
-    return i < paths.size() ? FontFace::open(paths[i]) : nullptr;
-}
-
-// A line of drawn cells under the English module's pass, read as the driver reads them before its
-// first cut.
-struct SplitLine {
-    SetCells set;
-    LineImage image {8, 8};
-    RecognizerContext context;
-    WordDictionary dictionary = wordFile().dictionary();
-    SecondFrameLinePass pass;
-
+// A drawn line under the pass, with the words these tests cut toward.
+struct SplitLine : DrawnCellLine {
     SplitLine(FontFace& face, int size)
-        : set(face, size)
-        , pass(englishModule(), context, set.line().area, image.bitmap, 7, 1, dictionary, kEnglishWordRules)
+        : DrawnCellLine(wordFile(), face, size)
     {
-        englishModule().createClassifier(context);
-    }
-
-    bool read()
-    {
-        MeasureAndClassifyLineCells(pass, set.line().line);
-        if (!OrderCandidatesByGeometry(pass, false, true))
-            return false;
-        pass.Wc = std::max(pass.Wc, 2 * pass.Hc / 3);
-        return true;
-    }
-    std::string text()
-    {
-        std::string out;
-        for (const LineNode* c = set.line().line->firstChild; c != nullptr; c = c->next)
-            out.push_back(c->spaceFlag != 0
-                    ? ' '
-                    : static_cast<char>(englishModule().tables().classCodes[c->result.candidates[0]] & 0xFF));
-        return out;
     }
 };
 
@@ -164,6 +130,27 @@ TEST(CellSplitting, TheSearchNeverCutsAnMIntoRAndN)
     }
 }
 
+// A module may refuse every cut of the search whose piece reads as one of its listed classes (the
+// signs a cut leaves of a letter's serif or stroke).
+TEST(CellSplitting, TheSearchRefusesAPieceOfARefusedClass)
+{
+    std::unique_ptr<FontFace> face = heldOutFace(0);
+    ASSERT_NE(face, nullptr) << "fonts-liberation2";
+    for (const bool refused : {false, true}) {
+        SplitLine line(*face, 32);
+        DrawnWord {U"bi", U"tt", U"en", 2}.drawOn(line, 32);
+        ASSERT_TRUE(line.read());
+        SplitRules rules = english::kSplitRules;
+        if (refused)
+            rules.refusedPieces = U"t";
+        const CellSplitter splitter {line.pass, line.pass.geometry, rules, static_cast<uint16_t>(line.pass.Wc),
+            static_cast<uint16_t>(line.pass.Hc), line.pass.wide};
+        LineNode* pair = line.set.cell(2);
+        const std::vector<int32_t> ink = ColumnInkProfile(pair->cellBitmap, pair->box.width(), pair->box.height());
+        EXPECT_EQ(SplitCellWithDictionary(splitter, pair, line.pass.Wc, ink, 2400, 3), !refused);
+    }
+}
+
 TEST(CellSplitting, ADoubleQuoteIsNeverCut)
 {
     std::unique_ptr<FontFace> face = heldOutFace(0);
@@ -238,6 +225,56 @@ TEST(CellSplitting, TheSecondCutLooksAtACellByItsReading)
         tt->positionWeight = 0;
         EXPECT_EQ(SplitWordCells(line.pass, line.pass.Wc, line.pass.Hc), c.cut ? 1 : 0)
             << static_cast<uint32_t>(c.reading) << " at " << c.distance;
+    }
+}
+
+// A grave accent drawn touching a "w", cut at three columns with a narrow character width, so
+// that every piece is wide enough to stand. The English walk keeps the accent with a "w" (no cell
+// ends at the first cut), and drops every piece that reads worse than a well read whole (an "m" at
+// 1650); without the rule in question the cut is made.
+TEST(CellSplitting, TheWalkKeepsTheGraveOfAWAndDropsWorsePieces)
+{
+    for (const size_t faceNumber : {0, 1, 2}) {
+        std::unique_ptr<FontFace> face = heldOutFace(faceNumber);
+        ASSERT_NE(face, nullptr) << "fonts-liberation2";
+        RenderStyle style;
+        style.pixelSize = 48;
+        GlyphCell grave;
+        GlyphCell w;
+        ASSERT_TRUE(face->renderCell(U'`', style, grave) && face->renderCell(U'w', style, w));
+        for (const char32_t whole : {U'w', U'm'}) {
+            for (const bool rule : {true, false}) {
+                SplitLine line(*face, 48);
+                line.set.add(U"o", 0, 4);
+                line.set.add(U"`w", 0, 4);
+                line.set.add(U"h", 0, 4);
+                ASSERT_TRUE(line.read());
+                LineNode* cell = line.set.cell(1);
+                cell->result.candidates[0] = line.pass.tables.classOf(whole);
+                cell->result.distances[0] = whole == U'w' ? 2500 : 1650;
+                cell->positionFlags = 0;
+                SplitRules rules = english::kSplitRules;
+                (whole == U'w' ? rules.keepsGravePieceOfW : rules.dropsWorsePieces) = rule;
+                const CellSplitter splitter {line.pass, line.pass.geometry, rules, static_cast<uint16_t>(line.pass.Wc),
+                    static_cast<uint16_t>(line.pass.Hc), line.pass.wide};
+                const std::vector<int32_t> cuts {
+                    grave.width - 1, grave.width + w.width / 3, grave.width + 2 * w.width / 3};
+                const int32_t graveEnd = cell->box.left + cuts[0];
+                WalkCutColumns(splitter, cell, cuts, 4);
+                size_t cells = 0;
+                bool cutAtGrave = false;
+                for (const LineNode* c = line.set.line().line->firstChild; c != nullptr; c = c->next) {
+                    ++cells;
+                    cutAtGrave = cutAtGrave || c->box.right == graveEnd;
+                }
+                const std::string label = "face " + std::to_string(faceNumber) + " " + static_cast<char>(whole)
+                    + (rule ? " with" : " without") + " the rule";
+                if (whole == U'w')
+                    EXPECT_EQ(cutAtGrave, !rule) << label;
+                else
+                    EXPECT_EQ(cells == 3, rule) << label;
+            }
+        }
     }
 }
 

@@ -23,6 +23,25 @@ TEST(DropSpecks, TwoByTwoGoesTwoByThreeStays)
     EXPECT_EQ(f.lefts(), (std::vector<int> {10, 20}));
 }
 
+// Beside letters 20 rows tall a 2 x 2 speck is the size of a full stop or the dot of an i and
+// stays; beside letters 30 rows tall it is a speck, and so is a single pixel beside either.
+TEST(DropSpecks, ADotOfSmallPrintStays)
+{
+    struct Case {
+        int letterHeight;
+        int speckSide;
+        bool stays;
+    };
+    for (const Case c : {Case {20, 2, true}, Case {30, 2, false}, Case {20, 1, false}, Case {30, 1, false}}) {
+        LineFixture f;
+        f.add(0, static_cast<int16_t>(c.letterHeight - 1), 9, 0);
+        f.add(12, static_cast<int16_t>(c.speckSide - 1), static_cast<int16_t>(12 + c.speckSide - 1), 0);
+        DropSpecks(f.area, f.line);
+        EXPECT_EQ(f.lefts(), c.stays ? (std::vector<int> {0, 12}) : (std::vector<int> {0}))
+            << c.letterHeight << " " << c.speckSide;
+    }
+}
+
 TEST(DropSmallComponentsIfCrowded, TwoHundredKeepTheirSpecksTwoHundredOneLoseThem)
 {
     for (const int count : {200, 201}) {
@@ -131,6 +150,32 @@ TEST(MergeComponentParts, TheDotOfAnIJoinsItsStemWithTheJoinedMark)
     EXPECT_EQ(e.line->firstChild->box.top, 9);
     EXPECT_EQ(e.line->firstChild->box.bottom, 0);
     EXPECT_EQ(e.line->firstChild->mergeMark, 1);
+}
+
+// The tail of a small serif "y" broken off below its left stroke ends well left of the "v" above
+// it, and still joins it.
+TEST(MergeComponentParts, TheBrokenTailOfAYJoinsItsLetter)
+{
+    Extracted e({
+        ".#.......#",
+        ".#.......#",
+        "..#.....#.",
+        "..#.....#.",
+        "...#...#..",
+        "...#...#..",
+        "....#.#...",
+        "....#.#...",
+        ".....#....",
+        "..........",
+        "..####....",
+        ".###......",
+        "##........",
+    });
+    ASSERT_EQ(e.count(), 2);
+    MergeComponentParts(e.area, e.line, false, e.labels, 7, 10, 2);
+    ASSERT_EQ(e.count(), 1);
+    EXPECT_EQ(e.line->firstChild->box.left, 0);
+    EXPECT_EQ(e.line->firstChild->box.right, 9);
 }
 
 // A small piece of ink standing alone beside the letters is a leftover; a tall letter stays.

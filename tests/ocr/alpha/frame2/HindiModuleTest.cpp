@@ -196,21 +196,15 @@ TEST(HindiSingleCharacter, ReadsALetterIntoTheCountedForm)
     style.pixelSize = 48;
     GlyphCell cell;
     ASSERT_TRUE(face->renderCell(U'\u0915', style, cell));
-    LineImage image(cell.width, cell.height);
-    for (int32_t y = 0; y < cell.height; ++y) {
-        for (int32_t x = 0; x < cell.width; ++x) {
-            if (cell.pixels[static_cast<size_t>(y * cell.width + x)] == 0)
-                image.setBlack(x, y);
-        }
-    }
+    const std::unique_ptr<LineImage> image = LineImage::fromCell(cell.width, cell.height, cell.pixels.data());
     std::vector<uint16_t> output(128, 0xEEEE);
-    ASSERT_EQ(hindiModule().recognizeChar(output, image.bitmap), 1);
+    ASSERT_EQ(hindiModule().recognizeChar(output, image->bitmap), 1);
     EXPECT_GE(output[0], 1);
     EXPECT_LE(output[0], 10);
     EXPECT_EQ(output[1], 1); // ka is one code
     EXPECT_EQ(output[2], 0x0915);
     std::vector<uint16_t> small(3);
-    EXPECT_EQ(hindiModule().recognizeChar(small, image.bitmap), 0);
+    EXPECT_EQ(hindiModule().recognizeChar(small, image->bitmap), 0);
 }
 
 } // namespace

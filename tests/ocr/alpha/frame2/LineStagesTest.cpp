@@ -86,6 +86,30 @@ TEST(InsertWordSpaces, AWideGapIsMeasuredWholeAndGetsTheSpace)
     EXPECT_LT(p.pass.spaceThreshold, 300);
 }
 
+// Small print: letters 7 wide, 2 to 4 columns apart inside words and 7 to 9 between them. A word
+// gap of 7 columns is still a word gap there.
+TEST(InsertWordSpaces, SmallPrintKeepsItsNarrowWordGaps)
+{
+    PassFixture p;
+    const int gaps[] = {3, 2, 7, 4, 3, 2, 8, 3, 3, 4, 7, 2, 3, 9, 3, 4, 2, 7, 3, 3};
+    int x = 0;
+    std::vector<int> wordEnds;
+    for (size_t i = 0; i <= std::size(gaps); ++i) {
+        p.cell(U"n", {500}, x, x + 6, 13);
+        if (i < std::size(gaps) && gaps[i] >= 7)
+            wordEnds.push_back(x + 6);
+        x += 6 + (i < std::size(gaps) ? gaps[i] : 0);
+    }
+    p.f.line->box = {0, 13, static_cast<int16_t>(x), 0};
+    ASSERT_TRUE(InsertWordSpaces(p.pass, p.f.line, 9, false));
+    std::vector<int> spaces;
+    for (const LineNode* n = p.f.line->firstChild; n != nullptr; n = n->next) {
+        if (n->spaceFlag != 0)
+            spaces.push_back(n->box.left - 1);
+    }
+    EXPECT_EQ(spaces, wordEnds);
+}
+
 // On an italic line of letters that overlap, one gap of 4 columns: the no-space threshold comes
 // out at 4 itself, and a gap equal to it gets no space.
 TEST(InsertWordSpaces, AGapEqualToTheThresholdGetsNoSpace)

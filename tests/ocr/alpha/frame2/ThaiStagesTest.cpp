@@ -3,8 +3,10 @@
 
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
+#include "ocr/alpha/frame2/thai/ThaiComponentCuts.h"
 #include "ocr/alpha/frame2/thai/ThaiGlyphGrouping.h"
 #include "ocr/alpha/frame2/thai/ThaiLineCleaning.h"
+#include "ocr/alpha/frame2/thai/ThaiTextRows.h"
 #include "ocr/alpha/frame2/thai/ThaiWordSpaces.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 
@@ -244,6 +246,176 @@ TEST(ThaiWordSpaces, WideGapsGetSpacesAnEllipsisNone)
     EXPECT_TRUE(InsertThaiSpaces(touching.line, touching.area, 20, false, v));
     EXPECT_EQ(spaces(touching), 0);
     EXPECT_EQ(v, 6);
+}
+
+TEST(ThaiWordSpaces, ABarBesideANarrowSignTakesNoSpace)
+{
+    const uint16_t bar = ThaiUnicodeToClass(u'l');
+    const uint16_t ring = ThaiUnicodeToClass(u'o');
+    struct Case {
+        const char* what;
+        uint16_t before;
+        int beforeHeight;
+        uint16_t after;
+        int afterWidth;
+        int afterHeight;
+        int spaces;
+    };
+    // The gap of 12 lies between the no-space (8) and the space (12) thresholds of these lines.
+    const Case cases[] = {
+        {"bar before a ring", bar, 14, ring, 10, 10, 0},
+        {"short stroke before a ring", bar, 9, ring, 10, 10, 1},
+        {"ring before a bar", ring, 10, bar, 2, 14, 0},
+        {"ring before a short stroke", ring, 10, bar, 2, 9, 1},
+    };
+    for (const Case& c : cases) {
+        LineFixture f;
+        for (const int left : {0, 12, 24})
+            f.addCell(98, left, left + 9);
+        f.addCell(c.before, 36, 37, c.beforeHeight);
+        f.addCell(c.after, 49, 48 + c.afterWidth, c.afterHeight);
+        f.addCell(98, 52 + c.afterWidth, 61 + c.afterWidth);
+        closeLine(f);
+        int32_t v = 0;
+        EXPECT_TRUE(InsertThaiSpaces(f.line, f.area, 10, false, v));
+        EXPECT_EQ(v, 8) << c.what;
+        EXPECT_EQ(spaces(f), c.spaces) << c.what;
+    }
+}
+
+TEST(ThaiWordSpaces, ASpaceAfterALoneNodeRemovesTheNarrowSpaceBeforeIt)
+{
+    for (const uint16_t lone : {uint16_t {98}, kThaiClassMaiYamok}) {
+        LineFixture f;
+        for (const int left : {0, 12, 24, 36})
+            f.addCell(98, left, left + 9);
+        f.addCell(lone, 55, 64); // 10 columns after its predecessor: a space of 9, no wider than u
+        f.addCell(98, 75, 84);
+        f.addCell(98, 87, 96);
+        closeLine(f);
+        int32_t v = 0;
+        EXPECT_TRUE(InsertThaiSpaces(f.line, f.area, 10, false, v));
+        std::vector<int> lefts;
+        for (const LineNode* n = f.line->firstChild; n != nullptr; n = n->next) {
+            if (n->spaceFlag != 0)
+                lefts.push_back(n->box.left);
+        }
+        // Mai yamok repeats the word before it: the space before it stays.
+        EXPECT_EQ(lefts, lone == kThaiClassMaiYamok ? std::vector<int>({46, 65}) : std::vector<int>({65})) << lone;
+    }
+}
+
+// A line image of filled boxes (left, top, right, bottom; rows from the bottom), extracted and sorted.
+struct Boxes {
+    LineImage image;
+    LineWorkArea area;
+    LabelMap labels;
+    LineNode* line = nullptr;
+
+    Boxes(int32_t width, int32_t height, std::initializer_list<LineBox> boxes)
+        : image(width, height)
+    {
+        for (const LineBox& b : boxes) {
+            for (int32_t y = b.bottom; y <= b.top; ++y) {
+                for (int32_t x = b.left; x <= b.right; ++x)
+                    image.setBlack(x, y);
+            }
+        }
+        line = ExtractSortedLine(area, labels, image);
+    }
+    ~Boxes() { ReleaseLineWorkArea(area); }
+    std::vector<LineBox> boxes() const
+    {
+        std::vector<LineBox> out;
+        for (const LineNode* c = line->firstChild; c != nullptr; c = c->next)
+            out.push_back(c->box);
+        return out;
+    }
+};
+
+bool sameBox(const LineBox& a, const LineBox& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST(ThaiComponentCuts, ACutRelabelsTheRightPartAndTrimsBothPieces)
+{
+    // One component: a block over the left, a foot row under the right.
+    Boxes d(10, 5, {{0, 3, 5, 1}, {4, 1, 7, 0}});
+    ASSERT_NE(d.line, nullptr);
+    LineNode* q = d.line->firstChild;
+    const int32_t ink = q->pixelCount;
+    EXPECT_FALSE(CutComponentAtColumn(d.area, q, 0, d.labels)); // at its left column
+    EXPECT_FALSE(CutComponentAtColumn(d.area, q, 7, d.labels)); // at its right column
+    ASSERT_EQ(d.boxes().size(), 1u);
+    ASSERT_TRUE(CutComponentAtColumn(d.area, q, 3, d.labels));
+    const std::vector<LineBox> boxes = d.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(sameBox(boxes[0], LineBox {0, 3, 3, 1})) << "the left piece loses the foot row";
+    EXPECT_TRUE(sameBox(boxes[1], LineBox {4, 3, 7, 0}));
+    const LineNode* piece = q->next;
+    EXPECT_EQ(q->pixelCount + piece->pixelCount, ink);
+    EXPECT_EQ(piece->labelId, d.labels.lastId);
+    EXPECT_EQ(d.labels.at(7, 0), piece->labelId);
+    EXPECT_EQ(d.labels.at(3, 2), q->labelId);
+}
+
+TEST(ThaiComponentCuts, TouchingUpperMarksOverTwoConsonantsAreCutAtTheirNeck)
+{
+    // Two consonants of 16 rows; over them two marks joined by a one-row neck at columns 12-13.
+    Boxes d(30, 22, {{1, 15, 10, 0}, {15, 15, 24, 0}, {2, 20, 11, 18}, {12, 18, 13, 18}, {14, 20, 23, 18}});
+    ASSERT_EQ(d.boxes().size(), 3u);
+    SplitOverhangingComponents(d.line, d.area, d.labels, 10, 16);
+    const std::vector<LineBox> boxes = d.boxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_TRUE(sameBox(boxes[1], LineBox {2, 20, 12, 18}));
+    EXPECT_TRUE(sameBox(boxes[2], LineBox {13, 20, 23, 18}));
+}
+
+TEST(ThaiComponentCuts, ATallGlyphsFootOverhangingItsNeighbourIsCutAtTheNeighboursEdge)
+{
+    // A glyph of 16 rows raised by three; a stem of 28 rows whose foot runs left under it.
+    Boxes d(20, 30, {{0, 18, 9, 3}, {12, 27, 14, 0}, {4, 1, 11, 0}});
+    ASSERT_EQ(d.boxes().size(), 2u);
+    SplitOverhangingComponents(d.line, d.area, d.labels, 10, 16);
+    const std::vector<LineBox> boxes = d.boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_TRUE(sameBox(boxes[1], LineBox {4, 1, 9, 0}));
+    EXPECT_TRUE(sameBox(boxes[2], LineBox {10, 27, 14, 0}));
+}
+
+TEST(ThaiTextRows, TypicalRowHeight)
+{
+    EXPECT_EQ(AverageRowHeight(std::vector<int32_t> {2, 10, 12, 40}), 26);
+    EXPECT_EQ(AverageRowHeight(std::vector<int32_t> {3, 4}), 1);
+    LineFixture f;
+    EXPECT_EQ(AverageRowHeight(f.line), 1);
+}
+
+TEST(ThaiTextRows, TheRowAboveGoesAndAFleckBelowOnlyBeforeGrouping)
+{
+    for (const int mode : {0, 1}) {
+        LineFixture f;
+        for (int i = 0; i < 10; ++i)
+            f.add(30 * i, 39, 30 * i + 19, 20);
+        f.add(22, 4, 23, 2); // a fleck well below the row, with nothing over it
+        for (int i = 0; i < 10; ++i)
+            f.add(30 * i + 5, 89, 30 * i + 24, 70); // the next text row up
+        f.line->box = LineBox {32767, 0, 0, 32767};
+        SortComponentsByLeft(f.area, f.line);
+        EXPECT_TRUE(SeparateThaiTextRows(f.area, f.line, mode, 20));
+        int row = 0;
+        int above = 0;
+        int fleck = 0;
+        for (const LineNode* c = f.line->firstChild; c != nullptr; c = c->next) {
+            row += c->box.bottom == 20 ? 1 : 0;
+            above += c->box.bottom == 70 ? 1 : 0;
+            fleck += c->box.bottom == 2 ? 1 : 0;
+        }
+        EXPECT_EQ(row, 10) << mode;
+        EXPECT_EQ(above, 0) << mode;
+        EXPECT_EQ(fleck, mode) << mode;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ocr/alpha/frame1/ComponentFilters.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 #include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/alpha/frame1/LetterShapeRules.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/frame1/WordRepairEdits.h"
 #include "ocr/alpha/russian-greek/GreekCellResplit.h"
@@ -609,3 +610,43 @@ TEST(WordGaps, GreekStrokesAndRoundLettersCountAsTheirLatinTwins)
 }
 
 } // namespace
+
+// The Greek per-character rules join cells the extraction cut apart: a small ring, a slash and a
+// lower small ring are one percent sign; a τ touching the r after it is one letter. Apart, or the
+// second ring not below the first, they stay.
+TEST(GreekCharRules, JoinAPercentSignAndATauTouchingItsR)
+{
+    struct Box {
+        char32_t c;
+        int16_t left, top, right, bottom;
+    };
+    struct Case {
+        std::vector<Box> cells;
+        size_t cellsAfter;
+    };
+    const Case cases[] = {
+        {{{U'O', 0, 39, 9, 30}, {U'/', 11, 39, 18, 0}, {U'O', 20, 9, 29, 0}}, 1},
+        {{{U'O', 0, 39, 9, 30}, {U'/', 11, 39, 18, 0}, {U'O', 20, 35, 29, 26}}, 3},
+        {{{U'τ', 0, 19, 9, 0}, {U'r', 8, 19, 15, 0}}, 1},
+        {{{U'τ', 0, 19, 9, 0}, {U'r', 11, 19, 18, 0}}, 2},
+    };
+    for (const Case& c : cases) {
+        ModuleLine m(kGreekModule, 10, 40);
+        for (const Box& b : c.cells) {
+            LineNode* n = m.f.addCell(m.cls(b.c), b.left, b.right, b.top - b.bottom + 1);
+            n->box = {b.left, b.top, b.right, b.bottom};
+            const size_t size = static_cast<size_t>(n->box.width()) * static_cast<size_t>(n->box.height());
+            n->cellBitmap = new uint8_t[size]();
+            n->pixelCount = static_cast<int32_t>(size);
+        }
+        FirstFrameLinePass pass {kGreekModule, m.module.tables(), m.state, m.f.area, m.noImage, m.masks, 7, 2, m.words};
+        const ShapeRuleInput in {m.f.line->firstChild, 0, 0, 0, 40, 10, false, false};
+        kGreekModule.hooks.applyShapeRules(pass, in);
+        size_t cells = 0;
+        for (const LineNode* n = m.f.line->firstChild; n != nullptr; n = n->next)
+            ++cells;
+        EXPECT_EQ(cells, c.cellsAfter) << "case of " << c.cells.size() << " cells, the last at " << c.cells.back().left;
+        if (c.cellsAfter == 1)
+            EXPECT_EQ(m.f.line->firstChild->box.right, c.cells.back().right);
+    }
+}

@@ -174,4 +174,59 @@ TEST(ChineseLineRecognizer, TheRecogniserReadsLinesThroughTheSourceItIsGiven)
     EXPECT_EQ(codesOf(line), stored({0xA4A4, 0xA4E5}));
 }
 
+// Readings as the classifier gives them (ASCII marks, letters for digits), one box each; a comma
+// sits low in its cell.
+struct MarkCase {
+    const char* name;
+    std::vector<CandidateList> read;
+    std::vector<uint16_t> expected; // stored codes
+    bool gb;
+};
+
+class ChineseMarkAndDigitTest : public ::testing::TestWithParam<MarkCase> { };
+
+TEST_P(ChineseMarkAndDigitTest, ReadsTheLineAsExpected)
+{
+    PageTreeFixture tree;
+    ScriptedCells cells;
+    const auto spans = evenSpans(static_cast<int>(GetParam().read.size()));
+    PageNode* line = lineOf(tree, spans);
+    size_t i = 0;
+    for (PageNode* node = line->firstChild; node != nullptr; node = node->next) {
+        const CandidateList& list = GetParam().read[i];
+        if (list.codes[0] == ',')
+            node->box = PageTreeFixture::box(spans[i].first, 18, spans[i].first + 7, 10);
+        cells.set(node->box, list);
+        ++i;
+    }
+    ASSERT_EQ(
+        RecognizeChineseLine(tree.pool, line, GetParam().gb ? kGbLine : kBig5Line, BitmapPTR {}, cells, nullptr), 1);
+    EXPECT_EQ(codesOf(line), GetParam().expected);
+}
+
+const CandidateList kHan = hanzi(0xA4A4);
+const CandidateList kGbHan = hanzi(0xD6D0);
+CandidateList ascii(uint16_t code, uint16_t twin = 0)
+{
+    return twin == 0 ? reading({{code, 300}}) : reading({{code, 300}, {twin, 350}});
+}
+const uint16_t kHanCode = storedCode(0xA4A4);
+const uint16_t kGbHanCode = storedCode(0xD6D0);
+
+INSTANTIATE_TEST_SUITE_P(Lines, ChineseMarkAndDigitTest,
+    ::testing::Values(
+        MarkCase {"CommaBetweenHanziIsWide", {kHan, ascii(','), kHan}, {kHanCode, storedCode(0xA141), kHanCode}, false},
+        MarkCase {"ColonBeforeDigitsIsWide", {kHan, ascii(':'), ascii('0'), ascii('2')},
+            {kHanCode, storedCode(0xA147), '0', '2'}, false},
+        MarkCase {"GbMarksAreWide", {kGbHan, ascii(':'), kGbHan, ascii(','), kGbHan},
+            {kGbHanCode, storedCode(0xA3BA), kGbHanCode, storedCode(0xA3AC), kGbHanCode}, true},
+        MarkCase {
+            "ColonBetweenLatinStays", {ascii('T'), ascii(':'), ascii('0'), ascii('2')}, {'T', ':', '0', '2'}, false},
+        // A settled digit decides the twin beside it, which decides the next one.
+        MarkCase {"TwinsBesideDigitsAreDigits", {kHan, ascii('Z', '2'), ascii('O', '0'), ascii('2'), ascii('4'), kHan},
+            {kHanCode, '2', '0', '2', '4', kHanCode}, false},
+        MarkCase {"TwinsBesideLettersStay", {kHan, ascii('O', '0'), ascii('K'), kHan}, {kHanCode, 'O', 'K', kHanCode},
+            false}),
+    [](const ::testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "ocr/image/InkTests.h"
 #include "tests/ocr/cjk/chinese/ChineseDataFixture.h"
 #include "tests/ocr/cjk/chinese/ScriptedChineseCells.h"
+#include "tests/ocr/support/InkPage.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +19,6 @@
 namespace {
 
 using namespace scriptedcells;
-
-// A work record over the line's boxes, read through the cells, as RecognizeChineseLine sets it up.
-struct LineWork {
-    ChineseLineWork work;
-
-    LineWork(PageTreeFixture& tree, PageNode* line, ScriptedCells& cells, bool gb = false)
-    {
-        work.line = line;
-        work.pool = &tree.pool;
-        work.gbCodes = gb;
-        work.classWord = gb ? CjkCellClasses::Simplified : CjkCellClasses::Traditional;
-        work.source = &cells;
-        MeasureChineseLineBoxes(line, 0, work);
-        EXPECT_TRUE(work.segments.allocate(work.boxCount));
-        int32_t i = 0;
-        for (const PageNode* node : PageTreeFixture::children(line))
-            work.segment(i++).box = node->box;
-    }
-};
 
 // --- measurement and segmentation
 
@@ -265,24 +247,6 @@ TEST(ChineseRefinement, TheVariantTakesTheSecondWidthWheneverItIsLarger)
 }
 
 // --- after the write-back
-
-// A white page with black rectangles.
-struct InkPage {
-    BitmapPTR bitmap {};
-    InkPage(int width, int height, std::initializer_list<PageBox> ink)
-    {
-        EXPECT_EQ(CreateMonoBitmapPtr(bitmap, width, height), 1);
-        const int stride = (width + 31) / 32 * 4;
-        std::fill_n(bitmap.bits, stride * height, 0xFF);
-        for (const PageBox& box : ink)
-            for (int row = box.bottom; row <= box.top; ++row)
-                for (int column = box.left; column <= box.right; ++column)
-                    bitmap.bits[row * stride + column / 8] &= static_cast<uint8_t>(~(0x80 >> (column % 8)));
-    }
-    ~InkPage() { std::free(bitmap.header); }
-    InkPage(const InkPage&) = delete;
-    InkPage& operator=(const InkPage&) = delete;
-};
 
 TEST(ChineseWideRecut, ANodeThreeCharactersWideBecomesThreeAndOneAndAHalfStays)
 {

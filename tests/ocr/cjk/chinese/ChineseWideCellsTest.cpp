@@ -2,6 +2,7 @@
 
 #include "ocr/cjk/chinese/ChineseClasses.h"
 #include "ocr/image/InkTests.h"
+#include "tests/ocr/support/InkPage.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,24 +12,6 @@
 #include <vector>
 
 namespace {
-
-// A white 1-bit page with black rectangles (inclusive, rows from the bottom).
-struct Page {
-    BitmapPTR bitmap {};
-    Page(int32_t width, int32_t height, std::initializer_list<PageBox> black)
-    {
-        EXPECT_EQ(CreateMonoBitmapPtr(bitmap, width, height), 1);
-        const int64_t stride = (width + 31) / 32 * 4;
-        std::fill_n(bitmap.bits, stride * height, 0xFF);
-        for (const PageBox& b : black)
-            for (int y = b.bottom; y <= b.top; ++y)
-                for (int x = b.left; x <= b.right; ++x)
-                    bitmap.bits[y * stride + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
-    }
-    ~Page() { std::free(bitmap.header); }
-    Page(const Page&) = delete;
-    Page& operator=(const Page&) = delete;
-};
 
 // What the scripted classifier saw: the cells' sizes and the hints of the last call.
 std::vector<std::pair<int, int>> g_seen;
@@ -78,7 +61,7 @@ protected:
 TEST_F(ChineseWideCellsTest, AWideCellPartsAtItsBlankColumns)
 {
     // Three blots in the box: 3 wide, 5 wide and 2 wide, the first shorter.
-    Page page(40, 20, {{5, 6, 7, 2}, {10, 10, 14, 1}, {18, 10, 19, 1}});
+    InkPage page(40, 20, {{5, 6, 7, 2}, {10, 10, 14, 1}, {18, 10, 19, 1}});
     ASSERT_EQ(ResegmentWideCell(tree.pool, line, wide, page.bitmap, classes, 0, scriptedClassifier), 3);
     const std::vector<const PageNode*> c = PageTreeFixture::children(line);
     ASSERT_EQ(c.size(), 5u);
@@ -97,11 +80,11 @@ TEST_F(ChineseWideCellsTest, AWideCellPartsAtItsBlankColumns)
 
 TEST_F(ChineseWideCellsTest, ACellThatCannotBePartedOrReadStaysAsItWas)
 {
-    Page solid(40, 20, {{5, 6, 19, 2}});
+    InkPage solid(40, 20, {{5, 6, 19, 2}});
     EXPECT_EQ(ResegmentWideCell(tree.pool, line, wide, solid.bitmap, classes, 0, scriptedClassifier), 1);
     EXPECT_TRUE(g_seen.empty());
     // The second part is wider than the classifier reads.
-    Page tooWide(60, 20, {{5, 6, 6, 2}, {9, 6, 35, 2}});
+    InkPage tooWide(60, 20, {{5, 6, 6, 2}, {9, 6, 35, 2}});
     wide->box = PageTreeFixture::box(4, 12, 40, 0);
     EXPECT_EQ(ResegmentWideCell(tree.pool, line, wide, tooWide.bitmap, classes, 0, scriptedClassifier), 0);
     EXPECT_EQ(PageTreeFixture::children(line).size(), 3u);
@@ -118,7 +101,7 @@ TEST(ChineseWideCells, APoolTooSmallForThePartsLeavesTheLineAsItWas)
     PageTreeFixture tree(4, 4, 0);
     PageNode* line = tree.addLine(tree.addBlock());
     PageNode* wide = tree.addChar(line, PageTreeFixture::box(4, 12, 20, 0), 'w');
-    Page page(40, 20, {{5, 6, 7, 2}, {10, 10, 14, 1}, {18, 10, 19, 1}});
+    InkPage page(40, 20, {{5, 6, 7, 2}, {10, 10, 14, 1}, {18, 10, 19, 1}});
     CjkCellImage classes;
     EXPECT_EQ(ResegmentWideCell(tree.pool, line, wide, page.bitmap, classes, 0, scriptedClassifier), 0);
     ASSERT_EQ(PageTreeFixture::children(line).size(), 1u);

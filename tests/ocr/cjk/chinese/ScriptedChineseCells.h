@@ -5,8 +5,11 @@
 
 #include "ocr/cjk/chinese/ChineseClasses.h"
 #include "ocr/cjk/chinese/ChineseLineWork.h"
+#include "ocr/cjk/chinese/ChineseSegmentation.h"
 #include "tests/ocr/cjk/common/CjkDataFixture.h"
 #include "tests/ocr/support/PageTreeFixture.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <initializer_list>
@@ -99,5 +102,24 @@ inline PageNode* hanziLine(PageTreeFixture& tree, ScriptedCells& cells, const st
         cells.set(spanBox(spans[i++]), hanzi(code));
     return line;
 }
+
+// A work record over the line's boxes, read through the cells, as RecognizeChineseLine sets it up.
+struct LineWork {
+    ChineseLineWork work;
+
+    LineWork(PageTreeFixture& tree, PageNode* line, ScriptedCells& cells, bool gb = false)
+    {
+        work.line = line;
+        work.pool = &tree.pool;
+        work.gbCodes = gb;
+        work.classWord = gb ? CjkCellClasses::Simplified : CjkCellClasses::Traditional;
+        work.source = &cells;
+        MeasureChineseLineBoxes(line, 0, work);
+        EXPECT_TRUE(work.segments.allocate(work.boxCount));
+        int32_t i = 0;
+        for (const PageNode* node : PageTreeFixture::children(line))
+            work.segment(i++).box = node->box;
+    }
+};
 
 } // namespace scriptedcells

@@ -66,6 +66,31 @@ TEST(CellBitmaps, CropsTurnAndKeepInsideThePage)
     EXPECT_EQ(thin.bitmap.header->sizeImage, 4u * 3u);
 }
 
+TEST(CellBitmaps, APixelBufferUnpacksABoxTopRowFirst)
+{
+    BlackPixelPage page(20, 10, {{2, 1}, {3, 1}, {2, 2}, {2, 3}});
+    CellPixelBuffer buffer;
+    InitCellPixelBuffer(buffer, page.bitmap);
+    ASSERT_EQ(ExpandCellPixels(buffer, box(2, 3, 3, 1)), 1);
+    EXPECT_EQ(buffer.bytes, (std::vector<uint8_t> {1, 0, 1, 0, 1, 1}));
+    ASSERT_EQ(ExpandCellPixels(buffer, box(3, 1, 4, 1)), 1);
+    EXPECT_EQ(buffer.bytes, (std::vector<uint8_t> {1, 0}));
+    // A box outside the image is not read.
+    for (const PageBox outside : {box(19, 3, 20, 1), box(-1, 3, 2, 1), box(2, 10, 3, 1), box(3, 3, 2, 1)}) {
+        EXPECT_EQ(ExpandCellPixels(buffer, outside), 0);
+        EXPECT_TRUE(buffer.bytes.empty());
+    }
+    FreeCellPixelBuffer(buffer);
+    EXPECT_TRUE(buffer.bytes.empty());
+    // A box higher than 32,767 rows is refused, not answered as filled.
+    BlackPixelPage tall(1, 32768, {{0, 0}});
+    InitCellPixelBuffer(buffer, tall.bitmap);
+    EXPECT_EQ(ExpandCellPixels(buffer, box(0, 32767, 0, 0)), 0);
+    EXPECT_TRUE(buffer.bytes.empty());
+    ASSERT_EQ(ExpandCellPixels(buffer, box(0, 32766, 0, 0)), 1);
+    EXPECT_EQ(buffer.bytes.back(), 1);
+}
+
 TEST(CellBitmaps, FlipsMirrorInPlace)
 {
     BlackPixelPage page(3, 2, {{0, 0}});

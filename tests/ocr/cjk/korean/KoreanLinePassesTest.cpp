@@ -314,7 +314,12 @@ TEST(KoreanLineOutput, PunctuationByPlace)
 {
     const uint16_t ga = koreanStoredCode(0xB0A1);
     PageTreeFixture tree;
-    PageNode* line = lineOf(tree, {ga, '"', '}', ga}, 4);
+    const uint16_t leftQuote = koreanStoredCode(0xA1AE);
+    PageNode* line = lineOf(tree, {ga, '"', '}', ga, leftQuote, ga, leftQuote}, 4);
+    PageNode* high = line->firstChild->next->next->next->next;
+    high->box = PageTreeFixture::box(high->box.left, 30, high->box.left + 5, 24);
+    PageNode* low = high->next->next;
+    low->box = PageTreeFixture::box(low->box.left, 6, low->box.left + 5, 1);
     Context c;
     c.context.pool = &tree.pool;
     c.context.line = line;
@@ -324,6 +329,8 @@ TEST(KoreanLineOutput, PunctuationByPlace)
     EXPECT_EQ(nodes[1]->candCodes[0], koreanStoredCode(0xA1B1)); // ” after a syllable
     EXPECT_EQ(nodes[1]->candCodes[1], '"');
     EXPECT_EQ(nodes[2]->candCodes[0], ')');
+    EXPECT_EQ(nodes[4]->candCodes[0], leftQuote); // high on the line: a quotation mark
+    EXPECT_EQ(nodes[6]->candCodes[0], '.'); // on the baseline after a syllable: a full stop
 }
 
 TEST(KoreanLineOutput, WordSpaces)

@@ -4,14 +4,18 @@
 
 #include "ocr/cjk/korean/KoreanRecognizer.h"
 #include "ocr/cjk/korean/KoreanClasses.h"
+#include "ocr/cjk/korean/KoreanLineBoxes.h"
+#include "ocr/cjk/korean/KoreanMergeRules.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/InkTests.h"
 #include "tests/ocr/cjk/chinese/DrawnChineseCells.h"
+#include "tests/ocr/cjk/korean/KoreanLineText.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 #include "tests/support/SkipUnlessInstalled.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,14 +29,6 @@ using namespace drawncells;
 
 const std::filesystem::path kResources = LORIMEL_RESOURCES_DIR;
 const HeldOutFace kSans {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK KR", 0};
-
-constexpr CjkLineRequest kKoreanLine {.rotation = 0,
-    .direction = 0,
-    .classWord = 0xD0,
-    .variantFlag1 = 0,
-    .variantFlag2 = 0,
-    .classBit32 = false,
-    .spare = false};
 
 // A white page with the cells drawn side by side, bottoms on row 4 (rows from the bottom), the
 // given gap apart; a space character leaves a wider gap.
@@ -91,17 +87,6 @@ protected:
     std::filesystem::path m_folder;
 };
 
-// The text of the line's nodes, spaces as " " and syllables in UTF-8.
-std::u32string readLine(const PageNode* line, const CjkCodeTable& table)
-{
-    std::u32string text;
-    for (const PageNode* c : PageTreeFixture::children(line)) {
-        const uint16_t code = c->candCodes[0];
-        text += code < 0x80 ? static_cast<char32_t>(code) : static_cast<char32_t>(table.toUnicode(code, 4, 0));
-    }
-    return text;
-}
-
 TEST_F(KoreanRecognizerTest, ReadsADrawnLineWithItsWordSpaces)
 {
     const std::unique_ptr<FontFace> face = openFamily(kSans);
@@ -130,7 +115,7 @@ TEST_F(KoreanRecognizerTest, ReadsADrawnLineWithItsWordSpaces)
     for (const PageBox& box : page.boxes)
         tree.addChar(line, box);
     ASSERT_EQ(KoreanEngine().recognizeLine(tree.pool, line, kKoreanLine, page.bitmap), 1);
-    EXPECT_EQ(readLine(line, table), text);
+    EXPECT_EQ(readKoreanLine(line, table), text);
 }
 
 TEST_F(KoreanRecognizerTest, TheVariantsReadAmongListedCodesAndFromFeatures)
@@ -177,6 +162,114 @@ TEST_F(KoreanRecognizerTest, TheVariantsReadAmongListedCodesAndFromFeatures)
     ASSERT_EQ(classifier.classifyFeatures(reversed, order.data(), permuted), 0);
     EXPECT_EQ(permuted.codes, plain.codes);
     EXPECT_EQ(permuted.distances, plain.distances);
+}
+
+// 가 drawn with the bar of its vowel moved `gap` columns off the stem: the syllable reads as 기
+// and the bar as "-" inside its rows; the rule joins them back when they are close.
+TEST_F(KoreanRecognizerTest, AShortDashInsideAnISyllableMakesItsAVariant)
+{
+    const std::unique_ptr<FontFace> face = openFamily(kSans);
+    SKIP_UNLESS_INSTALLED(face != nullptr, "fonts-noto-cjk");
+    ASSERT_EQ(OcrSetDataFolder(kResources.c_str()), 1);
+    Cell ga;
+    ASSERT_TRUE(drawCell(*face, U'가', 32, ga));
+    std::vector<int> inked(static_cast<size_t>(ga.width));
+    for (int y = 0; y < ga.height; ++y)
+        for (int x = 0; x < ga.width; ++x)
+            inked[static_cast<size_t>(x)] += ga.ink[static_cast<size_t>(y * ga.width + x)];
+    // The stem is the column with most ink; it ends where a column holds less than half of it.
+    auto stem = static_cast<int>(std::max_element(inked.begin(), inked.end()) - inked.begin());
+    const int most = inked[static_cast<size_t>(stem)];
+    while (stem + 1 < ga.width && 2 * inked[static_cast<size_t>(stem + 1)] >= most)
+        ++stem;
+    const auto columns = [&](int from, int to) {
+        Cell part {to - from + 1, ga.height, {}};
+        for (int y = 0; y < ga.height; ++y)
+            for (int x = from; x <= to; ++x)
+                part.ink.push_back(ga.ink[static_cast<size_t>(y * ga.width + x)]);
+        return part;
+    };
+    ASSERT_LT(stem + 3, ga.width);
+    for (const int gap : {2, 4}) {
+        DrawnPage page(ga.width + 16, 48, {columns(0, stem), columns(stem + 1, ga.width - 1)}, {4, 5 + stem + gap});
+        PageTreeFixture tree;
+        PageNode* line = tree.addLine(tree.addBlock());
+        for (PageBox box : page.boxes) {
+            TrimBoxToInk(page.bitmap, box);
+            tree.addChar(line, box);
+        }
+        KoreanLineContext context {
+            .classifier = KoreanEngine().classifier(), .successors = KoreanEngine().successors()};
+        ASSERT_EQ(MeasureKoreanLineBoxes(line, 0, context.measures), 2);
+        ASSERT_EQ(context.measures.gaps[0], gap);
+        context.boxCount = 2;
+        context.cells.resize(12);
+        context.cellStates.assign(12, SegmentState::Empty);
+        context.referenceSize = 32;
+        context.bitmap = page.bitmap;
+        context.line = line;
+        context.classWord = 0xD0;
+        const uint16_t codes[] = {koreanStoredCode(0xB1E2), '-'}; // 기 -
+        for (size_t i = 0; i < 2; ++i) {
+            context.cells[i].box = context.measures.boxes[i];
+            context.cells[i].candidates = SingleCandidate(codes[i], 500);
+            context.cellStates[i] = SegmentState::Chosen;
+            context.path.push_back(static_cast<int16_t>(i));
+        }
+        MergeStrokeIntoSyllable(context);
+        if (gap > 2) {
+            EXPECT_EQ(context.path.size(), 2U);
+            continue;
+        }
+        ASSERT_EQ(context.path.size(), 1U);
+        EXPECT_EQ(context.path[0], 2); // boxes 0..1
+        const CandidateList& merged = context.cells[2].candidates;
+        EXPECT_EQ(merged.codes[0], koreanStoredCode(0xB0A1));
+        EXPECT_LT(merged.dist[0], kKoreanConfident);
+    }
+}
+
+// Hints bring syllables the cell's own classes leave out: of a cell admitting digits only, 각 reads
+// first when its code is among the first 36 Hangul hints, Hanja hints are passed over without
+// counting, and a 37th Hangul hint is not looked at.
+TEST_F(KoreanRecognizerTest, HintsReachThirtySixSyllablesAndPassOverHanja)
+{
+    const std::unique_ptr<FontFace> face = openFamily(kSans);
+    SKIP_UNLESS_INSTALLED(face != nullptr, "fonts-noto-cjk");
+    ASSERT_EQ(OcrSetDataFolder(kResources.c_str()), 1);
+    Cell cell;
+    ASSERT_TRUE(drawCell(*face, U'각', 32, cell));
+    const CjkCellImage image = cellImageOf(cell, CjkCellClasses::Digits, 32);
+    const uint16_t gak = koreanStoredCode(0xB0A2);
+    const auto hintsOf = [&](uint32_t firstClass, size_t before) {
+        std::vector<uint8_t> hints;
+        for (size_t k = 0; k < before; ++k) {
+            const uint16_t code = KoreanClassCode(firstClass + static_cast<uint32_t>(k));
+            hints.push_back(static_cast<uint8_t>(code & 0xFF));
+            hints.push_back(static_cast<uint8_t>(code >> 8));
+        }
+        hints.push_back(static_cast<uint8_t>(gak & 0xFF));
+        hints.push_back(static_cast<uint8_t>(gak >> 8));
+        hints.push_back(0);
+        return hints;
+    };
+    const struct {
+        uint32_t firstClass;
+        size_t before;
+        bool read;
+    } cases[] = {
+        {1000, 35, true}, {1000, 36, false}, {KoreanClasses::Hangul, 60, true}, // Hanja
+    };
+    for (const auto& c : cases) {
+        CandidateList list {};
+        ASSERT_EQ(ClassifyKoreanChar(image, list, hintsOf(c.firstClass, c.before).data()), 0);
+        const bool found = std::find(list.codes, list.codes + list.count, gak) != list.codes + list.count;
+        EXPECT_EQ(found, c.read) << c.firstClass << " " << c.before;
+        if (c.read)
+            EXPECT_EQ(list.codes[0], gak);
+        for (size_t k = 0; k < list.count; ++k)
+            EXPECT_LT(KoreanCodeToIndex(list.codes[k]), static_cast<int>(KoreanClasses::Hangul));
+    }
 }
 
 TEST_F(KoreanRecognizerTest, ALineOf299BoxesIsReadOneOf300IsNot)

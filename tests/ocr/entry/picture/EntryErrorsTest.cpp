@@ -172,6 +172,41 @@ TEST_F(PictureEntries, SmallPenPicturesAreDoubled)
     }
 }
 
+// Finds no lines in the picture once asked for them, after answering the size query; records the
+// size of each picture it runs on.
+class RunFailingFinder : public LineFinder {
+public:
+    int32_t getLineSkew(BitmapPTR image, void* pool, int, int*, LineBoxRecord*, int, uint16_t, bool resegment) override
+    {
+        if (pool == nullptr)
+            return 64;
+        if (!resegment)
+            sizes.push_back({image.header->width, image.header->height});
+        return -1;
+    }
+    std::vector<std::pair<int32_t, int32_t>> sizes;
+};
+
+// Small print can vanish at its own size: when no line is found there, the phrase and line entries
+// look again at twice the size before answering that there is no line. Without interpolation the
+// picture is read once, at its size.
+TEST_F(PictureEntries, ARegionWithoutLinesAtItsSizeIsLookedAtDoubled)
+{
+    RunFailingFinder failing;
+    ocrEngineState().values.lineFinder = &failing;
+    const std::vector<uint8_t> white(static_cast<size_t>(120) * 40 * 4, 0xFF);
+    const PixelImage image {120, 40, 32, white.data()};
+    const std::vector<std::pair<int32_t, int32_t>> ownThenDoubled {{120, 40}, {240, 80}};
+    EXPECT_EQ(OcrRecogPhraseWithImage(image, {0, 0, 119, 39}, 1, OcrEnglish, phrases), -3);
+    EXPECT_EQ(failing.sizes, ownThenDoubled);
+    failing.sizes.clear();
+    EXPECT_EQ(OcrRecognizePhraseLines(image, {0, 0, 119, 39}, OcrEnglish, lines), -3);
+    EXPECT_EQ(failing.sizes, ownThenDoubled);
+    failing.sizes.clear();
+    EXPECT_EQ(OcrRecogPhraseWithImage(image, {0, 0, 119, 39}, 0, OcrEnglish, phrases), -3);
+    EXPECT_EQ(failing.sizes, (std::vector<std::pair<int32_t, int32_t>> {{120, 40}}));
+}
+
 // Regions of more than 5,099,999 pixels are never doubled, and are not even looked at to decide.
 TEST_F(PictureEntries, LargeRegionsAreNotDoubled)
 {

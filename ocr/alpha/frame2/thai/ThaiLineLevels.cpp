@@ -1,0 +1,404 @@
+#include "ocr/alpha/frame2/thai/ThaiLineLevels.h"
+
+#include "ocr/alpha/common/EdgeHistogram.h"
+#include "ocr/alpha/common/LineGeometry.h"
+#include "ocr/alpha/frame2/thai/ThaiClasses.h"
+#include "ocr/alpha/frame2/thai/ThaiLineCleaning.h"
+
+#include <algorithm>
+
+namespace {
+
+uint16_t bestClass(const LineNode* n)
+{
+    return n->result.count > 0 ? n->result.candidates[0] : kNoClass;
+}
+
+int32_t bestDistance(const LineNode* n)
+{
+    return n->result.count > 0 ? n->result.distances[0] : kNoCandidateDistance;
+}
+
+uint8_t kindOf(uint16_t cls)
+{
+    return cls < kThaiClassCount ? ThaiClassKind()[cls] : uint8_t {0};
+}
+
+// ratio x d0 < 10 x d1: the best reading stands clearly before the second.
+bool clearlyBest(const LineNode* n, int32_t ratio)
+{
+    return n->result.count >= 2 && ratio * n->result.distances[0] < 10 * n->result.distances[1];
+}
+
+bool isTall(const LineNode* n, int32_t H)
+{
+    return n->spaceFlag == 0 && 2 * n->box.height() > H;
+}
+
+// The search below a peak: the first p from start down to 1 where the bins thin out (bin p - 1 at most
+// `thin`, bin p at most `weak`); 0 when there is none.
+int32_t thinningBelow(const EdgeHistogram& h, int32_t start, int32_t thin, int32_t weak)
+{
+    for (int32_t p = start; p >= 1; --p) {
+        if (h.at(p - 1) <= thin && h.at(p) <= weak)
+            return p;
+    }
+    return 0;
+}
+
+void estimateTopLevels(const EdgeHistogram& t, int32_t H, LineLevels& levels)
+{
+    const int32_t e = t.peak;
+    const int32_t weak = t.peakCount / 4 + 1;
+    const int32_t span = t.rows() - 1;
+    if (4 * (span - e) < H) {
+        // The peak lies at the top of the tops: the top line; the mean line below it.
+        levels.top = static_cast<int16_t>(t.lo + e);
+        levels.xHeight = levels.top;
+        const int32_t p = thinningBelow(t, e - H / 8, t.n / 10, weak);
+        const int32_t best = p > 0 ? t.largest(0, p - 1, true) : -1;
+        if (best >= 0 && t.at(best) != 0 && t.at(best) >= t.n / 20)
+            levels.xHeight = static_cast<int16_t>(t.lo + best);
+        return;
+    }
+    levels.xHeight = static_cast<int16_t>(t.lo + e);
+    levels.top = levels.xHeight;
+    int32_t p = e + H / 8 + 1;
+    for (int32_t steps = 0; p < t.rows(); ++p, ++steps) {
+        if (!(t.at(p) > t.n / 10 || t.at(p - 1) > weak) || 2 * (H / 8 + steps + 1) > t.rows() - e)
+            break;
+    }
+    if (p >= t.rows())
+        return;
+    const int32_t best = t.largest(p + 1, span, true);
+    if (best >= 0 && t.at(best) != 0 && t.at(best) >= t.n / 20)
+        levels.top = static_cast<int16_t>(t.lo + best);
+}
+
+void estimateBottomLevels(const EdgeHistogram& b, int32_t H, LineLevels& levels)
+{
+    const int32_t e = b.peak;
+    const int32_t weak = b.rows() > 0 ? b.peakCount / 4 + 1 : 1;
+    if (4 * e > H) {
+        // The peak lies well above the lowest bottoms: the baseline; the bottom line below it.
+        levels.baseline = static_cast<int16_t>(b.lo + e);
+        levels.descender = levels.baseline;
+        const int32_t p = thinningBelow(b, e - H / 6, b.n / 10, weak);
+        const int32_t best = p > 0 ? b.largest(0, p - 1, true) : -1;
+        if (best >= 0 && b.at(best) != 0)
+            levels.descender = static_cast<int16_t>(b.lo + best);
+        return;
+    }
+    levels.descender = static_cast<int16_t>(b.lo + e);
+    levels.baseline = levels.descender;
+    int32_t p = e + H / 6 + 1;
+    while (p < b.rows() && (b.at(p) > b.n / 8 || b.at(p - 1) > weak))
+        ++p;
+    if (p >= b.rows())
+        return;
+    const int32_t best = b.largest(p, b.rows() - 1, false);
+    if (best >= 0 && b.at(best) > b.n / 10)
+        levels.baseline = static_cast<int16_t>(b.lo + best);
+}
+
+// A line with one top level and mostly body-band readings has its top line a third of the body
+// above the mean line.
+void raiseSingleTopLevel(const LineNode* textLine, LineLevels& levels)
+{
+    auto count = [textLine](auto takes, int32_t& body, int32_t& tall) {
+        body = tall = 0;
+        for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+            if (c->spaceFlag != 0 || c->result.count == 0 || !takes(c))
+                continue;
+            const uint16_t k = ThaiClassShapeFlags(bestClass(c));
+            body += (k & (kThaiShapeBody | kThaiShapeBelow)) != 0 ? 1 : 0;
+            tall += (k & kThaiShapeAbove) != 0 ? 1 : 0;
+        }
+    };
+    const auto raised = static_cast<int16_t>(levels.xHeight + (levels.xHeight - levels.baseline) / 3);
+    int32_t body = 0;
+    int32_t tall = 0;
+    count(
+        [](const LineNode* c) {
+            return clearlyBest(c, 12) && (ThaiClassShapeFlags(bestClass(c)) & kThaiShapeCaseBySize) == 0;
+        },
+        body, tall);
+    if (body > 3 * tall)
+        levels.top = raised;
+    if (body <= 3 && tall <= 2) {
+        count([](const LineNode* c) { return bestDistance(c) <= 1699; }, body, tall);
+        if (body > 3 * tall)
+            levels.top = raised;
+    }
+}
+
+// A cell whose flags tell its place between the levels: a body, or exactly one of above and below.
+bool knownShape(const LineNode* n)
+{
+    const auto f = static_cast<uint16_t>(n->positionFlags);
+    return (f & kThaiShapeBody) != 0 || (((f & kThaiShapeAbove) != 0) != ((f & kThaiShapeBelow) != 0));
+}
+
+bool trustedBehind(const LineNode* n)
+{
+    return n->spaceFlag == 0 && knownShape(n) && n->positionWeight >= 33
+        && (bestDistance(n) < 1600 || n->positionWeight >= 129);
+}
+
+bool trustedAhead(const LineNode* n)
+{
+    return n->spaceFlag == 0 && knownShape(n) && n->positionWeight == kThaiShapeStateReference
+        && bestDistance(n) <= 1699;
+}
+
+} // namespace
+
+bool EstimateThaiLineLevels(const LineNode* textLine, LineLevels& levels, int32_t H)
+{
+    levels = {};
+    EdgeHistogram tops;
+    EdgeHistogram bottoms;
+    if (!BuildEdgeHistogram(textLine, H, true, true, tops) || !BuildEdgeHistogram(textLine, H, false, true, bottoms))
+        return false;
+    if (tops.counts.empty())
+        return true;
+    estimateTopLevels(tops, H, levels);
+    estimateBottomLevels(bottoms, H, levels);
+    if (levels.top == levels.xHeight)
+        raiseSingleTopLevel(textLine, levels);
+    return true;
+}
+
+uint16_t ShapeFlagsFromLevels(const LineBox& box, const LineLevels& levels, int32_t W, int32_t H, bool slanted)
+{
+    const int32_t w = box.width();
+    const int32_t h = box.height();
+    const int32_t l = h - 1;
+    const int32_t upper = box.top;
+    const int32_t lower = box.bottom;
+    const int32_t L0 = levels.top;
+    const int32_t L1 = levels.xHeight;
+    const int32_t L2 = levels.baseline;
+    const int32_t A = L0 - L1;
+    const int32_t X = L1 - L2;
+    const int32_t D = L2 - levels.descender;
+    uint16_t flags = kThaiShapeSmall;
+    const bool glyphSized = (2 * w > W && (8 * w > 5 * W || w >= 2 * h)) || l > (H + 1) / 2;
+    if (glyphSized)
+        flags = kThaiShapeFlat;
+    if (glyphSized && h >= H / 2) {
+        const bool reachesUp = l >= X + (A + 2) / 3 || (A == 0 && l >= 7 * (L0 - L2) / 8);
+        const uint16_t above = reachesUp && (upper > L1 + (A + 1) / 2 || (A == 0 && upper >= L0 - h / 6))
+            ? kThaiShapeAbove
+            : uint16_t {0};
+        if (h >= X + (D + 2) / 3 && ((D != 0 && lower < L2 - D / 2) || lower < L2 - H / 3)) {
+            flags = above | kThaiShapeBelow;
+        } else if (above != 0) {
+            flags = above;
+        } else if (upper >= L0 - (A + 1) / 2 || (lower <= L2 - D / 2 && (D != 0 || lower <= L2 - X / 5))
+            || ((A == 0 || h >= X + A / 2) && h >= 7 * X / 8)) {
+            if ((A != 0 && h >= X + A) || (D != 0 && h >= D + X))
+                flags = kThaiShapeSpans;
+            else
+                flags = A > 0 && l < X ? kThaiShapeLowBody : uint16_t {0};
+        } else {
+            flags = kThaiShapeBody;
+        }
+        if (w - 1 < h / 4 || (w - 1 < W / 2 && w - 1 < h / 2) || (slanted && 5 * w <= 3 * W && 8 * w <= 3 * h))
+            flags |= kThaiShapeNarrow;
+        if (A != 0 && 2 * w <= W && w < 2 * h && upper >= L1 && 10 * h < 8 * H)
+            flags |= kThaiShapeHigh;
+        return flags;
+    }
+    // A small or flat cell: where it sits.
+    if ((A != 0 && upper >= L1) || (A == 0 && upper >= L0 - H / 8))
+        flags |= kThaiShapeHigh;
+    else if (upper <= L2 + X / 3 || (lower <= L2 + X / 4 && upper <= L2 + X / 2))
+        flags |= kThaiShapeLow;
+    else if (upper <= L1 && (5 * w < X || l <= w - 1))
+        flags |= kThaiShapeMiddle;
+    return flags;
+}
+
+uint16_t ComputeNodeShapeFlags(const LineBox& box, const LineNode* previous, const LineNode* next,
+    const LineLevels& levels, int32_t W, int32_t H, bool slanted)
+{
+    const LineNode* strong = nullptr;
+    const LineNode* fallback = nullptr;
+    int32_t i = 0;
+    int32_t c = 100;
+    int32_t passed = 0;
+    for (const LineNode* n = previous; n != nullptr; n = n->previous) {
+        ++passed;
+        if (!trustedBehind(n))
+            continue;
+        if (IsThaiLevelReferenceClass(bestClass(n))) {
+            strong = n;
+            i = passed;
+            break;
+        }
+        if (fallback == nullptr && IsThaiBodyReferenceClass(bestClass(n))) {
+            fallback = n;
+            c = passed;
+        }
+    }
+    if (strong == nullptr)
+        i = passed + 1;
+    int32_t j = 0;
+    int32_t position = 0;
+    for (const LineNode* n = next; n != nullptr; n = n->next) {
+        ++position;
+        if (trustedAhead(n) && IsThaiLevelReferenceClass(bestClass(n))) {
+            j = position;
+            break;
+        }
+    }
+    // A body reference stands in for a far strong one, as if it were three times as far.
+    const bool useFallback = i >= 4 && 3 * c <= i;
+    const LineNode* candidate = useFallback ? fallback : strong;
+    const int32_t distance = useFallback ? 3 * c : i;
+    if (candidate != nullptr && (j == 0 || distance < j))
+        return ShapeFlagsFromLevels(box, AdjustLevelsToReference(candidate, levels, H), W, H, slanted);
+    for (const LineNode* n = next; n != nullptr; n = n->next) {
+        if (n->spaceFlag != 0 || n->positionWeight < 33 || !knownShape(n))
+            continue;
+        if ((bestDistance(n) <= 1599 && IsThaiLevelReferenceClass(bestClass(n))) || n->positionWeight > 128) {
+            if (n->box.left < box.left + 10 * H)
+                return ShapeFlagsFromLevels(box, AdjustLevelsToReference(n, levels, H), W, H, slanted);
+            break;
+        }
+    }
+    return ShapeFlagsFromLevels(box, levels, W, H, slanted);
+}
+
+void AssignThaiShapeFlags(LineNode* textLine, const LineLevels& levels, int32_t W, int32_t H, bool slanted)
+{
+    int32_t nodes = 0;
+    int32_t capitals = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        ++nodes;
+        if (c->spaceFlag == 0 && c->result.count > 0 && kindOf(bestClass(c)) == kThaiKindCapital)
+            ++capitals;
+    }
+    // On a line of capitals an "n" is as likely a small "h" or a capital's piece: it sets no levels.
+    const bool capitalLine = 10 * capitals > 8 * nodes;
+    const uint16_t n = ThaiUnicodeToClass(u'n');
+    auto makeReference = [](LineNode* c) {
+        c->positionFlags = static_cast<int16_t>(ThaiClassShapeFlags(bestClass(c)));
+        c->positionWeight = kThaiShapeStateReference;
+    };
+    int32_t references = 0;
+    int32_t cells = 0;
+    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag != 0)
+            continue;
+        ++cells;
+        c->positionFlags = 0;
+        c->positionWeight = kThaiShapeStateNone;
+        if (clearlyBest(c, 14) && IsThaiLevelReferenceClass(bestClass(c)) && isTall(c, H)
+            && !(capitalLine && bestClass(c) == n)) {
+            makeReference(c);
+            ++references;
+        }
+    }
+    if (10 * references < cells) {
+        for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+            if (c->spaceFlag == 0 && c->positionWeight == kThaiShapeStateNone && clearlyBest(c, 13)
+                && IsThaiLevelReferenceClass(bestClass(c)) && isTall(c, H))
+                makeReference(c);
+        }
+    }
+    auto measure = [&](LineNode* c) {
+        const uint16_t flags = ComputeNodeShapeFlags(c->box, c->previous, c->next, levels, W, H, slanted);
+        c->positionFlags = static_cast<int16_t>(flags);
+        if (flags != 0)
+            c->positionWeight = kThaiShapeStateMeasured;
+    };
+    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag == 0 && c->positionWeight == kThaiShapeStateNone)
+            measure(c);
+    }
+    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag == 0 && c->positionWeight != kThaiShapeStateReference)
+            measure(c);
+    }
+}
+
+void PromoteFittingCandidate(const ThaiModule& module, LineNode* node)
+{
+    CellCandidateBlock& block = node->result;
+    const auto flags = static_cast<uint16_t>(node->positionFlags);
+    const int k = FindFittingCandidate(block.candidates, block.count, flags, 0);
+    if (k == 0)
+        return;
+    if (k >= block.count) {
+        node->positionWeight = kThaiShapeStateUnfit;
+        return;
+    }
+    const uint16_t a = block.candidates[0];
+    const uint16_t b = block.candidates[k];
+    const int32_t d0 = block.distances[0];
+    const int32_t db = block.distances[k];
+    const uint16_t tilde = ThaiUnicodeToClass(u'~');
+    const uint16_t quote = ThaiUnicodeToClass(u'"');
+    int32_t d = IsSizeAmbiguousClass(a) ? 13 : 11;
+    if (k >= 7 && db > 2500)
+        --d;
+    int32_t r = 11;
+    if (node->positionWeight != kThaiShapeStateNone) {
+        const int32_t trusted = d0 < 1000 ? 15 : d0 < 1400 ? d + 1 : d;
+        if ((flags & kThaiShapeSmall) != 0 || ((flags & kThaiShapeFlat) != 0 && a != tilde && a != quote))
+            r = 18;
+        else if ((flags & kThaiShapeBody) != 0 && (ThaiClassShapeFlags(a) & kThaiShapeBelow) != 0)
+            r = 11;
+        else
+            r = (flags & kThaiShapeHigh) != 0 && a == quote && b == tilde ? 10 : trusted;
+    }
+    if ((flags & kThaiShapeSmall) == 0 && (ThaiClassShapeFlags(b) & kThaiShapeSmall) != 0
+        && b != ThaiUnicodeToClass(u'-'))
+        r = b == ThaiUnicodeToClass(u',') ? 12 : 11;
+    if (IsThaiConfusable(module.confusableGroups(), module.confusableCounts(), a, b) != 0)
+        r = 20;
+    // A round cell read "c" that fits a "G" is likelier the capital "C" when that is as close; this is
+    // the one small letter that may give way to a capital here.
+    int promoted = k;
+    if (a == ThaiUnicodeToClass(u'c') && b == ThaiUnicodeToClass(u'G')) {
+        for (int i = 1; i < block.count; ++i) {
+            if (block.candidates[i] == ThaiUnicodeToClass(u'C') && 10 * block.distances[i] < 12 * db)
+                promoted = i;
+        }
+    }
+    const bool keep = (kindOf(a) == kThaiKindSmall && kindOf(b) == kThaiKindCapital && promoted == k)
+        || (a == ThaiUnicodeToClass(u'l') && b == ThaiUnicodeToClass(u'\\')
+            && node->box.height() > 2 * node->box.width())
+        || d0 * r <= 10 * db;
+    if (keep) {
+        node->positionWeight = kThaiShapeStateUnfit;
+        return;
+    }
+    if (promoted != k)
+        block.distances[promoted] = static_cast<uint16_t>(std::max(db - 1, 0));
+    PromoteCandidate(block, promoted);
+}
+
+bool OrderThaiLineCandidates(
+    const ThaiModule& module, ThaiWorkPair& pair, LineNode* textLine, bool promote, bool measure, bool slanted)
+{
+    if (measure) {
+        int32_t W = 0;
+        int32_t H = 0;
+        EstimateThaiGlyphSizes(textLine, W, H);
+        pair.typicalWidth = W;
+        pair.typicalHeight = H;
+        if (!EstimateThaiLineLevels(textLine, pair.levels, H))
+            return false;
+        AssignThaiShapeFlags(textLine, pair.levels, W, H, slanted);
+    }
+    if (promote) {
+        for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+            if (c->spaceFlag == 0)
+                PromoteFittingCandidate(module, c);
+        }
+    }
+    return true;
+}

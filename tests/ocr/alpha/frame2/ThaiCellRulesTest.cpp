@@ -1,0 +1,219 @@
+// The Thai candidate rules that settle letter pairs the features confuse by the cell's shape, and
+// the module's single-character reading.
+
+#include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
+#include "ocr/alpha/frame2/thai/ThaiClasses.h"
+#include "ocr/alpha/frame2/thai/ThaiModule.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tools/glyphs/GlyphRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+uint16_t cls(char16_t code)
+{
+    return ThaiUnicodeToClass(code);
+}
+
+// A cell bitmap of text art ('#' ink, top row first), stored from its lower row.
+struct ArtCell {
+    std::vector<uint8_t> pixels;
+    ThaiCell cell;
+
+    ArtCell(std::initializer_list<const char*> rows)
+    {
+        const auto h = static_cast<int32_t>(rows.size());
+        const auto w = static_cast<int32_t>(std::strlen(*rows.begin()));
+        pixels.assign(static_cast<size_t>(w * h), 255);
+        int32_t y = h - 1;
+        for (const char* row : rows) {
+            for (int32_t x = 0; x < w; ++x)
+                pixels[static_cast<size_t>(y * w + x)] = row[x] == '#' ? 0 : 255;
+            --y;
+        }
+        cell = ThaiCell {static_cast<int16_t>(w), static_cast<int16_t>(h), kThaiAllClasses, pixels.data()};
+    }
+};
+
+CellCandidateBlock record(std::initializer_list<std::pair<char16_t, uint16_t>> candidates)
+{
+    CellCandidateBlock r;
+    for (const auto& [code, distance] : candidates) {
+        r.candidates[r.count] = cls(code);
+        r.distances[r.count] = distance;
+        ++r.count;
+    }
+    return r;
+}
+
+const ArtCell& capitalR()
+{
+    static const ArtCell art({
+        "#########.",
+        "#.......#.",
+        "#........#",
+        "#........#",
+        "#.......#.",
+        "########..",
+        "#...#.....",
+        "#....#....",
+        "#.....#...",
+        "#......#..",
+        "#.......#.",
+        "#........#",
+    });
+    return art;
+}
+
+const ArtCell& capitalH()
+{
+    static const ArtCell art({
+        "#........#",
+        "#........#",
+        "#........#",
+        "#........#",
+        "#........#",
+        "##########",
+        "#........#",
+        "#........#",
+        "#........#",
+        "#........#",
+        "#........#",
+        "#........#",
+    });
+    return art;
+}
+
+const ArtCell& ring()
+{
+    static const ArtCell art({
+        "..####..",
+        ".#....#.",
+        "#......#",
+        "#......#",
+        "#......#",
+        "#......#",
+        ".#....#.",
+        "..####..",
+    });
+    return art;
+}
+
+const ArtCell& tailedRing()
+{
+    static const ArtCell art({
+        "..####..",
+        ".#....#.",
+        "#......#",
+        "#......#",
+        "#......#",
+        "#....#.#",
+        ".#....##",
+        "..######",
+    });
+    return art;
+}
+
+const ArtCell& capitalE()
+{
+    static const ArtCell art({"######", "#.....", "#.....", "#.....", "#.....", "#####.", "#.....", "#.....", "#.....",
+        "#.....", "#.....", "######"});
+    return art;
+}
+
+const ArtCell& capitalF()
+{
+    static const ArtCell art({"######", "#.....", "#.....", "#.....", "#.....", "#####.", "#.....", "#.....", "#.....",
+        "#.....", "#.....", "#....."});
+    return art;
+}
+
+// A normalised grid whose right half holds the given ink above and below its middle row.
+NormalisedCharImage rightHalfInk(int upper, int lower)
+{
+    NormalisedCharImage grid {};
+    for (int i = 0; i < upper; ++i)
+        grid.pixels[i / 32][32 + i % 32] = 1;
+    for (int i = 0; i < lower; ++i)
+        grid.pixels[32 + i / 32][32 + i % 32] = 1;
+    return grid;
+}
+
+TEST(ThaiCandidateRules, LetterPairsAreSettledByTheCellsShape)
+{
+    const NormalisedCharImage blank {};
+    struct Case {
+        const char* what;
+        const ArtCell* art;
+        NormalisedCharImage grid;
+        CellCandidateBlock in;
+        char16_t best;
+    };
+    const Case cases[] = {
+        {"A with a top bar is R", &capitalR(), blank, record({{u'A', 1000}, {u'R', 1200}}), u'R'},
+        {"A without one stays", &capitalH(), blank, record({{u'A', 1000}, {u'R', 1200}}), u'A'},
+        {"A with R too far stays", &capitalR(), blank, record({{u'A', 1000}, {u'R', 1400}}), u'A'},
+        {"H closed at the top is R", &capitalR(), blank, record({{u'H', 2000}, {u'R', 2500}}), u'R'},
+        {"H open at the top stays", &capitalH(), blank, record({{u'H', 2000}, {u'R', 2500}}), u'H'},
+        {"H read surely stays", &capitalR(), blank, record({{u'H', 1800}, {u'R', 2000}}), u'H'},
+        {"G with little more ink low is C", &ring(), rightHalfInk(100, 110),
+            record({{u'G', 1000}, {u'C', 1100}, {u'c', 1200}}), u'C'},
+        {"G with much more ink low stays", &ring(), rightHalfInk(100, 150),
+            record({{u'G', 1000}, {u'C', 1100}, {u'c', 1200}}), u'G'},
+        {"G with only c close stays", &ring(), rightHalfInk(100, 110), record({{u'G', 1000}, {u'c', 1100}}), u'G'},
+        {"Q as a plain ring is O", &ring(), blank, record({{u'Q', 1000}, {u'O', 1100}}), u'O'},
+        {"Q with its tail stays", &tailedRing(), blank, record({{u'Q', 1000}, {u'O', 1100}}), u'Q'},
+        {"F on a foot bar is E", &capitalE(), blank, record({{u'F', 1500}, {u'E', 1600}}), u'E'},
+        {"F without one stays", &capitalF(), blank, record({{u'F', 1500}, {u'E', 1600}}), u'F'},
+        {"F with a far E stays", &capitalE(), blank, record({{u'F', 1700}, {u'E', 2200}}), u'F'},
+        {"T on a tall narrow cell before sara o", &capitalF(), blank, record({{u'T', 1000}, {u'\u0E42', 1500}}),
+            u'\u0E42'},
+    };
+    for (const Case& c : cases) {
+        CellCandidateBlock r = c.in;
+        ThaiCell cell = c.art->cell;
+        if (c.best == u'\u0E42')
+            cell.width = 5; // twelve rows over five columns
+        ApplyThaiCandidateRules(c.grid, cell, r);
+        EXPECT_EQ(r.candidates[0], cls(c.best)) << c.what;
+    }
+    // The promoted "C" takes a distance just below the "G" it replaced.
+    CellCandidateBlock g = record({{u'G', 1000}, {u'C', 1100}});
+    ApplyThaiCandidateRules(rightHalfInk(100, 110), ring().cell, g);
+    EXPECT_EQ(g.distances[0], 999);
+}
+
+// The single-character operation reads a drawn letter of a held-out face into the counted form; a
+// buffer too small for the answer gets 0, as does an image that is not 1-bit.
+TEST(ThaiSingleCharacter, ReadsALetterIntoTheCountedForm)
+{
+    ASSERT_TRUE(thaiModule().hasClassifierData());
+    const std::unique_ptr<FontFace> face = FontFace::open("/usr/share/fonts/truetype/tlwg/Norasi.ttf");
+    ASSERT_NE(face, nullptr) << "fonts-tlwg-norasi-ttf";
+    RenderStyle style;
+    style.pixelSize = 48;
+    GlyphCell glyph;
+    ASSERT_TRUE(face->renderCell(std::u16string(u"\u0E01"), style, glyph));
+    const std::unique_ptr<LineImage> image = LineImage::fromCell(glyph.width, glyph.height, glyph.pixels.data());
+    std::vector<uint16_t> output(128, 0xEEEE);
+    ASSERT_EQ(thaiModule().recognizeChar(output, image->bitmap), 1);
+    EXPECT_GE(output[0], 1);
+    EXPECT_LE(output[0], 10);
+    EXPECT_EQ(output[1], 1);
+    EXPECT_EQ(output[2], 0x0E01);
+    std::vector<uint16_t> small(3);
+    EXPECT_EQ(thaiModule().recognizeChar(small, image->bitmap), 0);
+    LineImage gray(4, 4);
+    gray.bitmap.header->bitCount = 8;
+    EXPECT_EQ(thaiModule().recognizeChar(output, gray.bitmap), 0);
+    gray.bitmap.header->bitCount = 1;
+}
+
+} // namespace

@@ -1,0 +1,299 @@
+// Korean lines drawn at test time in the faces held out of the classifier's training, cut into
+// their connected components as the page's line finder leaves them and read through the whole
+// line recogniser: sentences with digits and marks at three sizes, a seeded line of syllables of
+// the full set, Hangul and Hanja lines read as the mask 0x21004 asks, and a page of the sentences in
+// a tall image. Strict: the drawn text's characters
+// less the edits that turn it into the reading (spaces aside).
+
+#include "ocr/cjk/korean/KoreanBoxComponents.h"
+#include "ocr/cjk/korean/KoreanClasses.h"
+#include "ocr/cjk/korean/KoreanRecognizer.h"
+#include "ocr/core/OcrEngineState.h"
+#include "ocr/dispatch/RecognitionParams.h"
+#include "ocr/image/InkTests.h"
+#include "tests/ocr/cjk/chinese/HeldOutReadings.h"
+#include "tests/ocr/cjk/korean/KoreanLineText.h"
+#include "tests/ocr/support/PageTreeFixture.h"
+#include "tests/support/EditDistance.h"
+#include "tests/support/SkipUnlessInstalled.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <span>
+#include <vector>
+
+namespace {
+
+using namespace drawncells;
+
+const std::filesystem::path kResources = LORIMEL_RESOURCES_DIR;
+
+// What every face reads at 32 px, strictly.
+constexpr double kFloor = 0.90;
+// The bound under the Hangul and Hanja lines at every size (see their test).
+constexpr double kHanjaSanityFloor = 0.75;
+
+const HeldOutFace kFaces[] = {
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK KR", 0},
+    {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK KR", 0},
+};
+
+// Written for this test: more than 300 Hangul syllables with digits and the marks . , ? ! ( ) :.
+const std::u32string kSentences[] = {
+    U"오늘 아침에 우리는 시장에 가서 사과 3개와 배 12개를 샀습니다.",
+    U"내일은 비가 올까요? 하늘이 흐리고 바람이 많이 붑니다.",
+    U"회의는 오후 2시 30분에 시작합니다: 모두 늦지 마세요!",
+    U"그 책(한국어 문법)은 도서관 2층에 있습니다.",
+    U"선생님께서 학생들에게 숙제를 내 주셨고, 학생들은 열심히 공부했습니다.",
+    U"서울에서 부산까지 기차로 가면 약 3시간이 걸립니다.",
+    U"우리 가족은 주말마다 공원에서 산책을 하고, 점심을 함께 먹습니다.",
+    U"이 문제의 답은 무엇입니까? 다시 한 번 생각해 보세요.",
+    U"겨울이 지나고 봄이 오면 꽃이 피고 새들이 노래합니다!",
+    U"전화번호는 010 1234 5678이고, 주소는 서울시 중구입니다.",
+    U"친구와 함께 영화를 보고 맛있는 저녁을 먹었습니다.",
+    U"한글은 세종대왕이 만든 글자로, 배우기 쉽고 아름답습니다.",
+    U"도서관은 오전 9시부터 오후 6시까지 문을 엽니다.",
+    U"동생은 어제 학교에서 그림을 그려 상을 받았습니다!",
+    U"여름 방학에는 무엇을 하고 싶습니까? (바다, 산)",
+};
+
+// Written for this test: Hanja of KS X 1001 among Hangul, with digits and marks.
+const std::u32string kHanjaSentences[] = {
+    U"大韓民國의 首都는 서울이고, 人口는 約 950萬 名입니다.",
+    U"學校에서 漢字와 韓國語를 배웁니다!",
+    U"東洋 文化의 歷史(歷史學)를 工夫합니까?",
+    U"父母님께 孝道하는 것은 아주 重要합니다.",
+    U"春夏秋冬: 四季節이 分明한 나라입니다.",
+};
+
+size_t hangulSyllables(std::span<const std::u32string> lines)
+{
+    size_t count = 0;
+    for (const std::u32string& line : lines)
+        count += static_cast<size_t>(
+            std::ranges::count_if(line, [](char32_t c) { return c >= U'\uAC00' && c <= U'\uD7A3'; }));
+    return count;
+}
+
+std::u32string withoutSpaces(std::u32string text)
+{
+    std::erase(text, U' ');
+    return text;
+}
+
+// The page's ink inside the box as the line's character nodes, left to right: its connected
+// components, those sharing columns taken together as the line finder leaves them.
+PageNode* addComponentLine(PageTreeFixture& tree, const BitmapPTR& page, PageBox box)
+{
+    std::vector<PageBox> parts = FindBoxComponents(page, box);
+    std::stable_sort(parts.begin(), parts.end(), [](const PageBox& a, const PageBox& b) { return a.left < b.left; });
+    std::vector<PageBox> columns;
+    for (const PageBox& part : parts) {
+        if (!columns.empty() && part.left <= columns.back().right) {
+            PageBox& last = columns.back();
+            last = {last.left, std::max(last.top, part.top), std::max(last.right, part.right),
+                std::min(last.bottom, part.bottom)};
+        } else {
+            columns.push_back(part);
+        }
+    }
+    TrimBoxToInk(page, box);
+    PageNode* line = tree.addLine(tree.addBlock(), box);
+    for (const PageBox& part : columns)
+        tree.addChar(line, part);
+    return line;
+}
+
+struct Score {
+    size_t characters = 0;
+    size_t edits = 0;
+    size_t right() const { return characters - std::min(edits, characters); }
+    double share() const
+    {
+        return characters == 0 ? 0 : static_cast<double>(right()) / static_cast<double>(characters);
+    }
+};
+
+// Reads the text drawn as one line image.
+void readDrawnLine(FontFace& face, const CjkCodeTable& table, const std::u32string& text, int size, Score& score,
+    const CjkLineRequest& request = kKoreanLine)
+{
+    RenderStyle style;
+    style.pixelSize = size;
+    BitmapPTR image {};
+    ASSERT_TRUE(face.renderLine(text, style, image));
+    const PageBox all {
+        0, static_cast<int16_t>(std::abs(image.header->height) - 1), static_cast<int16_t>(image.header->width - 1), 0};
+    PageTreeFixture tree(4096, 4096, 512);
+    PageNode* line = addComponentLine(tree, image, all);
+    const int result = KoreanEngine().recognizeLine(tree.pool, line, request, image);
+    std::free(image.header);
+    ASSERT_EQ(result, 1);
+    const std::u32string expected = withoutSpaces(text);
+    score.characters += expected.size();
+    score.edits += editDistance(expected, withoutSpaces(readKoreanLine(line, table)));
+}
+
+struct FaceSizeScore {
+    const HeldOutFace* face;
+    int size;
+    Score score;
+};
+
+// The lines read in every face at 20, 32 and 48 px, the strict figure of each face and size printed.
+std::vector<FaceSizeScore> readAtThreeSizes(
+    const CjkCodeTable& table, std::span<const std::u32string> lines, const CjkLineRequest& request, const char* what)
+{
+    std::vector<FaceSizeScore> figures;
+    for (const HeldOutFace& held : kFaces) {
+        const std::unique_ptr<FontFace> face = openFamily(held);
+        EXPECT_NE(face, nullptr) << held.family;
+        if (face == nullptr)
+            continue;
+        for (const int size : {20, 32, 48}) {
+            FaceSizeScore figure {&held, size, {}};
+            for (const std::u32string& text : lines)
+                readDrawnLine(*face, table, text, size, figure.score, request);
+            std::printf("%s, %d px, %s: %zu of %zu characters (%.1f %%)\n", held.family, size, what,
+                figure.score.right(), figure.score.characters, 100 * figure.score.share());
+            figures.push_back(figure);
+        }
+    }
+    return figures;
+}
+
+class KoreanLineAccuracy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ocrEngineState().reset();
+        ASSERT_EQ(OcrSetDataFolder(kResources.c_str()), 1);
+        ASSERT_TRUE(m_table.load(4));
+    }
+    void TearDown() override
+    {
+        ReleaseKoreanEngine();
+        ocrEngineState().reset();
+    }
+
+    CjkCodeTable m_table;
+};
+
+TEST_F(KoreanLineAccuracy, SentencesAtThreeSizes)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    ASSERT_GE(hangulSyllables(kSentences), 300U);
+    for (const FaceSizeScore& figure : readAtThreeSizes(m_table, kSentences, kKoreanLine, "sentences")) {
+        if (figure.size == 32)
+            EXPECT_GE(figure.score.share(), kFloor) << figure.face->family;
+    }
+}
+
+// Hangul and Hanja read as the dispatch asks for the mode mask 0x21004 (Korean, horizontal, Hanja).
+// No floor is asked of these lines, so the bound sits ten points under the weakest figure measured
+// (85.6 %, Serif at 20 px): it catches a Hanja path that stops working (without the Hanja flag the
+// lines read 39-53 %), not the ordinary spread between faces and sizes.
+TEST_F(KoreanLineAccuracy, HangulAndHanjaAtThreeSizes)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    OcrRecogParams params {};
+    BuildRecognitionParams(0x21004, params);
+    CjkLineRequest request = kKoreanLine;
+    request.classWord = params.classWord;
+    request.variantFlag2 = static_cast<int16_t>(params.variantFlag2);
+    ASSERT_EQ(request.variantFlag2, 1);
+    for (const FaceSizeScore& figure : readAtThreeSizes(m_table, kHanjaSentences, request, "Hangul and Hanja"))
+        EXPECT_GE(figure.score.share(), kHanjaSanityFloor) << figure.face->family << ", " << figure.size << " px";
+}
+
+// 니 and 디 stand as two pieces whose bar alone reads as "l", and a full stop alone reads as ‘.
+TEST_F(KoreanLineAccuracy, SyllablesWithTheirBarApartAndAFullStopReadWhole)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    for (const HeldOutFace& held : kFaces) {
+        const std::unique_ptr<FontFace> face = openFamily(held);
+        ASSERT_NE(face, nullptr);
+        Score score;
+        readDrawnLine(*face, m_table, U"우리는 배웁니다. 오늘 갑니다.", 32, score);
+        EXPECT_EQ(score.edits, 0U) << held.family;
+    }
+}
+
+TEST_F(KoreanLineAccuracy, ASeededLineOfTheFullSyllableSet)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    std::mt19937 random(74);
+    std::u32string text;
+    for (int i = 0; i < 60; ++i) {
+        const auto cls = static_cast<uint32_t>(random() % KoreanClasses::Hangul);
+        text += static_cast<char32_t>(m_table.toUnicode(KoreanClassCode(cls), 4, 0));
+    }
+    for (const HeldOutFace& held : kFaces) {
+        const std::unique_ptr<FontFace> face = openFamily(held);
+        ASSERT_NE(face, nullptr);
+        for (const int size : {20, 32, 48}) {
+            Score score;
+            readDrawnLine(*face, m_table, text, size, score);
+            std::printf("%s, %d px, seeded syllables: %zu of %zu (%.1f %%)\n", held.family, size, score.right(),
+                score.characters, 100 * score.share());
+            if (size == 32)
+                EXPECT_GE(score.share(), kFloor) << held.family;
+        }
+    }
+}
+
+// The sentences stacked in one image of more than 150 rows, each line read from its part of it.
+TEST_F(KoreanLineAccuracy, APageOfLines)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    const std::unique_ptr<FontFace> face = openFamily(kFaces[0]);
+    ASSERT_NE(face, nullptr);
+    RenderStyle style;
+    style.pixelSize = 32;
+    std::vector<BitmapPTR> lines;
+    int32_t width = 0;
+    int32_t height = 0;
+    for (const std::u32string& sentence : kSentences) {
+        BitmapPTR image {};
+        ASSERT_TRUE(face->renderLine(sentence, style, image));
+        width = std::max(width, image.header->width);
+        height += std::abs(image.header->height);
+        lines.push_back(image);
+    }
+    BitmapPTR page {};
+    ASSERT_EQ(CreateMonoBitmapPtr(page, width, height), 1);
+    const int64_t stride = dibStride(width, 1);
+    std::memset(page.bits, 0xFF, static_cast<size_t>(stride * height));
+    std::vector<PageBox> boxes;
+    int32_t top = height;
+    for (const BitmapPTR& image : lines) {
+        const int32_t rows = std::abs(image.header->height);
+        const int64_t from = dibStride(image.header->width, 1);
+        top -= rows;
+        for (int32_t r = 0; r < rows; ++r)
+            std::memcpy(page.bits + (top + r) * stride, image.bits + r * from, static_cast<size_t>(from));
+        boxes.push_back(
+            {0, static_cast<int16_t>(top + rows - 1), static_cast<int16_t>(width - 1), static_cast<int16_t>(top)});
+        std::free(image.header);
+    }
+    Score score;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        PageTreeFixture tree(4096, 4096, 512);
+        PageNode* line = addComponentLine(tree, page, boxes[i]);
+        ASSERT_EQ(KoreanEngine().recognizeLine(tree.pool, line, kKoreanLine, page), 1);
+        const std::u32string expected = withoutSpaces(kSentences[i]);
+        score.characters += expected.size();
+        score.edits += editDistance(expected, withoutSpaces(readKoreanLine(line, m_table)));
+    }
+    std::free(page.header);
+    std::printf("page of %zu lines, %s, 32 px: %zu of %zu (%.1f %%)\n", boxes.size(), kFaces[0].family, score.right(),
+        score.characters, 100 * score.share());
+    EXPECT_GE(score.share(), kFloor);
+}
+
+} // namespace
