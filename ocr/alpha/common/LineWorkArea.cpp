@@ -216,7 +216,8 @@ void RemoveLineGroupNode(LineWorkArea& area, LineNode* node)
 void MoveLineNodeToFront(LineNode* source, LineNode* node, LineNode* target)
 {
     const bool targetHadChildren = target->firstChild != nullptr;
-    unlink(node, source->firstChild);
+    LineNode* detached = nullptr;
+    unlink(node, source != nullptr ? source->firstChild : detached);
     link(node, nullptr, target->firstChild, target->firstChild);
     node->owner = target;
     if (node->kind == 0)

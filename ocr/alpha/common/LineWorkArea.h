@@ -106,6 +106,7 @@ void RemoveTextLineNode(LineWorkArea& area, LineNode* node);
 void RemoveLineGroupNode(LineWorkArea& area, LineNode* node);
 
 // Makes the node the target's first child; a node of kind other than 0 widens the target's box.
+// Without a source the node is only unlinked from its neighbours.
 void MoveLineNodeToFront(LineNode* source, LineNode* node, LineNode* target);
 
 LineNode* FirstLineGroup(const LineWorkArea& area);

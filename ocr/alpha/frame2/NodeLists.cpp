@@ -40,3 +40,22 @@ int32_t CharacterNodeCount(const LineWorkArea& area)
 {
     return area.components;
 }
+
+LineNode* InsertCharNodeBefore(LineWorkArea& area, LineNode* owner, LineNode* node, uint8_t* cellBitmap, LineBox box,
+    uint16_t shapeFlags, const CellCandidateBlock& record, uint8_t state)
+{
+    LineNode* cell = InsertComponentNode(area, owner, node->previous, node, box, node->creationValue);
+    if (cell == nullptr)
+        return nullptr;
+    cell->cellBitmap = cellBitmap;
+    cell->positionFlags = static_cast<int16_t>(shapeFlags);
+    cell->positionWeight = shapeFlags != 0 ? state : 0;
+    // The passes that cut cells keep ten readings a cell.
+    constexpr uint16_t kKept = 10;
+    cell->result.count = std::min(record.count, kKept);
+    std::copy_n(record.candidates, kKept, cell->result.candidates);
+    std::copy_n(record.distances, kKept, cell->result.distances);
+    const size_t pixels = static_cast<size_t>(box.right - box.left + 1) * static_cast<size_t>(box.top - box.bottom + 1);
+    cell->pixelCount = cellBitmap == nullptr ? 0 : static_cast<int32_t>(std::count(cellBitmap, cellBitmap + pixels, 0));
+    return cell;
+}

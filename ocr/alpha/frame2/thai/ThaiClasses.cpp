@@ -281,12 +281,35 @@ static_assert(std::count(kRightPiece.begin(), kRightPiece.end(), 1) == 14
         && std::count(kStrokeLike.begin(), kStrokeLike.end(), 1) == 16,
     "every listed glyph has its class");
 
+// The signs that end a Latin word the dictionary reads, "/" (which may also stand inside an address)
+// with 2.
+constexpr ClassSet kWordEndSigns = [] {
+    ClassSet set = classSet(u"`~!$%^*=[{]};'\",?\\|\u300C\u300D", false, false, false);
+    set[kThaiClassSlash] = 2;
+    return set;
+}();
+constexpr ClassSet kCaseLookalike = classSet(u"ckopsvwxzCKOPSVWXZ", false, false, false);
+
+static_assert(std::count(kWordEndSigns.begin(), kWordEndSigns.end(), 1) == 21 && kWordEndSigns[kThaiClassSlash] == 2
+        && std::count(kCaseLookalike.begin(), kCaseLookalike.end(), 1) == 18,
+    "every listed sign and letter has its class");
+
 bool member(const ClassSet& set, uint16_t cls)
 {
     return cls < set.size() && set[cls] != 0;
 }
 
 } // namespace
+
+uint8_t ThaiWordEndSignValue(uint16_t cls)
+{
+    return cls < kWordEndSigns.size() ? kWordEndSigns[cls] : uint8_t {0};
+}
+
+bool IsCaseLookalikeLetter(uint16_t cls)
+{
+    return member(kCaseLookalike, cls);
+}
 
 bool IsSizeAmbiguousClass(uint16_t cls)
 {

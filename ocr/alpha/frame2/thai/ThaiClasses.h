@@ -67,6 +67,12 @@ const std::array<uint8_t, kThaiSingleClasses>& ThaiUprightStrokeSet();
 // look wide, 0 for every other class and above 168.
 uint8_t ThaiNarrowSignValue(uint16_t cls);
 bool IsThaiSignClass(uint16_t cls);
+// 1 for the signs that end a word the dictionary reads (` ~ ! $ % ^ * = [ { ] } ; ' " , ? \ | and the
+// corner brackets), 2 for "/", 0 for every other class and above 168.
+uint8_t ThaiWordEndSignValue(uint16_t cls);
+// Latin letters whose capital differs from the small letter by size alone (c k o p s v w x z);
+// false above class 168.
+bool IsCaseLookalikeLetter(uint16_t cls);
 // Glyphs whose capital and small forms, or whose digit and letter, differ by size alone (c o s ...,
 // 0 9, the dashes and dots, sara aa, lakkhangyao, the Thai zero); and glyphs that are a bare stroke
 // (c l r v I L V 1 and the stroke-like signs). Both false above class 168.

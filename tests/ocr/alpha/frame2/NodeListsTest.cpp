@@ -76,3 +76,52 @@ TEST(NodeLists, LineBoxesAreRebuiltAndEmptyLinesReleased)
 }
 
 } // namespace
+
+TEST(NodeLists, ACutCellIsInsertedBeforeItsNodeWithItsOwnReading)
+{
+    LineFixture f;
+    LineNode* first = f.add(0, 5, 3, 0);
+    LineNode* second = f.add(10, 5, 13, 0);
+    CellCandidateBlock record;
+    record.count = 12;
+    for (uint16_t i = 0; i < kMaxCandidates; ++i) {
+        record.candidates[i] = static_cast<uint16_t>(100 + i);
+        record.distances[i] = static_cast<uint16_t>(500 + i);
+    }
+    // A 2 x 3 cell with four ink pixels; the node owns it from here on.
+    auto* bitmap = new uint8_t[6] {0, 255, 0, 0, 255, 0};
+    LineNode* cell = InsertCharNodeBefore(f.area, f.line, second, bitmap, LineBox {5, 2, 6, 0}, 0x14, record, 7);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(first->next, cell);
+    EXPECT_EQ(cell->next, second);
+    EXPECT_EQ(cell->owner, f.line);
+    EXPECT_EQ(cell->positionFlags, 0x14);
+    EXPECT_EQ(cell->positionWeight, 7);
+    EXPECT_EQ(cell->result.count, 10);
+    EXPECT_EQ(cell->result.candidates[9], 109);
+    EXPECT_EQ(cell->result.distances[0], 500);
+    EXPECT_EQ(cell->pixelCount, 4);
+    EXPECT_EQ(CharacterNodeCount(f.area), 3);
+    // Before the first node the cell becomes the line's first child; without flags no state is kept.
+    LineNode* front = InsertCharNodeBefore(f.area, f.line, first, nullptr, LineBox {0, 1, 0, 0}, 0, record, 7);
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(f.line->firstChild, front);
+    EXPECT_EQ(front->positionWeight, 0);
+    EXPECT_EQ(front->pixelCount, 0);
+}
+
+TEST(NodeLists, ANodeWithoutASourceIsOnlyUnlinkedFromItsNeighbours)
+{
+    LineFixture f;
+    LineNode* a = f.add(0, 5, 3, 0);
+    LineNode* b = f.add(10, 5, 13, 0);
+    LineNode* c = f.add(20, 5, 23, 0);
+    LineNode* target = InsertTextLineNode(f.area, f.group, f.line, nullptr, LineBox {}, 0);
+    MoveLineNodeToFront(nullptr, b, target);
+    EXPECT_EQ(a->next, c);
+    EXPECT_EQ(c->previous, a);
+    EXPECT_EQ(f.line->firstChild, a);
+    EXPECT_EQ(target->firstChild, b);
+    EXPECT_EQ(b->owner, target);
+    EXPECT_EQ(target->box.left, 10);
+}

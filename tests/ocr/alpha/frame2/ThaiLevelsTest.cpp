@@ -190,6 +190,7 @@ TEST(ThaiClassSets, MembershipOfTheFixedSets)
         {IsThaiRightPieceClass, u"lnvIV1`^)[]'<|", u"mo(>\u0E01"},
         {IsThaiJoinFriendlyClass, u"cgjC079`(-_,./\\|", u"abm28!\u0E01"},
         {IsThaiWordBreakClass, u"!@#$%&*=+;\"?", u"a.,-\u0E01"},
+        {IsCaseLookalikeLetter, u"ckopsvwxzCKOPSVWXZ", u"abAB0\u0E01"},
     };
     for (const Case& c : cases) {
         for (const char16_t code : c.in)
@@ -198,6 +199,12 @@ TEST(ThaiClassSets, MembershipOfTheFixedSets)
             EXPECT_FALSE(c.test(cls(code))) << static_cast<int>(code);
         EXPECT_FALSE(c.test(169));
     }
+    for (const char16_t code : std::u16string_view(u"`~!$%^*=[{]};'\",?\\|\u300C\u300D"))
+        EXPECT_EQ(ThaiWordEndSignValue(cls(code)), 1) << static_cast<int>(code);
+    EXPECT_EQ(ThaiWordEndSignValue(cls(u'/')), 2);
+    EXPECT_EQ(ThaiWordEndSignValue(cls(u'.')), 0);
+    EXPECT_EQ(ThaiWordEndSignValue(cls(u'a')), 0);
+    EXPECT_EQ(ThaiWordEndSignValue(169), 0);
     EXPECT_EQ(ThaiCaseOfClass(cls(u'z')), 0);
     EXPECT_EQ(ThaiCaseOfClass(cls(u'A')), 1);
     EXPECT_EQ(ThaiCaseOfClass(cls(u'5')), 2);
