@@ -33,7 +33,6 @@
 #include "tools/classifier_training/ValueTable.h"
 #include "tools/frame1_classifier/ArabicSamples.h"
 #include "tools/frame1_classifier/HindiSequenceTable.h"
-#include "tools/frame1_classifier/LooplessVariant.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <algorithm>
@@ -90,9 +89,6 @@ struct TrainingRecord {
     size_t mostPrototypes = kMaxPrototypesPerClass;
     std::vector<std::string> fonts = trainingFontPaths();
     std::vector<RenderStyle> styles {std::begin(kStyles), std::end(kStyles)};
-    // Each drawing of a Thai class that has loops is also learnt with its loops filled
-    // (LooplessVariant.h), so that the loopless faces read like the looped ones.
-    bool looplessVariants = false;
 
     int32_t classCount() const { return static_cast<int32_t>(classTexts.size()); }
 };
@@ -159,7 +155,6 @@ std::vector<TrainingRecord> thaiRecords()
         const double slant = slanted ? 0.2 : 0.0;
         r.styles = {
             {0, slant, 0, 128, true}, {0, slant, 0, 128, false}, {0, slant, 32, 128, true}, {0, slant, -16, 128, true}};
-        r.looplessVariants = true;
         records.push_back(std::move(r));
     }
     return records;
@@ -210,24 +205,6 @@ std::vector<TrainingRecord> trainingRecords()
     return records;
 }
 
-// Measures a drawn cell as the engine does and adds it to the class's samples; false when the cell
-// cannot be normalised.
-bool addSample(SampleSet& samples, uint16_t cls, const GlyphCell& cell)
-{
-    NormalisedCharImage grid;
-    if (!NormaliseCharImage(cell.width, cell.height, cell.pixels.data(), grid))
-        return false;
-    CharFeatureVector features {};
-    ComputeCharFeatures(grid, cell.width, cell.height, features);
-    samples.add(cls, features);
-    return true;
-}
-
-bool isThaiText(std::u16string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'\u0e00' && c <= u'\u0e7f'; });
-}
-
 SampleSet renderSamples(const TrainingRecord& module, std::span<const int> sizes)
 {
     if (module.sampler != nullptr)
@@ -250,10 +227,13 @@ SampleSet renderSamples(const TrainingRecord& module, std::span<const int> sizes
                 for (RenderStyle style : module.styles) {
                     style.pixelSize = size;
                     GlyphCell cell;
-                    if (!face->renderCell(text, style, cell) || !addSample(samples, static_cast<uint16_t>(cls), cell))
+                    NormalisedCharImage grid;
+                    if (!face->renderCell(text, style, cell)
+                        || !NormaliseCharImage(cell.width, cell.height, cell.pixels.data(), grid))
                         continue;
-                    if (module.looplessVariants && isThaiText(text) && FillLoopHoles(cell, LargestLoopHole(size)))
-                        addSample(samples, static_cast<uint16_t>(cls), cell);
+                    CharFeatureVector features {};
+                    ComputeCharFeatures(grid, cell.width, cell.height, features);
+                    samples.add(static_cast<uint16_t>(cls), features);
                 }
             }
         }
