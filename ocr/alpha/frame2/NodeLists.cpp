@@ -55,7 +55,8 @@ LineNode* InsertCharNodeBefore(LineWorkArea& area, LineNode* owner, LineNode* no
     cell->result.count = std::min(record.count, kKept);
     std::copy_n(record.candidates, kKept, cell->result.candidates);
     std::copy_n(record.distances, kKept, cell->result.distances);
-    const size_t pixels = static_cast<size_t>(box.right - box.left + 1) * static_cast<size_t>(box.top - box.bottom + 1);
+    const size_t pixels
+        = static_cast<size_t>(std::max(box.width(), 0)) * static_cast<size_t>(std::max(box.height(), 0));
     cell->pixelCount = cellBitmap == nullptr ? 0 : static_cast<int32_t>(std::count(cellBitmap, cellBitmap + pixels, 0));
     return cell;
 }
