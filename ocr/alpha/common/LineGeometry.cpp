@@ -419,6 +419,14 @@ void CheckCandidatesAgainstPosition(const ClassTables& tables, LineNode* node, C
         node->positionWeight = kWeightUnfit;
 }
 
+void CheckCellAgainstPosition(const GeometryContext& g, LineNode* node)
+{
+    if (g.candidateCheck != nullptr)
+        g.candidateCheck(g.tables, node);
+    else
+        CheckCandidatesAgainstPosition(g.tables, node, g.orderRule);
+}
+
 bool UpdateLineGeometry(
     const GeometryContext& g, LineRecognitionState& state, LineNode* textLine, bool check, bool recompute, bool italic)
 {
@@ -431,7 +439,7 @@ bool UpdateLineGeometry(
     if (check) {
         for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
             if (c->spaceFlag == 0)
-                CheckCandidatesAgainstPosition(g.tables, c, g.orderRule);
+                CheckCellAgainstPosition(g, c);
         }
     }
     return true;

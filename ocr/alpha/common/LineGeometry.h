@@ -56,6 +56,9 @@ struct GeometryContext {
     bool narrowHighCellsAreMarks; // adds the high-mark rule for small marks
     CandidateOrderRule orderRule = CandidateOrderRule::CapitalCBeforeG;
     PlacementRule placement = PlacementRule::Frame;
+    // The module's own check of a cell's candidates against its place, in place of
+    // CheckCandidatesAgainstPosition (none: that).
+    void (*candidateCheck)(const ClassTables& tables, LineNode* cell) = nullptr;
 };
 
 // False when memory is short.
@@ -70,6 +73,8 @@ void ComputeAllPositionFlags(
 int FirstFittingCandidate(const ClassTables& tables, const CellCandidateBlock& block, int16_t flags, int start);
 void CheckCandidatesAgainstPosition(
     const ClassTables& tables, LineNode* node, CandidateOrderRule rule = CandidateOrderRule::CapitalCBeforeG);
+// The module's candidate check, or the frame's with the context's order rule.
+void CheckCellAgainstPosition(const GeometryContext& g, LineNode* node);
 // Sizes, levels and flags afresh (recompute), then the candidate check (check); false when the
 // levels cannot be computed.
 bool UpdateLineGeometry(

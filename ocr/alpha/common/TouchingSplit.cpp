@@ -3,6 +3,7 @@
 #include "ocr/alpha/common/CellMeasures.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -148,9 +149,21 @@ bool refusedSplit(const CellSplitter& splitter, const LineNode* cell, uint16_t l
     return false;
 }
 
-// The word with the two letters in the slot is a dictionary word.
-bool pairMakesWord(const CellSplitter& splitter, std::u16string word, int position, uint16_t left, uint16_t right)
+// The word with the two letters in the slot is a dictionary word: the pieces' distances dl and dr
+// are then lowered by a sixth.
+bool pairMakesWord(const CellSplitter& splitter, std::u16string word, int position, uint16_t left, uint16_t right,
+    int32_t& dl, int32_t& dr)
 {
+    if (splitter.rules.piecesMakeWord != nullptr) {
+        const std::array<uint16_t, 2> classes {left, right};
+        std::array<uint16_t, 2> distances {
+            static_cast<uint16_t>(std::clamp(dl, 0, 65535)), static_cast<uint16_t>(std::clamp(dr, 0, 65535))};
+        if (!splitter.rules.piecesMakeWord(distances.data(), classes.data(), 2, word.data(), position))
+            return false;
+        dl = distances[0];
+        dr = distances[1];
+        return true;
+    }
     LinePass& pass = splitter.pass;
     for (const uint16_t cls : {left, right}) {
         if (cls >= pass.tables.kinds.size() || pass.tables.kinds[cls] == kKindDigit
@@ -159,7 +172,11 @@ bool pairMakesWord(const CellSplitter& splitter, std::u16string word, int positi
     }
     word[static_cast<size_t>(position)] = pass.reader.letterOfClass(left);
     word[static_cast<size_t>(position) + 1] = pass.reader.letterOfClass(right);
-    return pass.checkWord(word) == kWordFound;
+    if (pass.checkWord(word) != kWordFound)
+        return false;
+    dl = dl * 5 / 6;
+    dr = dr * 5 / 6;
+    return true;
 }
 
 // The distance from which the second stage looks at a cell: sooner for a wide letter of the
@@ -430,8 +447,7 @@ bool SplitCellWithDictionary(const CellSplitter& splitter, LineNode* cell, int32
     bool confirmed = false;
     int32_t bestDl = 0;
     int32_t bestDr = 0;
-    const bool wordUsable
-        = letters >= 2 && CountWordDigits(word) - CountWordDigits(word.substr(static_cast<size_t>(position), 2)) == 0;
+    const bool wordUsable = letters >= 2 && CountWordDigitsOutsideSpan(word, static_cast<size_t>(position), 2) == 0;
     for (int32_t x = margin; x < n - margin; x += step) {
         if (ink[static_cast<size_t>(x)] >= threshold)
             continue;
@@ -448,11 +464,8 @@ bool SplitCellWithDictionary(const CellSplitter& splitter, LineNode* cell, int32
         if (splitter.rules.refusesDotBesideWhole && isPieceBesideWhole(pass, cell, left, right))
             continue;
         bool pairConfirmed = false;
-        if (wordUsable && pairMakesWord(splitter, word, position, left.cls(), right.cls())) {
-            dl = dl * 5 / 6;
-            dr = dr * 5 / 6;
+        if (wordUsable && pairMakesWord(splitter, word, position, left.cls(), right.cls(), dl, dr))
             pairConfirmed = true;
-        }
         const int32_t hi = std::max(dl, dr);
         const int32_t lo = std::min(dl, dr);
         if (2 * hi + lo < 2 * bestMax + bestMin && hi < t && hi < ceiling && lo <= 2099 && !pass.is(left.cls(), U':')
@@ -477,9 +490,9 @@ bool SplitCellWithDictionary(const CellSplitter& splitter, LineNode* cell, int32
     LineNode* made = insertSplitCell(splitter, cell, bestLeft);
     if (made == nullptr)
         return false;
-    CheckCandidatesAgainstPosition(pass.tables, made, splitter.geometry.orderRule);
+    CheckCellAgainstPosition(splitter.geometry, made);
     AdoptCellReading(cell, bestRight, kWeightSplit);
-    CheckCandidatesAgainstPosition(pass.tables, cell, splitter.geometry.orderRule);
+    CheckCellAgainstPosition(splitter.geometry, cell);
     if (lowerDistances) {
         made->result.distances[0] = static_cast<uint16_t>(bestDl);
         cell->result.distances[0] = static_cast<uint16_t>(bestDr);

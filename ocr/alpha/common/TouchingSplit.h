@@ -62,6 +62,11 @@ struct SplitRules {
     uint32_t suspectBoundRaise = 0;
     // The single-cut search refuses a cut whose left or right piece reads as one of these.
     std::u32string_view refusedPieces = U"";
+    // The module's own test of a cut's pieces in the cell's word (the word holds the cell's letter
+    // once for each piece, the first at position): true when the pieces' letters make a dictionary
+    // word, their distances then lowered; none: the frame's test with the module's word test.
+    bool (*piecesMakeWord)(uint16_t* distances, const uint16_t* classes, int16_t n, char16_t* word, int position)
+        = nullptr;
 };
 
 // What the stages cut with: the line record, the geometry that places the pieces, the module's

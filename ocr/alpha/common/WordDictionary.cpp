@@ -133,3 +133,9 @@ int CountWordDigits(std::u16string_view text)
 {
     return static_cast<int>(std::count_if(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }));
 }
+
+int CountWordDigitsOutsideSpan(std::u16string_view text, size_t start, size_t length)
+{
+    start = std::min(start, text.size());
+    return CountWordDigits(text.substr(0, start)) + CountWordDigits(text.substr(std::min(start + length, text.size())));
+}

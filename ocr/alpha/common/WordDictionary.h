@@ -53,3 +53,5 @@ int CheckWord(const WordDictionary& dictionary, std::u16string_view text);
 // suffixRules) turn the word into a dictionary word.
 int MatchSuffixes(const WordDictionary& dictionary, std::u16string_view text);
 int CountWordDigits(std::u16string_view text);
+// The digits of the text outside its units start .. start + length - 1 (the slot of a cut cell).
+int CountWordDigitsOutsideSpan(std::u16string_view text, size_t start, size_t length);

@@ -2,6 +2,7 @@
 
 #include "ocr/core/CodePages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -124,7 +125,7 @@ std::u16string WordReader::wordWithout(const LineNode* cell, bool skipNext, int&
     return text;
 }
 
-std::u16string WordReader::wordWithSlot(const LineNode* cell, int& position, int& letters) const
+std::u16string WordReader::wordWithSlot(const LineNode* cell, int& position, int& letters, int slots) const
 {
     auto inWord = [&](const LineNode* c) { return c->spaceFlag == 0 && !isSymbol(c); };
     const LineNode* first = cell;
@@ -137,7 +138,7 @@ std::u16string WordReader::wordWithSlot(const LineNode* cell, int& position, int
          c = c->next) {
         if (c == cell) {
             position = static_cast<int>(text.size());
-            text.push_back(letterOf(c));
+            text.append(static_cast<size_t>(std::max(slots - 1, 0)), letterOf(c));
         }
         text.push_back(letterOf(c));
         ++letters;

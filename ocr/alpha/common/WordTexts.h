@@ -37,9 +37,9 @@ struct WordReader {
     // The word around the cell without it (and without its next cell when skipNext): position is
     // where the cell stood in the text.
     std::u16string wordWithout(const LineNode* cell, bool skipNext, int& position) const;
-    // The word around the cell, ended by spaces and symbols, with the cell's letter written twice
-    // (the slot a split fills): position is the slot's, letters the count without the second copy.
-    std::u16string wordWithSlot(const LineNode* cell, int& position, int& letters) const;
+    // The word around the cell, ended by spaces and symbols, with the cell's letter written once for
+    // each piece of a split (slots): position is the slot's, letters the count without the copies.
+    std::u16string wordWithSlot(const LineNode* cell, int& position, int& letters, int slots = 2) const;
 };
 
 // The word that starts at the cell or after the spaces and symbols that follow it, ended by a space or

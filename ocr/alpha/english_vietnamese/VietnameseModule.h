@@ -63,6 +63,11 @@ bool JoinCellPairsIntoLetters(FirstFrameLinePass& pass, int32_t W, int32_t H);
 // After the conversion to codes: the lattice correction, the word spaces and the words' letter case
 // (VietnameseWordSpaces.cpp).
 bool FinishVietnameseLine(FirstFrameLinePass& pass);
+// The check of a cell's candidates against its place (VietnamesePositionFilter.cpp), and the test of
+// a cut's pieces in the cell's word (VietnameseSplitWords.cpp).
+void ApplyVietnamesePositionFilter(const ClassTables& tables, LineNode* cell);
+bool CheckVietnameseWordWithPieces(
+    uint16_t* distances, const uint16_t* classes, int16_t n, char16_t* word, int position);
 // The word test: LookupVietnameseWord's fold and search (VietnameseWords.cpp).
 int CheckVietnameseWord(const WordDictionary& words, std::u16string_view word);
 
@@ -109,7 +114,8 @@ inline constexpr ModuleConstants kVietnameseModule {
         .afterConversion = FinishVietnameseLine,
         .insertWordSpaces = PlaceVietnameseSpaceCells,
         .joinBrokenCells = JoinVietnameseBrokenLetters,
-        .joinCellsByDictionary = JoinCellPairsIntoLetters},
+        .joinCellsByDictionary = JoinCellPairsIntoLetters,
+        .checkCandidatesByPlace = ApplyVietnamesePositionFilter},
     // The marked o and u differ from their capitals by size alone: a capital whose mark reaches no
     // higher than the line's capitals, inside a word of small letters, is its small letter.
     .context = {.settledCapitals = u"ÒÓÔÕÙÚŨƠƯỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰỲỶỸ"},
@@ -117,7 +123,9 @@ inline constexpr ModuleConstants kVietnameseModule {
     // whatever their shapes; a cell of several candidates is split only where its shape shows a
     // joint.
     .brokenMerge = {.preferredPairs = true},
-    .splitting = {.suspectBoundRaise = 100, .refusedPieces = vietnamese::kRefusedSplitPieces},
+    .splitting = {.suspectBoundRaise = 100,
+        .refusedPieces = vietnamese::kRefusedSplitPieces,
+        .piecesMakeWord = CheckVietnameseWordWithPieces},
     .smallLetter = VietnameseToLower,
 };
 

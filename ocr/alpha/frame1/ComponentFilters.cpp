@@ -745,7 +745,7 @@ void RecheckMergedCells(const FirstFrameLinePass& r, LineNode* textLine, int32_t
             cell->result = block;
             cell->pixelCount = j;
             cell->positionFlags = flags;
-            CheckCandidatesAgainstPosition(tables, cell, r.geometry.orderRule);
+            CheckCellAgainstPosition(r.geometry, cell);
         } else {
             FreeCellBitmap(&part);
         }

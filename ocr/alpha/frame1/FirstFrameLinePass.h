@@ -28,7 +28,8 @@ struct FirstFrameLinePass : LinePass {
     GeometryContext geometry {tables, module.refinements.narrowHighCellsAreMarks,
         module.refinements.lettersAndDigitsPlacement ? CandidateOrderRule::PlainFactors
                                                      : CandidateOrderRule::CapitalCBeforeG,
-        module.refinements.lettersAndDigitsPlacement ? PlacementRule::LettersAndDigits : PlacementRule::Frame};
+        module.refinements.lettersAndDigitsPlacement ? PlacementRule::LettersAndDigits : PlacementRule::Frame,
+        module.hooks.checkCandidatesByPlace};
     ContextClasses context {tables, module};
     SplitRules splitRules = examinedAsRefined(module);
 

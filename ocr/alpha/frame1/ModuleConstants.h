@@ -263,6 +263,8 @@ struct ModuleHooks {
     bool (*joinCellsByDictionary)(FirstFrameLinePass& pass, int32_t W, int32_t H) = nullptr;
     // The module's letter-case pass, in place of the frame's, after the dictionary correction.
     void (*correctLetterCase)(FirstFrameLinePass& pass) = nullptr;
+    // The module's check of a cell's candidates against its place, in place of the frame's.
+    void (*checkCandidatesByPlace)(const ClassTables& tables, LineNode* cell) = nullptr;
 };
 
 // A second trained set over some of the module's classes (listed in the order of its file), read in
