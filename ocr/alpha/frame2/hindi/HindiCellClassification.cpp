@@ -4,6 +4,7 @@
 #include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/alpha/frame2/hindi/HindiClassifier.h"
+#include "ocr/alpha/frame2/hindi/HindiLookAlikeChecks.h"
 
 #include <algorithm>
 #include <array>
@@ -66,6 +67,7 @@ int RecognizeHindiCell(ClassifierContext& context, const HindiCell& cell, CellCa
     if (found <= 0)
         return -1;
     CopyMatchedCandidates(context, std::min(found, context.candidateCapacity), record);
+    CheckHindiLookAlikes(grid, cell, record);
     return record.count;
 }
 
