@@ -87,7 +87,7 @@ bool RemoveAdjacentLineFragments(LineWorkArea& area, LineNode* textLine, int32_t
             if (beyond->spaceFlag != 0 || b.width() * b.height() < 7 || b.top < b.bottom)
                 continue;
             for (int32_t y = std::max<int32_t>(b.bottom - line.bottom, 0); y <= std::min(b.top - line.bottom, d - 1);
-                ++y)
+                 ++y)
                 rows[static_cast<size_t>(y)] += b.width();
         }
         const BottomRun low = bottomRun(rows.get(), d);
@@ -100,8 +100,7 @@ bool RemoveAdjacentLineFragments(LineWorkArea& area, LineNode* textLine, int32_t
             LineNode* next = node->next;
             const int32_t upper = node->box.top - line.bottom;
             const bool remove = bottomFragment
-                ? upper <= low.end - 2
-                    || (upper <= low.end && !isFlatSignBetweenNeighbours(node, typicalHeight))
+                ? upper <= low.end - 2 || (upper <= low.end && !isFlatSignBetweenNeighbours(node, typicalHeight))
                 : topFragment && upper >= high.blank;
             if (remove)
                 RemoveComponentNode(area, node);

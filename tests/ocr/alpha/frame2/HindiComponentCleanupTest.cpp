@@ -3,9 +3,9 @@
 // box shrunk to its label, the first run of a label per column, the component count that sends a
 // line to its gap repair, and that repair on a speckled line.
 
+#include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
 #include "ocr/alpha/frame2/SecondFrameModule.h"
 #include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
-#include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
 #include "ocr/alpha/frame2/hindi/HindiModule.h"
 #include "ocr/core/OcrEngineState.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"

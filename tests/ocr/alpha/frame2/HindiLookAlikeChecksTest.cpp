@@ -2,8 +2,8 @@
 // exclamation mark, the Devanagari two against the question mark and the full stop against the high
 // small marks, each only when its alternative is close behind.
 
-#include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/alpha/frame2/hindi/HindiLookAlikeChecks.h"
+#include "ocr/alpha/frame2/hindi/HindiClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -127,8 +127,8 @@ TEST(HindiLookAlikeChecks, CloseAlternativesWinByTheCellsShape)
         {"1 with a gap is !", &exclamation, blank, record({{u'1', 1000}, {u'!', 1100}}), u'!'},
         {"danda with a gap is !", &exclamation, blank, record({{u'\u0964', 1000}, {u'!', 1100}}), u'!'},
         {"danda with ! too far stays", &exclamation, blank, record({{u'\u0964', 1000}, {u'!', 1400}}), u'\u0964'},
-        {"solid tall backslash is the bar", &tallBackslash, blank,
-            record({{u'\\', 1000}, {u'!', 1100}, {u'|', 1200}}), u'|'},
+        {"solid tall backslash is the bar", &tallBackslash, blank, record({{u'\\', 1000}, {u'!', 1100}, {u'|', 1200}}),
+            u'|'},
         {"solid squat backslash stays", &squatBackslash, blank, record({{u'\\', 1000}, {u'!', 1100}, {u'|', 1200}}),
             u'\\'},
         {"two with a gap is ?", &exclamation, blank, record({{u'\u0968', 1000}, {u'?', 1100}}), u'?'},
