@@ -364,7 +364,7 @@ void RelabelComponent(LabelMap& labels, const LineBox& box, int32_t from, int32_
     }
 }
 
-void JoinComponents(LineWorkArea& area, LabelMap& labels, LineNode* g, LineNode* p)
+void MergeComponentInto(LabelMap& labels, LineNode* g, const LineNode* p)
 {
     RelabelComponent(labels, p->box, p->labelId, g->labelId);
     g->box.left = std::min(g->box.left, p->box.left);
@@ -372,6 +372,11 @@ void JoinComponents(LineWorkArea& area, LabelMap& labels, LineNode* g, LineNode*
     g->box.top = std::max(g->box.top, p->box.top);
     g->box.bottom = std::min(g->box.bottom, p->box.bottom);
     g->pixelCount += p->pixelCount;
+}
+
+void JoinComponents(LineWorkArea& area, LabelMap& labels, LineNode* g, LineNode* p)
+{
+    MergeComponentInto(labels, g, p);
     RemoveComponentNode(area, p);
 }
 

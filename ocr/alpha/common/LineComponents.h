@@ -74,6 +74,8 @@ uint8_t MeasureSlantOnLabels(const LineNode* textLine, const LabelMap& labels);
 
 // Every label-map entry of `from` inside the box becomes `to`.
 void RelabelComponent(LabelMap& labels, const LineBox& box, int32_t from, int32_t to);
+// g takes p: the union box, p's pixels and label; p stays linked for the caller to remove.
+void MergeComponentInto(LabelMap& labels, LineNode* g, const LineNode* p);
 // g takes p: the union box, p's pixels and label; p is released.
 void JoinComponents(LineWorkArea& area, LabelMap& labels, LineNode* g, LineNode* p);
 // The lean of a component's own pixels, per thousand: over the rows strictly inside its box and the

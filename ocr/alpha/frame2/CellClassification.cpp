@@ -178,6 +178,16 @@ bool IsRWithTopBar(const ClassifierCellInput& cell)
     return extentsTurnTwice(cell) && hasTopBar(cell);
 }
 
+bool RowExtentsTurnTwice(const ClassifierCellInput& cell)
+{
+    return extentsTurnTwice(cell);
+}
+
+bool HasTopBar(const ClassifierCellInput& cell)
+{
+    return hasTopBar(cell);
+}
+
 bool IsPlainRing(const ClassifierCellInput& cell)
 {
     return isPlainRing(cell);

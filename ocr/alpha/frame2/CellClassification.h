@@ -27,6 +27,9 @@ void ApplyLookAlikeRules(const ClassTables& tables, const NormalisedCharImage& g
 // as heavy left as right and low as high, without a notch in its extents (an "O", not a "Q"); the
 // left two thirds stand on a foot bar (an "E", not an "F").
 bool IsRWithTopBar(const ClassifierCellInput& cell);
+// The two halves of that test, for a module that goes on to another letter when only the bar is missing.
+bool RowExtentsTurnTwice(const ClassifierCellInput& cell);
+bool HasTopBar(const ClassifierCellInput& cell);
 bool IsPlainRing(const ClassifierCellInput& cell);
 bool StandsOnFootBar(const ClassifierCellInput& cell);
 

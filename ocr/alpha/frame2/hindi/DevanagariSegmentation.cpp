@@ -1,5 +1,8 @@
 #include "ocr/alpha/frame2/hindi/DevanagariSegmentation.h"
 
+#include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
+#include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -102,27 +105,6 @@ std::vector<Piece> wordPieces(const LabelMap& labels, const LineNode* word, Head
     return pieces;
 }
 
-// The box of the pixels of a label within some columns, none (left > right) when it has none.
-LineBox inkBox(const LabelMap& labels, int32_t label, int32_t left, int32_t right, int32_t bottom, int32_t top)
-{
-    LineBox box {INT16_MAX, 0, 0, INT16_MAX};
-    bool any = false;
-    for (int32_t y = bottom; y <= top; ++y) {
-        for (int32_t x = left; x <= right; ++x) {
-            if (labels.at(x, y) != label)
-                continue;
-            any = true;
-            box.left = static_cast<int16_t>(std::min<int32_t>(box.left, x));
-            box.right = static_cast<int16_t>(std::max<int32_t>(box.right, x));
-            box.bottom = static_cast<int16_t>(std::min<int32_t>(box.bottom, y));
-            box.top = static_cast<int16_t>(std::max<int32_t>(box.top, y));
-        }
-    }
-    if (!any)
-        box = {1, 0, 0, 1};
-    return box;
-}
-
 int32_t columnOverlap(const LineBox& a, const LineBox& b)
 {
     return std::min(a.right, b.right) - std::max(a.left, b.left) + 1;
@@ -162,7 +144,8 @@ void attachMarks(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
             mark = next;
             continue;
         }
-        JoinComponents(area, labels, best, mark);
+        MergeHindiComponent(best, mark, labels);
+        RemoveComponentNode(area, mark);
         if (above)
             line.nasalMarked.push_back(best);
         // The survivor may now start further left: keep the line in column order.
@@ -279,7 +262,8 @@ bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine
         if (!onHeadline(FindComponentHeadline(labels, c)) && onHeadline(FindComponentHeadline(labels, next))
             && c->box.top >= lineBand.lower - 1 && next->box.left - c->box.right <= touching
             && 3 * c->box.height() >= 2 * body) {
-            JoinComponents(area, labels, c, next);
+            MergeHindiComponent(c, next, labels);
+            RemoveComponentNode(area, next);
             continue;
         }
         c = next;
@@ -305,23 +289,23 @@ bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine
             continue;
         LineNode* previous = word.node;
         for (const Piece& piece : pieces) {
-            const int32_t label = ++labels.lastId;
-            const LineBox box = inkBox(
-                labels, word.node->labelId, piece.left, piece.right, word.node->box.bottom, word.node->box.top);
-            if (box.left > box.right)
-                continue;
+            const LineBox columns {static_cast<int16_t>(piece.left), word.node->box.top,
+                static_cast<int16_t>(piece.right), word.node->box.bottom};
             LineNode* node
-                = InsertComponentNode(area, textLine, previous, previous->next, box, word.node->creationValue);
+                = InsertComponentNode(area, textLine, previous, previous->next, columns, word.node->creationValue);
             if (node == nullptr)
                 return false;
-            RelabelComponent(labels, box, word.node->labelId, label);
-            node->labelId = label;
-            int32_t ink = 0;
+            node->labelId = ++labels.lastId;
+            RelabelComponent(labels, columns, word.node->labelId, node->labelId);
+            if (!ShrinkBoxToLabel(labels, node)) {
+                RemoveComponentNode(area, node);
+                continue;
+            }
+            const LineBox& box = node->box;
             for (int32_t y = box.bottom; y <= box.top; ++y) {
                 for (int32_t x = box.left; x <= box.right; ++x)
-                    ink += labels.at(x, y) == label ? 1 : 0;
+                    node->pixelCount += labels.at(x, y) == node->labelId ? 1 : 0;
             }
-            node->pixelCount = ink;
             previous = node;
         }
         RemoveComponentNode(area, word.node);

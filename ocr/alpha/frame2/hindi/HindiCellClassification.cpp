@@ -4,6 +4,7 @@
 #include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/alpha/frame2/hindi/HindiClassifier.h"
+#include "ocr/alpha/frame2/hindi/HindiLookAlikeChecks.h"
 
 #include <algorithm>
 #include <array>
@@ -66,6 +67,7 @@ int RecognizeHindiCell(ClassifierContext& context, const HindiCell& cell, CellCa
     if (found <= 0)
         return -1;
     CopyMatchedCandidates(context, std::min(found, context.candidateCapacity), record);
+    CheckHindiLookAlikes(grid, cell, record);
     return record.count;
 }
 
@@ -76,17 +78,34 @@ int RecognizeHindiLineNode(ClassifierContext& context, LineNode* node, int32_t t
         MakeSpaceNode(node);
         return 0;
     }
-    HindiCell cell;
-    cell.width = static_cast<int16_t>(node->box.width());
-    cell.height = static_cast<int16_t>(node->box.height());
-    cell.group = HindiCellGroup(cell.width, cell.height, typicalWidth, typicalHeight);
-    cell.bitmap = node->cellBitmap;
-    const int count = cell.bitmap == nullptr ? -1 : RecognizeHindiCell(context, cell, node->result, masks, classValue);
-    if (count <= 0) {
+    if (RecognizeHindiCellImage(
+            context, node->cellBitmap, node->box, node->result, typicalWidth, typicalHeight, masks, classValue)
+        == 0) {
         MakeSpaceNode(node);
-        return count;
+        return -1;
     }
-    return count;
+    return node->result.count;
+}
+
+int RecognizeHindiCellImage(ClassifierContext& context, const uint8_t* bitmap, const LineBox& box,
+    CellCandidateBlock& record, int32_t typicalWidth, int32_t typicalHeight, std::span<const uint16_t> masks,
+    uint8_t classValue)
+{
+    if (bitmap == nullptr)
+        return 0;
+    const auto width = static_cast<int16_t>(box.width());
+    const auto height = static_cast<int16_t>(box.height());
+    const HindiCell cell {width, height, HindiCellGroup(width, height, typicalWidth, typicalHeight), bitmap};
+    return RecognizeHindiCell(context, cell, record, masks, classValue) > 0 ? 1 : 0;
+}
+
+int RecognizeHindiCharImage(ClassifierContext& context, const uint8_t* bitmap, int16_t width, int16_t height,
+    CellCandidateBlock& record, std::span<const uint16_t> masks)
+{
+    // Every bit of a class mask: letters, digits and signs.
+    constexpr uint8_t kEveryClassBit = 0xFF;
+    return RecognizeHindiCell(
+        context, HindiCell {width, height, kHindiAllClasses, bitmap}, record, masks, kEveryClassBit);
 }
 
 void PreferReadingsWithoutNasal(CellCandidateBlock& record)

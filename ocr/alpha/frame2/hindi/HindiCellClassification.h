@@ -37,6 +37,16 @@ int SelectHindiCandidateClasses(
 int RecognizeHindiCell(ClassifierContext& context, const HindiCell& cell, CellCandidateBlock& record,
     std::span<const uint16_t> masks, uint8_t classValue);
 
+// Reads a free-standing cell bitmap of the box, its group from the box's proportions; 1 when the
+// record holds its candidates, 0 when it cannot be read.
+int RecognizeHindiCellImage(ClassifierContext& context, const uint8_t* bitmap, const LineBox& box,
+    CellCandidateBlock& record, int32_t typicalWidth, int32_t typicalHeight, std::span<const uint16_t> masks,
+    uint8_t classValue);
+
+// Reads a cell bitmap against every class; the number of candidates, or -1.
+int RecognizeHindiCharImage(ClassifierContext& context, const uint8_t* bitmap, int16_t width, int16_t height,
+    CellCandidateBlock& record, std::span<const uint16_t> masks);
+
 // Reads a node's cell bitmap into its candidates; a node that cannot be read becomes a space.
 // Answers the count, 0 for a space node, negative on failure.
 int RecognizeHindiLineNode(ClassifierContext& context, LineNode* node, int32_t typicalWidth, int32_t typicalHeight,

@@ -4,7 +4,9 @@
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/frame2/ComponentCleanup.h"
 #include "ocr/alpha/frame2/hindi/DevanagariSegmentation.h"
+#include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
+#include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
 
 bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context, const BitmapPTR& lineImage,
     LineWorkArea& area, uint8_t classValue)
@@ -15,29 +17,49 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
         || lineImage.header->height > INT16_MAX)
         return false;
     LabelMap labels;
-    if (!InitLineWorkArea(area, kHindiFirstBatch, kHindiGrowthStep)
-        || !labels.allocate(lineImage.header->width, lineImage.header->height)
-        || !ExtractLineComponents(area, labels, lineImage))
+    if (!labels.allocate(lineImage.header->width, lineImage.header->height))
         return false;
-    LineNode* textLine = FirstTextLine(area);
+    // The components of the image in a fresh work area; none when memory runs out or no ink is left.
+    const auto extract = [&area, &labels, &lineImage](bool dropTiny) -> LineNode* {
+        labels.clear();
+        LineNode* line = InitLineWorkArea(area, kHindiFirstBatch, kHindiGrowthStep)
+                && ExtractLineComponents(area, labels, lineImage)
+            ? FirstTextLine(area)
+            : nullptr;
+        if (line != nullptr && dropTiny)
+            DropTinyComponents(area, line);
+        if (line == nullptr || line->firstChild == nullptr)
+            return nullptr;
+        // The sort gathers the line's left and bottom anew from its children.
+        line->box = LineBox {INT16_MAX, line->box.top, line->box.right, INT16_MAX};
+        SortComponentsByLeft(area, line);
+        return line;
+    };
+    LineNode* textLine = extract(true);
     if (textLine == nullptr)
         return false;
-    DropTinyComponents(area, textLine);
-    if (textLine->firstChild == nullptr)
+    switch (CheckComponentCount(textLine)) {
+    case GapRepairNeed::TooManyComponents:
         return false;
-    textLine->box.left = INT16_MAX;
-    textLine->box.bottom = INT16_MAX;
-    SortComponentsByLeft(area, textLine);
-    if (NeedsGapRepair(textLine) == GapRepairNeed::TooManyComponents)
-        return false;
+    case GapRepairNeed::Repair:
+        // A line broken into specks is read from its repaired image; without memory it is read as it is.
+        if (RepairLineGaps(labels, lineImage) && (textLine = extract(false)) == nullptr)
+            return false;
+        break;
+    case GapRepairNeed::None:
+        break;
+    }
     DropSmallComponentsIfCrowded(area, textLine);
     DevanagariLine devanagari;
-    if (!RunDevanagariStage(area, labels, textLine, devanagari) || textLine->firstChild == nullptr
+    if (!RunDevanagariStage(area, labels, textLine, devanagari) || textLine->firstChild == nullptr)
+        return false;
+    int32_t typicalWidth = 0;
+    int32_t typicalHeight = 0;
+    EstimateGlyphSizes(textLine, typicalWidth, typicalHeight);
+    if (!RemoveAdjacentLineFragments(area, textLine, 1, typicalHeight) || textLine->firstChild == nullptr
         || !BuildCellBitmaps(textLine, labels))
         return false;
     labels.release();
-    int32_t typicalWidth = 0;
-    int32_t typicalHeight = 0;
     EstimateGlyphSizes(textLine, typicalWidth, typicalHeight);
     for (LineNode* node = textLine->firstChild; node != nullptr; node = node->next) {
         if (RecognizeHindiLineNode(context, node, typicalWidth, typicalHeight, module.classMasks(), classValue) <= 0

@@ -15,6 +15,7 @@ inline constexpr int32_t kHindiFirstBatch = 100;
 inline constexpr int32_t kHindiGrowthStep = 50;
 
 // True when the line's cells were built and classified; the caller frees the work area on both
-// answers. The image is never changed.
+// answers. A line broken into more components than its width carries is read from its repaired
+// image: the gaps are filled in the caller's image.
 bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context, const BitmapPTR& lineImage,
     LineWorkArea& area, uint8_t classValue);

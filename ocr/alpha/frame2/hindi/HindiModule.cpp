@@ -20,8 +20,6 @@ constexpr const char* kClassifierFile = "frame2/hindi/hindi_classifier.bin";
 constexpr const char* kDictionaryFile = "dict_in.dat";
 constexpr const char* kMappingName = "HINDI10";
 constexpr int16_t kDictionaryVariant = 2;
-// Every bit of a class mask: letters, digits and signs.
-constexpr uint8_t kAllClassBits = 0xFF;
 
 } // namespace
 
@@ -102,10 +100,10 @@ int HindiModule::recognizeChar(std::span<uint16_t> output, const BitmapPTR& imag
     std::vector<uint8_t> cell = UnpackCellImage(image);
     if (cell.empty() || !createWorkObject(context))
         return 0;
-    const HindiCell input {static_cast<int16_t>(image.header->width), static_cast<int16_t>(image.header->height),
-        kHindiAllClasses, cell.data()};
     CellCandidateBlock record;
-    if (RecognizeHindiCell(context, input, record, m_masks, kAllClassBits) <= 0)
+    if (RecognizeHindiCharImage(context, cell.data(), static_cast<int16_t>(image.header->width),
+            static_cast<int16_t>(image.header->height), record, m_masks)
+        <= 0)
         return 0;
     return WriteCellReadings(output, record, GetHindiClassSequence) ? 1 : 0;
 }

@@ -211,6 +211,44 @@ TEST(HindiSingleCharacter, ReadsALetterIntoTheCountedForm)
 
 namespace {
 
+// A cell at most half the typical height is scored against the small marks (narrow) or the flat
+// signs (wide) only, a taller one against every class, each as far as the request allows: a small
+// cell of a request for digits has nothing to be read as and becomes a space.
+TEST(HindiCellGroups, ProportionsAndTheRequestChooseTheClassesScored)
+{
+    const std::vector<uint16_t> masks = MakeHindiClassMasks();
+    std::vector<uint16_t> classes(kHindiClassCount);
+    struct Case {
+        int32_t width;
+        int32_t height;
+        uint8_t request;
+        uint16_t group;
+        int listed;
+    };
+    for (const Case& c : {Case {5, 10, 7, kHindiSmallMarks, 11}, Case {5, 10, 2, kHindiSmallMarks, 0},
+             Case {30, 10, 7, kHindiFlatSigns, 14}, Case {12, 25, 7, kHindiAllClasses, kHindiClassCount},
+             Case {12, 25, 2, kHindiAllClasses, 10}}) {
+        const uint16_t group = HindiCellGroup(c.width, c.height, 20, 30);
+        EXPECT_EQ(group, c.group) << c.width << " x " << c.height;
+        const HindiCell cell {static_cast<int16_t>(c.width), static_cast<int16_t>(c.height), group, nullptr};
+        EXPECT_EQ(SelectHindiCandidateClasses(cell, classes.data(), masks, c.request), c.listed)
+            << c.width << " x " << c.height << " for " << int {c.request};
+    }
+    ClassifierContext context;
+    ASSERT_TRUE(hindiModule().createWorkObject(context));
+    LineFixture f;
+    LineNode* dot = f.addArtCell(0, {"###", "###", "###"});
+    EXPECT_LT(RecognizeHindiLineNode(context, dot, 20, 30, masks, 2), 0);
+    EXPECT_EQ(dot->spaceFlag, 1);
+    EXPECT_EQ(dot->result.candidates[0], 32);
+    EXPECT_EQ(dot->result.distances[0], 1);
+    LineNode* read = f.addArtCell(10, {"###", "###", "###"});
+    EXPECT_GT(RecognizeHindiLineNode(context, read, 20, 30, masks, 7), 0);
+    EXPECT_EQ(read->spaceFlag, 0);
+    CellCandidateBlock record;
+    EXPECT_EQ(RecognizeHindiCellImage(context, nullptr, read->box, record, 20, 30, masks, 7), 0);
+}
+
 // The typical size of a long line of tall glyphs, whose heights add up beyond 16 bits; and of a
 // line of wide ones.
 TEST(HindiGlyphSizes, TypicalSizesOfLongAndWideLines)

@@ -1,0 +1,78 @@
+#include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
+
+#include <algorithm>
+
+const LineNode* FindLargeNodeStartingInside(const LineNode* n, int32_t size)
+{
+    const auto third = static_cast<int64_t>(size) * size / 3;
+    for (const LineNode* c = n->next; c != nullptr; c = c->next) {
+        const auto area = static_cast<int64_t>(c->box.top - c->box.bottom) * (c->box.right - c->box.left);
+        if (area <= third || c->box.top <= n->box.bottom || c->box.bottom >= n->box.top)
+            continue;
+        return c->box.left > n->box.left && c->box.left <= n->box.right ? c : nullptr;
+    }
+    return nullptr;
+}
+
+bool ShrinkBoxToLabel(const LabelMap& labels, LineNode* node)
+{
+    const LineBox box = node->box;
+    const int32_t label = node->labelId;
+    auto columnHolds = [&](int32_t x) {
+        for (int32_t y = box.bottom; y <= box.top; ++y) {
+            if (labels.at(x, y) == label)
+                return true;
+        }
+        return false;
+    };
+    auto rowHolds = [&](int32_t y) {
+        for (int32_t x = box.left; x <= box.right; ++x) {
+            if (labels.at(x, y) == label)
+                return true;
+        }
+        return false;
+    };
+    int32_t left = box.left;
+    while (left <= box.right && !columnHolds(left))
+        ++left;
+    if (left > box.right)
+        return false;
+    int32_t right = box.right;
+    while (!columnHolds(right))
+        --right;
+    int32_t top = box.top;
+    while (!rowHolds(top))
+        --top;
+    int32_t bottom = box.bottom;
+    while (!rowHolds(bottom))
+        ++bottom;
+    node->box = {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+        static_cast<int16_t>(bottom)};
+    return true;
+}
+
+void ProfileColumnsOfLabel(
+    const LabelMap& labels, const LineNode* node, const LineBox& box, ColumnRunFrom from, int16_t* out)
+{
+    const int32_t w = box.width();
+    const int32_t label = node->labelId;
+    const int32_t step = from == ColumnRunFrom::Bottom ? 1 : -1;
+    const int32_t start = from == ColumnRunFrom::Bottom ? box.bottom : box.top;
+    const int32_t stop = from == ColumnRunFrom::Bottom ? box.top + 1 : box.bottom - 1;
+    for (int32_t j = 0; j < w; ++j) {
+        const int32_t x = box.left + j;
+        int32_t y = start;
+        while (y != stop && labels.at(x, y) != label)
+            y += step;
+        if (y == stop) {
+            out[j] = -1;
+            out[w + j] = -1;
+            continue;
+        }
+        const int32_t first = y;
+        while (y + step != stop && labels.at(x, y + step) == label)
+            y += step;
+        out[j] = static_cast<int16_t>(std::max(first, y));
+        out[w + j] = static_cast<int16_t>(std::min(first, y));
+    }
+}
