@@ -184,6 +184,19 @@ void addLigatureCell(SampleSet& samples, uint16_t ligatureClass, const ArabicLin
     }
 }
 
+// A word drawn in a style and cut by the module's own line cutting, with the shaper's glyphs; false
+// when it cannot be drawn or cut.
+bool drawAndCut(FontFace& face, const std::u32string& word, const RenderStyle& style, std::vector<LineGlyph>& glyphs,
+    ArabicLineCut& cut)
+{
+    BitmapPTR image {};
+    if (!face.renderLine(word, style, image, &glyphs))
+        return false;
+    const bool cutDone = CutArabicLine(image, cut);
+    releaseBitmapBlock(image);
+    return cutDone;
+}
+
 void addWords(SampleSet& samples, FontFace& face, std::span<const int> sizes, Random& random)
 {
     const std::vector<char16_t> alphabet = letters();
@@ -198,14 +211,10 @@ void addWords(SampleSet& samples, FontFace& face, std::span<const int> sizes, Ra
                 // Every fourth word is a lam-alef word, which random letters seldom make.
                 if (w % 4 == 0)
                     word.insert(random.next(static_cast<uint32_t>(word.size() + 1)), U"\u0644\u0627");
-                BitmapPTR image {};
                 std::vector<LineGlyph> glyphs;
-                if (!face.renderLine(word, style, image, &glyphs))
-                    continue;
                 ArabicLineCut cut;
-                if (CutArabicLine(image, cut))
+                if (drawAndCut(face, word, style, glyphs, cut))
                     addWordCells(samples, cut, glyphs, classesOfWord(word));
-                releaseBitmapBlock(image);
             }
         }
     }
@@ -241,14 +250,10 @@ void addLigatureWords(SampleSet& samples, FontFace& face, std::span<const int> s
                     const auto count = static_cast<uint32_t>(word.size()) - first;
                     if (ligature.form == kArabicInitial)
                         word += joinRight[random.next(static_cast<uint32_t>(joinRight.size()))];
-                    BitmapPTR image {};
                     std::vector<LineGlyph> glyphs;
-                    if (!face.renderLine(word, style, image, &glyphs))
-                        continue;
                     ArabicLineCut cut;
-                    if (CutArabicLine(image, cut))
+                    if (drawAndCut(face, word, style, glyphs, cut))
                         addLigatureCell(samples, k, cut, glyphs, classesOfWord(word), first, count);
-                    releaseBitmapBlock(image);
                 }
             }
         }

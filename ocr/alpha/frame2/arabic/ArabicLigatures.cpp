@@ -91,8 +91,8 @@ constexpr std::array<ArabicLigature, kArabicLigatureCount> kLigatures {{
 constexpr uint16_t kIsolatedBare[] = {9, 11, 12};
 constexpr uint16_t kIsolatedMarked[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 13, 14, 15, 16, 17, 18};
 constexpr uint16_t kInitialBare[] = {42, 44, 46, 48, 49, 51, 53, 58, 64, 43};
-constexpr uint16_t kInitialMarked[] = {32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 43, 45, 47, 50, 52, 54, 55, 56, 57, 59,
-    60, 61, 62, 63, 66, 67, 68, 69};
+constexpr uint16_t kInitialMarked[]
+    = {32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 43, 45, 47, 50, 52, 54, 55, 56, 57, 59, 60, 61, 62, 63, 66, 67, 68, 69};
 constexpr uint16_t kFinal[] = {19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 65};
 
 // The alef each lam-alef pair of classes (isolated, final) ends in, in its final form.
@@ -113,8 +113,8 @@ static_assert(listsKeepTheirForms());
 
 const ArabicLigature* ligatureOf(char16_t code, uint8_t form)
 {
-    const auto it = std::find_if(
-        kLigatures.begin(), kLigatures.end(), [&](const ArabicLigature& l) { return l.code == code && l.form == form; });
+    const auto it = std::find_if(kLigatures.begin(), kLigatures.end(),
+        [&](const ArabicLigature& l) { return l.code == code && l.form == form; });
     return it != kLigatures.end() ? &*it : nullptr;
 }
 
@@ -130,7 +130,8 @@ void readAs(LineNode* node, char16_t presentation)
 // A letter of node's glyph, standing to the left of before (read after it).
 LineNode* insertLetter(LineWorkArea& area, const LineNode* node, LineNode* before, char16_t presentation)
 {
-    LineNode* letter = InsertComponentNode(area, before->owner, before->previous, before, node->box, node->creationValue);
+    LineNode* letter
+        = InsertComponentNode(area, before->owner, before->previous, before, node->box, node->creationValue);
     if (letter == nullptr)
         return nullptr;
     readAs(letter, presentation);
