@@ -76,7 +76,7 @@ void BM_ArabicLine(benchmark::State& state)
     LineWorkArea area;
     size_t agree = 0;
     size_t single = 0;
-    if (RunArabicLinePipeline(*pair.first, line, area, 7)) {
+    if (RunArabicLinePipeline(*pair.first, pair.second.get(), line, area, 7)) {
         std::vector<uint16_t> ours;
         for (const LineNode* n = FirstTextLine(area)->firstChild; n != nullptr; n = n->next) {
             if (n->spaceFlag == 0)

@@ -2,6 +2,7 @@
 
 #include "ocr/alpha/common/CharFeatures.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
+#include "ocr/alpha/frame2/arabic/ArabicLigatures.h"
 #include "ocr/alpha/frame2/arabic/ArabicLineCut.h"
 #include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
 #include "tools/glyphs/GlyphRenderer.h"
@@ -19,6 +20,8 @@ namespace {
 // Words drawn per face, size and style.
 constexpr int kWordsPerDrawing = 120;
 constexpr int kMostLetters = 6;
+// Words drawn for each ligature per face, size and style.
+constexpr int kWordsPerLigature = 2;
 
 const RenderStyle kStyles[] = {
     {0, 0.0, 0, 128, true},
@@ -88,12 +91,12 @@ void addCell(SampleSet& samples, uint16_t cls, const std::vector<uint8_t>& cell,
     samples.add(cls, features);
 }
 
-// The cells of one drawn word, each labelled by the cluster whose ink covers it most; a piece
-// whose stretches do not fall into its clusters' letters one after another is left out.
-void addWordCells(SampleSet& samples, const ArabicLineCut& cut, const std::vector<LineGlyph>& glyphs,
-    const std::vector<uint16_t>& classes)
+using ClusterSpans = std::map<uint32_t, std::pair<int32_t, int32_t>>; // cluster: ink columns
+
+// The ink columns of each cluster of a word that has a class.
+ClusterSpans clusterSpans(const std::vector<LineGlyph>& glyphs, const std::vector<uint16_t>& classes)
 {
-    std::map<uint32_t, std::pair<int32_t, int32_t>> spans; // cluster: ink columns
+    ClusterSpans spans;
     for (const LineGlyph& g : glyphs) {
         if (g.left < 0 || g.cluster >= classes.size() || classes[g.cluster] == kNoArabicClass)
             continue;
@@ -101,34 +104,48 @@ void addWordCells(SampleSet& samples, const ArabicLineCut& cut, const std::vecto
         if (!fresh)
             it->second = {std::min(it->second.first, g.left), std::max(it->second.second, g.right)};
     }
-    std::vector<uint8_t> cell;
-    for (const ArabicPiece& piece : cut.pieces) {
-        // Each stretch's cluster.
-        std::vector<int64_t> owner(piece.stretchCount(), -1);
-        for (size_t s = 0; s < piece.stretchCount(); ++s) {
-            int32_t best = 0;
-            for (const auto& [cluster, span] : spans) {
-                const int32_t o = std::min<int32_t>(piece.stretchEnd(s), span.second)
-                    - std::max<int32_t>(piece.cuts[s], span.first) + 1;
-                if (o > best) {
-                    best = o;
-                    owner[s] = cluster;
-                }
+    return spans;
+}
+
+// The cluster of each stretch of a piece, the one whose ink covers it most (-1 for none); empty when
+// the piece's stretches do not fall into the clusters whose ink is mostly in it one after another.
+std::vector<int64_t> stretchOwners(const ArabicPiece& piece, const ClusterSpans& spans)
+{
+    std::vector<int64_t> owner(piece.stretchCount(), -1);
+    for (size_t s = 0; s < piece.stretchCount(); ++s) {
+        int32_t best = 0;
+        for (const auto& [cluster, span] : spans) {
+            const int32_t o = std::min<int32_t>(piece.stretchEnd(s), span.second)
+                - std::max<int32_t>(piece.cuts[s], span.first) + 1;
+            if (o > best) {
+                best = o;
+                owner[s] = cluster;
             }
         }
-        // The clusters whose ink is mostly in the piece must be exactly those the stretches found.
-        std::vector<int64_t> inside;
-        for (const auto& [cluster, span] : spans) {
-            const int32_t centre = (span.first + span.second) / 2;
-            if (centre >= piece.box.left && centre <= piece.box.right)
-                inside.push_back(cluster);
-        }
-        std::vector<int64_t> found(owner.begin(), owner.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
-        std::vector<int64_t> sortedFound = found;
-        std::sort(sortedFound.begin(), sortedFound.end());
-        if (sortedFound != inside || std::adjacent_find(sortedFound.begin(), sortedFound.end()) != sortedFound.end())
-            continue;
+    }
+    // The clusters whose ink is mostly in the piece must be exactly those the stretches found.
+    std::vector<int64_t> inside;
+    for (const auto& [cluster, span] : spans) {
+        const int32_t centre = (span.first + span.second) / 2;
+        if (centre >= piece.box.left && centre <= piece.box.right)
+            inside.push_back(cluster);
+    }
+    std::vector<int64_t> found(owner.begin(), owner.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::sort(found.begin(), found.end());
+    if (found != inside || std::adjacent_find(found.begin(), found.end()) != found.end())
+        return {};
+    return owner;
+}
+
+// The cells of one drawn word, each labelled by the cluster whose ink covers it most.
+void addWordCells(SampleSet& samples, const ArabicLineCut& cut, const std::vector<LineGlyph>& glyphs,
+    const std::vector<uint16_t>& classes)
+{
+    const ClusterSpans spans = clusterSpans(glyphs, classes);
+    std::vector<uint8_t> cell;
+    for (const ArabicPiece& piece : cut.pieces) {
+        const std::vector<int64_t> owner = stretchOwners(piece, spans);
         for (size_t first = 0; first < owner.size();) {
             size_t last = first;
             while (last + 1 < owner.size() && owner[last + 1] == owner[first])
@@ -139,6 +156,45 @@ void addWordCells(SampleSet& samples, const ArabicLineCut& cut, const std::vecto
             first = last + 1;
         }
     }
+}
+
+// The cell of the stretches of a ligature's letters (clusters first to first + letters - 1), when
+// they are one run of a piece holding every one of them.
+void addLigatureCell(SampleSet& samples, uint16_t ligatureClass, const ArabicLineCut& cut,
+    const std::vector<LineGlyph>& glyphs, const std::vector<uint16_t>& classes, uint32_t first, uint32_t letters)
+{
+    const ClusterSpans spans = clusterSpans(glyphs, classes);
+    const auto ours = [&](int64_t c) { return c >= first && c < int64_t {first} + letters; };
+    for (const ArabicPiece& piece : cut.pieces) {
+        const std::vector<int64_t> owner = stretchOwners(piece, spans);
+        const auto begin = std::find_if(owner.begin(), owner.end(), ours);
+        if (begin == owner.end())
+            continue;
+        const auto end = std::find_if_not(begin, owner.end(), ours);
+        std::vector<int64_t> run(begin, end);
+        run.erase(std::unique(run.begin(), run.end()), run.end());
+        if (run.size() != letters || std::find_if(end, owner.end(), ours) != owner.end())
+            return;
+        std::vector<uint8_t> cell;
+        LineBox box;
+        if (BuildArabicCell(cut, piece, static_cast<size_t>(begin - owner.begin()),
+                static_cast<size_t>(end - owner.begin()) - 1, cell, box))
+            addCell(samples, ligatureClass, cell, box);
+        return;
+    }
+}
+
+// A word drawn in a style and cut by the module's own line cutting, with the shaper's glyphs; false
+// when it cannot be drawn or cut.
+bool drawAndCut(FontFace& face, const std::u32string& word, const RenderStyle& style, std::vector<LineGlyph>& glyphs,
+    ArabicLineCut& cut)
+{
+    BitmapPTR image {};
+    if (!face.renderLine(word, style, image, &glyphs))
+        return false;
+    const bool cutDone = CutArabicLine(image, cut);
+    releaseBitmapBlock(image);
+    return cutDone;
 }
 
 void addWords(SampleSet& samples, FontFace& face, std::span<const int> sizes, Random& random)
@@ -155,14 +211,50 @@ void addWords(SampleSet& samples, FontFace& face, std::span<const int> sizes, Ra
                 // Every fourth word is a lam-alef word, which random letters seldom make.
                 if (w % 4 == 0)
                     word.insert(random.next(static_cast<uint32_t>(word.size() + 1)), U"\u0644\u0627");
-                BitmapPTR image {};
                 std::vector<LineGlyph> glyphs;
-                if (!face.renderLine(word, style, image, &glyphs))
-                    continue;
                 ArabicLineCut cut;
-                if (CutArabicLine(image, cut))
+                if (drawAndCut(face, word, style, glyphs, cut))
                     addWordCells(samples, cut, glyphs, classesOfWord(word));
-                releaseBitmapBlock(image);
+            }
+        }
+    }
+}
+
+// Each ligature drawn in its form: its letters alone (isolated), after a letter joining them on
+// the right (final), or before one joining them on the left (initial); the other letters at random.
+void addLigatureWords(SampleSet& samples, FontFace& face, std::span<const int> sizes, Random& random)
+{
+    std::vector<char16_t> joinLeft;
+    std::vector<char16_t> joinRight;
+    for (const char16_t c : letters()) {
+        if (ArabicJoinsOnLeft(c))
+            joinLeft.push_back(c);
+        if (joinsOnRight(c))
+            joinRight.push_back(c);
+    }
+    const auto base = [](char16_t presentation) { return ArabicBaseCode(CodeToArabicClass(presentation)); };
+    for (const int size : sizes) {
+        for (RenderStyle style : kStyles) {
+            style.pixelSize = size;
+            for (uint16_t k = 0; k < kArabicLigatureCount; ++k) {
+                const ArabicLigature& ligature = ArabicLigatures()[k];
+                for (int w = 0; w < kWordsPerLigature; ++w) {
+                    std::u32string word;
+                    if (ligature.form == kArabicFinal)
+                        word += joinLeft[random.next(static_cast<uint32_t>(joinLeft.size()))];
+                    const auto first = static_cast<uint32_t>(word.size());
+                    word += base(ligature.right);
+                    word += base(ligature.left);
+                    if (ligature.third != 0)
+                        word += base(ligature.third);
+                    const auto count = static_cast<uint32_t>(word.size()) - first;
+                    if (ligature.form == kArabicInitial)
+                        word += joinRight[random.next(static_cast<uint32_t>(joinRight.size()))];
+                    std::vector<LineGlyph> glyphs;
+                    ArabicLineCut cut;
+                    if (drawAndCut(face, word, style, glyphs, cut))
+                        addLigatureCell(samples, k, cut, glyphs, classesOfWord(word), first, count);
+                }
             }
         }
     }
@@ -193,9 +285,8 @@ void addSingles(SampleSet& samples, const std::vector<std::string>& fonts, uint1
     }
 }
 
-} // namespace
-
-SampleSet RenderArabicSamples(std::span<const int> sizes)
+// The Arabic training faces; the program stops at a held-out one.
+std::vector<std::string> trainingFaces()
 {
     const std::vector<std::string> fonts = arabicTrainingFontPaths();
     for (const std::string& path : fonts) {
@@ -204,6 +295,14 @@ SampleSet RenderArabicSamples(std::span<const int> sizes)
             std::exit(1);
         }
     }
+    return fonts;
+}
+
+} // namespace
+
+SampleSet RenderArabicSamples(std::span<const int> sizes)
+{
+    const std::vector<std::string> fonts = trainingFaces();
     SampleSet samples;
     samples.length = kFeatureLength;
     Random random {0xA2AB1C};
@@ -214,5 +313,18 @@ SampleSet RenderArabicSamples(std::span<const int> sizes)
     }
     addSingles(samples, trainingFontPaths(), 0, kArabicFirstLetterClass, sizes);
     addSingles(samples, fonts, kArabicFirstDigitClass, kArabicClassCount, sizes);
+    return samples;
+}
+
+SampleSet RenderArabicLigatureSamples(std::span<const int> sizes)
+{
+    SampleSet samples;
+    samples.length = kFeatureLength;
+    Random random {0x11FDC8};
+    for (const std::string& path : trainingFaces()) {
+        std::unique_ptr<FontFace> face = FontFace::open(path);
+        if (face)
+            addLigatureWords(samples, *face, sizes, random);
+    }
     return samples;
 }

@@ -22,6 +22,7 @@
 #include "ocr/alpha/frame2/SecondFrameModules.h"
 #include "ocr/alpha/frame2/SecondFrameTables.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
+#include "ocr/alpha/frame2/arabic/ArabicLigatures.h"
 #include "ocr/alpha/frame2/arabic/ArabicModule.h"
 #include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
@@ -200,6 +201,14 @@ std::vector<TrainingRecord> trainingRecords()
         arabic.classTexts.emplace_back(1, codes.presentation);
     arabic.sampler = RenderArabicSamples;
     records.push_back(std::move(arabic));
+    // Its ligatures, read at the finer shift, one or two prototypes each.
+    TrainingRecord ligatures {"ArabicLigatures", {}, std::vector<uint16_t>(kArabicLigatureCount, kShapeSmallMark),
+        {{kArabicLigatureFile, kSizes}}, kSecondFrameMatchDistance, kArabicSecondShift};
+    for (const ArabicLigature& ligature : ArabicLigatures())
+        ligatures.classTexts.emplace_back(1, ligature.code);
+    ligatures.sampler = RenderArabicLigatureSamples;
+    ligatures.mostPrototypes = 2;
+    records.push_back(std::move(ligatures));
     for (TrainingRecord& thai : thaiRecords())
         records.push_back(std::move(thai));
     return records;

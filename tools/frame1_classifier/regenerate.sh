@@ -2,8 +2,8 @@
 # Regenerates the alphabetic frames' classifier files (and the Hindi module's sequence table) in the
 # modules' folders under ocr/alpha from the installed fonts, in a Release build of its own
 # (build-classifier/). A rerun gives the same bytes. Module names as arguments (EnglishAlnum ...
-# Arabic) train only those modules; Arabic takes about 50 seconds here, on the Arabic faces of
-# tools/deps.sh (never a Noto Arabic face).
+# Arabic, ArabicLigatures) train only those sets; Arabic takes about 50 seconds here, on the Arabic
+# faces of tools/deps.sh (never a Noto Arabic face), and ArabicLigatures, its ligatures, as long.
 # Training both modules takes about 25 seconds here, building the builder the first time about 35 more.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"

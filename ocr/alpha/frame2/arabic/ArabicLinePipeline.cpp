@@ -2,20 +2,24 @@
 
 #include "ocr/alpha/common/CharFeatures.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassLists.h"
+#include "ocr/alpha/frame2/arabic/ArabicLigatures.h"
 #include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <new>
 
 namespace {
 
 struct CellReading {
     LineBox box {};
     uint8_t form = kArabicIsolated;
+    int32_t marks = 0;
     uint8_t count = 0;
     std::array<ClassDistance, kMaxCandidates> candidates {};
     uint64_t cost = std::numeric_limits<uint64_t>::max();
+    std::vector<uint8_t> cell; // the chosen cell's bitmap, for the ligature reading
 };
 
 ArabicForm formAt(size_t first, size_t end, size_t stretches)
@@ -70,6 +74,7 @@ bool readPiece(ClassifierContext& context, const ArabicLineCut& cut, const Arabi
             }
             if (reading.count == 0)
                 continue;
+            reading.marks = shape.marks;
             // Weighed by the columns the cell covers, so that a piece costs the same whatever number
             // of cells it is read as, and the reading with the nearer cells wins.
             reading.cost = uint64_t {reading.candidates[0].distance}
@@ -78,6 +83,7 @@ bool readPiece(ClassifierContext& context, const ArabicLineCut& cut, const Arabi
             if (best[first] + reading.cost < best[end]) {
                 best[end] = best[first] + reading.cost;
                 chosen[end] = reading;
+                chosen[end].cell = cell;
                 from[end] = first;
             }
         }
@@ -110,8 +116,8 @@ int ReadArabicCell(
     return MatchClasses(context, features, classes.data(), static_cast<int32_t>(classes.size()));
 }
 
-bool RunArabicLinePipeline(
-    ClassifierContext& context, const BitmapPTR& lineImage, LineWorkArea& area, uint8_t classByte)
+bool RunArabicLinePipeline(ClassifierContext& context, ClassifierContext* ligatures, const BitmapPTR& lineImage,
+    LineWorkArea& area, uint8_t classByte)
 {
     ArabicLineCut cut;
     if (!CutArabicLine(lineImage, cut) || !InitLineWorkArea(area, 100, 50))
@@ -147,6 +153,12 @@ bool RunArabicLinePipeline(
             if (node == nullptr)
                 return false;
             SetArabicNodeForm(node, letter->form);
+            SetArabicNodeMarks(node, letter->marks);
+            SetArabicNodeOpen(node, true);
+            node->cellBitmap = new (std::nothrow) uint8_t[letter->cell.size()];
+            if (node->cellBitmap == nullptr)
+                return false;
+            std::copy(letter->cell.begin(), letter->cell.end(), node->cellBitmap);
             node->result.count = letter->count;
             for (uint8_t i = 0; i < letter->count; ++i) {
                 node->result.candidates[i] = letter->candidates[i].cls;
@@ -157,6 +169,9 @@ bool RunArabicLinePipeline(
     }
     FilterArabicSpaces(area, textLine, cut.metrics.ascent);
     HarmonizeWordScripts(textLine);
+    if ((ligatures != nullptr && !ReclassifyWeakArabicNodes(*ligatures, textLine))
+        || !SplitLigatureNodes(area, textLine))
+        return false;
     ConvertArabicClassesToCodes(textLine);
     return textLine->firstChild != nullptr;
 }

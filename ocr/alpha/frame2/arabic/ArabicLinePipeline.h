@@ -33,7 +33,9 @@ int ReadArabicCell(ClassifierContext& context, const std::vector<uint8_t>& cell,
     std::span<const uint16_t> classes);
 
 // The cut line into the work area's line (the area is made here; the caller frees it on both
-// answers), each cell over the classes its group flags and the class byte allow (ArabicClassLists.h).
-// False when the line cannot be cut, the work area cannot be had, or nothing is read.
-bool RunArabicLinePipeline(
-    ClassifierContext& context, const BitmapPTR& lineImage, LineWorkArea& area, uint8_t classByte);
+// answers), each cell over the classes its group flags and the class byte allow (ArabicClassLists.h),
+// weak letters read again over the ligatures when a context of them is given, then ligatures and
+// lam-alefs split into their letters (ArabicLigatures.h). False when the line cannot be cut, the
+// work area or a node cannot be had, or nothing is read.
+bool RunArabicLinePipeline(ClassifierContext& context, ClassifierContext* ligatures, const BitmapPTR& lineImage,
+    LineWorkArea& area, uint8_t classByte);

@@ -6,6 +6,7 @@
 #include "ocr/alpha/frame2/ClassifierFiles.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassLists.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
+#include "ocr/alpha/frame2/arabic/ArabicLigatures.h"
 #include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ std::unique_ptr<ClassifierContext> makeContext(const ClassifierData& data, uint8
     context->candidates.reset(new (std::nothrow) ClassDistance[kArabicCandidates]);
     if (context->candidates == nullptr)
         return nullptr;
-    context->classCount = kArabicClassCount;
+    context->classCount = data.classCount;
     context->candidateCapacity = kArabicCandidates;
     context->shift = shift;
     context->data = &data;
@@ -72,6 +73,9 @@ int ArabicModule::init(uint16_t variant)
 {
     if (!m_cellSet)
         m_cellSet = ParseClassifierData(EmbeddedSecondFrameClassifierFile(kArabicClassifierFile), kArabicClassCount);
+    if (!m_ligatureSet)
+        m_ligatureSet
+            = ParseClassifierData(EmbeddedSecondFrameClassifierFile(kArabicLigatureFile), kArabicLigatureCount);
     ++m_referenceCount;
     loadDictionary(static_cast<int16_t>(variant));
     return 1;
@@ -106,11 +110,13 @@ void ArabicModule::unloadDictionary()
 
 bool ArabicModule::createClassifier(ArabicClassifierPair& pair) const
 {
+    // Without the ligature set a line is still read, without its weak-letter pass.
     if (m_cellSet) {
         pair.first = makeContext(*m_cellSet, kArabicFirstShift);
-        pair.second = pair.first != nullptr ? makeContext(*m_cellSet, kArabicSecondShift) : nullptr;
+        if (pair.first != nullptr && m_ligatureSet)
+            pair.second = makeContext(*m_ligatureSet, kArabicSecondShift);
     }
-    if (pair.second == nullptr) {
+    if (pair.first == nullptr || (m_ligatureSet && pair.second == nullptr)) {
         destroyClassifier(pair);
         return false;
     }
@@ -129,7 +135,7 @@ int ArabicModule::recognizeLine(LineResultBlock& results, uint8_t classByte, uin
     if (!createClassifier(pair))
         return 0;
     LineWorkArea area;
-    const bool read = RunArabicLinePipeline(*pair.first, lineImage, area, classByte);
+    const bool read = RunArabicLinePipeline(*pair.first, pair.second.get(), lineImage, area, classByte);
     if (read)
         WriteArabicLineResults(FirstTextLine(area), lineImage.header->height, results);
     ReleaseLineWorkArea(area);

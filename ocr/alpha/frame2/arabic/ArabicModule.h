@@ -18,16 +18,18 @@
 #include <optional>
 #include <span>
 
-// The module's data set and the file it is embedded under, below ocr/alpha.
+// The module's data sets and the files they are embedded under, below ocr/alpha: the letters and
+// signs, and the two- and three-letter ligatures (ArabicLigatures.h).
 inline constexpr const char* kArabicClassifierFile = "frame2/arabic/arabic_classifier.bin";
+inline constexpr const char* kArabicLigatureFile = "frame2/arabic/arabic_ligatures.bin";
 inline constexpr int32_t kArabicCandidates = 10;
 inline constexpr uint8_t kArabicFirstShift = 7;
 inline constexpr uint8_t kArabicSecondShift = 5;
 // The dispatch's block holds 512 records; all of them are written.
 inline constexpr int32_t kArabicMostRecords = 512;
 
-// The two classifier contexts of one call, each with room for ten candidates; the second reads
-// again at the finer shift.
+// The two classifier contexts of one call, each with room for ten candidates: the letters and
+// signs, and at the finer shift the ligatures a weak letter is read again over.
 struct ArabicClassifierPair {
     std::unique_ptr<ClassifierContext> first;
     std::unique_ptr<ClassifierContext> second;
@@ -56,10 +58,11 @@ public:
     const MappedDataFile& dictionary() const { return m_dictionary; }
     int16_t referenceCount() const { return m_referenceCount; }
 
-    // The pair over the data set; false, both slots empty, without memory or data.
+    // The pair over the data sets (the second empty when the module has no ligature set); false,
+    // both slots empty, without memory or the letter set.
     bool createClassifier(ArabicClassifierPair& pair) const;
     static void destroyClassifier(ArabicClassifierPair& pair);
-    bool hasClassifierData() const { return m_cellSet.has_value(); }
+    bool hasClassifierData() const { return m_cellSet.has_value() && m_ligatureSet.has_value(); }
 
     // Reads the whole image as one cell of a form (1 initial, 2 medial, 3 final, any other value
     // isolated) into the output: the candidate count, the low byte of each candidate's
@@ -75,6 +78,7 @@ public:
 
 private:
     std::optional<ClassifierData> m_cellSet;
+    std::optional<ClassifierData> m_ligatureSet;
     int16_t m_referenceCount = 0;
     MappedDataFile m_dictionary;
     int16_t m_dictionaryVariant = 0;

@@ -7,19 +7,9 @@
 // give way to a candidate of its majority kind; and the conversion of the cells' classes to codes.
 
 #include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/alpha/frame2/arabic/ArabicNodeFields.h"
 
 #include <cstdint>
-
-// The joining form of an Arabic cell (ArabicForm), kept in the node's position weight, a byte only
-// the Latin lines' geometry reads.
-inline uint8_t ArabicNodeForm(const LineNode* node)
-{
-    return node->positionWeight;
-}
-inline void SetArabicNodeForm(LineNode* node, uint8_t form)
-{
-    node->positionWeight = form;
-}
 
 // Keeps the space nodes wider than the line's threshold (at least 8 columns, or a third of the
 // ascender height on a line whose tall letters are shorter than 24 rows, never below 2; at most the

@@ -214,6 +214,7 @@ TEST(ArabicModule, PairAndStartUp)
     ASSERT_TRUE(module.createClassifier(pair));
     EXPECT_EQ(pair.first->shift, kArabicFirstShift);
     EXPECT_EQ(pair.second->shift, kArabicSecondShift);
+    EXPECT_EQ(pair.second->classCount, 70); // the ligatures
     EXPECT_EQ(pair.first->candidateCapacity, 10);
     ArabicModule::destroyClassifier(pair);
     EXPECT_EQ(pair.first, nullptr);
@@ -242,7 +243,7 @@ TEST(ArabicLinePipeline, JoinedWordsReadInTheirForms)
     ArabicClassifierPair pair;
     ASSERT_TRUE(module.createClassifier(pair));
     LineWorkArea area;
-    ASSERT_TRUE(RunArabicLinePipeline(*pair.first, image, area, 7));
+    ASSERT_TRUE(RunArabicLinePipeline(*pair.first, pair.second.get(), image, area, 7));
     std::vector<int> forms;
     for (const LineNode* n = FirstTextLine(area)->firstChild; n != nullptr; n = n->next)
         forms.push_back(ArabicNodeForm(n));

@@ -1,14 +1,17 @@
-// The Arabic line's class lists and its space and word-script stages, on lines of nodes made by
-// hand.
+// The Arabic line's class lists, its space and word-script stages and its ligature reading and
+// splitting, on lines of nodes made by hand.
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassLists.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
+#include "ocr/alpha/frame2/arabic/ArabicLigatures.h"
 #include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -129,6 +132,137 @@ TEST(ArabicWordStages, IndicDigitWordsTakeIndicReadings)
     hand.build({{u"\u0661", 6}, {u"0\u0660", 6}, {u"\u0662", 6}});
     HarmonizeWordScripts(hand.line);
     EXPECT_EQ(hand.line->firstChild->next->result.candidates[0], CodeToArabicClass(0x0660));
+}
+
+TEST(ArabicLigatures, CodesListsAndGains)
+{
+    EXPECT_EQ(ArabicLigatureCode(0), 0xFC08);
+    EXPECT_EQ(ArabicLigatureCode(64), 0xFD88);
+    EXPECT_EQ(ArabicLigatureCode(65), 0xFC8B);
+    EXPECT_EQ(ArabicLigatureCode(69), 0xFDC8);
+    EXPECT_EQ(ArabicLigatureCode(kArabicLigatureCount), 0);
+    EXPECT_TRUE(ArabicLigatureClasses(kArabicMedial, 0).empty());
+    EXPECT_TRUE(ArabicLigatureClasses(4, 0).empty());
+    EXPECT_EQ(ArabicLigatureClasses(kArabicIsolated, 0).size(), 3U);
+    EXPECT_EQ(ArabicLigatureClasses(kArabicIsolated, 2).size(), 16U);
+    EXPECT_EQ(ArabicLigatureClasses(kArabicFinal, 1).size(), 14U);
+    EXPECT_EQ(ArabicLigatureClasses(kArabicInitial, 1).back(), 69);
+    struct Case {
+        uint32_t old;
+        uint32_t fresh;
+        bool wins;
+    };
+    for (const Case c : {Case {2500, 1799, true}, {2499, 1799, false}, {2801, 1800, true}, {2800, 1800, false},
+             {3300, 2299, true}, {4000, 2300, false}, {1000, 1500, false}})
+        EXPECT_EQ(ArabicLigatureReadingWins(c.old, c.fresh), c.wins) << c.old << " " << c.fresh;
+}
+
+// Ligature values whose every class lies at 2053 from any cell but one, at 1799 or 1800: the
+// projection of zero weights is 0, and each prototype byte b reads as 1798 + b on every axis.
+struct LigatureSet {
+    ClassifierData data;
+    ClassifierContext context;
+    explicit LigatureSet(uint16_t near, uint8_t nearByte)
+    {
+        data.classCount = kArabicLigatureCount;
+        data.weights.assign(static_cast<size_t>(kProjectedLength) * kFeatureLength, 0);
+        data.means.assign(kProjectedLength, 0);
+        for (int b = 0; b < 256; ++b)
+            data.dequantisation[static_cast<size_t>(b)] = static_cast<int16_t>(1798 + b);
+        data.prototypeCounts.assign(kArabicLigatureCount, 1);
+        for (uint32_t c = 0; c < kArabicLigatureCount; ++c)
+            data.firstPrototype.push_back(c);
+        data.prototypes.assign(static_cast<size_t>(kArabicLigatureCount) * kProjectedLength, 255);
+        std::fill_n(data.prototypes.begin() + near * kProjectedLength, kProjectedLength, nearByte);
+        context.classCount = kArabicLigatureCount;
+        context.shift = 5;
+        context.candidateCapacity = 10;
+        context.candidates = std::make_unique<ClassDistance[]>(10);
+        context.data = &data;
+    }
+};
+
+// Opens every cell of the line and gives it a bitmap of ink.
+void openInkedCells(LineNode* line)
+{
+    for (LineNode* n = line->firstChild; n != nullptr; n = n->next) {
+        SetArabicNodeOpen(n, true);
+        const auto size = static_cast<size_t>(n->box.width() * n->box.height());
+        n->cellBitmap = new uint8_t[size];
+        std::fill_n(n->cellBitmap, size, uint8_t {0});
+    }
+}
+
+// Hah-meem (initial, class 42) lies at 1799 from every cell.
+TEST(ArabicLigatures, WeakLettersTakeLigatureCodesOnlyWhenClearlyNearer)
+{
+    LigatureSet set(42, 1);
+    HandLine hand;
+    // Initial letters at 2500 (taken), 2499 (too small a gain) and 1900 (not weak); a medial one.
+    hand.build({{u"\uFEA3", 10}, {u"\uFEA3", 10}, {u"\uFEA3", 10}, {u"\uFEA4", 10}});
+    const uint16_t distances[] = {2500, 2499, 1900, 4000};
+    size_t i = 0;
+    for (LineNode* n = hand.line->firstChild; n != nullptr; n = n->next)
+        n->result.distances[0] = distances[i++];
+    openInkedCells(hand.line);
+    ASSERT_TRUE(ReclassifyWeakArabicNodes(set.context, hand.line));
+    const LineNode* taken = hand.line->firstChild;
+    EXPECT_EQ(taken->result.count, 10); // every ligature of the list, none of the old classes
+    EXPECT_EQ(taken->result.candidates[0], 0xFCAA);
+    EXPECT_EQ(taken->result.distances[0], 1799);
+    EXPECT_EQ(taken->result.distances[1], 2053);
+    EXPECT_TRUE(ArabicNodeHoldsCodes(taken));
+    EXPECT_TRUE(ArabicNodeIsOpen(taken));
+    for (const LineNode* n = taken->next; n != nullptr; n = n->next) {
+        EXPECT_FALSE(ArabicNodeIsOpen(n));
+        EXPECT_FALSE(ArabicNodeHoldsCodes(n));
+        EXPECT_EQ(n->result.count, 1);
+        EXPECT_EQ(ArabicBaseCode(n->result.candidates[0]), 0x062D);
+    }
+
+    // At 1800 the gain must be 1001.
+    LigatureSet farther(42, 2);
+    HandLine again;
+    again.build({{u"\uFEA3", 10}, {u"\uFEA3", 10}});
+    again.line->firstChild->result.distances[0] = 2800;
+    again.line->firstChild->next->result.distances[0] = 2801;
+    openInkedCells(again.line);
+    ASSERT_TRUE(ReclassifyWeakArabicNodes(farther.context, again.line));
+    EXPECT_FALSE(ArabicNodeHoldsCodes(again.line->firstChild));
+    EXPECT_TRUE(ArabicNodeHoldsCodes(again.line->firstChild->next));
+}
+
+// Lam-alefs and ligature codes become one node per letter, read from the right: the list runs
+// left to right, so the letter read last comes first.
+TEST(ArabicLigatures, SplitsIntoLettersInReadingOrder)
+{
+    HandLine hand;
+    hand.build({{u"\uFEFB", 10}, {u"\uFEF8", 10}, {u"\uFEA3", 10}, {u"\uFEA3", 10}, {u"\uFEA3", 10}, {u"", 12},
+        {u"\uFEA3", 10}});
+    LineNode* n = hand.line->firstChild->next->next;
+    // Lam-meem-hah and lam-meem-jeem (initial), a medial node holding a code, and beh-reh (final).
+    const char16_t codes[] = {0xFD88, 0xFDC8, 0xFC9C};
+    const uint8_t forms[] = {kArabicInitial, kArabicInitial, kArabicMedial};
+    for (size_t i = 0; i < 3; ++i, n = n->next) {
+        n->result.candidates[0] = codes[i];
+        SetArabicNodeForm(n, forms[i]);
+        SetArabicNodeHoldsCodes(n, true);
+    }
+    n = n->next; // past the space
+    n->result.candidates[0] = 0xFC6A;
+    SetArabicNodeForm(n, kArabicFinal);
+    SetArabicNodeHoldsCodes(n, true);
+    ASSERT_TRUE(SplitLigatureNodes(hand.area, hand.line));
+    ConvertArabicClassesToCodes(hand.line);
+    std::u16string read;
+    for (const LineNode* c = hand.line->firstChild; c != nullptr; c = c->next) {
+        read += c->spaceFlag != 0 ? u' ' : static_cast<char16_t>(c->result.candidates[0]);
+        if (c->spaceFlag == 0 && c->result.candidates[0] != 0xFC9C) {
+            EXPECT_EQ(c->result.count, 1);
+            EXPECT_EQ(c->result.distances[0], 1000);
+        }
+    }
+    EXPECT_EQ(read, u"\u0627\u0644\u0623\u0644\u062D\u0645\u0644\u062C\u0645\u0644\uFC9C \u0631\u0628");
 }
 
 } // namespace
