@@ -113,7 +113,7 @@ TEST(HangulCell, ProfileTiesGoToTheLaterColumnAndTheRowMaximumMovesOnlyUp)
     int ref = 0;
     BuildRowProfile(cell, cell.height(), rowMax, ref, cell.width(), 3);
     EXPECT_EQ(rowMax, 5);
-    EXPECT_EQ(ref, 1); // rule 3 follows a count that equals the maximum, but row 1 is the largest
+    EXPECT_EQ(ref, 1); // rule 3 follows every count at or above the maximum so far
     int disabled = -1;
     int untouched = 7;
     BuildColumnProfile(cell, disabled, untouched, cell.width(), 0, cell.height());
