@@ -1,5 +1,6 @@
 #include "ocr/cjk/korean/KoreanRecognizer.h"
 
+#include "ocr/cjk/korean/HangulVerification.h"
 #include "ocr/cjk/korean/KoreanCorrectionRules.h"
 #include "ocr/cjk/korean/KoreanLineBoxes.h"
 #include "ocr/cjk/korean/KoreanLineContext.h"
@@ -43,6 +44,7 @@ int KoreanRecognizer::recognizeLine(PageNodePool& pool, PageNode* line, const Cj
         return 0;
     CorrectKoreanPunctuation(context);
     InsertSpaceNodes(context);
+    VerifyHangulSyllables(context);
     return 1;
 }
 

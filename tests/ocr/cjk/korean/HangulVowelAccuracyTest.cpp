@@ -1,0 +1,195 @@
+// The horizontal-vowel measure and the syllable verification on syllables drawn in the faces held
+// out of the classifier's training (Noto Sans and Serif CJK KR) at 20, 32 and 48 px: the vowels
+// ㅗ ㅛ ㅡ ㅜ ㅠ read under their own layout and under a look-alike's, the agreement of every measured
+// syllable with its own layout, and the nodes a look-alike read first that the verification fixes
+// against the right readings it breaks.
+
+#include "ocr/cjk/korean/HangulVerification.h"
+#include "ocr/cjk/korean/KoreanClasses.h"
+#include "ocr/cjk/korean/KoreanRecognizer.h"
+#include "tests/ocr/cjk/chinese/HeldOutReadings.h"
+#include "tests/ocr/support/PageTreeFixture.h"
+#include "tests/support/SkipUnlessInstalled.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+using namespace drawncells;
+
+const std::filesystem::path kResources = LORIMEL_RESOURCES_DIR;
+constexpr int kSizes[] = {20, 32, 48};
+
+const HeldOutFace kKoreanFaces[] = {
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK KR", 0},
+    {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK KR", 0},
+};
+
+// Unicode's vowel index (syllable % 588 / 28) of the vowels confused by one stroke, and the vowel
+// each is mistaken for: ㅗ ㅜ, ㅛ ㅠ, ㅡ ㅗ, ㅚ ㅟ, ㅢ ㅚ.
+const std::map<uint32_t, uint32_t> kLookAlikeVowel
+    = {{8, 13}, {13, 8}, {12, 17}, {17, 12}, {18, 8}, {11, 16}, {16, 11}, {19, 11}};
+
+CellImage cellOf(const Cell& drawn)
+{
+    std::vector<uint8_t> pixels;
+    for (int r = drawn.height - 1; r >= 0; --r)
+        for (int x = 0; x < drawn.width; ++x)
+            pixels.push_back(drawn.ink[static_cast<size_t>(r * drawn.width + x)] != 0 ? 1 : 0);
+    return CellImage::fromPixels(drawn.width, drawn.height, std::move(pixels));
+}
+
+bool measured(const JamoLayoutEntry& e)
+{
+    return oneOf(e.type(), {22, 32, 43}) || CompoundVowelMeasured(e);
+}
+
+struct Tally {
+    size_t right = 0;
+    size_t total = 0;
+};
+
+struct VowelFigures {
+    // The ten named syllables under their own layout, and under the other four vowels' layouts: those
+    // with strokes above the bar (ㅗ ㅛ ㅡ) and those with strokes below it (ㅜ ㅠ).
+    std::map<int, Tally> ownNamedBySize;
+    std::map<int, Tally> aboveNamedBySize;
+    std::map<int, Tally> belowNamedBySize;
+    std::map<std::pair<int, int>, Tally> agreeByTypeSize; // own layout: measured vowel = stored vowel
+    std::map<int, std::pair<size_t, size_t>> fixedBrokenBySize;
+};
+
+// The node's first code after verifying the cell with the candidates given.
+uint16_t verifiedFirst(const JamoLayoutTable& table, const Cell& drawn, uint16_t first, uint16_t second)
+{
+    PageTreeFixture tree;
+    PageNode* node = tree.addChar(tree.addLine(tree.addBlock()), PageTreeFixture::box(0, 1, 1, 0));
+    node->candCount = 2;
+    node->candCodes[0] = first;
+    node->candCodes[1] = second;
+    node->candDist[0] = 1000;
+    node->candDist[1] = 1100;
+    CellImage cell = cellOf(drawn);
+    VerifySyllableCell(table, *node, cell);
+    return node->candCodes[0];
+}
+
+void readFace(FontFace& face, const CjkCodeTable& codes, VowelFigures& f)
+{
+    const JamoLayoutTable table(KoreanEngine().classifier().jamoLayouts());
+    ASSERT_FALSE(table.empty());
+    std::map<char32_t, uint16_t> codeOf;
+    for (uint32_t cls = 0; cls < KoreanClasses::Hangul; ++cls)
+        codeOf[codes.toUnicode(KoreanClassCode(cls), 4, 0)] = KoreanClassCode(cls);
+    const std::u32string named = U"오요으우유옹용응웅융";
+    for (int size : kSizes) {
+        for (const auto& [character, code] : codeOf) {
+            const JamoLayoutEntry own = *table.entryOf(code);
+            if (!measured(own))
+                continue;
+            Cell drawn;
+            if (!drawCell(face, character, size, drawn))
+                continue;
+            CellImage cell = cellOf(drawn);
+            Tally& agree = f.agreeByTypeSize[{own.type(), size}];
+            agree.right += MeasureSyllableVowel(cell, own) == own.component(2) ? 1 : 0;
+            ++agree.total;
+            if (named.find(character) != std::u32string::npos) {
+                // Under its own layout and under each other horizontal vowel's of the same consonants.
+                const uint32_t vowelOf = (character - 0xAC00) % 588 / 28;
+                const uint32_t base = character - vowelOf * 28;
+                for (uint32_t vowel : {8u, 12u, 13u, 17u, 18u}) {
+                    const JamoLayoutEntry other = *table.entryOf(codeOf.at(base + vowel * 28));
+                    CellImage again = cellOf(drawn);
+                    const bool right = MeasureSyllableVowel(again, other) == own.component(2);
+                    Tally& t = vowel == vowelOf          ? f.ownNamedBySize[size]
+                        : vowelOf == 13 || vowelOf == 17 ? f.belowNamedBySize[size]
+                                                         : f.aboveNamedBySize[size];
+                    t.right += right ? 1 : 0;
+                    ++t.total;
+                }
+            }
+            const auto look = kLookAlikeVowel.find((character - 0xAC00) % 588 / 28);
+            if (look == kLookAlikeVowel.end())
+                continue;
+            const char32_t alike = character + (look->second * 28) - ((character - 0xAC00) % 588 / 28) * 28;
+            const uint16_t alikeCode = codeOf.count(alike) != 0 ? codeOf.at(alike) : 0;
+            if (alikeCode == 0 || table.entryOf(alikeCode)->type() != own.type())
+                continue;
+            auto& [fixed, broken] = f.fixedBrokenBySize[size];
+            fixed += verifiedFirst(table, drawn, alikeCode, code) == code ? 1 : 0;
+            broken += verifiedFirst(table, drawn, code, alikeCode) != code ? 1 : 0;
+        }
+    }
+}
+
+const std::vector<VowelFigures>& figures()
+{
+    static const std::vector<VowelFigures> all = readEachFace<VowelFigures>(
+        kKoreanFaces, kResources.c_str(), [](const HeldOutFace&) { return 4; },
+        [](FontFace& face, const CjkCodeTable& table, const HeldOutFace&, VowelFigures& f) {
+            if (KoreanEngine().classifier().available())
+                readFace(face, table, f);
+        },
+        ReleaseKoreanEngine);
+    return all;
+}
+
+// Under a look-alike's layout of type 22 with a vowel of ㅗ ㅛ ㅡ, the row rule looks for the bar in
+// the lowest rows: a ㅜ or ㅠ, whose bar stands high, then shows its stem as a stroke above. Those
+// readings are counted, not required.
+TEST(HangulVowelAccuracy, NamedHorizontalVowelsReadUnderTheirOwnAndLookAlikeLayouts)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kKoreanFaces), "fonts-noto-cjk is not installed");
+    const std::vector<VowelFigures>& all = figures();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const VowelFigures& f = all[i];
+        EXPECT_EQ(f.ownNamedBySize.size(), std::size(kSizes)) << kKoreanFaces[i].family;
+        for (const auto& [size, own] : f.ownNamedBySize) {
+            const Tally& above = f.aboveNamedBySize.at(size);
+            const Tally& below = f.belowNamedBySize.at(size);
+            std::printf("%s %d px: named vowels, own layout %zu of %zu, look-alike layouts %zu of %zu (ㅗ ㅛ ㅡ) and "
+                        "%zu of %zu (ㅜ ㅠ)\n",
+                kKoreanFaces[i].family, size, own.right, own.total, above.right, above.total, below.right, below.total);
+            if (size < 32)
+                continue;
+            EXPECT_EQ(own.right, own.total) << kKoreanFaces[i].family << " " << size;
+            if (size == 48)
+                EXPECT_EQ(above.right, above.total) << kKoreanFaces[i].family;
+        }
+    }
+}
+
+// From 32 px on, at least four in five syllables of every measured type read their own vowel.
+TEST(HangulVowelAccuracy, MeasuredSyllablesAgreeWithTheirOwnLayoutsFromThirtyTwoPixels)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kKoreanFaces), "fonts-noto-cjk is not installed");
+    for (size_t i = 0; i < figures().size(); ++i) {
+        for (const auto& [key, t] : figures()[i].agreeByTypeSize) {
+            std::printf("%s type %d %d px: %zu of %zu agree (%.1f %%)\n", kKoreanFaces[i].family, key.first, key.second,
+                t.right, t.total, 100.0 * static_cast<double>(t.right) / static_cast<double>(t.total));
+            EXPECT_GT(t.total, 0u);
+            if (key.second >= 32)
+                EXPECT_GE(5 * t.right, 4 * t.total)
+                    << kKoreanFaces[i].family << " type " << key.first << " " << key.second;
+        }
+    }
+}
+
+TEST(HangulVowelAccuracy, TheVerificationFixesMoreThanItBreaks)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kKoreanFaces), "fonts-noto-cjk is not installed");
+    for (size_t i = 0; i < figures().size(); ++i) {
+        EXPECT_EQ(figures()[i].fixedBrokenBySize.size(), std::size(kSizes)) << kKoreanFaces[i].family;
+        for (const auto& [size, counts] : figures()[i].fixedBrokenBySize) {
+            std::printf("%s %d px: fixed %zu, broken %zu\n", kKoreanFaces[i].family, size, counts.first, counts.second);
+            EXPECT_GT(counts.first, counts.second) << kKoreanFaces[i].family << " " << size;
+        }
+    }
+}
+
+} // namespace
