@@ -314,6 +314,20 @@ TEST(ChineseRecutRules, ThinPiecesBetweenChineseCharactersAreCutIntoCharacters)
     }
 }
 
+TEST(ChineseRecutRules, ACutThatNoCharacterReadsWellLeavesTheRunAsItWas)
+{
+    // "1" and two "O" read well one by one; the first two together read 珍, well or badly.
+    for (const uint16_t distance : {uint16_t {1500}, uint16_t {2104}}) {
+        RuleLine line({hanziAt(0, 29), {34, 42, '1'}, {44, 61, 'O'}, {66, 83, 'O'}, hanziAt(88, 117)});
+        line.cells.set(PageTreeFixture::box(34, 39, 61, 10), reading({{storedCode(0xACC3), distance}}));
+        RecutOffSizeRuns(line.work());
+        if (distance == 1500)
+            EXPECT_EQ(line.codes(), stored({kMiddle, 0xACC3, 'O', kMiddle}));
+        else
+            EXPECT_EQ(line.codes(), stored({kMiddle, '1', 'O', 'O', kMiddle}));
+    }
+}
+
 TEST(ChineseRecutRules, ALowMergeIsCutAgainByCost)
 {
     for (const int top : {29, 39}) {
