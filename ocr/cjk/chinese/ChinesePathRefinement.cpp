@@ -110,6 +110,10 @@ Recheck decide(const ChineseLineWork& work, const Position& s, uint16_t prevKind
         return Recheck::Alone;
     if ((s.kind & 0x3) == 0 && (prevKind & LatinOrDigit) != 0 && ((nextKind & LatinOrDigit) != 0 || nextKind == None))
         return Recheck::Alone;
+    // The first digits of a number set close together join into one box pair that some hanzi
+    // reads; the digit after them shows it.
+    if ((s.kind & 0x3) == 0 && (nextKind & Digit) == Digit)
+        return Recheck::Alone;
     if (10 * s.width <= 14 * s.height || static_cast<float>(10 * s.width) <= 12 * work.charSize)
         return Recheck::Keep;
     if (!work.gbCodes && s.width > 3 * s.height)

@@ -3,6 +3,7 @@
 #include "ocr/cjk/chinese/ChineseClasses.h"
 #include "ocr/cjk/chinese/ChineseCorrectionEdits.h"
 #include "ocr/cjk/chinese/ChineseCorrectionRules.h"
+#include "ocr/cjk/chinese/ChineseLineRecognizer.h"
 #include "ocr/cjk/chinese/ChinesePathRefinement.h"
 
 #include <algorithm>
@@ -112,6 +113,16 @@ bool recutRun(ChineseLineWork& work, size_t first, size_t last)
     std::vector<int32_t> pieces;
     for (const BoxSpan& span : cut)
         pieces.push_back(ReadChineseSegment(work, span.first, span.last));
+    // A cut that leaves a piece no character reads well, where every position of the run read
+    // well, only makes the line worse (a digit run cut to character width reads as some hanzi).
+    const auto accepted = [&](int32_t index) {
+        const CandidateList& list = work.segment(index).candidates;
+        return list.count > 0 && IsAcceptedDistance(list.dist[0]) != 0;
+    };
+    const bool runReadWell = std::all_of(work.chosenPath.begin() + static_cast<std::ptrdiff_t>(first),
+        work.chosenPath.begin() + static_cast<std::ptrdiff_t>(last) + 1, accepted);
+    if (runReadWell && !std::ranges::all_of(pieces, accepted))
+        return true;
     ReplaceChosenPieces(work, first, last, pieces);
     return true;
 }

@@ -68,11 +68,11 @@ struct SizeFloor {
     double pageBelowLines; // how far the page may read below its lines read one by one
 };
 
-// The lowest figure of the four faces at each size, less a little; the lines read one by one keep
-// the same floor. The page keeps within a point of its lines at 32 px; at 20 px the serif TC page
-// reads 1.2 points below them, and at 48 px the sans SC face splits 好 and 们 and joins digit pairs
-// on the page (four points below its lines).
-constexpr SizeFloor kSizes[] = {{20, 0.92, 0.02}, {32, 0.93, 0.01}, {48, 0.88, 0.09}};
+// The floors the recogniser holds at 20 and 32 px, and the lowest figure of the four faces at
+// 48 px less a little; the lines read one by one keep the same floor. At 20 px the serif TC page
+// reads up to a point below its lines, and at 48 px the sans SC page splits 好 and 们 and joins
+// digit pairs (up to four points below its lines).
+constexpr SizeFloor kSizes[] = {{20, 0.95, 0.02}, {32, 0.97, 0.01}, {48, 0.92, 0.09}};
 // Vertical columns at 32 px.
 constexpr int kColumnPixels = 32;
 constexpr double kColumnFloor = 0.95;

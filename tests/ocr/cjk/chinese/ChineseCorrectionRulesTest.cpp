@@ -6,6 +6,7 @@
 #include "ocr/cjk/chinese/ChineseContextRules.h"
 #include "ocr/cjk/chinese/ChineseCorrectionEdits.h"
 #include "ocr/cjk/chinese/ChineseJoinRules.h"
+#include "ocr/cjk/chinese/ChinesePathRefinement.h"
 #include "ocr/cjk/chinese/ChineseRecutRuns.h"
 #include "ocr/cjk/chinese/ChineseRunRules.h"
 #include "ocr/cjk/chinese/ChineseSegmentReading.h"
@@ -311,6 +312,38 @@ TEST(ChineseRecutRules, ThinPiecesBetweenChineseCharactersAreCutIntoCharacters)
             EXPECT_EQ(line.codes(), stored({kMiddle, 0xA741, 0xA54C, kMiddle}));
         else
             EXPECT_EQ(line.work().chosenPath.size(), 6u);
+    }
+}
+
+TEST(ChineseRecutRules, ACutThatNoCharacterReadsWellLeavesTheRunAsItWas)
+{
+    // "1" and two "O" read well one by one; the first two together read 珍, well or badly.
+    for (const uint16_t distance : {uint16_t {1500}, uint16_t {2104}}) {
+        RuleLine line({hanziAt(0, 29), {34, 42, '1'}, {44, 61, 'O'}, {66, 83, 'O'}, hanziAt(88, 117)});
+        line.cells.set(PageTreeFixture::box(34, 39, 61, 10), reading({{storedCode(0xACC3), distance}}));
+        RecutOffSizeRuns(line.work());
+        if (distance == 1500)
+            EXPECT_EQ(line.codes(), stored({kMiddle, 0xACC3, 'O', kMiddle}));
+        else
+            EXPECT_EQ(line.codes(), stored({kMiddle, '1', 'O', 'O', kMiddle}));
+    }
+}
+
+TEST(ChineseRecutRules, TwoBoxesReadAsAHanziBeforeADigitAreCutAgainByCost)
+{
+    // "1" and "0" close together read 摻 as one; a digit after them has them cut again, also
+    // where that digit itself stays as read (before 號).
+    for (const bool digitAfter : {true, false}) {
+        const Piece after = digitAfter ? Piece {61, 74, '0'} : hanziAt(61, 90);
+        RuleLine line({hanziAt(0, 29), {34, 40, '1'}, {43, 56, '0'}, after, hanziAt(95, 124, 0xB8B9)}, false, {1, 2});
+        line.cells.set(PageTreeFixture::box(34, 39, 56, 10), reading({{storedCode(0xBA55), 1977}}));
+        line.work().segments.states.assign(line.work().segments.states.size(), 0);
+        ClassifyChinesePath(line.work());
+        RefineChineseSegmentation(line.work());
+        if (digitAfter)
+            EXPECT_EQ(line.codes(), stored({kMiddle, '1', '0', '0', 0xB8B9}));
+        else
+            EXPECT_EQ(line.codes(), stored({kMiddle, 0xBA55, kMiddle, 0xB8B9}));
     }
 }
 
