@@ -79,6 +79,15 @@ constexpr auto kWindows1250 = std::to_array<uint16_t>({
 });
 static_assert(kWindows1250.size() == 0x100 - 0x80);
 
+// Windows-1252, 0x80-0x9F, where it departs from ISO 8859-1; the five unassigned positions give 0.
+constexpr auto kWindows1252Signs = std::to_array<uint16_t>({
+    0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x0000, 0x017D, 0x0000, // 0x88
+    0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178, // 0x98
+});
+static_assert(kWindows1252Signs.size() == 0xA0 - 0x80);
+
 // The KS X 1001 symbols answered without the table: (lead, trail) and the Unicode value.
 struct KscSymbol {
     uint8_t lead;
@@ -172,6 +181,11 @@ uint16_t windows1251(uint16_t code)
     default:
         return code;
     }
+}
+
+uint16_t windows1252(uint16_t code)
+{
+    return code >= 0x80 && code < 0xA0 ? kWindows1252Signs[code - 0x80] : code;
 }
 
 uint16_t windows1250(uint16_t code)
@@ -354,7 +368,7 @@ uint16_t CodePageToUnicodeIn(ByteReader table, uint16_t code, uint16_t language,
     default:
         if (language >= OcrPolish && language <= OcrCroatian)
             return windows1250(code);
-        return code;
+        return windows1252(code);
     }
 }
 
@@ -451,7 +465,7 @@ std::optional<uint8_t> UnicodeToCodePage(uint16_t unit, uint16_t language)
         return static_cast<uint8_t>(unit);
     if (unit == 0x2122)
         return 153;
-    // The CJK codes keep Latin words in ISO 8859-1, as their dictionary (the English one) does.
+    // The CJK codes keep Latin words in Windows-1252, as their dictionary (the English one) does.
     const uint16_t eightBitLanguage = isCjkLanguage(language) ? uint16_t {OcrLanguageNone} : language;
     const UnitBytes& rows = unitBytes(eightBitLanguage);
     const auto at = std::lower_bound(rows.begin(), rows.end(), unit,

@@ -32,7 +32,8 @@ void UnloadCodeTable();
 
 // Codes up to 127 unchanged (Japanese 0x5C is U+00A5), 153 is U+2122, 169 and 174 unchanged; then
 // 1 Big5, 2 GB, 3 Shift-JIS, 4 KS X 1001 through the table, 16 Windows-1254, 17 Windows-1251, 18-24
-// Windows-1250, 25 Windows-1253 letters; every other code unchanged. The selector picks the second
+// Windows-1250, 25 Windows-1253 letters; every other language Windows-1252 (its signs 0x80-0x9F, the
+// rest unchanged; an unassigned code gives 0). The selector picks the second
 // Big5 array with 32 and the second GB array with 16.
 uint16_t CodePageToUnicode(uint16_t code, uint16_t language, int32_t tableSelector);
 
@@ -51,13 +52,13 @@ uint16_t KscToUnicode(uint16_t code);
 
 // The code of a unit in the language's 8-bit code page: units below 128, 169 and 174 as they are,
 // U+2122 153, then Windows-1251 for 17, Windows-1254 for 16, Windows-1250 for 18-24, the Greek
-// letters of Windows-1253 for 25, ISO 8859-1 for the others (the CJK codes 1-4 included). None when
+// letters of Windows-1253 for 25, Windows-1252 for the others (the CJK codes 1-4 included). None when
 // the code page cannot write the unit, so that a caller never looks up an unrelated byte.
 std::optional<uint8_t> UnicodeToCodePage(uint16_t unit, uint16_t language);
 // A text in the language's 8-bit code page, unit by unit; none when a unit has no byte there.
 std::optional<std::string> CodePageText(std::u16string_view text, uint16_t language);
 // A byte of the language's 8-bit code page in UTF-16, as UnicodeToCodePage reads it back (the CJK
-// codes' Latin words in ISO 8859-1); UnicodeText converts a text byte by byte.
+// codes' Latin words in Windows-1252); UnicodeText converts a text byte by byte.
 char16_t CodePageUnit(uint8_t byte, uint16_t language);
 std::u16string UnicodeText(std::string_view bytes, uint16_t language);
 

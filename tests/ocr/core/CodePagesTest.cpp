@@ -145,6 +145,11 @@ TEST(CodePages, EightBitCodePages)
         {92, 5, 92},
         {0x41, 17, 0x41},
         {0xE9, 30, 0xE9},
+        {0x80, 6, 0x20AC}, // Windows-1252 for the Latin-1 languages: the euro sign, œ, quotes, dashes
+        {0x9C, 6, 0x0153},
+        {0x93, 10, 0x201C},
+        {0x96, 5, 0x2013},
+        {0x81, 6, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CodePageToUnicode(c.code, c.language, 0), c.unicode)
@@ -192,7 +197,8 @@ TEST(CodePages, UnicodeToCodePageGivesNoMatchForUnitsTheCodePageCannotWrite)
         {.unit = 0x0401, .language = 17, .code = 0xA8},
         {.unit = 0x011F, .language = 16, .code = 0xF0},
         {.unit = 0x00E9, .language = 6, .code = 0xE9},
-        {.unit = 0x00E9, .language = 1, .code = 0xE9}, // CJK codes keep Latin words in ISO 8859-1
+        {.unit = 0x00E9, .language = 1, .code = 0xE9}, // CJK codes keep Latin words in Windows-1252
+        {.unit = 0x2026, .language = 6, .code = 0x85}, // the ellipsis
         {.unit = 0x0430, .language = 5, .code = std::nullopt}, // Cyrillic in English
         {.unit = 0x00E0, .language = 18, .code = std::nullopt}, // à is not in Windows-1250
         {.unit = 0x00E9, .language = 25, .code = std::nullopt},
@@ -207,7 +213,7 @@ TEST(CodePages, UnicodeToCodePageGivesNoMatchForUnitsTheCodePageCannotWrite)
 
 TEST(CodePages, EveryCodePageByteRoundTripsThroughUnicode)
 {
-    for (const uint16_t language : {5, 16, 17, 18, 22, 25}) {
+    for (const uint16_t language : {5, 6, 16, 17, 18, 22, 25}) {
         for (uint16_t byte = 0x80; byte <= 0xFF; ++byte) {
             const uint16_t unit = CodePageToUnicode(byte, language, 0);
             if (unit == 0 || byte == 153)
