@@ -210,6 +210,22 @@ TEST(BarcodeScan, ShortTurnedCodesGiveNoPieceToEitherScan)
     }
 }
 
+// A POSTNET turned a little at a pixel and a half a module: the rows cross the short bars at any
+// height, or pass above them, and this code read the other way round passes its check digit too.
+// The end the short bars share with the tall ones tells the way up.
+TEST(BarcodeScan, TurnedPostnetIsReadTheRightWayUp)
+{
+    SymbolDrawing drawing;
+    drawing.modulePixels = 1.5;
+    drawing.rowHeights = {9, 8};
+    for (const auto& [degrees, upsideDown] : {std::pair {2.5, false}, std::pair {-2.5, true}, std::pair {0.0, true}}) {
+        GreyCanvas canvas = rotatedCanvas(drawModules(zintRows("POSTNET", "98765432109"), drawing), degrees);
+        if (upsideDown)
+            turnCanvasUpsideDown(canvas);
+        EXPECT_EQ(scan(pictureOfCanvas(canvas, 8).bitmap()), "98765432109") << degrees << " " << upsideDown;
+    }
+}
+
 // The canvas at the top of a page 400 rows taller: the first look's rows around the middle see
 // nothing of it.
 GreyCanvas onTallPage(GreyCanvas canvas)
