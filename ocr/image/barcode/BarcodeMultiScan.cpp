@@ -4,6 +4,7 @@
 #include "ocr/image/barcode/BarcodePicture.h"
 #include "ocr/image/barcode/BarcodeRows.h"
 #include "ocr/image/barcode/PostnetDecoder.h"
+#include "ocr/image/barcode/TurnedCodeCheck.h"
 
 #include <algorithm>
 #include <cstring>
@@ -171,6 +172,13 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
     // Only whether a row showed POSTNET's bars matters, and only where POSTNET is read.
     const bool countEvenPitch = grey == nullptr && (mask & kBarcodePostnet) != 0;
     int32_t evenPitchBars = 0;
+    const int32_t runScale = grey != nullptr ? kEdgeRunScale : 1;
+    // See BarsContinueBeyondStretch: the two levels tell the rows beside a row read from its greys too.
+    const auto pieceOfTurnedCode = [&](size_t slot, int32_t row, const ReadStretch& read) {
+        return !barcodeSlotChecked(slot)
+            && BarsContinueBeyondStretch([&](int32_t y, int32_t x) { return pixels.dark(pixels.row(y), x); },
+                pixels.width, pixels.height, row, read);
+    };
     for (int32_t row = 0; row < picture.header->height && !list.full(); ++row) {
         if (!profile.candidate(row) || row % rowStep != 0)
             continue;
@@ -207,7 +215,9 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
                 const std::optional<StretchCode> code
                     = codeOfStretch(slots, runs.data() + stretch->start, length, mask);
                 // The stretch lies within the row's runs and holds at least one, so both ends index them.
-                if (code) {
+                if (code
+                    && !pieceOfTurnedCode(
+                        code->slot, row, stretchOfRow(runs.data(), ends, stretch->start, length, runScale))) {
                     offered = true;
                     list.offer(*code->text, ends[static_cast<size_t>(stretch->start)],
                         ends[static_cast<size_t>(stretch->end - 1)], row, barcodeSlotChecked(code->slot));

@@ -16,18 +16,6 @@
 
 namespace {
 
-// The stretch of a row's runs from start, count runs long, with its columns (see ExtractRowRuns);
-// widths are in pixels times scale.
-ReadStretch stretchOfRow(
-    const int32_t* runs, const std::array<int32_t, kMaxBarcodeRuns>& ends, int32_t start, int32_t count, int32_t scale)
-{
-    if (count <= 0)
-        return {runs + start, 0, 0, 0, scale};
-    const auto first = static_cast<size_t>(start);
-    const auto last = static_cast<size_t>(start + count - 1);
-    return {runs + start, count, ends[first] - runs[first] / scale, ends[last], scale};
-}
-
 // A row of the pass is a hit when any decoder read it, except that a UPC-E reading decides alone
 // for the decoders before it (see UpcEReadingCounts). The stretch of a row that no decoder read is
 // kept in readBefore, with whether it is the only one the fallback's first sweep would read;
@@ -392,13 +380,24 @@ Reading voteByScore(const std::array<DecoderSlots, kRowPasses>& passes, size_t s
     return {&passes[best].texts[slot], passes[best].scores[slot]};
 }
 
-// The other decoders: a reading confirmed by a second pass, else the bottom-up pass's.
+// The other decoders: a reading confirmed by a second pass, else the bottom-up pass's, unless the
+// decoder tests no check character and another pass read a different text: the rows across a
+// turned code whose bars are too short for the rows beside them to show them going on (see
+// BarsContinueBeyondStretch) read a different piece of it each.
 Reading voteByAgreement(const std::array<DecoderSlots, kRowPasses>& passes, size_t slot)
 {
-    const RowPass chosen = confirmedPass([&](RowPass a, RowPass b) {
+    const auto agree = [&](RowPass a, RowPass b) {
         return passes[a].scores[slot] != 0 && passes[b].scores[slot] != 0
             && passes[a].texts[slot] == passes[b].texts[slot];
-    }).value_or(BottomUpPass);
+    };
+    const std::optional<RowPass> confirmed = confirmedPass(agree);
+    if (!confirmed && !barcodeSlotChecked(slot)) {
+        for (const RowPass other : {TopDownPass, MiddleOutPass}) {
+            if (passes[other].scores[slot] != 0 && !agree(BottomUpPass, other))
+                return {};
+        }
+    }
+    const RowPass chosen = confirmed.value_or(BottomUpPass);
     return {&passes[chosen].texts[slot], passes[chosen].scores[slot]};
 }
 

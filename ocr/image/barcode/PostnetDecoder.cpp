@@ -230,6 +230,74 @@ std::optional<std::string> readDigits(const PostnetBars& bars, bool reversed)
     return text;
 }
 
+// Whether the regularised row's code is upside down, told by the end its short bars share with the
+// tall ones: an upright code's short bars stand on the tall bars' line at the bottom, the stored
+// rows' first. A turned code's rows cross its short bars at any height, or pass above or below
+// them, so the bars the read row crossed tell nothing there, while a code read in the wrong order
+// can still pass its check digit. Each bar is found on the row, or else the nearest rows above and
+// below it within a tall bar's height, and followed to both ends. None when the bars do not show
+// it.
+std::optional<bool> upsideDownByBars(const BitmapPTR& picture, int32_t row, const PostnetBars& bars)
+{
+    const BarcodePixels pixels(picture);
+    const int32_t span = bars.lastTallColumn - bars.firstTallColumn;
+    const int32_t reach = std::max(1, bars.pitch / 3);
+    // A dark column within reach of the place on the row, or -1.
+    const auto darkNear = [&](int32_t y, int32_t place) {
+        const uint8_t* line = pixels.row(y);
+        for (int32_t d = 0; d <= reach; ++d) {
+            for (const int32_t x : {place - d, place + d}) {
+                if (x >= 0 && x < pixels.width && pixels.dark(line, x))
+                    return x;
+            }
+        }
+        return -1;
+    };
+    // Each place's first and last row, or -1 where no bar was found.
+    std::array<int32_t, kLongest.places()> first {};
+    std::array<int32_t, kLongest.places()> last {};
+    for (int32_t k = 0; k < bars.count; ++k) {
+        const int32_t place = bars.firstTallColumn + span * k / std::max(1, bars.count - 1);
+        first[static_cast<size_t>(k)] = -1;
+        for (int32_t d = 0; d <= bars.tallHeight; ++d) {
+            const std::array<int32_t, 2> tried = {row - d, row + d};
+            const auto found = std::ranges::find_if(
+                tried, [&](int32_t y) { return y >= 0 && y < pixels.height && darkNear(y, place) >= 0; });
+            if (found == tried.end())
+                continue;
+            const int32_t column = darkNear(*found, place);
+            first[static_cast<size_t>(k)] = *found - followBar(pixels, *found, column, -1) + 1;
+            last[static_cast<size_t>(k)] = *found + followBar(pixels, *found, column, 1) - 1;
+            break;
+        }
+    }
+    // How far each short bar's ends lie from those of the nearest tall bar found, summed.
+    int64_t firstGaps = 0;
+    int64_t lastGaps = 0;
+    int64_t shortBars = 0;
+    for (int32_t k = 0; k < bars.count; ++k) {
+        const auto at = static_cast<size_t>(k);
+        if (bars.heights[at] == kTall || first[at] < 0)
+            continue;
+        for (int32_t d = 1; d < bars.count; ++d) {
+            const std::array<int32_t, 2> near = {k - d, k + d};
+            const auto tall = std::ranges::find_if(near, [&](int32_t n) {
+                return n >= 0 && n < bars.count && bars.heights[static_cast<size_t>(n)] == kTall
+                    && first[static_cast<size_t>(n)] >= 0;
+            });
+            if (tall == near.end())
+                continue;
+            firstGaps += std::abs(first[at] - first[static_cast<size_t>(*tall)]);
+            lastGaps += std::abs(last[at] - last[static_cast<size_t>(*tall)]);
+            ++shortBars;
+            break;
+        }
+    }
+    if (shortBars == 0 || 4 * std::abs(firstGaps - lastGaps) < shortBars * bars.tallHeight)
+        return std::nullopt;
+    return lastGaps < firstGaps;
+}
+
 std::optional<BarcodeReading> readRow(const BitmapPTR& picture, int32_t row, RowPass pass, PostnetBarExtents& extents)
 {
     PostnetBars bars;
@@ -239,6 +307,11 @@ std::optional<BarcodeReading> readRow(const BitmapPTR& picture, int32_t row, Row
         return std::nullopt;
     // The bottom-up and middle-out passes start from the bottom, where an upright code's short bars
     // stand; the top-down pass starts from the top.
+    // Where the bars tell the code's way up, only that order is read.
+    if (const std::optional<bool> upsideDown = upsideDownByBars(picture, row, bars)) {
+        const std::optional<std::string> text = readDigits(bars, *upsideDown);
+        return text ? readingOf(*text, bars.count - kFrameBars) : std::optional<BarcodeReading> {};
+    }
     const bool reversedFirst = pass == TopDownPass ? !crossedFewBars : crossedFewBars;
     std::optional<std::string> text = readDigits(bars, reversedFirst);
     if (!text)

@@ -11,6 +11,7 @@
 #include "ocr/image/barcode/PatternSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 
@@ -23,6 +24,18 @@ struct ReadStretch {
     int32_t endColumn;
     int32_t scale = 1;
 };
+
+// The stretch of a row's runs from start, count runs long, with its columns (see ExtractRowRuns);
+// widths are in pixels times scale.
+inline ReadStretch stretchOfRow(
+    const int32_t* runs, const std::array<int32_t, kMaxBarcodeRuns>& ends, int32_t start, int32_t count, int32_t scale)
+{
+    if (count <= 0)
+        return {runs + start, 0, 0, 0, scale};
+    const auto first = static_cast<size_t>(start);
+    const auto last = static_cast<size_t>(start + count - 1);
+    return {runs + start, count, ends[first] - runs[first] / scale, ends[last], scale};
+}
 
 // The rows beside a read row that are looked at, in pixel rows away from it, on either side.
 inline constexpr int32_t kNearRows = 2;

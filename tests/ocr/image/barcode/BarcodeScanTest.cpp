@@ -1,5 +1,6 @@
 #include "ocr/image/barcode/BarcodeScan.h"
 #include "ocr/image/EngineBitmaps.h"
+#include "ocr/image/barcode/BarcodeMultiScan.h"
 #include "ocr/image/barcode/BarcodePicture.h"
 #include "tests/ocr/image/barcode/SymbolPictures.h"
 #include "tests/ocr/image/barcode/ZintRuns.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
@@ -175,6 +177,53 @@ TEST(BarcodeScan, SymbolOnlyOneRowHighIsReadInTheFirstPassAlone)
     drawing.margin = 6;
     const OwnedPicture picture = pictureOfCanvas(drawModules(zintRows("CODE39", "LORIMEL"), drawing), 1);
     EXPECT_EQ(scan(picture.bitmap()), "LORIMEL");
+}
+
+// A 12-digit Interleaved 2 of 5 with short bars, turned: a row leaves the bars through their top or
+// bottom before the code ends, and the light beyond looks like a quiet zone. The bars are too short
+// for the rows four away to show them going on farther, and two rows of the sweeps read the same
+// piece; in the last case only the full reading's bottom-up pass reads a piece, and another pass a
+// different one. Neither scan may give a piece of the code.
+TEST(BarcodeScan, ShortTurnedCodesGiveNoPieceToEitherScan)
+{
+    const std::vector<std::string> rows = zintRows("C25INTER", "123456789012");
+    struct TurnedCase {
+        double modulePixels;
+        double ratio;
+        double barModules;
+        double degrees;
+    };
+    for (const auto& [pixels, ratio, barModules, degrees] : {TurnedCase {4, 3, 8, 7}, TurnedCase {4, 2.5, 12, -7},
+             TurnedCase {3, 2.5, 8, 7}, TurnedCase {4, 3, 10, -7}, TurnedCase {1.5, 3, 12, 5}}) {
+        SymbolDrawing drawing;
+        drawing.modulePixels = pixels;
+        drawing.wideRatio = ratio;
+        drawing.rowHeight = static_cast<int32_t>(std::lround(barModules * pixels));
+        const OwnedPicture picture = pictureOfCanvas(rotatedCanvas(drawModules(rows, drawing), degrees), 8);
+        const std::string name = std::to_string(pixels) + "px " + std::to_string(barModules) + " modules high "
+            + std::to_string(degrees) + " degrees";
+        const std::string single = scan(picture.bitmap());
+        EXPECT_TRUE(single == "123456789012" || single == "(none)") << name << ": " << single;
+        std::string text;
+        ScanImageForBarcodes(picture.bitmap(), text, kBarcodeAllSymbologies);
+        EXPECT_TRUE(text == "123456789012" || text.empty()) << name << ": " << text;
+    }
+}
+
+// A POSTNET turned a little at a pixel and a half a module: the rows cross the short bars at any
+// height, or pass above them, and this code read the other way round passes its check digit too.
+// The end the short bars share with the tall ones tells the way up.
+TEST(BarcodeScan, TurnedPostnetIsReadTheRightWayUp)
+{
+    SymbolDrawing drawing;
+    drawing.modulePixels = 1.5;
+    drawing.rowHeights = {9, 8};
+    for (const auto& [degrees, upsideDown] : {std::pair {2.5, false}, std::pair {-2.5, true}, std::pair {0.0, true}}) {
+        GreyCanvas canvas = rotatedCanvas(drawModules(zintRows("POSTNET", "98765432109"), drawing), degrees);
+        if (upsideDown)
+            turnCanvasUpsideDown(canvas);
+        EXPECT_EQ(scan(pictureOfCanvas(canvas, 8).bitmap()), "98765432109") << degrees << " " << upsideDown;
+    }
 }
 
 // The canvas at the top of a page 400 rows taller: the first look's rows around the middle see
