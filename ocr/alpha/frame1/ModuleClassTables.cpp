@@ -126,10 +126,6 @@ ClassTables BuildClassTables(const ModuleConstants& module)
         named.narrowAccentedCapital = tables.classOf(geometry.narrowAccentedCapital);
     named.smallMarks = ClassesOf(tables, kSmallMarks);
     named.flatMarks = ClassesOf(tables, kFlatMarks);
-    for (const uint16_t cls : ClassesOf(tables, module.moreSmallMarks))
-        named.smallMarks.push_back(cls);
-    for (const uint16_t cls : ClassesOf(tables, module.moreFlatMarks))
-        named.flatMarks.push_back(cls);
     if (!module.raisedLetters.empty()) {
         named.raisedLetters = ClassesOf(tables, module.raisedLetters);
         named.raisedLettersSelector = static_cast<uint16_t>(2 << module.raisedLettersVariant);
