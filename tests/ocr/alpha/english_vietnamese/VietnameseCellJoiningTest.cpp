@@ -11,6 +11,7 @@
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/ocr/alpha/english_vietnamese/VietnameseWordFile.h"
+#include "tests/ocr/alpha/western/HeldOutCellsTest.h"
 #include "tests/ocr/alpha/western/SetCells.h"
 #include "tests/support/SkipUnlessInstalled.h"
 
@@ -171,18 +172,12 @@ TEST(VietnameseCellJoining, StackedMarks)
 }
 
 // Two high marks a few columns apart, drawn in a held-out face and read by the module's classifier.
-class PreferredPairs : public ::testing::Test {
+class PreferredPairs : public HeldOutCellsTest {
 protected:
-    void SetUp() override
+    PreferredPairs()
+        : HeldOutCellsTest(vietnameseModule())
     {
-        const std::vector<std::string> paths = heldOutFontPaths();
-        SKIP_UNLESS_INSTALLED(!paths.empty(), "fonts-liberation2");
-        m_face = FontFace::open(paths.front());
-        ASSERT_NE(m_face, nullptr);
-        ASSERT_TRUE(vietnameseModule().createClassifierContext(&m_state.context));
-        m_set = std::make_unique<SetCells>(*m_face, 32);
     }
-    void TearDown() override { FirstFrameModule::destroyClassifierContext(&m_state.context); }
 
     // The line "o" + two apostrophes gap columns apart, flagged high marks, read as the mark.
     void marks(int gap, char32_t readAs)
@@ -212,10 +207,6 @@ protected:
         LinePassOver over(m_set->line().area, m_state, none.dictionary, vietnamese ? kVietnameseModule : kWithoutPairs);
         return MergeBrokenCharacters(over.pass, W, H);
     }
-
-    std::unique_ptr<FontFace> m_face;
-    std::unique_ptr<SetCells> m_set;
-    LineRecognitionState m_state;
 };
 
 TEST_F(PreferredPairs, StackedMarksApartBecomeADoubleQuote)

@@ -9,6 +9,7 @@
 #include "ocr/alpha/frame1/FirstFrameModule.h"
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/ocr/alpha/western/HeldOutCellsTest.h"
 #include "tests/ocr/alpha/western/SetCells.h"
 #include "tests/support/SkipUnlessInstalled.h"
 
@@ -142,18 +143,12 @@ TEST(VietnameseVowelShapes, OTakesItsATwinWhenTheShapeSaysSo)
 }
 
 // "â" and "ô" drawn as cells with a comma or apostrophe cell beside them, read by the classifier.
-class SideToneMarks : public ::testing::Test {
+class SideToneMarks : public HeldOutCellsTest {
 protected:
-    void SetUp() override
+    SideToneMarks()
+        : HeldOutCellsTest(vietnameseModule())
     {
-        const std::vector<std::string> paths = heldOutFontPaths();
-        SKIP_UNLESS_INSTALLED(!paths.empty(), "fonts-liberation2");
-        m_face = FontFace::open(paths.front());
-        ASSERT_NE(m_face, nullptr);
-        ASSERT_TRUE(vietnameseModule().createClassifierContext(&m_state.context));
-        m_set = std::make_unique<SetCells>(*m_face, 32);
     }
-    void TearDown() override { FirstFrameModule::destroyClassifierContext(&m_state.context); }
 
     void cells(std::u32string_view letters)
     {
@@ -224,10 +219,6 @@ protected:
         return MergeSideToneMarks(pass);
     }
     static const ClassTables& tables() { return vietnameseModule().tables(); }
-
-    std::unique_ptr<FontFace> m_face;
-    std::unique_ptr<SetCells> m_set;
-    LineRecognitionState m_state;
 };
 
 TEST_F(SideToneMarks, AMarkBesideACircumflexVowelJoinsIt)

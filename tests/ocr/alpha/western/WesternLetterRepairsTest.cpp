@@ -9,6 +9,7 @@
 #include "ocr/alpha/frame1/ModuleClassTables.h"
 #include "ocr/alpha/western/WesternWordCheck.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
+#include "tests/ocr/alpha/western/HeldOutCellsTest.h"
 #include "tests/ocr/alpha/western/SetCells.h"
 #include "tests/support/SkipUnlessInstalled.h"
 
@@ -154,18 +155,12 @@ namespace {
 
 // Words drawn letter by letter, a cell a letter group, read as the test says, then the dictionary
 // pass over them with a small dictionary and the module's classifier.
-class DrawnWordRepairs : public ::testing::Test {
+class DrawnWordRepairs : public HeldOutCellsTest {
 protected:
-    void SetUp() override
+    DrawnWordRepairs()
+        : HeldOutCellsTest(westernEuropeanModule())
     {
-        const std::vector<std::string> paths = heldOutFontPaths();
-        SKIP_UNLESS_INSTALLED(!paths.empty(), "fonts-liberation2");
-        m_face = FontFace::open(paths.front());
-        ASSERT_NE(m_face, nullptr);
-        ASSERT_TRUE(westernEuropeanModule().createClassifierContext(&m_state.context));
-        m_set = std::make_unique<SetCells>(*m_face, 32);
     }
-    void TearDown() override { FirstFrameModule::destroyClassifierContext(&m_state.context); }
 
     // Each group drawn as one cell, read as the letter given with it (its own letters when none).
     void word(std::vector<std::pair<std::u32string_view, char32_t>> groups, bool spaceAfter = true)
@@ -207,10 +202,6 @@ protected:
         return out;
     }
     static const ClassTables& tables() { return westernEuropeanModule().tables(); }
-
-    std::unique_ptr<FontFace> m_face;
-    std::unique_ptr<SetCells> m_set;
-    LineRecognitionState m_state;
 };
 
 // A word read with a broken "m" ("rnodern"), one with "rn" read as one "m" ("tum"), one with "cl"
