@@ -213,6 +213,18 @@ bool ReclassifyWeakArabicNodes(ClassifierContext& ligatures, LineNode* textLine)
     return true;
 }
 
+void SwapLigatureCandidates(LineNode* textLine)
+{
+    for (LineNode* n = textLine->firstChild; n != nullptr; n = n->next) {
+        CellCandidateBlock& r = n->result;
+        if (ArabicNodeHoldsCodes(n) && r.count >= 2 && r.candidates[0] == 0xFC91 && r.candidates[1] == 0xFC6A
+            && ArabicNodeMarks(n) == 1 && ArabicNodeFirstMarkNarrow(n)) {
+            std::swap(r.candidates[0], r.candidates[1]);
+            std::swap(r.distances[0], r.distances[1]);
+        }
+    }
+}
+
 bool SplitLigatureNodes(LineWorkArea& area, LineNode* textLine)
 {
     for (LineNode* n = textLine->firstChild; n != nullptr; n = n->next) {

@@ -46,6 +46,10 @@ bool ArabicLigatureReadingWins(uint32_t oldDistance, uint32_t newDistance);
 // A cell whose bitmap cannot be resampled is passed over. False when the classifier has no memory.
 bool ReclassifyWeakArabicNodes(ClassifierContext& ligatures, LineNode* textLine);
 
+// Beh-reh and yeh-reh (final) differ by their dots, one below or two: a node read as yeh-reh first
+// and beh-reh second whose only mark stands upright is read as beh-reh.
+void SwapLigatureCandidates(LineNode* textLine);
+
 // Splits each lam-alef cell into lam and alef, and each cell holding a ligature code into its
 // letters: the cell keeps the right-most letter and new cells with its box stand to its left, each
 // with one candidate and the cell's first distance. False when no node can be had.

@@ -201,7 +201,8 @@ bool BuildArabicCell(const ArabicLineCut& cut, const ArabicPiece& piece, size_t 
     if (!any)
         return false;
     if (shape != nullptr)
-        *shape = {b.top - cut.metrics.baseline, static_cast<int32_t>(marks.size())};
+        *shape = {b.top - cut.metrics.baseline, cut.metrics.baseline - b.bottom, static_cast<int32_t>(marks.size()),
+            marks.empty() ? LineBox {} : marks.front()->box};
     for (const ArabicMark* mark : marks) {
         take(mark->box.left, mark->box.bottom);
         take(mark->box.right, mark->box.top);

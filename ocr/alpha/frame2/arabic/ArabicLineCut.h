@@ -23,10 +23,12 @@ struct ArabicLineMetrics {
 };
 
 // What a cell shows of its letter beside its picture: how far its body (without marks) rises above
-// the baseline, and how many marks it holds.
+// and reaches below the baseline, how many marks it holds and where the first of them lies.
 struct ArabicCellShape {
     int32_t bodyRise = 0;
+    int32_t bodyDrop = 0;
     int32_t marks = 0;
+    LineBox firstMark {};
 };
 
 struct ArabicMark {

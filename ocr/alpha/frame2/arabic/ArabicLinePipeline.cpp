@@ -16,6 +16,7 @@ struct CellReading {
     LineBox box {};
     uint8_t form = kArabicIsolated;
     int32_t marks = 0;
+    bool narrowFirstMark = false;
     uint8_t count = 0;
     std::array<ClassDistance, kMaxCandidates> candidates {};
     uint64_t cost = std::numeric_limits<uint64_t>::max();
@@ -29,13 +30,6 @@ ArabicForm formAt(size_t first, size_t end, size_t stretches)
     if (first == 0)
         return kArabicFinal; // the left end of a joined piece
     return end == stretches ? kArabicInitial : kArabicMedial;
-}
-
-// A tall letter needs a body that rises above most of the line's: the classifier sees a cell
-// scaled to its grid, where a tooth is as tall as a lam.
-bool fitsShape(uint16_t cls, const ArabicCellShape& shape, const ArabicLineMetrics& metrics)
-{
-    return !ArabicLetterIsTall(ArabicBaseCode(cls)) || kArabicTallTenths * metrics.ascent <= 10 * shape.bodyRise;
 }
 
 // The best reading of a piece as letters, right-most letter first.
@@ -69,12 +63,13 @@ bool readPiece(ClassifierContext& context, const ArabicLineCut& cut, const Arabi
                 return false;
             // Only the readings the cell's body and marks allow.
             for (int i = 0; i < count; ++i) {
-                if (fitsShape(context.candidates[static_cast<size_t>(i)].cls, shape, cut.metrics))
+                if (ArabicClassFitsCell(context.candidates[static_cast<size_t>(i)].cls, shape, cut.metrics))
                     reading.candidates[reading.count++] = context.candidates[static_cast<size_t>(i)];
             }
             if (reading.count == 0)
                 continue;
             reading.marks = shape.marks;
+            reading.narrowFirstMark = shape.marks > 0 && 10 * shape.firstMark.width() < 13 * shape.firstMark.height();
             // Weighed by the columns the cell covers, so that a piece costs the same whatever number
             // of cells it is read as, and the reading with the nearer cells wins.
             reading.cost = uint64_t {reading.candidates[0].distance}
@@ -104,6 +99,20 @@ LineNode* appendNode(LineWorkArea& area, LineNode* textLine, LineNode*& last, Li
 }
 
 } // namespace
+
+bool ArabicClassFitsCell(uint16_t cls, const ArabicCellShape& shape, const ArabicLineMetrics& metrics)
+{
+    const char16_t base = ArabicBaseCode(cls);
+    // Reh and zain hang below the baseline, dal and thal sit on it: their shapes alone differ little.
+    const bool sinks = 2 * shape.bodyDrop > 3 * metrics.stroke;
+    if (base == u'\u0631' || base == u'\u0632')
+        return sinks;
+    if (base == u'\u062F' || base == u'\u0630')
+        return !sinks;
+    if (ArabicLetterIsTall(base))
+        return kArabicTallTenths * metrics.ascent <= 10 * shape.bodyRise;
+    return !IsArabicLetter(base) || 10 * shape.bodyRise < kArabicShortTenths * metrics.ascent;
+}
 
 int ReadArabicCell(
     ClassifierContext& context, const std::vector<uint8_t>& cell, const LineBox& box, std::span<const uint16_t> classes)
@@ -154,6 +163,7 @@ bool RunArabicLinePipeline(ClassifierContext& context, ClassifierContext* ligatu
                 return false;
             SetArabicNodeForm(node, letter->form);
             SetArabicNodeMarks(node, letter->marks);
+            SetArabicNodeFirstMarkNarrow(node, letter->narrowFirstMark);
             SetArabicNodeOpen(node, true);
             node->cellBitmap = new (std::nothrow) uint8_t[letter->cell.size()];
             if (node->cellBitmap == nullptr)
@@ -169,8 +179,10 @@ bool RunArabicLinePipeline(ClassifierContext& context, ClassifierContext* ligatu
     }
     FilterArabicSpaces(area, textLine, cut.metrics.ascent);
     HarmonizeWordScripts(textLine);
-    if ((ligatures != nullptr && !ReclassifyWeakArabicNodes(*ligatures, textLine))
-        || !SplitLigatureNodes(area, textLine))
+    if (ligatures != nullptr && !ReclassifyWeakArabicNodes(*ligatures, textLine))
+        return false;
+    SwapLigatureCandidates(textLine);
+    if (!SplitLigatureNodes(area, textLine))
         return false;
     ConvertArabicClassesToCodes(textLine);
     return textLine->firstChild != nullptr;

@@ -26,6 +26,15 @@ inline constexpr size_t kArabicMostStretchesPerLetter = 5;
 inline constexpr uint32_t kArabicCellCost = 250;
 // A tall letter's body rises at least this share of the tallest piece's rise (in tenths).
 inline constexpr int32_t kArabicTallTenths = 6;
+// Any other letter's body stays below this share of it: a cell that rises higher holds a tall
+// letter, be it a lam joined to the letter after it.
+inline constexpr int32_t kArabicShortTenths = 9;
+
+// False when a class cannot be what the cell's body and marks show: a tall letter needs a body
+// rising over most of the tallest piece's rise, any other letter one rising less (the classifier
+// sees a cell scaled to its grid, where a tooth is as tall as a lam); reh and zain reach well below
+// the baseline, dal and thal do not.
+bool ArabicClassFitsCell(uint16_t cls, const ArabicCellShape& shape, const ArabicLineMetrics& metrics);
 
 // Reads one cell bitmap over the classes: the context's candidates, best first; their count, or
 // -1 without memory.

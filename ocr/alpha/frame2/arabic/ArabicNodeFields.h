@@ -1,8 +1,9 @@
 #pragma once
 
 // The Arabic fields of a cell node, kept in bytes of the common node that only the Latin lines'
-// passes read: the joining form, the number of marks attached to the piece, whether no stage has
-// settled the reading yet, and whether the candidate slots hold ligature codes rather than classes.
+// passes read: the joining form, the number of marks attached to the piece and the shape of the
+// first, whether no stage has settled the reading yet, and whether the candidate slots hold
+// ligature codes rather than classes.
 
 #include "ocr/alpha/common/LineWorkArea.h"
 
@@ -37,6 +38,17 @@ inline bool ArabicNodeIsOpen(const LineNode* node)
 inline void SetArabicNodeOpen(LineNode* node, bool open)
 {
     node->mergeMark = open ? 1 : 0;
+}
+
+// Set when the piece's first mark stands upright (ten times its width below thirteen times its
+// height): a tooth's single dot is round, a yeh's pair of dots lies wide. In the position flags.
+inline bool ArabicNodeFirstMarkNarrow(const LineNode* node)
+{
+    return node->positionFlags != 0;
+}
+inline void SetArabicNodeFirstMarkNarrow(LineNode* node, bool narrow)
+{
+    node->positionFlags = narrow ? 1 : 0;
 }
 
 // Set while the candidates are ligature codes (U+FC08 ...), not classes, in the final flag.

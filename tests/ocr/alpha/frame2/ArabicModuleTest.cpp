@@ -113,10 +113,59 @@ TEST(ArabicLineCut, CutsAtTheMiddleOfAJoinAndGivesMarksToTheirPieces)
     EXPECT_EQ(cut.pieces[1].marks.size(), 1U); // the dot over the lone stroke
     std::vector<uint8_t> cell;
     LineBox box;
-    ASSERT_TRUE(BuildArabicCell(cut, cut.pieces[1], 0, 0, cell, box));
+    ArabicCellShape shape;
+    ASSERT_TRUE(BuildArabicCell(cut, cut.pieces[1], 0, 0, cell, box, &shape));
     EXPECT_EQ(box.top, 10); // the cell holds its mark
     EXPECT_EQ(box.bottom, 1);
+    // The body alone rises and sinks against the baseline; the mark is told apart.
+    EXPECT_EQ(shape.bodyRise, 6);
+    EXPECT_EQ(shape.bodyDrop, 0);
+    EXPECT_EQ(shape.marks, 1);
+    EXPECT_EQ(shape.firstMark.left, 18);
+    EXPECT_EQ(shape.firstMark.top, 10);
+    EXPECT_EQ(shape.firstMark.width(), 2);
     EXPECT_FALSE(BuildArabicCell(cut, cut.pieces[0], 1, 2, cell, box));
+}
+
+// Which readings a cell's body allows, on a line with a stroke of 4 rows whose tallest piece
+// rises 40 rows: a reh must sink more than 6 rows, a dal no more; a lam rise 24 rows at least,
+// a beh less than 36; digits and signs any height.
+TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
+{
+    ArabicLineMetrics metrics;
+    metrics.stroke = 4;
+    metrics.ascent = 40;
+    struct Case {
+        char16_t code;
+        int32_t rise;
+        int32_t drop;
+        bool fits;
+    };
+    const Case cases[] = {
+        {0xFEAE, 10, 7, true}, // reh final
+        {0xFEAE, 10, 6, false},
+        {0xFEB0, 10, 2, false}, // zain final
+        {0xFEAA, 10, 6, true}, // dal final
+        {0xFEAA, 10, 7, false},
+        {0xFEAB, 10, 12, false}, // thal
+        {0xFEDF, 24, 0, true}, // lam initial
+        {0xFEDF, 23, 0, false},
+        {0xFEFB, 23, 0, false}, // lam-alef
+        {0xFE91, 35, 0, true}, // beh initial
+        {0xFE91, 36, 0, false},
+        {0xFE8F, 40, 0, false},
+        {0x0661, 40, 0, true}, // Arabic-Indic one
+        {0x0661, 2, 0, true},
+    };
+    for (const Case& c : cases) {
+        const uint16_t cls = CodeToArabicClass(c.code);
+        ASSERT_NE(cls, kNoArabicClass);
+        ArabicCellShape shape;
+        shape.bodyRise = c.rise;
+        shape.bodyDrop = c.drop;
+        EXPECT_EQ(ArabicClassFitsCell(cls, shape, metrics), c.fits)
+            << std::hex << static_cast<int>(c.code) << std::dec << " rise " << c.rise << " drop " << c.drop;
+    }
 }
 
 TEST(ArabicLineCut, RefusesImagesItCannotRead)

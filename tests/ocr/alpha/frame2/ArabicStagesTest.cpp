@@ -232,6 +232,45 @@ TEST(ArabicLigatures, WeakLettersTakeLigatureCodesOnlyWhenClearlyNearer)
     EXPECT_TRUE(ArabicNodeHoldsCodes(again.line->firstChild->next));
 }
 
+// Yeh-reh before beh-reh turns round only for a node holding codes whose one mark stands upright.
+TEST(ArabicLigatures, AnUprightDotMakesYehRehBehReh)
+{
+    HandLine hand;
+    hand.build({{u"\uFEAE", 10}, {u"\uFEAE", 10}, {u"\uFEAE", 10}, {u"\uFEAE", 10}, {u"\uFEAE", 10}});
+    struct Case {
+        char16_t first;
+        int32_t marks;
+        bool narrow;
+        bool codes;
+        bool swapped;
+    };
+    const Case cases[] = {
+        {0xFC91, 1, true, true, true}, {0xFC91, 1, false, true, false}, // a wide pair of dots
+        {0xFC91, 2, true, true, false}, {0xFC6A, 1, true, true, false}, // already beh-reh first
+        {0xFC91, 1, true, false, false}, // classes, not codes
+    };
+    LineNode* n = hand.line->firstChild;
+    for (const Case& c : cases) {
+        n->result.count = 2;
+        n->result.candidates[0] = c.first;
+        n->result.candidates[1] = c.first == 0xFC91 ? 0xFC6A : 0xFC91;
+        n->result.distances[0] = 1500;
+        n->result.distances[1] = 1600;
+        SetArabicNodeMarks(n, c.marks);
+        SetArabicNodeFirstMarkNarrow(n, c.narrow);
+        SetArabicNodeHoldsCodes(n, c.codes);
+        n = n->next;
+    }
+    SwapLigatureCandidates(hand.line);
+    n = hand.line->firstChild;
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            n->result.candidates[0] == 0xFC6A && n->result.candidates[1] == 0xFC91, c.swapped || c.first == 0xFC6A);
+        EXPECT_EQ(n->result.distances[0], c.swapped ? 1600 : 1500);
+        n = n->next;
+    }
+}
+
 // Lam-alefs and ligature codes become one node per letter, read from the right: the list runs
 // left to right, so the letter read last comes first.
 TEST(ArabicLigatures, SplitsIntoLettersInReadingOrder)
