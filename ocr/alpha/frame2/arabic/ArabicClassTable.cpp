@@ -189,6 +189,18 @@ bool IsArabicLetter(char16_t base)
     return lettersOf(base) != nullptr;
 }
 
+std::optional<ArabicDots> ArabicLetterDots(char16_t base)
+{
+    // U+0627 (alef) to U+064A (yeh), above and below; -1 for a letter whose mark is no dot.
+    constexpr int8_t kDots[][2] = {{0, 0}, {0, 1}, {2, 0}, {2, 0}, {3, 0}, {0, 1}, {0, 0}, {1, 0}, {0, 0}, {1, 0},
+        {0, 0}, {1, 0}, {0, 0}, {3, 0}, {0, 0}, {1, 0}, {0, 0}, {1, 0}, {0, 0}, {1, 0}, {-1, -1}, {-1, -1}, {-1, -1},
+        {-1, -1}, {-1, -1}, {-1, -1}, {1, 0}, {2, 0}, {-1, -1}, {0, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 2}};
+    static_assert(std::size(kDots) == 0x064A - 0x0627 + 1);
+    if (base < 0x0627 || base > 0x064A || kDots[base - 0x0627][0] < 0)
+        return std::nullopt;
+    return ArabicDots {kDots[base - 0x0627][0], kDots[base - 0x0627][1]};
+}
+
 char16_t LamAlefPresentationCode(char16_t alef, ArabicForm form)
 {
     constexpr char16_t kAlefs[4] = {0x0622, 0x0623, 0x0625, 0x0627};

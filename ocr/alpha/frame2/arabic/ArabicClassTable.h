@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 inline constexpr int32_t kArabicClassCount = 241;
 // The answer for a code no class has; callers test it, no table is indexed by it.
@@ -56,6 +57,14 @@ bool IsArabicLetter(char16_t base);
 // True for a letter whose body rises well above the others (alef, lam, kaf, tah, zah, the
 // lam-alefs).
 bool ArabicLetterIsTall(char16_t base);
+// The dots of a letter above and below its body; none for the letters whose marks are no dots
+// (the hamzas, the madda, kaf's mark) and for any other code.
+struct ArabicDots {
+    int32_t above;
+    int32_t below;
+    bool operator==(const ArabicDots&) const = default;
+};
+std::optional<ArabicDots> ArabicLetterDots(char16_t base);
 // The lam-alef ligature of an alef (U+0622, U+0623, U+0625, U+0627) in the isolated or final form,
 // or 0 for another letter.
 char16_t LamAlefPresentationCode(char16_t alef, ArabicForm form);

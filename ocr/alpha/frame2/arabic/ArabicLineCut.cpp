@@ -147,6 +147,13 @@ bool CutArabicLine(const BitmapPTR& lineImage, ArabicLineCut& cut)
     m = MeasureArabicLine(cut.labels, pieceBoxes);
     for (const LineBox& box : pieceBoxes)
         m.ascent = std::max(m.ascent, box.top - m.baseline);
+    if (!marks.empty()) {
+        std::vector<int32_t> heights;
+        for (const ArabicMark& mark : marks)
+            heights.push_back(mark.box.height());
+        std::nth_element(heights.begin(), heights.begin() + static_cast<ptrdiff_t>(heights.size() / 2), heights.end());
+        m.dot = heights[heights.size() / 2];
+    }
     std::sort(cut.pieces.begin(), cut.pieces.end(),
         [](const ArabicPiece& a, const ArabicPiece& b) { return a.box.left < b.box.left; });
     for (ArabicPiece& piece : cut.pieces)
@@ -167,6 +174,21 @@ bool CutArabicLine(const BitmapPTR& lineImage, ArabicLineCut& cut)
         best->marks.push_back(mark);
     }
     return true;
+}
+
+int32_t ArabicMarkDots(const LineBox& mark, int32_t dot)
+{
+    if (dot <= 0)
+        return 0;
+    // In tenths of a dot: a dot is about as wide as high, a pair twice as wide, a heap of three
+    // twice as wide and twice as high.
+    const int32_t wide = 10 * mark.width() / dot;
+    const int32_t high = 10 * mark.height() / dot;
+    if (high < 7 || wide < 6)
+        return 0;
+    if (high <= 13)
+        return wide <= 14 ? 1 : (wide <= 26 ? 2 : 0);
+    return high <= 24 && wide >= 14 && wide <= 26 ? 3 : 0;
 }
 
 bool BuildArabicCell(const ArabicLineCut& cut, const ArabicPiece& piece, size_t first, size_t last,
@@ -200,9 +222,19 @@ bool BuildArabicCell(const ArabicLineCut& cut, const ArabicPiece& piece, size_t 
     }
     if (!any)
         return false;
-    if (shape != nullptr)
+    if (shape != nullptr) {
         *shape = {b.top - cut.metrics.baseline, cut.metrics.baseline - b.bottom, static_cast<int32_t>(marks.size()),
-            marks.empty() ? LineBox {} : marks.front()->box};
+            marks.empty() ? LineBox {} : marks.front()->box, ArabicDots {0, 0}};
+        for (const ArabicMark* mark : marks) {
+            const int32_t dots = ArabicMarkDots(mark->box, cut.metrics.dot);
+            if (dots == 0) {
+                shape->dots.reset();
+                break;
+            }
+            (mark->box.bottom + mark->box.top > 2 * cut.metrics.baseline ? shape->dots->above : shape->dots->below)
+                += dots;
+        }
+    }
     for (const ArabicMark* mark : marks) {
         take(mark->box.left, mark->box.bottom);
         take(mark->box.right, mark->box.top);

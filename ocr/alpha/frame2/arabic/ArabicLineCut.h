@@ -10,9 +10,11 @@
 // its training lines with the same code, so that it learns the cells the pipeline reads.
 
 #include "ocr/alpha/common/LineComponents.h"
+#include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
 #include "ocr/core/BitmapPTR.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct ArabicLineMetrics {
@@ -20,15 +22,18 @@ struct ArabicLineMetrics {
     int32_t stroke = 1; // pen thickness in rows
     int32_t letterHeight = 1; // median height of the pieces
     int32_t ascent = 0; // rows the tallest piece rises above the baseline
+    int32_t dot = 0; // median height of the marks (most are dots or pairs of them), 0 without marks
 };
 
 // What a cell shows of its letter beside its picture: how far its body (without marks) rises above
-// and reaches below the baseline, how many marks it holds and where the first of them lies.
+// and reaches below the baseline, how many marks it holds and where the first of them lies, and
+// the dots they make above and below the baseline (none when a mark is no dot, nor two or three).
 struct ArabicCellShape {
     int32_t bodyRise = 0;
     int32_t bodyDrop = 0;
     int32_t marks = 0;
     LineBox firstMark {};
+    std::optional<ArabicDots> dots;
 };
 
 struct ArabicMark {
@@ -69,6 +74,10 @@ bool CutArabicLine(const BitmapPTR& lineImage, ArabicLineCut& cut);
 // bottom; box is where it lies in the line. False when the stretches hold no ink.
 bool BuildArabicCell(const ArabicLineCut& cut, const ArabicPiece& piece, size_t first, size_t last,
     std::vector<uint8_t>& cell, LineBox& box, ArabicCellShape* shape = nullptr);
+
+// How many dots a mark of the line holds: one, two side by side, three in a heap; none for a mark
+// of another size (a hamza, a madda, a stray dot of noise), or on a line without marks.
+int32_t ArabicMarkDots(const LineBox& mark, int32_t dot);
 
 // The measures and the cutting on their own, for the tests: the row of most ink, the commonest
 // column run, and the cuts of a piece of the map.

@@ -61,11 +61,12 @@ bool readPiece(ClassifierContext& context, const ArabicLineCut& cut, const Arabi
             const int count = classes.empty() ? 0 : ReadArabicCell(context, cell, reading.box, classes);
             if (count < 0)
                 return false;
-            // Only the readings the cell's body and marks allow.
+            // Only the readings the cell's body and marks allow, those its dots show first.
             for (int i = 0; i < count; ++i) {
                 if (ArabicClassFitsCell(context.candidates[static_cast<size_t>(i)].cls, shape, cut.metrics))
                     reading.candidates[reading.count++] = context.candidates[static_cast<size_t>(i)];
             }
+            PreferArabicDottedReadings(shape, std::span(reading.candidates.data(), reading.count));
             if (reading.count == 0)
                 continue;
             reading.marks = shape.marks;
@@ -112,6 +113,16 @@ bool ArabicClassFitsCell(uint16_t cls, const ArabicCellShape& shape, const Arabi
     if (ArabicLetterIsTall(base))
         return kArabicTallTenths * metrics.ascent <= 10 * shape.bodyRise;
     return !IsArabicLetter(base) || 10 * shape.bodyRise < kArabicShortTenths * metrics.ascent;
+}
+
+void PreferArabicDottedReadings(const ArabicCellShape& shape, std::span<ClassDistance> candidates)
+{
+    if (!shape.dots.has_value() || shape.marks == 0)
+        return;
+    std::stable_partition(candidates.begin(), candidates.end(), [&](const ClassDistance& c) {
+        const std::optional<ArabicDots> dots = ArabicLetterDots(ArabicBaseCode(c.cls));
+        return !dots.has_value() || *dots == *shape.dots;
+    });
 }
 
 int ReadArabicCell(

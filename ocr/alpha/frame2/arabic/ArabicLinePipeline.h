@@ -36,6 +36,10 @@ inline constexpr int32_t kArabicShortTenths = 9;
 // the baseline, dal and thal do not.
 bool ArabicClassFitsCell(uint16_t cls, const ArabicCellShape& shape, const ArabicLineMetrics& metrics);
 
+// Puts first, keeping their order, the candidates whose dots are those the cell's marks make, when
+// its marks are all dots; a cell without marks is left as it is (its dots may touch its body).
+void PreferArabicDottedReadings(const ArabicCellShape& shape, std::span<ClassDistance> candidates);
+
 // Reads one cell bitmap over the classes: the context's candidates, best first; their count, or
 // -1 without memory.
 int ReadArabicCell(ClassifierContext& context, const std::vector<uint8_t>& cell, const LineBox& box,

@@ -124,6 +124,8 @@ TEST(ArabicLineCut, CutsAtTheMiddleOfAJoinAndGivesMarksToTheirPieces)
     EXPECT_EQ(shape.firstMark.left, 18);
     EXPECT_EQ(shape.firstMark.top, 10);
     EXPECT_EQ(shape.firstMark.width(), 2);
+    EXPECT_EQ(cut.metrics.dot, 2);
+    EXPECT_EQ(shape.dots, (ArabicDots {1, 0}));
     EXPECT_FALSE(BuildArabicCell(cut, cut.pieces[0], 1, 2, cell, box));
 }
 
@@ -166,6 +168,61 @@ TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
         EXPECT_EQ(ArabicClassFitsCell(cls, shape, metrics), c.fits)
             << std::hex << static_cast<int>(c.code) << std::dec << " rise " << c.rise << " drop " << c.drop;
     }
+}
+
+// Marks against a dot of 10 rows: one, a pair, a heap of three; a hamza, a madda, noise are none.
+TEST(ArabicLineCut, CountsTheDotsOfAMark)
+{
+    struct Case {
+        int16_t width;
+        int16_t height;
+        int32_t dots;
+    };
+    const Case cases[] = {{10, 10, 1}, {14, 13, 1}, {22, 10, 2}, {26, 12, 2}, {22, 20, 3}, {12, 22, 0}, {30, 10, 0},
+        {5, 5, 0}, {10, 26, 0}};
+    for (const Case& c : cases) {
+        const LineBox mark {100, static_cast<int16_t>(50 + c.height - 1), static_cast<int16_t>(100 + c.width - 1), 50};
+        EXPECT_EQ(ArabicMarkDots(mark, 10), c.dots) << c.width << " x " << c.height;
+    }
+    EXPECT_EQ(ArabicMarkDots(LineBox {0, 9, 9, 0}, 0), 0);
+}
+
+// The letters' dots above and below; hamzas and kaf's mark are no dots.
+TEST(ArabicClassTable, DotsOfTheLetters)
+{
+    EXPECT_EQ(ArabicLetterDots(u'\u0642'), (ArabicDots {2, 0})); // qaf
+    EXPECT_EQ(ArabicLetterDots(u'\u0641'), (ArabicDots {1, 0})); // feh
+    EXPECT_EQ(ArabicLetterDots(u'\u0628'), (ArabicDots {0, 1})); // beh
+    EXPECT_EQ(ArabicLetterDots(u'\u062B'), (ArabicDots {3, 0})); // theh
+    EXPECT_EQ(ArabicLetterDots(u'\u064A'), (ArabicDots {0, 2})); // yeh
+    EXPECT_EQ(ArabicLetterDots(u'\u0627'), (ArabicDots {0, 0})); // alef
+    EXPECT_EQ(ArabicLetterDots(u'\u0626'), std::nullopt); // yeh with hamza
+    EXPECT_EQ(ArabicLetterDots(u'\u0643'), std::nullopt); // kaf
+    EXPECT_EQ(ArabicLetterDots(u'\u0640'), std::nullopt); // tatweel
+    EXPECT_EQ(ArabicLetterDots(u'a'), std::nullopt);
+}
+
+// Readings whose dots match the cell's go first in their order; a cell whose marks are not all
+// dots, or that has none, keeps its order.
+TEST(ArabicLinePipeline, ReadingsWithTheCellsDotsGoFirst)
+{
+    auto order = [](std::optional<ArabicDots> dots, int32_t marks) {
+        std::vector<ClassDistance> c;
+        for (const char16_t code : {u'\uFED3', u'\uFE97', u'\u0661', u'\uFED7'}) // feh, teh, one, qaf
+            c.push_back({CodeToArabicClass(code), static_cast<uint32_t>(1000 + c.size())});
+        ArabicCellShape shape;
+        shape.dots = dots;
+        shape.marks = marks;
+        PreferArabicDottedReadings(shape, c);
+        std::u16string out;
+        for (const ClassDistance& d : c)
+            out += ArabicClassTable()[d.cls].presentation;
+        return out;
+    };
+    EXPECT_EQ(order(ArabicDots {2, 0}, 1), u"\uFE97\u0661\uFED7\uFED3");
+    EXPECT_EQ(order(ArabicDots {1, 0}, 1), u"\uFED3\u0661\uFE97\uFED7");
+    EXPECT_EQ(order(std::nullopt, 1), u"\uFED3\uFE97\u0661\uFED7");
+    EXPECT_EQ(order(ArabicDots {0, 0}, 0), u"\uFED3\uFE97\u0661\uFED7");
 }
 
 TEST(ArabicLineCut, RefusesImagesItCannotRead)
