@@ -23,7 +23,7 @@ inline constexpr size_t kArabicMostStretchesPerLetter = 5;
 // A cell's cost is its distance weighed by the columns it covers, and this much for each row of the
 // line's letter height besides, so that a piece is not read as more letters than it shows (the
 // teeth of a seen as three).
-inline constexpr uint32_t kArabicCellCost = 250;
+inline constexpr uint32_t kArabicCellCost = 300;
 // A tall letter's body rises at least this share of the tallest piece's rise (in tenths).
 inline constexpr int32_t kArabicTallTenths = 6;
 // Any other letter's body stays below this share of it: a cell that rises higher holds a tall
