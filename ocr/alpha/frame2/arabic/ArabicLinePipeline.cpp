@@ -117,7 +117,7 @@ bool ArabicClassFitsCell(uint16_t cls, const ArabicCellShape& shape, const Arabi
 
 void PreferArabicDottedReadings(const ArabicCellShape& shape, std::span<ClassDistance> candidates)
 {
-    if (!shape.dots.has_value() || shape.marks == 0)
+    if (!shape.dots.has_value())
         return;
     std::stable_partition(candidates.begin(), candidates.end(), [&](const ClassDistance& c) {
         const std::optional<ArabicDots> dots = ArabicLetterDots(ArabicBaseCode(c.cls));

@@ -36,8 +36,9 @@ inline constexpr int32_t kArabicShortTenths = 9;
 // the baseline, dal and thal do not.
 bool ArabicClassFitsCell(uint16_t cls, const ArabicCellShape& shape, const ArabicLineMetrics& metrics);
 
-// Puts first, keeping their order, the candidates whose dots are those the cell's marks make, when
-// its marks are all dots; a cell without marks is left as it is (its dots may touch its body).
+// Puts first, keeping their order, the candidates whose dots are those the cell's marks make (none
+// for a cell without marks), when its marks are all dots; the others stay behind them, for a cell
+// whose dots touch its body.
 void PreferArabicDottedReadings(const ArabicCellShape& shape, std::span<ClassDistance> candidates);
 
 // Reads one cell bitmap over the classes: the context's candidates, best first; their count, or

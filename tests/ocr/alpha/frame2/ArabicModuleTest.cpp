@@ -202,8 +202,8 @@ TEST(ArabicClassTable, DotsOfTheLetters)
     EXPECT_EQ(ArabicLetterDots(u'a'), std::nullopt);
 }
 
-// Readings whose dots match the cell's go first in their order; a cell whose marks are not all
-// dots, or that has none, keeps its order.
+// Readings whose dots match the cell's go first in their order, the dotless ones for a cell without
+// marks; a cell whose marks are not all dots keeps its order.
 TEST(ArabicLinePipeline, ReadingsWithTheCellsDotsGoFirst)
 {
     auto order = [](std::optional<ArabicDots> dots, int32_t marks) {
@@ -222,7 +222,7 @@ TEST(ArabicLinePipeline, ReadingsWithTheCellsDotsGoFirst)
     EXPECT_EQ(order(ArabicDots {2, 0}, 1), u"\uFE97\u0661\uFED7\uFED3");
     EXPECT_EQ(order(ArabicDots {1, 0}, 1), u"\uFED3\u0661\uFE97\uFED7");
     EXPECT_EQ(order(std::nullopt, 1), u"\uFED3\uFE97\u0661\uFED7");
-    EXPECT_EQ(order(ArabicDots {0, 0}, 0), u"\uFED3\uFE97\u0661\uFED7");
+    EXPECT_EQ(order(ArabicDots {0, 0}, 0), u"\u0661\uFED3\uFE97\uFED7");
 }
 
 TEST(ArabicLineCut, RefusesImagesItCannotRead)
