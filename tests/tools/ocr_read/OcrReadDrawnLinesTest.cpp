@@ -67,7 +67,7 @@ constexpr double kKoreanHanjaFloor = 0.4;
 // The Japanese lines read 65-67 % strictly: their recogniser still reads each box the line finder
 // leaves as one character (は, か, に and い are two boxes each).
 constexpr double kJapaneseFloor = 0.45;
-// Noto Naskh, Sans and Kufi Arabic read 88.8, 87.6 and 93.3 % when the floor was set.
+// Noto Naskh, Sans and Kufi Arabic read 89.9, 87.6 and 94.4 % when the floor was set.
 constexpr double kArabicFloor = 0.8;
 constexpr double kHindiFloor = 0.8;
 // Norasi and Noto Serif Thai read 94 %, the loopless Noto Sans Thai 74 %, when the floor was set.
