@@ -71,7 +71,8 @@ void lowerCapitalVowels(FirstFrameLinePass& pass, LineNode* textLine)
         if (at <= 0)
             continue;
         const NeighbourKinds k = FindNeighbourKinds(pass, cell, previous, next);
-        const auto ofFamily = [](const LineNode* c) { return !IsSpaceCell(c) && VietnameseVowelFamily(FirstClass(c)) != 0; };
+        const auto ofFamily
+            = [](const LineNode* c) { return !IsSpaceCell(c) && VietnameseVowelFamily(FirstClass(c)) != 0; };
         // After a capital ("MƠ", "ĐỐ") neither the word's end nor another vowel of the family
         // ("MƠỖN" whose space was lost) says anything of its case: a small letter must follow.
         const bool rightAllows = kindOf(pass, previous) == kKindUpper
@@ -112,6 +113,5 @@ void ApplyVietnameseContextRules(FirstFrameLinePass& pass, int32_t H, int32_t W,
 bool MergeVietnameseCellsIfBetter(FirstFrameLinePass& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W,
     std::u32string_view allowed, bool force, bool requireF)
 {
-    return MergeCellsIfRead(
-        pass, cell, next, H, W, allowed, {.force = force, .requireF = requireF, .closePair = true});
+    return MergeCellsIfRead(pass, cell, next, H, W, allowed, {.force = force, .requireF = requireF, .closePair = true});
 }

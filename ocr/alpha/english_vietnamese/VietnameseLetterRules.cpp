@@ -12,9 +12,6 @@ public:
         : m_pass(pass)
         , m_in(in)
         , m_cell(in.cell)
-        , m_block(in.cell->result)
-        , m_prev(in.cell->previous)
-        , m_next(in.cell->next)
     {
     }
 
@@ -99,7 +96,8 @@ private:
     {
         const uint8_t left = m_in.left;
         const uint8_t right = m_in.right;
-        const bool capitalSide = (right == kKindUpper && left != kKindLower) || (left == kKindUpper && right != kKindLower);
+        const bool capitalSide
+            = (right == kKindUpper && left != kKindLower) || (left == kKindUpper && right != kKindLower);
         const bool wordStart = (m_prev == nullptr || IsSpaceCell(m_prev)) && IsLetterKind(right);
         if (capitalSide || wordStart || (left == 0 && right == 0) || right != kKindLower || !IsLetterKind(left)
             || m_prev == nullptr || m_next == nullptr || IsSpaceCell(m_next) || reads(m_prev, U'i'))
@@ -119,17 +117,16 @@ private:
     FirstFrameLinePass& m_pass;
     const ShapeRuleInput& m_in;
     LineNode* m_cell;
-    CellCandidateBlock& m_block;
-    LineNode* m_prev;
-    LineNode* m_next;
+    CellCandidateBlock& m_block = m_cell->result;
+    const LineNode* m_prev = m_cell->previous;
+    const LineNode* m_next = m_cell->next;
 };
 
 } // namespace
 
 void ApplyVietnameseLetterRules(FirstFrameLinePass& pass, const ShapeRuleInput& in)
 {
-    if (in.cell->result.count == 0)
-        return;
+    // A cell without candidates reads as no class: no rule of the module's takes it.
     if (!LetterRules(pass, in).apply())
         ApplyLetterShapeRules(pass, in);
 }
