@@ -46,8 +46,8 @@ inline constexpr std::u32string_view kRefusedSplitPieces = U"[{]};:'\"<,>.?/\\|�
 struct FirstFrameLinePass;
 struct WordDictionary;
 // After classification: the cells of the lines above and below, and the stray dots on the image's edge;
-// after the frame's context passes: the marked-letter rules, horned vowels, narrow dashes, spaces in
-// numbers (VietnameseStages.cpp).
+// after the frame's context passes: the word spaces anew, the marked-letter rules, horned vowels,
+// narrow dashes, spaces in numbers (VietnameseStages.cpp).
 bool DropVietnameseBandCells(FirstFrameLinePass& pass);
 bool FinishVietnameseContextPass(FirstFrameLinePass& pass);
 // After the frame's joining passes: tone marks beside a circumflex vowel, o against a
@@ -55,8 +55,10 @@ bool FinishVietnameseContextPass(FirstFrameLinePass& pass);
 bool FinishVietnameseJoining(FirstFrameLinePass& pass);
 // After the word correction: the signs of web and e-mail addresses (VietnameseSymbolRepairs.cpp).
 bool FinishVietnameseWordCorrection(FirstFrameLinePass& pass);
-// The word spaces of the classified cells (VietnameseWordSpaces.cpp).
+// The word spaces of the classified cells, and the same placed anew once the joins have moved the
+// gaps the first ones were measured on (VietnameseWordSpaces.cpp).
 bool PlaceVietnameseSpaceCells(FirstFrameLinePass& pass, int32_t W);
+bool PlaceVietnameseSpaceCellsAgain(FirstFrameLinePass& pass);
 // The joinings of letters printed in pieces, in place of the frame's (VietnameseCellJoining.cpp).
 bool JoinVietnameseBrokenLetters(FirstFrameLinePass& pass, int32_t W, int32_t H);
 bool JoinCellPairsIntoLetters(FirstFrameLinePass& pass, int32_t W, int32_t H);
@@ -68,6 +70,16 @@ bool FinishVietnameseLine(FirstFrameLinePass& pass);
 void ApplyVietnamesePositionFilter(const ClassTables& tables, LineNode* cell);
 bool CheckVietnameseWordWithPieces(
     uint16_t* distances, const uint16_t* classes, int16_t n, char16_t* word, int position);
+// The context passes: the frame's walk with the module's sign rules (the apostrophe low in the
+// line, the "/" of "Tel/" or after a space) and letter rules, then the capital O and U family
+// lowered inside small words; the merges of two cells take a close pair that reads well
+// (VietnameseContextRules.cpp, VietnameseLetterRules.cpp).
+struct ShapeRuleInput;
+void ApplyVietnameseContextRules(FirstFrameLinePass& pass, int32_t H, int32_t W, bool laterPass);
+bool ApplyVietnameseSignRule(FirstFrameLinePass& pass, LineNode* cell, const LineNode* previous, bool& again);
+void ApplyVietnameseLetterRules(FirstFrameLinePass& pass, const ShapeRuleInput& in);
+bool MergeVietnameseCellsIfBetter(FirstFrameLinePass& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W,
+    std::u32string_view allowed, bool force, bool requireF);
 // The word test: LookupVietnameseWord's fold and search (VietnameseWords.cpp).
 int CheckVietnameseWord(const WordDictionary& words, std::u16string_view word);
 
@@ -112,13 +124,18 @@ inline constexpr ModuleConstants kVietnameseModule {
         .afterContextPass = FinishVietnameseContextPass,
         .afterWordCorrection = FinishVietnameseWordCorrection,
         .afterConversion = FinishVietnameseLine,
+        .applyShapeRules = ApplyVietnameseLetterRules,
         .insertWordSpaces = PlaceVietnameseSpaceCells,
         .joinBrokenCells = JoinVietnameseBrokenLetters,
         .joinCellsByDictionary = JoinCellPairsIntoLetters,
-        .checkCandidatesByPlace = ApplyVietnamesePositionFilter},
+        .checkCandidatesByPlace = ApplyVietnamesePositionFilter,
+        .contextPass = ApplyVietnameseContextRules,
+        .signRule = ApplyVietnameseSignRule,
+        .mergeCells = MergeVietnameseCellsIfBetter},
     // The marked o and u differ from their capitals by size alone: a capital whose mark reaches no
     // higher than the line's capitals, inside a word of small letters, is its small letter.
-    .context = {.settledCapitals = u"ÒÓÔÕÙÚŨƠƯỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰỲỶỸ"},
+    // A poor "5" may be a "3"; no wide letter is cut by its profile.
+    .context = {.nineAndFiveRules = true, .settledCapitals = u"ÒÓÔÕÙÚŨƠƯỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰỲỶỸ"},
     // Two stacked marks, two commas or periods and a parenthesis pair are weighed as one character
     // whatever their shapes; a cell of several candidates is split only where its shape shows a
     // joint.

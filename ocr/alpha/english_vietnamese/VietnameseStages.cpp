@@ -1,6 +1,7 @@
 #include "ocr/alpha/english_vietnamese/VietnameseStages.h"
 
 #include "ocr/alpha/english_vietnamese/VietnameseMarkRules.h"
+#include "ocr/alpha/english_vietnamese/VietnameseModule.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <algorithm>
@@ -260,6 +261,7 @@ bool FinishVietnameseContextPass(FirstFrameLinePass& pass)
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
         return false;
+    PlaceVietnameseSpaceCellsAgain(pass);
     ResolveVietnameseMarkedLetters(pass.tables, textLine, pass.italic, &pass);
     ResolveBarredD(pass.tables, textLine, pass.italic);
     MarkHornedVowels(pass.tables, textLine);

@@ -44,6 +44,6 @@ void DropBottomEdgeStrayDots(LineWorkArea& area, LineNode* textLine);
 // The hook after classification: the three clean-ups above.
 bool DropVietnameseBandCells(FirstFrameLinePass& pass);
 
-// The hook after the frame's context passes: the marked-letter rules (VietnameseMarkRules.h), d
-// against đ, then the three stages above, in that order.
+// The hook after the frame's context passes: the word spaces placed anew, the marked-letter rules
+// (VietnameseMarkRules.h), d against đ, then the three stages above, in that order.
 bool FinishVietnameseContextPass(FirstFrameLinePass& pass);

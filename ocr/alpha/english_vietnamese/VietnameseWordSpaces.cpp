@@ -193,3 +193,17 @@ bool PlaceVietnameseSpaceCells(FirstFrameLinePass& pass, int32_t W)
         || InsertWordSpaces(pass.tables, textLine, pass.area, W, pass.italic, &pass.spaceThreshold, &pass.letterGap,
             pass.module.refinements.smallCellsJoinTallLines, true);
 }
+
+bool PlaceVietnameseSpaceCellsAgain(FirstFrameLinePass& pass)
+{
+    LineNode* textLine = FirstTextLine(pass.area);
+    if (textLine == nullptr)
+        return false;
+    for (LineNode* c = textLine->firstChild; c != nullptr;) {
+        LineNode* next = c->next;
+        if (c->spaceFlag != 0)
+            RemoveComponentNode(pass.area, c);
+        c = next;
+    }
+    return PlaceVietnameseSpaceCells(pass, pass.state.charWidth);
+}

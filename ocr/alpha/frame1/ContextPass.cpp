@@ -124,6 +124,9 @@ private:
 
     bool punctuation(LineNode* r, LineNode* previous, uint16_t o)
     {
+        bool again = false;
+        if (m_pass.module.hooks.signRule != nullptr && m_pass.module.hooks.signRule(m_pass, r, previous, again))
+            return again;
         const FirstFrameLinePass& p = m_pass;
         CellCandidateBlock& block = r->result;
         const int32_t w = r->box.width();
@@ -151,7 +154,7 @@ private:
             squareDash(r, w, h);
         } else if (p.is(o, U'/')) {
             if (p.italic)
-                italicSlash(r, previous);
+                ReadStrokeSlash(p, r, previous);
         } else if (p.is(o, U'(')) {
             return openParen(r);
         } else if (p.is(o, U';')) {
@@ -174,39 +177,6 @@ private:
         }
         if (!m_address)
             ReplaceLastCandidate(r->result, m_pass.tables.classOf(U'.'));
-    }
-
-    void italicSlash(LineNode* r, const LineNode* previous)
-    {
-        const FirstFrameLinePass& p = m_pass;
-        CellCandidateBlock& block = r->result;
-        const int32_t h = r->box.height();
-        const int32_t w = r->box.width();
-        const int32_t s = slantOf(r);
-        const uint16_t i = p.tables.classOf(U'i');
-        const int at = CandidatePosition(block, i);
-        if (s <= 199 && at > 0 && r->cellBitmap != nullptr) {
-            // An italic "i": a stem, a gap of two rows or more and a dot that reaches the top row.
-            const TwoRuns runs = findTwoRuns(RowInkProfile(r->cellBitmap, w, h));
-            if (runs.start1 < h && runs.end1 == h && (runs.end1 - runs.start1) * 10 > h
-                && runs.start1 - runs.end0 >= 2) {
-                PromoteCandidate(block, at);
-                return;
-            }
-        }
-        if (s > 189 || h * 10 <= w * 19)
-            return;
-        if (previous != nullptr && previous->spaceFlag == 0 && kindOf(p, previous) == kKindSymbol
-            && (s > 150 || (previous->result.distances[0] <= 999 && s > 120)))
-            return;
-        const NeighbourKinds k = FindNeighbourKinds(p, r, previous, r->next);
-        if (((k.left == 0 || k.left == kKindUpper) && k.right == kKindUpper) || (k.left == kKindUpper && k.right == 0))
-            PromoteIfPresent(block, p.tables.classOf(U'I'));
-        else if ((k.right == kKindDigit && (k.left == 0 || k.left == kKindDigit))
-            || (k.left == kKindDigit && k.right == 0))
-            PromoteIfPresent(block, p.tables.classOf(U'1'));
-        else
-            PromoteIfPresent(block, p.tables.classOf(U'l'));
     }
 
     bool openParen(LineNode* r)
@@ -409,6 +379,14 @@ NeighbourKinds FindNeighbourKinds(
 bool MergeWithNextCell(FirstFrameLinePass& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W,
     std::u32string_view preferred, bool force)
 {
+    if (pass.module.hooks.mergeCells != nullptr)
+        return pass.module.hooks.mergeCells(pass, cell, next, H, W, preferred, force, false);
+    return MergeCellsIfRead(pass, cell, next, H, W, preferred, {.force = force});
+}
+
+bool MergeCellsIfRead(FirstFrameLinePass& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W,
+    std::u32string_view preferred, MergeTerms terms)
+{
     if (cell->cellBitmap == nullptr || next->cellBitmap == nullptr)
         return false;
     LineBox box {};
@@ -423,7 +401,10 @@ bool MergeWithNextCell(FirstFrameLinePass& pass, LineNode* cell, LineNode* next,
         return false;
     const int16_t flags
         = ComputePositionFlags(pass.geometry, box, cell->previous, next->next, pass.state.levels, W, H, pass.italic);
-    if (FirstCompatibleDistance(pass.tables, block.candidates, block.distances, block.count, flags) >= 2100 && !force)
+    const bool closeRead = terms.closePair && block.distances[0] < 2100 && next->box.left - cell->box.right < 3;
+    if ((FirstCompatibleDistance(pass.tables, block.candidates, block.distances, block.count, flags) >= 2100
+            && !terms.force && !closeRead)
+        || (terms.requireF && !pass.is(block.candidates[0], U'F')))
         return false;
     if (!pass.isOneOf(block.candidates[0], preferred)) {
         size_t met = 0;
@@ -455,6 +436,36 @@ bool MergeWithNextCell(FirstFrameLinePass& pass, LineNode* cell, LineNode* next,
     cell->positionWeight = flags != 0 ? kWeightMerged : kWeightNone;
     cell->pixelCount = CountBlackPixels(cell->cellBitmap, cell->box);
     return true;
+}
+
+void ReadStrokeSlash(const FirstFrameLinePass& p, LineNode* r, const LineNode* previous)
+{
+    CellCandidateBlock& block = r->result;
+    const int32_t h = r->box.height();
+    const int32_t w = r->box.width();
+    const int32_t s = slantOf(r);
+    const uint16_t i = p.tables.classOf(U'i');
+    const int at = CandidatePosition(block, i);
+    if (s <= 199 && at > 0 && r->cellBitmap != nullptr) {
+        // An italic "i": a stem, a gap of two rows or more and a dot that reaches the top row.
+        const TwoRuns runs = findTwoRuns(RowInkProfile(r->cellBitmap, w, h));
+        if (runs.start1 < h && runs.end1 == h && (runs.end1 - runs.start1) * 10 > h && runs.start1 - runs.end0 >= 2) {
+            PromoteCandidate(block, at);
+            return;
+        }
+    }
+    if (s > 189 || h * 10 <= w * 19)
+        return;
+    if (previous != nullptr && previous->spaceFlag == 0 && kindOf(p, previous) == kKindSymbol
+        && (s > 150 || (previous->result.distances[0] <= 999 && s > 120)))
+        return;
+    const NeighbourKinds k = FindNeighbourKinds(p, r, previous, r->next);
+    if (((k.left == 0 || k.left == kKindUpper) && k.right == kKindUpper) || (k.left == kKindUpper && k.right == 0))
+        PromoteIfPresent(block, p.tables.classOf(U'I'));
+    else if ((k.right == kKindDigit && (k.left == 0 || k.left == kKindDigit)) || (k.left == kKindDigit && k.right == 0))
+        PromoteIfPresent(block, p.tables.classOf(U'1'));
+    else
+        PromoteIfPresent(block, p.tables.classOf(U'l'));
 }
 
 void RunContextPass(FirstFrameLinePass& pass, int32_t H, int32_t W, bool laterPass)

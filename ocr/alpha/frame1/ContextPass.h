@@ -30,10 +30,24 @@ struct NeighbourKinds {
 NeighbourKinds FindNeighbourKinds(
     const FirstFrameLinePass& pass, const LineNode* cell, const LineNode* before, const LineNode* after);
 
+// What a merge of two cells asks of their union's reading: force takes any; requireF only an "F";
+// closePair also takes a pair less than 3 columns apart whose first reading is below 2100.
+struct MergeTerms {
+    bool force = false;
+    bool requireF = false;
+    bool closePair = false;
+};
+
 // Merges the next cell into the cell when the union reads as a letter or digit at a distance below
-// 2100 (any distance with force); the preferred classes move up a little. True when merged.
+// 2100 (or as the terms allow); the preferred classes move up a little. True when merged.
+bool MergeCellsIfRead(FirstFrameLinePass& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W,
+    std::u32string_view preferred, MergeTerms terms);
+// The module's merge of the context passes, or MergeCellsIfRead with force alone.
 bool MergeWithNextCell(FirstFrameLinePass& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W,
     std::u32string_view preferred, bool force);
+// A "/" read for a stroke: an "i" by its dot, else "I", "1" or "l" by its neighbours' kinds, when
+// it stands nearly upright and narrow.
+void ReadStrokeSlash(const FirstFrameLinePass& pass, LineNode* cell, const LineNode* previous);
 
 // One pass over the line; laterPass is the flag of the passes after the second splitting stage.
 void RunContextPass(FirstFrameLinePass& pass, int32_t H, int32_t W, bool laterPass);

@@ -88,6 +88,12 @@ void fixAddresses(FirstFrameLinePass& pass, int32_t w)
         FixAddressLine(pass, w);
 }
 
+// The module's context pass, or the frame's.
+void runContextPass(FirstFrameLinePass& pass, int32_t h, int32_t w, bool laterPass)
+{
+    (pass.module.hooks.contextPass != nullptr ? pass.module.hooks.contextPass : RunContextPass)(pass, h, w, laterPass);
+}
+
 } // namespace
 
 bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, const WordDictionary& words,
@@ -159,7 +165,7 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
         return false;
     state.charWidth = w;
     state.charHeight = h;
-    RunContextPass(pass, h, w, false);
+    runContextPass(pass, h, w, false);
     if (!(hooks.joinCellsByDictionary != nullptr ? hooks.joinCellsByDictionary : MergeBrokenCharactersByDictionary)(
             pass, w, h))
         return false;
@@ -168,8 +174,8 @@ bool RunLinePipeline(const ModuleConstants& module, const ClassTables& tables, c
     if (splitSuspects && !UpdateLineGeometry(pass.geometry, state, textLine, true, true, pass.italic))
         return false;
     RecheckMergedCells(pass, textLine, w, h);
-    RunContextPass(pass, h, w, true);
-    RunContextPass(pass, h, w, true);
+    runContextPass(pass, h, w, true);
+    runContextPass(pass, h, w, true);
     if (!runHook(hooks.afterContextPass, pass))
         return false;
     textLine = FirstTextLine(area);

@@ -265,6 +265,15 @@ struct ModuleHooks {
     void (*correctLetterCase)(FirstFrameLinePass& pass) = nullptr;
     // The module's check of a cell's candidates against its place, in place of the frame's.
     void (*checkCandidatesByPlace)(const ClassTables& tables, LineNode* cell) = nullptr;
+    // The module's context pass, in place of each of the frame's (laterPass as the frame's).
+    void (*contextPass)(FirstFrameLinePass& pass, int32_t H, int32_t W, bool laterPass) = nullptr;
+    // The module's rule for a sign the frame's context pass would rule on: true when it ruled, with
+    // again set when the cell is to be examined again (it merged).
+    bool (*signRule)(FirstFrameLinePass& pass, LineNode* cell, const LineNode* previous, bool& again) = nullptr;
+    // The module's merge of a cell with the next, in place of the frame's, for the context passes.
+    bool (*mergeCells)(FirstFrameLinePass& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W,
+        std::u32string_view preferred, bool force, bool requireF)
+        = nullptr;
 };
 
 // A second trained set over some of the module's classes (listed in the order of its file), read in

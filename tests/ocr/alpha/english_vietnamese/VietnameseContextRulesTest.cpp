@@ -1,0 +1,146 @@
+// The module's context passes: its sign and letter rules over hand-written candidates, the capital O
+// and U lowered inside small words, and the merge of two cells read from drawn pieces.
+
+#include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/english_vietnamese/VietnameseModule.h"
+#include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
+#include "ocr/alpha/frame1/FirstFrameLinePass.h"
+#include "ocr/alpha/frame1/FirstFrameModule.h"
+#include "ocr/alpha/frame1/ModuleClassTables.h"
+#include "tests/ocr/alpha/common/ContextLineFixture.h"
+#include "tests/ocr/alpha/western/HeldOutCellsTest.h"
+#include "tests/ocr/alpha/western/SetCells.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A cell of the line: its candidates and height, or a space.
+struct Cell {
+    std::vector<Candidate> candidates;
+    int height = 20;
+};
+
+struct ContextCase {
+    const char* name;
+    std::vector<Cell> cells;
+    size_t examined; // the cell whose reading the case checks
+    char32_t expected;
+};
+
+const Cell kSpace {{}, 0};
+Cell one(char32_t c, int height = 20)
+{
+    return {{{c, 100}}, height};
+}
+
+class VietnameseContext : public ContextLineFixture, public ::testing::WithParamInterface<ContextCase> {
+protected:
+    VietnameseContext()
+        : ContextLineFixture(kVietnameseModule)
+    {
+    }
+
+    // The cells of the case on a line 20 rows high, read by the module's context pass.
+    char32_t readCase(const ContextCase& c)
+    {
+        std::vector<LineNode*> nodes;
+        for (const Cell& k : c.cells) {
+            if (k.candidates.empty()) {
+                LineNode* s = cell({{U'a', 100}}, 8);
+                s->spaceFlag = 1;
+                nodes.push_back(s);
+            } else {
+                nodes.push_back(cell(k.candidates, 10, k.height));
+            }
+        }
+        m_line.line->box = LineBox {0, 19, static_cast<int16_t>(m_left), 0};
+        FirstFrameLinePass pass {m_module, m_tables, m_state, m_line.area, m_image, m_masks, 7, 2, m_words};
+        ApplyVietnameseContextRules(pass, 20, 10, false);
+        return read(nodes[c.examined]);
+    }
+};
+
+const ContextCase kCases[] = {
+    {"h before g is the n of ng", {one(U'a'), {{{U'h', 100}, {U'b', 300}}}, one(U'g')}, 1, U'n'},
+    {"O inside a number is a zero", {one(U'1'), {{{U'O', 100}, {U'0', 130}}}, one(U'5')}, 1, U'0'},
+    {"o before a period after a digit", {one(U'2'), {{{U'o', 100}, {U'0', 130}}}, one(U'.')}, 1, U'0'},
+    {"9 after a letter is g", {one(U'a'), {{{U'9', 100}, {U'g', 150}}}, one(U'a')}, 1, U'g'},
+    {"9 far from g stays", {one(U'a'), {{{U'9', 100}, {U'g', 160}}}, one(U'a')}, 1, U'9'},
+    {"9 of a number glued to its word stays", {one(U'a'), {{{U'9', 100}, {U'g', 150}}}, one(U'4')}, 1, U'9'},
+    {"tall backslash after a space is l", {one(U'a'), kSpace, {{{U'\\', 100}, {U'l', 300}}, 30}}, 2, U'l'},
+    {"l before a taller small letter is the stem of i", {one(U'a'), {{{U'l', 100}, {U'i', 300}}, 12}, one(U'n', 14)}, 1,
+        U'i'},
+    {"l before a shorter small letter stays", {one(U'a'), {{{U'l', 100}, {U'i', 300}}, 12}, one(U'n', 10)}, 1, U'l'},
+    {"low apostrophe before a letter is r", {{{{U'\'', 100}, {U'r', 900}}, 6}, one(U'a')}, 0, U'r'},
+    {"low apostrophe without r is I", {{{{U'\'', 100}}, 6}, one(U'a')}, 0, U'I'},
+    {"capital O family after D before a small letter", {one(U'Đ'), {{{U'Ố', 100}, {U'ố', 500}}}, one(U'n')}, 1, U'ố'},
+    {"capital O family after a small letter at the word's end", {one(U'c'), {{{U'Ơ', 100}, {U'ơ', 500}}}, kSpace}, 1,
+        U'ơ'},
+    {"capital O family ending a capital word stays", {one(U'M'), {{{U'Ơ', 100}, {U'ơ', 500}}}, kSpace}, 1, U'Ơ'},
+    {"capital O family after a capital before another of the family stays",
+        {one(U'M'), {{{U'Ơ', 100}, {U'ơ', 500}}}, {{{U'Ỗ', 100}, {U'ỗ', 500}}}}, 1, U'Ơ'},
+    {"capital U family before a capital stays", {one(U'a'), {{{U'Ư', 100}, {U'ư', 500}}}, one(U'C')}, 1, U'Ư'},
+};
+
+TEST_P(VietnameseContext, SignAndLetterRulesAndCapitalVowels)
+{
+    EXPECT_EQ(readCase(GetParam()), GetParam().expected) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(VietnameseCases, VietnameseContext, ::testing::ValuesIn(kCases));
+
+// A drawn letter broken into two pieces a column apart, merged again by the module's merge: a close
+// pair that reads well is taken, and with requireF only an "F".
+class VietnameseMerge : public HeldOutCellsTest {
+protected:
+    VietnameseMerge()
+        : HeldOutCellsTest(vietnameseModule())
+    {
+    }
+
+    bool mergeBroken(char32_t letter, bool requireF)
+    {
+        EXPECT_TRUE(m_set->add(std::u32string(1, letter), 0));
+        m_set->breakAt(0, m_set->cell(0)->box.width() / 3);
+        uint16_t W = 0;
+        uint16_t H = 0;
+        MeasureCharSize(m_set->line().line, W, H);
+        const ClassTables& tables = vietnameseModule().tables();
+        const std::vector<uint16_t> masks = BuildGroupMasks(kVietnameseModule, tables, 2);
+        const BitmapPTR image {};
+        const WordDictionary words;
+        FirstFrameLinePass pass {kVietnameseModule, tables, m_state, m_set->line().area, image, masks, 7, 2, words};
+        LineNode* first = m_set->line().line->firstChild;
+        return MergeVietnameseCellsIfBetter(pass, first, first->next, H, W, U"", false, requireF);
+    }
+    char32_t merged() const
+    {
+        return kVietnameseModule.classCharacter(m_set->line().line->firstChild->result.candidates[0]);
+    }
+};
+
+TEST_F(VietnameseMerge, AClosePairThatReadsWellIsOneLetter)
+{
+    ASSERT_TRUE(mergeBroken(U'o', false));
+    EXPECT_EQ(m_set->line().childCount(), 1);
+    // Alone on its line, the round letter has no height to tell its case by.
+    EXPECT_TRUE(merged() == U'o' || merged() == U'O') << static_cast<uint32_t>(merged());
+}
+
+TEST_F(VietnameseMerge, RequireFTakesOnlyAnF)
+{
+    EXPECT_FALSE(mergeBroken(U'o', true));
+    EXPECT_EQ(m_set->line().childCount(), 2);
+}
+
+TEST_F(VietnameseMerge, RequireFTakesAnF)
+{
+    ASSERT_TRUE(mergeBroken(U'F', true));
+    EXPECT_EQ(merged(), U'F');
+}
+
+} // namespace
