@@ -153,7 +153,8 @@ int DecideThreeLeft(const VerticalVowelMeasure& m, const LeftOfBarsTrace& trace,
     const int b1 = m.b(1);
     const int c1 = k.c(1), t1 = k.t(1), c2 = k.c(2), t2 = k.t(2);
     if (m.type() == 33)
-        return c1 - t1 / 2 < m.rowCut + (m.hU + 3) / 4 && std::abs(c2 - m.rowCut - m.hU / 2) < t2 / 2 && H <= 99 ? 8 : -1;
+        return c1 - t1 / 2 < m.rowCut + (m.hU + 3) / 4 && std::abs(c2 - m.rowCut - m.hU / 2) < t2 / 2 && H <= 99 ? 8
+                                                                                                                 : -1;
     if (m.type() != 21)
         return -1;
     if (oneOf(b1, {42, 48, 49, 51, 52}) && c1 < H / 5 && std::abs(c2 - H / 2) <= 2 * t2 / 3)
@@ -245,7 +246,8 @@ void DecideTwoBarVowel(VerticalVowelMeasure& m, const LeftOfBarsTrace& trace, Ro
     if (k.strokeCount == 1) {
         answer = DecideOneLeft(m, k);
     } else if (k.strokeCount == 2) {
-        if (m.b(1) == 41 && 0.4 * m.W() > m.p2 - std::max(k.len(1), k.len(2)) && m.row(k.c(1) - k.t(1) / 2 - 1) > 4 * m.w())
+        if (m.b(1) == 41 && 0.4 * m.W() > m.p2 - std::max(k.len(1), k.len(2))
+            && m.row(k.c(1) - k.t(1) / 2 - 1) > 4 * m.w())
             answer = 8;
         else if (m.type() == 33)
             answer = DecideTwoLeftType33(m, k);

@@ -29,10 +29,10 @@ bool ThinColumns(const VerticalVowelMeasure& m, int x, int factor, int unit);
 
 // The slant watch of one trace.
 struct SlantWatch {
-    int growLimit = 1;     // growing rows above this make a slant
+    int growLimit = 1; // growing rows above this make a slant
     double growRatio = 0.7;
-    int growFloor = 2;     // an extent above this keeps a slant growing
-    int jumpLimit = 0;     // a jump of 4 or 5 columns from below this is a slant
+    int growFloor = 2; // an extent above this keeps a slant growing
+    int jumpLimit = 0; // a jump of 4 or 5 columns from below this is a slant
     int prevV = 0;
     int growRows = 0;
     int growSum = 0;
@@ -45,7 +45,7 @@ struct SlantWatch {
 
 // The trace left of a two-bar vowel's left bar and its decision between codes 7 and 8.
 struct LeftOfBarsTrace {
-    int gap2 = 0;    // the first white gap left of the right bar in one row
+    int gap2 = 0; // the first white gap left of the right bar in one row
     int lastRow = 0; // where the trace stopped (H or beyond)
     LeftTraceFlags flags {};
 };

@@ -382,7 +382,8 @@ void OneBarDecision::twoType33ByFinal()
     else if (b1 == 47 && (b2 == 3 || b2 == 4) && b3 == 47 && W <= 29
         && ((c1 <= (H + 1) / 2 && xi == 3) || (H > 1.65 * W && b2 == 4)))
         write(4);
-    else if (b1 == 40 && b3 == 47 && c1 >= H / 2 && xi >= 4 && std::abs(t1 - t2) <= 1 && std::abs(t1 - w) <= 1 && g() >= 3)
+    else if (b1 == 40 && b3 == 47 && c1 >= H / 2 && xi >= 4 && std::abs(t1 - t2) <= 1 && std::abs(t1 - w) <= 1
+        && g() >= 3)
         write(4);
     else if (b1 == 53 && b2 == 4 && b3 == 47 && W <= 24)
         write(4);
@@ -417,7 +418,8 @@ void OneBarDecision::twoType33Z(bool p)
 {
     if (len1 >= w && !p && c1 != 0 && std::abs(c2 - rowCut - hU / 2) <= 2 * t2 / 3) {
         if (b1 == 43)
-            write(std::abs(t1 - t2) <= 2 && w >= 11 && (rowAbove(c1 - 1, 0.85 * W) || rowAbove(c1 - 2, 0.85 * W)) ? 4 : 3);
+            write(std::abs(t1 - t2) <= 2 && w >= 11 && (rowAbove(c1 - 1, 0.85 * W) || rowAbove(c1 - 2, 0.85 * W)) ? 4
+                                                                                                                  : 3);
         else
             write(3);
         return;
@@ -486,10 +488,11 @@ void OneBarDecision::twoType21()
         }
     }
     const bool thinGap = b2 == 3 && xi <= 2 && t1 == 3 && len1 == 3 && !m.px(c1 + 1, s - 2) && !m.px(c1 - 1, s - 2);
-    if ((recording && slantCheck && b2 == 3 && c2 + t2 / 2 > 0.9 * H && len2 < w - 1) || (b1 == 46 && b2 == 3 && t2 >= 2 * t1)
-        || thinGap)
+    if ((recording && slantCheck && b2 == 3 && c2 + t2 / 2 > 0.9 * H && len2 < w - 1)
+        || (b1 == 46 && b2 == 3 && t2 >= 2 * t1) || thinGap)
         write(3);
-    else if ((oneOf(b1, {43, 52}) && b2 == 2 && (len2 < w || w == 2 || t1 <= w) && c1 < (H + 1) / 2 && c2 + t2 / 2 > 0.9 * H)
+    else if ((oneOf(b1, {43, 52}) && b2 == 2 && (len2 < w || w == 2 || t1 <= w) && c1 < (H + 1) / 2
+                 && c2 + t2 / 2 > 0.9 * H)
         || (b1 == 49 && c1 < H / 3 && m.row(c2) > 9 * W / 10)
         || (b1 == 42 && b2 == 2 && W <= 19 && H > 1.5 * W && m.row(c1) > 9 * W / 10 && m.row(c2) > 9 * W / 10)
         || (b1 == 48 && b2 == 2 && W <= 19 && H > 1.5 * W && 2 * w - 2 < len1 && m.row(c2) > 9 * W / 10)
@@ -507,7 +510,8 @@ void OneBarDecision::oneInBand()
     } else if (type == 41) {
         write(3);
     } else if (type == 21) {
-        if (((b1 == 51 && c1 < 0.51 * H) || (b1 == 43 && c1 < 0.55 * H)) && w >= 11 && (w > 2.5 * t1 || m.row(c1) > 0.9 * W))
+        if (((b1 == 51 && c1 < 0.51 * H) || (b1 == 43 && c1 < 0.55 * H)) && w >= 11
+            && (w > 2.5 * t1 || m.row(c1) > 0.9 * W))
             write(2);
         else if (b2 == 2 && m.col(m.columnMaxAt) > 0.9 * H && c1 < 0.35 * H)
             write(2);
@@ -558,8 +562,7 @@ void OneBarDecision::oneOutside()
                 : 3);
         return;
     }
-    if (type == 33
-        && ((b3 != 41 && b1 == 50) || (b3 == 41 && b1 != 46) || (b2 == 3 && b3 == 44)) && t1 >= 6
+    if (type == 33 && ((b3 != 41 && b1 == 50) || (b3 == 41 && b1 != 46) || (b2 == 3 && b3 == 44)) && t1 >= 6
         && m.col(m.columnMaxAt) > 9 * hU / 10 && m.row(c1) < 9 * W / 10 && w >= 10 && len1 > w && H < 1.5 * W)
         write(3);
     else

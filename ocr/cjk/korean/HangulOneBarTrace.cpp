@@ -177,9 +177,8 @@ bool AnyOfThree(const VerticalVowelMeasure& m, int y, int x)
 
 bool ThinColumns(const VerticalVowelMeasure& m, int x, int factor, int unit)
 {
-    const auto thin = [&](int c) {
-        return m.col(c) <= factor * unit || (m.col(c) <= (factor + 1) * unit && m.px(m.H() - 1, c));
-    };
+    const auto thin
+        = [&](int c) { return m.col(c) <= factor * unit || (m.col(c) <= (factor + 1) * unit && m.px(m.H() - 1, c)); };
     return thin(x - 2) && thin(x - 1);
 }
 
@@ -226,7 +225,8 @@ OneBarWalk WalkLeftOfBar(const VerticalVowelMeasure& m, int y, int run, int& lim
             continue;
         }
         if (W <= 30 && !flags.stepOver && run <= 2 && x > 0 && AnyOfThree(m, y, x - 1)) {
-            if ((m.type() == 33 || (m.type() == 21 && y < 3 * H / 4)) && ThinColumns(m, x, std::max(m.b(2) - 2, 1), std::max(w, 4))) {
+            if ((m.type() == 33 || (m.type() == 21 && y < 3 * H / 4))
+                && ThinColumns(m, x, std::max(m.b(2) - 2, 1), std::max(w, 4))) {
                 ++walk.n;
                 flags.narrowBridge = true;
                 continue;
@@ -262,9 +262,8 @@ bool ClosesSlant(const VerticalVowelMeasure& m, int y, int V, int run, int strok
     if (V == 0 && nearBar && ((top && slant.slantKind == 2) || (!top && (m.px(y + 1, s + 1) || m.px(y + 1, s + 2)))))
         return true;
     if (slant.slantKind == 2 && V == 0 && m.px(y - 1, s) && m.px(y - 1, s + 1)
-        && (m.px(y - 1, s + (w + 1) / 2) || (m.px(y - 1, s + (w - 1) / 2) && slant.prevV > w + 2))
-        && !m.px(y, s - 1) && !m.px(y, s) && !m.px(y, s + 1)
-        && (top || (!m.px(y + 1, s - 1) && !m.px(y + 1, s) && !m.px(y + 1, s + 1))))
+        && (m.px(y - 1, s + (w + 1) / 2) || (m.px(y - 1, s + (w - 1) / 2) && slant.prevV > w + 2)) && !m.px(y, s - 1)
+        && !m.px(y, s) && !m.px(y, s + 1) && (top || (!m.px(y + 1, s - 1) && !m.px(y + 1, s) && !m.px(y + 1, s + 1))))
         return true;
     const int mid = (m.A + s + 1) / 2;
     if (top && m.px(y, mid)

@@ -47,8 +47,8 @@ void ChooseRunLimits(const VerticalVowelMeasure& m, RightStrokeTrace& trace)
         f1 = 1.3;
         f3 = 0.85;
     }
-    trace.minCount = static_cast<int>(
-        std::min({std::max<double>(base, (margin - 1) * f3 + kWidened), f2 * w + kWidened, 9.0}));
+    trace.minCount
+        = static_cast<int>(std::min({std::max<double>(base, (margin - 1) * f3 + kWidened), f2 * w + kWidened, 9.0}));
     if (m.columnMaxAt < 2 * W / 3 && H < W) {
         trace.minCount = static_cast<int>(std::max(static_cast<float>(base), static_cast<float>(w) + 0.99f));
     } else if (m.b(2) < 2 && d > 9 && w < margin && m.col((m.A + W) / 2) < 5) {
@@ -145,7 +145,8 @@ int DecideTwoRightStrokes(const VerticalVowelMeasure& m, const RowStrokes& k)
         return kReset;
     if (type == 21 && c1 < 0.125 * H)
         return 1;
-    if (rowCut + 0.45 * hU < c1 && c1 < rowCut + 0.55 * hU && c2 > rowCut + 0.8 * hU && (t2 >= 1.4 * t1 || t1 >= 1.5 * t2))
+    if (rowCut + 0.45 * hU < c1 && c1 < rowCut + 0.55 * hU && c2 > rowCut + 0.8 * hU
+        && (t2 >= 1.4 * t1 || t1 >= 1.5 * t2))
         return 1;
     if ((type == 21 || type == 33) && W > 1.105 * H && c2 > rowCut + 0.85 * hU
         && m.col((W + m.A + 5) / 2) < 4 * (t1 + t2) / 5)
@@ -159,7 +160,8 @@ int DecideTwoRightStrokes(const VerticalVowelMeasure& m, const RowStrokes& k)
         return 1;
     if (((b2 > 2 || c2 - c1 > 2 * H / 5) && t1 <= w / 2 && t2 <= w / 2 && w > 7)
         || (type == 33 && b2 < 3 && t2 > 2.5 * t1 && t2 > 1.25 * w && c2 > 0.9 * H && H > 100)
-        || (type == 21 && ((t1 <= 2 * w / 3 && t2 <= 2 * w / 3 && t1 <= t2 / 2) || (t1 <= w / 3 && t2 <= w / 3 && H > 100))))
+        || (type == 21
+            && ((t1 <= 2 * w / 3 && t2 <= 2 * w / 3 && t1 <= t2 / 2) || (t1 <= w / 3 && t2 <= w / 3 && H > 100))))
         return kReset;
     return 0;
 }
@@ -236,7 +238,8 @@ int DecideLowRightStroke(const VerticalVowelMeasure& m, const RowStrokes& k)
                 if (!m.px(r, A + 1) && !m.px(r, A + 2))
                     return 0;
     }
-    if ((H > 100 && b2 > 2 && t1 / 2 + c1 > m.rowCut + 0.7 * m.hU) || (type == 21 && t1 >= H / 3 && w < 4 && b2 > 2 && margin < 4))
+    if ((H > 100 && b2 > 2 && t1 / 2 + c1 > m.rowCut + 0.7 * m.hU)
+        || (type == 21 && t1 >= H / 3 && w < 4 && b2 > 2 && margin < 4))
         return kReset;
     return 1;
 }
@@ -274,7 +277,8 @@ int DecideLastRightStroke(const VerticalVowelMeasure& m, int minLength, const Ro
     return 1;
 }
 
-int DecideOneRightStroke(const VerticalVowelMeasure& m, const RightStrokeTrace& trace, int minLength, const RowStrokes& k)
+int DecideOneRightStroke(
+    const VerticalVowelMeasure& m, const RightStrokeTrace& trace, int minLength, const RowStrokes& k)
 {
     const int rowCut = m.rowCut;
     const int hU = m.hU;
@@ -352,7 +356,8 @@ void TraceRightStrokes(const VerticalVowelMeasure& m, RightStrokeTrace& trace, R
         if (margin == 3 && n == 3 && W < 41) {
             ++run;
             state = 0;
-        } else if (margin == 4 && n == 4 && (W <= 35 || (d >= 4 && W >= 36 && W <= 39) || (W >= 40 && W <= 44 && d > 2))) {
+        } else if (margin == 4 && n == 4
+            && (W <= 35 || (d >= 4 && W >= 36 && W <= 39) || (W >= 40 && W <= 44 && d > 2))) {
             ++run;
             state = 1;
         } else if (n >= trace.minCount) {

@@ -122,8 +122,7 @@ int DecideCloseBarsTwo(const TwoBars& t, const RowStrokes& k)
             return 5;
         if (c1 < (H + 4) / 5 && std::abs(c2 - H / 2) <= 1)
             return 5;
-        if (t.b2 == 5
-            && ((std::abs(c1 - H / 2) <= 1 && c2 > 0.775 * H) || !m.px(c1, t.B + 1) || !m.px(c1, t.B + 2)))
+        if (t.b2 == 5 && ((std::abs(c1 - H / 2) <= 1 && c2 > 0.775 * H) || !m.px(c1, t.B + 1) || !m.px(c1, t.B + 2)))
             return 5;
         if (c2 < (H + 1) / 2 || c1 > 0.4 * H)
             return kReset;
@@ -155,7 +154,8 @@ int DecideCloseBarsOne(const TwoBars& t, const RowStrokes& k)
             && ((std::abs(m.col(B + 1) - m.col(B + 2)) <= t1 / 2 && std::abs(m.col(B + 1) - t1) < t1 / 2)
                 || (W < 30 && c1 > 0.7 * H && m.col(B + 1) < 2 * t1)))
             return 5;
-        if (t.b2 == 8 && W <= 64 && c1 > 0.7 * H && t.b1 == 42 && t1 + 1 >= std::max(t.w, t.w2) && t1 >= 9 && t.gap == 3)
+        if (t.b2 == 8 && W <= 64 && c1 > 0.7 * H && t.b1 == 42 && t1 + 1 >= std::max(t.w, t.w2) && t1 >= 9
+            && t.gap == 3)
             return 5;
         return kReset;
     }
@@ -166,7 +166,8 @@ int DecideCloseBarsOne(const TwoBars& t, const RowStrokes& k)
     if (t.type == 33 || t.type == 41)
         return 5;
     if (t.type == 21 && t.b2 >= 7) {
-        if ((m.col(B + 1) > 3 * H / 5 && m.col(t.s - 1) > 3 * H / 5) || m.col(B + 1) > 3 * t1 || m.col(t.s - 1) > 3 * t1)
+        if ((m.col(B + 1) > 3 * H / 5 && m.col(t.s - 1) > 3 * H / 5) || m.col(B + 1) > 3 * t1
+            || m.col(t.s - 1) > 3 * t1)
             return kReset;
         if (t.gap != 2)
             return 5;
@@ -181,9 +182,9 @@ int DecideCloseBarsOne(const TwoBars& t, const RowStrokes& k)
 int DecideCloseBars(const TwoBars& t, const BetweenTrace& trace, RowStrokes& k)
 {
     const int span = trace.endRow - t.m.startRow();
-    if (k.strokeCount == 0 && k.run > trace.maxRun
-        && (k.run < span || (t.type == 21 && k.run == span)) && (t.b2 == 5 || (t.w >= 3 * t.w2 / 2 && t.w >= 20))
-        && (t.p2 - t.W / 2 <= t.W / 10 || t.b1 == 52) && t.p2 > t.W / 2) {
+    if (k.strokeCount == 0 && k.run > trace.maxRun && (k.run < span || (t.type == 21 && k.run == span))
+        && (t.b2 == 5 || (t.w >= 3 * t.w2 / 2 && t.w >= 20)) && (t.p2 - t.W / 2 <= t.W / 10 || t.b1 == 52)
+        && t.p2 > t.W / 2) {
         k.strokeCount = 1;
         return 5;
     }
@@ -243,8 +244,7 @@ int DecideFarBarsOne(const TwoBars& t, const RowStrokes& k)
             || (t.b2 >= 6
                 && (c1 < 0.375 * H
                     || (c1 > 0.78 * H && 1.6 * H > W && m.col(t.p2 - 1) != 0 && m.col(t.p2 - 2) < H / 2)))
-            || (c1 > 0.8 * H && t.b2 == 5
-                && (m.row(c1) < 9 * (t.A - t.p2) / 10 || (t1 < (t.w - 1) / 2 && t.w >= 10)))
+            || (c1 > 0.8 * H && t.b2 == 5 && (m.row(c1) < 9 * (t.A - t.p2) / 10 || (t1 < (t.w - 1) / 2 && t.w >= 10)))
             || (t.gap == 4 && t.b2 >= 7 && (k2 >= 3 * t1 || (k2 <= t1 / 2 && c1 > 3 * H / 4))))
             return kReset;
     }
@@ -252,8 +252,8 @@ int DecideFarBarsOne(const TwoBars& t, const RowStrokes& k)
         && (c1 < rowCut + 0.325 * hU || c1 + t1 / 2 > rowCut + 0.8 * hU || t1 == 3))
         return kReset;
     if (t.type == 21 && oneOf(t.b1, {44, 47}) && t.b2 == 5
-        && ((t.gap == 4 && m.col(t.B + 2) == 1) || (t.s - t.B >= 6 && t1 <= 3 * t.w / 5))
-        && t.w2 < m.col(t.p2 - 2) && m.col(t.p2 - 2) < 2 * t.w2)
+        && ((t.gap == 4 && m.col(t.B + 2) == 1) || (t.s - t.B >= 6 && t1 <= 3 * t.w / 5)) && t.w2 < m.col(t.p2 - 2)
+        && m.col(t.p2 - 2) < 2 * t.w2)
         return kReset;
     const int mid = (t.B + t.p2) / 2;
     if (t.type == 33 && c1 > 9 * H / 10 && !m.px(c1, mid) && !m.px(c1 - 1, mid))
@@ -269,8 +269,8 @@ int DecideFarBars(const TwoBars& t, const BetweenTrace& trace, RowStrokes& k)
 {
     const int H = t.H;
     const int span = trace.endRow - t.m.startRow();
-    if (k.strokeCount == 0 && k.run > trace.maxRun && 0.85 * (span - 1) > k.run
-        && (t.b2 == 5 || t.p2 < 11 * t.W / 20) && (t.p2 - t.W / 2 <= t.W / 10 || t.b1 == 52) && t.p2 > t.W / 2
+    if (k.strokeCount == 0 && k.run > trace.maxRun && 0.85 * (span - 1) > k.run && (t.b2 == 5 || t.p2 < 11 * t.W / 20)
+        && (t.p2 - t.W / 2 <= t.W / 10 || t.b1 == 52) && t.p2 > t.W / 2
         && (std::max(t.w, t.w2) < 9 || 5 * t.w2 / 2 < t.w)) {
         k.strokeCount = 1;
         return 5;

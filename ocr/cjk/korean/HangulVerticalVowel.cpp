@@ -30,8 +30,8 @@ bool GapBesideBar(const VerticalVowelMeasure& m, int i, int u)
     if (u + 3 < W && white(i, u + 1) && (white(i, u + 2) || white(i, u - 1)) && (white(i, u) || white(i, u + 3))
         && white(i - 1, u + 1) && white(i - 1, u + 2) && white(i - 1, u + 3))
         return true;
-    return u + 4 < W && i < 0.4 * m.H() && m.px(i + 1, u + 1) && (white(i, u + 1) || white(i, u + 4))
-        && white(i, u + 2) && white(i, u + 3) && white(i - 1, u + 3) && white(i - 1, u + 4);
+    return u + 4 < W && i < 0.4 * m.H() && m.px(i + 1, u + 1) && (white(i, u + 1) || white(i, u + 4)) && white(i, u + 2)
+        && white(i, u + 3) && white(i - 1, u + 3) && white(i - 1, u + 4);
 }
 
 // The ends of the outermost runs of three black pixels in the row; previous values where none.

@@ -40,9 +40,9 @@ struct RowStrokes {
 
 // The flags of the traces that follow a stroke leftward from a bar.
 struct LeftTraceFlags {
-    bool recording = true;   // strokes are stored only while set
-    bool slantCheck = true;  // cleared when recording is set again
-    bool openAtTop = false;  // a run of 3 rows or more was open when the rows ran out
+    bool recording = true; // strokes are stored only while set
+    bool slantCheck = true; // cleared when recording is set again
+    bool openAtTop = false; // a run of 3 rows or more was open when the rows ran out
     bool narrowBridge = false;
     bool stepOver = false;
 };
@@ -55,7 +55,7 @@ struct VerticalVowelMeasure {
     int vowel = 0;
     int rowCut = 0;
     int hU = 0; // rows of the upper part
-    int A = 0;  // bar 1, columns s..A
+    int A = 0; // bar 1, columns s..A
     int s = 0;
     int B = 0; // bar 2, columns p2..B
     int p2 = 0;
@@ -77,10 +77,7 @@ struct VerticalVowelMeasure {
     int startRow() const { return std::max(rowCut, 1); }
     int nearTop() const { return (9 * H() + 9) / 10; }
     int leftLimit() const { return std::max(s - 3 * w(), 2); }
-    int upperStart() const
-    {
-        return b(2) == 4 && W() < 25 ? std::max(rowCut, 1) : std::max(rowCut + hU / 15, 1);
-    }
+    int upperStart() const { return b(2) == 4 && W() < 25 ? std::max(rowCut, 1) : std::max(rowCut + hU / 15, 1); }
 };
 
 // The measured vowel code. For types 33 and 41 the column profile is rebuilt over the upper part.
@@ -109,10 +106,10 @@ double ChooseStrokeRatio(const JamoLayoutEntry& layout, int W, int H, int w);
 
 // The second one-bar pass: the strokes that leave the bar's left edge toward the consonant.
 struct LeftStrokeTrace {
-    double x = 0;  // the ratio
-    int xi = 0;    // x times the bar width
-    int K = 0;     // the longest run that is a stroke
-    int gap = 0;   // the first white gap left of the bar in one row
+    double x = 0; // the ratio
+    int xi = 0; // x times the bar width
+    int K = 0; // the longest run that is a stroke
+    int gap = 0; // the first white gap left of the bar in one row
     LeftTraceFlags flags {};
 };
 void TraceOneBarStrokes(const VerticalVowelMeasure& m, LeftStrokeTrace& trace, RowStrokes& strokes);

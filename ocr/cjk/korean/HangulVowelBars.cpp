@@ -5,9 +5,9 @@
 namespace {
 
 struct BarThresholds {
-    int thr = 0;  // a bar column's count
+    int thr = 0; // a bar column's count
     int thr0 = 0; // the last column's count that makes it a bar edge
-    int lim = 0;  // the scan's left limit
+    int lim = 0; // the scan's left limit
 };
 
 BarThresholds ChooseBarThresholds(VerticalVowelMeasure& m)
@@ -134,8 +134,8 @@ void CheckTwoBarsType33(VerticalVowelMeasure& m)
         }
     }
     if (u == 45) {
-        const bool first = v != 2
-            || (g1 <= 0.75 * w1 && g1 <= 0.75 * w2 && ((W + 1) / 2 < m.p2 || m.col(m.p2 / 2) <= w2));
+        const bool first
+            = v != 2 || (g1 <= 0.75 * w1 && g1 <= 0.75 * w2 && ((W + 1) / 2 < m.p2 || m.col(m.p2 / 2) <= w2));
         const bool second = v > 1 || g1 <= w1 || m.p2 >= 9 * W / 20;
         if (!(first && second)) {
             m.barCount = 1;
@@ -195,8 +195,8 @@ bool SecondBarIsConsonant(const VerticalVowelMeasure& m)
         return false;
     const double t = std::max(4.0, 0.75 * w1);
     const int wm = std::max(w1, w2);
-    return !((g1 <= t || w1 > 7 || m.p2 > 3 * W / 5) && g1 < 1.3 * wm && (gap <= wm || W > 24)
-        && (m.p2 > W / 2 || W < 26));
+    return !(
+        (g1 <= t || w1 > 7 || m.p2 > 3 * W / 5) && g1 < 1.3 * wm && (gap <= wm || W > 24) && (m.p2 > W / 2 || W < 26));
 }
 
 void CheckTwoBarsType21(VerticalVowelMeasure& m)
@@ -280,7 +280,8 @@ void CheckTwoBars(VerticalVowelMeasure& m)
         return;
     }
     // The second term reads column d2 - 1, a width taken as a column; it reads 0 before column 0.
-    if (oneOf(b1, {42, 51}) && m.p2 <= 11 * W / 20 && (b2 == 7 || b2 == 8) && m.col(m.p2 + 1) - m.col(d2 - 1) < H / 10) {
+    if (oneOf(b1, {42, 51}) && m.p2 <= 11 * W / 20 && (b2 == 7 || b2 == 8)
+        && m.col(m.p2 + 1) - m.col(d2 - 1) < H / 10) {
         m.barCount = 1;
         return;
     }

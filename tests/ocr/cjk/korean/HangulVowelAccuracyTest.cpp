@@ -1,8 +1,8 @@
-// The horizontal-vowel measure and the syllable verification on syllables drawn in the faces held
-// out of the classifier's training (Noto Sans and Serif CJK KR) at 20, 32 and 48 px: the vowels
-// ㅗ ㅛ ㅡ ㅜ ㅠ read under their own layout and under a look-alike's, the agreement of every measured
-// syllable with its own layout, and the nodes a look-alike read first that the verification fixes
-// against the right readings it breaks.
+// The vowel measures and the syllable verification on syllables drawn in the faces held out of the
+// classifier's training (Noto Sans and Serif CJK KR) at 20, 32 and 48 px: the vowels ㅗ ㅛ ㅡ ㅜ ㅠ
+// and ㅏ ㅑ ㅓ ㅕ ㅣ ㅐ ㅒ ㅔ ㅖ read under their own layout and under a look-alike's, the agreement of
+// every measured syllable with its own layout, and the nodes a look-alike read first that the
+// verification fixes against the right readings it breaks.
 
 #include "ocr/cjk/korean/HangulVerification.h"
 #include "ocr/cjk/korean/KoreanClasses.h"
@@ -241,6 +241,12 @@ TEST(HangulVowelAccuracy, NamedVerticalVowelsReadUnderTheirOwnAndLookAlikeLayout
             std::printf(
                 "%s type %d %d px: named vertical vowels, own layout %zu of %zu, look-alike layouts %zu of %zu\n",
                 kKoreanFaces[i].family, key.first, key.second, own.right, own.total, alike.right, alike.total);
+            if (key.second < 32)
+                continue;
+            EXPECT_EQ(own.right, own.total) << kKoreanFaces[i].family << " type " << key.first << " " << key.second;
+            EXPECT_GE(8 * alike.right, 7 * alike.total)
+                << kKoreanFaces[i].family << " type " << key.first << " " << key.second;
         }
+        EXPECT_EQ(f.ownVerticalByTypeSize.size(), 2 * std::size(kSizes)) << kKoreanFaces[i].family;
     }
 }
