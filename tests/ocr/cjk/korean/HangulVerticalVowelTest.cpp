@@ -87,8 +87,10 @@ TEST(HangulVerticalVowel, BarsAreSplitOrDroppedByTheirWidthsAndCounts)
     // A bar wider than a quarter of a small cell is two bars with a third between them.
     cases.push_back({"wide bar", drawn(30, 40, {{14, 25, 0, 39}}), layout(21, 40, 5, 0), 2, 20, 14});
     // A second bar below 0.7 of the first's count is no bar when the vowel code is below 5.
-    cases.push_back({"weak second bar", drawn(40, 40, {{34, 36, 0, 39}, {27, 29, 10, 35}}), layout(21, 40, 0, 0), 1, 34, 27});
-    cases.push_back({"strong second bar", drawn(40, 40, {{34, 36, 0, 39}, {27, 29, 5, 34}}), layout(21, 40, 0, 0), 2, 34, 27});
+    cases.push_back(
+        {"weak second bar", drawn(40, 40, {{34, 36, 0, 39}, {27, 29, 10, 35}}), layout(21, 40, 0, 0), 1, 34, 27});
+    cases.push_back(
+        {"strong second bar", drawn(40, 40, {{34, 36, 0, 39}, {27, 29, 5, 34}}), layout(21, 40, 0, 0), 2, 34, 27});
     for (BarCase& c : cases) {
         VerticalVowelMeasure m {c.cell, c.layout, profiled(c.cell), c.layout.component(2)};
         m.hU = c.cell.height();
@@ -108,8 +110,8 @@ TEST(HangulVerticalVowel, StrokeLengthsFollowTheBarWidthAndTheCellWidth)
     const Case cases[] = {
         {50, 22, 10, 1, 8}, {50, 19, 10, 1, 7}, {50, 15, 10, 1, 6}, {30, 15, 10, 1, 5}, // rule 1
         {50, 22, 10, 2, 7}, {50, 19, 10, 2, 6}, {50, 15, 10, 2, 4}, {30, 15, 10, 2, 3}, // rule 2
-        {50, 22, 10, 3, 6}, {66, 15, 10, 3, 3}, {60, 15, 10, 3, 4},                     // rule 3
-        {50, 22, 10, 0, 11},                                                            // no rule
+        {50, 22, 10, 3, 6}, {66, 15, 10, 3, 3}, {60, 15, 10, 3, 4}, // rule 3
+        {50, 22, 10, 0, 11}, // no rule
     };
     for (const Case& c : cases)
         EXPECT_EQ(StrokeLengthByRule(c.W, c.A, c.s, 11, c.rule), c.length) << c.W << " " << c.A - c.s << " " << c.rule;
@@ -122,8 +124,14 @@ TEST(HangulVerticalVowel, TheStrokeRatioFollowsTheCellAndBarWidths)
         double ratio;
     };
     const Case cases[] = {
-        {20, 30, 5, 0, 0.5}, {25, 30, 3, 2, 0.95}, {45, 50, 5, 0, 1.2}, {65, 60, 10, 0, 0.7}, {65, 50, 10, 0, 0.8},
-        {200, 200, 25, 0, 0.5}, {150, 150, 13, 3, 0.95}, {150, 150, 12, 0, 1.5},
+        {20, 30, 5, 0, 0.5},
+        {25, 30, 3, 2, 0.95},
+        {45, 50, 5, 0, 1.2},
+        {65, 60, 10, 0, 0.7},
+        {65, 50, 10, 0, 0.8},
+        {200, 200, 25, 0, 0.5},
+        {150, 150, 13, 3, 0.95},
+        {150, 150, 12, 0, 1.5},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ChooseStrokeRatio(layout(21, 40, c.b2, 0), c.W, c.H, c.w), c.ratio) << c.W << " " << c.w;
