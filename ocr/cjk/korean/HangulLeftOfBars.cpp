@@ -199,18 +199,10 @@ void TraceStrokesLeftOfBars(const VerticalVowelMeasure& m, LeftOfBarsTrace& trac
         const int V = LeftExtent(m, y, p2, L2, tall, false);
         if (!flags.recording)
             l = BlackAround(m, y, p2 - V);
-        if (y >= slantRow && V < cnt) {
-            const bool wasClear = !flags.recording;
-            slant.follow(V, flags);
-            if (wasClear) {
-                if (n > floor && k.run > 0)
-                    ++slant.slantRows;
-                if (l >= 2 && l <= 6 && (slant.slantRows > 2 || k.run >= 3)
-                    && ClosesSlantLeft(m, y, V, slant, ab, k.len(1))) {
-                    flags.recording = true;
-                    flags.slantCheck = false;
-                }
-            }
+        if (y >= slantRow && V < cnt && slant.follow(V, n, k.run, l, flags)
+            && ClosesSlantLeft(m, y, V, slant, ab, k.len(1))) {
+            flags.recording = true;
+            flags.slantCheck = false;
         }
         if (n >= X) {
             ++k.run;

@@ -39,8 +39,10 @@ struct SlantWatch {
     int slantKind = 0;
     int slantRows = 0;
 
-    // Follows the extent V of a row at or above the slant row; may clear recording. Answers d.
-    int follow(int V, LeftTraceFlags& flags);
+    // Follows the extent V of a row at or above the slant row (accepted: the row's walk, l: the ink
+    // about the stroke's tip); may clear recording. True when recording was clear and the row may
+    // close the slant, which the trace's own patterns then decide.
+    bool follow(int V, int accepted, int run, int l, LeftTraceFlags& flags);
 };
 
 // The trace left of a two-bar vowel's left bar and its decision between codes 7 and 8.

@@ -56,8 +56,10 @@ int WhiteGapLeftOf(const VerticalVowelMeasure& m, int y, int from, int limit)
     return gap;
 }
 
-int SlantWatch::follow(int V, LeftTraceFlags& flags)
+bool SlantWatch::follow(int V, int accepted, int run, int l, LeftTraceFlags& flags)
 {
+    if (!flags.recording && accepted > growFloor && run > 0)
+        ++slantRows;
     const int d = V - prevV;
     if (d >= 1 && d <= 4) {
         ++growRows;
@@ -75,8 +77,9 @@ int SlantWatch::follow(int V, LeftTraceFlags& flags)
             ++slantRows;
             slantKind = 2;
         }
+        return false;
     }
-    return d;
+    return !flags.recording && l >= 2 && l <= 6 && (slantRows > 2 || run >= 3);
 }
 
 double ChooseStrokeRatio(const JamoLayoutEntry& layout, int W, int H, int w)
@@ -323,18 +326,10 @@ void TraceOneBarStrokes(const VerticalVowelMeasure& m, LeftStrokeTrace& trace, R
             a = 0;
         if (!flags.recording)
             l = BlackAround(m, y, s - V);
-        if (y >= slantRow && V < az) {
-            const bool wasClear = !flags.recording;
-            slant.follow(V, flags);
-            if (wasClear) {
-                if (a > aH && k.run > 0)
-                    ++slant.slantRows;
-                if (l >= 2 && l <= 6 && (slant.slantRows > 2 || k.run >= 3)
-                    && ClosesSlant(m, y, V, k.run, k.strokeCount, slant, aB)) {
-                    flags.recording = true;
-                    flags.slantCheck = false;
-                }
-            }
+        if (y >= slantRow && V < az && slant.follow(V, a, k.run, l, flags)
+            && ClosesSlant(m, y, V, k.run, k.strokeCount, slant, aB)) {
+            flags.recording = true;
+            flags.slantCheck = false;
         }
         bool measureGap = true;
         if (a > xi) {
