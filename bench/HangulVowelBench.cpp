@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -66,12 +67,18 @@ struct Fixture {
     Fixture& operator=(const Fixture&) = delete;
 };
 
+// The cell's ink as its profiles count it. A measure may recount one profile over part of the cell
+// (the columns above a final consonant, the rows of a compound vowel's lower left part), never both,
+// so the larger sum is the whole ink.
 int64_t inkOf(const CellImage& cell)
 {
-    int64_t ink = 0;
+    int64_t byColumns = 0;
     for (int x = 0; x < cell.width(); ++x)
-        ink += cell.column(x);
-    return ink;
+        byColumns += cell.column(x);
+    int64_t byRows = 0;
+    for (int r = 0; r < cell.height(); ++r)
+        byRows += cell.row(r);
+    return std::max(byColumns, byRows);
 }
 
 void BM_HangulVowelMeasures(benchmark::State& state)

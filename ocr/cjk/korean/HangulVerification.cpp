@@ -2,6 +2,7 @@
 
 #include "ocr/cjk/common/CellBitmaps.h"
 #include "ocr/cjk/korean/HangulHorizontalVowel.h"
+#include "ocr/cjk/korean/HangulVerticalVowel.h"
 #include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/cjk/korean/KoreanClassifier.h"
 
@@ -83,6 +84,23 @@ void MoveToFront(PageNode& node, int k)
     node.candDist[0] = static_cast<uint16_t>(first * 0.95);
 }
 
+bool VerticalVowel(const JamoLayoutEntry& e)
+{
+    return oneOf(e.type(), {21, 33, 41});
+}
+
+// After a vertical measure, the looser rule is tried when the read is doubtful or its last candidate
+// close, except for a syllable of initial 51 whose narrow left column shows the consonant whole.
+bool VerticalSecondAttempt(const PageNode& node, const JamoLayoutEntry& e, const CellImage& cell)
+{
+    const int last = node.candDist[std::min<int>(node.candCount, 10) - 1];
+    if (!(node.candDist[0] > kDoubtfulDistance || last <= 2009))
+        return false;
+    const int H = cell.height();
+    return !(e.component(1) == 51 && e.component(2) <= 4 && last <= 1800
+        && (H < 81 || cell.column(cell.width() / 4) >= (H + 3) / 4));
+}
+
 int RowProfileRule(const JamoLayoutEntry& e)
 {
     const int vowel = e.component(2);
@@ -109,12 +127,16 @@ CellMeasures ProfileCell(CellImage& cell, const JamoLayoutEntry& e)
     return cm;
 }
 
-// The vowel of the horizontal types, measured over the whole cell or, for the compound vowel, over
-// its lower left part (right: the right-hand stroke's right column there).
+// The vowel measured over the whole cell or, for the compound vowel, over its lower left part
+// (right: the right-hand stroke's right column there).
 int MeasureVowel(CellImage& cell, const JamoLayoutEntry& e, CellMeasures& cm, int& right)
 {
     const int W = cell.width();
     const int H = cell.height();
+    if (VerticalVowel(e)) {
+        VowelStems stems;
+        return MeasureVerticalVowel(cell, cm.columnMaxAt, e, stems);
+    }
     if (oneOf(e.type(), {22, 32, 43})) {
         BarBand bar {0, cm.refRow, cm.refRow};
         return MeasureHorizontalVowel(cell, cm.columnMax, cm.columnMaxAt, cm.rowMax, cm.refRow, e, bar, H, W);
@@ -218,6 +240,10 @@ void VerifySyllableCell(const JamoLayoutTable& table, PageNode& node, CellImage&
     if (oneOf(e->type(), {22, 32, 43})) {
         if (K != vowel && !PromoteJamoCandidate(table, *e, node, K, 1)
             && (node.candDist[0] > kDoubtfulDistance || e->component(3) == 44 || e->component(1) == 54))
+            PromoteJamoCandidate(table, *e, node, K, 2);
+    } else if (VerticalVowel(*e)) {
+        if (K != vowel && !PromoteJamoCandidate(table, *e, node, K, 1) && node.candCount >= 2
+            && VerticalSecondAttempt(node, *e, cell))
             PromoteJamoCandidate(table, *e, node, K, 2);
     } else if (CompoundVowelMeasured(*e)) {
         // A wide cell whose right-hand stroke reaches its edge is read with the stroke's other vowel part.

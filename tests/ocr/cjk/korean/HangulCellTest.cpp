@@ -292,6 +292,43 @@ TEST(HangulVerification, TheCompoundVowelEdgeCasesOfOneSyllable)
     }
 }
 
+// A bare vertical bar at the right edge of a 20 x 30 cell: ㅣ, whatever vowel the layout names.
+TEST(HangulVerification, AVerticalVowelPromotesTheMeasuredVowelAndHoldsBackTheLooserRuleForInitial51)
+{
+    SyntheticTable s;
+    const uint16_t a = s.set(0, {{21, 40, 1}});
+    const uint16_t i = s.set(1, {{21, 40, 2}});
+    const uint16_t lowerA = s.set(2, {{21, 43, 1}});
+    const uint16_t upperI = s.set(3, {{21, 42, 2}});
+    const uint16_t thieutA = s.set(4, {{21, 51, 1}});
+    const uint16_t mieumI = s.set(5, {{21, 44, 2}});
+    const JamoLayoutTable table = s.table();
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> codes;
+        std::vector<uint16_t> distances;
+        uint16_t first; // after the verification
+    };
+    const std::vector<Case> cases = {
+        {"the measured vowel moves up", {a, i}, {1000, 1100}, i},
+        {"a matching vowel is untouched", {i, a}, {1000, 1100}, i},
+        {"the looser rule when the last candidate is close", {lowerA, upperI}, {1000, 1100}, upperI},
+        {"initial 51 in a small cell holds it back", {thieutA, mieumI}, {1000, 1100}, thieutA},
+        {"unless the last candidate is far", {thieutA, mieumI}, {2100, 2500}, mieumI},
+    };
+    for (const Case& c : cases) {
+        NodeFixture f(c.codes, c.distances);
+        std::vector<uint8_t> pixels(20 * 30);
+        for (int r = 0; r < 30; ++r)
+            std::fill_n(pixels.begin() + r * 20 + 16, 4, 1);
+        CellImage cell = CellImage::fromPixels(20, 30, std::move(pixels));
+        VerifySyllableCell(table, *f.node, cell);
+        EXPECT_EQ(f.node->candCodes[0], c.first) << c.name;
+        if (c.first != c.codes[0])
+            EXPECT_EQ(f.node->candDist[0], static_cast<uint16_t>(c.distances[0] * 0.95)) << c.name;
+    }
+}
+
 TEST(HangulVerification, RightStrokeColumnsAreFoundFromTheRight)
 {
     CellImage cell = blockCell(20, 10, 14, 16, 0, 9);

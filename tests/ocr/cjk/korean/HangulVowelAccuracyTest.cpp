@@ -1,8 +1,8 @@
-// The horizontal-vowel measure and the syllable verification on syllables drawn in the faces held
-// out of the classifier's training (Noto Sans and Serif CJK KR) at 20, 32 and 48 px: the vowels
-// ㅗ ㅛ ㅡ ㅜ ㅠ read under their own layout and under a look-alike's, the agreement of every measured
-// syllable with its own layout, and the nodes a look-alike read first that the verification fixes
-// against the right readings it breaks.
+// The vowel measures and the syllable verification on syllables drawn in the faces held out of the
+// classifier's training (Noto Sans and Serif CJK KR) at 20, 32 and 48 px: the vowels ㅗ ㅛ ㅡ ㅜ ㅠ
+// and ㅏ ㅑ ㅓ ㅕ ㅣ ㅐ ㅒ ㅔ ㅖ read under their own layout and under a look-alike's, the agreement of
+// every measured syllable with its own layout, and the nodes a look-alike read first that the
+// verification fixes against the right readings it breaks.
 
 #include "ocr/cjk/korean/HangulVerification.h"
 #include "ocr/cjk/korean/KoreanClasses.h"
@@ -30,9 +30,12 @@ const HeldOutFace kKoreanFaces[] = {
 };
 
 // Unicode's vowel index (syllable % 588 / 28) of the vowels confused by one stroke, and the vowel
-// each is mistaken for: ㅗ ㅜ, ㅛ ㅠ, ㅡ ㅗ, ㅚ ㅟ, ㅢ ㅚ.
-const std::map<uint32_t, uint32_t> kLookAlikeVowel
-    = {{8, 13}, {13, 8}, {12, 17}, {17, 12}, {18, 8}, {11, 16}, {16, 11}, {19, 11}};
+// each is mistaken for: ㅗ ㅜ, ㅛ ㅠ, ㅡ ㅗ, ㅚ ㅟ, ㅢ ㅚ; ㅏ ㅑ, ㅓ ㅕ, ㅐ ㅒ, ㅔ ㅖ, ㅣ ㅏ.
+const std::map<uint32_t, uint32_t> kLookAlikeVowel = {{8, 13}, {13, 8}, {12, 17}, {17, 12}, {18, 8}, {11, 16}, {16, 11},
+    {19, 11}, {0, 2}, {2, 0}, {4, 6}, {6, 4}, {1, 3}, {3, 1}, {5, 7}, {7, 5}, {20, 0}};
+
+// The vertical vowels ㅏ ㅑ ㅓ ㅕ ㅣ ㅐ ㅒ ㅔ ㅖ by Unicode's index.
+constexpr uint32_t kVerticalVowels[] = {0, 2, 4, 6, 20, 1, 3, 5, 7};
 
 CellImage cellOf(const Cell& drawn)
 {
@@ -43,9 +46,14 @@ CellImage cellOf(const Cell& drawn)
     return CellImage::fromPixels(drawn.width, drawn.height, std::move(pixels));
 }
 
+bool vertical(const JamoLayoutEntry& e)
+{
+    return oneOf(e.type(), {21, 33, 41});
+}
+
 bool measured(const JamoLayoutEntry& e)
 {
-    return oneOf(e.type(), {22, 32, 43}) || CompoundVowelMeasured(e);
+    return oneOf(e.type(), {22, 32, 43}) || CompoundVowelMeasured(e) || vertical(e);
 }
 
 struct Tally {
@@ -59,8 +67,12 @@ struct VowelFigures {
     std::map<int, Tally> ownNamedBySize;
     std::map<int, Tally> aboveNamedBySize;
     std::map<int, Tally> belowNamedBySize;
+    // The eighteen named vertical-vowel syllables (without and with a final ㄴ) under their own layout
+    // and under the other vertical vowels' of the same consonants.
+    std::map<std::pair<int, int>, Tally> ownVerticalByTypeSize;
+    std::map<std::pair<int, int>, Tally> alikeVerticalByTypeSize;
     std::map<std::pair<int, int>, Tally> agreeByTypeSize; // own layout: measured vowel = stored vowel
-    std::map<int, std::pair<size_t, size_t>> fixedBrokenBySize;
+    std::map<std::pair<bool, int>, std::pair<size_t, size_t>> fixedBrokenBySize; // (vertical, size)
 };
 
 // The node's first code after verifying the cell with the candidates given.
@@ -78,6 +90,26 @@ uint16_t verifiedFirst(const JamoLayoutTable& table, const Cell& drawn, uint16_t
     return node->candCodes[0];
 }
 
+// A named vertical-vowel syllable under its own layout and under each other vertical vowel's of the
+// same consonants (those the character set holds): every measure must give the syllable's own code.
+void readNamedVertical(const JamoLayoutTable& table, const std::map<char32_t, uint16_t>& codeOf, const Cell& drawn,
+    char32_t character, int size, VowelFigures& f)
+{
+    const JamoLayoutEntry own = *table.entryOf(codeOf.at(character));
+    const uint32_t vowelOf = (character - 0xAC00) % 588 / 28;
+    const char32_t base = character - vowelOf * 28;
+    for (uint32_t vowel : kVerticalVowels) {
+        const auto other = codeOf.find(base + vowel * 28);
+        if (other == codeOf.end() || table.entryOf(other->second)->type() != own.type())
+            continue;
+        CellImage again = cellOf(drawn);
+        Tally& t = vowel == vowelOf ? f.ownVerticalByTypeSize[{own.type(), size}]
+                                    : f.alikeVerticalByTypeSize[{own.type(), size}];
+        t.right += MeasureSyllableVowel(again, *table.entryOf(other->second)) == own.component(2) ? 1 : 0;
+        ++t.total;
+    }
+}
+
 void readFace(FontFace& face, const CjkCodeTable& codes, VowelFigures& f)
 {
     const JamoLayoutTable table(KoreanEngine().classifier().jamoLayouts());
@@ -86,6 +118,7 @@ void readFace(FontFace& face, const CjkCodeTable& codes, VowelFigures& f)
     for (uint32_t cls = 0; cls < KoreanClasses::Hangul; ++cls)
         codeOf[codes.toUnicode(KoreanClassCode(cls), 4, 0)] = KoreanClassCode(cls);
     const std::u32string named = U"오요으우유옹용응웅융";
+    const std::u32string namedVertical = U"아야어여이애얘에예안얀언연인앤얜엔옌";
     for (int size : kSizes) {
         for (const auto& [character, code] : codeOf) {
             const JamoLayoutEntry own = *table.entryOf(code);
@@ -113,6 +146,8 @@ void readFace(FontFace& face, const CjkCodeTable& codes, VowelFigures& f)
                     ++t.total;
                 }
             }
+            if (namedVertical.find(character) != std::u32string::npos)
+                readNamedVertical(table, codeOf, drawn, character, size, f);
             const auto look = kLookAlikeVowel.find((character - 0xAC00) % 588 / 28);
             if (look == kLookAlikeVowel.end())
                 continue;
@@ -120,7 +155,7 @@ void readFace(FontFace& face, const CjkCodeTable& codes, VowelFigures& f)
             const uint16_t alikeCode = codeOf.count(alike) != 0 ? codeOf.at(alike) : 0;
             if (alikeCode == 0 || table.entryOf(alikeCode)->type() != own.type())
                 continue;
-            auto& [fixed, broken] = f.fixedBrokenBySize[size];
+            auto& [fixed, broken] = f.fixedBrokenBySize[{vertical(own), size}];
             fixed += verifiedFirst(table, drawn, alikeCode, code) == code ? 1 : 0;
             broken += verifiedFirst(table, drawn, code, alikeCode) != code ? 1 : 0;
         }
@@ -184,12 +219,34 @@ TEST(HangulVowelAccuracy, TheVerificationFixesMoreThanItBreaks)
 {
     SKIP_OR_FAIL_UNDER_CI(installed(kKoreanFaces), "fonts-noto-cjk is not installed");
     for (size_t i = 0; i < figures().size(); ++i) {
-        EXPECT_EQ(figures()[i].fixedBrokenBySize.size(), std::size(kSizes)) << kKoreanFaces[i].family;
-        for (const auto& [size, counts] : figures()[i].fixedBrokenBySize) {
-            std::printf("%s %d px: fixed %zu, broken %zu\n", kKoreanFaces[i].family, size, counts.first, counts.second);
+        EXPECT_EQ(figures()[i].fixedBrokenBySize.size(), 2 * std::size(kSizes)) << kKoreanFaces[i].family;
+        for (const auto& [key, counts] : figures()[i].fixedBrokenBySize) {
+            const auto& [isVertical, size] = key;
+            std::printf("%s %d px, %s vowels: fixed %zu, broken %zu\n", kKoreanFaces[i].family, size,
+                isVertical ? "vertical" : "horizontal", counts.first, counts.second);
             EXPECT_GT(counts.first, counts.second) << kKoreanFaces[i].family << " " << size;
         }
     }
 }
 
 } // namespace
+
+TEST(HangulVowelAccuracy, NamedVerticalVowelsReadUnderTheirOwnAndLookAlikeLayouts)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kKoreanFaces), "fonts-noto-cjk is not installed");
+    for (size_t i = 0; i < figures().size(); ++i) {
+        const VowelFigures& f = figures()[i];
+        for (const auto& [key, own] : f.ownVerticalByTypeSize) {
+            const Tally& alike = f.alikeVerticalByTypeSize.at(key);
+            std::printf(
+                "%s type %d %d px: named vertical vowels, own layout %zu of %zu, look-alike layouts %zu of %zu\n",
+                kKoreanFaces[i].family, key.first, key.second, own.right, own.total, alike.right, alike.total);
+            if (key.second < 32)
+                continue;
+            EXPECT_EQ(own.right, own.total) << kKoreanFaces[i].family << " type " << key.first << " " << key.second;
+            EXPECT_GE(8 * alike.right, 7 * alike.total)
+                << kKoreanFaces[i].family << " type " << key.first << " " << key.second;
+        }
+        EXPECT_EQ(f.ownVerticalByTypeSize.size(), 2 * std::size(kSizes)) << kKoreanFaces[i].family;
+    }
+}
