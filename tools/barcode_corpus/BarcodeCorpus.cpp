@@ -170,6 +170,8 @@ constexpr int32_t kTurnedPhotos = 4;
 // The turned set's bars are as high as a label's, 15 modules: a row across a turned code then
 // leaves its bars before the code ends.
 constexpr double kTurnedBarModules = 15;
+constexpr double kShortBarModules = 5;
+constexpr int32_t kShortBarPhotos = 2;
 constexpr double kKeystoneDepth = 0.12;
 constexpr int32_t kLowJpegQuality = 20;
 constexpr double kInkSpread = 0.3;
@@ -283,7 +285,7 @@ std::string CorpusSample::name() const
 {
     return std::string(symbol->symbology) + " " + symbol->data + " @" + formatted(modulePixels) + "px"
         + (ratio > 0 ? " " + formatted(ratio) + ":1" : "") + (upsideDown ? " upside-down " : " ")
-        + variantName(variant);
+        + (shortBars ? "short-" : "") + variantName(variant);
 }
 
 OwnedPicture CorpusSample::picture() const
@@ -354,12 +356,19 @@ std::span<const CorpusSymbol> turnedBarcodeCorpusSymbols()
 std::vector<CorpusSample> buildTurnedBarcodeCorpus(std::vector<std::string>& failures)
 {
     // Each turn either way (the seed's parity chooses it), and the photos with seeds of their own.
-    std::vector<CorpusVariant> variants;
-    for (const CorpusVariant turn : {CorpusVariant::Rotation2_5, CorpusVariant::Rotation7})
-        variants.insert(variants.end(), 2, turn);
-    variants.insert(variants.end(), kTurnedPhotos, CorpusVariant::PhotoLike);
+    const auto variantsOf = [](int32_t photos) {
+        std::vector<CorpusVariant> variants;
+        for (const CorpusVariant turn : {CorpusVariant::Rotation2_5, CorpusVariant::Rotation7})
+            variants.insert(variants.end(), 2, turn);
+        variants.insert(variants.end(), static_cast<size_t>(photos), CorpusVariant::PhotoLike);
+        return variants;
+    };
+    const std::vector<CorpusVariant> labelVariants = variantsOf(kTurnedPhotos);
+    const std::vector<CorpusVariant> shortVariants = variantsOf(kShortBarPhotos);
     std::vector<CorpusSample> samples;
+    // The short bars count seeds of their own: the label-high pictures stay as they were drawn.
     uint32_t seed = 1;
+    uint32_t shortSeed = 1;
     for (size_t s = 0; s < kTurnedSymbols.size(); ++s) {
         const CorpusSymbol& symbol = kTurnedSymbols[s];
         const std::optional<std::vector<std::string>> rows = zintModuleRows(symbol.zintType, symbol.data);
@@ -368,16 +377,19 @@ std::vector<CorpusSample> buildTurnedBarcodeCorpus(std::vector<std::string>& fai
             continue;
         }
         const double ratio = symbol.zintRatio > 0 ? kCorpusPrintRatios[s % std::size(kCorpusPrintRatios)] : 0;
-        for (const bool upsideDown : {false, true}) {
-            for (const double pixels : {2.0, 3.0}) {
-                for (const CorpusVariant variant : variants) {
-                    SymbolDrawing drawing = corpusDrawing(rows->size(), pixels, ratio, variant);
-                    drawing.rowHeight = static_cast<int32_t>(std::lround(kTurnedBarModules * pixels));
-                    GreyCanvas clean = drawModules(*rows, drawing);
-                    if (upsideDown)
-                        turnCanvasUpsideDown(clean);
-                    samples.push_back(
-                        {&symbol, pixels, ratio, upsideDown, variant, degraded(clean, variant, pixels, seed++)});
+        for (const bool shortBars : {false, true}) {
+            for (const bool upsideDown : {false, true}) {
+                for (const double pixels : {2.0, 3.0}) {
+                    for (const CorpusVariant variant : shortBars ? shortVariants : labelVariants) {
+                        SymbolDrawing drawing = corpusDrawing(rows->size(), pixels, ratio, variant);
+                        const double barModules = shortBars ? kShortBarModules : kTurnedBarModules;
+                        drawing.rowHeight = static_cast<int32_t>(std::lround(barModules * pixels));
+                        GreyCanvas clean = drawModules(*rows, drawing);
+                        if (upsideDown)
+                            turnCanvasUpsideDown(clean);
+                        samples.push_back({&symbol, pixels, ratio, upsideDown, variant,
+                            degraded(clean, variant, pixels, shortBars ? shortSeed++ : seed++), shortBars});
+                    }
                 }
             }
         }

@@ -62,6 +62,7 @@ struct CorpusSample {
     bool upsideDown;
     CorpusVariant variant;
     GreyCanvas grey; // top row first, the pixels both readers see
+    bool shortBars = false; // the turned set's bars five modules high; its kinds are named "short-..."
 
     std::string name() const;
     // The engine picture: 1 bit for Clean1Bit, 24 bits for Clean24Bit, 8 bits (grey) otherwise.
@@ -80,7 +81,9 @@ std::span<const CorpusSymbol> turnedBarcodeCorpusSymbols();
 // Draws the turned set from zint's encodings of the longer symbols, their bars 15 modules high as on
 // a label: every symbol both ways up at two and three pixels a module, turned by 2.5 and 7 degrees either way and as
 // four photo-like pictures (each with its own noise and light), the symbologies of narrow and wide elements at the
-// print ratios in turn. A turned code's rows leave its bars through their top or bottom before its end, where a reader
+// print ratios in turn; and again with bars five modules high, turned either way and as two photos: a row
+// across such a code leaves it after a few of its characters, and the rows beside it cross it for as short a
+// stretch. A turned code's rows leave its bars through their top or bottom before its end, where a reader
 // that takes the white beyond for a quiet zone reads a piece of it. Random choices come from fixed seeds. Symbols zint
 // refuses are reported in failures.
 std::vector<CorpusSample> buildTurnedBarcodeCorpus(std::vector<std::string>& failures);

@@ -11,15 +11,17 @@
 
 namespace {
 
-// Darkens the pixels of the row band under [left, right) by the share of each that it covers.
+// Darkens the pixels of the row band under [left, right) by the share of each that it covers; what
+// lies off the canvas (digits beside bars lower than a digit) is left out.
 void shadeBand(GreyCanvas& canvas, double left, double right, int32_t top, int32_t height, const SymbolDrawing& drawing)
 {
     const auto first = static_cast<int32_t>(std::floor(left));
     const auto end = std::min(static_cast<int32_t>(std::ceil(right)), canvas.width);
+    const int32_t bottom = std::min(top + height, canvas.height);
     for (int32_t x = std::max(first, 0); x < end; ++x) {
         const double cover = std::min(right, x + 1.0) - std::max(left, static_cast<double>(x));
         const int32_t darkening = static_cast<int32_t>(std::lround(cover * (drawing.light - drawing.dark)));
-        for (int32_t y = top; y < top + height; ++y)
+        for (int32_t y = std::max(top, 0); y < bottom; ++y)
             canvas.at(x, y) = static_cast<uint8_t>(std::max(canvas.at(x, y) - darkening, int32_t {drawing.dark}));
     }
 }

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -349,12 +350,80 @@ bool BarcodePicture::prepareGrey(const BitmapPTR& source)
     return true;
 }
 
+namespace {
+
+// Blocks of pictures done with, kept for the thread's next pictures: a reader that scans picture
+// after picture (a camera's frames, a batch of files) would otherwise have the allocator give the
+// pages of each block back to the system at its end and fault them in again at the next picture,
+// which costs more than reading most of them. A scan holds two blocks at once; blocks larger than
+// a big photo's are not kept.
+constexpr size_t kSpareBlocks = 2;
+constexpr size_t kLargestSpareBlock = size_t {16} << 20;
+
+struct SpareBlocks {
+    std::array<uint8_t*, kSpareBlocks> blocks {};
+    std::array<size_t, kSpareBlocks> sizes {};
+
+    SpareBlocks() = default;
+    SpareBlocks(const SpareBlocks&) = delete;
+    SpareBlocks& operator=(const SpareBlocks&) = delete;
+    ~SpareBlocks()
+    {
+        for (uint8_t* block : blocks)
+            std::free(block);
+    }
+
+    // A kept block of at least the size, with its size; none when no kept block is large enough.
+    uint8_t* take(size_t size, size_t& taken)
+    {
+        for (size_t k = 0; k < kSpareBlocks; ++k) {
+            if (blocks[k] != nullptr && sizes[k] >= size) {
+                taken = sizes[k];
+                return std::exchange(blocks[k], nullptr);
+            }
+        }
+        return nullptr;
+    }
+
+    // Keeps the block in place of an empty or smaller one; frees what is not kept.
+    void give(uint8_t* block, size_t size)
+    {
+        size_t smallest = 0;
+        for (size_t k = 1; k < kSpareBlocks; ++k) {
+            if (blocks[k] == nullptr || (blocks[smallest] != nullptr && sizes[k] < sizes[smallest]))
+                smallest = k;
+        }
+        if (size > kLargestSpareBlock || (blocks[smallest] != nullptr && sizes[smallest] >= size)) {
+            std::free(block);
+            return;
+        }
+        std::free(blocks[smallest]);
+        blocks[smallest] = block;
+        sizes[smallest] = size;
+    }
+};
+
+thread_local SpareBlocks t_spareBlocks;
+
+} // namespace
+
+void BarcodePicture::FreeBlock::operator()(uint8_t* block) const
+{
+    t_spareBlocks.give(block, size);
+}
+
 bool BarcodePicture::allocateGreyBlock(const BitmapPTR& source)
 {
     const std::optional<size_t> size = dibBlockSize(source.header->width, source.header->height, 8);
     if (!size)
         return false;
-    m_block.reset(static_cast<uint8_t*>(std::malloc(*size)));
+    // The block before goes back first: a picture prepared again at the same size takes it again.
+    m_block.reset();
+    size_t taken = *size;
+    uint8_t* block = t_spareBlocks.take(*size, taken);
+    if (block == nullptr)
+        block = static_cast<uint8_t*>(std::malloc(*size));
+    m_block = std::unique_ptr<uint8_t, FreeBlock>(block, FreeBlock {taken});
     if (!m_block) {
         // The block of the picture prepared before is freed: nothing may point into it.
         m_picture = BitmapPTR {};

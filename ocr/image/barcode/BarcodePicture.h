@@ -97,8 +97,10 @@ private:
     // the picture left empty when the block before was freed.
     bool allocateGreyBlock(const BitmapPTR& source);
 
+    // A block done with is kept for the thread's next picture (see BarcodePicture.cpp).
     struct FreeBlock {
-        void operator()(void* block) const { std::free(block); }
+        size_t size; // value-initialised (0) with the pointer
+        void operator()(uint8_t* block) const;
     };
     std::unique_ptr<uint8_t, FreeBlock> m_block;
     BitmapPTR m_picture;

@@ -41,6 +41,12 @@ inline ReadStretch stretchOfRow(
 inline constexpr int32_t kNearRows = 2;
 inline constexpr int32_t kFarRows = 4;
 
+// How far past a code's end print beside it reaches, in modules, and more: where the bars go on
+// farther than this in both rows on one side of a read row, the row read a piece of the code. It
+// crossed a hole in the bars (a blot of light, a glint), or left a code of short bars whose end the
+// rows beside it reach alike.
+inline constexpr int32_t kPrintModules = 2 * kQuietZoneModules;
+
 // The farthest dark column reached from the column `from` stepping by `step` (1 or -1) over light
 // stretches of at most `gap` pixels; `from` less the step when there is none.
 template <class Dark>
@@ -60,11 +66,12 @@ int32_t farthestDarkColumn(Dark& dark, int32_t row, int32_t from, int32_t step, 
 }
 
 // Whether the bars of the stretch read in the row go on beyond either of its ends in the rows on
-// one side of it as a turned code's do: by more than two narrow elements and the row distance
+// one side of it as a turned code's do: by more than a narrow element and the row distance
 // kNearRows away, and by a narrow element more kFarRows away, as the rows farther off cross the
-// code's edge farther along. Print beside a code (digits a few modules from its end) reaches as far
-// from both rows, or from one only. dark(row, column) tells the picture's pixels, width and height
-// its size.
+// code's edge farther along (the near row may stop a wide space short of where it leaves the bars).
+// Print beside a code (digits a few modules from its end) reaches as far from both rows, or from
+// one only, and no farther than kPrintModules. dark(row, column) tells the picture's pixels, width
+// and height its size.
 template <class Dark>
 bool BarsContinueBeyondStretch(Dark&& dark, int32_t width, int32_t height, int32_t row, const ReadStretch& stretch)
 {
@@ -89,9 +96,15 @@ bool BarsContinueBeyondStretch(Dark&& dark, int32_t width, int32_t height, int32
     for (const int32_t side : {-1, 1}) {
         for (const int32_t step : {-1, 1}) {
             const int32_t near = excess(side * kNearRows, step);
-            if (near <= 2 * narrow + kNearRows)
+            if (near <= narrow + kNearRows)
                 continue;
             if (excess(side * kFarRows, step) >= near + narrow)
+                return true;
+        }
+    }
+    for (const int32_t side : {-1, 1}) {
+        for (const int32_t step : {-1, 1}) {
+            if (std::min(excess(side * kNearRows, step), excess(side * kFarRows, step)) > kPrintModules * narrow)
                 return true;
         }
     }

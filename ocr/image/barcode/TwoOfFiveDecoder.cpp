@@ -50,6 +50,7 @@ struct TwoOfFiveLayout {
     int32_t firstCopied; // from the start's index
     int32_t copyStep;
     int32_t (*copiedRuns)(int32_t span);
+    int32_t narrowStartRuns = 0; // the start's first runs that are all narrow elements
 };
 
 constexpr PatternElement kInterleavedStart[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}};
@@ -131,6 +132,7 @@ constexpr TwoOfFiveLayout kInterleaved {
     .firstCopied = 4,
     .copyStep = 1,
     .copiedRuns = [](int32_t span) { return span - 6; },
+    .narrowStartRuns = 4,
 };
 constexpr TwoOfFiveLayout kIndustrial {
     .fewestRuns = kIndustrial2of5FewestRuns,
@@ -171,6 +173,24 @@ static_assert(kMatrix.fewestRuns == kMatrix.frameRuns + 4 * kMatrix.characterRun
 constexpr double kFrameLimit = 1;
 constexpr double kTolerance = 0.5;
 
+// Whether none of the start's narrow runs is wider than the widest data run of its kind (bar or
+// space): where light falls off or the focus is soft, the first bars of a code run together, and
+// the blots they make have the start's shape at a larger scale, with the code's first digits
+// inside them.
+bool narrowStartFitsData(const RunView& view, int32_t start, int32_t narrowRuns, int32_t dataFirst, int32_t dataEnd)
+{
+    std::array<int32_t, 2> widest {};
+    for (int32_t i = dataFirst; i < dataEnd; ++i) {
+        int32_t& ofKind = widest[static_cast<size_t>((i - start) % 2)];
+        ofKind = std::max(ofKind, view[i]);
+    }
+    for (int32_t k = 0; k < narrowRuns; ++k) {
+        if (view[start + k] > widest[static_cast<size_t>(k % 2)])
+            return false;
+    }
+    return true;
+}
+
 // The layout is a template argument, so that its pre-tests and frame shapes are constants at the
 // search: the pre-tests inline and the shapes' loops unroll.
 template <const TwoOfFiveLayout& layout> bool findSymbol(const RunView& view, SymbolCopy& copy)
@@ -195,6 +215,10 @@ template <const TwoOfFiveLayout& layout> bool findSymbol(const RunView& view, Sy
         return false;
     const int32_t span = stop.index() + layout.stopEnd - start.index();
     if (span < layout.fewestRuns - 1 || (span - (layout.frameRuns - 1)) % layout.characterRuns != 0)
+        return false;
+    if (layout.narrowStartRuns > 0
+        && !narrowStartFitsData(
+            view, start.index(), layout.narrowStartRuns, start.index() + layout.firstCopied, stop.index()))
         return false;
     copy.length = layout.copiedRuns(span);
     view.copy(start.index() + layout.firstCopied, copy.length, copy.runs.data(), layout.copyStep);

@@ -221,24 +221,28 @@ TEST(DegradedBarcodeCorpus, ReadsAtLeastItsFloorsByBothScansAndNothingIsMisread)
 
 // The turned set: longer symbols with bars 15 modules high, turned by 2.5 and 7 degrees either way
 // and as photos, read by both scans and counted by kind and symbology out of 16 turned pictures of
-// a kind (two symbols, both ways up, two module widths, turned either way) and 32 photos. Rows
-// across the codes turned by 7 degrees leave their bars before the codes end: no piece of a code
-// may be read for it. Columns as in kDegradedFloors.
+// a kind (two symbols, both ways up, two module widths, turned either way) and 32 photos; again
+// with bars five modules high ("short-"), 16 photos. Rows across the codes turned by 7 degrees, and
+// across the short bars at any turn, leave their bars before the codes end: no piece of a code may
+// be read for it. The short bars are read mostly where a check character or POSTNET's bars that
+// are followed up and down settle the reading; the photos shrink them below what a row can read.
+// Columns as in kDegradedFloors.
 // clang-format off
 const DegradedFloors kTurnedFloors[] = {
     {"rotated-2.5",     {16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16}, {16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16}},
     {"rotated-7",       { 4, 16, 16, 16,  8,  0,  0, 16,  0,  8,  0}, { 0, 16, 16, 16,  0,  0,  0, 16,  0,  8,  0}},
     {"photo-like",      { 8,  7,  8,  8,  3,  0,  0,  0,  0,  0,  0}, { 2,  1, 11,  3,  0,  0,  0,  0,  0,  0,  0}},
+    {"short-rotated-2.5", {16, 16, 16, 16, 12,  0,  0,  8,  0,  8, 16}, { 0, 16, 16, 16,  0,  0,  0,  4,  0,  0, 16}},
+    {"short-rotated-7",   { 0, 16, 16, 16,  0,  0,  0,  0,  0,  0,  0}, { 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0}},
+    {"short-photo-like",  { 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0}, { 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0}},
 };
 // clang-format on
 
-// Misreadings the readers still make on photos of the turned set, each by one scan: a row's
-// noise that leaves a valid Industrial 2 of 5 symbol in the three passes, and an EAN-8 whose check
-// digit holds inside a blurred EAN-13 in the multi scan. Any other misreading fails the test, and so
+// Misreadings the readers still make on photos of the turned set: an EAN-8 whose check digit holds
+// inside a blurred EAN-13 in the multi scan. Any other misreading fails the test, and so
 // does one of these when it is mended, so that the list shrinks.
 const std::vector<std::string> kKnownTurnedMisreadings = {
     "Ean13 4006381333931 @3px photo-like misread by the multi scan as 10063814",
-    "Industrial2of5 123456789012 @2px 2:1 photo-like misread by the single scan as 12245",
 };
 
 TEST(TurnedBarcodeCorpus, ReadsAtLeastItsFloorsAndNoPieceOfACode)

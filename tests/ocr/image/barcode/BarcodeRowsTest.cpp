@@ -314,4 +314,41 @@ TEST(BarcodePicture, TwoLevelsFromAGreyCopyAreThoseOfThePreparedSource)
     EXPECT_FALSE(target.prepareFromGrey(none, 90));
 }
 
+// The blocks of pictures done with serve the next pictures: pictures prepared at once, after
+// larger and smaller ones were done with, each keep their own pixels.
+TEST(BarcodePicture, PicturesPreparedAfterOthersKeepTheirOwnPixels)
+{
+    const auto flat = [](int32_t width, uint8_t grey) {
+        GreyCanvas canvas;
+        canvas.width = width;
+        canvas.height = 4;
+        canvas.pixels.assign(static_cast<size_t>(width) * 4, grey);
+        return pictureOfCanvas(canvas, 24);
+    };
+    const OwnedPicture wide = flat(900, 30);
+    const OwnedPicture narrow = flat(40, 30);
+    for (const OwnedPicture* first : {&wide, &narrow}) {
+        {
+            BarcodePicture before;
+            BarcodePicture alsoBefore;
+            ASSERT_TRUE(before.prepareGrey(first->bitmap()));
+            ASSERT_TRUE(alsoBefore.prepareGrey(wide.bitmap()));
+        }
+        BarcodePicture dark;
+        BarcodePicture light;
+        ASSERT_TRUE(dark.prepareGrey(narrow.bitmap()));
+        const OwnedPicture lightSource = flat(40, 220);
+        ASSERT_TRUE(light.prepareGrey(lightSource.bitmap()));
+        ASSERT_NE(dark.bitmap().bits, light.bitmap().bits);
+        const BarcodePixels darkPixels = dark.pixels();
+        const BarcodePixels lightPixels = light.pixels();
+        for (int32_t y = 0; y < 4; ++y) {
+            for (int32_t x = 0; x < 40; ++x) {
+                ASSERT_EQ(darkPixels.row(y)[x], 30) << x << "," << y;
+                ASSERT_EQ(lightPixels.row(y)[x], 220) << x << "," << y;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -179,22 +179,27 @@ TEST(BarcodeScan, SymbolOnlyOneRowHighIsReadInTheFirstPassAlone)
     EXPECT_EQ(scan(picture.bitmap()), "LORIMEL");
 }
 
-// A 12-digit Interleaved 2 of 5 with short bars, turned: a row leaves the bars through their top or
-// bottom before the code ends, and the light beyond looks like a quiet zone. The bars are too short
-// for the rows four away to show them going on farther, and two rows of the sweeps read the same
-// piece; in the last case only the full reading's bottom-up pass reads a piece, and another pass a
-// different one. Neither scan may give a piece of the code.
+// Interleaved 2 of 5 with short bars, turned: a row leaves the bars through their top or bottom
+// before the code ends, and the light beyond looks like a quiet zone. The bars are too short for
+// the rows four away to show them going on farther, and two rows of the sweeps read the same piece;
+// in the fifth case only the full reading's bottom-up pass reads a piece, and another pass a
+// different one. In the sixth the row two away stops a wide space short of where it leaves the
+// bars; in the last the rows beside both reach the code's end, as far as each other, farther than
+// print beside a code reaches. Neither scan may give a piece of the code.
 TEST(BarcodeScan, ShortTurnedCodesGiveNoPieceToEitherScan)
 {
-    const std::vector<std::string> rows = zintRows("C25INTER", "123456789012");
     struct TurnedCase {
+        const char* digits;
         double modulePixels;
         double ratio;
         double barModules;
         double degrees;
     };
-    for (const auto& [pixels, ratio, barModules, degrees] : {TurnedCase {4, 3, 8, 7}, TurnedCase {4, 2.5, 12, -7},
-             TurnedCase {3, 2.5, 8, 7}, TurnedCase {4, 3, 10, -7}, TurnedCase {1.5, 3, 12, 5}}) {
+    for (const auto& [digits, pixels, ratio, barModules, degrees] : {TurnedCase {"123456789012", 4, 3, 8, 7},
+             TurnedCase {"123456789012", 4, 2.5, 12, -7}, TurnedCase {"123456789012", 3, 2.5, 8, 7},
+             TurnedCase {"123456789012", 4, 3, 10, -7}, TurnedCase {"123456789012", 1.5, 3, 12, 5},
+             TurnedCase {"98765432101234", 4, 3, 12, 7}, TurnedCase {"123456789012", 2, 3, 5, 2.5}}) {
+        const std::vector<std::string> rows = zintRows("C25INTER", digits);
         SymbolDrawing drawing;
         drawing.modulePixels = pixels;
         drawing.wideRatio = ratio;
@@ -203,10 +208,10 @@ TEST(BarcodeScan, ShortTurnedCodesGiveNoPieceToEitherScan)
         const std::string name = std::to_string(pixels) + "px " + std::to_string(barModules) + " modules high "
             + std::to_string(degrees) + " degrees";
         const std::string single = scan(picture.bitmap());
-        EXPECT_TRUE(single == "123456789012" || single == "(none)") << name << ": " << single;
+        EXPECT_TRUE(single == digits || single == "(none)") << name << ": " << single;
         std::string text;
         ScanImageForBarcodes(picture.bitmap(), text, kBarcodeAllSymbologies);
-        EXPECT_TRUE(text == "123456789012" || text.empty()) << name << ": " << text;
+        EXPECT_TRUE(text == digits || text.empty()) << name << ": " << text;
     }
 }
 

@@ -66,6 +66,20 @@ TEST(TwoOfFiveDecoders, IndustrialReadsWhateverItsDataSpacesLookLike)
     EXPECT_EQ(decode(DecodeIndustrial2of5, runs).text, "80523");
 }
 
+// A soft photo's dark side runs the start and the first pair of digits together into blots of the
+// start's shape at a larger scale (widths as a photo gave them); the rest of the code still reads.
+TEST(TwoOfFiveDecoders, InterleavedStartWiderThanTheDataIsRefused)
+{
+    const std::vector<int32_t> whole = zintRuns("C25INTER", "123456789012", 4, "", 3);
+    ASSERT_EQ(whole.size(), 67u);
+    EXPECT_EQ(decode(DecodeInterleaved2of5, whole).text, "123456789012");
+    // The start's four runs and the first pair's ten.
+    std::vector<int32_t> blotted = {39, 9, 30, 9};
+    blotted.insert(blotted.end(), whole.begin() + 14, whole.end());
+    EXPECT_EQ(decode(DecodeInterleaved2of5, blotted).text, "(none)");
+    EXPECT_EQ(decode(DecodeInterleaved2of5, reversedRuns(blotted)).text, "(none)");
+}
+
 TEST(TwoOfFiveDecoders, ElementHalfwayBetweenEstimatesCountsAsNarrowUnlessTiesGoWide)
 {
     // Industrial 2 of 5 sorts such a bar wide; the others narrow.
