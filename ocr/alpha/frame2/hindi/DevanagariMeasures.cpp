@@ -36,7 +36,8 @@ int32_t countAt(const std::vector<int32_t>& counts, int32_t i)
 }
 
 // Counts the extents of the thin columns whose middle lies at or above row floor.
-void countThinColumns(const LineNode* node, int32_t floorRow, int32_t below, int32_t withOne, std::vector<int32_t>& counts)
+void countThinColumns(
+    const LineNode* node, int32_t floorRow, int32_t below, int32_t withOne, std::vector<int32_t>& counts)
 {
     const DevanagariFields& d = node->devanagari;
     for (size_t c = 0; c < d.topRows.size(); ++c) {
@@ -97,8 +98,8 @@ void MarkMainComponents(LineNode* textLine)
         return;
     const int64_t mean = heights * 65536 / n;
     for (LineNode* node = textLine->firstChild; node != nullptr; node = node->next) {
-        const bool minor = int64_t {node->box.height()} * 65536 < mean * 55 / 100
-            && int64_t {node->box.width()} * 65536 < 2 * mean;
+        const bool minor
+            = int64_t {node->box.height()} * 65536 < mean * 55 / 100 && int64_t {node->box.width()} * 65536 < 2 * mean;
         node->devanagari.pieceKind = minor ? 0 : 1;
     }
 }
@@ -189,7 +190,8 @@ void MeasureStemWidths(const LabelMap& labels, LineNode* textLine)
         }
         int32_t stem = 0;
         for (int32_t run = 1; run < static_cast<int32_t>(counts.size()); ++run) {
-            if (counts[static_cast<size_t>(run)] > 0 && counts[static_cast<size_t>(run)] >= counts[static_cast<size_t>(stem)])
+            if (counts[static_cast<size_t>(run)] > 0
+                && counts[static_cast<size_t>(run)] >= counts[static_cast<size_t>(stem)])
                 stem = run;
         }
         node->devanagari.stemWidth = static_cast<uint16_t>(stem);
@@ -202,8 +204,8 @@ int32_t MeasureBodyHeight(const LineNode* textLine, int32_t lineThickness)
     for (const LineNode* node = textLine->firstChild; node != nullptr; node = node->next) {
         if (!isMain(node) || node->box.height() - 1 <= 3 * node->devanagari.strokeThickness)
             continue;
-        const int32_t value = node->devanagari.headlineRows.empty() ? node->box.height()
-                                                                    : headlineMiddle(node) - node->box.bottom;
+        const int32_t value
+            = node->devanagari.headlineRows.empty() ? node->box.height() : headlineMiddle(node) - node->box.bottom;
         values.push_back(static_cast<uint16_t>(std::max(value, 0)));
     }
     std::sort(values.begin(), values.end(), [](uint16_t a, uint16_t b) { return CompareUint16Ascending(a, b) < 0; });
@@ -256,6 +258,7 @@ void AlignHeadlines(LineNode* textLine, int32_t lineThickness)
                 value = lastRow(p);
         }
         if (value && *value <= n->box.top)
-            std::fill(n->devanagari.headlineRows.begin(), n->devanagari.headlineRows.end(), static_cast<uint16_t>(*value));
+            std::fill(
+                n->devanagari.headlineRows.begin(), n->devanagari.headlineRows.end(), static_cast<uint16_t>(*value));
     }
 }

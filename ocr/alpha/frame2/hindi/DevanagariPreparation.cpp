@@ -60,8 +60,8 @@ bool isMarkUnderTallNeighbour(const LineNode* n, int32_t body)
     const LineBox& q = p->box;
     const int32_t jointWidth = std::max(b.right, q.right) - std::min(b.left, q.left) + 1;
     const int32_t jointHeight = std::max(b.top, q.top) - std::min(b.bottom, q.bottom) + 1;
-    return 10 * q.height() > 6 * body && 13 * q.width() < 10 * q.height() && q.bottom > b.top
-        && q.height() > 5 * h && 4 * b.left >= 4 * q.left + q.width() && 4 * b.right <= 4 * q.right - q.width()
+    return 10 * q.height() > 6 * body && 13 * q.width() < 10 * q.height() && q.bottom > b.top && q.height() > 5 * h
+        && 4 * b.left >= 4 * q.left + q.width() && 4 * b.right <= 4 * q.right - q.width()
         && 15 * jointWidth < 10 * jointHeight && 10 * jointHeight < 18 * body;
 }
 

@@ -172,6 +172,27 @@ HeadlineBand fittedHeadline(const LineNode* c)
         static_cast<int16_t>(std::min<int32_t>(*high + t / 2, c->box.top))};
 }
 
+// The line's headline and stroke measures, each main component's fitted headline rows, and, on a
+// line of thick strokes, its overlapping pieces joined and its specks erased.
+void measureLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine)
+{
+    MarkMainComponents(textLine);
+    const int32_t thickness = EstimateHeadlineThickness(labels, textLine);
+    MeasureComponentThickness(labels, textLine, thickness);
+    MeasureStemWidths(labels, textLine);
+    // Strokes of 2 pixels and less (a line under about 40 pixels) are too thin to tell an overlap
+    // or a speck from a letter's own stroke: such a line keeps its components.
+    const bool thickStrokes = thickness > 2;
+    if (thickStrokes)
+        MergeOverlappingComponents(area, labels, textLine, thickness);
+    FitComponentHeadlines(labels, textLine);
+    const int32_t measuredBody = MeasureBodyHeight(textLine, thickness);
+    DropImplausibleHeadlines(textLine, measuredBody);
+    AlignHeadlines(textLine, thickness);
+    if (thickStrokes)
+        DropNoiseFragments(area, labels, textLine, measuredBody, thickness);
+}
+
 } // namespace
 
 HeadlineBand FindComponentHeadline(const LabelMap& labels, const LineNode* c)
@@ -235,21 +256,7 @@ std::vector<int32_t> FindHeadlineGapCuts(
 bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine, DevanagariLine& line)
 {
     line = {};
-    MarkMainComponents(textLine);
-    const int32_t thickness = EstimateHeadlineThickness(labels, textLine);
-    MeasureComponentThickness(labels, textLine, thickness);
-    MeasureStemWidths(labels, textLine);
-    // Strokes of 2 pixels and less (a line under about 40 pixels) are too thin to tell an overlap
-    // or a speck from a letter's own stroke: such a line keeps its components.
-    const bool thickStrokes = thickness > 2;
-    if (thickStrokes)
-        MergeOverlappingComponents(area, labels, textLine, thickness);
-    FitComponentHeadlines(labels, textLine);
-    const int32_t measuredBody = MeasureBodyHeight(textLine, thickness);
-    DropImplausibleHeadlines(textLine, measuredBody);
-    AlignHeadlines(textLine, thickness);
-    if (thickStrokes)
-        DropNoiseFragments(area, labels, textLine, measuredBody, thickness);
+    measureLine(area, labels, textLine);
     // The line's headline: the middle of its words' bands. A band far from it is a stroke across a
     // letter, not a headline.
     std::vector<int32_t> lowers;

@@ -17,7 +17,8 @@ std::optional<int32_t> firstMostCounted(const std::vector<int32_t>& counts, int3
 {
     std::optional<int32_t> best;
     for (int32_t i = std::max(from, 0); i <= to && i < static_cast<int32_t>(counts.size()); ++i) {
-        if (counts[static_cast<size_t>(i)] > 0 && (!best || counts[static_cast<size_t>(i)] > counts[static_cast<size_t>(*best)]))
+        if (counts[static_cast<size_t>(i)] > 0
+            && (!best || counts[static_cast<size_t>(i)] > counts[static_cast<size_t>(*best)]))
             best = i;
     }
     return best;
@@ -322,7 +323,8 @@ void FindHeadlineOnlyColumns(const LineNode* textLine, std::vector<HeadlineCutPo
             continue;
         const int32_t t = d.strokeThickness;
         const int32_t end = std::max(w - t, 0);
-        auto extent = [&](int32_t c) { return d.topRows[static_cast<size_t>(c)] - d.bottomRows[static_cast<size_t>(c)]; };
+        auto extent
+            = [&](int32_t c) { return d.topRows[static_cast<size_t>(c)] - d.bottomRows[static_cast<size_t>(c)]; };
         int32_t start = 2 * t;
         while (start < end && extent(start) <= 2 * t)
             ++start;
@@ -374,7 +376,8 @@ bool SplitAtHeadlineGaps(LineWorkArea& area, const LabelMap& labels, LineNode* t
         for (auto p = first;; ++p) {
             const int32_t right = p == last ? box.right : p->column;
             LineNode* part = InsertComponentNode(area, textLine, n->previous, n,
-                LineBox {static_cast<int16_t>(left), box.top, static_cast<int16_t>(right), box.bottom}, n->creationValue);
+                LineBox {static_cast<int16_t>(left), box.top, static_cast<int16_t>(right), box.bottom},
+                n->creationValue);
             if (part == nullptr)
                 return false;
             part->labelId = n->labelId;
@@ -425,8 +428,8 @@ void FitComponentHeadlines(const LabelMap& labels, LineNode* textLine)
             fitRows(labels, node, mid, t);
             continue;
         }
-        const HeadlineFit fit = left.distance <= 3 && right.distance <= 3 ? fitLine(node, left, right, t)
-                                                                          : fitRuns(labels, node, mid, t);
+        const HeadlineFit fit
+            = left.distance <= 3 && right.distance <= 3 ? fitLine(node, left, right, t) : fitRuns(labels, node, mid, t);
         if (fit == HeadlineFit::Steep)
             fitRows(labels, node, mid, t);
     }

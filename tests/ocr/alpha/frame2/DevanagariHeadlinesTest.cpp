@@ -9,28 +9,38 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
+// Rows of text art ('#' ink), each drawn the given number of times, top first.
+using RepeatedRows = std::vector<std::pair<std::string, int>>;
+
+std::unique_ptr<LineImage> drawRows(const RepeatedRows& rows)
+{
+    int32_t height = 0;
+    for (const auto& [row, times] : rows)
+        height += times;
+    auto image = std::make_unique<LineImage>(static_cast<int32_t>(rows.front().first.size()), height);
+    int32_t y = height;
+    for (const auto& [row, times] : rows) {
+        for (int i = 0; i < times; ++i) {
+            --y;
+            for (size_t x = 0; x < row.size(); ++x) {
+                if (row[x] == '#')
+                    image->setBlack(static_cast<int32_t>(x), y);
+            }
+        }
+    }
+    return image;
+}
+
 // Three solid letters hanging from one headline three rows thick, apart under it by five columns.
-const std::initializer_list<const char*> kThreeLetters = {
-    "########################################",
-    "########################################",
-    "########################################",
-    "  ########     #########     #########  ",
-    "  ########     #########     #########  ",
-    "  ########     #########     #########  ",
-    "  ########     #########     #########  ",
-    "  ########     #########     #########  ",
-    "  ########     #########     #########  ",
-    "  ########     #########     #########  ",
-    "  ########     #########     #########  ",
-    "  ########     #########     #########  ",
-    "  ########     #########     #########  ",
-    "  ########     #########     #########  ",
-    "  ########     #########     #########  ",
-    "  ########     #########     #########  ",
+const RepeatedRows kThreeLetters = {
+    {"########################################", 3},
+    {"  ########     #########     #########  ", 13},
 };
 
 // A drawn line extracted into its components, sorted by left column.
@@ -40,7 +50,16 @@ struct DrawnLine {
     LabelMap labels;
     LineNode* textLine = nullptr;
 
-    explicit DrawnLine(std::initializer_list<const char*> art) : image(LineImage::fromArt(art))
+    explicit DrawnLine(std::initializer_list<const char*> art)
+        : DrawnLine(LineImage::fromArt(art))
+    {
+    }
+    explicit DrawnLine(const RepeatedRows& rows)
+        : DrawnLine(drawRows(rows))
+    {
+    }
+    explicit DrawnLine(std::unique_ptr<LineImage> drawn)
+        : image(std::move(drawn))
     {
         EXPECT_TRUE(InitLineWorkArea(area, 100, 50));
         EXPECT_TRUE(labels.allocate(image->width(), image->height()));
@@ -92,21 +111,9 @@ TEST(DevanagariHeadline, ThreeLettersJoinedByTheHeadlineAreCutAtTheGapsAndFitted
 
 TEST(DevanagariHeadline, GapsOfOneColumnAndGapsNearTheEdgeGiveNoCut)
 {
-    DrawnLine drawn({
-        "##############################",
-        "##############################",
-        "##############################",
-        "  ############ ############## ",
-        "  ############ ############## ",
-        "  ############ ############## ",
-        "  ############ ############## ",
-        "  ############ ############## ",
-        "  ############ ############## ",
-        "  ############ ############## ",
-        "  ############ ############## ",
-        "  ############ ############## ",
-        "  ############ ############## ",
-        "  ############ ############## ",
+    DrawnLine drawn(RepeatedRows {
+        {"##############################", 3},
+        {"  ############ ############## ", 11},
     });
     MarkMainComponents(drawn.textLine);
     MeasureInkRows(drawn.labels, drawn.textLine->firstChild);
@@ -118,21 +125,7 @@ TEST(DevanagariHeadline, GapsOfOneColumnAndGapsNearTheEdgeGiveNoCut)
 
 TEST(DevanagariHeadline, ComponentsThatCarryNoHeadline)
 {
-    DrawnLine drawn({
-        "###   ###",
-        "###   ###",
-        "###   ###",
-        "###   ###",
-        "###   ###",
-        "###   ###",
-        "###   ###",
-        "###   ###",
-        "###   ###",
-        "###   ###",
-        "###   ###",
-        "###   ###",
-        "###   ###",
-    });
+    DrawnLine drawn(RepeatedRows {{"###   ###", 13}});
     LineNode* tall = drawn.textLine->firstChild;
     LineNode* thin = tall->next;
     for (LineNode* n : {tall, thin}) {
@@ -177,21 +170,7 @@ TEST(DevanagariHeadline, FilledRowsFollowTheSlopeAndStayAboveTheBottom)
 TEST(DevanagariHeadline, SamplesInAColumn)
 {
     // Column 0 is sampled; column 1 joins its two runs into one component.
-    DrawnLine drawn({
-        "##",
-        "##",
-        "##",
-        " #",
-        " #",
-        "##",
-        "##",
-        "##",
-        "##",
-        "##",
-        "##",
-        "##",
-        "##",
-    });
+    DrawnLine drawn(RepeatedRows {{"##", 3}, {" #", 2}, {"##", 8}});
     LineNode* n = drawn.textLine->firstChild;
     ASSERT_NE(n, nullptr);
     MeasureInkRows(drawn.labels, n);
@@ -266,12 +245,7 @@ TEST(DevanagariPreparation, OverlappingPiecesOfOneLetterBecomeOne)
     EXPECT_EQ(drawn.columns(), (std::vector<std::pair<int, int>> {{0, 9}}));
     EXPECT_EQ(drawn.textLine->firstChild->pixelCount, 36 + 20 + 4);
     // Side by side they stay apart.
-    DrawnLine apart({
-        "####  ####",
-        "####  ####",
-        "####  ####",
-        "####  ####",
-    });
+    DrawnLine apart(RepeatedRows {{"####  ####", 4}});
     MergeOverlappingComponents(apart.area, apart.labels, apart.textLine, 1);
     EXPECT_EQ(apart.columns().size(), 2U);
 }
@@ -281,7 +255,7 @@ TEST(DevanagariPreparation, ADotStaysAndASpeckGoes)
     LineFixture f;
     f.add(0, 29, 19, 0);
     f.add(22, 25, 25, 22); // a dot of 4 x 4 on a line of headline thickness 3
-    f.add(30, 1, 31, 0);   // a speck of 2 x 2
+    f.add(30, 1, 31, 0); // a speck of 2 x 2
     f.add(40, 29, 59, 0);
     LabelMap labels;
     ASSERT_TRUE(labels.allocate(60, 30));
