@@ -154,6 +154,7 @@ void InitLineNode(LineNode* node, LineBox box, int16_t creationValue, int32_t ki
 void ReturnNodeToFreeList(LineWorkArea& area, LineNode* node)
 {
     FreeCellBitmap(node);
+    node->devanagari = {};
     node->next = area.freeList;
     area.freeList = node;
     --area.nodesInUse;

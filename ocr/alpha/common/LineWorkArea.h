@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 inline constexpr int kLineNodeCapacity = 1024;
@@ -38,6 +39,35 @@ struct CellCandidateBlock {
     uint16_t distances[kMaxCandidates] = {};
 };
 
+// A zone of a Devanagari piece (marks above, body, marks below): columns and rows, rows from the
+// bottom so upper >= lower; a right column of 0 counts as empty.
+struct ZoneBox {
+    uint16_t left = 0;
+    uint16_t right = 0;
+    uint16_t upper = 0;
+    uint16_t lower = 0;
+
+    bool empty() const { return right == 0; }
+};
+
+// What the Devanagari stage keeps of a component: its piece kind (0 minor, 1 main, 4-13 the
+// character pieces cut from words), per column of its box the headline row and its highest and
+// lowest ink rows (empty when not measured), its zones and stroke measures.
+struct DevanagariFields {
+    uint8_t pieceKind = 0;
+    std::vector<uint16_t> headlineRows;
+    std::vector<uint16_t> topRows;
+    std::vector<uint16_t> bottomRows;
+    std::optional<ZoneBox> upperZone;
+    std::optional<ZoneBox> bodyZone;
+    std::optional<ZoneBox> lowerZone;
+    uint16_t strokeThickness = 0;
+    uint16_t stemWidth = 0;
+    uint16_t shapeFlags = 0;
+    uint8_t shapeConfidence = 0;
+    uint8_t lookAlikeFlag = 1;
+};
+
 struct LineNode {
     int16_t positionFlags;
     uint8_t positionWeight;
@@ -52,6 +82,7 @@ struct LineNode {
     uint8_t spaceFlag;
     uint8_t finalFlag;
     uint8_t* cellBitmap; // box width x height bytes, 0 black, 255 white, rows from the bottom; owned
+    DevanagariFields devanagari; // the Hindi module's; empty elsewhere
     LineNode* previous;
     LineNode* next;
     LineNode* owner;

@@ -1,7 +1,10 @@
 #include "ocr/alpha/frame2/hindi/DevanagariSegmentation.h"
 
+#include "ocr/alpha/frame2/hindi/DevanagariMeasures.h"
+#include "ocr/alpha/frame2/hindi/DevanagariPreparation.h"
 #include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
 #include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
+#include "ocr/alpha/frame2/hindi/HindiHeadlines.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -156,6 +159,40 @@ void attachMarks(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
     }
 }
 
+// The headline the stage fitted to the component's strokes, a band of its stroke's thickness around
+// the fitted rows; none when it has none.
+HeadlineBand fittedHeadline(const LineNode* c)
+{
+    const DevanagariFields& d = c->devanagari;
+    if (d.headlineRows.size() != static_cast<size_t>(c->box.width()))
+        return {};
+    const auto [low, high] = std::minmax_element(d.headlineRows.begin(), d.headlineRows.end());
+    const int32_t t = std::max<int32_t>(d.strokeThickness, 1);
+    return {static_cast<int16_t>(std::max<int32_t>(*low - (t - 1) / 2, c->box.bottom)),
+        static_cast<int16_t>(std::min<int32_t>(*high + t / 2, c->box.top))};
+}
+
+// The line's headline and stroke measures, each main component's fitted headline rows, and, on a
+// line of thick strokes, its overlapping pieces joined and its specks erased.
+void measureLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine)
+{
+    MarkMainComponents(textLine);
+    const int32_t thickness = EstimateHeadlineThickness(labels, textLine);
+    MeasureComponentThickness(labels, textLine, thickness);
+    MeasureStemWidths(labels, textLine);
+    // Strokes of 2 pixels and less (a line under about 40 pixels) are too thin to tell an overlap
+    // or a speck from a letter's own stroke: such a line keeps its components.
+    const bool thickStrokes = thickness > 2;
+    if (thickStrokes)
+        MergeOverlappingComponents(area, labels, textLine, thickness);
+    FitComponentHeadlines(labels, textLine);
+    const int32_t measuredBody = MeasureBodyHeight(textLine, thickness);
+    DropImplausibleHeadlines(textLine, measuredBody);
+    AlignHeadlines(textLine, thickness);
+    if (thickStrokes)
+        DropNoiseFragments(area, labels, textLine, measuredBody, thickness);
+}
+
 } // namespace
 
 HeadlineBand FindComponentHeadline(const LabelMap& labels, const LineNode* c)
@@ -175,7 +212,7 @@ HeadlineBand FindComponentHeadline(const LabelMap& labels, const LineNode* c)
         }
     }
     if (bestRow < 0 || 10 * bestInk < kHeadlineCoverTenths * w)
-        return {};
+        return fittedHeadline(c);
     HeadlineBand band {static_cast<int16_t>(bestRow), static_cast<int16_t>(bestRow)};
     auto inBand = [&](int32_t y) { return 2 * rowInk(labels, c, y) >= kBandShareHalves * bestInk; };
     while (band.lower > c->box.bottom && inBand(band.lower - 1))
@@ -219,6 +256,7 @@ std::vector<int32_t> FindHeadlineGapCuts(
 bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine, DevanagariLine& line)
 {
     line = {};
+    measureLine(area, labels, textLine);
     // The line's headline: the middle of its words' bands. A band far from it is a stroke across a
     // letter, not a headline.
     std::vector<int32_t> lowers;

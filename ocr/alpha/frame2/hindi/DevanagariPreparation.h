@@ -1,0 +1,18 @@
+#pragma once
+
+// The Devanagari stage's clean-up of a measured line before its words are cut: two pieces of one
+// letter drawn overlapping become one component, and specks too small to be a dot or a mark under a
+// letter are erased.
+
+#include "ocr/alpha/common/LineComponents.h"
+#include "ocr/alpha/common/LineWorkArea.h"
+
+#include <cstdint>
+
+// A component whose box overlaps another's by more than 80% of either's area, with the larger one's
+// top ink row lying over the smaller one in every shared column, takes the smaller one in.
+void MergeOverlappingComponents(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t lineThickness);
+
+// Erases the components smaller than a sixtieth of the body height squared that are neither a dot
+// nor a small mark under a tall narrow letter.
+void DropNoiseFragments(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t body, int32_t lineThickness);
