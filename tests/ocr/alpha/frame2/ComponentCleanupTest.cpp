@@ -112,13 +112,8 @@ struct Extracted {
     explicit Extracted(std::initializer_list<const char*> art)
     {
         const auto image = LineImage::fromArt(art);
-        InitLineWorkArea(area, 100, 50);
-        labels.allocate(image->width(), image->height());
-        EXPECT_TRUE(ExtractLineComponents(area, labels, image->bitmap));
-        line = FirstTextLine(area);
-        line->box.left = 32767;
-        line->box.bottom = 32767;
-        SortComponentsByLeft(area, line);
+        line = ExtractSortedLine(area, labels, *image);
+        EXPECT_NE(line, nullptr);
     }
     ~Extracted() { ReleaseLineWorkArea(area); }
     int count() const

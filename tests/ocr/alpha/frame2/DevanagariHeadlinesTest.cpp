@@ -60,14 +60,9 @@ struct DrawnLine {
     }
     explicit DrawnLine(std::unique_ptr<LineImage> drawn)
         : image(std::move(drawn))
+        , textLine(ExtractSortedLine(area, labels, *image))
     {
-        EXPECT_TRUE(InitLineWorkArea(area, 100, 50));
-        EXPECT_TRUE(labels.allocate(image->width(), image->height()));
-        EXPECT_TRUE(ExtractLineComponents(area, labels, image->bitmap));
-        textLine = FirstTextLine(area);
-        textLine->box.left = INT16_MAX;
-        textLine->box.bottom = INT16_MAX;
-        SortComponentsByLeft(area, textLine);
+        EXPECT_NE(textLine, nullptr);
     }
     ~DrawnLine() { ReleaseLineWorkArea(area); }
     DrawnLine(const DrawnLine&) = delete;

@@ -104,14 +104,9 @@ struct Drawn {
 
     explicit Drawn(std::initializer_list<const char*> rows)
         : image(LineImage::fromArt(rows))
+        , line(ExtractSortedLine(area, labels, *image))
     {
-        InitLineWorkArea(area, 100, 50);
-        labels.allocate(image->width(), image->height());
-        ExtractLineComponents(area, labels, image->bitmap);
-        line = FirstTextLine(area);
-        line->box.left = INT16_MAX;
-        line->box.bottom = INT16_MAX;
-        SortComponentsByLeft(area, line);
+        EXPECT_NE(line, nullptr);
     }
     ~Drawn() { ReleaseLineWorkArea(area); }
     int count() const
