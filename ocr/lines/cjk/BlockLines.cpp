@@ -20,7 +20,7 @@ constexpr uint32_t kLastNodeForChaining = 16383;
 
 int32_t lineReach(const PageBox& box)
 {
-    return std::clamp(2 * (box.top - box.bottom) + 2, 30, 120);
+    return std::max(2 * (box.top - box.bottom) + 2, 30);
 }
 
 // The extents along and across a line of the given direction.

@@ -317,6 +317,27 @@ TEST(CjkBlockLines, ChainingReachesThirtyColumnsForSmallCharacters)
     }
 }
 
+// The white after a closing bracket and around a centred comma is about a character wide: the reach
+// that the line's full characters set holds after the small bracket, and it grows with characters
+// over 60 pixels (the doubled picture of 48-pixel print), which a fixed 120 columns cut apart.
+TEST(CjkBlockLines, ChainingReachFollowsTheLinesFullCharactersPastSmallMarks)
+{
+    struct Case {
+        int32_t size;
+        int32_t bracketHeight;
+        int32_t gap;
+    };
+    for (const Case& c : {Case {20, 14, 34}, Case {90, 60, 160}}) {
+        Tree tree;
+        const int32_t bracketLeft = 10 + c.size + 2;
+        const int32_t bracketWidth = c.size / 3;
+        tree.line({at(10, 10, c.size, c.size), at(bracketLeft, 10, bracketWidth, c.bracketHeight),
+            at(bracketLeft + bracketWidth - 1 + c.gap, 10, c.size, c.size)});
+        ASSERT_EQ(ChainCharsIntoLines(tree.pool), 1);
+        EXPECT_EQ(tree.lineBoxes().size(), 1u) << c.size;
+    }
+}
+
 TEST(CjkBlockLines, ChainingSkipsCharactersFiveTimesTheSeed)
 {
     Tree tree;
