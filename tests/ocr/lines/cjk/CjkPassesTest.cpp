@@ -14,6 +14,7 @@
 #include "ocr/lines/cjk/ColumnEdgePasses.h"
 #include "ocr/lines/cjk/ColumnGapPasses.h"
 #include "ocr/lines/cjk/ComponentPasses.h"
+#include "ocr/lines/cjk/LineGroups.h"
 #include "ocr/lines/cjk/LineMergePasses.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +337,20 @@ TEST(CjkBlockLines, ChainingReachFollowsTheLinesFullCharactersPastSmallMarks)
         ASSERT_EQ(ChainCharsIntoLines(tree.pool), 1);
         EXPECT_EQ(tree.lineBoxes().size(), 1u) << c.size;
     }
+}
+
+// A fragment joins the line it lies in, and that line joins the fragment and a full stop beyond it:
+// the pair joined both ways must not loop, or labelling parts the stop from its line.
+TEST(CjkLineGroups, LinesJoinedBothWaysStayOneGroup)
+{
+    LineGroups groups;
+    groups.clear(3);
+    groups.unite(0, 1);
+    groups.unite(1, 2);
+    groups.unite(1, 0);
+    groups.label();
+    EXPECT_EQ(groups.labelOf(0), groups.labelOf(1));
+    EXPECT_EQ(groups.labelOf(2), groups.labelOf(1));
 }
 
 TEST(CjkBlockLines, ChainingSkipsCharactersFiveTimesTheSeed)
