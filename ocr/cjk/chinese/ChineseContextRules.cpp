@@ -85,7 +85,9 @@ uint16_t markReading(const ChineseLineWork& work, const Piece& p, uint16_t w, ui
     }
     if (w == '\'' || w == ',' || (big5 && IsOneOfChineseCodes(w, {0xA141, 0xA1A6}))
         || (gb && IsOneOfChineseCodes(w, {0xA1AF}))) {
-        const Piece* n = before != nullptr ? before : after;
+        // The mark's height is judged against the taller neighbour: a closing bracket before a
+        // comma sits low itself, so beside it a comma set in the middle of its cell looked high.
+        const Piece* n = before != nullptr && (after == nullptr || before->height >= after->height) ? before : after;
         if (n != nullptr) {
             const int32_t middle = (n->box.top + n->box.bottom) / 2;
             const bool high = std::abs(p.box.top - n->box.top) < std::abs(p.box.top - middle);

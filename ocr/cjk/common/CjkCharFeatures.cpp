@@ -94,8 +94,13 @@ bool NormalizeCharImage(int outWidth, int outHeight, int width, int height, cons
     if (outWidth <= 0 || outHeight <= 0 || width <= 0 || height <= 0 || source == nullptr)
         return false;
     constexpr int kBaseWeight = 4;
-    std::vector<int> rowWeights(static_cast<size_t>(height), kBaseWeight);
-    std::vector<int> columnWeights(static_cast<size_t>(width), kBaseWeight);
+    // Every row and column also counts its ink, which grows with the cell: past the largest cell the
+    // classifiers are trained on, the base weight grows with it, so a large cell is spread over the
+    // plane as one of that size would be.
+    constexpr int kLargestTrainedCell = 40;
+    const int base = std::max(kBaseWeight, kBaseWeight * std::max(width, height) / kLargestTrainedCell);
+    std::vector<int> rowWeights(static_cast<size_t>(height), base);
+    std::vector<int> columnWeights(static_cast<size_t>(width), base);
     for (int r = 0; r < height; ++r)
         for (int k = 0; k < width; ++k)
             if (source[static_cast<size_t>(r) * static_cast<size_t>(width) + static_cast<size_t>(k)] != 0) {

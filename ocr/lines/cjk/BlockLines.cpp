@@ -20,7 +20,7 @@ constexpr uint32_t kLastNodeForChaining = 16383;
 
 int32_t lineReach(const PageBox& box)
 {
-    return std::clamp(2 * (box.top - box.bottom) + 2, 30, 120);
+    return std::max(2 * (box.top - box.bottom) + 2, 30);
 }
 
 // The extents along and across a line of the given direction.
@@ -55,8 +55,11 @@ PageNode* firstRightOf(PageNode* from, int32_t edge)
 void chainFrom(PageNode* line0, PageNode* line, PageNode* rest)
 {
     PageBox ref = line->firstChild->box;
+    int32_t reach = 0;
     while (rest != nullptr) {
-        const int32_t reach = lineReach(ref);
+        // A small mark taken last (a closing bracket, a comma) does not shorten the reach that the
+        // line's full characters set: the white after 」 and before ， together is about a character.
+        reach = std::max(reach, lineReach(ref));
         const int32_t h = ref.height(), w = ref.width();
         PageNode* c = rest;
         PageNode* taken = nullptr;

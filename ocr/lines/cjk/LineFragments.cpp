@@ -397,7 +397,7 @@ int MergeLineFragments(PageNodePool& pool, PageNode* block, const FragmentPassAr
                 if (f != -2 && ((10 * m >= h15 && 10 * m >= 17 * u) || (10 * u >= 17 * m && 10 * u >= h15)))
                     continue;
                 if (directJoin(s, n, args.size)) {
-                    groups.set(indexOf(n), indexOf(s));
+                    groups.unite(indexOf(n), indexOf(s));
                     joined = true;
                 }
             }

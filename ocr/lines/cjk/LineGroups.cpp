@@ -36,6 +36,25 @@ void LineGroups::join(int32_t a, int32_t b)
     set(std::max(a, b), std::min(a, b));
 }
 
+int32_t LineGroups::root(int32_t line) const
+{
+    const auto n = static_cast<int32_t>(m_entries.size());
+    for (int32_t steps = 0; steps < n; ++steps) {
+        const int32_t next = entry(line);
+        if (next < 0 || next >= n || next == line)
+            return line;
+        line = next;
+    }
+    return line;
+}
+
+void LineGroups::unite(int32_t a, int32_t b)
+{
+    const int32_t ra = root(a), rb = root(b);
+    if (ra != rb)
+        join(ra, rb);
+}
+
 void LineGroups::label()
 {
     // Entries point at smaller numbers or at roots, so one pass in increasing order suffices; the

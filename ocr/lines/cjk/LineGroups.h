@@ -20,12 +20,17 @@ public:
     void set(int32_t line, int32_t value);
     // Joins two lines: the larger number's entry takes the smaller number.
     void join(int32_t a, int32_t b);
+    // Joins the groups of two lines: the larger root's entry takes the smaller root, so a pair
+    // joined both ways never forms a loop that would split the group when labelled.
+    void unite(int32_t a, int32_t b);
 
     // Every entry becomes its group's label: a line not joined labels itself.
     void label();
     int32_t labelOf(int32_t line) const { return entry(line); }
 
 private:
+    int32_t root(int32_t line) const;
+
     std::vector<int32_t> m_entries;
 };
 

@@ -69,10 +69,10 @@ struct SizeFloor {
 };
 
 // The floors the recogniser holds at 20 and 32 px, and the lowest figure of the four faces at
-// 48 px less a little; the lines read one by one keep the same floor. At 20 px the serif TC page
-// reads up to a point below its lines, and at 48 px the sans SC page splits 好 and 们 and joins
-// digit pairs (up to four points below its lines).
-constexpr SizeFloor kSizes[] = {{20, 0.95, 0.02}, {32, 0.97, 0.01}, {48, 0.92, 0.09}};
+// 48 px less a little; the lines read one by one keep the same floor. The page reads its 20, 32 and
+// 48 px text at double size and its lines alone at 48 px read at their own: the page stays within a
+// point of them.
+constexpr SizeFloor kSizes[] = {{20, 0.95, 0.01}, {32, 0.97, 0.01}, {48, 0.92, 0.01}};
 // Vertical columns at 32 px.
 constexpr int kColumnPixels = 32;
 constexpr double kColumnFloor = 0.95;

@@ -444,4 +444,21 @@ TEST(ChineseContextRules, AHookInsideCornerBracketsBeforeACommaClosesThem)
     }
 }
 
+// A comma set in the middle of its cell after a closing bracket that sits low: its height is judged
+// against the taller character after it, so it stays a comma, and a mark at the top is an apostrophe.
+TEST(ChineseContextRules, ACommaAfterALowClosingBracketIsJudgedByTheTallerNeighbour)
+{
+    struct Case {
+        int top;
+        int bottom;
+        uint16_t expected;
+    };
+    for (const Case& c : {Case {28, 20, ','}, Case {39, 31, '\''}}) {
+        RuleLine line(
+            {hanziAt(0, 29), {34, 41, storedCode(0xA176), 26, 10}, {48, 53, ',', c.top, c.bottom}, hanziAt(60, 89)});
+        ApplyChineseContextRules(line.work());
+        EXPECT_EQ(line.codes()[2], c.expected) << c.top;
+    }
+}
+
 } // namespace

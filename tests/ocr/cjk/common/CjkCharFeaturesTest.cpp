@@ -38,6 +38,29 @@ TEST(CjkCharFeatures, ScalingGivesInkDenseRowsMoreRoom)
     EXPECT_LT(inkRows, 40);
 }
 
+// The classifiers are trained on cells up to 40 pixels; a character read at twice that size (a
+// doubled page of 48-pixel print) must reach the plane the trained size reaches, or its features
+// drift from those the classifier knows.
+TEST(CjkCharFeatures, ACellTwiceTheLargestTrainedSizeScalesAsThatSize)
+{
+    Cell small = rectangleCell(40, 40, 0, 16, 39, 23);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 4; x <= 7; ++x)
+            small.pixels[static_cast<size_t>(y * 40 + x)] = 1;
+    Cell large {.width = 80, .height = 80, .pixels = std::vector<uint8_t>(80 * 80, 0)};
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            large.pixels[static_cast<size_t>(y * 80 + x)] = small.pixels[static_cast<size_t>((y / 2) * 40 + x / 2)];
+    CjkPlane fromSmall {}, fromLarge {};
+    ASSERT_TRUE(NormalizeCharImage(64, 64, small.width, small.height, small.pixels.data(), fromSmall.data()));
+    ASSERT_TRUE(NormalizeCharImage(64, 64, large.width, large.height, large.pixels.data(), fromLarge.data()));
+    // Sampling may move an edge by a plane row or column, no more.
+    int differing = 0;
+    for (size_t i = 0; i < fromSmall.size(); ++i)
+        differing += fromSmall[i] != fromLarge[i] ? 1 : 0;
+    EXPECT_LE(differing, 2 * 64) << differing;
+}
+
 TEST(CjkCharFeatures, OneRowAndOneColumnCellsMapToTheirOnlyLine)
 {
     const Cell row = cellOf({"#..#"});

@@ -14,6 +14,7 @@
 #include "ocr/lines/cjk/ColumnEdgePasses.h"
 #include "ocr/lines/cjk/ColumnGapPasses.h"
 #include "ocr/lines/cjk/ComponentPasses.h"
+#include "ocr/lines/cjk/LineGroups.h"
 #include "ocr/lines/cjk/LineMergePasses.h"
 
 #include <gtest/gtest.h>
@@ -315,6 +316,41 @@ TEST(CjkBlockLines, ChainingReachesThirtyColumnsForSmallCharacters)
         ASSERT_EQ(ChainCharsIntoLines(tree.pool), 1);
         EXPECT_EQ(tree.lineBoxes().size(), gap == 30 ? 1u : 2u) << gap;
     }
+}
+
+// The white after a closing bracket and around a centred comma is about a character wide: the reach
+// that the line's full characters set holds after the small bracket, and it grows with characters
+// over 60 pixels (the doubled picture of 48-pixel print), which a fixed 120 columns cut apart.
+TEST(CjkBlockLines, ChainingReachFollowsTheLinesFullCharactersPastSmallMarks)
+{
+    struct Case {
+        int32_t size;
+        int32_t bracketHeight;
+        int32_t gap;
+    };
+    for (const Case& c : {Case {20, 14, 34}, Case {90, 60, 160}}) {
+        Tree tree;
+        const int32_t bracketLeft = 10 + c.size + 2;
+        const int32_t bracketWidth = c.size / 3;
+        tree.line({at(10, 10, c.size, c.size), at(bracketLeft, 10, bracketWidth, c.bracketHeight),
+            at(bracketLeft + bracketWidth - 1 + c.gap, 10, c.size, c.size)});
+        ASSERT_EQ(ChainCharsIntoLines(tree.pool), 1);
+        EXPECT_EQ(tree.lineBoxes().size(), 1u) << c.size;
+    }
+}
+
+// A fragment joins the line it lies in, and that line joins the fragment and a full stop beyond it:
+// the pair joined both ways must not loop, or labelling parts the stop from its line.
+TEST(CjkLineGroups, LinesJoinedBothWaysStayOneGroup)
+{
+    LineGroups groups;
+    groups.clear(3);
+    groups.unite(0, 1);
+    groups.unite(1, 2);
+    groups.unite(1, 0);
+    groups.label();
+    EXPECT_EQ(groups.labelOf(0), groups.labelOf(1));
+    EXPECT_EQ(groups.labelOf(2), groups.labelOf(1));
 }
 
 TEST(CjkBlockLines, ChainingSkipsCharactersFiveTimesTheSeed)
