@@ -1,10 +1,11 @@
 // Trains the alphabetic frames' classifier values for every module of both frames' tables: renders each class (a
 // character, or a cluster shaped as one cell) from the training fonts at several sizes and small distortions, measures
-// the 385 features with the engine's own code, fits 64 discriminant axes (LDA), scales them into 16-bit weights whose
-// sums cannot overflow, picks up to 10 prototypes per class (k-medians in the engine's own integer projection), builds
-// the ascending dequantisation table and writes one file per data set of each module, under the name its record gives
-// (a first-frame module has one set; a second-frame module two, the second drawn at two sizes more).
-// The Arabic module's one set is trained on cells cut from drawn words by its own line cutting
+// the 385 features with the engine's own code, fits 64 discriminant axes (LDA) on its classes (on its first ones
+// alone when signs were added after its letters, so that the letters keep their distances), scales them into 16-bit
+// weights whose sums cannot overflow, picks up to 10 prototypes per class (k-medians in the engine's own integer
+// projection), builds the ascending dequantisation table and writes one file per data set of each module, under the
+// name its record gives (a first-frame module has one set; a second-frame module two, the second drawn at two sizes
+// more). The Arabic module's one set is trained on cells cut from drawn words by its own line cutting
 // (ArabicSamples.h), never on a Noto Arabic face.
 // Deterministic: the same fonts give the same bytes.
 // The generic steps are tools/classifier_training's; the first frame's own (its sampling, the
@@ -42,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <string>
@@ -88,10 +90,12 @@ struct TrainingRecord {
     // A module whose cells are cut from drawn words rather than drawn alone has a sampler of its own.
     SampleSet (*sampler)(std::span<const int> sizes) = nullptr;
     size_t mostPrototypes = kMaxPrototypesPerClass;
+    int32_t projectionClassCount = 0; // as the module's
     std::vector<std::string> fonts = trainingFontPaths();
     std::vector<RenderStyle> styles {std::begin(kStyles), std::end(kStyles)};
 
     int32_t classCount() const { return static_cast<int32_t>(classTexts.size()); }
+    int32_t fittedClassCount() const { return projectionClassCount > 0 ? projectionClassCount : classCount(); }
 };
 
 // The Hindi module's word source, the file its sequence table is written to, and its classes' fonts:
@@ -171,6 +175,7 @@ std::vector<TrainingRecord> trainingRecords()
             r.classTexts.emplace_back(module->classText(static_cast<size_t>(cls)));
         r.shift = module->projectionShift;
         r.prototypesPerClass = module->prototypesPerClass;
+        r.projectionClassCount = module->projectionClassCount;
         records.push_back(std::move(r));
         // A second set is trained over its own classes alone, in its list's order.
         const SecondClassifierSet& second = module->secondSet;
@@ -297,19 +302,33 @@ double medianOwnDistance(const ClassifierData& data, const std::vector<Point>& p
     return distances[distances.size() / 2];
 }
 
+// The samples of the classes below count, in their order.
+SampleSet samplesBelow(const SampleSet& samples, int32_t count)
+{
+    SampleSet below;
+    below.length = samples.length;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (samples.classes[i] < count)
+            below.add(samples.classes[i], samples.featuresOf(i));
+    }
+    return below;
+}
+
 ClassifierData trainModule(const TrainingRecord& module, const SampleSet& samples)
 {
     const int32_t classCount = module.classCount();
     std::printf("%s: %zu samples of %d classes\n", module.name, samples.size(), classCount);
-    const Eigen::MatrixXd axes = DiscriminantAxes(samples, classCount, kProjectedLength);
+    const int32_t fittedCount = module.fittedClassCount();
+    const SampleSet fitted = samplesBelow(samples, fittedCount);
+    const Eigen::MatrixXd axes = DiscriminantAxes(fitted, fittedCount, kProjectedLength);
 
     ClassifierData data;
     data.classCount = classCount;
     // A first pass at scale 1 measures the distance scale; the second puts typical matches near the
     // target distance, as far as the 16-bit ranges allow.
-    double scale = LargestSafeScale(axes, samples, kProjectedRange, module.shift);
+    double scale = LargestSafeScale(axes, fitted, kProjectedRange, module.shift);
     for (int pass = 0; pass < 2; ++pass) {
-        IntegerProjection projection = ScaleProjection(axes, scale, samples, module.shift);
+        IntegerProjection projection = ScaleProjection(axes, scale, fitted, module.shift);
         data.weights = std::move(projection.weights);
         data.means = std::move(projection.means);
         const std::vector<Point> projected = projectAll(data, samples, module.shift);
@@ -363,8 +382,10 @@ ClassifierData trainModule(const TrainingRecord& module, const SampleSet& sample
             centres.insert(centres.end(), classCentresFound.begin(), classCentresFound.end());
         }
         std::vector<double> coordinates;
-        for (const Centre& c : centres)
-            coordinates.insert(coordinates.end(), c.begin(), c.end());
+        const size_t fittedCentres
+            = std::accumulate(data.prototypeCounts.begin(), data.prototypeCounts.begin() + fittedCount, size_t {0});
+        for (size_t i = 0; i < fittedCentres; ++i)
+            coordinates.insert(coordinates.end(), centres[i].begin(), centres[i].end());
         data.dequantisation = QuantileValueTable(coordinates);
         data.prototypes.clear();
         data.firstPrototype.assign(static_cast<size_t>(classCount), 0);
@@ -377,11 +398,11 @@ ClassifierData trainModule(const TrainingRecord& module, const SampleSet& sample
             for (double v : c)
                 data.prototypes.push_back(NearestTableEntry(data.dequantisation, v));
         }
-        const double median = medianOwnDistance(data, projected, samples);
+        const double median = medianOwnDistance(data, projectAll(data, fitted, module.shift), fitted);
         std::printf("%s: scale %.4f, median distance of a correct match %.0f\n", module.name, scale, median);
         if (pass == 0 && median > 0)
             scale = std::min(
-                scale * module.targetDistance / median, LargestSafeScale(axes, samples, kProjectedRange, module.shift));
+                scale * module.targetDistance / median, LargestSafeScale(axes, fitted, kProjectedRange, module.shift));
     }
     return data;
 }

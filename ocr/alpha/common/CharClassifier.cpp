@@ -94,7 +94,8 @@ int SelectCandidateClasses(const ClassifierCellInput& cell, const ClassTables& t
         const bool thin = cell.restriction == kThinCell;
         for (int32_t cls = 0; cls < tables.classCount; ++cls) {
             const auto c = static_cast<uint16_t>(cls);
-            if ((!thin || (tables.shapes[c] & kShapeNarrow) != 0) && allowed(masks, c, selector))
+            if ((!thin || (tables.shapes[c] & kShapeNarrow) != 0) && allowed(masks, c, selector)
+                && !std::binary_search(tables.named.marksOnly.begin(), tables.named.marksOnly.end(), c))
                 classes[n++] = c;
         }
         const auto s = static_cast<uint16_t>(selector);

@@ -69,6 +69,9 @@ struct NamedClasses {
     uint16_t narrowAccentedCapital = kNoClass;
     std::vector<uint16_t> smallMarks; // what a small mark may be read as, in the classifier's order
     std::vector<uint16_t> flatMarks; // likewise a flat mark
+    // Signs a module adds that only a small or flat mark may be read as, sorted: a full-size cell is
+    // no quote, dash or ellipsis, and among its candidates they would crowd out the letters it may be.
+    std::vector<uint16_t> marksOnly;
     // Letters a small or upright flat mark may also be, in the lines whose selector has the bit
     // (the raised a and o of Italian ordinals); none in most modules.
     std::vector<uint16_t> raisedLetters;

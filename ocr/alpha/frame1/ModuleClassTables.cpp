@@ -126,6 +126,16 @@ ClassTables BuildClassTables(const ModuleConstants& module)
         named.narrowAccentedCapital = tables.classOf(geometry.narrowAccentedCapital);
     named.smallMarks = ClassesOf(tables, kSmallMarks);
     named.flatMarks = ClassesOf(tables, kFlatMarks);
+    for (const uint16_t cls : ClassesOf(tables, module.moreSmallMarks)) {
+        named.smallMarks.push_back(cls);
+        named.marksOnly.push_back(cls);
+    }
+    for (const uint16_t cls : ClassesOf(tables, module.moreFlatMarks)) {
+        named.flatMarks.push_back(cls);
+        named.marksOnly.push_back(cls);
+    }
+    std::sort(named.marksOnly.begin(), named.marksOnly.end());
+    named.marksOnly.erase(std::unique(named.marksOnly.begin(), named.marksOnly.end()), named.marksOnly.end());
     if (!module.raisedLetters.empty()) {
         named.raisedLetters = ClassesOf(tables, module.raisedLetters);
         named.raisedLettersSelector = static_cast<uint16_t>(2 << module.raisedLettersVariant);

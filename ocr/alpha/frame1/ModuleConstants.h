@@ -357,12 +357,20 @@ struct ModuleConstants {
     // raised a and o); none when empty.
     std::u16string_view raisedLetters = {};
     int16_t raisedLettersVariant = 0;
+    // Signs of its own a small or a flat mark may also be read as (typographic quotes, dashes, the
+    // ellipsis), after the frame's.
+    std::u16string_view moreSmallMarks = u"";
+    std::u16string_view moreFlatMarks = u"";
     // The right shift of the projected sums of its first classifier set (the builder scales the
     // weights to it).
     uint8_t projectionShift = 7;
     // How many prototypes the builder draws a class's shapes with (beside the centre the classes
     // drawn as a bare stroke share); 0: one for every dozen samples, up to the most a class keeps.
     uint8_t prototypesPerClass = 0;
+    // How many of its first classes the builder fits its projection on (axes, scale, value table);
+    // the later ones, signs added after the letters were trained, get prototypes in that projection,
+    // so that adding them moves no letter's distances. 0: every class.
+    int32_t projectionClassCount = 0;
     SecondClassifierSet secondSet = {};
 
     constexpr int32_t classCount() const
@@ -465,10 +473,11 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.context.sizeLookAlikes) && allClasses(module.context.sameShapeCasePairs)
         && allClasses(module.context.caseByNeighboursUpper) && allClasses(module.context.caseByNeighboursLower)
         && allClasses(module.context.settledCapitals) && allClasses(module.raisedLetters)
-        && allClasses(module.secondSet.classes) && allClasses(module.context.letterDigitLookAlikesInPlace)
-        && allClasses(module.context.uncertainKindsInPlace) && allClasses(module.slantReferencesInPlace)
-        && allClasses(module.context.moreStrokeLetters) && allClasses(module.context.keepsStrokeAfter)
-        && allClasses(module.context.wideCutLetters)
+        && allClasses(module.moreSmallMarks) && allClasses(module.moreFlatMarks) && allClasses(module.secondSet.classes)
+        && allClasses(module.context.letterDigitLookAlikesInPlace) && allClasses(module.context.uncertainKindsInPlace)
+        && allClasses(module.slantReferencesInPlace) && allClasses(module.context.moreStrokeLetters)
+        && allClasses(module.context.keepsStrokeAfter) && allClasses(module.context.wideCutLetters)
         && (module.context.tallDotLetter == 0 || allClasses(std::u16string_view(&module.context.tallDotLetter, 1)))
-        && (module.secondSet.file == nullptr) == module.secondSet.classes.empty();
+        && (module.secondSet.file == nullptr) == module.secondSet.classes.empty() && module.projectionClassCount >= 0
+        && module.projectionClassCount <= module.classCount();
 }

@@ -22,7 +22,14 @@ bool IsAsciiLetter(uint8_t code)
 
 bool IsLetterCode(uint8_t code)
 {
-    return IsAsciiLetter(code) || (code >= '0' && code <= '9') || code >= 0xC0;
+    return IsAsciiLetter(code) || (code >= '0' && code <= '9') || IsNationalLetterCode(code);
+}
+
+bool IsNationalLetterCode(uint8_t code)
+{
+    constexpr uint8_t kCapitalOe = 0x8C;
+    constexpr uint8_t kSmallOe = 0x9C;
+    return code >= 0xC0 || code == kCapitalOe || code == kSmallOe;
 }
 
 WordCharTest LettersAnd(std::u16string_view signs)

@@ -20,9 +20,11 @@ inline constexpr char kSpace = ' ';
 
 // The code of the cell's first candidate; 32 for a space cell or one without candidates.
 uint8_t CodeOf(const LineNode* cell);
-// "A"-"Z", "a"-"z", "0"-"9" and 0xC0-0xFF.
+// "A"-"Z", "a"-"z", "0"-"9", 0xC0-0xFF, Œ and œ.
 bool IsLetterCode(uint8_t code);
 bool IsAsciiLetter(uint8_t code);
+// The letters beyond ASCII: 0xC0-0xFF, and Œ and œ, which Windows-1252 places among its signs.
+bool IsNationalLetterCode(uint8_t code);
 
 struct CodeWord {
     std::vector<LineNode*> cells;

@@ -6,7 +6,8 @@
 // their dictionary; every line is read on a copy of its image, since the frame's clean-up of a
 // fragmented line rewrites the picture it reads. Its national classes are the letters 0xC0-0xFF of
 // Latin-1 without × and ÷, then ª and º, which only the Italian raised-letter stage writes (no
-// variant lets the classifier answer them).
+// variant lets the classifier answer them), then the signs and letters Windows-1252 adds that the
+// languages' texts use: the euro sign, œ and Œ, the typographic quotes, the dashes and the ellipsis.
 
 #include "ocr/alpha/frame1/ModuleConstants.h"
 #include "ocr/alpha/frame1/ThinJointSplit.h"
@@ -15,12 +16,32 @@
 
 namespace western_european {
 
-// À ... ß (0xC0-0xDF without 0xD7), à ... ÿ (0xE0-0xFF without 0xF7), ª, º.
+// À ... ß (0xC0-0xDF without 0xD7), à ... ÿ (0xE0-0xFF without 0xF7), ª, º, then Windows-1252's
+// additions.
 inline constexpr std::u16string_view kNationalClasses
-    = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿªº";
+    = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿªºŒœ€„“”‘’–—…";
 inline constexpr std::u16string_view kAccentedLetters = kNationalClasses.substr(0, 62);
 
-// Variant 12 allows every accented letter.
+// The signs every language reads under the symbols' selector bit; small ones high or low on the
+// line, flat ones in its middle or on its base.
+inline constexpr std::u16string_view kTypographicSigns = u"€„“”‘’–—…";
+inline constexpr std::u16string_view kHighQuotes = u"“”‘’";
+inline constexpr std::u16string_view kLowQuote = u"„";
+inline constexpr std::u16string_view kDashes = u"–—";
+inline constexpr std::u16string_view kEllipsis = u"…";
+// What a small or a flat cell may be beyond the frame's marks.
+inline constexpr std::u16string_view kMoreMarks = u"„“”‘’–—…";
+
+inline constexpr NationalShapeRow kSignShapes[] = {
+    {kShapeSmallMark | kShapeHighMark, kHighQuotes},
+    {kShapeSmallMark | kShapeLowMark, kLowQuote},
+    {kShapeSmallMark | kShapeFlat | kShapeMiddleMark, kDashes},
+    {kShapeSmallMark | kShapeFlat | kShapeLowMark, kEllipsis},
+    {kShapeCapHeight, u"€"},
+};
+
+// Variant 12 allows every accented letter; œ and Œ are French (and variant 12's); every variant
+// reads the signs.
 inline constexpr NationalVariantRow kVariantRows[] = {
     {2, u"ÀÁÂÇÈÉÊËÎÏÔÙÛàâæçèéêëîïôùû"},
     {3, u"ÄÖÜßäöü"},
@@ -33,6 +54,19 @@ inline constexpr NationalVariantRow kVariantRows[] = {
     {10, u"ÅÆÈÉØåæèéø"},
     {11, u"ÄÅÉÖäåéö"},
     {12, kAccentedLetters},
+    {2, kTypographicSigns, kSelectSymbols},
+    {3, kTypographicSigns, kSelectSymbols},
+    {4, kTypographicSigns, kSelectSymbols},
+    {5, kTypographicSigns, kSelectSymbols},
+    {6, kTypographicSigns, kSelectSymbols},
+    {7, kTypographicSigns, kSelectSymbols},
+    {8, kTypographicSigns, kSelectSymbols},
+    {9, kTypographicSigns, kSelectSymbols},
+    {10, kTypographicSigns, kSelectSymbols},
+    {11, kTypographicSigns, kSelectSymbols},
+    {12, kTypographicSigns, kSelectSymbols},
+    {2, u"Œœ"},
+    {12, u"Œœ"},
 };
 
 inline constexpr std::u16string_view kLookAlikeGroups[] = {u"Bß", u"ÀÁ", u"ÈÉ", u"iÌÍìí", u"ÒÓòó", u"Ôô", u"Õõ", u"Öö",
@@ -81,13 +115,15 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
     .languageCode = 6, // Windows-1252, whose letters 0xC0-0xFF and ª º are Latin-1's
     .candidateCapacity = 10,
     // The kind table counts ß with the capitals: it stands as tall as they do.
-    .nationalUpper = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞß",
+    .nationalUpper = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßŒ",
+    .nationalSigns = western_european::kTypographicSigns,
     .nationalSameInBothCases = u"ÇÒÓÔÕÖØÙÚÛÜçòóôõöøùúûü",
-    .nationalBodyOnly = u"æøªº",
-    // Every national letter but æ, ç, ø and the raised letters.
-    .nationalCapHeight = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåèéêëìíîïðñòóôõöùúûüýþÿ",
+    .nationalBodyOnly = u"æøªºœ",
+    // Every national letter but æ, ç, ø, œ and the raised letters.
+    .nationalCapHeight = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåèéêëìíîïðñòóôõöùúûüýþÿŒ",
     .nationalDescending = u"Ççýþÿ",
     .nationalNarrow = u"ÌÍÎÏìíîï",
+    .nationalShapes = western_european::kSignShapes,
     .lastSelectorVariant = 15,
     .variantRows = western_european::kVariantRows,
     .lookAlikeGroups = western_european::kLookAlikeGroups,
@@ -126,7 +162,11 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
         .settledCapitals = u"ÌÍÎÏÒÓÔÕÖÇ"},
     .raisedLetters = u"oa",
     .raisedLettersVariant = western_european::kItalian,
+    .moreSmallMarks = western_european::kMoreMarks,
+    .moreFlatMarks = western_european::kMoreMarks,
+    // The letters before Windows-1252's additions.
+    .projectionClassCount = 158,
 };
 
-static_assert(kWesternEuropeanModule.classCount() == 158);
+static_assert(kWesternEuropeanModule.classCount() == 169);
 static_assert(IsWellFormedModule(kWesternEuropeanModule));

@@ -3,6 +3,7 @@
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
+#include "ocr/alpha/western/WesternCodeWords.h"
 #include "ocr/alpha/western/WesternEuropeanModule.h"
 #include "ocr/alpha/western/WesternWordCheck.h"
 
@@ -69,7 +70,9 @@ constexpr int16_t kFrench = 2;
 
 bool isLetterCode(uint16_t c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xFF);
+    return c <= 0xFF
+        && (western_words::IsAsciiLetter(static_cast<uint8_t>(c))
+            || western_words::IsNationalLetterCode(static_cast<uint8_t>(c)));
 }
 
 } // namespace

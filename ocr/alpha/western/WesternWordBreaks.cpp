@@ -33,7 +33,7 @@ bool isWordCode(int16_t variant, uint8_t previous, uint8_t code, uint8_t next)
 {
     if (IsLetterCode(code) || code == '(' || code == '/' || code == '\\')
         return true;
-    auto letter = [](uint8_t c) { return IsAsciiLetter(c) || c >= 0xC0; };
+    auto letter = [](uint8_t c) { return IsAsciiLetter(c) || IsNationalLetterCode(c); };
     return variant == kFrench && code == '\'' && letter(previous) && letter(next);
 }
 

@@ -286,6 +286,9 @@ protected:
         ocrEngineState().reset();
     }
 
+    // The line read at every size, each against its strict floor.
+    void expectStrictAtEverySize();
+
     size_t m_row = 0;
     bool m_initialised = false;
 };
@@ -317,7 +320,7 @@ std::string lineLabel(const ::testing::TestParamInfo<LanguageLine>& info)
 
 INSTANTIATE_TEST_SUITE_P(FirstFrameModules, LanguageReading, ::testing::ValuesIn(kLanguageLines), lineLabel);
 
-TEST_P(LanguageReading, StrictlyAtEverySize)
+void LanguageReading::expectStrictAtEverySize()
 {
     const LanguageLine& line = GetParam();
     for (size_t i = 0; i < std::size(kSizes); ++i) {
@@ -326,6 +329,31 @@ TEST_P(LanguageReading, StrictlyAtEverySize)
         RecordProperty(propertyName(line.label, kSizes[i]), r.summary());
         EXPECT_TRUE(r.all.reaches(line.floors[i])) << r.summary();
     }
+}
+
+TEST_P(LanguageReading, StrictlyAtEverySize)
+{
+    expectStrictAtEverySize();
+}
+
+// The signs and letters Windows-1252 adds to Latin-1 in Western European lines: the euro sign, œ and
+// Œ, typographic quotes, dashes and the ellipsis. A double quote still reads as two single ones, a
+// dash between spaces loses them and the ellipsis reads as three dots: the floors are what each
+// size holds today.
+class SignReading : public LanguageReading { };
+
+const LanguageLine kSignLines[] = {
+    {"French", kWesternEuropeanModule, 2, "dict_fr.dat", U"L’œuvre coûte 12 € – c’est “très” cher… ŒUVRE 1889",
+        {85, 82, 85}},
+    {"German", kWesternEuropeanModule, 3, "dict_ger.dat", U"„Grüß Gott“, sagte er — der Kaffee kostet 3 €.",
+        {97, 91, 91}},
+};
+
+INSTANTIATE_TEST_SUITE_P(WesternSigns, SignReading, ::testing::ValuesIn(kSignLines), lineLabel);
+
+TEST_P(SignReading, StrictlyAtEverySize)
+{
+    expectStrictAtEverySize();
 }
 
 // The Russian and Greek lines read at 32 px in every held-out face, Liberation Mono among them, at
