@@ -298,13 +298,16 @@ void FindVowelBars(VerticalVowelMeasure& m)
     const int W = m.W();
     const BarThresholds t = ChooseBarThresholds(m);
     bool edge = false;
-    for (int j = W - 2; j >= t.lim + 1; --j) {
+    // In a small cell the right bar can be one column wide in the last column with white before it;
+    // a scan starting one column in would never see it, and the left bar would pass for the only one.
+    const int first = m.col(W - 2) <= t.thr && m.col(W - 1) > t.thr ? W - 1 : W - 2;
+    for (int j = first; j >= t.lim + 1; --j) {
         if (m.col(j) <= t.thr) {
             edge = false;
             continue;
         }
         const bool broken = ColumnBroken(m, j);
-        if (j == W - 2 && m.col(W - 1) > t.thr0) {
+        if (j >= W - 2 && m.col(W - 1) > t.thr0) {
             m.A = W - 1;
             edge = true;
         } else if ((m.barCount == 0 && m.A == 0) || (m.barCount == 1 && m.B == 0 && j <= m.A - 5)) {

@@ -91,6 +91,9 @@ TEST(HangulVerticalVowel, BarsAreSplitOrDroppedByTheirWidthsAndCounts)
         {"weak second bar", drawn(40, 40, {{34, 36, 0, 39}, {27, 29, 10, 35}}), layout(21, 40, 0, 0), 1, 34, 27});
     cases.push_back(
         {"strong second bar", drawn(40, 40, {{34, 36, 0, 39}, {27, 29, 5, 34}}), layout(21, 40, 0, 0), 2, 34, 27});
+    // At 20 px the right bar of a two-bar vowel can be one column wide in the cell's last column.
+    cases.push_back({"right bar in the last column", drawn(20, 30, {{19, 19, 0, 29}, {14, 15, 0, 29}}),
+        layout(21, 40, 5, 0), 2, 19, 14});
     for (BarCase& c : cases) {
         VerticalVowelMeasure m {c.cell, c.layout, profiled(c.cell), c.layout.component(2)};
         m.hU = c.cell.height();
