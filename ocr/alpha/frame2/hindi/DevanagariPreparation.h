@@ -1,8 +1,8 @@
 #pragma once
 
 // The Devanagari stage's clean-up of a measured line before its words are cut: two pieces of one
-// letter drawn overlapping become one component, and specks too small to be a dot or a mark under a
-// letter are erased.
+// letter drawn overlapping become one component, and stray dots too small to be a dot or a mark
+// under a letter are erased.
 
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/common/LineWorkArea.h"

@@ -173,7 +173,7 @@ HeadlineBand fittedHeadline(const LineNode* c)
 }
 
 // The line's headline and stroke measures, each main component's fitted headline rows, and, on a
-// line of thick strokes, its overlapping pieces joined and its specks erased.
+// line of thick strokes, its overlapping pieces joined and its stray dots erased.
 void measureLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine)
 {
     MarkMainComponents(textLine);
@@ -181,7 +181,7 @@ void measureLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine)
     MeasureComponentThickness(labels, textLine, thickness);
     MeasureStemWidths(labels, textLine);
     // Strokes of 2 pixels and less (a line under about 40 pixels) are too thin to tell an overlap
-    // or a speck from a letter's own stroke: such a line keeps its components.
+    // or a stray dot from a letter's own stroke: such a line keeps its components.
     const bool thickStrokes = thickness > 2;
     if (thickStrokes)
         MergeOverlappingComponents(area, labels, textLine, thickness);

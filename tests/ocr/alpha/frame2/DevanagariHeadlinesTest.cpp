@@ -245,12 +245,12 @@ TEST(DevanagariPreparation, OverlappingPiecesOfOneLetterBecomeOne)
     EXPECT_EQ(apart.columns().size(), 2U);
 }
 
-TEST(DevanagariPreparation, ADotStaysAndASpeckGoes)
+TEST(DevanagariPreparation, ADotStaysAndAStrayDotGoes)
 {
     LineFixture f;
     f.add(0, 29, 19, 0);
     f.add(22, 25, 25, 22); // a dot of 4 x 4 on a line of headline thickness 3
-    f.add(30, 1, 31, 0); // a speck of 2 x 2
+    f.add(30, 1, 31, 0); // a stray dot of 2 x 2
     f.add(40, 29, 59, 0);
     LabelMap labels;
     ASSERT_TRUE(labels.allocate(60, 30));
