@@ -63,14 +63,15 @@ double UpperTraceRatio(const HorizontalVowelMeasure& m)
     const int type = m.layout.type();
     if (t >= 5 && t <= 9 && H <= 40)
         return 0.4;
-    if (t >= 2 && t <= 4) {
-        if (W <= 40 || H <= 40) {
-            const bool twoRows = t == 2 && m.cell.row(m.bar.barTop + 1) > W / 2
-                && m.cell.row(m.bar.barBottom - 1) > W / 2 && type == 32 && (m.b(2) == 21 || m.b(2) == 24);
-            return twoRows ? 0.6 : 0.5;
-        }
-        return W <= 50 || H <= 50 ? 0.6 : 0.7;
+    // A one-row bar in a small cell is a thin bar too: its strokes are two or three rows long, and
+    // the 0.8 left for it would ask five.
+    if ((t == 1 && W <= 40 && H <= 40) || (t >= 2 && t <= 4 && (W <= 40 || H <= 40))) {
+        const bool twoRows = t == 2 && m.cell.row(m.bar.barTop + 1) > W / 2 && m.cell.row(m.bar.barBottom - 1) > W / 2
+            && type == 32 && (m.b(2) == 21 || m.b(2) == 24);
+        return twoRows ? 0.6 : 0.5;
     }
+    if (t >= 2 && t <= 4)
+        return W <= 50 || H <= 50 ? 0.6 : 0.7;
     if (t == 5 || t == 6) {
         if (type == 31 && H <= 44)
             return 0.6;

@@ -152,6 +152,58 @@ TEST(HangulCell, ACellNarrowerThanThreeColumnsTracesNothing)
     EXPECT_EQ(tally.slots[0].width, 5); // the trace sees a column's neighbours too
 }
 
+// 올 and 울 as Noto Sans CJK KR draws them at 20 px: a bar one row thick whose stroke is two rows
+// long. In a cell of at most 40 rows and columns the one-row bar is traced as the thin bars are; the
+// same ink in a cell wider than 40 columns keeps the stricter ratio and finds no stroke.
+TEST(HangulCell, AOneRowBarInASmallCellFindsItsShortStroke)
+{
+    const std::vector<std::string> ol = {
+        ".....#######....",
+        "...###.....###..",
+        "..##........##..",
+        "..##.........#..",
+        "..###.......##..",
+        "....#########...",
+        ".......##.......",
+        ".......##.......",
+        "################",
+        "................",
+        "................",
+        "..############..",
+        "............##..",
+        "............##..",
+        "..############..",
+        "..##............",
+        "..##............",
+        "..#############.",
+    };
+    std::vector<std::string> ul = ol;
+    std::swap(ul[6], ul[9]);
+    std::swap(ul[7], ul[10]);
+    std::vector<std::string> wideOl = ol;
+    for (std::string& row : wideOl)
+        row += std::string(25, '.');
+    const JamoLayoutEntry strokeAbove {{32, 47, 20, 43}};
+    const JamoLayoutEntry strokeBelow {{32, 47, 23, 43}};
+    struct Case {
+        const std::vector<std::string>& rows;
+        const JamoLayoutEntry& layout;
+        int vowel;
+    };
+    const Case cases[] = {
+        {ol, strokeAbove, 20},
+        {ol, strokeBelow, 20},
+        {ul, strokeBelow, 23},
+        {ul, strokeAbove, 23},
+        {wideOl, strokeAbove, 22},
+    };
+    for (const Case& c : cases) {
+        CellImage cell = cellOf(c.rows);
+        EXPECT_EQ(MeasureSyllableVowel(cell, c.layout), c.vowel)
+            << "width " << cell.width() << ", layout vowel " << c.layout.component(2);
+    }
+}
+
 TEST(HangulCell, TheCountsMapToTheVowel)
 {
     const JamoLayoutEntry plain {{22, 47, 23}};
