@@ -151,6 +151,12 @@ void ChooseLowerTraceParams(HorizontalVowelMeasure& m)
     StrokeTrace& t = m.trace;
     if (type == 22 && b2 > 22 && m.bar.barBottom < t.traceLength * t.ratio && W < 20 && H > 1.7 * W)
         t.ratio = static_cast<float>(m.bar.barBottom) / static_cast<float>(t.traceLength);
+    // A small cell takes the small-cell minimum of the upward trace: the legs of its vowel are one
+    // pixel wide, three columns with the neighbours the trace sees.
+    if (W < 21 && H < 21) {
+        t.minWidth = 3;
+        return;
+    }
     if ((type == 32 && b2 >= 22 && rows <= 3 && (H <= 54 || W <= 54))
         || (H <= 49 && W <= 49 && b2 >= 23 && rows <= 2)) {
         t.minWidth = 4;

@@ -204,6 +204,35 @@ TEST(HangulCell, AOneRowBarInASmallCellFindsItsShortStroke)
     }
 }
 
+// 슘 as Noto Sans CJK KR draws it at 20 px: the right leg of its vowel is one pixel wide, three
+// columns with the neighbours the downward trace sees, and a cell under 21 rows and columns counts it.
+TEST(HangulCell, AOnePixelLegUnderTheBarOfASmallCellCounts)
+{
+    const std::vector<std::string> syum = {
+        ".......##.......",
+        ".......##.......",
+        ".......###......",
+        ".....###.##.....",
+        "....###...###...",
+        ".####......####.",
+        "..............#.",
+        "................",
+        "################",
+        "....##....##....",
+        "....##.....#....",
+        "....##.....#....",
+        "..############..",
+        "..##........##..",
+        "..##.........#..",
+        "..##.........#..",
+        "..##.........#..",
+        "..############..",
+    };
+    CellImage cell = cellOf(syum);
+    EXPECT_EQ(MeasureSyllableVowel(cell, JamoLayoutEntry {{32, 46, 24, 44}}), 24);
+    EXPECT_EQ(MeasureSyllableVowel(cell, JamoLayoutEntry {{32, 46, 22, 44}}), 24);
+}
+
 TEST(HangulCell, TheCountsMapToTheVowel)
 {
     const JamoLayoutEntry plain {{22, 47, 23}};
