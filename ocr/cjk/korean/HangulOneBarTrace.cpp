@@ -309,6 +309,8 @@ void TraceOneBarStrokes(const VerticalVowelMeasure& m, LeftStrokeTrace& trace, R
     const int aB = std::max({w / 2, xi, 4});
     LeftTraceFlags& flags = trace.flags;
     SlantWatch slant {w < 4 ? 1 : w / 4, 0.7, aH, xi};
+    // A stroke of a small cell is one row thick, two with the row the walk bridges to.
+    const int shortest = W < 21 && H < 21 ? 2 : 3;
     int limit = m.leftLimit();
     int prevLen = 0;
     int l = 0;
@@ -335,9 +337,9 @@ void TraceOneBarStrokes(const VerticalVowelMeasure& m, LeftStrokeTrace& trace, R
         if (a > xi) {
             ++k.run;
             measureGap = false;
-        } else if (k.run < 3) {
+        } else if (k.run < shortest) {
             k.run = 0;
-        } else if (k.run == 3) {
+        } else if (k.run <= 3) {
             if (6 * w < W || W < 100)
                 store(y);
         } else if (k.run < trace.K || (xi < 3 && y < end)) {
@@ -351,7 +353,7 @@ void TraceOneBarStrokes(const VerticalVowelMeasure& m, LeftStrokeTrace& trace, R
             prevLen = a;
         slant.prevV = V;
     }
-    if (k.run < 3)
+    if (k.run < shortest)
         return;
     flags.openAtTop = true;
     if (k.run < trace.K || (xi < 3 && H < end))

@@ -233,6 +233,35 @@ TEST(HangulCell, AOnePixelLegUnderTheBarOfASmallCellCounts)
     EXPECT_EQ(MeasureSyllableVowel(cell, JamoLayoutEntry {{32, 46, 22, 44}}), 24);
 }
 
+// 렵 as Noto Sans CJK KR draws it at 20 px: the two strokes left of its bar are one row thick. The
+// gap row between them ends the lower stroke's run after two rows, which in a cell under 21 rows
+// and columns is a stroke; in a larger cell the lower stroke is lost and the vowel reads ㅓ.
+TEST(HangulCell, ATwoRowStrokeLeftOfTheBarOfASmallCellCounts)
+{
+    const std::vector<std::string> ryeop = {
+        "............##",
+        "#######.....##",
+        "......#.....##",
+        "......#..#####",
+        "#######.....##",
+        "##..........##",
+        "#........#####",
+        "#...........##",
+        "#########...##",
+        "............##",
+        "..............",
+        "..##........##",
+        "..##........##",
+        "..############",
+        "..##........##",
+        "..##........##",
+        "..##........##",
+        "..############",
+    };
+    CellImage cell = cellOf(ryeop);
+    EXPECT_EQ(MeasureSyllableVowel(cell, JamoLayoutEntry {{33, 43, 4, 45}}), 4);
+}
+
 TEST(HangulCell, TheCountsMapToTheVowel)
 {
     const JamoLayoutEntry plain {{22, 47, 23}};
