@@ -152,114 +152,110 @@ TEST(HangulCell, ACellNarrowerThanThreeColumnsTracesNothing)
     EXPECT_EQ(tally.slots[0].width, 5); // the trace sees a column's neighbours too
 }
 
-// 올 and 울 as Noto Sans CJK KR draws them at 20 px: a bar one row thick whose stroke is two rows
-// long. In a cell of at most 40 rows and columns the one-row bar is traced as the thin bars are; the
-// same ink in a cell wider than 40 columns keeps the stricter ratio and finds no stroke.
-TEST(HangulCell, AOneRowBarInASmallCellFindsItsShortStroke)
+// Syllables as Noto Sans CJK KR draws them at 20 px, rows from the top: thin vowel strokes that a
+// cell under 41 (the one-row bar) or 21 rows and columns (the legs and strokes) must still count.
+// 올 and 울: a bar one row thick with a stroke two rows long.
+const std::vector<std::string> kOl = {
+    ".....#######....",
+    "...###.....###..",
+    "..##........##..",
+    "..##.........#..",
+    "..###.......##..",
+    "....#########...",
+    ".......##.......",
+    ".......##.......",
+    "################",
+    "................",
+    "................",
+    "..############..",
+    "............##..",
+    "............##..",
+    "..############..",
+    "..##............",
+    "..##............",
+    "..#############.",
+};
+// 슘: the right leg under the bar is one pixel wide, three columns with the trace's neighbours.
+const std::vector<std::string> kSyum = {
+    ".......##.......",
+    ".......##.......",
+    ".......###......",
+    ".....###.##.....",
+    "....###...###...",
+    ".####......####.",
+    "..............#.",
+    "................",
+    "################",
+    "....##....##....",
+    "....##.....#....",
+    "....##.....#....",
+    "..############..",
+    "..##........##..",
+    "..##.........#..",
+    "..##.........#..",
+    "..##.........#..",
+    "..############..",
+};
+// 렵: two one-row strokes left of the bar; the gap row between them ends the lower one after two rows.
+const std::vector<std::string> kRyeop = {
+    "............##",
+    "#######.....##",
+    "......#.....##",
+    "......#..#####",
+    "#######.....##",
+    "##..........##",
+    "#........#####",
+    "#...........##",
+    "#########...##",
+    "............##",
+    "..............",
+    "..##........##",
+    "..##........##",
+    "..############",
+    "..##........##",
+    "..##........##",
+    "..##........##",
+    "..############",
+};
+
+// The rows with the ink moved: 울 is 올 with its stroke under the bar; a wide cell is the same ink
+// with white columns added, where a one-row bar keeps the stricter trace and shows no stroke.
+std::vector<std::string> strokeBelow(std::vector<std::string> rows)
 {
-    const std::vector<std::string> ol = {
-        ".....#######....",
-        "...###.....###..",
-        "..##........##..",
-        "..##.........#..",
-        "..###.......##..",
-        "....#########...",
-        ".......##.......",
-        ".......##.......",
-        "################",
-        "................",
-        "................",
-        "..############..",
-        "............##..",
-        "............##..",
-        "..############..",
-        "..##............",
-        "..##............",
-        "..#############.",
-    };
-    std::vector<std::string> ul = ol;
-    std::swap(ul[6], ul[9]);
-    std::swap(ul[7], ul[10]);
-    std::vector<std::string> wideOl = ol;
-    for (std::string& row : wideOl)
+    std::swap(rows[6], rows[9]);
+    std::swap(rows[7], rows[10]);
+    return rows;
+}
+
+std::vector<std::string> widened(std::vector<std::string> rows)
+{
+    for (std::string& row : rows)
         row += std::string(25, '.');
-    const JamoLayoutEntry strokeAbove {{32, 47, 20, 43}};
-    const JamoLayoutEntry strokeBelow {{32, 47, 23, 43}};
+    return rows;
+}
+
+TEST(HangulCell, ThinStrokesOfSmallCellsCount)
+{
     struct Case {
-        const std::vector<std::string>& rows;
-        const JamoLayoutEntry& layout;
+        const char* name;
+        std::vector<std::string> rows;
+        JamoLayoutEntry layout;
         int vowel;
     };
     const Case cases[] = {
-        {ol, strokeAbove, 20},
-        {ol, strokeBelow, 20},
-        {ul, strokeBelow, 23},
-        {ul, strokeAbove, 23},
-        {wideOl, strokeAbove, 22},
+        {"올", kOl, {{32, 47, 20, 43}}, 20},
+        {"올 under 울", kOl, {{32, 47, 23, 43}}, 20},
+        {"울", strokeBelow(kOl), {{32, 47, 23, 43}}, 23},
+        {"울 under 올", strokeBelow(kOl), {{32, 47, 20, 43}}, 23},
+        {"올 in a wide cell", widened(kOl), {{32, 47, 20, 43}}, 22},
+        {"슘", kSyum, {{32, 46, 24, 44}}, 24},
+        {"슘 under 슴", kSyum, {{32, 46, 22, 44}}, 24},
+        {"렵", kRyeop, {{33, 43, 4, 45}}, 4},
     };
     for (const Case& c : cases) {
         CellImage cell = cellOf(c.rows);
-        EXPECT_EQ(MeasureSyllableVowel(cell, c.layout), c.vowel)
-            << "width " << cell.width() << ", layout vowel " << c.layout.component(2);
+        EXPECT_EQ(MeasureSyllableVowel(cell, c.layout), c.vowel) << c.name;
     }
-}
-
-// 슘 as Noto Sans CJK KR draws it at 20 px: the right leg of its vowel is one pixel wide, three
-// columns with the neighbours the downward trace sees, and a cell under 21 rows and columns counts it.
-TEST(HangulCell, AOnePixelLegUnderTheBarOfASmallCellCounts)
-{
-    const std::vector<std::string> syum = {
-        ".......##.......",
-        ".......##.......",
-        ".......###......",
-        ".....###.##.....",
-        "....###...###...",
-        ".####......####.",
-        "..............#.",
-        "................",
-        "################",
-        "....##....##....",
-        "....##.....#....",
-        "....##.....#....",
-        "..############..",
-        "..##........##..",
-        "..##.........#..",
-        "..##.........#..",
-        "..##.........#..",
-        "..############..",
-    };
-    CellImage cell = cellOf(syum);
-    EXPECT_EQ(MeasureSyllableVowel(cell, JamoLayoutEntry {{32, 46, 24, 44}}), 24);
-    EXPECT_EQ(MeasureSyllableVowel(cell, JamoLayoutEntry {{32, 46, 22, 44}}), 24);
-}
-
-// 렵 as Noto Sans CJK KR draws it at 20 px: the two strokes left of its bar are one row thick. The
-// gap row between them ends the lower stroke's run after two rows, which in a cell under 21 rows
-// and columns is a stroke; in a larger cell the lower stroke is lost and the vowel reads ㅓ.
-TEST(HangulCell, ATwoRowStrokeLeftOfTheBarOfASmallCellCounts)
-{
-    const std::vector<std::string> ryeop = {
-        "............##",
-        "#######.....##",
-        "......#.....##",
-        "......#..#####",
-        "#######.....##",
-        "##..........##",
-        "#........#####",
-        "#...........##",
-        "#########...##",
-        "............##",
-        "..............",
-        "..##........##",
-        "..##........##",
-        "..############",
-        "..##........##",
-        "..##........##",
-        "..##........##",
-        "..############",
-    };
-    CellImage cell = cellOf(ryeop);
-    EXPECT_EQ(MeasureSyllableVowel(cell, JamoLayoutEntry {{33, 43, 4, 45}}), 4);
 }
 
 TEST(HangulCell, TheCountsMapToTheVowel)
