@@ -28,6 +28,12 @@ void convertBlueGreenRedRow(const uint8_t* in, uint8_t* out, int32_t width)
         in, out, width, [](const uint8_t* p) { return static_cast<uint8_t>((2 * p[0] + 9 * p[1] + 5 * p[2]) >> 4); });
 }
 
+// The 32-bit weights, by the bytes' places in the engine's pixel.
+uint8_t greyOf32(uint8_t byte0, uint8_t byte1, uint8_t byte2)
+{
+    return static_cast<uint8_t>((5 * byte0 + 9 * byte1 + 2 * byte2) >> 4);
+}
+
 void convertRowOfDepth(const uint8_t* in, uint8_t* out, int32_t width, int32_t depth, SixteenBitLayout layout)
 {
     switch (depth) {
@@ -35,8 +41,7 @@ void convertRowOfDepth(const uint8_t* in, uint8_t* out, int32_t width, int32_t d
         convertBlueGreenRedRow(in, out, width);
         break;
     case 32:
-        convertRow<4>(in, out, width,
-            [](const uint8_t* p) { return static_cast<uint8_t>((5 * p[0] + 9 * p[1] + 2 * p[2]) >> 4); });
+        ConvertRow32ToGrey(in, out, width, false);
         break;
     default:
         if (layout == SixteenBitLayout::Rgb565) {
@@ -108,4 +113,12 @@ int ConvertDibToGrey(const BitmapPTR& source, BitmapPTR& destination, bool alloc
     const DibRegion whole {
         .left = 0, .bottom = 0, .right = source.header->width - 1, .top = std::abs(source.header->height) - 1};
     return convertRegion(source, destination, whole, allocate, SixteenBitLayout::Rgb555);
+}
+
+void ConvertRow32ToGrey(const uint8_t* pixels, uint8_t* grey, int32_t width, bool redFirst)
+{
+    if (redFirst)
+        convertRow<4>(pixels, grey, width, [](const uint8_t* p) { return greyOf32(p[2], p[1], p[0]); });
+    else
+        convertRow<4>(pixels, grey, width, [](const uint8_t* p) { return greyOf32(p[0], p[1], p[2]); });
 }

@@ -19,3 +19,7 @@ int CopyDibRegionToGrey(const BitmapPTR& source, BitmapPTR& destination, PageBox
 int CopyDibRegion565ToGrey(const BitmapPTR& source, BitmapPTR& destination, PageBox box, bool allocate);
 // The whole picture, as CopyDibRegionToGrey.
 int ConvertDibToGrey(const BitmapPTR& source, BitmapPTR& destination, bool allocate);
+// One row of 32-bit pixels to grey bytes by the 32-bit weights: in the engine's byte order (blue
+// first), or red first, weighed as the same pixel in the engine's order, so that a picture handed over
+// grey binarises and reads as its 32-bit copy would.
+void ConvertRow32ToGrey(const uint8_t* pixels, uint8_t* grey, int32_t width, bool redFirst);

@@ -171,7 +171,9 @@ std::optional<ContextModel> CXOCRController::contextModelWithImage(
     const QRectF bounds(0, 0, image.width(), image.height());
     if (!clipRect.isEmpty() && !bounds.contains(clipRect))
         return std::nullopt;
-    const auto pixels = OcrImagePixels::of(image);
+    // A page is tens of megabytes, read grey: a copy in another order would cost more than the reading
+    // of its layout.
+    const auto pixels = OcrImagePixels::asTheyLie(image);
     if (!pixels)
         return std::nullopt;
     ContextModel model;

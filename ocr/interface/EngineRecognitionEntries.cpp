@@ -1,34 +1,46 @@
 #include "ocr/interface/EngineRecognitionEntries.h"
 
 #include "ocr/entry/picture/PictureEntryPoints.h"
+#include "ocr/image/GreyConversion.h"
+#include "ocr/interface/OcrImagePixels.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "pixels are turned as little-endian words");
-
-// The facade hands RGBA pixels; the engine's 32-bit pictures are blue, green, red and a fourth byte.
-// One pass into a block left unfilled until then: a page is tens of megabytes.
+// The facade hands RGBA pixels with the bottom row first, or, to the page entry, an image's own
+// blue-first rows with the top row first; the engine's 32-bit pictures are blue, green, red and a
+// fourth byte, bottom row first. One pass into a block left unfilled until then: a page is tens of
+// megabytes.
 class EnginePixels {
 public:
-    explicit EnginePixels(const OcrRgbaPixels& pixels)
+    enum class Depth { Colour, Grey };
+
+    explicit EnginePixels(const OcrRgbaPixels& pixels, Depth depth = Depth::Colour)
     {
-        const size_t size = pixels.rgba.size() / 4 * 4;
-        if (size > 0)
-            m_bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
-        const uint8_t* from = pixels.rgba.data();
-        uint8_t* to = m_bytes.get();
-        // A pixel as one little-endian word: red and blue change places (the compiler vectorises it).
-        for (size_t at = 0; at < size; at += 4) {
-            uint32_t pixel;
-            std::memcpy(&pixel, from + at, 4);
-            pixel = (pixel & 0xFF00FF00U) | ((pixel >> 16) & 0xFFU) | ((pixel & 0xFFU) << 16);
-            std::memcpy(to + at, &pixel, 4);
+        const auto width = static_cast<size_t>(std::max(pixels.width, 0));
+        const auto height = static_cast<size_t>(std::max(pixels.height, 0));
+        if (width == 0 || height == 0 || pixels.rgba.size() / 4 / width < height)
+            return;
+        const int32_t bits = depth == Depth::Grey ? 8 : 32;
+        const auto stride = static_cast<size_t>(dibStride(pixels.width, bits));
+        m_bytes = std::make_unique_for_overwrite<uint8_t[]>(stride * height);
+        const bool redFirst = pixels.order == OcrPixelOrder::RgbaBottomUp;
+        for (size_t row = 0; row < height; ++row) {
+            const uint8_t* from = pixels.rgba.data() + (redFirst ? row : height - 1 - row) * width * 4;
+            uint8_t* to = m_bytes.get() + row * stride;
+            if (depth == Depth::Grey) {
+                ConvertRow32ToGrey(from, to, pixels.width, redFirst);
+                std::fill(to + width, to + stride, uint8_t {0xFF});
+            } else if (redFirst) {
+                swapRedAndBlue(from, to, width);
+            } else {
+                std::memcpy(to, from, width * 4);
+            }
         }
-        m_image = PixelImage {pixels.width, pixels.height, 32, m_bytes.get()};
+        m_image = PixelImage {pixels.width, pixels.height, bits, m_bytes.get()};
     }
 
     const PixelImage& image() const { return m_image; }
@@ -86,11 +98,12 @@ OcrRecognitionEntries engineRecognitionEntries()
     entries.contextModel = [](const OcrRgbaPixels& pixels, uint32_t mode, std::span<uint16_t> model,
                                OcrProgressCallback progress, void* context) {
         const std::span<int16_t> values(reinterpret_cast<int16_t*>(model.data()), model.size());
+        // The page road binarises, straightens and cleans the page from its grey alone.
+        const EnginePixels page(pixels, EnginePixels::Depth::Grey);
         if (progress == nullptr)
-            return int32_t {OcrContextModelFromPixels(EnginePixels(pixels).image(), mode, values)};
+            return int32_t {OcrContextModelFromPixels(page.image(), mode, values)};
         ProgressRelay relay {progress, context};
-        return int32_t {
-            OcrContextModelFromPixelsWithProgress(EnginePixels(pixels).image(), mode, values, relayProgress, &relay)};
+        return int32_t {OcrContextModelFromPixelsWithProgress(page.image(), mode, values, relayProgress, &relay)};
     };
     entries.snapshotLines = [](const char* path, int32_t turn, std::array<int32_t, 4> region, uint32_t mode,
                                 std::span<OcrCharResult> lines) {

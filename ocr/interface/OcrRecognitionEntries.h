@@ -16,11 +16,17 @@
 #include <functional>
 #include <span>
 
-// The pixels of one request: RGBA, 4 bytes a pixel, rows of 4 x width bytes, bottom row first.
+// How the bytes of a pixel and the rows lie: RGBA with the bottom row first, or as a 32-bit image of
+// the application holds them, blue first (red and blue in each other's place) and the top row first.
+enum class OcrPixelOrder { RgbaBottomUp, BgraTopDown };
+
+// The pixels of one request: 4 bytes a pixel, rows of 4 x width bytes, RGBA bottom row first unless
+// the order says otherwise.
 struct OcrRgbaPixels {
     int32_t width = 0;
     int32_t height = 0;
     std::span<const uint8_t> rgba;
+    OcrPixelOrder order = OcrPixelOrder::RgbaBottomUp;
 };
 
 // A progress record of page recognition: kind (1 layout finished, 2 a block, 3 a line) and the
@@ -44,7 +50,8 @@ struct OcrRecognitionEntries {
     std::function<int32_t(const OcrRgbaPixels& pixels, std::array<int32_t, 4> region, int32_t interpolation,
         uint32_t mode, std::span<uint16_t> phraseList)>
         phrasesOfImage;
-    // The context-model array of the page, with a progress record for every block and line.
+    // The context-model array of the page, with a progress record for every block and line. The
+    // pixels come in either order.
     std::function<int32_t(const OcrRgbaPixels& pixels, uint32_t mode, std::span<uint16_t> model,
         OcrProgressCallback progress, void* context)>
         contextModel;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -231,6 +232,27 @@ TEST(GreyConversion, EveryPixelOfALongRowByDepth)
                 EXPECT_EQ(grey.row(y)[b], 255);
         }
     }
+}
+
+// A row of 32-bit pixels in either byte order weighs each pixel as the engine's 32-bit conversion
+// weighs the same pixel blue first.
+TEST(GreyConversion, ARowOf32BitPixelsInEitherOrder)
+{
+    constexpr int kWidth = 67;
+    Dib blueFirst(kWidth, 1, 32);
+    unsigned seed = 5;
+    for (uint32_t i = 0; i < blueFirst.bitmap.header->sizeImage; ++i)
+        blueFirst.bitmap.bits[i] = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+    std::vector<uint8_t> redFirst(blueFirst.row(0), blueFirst.row(0) + kWidth * 4);
+    for (int x = 0; x < kWidth; ++x)
+        std::swap(redFirst[static_cast<size_t>(x) * 4], redFirst[static_cast<size_t>(x) * 4 + 2]);
+    Dib expected;
+    ASSERT_EQ(ConvertDibToGrey(blueFirst.bitmap, expected.bitmap, true), 1);
+    std::vector<uint8_t> fromBlueFirst(kWidth), fromRedFirst(kWidth);
+    ConvertRow32ToGrey(blueFirst.row(0), fromBlueFirst.data(), kWidth, false);
+    ConvertRow32ToGrey(redFirst.data(), fromRedFirst.data(), kWidth, true);
+    EXPECT_EQ(fromBlueFirst, std::vector<uint8_t>(expected.row(0), expected.row(0) + kWidth));
+    EXPECT_EQ(fromRedFirst, fromBlueFirst);
 }
 
 TEST(GreyConversion, OtherDepthsFailAndAllocateNothing)
