@@ -223,8 +223,9 @@ ArabicMarkSize MeasureArabicMarkSize(const LineNode* textLine, int32_t stroke)
         keptH += h;
         ++kept;
     }
-    ArabicMarkSize size = kept > 0 ? ArabicMarkSize {static_cast<int32_t>(keptW / kept), static_cast<int32_t>(keptH / kept)}
-                                   : ArabicMarkSize {static_cast<int32_t>(sumW / n), static_cast<int32_t>(sumH / n)};
+    ArabicMarkSize size = kept > 0
+        ? ArabicMarkSize {static_cast<int32_t>(keptW / kept), static_cast<int32_t>(keptH / kept)}
+        : ArabicMarkSize {static_cast<int32_t>(sumW / n), static_cast<int32_t>(sumH / n)};
     if (13 * size.height < 10 * size.width)
         size.width = size.height;
     const bool enough = n > 2 && kept > 2;

@@ -1,5 +1,7 @@
 #include "ocr/alpha/frame2/arabic/ArabicLineCut.h"
 
+#include "ocr/alpha/frame2/arabic/ArabicComponentStages.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -120,30 +122,31 @@ bool CutArabicLine(const BitmapPTR& lineImage, ArabicLineCut& cut)
         ReleaseLineWorkArea(area);
         return false;
     }
-    std::vector<ArabicMark> components;
-    const LineNode* textLine = FirstTextLine(area);
-    for (const LineNode* c = textLine != nullptr ? textLine->firstChild : nullptr; c != nullptr; c = c->next)
-        components.push_back({c->labelId, c->box});
-    ReleaseLineWorkArea(area);
-    if (components.empty() || static_cast<int32_t>(components.size()) > kArabicMostComponents)
-        return false;
-
-    // The baseline is measured over all ink first; the pieces are those crossing its band.
-    ArabicLineMetrics& m = cut.metrics;
-    m = MeasureArabicLine(cut.labels, {});
+    // Letter bodies against dots and marks by their size and overlaps: a body need not cross the
+    // baseline (a full stop, a digit), nor a mark keep clear of it (the dots under a final yeh).
+    LineNode* textLine = FirstTextLine(area);
+    int32_t components = 0;
     std::vector<ArabicMark> marks;
     std::vector<LineBox> pieceBoxes;
-    for (const ArabicMark& c : components) {
-        const int32_t half = std::max(1, m.stroke / 2);
-        if (c.box.bottom <= m.baseline + half && c.box.top >= m.baseline - half) {
-            cut.pieces.push_back({c.label, c.box, {}, {}});
-            pieceBoxes.push_back(c.box);
+    if (textLine != nullptr && textLine->firstChild != nullptr) {
+        textLine->box.left = textLine->box.bottom = 32767;
+        SortComponentsByLeft(area, textLine);
+        ClassifyArabicComponentRoles(textLine);
+    }
+    for (const LineNode* c = textLine != nullptr ? textLine->firstChild : nullptr; c != nullptr; c = c->next) {
+        ++components;
+        if (c->arabic.role == 1) {
+            cut.pieces.push_back({c->labelId, c->box, {}, {}});
+            pieceBoxes.push_back(c->box);
         } else {
-            marks.push_back(c);
+            marks.push_back({c->labelId, c->box});
         }
     }
-    if (cut.pieces.empty())
+    ReleaseLineWorkArea(area);
+    if (cut.pieces.empty() || components > kArabicMostComponents)
         return false;
+
+    ArabicLineMetrics& m = cut.metrics;
     m = MeasureArabicLine(cut.labels, pieceBoxes);
     for (const LineBox& box : pieceBoxes)
         m.ascent = std::max(m.ascent, box.top - m.baseline);
@@ -154,8 +157,6 @@ bool CutArabicLine(const BitmapPTR& lineImage, ArabicLineCut& cut)
         std::nth_element(heights.begin(), heights.begin() + static_cast<ptrdiff_t>(heights.size() / 2), heights.end());
         m.dot = heights[heights.size() / 2];
     }
-    std::sort(cut.pieces.begin(), cut.pieces.end(),
-        [](const ArabicPiece& a, const ArabicPiece& b) { return a.box.left < b.box.left; });
     for (ArabicPiece& piece : cut.pieces)
         piece.cuts = CutArabicPiece(cut.labels, piece.label, piece.box, m);
 

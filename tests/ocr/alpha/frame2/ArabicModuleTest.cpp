@@ -86,14 +86,15 @@ struct DrawnLine {
     ~DrawnLine() { releaseBitmapBlock(image); }
 };
 
-// Two upright strokes joined along the baseline by a thin stroke, then a dot and a lone stroke
-// after a gap: two pieces, the first cut at the middle of its join, the dot going to the nearer.
+// Two upright strokes joined along the baseline by a thin stroke, then a lone stroke after a gap
+// with a dot over it: two pieces, the first cut at the middle of its join, the dot going to the
+// second.
 TEST(ArabicLineCut, CutsAtTheMiddleOfAJoinAndGivesMarksToTheirPieces)
 {
     const DrawnLine line({
         "..........................",
-        "..................##......",
-        "..................##......",
+        "......................##..",
+        "......................##..",
         "..........................",
         "..##..........##......##..",
         "..##..........##......##..",
@@ -121,7 +122,7 @@ TEST(ArabicLineCut, CutsAtTheMiddleOfAJoinAndGivesMarksToTheirPieces)
     EXPECT_EQ(shape.bodyRise, 6);
     EXPECT_EQ(shape.bodyDrop, 0);
     EXPECT_EQ(shape.marks, 1);
-    EXPECT_EQ(shape.firstMark.left, 18);
+    EXPECT_EQ(shape.firstMark.left, 22);
     EXPECT_EQ(shape.firstMark.top, 10);
     EXPECT_EQ(shape.firstMark.width(), 2);
     EXPECT_EQ(cut.metrics.dot, 2);
