@@ -130,6 +130,39 @@ TEST(ArabicLineCut, CutsAtTheMiddleOfAJoinAndGivesMarksToTheirPieces)
     EXPECT_FALSE(BuildArabicCell(cut, cut.pieces[0], 1, 2, cell, box));
 }
 
+// A hamza wider than the alef under it starts left of it and shares one column with it, where the
+// role stage takes it for a mark standing alone; no larger than a mark of the line, it stays the
+// alef's mark.
+TEST(ArabicLineCut, ASmallBodyOverALargerOneIsItsMark)
+{
+    const DrawnLine line({
+        "............................................",
+        "......#####.................................",
+        "......#####.................................",
+        "......#####.................................",
+        "............................................",
+        "..........##................................",
+        "..........##................................",
+        "..........##....##..........................",
+        "..........##....##..........................",
+        "..........##....##..........................",
+        "..........##....##..........................",
+        "..........##....##..........................",
+        "..........##....##..........................",
+        "..........##....##..........................",
+        "..........##....#########################...",
+        "..........##....#########################...",
+        "..........##....#########################...",
+        "............................................",
+    });
+    ArabicLineCut cut;
+    ASSERT_TRUE(CutArabicLine(line.image, cut));
+    ASSERT_EQ(cut.pieces.size(), 2U);
+    EXPECT_EQ(cut.pieces[0].box.left, 10);
+    ASSERT_EQ(cut.pieces[0].marks.size(), 1U);
+    EXPECT_EQ(cut.pieces[0].marks[0].box.left, 6);
+}
+
 // Which readings a cell's body allows, on a line with a stroke of 4 rows whose tallest piece
 // rises 40 rows: a reh must sink more than 6 rows, a dal no more; a lam rise 24 rows at least,
 // a beh less than 36; digits and signs any height.
