@@ -11,15 +11,15 @@
 
 namespace {
 
+// The drawing's components as the driver extracts them, sorted by left edge.
 struct Extracted {
     LineWorkArea area;
     LabelMap labels;
-    LineNode* line = nullptr;
+    LineNode* line;
 
     explicit Extracted(std::initializer_list<const char*> art)
+        : line(ExtractSortedLine(area, labels, *LineImage::fromArt(art)))
     {
-        const auto image = LineImage::fromArt(art);
-        line = ExtractSortedLine(area, labels, *image);
         EXPECT_NE(line, nullptr);
     }
     ~Extracted() { ReleaseLineWorkArea(area); }
