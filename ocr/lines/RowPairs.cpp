@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr uint16_t kArabic = 28;
+
 const ComponentRow& rowAt(const ComponentTable& table, int32_t r)
 {
     return table.rows[static_cast<size_t>(r)];
@@ -539,7 +541,10 @@ bool FindTouchingComponent(const ComponentTable& table, int32_t p, int32_t r, in
         const CompRect& k = boxOf(table, m);
         if (!CompRectsOverlapX(k, P))
             continue;
-        const int32_t g = k.top < bandTop || k.bottom > bandBottom ? gap / 4 : gap;
+        int32_t g = k.top < bandTop || k.bottom > bandBottom ? gap / 4 : gap;
+        // The dots under a final yeh hang below its tail, half a descent down.
+        if (table.language == kArabic && k.bottom > bandBottom)
+            g = std::max(g, R.descent / 2 + 1);
         if ((k.top >= P.bottom - 3 && k.top - P.bottom < g) || (k.bottom <= P.top + 3 && P.top - k.bottom < g))
             return true;
     }
@@ -564,7 +569,8 @@ int MergeEnclosedRows(ComponentTable& table)
                 enclosing = r;
                 break;
             }
-            if (!small)
+            // A hamza under an alef is taller than a dot, yet far smaller than its line.
+            if (!small && !(table.language == kArabic && P.members.size() < 5 && 4 * total(P) < total(R)))
                 continue;
             for (const int32_t m : R.members) {
                 const CompRect& k = boxOf(table, m);

@@ -155,6 +155,7 @@ void ReturnNodeToFreeList(LineWorkArea& area, LineNode* node)
 {
     FreeCellBitmap(node);
     node->devanagari = {};
+    node->arabic = {};
     node->next = area.freeList;
     area.freeList = node;
     --area.nodesInUse;

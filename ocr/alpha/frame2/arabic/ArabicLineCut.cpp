@@ -1,5 +1,7 @@
 #include "ocr/alpha/frame2/arabic/ArabicLineCut.h"
 
+#include "ocr/alpha/frame2/arabic/ArabicComponentStages.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -42,6 +44,29 @@ int32_t centreColumn(const LineBox& box)
 int32_t overlap(const LineBox& a, const LineBox& b)
 {
     return std::min(a.right, b.right) - std::max(a.left, b.left) + 1;
+}
+
+// The height of a small piece, 13/10 of the marks' mean size: at most that high and twice that
+// wide, a body is no larger than a dot or a hamza.
+int32_t smallPieceSize(const ArabicMarkSize& marks)
+{
+    const int32_t mean = (marks.width + marks.height + 1) / 2;
+    return (13 * mean + 5) / 10;
+}
+
+bool isSmallPiece(const LineBox& box, int32_t small)
+{
+    return box.width() <= 2 * small && box.height() <= small;
+}
+
+// Whether a larger body shares columns with c: a hamza wider than the alef under it starts left of
+// the alef, where the role stage takes it for a mark standing alone, a body of its own.
+bool standsOverBody(const LineNode* textLine, const LineNode* c, int32_t small)
+{
+    for (const LineNode* o = textLine->firstChild; o != nullptr; o = o->next)
+        if (o != c && o->arabic.role == 1 && overlap(o->box, c->box) > 0 && !isSmallPiece(o->box, small))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -120,30 +145,36 @@ bool CutArabicLine(const BitmapPTR& lineImage, ArabicLineCut& cut)
         ReleaseLineWorkArea(area);
         return false;
     }
-    std::vector<ArabicMark> components;
-    const LineNode* textLine = FirstTextLine(area);
-    for (const LineNode* c = textLine != nullptr ? textLine->firstChild : nullptr; c != nullptr; c = c->next)
-        components.push_back({c->labelId, c->box});
-    ReleaseLineWorkArea(area);
-    if (components.empty() || static_cast<int32_t>(components.size()) > kArabicMostComponents)
+    // Letter bodies against dots and marks by their size and overlaps: a body need not cross the
+    // baseline (a full stop, a digit), nor a mark keep clear of it (the dots under a final yeh).
+    LineNode* textLine = FirstTextLine(area);
+    if (textLine == nullptr || textLine->firstChild == nullptr) {
+        ReleaseLineWorkArea(area);
         return false;
-
-    // The baseline is measured over all ink first; the pieces are those crossing its band.
-    ArabicLineMetrics& m = cut.metrics;
-    m = MeasureArabicLine(cut.labels, {});
+    }
+    textLine->box.left = textLine->box.bottom = 32767;
+    SortComponentsByLeft(area, textLine);
+    ClassifyArabicComponentRoles(textLine);
+    // A body no larger than the line's marks that stands over a larger body is that body's mark.
+    const int32_t small
+        = smallPieceSize(MeasureArabicMarkSize(textLine, MeasureArabicStrokeWidth(textLine, cut.labels)));
+    int32_t components = 0;
     std::vector<ArabicMark> marks;
     std::vector<LineBox> pieceBoxes;
-    for (const ArabicMark& c : components) {
-        const int32_t half = std::max(1, m.stroke / 2);
-        if (c.box.bottom <= m.baseline + half && c.box.top >= m.baseline - half) {
-            cut.pieces.push_back({c.label, c.box, {}, {}});
-            pieceBoxes.push_back(c.box);
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        ++components;
+        if (c->arabic.role == 1 && !(isSmallPiece(c->box, small) && standsOverBody(textLine, c, small))) {
+            cut.pieces.push_back({c->labelId, c->box, {}, {}});
+            pieceBoxes.push_back(c->box);
         } else {
-            marks.push_back(c);
+            marks.push_back({c->labelId, c->box});
         }
     }
-    if (cut.pieces.empty())
+    ReleaseLineWorkArea(area);
+    if (cut.pieces.empty() || components > kArabicMostComponents)
         return false;
+
+    ArabicLineMetrics& m = cut.metrics;
     m = MeasureArabicLine(cut.labels, pieceBoxes);
     for (const LineBox& box : pieceBoxes)
         m.ascent = std::max(m.ascent, box.top - m.baseline);
@@ -154,8 +185,6 @@ bool CutArabicLine(const BitmapPTR& lineImage, ArabicLineCut& cut)
         std::nth_element(heights.begin(), heights.begin() + static_cast<ptrdiff_t>(heights.size() / 2), heights.end());
         m.dot = heights[heights.size() / 2];
     }
-    std::sort(cut.pieces.begin(), cut.pieces.end(),
-        [](const ArabicPiece& a, const ArabicPiece& b) { return a.box.left < b.box.left; });
     for (ArabicPiece& piece : cut.pieces)
         piece.cuts = CutArabicPiece(cut.labels, piece.label, piece.box, m);
 

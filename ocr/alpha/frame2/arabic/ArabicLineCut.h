@@ -2,12 +2,13 @@
 
 // The cutting of an Arabic line into letter cells. The line's components are found as for every
 // alphabetic line; its baseline is the row of most ink and its stroke the commonest height of a
-// column's ink run. A component crossing the baseline band is a piece (one letter or several
-// joined ones), any other is a mark (dots, hamza, harakat) and goes to the piece under or beside
-// it. A piece is cut at the middle of every stretch where only the joining stroke runs along the
-// baseline; a letter is one or more of the stretches between cuts, and which cells the pieces are
-// made of is for the classification to choose (ArabicLinePipeline.h). The classifier builder cuts
-// its training lines with the same code, so that it learns the cells the pipeline reads.
+// column's ink run. A component that ClassifyArabicComponentRoles takes for a letter body is a
+// piece (one letter or several joined ones), unless it is no larger than the line's marks
+// (MeasureArabicMarkSize) and stands over a larger body; any other is a mark (dots, hamza,
+// harakat) and goes to the piece under or beside it. A piece is cut at the middle of every stretch where only the
+// joining stroke runs along the baseline; a letter is one or more of the stretches between cuts, and which cells the
+// pieces are made of is for the classification to choose (ArabicLinePipeline.h). The classifier builder cuts its
+// training lines with the same code, so that it learns the cells the pipeline reads.
 
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"

@@ -1,33 +1,33 @@
 #pragma once
 
-// The Arabic fields of a cell node, kept in bytes of the common node that only the Latin lines'
-// passes read: the joining form, the number of marks attached to the piece and the shape of the
-// first, whether no stage has settled the reading yet, and whether the candidate slots hold
-// ligature codes rather than classes.
+// The Arabic fields of a cell node: the joining form and the number of marks attached to the
+// piece live in the node's Arabic fields; the shape of the first mark, whether no stage has
+// settled the reading yet, and whether the candidate slots hold ligature codes rather than
+// classes, in bytes of the common node that only the Latin lines' passes read.
 
 #include "ocr/alpha/common/LineWorkArea.h"
 
 #include <algorithm>
 #include <cstdint>
 
-// The joining form (ArabicForm), in the position weight.
+// The joining form (ArabicForm).
 inline uint8_t ArabicNodeForm(const LineNode* node)
 {
-    return node->positionWeight;
+    return node->arabic.form;
 }
 inline void SetArabicNodeForm(LineNode* node, uint8_t form)
 {
-    node->positionWeight = form;
+    node->arabic.form = form;
 }
 
-// The marks (dots, hamzas) attached to the piece, in the context mark; more than 255 count as 255.
+// The marks (dots, hamzas) attached to the piece.
 inline int32_t ArabicNodeMarks(const LineNode* node)
 {
-    return node->contextMark;
+    return node->arabic.markCount;
 }
 inline void SetArabicNodeMarks(LineNode* node, int32_t marks)
 {
-    node->contextMark = static_cast<uint8_t>(std::clamp(marks, 0, 255));
+    node->arabic.markCount = std::max(marks, 0);
 }
 
 // Open while a later stage may still change the reading, in the merge mark.

@@ -86,14 +86,15 @@ struct DrawnLine {
     ~DrawnLine() { releaseBitmapBlock(image); }
 };
 
-// Two upright strokes joined along the baseline by a thin stroke, then a dot and a lone stroke
-// after a gap: two pieces, the first cut at the middle of its join, the dot going to the nearer.
+// Two upright strokes joined along the baseline by a thin stroke, then a lone stroke after a gap
+// with a dot over it: two pieces, the first cut at the middle of its join, the dot going to the
+// second.
 TEST(ArabicLineCut, CutsAtTheMiddleOfAJoinAndGivesMarksToTheirPieces)
 {
     const DrawnLine line({
         "..........................",
-        "..................##......",
-        "..................##......",
+        "......................##..",
+        "......................##..",
         "..........................",
         "..##..........##......##..",
         "..##..........##......##..",
@@ -121,12 +122,45 @@ TEST(ArabicLineCut, CutsAtTheMiddleOfAJoinAndGivesMarksToTheirPieces)
     EXPECT_EQ(shape.bodyRise, 6);
     EXPECT_EQ(shape.bodyDrop, 0);
     EXPECT_EQ(shape.marks, 1);
-    EXPECT_EQ(shape.firstMark.left, 18);
+    EXPECT_EQ(shape.firstMark.left, 22);
     EXPECT_EQ(shape.firstMark.top, 10);
     EXPECT_EQ(shape.firstMark.width(), 2);
     EXPECT_EQ(cut.metrics.dot, 2);
     EXPECT_EQ(shape.dots, (ArabicDots {1, 0}));
     EXPECT_FALSE(BuildArabicCell(cut, cut.pieces[0], 1, 2, cell, box));
+}
+
+// A hamza wider than the alef under it starts left of it and shares one column with it, where the
+// role stage takes it for a mark standing alone; no larger than a mark of the line, it stays the
+// alef's mark.
+TEST(ArabicLineCut, ASmallBodyOverALargerOneIsItsMark)
+{
+    const DrawnLine line({
+        "............................................",
+        "......#####.................................",
+        "......#####.................................",
+        "......#####.................................",
+        "............................................",
+        "..........##................................",
+        "..........##................................",
+        "..........##....##..........................",
+        "..........##....##..........................",
+        "..........##....##..........................",
+        "..........##....##..........................",
+        "..........##....##..........................",
+        "..........##....##..........................",
+        "..........##....##..........................",
+        "..........##....#########################...",
+        "..........##....#########################...",
+        "..........##....#########################...",
+        "............................................",
+    });
+    ArabicLineCut cut;
+    ASSERT_TRUE(CutArabicLine(line.image, cut));
+    ASSERT_EQ(cut.pieces.size(), 2U);
+    EXPECT_EQ(cut.pieces[0].box.left, 10);
+    ASSERT_EQ(cut.pieces[0].marks.size(), 1U);
+    EXPECT_EQ(cut.pieces[0].marks[0].box.left, 6);
 }
 
 // Which readings a cell's body allows, on a line with a stroke of 4 rows whose tallest piece
