@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 
 namespace {
 
@@ -18,25 +17,6 @@ constexpr std::array<uint16_t, 11> kShiftJisNumerals {
 constexpr std::array<uint16_t, 11> kKsNumerals {
     59884, 41964, 45791, 52446, 59879, 49111, 54006, 41720, 64206, 43236, 56225};
 
-// Indexed by the distance from "c" (or "C"), for the letters of the set.
-constexpr std::string_view kLookalikeLetters = "cijkopsuvwxz";
-constexpr std::string_view kUpperLookalikes = "CZZZZZIJKZZZOPZZSZUVWXZZ";
-constexpr std::string_view kLowerLookalikes = "czzzzzijkzzzopzzszuvwxzz";
-
-uint16_t asciiClass(uint16_t code)
-{
-    if (code >= 'A' && code <= 'Z')
-        return CjkCharClass::Upper;
-    if (code >= 'a' && code <= 'z')
-        return CjkCharClass::Lower;
-    if (code >= '0' && code <= '9')
-        return CjkCharClass::Digit;
-    if ((code >= 33 && code <= 47) || (code >= 58 && code <= 64) || (code >= 91 && code <= 96)
-        || (code >= 123 && code <= 126))
-        return CjkCharClass::AsciiSign;
-    return 0;
-}
-
 bool inRange(int value, int first, int last)
 {
     return value >= first && value <= last;
@@ -46,31 +26,15 @@ bool inRange(int value, int first, int last)
 
 uint16_t CharClassBits(uint16_t language, uint16_t code)
 {
-    if (code < 256)
-        return asciiClass(code);
-    const int lead = code & 0xFF, trail = code >> 8;
-    const int leadFirst = lead << 8 | trail;
-    switch (language) {
-    case OcrChineseGb:
-        if (!inRange(trail, 161, 254))
-            return 0;
-        return inRange(lead, 176, 247) ? CjkCharClass::Ideograph
-            : inRange(lead, 161, 175)  ? CjkCharClass::CjkSign
-                                       : 0;
-    case OcrJapanese:
-        return leadFirst >= 0x83A0            ? CjkCharClass::Ideograph
-            : inRange(leadFirst, 0x813F, 0x829E) ? CjkCharClass::CjkSign
-                                                 : 0;
-    case OcrKorean:
-        return leadFirst >= 0xB0A1            ? CjkCharClass::Ideograph
-            : inRange(leadFirst, 0xA1A1, 0xA3AF) ? CjkCharClass::CjkSign
-                                                 : 0;
-    default:
-        if ((inRange(lead, 164, 198) || inRange(lead, 201, 249))
-            && (inRange(trail, 64, 126) || inRange(trail, 161, 254)))
-            return CjkCharClass::Ideograph;
-        return inRange(lead, 161, 163) || lead == 199 || lead == 200 ? CjkCharClass::CjkSign : 0;
-    }
+    if (language == OcrChineseGb)
+        return ChineseKindsOf(code, ChineseCodeTable::Gb);
+    if (code < 256 || (language != OcrJapanese && language != OcrKorean))
+        return ChineseKindsOf(code, ChineseCodeTable::Big5);
+    const int leadFirst = (code & 0xFF) << 8 | code >> 8;
+    const bool japanese = language == OcrJapanese;
+    if (leadFirst >= (japanese ? 0x83A0 : 0xB0A1))
+        return ChineseCharKind::Hanzi;
+    return inRange(leadFirst, japanese ? 0x813F : 0xA1A1, japanese ? 0x829E : 0xA3AF) ? ChineseCharKind::Symbol : 0;
 }
 
 bool IsZeroLikeOrNumeral(uint16_t language, uint16_t code)
@@ -86,17 +50,12 @@ bool IsZeroLikeOrNumeral(uint16_t language, uint16_t code)
 
 uint16_t ToUpperLookalike(uint16_t code)
 {
-    if (code < 'c' || code > 'z' || kLookalikeLetters.find(static_cast<char>(code)) == std::string_view::npos)
-        return code;
-    return static_cast<uint16_t>(kUpperLookalikes[code - 'c']);
+    return UpperOfLookAlike(code);
 }
 
 uint16_t ToLowerLookalike(uint16_t code)
 {
-    if (code < 'C' || code > 'Z'
-        || kLookalikeLetters.find(static_cast<char>(code - 'A' + 'a')) == std::string_view::npos)
-        return code;
-    return static_cast<uint16_t>(kLowerLookalikes[code - 'C']);
+    return LowerOfLookAlike(code);
 }
 
 void AddCandidateByClass(uint16_t language, PageNode* character, uint16_t mask, uint16_t code)

@@ -3,21 +3,14 @@
 // Classes of the codes CJK recognisers give (ASCII as itself, double-byte codes with the lead byte
 // in the low half) and the candidate step the rules of Latin characters in CJK lines share.
 
+#include "ocr/cjk/chinese/ChineseCharKinds.h"
 #include "ocr/core/PageNode.h"
 
 #include <cstdint>
 
-namespace CjkCharClass {
-inline constexpr uint16_t Ideograph = 1;
-inline constexpr uint16_t Upper = 2;
-inline constexpr uint16_t Lower = 4;
-inline constexpr uint16_t Digit = 8;
-inline constexpr uint16_t AsciiSign = 16;
-inline constexpr uint16_t CjkSign = 32;
-} // namespace CjkCharClass
-
-// The class of the code in the language's code page (1 Big5, and any code but 2-4; 2 GB; 3
-// Shift-JIS; 4 KS X 1001); a code below 256 has its ASCII class only; 0 for none.
+// The class (ChineseCharKind bits, the Chinese recogniser's own) of the code in the language's
+// code page (1 Big5, and any code but 2-4; 2 GB; 3 Shift-JIS; 4 KS X 1001); a code below 256 has
+// its ASCII class only; 0 for none.
 uint16_t CharClassBits(uint16_t language, uint16_t code);
 
 // "0", "O", "o" and the language's numerals one to ten and its circle.

@@ -382,8 +382,8 @@ void runRules(const LatinRuleProfile& profile, PageNode* line, int32_t H, int ro
         } else if (c0 == 'l' || c0 == 'I') {
             lOrIRule(j);
         } else if (inSet("CUVWZcuvwz", c0)) {
-            const bool parens = profile.set == RuleSet::Chinese && j.upright && (c0 == 'c' || c0 == 'C')
-                && j.p == '(' && j.q == ')';
+            const bool parens
+                = profile.set == RuleSet::Chinese && j.upright && (c0 == 'c' || c0 == 'C') && j.p == '(' && j.q == ')';
             j.set(parens ? 'C' : caseByHeight(j, c0));
         } else if ((c0 == '\'' && profile.set != RuleSet::Japanese) || c0 == ',' || c0 == profile.fullComma) {
             commaRule(j);
@@ -453,8 +453,8 @@ void ApplyLatinRulesInCjkLine(uint16_t language, PageNode* line, int rotation, u
 
 void ChineseLatinRules(uint16_t language, PageNode* line, int32_t capitalHeight, int rotation, uint16_t classWord)
 {
-    runRules(profileOf(language == OcrChineseGb ? OcrChineseGb : OcrChineseBig5), line, capitalHeight, rotation,
-        classWord);
+    runRules(
+        profileOf(language == OcrChineseGb ? OcrChineseGb : OcrChineseBig5), line, capitalHeight, rotation, classWord);
 }
 
 void JapaneseLatinRules(uint16_t, PageNode* line, int32_t capitalHeight, int rotation)
@@ -472,8 +472,9 @@ void RaisedCommaPass(uint16_t language, PageNode* line)
     if (line == nullptr)
         return;
     const LatinRuleProfile profile = profileOf(language);
-    const uint16_t fullApostrophe = language == OcrJapanese ? 26241 : profile.gb || language == OcrKorean ? 42915
-                                                                                                          : 42657;
+    const uint16_t fullApostrophe = language == OcrJapanese ? 26241
+        : profile.gb || language == OcrKorean               ? 42915
+                                                            : 42657;
     for (PageNode* c = line->firstChild; c != nullptr; c = c->next) {
         const PageNode* p = c->prev;
         const uint16_t code = codeOf(c);
@@ -482,7 +483,7 @@ void RaisedCommaPass(uint16_t language, PageNode* line)
         if (c->box.bottom >= p->box.bottom + heightOf(p) / 2) {
             // Offered with the apostrophe's own class, so that it can win.
             const bool ascii = code == ',';
-            AddCandidateByClass(language, c, ascii ? CjkCharClass::AsciiSign : CjkCharClass::CjkSign,
+            AddCandidateByClass(language, c, ascii ? ChineseCharKind::AsciiPunctuation : ChineseCharKind::Symbol,
                 ascii ? uint16_t {'\''} : fullApostrophe);
         }
     }

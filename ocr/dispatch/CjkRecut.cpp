@@ -214,8 +214,8 @@ int RecutRotatedCjkCells(BitmapPTR page, const OcrRecogParams& params, PageNodeP
     return 0;
 }
 
-int RecutCjkCell(BitmapPTR page, const OcrRecogParams& params, PageNodePool& pool, PageNode* cell,
-    int cropRotation, uint16_t classValue, bool keep)
+int RecutCjkCell(BitmapPTR page, const OcrRecogParams& params, PageNodePool& pool, PageNode* cell, int cropRotation,
+    uint16_t classValue, bool keep)
 {
     if (cell == nullptr || (cropRotation != 0 && cropRotation != 2))
         return 0;

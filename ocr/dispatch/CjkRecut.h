@@ -27,8 +27,8 @@ int RecutRotatedCjkCells(BitmapPTR page, const OcrRecogParams& params, PageNodeP
 // their ink; otherwise each keeps the cut's height and is classified by the line language's CJK
 // recogniser, and with keep set the pieces stay only when their mean first distance beats the
 // cell's (else they are freed and the answer is 0).
-int RecutCjkCell(BitmapPTR page, const OcrRecogParams& params, PageNodePool& pool, PageNode* cell,
-    int cropRotation, uint16_t classValue, bool keep);
+int RecutCjkCell(BitmapPTR page, const OcrRecogParams& params, PageNodePool& pool, PageNode* cell, int cropRotation,
+    uint16_t classValue, bool keep);
 
 // The shape flags of a piece of width x height on a line whose characters measure meanSize.
 void SetPieceShapeFlags(CjkCellImage& record, int32_t width, int32_t height, int32_t meanSize);

@@ -122,8 +122,7 @@ struct Inflection {
 void addInflections(PhraseModelWork& work, int32_t column, int32_t length)
 {
     const auto firstUnit = [&](int32_t c) -> uint16_t {
-        return c >= 0 && c < work.n && work.cell(c, 1).count > 0 ? static_cast<uint16_t>(work.cell(c, 1).values[0])
-                                                                 : 0;
+        return c >= 0 && c < work.n && work.cell(c, 1).count > 0 ? static_cast<uint16_t>(work.cell(c, 1).values[0]) : 0;
     };
     const uint16_t p = firstUnit(column - 1), a = firstUnit(column), b = firstUnit(column + 1);
     const uint16_t c = length > 2 ? firstUnit(column + 2) : 0;
@@ -135,7 +134,8 @@ void addInflections(PhraseModelWork& work, int32_t column, int32_t length)
     std::vector<uint8_t> choice(static_cast<size_t>(length), 0);
     std::vector<uint8_t> limit(static_cast<size_t>(length));
     for (int32_t t = 0; t < length; ++t)
-        limit[static_cast<size_t>(t)] = static_cast<uint8_t>(std::min<int>(work.cell(column + t, 1).count, kInflectionCandidates));
+        limit[static_cast<size_t>(t)]
+            = static_cast<uint8_t>(std::min<int>(work.cell(column + t, 1).count, kInflectionCandidates));
     if (std::find(limit.begin(), limit.end(), 0) != limit.end())
         return;
     std::u16string word(static_cast<size_t>(length), u'\0');
@@ -334,7 +334,8 @@ void MatchPhraseFromDictionary(PhraseModelWork& work, int32_t column, int32_t le
             return;
         forEachPhraseRecord(*records, [&](ByteReader tail) {
             if (tail.size() == 2u * static_cast<size_t>(length - 1))
-                matchTail(work, column, length, first, [&](int32_t t) { return tail.u16be(2u * static_cast<uint32_t>(t - 1)); });
+                matchTail(work, column, length, first,
+                    [&](int32_t t) { return tail.u16be(2u * static_cast<uint32_t>(t - 1)); });
             return true;
         });
     });
@@ -365,7 +366,8 @@ void MatchPhraseFromSortedIndex(PhraseModelWork& work, int32_t column, int32_t l
                 const ByteReader record = group->word(r);
                 if (record.u16le(0) != unit)
                     continue;
-                matchTail(work, column, length, first, [&](int32_t t) { return record.u16le(2u * static_cast<uint32_t>(t)); });
+                matchTail(work, column, length, first,
+                    [&](int32_t t) { return record.u16le(2u * static_cast<uint32_t>(t)); });
             }
         });
     }

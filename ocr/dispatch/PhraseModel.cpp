@@ -12,8 +12,8 @@ constexpr uint16_t kRecordEnd = 0xFFFF;
 
 PageBox unionOf(const PageBox& a, const PageBox& b)
 {
-    return PageBox {std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right),
-        std::min(a.bottom, b.bottom)};
+    return PageBox {
+        std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 // Image pixels with rows from the top: along a vertical line the tree's columns are the image's
@@ -89,9 +89,8 @@ int WritePhraseReadings(const PhraseModelWork& work, const PhraseOutput& output)
         }
         out[written++] = kRecordEnd;
         if (output.rectOut != nullptr && written == need) {
-            const std::array<int32_t, 4> rect = single || work.language == OcrKorean
-                ? last
-                : imageBox(word.boxes.front(), work, output);
+            const std::array<int32_t, 4> rect
+                = single || work.language == OcrKorean ? last : imageBox(word.boxes.front(), work, output);
             std::copy(rect.begin(), rect.end(), output.rectOut);
         }
     }

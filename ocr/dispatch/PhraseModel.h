@@ -30,8 +30,8 @@ struct PhraseWindowChoice {
 // The window of the line's characters (in sibling order) at position p: none when no character
 // lies there. Thai characters with their predecessor's box are merged into it first (at most ten
 // codes a character), so chars is read again after the call.
-std::optional<PhraseWindowChoice> ChoosePhraseWindow(PageNodePool& pool, PageNode* line, uint16_t language,
-    int32_t p, int32_t rangeEnd, std::vector<PageNode*>& chars);
+std::optional<PhraseWindowChoice> ChoosePhraseWindow(
+    PageNodePool& pool, PageNode* line, uint16_t language, int32_t p, int32_t rangeEnd, std::vector<PageNode*>& chars);
 
 struct PhraseOutput {
     std::span<uint16_t> out;

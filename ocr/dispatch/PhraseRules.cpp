@@ -55,7 +55,8 @@ void putJoinedReading(PhraseModelWork& work, std::span<const uint8_t> indexes, i
     const auto length = static_cast<int32_t>(indexes.size());
     const int32_t score = lengthScore(SumOfDistances(work, 0, indexes), length, perLength);
     const uint16_t at = PutPhraseMatch(work.cell(0, length), PhraseChoiceNumber(indexes), score);
-    InsertPhraseReadingAt(work.readings, position, OneWordReading(work.cellNumber(0, length), at, int64_t {score} * length));
+    InsertPhraseReadingAt(
+        work.readings, position, OneWordReading(work.cellNumber(0, length), at, int64_t {score} * length));
 }
 
 int32_t perLengthOf(const PhraseModelWork& work)
@@ -83,7 +84,8 @@ void CheckKoreanWholeWindow(PhraseModelWork& work)
     std::u16string base;
     for (;;) {
         for (int32_t t = 0; t < n; ++t)
-            word[static_cast<size_t>(t)] = static_cast<char16_t>(work.cell(t, 1).values[choice[static_cast<size_t>(t)]]);
+            word[static_cast<size_t>(t)]
+                = static_cast<char16_t>(work.cell(t, 1).values[choice[static_cast<size_t>(t)]]);
         const bool accepted = DeriveKoreanBaseFormByGrammar(OcrKorean, word, base) == 0
             || DeriveKoreanBaseFormByRootWords(OcrKorean, word, base) == 0;
         const int64_t number = PhraseChoiceNumber(choice);

@@ -35,8 +35,8 @@ void offer(PhraseLatticeNode& node, int64_t cost, int32_t lastLength, int32_t fr
     if (cost >= kNoPhraseScore)
         return;
     mergeEntry(node,
-        PhraseLatticeEntry {static_cast<int32_t>(cost), static_cast<uint16_t>(lastLength),
-            static_cast<uint16_t>(fromEntry)});
+        PhraseLatticeEntry {
+            static_cast<int32_t>(cost), static_cast<uint16_t>(lastLength), static_cast<uint16_t>(fromEntry)});
 }
 
 struct ReadingChoice {

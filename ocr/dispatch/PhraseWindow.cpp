@@ -149,8 +149,8 @@ PhraseWindowChoice koreanWindow(const std::vector<PageNode*>& chars, uint16_t la
 
 } // namespace
 
-std::optional<PhraseWindowChoice> ChoosePhraseWindow(PageNodePool& pool, PageNode* line, uint16_t language,
-    int32_t p, int32_t rangeEnd, std::vector<PageNode*>& chars)
+std::optional<PhraseWindowChoice> ChoosePhraseWindow(
+    PageNodePool& pool, PageNode* line, uint16_t language, int32_t p, int32_t rangeEnd, std::vector<PageNode*>& chars)
 {
     if (language == OcrThai)
         mergeThaiClusters(pool, line);

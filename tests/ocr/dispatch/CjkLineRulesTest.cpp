@@ -208,19 +208,19 @@ TEST(CjkCharClassesTest, ClassesOfEachCodePage)
         uint16_t classes;
     };
     for (const Case& c : std::vector<Case> {
-             {2, 'A', CjkCharClass::Upper},
-             {2, 'z', CjkCharClass::Lower},
-             {2, '5', CjkCharClass::Digit},
-             {2, '\'', CjkCharClass::AsciiSign},
+             {2, 'A', ChineseCharKind::Upper},
+             {2, 'z', ChineseCharKind::Lower},
+             {2, '5', ChineseCharKind::Digit},
+             {2, '\'', ChineseCharKind::AsciiPunctuation},
              {2, ' ', 0},
-             {2, kGbZhong, CjkCharClass::Ideograph},
-             {2, 42915, CjkCharClass::CjkSign}, // the full-width apostrophe
-             {1, kBig5Zhong, CjkCharClass::Ideograph},
-             {1, 42657, CjkCharClass::CjkSign},
-             {3, 26241, CjkCharClass::CjkSign},
-             {3, 60040, CjkCharClass::Ideograph},
-             {4, 42915, CjkCharClass::CjkSign},
-             {4, 59884, CjkCharClass::Ideograph},
+             {2, kGbZhong, ChineseCharKind::Hanzi},
+             {2, 42915, ChineseCharKind::Symbol}, // the full-width apostrophe
+             {1, kBig5Zhong, ChineseCharKind::Hanzi},
+             {1, 42657, ChineseCharKind::Symbol},
+             {3, 26241, ChineseCharKind::Symbol},
+             {3, 60040, ChineseCharKind::Hanzi},
+             {4, 42915, ChineseCharKind::Symbol},
+             {4, 59884, ChineseCharKind::Hanzi},
          })
         EXPECT_EQ(CharClassBits(c.language, c.code), c.classes) << c.language << " " << c.code;
     EXPECT_TRUE(IsZeroLikeOrNumeral(2, 44746)); // GB ten
@@ -247,12 +247,12 @@ TEST_F(CjkLineRulesTest, AddCandidateByClassMovesAHeldCodeUpAndRefusesAnotherCla
     c->candCodes[1] = 'b';
     c->candCodes[2] = 'c';
     c->candDist[2] = 700;
-    AddCandidateByClass(2, c, CjkCharClass::Lower, 'c');
+    AddCandidateByClass(2, c, ChineseCharKind::Lower, 'c');
     EXPECT_EQ(std::u16string(c->candCodes, c->candCodes + 3), u"cab");
     EXPECT_EQ(c->candDist[0], 700);
-    AddCandidateByClass(2, c, CjkCharClass::Digit, 'x');
+    AddCandidateByClass(2, c, ChineseCharKind::Digit, 'x');
     EXPECT_EQ(c->candCount, 3);
-    AddCandidateByClass(2, c, CjkCharClass::Lower, 'x');
+    AddCandidateByClass(2, c, ChineseCharKind::Lower, 'x');
     EXPECT_EQ(c->candCount, 4);
     EXPECT_EQ(c->candCodes[0], u'x');
     EXPECT_EQ(c->candDist[0], 0);

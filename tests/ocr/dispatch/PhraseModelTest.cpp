@@ -205,8 +205,7 @@ TEST_F(PhraseModelTest, RecordsCarryTheWordBoxTheCodesAndWithBoxModeEachCharacte
     ASSERT_EQ(ApplyCjkPhraseModel(page, tree.pool, l, kGbMode, 5, -2, 20, 1, list, rect.data(), 1), 1);
     // Rows from the top of a page 100 high, every value halved.
     const std::vector<uint16_t> first(list.begin(), list.begin() + 16);
-    EXPECT_EQ(first,
-        (std::vector<uint16_t> {0, 35, 20, 44, u'中', u'国', 0, 0, 35, 9, 44, 11, 35, 20, 44, 0xFFFF}));
+    EXPECT_EQ(first, (std::vector<uint16_t> {0, 35, 20, 44, u'中', u'国', 0, 0, 35, 9, 44, 11, 35, 20, 44, 0xFFFF}));
     // The first word's rectangle of a longer word is its first character's box.
     EXPECT_EQ(rect, (std::array<int32_t, 4> {0, 35, 9, 44}));
 }
@@ -264,8 +263,7 @@ TEST(TypicalMeasureTest, SmallAndLargeMeansDecide)
         int32_t expected;
     };
     for (const Case& c : std::vector<Case> {
-             {{}, 0},
-             {{10, 10, 10}, 10}, // nothing above the mean
+             {{}, 0}, {{10, 10, 10}, 10}, // nothing above the mean
              {{10, 10, 20}, 33}, // one large measure: three times the small mean 11
              {{10, 10, 30, 30}, 24}, // (11 + 2 x 30) / 3 + 1
              {{10, 10, 10, 12, 12}, 22}, // never below twice the small mean
