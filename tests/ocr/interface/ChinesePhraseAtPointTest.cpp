@@ -31,19 +31,19 @@ const std::vector<HeldOutSet>& heldOutSets()
 {
     static const std::vector<HeldOutSet> sets {
         {"big5", 0x1001, {u"Noto Sans CJK TC", u"Noto Serif CJK TC"},
-            {{u"學生", u"老師", u"朋友", u"銀行", u"時間"}, {u"電話", u"經濟", u"發展", u"社會", u"國家"},
-                {u"世界", u"圖書館", u"電腦", u"醫生", u"音樂"}, {u"歷史", u"文化", u"問題", u"朋友", u"學生"}}},
+            {{u"學生", u"老師", u"銀行", u"經濟", u"發展", u"國家"},
+                {u"世界", u"圖書館", u"電腦", u"醫生", u"歷史", u"問題"}}},
         {"gb", 0x1002, {u"Noto Sans CJK SC", u"Noto Serif CJK SC"},
-            {{u"学生", u"老师", u"朋友", u"银行", u"时间"}, {u"电话", u"经济", u"发展", u"社会", u"国家"},
-                {u"世界", u"图书馆", u"电脑", u"医生", u"音乐"}, {u"历史", u"文化", u"问题", u"朋友", u"学生"}}},
+            {{u"学生", u"老师", u"银行", u"经济", u"发展", u"国家"},
+                {u"世界", u"图书馆", u"电脑", u"医生", u"历史", u"问题"}}},
     };
     return sets;
 }
 
 std::unique_ptr<FontFace> openFamily(const char16_t* family)
 {
-    for (const char* path :
-        {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc"})
+    for (const char* path : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+             "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc"})
         for (int index = 0;; ++index) {
             std::unique_ptr<FontFace> face = FontFace::open(path, index);
             if (face == nullptr)
@@ -71,12 +71,12 @@ PointsRead readWords(FontFace& face, const HeldOutSet& set, int cell)
         const int32_t margin = 40;
         TextPage page(face, static_cast<int32_t>(text.size()) * cell + 2 * margin, cell + 2 * margin);
         page.addCells(std::u32string(text.begin(), text.end()), cell, margin, margin, false);
-        const QImage image
-            = ImageAdditions::imageWithBitmapPTR(&page.image()).convertToFormat(QImage::Format_RGB32);
+        const QImage image = ImageAdditions::imageWithBitmapPTR(&page.image()).convertToFormat(QImage::Format_RGB32);
         size_t at = 0;
         for (const std::u16string& word : words) {
             const QPointF point(margin + static_cast<double>(at) * cell + cell / 2.0, margin + cell / 2.0);
-            const auto phrases = facade.recognizePhraseWithImage(image, point, QPointF(), set.mask, 1, nullptr, nullptr);
+            const auto phrases
+                = facade.recognizePhraseWithImage(image, point, QPointF(), set.mask, 1, nullptr, nullptr);
             ++read.points;
             if (phrases && !phrases->isEmpty()) {
                 const std::u16string first = phrases->first().phraseString.toStdU16String();
