@@ -16,8 +16,6 @@ constexpr uint16_t kCjkTrusted = 1500;
 constexpr uint16_t kAlphaSure = 45;
 constexpr uint16_t kAlphaGood = 60;
 constexpr uint16_t kAlphaTrusted = 66;
-// The flags word of characters a vertical line takes over from the alphabetic reading.
-constexpr uint32_t kTakenOverFlags = 69;
 // Letters that look like O or I, and so do not make a run of three letters sure.
 constexpr std::u16string_view kRoundOrUpright = u"OoQDIl1|0";
 

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+// The flags word of characters a vertical line takes over from the alphabetic reading: the
+// post-processing rules treat them as upright letters.
+inline constexpr uint32_t kTakenOverFlags = 69;
+
 // One character of the alphabetic reading during a merge.
 struct MergeEntry {
     const PageNode* node;

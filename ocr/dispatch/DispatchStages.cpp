@@ -5,6 +5,7 @@
 #include "ocr/dispatch/LineDispatch.h"
 #include "ocr/dispatch/LineIrregularity.h"
 #include "ocr/dispatch/LineReaders.h"
+#include "ocr/dispatch/PhraseModel.h"
 #include "ocr/dispatch/WesternLineRules.h"
 
 int DispatchStages::loadLanguageData(OcrModeMask mask)
@@ -63,8 +64,8 @@ void DispatchStages::postProcessLineText(
     PostProcessLineText(page, params, pool, block != nullptr ? block->firstChild : nullptr);
 }
 
-int DispatchStages::applyCjkPhraseModel(BitmapPTR, PageNodePool&, PageNode*, OcrModeMask, int32_t, int32_t, int32_t,
-    int32_t, std::span<uint16_t>, int32_t*, int)
+int DispatchStages::applyCjkPhraseModel(BitmapPTR page, PageNodePool& pool, PageNode* line, OcrModeMask mask, int32_t x,
+    int32_t x2, int32_t y, int32_t halve, std::span<uint16_t> phraseList, int32_t* firstWordRect, int boxMode)
 {
-    return 0;
+    return ApplyCjkPhraseModel(page, pool, line, mask, x, x2, y, halve, phraseList, firstWordRect, boxMode);
 }

@@ -26,7 +26,7 @@ public:
     // (WesternLineRules.h); lines of CJK recognisers have no rules yet and are written as read.
     void postProcessLineText(
         BitmapPTR page, const OcrRecogParams& params, PageNodePool& pool, PageNode* block) override;
-    // The CJK phrase model is not part of the engine yet: no phrase is written.
+    // The CJK and Thai phrase model (PhraseModel.h).
     int applyCjkPhraseModel(BitmapPTR page, PageNodePool& pool, PageNode* line, OcrModeMask mask, int32_t x, int32_t x2,
         int32_t y, int32_t halve, std::span<uint16_t> phraseList, int32_t* firstWordRect, int boxMode) override;
 };

@@ -1,6 +1,8 @@
 #include "ocr/dispatch/WesternLineRules.h"
 
 #include "ocr/core/OcrModeMask.h"
+#include "ocr/dispatch/CjkLatinRules.h"
+#include "ocr/dispatch/CjkRecut.h"
 #include "ocr/image/PageTree.h"
 #include "ocr/words/BaseForms.h"
 
@@ -273,10 +275,14 @@ void FixCaseAndDigitsInWords(PageNode* line)
     }
 }
 
-void PostProcessLineText(BitmapPTR, const OcrRecogParams& params, PageNodePool& pool, PageNode* line)
+void PostProcessLineText(BitmapPTR page, const OcrRecogParams& params, PageNodePool& pool, PageNode* line)
 {
-    if (line == nullptr || (params.language <= OcrKorean && line->attr != 64))
+    if (line == nullptr)
         return;
+    if (params.language <= OcrKorean && line->attr != PageLineAttr::Alphabetic) {
+        PostProcessCjkLine(page, params, pool, line);
+        return;
+    }
     const uint16_t language = params.language;
     if (language != OcrFrench && language != OcrGerman && language != OcrItalian && language != OcrSpanish)
         return;
@@ -284,6 +290,26 @@ void PostProcessLineText(BitmapPTR, const OcrRecogParams& params, PageNodePool& 
     if (language == OcrFrench)
         SplitGluedAGrave(pool, line);
     FixCaseAndDigitsInWords(line);
+}
+
+void PostProcessCjkLine(BitmapPTR page, const OcrRecogParams& params, PageNodePool& pool, PageNode* line)
+{
+    if (line->direction() != 0)
+        return;
+    const uint16_t language = params.language;
+    SortPageChildren(line, 1);
+    if (params.rotation == 1 || params.rotation == 3) {
+        MergeStackedDots(pool, line);
+        RecutRotatedCjkCells(page, params, pool, line);
+    }
+    SortPageChildren(line, 1);
+    ApplyLatinRulesInCjkLine(language, line, params.rotation, params.classWord);
+    // The raised-comma pass reads each character after the one before it in reading order.
+    const bool backwards = params.rotation == 2 || params.rotation == 3;
+    SortPageChildren(line, backwards ? 0 : 1);
+    RaisedCommaPass(language, line);
+    if (backwards)
+        SortPageChildren(line, 1);
 }
 
 void PromoteCandidate(PageNode* character, uint16_t code, int position)

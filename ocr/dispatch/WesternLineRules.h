@@ -17,8 +17,11 @@
 
 // The rules that apply to the line's language: for French (6), German (7), Italian (9) and Spanish
 // (10) the glued function words, then French "à", then the case and digit fixes; nothing for the
-// other languages. Lines read by a CJK recogniser (codes up to 4, attr not 64) are left as they are.
+// other languages. Lines read by a CJK recogniser (codes up to 4, attr not 64) take the CJK rules.
 void PostProcessLineText(BitmapPTR page, const OcrRecogParams& params, PageNodePool& pool, PageNode* line);
+// Horizontal CJK lines: cells of lines turned a quarter are cut again (CjkRecut.h), then the Latin
+// characters are judged (CjkLatinRules.h); vertical lines stay as read.
+void PostProcessCjkLine(BitmapPTR page, const OcrRecogParams& params, PageNodePool& pool, PageNode* line);
 
 void SplitGluedFunctionWords(PageNodePool& pool, PageNode* line, uint16_t language);
 void SplitGluedAGrave(PageNodePool& pool, PageNode* line);

@@ -84,9 +84,9 @@ TEST_F(WesternLineRules, AFrenchAGraveGluedToTheNextWord)
     EXPECT_EQ(textOf(line), "\xE0 Paris");
 }
 
-TEST_F(WesternLineRules, OtherLanguagesAndCjkLinesAreLeftAsRead)
+TEST_F(WesternLineRules, OtherLanguagesAreLeftAsRead)
 {
-    for (const uint16_t language : {uint16_t {OcrDutch}, uint16_t {OcrJapanese}, uint16_t {OcrSwedish}}) {
+    for (const uint16_t language : {uint16_t {OcrDutch}, uint16_t {OcrSwedish}}) {
         PageNode* line = drawnLine(tree, "Hausund H0f", {1, 1, 1, 8});
         PostProcessLineText({}, paramsOf(language), tree.pool, line);
         EXPECT_EQ(textOf(line), "Hausund H0f") << language;
