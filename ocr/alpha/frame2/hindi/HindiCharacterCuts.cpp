@@ -8,21 +8,6 @@
 
 namespace {
 
-bool carries(const LabelMap& labels, int32_t label, int32_t x, int32_t y)
-{
-    return x >= 0 && y >= 0 && x < labels.width && y < labels.height && labels.at(x, y) == label;
-}
-
-// Whether any column from x0 to x1 carries the label at row y.
-bool rowCarries(const LabelMap& labels, int32_t label, int32_t x0, int32_t x1, int32_t y)
-{
-    for (int32_t x = x0; x <= x1; ++x) {
-        if (carries(labels, label, x, y))
-            return true;
-    }
-    return false;
-}
-
 // The contour steps as (column, row) offsets, clockwise from straight up.
 constexpr std::array<std::array<int32_t, 2>, 8> kContourSteps
     = {{{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}}};
@@ -39,7 +24,7 @@ void widen(LineBox& box, int32_t x, int32_t y)
 int32_t highestRowWithLabel(const LabelMap& labels, int32_t label, int32_t x, int32_t from, int32_t to, int32_t none)
 {
     for (int32_t y = from; y >= to; --y) {
-        if (carries(labels, label, x, y))
+        if (CarriesLabel(labels, label, x, y))
             return y;
     }
     return none;
@@ -51,7 +36,7 @@ int32_t lastInkedRowAbove(
     const LabelMap& labels, int32_t label, int32_t left, int32_t right, int32_t hm, int32_t top, int32_t fallback)
 {
     for (int32_t y = hm; y <= top; ++y) {
-        if (!rowCarries(labels, label, left, right, y))
+        if (!RowCarriesLabel(labels, label, left, right, y))
             return y - 1;
     }
     return fallback;
@@ -64,7 +49,7 @@ std::pair<int32_t, int32_t> columnInkSpan(const LabelMap& labels, const LineNode
     int32_t low = piece->box.top + 1;
     int32_t high = piece->box.bottom - 1;
     for (int32_t y = piece->box.bottom; y <= piece->box.top; ++y) {
-        if (carries(labels, piece->labelId, x, y)) {
+        if (CarriesLabel(labels, piece->labelId, x, y)) {
             low = std::min(low, y);
             high = y;
         }
@@ -90,7 +75,7 @@ void absorbStroke(LabelMap& labels, const LineNode* word, LineNode* r, const Lin
         int32_t last = r->box.left - 1;
         for (int32_t y = r->box.bottom; y < bound; ++y) {
             for (int32_t x = r->box.left; x <= r->box.right; ++x) {
-                if (carries(labels, label, x, y)) {
+                if (CarriesLabel(labels, label, x, y)) {
                     first = std::min(first, x);
                     last = std::max(last, x);
                 }
@@ -134,7 +119,7 @@ bool TraceOuterContourBox(
     int32_t sy = -1;
     for (int32_t x = window.right; x >= window.left && sx < 0; --x) {
         for (int32_t y = window.top; y >= lowest; --y) {
-            if (carries(labels, label, x, y)) {
+            if (CarriesLabel(labels, label, x, y)) {
                 sx = x;
                 sy = y;
                 break;
@@ -144,7 +129,7 @@ bool TraceOuterContourBox(
     if (sx < 0)
         return false;
     auto usable = [&](int32_t x, int32_t y) {
-        return x >= window.left && x <= textLine->box.right && y >= 0 && y <= window.top && carries(labels, label, x, y);
+        return x >= window.left && x <= textLine->box.right && y >= 0 && y <= window.top && CarriesLabel(labels, label, x, y);
     };
     result = {static_cast<int16_t>(sx), static_cast<int16_t>(sy), static_cast<int16_t>(sx), static_cast<int16_t>(sy)};
     // Every traced pixel has the one it came from as a neighbour, so the trace returns to its start;
@@ -224,14 +209,14 @@ int32_t FindConjunctSplitColumn(const LabelMap& labels, const LineNode* word, co
     for (int32_t j = l; j <= e - 2 * t - d; ++j) {
         int32_t sb = g;
         for (int32_t y = h; y < g; ++y) {
-            if (carries(labels, label, j, y) && carries(labels, label, j, y + 1)) {
+            if (CarriesLabel(labels, label, j, y) && CarriesLabel(labels, label, j, y + 1)) {
                 sb = y;
                 break;
             }
         }
         int32_t st = h;
         for (int32_t y = g; y > h; --y) {
-            if (carries(labels, label, j, y) && carries(labels, label, j, y - 1)) {
+            if (CarriesLabel(labels, label, j, y) && CarriesLabel(labels, label, j, y - 1)) {
                 st = y;
                 break;
             }
@@ -254,10 +239,10 @@ int32_t FindConjunctSplitColumn(const LabelMap& labels, const LineNode* word, co
         }
         bool clearBefore = true;
         for (int32_t y = f; y <= h + d && clearBefore; ++y)
-            clearBefore = !carries(labels, label, j - 1, y);
+            clearBefore = !CarriesLabel(labels, label, j - 1, y);
         const bool candidate = h + d < gapBottom && clearBefore && (j - l) <= (e - j) * 9 / 5 && j + 2 * t < e
             && j > l + 2 * t && TestRightPartFree(labels, word, piece, j, d, a)
-            && rowCarries(labels, word->labelId, j, e - 1, g);
+            && RowCarriesLabel(labels, word->labelId, j, e - 1, g);
         if (candidate && TestVerticalStemAt(labels, word, piece, j, true, a) && TestCutBelowHeadline(labels, piece, j, t, t))
             return j;
         state = 0;
@@ -273,14 +258,14 @@ bool SplitPieceAtColumn(LineWorkArea& area, const LabelMap& labels, LineNode* te
     const int32_t start = std::max(HeadlineRowAt(word, left), HeadlineRowAt(word, x - 1));
     int32_t upper = word->box.top;
     for (int32_t y = start; y <= word->box.top; ++y) {
-        if (!rowCarries(labels, label, left, x - 1, y)) {
+        if (!RowCarriesLabel(labels, label, left, x - 1, y)) {
             upper = y - 1;
             break;
         }
     }
     int32_t lower = upper;
     for (int32_t y = piece->box.bottom; y <= std::min<int32_t>(piece->box.top, word->box.top); ++y) {
-        if (rowCarries(labels, label, left, x - 1, y)) {
+        if (RowCarriesLabel(labels, label, left, x - 1, y)) {
             lower = y;
             break;
         }
@@ -313,7 +298,7 @@ bool TestLabelInUpperRow(const LabelMap& labels, const LineNode* word, const Lin
 {
     if (x > piece->box.right)
         return true;
-    return x < piece->box.right && rowCarries(labels, word->labelId, x, piece->box.right - 1, piece->box.top);
+    return x < piece->box.right && RowCarriesLabel(labels, word->labelId, x, piece->box.right - 1, piece->box.top);
 }
 
 bool TestRightPartFree(
@@ -326,7 +311,7 @@ bool TestRightPartFree(
         piece->box.bottom, ((HeadlineRowAt(word, x - 1) + HeadlineRowAt(word, x - d)) >> 1) - 4 * a / 5);
     bool gap = false;
     for (int32_t y = from; y <= piece->box.top && !gap; ++y)
-        gap = !rowCarries(labels, label, x - d, x - 1, y);
+        gap = !RowCarriesLabel(labels, label, x - d, x - 1, y);
     if (!gap)
         return false;
     const int32_t b = std::max<int32_t>(
@@ -337,7 +322,7 @@ bool TestRightPartFree(
     for (int32_t c = x; c <= x + 2 * d - 1; ++c) {
         bool full = true;
         for (int32_t y = b; y <= top && full; ++y)
-            full = carries(labels, label, c, y);
+            full = CarriesLabel(labels, label, c, y);
         if (full)
             return false;
     }
@@ -363,18 +348,18 @@ bool TestVerticalStemAt(
     const int32_t n = std::min(a, height - 1);
     const int32_t r0 = height < a ? piece->box.bottom : piece->box.top - a;
     const int32_t label = piece->labelId;
-    if (!rowCarries(labels, label, x, end, r0))
+    if (!RowCarriesLabel(labels, label, x, end, r0))
         return true;
     int32_t count = 0;
     for (int32_t c = x; c <= end; ++c) {
         int32_t v = 0;
-        while (v < n && !carries(labels, label, c, r0 + v))
+        while (v < n && !CarriesLabel(labels, label, c, r0 + v))
             ++v;
         if (v >= n)
             continue;
         bool unbroken = true;
         for (int32_t y = r0 + v; y < r0 + n + t && unbroken; ++y)
-            unbroken = carries(labels, label, c, y);
+            unbroken = CarriesLabel(labels, label, c, y);
         if (unbroken && n - v - 1 > 5 * n / 7)
             ++count;
     }
@@ -399,6 +384,27 @@ void SplitBoxesEvenly(LineNode* word, const LineNode* end)
     last->box.right = word->box.right;
 }
 
+RowRuns ReadRowRuns(const LabelMap& labels, int32_t label, int32_t left, int32_t right, int32_t y)
+{
+    RowRuns row;
+    bool inRun = false;
+    for (int32_t x = left; x <= right; ++x) {
+        const bool here = CarriesLabel(labels, label, x, y);
+        const bool after = x < right && CarriesLabel(labels, label, x + 1, y);
+        if (!inRun && here && after) {
+            if (++row.runs == 2)
+                break;
+            inRun = true;
+            row.start = x;
+            row.end = right;
+        } else if (inRun && !here && !after) {
+            inRun = false;
+            row.end = x - 1;
+        }
+    }
+    return row;
+}
+
 bool MeasureRowRunsInBand(const LabelMap& labels, const LineNode* piece, std::vector<int32_t>& ends, LineBox band,
     int32_t a, int32_t t, int32_t& shortRows)
 {
@@ -406,28 +412,11 @@ bool MeasureRowRunsInBand(const LabelMap& labels, const LineNode* piece, std::ve
     ends.clear();
     shortRows = 0;
     for (int32_t y = band.bottom; y <= band.top; ++y) {
-        int32_t runs = 0;
-        int32_t start = -1;
-        int32_t runEnd = -1;
-        bool inRun = false;
-        for (int32_t x = band.left; x <= band.right; ++x) {
-            const bool here = carries(labels, label, x, y);
-            const bool after = x < band.right && carries(labels, label, x + 1, y);
-            if (!inRun && here && after) {
-                if (++runs == 2)
-                    break;
-                inRun = true;
-                start = x;
-                runEnd = band.right;
-            } else if (inRun && !here && !after) {
-                inRun = false;
-                runEnd = x - 1;
-            }
-        }
-        if (runs != 1)
+        const RowRuns row = ReadRowRuns(labels, label, band.left, band.right, y);
+        if (row.runs != 1)
             continue;
-        ends.push_back(runEnd);
-        if (runEnd - start < a / 3)
+        ends.push_back(row.end);
+        if (row.end - row.start < a / 3)
             ++shortRows;
     }
     const auto k = static_cast<int32_t>(ends.size());

@@ -15,12 +15,31 @@
 
 // The piece kinds of the word segmentation.
 inline constexpr uint8_t kBodyPiece = 4;
+// A body piece with an upper mark: over it, past its right side, past both sides.
+inline constexpr uint8_t kBodyPieceMarkOver = 5;
+inline constexpr uint8_t kBodyPieceMarkRight = 6;
+inline constexpr uint8_t kBodyPieceMarkAcross = 7;
 inline constexpr uint8_t kPieceWithUpperZone = 8;
 inline constexpr uint8_t kPieceWithLowerZone = 9;
 inline constexpr uint8_t kPieceWithBothZones = 10;
 inline constexpr uint8_t kPieceWithoutZones = 11;
 inline constexpr uint8_t kLeftCutPiece = 12;
 inline constexpr uint8_t kAbsorbedStrokePiece = 13;
+
+inline bool CarriesLabel(const LabelMap& labels, int32_t label, int32_t x, int32_t y)
+{
+    return x >= 0 && y >= 0 && x < labels.width && y < labels.height && labels.at(x, y) == label;
+}
+
+// Whether any column from x0 to x1 carries the label at row y.
+inline bool RowCarriesLabel(const LabelMap& labels, int32_t label, int32_t x0, int32_t x1, int32_t y)
+{
+    for (int32_t x = x0; x <= x1; ++x) {
+        if (CarriesLabel(labels, label, x, y))
+            return true;
+    }
+    return false;
+}
 
 // The headline row of the word at line column x, the nearest end's for a column outside it (a box
 // that merges widened); the word's upper row when it has no headline rows.
@@ -56,6 +75,16 @@ bool TestVerticalStemAt(
 // Makes the boxes of the pieces from the word's first up to `end` meet at the middle of each gap, the
 // first starting at the word's left column and the last ending at its right.
 void SplitBoxesEvenly(LineNode* word, const LineNode* end);
+
+// The runs of a label in row y from left to right: a run starts at two neighbouring pixels that carry
+// it and ends at two that do not; reading stops at a second run. start and end are the first run's
+// columns (end the right column when the run reaches it).
+struct RowRuns {
+    int32_t runs = 0;
+    int32_t start = -1;
+    int32_t end = -1;
+};
+RowRuns ReadRowRuns(const LabelMap& labels, int32_t label, int32_t left, int32_t right, int32_t y);
 
 // Whether the band (left, top, right, bottom) of the piece holds a narrow vertical stroke: enough rows
 // with one short run whose ends line up. `shortRows` receives the number of short rows; `ends` is
