@@ -200,7 +200,8 @@ int32_t findCutColumn(const LabelMap& labels, const LineNode* word, const LineNo
             const int32_t x = p->box.left + m;
             if (!TestLabelInUpperRow(labels, word, p, x) || 2 * (p->box.right - x + 1) < (x - p->box.left))
                 break;
-            if (TestRightPartFree(labels, word, p, x, t, B) && (search == 1 || TestVerticalStemAt(labels, word, p, x, false, B))
+            if (TestRightPartFree(labels, word, p, x, t, B)
+                && (search == 1 || TestVerticalStemAt(labels, word, p, x, false, B))
                 && TestCutBelowHeadline(labels, p, x, 3 * t / 2, t))
                 return x;
         }
@@ -210,7 +211,8 @@ int32_t findCutColumn(const LabelMap& labels, const LineNode* word, const LineNo
 
 // Traces the word's pieces right to left under its headline, each inserted right after the word;
 // the number made, or -1 without a node.
-int32_t tracePieces(LineWorkArea& area, const LabelMap& labels, LineNode* textLine, LineNode* word, int32_t B, int32_t t)
+int32_t tracePieces(
+    LineWorkArea& area, const LabelMap& labels, LineNode* textLine, LineNode* word, int32_t B, int32_t t)
 {
     const int32_t band = std::min<int32_t>(
         (HeadlineRowAt(word, word->box.left) + HeadlineRowAt(word, word->box.right)) / 2 - t, word->box.top);
@@ -218,7 +220,8 @@ int32_t tracePieces(LineWorkArea& area, const LabelMap& labels, LineNode* textLi
     int32_t made = 0;
     while (right >= word->box.left) {
         LineBox box;
-        const LineBox window {word->box.left, static_cast<int16_t>(band), static_cast<int16_t>(right), word->box.bottom};
+        const LineBox window {
+            word->box.left, static_cast<int16_t>(band), static_cast<int16_t>(right), word->box.bottom};
         if (!TraceOuterContourBox(labels, textLine, word, window, box, B))
             break;
         const int32_t height = box.top - box.bottom;
@@ -309,7 +312,8 @@ void joinStrokeWithoutHeadline(LineWorkArea& area, LabelMap& labels, LineNode* n
 }
 
 // A single letter: its body box and zone kind, or, a narrow stroke, given to the letter before it.
-void classifySingleLetter(LineWorkArea& area, LabelMap& labels, LineNode* n, std::vector<int32_t>& work, int32_t B, int32_t tn)
+void classifySingleLetter(
+    LineWorkArea& area, LabelMap& labels, LineNode* n, std::vector<int32_t>& work, int32_t B, int32_t tn)
 {
     DevanagariFields& d = n->devanagari;
     const ZoneBox box {static_cast<uint16_t>(n->box.left), static_cast<uint16_t>(n->box.right),
@@ -348,7 +352,7 @@ ZoneBox bodyOf(const LineNode* n)
 {
     return n->devanagari.bodyZone ? *n->devanagari.bodyZone
                                   : ZoneBox {static_cast<uint16_t>(n->box.left), static_cast<uint16_t>(n->box.right),
-                                        static_cast<uint16_t>(n->box.top), static_cast<uint16_t>(n->box.bottom)};
+                                      static_cast<uint16_t>(n->box.top), static_cast<uint16_t>(n->box.bottom)};
 }
 
 // The keeper takes n's ink and box; n leaves the line.
@@ -393,7 +397,8 @@ void JoinHooksAfterCuts(LineWorkArea& area, LabelMap& labels, LineNode* textLine
     for (LineNode* p = textLine->firstChild != nullptr ? textLine->firstChild->next : nullptr; p != nullptr;) {
         LineNode* next = p->next;
         const LineNode* before = p->previous;
-        if (before != nullptr && before->devanagari.pieceKind == kLeftCutPiece && p->devanagari.pieceKind != kLeftCutPiece) {
+        if (before != nullptr && before->devanagari.pieceKind == kLeftCutPiece
+            && p->devanagari.pieceKind != kLeftCutPiece) {
             const ZoneBox body = bodyOf(before);
             if (body.right - body.left < 3 * B / 5 && p->box.top - p->box.bottom > 2 * B / 3)
                 MergeLowerHookIntoPrevious(area, labels, p, B, strokeOf(p, 1));
@@ -410,8 +415,9 @@ void AttachSideMarks(LineWorkArea& area, LabelMap& labels, LineNode* textLine, i
         if (keeper != nullptr) {
             MergeZoneBoxes(keeper, p);
             const uint8_t kind = keeper->devanagari.pieceKind;
-            keeper->devanagari.pieceKind
-                = kind == kPieceWithLowerZone || kind == kPieceWithBothZones ? kPieceWithBothZones : kPieceWithUpperZone;
+            keeper->devanagari.pieceKind = kind == kPieceWithLowerZone || kind == kPieceWithBothZones
+                ? kPieceWithBothZones
+                : kPieceWithUpperZone;
             takeNode(area, labels, keeper, p);
         }
         p = next;
@@ -439,7 +445,8 @@ void RelabelPieceZones(LabelMap& labels, LineNode* textLine, int32_t B)
         const int32_t old = p->labelId;
         const int32_t fresh = ++labels.lastId;
         const DevanagariFields& d = p->devanagari;
-        const LineNode* inside = d.bodyZone && (d.upperZone || d.lowerZone) ? FindLargeNodeStartingInside(p, B) : nullptr;
+        const LineNode* inside
+            = d.bodyZone && (d.upperZone || d.lowerZone) ? FindLargeNodeStartingInside(p, B) : nullptr;
         p->labelId = fresh;
         if (inside == nullptr) {
             relabelIn(labels, p->box.left, p->box.top, p->box.right, p->box.bottom, old, fresh);
@@ -455,7 +462,8 @@ void RelabelPieceZones(LabelMap& labels, LineNode* textLine, int32_t B)
         }
         relabelIn(labels, p->box.left, body.upper, last, body.lower, old, fresh);
         const int32_t aboveTop = d.upperZone ? d.upperZone->lower - 1 : p->box.top;
-        relabelIn(labels, p->box.left, aboveTop, std::max<int32_t>(last, inside->box.left - 1), body.upper + 1, old, fresh);
+        relabelIn(
+            labels, p->box.left, aboveTop, std::max<int32_t>(last, inside->box.left - 1), body.upper + 1, old, fresh);
         for (const std::optional<ZoneBox>& zone : {d.upperZone, d.lowerZone}) {
             if (zone)
                 relabelIn(labels, zone->left, zone->upper, zone->right, zone->lower, old, fresh);
@@ -470,8 +478,8 @@ void AttachFragments(LineWorkArea& area, LabelMap& labels, LineNode* textLine, i
         const int32_t h = n->box.height();
         const int32_t w = n->box.width();
         const int32_t tn = strokeOf(n, T);
-        const bool candidate = n->devanagari.pieceKind == 0 ? h * w > 10
-                                                            : 2 * h * w < B * B && n->box.top - n->box.bottom < 2 * B / 3;
+        const bool candidate = (n->devanagari.pieceKind == 0 && h * w > 10)
+            || (2 * h * w < B * B && n->box.top - n->box.bottom < 2 * B / 3);
         if (!candidate || w >= 5 * h || (2 * h < 3 * tn && 3 * h < w)) {
             n = next;
             continue;
@@ -505,7 +513,8 @@ void MergeMarksIntoNeighbours(LineWorkArea& area, LabelMap& labels, LineNode* te
     auto tallPair = [&](const LineNode* keeper, const LineNode* mark, int32_t tallest) {
         LineBox pair = keeper->box;
         coverBox(pair, mark->box);
-        const bool overlaps = 2 * sharedColumns(keeper->box, mark->box) >= std::min(keeper->box.width(), mark->box.width());
+        const bool overlaps
+            = 2 * sharedColumns(keeper->box, mark->box) >= std::min(keeper->box.width(), mark->box.width());
         return overlaps && keeper->box.height() * keeper->box.width() >= 11 && 2 * keeper->box.height() > B
             && keeper->box.height() > 3 * keeper->box.width() && mark->box.top < keeper->box.bottom
             && pair.height() > 3 * pair.width() && 10 * pair.height() < tallest * B;
@@ -565,9 +574,7 @@ void ResplitSharedPieces(LineWorkArea& area, LabelMap& labels, LineNode* textLin
         profile.assign(static_cast<size_t>(2 * w), -1);
         ProfileColumnsOfLabel(labels, n, box, ColumnRunFrom::Top, profile.data());
         const auto top = [&](int32_t j) { return profile[static_cast<size_t>(j)]; };
-        const auto run = [&](int32_t j) {
-            return top(j) < 0 ? 0 : top(j) - profile[static_cast<size_t>(w + j)] + 1;
-        };
+        const auto run = [&](int32_t j) { return top(j) < 0 ? 0 : top(j) - profile[static_cast<size_t>(w + j)] + 1; };
         int32_t x = -1;
         for (int32_t j = 2 * w / 3; j > w / 3 && x < 0; --j) {
             if (top(j - 1) > top(j) && top(j - 1) - top(j + 1 < w ? j + 1 : j) > 2)
@@ -581,9 +588,8 @@ void ResplitSharedPieces(LineWorkArea& area, LabelMap& labels, LineNode* textLin
                 shortest = j;
         }
         const int32_t cut = box.left + shortest;
-        const LineBox part = rightToS
-            ? LineBox {static_cast<int16_t>(cut + 1), n->box.top, n->box.right, n->box.bottom}
-            : LineBox {box.left, n->box.top, static_cast<int16_t>(cut), n->box.bottom};
+        const LineBox part = rightToS ? LineBox {static_cast<int16_t>(cut + 1), n->box.top, n->box.right, n->box.bottom}
+                                      : LineBox {box.left, n->box.top, static_cast<int16_t>(cut), n->box.bottom};
         LineNode* piece = InsertComponentNode(area, textLine, n, s, part, n->creationValue);
         if (piece == nullptr)
             return;

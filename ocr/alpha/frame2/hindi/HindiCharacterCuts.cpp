@@ -129,7 +129,8 @@ bool TraceOuterContourBox(
     if (sx < 0)
         return false;
     auto usable = [&](int32_t x, int32_t y) {
-        return x >= window.left && x <= textLine->box.right && y >= 0 && y <= window.top && CarriesLabel(labels, label, x, y);
+        return x >= window.left && x <= textLine->box.right && y >= 0 && y <= window.top
+            && CarriesLabel(labels, label, x, y);
     };
     result = {static_cast<int16_t>(sx), static_cast<int16_t>(sy), static_cast<int16_t>(sx), static_cast<int16_t>(sy)};
     // Every traced pixel has the one it came from as a neighbour, so the trace returns to its start;
@@ -193,7 +194,8 @@ void MergeNarrowFollowers(
     }
 }
 
-int32_t FindConjunctSplitColumn(const LabelMap& labels, const LineNode* word, const LineNode* piece, int32_t a, int32_t t)
+int32_t FindConjunctSplitColumn(
+    const LabelMap& labels, const LineNode* word, const LineNode* piece, int32_t a, int32_t t)
 {
     const int32_t l = piece->box.left;
     const int32_t e = piece->box.right;
@@ -243,7 +245,8 @@ int32_t FindConjunctSplitColumn(const LabelMap& labels, const LineNode* word, co
         const bool candidate = h + d < gapBottom && clearBefore && (j - l) <= (e - j) * 9 / 5 && j + 2 * t < e
             && j > l + 2 * t && TestRightPartFree(labels, word, piece, j, d, a)
             && RowCarriesLabel(labels, word->labelId, j, e - 1, g);
-        if (candidate && TestVerticalStemAt(labels, word, piece, j, true, a) && TestCutBelowHeadline(labels, piece, j, t, t))
+        if (candidate && TestVerticalStemAt(labels, word, piece, j, true, a)
+            && TestCutBelowHeadline(labels, piece, j, t, t))
             return j;
         state = 0;
     }

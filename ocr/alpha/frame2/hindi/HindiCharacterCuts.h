@@ -57,7 +57,8 @@ void MergeNarrowFollowers(
     LineWorkArea& area, LabelMap& labels, LineNode* word, int32_t a, int32_t count, int32_t t, int32_t& joins);
 
 // The column at which the piece parts into two letters (a stem after a gap under the headline), or 0.
-int32_t FindConjunctSplitColumn(const LabelMap& labels, const LineNode* word, const LineNode* piece, int32_t a, int32_t t);
+int32_t FindConjunctSplitColumn(
+    const LabelMap& labels, const LineNode* word, const LineNode* piece, int32_t a, int32_t t);
 
 // Replaces the piece by its left part (kind 12, to column x - 1) and its right part (kind 11);
 // false, the piece kept or only its left part inserted, when the pool has no node.

@@ -132,8 +132,8 @@ void FloodRelabel(LabelMap& labels, int32_t label, int32_t x, int32_t y, LineBox
     while (!pending.empty()) {
         const auto [px, py] = pending.front();
         pending.pop_front();
-        unionBox(grown, {static_cast<int16_t>(px), static_cast<int16_t>(py), static_cast<int16_t>(px),
-                            static_cast<int16_t>(py)});
+        unionBox(grown,
+            {static_cast<int16_t>(px), static_cast<int16_t>(py), static_cast<int16_t>(px), static_cast<int16_t>(py)});
         for (int32_t dy = -1; dy <= 1; ++dy) {
             for (int32_t dx = -1; dx <= 1; ++dx) {
                 if (inside(px + dx, py + dy)) {
@@ -179,12 +179,13 @@ void SeparateLowerZone(LabelMap& labels, const LineNode* word, LineNode* p, cons
     int32_t split = -1;
     if (u + t - b >= 3 * a / 4) {
         const int32_t bl = std::max(u + t - a, b);
-        const int32_t c0 = p->previous == word || p->previous == nullptr ? l
-                                                                         : std::max<int32_t>(l, bodyOrBox(p->previous).right + 1);
+        const int32_t c0 = p->previous == word || p->previous == nullptr
+            ? l
+            : std::max<int32_t>(l, bodyOrBox(p->previous).right + 1);
         const int32_t c1 = p->next == end || p->next == nullptr ? r : std::min<int32_t>(r, p->next->box.left - 1);
         int32_t shortRows = 0;
-        const LineBox band {static_cast<int16_t>(c0), static_cast<int16_t>(u), static_cast<int16_t>(c1),
-            static_cast<int16_t>(bl)};
+        const LineBox band {
+            static_cast<int16_t>(c0), static_cast<int16_t>(u), static_cast<int16_t>(c1), static_cast<int16_t>(bl)};
         if (c0 <= c1 && MeasureRowRunsInBand(labels, p, ends, band, a, t, shortRows)) {
             d.pieceKind = kBodyPiece;
             split = bl;
@@ -237,7 +238,8 @@ void SeparateLowerZone(LabelMap& labels, const LineNode* word, LineNode* p, cons
     if (split > 0 && split < u && u - b > a + t / 2) {
         const TemporaryLabel temporary(labels);
         const LineBox limit {p->box.left, static_cast<int16_t>(split - 1), p->box.right, p->box.bottom};
-        const LineBox seeds {p->box.left, static_cast<int16_t>(split - 1), p->box.right, static_cast<int16_t>(split - 1)};
+        const LineBox seeds {
+            p->box.left, static_cast<int16_t>(split - 1), p->box.right, static_cast<int16_t>(split - 1)};
         const LineBox lower = floodSeeds(labels, p->labelId, seeds, limit);
         temporary.restore(limit, p->labelId);
         if (grew(lower))
@@ -279,7 +281,9 @@ void AssignUpperZoneMarks(LabelMap& labels, LineNode* w, const LineNode* end, in
             if (!moreInk)
                 pEnd = last;
         }
-        auto overlap = [&](const ZoneBox& body) { return std::min<int32_t>(body.right, pEnd) - std::max<int32_t>(body.left, o) + 1; };
+        auto overlap = [&](const ZoneBox& body) {
+            return std::min<int32_t>(body.right, pEnd) - std::max<int32_t>(body.left, o) + 1;
+        };
         LineNode* owner = nullptr;
         if (pEnd != o) {
             for (LineNode* q = w->next; q != end && q != nullptr && owner == nullptr; q = q->next) {
@@ -481,7 +485,8 @@ void UpdateZoneKind(LineNode* keeper, const LineNode* other)
         kind = lower ? kPieceWithBothZones : kind;
         break;
     case kLeftCutPiece:
-        kind = upper ? (lower ? kPieceWithBothZones : kPieceWithUpperZone) : (lower ? kPieceWithLowerZone : kPieceWithoutZones);
+        kind = upper ? (lower ? kPieceWithBothZones : kPieceWithUpperZone)
+                     : (lower ? kPieceWithLowerZone : kPieceWithoutZones);
         break;
     default:
         break;

@@ -120,8 +120,7 @@ TEST(HindiCharacterCuts, SplittingAPieceGivesALeftAndARightPart)
 
     // A pool with no node left keeps the piece.
     LineNode* kept = addPiece(drawn, word, word->next->next, {0, 13, 19, 0});
-    while (InsertComponentNode(drawn.area, drawn.textLine, nullptr, drawn.textLine->firstChild, {}, 0) != nullptr) {
-    }
+    while (InsertComponentNode(drawn.area, drawn.textLine, nullptr, drawn.textLine->firstChild, {}, 0) != nullptr) { }
     EXPECT_FALSE(SplitPieceAtColumn(drawn.area, drawn.labels, drawn.textLine, word, kept, 10, 7));
     EXPECT_EQ(right->next, kept);
 }
@@ -201,8 +200,8 @@ TEST(HindiCharacterCuts, LabelInTheUpperRowFromTheColumn)
     });
     LineNode* word = prepareWord(drawn, 1, 1);
     const LineNode* piece = addPiece(drawn, word, word, {0, 2, 9, 0});
-    for (const auto& [x, expected] : {std::pair {12, true}, std::pair {9, false}, std::pair {0, true},
-             std::pair {4, true}, std::pair {5, false}}) {
+    for (const auto& [x, expected] :
+        {std::pair {12, true}, std::pair {9, false}, std::pair {0, true}, std::pair {4, true}, std::pair {5, false}}) {
         EXPECT_EQ(TestLabelInUpperRow(drawn.labels, word, piece, x), expected) << "column " << x;
     }
 }

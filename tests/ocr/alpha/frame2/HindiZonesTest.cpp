@@ -2,8 +2,8 @@
 // limit, the body and lower zone of a piece, the marks above the headline given to the piece below,
 // and the merging of pieces and their zone boxes.
 
-#include "ocr/alpha/frame2/hindi/HindiCharacterCuts.h"
 #include "ocr/alpha/frame2/hindi/HindiZones.h"
+#include "ocr/alpha/frame2/hindi/HindiCharacterCuts.h"
 #include "tests/ocr/alpha/frame2/DevanagariDrawnLine.h"
 
 #include <gtest/gtest.h>
@@ -91,8 +91,8 @@ TEST(HindiZones, AMarkOverTheHeadlineTurnsItsPieceIntoOneWithAnUpperZone)
         uint8_t before;
         uint8_t after;
     };
-    for (const Case c : {Case {kPieceWithoutZones, kPieceWithUpperZone}, Case {kPieceWithLowerZone, kPieceWithBothZones},
-             Case {kLeftCutPiece, kLeftCutPiece}}) {
+    for (const Case c : {Case {kPieceWithoutZones, kPieceWithUpperZone},
+             Case {kPieceWithLowerZone, kPieceWithBothZones}, Case {kLeftCutPiece, kLeftCutPiece}}) {
         DrawnLine drawn({
             "....####....",
             "....####....",
