@@ -3,6 +3,7 @@
 #include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
 #include "ocr/alpha/frame2/hindi/HindiCharacterCuts.h"
 #include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
+#include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 #include "ocr/alpha/frame2/hindi/HindiZones.h"
 
 #include <algorithm>
@@ -226,7 +227,7 @@ int32_t tracePieces(
             break;
         const int32_t height = box.top - box.bottom;
         if (height >= B / 4 && (box.width() >= t / 2 || height >= t / 2)) {
-            LineNode* piece = InsertComponentNode(area, textLine, word, word->next, box, word->creationValue);
+            LineNode* piece = InsertCharNode(area, textLine, word, word->next, box, word->creationValue);
             if (piece == nullptr)
                 return -1;
             piece->labelId = word->labelId;
@@ -253,7 +254,7 @@ bool segmentWord(
     for (LineNode* p = word->next; p != end;) {
         LineNode* next = p->next;
         if (p->box.left < word->box.left || p->box.right > word->box.right)
-            RemoveComponentNode(area, p);
+            RemoveCharNode(area, p);
         p = next;
     }
     if (made > 0) {
@@ -285,7 +286,7 @@ bool segmentWord(
     int32_t results = 0;
     int32_t pieces = 0;
     MergeSmallWordPieces(area, labels, word, end, B, results, pieces, t);
-    RemoveComponentNode(area, word);
+    RemoveCharNode(area, word);
     return true;
 }
 
@@ -308,7 +309,7 @@ void joinStrokeWithoutHeadline(LineWorkArea& area, LabelMap& labels, LineNode* n
     if (d.bodyZone)
         d.bodyZone->right = std::max<uint16_t>(d.bodyZone->right, static_cast<uint16_t>(n->box.right));
     MergeHindiComponent(before, n, labels);
-    RemoveComponentNode(area, n);
+    RemoveCharNode(area, n);
 }
 
 // A single letter: its body box and zone kind, or, a narrow stroke, given to the letter before it.
@@ -337,7 +338,7 @@ void classifySingleLetter(
         before->devanagari.strokeThickness = d.strokeThickness;
         before->devanagari.stemWidth = d.stemWidth;
         MergeHindiComponent(before, n, labels);
-        RemoveComponentNode(area, n);
+        RemoveCharNode(area, n);
         return;
     }
     const int32_t h = std::max(HeadlineRowAt(n, n->box.left), HeadlineRowAt(n, n->box.right));
@@ -359,7 +360,7 @@ ZoneBox bodyOf(const LineNode* n)
 void takeNode(LineWorkArea& area, LabelMap& labels, LineNode* keeper, LineNode* n)
 {
     MergeHindiComponent(keeper, n, labels);
-    RemoveComponentNode(area, n);
+    RemoveCharNode(area, n);
 }
 
 int32_t sharedColumns(const LineBox& a, const LineBox& b)
@@ -380,7 +381,7 @@ bool SegmentDevanagariWords(
             if (!segmentWord(area, labels, textLine, n, work, B))
                 return false;
         } else if (n->box.height() * n->box.width() < 16) {
-            RemoveComponentNode(area, n);
+            RemoveCharNode(area, n);
         } else if (d.headlineRows.empty()) {
             joinStrokeWithoutHeadline(area, labels, n, B, tn);
         } else {
@@ -495,7 +496,7 @@ void AttachFragments(LineWorkArea& area, LabelMap& labels, LineNode* textLine, i
         } else if (n->box.top - n->box.bottom < 3 || n->box.right - n->box.left < 3
             || (n->box.top - n->box.bottom) * (n->box.right - n->box.left) < B / 16) {
             relabelIn(labels, n->box.left, n->box.top, n->box.right, n->box.bottom, n->labelId, 0);
-            RemoveComponentNode(area, n);
+            RemoveCharNode(area, n);
         }
         n = next;
     }
@@ -590,12 +591,12 @@ void ResplitSharedPieces(LineWorkArea& area, LabelMap& labels, LineNode* textLin
         const int32_t cut = box.left + shortest;
         const LineBox part = rightToS ? LineBox {static_cast<int16_t>(cut + 1), n->box.top, n->box.right, n->box.bottom}
                                       : LineBox {box.left, n->box.top, static_cast<int16_t>(cut), n->box.bottom};
-        LineNode* piece = InsertComponentNode(area, textLine, n, s, part, n->creationValue);
+        LineNode* piece = InsertCharNode(area, textLine, n, s, part, n->creationValue);
         if (piece == nullptr)
             return;
         piece->labelId = n->labelId;
         if (!ShrinkBoxToLabel(labels, piece)) {
-            RemoveComponentNode(area, piece);
+            RemoveCharNode(area, piece);
             continue;
         }
         if (rightToS) {

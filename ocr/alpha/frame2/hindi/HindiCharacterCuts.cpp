@@ -1,6 +1,7 @@
 #include "ocr/alpha/frame2/hindi/HindiCharacterCuts.h"
 
 #include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
+#include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
 #include <algorithm>
 #include <array>
@@ -188,7 +189,7 @@ void MergeNarrowFollowers(
             continue;
         }
         MergeHindiComponent(r, p, labels);
-        RemoveComponentNode(area, p);
+        RemoveCharNode(area, p);
         ++joins;
         r = r->next;
     }
@@ -276,7 +277,7 @@ bool SplitPieceAtColumn(LineWorkArea& area, const LabelMap& labels, LineNode* te
     const LineBox leftBox {piece->box.left, static_cast<int16_t>(upper), static_cast<int16_t>(x - 1),
         static_cast<int16_t>(std::min(lower, upper))};
     auto insert = [&](LineNode* after, LineBox box, uint8_t kind) -> LineNode* {
-        LineNode* node = InsertComponentNode(area, textLine, after, after->next, box, creationValue);
+        LineNode* node = InsertCharNode(area, textLine, after, after->next, box, creationValue);
         if (node == nullptr)
             return nullptr;
         node->labelId = label;
@@ -293,7 +294,7 @@ bool SplitPieceAtColumn(LineWorkArea& area, const LabelMap& labels, LineNode* te
     const LineBox rightBox {static_cast<int16_t>(x), piece->box.top, piece->box.right, piece->box.bottom};
     if (insert(leftPart, rightBox, kPieceWithoutZones) == nullptr)
         return false;
-    RemoveComponentNode(area, piece);
+    RemoveCharNode(area, piece);
     return true;
 }
 

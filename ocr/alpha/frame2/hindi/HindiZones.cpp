@@ -2,6 +2,7 @@
 
 #include "ocr/alpha/frame2/hindi/HindiCharacterCuts.h"
 #include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
+#include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
 #include <algorithm>
 #include <deque>
@@ -113,7 +114,7 @@ void absorbPiece(LineWorkArea& area, LabelMap& labels, LineNode* keeper, LineNod
     MergeZoneBoxes(keeper, piece);
     UpdateZoneKind(keeper, piece);
     MergeHindiComponent(keeper, piece, labels);
-    RemoveComponentNode(area, piece);
+    RemoveCharNode(area, piece);
 }
 
 } // namespace
@@ -559,7 +560,7 @@ void MergeLowerHookIntoPrevious(LineWorkArea& area, const LabelMap& labels, Line
     UpdateZoneKind(previous, p);
     MergeZoneBoxes(previous, p);
     previous->pixelCount += p->pixelCount;
-    RemoveComponentNode(area, p);
+    RemoveCharNode(area, p);
 }
 
 bool TestColumnConnected(const LabelMap& labels, const LineNode* piece, int32_t x, int32_t firstRow, int32_t lowest,
