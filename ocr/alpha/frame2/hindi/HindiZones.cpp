@@ -117,6 +117,48 @@ void absorbPiece(LineWorkArea& area, LabelMap& labels, LineNode* keeper, LineNod
     RemoveCharNode(area, piece);
 }
 
+// The piece a mark over columns [o, p] of the word belongs to: a body piece under it when the mark
+// is wider than a column, the first piece whose body holds it, the one it overlaps most, or the
+// nearest.
+LineNode* markOwner(const LineNode* w, const LineNode* end, int32_t o, int32_t pEnd)
+{
+    auto overlap = [&](const ZoneBox& body) {
+        return std::min<int32_t>(body.right, pEnd) - std::max<int32_t>(body.left, o) + 1;
+    };
+    LineNode* owner = nullptr;
+    if (pEnd != o) {
+        for (LineNode* q = w->next; q != end && q != nullptr && owner == nullptr; q = q->next) {
+            if (q->devanagari.pieceKind == kBodyPiece && overlap(bodyOrBox(q)) > 0)
+                owner = q;
+        }
+    }
+    for (LineNode* q = w->next; q != end && q != nullptr && owner == nullptr; q = q->next) {
+        const ZoneBox body = bodyOrBox(q);
+        if (body.left <= o && body.right >= pEnd)
+            owner = q;
+    }
+    int32_t best = 0;
+    LineNode* widest = nullptr;
+    LineNode* nearest = nullptr;
+    int32_t nearestGap = w->box.width();
+    for (LineNode* q = w->next; q != end && q != nullptr && owner == nullptr; q = q->next) {
+        const ZoneBox body = bodyOrBox(q);
+        const int32_t share = overlap(body);
+        if (share > best) {
+            best = share;
+            widest = q;
+        }
+        const int32_t gap = std::max<int32_t>(body.left - pEnd, o - body.right);
+        if (share <= 0 && gap < nearestGap) {
+            nearestGap = gap;
+            nearest = q;
+        }
+    }
+    if (owner == nullptr)
+        owner = widest != nullptr ? widest : nearest;
+    return owner;
+}
+
 } // namespace
 
 void FloodRelabel(LabelMap& labels, int32_t label, int32_t x, int32_t y, LineBox& grown, const LineBox& limit)
@@ -282,40 +324,7 @@ void AssignUpperZoneMarks(LabelMap& labels, LineNode* w, const LineNode* end, in
             if (!moreInk)
                 pEnd = last;
         }
-        auto overlap = [&](const ZoneBox& body) {
-            return std::min<int32_t>(body.right, pEnd) - std::max<int32_t>(body.left, o) + 1;
-        };
-        LineNode* owner = nullptr;
-        if (pEnd != o) {
-            for (LineNode* q = w->next; q != end && q != nullptr && owner == nullptr; q = q->next) {
-                if (q->devanagari.pieceKind == kBodyPiece && overlap(bodyOrBox(q)) > 0)
-                    owner = q;
-            }
-        }
-        for (LineNode* q = w->next; q != end && q != nullptr && owner == nullptr; q = q->next) {
-            const ZoneBox body = bodyOrBox(q);
-            if (body.left <= o && body.right >= pEnd)
-                owner = q;
-        }
-        int32_t best = 0;
-        LineNode* widest = nullptr;
-        LineNode* nearest = nullptr;
-        int32_t nearestGap = w->box.width();
-        for (LineNode* q = w->next; q != end && q != nullptr && owner == nullptr; q = q->next) {
-            const ZoneBox body = bodyOrBox(q);
-            const int32_t share = overlap(body);
-            if (share > best) {
-                best = share;
-                widest = q;
-            }
-            const int32_t gap = std::max<int32_t>(body.left - pEnd, o - body.right);
-            if (share <= 0 && gap < nearestGap) {
-                nearestGap = gap;
-                nearest = q;
-            }
-        }
-        if (owner == nullptr)
-            owner = widest != nullptr ? widest : nearest;
+        LineNode* owner = markOwner(w, end, o, pEnd);
         previousEnd = pEnd;
         if (owner == nullptr)
             continue;
