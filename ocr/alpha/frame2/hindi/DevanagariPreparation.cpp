@@ -1,6 +1,7 @@
 #include "ocr/alpha/frame2/hindi/DevanagariPreparation.h"
 
 #include "ocr/alpha/frame2/hindi/HindiHeadlines.h"
+#include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
 #include <algorithm>
 
@@ -108,7 +109,7 @@ void DropNoiseFragments(LineWorkArea& area, LabelMap& labels, LineNode* textLine
                     labels.at(x, y) = 0;
             }
         }
-        RemoveComponentNode(area, n);
+        RemoveCharNode(area, n);
         n = next;
     }
 }

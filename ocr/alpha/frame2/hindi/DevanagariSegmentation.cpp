@@ -5,6 +5,7 @@
 #include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
 #include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
 #include "ocr/alpha/frame2/hindi/HindiHeadlines.h"
+#include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -148,7 +149,7 @@ void attachMarks(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
             continue;
         }
         MergeHindiComponent(best, mark, labels);
-        RemoveComponentNode(area, mark);
+        RemoveCharNode(area, mark);
         if (above)
             line.nasalMarked.push_back(best);
         // The survivor may now start further left: keep the line in column order.
@@ -301,7 +302,7 @@ bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine
             && c->box.top >= lineBand.lower - 1 && next->box.left - c->box.right <= touching
             && 3 * c->box.height() >= 2 * body) {
             MergeHindiComponent(c, next, labels);
-            RemoveComponentNode(area, next);
+            RemoveCharNode(area, next);
             continue;
         }
         c = next;
@@ -330,13 +331,13 @@ bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine
             const LineBox columns {static_cast<int16_t>(piece.left), word.node->box.top,
                 static_cast<int16_t>(piece.right), word.node->box.bottom};
             LineNode* node
-                = InsertComponentNode(area, textLine, previous, previous->next, columns, word.node->creationValue);
+                = InsertCharNode(area, textLine, previous, previous->next, columns, word.node->creationValue);
             if (node == nullptr)
                 return false;
             node->labelId = ++labels.lastId;
             RelabelComponent(labels, columns, word.node->labelId, node->labelId);
             if (!ShrinkBoxToLabel(labels, node)) {
-                RemoveComponentNode(area, node);
+                RemoveCharNode(area, node);
                 continue;
             }
             const LineBox& box = node->box;
@@ -346,7 +347,7 @@ bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine
             }
             previous = node;
         }
-        RemoveComponentNode(area, word.node);
+        RemoveCharNode(area, word.node);
     }
     attachMarks(area, labels, textLine, lineBand.upper, line);
     return true;

@@ -1,6 +1,7 @@
 #include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 const LineNode* FindLargeNodeStartingInside(const LineNode* n, int32_t size)
 {
@@ -12,6 +13,41 @@ const LineNode* FindLargeNodeStartingInside(const LineNode* n, int32_t size)
         return c->box.left > n->box.left && c->box.left <= n->box.right ? c : nullptr;
     }
     return nullptr;
+}
+
+bool MeasureAttachOverlap(const LineNode* f, const LineNode* c, int32_t s, int32_t minimum, int32_t& best)
+{
+    const int32_t q = s / 3;
+    const DevanagariFields& d = c->devanagari;
+    auto shared = [&](int32_t left, int32_t right) {
+        return std::min<int32_t>(f->box.right, right) - std::max<int32_t>(f->box.left, left);
+    };
+    int32_t overlap = shared(c->box.left, c->box.right);
+    if (d.bodyZone) {
+        const ZoneBox& body = *d.bodyZone;
+        const bool small = f->box.width() < q && f->box.height() < q;
+        const bool atBodyBottom = std::abs((f->box.top + f->box.bottom) / 2 - body.lower) <= q;
+        const bool sticksOut = f->box.left < c->box.left || c->box.right < f->box.right;
+        if (small && atBodyBottom && sticksOut)
+            overlap = 0;
+        else if (std::abs(f->box.bottom - body.lower) <= q)
+            overlap = shared(body.left, body.right);
+    }
+    if (overlap <= minimum)
+        return false;
+    const bool lowerMark = d.pieceKind == 9 || d.pieceKind == 10 || d.lowerZone.has_value();
+    const bool upperMark = d.pieceKind == 8 || d.pieceKind == 10 || d.upperZone.has_value();
+    bool accepted = false;
+    if (f->box.top < c->box.bottom)
+        accepted = c->box.bottom <= f->box.top + q && (!lowerMark || c->box.bottom - f->box.top < s / 5);
+    else if (c->box.top < f->box.bottom)
+        accepted = f->box.bottom <= c->box.top + q && (!upperMark || f->box.bottom - c->box.top < 4);
+    else
+        accepted = true;
+    if (!accepted || overlap <= best)
+        return false;
+    best = overlap;
+    return true;
 }
 
 bool ShrinkBoxToLabel(const LabelMap& labels, LineNode* node)

@@ -14,6 +14,12 @@
 // right; otherwise, or when there is none, none.
 const LineNode* FindLargeNodeStartingInside(const LineNode* n, int32_t size);
 
+// How far the fragment f may join the candidate c (size s, the body height): the columns they share
+// (with c's body when f sits at the body's bottom), when above the minimum and f lies level with c or
+// just above or below it where c carries no mark there. True, with `best` raised, when c shares more
+// than the best so far.
+bool MeasureAttachOverlap(const LineNode* f, const LineNode* c, int32_t s, int32_t minimum, int32_t& best);
+
 // Moves the node's box onto the columns and rows where its label lies within it; false, box
 // unchanged, when the label is nowhere in the box.
 bool ShrinkBoxToLabel(const LabelMap& labels, LineNode* node);

@@ -142,9 +142,11 @@ void PreferDevanagariLookAlike(LineNode* node, const HindiConfusableGroups& grou
     const bool bareBar = 3 * node->box.width() <= node->box.height() && 10 * ink >= 9 * size;
     for (int i = 1; i < record.count; ++i) {
         const uint16_t cls = record.candidates[i];
-        if (cls < kFirstDevanagariClass || !IsHindiLookAlike(groups, counts, record.candidates[0], cls))
+        // The bar's look-alike groups hold the Latin bars, not the danda, so it is tried first.
+        const bool danda = cls == kDanda && bareBar;
+        if (cls < kFirstDevanagariClass || (!danda && !IsHindiLookAlike(groups, counts, record.candidates[0], cls)))
             continue;
-        if ((cls == kDanda && bareBar) || 10 * uint32_t {record.distances[i]} <= 13 * uint32_t {record.distances[0]}) {
+        if (danda || 10 * uint32_t {record.distances[i]} <= 13 * uint32_t {record.distances[0]}) {
             PromoteCandidate(record, i);
             return;
         }

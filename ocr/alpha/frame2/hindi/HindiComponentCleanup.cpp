@@ -1,5 +1,7 @@
 #include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
 
+#include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -103,7 +105,7 @@ bool RemoveAdjacentLineFragments(LineWorkArea& area, LineNode* textLine, int32_t
                 ? upper <= low.end - 2 || (upper <= low.end && !isFlatSignBetweenNeighbours(node, typicalHeight))
                 : topFragment && upper >= high.blank;
             if (remove)
-                RemoveComponentNode(area, node);
+                RemoveCharNode(area, node);
             node = next;
         }
         walk = beyond;

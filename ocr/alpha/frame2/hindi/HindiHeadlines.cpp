@@ -1,6 +1,7 @@
 #include "ocr/alpha/frame2/hindi/HindiHeadlines.h"
 
 #include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
+#include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -375,7 +376,7 @@ bool SplitAtHeadlineGaps(LineWorkArea& area, const LabelMap& labels, LineNode* t
         int32_t left = box.left;
         for (auto p = first;; ++p) {
             const int32_t right = p == last ? box.right : p->column;
-            LineNode* part = InsertComponentNode(area, textLine, n->previous, n,
+            LineNode* part = InsertCharNode(area, textLine, n->previous, n,
                 LineBox {static_cast<int16_t>(left), box.top, static_cast<int16_t>(right), box.bottom},
                 n->creationValue);
             if (part == nullptr)
@@ -398,7 +399,7 @@ bool SplitAtHeadlineGaps(LineWorkArea& area, const LabelMap& labels, LineNode* t
             left = p->column + 1;
         }
         std::fill(first, last, HeadlineCutPoint {});
-        RemoveComponentNode(area, n);
+        RemoveCharNode(area, n);
     }
     return true;
 }

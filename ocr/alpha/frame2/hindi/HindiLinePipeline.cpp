@@ -7,6 +7,7 @@
 #include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 #include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
+#include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
 bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context, const BitmapPTR& lineImage,
     LineWorkArea& area, uint8_t classValue)
@@ -22,7 +23,7 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
     // The components of the image in a fresh work area; none when memory runs out or no ink is left.
     const auto extract = [&area, &labels, &lineImage](bool dropTiny) -> LineNode* {
         labels.clear();
-        LineNode* line = InitLineWorkArea(area, kHindiFirstBatch, kHindiGrowthStep)
+        LineNode* line = CreateLineWorkArea(area, kHindiFirstBatch, kHindiGrowthStep)
                 && ExtractLineComponents(area, labels, lineImage)
             ? FirstTextLine(area)
             : nullptr;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -172,19 +173,60 @@ TEST_F(HindiTrainedClassifier, TheSimplerFormsAgreeWithTheStagedSearch)
     }
 }
 
+// Whether two classes draw one cluster but for one small sign (a nukta, a nasal mark): such a pair
+// differs by a few pixels, and telling them apart is the look-alike and sign passes' work, not the
+// distance's. The calibration's nearest wrong class is the nearest outside this group.
+bool sameClusterButOneSmallSign(uint16_t a, uint16_t b)
+{
+    auto small = [](char16_t c) { return c == 0x093C || c == 0x0901 || c == 0x0902; };
+    std::u16string sa(GetHindiClassSequence(a).begin(), GetHindiClassSequence(a).end());
+    std::u16string sb(GetHindiClassSequence(b).begin(), GetHindiClassSequence(b).end());
+    if (sa.size() < sb.size())
+        std::swap(sa, sb);
+    if (sa.size() == sb.size()) {
+        size_t differ = 0;
+        for (size_t i = 0; i < sa.size(); ++i)
+            differ += sa[i] != sb[i] ? (small(sa[i]) && small(sb[i]) ? 1 : 2) : 0;
+        return differ == 1;
+    }
+    if (sa.size() != sb.size() + 1)
+        return false;
+    for (size_t i = 0; i < sa.size(); ++i) {
+        if (small(sa[i]) && sa.substr(0, i) + sa.substr(i + 1) == sb)
+            return true;
+    }
+    return false;
+}
+
+TEST(HindiClassifier, OneSmallSignApartIsOneCalibrationGroup)
+{
+    const auto cls = [](const char16_t* text) { return static_cast<uint16_t>(HindiStringToClass(text)); };
+    EXPECT_TRUE(sameClusterButOneSmallSign(cls(u"\u0915"), cls(u"\u0915\u093C")));
+    EXPECT_TRUE(sameClusterButOneSmallSign(cls(u"\u0939\u0948\u0902"), cls(u"\u0939\u0948")));
+    EXPECT_FALSE(sameClusterButOneSmallSign(cls(u"\u0915"), cls(u"\u0916")));
+    EXPECT_FALSE(sameClusterButOneSmallSign(cls(u"\u0915"), cls(u"\u0915")));
+}
+
 TEST_F(HindiTrainedClassifier, DistancesAreCalibratedOnHeldOutGlyphs)
 {
     const std::vector<uint16_t> classes = allClasses();
     std::vector<uint32_t> right;
     std::vector<uint32_t> nearestWrong;
+    std::vector<uint32_t> nearestOtherCluster;
     for (const HeldOutCell& cell : m_cells) {
         const int n = MatchHindiCandidateClasses(m_context, cell.features, classes.data(), kHindiClassCount);
         ASSERT_GT(n, 1);
         if (m_context.candidates[0].cls == cell.cls)
             right.push_back(m_context.candidates[0].distance);
+        bool wrongSeen = false;
         for (int i = 0; i < n; ++i) {
-            if (m_context.candidates[i].cls != cell.cls) {
+            const uint16_t c = m_context.candidates[i].cls;
+            if (c != cell.cls && !wrongSeen) {
                 nearestWrong.push_back(m_context.candidates[i].distance);
+                wrongSeen = true;
+            }
+            if (c != cell.cls && !sameClusterButOneSmallSign(c, cell.cls)) {
+                nearestOtherCluster.push_back(m_context.candidates[i].distance);
                 break;
             }
         }
@@ -194,12 +236,12 @@ TEST_F(HindiTrainedClassifier, DistancesAreCalibratedOnHeldOutGlyphs)
         return v[v.size() / 2];
     };
     ASSERT_FALSE(right.empty());
-    std::printf("held-out glyphs: %zu of %zu read right, median right distance %u, median nearest wrong %u\n",
-        right.size(), m_cells.size(), median(right), median(nearestWrong));
+    ASSERT_FALSE(nearestOtherCluster.empty());
+    std::printf("held-out glyphs: %zu of %zu read right, median right distance %u, median nearest wrong %u, "
+                "nearest other cluster %u (%zu cells)\n",
+        right.size(), m_cells.size(), median(right), median(nearestWrong), median(nearestOtherCluster),
+        nearestOtherCluster.size());
     EXPECT_LT(median(right), 1300U);
-    // Of 2,527 classes many differ by one small sign (a nasal dot, a nukta): the nearest wrong class
-    // lies only a fifth further than a right reading, short of the 2100 the later passes' thresholds
-    // assume; this keeps what is reached from slipping.
     EXPECT_GT(10 * median(nearestWrong), 12 * median(right));
 }
 

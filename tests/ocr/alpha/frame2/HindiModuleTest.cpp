@@ -249,6 +249,26 @@ TEST(HindiCellGroups, ProportionsAndTheRequestChooseTheClassesScored)
     EXPECT_EQ(RecognizeHindiCellImage(context, nullptr, read->box, record, 20, 30, masks, 7), 0);
 }
 
+// A bare bar on a Devanagari line read as a bracket or the vertical line reads the danda when it is
+// a candidate; a bar with a foot keeps its reading.
+TEST(HindiCellGroups, ABareBarReadsTheDanda)
+{
+    const HindiModule& module = hindiModule();
+    const auto cls = [](char16_t c) { return HindiCodeToClass(c); };
+    LineFixture f;
+    LineNode* bare = f.addArtCell(0, {"#", "#", "#", "#", "#", "#"});
+    LineNode* footed = f.addArtCell(4, {".#", ".#", ".#", ".#", ".#", "##"});
+    for (const auto& [bar, expected] : {std::pair {bare, cls(u'\u0964')}, std::pair {footed, cls(u']')}}) {
+        bar->result.count = 3;
+        const uint16_t classes[] = {cls(u']'), cls(u'|'), cls(u'\u0964')};
+        const uint16_t distances[] = {434, 590, 991};
+        std::copy(std::begin(classes), std::end(classes), bar->result.candidates);
+        std::copy(std::begin(distances), std::end(distances), bar->result.distances);
+        PreferDevanagariLookAlike(bar, module.confusableGroups(), module.confusableCounts());
+        EXPECT_EQ(bar->result.candidates[0], expected);
+    }
+}
+
 // The typical size of a long line of tall glyphs, whose heights add up beyond 16 bits; and of a
 // line of wide ones.
 TEST(HindiGlyphSizes, TypicalSizesOfLongAndWideLines)
