@@ -19,7 +19,7 @@
 #include <new>
 
 int RecognizeChineseLine(PageNodePool& pool, PageNode* line, const ChineseLineCall& call, BitmapPTR pageImage,
-    ChineseCandidateSource& source, CjkPhrasePass* phrasePass)
+    CjkCandidateSource& source, CjkPhrasePass* phrasePass)
 {
     if (line == nullptr)
         return 0;

@@ -281,45 +281,6 @@ int64_t stretchCost(ChineseLineWork& work, const std::vector<int32_t>& path, siz
     return sum;
 }
 
-// Walks the two paths in step and lets each stretch where they differ vote for the path whose
-// segments classify better there; true when the second path wins more votes.
-bool secondPathWins(ChineseLineWork& work, const std::vector<int32_t>& second, int32_t size1, int32_t size2)
-{
-    const std::vector<int32_t>& first = work.path;
-    int32_t votesFirst = 0;
-    int32_t votesSecond = 0;
-    auto vote = [&](size_t i0, size_t i1, size_t j0, size_t j1) {
-        const int64_t a = stretchCost(work, first, i0, i1, size1);
-        const int64_t b = stretchCost(work, second, j0, j1, size2);
-        (a < b ? votesFirst : votesSecond) += 1;
-    };
-    auto startOf = [&](int32_t index) { return work.segments.firstBoxOf(index); };
-    size_t i = 0;
-    size_t j = 0;
-    while (i < first.size() && j < second.size() && std::abs(votesFirst - votesSecond) <= 1) {
-        if (first[i] == second[j]) {
-            ++i;
-            ++j;
-            continue;
-        }
-        const size_t i0 = i++;
-        const size_t j0 = j++;
-        while (i < first.size() && j < second.size() && startOf(first[i]) != startOf(second[j])) {
-            if (startOf(first[i]) < startOf(second[j]))
-                ++i;
-            else
-                ++j;
-        }
-        if (i < first.size() && j < second.size()) {
-            vote(i0, i, j0, j);
-        } else {
-            vote(i0, first.size(), j0, second.size());
-            break;
-        }
-    }
-    return votesSecond > votesFirst;
-}
-
 } // namespace
 
 int ChooseChineseSegmentScale(ChineseLineWork& work)
@@ -342,7 +303,11 @@ int ChooseChineseSegmentScale(ChineseLineWork& work)
         = work.heightEstimate.secondary != 0 ? work.heightEstimate.secondary : work.heightEstimate.primary;
     BuildChineseSegmentPath(work, states, second, work.widthEstimate.secondary, height2, work.gapEstimate.secondary);
     const float size2 = std::max(work.widthEstimate.secondary, height2);
-    if (secondPathWins(work, second, static_cast<int32_t>(size1), static_cast<int32_t>(size2))) {
+    const auto cost = [&](bool inSecond, size_t from, size_t to) {
+        return inSecond ? stretchCost(work, second, from, to, static_cast<int32_t>(size2))
+                        : stretchCost(work, work.path, from, to, static_cast<int32_t>(size1));
+    };
+    if (SecondCutWins(work.segments, work.path, second, cost)) {
         work.path = std::move(second);
         work.charSize = size2;
     }

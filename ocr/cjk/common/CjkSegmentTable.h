@@ -61,3 +61,9 @@ struct SegmentRangeCosts {
 // segment indexes from the last back to the first. Answers the lowest cost, -1 when memory runs out.
 int32_t SegmentRangeByCost(
     CjkSegmentTable& table, int32_t first, int32_t last, const SegmentRangeCosts& costs, std::vector<int32_t>& pieces);
+
+// Walks two cuts of the same boxes in step; each stretch where they differ votes for the cut whose
+// stretchCost (second cut or not, its positions from..to, end excluded) is lower, the first on
+// equal costs. The walk stops once one cut leads by two votes. True when the second wins more.
+bool SecondCutWins(const CjkSegmentTable& table, const std::vector<int32_t>& first, const std::vector<int32_t>& second,
+    const std::function<int64_t(bool second, size_t from, size_t to)>& stretchCost);

@@ -1,0 +1,107 @@
+#include "ocr/cjk/japanese/JapaneseLineRecognizer.h"
+
+#include "ocr/cjk/common/CharNodes.h"
+#include "ocr/cjk/japanese/JapaneseFinishing.h"
+#include "ocr/cjk/japanese/JapaneseRecognizer.h"
+#include "ocr/cjk/japanese/JapaneseRefinement.h"
+#include "ocr/cjk/japanese/JapaneseSegmentReading.h"
+#include "ocr/cjk/japanese/JapaneseSegmentation.h"
+#include "ocr/core/NotAvailableStages.h"
+#include "ocr/image/PageTree.h"
+
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kIdeographicZero = storedCode(0x815A); // 〇
+
+} // namespace
+
+int RecognizeJapaneseLine(PageNodePool& pool, PageNode* line, const JapaneseLineCall& call, BitmapPTR pageImage,
+    CjkCandidateSource& source, CjkPhrasePass* phrasePass)
+{
+    if (line == nullptr)
+        return 0;
+    JapaneseLineWork work;
+    work.line = line;
+    work.pool = &pool;
+    const int16_t count = MeasureJapaneseLineBoxes(line, call.direction, work);
+    if (count < 1 || count > kMaxJapaneseLineBoxes)
+        return 0;
+    try {
+        if (!work.segments.allocate(count))
+            return 0;
+        work.path.reserve(static_cast<size_t>(count));
+        work.chosenPath.reserve(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    int32_t box = 0;
+    for (const PageNode* node = line->firstChild; node != nullptr; node = node->next) {
+        if (node->kind != PageNodeKind::Char)
+            continue;
+        SegmentRecord& segment = work.segment(box++);
+        segment.box = node->box;
+        segment.nodeCode = node->code;
+    }
+    work.page = pageImage;
+    work.rotation = call.rotation;
+    work.direction = call.direction;
+    work.classWord = call.classWord;
+    work.variantA = call.variantA;
+    work.source = &source;
+
+    ChooseJapaneseSegmentScale(work);
+    ClassifyJapanesePath(work);
+    if (work.notAvailable)
+        return kNotAvailable;
+    RefineJapaneseSegmentation(work);
+    ApplyJapaneseContextRules(work);
+    ApplyJapaneseLatinRules(work);
+    if (!WriteJapanesePathToLine(work))
+        return 0;
+    CorrectJapaneseVoicedMarks(work, work.direction);
+    CorrectKanaScriptLookalikes(work, work.direction);
+    if (phrasePass != nullptr)
+        RunJapanesePhrasePass(*phrasePass, pool, line, work.direction, work.rotation);
+    InsertJapaneseLatinSpaceNodes(work);
+    return 1;
+}
+
+bool WriteJapanesePathToLine(JapaneseLineWork& work)
+{
+    std::vector<PageNode*> nodes;
+    for (PageNode* node = work.line->firstChild; node != nullptr; node = node->next)
+        if (node->kind == PageNodeKind::Char)
+            nodes.push_back(node);
+    // Every node the characters need is had before anything is written.
+    std::vector<PageNode*> added;
+    while (nodes.size() + added.size() < work.chosenPath.size()) {
+        PageNode* first = added.empty() ? (nodes.empty() ? nullptr : nodes.front()) : added.back();
+        PageNode* node = InsertPageCharNode(*work.pool, work.line, nullptr, first, PageBox {}, 0);
+        if (node == nullptr) {
+            for (PageNode* taken : added)
+                FreePageCharNode(*work.pool, taken);
+            return false;
+        }
+        added.push_back(node);
+    }
+    nodes.insert(nodes.begin(), added.rbegin(), added.rend());
+    size_t k = 0;
+    for (const int32_t index : work.chosenPath) {
+        PageNode& node = *nodes[k++];
+        const SegmentRecord& segment = work.segment(index);
+        node.box = segment.box;
+        WriteCandidates(node, segment.candidates);
+        if (node.candCount > 0 && node.candCodes[0] == kIdeographicZero)
+            node.candCodes[0] = '0';
+    }
+    for (; k < nodes.size(); ++k)
+        FreePageCharNode(*work.pool, nodes[k]);
+    return true;
+}
+
+void ApplyJapaneseContextRules(JapaneseLineWork&) { }
+
+void ApplyJapaneseLatinRules(JapaneseLineWork&) { }
