@@ -201,3 +201,25 @@ bool SecondCutWins(const CjkSegmentTable& table, const std::vector<int32_t>& fir
     }
     return votesSecond > votesFirst;
 }
+
+bool SetUpLineSegments(CjkSegmentTable& table, std::vector<int32_t>& path, std::vector<int32_t>& chosenPath,
+    const PageNode* line, int32_t count)
+{
+    try {
+        if (!table.allocate(count))
+            return false;
+        path.reserve(static_cast<size_t>(count));
+        chosenPath.reserve(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    int32_t box = 0;
+    for (const PageNode* node = line->firstChild; node != nullptr && box < count; node = node->next) {
+        if (node->kind != PageNodeKind::Char)
+            continue;
+        SegmentRecord& segment = table.records[static_cast<size_t>(box++)];
+        segment.box = node->box;
+        segment.nodeCode = node->code;
+    }
+    return true;
+}

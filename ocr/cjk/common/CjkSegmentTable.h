@@ -7,6 +7,7 @@
 
 #include "ocr/core/CandidateList.h"
 #include "ocr/core/PageBox.h"
+#include "ocr/core/PageNodePool.h"
 
 #include <cstdint>
 #include <functional>
@@ -67,3 +68,9 @@ int32_t SegmentRangeByCost(
 // equal costs. The walk stops once one cut leads by two votes. True when the second wins more.
 bool SecondCutWins(const CjkSegmentTable& table, const std::vector<int32_t>& first, const std::vector<int32_t>& second,
     const std::function<int64_t(bool second, size_t from, size_t to)>& stretchCost);
+
+// Makes the table of a line of count boxes and fills its single boxes, box and node code, from the
+// line's character nodes; room for a path and the chosen characters is reserved. False when memory
+// runs out.
+bool SetUpLineSegments(CjkSegmentTable& table, std::vector<int32_t>& path, std::vector<int32_t>& chosenPath,
+    const PageNode* line, int32_t count);

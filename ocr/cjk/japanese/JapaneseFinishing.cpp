@@ -30,22 +30,20 @@ template <size_t N> constexpr std::array<uint16_t, N> stored(const std::array<ui
     return out;
 }
 
-constexpr auto kVoicedHa = stored<10>(
-    {0x82CE, 0x82D1, 0x82D4, 0x82D7, 0x82DA, 0x836F, 0x8372, 0x8375, 0x8378, 0x837B});
-constexpr auto kSemiVoiced = stored<10>(
-    {0x82CF, 0x82D2, 0x82D5, 0x82D8, 0x82DB, 0x8370, 0x8373, 0x8376, 0x8379, 0x837C});
-constexpr auto kPlainHa = stored<10>(
-    {0x82CD, 0x82D0, 0x82D3, 0x82D6, 0x82D9, 0x836E, 0x8371, 0x8374, 0x8377, 0x837A});
+constexpr auto kVoicedHa = stored<10>({0x82CE, 0x82D1, 0x82D4, 0x82D7, 0x82DA, 0x836F, 0x8372, 0x8375, 0x8378, 0x837B});
+constexpr auto kSemiVoiced
+    = stored<10>({0x82CF, 0x82D2, 0x82D5, 0x82D8, 0x82DB, 0x8370, 0x8373, 0x8376, 0x8379, 0x837C});
+constexpr auto kPlainHa = stored<10>({0x82CD, 0x82D0, 0x82D3, 0x82D6, 0x82D9, 0x836E, 0x8371, 0x8374, 0x8377, 0x837A});
 constexpr auto kVoiced = stored<30>({0x82AA, 0x82AC, 0x82AE, 0x82B0, 0x82B2, 0x82B4, 0x82B6, 0x82B8, 0x82BA, 0x82BC,
     0x82BE, 0x82C0, 0x82C3, 0x82C5, 0x82C7, 0x834B, 0x834D, 0x834F, 0x8351, 0x8353, 0x8355, 0x8357, 0x8359, 0x835B,
     0x835D, 0x835F, 0x8361, 0x8364, 0x8366, 0x8368});
 constexpr auto kUnvoiced = stored<30>({0x82A9, 0x82AB, 0x82AD, 0x82AF, 0x82B1, 0x82B3, 0x82B5, 0x82B7, 0x82B9, 0x82BB,
     0x82BD, 0x82BF, 0x82C2, 0x82C4, 0x82C6, 0x834A, 0x834C, 0x834E, 0x8350, 0x8352, 0x8354, 0x8356, 0x8358, 0x835A,
     0x835C, 0x835E, 0x8360, 0x8363, 0x8365, 0x8367});
-constexpr auto kHiraganaLookalikes = stored<10>(
-    {0x82A4, 0x82A9, 0x82AB, 0x82B9, 0x82B1, 0x82C9, 0x82D6, 0x82E0, 0x82E2, 0x82E8});
-constexpr auto kKatakanaLookalikes = stored<10>(
-    {0x8345, 0x834A, 0x834C, 0x835A, 0x8352, 0x836A, 0x8377, 0x8382, 0x8384, 0x838A});
+constexpr auto kHiraganaLookalikes
+    = stored<10>({0x82A4, 0x82A9, 0x82AB, 0x82B9, 0x82B1, 0x82C9, 0x82D6, 0x82E0, 0x82E2, 0x82E8});
+constexpr auto kKatakanaLookalikes
+    = stored<10>({0x8345, 0x834A, 0x834C, 0x835A, 0x8352, 0x836A, 0x8377, 0x8382, 0x8384, 0x838A});
 constexpr uint16_t kKanjiPower = storedCode(0x97CD); // 力
 
 bool strokeMark(uint16_t code)
@@ -112,8 +110,7 @@ void correctVoicedHa(JapaneseLineWork& work, PageNode& node, int i)
     } else if (f == 2) {
         const MarkComponent& m0 = marks[0];
         const MarkComponent& m1 = marks[1];
-        const bool comparable
-            = !HeightsDisproportionate(m0.box, m1.box) || !WidthsDisproportionate(m0.box, m1.box);
+        const bool comparable = !HeightsDisproportionate(m0.box, m1.box) || !WidthsDisproportionate(m0.box, m1.box);
         if (comparable && RowRangesOverlap(m0.box, m1.box))
             return;
         const MarkComponent& taller = heightOf(m0.box) > heightOf(m1.box) ? m0 : m1;
@@ -129,8 +126,8 @@ void correctSemiVoiced(JapaneseLineWork& work, PageNode& node, int i)
     if (f == 0) {
         secondFirstWhen(node, kPlainHa[static_cast<size_t>(i)], 0);
     } else if (f == 2 && strokeMark(marks[0].codes[0]) && strokeMark(marks[1].codes[0])
-        && RowRangesOverlap(marks[0].box, marks[1].box) && heightOf(marks[0].box) != 0
-        && heightOf(marks[1].box) != 0 && !HeightsDisproportionate(marks[0].box, marks[1].box)) {
+        && RowRangesOverlap(marks[0].box, marks[1].box) && heightOf(marks[0].box) != 0 && heightOf(marks[1].box) != 0
+        && !HeightsDisproportionate(marks[0].box, marks[1].box)) {
         promote(node, kVoicedHa[static_cast<size_t>(i)]);
     }
 }

@@ -1,6 +1,7 @@
 #include "ocr/cjk/japanese/JapaneseLineRecognizer.h"
 
 #include "ocr/cjk/common/CharNodes.h"
+#include "ocr/cjk/common/CjkLineStart.h"
 #include "ocr/cjk/japanese/JapaneseFinishing.h"
 #include "ocr/cjk/japanese/JapaneseRecognizer.h"
 #include "ocr/cjk/japanese/JapaneseRefinement.h"
@@ -9,7 +10,6 @@
 #include "ocr/core/NotAvailableStages.h"
 #include "ocr/image/PageTree.h"
 
-#include <new>
 #include <vector>
 
 namespace {
@@ -21,36 +21,9 @@ constexpr uint16_t kIdeographicZero = storedCode(0x815A); // 〇
 int RecognizeJapaneseLine(PageNodePool& pool, PageNode* line, const JapaneseLineCall& call, BitmapPTR pageImage,
     CjkCandidateSource& source, CjkPhrasePass* phrasePass)
 {
-    if (line == nullptr)
-        return 0;
     JapaneseLineWork work;
-    work.line = line;
-    work.pool = &pool;
-    const int16_t count = MeasureJapaneseLineBoxes(line, call.direction, work);
-    if (count < 1 || count > kMaxJapaneseLineBoxes)
+    if (!StartCjkLineWork(work, pool, line, call, pageImage, source, MeasureJapaneseLineBoxes, kMaxJapaneseLineBoxes))
         return 0;
-    try {
-        if (!work.segments.allocate(count))
-            return 0;
-        work.path.reserve(static_cast<size_t>(count));
-        work.chosenPath.reserve(static_cast<size_t>(count));
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    int32_t box = 0;
-    for (const PageNode* node = line->firstChild; node != nullptr; node = node->next) {
-        if (node->kind != PageNodeKind::Char)
-            continue;
-        SegmentRecord& segment = work.segment(box++);
-        segment.box = node->box;
-        segment.nodeCode = node->code;
-    }
-    work.page = pageImage;
-    work.rotation = call.rotation;
-    work.direction = call.direction;
-    work.classWord = call.classWord;
-    work.variantA = call.variantA;
-    work.source = &source;
 
     ChooseJapaneseSegmentScale(work);
     ClassifyJapanesePath(work);
@@ -102,6 +75,10 @@ bool WriteJapanesePathToLine(JapaneseLineWork& work)
     return true;
 }
 
-void ApplyJapaneseContextRules(JapaneseLineWork&) { }
+void ApplyJapaneseContextRules(JapaneseLineWork&)
+{
+}
 
-void ApplyJapaneseLatinRules(JapaneseLineWork&) { }
+void ApplyJapaneseLatinRules(JapaneseLineWork&)
+{
+}

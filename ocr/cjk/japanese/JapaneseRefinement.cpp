@@ -87,8 +87,8 @@ int32_t largestInnerGap(const JapaneseLineWork& work, int32_t index)
     return g;
 }
 
-std::optional<Decision> doubtfulMerge(const JapaneseLineWork& work, const Entry& prev, const Entry& cur,
-    const Entry& next)
+std::optional<Decision> doubtfulMerge(
+    const JapaneseLineWork& work, const Entry& prev, const Entry& cur, const Entry& next)
 {
     if (cur.distance < kRejectDistance)
         return std::nullopt;
@@ -104,8 +104,8 @@ std::optional<Decision> doubtfulMerge(const JapaneseLineWork& work, const Entry&
     return Decision {0, 0};
 }
 
-std::optional<Decision> decideSingle(const JapaneseLineWork& work, int32_t z, const Entry& prevprev,
-    const Entry& prev, const Entry& cur, const Entry& next)
+std::optional<Decision> decideSingle(const JapaneseLineWork& work, int32_t z, const Entry& prevprev, const Entry& prev,
+    const Entry& cur, const Entry& next)
 {
     const int32_t w = cur.box.width();
     const int32_t h = heightOf(cur.box);
@@ -125,8 +125,8 @@ std::optional<Decision> decideSingle(const JapaneseLineWork& work, int32_t z, co
         const int32_t s = work.segments.firstBoxOf(cur.index);
         const auto flags = [&](int32_t box) { return work.boxFlags[static_cast<size_t>(box)]; };
         const Entry after = entryAt(work, z + 2);
-        if (z < count - 2 && (flags(s) & (JapaneseBoxFlag::VeryTall | JapaneseBoxFlag::Tall)) != 0
-            && next.index < n && after.index < n && (flags(next.index) & JapaneseBoxFlag::VeryTall) != 0
+        if (z < count - 2 && (flags(s) & (JapaneseBoxFlag::VeryTall | JapaneseBoxFlag::Tall)) != 0 && next.index < n
+            && after.index < n && (flags(next.index) & JapaneseBoxFlag::VeryTall) != 0
             && (flags(after.index) & JapaneseBoxFlag::VeryTall) != 0)
             return Decision {1, 2};
         if (narrowOrDigit(cur.kind) && cur.code != '/') {
@@ -144,8 +144,8 @@ std::optional<Decision> decideSingle(const JapaneseLineWork& work, int32_t z, co
     return std::nullopt;
 }
 
-std::optional<Decision> decideMerged(const JapaneseLineWork& work, int32_t z, const Entry& prev, const Entry& cur,
-    const Entry& next)
+std::optional<Decision> decideMerged(
+    const JapaneseLineWork& work, int32_t z, const Entry& prev, const Entry& cur, const Entry& next)
 {
     const int32_t w = cur.box.width();
     const int32_t h = heightOf(cur.box);
@@ -166,8 +166,8 @@ std::optional<Decision> decideMerged(const JapaneseLineWork& work, int32_t z, co
         return doubtfulMerge(work, prev, cur, next);
     }
     if (narrowOrDigit(cur.kind) && cur.code != '/') {
-        const bool wideAround = ((prev.kind & JapaneseKind::Wide) != 0
-                                    && ((next.kind & JapaneseKind::Wide) != 0 || next.kind == 0))
+        const bool wideAround
+            = ((prev.kind & JapaneseKind::Wide) != 0 && ((next.kind & JapaneseKind::Wide) != 0 || next.kind == 0))
             || ((next.kind & JapaneseKind::Wide) != 0 && ((prev.kind & JapaneseKind::Wide) != 0 || prev.kind == 0));
         if (wideAround)
             return z > 0 && 2 * cur.box.top < prev.box.top + prev.box.bottom ? Decision {0, 0} : Decision {1, 1};
@@ -232,8 +232,8 @@ void refine(JapaneseLineWork& work, bool turnedExceptions)
         const Entry prev = entryAt(work, z - 1);
         const Entry cur = entryAt(work, z);
         const Entry next = entryAt(work, z + 1);
-        std::optional<Decision> decision = cur.index < n ? decideSingle(work, z, prevprev, prev, cur, next)
-                                                         : decideMerged(work, z, prev, cur, next);
+        std::optional<Decision> decision
+            = cur.index < n ? decideSingle(work, z, prevprev, prev, cur, next) : decideMerged(work, z, prev, cur, next);
         if (!decision)
             continue;
         applyCodeExceptions(work, prev, cur, next, *decision, turnedExceptions);
@@ -241,7 +241,8 @@ void refine(JapaneseLineWork& work, bool turnedExceptions)
         const int32_t start = std::max(z - decision->before, 0);
         const int32_t end = std::min(z + decision->after, count - 1);
         const int32_t grown = recut(work, start, end, cur.index);
-        z += grown;
+        // Fewer pieces than entries near the line's start would take the walk before the path.
+        z = std::max(z + grown, start);
         const Entry fresh = entryAt(work, start);
         if (start == end && start > 0 && fresh.code >= 1 && fresh.code <= 255
             && (narrowOrDigit(prevprev.kind) || prevprev.kind == 0) && (prev.kind & 0x0103) == JapaneseKind::Wide) {

@@ -187,7 +187,8 @@ void ClassifyJapanesePath(JapaneseLineWork& work)
     for (int32_t box = 0; box < work.boxCount; ++box)
         for (int32_t boxes = 1; boxes <= kMaxSegmentBoxes; ++boxes) {
             const int32_t index = work.segments.indexOf(box, boxes);
-            if (index < static_cast<int32_t>(work.segments.states.size()) && work.state(index) == SegmentState::OnPath) {
+            if (index < static_cast<int32_t>(work.segments.states.size())
+                && work.state(index) == SegmentState::OnPath) {
                 work.chosenPath.push_back(index);
                 break;
             }

@@ -1,24 +1,15 @@
 #include "ocr/cjk/japanese/JapaneseSegmentation.h"
 
-#include "ocr/cjk/common/CharNodes.h"
+#include "ocr/cjk/common/CjkSegmentCuts.h"
 #include "ocr/cjk/japanese/JapaneseRecognizer.h"
 #include "ocr/cjk/japanese/JapaneseSegmentReading.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 
 namespace {
 
-constexpr uint32_t kVerticalPageBlock = 1001;
-constexpr uint32_t kHorizontalPageBlock = 1002;
-
-namespace Mark {
-constexpr uint16_t Piece = 0x0FFF;
-constexpr uint16_t Doubtful = 0x2000;
-constexpr uint16_t Joins = 0x4000;
-constexpr uint16_t Break = 0x8000;
-} // namespace Mark
+namespace Mark = PieceMark;
 
 uint16_t shapeFlags(int32_t w, int32_t h)
 {
@@ -55,11 +46,6 @@ int32_t truncatedTenths(float value, int32_t tenths)
     return static_cast<int32_t>(static_cast<float>(tenths) * value + 5.0f) / 10;
 }
 
-int32_t largerSide(PageBox box)
-{
-    return std::max(box.width(), std::abs(box.top - box.bottom) + 1);
-}
-
 } // namespace
 
 SizeEstimate EstimateJapaneseTypicalSizes(std::span<const int32_t> values, bool gapMode)
@@ -94,14 +80,7 @@ SizeEstimate EstimateJapaneseTypicalSizes(std::span<const int32_t> values, bool 
         lowSum -= smallSum;
         lowCount -= smallCount;
     }
-    const float lowMean = lowCount > 0 ? static_cast<float>(lowSum) / static_cast<float>(lowCount) : 0.0f;
-    const float highMean = highCount > 0 ? static_cast<float>(highSum) / static_cast<float>(highCount) : 0.0f;
-    const float u = highMean != 0 ? highMean : lowMean;
-    if (15 * lowMean >= 10 * u)
-        return {average, 0};
-    if (highCount > lowCount)
-        return {u, 0};
-    return {lowMean, u};
+    return TwoGroupEstimate(average, lowSum, lowCount, highSum, highCount);
 }
 
 int16_t MeasureJapaneseLineBoxes(const PageNode* line, int direction, JapaneseLineWork& work)
@@ -111,13 +90,8 @@ int16_t MeasureJapaneseLineBoxes(const PageNode* line, int direction, JapaneseLi
     work.gaps.clear();
     work.boxFlags.clear();
     std::vector<PageBox> boxes;
-    for (const PageNode* node = line->firstChild; node != nullptr; node = node->next) {
-        if (node->kind != PageNodeKind::Char)
-            continue;
-        boxes.push_back(node->box);
-        if (boxes.size() > kMaxJapaneseLineBoxes)
-            return static_cast<int16_t>(kMaxJapaneseLineBoxes + 1);
-    }
+    if (!CollectLineBoxes(line, kMaxJapaneseLineBoxes, boxes))
+        return static_cast<int16_t>(kMaxJapaneseLineBoxes + 1);
     const auto n = static_cast<int32_t>(boxes.size());
     for (int32_t i = 0; i < n; ++i) {
         const PageBox box = boxes[static_cast<size_t>(i)];
@@ -201,104 +175,25 @@ int16_t BuildJapaneseSegmentPath(JapaneseLineWork& work, std::vector<uint16_t>& 
     if (n < 1)
         return 0;
     const std::vector<uint16_t> marks = pieceMarks(work, width, height, gap);
-    const int32_t limit = static_cast<int32_t>(std::max(width, height)) * 3 / 2;
-    const uint32_t blockMeasure = work.line != nullptr && work.line->parent != nullptr ? work.line->parent->measure : 0;
-    auto box = [&](int32_t i) { return work.segment(i).box; };
-    auto close = [&](int32_t start, int32_t boxes) {
-        const int32_t index = work.segments.indexOf(start, boxes);
-        if (states[static_cast<size_t>(index)] == SegmentState::Empty) {
-            work.segment(index).box = work.segments.unionOf(start, start + boxes - 1);
-            work.segment(index).nodeCode = work.segment(start).nodeCode;
-            states[static_cast<size_t>(index)] = SegmentState::BoxSet;
-        }
-        path.push_back(index);
+    PieceCutRules rules;
+    rules.limit = static_cast<int32_t>(std::max(width, height)) * 3 / 2;
+    rules.rotation = work.rotation;
+    rules.blockMeasure = work.line != nullptr && work.line->parent != nullptr ? work.line->parent->measure : 0;
+    rules.doubtfulCloses = true;
+    rules.gapAfter = [&work](int32_t i) { return work.gaps[static_cast<size_t>(i)]; };
+    // A very tall or raised box stays with its piece.
+    rules.joinMayClose = [&work](int32_t i) {
+        return (work.boxFlags[static_cast<size_t>(i)] & (JapaneseBoxFlag::VeryTall | JapaneseBoxFlag::Raised)) == 0;
     };
-    int32_t start = 0;
-    int32_t boxes = 1;
-    for (int32_t i = 1; i < n; ++i) {
-        const PageBox pieceBox = work.segments.unionOf(start, i - 1);
-        const PageBox merged = UnionBox(pieceBox, box(i));
-        const int32_t sBox = largerSide(box(i));
-        const int32_t sPiece = largerSide(pieceBox);
-        const int32_t span = box(i).right - pieceBox.left;
-        const bool aspect = span >= 2 * (merged.top - merged.bottom);
-        const uint16_t mark = marks[static_cast<size_t>(i)];
-        bool closes = false;
-        if (span >= limit || boxes >= kMaxSegmentBoxes) {
-            closes = true;
-        } else if ((work.rotation == 0 || work.rotation == 2) && blockMeasure == kVerticalPageBlock && sBox >= 20
-            && sPiece >= 20 && aspect) {
-            closes = true;
-        } else if ((work.rotation == 1 || work.rotation == 3) && blockMeasure == kHorizontalPageBlock && sBox >= 15
-            && sPiece >= 15 && aspect) {
-            closes = true;
-        } else if ((mark & Mark::Joins) != 0) {
-            const uint16_t flags = work.boxFlags[static_cast<size_t>(i)];
-            closes = i + 1 < n && (marks[static_cast<size_t>(i + 1)] & Mark::Joins) != 0
-                && box(i + 1).right - pieceBox.left >= limit
-                && (flags & (JapaneseBoxFlag::VeryTall | JapaneseBoxFlag::Raised)) == 0
-                && work.gaps[static_cast<size_t>(i)] < work.gaps[static_cast<size_t>(i - 1)];
-        } else {
-            closes = (marks[static_cast<size_t>(i - 1)] & Mark::Piece) != (mark & Mark::Piece)
-                || (mark & (Mark::Break | Mark::Doubtful)) != 0;
-        }
-        if (closes) {
-            close(start, boxes);
-            start = i;
-            boxes = 1;
-        } else {
-            ++boxes;
-        }
-    }
-    close(start, boxes);
-    return static_cast<int16_t>(path.size());
+    return CutPiecesByMarks(work.segments, states, path, marks, rules);
 }
-
-namespace {
-
-// The sum of score times box count over the stretch of a path, each segment classified at the size.
-int64_t stretchCost(JapaneseLineWork& work, const std::vector<int32_t>& path, size_t from, size_t to, int32_t size)
-{
-    int64_t sum = 0;
-    for (size_t k = from; k < to; ++k) {
-        const int32_t index = path[k];
-        ClassifyJapaneseSegment(work, index, size, 0, true);
-        work.state(index) = SegmentState::Classified;
-        sum += static_cast<int64_t>(work.segment(index).score) * work.segments.boxesOf(index);
-    }
-    return sum;
-}
-
-} // namespace
 
 int ChooseJapaneseSegmentScale(JapaneseLineWork& work)
 {
-    BuildJapaneseSegmentPath(work, work.segments.states, work.path, work.widthEstimate.primary,
-        work.heightEstimate.primary, work.gapEstimate.primary);
-    const float size1 = std::max(work.widthEstimate.primary, work.heightEstimate.primary);
-    // Whatever happens to the second cut, the first stands with its size.
-    work.charSize = size1;
-    if (work.gapEstimate.secondary == 0 || work.widthEstimate.secondary == 0)
-        return 1;
-    std::vector<uint16_t> states;
-    std::vector<int32_t> second;
-    try {
-        states.assign(work.segments.states.size(), SegmentState::Empty);
-        second.reserve(static_cast<size_t>(work.boxCount));
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    const float height2
-        = work.heightEstimate.secondary != 0 ? work.heightEstimate.secondary : work.heightEstimate.primary;
-    BuildJapaneseSegmentPath(work, states, second, work.widthEstimate.secondary, height2, work.gapEstimate.secondary);
-    const float size2 = std::max(work.widthEstimate.secondary, height2);
-    const auto cost = [&](bool inSecond, size_t from, size_t to) {
-        return inSecond ? stretchCost(work, second, from, to, static_cast<int32_t>(size2))
-                        : stretchCost(work, work.path, from, to, static_cast<int32_t>(size1));
-    };
-    if (SecondCutWins(work.segments, work.path, second, cost)) {
-        work.path = std::move(second);
-        work.charSize = size2;
-    }
-    return 1;
+    return ChooseCjkSegmentScale(
+        work,
+        [&work](std::vector<uint16_t>& states, std::vector<int32_t>& path, float width, float height, float gap) {
+            BuildJapaneseSegmentPath(work, states, path, width, height, gap);
+        },
+        [&work](int32_t index, int32_t size) { ClassifyJapaneseSegment(work, index, size, 0, true); });
 }

@@ -89,8 +89,13 @@ TEST(JapaneseLineRecognizer, TheEngineReadsLinesThroughItsCandidateSource)
     ScriptedCells cells;
     PageNode* line = jisLine(tree, cells, {0x82A0, 0x82A2});
     JapaneseEngine().setCandidateSource(&cells);
-    const CjkLineRequest request {.rotation = 0, .direction = 0, .classWord = 0x30, .variantFlag1 = 0,
-        .variantFlag2 = 0, .classBit32 = false, .spare = false};
+    const CjkLineRequest request {.rotation = 0,
+        .direction = 0,
+        .classWord = 0x30,
+        .variantFlag1 = 0,
+        .variantFlag2 = 0,
+        .classBit32 = false,
+        .spare = false};
     EXPECT_EQ(JapaneseEngine().recognizeLine(tree.pool, line, request, BitmapPTR {}), 1);
     JapaneseEngine().setCandidateSource(nullptr);
     EXPECT_EQ(codesOf(line), (std::vector<uint16_t> {storedCode(0x82A0), storedCode(0x82A2)}));
@@ -118,8 +123,7 @@ TEST_F(JapaneseSuccessorHints, OnlyAConfidentIndexedReadingHintsTheNextSquareCel
         const char* hint;
     };
     const Case cases[] {
-        {0x88EA, 300, 30, "\x93\xF1\x8E\x4F"},
-        {0x88EA, 2000, 30, ""}, // not confident
+        {0x88EA, 300, 30, "\x93\xF1\x8E\x4F"}, {0x88EA, 2000, 30, ""}, // not confident
         {0x9872, 300, 30, ""}, // past the indexed range
         {0x88EA, 300, 12, ""}, // a tall cell: aspect bit
     };

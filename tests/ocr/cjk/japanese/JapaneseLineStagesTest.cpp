@@ -175,10 +175,9 @@ TEST(JapaneseSegmentReading, PromoteCandidateCode)
     EXPECT_EQ(PromoteCandidateCode(list, 'a', 0), 0);
     EXPECT_EQ(list.codes[0], 'a');
     EXPECT_EQ(PromoteCandidateCode(list, 'c', 0), 0);
-    EXPECT_EQ((std::vector<uint16_t> {list.codes[0], list.codes[1], list.codes[2]}),
-        (std::vector<uint16_t> {'c', 'a', 'b'}));
-    EXPECT_EQ((std::vector<uint16_t> {list.dist[0], list.dist[1], list.dist[2]}),
-        (std::vector<uint16_t> {10, 10, 20}));
+    EXPECT_EQ(
+        (std::vector<uint16_t> {list.codes[0], list.codes[1], list.codes[2]}), (std::vector<uint16_t> {'c', 'a', 'b'}));
+    EXPECT_EQ((std::vector<uint16_t> {list.dist[0], list.dist[1], list.dist[2]}), (std::vector<uint16_t> {10, 10, 20}));
     EXPECT_EQ(PromoteCandidateCode(list, 'z', 1), 4);
     EXPECT_EQ(list.codes[1], 'z');
     EXPECT_EQ(list.codes[3], 'b');
@@ -274,6 +273,26 @@ TEST(JapaneseRefinement, ATallOneBoxKanjiIsCutAgainWithItsNeighboursUnlessAfterN
         const int32_t n = work.boxCount;
         EXPECT_EQ(work.chosenPath, (std::vector<int32_t> {0, n + 1, 3}));
     }
+}
+
+TEST(JapaneseRefinement, ARecutThatMergesTheLineStartGoesOnFromItsStart)
+{
+    PageTreeFixture tree;
+    ScriptedCells cells;
+    // Three slivers of one kanji at the start of the line: each alone reads as a tall kanji.
+    const std::vector<std::pair<int, int>> spans {{0, 8}, {11, 19}, {22, 29}};
+    PageNode* line = lineOf(tree, spans);
+    for (const auto& span : spans)
+        cells.set(boxOf(span), jis(0x90EC, 1500));
+    cells.set(PageTreeFixture::box(0, 39, 29, 10), jis(0x90EC, 200));
+    JapaneseWork setup(tree, line, cells);
+    JapaneseLineWork& work = setup.work;
+    work.charSize = 30;
+    work.chosenPath = {0, 1, 2};
+    for (const int32_t index : work.chosenPath)
+        ClassifyJapaneseSegment(work, index, 30, 0, true);
+    RefineJapaneseSegmentation(work);
+    EXPECT_EQ(work.chosenPath, std::vector<int32_t> {work.segments.indexOf(0, 3)});
 }
 
 TEST(JapaneseLineOps, CodeAndBoxTests)
