@@ -102,22 +102,14 @@ SizeEstimate EstimateChineseTypicalSizes(
 
 int16_t MeasureChineseLineBoxes(const PageNode* line, int direction, ChineseLineWork& work)
 {
-    work.widths.clear();
-    work.heights.clear();
-    work.gaps.clear();
-    work.boxFlags.clear();
     std::vector<PageBox> boxes;
-    if (!CollectLineBoxes(line, kMaxChineseLineBoxes, boxes))
+    if (!MeasureLineBoxSizes(line, kMaxChineseLineBoxes, work, boxes))
         return static_cast<int16_t>(kMaxChineseLineBoxes + 1);
     const auto n = static_cast<int32_t>(boxes.size());
     for (int32_t i = 0; i < n; ++i) {
         const PageBox box = boxes[static_cast<size_t>(i)];
-        const int32_t w = box.right - box.left + 1;
-        const int32_t h = std::abs(box.bottom - box.top) + 1;
-        work.widths.push_back(w);
-        work.heights.push_back(h);
-        if (i + 1 < n)
-            work.gaps.push_back(static_cast<int16_t>(boxes[static_cast<size_t>(i + 1)].left - box.right - 1));
+        const int32_t w = work.widths[static_cast<size_t>(i)];
+        const int32_t h = work.heights[static_cast<size_t>(i)];
         uint16_t flags = shapeFlags(w, h);
         const int32_t a = direction == 1 ? i + 1 : i - 1;
         const int32_t b = direction == 1 ? i - 1 : i + 1;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <vector>
@@ -23,6 +24,28 @@ inline constexpr uint16_t Break = 0x8000; // a sure break before the box
 
 // The boxes of the line's character nodes in order; false as soon as there are more than maxBoxes.
 bool CollectLineBoxes(const PageNode* line, size_t maxBoxes, std::vector<PageBox>& boxes);
+
+// The line's boxes into boxes, their widths, heights and gaps to the next box into the work (its
+// lists and box flags cleared first), 32-bit; false as soon as there are more than maxBoxes.
+template <typename Work>
+bool MeasureLineBoxSizes(const PageNode* line, size_t maxBoxes, Work& work, std::vector<PageBox>& boxes)
+{
+    work.widths.clear();
+    work.heights.clear();
+    work.gaps.clear();
+    work.boxFlags.clear();
+    if (!CollectLineBoxes(line, maxBoxes, boxes))
+        return false;
+    using Gap = typename decltype(work.gaps)::value_type;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const PageBox box = boxes[i];
+        work.widths.push_back(box.right - box.left + 1);
+        work.heights.push_back(std::abs(box.bottom - box.top) + 1);
+        if (i + 1 < boxes.size())
+            work.gaps.push_back(static_cast<Gap>(boxes[i + 1].left - box.right - 1));
+    }
+    return true;
+}
 
 // The typical size of values split at their mean into a low and a high group: the mean when the
 // groups' means lie within half of each other, else the larger group's mean, or the low mean with

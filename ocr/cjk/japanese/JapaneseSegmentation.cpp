@@ -85,23 +85,14 @@ SizeEstimate EstimateJapaneseTypicalSizes(std::span<const int32_t> values, bool 
 
 int16_t MeasureJapaneseLineBoxes(const PageNode* line, int direction, JapaneseLineWork& work)
 {
-    work.widths.clear();
-    work.heights.clear();
-    work.gaps.clear();
-    work.boxFlags.clear();
     std::vector<PageBox> boxes;
-    if (!CollectLineBoxes(line, kMaxJapaneseLineBoxes, boxes))
+    if (!MeasureLineBoxSizes(line, kMaxJapaneseLineBoxes, work, boxes))
         return static_cast<int16_t>(kMaxJapaneseLineBoxes + 1);
     const auto n = static_cast<int32_t>(boxes.size());
     for (int32_t i = 0; i < n; ++i) {
         const PageBox box = boxes[static_cast<size_t>(i)];
-        // 32-bit throughout: five widths of a wide box overflow 16 bits.
-        const int32_t w = box.right - box.left + 1;
-        const int32_t h = std::abs(box.bottom - box.top) + 1;
-        work.widths.push_back(w);
-        work.heights.push_back(h);
-        if (i + 1 < n)
-            work.gaps.push_back(boxes[static_cast<size_t>(i + 1)].left - box.right - 1);
+        const int32_t w = work.widths[static_cast<size_t>(i)];
+        const int32_t h = work.heights[static_cast<size_t>(i)];
         uint16_t flags = shapeFlags(w, h);
         const int32_t neighbour = direction == 1 ? i + 1 : i - 1;
         if (neighbour >= 0 && neighbour < n)
