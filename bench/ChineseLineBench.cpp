@@ -6,10 +6,9 @@
 // alone reads; the benchmark fails when the line does not keep its 30 characters or agreement falls
 // below 90 %.
 
-#include "bench/SideBySide.h"
+#include "bench/DrawnCellLine.h"
 #include "ocr/cjk/chinese/ChineseRecognizer.h"
 #include "ocr/core/OcrEngineState.h"
-#include "ocr/image/InkTests.h"
 #include "tests/ocr/cjk/chinese/DrawnChineseCells.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 
@@ -23,8 +22,6 @@ using namespace drawncells;
 
 constexpr size_t kCharacters = 30;
 constexpr int kSize = 32;
-constexpr int kGap = 4;
-constexpr int kBand = 48; // rows of the page; the cells stand centred in it
 
 struct LineFixture {
     uint16_t classSet;
@@ -47,25 +44,7 @@ struct LineFixture {
             if (cells.size() == kCharacters)
                 break;
         }
-        int width = kGap;
-        for (const Cell& cell : cells)
-            width += cell.width + kGap;
-        if (CreateMonoBitmapPtr(page, width, kBand) != 1)
-            return;
-        const int stride = (width + 31) / 32 * 4;
-        std::fill_n(page.bits, stride * kBand, 0xFF);
-        int left = kGap;
-        for (const Cell& cell : cells) {
-            const int top = (kBand + cell.height) / 2 - 1; // rows counted from the bottom
-            for (int y = 0; y < cell.height; ++y)
-                for (int x = 0; x < cell.width; ++x)
-                    if (cell.ink[static_cast<size_t>(y * cell.width + x)] != 0) {
-                        const int column = left + x;
-                        page.bits[(top - y) * stride + column / 8] &= static_cast<uint8_t>(~(0x80 >> (column % 8)));
-                    }
-            boxes.push_back(PageTreeFixture::box(left, top, left + cell.width - 1, top - cell.height + 1));
-            left += cell.width + kGap;
-        }
+        drawncellline::drawCellLine(cells, page, boxes);
     }
 
     ~LineFixture()
@@ -91,34 +70,10 @@ void BM_RecognizeChineseLine(benchmark::State& state)
         .variantFlag2 = 0,
         .classBit32 = fixture.classSet == CjkCellClasses::Simplified,
         .spare = false};
-    std::vector<uint16_t> line;
-    std::vector<uint16_t> alone(fixture.cells.size());
-    runSideBySide(
-        state,
-        [&] {
-            PageTreeFixture tree;
-            PageNode* node = tree.addLine(tree.addBlock());
-            for (const PageBox& box : fixture.boxes)
-                tree.addChar(node, box);
-            ChineseEngine().recognizeLine(tree.pool, node, request, fixture.page);
-            line.clear();
-            for (const PageNode* character : PageTreeFixture::children(node))
-                line.push_back(character->candCount > 0 ? character->candCodes[0] : 0);
-        },
-        [&] {
-            for (size_t i = 0; i < fixture.cells.size(); ++i) {
-                CandidateList list {};
-                classifyCell(ClassifyChineseChar, fixture.cells[i], fixture.classSet, kSize, list);
-                alone[i] = list.count > 0 ? list.codes[0] : 0;
-            }
+    drawncellline::runLineAgainstCells(
+        state, ChineseEngine(), request, fixture.page, fixture.boxes, [&](size_t i, CandidateList& list) {
+            classifyCell(ClassifyChineseChar, fixture.cells[i], fixture.classSet, kSize, list);
         });
-    size_t agree = 0;
-    for (size_t i = 0; i < std::min(line.size(), alone.size()); ++i)
-        agree += line[i] == alone[i] ? 1 : 0;
-    const double agreement = static_cast<double>(agree) / static_cast<double>(alone.size());
-    state.counters["agreement"] = agreement;
-    if (line.size() != alone.size() || agreement < 0.9)
-        state.SkipWithError("the line does not read the characters its cells read alone");
 }
 
 // 0: the traditional set in Noto Sans CJK TC; 2: the simplified set in Noto Sans CJK SC.

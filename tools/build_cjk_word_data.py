@@ -21,10 +21,12 @@ the same bytes. The Japanese and Korean sets are further records of SETS.
 
   tools/build_cjk_word_data.py FOLDER --japanese [--ipadic FOLDER] [--skk FILE]
 
-writes only the Japanese phrase data ("phjis30.dat", same format): the words of 2 to 12 characters
+writes the Japanese phrase data ("phjis30.dat", same format): the words of 2 to 12 characters
 written wholly in kana, kanji, ー and 々 that code page 932 writes as double-byte characters, from
 mecab-ipadic's EUC-JP source tables (weighted by their costs, lower is more frequent) and skkdic's
-SKK-JISYO.L (its candidates, weight 1).
+SKK-JISYO.L (its candidates, weight 1); and the successor list "bphrase1.jap" (same format as the
+"bphrase1" lists, indexed by Shift-JIS 0x8140-0x9871, (lead - 0x81) x 189 + trail - 0x40): the
+characters that follow each one inside mecab-ipadic's words, at most 36 codes.
 
   tools/build_cjk_word_data.py FOLDER --korean
 
@@ -49,6 +51,8 @@ IPADIC_COST_CEILING = 20000  # a word's weight is this less its cost (costs run 
 PHRASE_SLOTS = 32265  # kana, ideographs and Hangul syllables, and the end of the last slot
 SLOT_RANGES = [(0x3041, 0x30FE, 0), (0x4E00, 0x9FA5, 190), (0xAC00, 0xD7A3, 21092)]
 MAX_SUCCESSORS = 39  # the recogniser copies a list of at most 79 bytes
+JAPANESE_SUCCESSORS = 36  # the Japanese classifier reads no more hints
+JAPANESE_SUCCESSOR_INDEXES = 4397  # Shift-JIS 0x8140-0x9871
 
 
 def phrase_slot(unit):
@@ -158,9 +162,9 @@ def phrase_data(words):
     return PHRASE_SLOTS.to_bytes(4, "big") + bytes(offsets) + bytes(area)
 
 
-def successor_lists(words, index, indexes, forward):
+def successor_lists(words, index, indexes, forward, limit=MAX_SUCCESSORS):
     """The successor file: for each character index the codes that follow it (or, forward, precede
-    it) in the phrases, by summed weight, then by code."""
+    it) in the phrases, by summed weight, then by code; at most limit codes a list."""
     counts = defaultdict(lambda: defaultdict(int))
     for codes, weight in words:
         for a, b in zip(codes, codes[1:]):
@@ -170,7 +174,7 @@ def successor_lists(words, index, indexes, forward):
                 counts[i][other] += weight + 1
     lists = []
     for i in range(indexes):
-        ranked = sorted(counts.get(i, {}).items(), key=lambda item: (-item[1], item[0]))[:MAX_SUCCESSORS]
+        ranked = sorted(counts.get(i, {}).items(), key=lambda item: (-item[1], item[0]))[:limit]
         lists.append(b"".join(code.to_bytes(2, "big") for code, _ in ranked))
     header = 4 * (indexes + 1)
     offsets = bytearray()
@@ -191,6 +195,15 @@ def japanese_word(word):
         if not (0x3041 <= c <= 0x3096 or 0x30A1 <= c <= 0x30F6 or c in (0x30FC, 0x3005) or 0x4E00 <= c <= 0x9FFF):
             return False
     return codes_of(word, "cp932") is not None
+
+
+def jis_index(code):
+    """The successor index of a Shift-JIS code (lead byte high): 189 trail bytes a lead byte."""
+    lead, trail = code >> 8, code & 0xFF
+    if not (0x81 <= lead <= 0x98 and 0x40 <= trail <= 0xFC):
+        return None
+    index = (lead - 0x81) * 189 + (trail - 0x40)
+    return index if index < JAPANESE_SUCCESSOR_INDEXES else None
 
 
 def read_ipadic(folder):
@@ -218,12 +231,22 @@ def read_skk(path):
 
 
 def build_japanese(folder, ipadic, skk):
-    weights = read_ipadic(ipadic)
+    ipadic_weights = read_ipadic(ipadic)
+    weights = defaultdict(int, ipadic_weights)
     for word, weight in read_skk(skk).items():
         weights[word] += weight
     folder.mkdir(parents=True, exist_ok=True)
     (folder / "phjis30.dat").write_bytes(phrase_data((word, weights[word]) for word in sorted(weights)))
     print(f"phjis30.dat: {len(weights)} words")
+    pairs = [(codes_of(word, "cp932"), ipadic_weights[word]) for word in sorted(ipadic_weights)]
+    data = successor_lists(pairs, jis_index, JAPANESE_SUCCESSOR_INDEXES, False, JAPANESE_SUCCESSORS)
+    (folder / "bphrase1.jap").write_bytes(data)
+    offsets = [int.from_bytes(data[4 * i : 4 * i + 4], "little") for i in range(JAPANESE_SUCCESSOR_INDEXES + 1)]
+    lengths = [(b - a) // 2 for a, b in zip(offsets, offsets[1:])]
+    print(
+        f"bphrase1.jap: {JAPANESE_SUCCESSOR_INDEXES + 1} offsets, {sum(1 for n in lengths if n)} lists, "
+        f"{sum(lengths)} codes, {sum(1 for n in lengths if n == JAPANESE_SUCCESSORS)} full"
+    )
 
 
 def build(folder, luna, simp, opencc):

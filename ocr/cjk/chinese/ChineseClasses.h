@@ -6,6 +6,7 @@
 // lead byte in the low half (Big5 A4 40 is 0x40A4); single-byte codes are themselves.
 
 #include "ocr/cjk/common/CjkRecognitionData.h"
+#include "ocr/cjk/common/StoredCodes.h"
 
 #include <cstdint>
 #include <span>
@@ -40,13 +41,3 @@ int ChineseCodeToClass(uint16_t code, uint16_t classSet);
 // The stored code of a class: hanzi by code order, symbols by their list, letters, digits and marks
 // as themselves; 0xFFFF for the extended range and past the end.
 uint16_t ClassToChineseCode(uint32_t cls, uint16_t classSet);
-
-// A code written lead byte first in the stored form, and back.
-constexpr uint16_t storedCode(uint16_t natural)
-{
-    return natural < 0x100 ? natural : static_cast<uint16_t>((natural >> 8) | (natural << 8));
-}
-constexpr uint16_t naturalCode(uint16_t stored)
-{
-    return storedCode(stored);
-}

@@ -2,6 +2,7 @@
 
 #include "ocr/cjk/chinese/ChineseCharKinds.h"
 #include "ocr/cjk/common/CharNodes.h"
+#include "ocr/cjk/common/CjkLatinSpaces.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr size_t kMaxSpacedChars = 128;
-constexpr uint16_t kSpaceDistance = 1999;
 
 bool letterOrDigit(uint16_t kind)
 {
@@ -39,54 +39,6 @@ uint16_t LatinCharKind(uint16_t code, bool gbCodes)
     if (AsciiPunctuationClass(code, kinds))
         return LatinKind::Punctuation;
     return LatinKind::Other;
-}
-
-uint16_t EstimateSpaceGapThreshold(std::span<const LatinGapRecord> records, int32_t longestRun)
-{
-    int32_t m = 0;
-    int32_t s = 0;
-    int32_t sum = 0;
-    for (const LatinGapRecord& record : records)
-        if (record.flag == 0) {
-            ++m;
-            s += record.gap < 3 ? 1 : 0;
-            sum += record.gap;
-        }
-    // Without a counted pair there is no word gap to measure, and no space to put in.
-    if (m == 0)
-        return std::numeric_limits<uint16_t>::max();
-    const int32_t mean = sum / m;
-    const float frac = static_cast<float>(s) / static_cast<float>(m);
-    int32_t b = m == 1 ? mean + 1
-        : m > 4
-        ? mean
-        : static_cast<int32_t>(static_cast<float>(mean) * static_cast<float>(s + m) / static_cast<float>(m)) + 1;
-    int32_t lowSum = 0, lowCount = 0, highSum = 0, highCount = 0, big = 0;
-    for (const LatinGapRecord& record : records) {
-        if (record.flag != 0)
-            continue;
-        if (record.gap > b) {
-            highSum += record.gap;
-            ++highCount;
-            big += record.gap >= 2 * b ? 1 : 0;
-        } else {
-            lowSum += record.gap;
-            ++lowCount;
-        }
-    }
-    const int32_t low = lowCount > 0 ? lowSum / lowCount + 1 : 0;
-    const int32_t high = highCount > 0 ? highSum / highCount : 0;
-    if (high != 0 && low != 0 && high / low > 0 && high / low <= 20) {
-        const int32_t l = low == 1 ? 2 : low;
-        const int32_t t = highCount < 2 ? l * 3 / 2 : (l + 2 * high) / 3 + 1;
-        b = t < 2 * l ? 2 * l : std::min(t, 4 * l);
-    }
-    int32_t threshold = b + 5;
-    if (m < 3 && s > 0)
-        threshold = b + 6;
-    else if (frac <= 0.2f)
-        threshold = longestRun > 9 || big > 0 ? b : b + 3;
-    return static_cast<uint16_t>(std::clamp<int32_t>(threshold, 0, std::numeric_limits<uint16_t>::max()));
 }
 
 int InsertLatinSpaceNodes(ChineseLineWork& work)
@@ -142,16 +94,7 @@ int InsertLatinSpaceNodes(ChineseLineWork& work)
             space = nextLatin;
         if (!space)
             continue;
-        const PageNode* r = nodes[ri];
-        const PageNode* q = nodes[qi];
-        PageBox box {};
-        box.left = static_cast<int16_t>(r->box.right + 1);
-        box.right = static_cast<int16_t>(q->box.left - 1);
-        box.bottom = std::max(r->box.bottom, q->box.bottom);
-        box.top = std::max(std::min(r->box.top, q->box.top), box.bottom);
-        PageNode* spaceNode = InsertCharReading(*work.pool, work.line, nodes[ri], nodes[qi], box, ' ', kSpaceDistance);
-        if (spaceNode != nullptr)
-            spaceNode->flags = 0;
+        InsertSpaceNodeBetween(*work.pool, work.line, nodes[ri], nodes[qi]);
     }
     return 1;
 }

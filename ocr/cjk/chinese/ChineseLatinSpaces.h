@@ -5,6 +5,7 @@
 // two letters or digits stand further apart than that gap.
 
 #include "ocr/cjk/chinese/ChineseLineWork.h"
+#include "ocr/cjk/common/CjkLatinSpaces.h"
 
 #include <cstdint>
 #include <span>
@@ -18,16 +19,8 @@ inline constexpr uint16_t Letter = 4;
 inline constexpr uint16_t Other = 5;
 } // namespace LatinKind
 
-struct LatinGapRecord {
-    uint16_t gap; // next.left - previous.right, 0 when they overlap
-    int32_t flag; // 0 when it counts: a letter or digit after a letter, digit or mark
-};
-
 // The kind of a stored code on a Big5 (gbCodes false) or GB line.
 uint16_t LatinCharKind(uint16_t code, bool gbCodes);
-
-// The word gap of the counted records; the largest value when none counts (no space goes in).
-uint16_t EstimateSpaceGapThreshold(std::span<const LatinGapRecord> records, int32_t longestRun);
 
 // Sets each character's kind in its flags word and puts in the spaces. 1 done or skipped (more than
 // 128 characters, or at most three letters and digits); 0 when memory runs out.

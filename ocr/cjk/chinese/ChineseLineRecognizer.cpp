@@ -10,6 +10,7 @@
 #include "ocr/cjk/chinese/ChineseWideMarks.h"
 #include "ocr/cjk/chinese/ChineseWideRecut.h"
 #include "ocr/cjk/common/CharNodes.h"
+#include "ocr/cjk/common/CjkLineStart.h"
 #include "ocr/cjk/common/CjkPhrasePass.h"
 #include "ocr/core/NotAvailableStages.h"
 #include "ocr/core/OcrModeMask.h"
@@ -19,41 +20,14 @@
 #include <new>
 
 int RecognizeChineseLine(PageNodePool& pool, PageNode* line, const ChineseLineCall& call, BitmapPTR pageImage,
-    ChineseCandidateSource& source, CjkPhrasePass* phrasePass)
+    CjkCandidateSource& source, CjkPhrasePass* phrasePass)
 {
-    if (line == nullptr)
-        return 0;
     ChineseLineWork work;
-    work.line = line;
-    work.pool = &pool;
-    const int16_t count = MeasureChineseLineBoxes(line, call.direction, work);
-    if (count < 1 || count > kMaxChineseLineBoxes)
+    if (!StartCjkLineWork(work, pool, line, call, pageImage, source, MeasureChineseLineBoxes, kMaxChineseLineBoxes))
         return 0;
-    try {
-        if (!work.segments.allocate(count))
-            return 0;
-        work.path.reserve(static_cast<size_t>(count));
-        work.chosenPath.reserve(static_cast<size_t>(count));
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    int32_t box = 0;
-    for (const PageNode* node = line->firstChild; node != nullptr; node = node->next) {
-        if (node->kind != PageNodeKind::Char)
-            continue;
-        SegmentRecord& segment = work.segment(box++);
-        segment.box = node->box;
-        segment.nodeCode = node->code;
-    }
-    work.page = pageImage;
-    work.rotation = call.rotation;
-    work.direction = call.direction;
-    work.classWord = call.classWord;
-    work.variantA = call.variantA;
     work.variantB = call.variantB;
     work.gbCodes = call.gbCodes;
     work.spareFlag = call.spareFlag;
-    work.source = &source;
 
     ChooseChineseSegmentScale(work);
     ClassifyChinesePath(work);

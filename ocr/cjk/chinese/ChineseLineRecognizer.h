@@ -26,7 +26,7 @@ struct ChineseLineCall {
 // memory runs out; -2, with the line as it was, when the source has no data for its cells. The
 // phrase pass runs when one is given.
 int RecognizeChineseLine(PageNodePool& pool, PageNode* line, const ChineseLineCall& call, BitmapPTR pageImage,
-    ChineseCandidateSource& source, CjkPhrasePass* phrasePass);
+    CjkCandidateSource& source, CjkPhrasePass* phrasePass);
 
 // The chosen characters into the line's first nodes, in order; the nodes left behind are freed.
 void WriteChinesePathToLine(ChineseLineWork& work);

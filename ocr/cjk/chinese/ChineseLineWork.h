@@ -5,6 +5,7 @@
 // and the line's request. It lives for one call of RecognizeChineseLine; the page, the pool and the
 // line stay the caller's.
 
+#include "ocr/cjk/common/CjkCandidateSource.h"
 #include "ocr/cjk/common/CjkSegmentTable.h"
 #include "ocr/core/BitmapPTR.h"
 #include "ocr/core/CandidateList.h"
@@ -16,25 +17,6 @@
 
 // A line holds at most this many boxes.
 inline constexpr int kMaxChineseLineBoxes = 299;
-
-// Where the cells of the line are read: a test replaces the page's cells by the candidate lists it
-// sets per box.
-class ChineseCandidateSource {
-public:
-    virtual ~ChineseCandidateSource() = default;
-    // Reads the cell of the box (page frame) turned by the rotation code, with the record's classes
-    // and shape word and the hint string (two-byte codes lead byte first, ended by a 0 byte) or
-    // none. The record's width and height are the cell's. 1 read; 0 when the cell cannot be cut or
-    // read; -2 when the classifier has no data.
-    virtual int read(PageBox box, int rotation, const BitmapPTR& page, const CjkCellImage& record, const uint8_t* hints,
-        CandidateList& list)
-        = 0;
-};
-
-struct SizeEstimate {
-    float primary = 0;
-    float secondary = 0; // 0 when the sizes do not fall into two groups
-};
 
 struct ChineseLineWork {
     std::vector<int32_t> widths; // per box
@@ -67,7 +49,7 @@ struct ChineseLineWork {
     bool gbCodes = false; // the GB 2312 tables throughout
     bool spareFlag = false;
     bool variantA = false;
-    ChineseCandidateSource* source = nullptr;
+    CjkCandidateSource* source = nullptr;
     bool notAvailable = false; // the source had no data for a cell
 
     SegmentRecord& segment(int32_t index) { return segments.records[static_cast<size_t>(index)]; }

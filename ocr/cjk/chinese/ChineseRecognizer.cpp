@@ -51,7 +51,7 @@ int ChineseRecognizer::recognizeLine(PageNodePool& pool, PageNode* line, const C
         .variantB = request.variantFlag2 != 0,
         .gbCodes = request.classBit32,
         .spareFlag = request.spare};
-    ChineseCandidateSource& source = m_source != nullptr ? *m_source : m_pageCells;
+    CjkCandidateSource& source = m_source != nullptr ? *m_source : m_pageCells;
     return RecognizeChineseLine(pool, line, call, page, source, &m_phrasePass);
 }
 

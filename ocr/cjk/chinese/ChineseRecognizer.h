@@ -21,11 +21,11 @@ public:
     const CjkPhraseData& phraseData() const { return m_phraseData; }
     // The source the lines' cells are read from; none restores the page's cells. The recogniser does
     // not own it.
-    void setCandidateSource(ChineseCandidateSource* source) { m_source = source; }
+    void setCandidateSource(CjkCandidateSource* source) { m_source = source; }
 
 private:
     // The cells cut from the page and read by the classifier.
-    class PageCells final : public ChineseCandidateSource {
+    class PageCells final : public CjkCandidateSource {
     public:
         explicit PageCells(ChineseClassifier& classifier)
             : m_classifier(classifier)
@@ -40,7 +40,7 @@ private:
 
     ChineseClassifier m_classifier;
     PageCells m_pageCells {m_classifier};
-    ChineseCandidateSource* m_source = nullptr;
+    CjkCandidateSource* m_source = nullptr;
     CjkPhraseData m_phraseData;
     CjkPhrasePass m_phrasePass {m_phraseData};
 };

@@ -2,25 +2,18 @@
 
 #include "ocr/cjk/chinese/ChineseSegmentReading.h"
 #include "ocr/cjk/common/CharNodes.h"
+#include "ocr/cjk/common/CjkSegmentCuts.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <new>
 
 namespace {
 
-constexpr uint32_t kVerticalPageBlock = 1001;
-constexpr uint32_t kHorizontalPageBlock = 1002;
 // The gap after the last box: nothing follows, so nothing joins it.
 constexpr int32_t kSureBreak = std::numeric_limits<int16_t>::max();
 
-namespace Mark {
-constexpr uint16_t Piece = 0x0FFF;
-constexpr uint16_t Doubtful = 0x2000;
-constexpr uint16_t Joins = 0x4000;
-constexpr uint16_t Break = 0x8000;
-} // namespace Mark
+namespace Mark = PieceMark;
 
 uint16_t shapeFlags(int32_t w, int32_t h)
 {
@@ -58,11 +51,6 @@ uint16_t positionFlags(PageBox box, PageBox neighbour, uint16_t raised, uint16_t
 int32_t truncatedTenths(float value, int32_t tenths)
 {
     return static_cast<int32_t>(static_cast<float>(tenths) * value + 5.0f) / 10;
-}
-
-int32_t largerSide(PageBox box)
-{
-    return std::max(box.width(), std::abs(box.top - box.bottom) + 1);
 }
 
 } // namespace
@@ -109,40 +97,19 @@ SizeEstimate EstimateChineseTypicalSizes(
             ++lowCount;
         }
     }
-    const float lowMean = lowCount > 0 ? static_cast<float>(lowSum) / static_cast<float>(lowCount) : 0.0f;
-    float highMean = highCount > 0 ? static_cast<float>(highSum) / static_cast<float>(highCount) : 0.0f;
-    if (highMean == 0)
-        highMean = lowMean;
-    if (15 * lowMean >= 10 * highMean)
-        return {average, 0};
-    if (highCount > lowCount)
-        return {highMean, 0};
-    return {lowMean, highMean};
+    return TwoGroupEstimate(average, lowSum, lowCount, highSum, highCount);
 }
 
 int16_t MeasureChineseLineBoxes(const PageNode* line, int direction, ChineseLineWork& work)
 {
-    work.widths.clear();
-    work.heights.clear();
-    work.gaps.clear();
-    work.boxFlags.clear();
     std::vector<PageBox> boxes;
-    for (const PageNode* node = line->firstChild; node != nullptr; node = node->next) {
-        if (node->kind != PageNodeKind::Char)
-            continue;
-        boxes.push_back(node->box);
-        if (boxes.size() > kMaxChineseLineBoxes)
-            return static_cast<int16_t>(kMaxChineseLineBoxes + 1);
-    }
+    if (!MeasureLineBoxSizes(line, kMaxChineseLineBoxes, work, boxes))
+        return static_cast<int16_t>(kMaxChineseLineBoxes + 1);
     const auto n = static_cast<int32_t>(boxes.size());
     for (int32_t i = 0; i < n; ++i) {
         const PageBox box = boxes[static_cast<size_t>(i)];
-        const int32_t w = box.right - box.left + 1;
-        const int32_t h = std::abs(box.bottom - box.top) + 1;
-        work.widths.push_back(w);
-        work.heights.push_back(h);
-        if (i + 1 < n)
-            work.gaps.push_back(static_cast<int16_t>(boxes[static_cast<size_t>(i + 1)].left - box.right - 1));
+        const int32_t w = work.widths[static_cast<size_t>(i)];
+        const int32_t h = work.heights[static_cast<size_t>(i)];
         uint16_t flags = shapeFlags(w, h);
         const int32_t a = direction == 1 ? i + 1 : i - 1;
         const int32_t b = direction == 1 ? i - 1 : i + 1;
@@ -216,135 +183,22 @@ int16_t BuildChineseSegmentPath(ChineseLineWork& work, std::vector<uint16_t>& st
         marks[static_cast<size_t>(j)] = mark;
     }
 
-    const int32_t limit = static_cast<int32_t>(std::max(width, height)) * 3 / 2;
-    const uint32_t blockMeasure = work.line != nullptr && work.line->parent != nullptr ? work.line->parent->measure : 0;
-    auto box = [&](int32_t i) { return work.segment(i).box; };
-    auto close = [&](int32_t start, int32_t boxes) {
-        const int32_t index = work.segments.indexOf(start, boxes);
-        if (states[static_cast<size_t>(index)] == SegmentState::Empty) {
-            work.segment(index).box = work.segments.unionOf(start, start + boxes - 1);
-            states[static_cast<size_t>(index)] = SegmentState::BoxSet;
-        }
-        path.push_back(index);
-    };
-    int32_t start = 0;
-    int32_t boxes = 1;
-    for (int32_t i = 1; i < n; ++i) {
-        const PageBox pieceBox = work.segments.unionOf(start, i - 1);
-        const PageBox merged = UnionBox(pieceBox, box(i));
-        const int32_t sBox = largerSide(box(i));
-        const int32_t sPiece = largerSide(pieceBox);
-        const int32_t reach = box(i).right - pieceBox.left;
-        const bool aspect = reach >= 2 * (merged.top - merged.bottom);
-        const uint16_t mark = marks[static_cast<size_t>(i)];
-        bool closes = false;
-        if (reach >= limit || boxes >= kMaxSegmentBoxes) {
-            closes = true;
-        } else if ((work.rotation == 0 || work.rotation == 2) && blockMeasure == kVerticalPageBlock && sBox >= 20
-            && sPiece >= 20 && aspect) {
-            closes = true;
-        } else if ((work.rotation == 1 || work.rotation == 3) && blockMeasure == kHorizontalPageBlock && sBox >= 15
-            && sPiece >= 15 && aspect) {
-            closes = true;
-        } else if ((mark & Mark::Joins) != 0) {
-            closes = i + 1 < n && (marks[static_cast<size_t>(i + 1)] & Mark::Joins) != 0
-                && box(i + 1).right - pieceBox.left >= limit
-                && work.gaps[static_cast<size_t>(i)] < work.gaps[static_cast<size_t>(i - 1)];
-        } else {
-            closes = (marks[static_cast<size_t>(i - 1)] & Mark::Piece) != (mark & Mark::Piece)
-                || (mark & Mark::Break) != 0;
-        }
-        if (closes) {
-            close(start, boxes);
-            start = i;
-            boxes = 1;
-        } else {
-            ++boxes;
-        }
-    }
-    close(start, boxes);
-    return static_cast<int16_t>(path.size());
+    PieceCutRules rules;
+    rules.limit = static_cast<int32_t>(std::max(width, height)) * 3 / 2;
+    rules.rotation = work.rotation;
+    rules.blockMeasure = work.line != nullptr && work.line->parent != nullptr ? work.line->parent->measure : 0;
+    rules.doubtfulCloses = false;
+    rules.gapAfter = [&work](int32_t i) { return static_cast<int32_t>(work.gaps[static_cast<size_t>(i)]); };
+    rules.joinMayClose = [](int32_t) { return true; };
+    return CutPiecesByMarks(work.segments, states, path, marks, rules);
 }
-
-namespace {
-
-// The sum of score times box count over the stretch of a path, each segment classified at the size.
-int64_t stretchCost(ChineseLineWork& work, const std::vector<int32_t>& path, size_t from, size_t to, int32_t size)
-{
-    int64_t sum = 0;
-    for (size_t k = from; k < to; ++k) {
-        const int32_t index = path[k];
-        ClassifyChineseSegment(work, index, size, 0, true);
-        work.state(index) = SegmentState::Classified;
-        sum += static_cast<int64_t>(work.segment(index).score) * work.segments.boxesOf(index);
-    }
-    return sum;
-}
-
-// Walks the two paths in step and lets each stretch where they differ vote for the path whose
-// segments classify better there; true when the second path wins more votes.
-bool secondPathWins(ChineseLineWork& work, const std::vector<int32_t>& second, int32_t size1, int32_t size2)
-{
-    const std::vector<int32_t>& first = work.path;
-    int32_t votesFirst = 0;
-    int32_t votesSecond = 0;
-    auto vote = [&](size_t i0, size_t i1, size_t j0, size_t j1) {
-        const int64_t a = stretchCost(work, first, i0, i1, size1);
-        const int64_t b = stretchCost(work, second, j0, j1, size2);
-        (a < b ? votesFirst : votesSecond) += 1;
-    };
-    auto startOf = [&](int32_t index) { return work.segments.firstBoxOf(index); };
-    size_t i = 0;
-    size_t j = 0;
-    while (i < first.size() && j < second.size() && std::abs(votesFirst - votesSecond) <= 1) {
-        if (first[i] == second[j]) {
-            ++i;
-            ++j;
-            continue;
-        }
-        const size_t i0 = i++;
-        const size_t j0 = j++;
-        while (i < first.size() && j < second.size() && startOf(first[i]) != startOf(second[j])) {
-            if (startOf(first[i]) < startOf(second[j]))
-                ++i;
-            else
-                ++j;
-        }
-        if (i < first.size() && j < second.size()) {
-            vote(i0, i, j0, j);
-        } else {
-            vote(i0, first.size(), j0, second.size());
-            break;
-        }
-    }
-    return votesSecond > votesFirst;
-}
-
-} // namespace
 
 int ChooseChineseSegmentScale(ChineseLineWork& work)
 {
-    BuildChineseSegmentPath(work, work.segments.states, work.path, work.widthEstimate.primary,
-        work.heightEstimate.primary, work.gapEstimate.primary);
-    const float size1 = std::max(work.widthEstimate.primary, work.heightEstimate.primary);
-    work.charSize = size1;
-    if (work.gapEstimate.secondary == 0 || work.widthEstimate.secondary == 0)
-        return 1;
-    std::vector<uint16_t> states;
-    std::vector<int32_t> second;
-    try {
-        states.assign(work.segments.states.size(), SegmentState::Empty);
-        second.reserve(static_cast<size_t>(work.boxCount));
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    const float height2
-        = work.heightEstimate.secondary != 0 ? work.heightEstimate.secondary : work.heightEstimate.primary;
-    BuildChineseSegmentPath(work, states, second, work.widthEstimate.secondary, height2, work.gapEstimate.secondary);
-    const float size2 = std::max(work.widthEstimate.secondary, height2);
-    if (secondPathWins(work, second, static_cast<int32_t>(size1), static_cast<int32_t>(size2))) {
-        work.path = std::move(second);
-        work.charSize = size2;
-    }
-    return 1;
+    return ChooseCjkSegmentScale(
+        work,
+        [&work](std::vector<uint16_t>& states, std::vector<int32_t>& path, float width, float height, float gap) {
+            BuildChineseSegmentPath(work, states, path, width, height, gap);
+        },
+        [&work](int32_t index, int32_t size) { ClassifyChineseSegment(work, index, size, 0, true); });
 }

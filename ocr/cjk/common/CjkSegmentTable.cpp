@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <span>
@@ -162,4 +163,63 @@ int32_t SegmentRangeByCost(
     }
     classifyListed(table, costs, std::span(pieces).subspan(firstPiece));
     return static_cast<int32_t>(std::min<int64_t>(lowest, std::numeric_limits<int32_t>::max()));
+}
+
+bool SecondCutWins(const CjkSegmentTable& table, const std::vector<int32_t>& first, const std::vector<int32_t>& second,
+    const std::function<int64_t(bool second, size_t from, size_t to)>& stretchCost)
+{
+    int32_t votesFirst = 0;
+    int32_t votesSecond = 0;
+    auto vote = [&](size_t i0, size_t i1, size_t j0, size_t j1) {
+        const int64_t a = stretchCost(false, i0, i1);
+        const int64_t b = stretchCost(true, j0, j1);
+        (a < b ? votesFirst : votesSecond) += 1;
+    };
+    auto startOf = [&](int32_t index) { return table.firstBoxOf(index); };
+    size_t i = 0;
+    size_t j = 0;
+    while (i < first.size() && j < second.size() && std::abs(votesFirst - votesSecond) <= 1) {
+        if (first[i] == second[j]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        const size_t i0 = i++;
+        const size_t j0 = j++;
+        while (i < first.size() && j < second.size() && startOf(first[i]) != startOf(second[j])) {
+            if (startOf(first[i]) < startOf(second[j]))
+                ++i;
+            else
+                ++j;
+        }
+        if (i < first.size() && j < second.size()) {
+            vote(i0, i, j0, j);
+        } else {
+            vote(i0, first.size(), j0, second.size());
+            break;
+        }
+    }
+    return votesSecond > votesFirst;
+}
+
+bool SetUpLineSegments(CjkSegmentTable& table, std::vector<int32_t>& path, std::vector<int32_t>& chosenPath,
+    const PageNode* line, int32_t count)
+{
+    try {
+        if (!table.allocate(count))
+            return false;
+        path.reserve(static_cast<size_t>(count));
+        chosenPath.reserve(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    int32_t box = 0;
+    for (const PageNode* node = line->firstChild; node != nullptr && box < count; node = node->next) {
+        if (node->kind != PageNodeKind::Char)
+            continue;
+        SegmentRecord& segment = table.records[static_cast<size_t>(box++)];
+        segment.box = node->box;
+        segment.nodeCode = node->code;
+    }
+    return true;
 }

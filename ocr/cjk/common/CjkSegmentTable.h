@@ -7,6 +7,7 @@
 
 #include "ocr/core/CandidateList.h"
 #include "ocr/core/PageBox.h"
+#include "ocr/core/PageNodePool.h"
 
 #include <cstdint>
 #include <functional>
@@ -61,3 +62,15 @@ struct SegmentRangeCosts {
 // segment indexes from the last back to the first. Answers the lowest cost, -1 when memory runs out.
 int32_t SegmentRangeByCost(
     CjkSegmentTable& table, int32_t first, int32_t last, const SegmentRangeCosts& costs, std::vector<int32_t>& pieces);
+
+// Walks two cuts of the same boxes in step; each stretch where they differ votes for the cut whose
+// stretchCost (second cut or not, its positions from..to, end excluded) is lower, the first on
+// equal costs. The walk stops once one cut leads by two votes. True when the second wins more.
+bool SecondCutWins(const CjkSegmentTable& table, const std::vector<int32_t>& first, const std::vector<int32_t>& second,
+    const std::function<int64_t(bool second, size_t from, size_t to)>& stretchCost);
+
+// Makes the table of a line of count boxes and fills its single boxes, box and node code, from the
+// line's character nodes; room for a path and the chosen characters is reserved. False when memory
+// runs out.
+bool SetUpLineSegments(CjkSegmentTable& table, std::vector<int32_t>& path, std::vector<int32_t>& chosenPath,
+    const PageNode* line, int32_t count);

@@ -1,30 +1,37 @@
 #include "ocr/cjk/japanese/JapaneseRecognizer.h"
 
-#include "ocr/cjk/common/LineBoxReading.h"
+#include "ocr/cjk/common/CellBitmaps.h"
 #include "ocr/cjk/japanese/JapaneseClassifier.h"
-#include "ocr/core/OcrModeMask.h"
+#include "ocr/cjk/japanese/JapaneseLineRecognizer.h"
+#include "ocr/cjk/japanese/JapaneseSuccessors.h"
+#include "ocr/core/NotAvailableStages.h"
 
-namespace {
+#include <optional>
 
-// The classifier's input for a cell of the line: the line's character classes and the level-2 switch.
-CjkCellImage cellRecord(const CjkLineRequest& request)
+int JapaneseRecognizer::PageCells::read(PageBox box, int rotation, const BitmapPTR& page, const CjkCellImage& record,
+    const uint8_t* hints, CandidateList& list)
 {
-    CjkCellImage cell;
-    cell.charClasses = static_cast<uint16_t>(request.classWord & 0xFF);
-    cell.level2 = static_cast<uint16_t>(request.variantFlag1 != 0 ? 1 : 0);
-    return cell;
+    if (page.header == nullptr)
+        return 0;
+    const std::optional<int> answer = ReadCjkCellBox(page, box, rotation, record,
+        [&](const CjkCellImage& cell) { return ClassifyJapaneseCharCell(cell, list, hints); });
+    if (!answer)
+        return 0;
+    if (*answer == kNotAvailable)
+        return kNotAvailable;
+    return *answer == 0 ? 1 : 0;
 }
-
-} // namespace
 
 int JapaneseRecognizer::recognizeLine(PageNodePool& pool, PageNode* line, const CjkLineRequest& request, BitmapPTR page)
 {
-    const int read = ReadLineBoxesAsCharacters(line, request, page, cellRecord(request), kMaxJapaneseLineBoxes,
-        [](const CjkCellImage& cell, CandidateList& list) { return ClassifyJapaneseCharCell(cell, list, nullptr); });
-    if (read != 1)
-        return read;
-    m_phrasePass.run(pool, line, OcrJapanese, 0, request.direction, request.rotation);
-    return 1;
+    if (line == nullptr || (page.header == nullptr && m_source == nullptr))
+        return 0;
+    const JapaneseLineCall call {.rotation = request.rotation,
+        .direction = request.direction,
+        .classWord = request.classWord,
+        .variantA = request.variantFlag1 != 0};
+    CjkCandidateSource& source = m_source != nullptr ? *m_source : m_pageCells;
+    return RecognizeJapaneseLine(pool, line, call, page, source, &m_phrasePass);
 }
 
 int JapaneseRecognizer::classifyChar(const CjkCellImage& cell, CandidateList& list, const uint8_t* hints)
@@ -36,6 +43,7 @@ void JapaneseRecognizer::release()
 {
     ReleaseJapaneseClassifierData();
     m_phraseData.release();
+    ReleaseJapaneseSuccessorList();
 }
 
 JapaneseRecognizer& JapaneseEngine()

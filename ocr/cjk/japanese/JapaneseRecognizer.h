@@ -1,10 +1,11 @@
 #pragma once
 
 // The Japanese recogniser behind the engine's Japanese seam: its classifier with "jocr", its phrase
-// pass with "phjis30.dat" and the Shift-JIS code table, and the reading of a line. Until the line
-// recogniser proper is built, a line reads each box the line finder left as one character, and the
-// phrase pass settles the line's readings.
+// pass with "phjis30.dat" and the Shift-JIS code table, the successor list "bphrase1.jap", and the
+// reading of a line (JapaneseLineRecognizer.h). The cells of a line are read from the page through
+// the classifier unless a test sets a candidate source of its own.
 
+#include "ocr/cjk/common/CjkCandidateSource.h"
 #include "ocr/cjk/common/CjkPhraseData.h"
 #include "ocr/cjk/common/CjkPhrasePass.h"
 #include "ocr/core/CjkLineRecognizer.h"
@@ -16,8 +17,20 @@ public:
     void release() override;
 
     const CjkPhraseData& phraseData() const { return m_phraseData; }
+    // The source the lines' cells are read from; none restores the page's cells. The recogniser does
+    // not own it.
+    void setCandidateSource(CjkCandidateSource* source) { m_source = source; }
 
 private:
+    // The cells cut from the page and read by the classifier.
+    class PageCells final : public CjkCandidateSource {
+    public:
+        int read(PageBox box, int rotation, const BitmapPTR& page, const CjkCellImage& record, const uint8_t* hints,
+            CandidateList& list) override;
+    };
+
+    PageCells m_pageCells;
+    CjkCandidateSource* m_source = nullptr;
     CjkPhraseData m_phraseData;
     CjkPhrasePass m_phrasePass {m_phraseData};
 };

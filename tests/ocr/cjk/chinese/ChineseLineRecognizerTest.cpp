@@ -77,7 +77,7 @@ TEST(ChineseLineRecognizer, ThreeBoxesOfOneCharacterLeaveTwoNodesFewer)
 
 TEST(ChineseLineRecognizer, WithoutDataForTheCellsTheLineStaysAsItWas)
 {
-    class NoData final : public ChineseCandidateSource {
+    class NoData final : public CjkCandidateSource {
         int read(PageBox, int, const BitmapPTR&, const CjkCellImage&, const uint8_t*, CandidateList&) override
         {
             return -2;

@@ -22,6 +22,14 @@ struct BlackPixelPage {
         for (const auto& [x, y] : black)
             bitmap.bits[y * stride + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
     }
+    // Inks the rectangle (rows from the bottom, edges included).
+    void ink(int left, int top, int right, int bottom)
+    {
+        const int64_t stride = (bitmap.header->width + 31) / 32 * 4;
+        for (int y = bottom; y <= top; ++y)
+            for (int x = left; x <= right; ++x)
+                bitmap.bits[y * stride + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
+    }
     ~BlackPixelPage() { std::free(bitmap.header); }
     BlackPixelPage(const BlackPixelPage&) = delete;
     BlackPixelPage& operator=(const BlackPixelPage&) = delete;

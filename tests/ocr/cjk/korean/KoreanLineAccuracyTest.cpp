@@ -12,6 +12,7 @@
 #include "ocr/dispatch/RecognitionParams.h"
 #include "ocr/image/InkTests.h"
 #include "tests/ocr/cjk/chinese/HeldOutReadings.h"
+#include "tests/ocr/cjk/common/DrawnLines.h"
 #include "tests/ocr/cjk/korean/KoreanLineText.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 #include "tests/support/EditDistance.h"
@@ -30,6 +31,7 @@
 namespace {
 
 using namespace drawncells;
+using namespace drawnlines;
 
 const std::filesystem::path kResources = LORIMEL_RESOURCES_DIR;
 
@@ -80,45 +82,6 @@ size_t hangulSyllables(std::span<const std::u32string> lines)
     return count;
 }
 
-std::u32string withoutSpaces(std::u32string text)
-{
-    std::erase(text, U' ');
-    return text;
-}
-
-// The page's ink inside the box as the line's character nodes, left to right: its connected
-// components, those sharing columns taken together as the line finder leaves them.
-PageNode* addComponentLine(PageTreeFixture& tree, const BitmapPTR& page, PageBox box)
-{
-    std::vector<PageBox> parts = FindBoxComponents(page, box);
-    std::stable_sort(parts.begin(), parts.end(), [](const PageBox& a, const PageBox& b) { return a.left < b.left; });
-    std::vector<PageBox> columns;
-    for (const PageBox& part : parts) {
-        if (!columns.empty() && part.left <= columns.back().right) {
-            PageBox& last = columns.back();
-            last = {last.left, std::max(last.top, part.top), std::max(last.right, part.right),
-                std::min(last.bottom, part.bottom)};
-        } else {
-            columns.push_back(part);
-        }
-    }
-    TrimBoxToInk(page, box);
-    PageNode* line = tree.addLine(tree.addBlock(), box);
-    for (const PageBox& part : columns)
-        tree.addChar(line, part);
-    return line;
-}
-
-struct Score {
-    size_t characters = 0;
-    size_t edits = 0;
-    size_t right() const { return characters - std::min(edits, characters); }
-    double share() const
-    {
-        return characters == 0 ? 0 : static_cast<double>(right()) / static_cast<double>(characters);
-    }
-};
-
 // Reads the text drawn as one line image.
 void readDrawnLine(FontFace& face, const CjkCodeTable& table, const std::u32string& text, int size, Score& score,
     const CjkLineRequest& request = kKoreanLine)
@@ -130,7 +93,7 @@ void readDrawnLine(FontFace& face, const CjkCodeTable& table, const std::u32stri
     const PageBox all {
         0, static_cast<int16_t>(std::abs(image.header->height) - 1), static_cast<int16_t>(image.header->width - 1), 0};
     PageTreeFixture tree(4096, 4096, 512);
-    PageNode* line = addComponentLine(tree, image, all);
+    PageNode* line = addComponentLine(tree, image, all, FindBoxComponents(image, all));
     const int result = KoreanEngine().recognizeLine(tree.pool, line, request, image);
     std::free(image.header);
     ASSERT_EQ(result, 1);
@@ -284,7 +247,7 @@ TEST_F(KoreanLineAccuracy, APageOfLines)
     Score score;
     for (size_t i = 0; i < boxes.size(); ++i) {
         PageTreeFixture tree(4096, 4096, 512);
-        PageNode* line = addComponentLine(tree, page, boxes[i]);
+        PageNode* line = addComponentLine(tree, page, boxes[i], FindBoxComponents(page, boxes[i]));
         ASSERT_EQ(KoreanEngine().recognizeLine(tree.pool, line, kKoreanLine, page), 1);
         const std::u32string expected = withoutSpaces(kSentences[i]);
         score.characters += expected.size();

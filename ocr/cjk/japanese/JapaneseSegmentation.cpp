@@ -1,0 +1,190 @@
+#include "ocr/cjk/japanese/JapaneseSegmentation.h"
+
+#include "ocr/cjk/common/CjkSegmentCuts.h"
+#include "ocr/cjk/japanese/JapaneseRecognizer.h"
+#include "ocr/cjk/japanese/JapaneseSegmentReading.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+namespace Mark = PieceMark;
+
+uint16_t shapeFlags(int32_t w, int32_t h)
+{
+    using namespace JapaneseBoxFlag;
+    if (h >= 4 * w)
+        return VeryTall;
+    if (2 * h >= 5 * w)
+        return Tall;
+    if (2 * h >= 3 * w)
+        return Taller;
+    if (w >= 4 * h)
+        return VeryWide;
+    if (2 * w >= 5 * h)
+        return Wide;
+    if (2 * w >= 3 * h)
+        return Wider;
+    return 0;
+}
+
+uint16_t positionFlags(PageBox box, PageBox neighbour)
+{
+    const int32_t q = (std::abs(neighbour.top - neighbour.bottom) + 1) / 4;
+    if (neighbour.top - q < box.bottom)
+        return JapaneseBoxFlag::Raised;
+    if (neighbour.bottom + q > box.top)
+        return JapaneseBoxFlag::Lowered;
+    if (neighbour.bottom + q < box.bottom && neighbour.top - q > box.top)
+        return JapaneseBoxFlag::Inside;
+    return 0;
+}
+
+int32_t truncatedTenths(float value, int32_t tenths)
+{
+    return static_cast<int32_t>(static_cast<float>(tenths) * value + 5.0f) / 10;
+}
+
+} // namespace
+
+SizeEstimate EstimateJapaneseTypicalSizes(std::span<const int32_t> values, bool gapMode)
+{
+    if (values.empty())
+        return {};
+    const int32_t smallLimit = gapMode ? 0 : 5;
+    int64_t bigSum = 0, smallSum = 0, smallCount = 0;
+    for (const int32_t v : values) {
+        if (v <= smallLimit) {
+            smallSum += v;
+            ++smallCount;
+        } else {
+            bigSum += v;
+        }
+    }
+    const auto m = static_cast<int64_t>(values.size()) - smallCount;
+    const float average = m > 0 ? static_cast<float>(bigSum - smallSum) / static_cast<float>(m)
+                                : static_cast<float>(smallSum) / static_cast<float>(smallCount);
+    const auto split = static_cast<int32_t>(average);
+    int64_t lowSum = 0, lowCount = 0, highSum = 0, highCount = 0;
+    for (const int32_t v : values) {
+        if (v > split) {
+            highSum += v;
+            ++highCount;
+        } else {
+            lowSum += v;
+            ++lowCount;
+        }
+    }
+    if (smallCount > 0) {
+        lowSum -= smallSum;
+        lowCount -= smallCount;
+    }
+    return TwoGroupEstimate(average, lowSum, lowCount, highSum, highCount);
+}
+
+int16_t MeasureJapaneseLineBoxes(const PageNode* line, int direction, JapaneseLineWork& work)
+{
+    std::vector<PageBox> boxes;
+    if (!MeasureLineBoxSizes(line, kMaxJapaneseLineBoxes, work, boxes))
+        return static_cast<int16_t>(kMaxJapaneseLineBoxes + 1);
+    const auto n = static_cast<int32_t>(boxes.size());
+    for (int32_t i = 0; i < n; ++i) {
+        const PageBox box = boxes[static_cast<size_t>(i)];
+        const int32_t w = work.widths[static_cast<size_t>(i)];
+        const int32_t h = work.heights[static_cast<size_t>(i)];
+        uint16_t flags = shapeFlags(w, h);
+        const int32_t neighbour = direction == 1 ? i + 1 : i - 1;
+        if (neighbour >= 0 && neighbour < n)
+            flags |= positionFlags(box, boxes[static_cast<size_t>(neighbour)]);
+        work.boxFlags.push_back(flags);
+    }
+    work.widthEstimate = EstimateJapaneseTypicalSizes(work.widths, false);
+    work.heightEstimate = EstimateJapaneseTypicalSizes(work.heights, false);
+    work.gapEstimate = EstimateJapaneseTypicalSizes(work.gaps, true);
+    work.boxCount = static_cast<int16_t>(n);
+    return static_cast<int16_t>(n);
+}
+
+namespace {
+
+std::vector<uint16_t> pieceMarks(const JapaneseLineWork& work, float width, float height, float gap)
+{
+    const int32_t n = work.boxCount;
+    const int32_t t13 = truncatedTenths(gap, 13);
+    const int32_t t7 = truncatedTenths(gap, 7);
+    const int32_t tw = truncatedTenths(width, 8);
+    const auto w3 = static_cast<int32_t>(width / 3);
+    const auto h3 = static_cast<int32_t>(height / 3);
+    auto at = [](const std::vector<int32_t>& v, int32_t j) { return v[static_cast<size_t>(j)]; };
+    std::vector<uint16_t> marks(static_cast<size_t>(n), 0);
+    uint16_t piece = 0;
+    for (int32_t j = 1; j < n; ++j) {
+        const int32_t before = at(work.gaps, j - 1);
+        const int32_t w = at(work.widths, j);
+        uint16_t mark = 0;
+        if ((work.boxFlags[static_cast<size_t>(j)] & JapaneseBoxFlag::Raised) != 0 && w < w3
+            && at(work.heights, j) < h3) {
+            mark = piece | Mark::Joins;
+        } else if (before >= t13) {
+            ++piece;
+            mark = static_cast<uint16_t>(piece | Mark::Break | (w < tw ? Mark::Doubtful : 0));
+        } else if (before < t7) {
+            mark = piece | Mark::Joins;
+        } else if (w >= tw) {
+            mark = ++piece;
+        } else if ((marks[static_cast<size_t>(j - 1)] & Mark::Doubtful) == 0) {
+            mark = ++piece | Mark::Doubtful;
+        } else if (j == n - 1) {
+            mark = piece | Mark::Joins;
+        } else {
+            const int32_t after = at(work.gaps, j);
+            if (after >= t13)
+                mark = piece | Mark::Joins;
+            else if (after < t7)
+                mark = ++piece | Mark::Doubtful;
+            else if (at(work.widths, j + 1) >= tw)
+                mark = piece | Mark::Joins;
+            else if (before >= after)
+                mark = ++piece | Mark::Doubtful;
+            else
+                mark = piece | Mark::Joins;
+        }
+        piece &= Mark::Piece;
+        marks[static_cast<size_t>(j)] = mark;
+    }
+    return marks;
+}
+
+} // namespace
+
+int16_t BuildJapaneseSegmentPath(JapaneseLineWork& work, std::vector<uint16_t>& states, std::vector<int32_t>& path,
+    float width, float height, float gap)
+{
+    const int32_t n = work.boxCount;
+    path.clear();
+    if (n < 1)
+        return 0;
+    const std::vector<uint16_t> marks = pieceMarks(work, width, height, gap);
+    PieceCutRules rules;
+    rules.limit = static_cast<int32_t>(std::max(width, height)) * 3 / 2;
+    rules.rotation = work.rotation;
+    rules.blockMeasure = work.line != nullptr && work.line->parent != nullptr ? work.line->parent->measure : 0;
+    rules.doubtfulCloses = true;
+    rules.gapAfter = [&work](int32_t i) { return work.gaps[static_cast<size_t>(i)]; };
+    // A very tall or raised box stays with its piece.
+    rules.joinMayClose = [&work](int32_t i) {
+        return (work.boxFlags[static_cast<size_t>(i)] & (JapaneseBoxFlag::VeryTall | JapaneseBoxFlag::Raised)) == 0;
+    };
+    return CutPiecesByMarks(work.segments, states, path, marks, rules);
+}
+
+int ChooseJapaneseSegmentScale(JapaneseLineWork& work)
+{
+    return ChooseCjkSegmentScale(
+        work,
+        [&work](std::vector<uint16_t>& states, std::vector<int32_t>& path, float width, float height, float gap) {
+            BuildJapaneseSegmentPath(work, states, path, width, height, gap);
+        },
+        [&work](int32_t index, int32_t size) { ClassifyJapaneseSegment(work, index, size, 0, true); });
+}
