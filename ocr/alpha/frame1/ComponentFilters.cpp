@@ -444,10 +444,17 @@ void GroupComponentParts(LineNode* textLine, LineWorkArea& area, uint8_t slant, 
 {
     const int32_t minPix = std::max(3, w * h / 100);
     if (componentCount >= 3) {
+        const LineBox line = textLine->box;
+        // A dash is as flat as a rule but no longer than an em and stands clear of the line's top
+        // and bottom quarters, where rules underline or overline the text.
+        auto isDash = [&](const LineBox& b) {
+            return b.width() <= 3 * w && 4 * (b.bottom - line.bottom) >= line.height()
+                && 4 * (line.top - b.top) >= line.height();
+        };
         for (LineNode* c = textLine->firstChild; c != nullptr;) {
             LineNode* next = c->next;
             const int32_t cw = c->box.width();
-            if (cw > 7 * w || (cw > 2 * w && cw > 10 * c->box.height()))
+            if (cw > 7 * w || (cw > 2 * w && cw > 10 * c->box.height() && !isDash(c->box)))
                 RemoveComponentNode(area, c);
             c = next;
         }

@@ -285,28 +285,6 @@ void fixDigits(FirstFrameLinePass& pass)
     }
 }
 
-// Two raised apostrophes or dots side by side are one double quote.
-void joinQuotes(FirstFrameLinePass& pass)
-{
-    LineNode* c = FirstTextLine(pass.area)->firstChild;
-    auto quoteLike = [](const LineNode* n) {
-        const uint8_t code = CodeOf(n);
-        return n->spaceFlag == 0 && (code == '\'' || code == '.') && (n->positionFlags & kPlaceHigh) != 0;
-    };
-    while (c != nullptr && c->next != nullptr) {
-        LineNode* n = c->next;
-        if (quoteLike(c) && quoteLike(n) && n->box.left - c->box.right - 1 <= 3 * c->box.width()) {
-            c->box.right = std::max(c->box.right, n->box.right);
-            c->box.top = std::max(c->box.top, n->box.top);
-            c->box.bottom = std::min(c->box.bottom, n->box.bottom);
-            WriteCode(c, '"');
-            FreeCellBitmap(n);
-            RemoveComponentNode(pass.area, n);
-        }
-        c = c->next;
-    }
-}
-
 } // namespace
 
 bool RepairSignsInWords(FirstFrameLinePass& pass)
@@ -359,12 +337,14 @@ bool ValidateLineWords(FirstFrameLinePass& pass)
         return true;
     fixGuillemets(pass);
     fixDigits(pass);
-    joinQuotes(pass);
+    JoinSignHalves(pass);
     return true;
 }
 
 bool RunWesternWordPasses(FirstFrameLinePass& pass)
 {
+    if (!ReadDashesByLength(pass))
+        return false;
     InsertBreaksBeforeCapitals(pass);
     SplitJoinedWords(pass);
     SplitJoinedWords(pass);

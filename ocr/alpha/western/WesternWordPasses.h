@@ -24,6 +24,13 @@ bool ValidateLineWords(FirstFrameLinePass& pass);
 // when that makes the word, or the word without its last letter, valid.
 void ReplaceLetterPairInWords(FirstFrameLinePass& pass, std::u16string_view pair, std::u16string_view replacement);
 
-// The passes in their order: the breaks before capitals, two runs of the joined-word split, the
-// corrections, and the joined-word split once more.
+// Two single quotes, two commas or three full stops close together are the one sign drawn in parts
+// (“ ” „ …) (WesternTypographicSigns.cpp).
+void JoinSignHalves(FirstFrameLinePass& pass);
+// A hyphen or dash reads as the one its length against the x-height says, and an en or em dash
+// keeps the word spaces beside it; false only without memory.
+bool ReadDashesByLength(FirstFrameLinePass& pass);
+
+// The passes in their order: the dashes, the breaks before capitals, two runs of the joined-word
+// split, the corrections, and the joined-word split once more.
 bool RunWesternWordPasses(FirstFrameLinePass& pass);

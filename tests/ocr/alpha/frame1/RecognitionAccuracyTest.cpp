@@ -337,16 +337,18 @@ TEST_P(LanguageReading, StrictlyAtEverySize)
 }
 
 // The signs and letters Windows-1252 adds to Latin-1 in Western European lines: the euro sign, œ and
-// Œ, typographic quotes, dashes and the ellipsis. A double quote still reads as two single ones, a
-// dash between spaces loses them and the ellipsis reads as three dots: the floors are what each
-// size holds today.
+// Œ, typographic quotes, dashes and the ellipsis; a double quote drawn as two marks, a dash between
+// words with its spaces, an en dash between numbers beside hyphens inside words. A ’ or ” can still
+// read as the straight ' or ": the floors are what each size holds today.
 class SignReading : public LanguageReading { };
 
 const LanguageLine kSignLines[] = {
     {"French", kWesternEuropeanModule, 2, "dict_fr.dat", U"L’œuvre coûte 12 € – c’est “très” cher… ŒUVRE 1889",
-        {85, 82, 85}},
+        {90, 90, 97}},
     {"German", kWesternEuropeanModule, 3, "dict_ger.dat", U"„Grüß Gott“, sagte er — der Kaffee kostet 3 €.",
-        {97, 91, 91}},
+        {100, 100, 100}},
+    {"GermanDashes", kWesternEuropeanModule, 3, "dict_ger.dat", U"Seiten 12–18 der Nord-Süd-Studie, Heft A-2048 …",
+        {100, 92, 100}},
 };
 
 INSTANTIATE_TEST_SUITE_P(WesternSigns, SignReading, ::testing::ValuesIn(kSignLines), lineLabel);
