@@ -13,15 +13,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A cell of the line: its candidates and height, or a space.
+// A cell of the line: its candidates, height and lowest row, or a space; a slash cell's bitmap is
+// a stroke leaning right, any other's solid.
 struct Cell {
     std::vector<Candidate> candidates;
     int height = 20;
+    int bottom = 0;
+    bool slash = false;
 };
 
 struct ContextCase {
@@ -54,13 +58,32 @@ protected:
                 s->spaceFlag = 1;
                 nodes.push_back(s);
             } else {
-                nodes.push_back(cell(k.candidates, 10, k.height));
+                LineNode* n = cell(k.candidates, 10, k.height);
+                n->box.bottom = static_cast<int16_t>(k.bottom);
+                n->box.top = static_cast<int16_t>(k.bottom + k.height - 1);
+                if (k.slash)
+                    paintSlash(n);
+                nodes.push_back(n);
             }
         }
         m_line.line->box = LineBox {0, 19, static_cast<int16_t>(m_left), 0};
         FirstFrameLinePass pass {m_module, m_tables, m_state, m_line.area, m_image, m_masks, 7, 2, m_words};
         ApplyVietnameseContextRules(pass, 20, 10, false);
         return read(nodes[c.examined]);
+    }
+
+    static void paintSlash(LineNode* n)
+    {
+        const int32_t w = n->box.width();
+        const int32_t h = n->box.height();
+        n->pixelCount = 0;
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = 0; x < w; ++x) {
+                const bool ink = std::abs(x - y * (w - 2) / (h - 1)) <= 1;
+                n->cellBitmap[y * w + x] = ink ? 0 : 255;
+                n->pixelCount += ink ? 1 : 0;
+            }
+        }
     }
 };
 
@@ -84,6 +107,21 @@ const ContextCase kCases[] = {
     {"capital O family after a capital before another of the family stays",
         {one(U'M'), {{{U'Ơ', 100}, {U'ơ', 500}}}, {{{U'Ỗ', 100}, {U'ỗ', 500}}}}, 1, U'Ơ'},
     {"capital U family before a capital stays", {one(U'a'), {{{U'Ư', 100}, {U'ư', 500}}}, one(U'C')}, 1, U'Ư'},
+    // The kind re-ranking: a double quote as low as its neighbours is the two stems of an "n", even
+    // between digits; one standing high between letters keeps its reading against a far "n".
+    {"low double quote between letters is n", {one(U'a'), {{{U'"', 100}, {U'n', 125}}, 8}, one(U'a')}, 1, U'n'},
+    {"low double quote between digits is n", {one(U'1'), {{{U'"', 100}, {U'n', 125}}, 8}, one(U'2')}, 1, U'n'},
+    {"high double quote between letters stays", {one(U'a'), {{{U'"', 100}, {U'n', 125}}, 8, 12}, one(U'a')}, 1, U'"'},
+    {"high double quote between letters takes a close n", {one(U'a'), {{{U'"', 100}, {U'n', 115}}, 8, 12}, one(U'a')},
+        1, U'n'},
+    {"slash between digits gives way to a close 7",
+        {one(U'1'), {{{U'l', 100}, {U'/', 105}, {U'7', 110}}, 20, 0, true}, one(U'2')}, 1, U'7'},
+    {"slash between digits before a far 7 is taken",
+        {one(U'1'), {{{U'l', 100}, {U'/', 105}, {U'7', 120}}, 20, 0, true}, one(U'2')}, 1, U'/'},
+    // Case agreement among small letters: a capital of its small letter's shape is that small letter
+    // even when the classifier did not offer it; any other capital keeps its reading.
+    {"capital S between small letters is s", {one(U'a'), {{{U'S', 100}, {U'B', 400}}}, one(U'a')}, 1, U's'},
+    {"capital A between small letters stays", {one(U'a'), {{{U'A', 100}, {U'B', 400}}}, one(U'a')}, 1, U'A'},
 };
 
 TEST_P(VietnameseContext, SignAndLetterRulesAndCapitalVowels)
