@@ -74,8 +74,8 @@ StackedMarks ReadStackedMarks(const LineNode* cell)
     // Two runs on top are the arms of a bare breve when they mirror each other, else the wave of a
     // tilde (its left hump and its right end); three rows of marks hold that wave alone, with no
     // room for a circumflex under it.
-    const bool arms = tip.count == 2 && tip.first.width() == tip.last.width()
-        && tip.first.from - left == right - tip.last.to;
+    const bool arms
+        = tip.count == 2 && tip.first.width() == tip.last.width() && tip.first.from - left == right - tip.last.to;
     const bool wave = tip.count >= 2 && !arms;
     marks.hat = runsOf(pixels, bottom).count >= 2 && !(wave && rows <= kHatRows);
     if (arms || (!wave && rows <= (marks.hat ? kHatRows : kBreveRows))) {
