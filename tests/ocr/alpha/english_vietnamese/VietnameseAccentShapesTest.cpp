@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,29 +150,26 @@ TEST(VietnameseAccentShapes, TheMarkRulesTakeTheCandidateTheShapeShows)
 // the circumflex under it: the vowel mark by the legs of the lowest row, the tone by the top row.
 TEST(VietnameseStackedMarks, TheTopRowTellsTheToneAndTheLowestRowTheVowelMark)
 {
-    struct Case {
-        const char* name;
-        std::vector<std::string> mark;
-        bool hat;
-        StackedTone tone;
+    using Mark = std::vector<std::string>;
+    const std::pair<Mark, StackedMarks> cases[] = {
+        {{".....##.", "..#####.", ".####...", ".#...#.."}, {true, StackedTone::RightOfCentre}}, // hook beside ^
+        {{".###....", "..####..", "..###...", ".#...#.."}, {true, StackedTone::Tilde}}, // tilde over ^
+        {{"..##..#.", "...###..", "...###..", "..#..##."}, {true, StackedTone::Tilde}}, // in two runs
+        {{"..###...", ".#####..", ".#....#."}, {true, StackedTone::None}}, // bare circumflex
+        {{"...##...", ".#.###..", ".##.##..", "..###..."}, {false, StackedTone::Acute}}, // acute over breve
+        {{"..#.....", ".#.#.#..", ".##.##..", "..###..."}, {false, StackedTone::Grave}}, // grave over breve
+        {{"...#....", ".#.#.#..", ".##.##..", "..###..."}, {false, StackedTone::HookAbove}}, // hook over breve
+        {{".###....", "..####..", ".#.###..", "..###..."}, {false, StackedTone::Tilde}}, // tilde over breve
+        {{".#...#..", ".#####..", "..###..."}, {false, StackedTone::None}}, // bare breve
+        {{".##...#.", "..###...", "#...##.."}, {false, StackedTone::Tilde}}, // tilde alone
     };
-    for (const Case& c : {Case {"hook_beside_circumflex", {".....##.", "..#####.", ".####...", ".#...#.."}, true,
-                              StackedTone::RightOfCentre},
-             {"tilde_over_circumflex", {".###....", "..####..", "..###...", ".#...#.."}, true, StackedTone::Tilde},
-             {"tilde_over_circumflex_in_two_runs", {"..##..#.", "...###..", "...###..", "..#..##."}, true,
-                 StackedTone::Tilde},
-             {"bare_circumflex", {"..###...", ".#####..", ".#....#."}, true, StackedTone::None},
-             {"acute_over_breve", {"...##...", ".#.###..", ".##.##..", "..###..."}, false, StackedTone::Acute},
-             {"grave_over_breve", {"..#.....", ".#.#.#..", ".##.##..", "..###..."}, false, StackedTone::Grave},
-             {"hook_over_breve", {"...#....", ".#.#.#..", ".##.##..", "..###..."}, false, StackedTone::HookAbove},
-             {"tilde_over_breve", {".###....", "..####..", ".#.###..", "..###..."}, false, StackedTone::Tilde},
-             {"bare_breve", {".#...#..", ".#####..", "..###..."}, false, StackedTone::None},
-             {"tilde_alone", {".##...#.", "..###...", "#...##.."}, false, StackedTone::Tilde}}) {
-        SCOPED_TRACE(c.name);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [mark, expected] = cases[i];
+        SCOPED_TRACE(testing::Message() << "case " << i);
         LineFixture line;
-        const StackedMarks marks = ReadStackedMarks(drawn(line, withBody(c.mark)));
-        EXPECT_EQ(marks.hat, c.hat);
-        EXPECT_EQ(marks.tone, c.tone);
+        const StackedMarks marks = ReadStackedMarks(drawn(line, withBody(mark)));
+        EXPECT_EQ(marks.hat, expected.hat);
+        EXPECT_EQ(marks.tone, expected.tone);
     }
     LineFixture line;
     EXPECT_EQ(ReadStackedMarks(drawn(line, withBody({"........"}))).tone, StackedTone::Unknown);
