@@ -41,6 +41,10 @@ inline constexpr int16_t kLongestWord = 20;
 // A cut of a cell is refused when a piece reads as one of the signs from "[" to », or À.
 inline constexpr std::u32string_view kRefusedSplitPieces = U"[{]};:'\"<,>.?/\\|«»À";
 
+// The horn of ư and ơ.
+inline constexpr MarkedLetterFamily kHornedLetters[]
+    = {{U"ƯỨỪỬỮỰưứừửữự", U"UÚÙỦŨỤuúùủũụ"}, {U"ƠỚỜỞỠỢơớờởỡợ", U"OÓÒỎÕỌoóòỏõọ"}};
+
 } // namespace vietnamese
 
 struct FirstFrameLinePass;
@@ -144,10 +148,11 @@ inline constexpr ModuleConstants kVietnameseModule {
         .smallTwinAmongSmall = true},
     // Two stacked marks, two commas or periods and a parenthesis pair are weighed as one character
     // whatever their shapes; a cell of several candidates is split only where its shape shows a
-    // joint.
+    // joint. A horned vowel is not cut into its bare vowel and the horn.
     .brokenMerge = {.preferredPairs = true},
     .splitting = {.suspectBoundRaise = 100,
         .refusedPieces = vietnamese::kRefusedSplitPieces,
+        .keptMarks = vietnamese::kHornedLetters,
         .piecesMakeWord = CheckVietnameseWordWithPieces},
     .smallLetter = VietnameseToLower,
 };

@@ -1,7 +1,9 @@
 // The module's context passes: its sign and letter rules over hand-written candidates, the capital O
-// and U lowered inside small words, and the merge of two cells read from drawn pieces.
+// and U lowered inside small words, the merge of two cells read from drawn pieces, and a drawn horned
+// vowel that the cut search leaves whole.
 
 #include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/common/TouchingSplit.h"
 #include "ocr/alpha/english_vietnamese/VietnameseModule.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
@@ -179,6 +181,49 @@ TEST_F(VietnameseMerge, RequireFTakesAnF)
 {
     ASSERT_TRUE(mergeBroken(U'F', true));
     EXPECT_EQ(merged(), U'F');
+}
+
+// At 64 px the horn of a drawn "ư" widens the cell, which reads poorly; the cut search took the
+// vowel's right stem and horn for a letter of their own ("ur" for "ư"). The module keeps the horn with
+// its vowel; without that rule the same cell is cut, its left piece the bare "u".
+TEST_F(VietnameseMerge, TheCutSearchLeavesAHornedVowelWhole)
+{
+    for (const bool kept : {true, false}) {
+        SetCells set(*m_face, 128);
+        for (const char32_t letter : std::u32string_view(U"nước"))
+            ASSERT_TRUE(set.add(std::u32string(1, letter), 0, 4));
+        const ClassTables& tables = vietnameseModule().tables();
+        for (LineNode* n = set.line().line->firstChild; n != nullptr; n = n->next) {
+            n->result.count = 1;
+            n->result.distances[0] = 1000;
+        }
+        set.cell(0)->result.candidates[0] = tables.classOf(U'n');
+        set.cell(2)->result.candidates[0] = tables.classOf(U'ớ');
+        set.cell(3)->result.candidates[0] = tables.classOf(U'c');
+        LineNode* vowel = set.cell(1);
+        vowel->result.count = 2;
+        vowel->result.candidates[0] = tables.classOf(U'ư');
+        vowel->result.distances[0] = 2042;
+        vowel->result.candidates[1] = tables.classOf(U'u');
+        vowel->result.distances[1] = 2100;
+        uint16_t W = 0;
+        uint16_t H = 0;
+        MeasureCharSize(set.line().line, W, H);
+        m_state.charWidth = W;
+        m_state.charHeight = H;
+        m_state.levels = {.top = 98, .xHeight = 74, .baseline = 6, .descender = -21};
+        const std::vector<uint16_t> masks = BuildGroupMasks(kVietnameseModule, tables, 2);
+        const BitmapPTR image {};
+        const WordDictionary words;
+        FirstFrameLinePass pass {kVietnameseModule, tables, m_state, set.line().area, image, masks, 7, 2, words};
+        if (!kept)
+            pass.splitRules.keptMarks = {};
+        const std::vector<int32_t> ink = ColumnInkProfile(vowel->cellBitmap, vowel->box.width(), vowel->box.height());
+        EXPECT_EQ(SplitCellWithDictionary(pass, vowel, W, ink, 2042, 3), !kept);
+        EXPECT_EQ(set.line().childCount(), kept ? 4 : 5);
+        const LineNode* second = set.line().line->firstChild->next;
+        EXPECT_EQ(kVietnameseModule.classCharacter(second->result.candidates[0]), kept ? U'ư' : U'u');
+    }
 }
 
 } // namespace
