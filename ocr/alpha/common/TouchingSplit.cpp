@@ -149,6 +149,15 @@ bool refusedSplit(const CellSplitter& splitter, const LineNode* cell, uint16_t l
     return false;
 }
 
+// The left piece is the cell's letter without the mark that widens it.
+bool cutsMarkOff(const CellSplitter& splitter, const LineNode* cell, uint16_t left)
+{
+    const uint16_t whole = splitter.pass.reader.firstClass(cell);
+    return std::ranges::any_of(splitter.rules.keptMarks, [&](const MarkedLetterFamily& family) {
+        return splitter.pass.isOneOf(whole, family.marked) && splitter.pass.isOneOf(left, family.bare);
+    });
+}
+
 // The word with the two letters in the slot is a dictionary word: the pieces' distances dl and dr
 // are then lowered by a sixth.
 bool pairMakesWord(const CellSplitter& splitter, std::u16string word, int position, uint16_t left, uint16_t right,
@@ -483,7 +492,7 @@ bool SplitCellWithDictionary(const CellSplitter& splitter, LineNode* cell, int32
         }
     }
     if (!found || refusedSplit(splitter, cell, bestLeft.cls(), bestRight.cls())
-        || pass.isOneOf(bestLeft.cls(), splitter.rules.refusedPieces)
+        || cutsMarkOff(splitter, cell, bestLeft.cls()) || pass.isOneOf(bestLeft.cls(), splitter.rules.refusedPieces)
         || pass.isOneOf(bestRight.cls(), splitter.rules.refusedPieces))
         return false;
     const bool lowerDistances = confirmed && bestDl <= 1599 && bestDr <= 1599;

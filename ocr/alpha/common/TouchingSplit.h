@@ -25,6 +25,12 @@ struct WideLetterBound {
     uint32_t bound;
 };
 
+// Letters whose mark widens them (marked, in any case and tone) and the same letters without it.
+struct MarkedLetterFamily {
+    std::u32string_view marked;
+    std::u32string_view bare;
+};
+
 // Where a module's splitting departs from the first frame's; the defaults are the first frame's.
 struct SplitRules {
     // Cells the context pass has not looked at count as examined; the second stage asks more of them.
@@ -62,6 +68,10 @@ struct SplitRules {
     uint32_t suspectBoundRaise = 0;
     // The single-cut search refuses a cut whose left or right piece reads as one of these.
     std::u32string_view refusedPieces = U"";
+    // The dictionary-assisted cut leaves whole a cell read as a family's marked letter when its left
+    // piece reads as the family's bare letter: the cut took off the mark that widens the letter (a
+    // horn read as a stroke of its own).
+    std::span<const MarkedLetterFamily> keptMarks = {};
     // The module's own test of a cut's pieces in the cell's word (the word holds the cell's letter
     // once for each piece, the first at position): true when the pieces' letters make a dictionary
     // word, their distances then lowered; none: the frame's test with the module's word test.

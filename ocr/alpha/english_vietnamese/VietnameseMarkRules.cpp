@@ -2,6 +2,7 @@
 
 #include "ocr/alpha/english_vietnamese/VietnameseAccentShapes.h"
 #include "ocr/alpha/english_vietnamese/VietnameseMarkPixels.h"
+#include "ocr/alpha/english_vietnamese/VietnameseStackedMarks.h"
 #include "ocr/alpha/english_vietnamese/VietnameseThinning.h"
 
 #include "ocr/alpha/common/CharClassifier.h"
@@ -118,6 +119,75 @@ void settleCircumflexTone(const ClassTables& tables, LineNode* cell)
         if (IsOffCentreTopMark(cell) == 1)
             PromoteCandidate(result, k);
         return;
+    }
+}
+
+// The small vowels whose vowel mark and tone run together in small print, the families of vowels
+// told apart by those marks alone, and the height below which a cell is small print for them.
+constexpr std::u16string_view kStackedRows = u"ăâêô";
+constexpr std::u16string_view kVowelFamilies[] = {u"aăâ", u"eê", u"oôơ"};
+constexpr int32_t kSmallStackedMarkCell = 20;
+
+size_t familyOf(char16_t vowel)
+{
+    for (size_t f = 0; f < std::size(kVowelFamilies); ++f) {
+        if (kVowelFamilies[f].find(vowel) != std::u16string_view::npos)
+            return f;
+    }
+    return std::size(kVowelFamilies);
+}
+
+// A dot below leaves the top as bare as no tone.
+bool toneShows(size_t tone, StackedTone shown)
+{
+    switch (shown) {
+    case StackedTone::None:
+        return tone == 0 || tone == 5;
+    case StackedTone::Grave:
+        return tone == kGrave;
+    case StackedTone::Acute:
+        return tone == kAcute;
+    case StackedTone::HookAbove:
+        return tone == kHookAbove;
+    case StackedTone::Tilde:
+        return tone == 4;
+    case StackedTone::RightOfCentre:
+        return tone == kAcute || tone == kHookAbove;
+    case StackedTone::Unknown:
+        break;
+    }
+    return true;
+}
+
+// A small ă, â, ê or ô in small print takes the close candidate of its vowel family whose vowel
+// mark (circumflex or not) and tone the cell's own marks show: the classifier reads most of them
+// as the one letter whose marks fill the most pixels.
+void settleStackedMarks(const ClassTables& tables, LineNode* cell)
+{
+    CellCandidateBlock& result = cell->result;
+    if (cell->box.height() >= kSmallStackedMarkCell)
+        return;
+    const Toned first = tonedOf(static_cast<char16_t>(tables.classCodes[result.candidates[0]]));
+    if (first.row >= std::size(kToneRows) || kStackedRows.find(kToneRows[first.row][0]) == std::u16string_view::npos)
+        return;
+    const StackedMarks marks = ReadStackedMarks(cell);
+    const size_t family = familyOf(kToneRows[first.row][0]);
+    auto shows = [&](const Toned& t) {
+        const char16_t vowel = kToneRows[t.row][0];
+        return familyOf(vowel) == family && (kCircumflexRows.find(vowel) != std::u16string_view::npos) == marks.hat
+            && toneShows(t.tone, marks.tone);
+    };
+    if (marks.tone == StackedTone::Unknown || shows(first))
+        return;
+    for (int k = 1; k <= 3 && k < result.count; ++k) {
+        if (result.candidates[k] >= tables.classCodes.size())
+            continue;
+        const Toned other = tonedOf(static_cast<char16_t>(tables.classCodes[result.candidates[k]]));
+        if (other.row < std::size(kToneRows) && shows(other)
+            && 10 * result.distances[k] <= kSlantCandidateWithin * result.distances[0]) {
+            PromoteCandidate(result, k);
+            return;
+        }
     }
 }
 
@@ -420,6 +490,9 @@ void ResolveVietnameseMarkedLetters(const ClassTables& tables, LineNode* textLin
             && result.distances[k] < result.distances[0] + 200 && TestAccentShape(cell, AccentShape::Circumflex) == 1)
             PromoteCandidate(result, k);
         if (firstCharacter(tables, cell) != 0 && !italic) {
+            // What the rules above read of a mark's shape stands.
+            if (firstCharacter(tables, cell) == first)
+                settleStackedMarks(tables, cell);
             settleToneBySlant(tables, cell);
             settleCircumflexTone(tables, cell);
             settleCircumflexToneMark(tables, cell);

@@ -41,6 +41,10 @@ inline constexpr int16_t kLongestWord = 20;
 // A cut of a cell is refused when a piece reads as one of the signs from "[" to », or À.
 inline constexpr std::u32string_view kRefusedSplitPieces = U"[{]};:'\"<,>.?/\\|«»À";
 
+// The horn of ư and ơ.
+inline constexpr MarkedLetterFamily kHornedLetters[]
+    = {{U"ƯỨỪỬỮỰưứừửữự", U"UÚÙỦŨỤuúùủũụ"}, {U"ƠỚỜỞỠỢơớờởỡợ", U"OÓÒỎÕỌoóòỏõọ"}};
+
 } // namespace vietnamese
 
 struct FirstFrameLinePass;
@@ -134,14 +138,21 @@ inline constexpr ModuleConstants kVietnameseModule {
         .mergeCells = MergeVietnameseCellsIfBetter},
     // The marked o and u differ from their capitals by size alone: a capital whose mark reaches no
     // higher than the line's capitals, inside a word of small letters, is its small letter.
-    // A poor "5" may be a "3"; no wide letter is cut by its profile.
-    .context = {.nineAndFiveRules = true, .settledCapitals = u"ÒÓÔÕÙÚŨƠƯỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰỲỶỸ"},
+    // A poor "5" may be a "3"; no wide letter is cut by its profile. A double quote is weighed by
+    // its place, a "/" between digits gives way to a close "7", and a capital of its small letter's
+    // shape among small letters is that small letter.
+    .context = {.nineAndFiveRules = true,
+        .settledCapitals = u"ÒÓÔÕÙÚŨƠƯỌỎỐỒỔỖỘỚỜỞỠỢỤỦỨỪỬỮỰỲỶỸ",
+        .quoteKindBases = true,
+        .slashYieldsToSeven = true,
+        .smallTwinAmongSmall = true},
     // Two stacked marks, two commas or periods and a parenthesis pair are weighed as one character
     // whatever their shapes; a cell of several candidates is split only where its shape shows a
-    // joint.
+    // joint. A horned vowel is not cut into its bare vowel and the horn.
     .brokenMerge = {.preferredPairs = true},
     .splitting = {.suspectBoundRaise = 100,
         .refusedPieces = vietnamese::kRefusedSplitPieces,
+        .keptMarks = vietnamese::kHornedLetters,
         .piecesMakeWord = CheckVietnameseWordWithPieces},
     .smallLetter = VietnameseToLower,
 };

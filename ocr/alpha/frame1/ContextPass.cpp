@@ -231,7 +231,7 @@ private:
             m = allow(1) ? 1 : allow(8) ? 8 : 0;
             const uint8_t kind = kindOf(p, r);
             if (m != 0 && (kind & m) == 0)
-                correctKind(r, o, m, k);
+                correctKind(r, previous, o, m, k);
             agreeCase(r, kind, k);
         }
         ShapeRuleInput input {r, m, k.left, k.right, m_H, m_W, k.skippedLeft, m_laterPass};
@@ -243,13 +243,18 @@ private:
 
     // A letter between digits or a digit between letters takes a candidate of its neighbours' kind
     // when that one is close; the closer the kinds, the further it may be.
-    void correctKind(LineNode* r, uint16_t o, uint16_t m, const NeighbourKinds& k)
+    void correctKind(LineNode* r, const LineNode* previous, uint16_t o, uint16_t m, const NeighbourKinds& k)
     {
         const FirstFrameLinePass& p = m_pass;
+        const ContextRules& rules = p.module.context;
         CellCandidateBlock& block = r->result;
         const bool both = k.left != 0 && k.right != 0;
+        const bool betweenDigits = (k.left & 8) != 0 && (k.right & 8) != 0;
         const int32_t d0 = block.distances[0];
-        const int32_t j = k.fellBack ? 105 : ((k.left & 8) != 0 && (k.right & 8) != 0) ? 115 : 110;
+        const bool quote = rules.quoteKindBases && p.is(o, U'"');
+        int32_t j = (quote ? quoteBase(r, previous) : 110) + (betweenDigits ? 5 : 0);
+        if (k.fellBack && (j < 111 || !rules.quoteKindBases))
+            j = 105;
         int32_t kk = 0;
         if (m_classes.in(o, kLetterDigitLookAlike))
             kk = both ? 100 + 4 * (j - 100) : 100 + 3 * (j - 100);
@@ -258,11 +263,14 @@ private:
         const bool oFits = fits(p, o, r->positionFlags);
         int32_t limit = oFits ? kk : kk + 5;
         const uint16_t slash = p.tables.classOf(U'/');
+        const uint16_t n = quote ? p.tables.classOf(U'n') : kNoClass;
         for (int i = 1; i < block.count; ++i) {
             const uint16_t c = block.candidates[i];
-            const bool kindOk
-                = (c < p.tables.kinds.size() && (p.tables.kinds[c] & m) != 0) || m_classes.in(c, kPunctuationRule);
-            if (!kindOk || !fits(p, c, r->positionFlags) || (c == slash && slantOf(r) <= 99))
+            const bool kindOk = (c < p.tables.kinds.size() && (p.tables.kinds[c] & m) != 0)
+                || m_classes.in(c, kPunctuationRule) || c == n;
+            if (!kindOk || !fits(p, c, r->positionFlags)
+                || (c == slash
+                    && (slantOf(r) <= 99 || (rules.slashYieldsToSeven && betweenDigits && sevenCloser(block, i)))))
                 continue;
             if (p.isOneOf(o, U"1lI") && c == slash)
                 limit -= 7;
@@ -280,6 +288,33 @@ private:
                 return;
             }
         }
+    }
+
+    // A double quote standing low beside a neighbour is rather two strokes of a letter (the stems of
+    // a broken "n"), one between letters a little less so.
+    int32_t quoteBase(const LineNode* r, const LineNode* previous) const
+    {
+        const LineNode* next = r->next;
+        if (previous == nullptr || next == nullptr)
+            return 100;
+        const auto low = [&](const LineNode* c) {
+            return c->spaceFlag == 0 && r->box.bottom < c->box.bottom + c->box.height() / 3;
+        };
+        if (low(previous) || low(next))
+            return 130;
+        const auto letter = [&](const LineNode* c) { return c->spaceFlag == 0 && (kindOf(m_pass, c) & 1) != 0; };
+        return letter(previous) && letter(next) ? 115 : 100;
+    }
+
+    // Between digits a "/" gives way to a "7" read almost as close after it.
+    bool sevenCloser(const CellCandidateBlock& block, int slashAt) const
+    {
+        const uint16_t seven = m_pass.tables.classOf(U'7');
+        for (int i = slashAt + 1; i < block.count; ++i) {
+            if (block.candidates[i] == seven)
+                return 10 * block.distances[i] < 11 * block.distances[slashAt];
+        }
+        return false;
     }
 
     // A small letter between capitals becomes a capital, a capital after a small letter small,
@@ -300,22 +335,31 @@ private:
         }
         CellCandidateBlock& block = r->result;
         const uint16_t first = block.candidates[0];
+        // A capital drawn as its small letter, only larger, is that small letter among small ones.
+        const uint16_t twin = wanted == kKindLower && p.module.context.smallTwinAmongSmall
+                && first < p.tables.shapes.size() && (p.tables.shapes[first] & kShapeSameInBothCases) != 0
+            ? m_classes.counterpart(first)
+            : kNoClass;
         int found = -1;
         for (int i = 1; i < block.count && found < 0; ++i) {
             const uint16_t c = block.candidates[i];
             const bool caseOk
                 = (c < p.tables.kinds.size() && p.tables.kinds[c] == wanted) || m_classes.in(c, kPunctuationRule);
-            if (caseOk && fits(p, c, r->positionFlags))
+            if ((caseOk && fits(p, c, r->positionFlags)) || (c == twin && twin != kNoClass))
                 found = i;
         }
         if ((found > 0 && IsLookAlikePair(p.tables, first, block.candidates[found]))
             || !fits(p, first, r->positionFlags))
             t += 1;
-        if (found > 0 && block.distances[found] * 10 < t * block.distances[0]) {
+        if (found > 0
+            && (block.distances[found] * 10 < t * block.distances[0]
+                || (block.candidates[found] == twin && twin != kNoClass))) {
             PromoteCandidate(block, found);
             return;
         }
-        if (wanted == kKindLower)
+        if (twin != kNoClass)
+            block.candidates[0] = twin;
+        else if (wanted == kKindLower)
             r->contextMark = kContextSmallLetter;
     }
 

@@ -116,6 +116,14 @@ struct ContextRules {
     // The "1"/"7" stem test says nothing of a cell whose lower part has no interior ink (it has no
     // lean to weigh) rather than reading its lean as upright.
     bool exactStemTest = false;
+    // The kind re-ranking weighs a double quote by its place (low beside a neighbour, between
+    // letters, else) and lets it become an "n"; between digits a "/" gives way to a "7" read almost
+    // as close after it.
+    bool quoteKindBases = false;
+    bool slashYieldsToSeven = false;
+    // A capital whose small letter has its shape, between small letters, becomes that small letter
+    // when no closer small reading is offered.
+    bool smallTwinAmongSmall = false;
 };
 
 struct FirstFrameLinePass;

@@ -144,7 +144,7 @@ const LanguagePage kPages[] = {
     {"Polish", 64, 0.99},
     {"Vietnamese", 28, 0.97},
     {"Vietnamese", 48, 0.97},
-    {"Vietnamese", 64, 0.94},
+    {"Vietnamese", 64, 0.97},
     // At 48 px "саду" reads as the word "серу".
     {"Russian", 28, 0.99},
     {"Russian", 48, 0.98},

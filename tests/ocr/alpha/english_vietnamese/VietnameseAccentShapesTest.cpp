@@ -1,11 +1,13 @@
 // The marked-letter rules that read the shape of the mark: the acute above a against a tilde or a
 // circumflex, an acute alone against one beside a circumflex, the circumflex's roof against a tilde,
-// the thinning, and a cell read again thinned by the module's classifier.
+// the tone over a breve or a circumflex in small print, the thinning, and a cell read again thinned
+// by the module's classifier.
 
 #include "ocr/alpha/english_vietnamese/VietnameseAccentShapes.h"
 #include "ocr/alpha/english_vietnamese/VietnameseEntryPoints.h"
 #include "ocr/alpha/english_vietnamese/VietnameseMarkRules.h"
 #include "ocr/alpha/english_vietnamese/VietnameseModule.h"
+#include "ocr/alpha/english_vietnamese/VietnameseStackedMarks.h"
 #include "ocr/alpha/english_vietnamese/VietnameseThinning.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 #include "ocr/alpha/frame1/FirstFrameModule.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -141,6 +144,66 @@ TEST(VietnameseAccentShapes, TheMarkRulesTakeTheCandidateTheShapeShows)
         ResolveVietnameseMarkedLetters(tables(), line.line, c.italic, nullptr);
         EXPECT_EQ(tables().classCodes[cell->result.candidates[0]], c.expected);
     }
+}
+
+// The marks above a small vowel at 20 px in the serif face, where the tone runs into the breve or
+// the circumflex under it: the vowel mark by the legs of the lowest row, the tone by the top row.
+TEST(VietnameseStackedMarks, TheTopRowTellsTheToneAndTheLowestRowTheVowelMark)
+{
+    using Mark = std::vector<std::string>;
+    const std::pair<Mark, StackedMarks> cases[] = {
+        {{".....##.", "..#####.", ".####...", ".#...#.."}, {true, StackedTone::RightOfCentre}}, // hook beside ^
+        {{".###....", "..####..", "..###...", ".#...#.."}, {true, StackedTone::Tilde}}, // tilde over ^
+        {{"..##..#.", "...###..", "...###..", "..#..##."}, {true, StackedTone::Tilde}}, // in two runs
+        {{"..###...", ".#####..", ".#....#."}, {true, StackedTone::None}}, // bare circumflex
+        {{"...##...", ".#.###..", ".##.##..", "..###..."}, {false, StackedTone::Acute}}, // acute over breve
+        {{"..#.....", ".#.#.#..", ".##.##..", "..###..."}, {false, StackedTone::Grave}}, // grave over breve
+        {{"...#....", ".#.#.#..", ".##.##..", "..###..."}, {false, StackedTone::HookAbove}}, // hook over breve
+        {{".###....", "..####..", ".#.###..", "..###..."}, {false, StackedTone::Tilde}}, // tilde over breve
+        {{".#...#..", ".#####..", "..###..."}, {false, StackedTone::None}}, // bare breve
+        {{".##...#.", "..###...", "#...##.."}, {false, StackedTone::Tilde}}, // tilde alone
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [mark, expected] = cases[i];
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        LineFixture line;
+        const StackedMarks marks = ReadStackedMarks(drawn(line, withBody(mark)));
+        EXPECT_EQ(marks.hat, expected.hat);
+        EXPECT_EQ(marks.tone, expected.tone);
+    }
+    LineFixture line;
+    EXPECT_EQ(ReadStackedMarks(drawn(line, withBody({"........"}))).tone, StackedTone::Unknown);
+}
+
+// A small ă â ê ô read with the wrong marks takes the close candidate of its vowel whose marks the
+// cell shows; one whose marks agree, or whose candidate is far, stays.
+TEST(VietnameseStackedMarks, TheMarkedLetterRulesTakeTheCandidateTheMarksShow)
+{
+    const std::vector<std::string> acuteOverBreve = {"...##...", ".#.###..", ".##.##..", "..###..."};
+    const std::vector<std::string> hookBesideCircumflex = {".....##.", "..#####.", ".####...", ".#...#.."};
+    const std::vector<std::string> bareCircumflex = {"..###...", ".#####..", ".#....#."};
+    struct Case {
+        const char* name;
+        std::vector<std::string> mark;
+        std::u16string_view candidates;
+        char16_t expected;
+    };
+    for (const Case& c : {Case {"breve_acute_read_tilde", acuteOverBreve, u"ẵẳắầ", u'ắ'},
+             {"circumflex_hook_read_breve_tilde", hookBesideCircumflex, u"ẵắẫẩ", u'ẩ'},
+             {"circumflex_acute_or_hook_stays", hookBesideCircumflex, u"ểế", u'ể'},
+             {"bare_circumflex_read_with_a_hook", bareCircumflex, u"ểêè", u'ê'},
+             {"agreeing_marks_stay", acuteOverBreve, u"ắẵ", u'ắ'}}) {
+        SCOPED_TRACE(c.name);
+        LineFixture line;
+        LineNode* cell = drawn(line, withBody(c.mark), c.candidates);
+        ResolveVietnameseMarkedLetters(tables(), line.line, false, nullptr);
+        EXPECT_EQ(tables().classCodes[cell->result.candidates[0]], c.expected);
+    }
+    LineFixture line;
+    LineNode* far = drawn(line, withBody(acuteOverBreve), u"ẵắ");
+    far->result.distances[1] = 1600;
+    ResolveVietnameseMarkedLetters(tables(), line.line, false, nullptr);
+    EXPECT_EQ(tables().classCodes[far->result.candidates[0]], u'ẵ');
 }
 
 // ễ with a close ề takes it when its mark is lopsided, in cells tall enough for the mark's symmetry

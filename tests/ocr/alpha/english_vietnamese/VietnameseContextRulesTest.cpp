@@ -1,7 +1,9 @@
 // The module's context passes: its sign and letter rules over hand-written candidates, the capital O
-// and U lowered inside small words, and the merge of two cells read from drawn pieces.
+// and U lowered inside small words, the merge of two cells read from drawn pieces, and a drawn horned
+// vowel that the cut search leaves whole.
 
 #include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/common/TouchingSplit.h"
 #include "ocr/alpha/english_vietnamese/VietnameseModule.h"
 #include "ocr/alpha/frame1/FirstFrameEntryPoints.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
@@ -13,15 +15,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A cell of the line: its candidates and height, or a space.
+// A cell of the line: its candidates, height and lowest row, or a space; a slash cell's bitmap is
+// a stroke leaning right, any other's solid.
 struct Cell {
     std::vector<Candidate> candidates;
     int height = 20;
+    int bottom = 0;
+    bool slash = false;
 };
 
 struct ContextCase {
@@ -54,13 +60,32 @@ protected:
                 s->spaceFlag = 1;
                 nodes.push_back(s);
             } else {
-                nodes.push_back(cell(k.candidates, 10, k.height));
+                LineNode* n = cell(k.candidates, 10, k.height);
+                n->box.bottom = static_cast<int16_t>(k.bottom);
+                n->box.top = static_cast<int16_t>(k.bottom + k.height - 1);
+                if (k.slash)
+                    paintSlash(n);
+                nodes.push_back(n);
             }
         }
         m_line.line->box = LineBox {0, 19, static_cast<int16_t>(m_left), 0};
         FirstFrameLinePass pass {m_module, m_tables, m_state, m_line.area, m_image, m_masks, 7, 2, m_words};
         ApplyVietnameseContextRules(pass, 20, 10, false);
         return read(nodes[c.examined]);
+    }
+
+    static void paintSlash(LineNode* n)
+    {
+        const int32_t w = n->box.width();
+        const int32_t h = n->box.height();
+        n->pixelCount = 0;
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = 0; x < w; ++x) {
+                const bool ink = std::abs(x - y * (w - 2) / (h - 1)) <= 1;
+                n->cellBitmap[y * w + x] = ink ? 0 : 255;
+                n->pixelCount += ink ? 1 : 0;
+            }
+        }
     }
 };
 
@@ -84,6 +109,21 @@ const ContextCase kCases[] = {
     {"capital O family after a capital before another of the family stays",
         {one(U'M'), {{{U'Ơ', 100}, {U'ơ', 500}}}, {{{U'Ỗ', 100}, {U'ỗ', 500}}}}, 1, U'Ơ'},
     {"capital U family before a capital stays", {one(U'a'), {{{U'Ư', 100}, {U'ư', 500}}}, one(U'C')}, 1, U'Ư'},
+    // The kind re-ranking: a double quote as low as its neighbours is the two stems of an "n", even
+    // between digits; one standing high between letters keeps its reading against a far "n".
+    {"low double quote between letters is n", {one(U'a'), {{{U'"', 100}, {U'n', 125}}, 8}, one(U'a')}, 1, U'n'},
+    {"low double quote between digits is n", {one(U'1'), {{{U'"', 100}, {U'n', 125}}, 8}, one(U'2')}, 1, U'n'},
+    {"high double quote between letters stays", {one(U'a'), {{{U'"', 100}, {U'n', 125}}, 8, 12}, one(U'a')}, 1, U'"'},
+    {"high double quote between letters takes a close n", {one(U'a'), {{{U'"', 100}, {U'n', 115}}, 8, 12}, one(U'a')},
+        1, U'n'},
+    {"slash between digits gives way to a close 7",
+        {one(U'1'), {{{U'l', 100}, {U'/', 105}, {U'7', 110}}, 20, 0, true}, one(U'2')}, 1, U'7'},
+    {"slash between digits before a far 7 is taken",
+        {one(U'1'), {{{U'l', 100}, {U'/', 105}, {U'7', 120}}, 20, 0, true}, one(U'2')}, 1, U'/'},
+    // Case agreement among small letters: a capital of its small letter's shape is that small letter
+    // even when the classifier did not offer it; any other capital keeps its reading.
+    {"capital S between small letters is s", {one(U'a'), {{{U'S', 100}, {U'B', 400}}}, one(U'a')}, 1, U's'},
+    {"capital A between small letters stays", {one(U'a'), {{{U'A', 100}, {U'B', 400}}}, one(U'a')}, 1, U'A'},
 };
 
 TEST_P(VietnameseContext, SignAndLetterRulesAndCapitalVowels)
@@ -141,6 +181,49 @@ TEST_F(VietnameseMerge, RequireFTakesAnF)
 {
     ASSERT_TRUE(mergeBroken(U'F', true));
     EXPECT_EQ(merged(), U'F');
+}
+
+// At 64 px the horn of a drawn "ư" widens the cell, which reads poorly; the cut search took the
+// vowel's right stem and horn for a letter of their own ("ur" for "ư"). The module keeps the horn with
+// its vowel; without that rule the same cell is cut, its left piece the bare "u".
+TEST_F(VietnameseMerge, TheCutSearchLeavesAHornedVowelWhole)
+{
+    for (const bool kept : {true, false}) {
+        SetCells set(*m_face, 128);
+        for (const char32_t letter : std::u32string_view(U"nước"))
+            ASSERT_TRUE(set.add(std::u32string(1, letter), 0, 4));
+        const ClassTables& tables = vietnameseModule().tables();
+        for (LineNode* n = set.line().line->firstChild; n != nullptr; n = n->next) {
+            n->result.count = 1;
+            n->result.distances[0] = 1000;
+        }
+        set.cell(0)->result.candidates[0] = tables.classOf(U'n');
+        set.cell(2)->result.candidates[0] = tables.classOf(U'ớ');
+        set.cell(3)->result.candidates[0] = tables.classOf(U'c');
+        LineNode* vowel = set.cell(1);
+        vowel->result.count = 2;
+        vowel->result.candidates[0] = tables.classOf(U'ư');
+        vowel->result.distances[0] = 2042;
+        vowel->result.candidates[1] = tables.classOf(U'u');
+        vowel->result.distances[1] = 2100;
+        uint16_t W = 0;
+        uint16_t H = 0;
+        MeasureCharSize(set.line().line, W, H);
+        m_state.charWidth = W;
+        m_state.charHeight = H;
+        m_state.levels = {.top = 98, .xHeight = 74, .baseline = 6, .descender = -21};
+        const std::vector<uint16_t> masks = BuildGroupMasks(kVietnameseModule, tables, 2);
+        const BitmapPTR image {};
+        const WordDictionary words;
+        FirstFrameLinePass pass {kVietnameseModule, tables, m_state, set.line().area, image, masks, 7, 2, words};
+        if (!kept)
+            pass.splitRules.keptMarks = {};
+        const std::vector<int32_t> ink = ColumnInkProfile(vowel->cellBitmap, vowel->box.width(), vowel->box.height());
+        EXPECT_EQ(SplitCellWithDictionary(pass, vowel, W, ink, 2042, 3), !kept);
+        EXPECT_EQ(set.line().childCount(), kept ? 4 : 5);
+        const LineNode* second = set.line().line->firstChild->next;
+        EXPECT_EQ(kVietnameseModule.classCharacter(second->result.candidates[0]), kept ? U'ư' : U'u');
+    }
 }
 
 } // namespace

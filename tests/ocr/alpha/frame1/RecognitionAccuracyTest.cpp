@@ -401,8 +401,8 @@ struct FaceReading {
     int languageFloors[std::size(kSizes)];
 };
 
-// Vietnamese: every vowel with every tone mark, the marked capitals, digits and signs; the small
-// Serif letters (the tones over a breve or a circumflex) are what the 20 px floor still loses.
+// Vietnamese: every vowel with every tone mark (over a breve and a circumflex too), the marked
+// capitals, digits and signs.
 // Russian and Greek: the lines of their languages above, every letter of each script in both cases,
 // the accented Greek letters, names, digits and an address.
 const FaceReading kFaceReadings[] = {
@@ -412,7 +412,7 @@ const FaceReading kFaceReadings[] = {
             U"ẩm bẫm ậm lắm nằm bẳn ẵm mặn mẹ hẻm sẽ ghế về để dễ việt khỉ chị học cỏ tố buồn hổ",
             U"bỗ hộ lớn chờ phở ỡm sợ bụi tủ hứa từ sử bữa tự kỳ kỵ quỷ kỹ",
             U"ĐẸP LẮM, TIẾNG VIỆT! Ở HÀ NỘI 1945 ƯỚC MƠ ỔN ĐỊNH"},
-        {92, 97, 97}, {94, 98, 98}},
+        {95, 97, 97}, {95, 98, 98}},
     {"Russian", FirstFrameModuleRow(EngineRecognizer::Russian), "dict_ru.dat", "hunspell-ru",
         {U"Съешь же ещё этих мягких французских булок, да выпей чаю. ЁЖ 1945", U"ПИШИТЕ Ивану Smith, ЁЛКИ 2024",
             U"ivanpetrov@mail.ru"},
