@@ -97,7 +97,8 @@ std::set<std::pair<int, int>> referenceRuns(const Bench& b)
         for (int k = 2; j + k <= kWindow; ++k) {
             std::u16string run;
             for (int t = 0; t < k; ++t)
-                run += static_cast<char16_t>(CodePageToUnicode(b.chars[static_cast<size_t>(j + t)]->candCodes[0], kGb, 0));
+                run += static_cast<char16_t>(
+                    CodePageToUnicode(b.chars[static_cast<size_t>(j + t)]->candCodes[0], kGb, 0));
             if (IsPhraseInData(run.c_str()) == 1)
                 runs.insert({j, k});
         }
@@ -133,8 +134,8 @@ void BM_PhraseModelWorstWindow(benchmark::State& state)
     runSideBySide(
         state,
         [&] {
-            benchmark::DoNotOptimize(
-                ApplyCjkPhraseModel(BitmapPTR {}, b.tree.pool, b.line, kGb, 2, 22 * kWindow - 4, 20, 0, out, nullptr, 0));
+            benchmark::DoNotOptimize(ApplyCjkPhraseModel(
+                BitmapPTR {}, b.tree.pool, b.line, kGb, 2, 22 * kWindow - 4, 20, 0, out, nullptr, 0));
         },
         [&] { benchmark::DoNotOptimize(referenceRuns(b)); });
 }
