@@ -15,24 +15,6 @@ constexpr int32_t kSureBreak = std::numeric_limits<int16_t>::max();
 
 namespace Mark = PieceMark;
 
-uint16_t shapeFlags(int32_t w, int32_t h)
-{
-    using namespace ChineseBoxFlag;
-    if (h >= 4 * w)
-        return VeryTall;
-    if (2 * h >= 5 * w)
-        return Tall;
-    if (2 * h >= 3 * w)
-        return Taller;
-    if (w >= 4 * h)
-        return VeryWide;
-    if (2 * w >= 5 * h)
-        return Wide;
-    if (2 * w >= 3 * h)
-        return Wider;
-    return 0;
-}
-
 uint16_t positionFlags(PageBox box, PageBox neighbour, uint16_t raised, uint16_t lowered, uint16_t inside)
 {
     const int32_t h = neighbour.top - neighbour.bottom + 1;
@@ -46,11 +28,6 @@ uint16_t positionFlags(PageBox box, PageBox neighbour, uint16_t raised, uint16_t
     if (neighbour.bottom + q < box.bottom && neighbour.top - q > box.top)
         flags |= inside;
     return flags;
-}
-
-int32_t truncatedTenths(float value, int32_t tenths)
-{
-    return static_cast<int32_t>(static_cast<float>(tenths) * value + 5.0f) / 10;
 }
 
 } // namespace
@@ -108,9 +85,7 @@ int16_t MeasureChineseLineBoxes(const PageNode* line, int direction, ChineseLine
     const auto n = static_cast<int32_t>(boxes.size());
     for (int32_t i = 0; i < n; ++i) {
         const PageBox box = boxes[static_cast<size_t>(i)];
-        const int32_t w = work.widths[static_cast<size_t>(i)];
-        const int32_t h = work.heights[static_cast<size_t>(i)];
-        uint16_t flags = shapeFlags(w, h);
+        uint16_t& flags = work.boxFlags[static_cast<size_t>(i)];
         const int32_t a = direction == 1 ? i + 1 : i - 1;
         const int32_t b = direction == 1 ? i - 1 : i + 1;
         using namespace ChineseBoxFlag;
@@ -118,7 +93,6 @@ int16_t MeasureChineseLineBoxes(const PageNode* line, int direction, ChineseLine
             flags |= positionFlags(box, boxes[static_cast<size_t>(a)], RaisedA, LoweredA, InsideA);
         if (b >= 0 && b < n)
             flags |= positionFlags(box, boxes[static_cast<size_t>(b)], RaisedB, LoweredB, InsideB);
-        work.boxFlags.push_back(flags);
     }
     work.heightEstimate = EstimateChineseTypicalSizes(work.heights, work.boxFlags, SizeKind::Heights);
     work.widthEstimate = EstimateChineseTypicalSizes(work.widths, work.boxFlags, SizeKind::Widths);
@@ -138,12 +112,9 @@ int16_t BuildChineseSegmentPath(ChineseLineWork& work, std::vector<uint16_t>& st
     float width, float height, float gap)
 {
     const int32_t n = work.boxCount;
-    path.clear();
-    if (n < 1)
-        return 0;
-    const int32_t t13 = truncatedTenths(gap, 13);
-    const int32_t t7 = truncatedTenths(gap, 7);
-    const int32_t tw = truncatedTenths(width, 8);
+    const int32_t t13 = TenthsOf(gap, 13);
+    const int32_t t7 = TenthsOf(gap, 7);
+    const int32_t tw = TenthsOf(width, 8);
     auto gapAfter = [&](int32_t j) -> int32_t { return j + 1 < n ? work.gaps[static_cast<size_t>(j)] : kSureBreak; };
     auto widthOf = [&](int32_t j) { return work.widths[static_cast<size_t>(j)]; };
 
@@ -184,13 +155,10 @@ int16_t BuildChineseSegmentPath(ChineseLineWork& work, std::vector<uint16_t>& st
     }
 
     PieceCutRules rules;
-    rules.limit = static_cast<int32_t>(std::max(width, height)) * 3 / 2;
-    rules.rotation = work.rotation;
-    rules.blockMeasure = work.line != nullptr && work.line->parent != nullptr ? work.line->parent->measure : 0;
     rules.doubtfulCloses = false;
     rules.gapAfter = [&work](int32_t i) { return static_cast<int32_t>(work.gaps[static_cast<size_t>(i)]); };
     rules.joinMayClose = [](int32_t) { return true; };
-    return CutPiecesByMarks(work.segments, states, path, marks, rules);
+    return CutLineByMarks(work, states, path, marks, width, height, rules);
 }
 
 int ChooseChineseSegmentScale(ChineseLineWork& work)

@@ -98,3 +98,15 @@ int16_t CutPiecesByMarks(CjkSegmentTable& table, std::vector<uint16_t>& states, 
     close(start, boxes);
     return static_cast<int16_t>(path.size());
 }
+
+int16_t CutLineByMarks(CjkLineWork& work, std::vector<uint16_t>& states, std::vector<int32_t>& path,
+    const std::vector<uint16_t>& marks, float width, float height, PieceCutRules rules)
+{
+    path.clear();
+    if (work.boxCount < 1)
+        return 0;
+    rules.limit = static_cast<int32_t>(std::max(width, height)) * 3 / 2;
+    rules.rotation = work.rotation;
+    rules.blockMeasure = work.line != nullptr && work.line->parent != nullptr ? work.line->parent->measure : 0;
+    return CutPiecesByMarks(work.segments, states, path, marks, rules);
+}

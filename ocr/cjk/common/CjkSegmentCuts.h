@@ -5,6 +5,7 @@
 // primary estimates and the cut by the secondary ones.
 
 #include "ocr/cjk/common/CjkCandidateSource.h"
+#include "ocr/cjk/common/CjkLineWork.h"
 #include "ocr/cjk/common/CjkSegmentTable.h"
 
 #include <algorithm>
@@ -25,8 +26,9 @@ inline constexpr uint16_t Break = 0x8000; // a sure break before the box
 // The boxes of the line's character nodes in order; false as soon as there are more than maxBoxes.
 bool CollectLineBoxes(const PageNode* line, size_t maxBoxes, std::vector<PageBox>& boxes);
 
-// The line's boxes into boxes, their widths, heights and gaps to the next box into the work (its
-// lists and box flags cleared first), 32-bit; false as soon as there are more than maxBoxes.
+// The line's boxes into boxes, their widths, heights, gaps to the next box and CjkBoxFlag shape
+// flags into the work (its lists and box flags cleared first); false as soon as there are more than
+// maxBoxes.
 template <typename Work>
 bool MeasureLineBoxSizes(const PageNode* line, size_t maxBoxes, Work& work, std::vector<PageBox>& boxes)
 {
@@ -41,6 +43,7 @@ bool MeasureLineBoxSizes(const PageNode* line, size_t maxBoxes, Work& work, std:
         const PageBox box = boxes[i];
         work.widths.push_back(box.right - box.left + 1);
         work.heights.push_back(std::abs(box.bottom - box.top) + 1);
+        work.boxFlags.push_back(CjkBoxShapeFlags(work.widths.back(), work.heights.back()));
         if (i + 1 < boxes.size())
             work.gaps.push_back(static_cast<Gap>(boxes[i + 1].left - box.right - 1));
     }
@@ -52,11 +55,17 @@ bool MeasureLineBoxSizes(const PageNode* line, size_t maxBoxes, Work& work, std:
 // the high one second when the low group is not the smaller.
 SizeEstimate TwoGroupEstimate(float average, int64_t lowSum, int64_t lowCount, int64_t highSum, int64_t highCount);
 
+// tenths/10 of value, rounded: the gap and width thresholds of the marks.
+inline int32_t TenthsOf(float value, int32_t tenths)
+{
+    return static_cast<int32_t>(static_cast<float>(tenths) * value + 5.0f) / 10;
+}
+
 struct PieceCutRules {
-    int32_t limit; // a piece reaching this far is closed
-    int32_t rotation;
-    uint32_t blockMeasure; // 1001 vertical-text block, 1002 horizontal
-    bool doubtfulCloses; // a doubtful box starts a piece of its own
+    int32_t limit = 0; // a piece reaching this far is closed
+    int32_t rotation = 0;
+    uint32_t blockMeasure = 0; // 1001 vertical-text block, 1002 horizontal
+    bool doubtfulCloses = false; // a doubtful box starts a piece of its own
     // The gap after box i (i below the last box).
     std::function<int32_t(int32_t i)> gapAfter;
     // Whether a joining box may yet close its piece (when the next box joins too and reaches the
@@ -69,6 +78,12 @@ struct PieceCutRules {
 // into path in reading order. Answers the number of pieces.
 int16_t CutPiecesByMarks(CjkSegmentTable& table, std::vector<uint16_t>& states, std::vector<int32_t>& path,
     const std::vector<uint16_t>& marks, const PieceCutRules& rules);
+
+// CutPiecesByMarks over the work's line cut at the estimates width and height: none for a line
+// without boxes, else with the limit at one and a half times the larger estimate, the line's
+// rotation and its block's measure, the rest of the rules as given.
+int16_t CutLineByMarks(CjkLineWork& work, std::vector<uint16_t>& states, std::vector<int32_t>& path,
+    const std::vector<uint16_t>& marks, float width, float height, PieceCutRules rules);
 
 // The cut by the primary estimates, or the one by the secondary estimates when the widths and gaps
 // fall into two groups and the stretches where the cuts differ classify better in it; sets path and

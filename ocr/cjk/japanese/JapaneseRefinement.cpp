@@ -125,9 +125,9 @@ std::optional<Decision> decideSingle(const JapaneseLineWork& work, int32_t z, co
         const int32_t s = work.segments.firstBoxOf(cur.index);
         const auto flags = [&](int32_t box) { return work.boxFlags[static_cast<size_t>(box)]; };
         const Entry after = entryAt(work, z + 2);
-        if (z < count - 2 && (flags(s) & (JapaneseBoxFlag::VeryTall | JapaneseBoxFlag::Tall)) != 0 && next.index < n
-            && after.index < n && (flags(next.index) & JapaneseBoxFlag::VeryTall) != 0
-            && (flags(after.index) & JapaneseBoxFlag::VeryTall) != 0)
+        if (z < count - 2 && (flags(s) & (CjkBoxFlag::VeryTall | CjkBoxFlag::Tall)) != 0 && next.index < n
+            && after.index < n && (flags(next.index) & CjkBoxFlag::VeryTall) != 0
+            && (flags(after.index) & CjkBoxFlag::VeryTall) != 0)
             return Decision {1, 2};
         if (narrowOrDigit(cur.kind) && cur.code != '/') {
             if (10 * w < 8 * h && prev.kind != JapaneseKind::NumberWord && next.kind != JapaneseKind::NumberWord

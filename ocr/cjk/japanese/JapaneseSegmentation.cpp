@@ -4,30 +4,11 @@
 #include "ocr/cjk/japanese/JapaneseRecognizer.h"
 #include "ocr/cjk/japanese/JapaneseSegmentReading.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 namespace Mark = PieceMark;
-
-uint16_t shapeFlags(int32_t w, int32_t h)
-{
-    using namespace JapaneseBoxFlag;
-    if (h >= 4 * w)
-        return VeryTall;
-    if (2 * h >= 5 * w)
-        return Tall;
-    if (2 * h >= 3 * w)
-        return Taller;
-    if (w >= 4 * h)
-        return VeryWide;
-    if (2 * w >= 5 * h)
-        return Wide;
-    if (2 * w >= 3 * h)
-        return Wider;
-    return 0;
-}
 
 uint16_t positionFlags(PageBox box, PageBox neighbour)
 {
@@ -39,11 +20,6 @@ uint16_t positionFlags(PageBox box, PageBox neighbour)
     if (neighbour.bottom + q < box.bottom && neighbour.top - q > box.top)
         return JapaneseBoxFlag::Inside;
     return 0;
-}
-
-int32_t truncatedTenths(float value, int32_t tenths)
-{
-    return static_cast<int32_t>(static_cast<float>(tenths) * value + 5.0f) / 10;
 }
 
 } // namespace
@@ -90,14 +66,10 @@ int16_t MeasureJapaneseLineBoxes(const PageNode* line, int direction, JapaneseLi
         return static_cast<int16_t>(kMaxJapaneseLineBoxes + 1);
     const auto n = static_cast<int32_t>(boxes.size());
     for (int32_t i = 0; i < n; ++i) {
-        const PageBox box = boxes[static_cast<size_t>(i)];
-        const int32_t w = work.widths[static_cast<size_t>(i)];
-        const int32_t h = work.heights[static_cast<size_t>(i)];
-        uint16_t flags = shapeFlags(w, h);
         const int32_t neighbour = direction == 1 ? i + 1 : i - 1;
         if (neighbour >= 0 && neighbour < n)
-            flags |= positionFlags(box, boxes[static_cast<size_t>(neighbour)]);
-        work.boxFlags.push_back(flags);
+            work.boxFlags[static_cast<size_t>(i)]
+                |= positionFlags(boxes[static_cast<size_t>(i)], boxes[static_cast<size_t>(neighbour)]);
     }
     work.widthEstimate = EstimateJapaneseTypicalSizes(work.widths, false);
     work.heightEstimate = EstimateJapaneseTypicalSizes(work.heights, false);
@@ -111,9 +83,9 @@ namespace {
 std::vector<uint16_t> pieceMarks(const JapaneseLineWork& work, float width, float height, float gap)
 {
     const int32_t n = work.boxCount;
-    const int32_t t13 = truncatedTenths(gap, 13);
-    const int32_t t7 = truncatedTenths(gap, 7);
-    const int32_t tw = truncatedTenths(width, 8);
+    const int32_t t13 = TenthsOf(gap, 13);
+    const int32_t t7 = TenthsOf(gap, 7);
+    const int32_t tw = TenthsOf(width, 8);
     const auto w3 = static_cast<int32_t>(width / 3);
     const auto h3 = static_cast<int32_t>(height / 3);
     auto at = [](const std::vector<int32_t>& v, int32_t j) { return v[static_cast<size_t>(j)]; };
@@ -161,22 +133,14 @@ std::vector<uint16_t> pieceMarks(const JapaneseLineWork& work, float width, floa
 int16_t BuildJapaneseSegmentPath(JapaneseLineWork& work, std::vector<uint16_t>& states, std::vector<int32_t>& path,
     float width, float height, float gap)
 {
-    const int32_t n = work.boxCount;
-    path.clear();
-    if (n < 1)
-        return 0;
-    const std::vector<uint16_t> marks = pieceMarks(work, width, height, gap);
     PieceCutRules rules;
-    rules.limit = static_cast<int32_t>(std::max(width, height)) * 3 / 2;
-    rules.rotation = work.rotation;
-    rules.blockMeasure = work.line != nullptr && work.line->parent != nullptr ? work.line->parent->measure : 0;
     rules.doubtfulCloses = true;
     rules.gapAfter = [&work](int32_t i) { return work.gaps[static_cast<size_t>(i)]; };
     // A very tall or raised box stays with its piece.
     rules.joinMayClose = [&work](int32_t i) {
-        return (work.boxFlags[static_cast<size_t>(i)] & (JapaneseBoxFlag::VeryTall | JapaneseBoxFlag::Raised)) == 0;
+        return (work.boxFlags[static_cast<size_t>(i)] & (CjkBoxFlag::VeryTall | JapaneseBoxFlag::Raised)) == 0;
     };
-    return CutPiecesByMarks(work.segments, states, path, marks, rules);
+    return CutLineByMarks(work, states, path, pieceMarks(work, width, height, gap), width, height, rules);
 }
 
 int ChooseJapaneseSegmentScale(JapaneseLineWork& work)

@@ -1,7 +1,8 @@
 #pragma once
 
-// Drawn Devanagari-like lines for the tests of the Devanagari stage: rows of text art repeated, and
-// the line extracted into its components sorted by left column.
+// Drawn Devanagari-like lines for the tests of the Devanagari stage: rows of text art repeated, the
+// line extracted into its components sorted by left column, and the words and pieces the Hindi
+// passes take.
 
 #include "tests/ocr/alpha/common/LineFixtures.h"
 
@@ -69,5 +70,25 @@ struct DrawnLine {
         return out;
     }
 };
+
+// The word is the line's first component; its headline rows all `headline`, its strokes t thick.
+inline LineNode* prepareWord(DrawnLine& drawn, int32_t headline, int32_t t)
+{
+    LineNode* word = drawn.textLine->firstChild;
+    EXPECT_NE(word, nullptr);
+    word->devanagari.headlineRows.assign(static_cast<size_t>(word->box.width()), static_cast<uint16_t>(headline));
+    word->devanagari.strokeThickness = static_cast<uint16_t>(t);
+    return word;
+}
+
+// A piece of the word's label with the given box and piece kind, after `after`.
+inline LineNode* addPiece(DrawnLine& drawn, const LineNode* word, LineNode* after, LineBox box, uint8_t kind = 0)
+{
+    LineNode* piece = InsertComponentNode(drawn.area, drawn.textLine, after, after->next, box, 0);
+    EXPECT_NE(piece, nullptr);
+    piece->labelId = word->labelId;
+    piece->devanagari.pieceKind = kind;
+    return piece;
+}
 
 } // namespace devanagari_test

@@ -15,24 +15,6 @@ namespace {
 
 using namespace devanagari_test;
 
-// The word is the line's first component; its headline rows all `headline`, its strokes t thick.
-LineNode* prepareWord(DrawnLine& drawn, int32_t headline, int32_t t)
-{
-    LineNode* word = drawn.textLine->firstChild;
-    EXPECT_NE(word, nullptr);
-    word->devanagari.headlineRows.assign(static_cast<size_t>(word->box.width()), static_cast<uint16_t>(headline));
-    word->devanagari.strokeThickness = static_cast<uint16_t>(t);
-    return word;
-}
-
-LineNode* addPiece(DrawnLine& drawn, const LineNode* word, LineNode* after, LineBox box)
-{
-    LineNode* piece = InsertComponentNode(drawn.area, drawn.textLine, after, after->next, box, 0);
-    EXPECT_NE(piece, nullptr);
-    piece->labelId = word->labelId;
-    return piece;
-}
-
 std::tuple<int, int, int, int> sides(const LineBox& b)
 {
     return {b.left, b.top, b.right, b.bottom};

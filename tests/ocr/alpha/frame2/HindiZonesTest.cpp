@@ -15,24 +15,6 @@ namespace {
 
 using namespace devanagari_test;
 
-LineNode* prepareWord(DrawnLine& drawn, int32_t headline, int32_t t)
-{
-    LineNode* word = drawn.textLine->firstChild;
-    EXPECT_NE(word, nullptr);
-    word->devanagari.headlineRows.assign(static_cast<size_t>(word->box.width()), static_cast<uint16_t>(headline));
-    word->devanagari.strokeThickness = static_cast<uint16_t>(t);
-    return word;
-}
-
-LineNode* addPiece(DrawnLine& drawn, const LineNode* word, LineNode* after, LineBox box, uint8_t kind)
-{
-    LineNode* piece = InsertComponentNode(drawn.area, drawn.textLine, after, after->next, box, 0);
-    EXPECT_NE(piece, nullptr);
-    piece->labelId = word->labelId;
-    piece->devanagari.pieceKind = kind;
-    return piece;
-}
-
 std::tuple<int, int, int, int> sides(const ZoneBox& z)
 {
     return {z.left, z.right, z.upper, z.lower};
