@@ -55,7 +55,7 @@ bool MeasureLineBoxSizes(const PageNode* line, size_t maxBoxes, Work& work, std:
 // the high one second when the low group is not the smaller.
 SizeEstimate TwoGroupEstimate(float average, int64_t lowSum, int64_t lowCount, int64_t highSum, int64_t highCount);
 
-// tenths/10 of value, rounded: the gap and width thresholds of the marks.
+// The value times tenths/10, rounded: the gap and width thresholds of the marks.
 inline int32_t TenthsOf(float value, int32_t tenths)
 {
     return static_cast<int32_t>(static_cast<float>(tenths) * value + 5.0f) / 10;
