@@ -6,7 +6,7 @@
 // through these functions. Slots are linked into the free list lazily, a first batch and then a
 // growth step at a time, so that short lines touch few of them.
 
-#include "ocr/alpha/common/ArabicPieceFields.h"
+#include "ocr/alpha/common/ArabicComponentFields.h"
 
 #include <cstdint>
 #include <memory>
@@ -85,7 +85,7 @@ struct LineNode {
     uint8_t finalFlag;
     uint8_t* cellBitmap; // box width x height bytes, 0 black, 255 white, rows from the bottom; owned
     DevanagariFields devanagari; // the Hindi module's; empty elsewhere
-    ArabicPieceFields arabic; // the Arabic module's; as taken elsewhere
+    ArabicComponentFields arabic; // the Arabic module's; as taken elsewhere
     LineNode* previous;
     LineNode* next;
     LineNode* owner;

@@ -143,7 +143,7 @@ int32_t MeasureArabicStrokeWidth(LineNode* textLine, const LabelMap& labels)
         if (p->arabic.role != 1)
             continue;
         const int32_t w = widthOf(p), h = heightOf(p);
-        ArabicPieceFields& f = p->arabic;
+        ArabicComponentFields& f = p->arabic;
         f.topProfile.assign(static_cast<size_t>(w), 0);
         f.bottomProfile.assign(static_cast<size_t>(w), 0);
         for (int32_t i = 0; i < w; ++i) {

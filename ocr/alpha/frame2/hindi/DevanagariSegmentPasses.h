@@ -27,10 +27,10 @@ void RelabelPieceZones(LabelMap& labels, LineNode* textLine, int32_t B);
 void AttachFragments(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t B, int32_t T);
 // Joins a small square mark to the tall stroke above or below it (the dots of a sign).
 void MergeMarksIntoNeighbours(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t B);
-// Parts a piece whose upper zone reaches over its neighbours between them, at the narrowest place of
+// Splits a piece whose upper zone reaches over its neighbours between them, at the narrowest place of
 // the upper zone's ink; stops early without a node.
 void ResplitSharedPieces(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t B);
 
 // Runs the passes in order; false when one of the first four fails.
-bool RunDevanagariPiecePasses(
+bool RunDevanagariSegmentPasses(
     LineWorkArea& area, LabelMap& labels, LineNode* textLine, std::vector<int32_t>& work, int32_t B, int32_t T);

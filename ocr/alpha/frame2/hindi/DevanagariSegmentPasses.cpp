@@ -1,4 +1,4 @@
-#include "ocr/alpha/frame2/hindi/DevanagariPiecePasses.h"
+#include "ocr/alpha/frame2/hindi/DevanagariSegmentPasses.h"
 
 #include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
 #include "ocr/alpha/frame2/hindi/HindiCharacterCuts.h"
@@ -612,7 +612,7 @@ void ResplitSharedPieces(LineWorkArea& area, LabelMap& labels, LineNode* textLin
     }
 }
 
-bool RunDevanagariPiecePasses(
+bool RunDevanagariSegmentPasses(
     LineWorkArea& area, LabelMap& labels, LineNode* textLine, std::vector<int32_t>& work, int32_t B, int32_t T)
 {
     if (!SegmentDevanagariWords(area, labels, textLine, work, B))

@@ -10,7 +10,7 @@
 
 struct LineNode;
 
-struct ArabicPieceFields {
+struct ArabicComponentFields {
     uint8_t role = 0; // 1 letter body or piece; 0 dot, mark, noise or space
     std::vector<int16_t> baselineRows; // one entry a column from the node's left edge
     std::vector<int16_t> topProfile; // highest row of the node's own label, 0 in an empty column

@@ -1,8 +1,8 @@
-// The piece passes on drawn Devanagari-like lines: a word traced and cut into its letters with
+// The segment passes on drawn Devanagari-like lines: a word traced and cut into its letters with
 // their body boxes, a narrow word left whole with its zone kind, and small fragments joined to the
 // letter they touch or erased.
 
-#include "ocr/alpha/frame2/hindi/DevanagariPiecePasses.h"
+#include "ocr/alpha/frame2/hindi/DevanagariSegmentPasses.h"
 #include "ocr/alpha/frame2/hindi/HindiCharacterCuts.h"
 #include "tests/ocr/alpha/frame2/DevanagariDrawnLine.h"
 
@@ -26,7 +26,7 @@ void prepareWords(DrawnLine& drawn, int32_t headline, int32_t t)
     }
 }
 
-TEST(DevanagariPiecePasses, ThreeLettersJoinedByTheHeadlineBecomeThreePiecesWithBodies)
+TEST(DevanagariSegmentPasses, ThreeLettersJoinedByTheHeadlineBecomeThreePiecesWithBodies)
 {
     DrawnLine drawn(RepeatedRows {
         {"########################################", 3},
@@ -45,7 +45,7 @@ TEST(DevanagariPiecePasses, ThreeLettersJoinedByTheHeadlineBecomeThreePiecesWith
         << "the pieces meet in the gaps and span the word";
 }
 
-TEST(DevanagariPiecePasses, ANarrowWordIsOneLetterWithItsZoneKind)
+TEST(DevanagariSegmentPasses, ANarrowWordIsOneLetterWithItsZoneKind)
 {
     DrawnLine drawn(RepeatedRows {{"......", 4}, {"..##..", 2}, {"######", 3}, {"#....#", 13}});
     prepareWords(drawn, 13, 3);
@@ -59,7 +59,7 @@ TEST(DevanagariPiecePasses, ANarrowWordIsOneLetterWithItsZoneKind)
     EXPECT_EQ(letter->devanagari.bodyZone->right, 5);
 }
 
-TEST(DevanagariPiecePasses, AFragmentJoinsTheLetterItSitsUnderOrIsErased)
+TEST(DevanagariSegmentPasses, AFragmentJoinsTheLetterItSitsUnderOrIsErased)
 {
     DrawnLine drawn({
         "##########..........",
