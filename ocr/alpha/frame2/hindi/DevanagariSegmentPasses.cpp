@@ -611,18 +611,3 @@ void ResplitSharedPieces(LineWorkArea& area, LabelMap& labels, LineNode* textLin
         n = before;
     }
 }
-
-bool RunDevanagariSegmentPasses(
-    LineWorkArea& area, LabelMap& labels, LineNode* textLine, std::vector<int32_t>& work, int32_t B, int32_t T)
-{
-    if (!SegmentDevanagariWords(area, labels, textLine, work, B))
-        return false;
-    JoinHooksAfterCuts(area, labels, textLine, B);
-    AttachSideMarks(area, labels, textLine, B);
-    MergeShortBodies(area, labels, textLine, B);
-    RelabelPieceZones(labels, textLine, B);
-    AttachFragments(area, labels, textLine, B, T);
-    MergeMarksIntoNeighbours(area, labels, textLine, B);
-    ResplitSharedPieces(area, labels, textLine, B);
-    return true;
-}

@@ -30,7 +30,3 @@ void MergeMarksIntoNeighbours(LineWorkArea& area, LabelMap& labels, LineNode* te
 // Splits a piece whose upper zone reaches over its neighbours between them, at the narrowest place of
 // the upper zone's ink; stops early without a node.
 void ResplitSharedPieces(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t B);
-
-// Runs the passes in order; false when one of the first four fails.
-bool RunDevanagariSegmentPasses(
-    LineWorkArea& area, LabelMap& labels, LineNode* textLine, std::vector<int32_t>& work, int32_t B, int32_t T);
