@@ -32,6 +32,9 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     int resolution() const { return m_resolution; }
+    // A cell drawn at about 20 px: its strokes are one pixel thick and its bars two columns wide, so
+    // the measures' row and column thresholds, set for thicker strokes, are relaxed for it.
+    bool small() const { return m_width < 21 && m_height < 21; }
 
     // Whether (row, column) is black; white outside the cell.
     bool black(int row, int column) const

@@ -153,7 +153,7 @@ void ChooseLowerTraceParams(HorizontalVowelMeasure& m)
         t.ratio = static_cast<float>(m.bar.barBottom) / static_cast<float>(t.traceLength);
     // A small cell takes the small-cell minimum of the upward trace: the legs of its vowel are one
     // pixel wide, three columns with the neighbours the trace sees.
-    if (W < 21 && H < 21) {
+    if (m.cell.small()) {
         t.minWidth = 3;
         return;
     }

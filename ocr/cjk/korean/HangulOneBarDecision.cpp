@@ -343,7 +343,10 @@ void OneBarDecision::twoType33()
             return;
         }
     }
-    if (c1 != 0 && (b1 == 48 || (b1 == 46 && g() >= 6))
+    // A small cell's stroke of three rows or fewer is one row of ink with the rows bridged beside it:
+    // two such strokes differ in thickness by a bridged row at most, which says nothing of their ink.
+    const bool thicknessesTell = !m.cell.small() || std::max(t1, t2) > 3;
+    if (c1 != 0 && (b1 == 48 || (b1 == 46 && g() >= 6)) && thicknessesTell
         && ((t1 <= t2 / 2 && 1.25 * t2 > g()) || (t1 < 0.7 * t2 && g() < t1))) {
         write(3);
         return;

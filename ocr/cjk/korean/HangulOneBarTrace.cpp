@@ -101,6 +101,9 @@ double ChooseStrokeRatio(const JamoLayoutEntry& layout, int W, int H, int w)
             return 0.7;
         if (w == 3 && b2 > 1)
             return 0.95;
+        // A small cell's two-column bar asks what the three-column bar asks: a stroke of two columns.
+        if (w == 2 && b2 > 1 && W < 21 && H < 21)
+            return 1.0;
     }
     if (in(30, 39)) {
         if (w > 7)
@@ -310,7 +313,7 @@ void TraceOneBarStrokes(const VerticalVowelMeasure& m, LeftStrokeTrace& trace, R
     LeftTraceFlags& flags = trace.flags;
     SlantWatch slant {w < 4 ? 1 : w / 4, 0.7, aH, xi};
     // A stroke of a small cell is one row thick, two with the row the walk bridges to.
-    const int shortest = W < 21 && H < 21 ? 2 : 3;
+    const int shortest = m.cell.small() ? 2 : 3;
     int limit = m.leftLimit();
     int prevLen = 0;
     int l = 0;

@@ -60,8 +60,9 @@ void ChooseRunLimits(const VerticalVowelMeasure& m, RightStrokeTrace& trace)
     trace.maxRun = static_cast<int>(std::max({6.0, w * f1 + 0.99, static_cast<double>(lim)}));
 }
 
-// The length of the black run right of the bar in row y, bridging the gaps the rules allow.
-int RunRightOfBar(const VerticalVowelMeasure& m, int y)
+// The length of the black run right of the bar in row y, bridging the gaps the rules allow; inked
+// tells whether the row has black pixels of its own right of the bar.
+int RunRightOfBar(const VerticalVowelMeasure& m, int y, bool& inked)
 {
     const int W = m.W();
     const int H = m.H();
@@ -69,10 +70,12 @@ int RunRightOfBar(const VerticalVowelMeasure& m, int y)
     const int d = A - m.s;
     int n = 0;
     int bridged = 0;
+    inked = false;
     for (int x = A; x < W; ++x) {
         if (m.px(y, x)) {
             ++n;
             bridged = 0;
+            inked = inked || x > A;
         } else if (bridged < 5 && y < H - 1 && (m.px(y + 1, x) || m.px(y - 1, x))) {
             ++n;
             ++bridged;
@@ -351,8 +354,16 @@ void TraceRightStrokes(const VerticalVowelMeasure& m, RightStrokeTrace& trace, R
     int state = 2;
     int overLong = 0;
     int n = 0;
+    bool bridgedBefore = false;
     for (int y = m.startRow(); y < H; ++y) {
-        n = RunRightOfBar(m, y);
+        bool inked = false;
+        n = RunRightOfBar(m, y, inked);
+        // A small cell's stroke is one row of ink with a bridged row on either side, so two bridged
+        // rows in a row are the gap between two strokes: the run closes between them.
+        const bool bridgedOnly = m.cell.small() && n >= trace.minCount && !inked;
+        if (bridgedOnly && bridgedBefore && run >= 3 && run <= trace.maxRun)
+            strokes.record(y, 1);
+        bridgedBefore = bridgedOnly;
         if (margin == 3 && n == 3 && W < 41) {
             ++run;
             state = 0;

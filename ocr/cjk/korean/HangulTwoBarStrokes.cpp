@@ -79,6 +79,9 @@ void TraceStrokesBetweenBars(const TwoBars& t, BetweenTrace& trace, RowStrokes& 
         if (t.type == 21 && t.b2 == 5)
             shortest = 7 * t.gap / 10;
     }
+    // Between close bars a stroke is at least five rows thick, but a small cell's stroke is one row of
+    // ink with the rows bridged beside it.
+    const int closeShortest = m.cell.small() ? 3 : 5;
     k.run = 0;
     int heavy = 0;
     for (int y = m.startRow(); y < trace.endRow; ++y) {
@@ -96,7 +99,7 @@ void TraceStrokesBetweenBars(const TwoBars& t, BetweenTrace& trace, RowStrokes& 
                 k.record(y, 0);
                 heavy = 0;
             }
-        } else if (run >= 5 && run <= g - 1) {
+        } else if (run >= closeShortest && run <= g - 1) {
             k.record(y, 0);
             heavy = 0;
         } else if ((run >= 4 || (run == 3 && t.W < 25)) && (t.b2 == 5 || m.col(t.p2 - 1) == 0)

@@ -51,6 +51,13 @@ bool ColumnBroken(const VerticalVowelMeasure& m, int j)
     return false;
 }
 
+// How far the second bar's right edge lies left of the first bar's at least: in a small cell whose
+// first bar is two columns wide, two such bars with two white columns between them stand four apart.
+int SecondBarApart(const VerticalVowelMeasure& m)
+{
+    return m.cell.small() && m.A > m.s ? 4 : 5;
+}
+
 void TakeRightEdge(VerticalVowelMeasure& m, int j, bool broken, bool& edge)
 {
     const int W = m.W();
@@ -310,7 +317,7 @@ void FindVowelBars(VerticalVowelMeasure& m)
         if (j >= W - 2 && m.col(W - 1) > t.thr0) {
             m.A = W - 1;
             edge = true;
-        } else if ((m.barCount == 0 && m.A == 0) || (m.barCount == 1 && m.B == 0 && j <= m.A - 5)) {
+        } else if ((m.barCount == 0 && m.A == 0) || (m.barCount == 1 && m.B == 0 && j <= m.A - SecondBarApart(m))) {
             TakeRightEdge(m, j, broken, edge);
         }
         if (edge && j > 1 && (m.col(j) - m.col(j - 1) > m.jump || m.col(j) - m.col(j - 2) > m.jump))

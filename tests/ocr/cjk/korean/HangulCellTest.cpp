@@ -152,8 +152,9 @@ TEST(HangulCell, ACellNarrowerThanThreeColumnsTracesNothing)
     EXPECT_EQ(tally.slots[0].width, 5); // the trace sees a column's neighbours too
 }
 
-// Syllables as Noto Sans CJK KR draws them at 20 px, rows from the top: thin vowel strokes that a
-// cell under 41 (the one-row bar) or 21 rows and columns (the legs and strokes) must still count.
+// Syllables as Noto Sans CJK KR draws them at 20 px, rows from the top: thin vowel strokes and
+// narrow bars that a cell under 41 (the one-row bar) or 21 rows and columns (the legs, strokes and
+// bars) must still count.
 // 올 and 울: a bar one row thick with a stroke two rows long.
 const std::vector<std::string> kOl = {
     ".....#######....",
@@ -218,6 +219,114 @@ const std::vector<std::string> kRyeop = {
     "..############",
 };
 
+// 샴: ㅑ's two one-row strokes right of the bar, two rows apart; the rows bridged beside each meet.
+const std::vector<std::string> kSyam = {
+    "............##...",
+    "....##......##...",
+    "....##......##...",
+    "....##......#####",
+    "....##......##...",
+    "....###.....##...",
+    "...##.##....#####",
+    "..##...##...##...",
+    "###.....##..##...",
+    "##..........##...",
+    ".............#...",
+    ".................",
+    "...###########...",
+    "...#........##...",
+    "...#........##...",
+    "...#........##...",
+    "...#........##...",
+    "...###########...",
+};
+// 졀: ㅕ's strokes left of the bar, one row of ink each, traced two and three rows thick.
+const std::vector<std::string> kJyeol = {
+    ".............##.",
+    ".#########...##.",
+    ".....#.......##.",
+    "....##....#####.",
+    "....###......##.",
+    "....###......##.",
+    "...##.##..#####.",
+    "..##...###...##.",
+    "###.....##...##.",
+    ".............##.",
+    "................",
+    "...############.",
+    ".............##.",
+    ".............##.",
+    "...############.",
+    "...##...........",
+    "...##...........",
+    "...#############",
+};
+// 썹: ㅓ's stroke two columns long beside a bar two columns wide.
+const std::vector<std::string> kSseop = {
+    ".............##",
+    "...#....#....##",
+    "...#....#....##",
+    "...#...##....##",
+    "..##...##..####",
+    "..###..###...##",
+    ".##.#..#.#...##",
+    "##..####.##..##",
+    "##...##...##.##",
+    "..............#",
+    "...............",
+    "...##.........#",
+    "...##.........#",
+    "...############",
+    "...##........##",
+    "...##.........#",
+    "...##.........#",
+    "...############",
+};
+// 땔: ㅐ's bars two columns wide with two white columns between them, its stroke one row of ink.
+const std::vector<std::string> kTtael = {
+    ".........##..##",
+    "###.####.##..##",
+    "#...##...##..##",
+    "#...##...##..##",
+    "#...##...######",
+    "#...##...##..##",
+    "#...##...##..##",
+    "###########..##",
+    ".........##..##",
+    "...............",
+    "...............",
+    "..#############",
+    ".............##",
+    ".............##",
+    "..#############",
+    "..##...........",
+    "..##...........",
+    "..#############",
+};
+// 게 as Noto Serif CJK KR draws it at 20 px: bars one column wide, three white columns apart.
+const std::vector<std::string> kGe = {
+    ".............##.",
+    "..............##",
+    "..........##...#",
+    "...........#...#",
+    ".########..#...#",
+    ".......#...#...#",
+    "......##...#...#",
+    "......#....#...#",
+    ".....#######...#",
+    ".....#.....#...#",
+    "....#......#...#",
+    "...#.......#...#",
+    "..##.......#...#",
+    ".#.........#...#",
+    "#..........#...#",
+    "...........#...#",
+    "...........#...#",
+    "...........#...#",
+    "...........#...#",
+    "...............#",
+};
+
 // The rows with the ink moved: 울 is 올 with its stroke under the bar; a wide cell is the same ink
 // with white columns added, where a one-row bar keeps the stricter trace and shows no stroke.
 std::vector<std::string> strokeBelow(std::vector<std::string> rows)
@@ -251,6 +360,13 @@ TEST(HangulCell, ThinStrokesOfSmallCellsCount)
         {"슘", kSyum, {{32, 46, 24, 44}}, 24},
         {"슘 under 슴", kSyum, {{32, 46, 22, 44}}, 24},
         {"렵", kRyeop, {{33, 43, 4, 45}}, 4},
+        {"샴", kSyam, {{33, 46, 0, 44}}, 0},
+        {"샴 under 삼", kSyam, {{33, 46, 1, 44}}, 0},
+        {"졀", kJyeol, {{33, 48, 4, 43}}, 4},
+        {"졀 under 절", kJyeol, {{33, 48, 3, 43}}, 4},
+        {"썹", kSseop, {{33, 57, 3, 45}}, 3},
+        {"땔", kTtael, {{33, 55, 5, 43}}, 5},
+        {"게 (one-column bars)", kGe, {{21, 40, 8, 0}}, 8},
     };
     for (const Case& c : cases) {
         CellImage cell = cellOf(c.rows);
