@@ -29,7 +29,3 @@ int RecognizeJapaneseLine(PageNodePool& pool, PageNode* line, const JapaneseLine
 // are freed. The missing nodes are taken first: false, with the line as it was, when the pool
 // cannot give them.
 bool WriteJapanesePathToLine(JapaneseLineWork& work);
-
-// The context and Latin-letter rules of the line; the line passes through them unchanged for now.
-void ApplyJapaneseContextRules(JapaneseLineWork& work);
-void ApplyJapaneseLatinRules(JapaneseLineWork& work);

@@ -29,12 +29,9 @@ using namespace drawnlines;
 
 const std::filesystem::path kResources = LORIMEL_RESOURCES_DIR;
 
-// What every face reads at 32 px at least, strictly. Horizontal lines stay under the 90 % asked of
-// the finished recogniser until the context and Latin-letter rules read the small kana, the
-// ideographic comma and full stop beside kana, and the pieces of split kanji (measured: 88.7 % Sans,
-// 86.9 % Serif); this bound catches a stage that stops working. The vertical columns (kana and kanji
-// only) read 99 %.
-constexpr double kHorizontalBound = 0.85;
+// What every face reads at 32 px at least, strictly: horizontal lines 90 %, the vertical columns
+// (kana and kanji only) 95 %.
+constexpr double kHorizontalBound = 0.90;
 constexpr double kVerticalBound = 0.95;
 
 const HeldOutFace kFaces[] = {

@@ -1,0 +1,36 @@
+#pragma once
+
+// The context rules of a Japanese line: after the cut is refined they mend it and the readings of
+// look-alike characters from the neighbouring cells — pieces of one kanji read apart, two
+// characters read as one, detached voicing marks, brackets, dashes, the numbers after postal marks,
+// and the lines whose characters lie on their side. Most rules read the line's typical character
+// sizes, measured once before them.
+
+#include "ocr/cjk/japanese/JapaneseLineWork.h"
+
+#include <cstdint>
+
+// Runs the rules in their order on the line's chosen characters.
+void ApplyJapaneseContextRules(JapaneseLineWork& work);
+
+// The typical heights and widths of the line's digits, kanji, kana and full-height Latin letters,
+// from the chosen characters read with confidence.
+void MeasureCharacterClassSizes(JapaneseLineWork& work);
+
+// Splits the chosen character at position into its single boxes when one of the boxes the mask
+// selects (0: any) reads the code below 2000 (0: any code; 0xFFFF: any code at any distance; a
+// turned bracket code: itself at any distance). 1 when split.
+int SplitPathPosition(JapaneseLineWork& work, int32_t position, uint16_t code, uint16_t flagMask);
+
+// The empty rule: answers 0.
+int NoOpContextRule();
+
+// The kana that take voicing marks: か-ど, は-ぽ, カ-ド, ハ-ポ and ヴ (stored codes).
+int IsVoiceableKana(uint16_t code);
+// The narrow kana and 号 卜, and the corner brackets.
+int IsShortKanaOrCornerBracket(uint16_t code);
+
+void AttachVoicingMarks(JapaneseLineWork& work);
+void MergeDashRuns(JapaneseLineWork& work);
+void AbsorbSmallFragments(JapaneseLineWork& work);
+void MergeLookalikePairs(JapaneseLineWork& work);
