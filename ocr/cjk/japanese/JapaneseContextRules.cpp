@@ -45,6 +45,8 @@ SampleGroup sampleGroupOf(uint16_t code, int32_t w, int32_t h, bool singleBox)
 void ApplyJapaneseContextRules(JapaneseLineWork& work)
 {
     MeasureCharacterClassSizes(work);
+    if (positionCount(work) >= 2)
+        MergeLookalikePairs(work);
     if (work.kanjiWidth != 0)
         AbsorbSmallFragments(work);
     if (work.rotation == 0 || work.rotation == 2)
@@ -104,7 +106,8 @@ void MeasureCharacterClassSizes(JapaneseLineWork& work)
         const int32_t kwi = work.kanjiWidth;
         const int32_t khi = work.kanjiHeight;
         const int32_t t = kwi < 34 ? 5 : kwi * 15 / 100;
-        if (heights[SingleKanji].empty() || (kwi * 12 < khi * 10 && kwi * hm < khi * wm) || (kwi < wm && wm < kwi + t)) {
+        if (heights[SingleKanji].empty() || (kwi * 12 < khi * 10 && kwi * hm < khi * wm)
+            || (kwi < wm && wm < kwi + t)) {
             work.kanjiHeight = static_cast<int16_t>(std::max(khi, hm));
             work.kanjiWidth = static_cast<int16_t>(std::max(kwi, wm));
         }
@@ -216,7 +219,8 @@ void AttachVoicingMarks(JapaneseLineWork& work)
                         last = r + 2;
                 }
                 ReplacePathRange(work, r, last, 0);
-            } else if (code == storedCode(0x834A) && std::abs(boxMiddle(rb) - sb.bottom) < std::abs(rb.bottom - sb.bottom)
+            } else if (code == storedCode(0x834A)
+                && std::abs(boxMiddle(rb) - sb.bottom) < std::abs(rb.bottom - sb.bottom)
                 && 10 * (sb.right - rb.left) < 12 * boxHeight(rb)) {
                 ReplacePathRange(work, r, r + 1, 0);
             }
@@ -270,7 +274,8 @@ void MergeDashRuns(JapaneseLineWork& work)
         bool longPiece = false;
         for (int32_t q = first; q <= last; ++q)
             longPiece = longPiece || 10 * boxWidth(positionBox(work, q)) >= 15 * boxHeight(positionBox(work, q));
-        if (several && 10 * width >= 15 * (top - bottom + 1) && longPiece && ReplacePathRange(work, first, last, '-') >= 0) {
+        if (several && 10 * width >= 15 * (top - bottom + 1) && longPiece
+            && ReplacePathRange(work, first, last, '-') >= 0) {
             CandidateList& list = positionSegment(work, first).candidates;
             if (boxWidth(positionBox(work, first)) >= 16)
                 PromoteCandidateCode(list, storedCode(0x88EA), 1);
@@ -295,14 +300,15 @@ void AbsorbSmallFragments(JapaneseLineWork& work)
                 && code != storedCode(0x8142));
         if (!fragment)
             continue;
-        const int32_t before = p > 0 && isDoubleByte(positionCode(work, p - 1)) ? box.left - positionBox(work, p - 1).right : 9999;
-        const int32_t after
-            = onPath(work, p + 1) && isDoubleByte(positionCode(work, p + 1)) ? positionBox(work, p + 1).left - box.right : 9999;
+        const int32_t before
+            = p > 0 && isDoubleByte(positionCode(work, p - 1)) ? box.left - positionBox(work, p - 1).right : 9999;
+        const int32_t after = onPath(work, p + 1) && isDoubleByte(positionCode(work, p + 1))
+            ? positionBox(work, p + 1).left - box.right
+            : 9999;
         if (before <= 3 && before < after) {
             if (ReplacePathRange(work, p - 1, p, 0) >= 0)
                 --p;
-        }
-        else if (after <= 3 && after < before)
+        } else if (after <= 3 && after < before)
             ReplacePathRange(work, p, p + 1, 0);
     }
 }

@@ -395,8 +395,8 @@ void ApplySmallKanaRules(JapaneseLineWork& work)
         const bool nextCellTest = leadIn(n, 0x81, 0x83) && 100 * f < g * std::min(l + an, 99);
         bool small = false;
         if (hasPrevious && isKanaCode(p))
-            small = e * std::min(l + ap, 99) >= 100 * f || nextCellTest
-                || (justMadeSmall && !isA && 105 * e >= 100 * f);
+            small
+                = e * std::min(l + ap, 99) >= 100 * f || nextCellTest || (justMadeSmall && !isA && 105 * e >= 100 * f);
         if (!small && (kind == 3 || kind == 5) && leadByteOf(p) == 0x83)
             small = e * std::min(ap + m, 99) >= 100 * f || (justMadeSmall && !isA && 105 * e >= 100 * f);
         if (!small)

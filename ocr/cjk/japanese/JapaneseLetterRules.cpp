@@ -124,7 +124,8 @@ private:
             c = dashDecision(cell);
         const uint16_t natural = naturalCode(u);
         constexpr uint16_t lookalikes[] = {0x8347, 0x834A, 0x835E, 0x8367, 0x836A, 0x836E, 0x837A, 0x838D};
-        if (isDoubleByte(u) && std::find(std::begin(lookalikes), std::end(lookalikes), natural) != std::end(lookalikes)) {
+        if (isDoubleByte(u)
+            && std::find(std::begin(lookalikes), std::end(lookalikes), natural) != std::end(lookalikes)) {
             const uint16_t kanji = lookalikeDecision(cell, false);
             if (kanji != 0)
                 c = kanji;
@@ -346,8 +347,8 @@ private:
         const auto j = static_cast<size_t>(m_work.segments.firstBoxOf(index));
         const auto& ws = m_work.widths;
         const auto& hs = m_work.heights;
-        return hs[j] >= 2 * ws[j] && hs[j + 2] >= 2 * ws[j + 2] && 2 * hs[j + 1] > 3 * ws[j + 1]
-            && m_work.gaps[j] >= 1 && m_work.gaps[j + 1] >= 1;
+        return hs[j] >= 2 * ws[j] && hs[j + 2] >= 2 * ws[j + 2] && 2 * hs[j + 1] > 3 * ws[j + 1] && m_work.gaps[j] >= 1
+            && m_work.gaps[j + 1] >= 1;
     }
 
     uint16_t oneRule(const LetterCell& cell) const
@@ -421,7 +422,8 @@ private:
                     return kCloseCorner;
             } else if (found == '9') {
                 const uint16_t other = cell.aUpright == cell.base.previous ? cell.base.next : cell.base.previous;
-                refused = !(readingLine && 15 * w < 10 * h && (digitOrZeroLike(cell.aUpright) || digitOrZeroLike(other)));
+                refused
+                    = !(readingLine && 15 * w < 10 * h && (digitOrZeroLike(cell.aUpright) || digitOrZeroLike(other)));
                 if (!refused)
                     return '9';
             } else if (found == kGou) {
@@ -459,7 +461,8 @@ private:
             return 0;
         const PageBox x = boxAt(cell.i + 1);
         const float size = m_work.charSize;
-        if (!(2.0f * static_cast<float>(boxHeight(x)) > size && 2.0f * static_cast<float>(x.left - box.right) < 3.0f * size))
+        if (!(2.0f * static_cast<float>(boxHeight(x)) > size
+                && 2.0f * static_cast<float>(x.left - box.right) < 3.0f * size))
             return 0;
         if (box.top >= x.top + 5)
             return kOpenCorner;
@@ -519,8 +522,8 @@ private:
             const uint16_t code = positionCode(m_work, chosen);
             if (r.bottom + 3 < box.bottom)
                 return 0;
-            const bool roundCapital = code == 'C' || code == 'O' || code == 'S' || code == 'V' || code == 'W'
-                || code == 'X' || code == 'Z';
+            const bool roundCapital
+                = code == 'C' || code == 'O' || code == 'S' || code == 'V' || code == 'W' || code == 'X' || code == 'Z';
             const bool highCapital = code >= 'A' && code <= 'Z' && r.top > box.top + 3;
             return code == '0' || roundCapital || (code >= 'a' && code <= 'z') || highCapital ? 'r' : 0;
         }
@@ -572,7 +575,8 @@ private:
             return dashDecision(cell);
         }
         case 0x906D: // 仁
-            if ((p != 0 && JapaneseCodeKind(p) != 4) || ((p == 0 || JapaneseCodeKind(p) == 4) && n != 0 && JapaneseCodeKind(n) != 4))
+            if ((p != 0 && JapaneseCodeKind(p) != 4)
+                || ((p == 0 || JapaneseCodeKind(p) == 4) && n != 0 && JapaneseCodeKind(n) != 4))
                 return jis(0x82C9);
             return 0;
         case 0x8374: { // フ
