@@ -172,11 +172,6 @@ int SplitPathPosition(JapaneseLineWork& work, int32_t position, uint16_t code, u
     return 1;
 }
 
-int NoOpContextRule()
-{
-    return 0;
-}
-
 int IsVoiceableKana(uint16_t code)
 {
     if (!isDoubleByte(code))

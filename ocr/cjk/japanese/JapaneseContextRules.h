@@ -22,9 +22,6 @@ void MeasureCharacterClassSizes(JapaneseLineWork& work);
 // turned bracket code: itself at any distance). 1 when split.
 int SplitPathPosition(JapaneseLineWork& work, int32_t position, uint16_t code, uint16_t flagMask);
 
-// The empty rule: answers 0.
-int NoOpContextRule();
-
 // The kana that take voicing marks: か-ど, は-ぽ, カ-ド, ハ-ポ and ヴ (stored codes).
 int IsVoiceableKana(uint16_t code);
 // The narrow kana and 号 卜, and the corner brackets.

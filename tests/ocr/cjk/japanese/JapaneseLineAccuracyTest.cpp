@@ -167,6 +167,12 @@ void readDrawnLine(
     const std::u32string expected = withoutSpaces(text);
     score.characters += expected.size();
     score.edits += editDistance(expected, withoutSpaces(readLine(line, table)));
+    if (std::getenv("JDUMP") != nullptr && !vertical) {
+        std::u32string got = readLine(line, table);
+        std::string a, b;
+        auto u8 = [](std::u32string s) { std::string o; for (char32_t c : s) { if (c < 0x80) o += char(c); else if (c < 0x800) { o += char(0xC0 | (c >> 6)); o += char(0x80 | (c & 63)); } else { o += char(0xE0 | (c >> 12)); o += char(0x80 | ((c >> 6) & 63)); o += char(0x80 | (c & 63)); } } return o; };
+        std::printf("  %d E %s\n  %d G %s\n", size, u8(expected).c_str(), size, u8(got).c_str());
+    }
 }
 
 struct Figure {
