@@ -32,8 +32,10 @@ int RecognizeJapaneseLine(PageNodePool& pool, PageNode* line, const JapaneseLine
     if (work.notAvailable)
         return kNotAvailable;
     RefineJapaneseSegmentation(work);
-    ApplyJapaneseContextRules(work);
-    ApplyJapaneseLatinRules(work);
+    if (call.ruleStages) {
+        ApplyJapaneseContextRules(work);
+        ApplyJapaneseLatinRules(work);
+    }
     if (!WriteJapanesePathToLine(work))
         return 0;
     CorrectJapaneseVoicedMarks(work, work.direction);

@@ -17,6 +17,7 @@ struct JapaneseLineCall {
     int32_t direction = 0; // 0 horizontal, 1 vertical
     uint16_t classWord = 0;
     bool variantA = false;
+    bool ruleStages = true; // the context and Latin-letter rules
 };
 
 // 1 when the line was read; 0 with the line as it was when it has no box, more than 299 boxes or

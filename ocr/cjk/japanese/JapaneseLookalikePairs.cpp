@@ -162,7 +162,8 @@ std::optional<PairMerge> PairStep::turnedRows()
     if (((k1 && among(u, {'-', '.'}) && v == '.') || (k3 && u == '.' && among(v, {'-', '.'}))) && singleBox(m_d)
         && singleBox(m_d + 1))
         return pair(':');
-    if ((k1 && among(u, {kSlash, '\''}) && among(v, {kDot, '`'})) || (k3 && among(u, {kDot, '`'}) && among(v, {kSlash, '\''})))
+    if ((k1 && among(u, {kSlash, '\''}) && among(v, {kDot, '`'}))
+        || (k3 && among(u, {kDot, '`'}) && among(v, {kSlash, '\''})))
         return pair(jis(0x82AD));
     return std::nullopt;
 }
@@ -195,13 +196,15 @@ std::optional<PairMerge> PairStep::laterRows()
         return pair(0);
     if (turned && (u == ':' || v == ':') && 10 * H(P) < 6 * kh && 10 * H(Q) < 6 * kh && 10 * span < 14 * kw)
         return pair(jis(0x837E));
-    if ((k1 && u == jis(0x8380) && among(v, {kRoKana, kMouth})) || (k3 && among(u, {kRoKana, kMouth}) && v == jis(0x8380)))
+    if ((k1 && u == jis(0x8380) && among(v, {kRoKana, kMouth}))
+        || (k3 && among(u, {kRoKana, kMouth}) && v == jis(0x8380)))
         return pair(jis(0x91E4));
     if (k1 && among(u, {kOne, '-'}) && v == jis(0x8374) && H(Q) < 2 * H(P))
         return pair(jis(0x8389));
     if (k3 && u == jis(0x8374) && among(v, {kOne, '-'}) && H(P) < 2 * H(Q))
         return pair(jis(0x8389));
-    if ((k1 && among(u, {kRoKana, kMouth}) && v == jis(0x8A4C)) || (k3 && u == jis(0x8A4C) && among(v, {kRoKana, kMouth})))
+    if ((k1 && among(u, {kRoKana, kMouth}) && v == jis(0x8A4C))
+        || (k3 && u == jis(0x8A4C) && among(v, {kRoKana, kMouth})))
         return pair(jis(0x88F5));
     if (((k1 && among(u, {kOne, '-'}) && v == 'T') || (k3 && u == 'T' && among(v, {kOne, '-'}))) && 10 * span < 15 * hu)
         return pair(jis(0x81A7));
@@ -219,7 +222,8 @@ std::optional<PairMerge> PairStep::laterRows()
     if (k0 && among(u, {'1', 'I', 'l'}) && among(v, {kDot, '`'}) && midTest(P, Q) && Q.left - P.right <= 4
         && 2 * (Q.right - P.left) < 10 * H(P))
         return pair(jis(0x8367));
-    if (k0 && among(u, {kDot, jis(0x82B5)}) && among(v, {'\\', '`', kDot}) && midTest(P, Q) && 2 * (Q.left - P.right) < H(P))
+    if (k0 && among(u, {kDot, jis(0x82B5)}) && among(v, {'\\', '`', kDot}) && midTest(P, Q)
+        && 2 * (Q.left - P.right) < H(P))
         return pair(jis(0x82A2));
     if (k0 && among(u, {'L', '\\', 't'}) && among(v, {'\\', '`', kDot}) && !(u == '\\' && v == '\\')
         && verified({jis(0x82A2)}) != 0)
@@ -280,7 +284,8 @@ std::optional<PairMerge> PairStep::laterRows()
                     && std::abs(P.bottom - mid(r0)) < std::abs(P.bottom - r0.bottom);
             }
             low = low
-                || (size < 2.0f * static_cast<float>(H(Q)) && std::abs(P.bottom - mid(Q)) < std::abs(P.bottom - Q.bottom));
+                || (size < 2.0f * static_cast<float>(H(Q))
+                    && std::abs(P.bottom - mid(Q)) < std::abs(P.bottom - Q.bottom));
             if (low)
                 return pair(0x99);
         }

@@ -78,8 +78,7 @@ TEST(JapaneseContextRules, LookalikePairsMerge)
         {"田 丁", {cellAt(0, 39, 19, 10, j(0x9363)), cellAt(21, 39, 35, 10, j(0x929A))}, 0, 0, {j(0x92AC)}},
         {"田 丁 too wide", {cellAt(0, 39, 19, 10, j(0x9363)), cellAt(21, 39, 41, 10, j(0x929A))}, 0, 0,
             {j(0x9363), j(0x929A)}},
-        {"丁 田 upside down", {cellAt(0, 39, 13, 10, j(0x929A)), cellAt(15, 39, 35, 10, j(0x9363))}, 2, 0,
-            {j(0x92AC)}},
+        {"丁 田 upside down", {cellAt(0, 39, 13, 10, j(0x929A)), cellAt(15, 39, 35, 10, j(0x9363))}, 2, 0, {j(0x92AC)}},
         {"ム ロ key 1", {cellAt(0, 39, 13, 10, j(0x8380)), cellAt(15, 39, 29, 10, j(0x838D))}, 1, 0, {j(0x91E4)}},
         {"ム ロ key 3", {cellAt(0, 39, 13, 10, j(0x8380)), cellAt(15, 39, 29, 10, j(0x838D))}, 3, 0,
             {j(0x8380), j(0x838D)}},
@@ -140,8 +139,8 @@ TEST(JapaneseContextRules, VoicingMarksJoinTheirKana)
 
 TEST(JapaneseContextRules, FragmentsJoinTheNearerKanjiOnlyWithKanjiSizes)
 {
-    std::vector<RuleCell> cells {cellAt(0, 39, 29, 10, j(0x93FA)), cellAt(31, 20, 33, 18, '.'),
-        cellAt(37, 39, 66, 10, j(0x967B))};
+    std::vector<RuleCell> cells {
+        cellAt(0, 39, 29, 10, j(0x93FA)), cellAt(31, 20, 33, 18, '.'), cellAt(37, 39, 66, 10, j(0x967B))};
     RuleLine rule(cells);
     AbsorbSmallFragments(rule.work); // kanjiWidth 0: nothing
     EXPECT_EQ(rule.codes().size(), 3u);
@@ -149,8 +148,8 @@ TEST(JapaneseContextRules, FragmentsJoinTheNearerKanjiOnlyWithKanjiSizes)
     AbsorbSmallFragments(rule.work);
     EXPECT_EQ(rule.codes().size(), 2u);
     // Equal gaps: the fragment stays.
-    std::vector<RuleCell> even {cellAt(0, 39, 29, 10, j(0x93FA)), cellAt(31, 20, 33, 18, '.'),
-        cellAt(35, 39, 64, 10, j(0x967B))};
+    std::vector<RuleCell> even {
+        cellAt(0, 39, 29, 10, j(0x93FA)), cellAt(31, 20, 33, 18, '.'), cellAt(35, 39, 64, 10, j(0x967B))};
     RuleLine equal(even);
     MeasureCharacterClassSizes(equal.work);
     AbsorbSmallFragments(equal.work);

@@ -1,5 +1,5 @@
-#include "ocr/cjk/japanese/JapaneseContextRules.h"
 #include "ocr/cjk/japanese/JapaneseLatinRules.h"
+#include "ocr/cjk/japanese/JapaneseContextRules.h"
 #include "tests/ocr/cjk/japanese/RuleLines.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +33,11 @@ TEST(JapaneseLatinRules, NeighboursDecideLookalikes)
     const std::vector<LatinCase> cases {
         {"一 between Latin letters", {letter(0, 'A'), cellAt(18, 23, 31, 21, j(0x88EA)), letter(35, 'B')},
             {'A', '-', 'B'}},
-        {"hyphen between kanji", {cellAt(0, 39, 29, 10, kanji), cellAt(34, 26, 63, 24, '-'), cellAt(68, 39, 97, 10, kanji)},
+        {"hyphen between kanji",
+            {cellAt(0, 39, 29, 10, kanji), cellAt(34, 26, 63, 24, '-'), cellAt(68, 39, 97, 10, kanji)},
             {kanji, j(0x88EA), kanji}},
-        {"hyphen after katakana", {cellAt(0, 39, 29, 10, katakana), cellAt(34, 26, 63, 24, '-'),
-                                      cellAt(68, 39, 97, 10, j(0x82A0))},
+        {"hyphen after katakana",
+            {cellAt(0, 39, 29, 10, katakana), cellAt(34, 26, 63, 24, '-'), cellAt(68, 39, 97, 10, j(0x82A0))},
             {katakana, j(0x815B), j(0x82A0)}},
         {"第ニ", squareCells({dai, j(0x836A)}), {dai, j(0x93F1)}},
         {"第l", {cellAt(0, 39, 29, 10, dai), cellAt(34, 36, 37, 10, 'l')}, {dai, '1'}},
@@ -44,11 +45,11 @@ TEST(JapaneseLatinRules, NeighboursDecideLookalikes)
             {'(', kanji, ')'}},
         {"カ between kanji", squareCells({kanji, j(0x834A), kanji}), {kanji, j(0x97CD), kanji}},
         {"カ between katakana", squareCells({katakana, j(0x834A), katakana}), {katakana, j(0x834A), katakana}},
-        {"7 between katakana in a wide cell", {cellAt(0, 39, 29, 10, katakana), cellAt(34, 39, 63, 16, '7'),
-                                                 cellAt(68, 39, 97, 10, katakana)},
+        {"7 between katakana in a wide cell",
+            {cellAt(0, 39, 29, 10, katakana), cellAt(34, 39, 63, 16, '7'), cellAt(68, 39, 97, 10, katakana)},
             {katakana, j(0x837D), katakana}},
-        {"grave accent low beside a kana", {cellAt(0, 39, 29, 10, j(0x82A0)), cellAt(32, 18, 38, 10, '`'),
-                                               cellAt(44, 39, 73, 10, j(0x82A2))},
+        {"grave accent low beside a kana",
+            {cellAt(0, 39, 29, 10, j(0x82A0)), cellAt(32, 18, 38, 10, '`'), cellAt(44, 39, 73, 10, j(0x82A2))},
             {j(0x82A0), j(0x8141), j(0x82A2)}},
         {"O between digits", {letter(0, '1'), letter(18, 'O'), letter(36, '2')}, {'1', '0', '2'}},
     };
@@ -86,8 +87,8 @@ TEST(JapaneseLatinRules, FullStopsJoinIntoEllipsesExceptOnTheirSide)
 TEST(JapaneseLatinRules, SmallKanaByTheirNeighboursSize)
 {
     // き, then や less high than き, then a kana.
-    std::vector<RuleCell> cells {cellAt(0, 39, 29, 10, j(0x82AB)), cellAt(34, 30, 55, 10, j(0x82E2)),
-        cellAt(60, 39, 89, 10, j(0x82A0))};
+    std::vector<RuleCell> cells {
+        cellAt(0, 39, 29, 10, j(0x82AB)), cellAt(34, 30, 55, 10, j(0x82E2)), cellAt(60, 39, 89, 10, j(0x82A0))};
     RuleLine rule(cells);
     ApplySmallKanaRules(rule.work);
     EXPECT_EQ(rule.codes()[1], j(0x82E1));
@@ -96,8 +97,8 @@ TEST(JapaneseLatinRules, SmallKanaByTheirNeighboursSize)
     ApplySmallKanaRules(full.work);
     EXPECT_EQ(full.codes()[1], j(0x82E2));
     // つ after a kanji before て, less high: っ.
-    std::vector<RuleCell> tsu {cellAt(0, 39, 29, 10, j(0x8D7E)), cellAt(34, 30, 55, 10, j(0x82C2)),
-        cellAt(60, 39, 89, 10, j(0x82C4))};
+    std::vector<RuleCell> tsu {
+        cellAt(0, 39, 29, 10, j(0x8D7E)), cellAt(34, 30, 55, 10, j(0x82C2)), cellAt(60, 39, 89, 10, j(0x82C4))};
     RuleLine small(tsu);
     ApplySmallKanaRules(small.work);
     EXPECT_EQ(small.codes()[1], j(0x82C1));

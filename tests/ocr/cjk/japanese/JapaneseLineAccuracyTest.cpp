@@ -167,12 +167,6 @@ void readDrawnLine(
     const std::u32string expected = withoutSpaces(text);
     score.characters += expected.size();
     score.edits += editDistance(expected, withoutSpaces(readLine(line, table)));
-    if (std::getenv("JDUMP") != nullptr && !vertical) {
-        std::u32string got = readLine(line, table);
-        std::string a, b;
-        auto u8 = [](std::u32string s) { std::string o; for (char32_t c : s) { if (c < 0x80) o += char(c); else if (c < 0x800) { o += char(0xC0 | (c >> 6)); o += char(0x80 | (c & 63)); } else { o += char(0xE0 | (c >> 12)); o += char(0x80 | ((c >> 6) & 63)); o += char(0x80 | (c & 63)); } } return o; };
-        std::printf("  %d E %s\n  %d G %s\n", size, u8(expected).c_str(), size, u8(got).c_str());
-    }
 }
 
 struct Figure {
@@ -212,10 +206,11 @@ protected:
                     for (const std::u32string& text : kSentences)
                         readDrawnLine(*face, m_table, direction == Direction::Vertical ? kanaAndKanjiOnly(text) : text,
                             size, direction, figure.score);
-                    std::printf("%s, %s, %d px, %s: %zu of %zu characters (%.1f %%)\n", held.family,
+                    std::printf("%s, %s, %d px, %s%s: %zu of %zu characters (%.1f %%)\n", held.family,
                         direction == Direction::Vertical ? "vertical" : "horizontal", size,
-                        hints ? "with successor hints" : "without successor list", figure.score.right(),
-                        figure.score.characters, 100 * figure.score.share());
+                        hints ? "with successor hints" : "without successor list",
+                        m_ruleStages ? "" : ", without the rules", figure.score.right(), figure.score.characters,
+                        100 * figure.score.share());
                     figures.push_back(figure);
                 }
         }
@@ -223,6 +218,7 @@ protected:
     }
 
     CjkCodeTable m_table;
+    bool m_ruleStages = true;
 };
 
 TEST_F(JapaneseLineAccuracy, SentencesInBothDirectionsAtThreeSizes)
@@ -248,6 +244,21 @@ TEST_F(JapaneseLineAccuracy, SentencesWithoutTheSuccessorList)
             EXPECT_GE(figure.score.share(), boundOf(figure.direction)) << figure.family;
     ReleaseJapaneseEngine();
     std::filesystem::remove_all(folder);
+}
+
+// The same lines without the context and Latin-letter rules: what the rules are worth.
+TEST_F(JapaneseLineAccuracy, SentencesWithoutTheRules)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    const std::vector<Figure> with = readAll(true);
+    m_ruleStages = false;
+    JapaneseEngine().setRuleStages(false);
+    const std::vector<Figure> without = readAll(true);
+    JapaneseEngine().setRuleStages(true);
+    ASSERT_EQ(with.size(), without.size());
+    for (size_t k = 0; k < with.size(); ++k)
+        if (with[k].direction == Direction::Horizontal)
+            EXPECT_GT(with[k].score.share(), without[k].score.share()) << with[k].family << " " << with[k].size;
 }
 
 } // namespace
