@@ -44,14 +44,24 @@ SampleGroup sampleGroupOf(uint16_t code, int32_t w, int32_t h, bool singleBox)
 
 void ApplyJapaneseContextRules(JapaneseLineWork& work)
 {
+    RepairBracketPairs(work);
     MeasureCharacterClassSizes(work);
+    const bool kanjiSized = work.kanjiWidth != 0;
+    if (kanjiSized && positionCount(work) >= 5)
+        SplitTwoBoxLatinPair(work);
     if (positionCount(work) >= 2)
         MergeLookalikePairs(work);
-    if (work.kanjiWidth != 0)
+    if (kanjiSized)
         AbsorbSmallFragments(work);
+    const int32_t key = ruleKeyOf(work);
+    if (key == 1 && positionCount(work) >= 8 && kanjiSized)
+        MergeTurnedLineEnd(work);
     if (work.rotation == 0 || work.rotation == 2)
         MergeDashRuns(work);
-    const int32_t key = ruleKeyOf(work);
+    if (kanjiSized && positionCount(work) >= 2)
+        MergeKanjiWidthPieces(work);
+    if (kanjiSized)
+        MergeNarrowAsciiPieces(work);
     if (key == 0 || key == 1)
         AttachVoicingMarks(work);
 }

@@ -27,6 +27,11 @@ int IsVoiceableKana(uint16_t code);
 // The narrow kana and 号 卜, and the corner brackets.
 int IsShortKanaOrCornerBracket(uint16_t code);
 
+void RepairBracketPairs(JapaneseLineWork& work);
+void SplitTwoBoxLatinPair(JapaneseLineWork& work);
+void MergeTurnedLineEnd(JapaneseLineWork& work);
+void MergeKanjiWidthPieces(JapaneseLineWork& work);
+void MergeNarrowAsciiPieces(JapaneseLineWork& work);
 void AttachVoicingMarks(JapaneseLineWork& work);
 void MergeDashRuns(JapaneseLineWork& work);
 void AbsorbSmallFragments(JapaneseLineWork& work);

@@ -167,4 +167,67 @@ TEST(JapaneseContextRules, CodeLists)
     EXPECT_EQ(IsShortKanaOrCornerBracket(j(0x8D48)), 0); // 工
 }
 
+TEST(JapaneseContextRules, BracketsPairUp)
+{
+    // "()" joined into "0" in an upright line only.
+    const std::vector<RuleCell> pair {cellAt(0, 39, 9, 10, '('), cellAt(11, 39, 20, 10, ')')};
+    RuleLine upright(pair);
+    RepairBracketPairs(upright.work);
+    EXPECT_EQ(upright.codes(), std::vector<uint16_t> {'0'});
+    RuleLine turned(pair, 1);
+    RepairBracketPairs(turned.work);
+    EXPECT_EQ(turned.codes().size(), 2u);
+    // A second "(" before any ")": the merged cell between them is split for its ")".
+    std::vector<RuleCell> cells {cellAt(0, 39, 9, 10, '('), cellAt(14, 39, 25, 10, j(0x93FA)),
+        cellAt(27, 39, 36, 10, ')'), cellAt(40, 39, 49, 10, '(')};
+    RuleLine merged(cells);
+    ASSERT_GE(ReplacePathRange(merged.work, 1, 2, j(0x9053)), 0);
+    RepairBracketPairs(merged.work);
+    EXPECT_EQ(merged.codes(), (std::vector<uint16_t> {'(', j(0x93FA), ')', '('}));
+}
+
+TEST(JapaneseContextRules, TwoBoxKanjiOfLatinLettersSplit)
+{
+    // Five kanji, then two letter-high boxes read together as a kanji; their pieces read "A" "B".
+    std::vector<RuleCell> cells = squareCells({j(0x93FA), j(0x967B), j(0x8CEA), j(0x9053), j(0x8E9E)});
+    cells.push_back(cellAt(170, 39, 183, 12, 'A'));
+    cells.push_back(cellAt(185, 39, 198, 12, 'B'));
+    for (const uint16_t joined : {j(0x8E73), j(0x966B)}) {
+        SCOPED_TRACE(joined);
+        RuleLine rule(cells);
+        ASSERT_GE(ReplacePathRange(rule.work, 5, 6, joined), 0);
+        MeasureCharacterClassSizes(rule.work);
+        SplitTwoBoxLatinPair(rule.work);
+        // 北 is never split.
+        EXPECT_EQ(rule.codes().size(), joined == j(0x966B) ? 6u : 7u);
+    }
+}
+
+TEST(JapaneseContextRules, TurnedLineEndJoinsOnlyInRotationOne)
+{
+    std::vector<RuleCell> cells
+        = squareCells({j(0x93FA), j(0x967B), j(0x8CEA), j(0x9053), j(0x8E9E), j(0x93FA), j(0x967B)});
+    cells.push_back(cellAt(238, 39, 249, 10, '.'));
+    cells.push_back(cellAt(251, 39, 262, 10, '.'));
+    for (const int rotation : {1, 3}) {
+        RuleLine rule(cells, rotation);
+        MeasureCharacterClassSizes(rule.work);
+        MergeTurnedLineEnd(rule.work);
+        EXPECT_EQ(rule.codes().size(), rotation == 1 ? 8u : 9u);
+    }
+}
+
+TEST(JapaneseContextRules, KanjiWidthPiecesJoin)
+{
+    // Two kanji 30 wide, then two pieces 14 wide 1 apart reading a kanji each, then a kanji.
+    std::vector<RuleCell> cells {cellAt(0, 39, 29, 10, j(0x93FA)), cellAt(34, 39, 63, 10, j(0x967B)),
+        cellAt(68, 39, 81, 10, j(0x90BD)), cellAt(83, 39, 96, 10, j(0x8E9E)), cellAt(101, 39, 130, 10, j(0x8CEA))};
+    RuleLine rule(cells);
+    MergeKanjiWidthPieces(rule.work); // kanjiWidth 0: nothing
+    EXPECT_EQ(rule.codes().size(), 5u);
+    MeasureCharacterClassSizes(rule.work);
+    MergeKanjiWidthPieces(rule.work);
+    EXPECT_EQ(rule.codes().size(), 4u);
+}
+
 } // namespace
