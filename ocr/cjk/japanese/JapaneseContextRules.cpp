@@ -54,6 +54,8 @@ void ApplyJapaneseContextRules(JapaneseLineWork& work)
     if (kanjiSized)
         AbsorbSmallFragments(work);
     const int32_t key = ruleKeyOf(work);
+    if (key == 0)
+        ForcePostalDigits(work);
     if (key == 1 && positionCount(work) >= 8 && kanjiSized)
         MergeTurnedLineEnd(work);
     if (work.rotation == 0 || work.rotation == 2)

@@ -32,6 +32,7 @@ void SplitTwoBoxLatinPair(JapaneseLineWork& work);
 void MergeTurnedLineEnd(JapaneseLineWork& work);
 void MergeKanjiWidthPieces(JapaneseLineWork& work);
 void MergeNarrowAsciiPieces(JapaneseLineWork& work);
+void ForcePostalDigits(JapaneseLineWork& work);
 void AttachVoicingMarks(JapaneseLineWork& work);
 void MergeDashRuns(JapaneseLineWork& work);
 void AbsorbSmallFragments(JapaneseLineWork& work);

@@ -83,7 +83,8 @@ void RepairBracketPairs(JapaneseLineWork& work)
             } else {
                 closed = i;
             }
-        } else if (turned && (h == 'X' || h == 'x' || h == storedCode(0x98A7)) && positionBoxes(work, i) == 2 && i > 0) {
+        } else if (turned && (h == 'X' || h == 'x' || h == storedCode(0x98A7)) && positionBoxes(work, i) == 2
+            && i > 0) {
             const uint16_t previous = positionCode(work, i - 1);
             if (previous != 'A' && previous != 'E')
                 SplitPathPosition(work, i, closing, kTallFlags);

@@ -230,4 +230,33 @@ TEST(JapaneseContextRules, KanjiWidthPiecesJoin)
     EXPECT_EQ(rule.codes().size(), 4u);
 }
 
+TEST(JapaneseContextRules, PostalMarksForceDigits)
+{
+    // 〒, three thin readings that are no digits, a wide one, then kanji far off.
+    std::vector<RuleCell> cells {cellAt(0, 39, 29, 10, j(0x81A7)), cellAt(32, 39, 35, 10, 'J'),
+        cellAt(38, 39, 41, 10, '|'), cellAt(44, 39, 47, 10, '!'), cellAt(50, 39, 79, 10, 'x'),
+        cellAt(120, 39, 149, 10, j(0x93FA))};
+    RuleLine rule(cells);
+    ForcePostalDigits(rule.work);
+    EXPECT_EQ(rule.codes(), (std::vector<uint16_t> {j(0x81A7), '1', '1', '1', 'x', j(0x93FA)}));
+    RuleLine turned(cells, 1);
+    ForcePostalDigits(turned.work);
+    EXPECT_EQ(turned.codes()[1], 'J');
+}
+
+TEST(JapaneseContextRules, APostalNumberCutAtItsBoxesKeepsEveryBox)
+{
+    // After 〒 one position of three boxes: two full-height strokes and a small mark after them; the
+    // mark stays with the last piece instead of being dropped.
+    std::vector<RuleCell> cells {cellAt(0, 39, 29, 10, j(0x81A7)), cellAt(32, 39, 35, 10, 'l'),
+        cellAt(38, 39, 41, 10, 'l'), cellAt(43, 16, 46, 12, '.')};
+    RuleLine rule(cells);
+    ASSERT_GE(ReplacePathRange(rule.work, 1, 3, j(0x90EC)), 0);
+    ForcePostalDigits(rule.work);
+    const JapaneseLineWork& work = rule.work;
+    ASSERT_EQ(work.chosenPath.size(), 3u);
+    EXPECT_EQ(work.segments.firstBoxOf(work.chosenPath[2]), 2);
+    EXPECT_EQ(work.segments.lastBoxOf(work.chosenPath[2]), 3);
+}
+
 } // namespace
