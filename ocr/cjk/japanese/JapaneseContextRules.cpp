@@ -49,11 +49,15 @@ void ApplyJapaneseContextRules(JapaneseLineWork& work)
     const bool kanjiSized = work.kanjiWidth != 0;
     if (kanjiSized && positionCount(work) >= 5)
         SplitTwoBoxLatinPair(work);
+    if (positionCount(work) >= 3)
+        MergeThreePieceCharacters(work);
     if (positionCount(work) >= 2)
         MergeLookalikePairs(work);
     if (kanjiSized)
         AbsorbSmallFragments(work);
     const int32_t key = ruleKeyOf(work);
+    if (key == 0 || key == 2)
+        ShiftSegmentBoundaries(work);
     if (key == 0)
         ForcePostalDigits(work);
     if (key == 1 && positionCount(work) >= 8 && kanjiSized)
@@ -66,6 +70,8 @@ void ApplyJapaneseContextRules(JapaneseLineWork& work)
         MergeNarrowAsciiPieces(work);
     if (key == 0 || key == 1)
         AttachVoicingMarks(work);
+    if (key == 0 && kanjiSized)
+        MergeAsciiFragmentRuns(work);
 }
 
 void MeasureCharacterClassSizes(JapaneseLineWork& work)

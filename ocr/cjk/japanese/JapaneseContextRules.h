@@ -33,6 +33,17 @@ void MergeTurnedLineEnd(JapaneseLineWork& work);
 void MergeKanjiWidthPieces(JapaneseLineWork& work);
 void MergeNarrowAsciiPieces(JapaneseLineWork& work);
 void ForcePostalDigits(JapaneseLineWork& work);
+void MergeThreePieceCharacters(JapaneseLineWork& work);
+void ShiftSegmentBoundaries(JapaneseLineWork& work);
+void MergeAsciiFragmentRuns(JapaneseLineWork& work);
+
+// Rules of the same kind the line does not call: a narrow piece joined to the kanji beside it, the
+// narrow cells of a short line of large characters joined to kanji width, a kanji amid Latin letters
+// split into its boxes, a line whose cells make one square character joined.
+void MergeNarrowPieceWithKanji(JapaneseLineWork& work);
+void MergeShortLineLargeCells(JapaneseLineWork& work);
+void SplitKanjiAmidLatin(JapaneseLineWork& work);
+void MergeSingleCharacterLine(JapaneseLineWork& work);
 void AttachVoicingMarks(JapaneseLineWork& work);
 void MergeDashRuns(JapaneseLineWork& work);
 void AbsorbSmallFragments(JapaneseLineWork& work);

@@ -28,8 +28,8 @@ bool keepsReading(uint16_t code)
 // Characters that end a number even when they stand close to it.
 bool endsNumber(uint16_t code, uint16_t next)
 {
-    constexpr uint16_t enders[] = {'/', storedCode(0x9364), storedCode(0x8D82), storedCode(0x938C),
-        storedCode(0x81DE), storedCode(0x91E5)};
+    constexpr uint16_t enders[]
+        = {'/', storedCode(0x9364), storedCode(0x8D82), storedCode(0x938C), storedCode(0x81DE), storedCode(0x91E5)};
     return std::find(std::begin(enders), std::end(enders), code) != std::end(enders)
         || (code == 'T' && (next == 'E' || next == 'H'));
 }
@@ -49,8 +49,7 @@ public:
             if (mark >= 0) {
                 if (p < positionCount(m_work) && keepsReading(code))
                     continue;
-                if (p < positionCount(m_work)
-                    && positionBox(m_work, p).left - positionBox(m_work, p - 1).right < m_half
+                if (p < positionCount(m_work) && positionBox(m_work, p).left - positionBox(m_work, p - 1).right < m_half
                     && !endsNumber(code, positionCode(m_work, p + 1)))
                     continue;
                 if (p - 1 - mark <= 8)
