@@ -47,6 +47,9 @@ void ApplyJapaneseContextRules(JapaneseLineWork& work)
     RepairBracketPairs(work);
     MeasureCharacterClassSizes(work);
     const bool kanjiSized = work.kanjiWidth != 0;
+    const bool turned = work.turned();
+    if (turned && kanjiSized && positionCount(work) >= 5)
+        ResplitTurnedMergedCells(work);
     if (kanjiSized && positionCount(work) >= 5)
         SplitTwoBoxLatinPair(work);
     if (positionCount(work) >= 3)
@@ -55,6 +58,8 @@ void ApplyJapaneseContextRules(JapaneseLineWork& work)
         MergeLookalikePairs(work);
     if (kanjiSized)
         AbsorbSmallFragments(work);
+    if (turned)
+        SplitTurnedMergedPairs(work);
     const int32_t key = ruleKeyOf(work);
     if (key == 0 || key == 2)
         ShiftSegmentBoundaries(work);
@@ -188,6 +193,21 @@ int SplitPathPosition(JapaneseLineWork& work, int32_t position, uint16_t code, u
     path.erase(path.begin() + position);
     path.insert(path.begin() + position, singles.begin(), singles.end());
     return 1;
+}
+
+std::optional<int32_t> ReadBoxRange(JapaneseLineWork& work, int32_t first, int32_t last)
+{
+    const int32_t boxes = last - first + 1;
+    if (first < 0 || boxes < 1 || boxes > kMaxSegmentBoxes || last >= work.boxCount)
+        return std::nullopt;
+    const int32_t index = work.segments.indexOf(first, boxes);
+    if (work.state(index) <= SegmentState::BoxSet) {
+        work.segment(index).box = work.segments.unionOf(first, last);
+        work.segment(index).nodeCode = work.segment(first).nodeCode;
+        ClassifyJapaneseSegment(work, index, static_cast<int32_t>(work.charSize), 0, true);
+        work.state(index) = SegmentState::Classified;
+    }
+    return index;
 }
 
 int IsVoiceableKana(uint16_t code)

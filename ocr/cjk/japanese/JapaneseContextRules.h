@@ -9,6 +9,7 @@
 #include "ocr/cjk/japanese/JapaneseLineWork.h"
 
 #include <cstdint>
+#include <optional>
 
 // Runs the rules in their order on the line's chosen characters.
 void ApplyJapaneseContextRules(JapaneseLineWork& work);
@@ -22,6 +23,9 @@ void MeasureCharacterClassSizes(JapaneseLineWork& work);
 // turned bracket code: itself at any distance). 1 when split.
 int SplitPathPosition(JapaneseLineWork& work, int32_t position, uint16_t code, uint16_t flagMask);
 
+// The segment of boxes first..last, read when new (state Classified); none beyond six boxes.
+std::optional<int32_t> ReadBoxRange(JapaneseLineWork& work, int32_t first, int32_t last);
+
 // The kana that take voicing marks: か-ど, は-ぽ, カ-ド, ハ-ポ and ヴ (stored codes).
 int IsVoiceableKana(uint16_t code);
 // The narrow kana and 号 卜, and the corner brackets.
@@ -33,6 +37,13 @@ void MergeTurnedLineEnd(JapaneseLineWork& work);
 void MergeKanjiWidthPieces(JapaneseLineWork& work);
 void MergeNarrowAsciiPieces(JapaneseLineWork& work);
 void ForcePostalDigits(JapaneseLineWork& work);
+void ResplitTurnedMergedCells(JapaneseLineWork& work);
+void SplitTurnedMergedPairs(JapaneseLineWork& work);
+// 三 ニ 二 五 of a turned line whose boxes are the numeral's strokes cut apart.
+void SplitTurnedNumeralCells(JapaneseLineWork& work);
+// In a turned line, a tall ハ 八 or へ inside brackets whose opening one was not read takes the
+// opening code; answers the last closing bracket's position (-1 none).
+int32_t PromoteTurnedBracketInterior(JapaneseLineWork& work);
 void MergeThreePieceCharacters(JapaneseLineWork& work);
 void ShiftSegmentBoundaries(JapaneseLineWork& work);
 void MergeAsciiFragmentRuns(JapaneseLineWork& work);

@@ -21,22 +21,6 @@ PageBox unionBox(PageBox a, PageBox b)
     return {std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
-// The segment of boxes first..last, read when new (state Classified); none beyond six boxes.
-std::optional<int32_t> readRange(JapaneseLineWork& work, int32_t first, int32_t last)
-{
-    const int32_t boxes = last - first + 1;
-    if (boxes < 1 || boxes > kMaxSegmentBoxes)
-        return std::nullopt;
-    const int32_t index = work.segments.indexOf(first, boxes);
-    if (work.state(index) <= SegmentState::BoxSet) {
-        work.segment(index).box = work.segments.unionOf(first, last);
-        work.segment(index).nodeCode = work.segment(first).nodeCode;
-        ClassifyJapaneseSegment(work, index, static_cast<int32_t>(work.charSize), 0, true);
-        work.state(index) = SegmentState::Classified;
-    }
-    return index;
-}
-
 int32_t firstDistance(const JapaneseLineWork& work, int32_t index)
 {
     const CandidateList& list = work.segment(index).candidates;
@@ -59,8 +43,8 @@ template <typename Accept> bool shiftBoundary(JapaneseLineWork& work, int32_t p,
 {
     const int32_t first = firstBoxAt(work, p);
     const int32_t last = lastBoxAt(work, p + 1);
-    const std::optional<int32_t> left = readRange(work, first, cut);
-    const std::optional<int32_t> right = readRange(work, cut + 1, last);
+    const std::optional<int32_t> left = ReadBoxRange(work, first, cut);
+    const std::optional<int32_t> right = ReadBoxRange(work, cut + 1, last);
     if (!left || !right || !accept(*left, *right))
         return false;
     work.chosenPath[static_cast<size_t>(p)] = *left;
@@ -152,15 +136,17 @@ void ShiftSegmentBoundaries(JapaneseLineWork& work)
         const auto b = static_cast<size_t>(lastOfP);
         if (v == storedCode(0x836A) && pBoxes >= 2) {
             if (3 * work.widths[b] < work.heights[b] && work.gaps[b - 1] > 1 && 1 + table.boxesOf(q) <= 5)
-                shiftBoundary(work, i, lastOfP - 1, [&](int32_t a, int32_t c) { return !wideCell(work, c) && lowerSum(a, c); });
+                shiftBoundary(
+                    work, i, lastOfP - 1, [&](int32_t a, int32_t c) { return !wideCell(work, c) && lowerSum(a, c); });
             continue;
         }
-        if (u == storedCode(0x834A) && v != 0 && table.boxesOf(q) >= 2 && table.firstBoxOf(q) - table.firstBoxOf(p) <= 4) {
+        if (u == storedCode(0x834A) && v != 0 && table.boxesOf(q) >= 2
+            && table.firstBoxOf(q) - table.firstBoxOf(p) <= 4) {
             const PageBox pFirst = work.segment(table.firstBoxOf(p)).box;
             const PageBox qFirst = work.segment(table.firstBoxOf(q)).box;
             if (pFirst.bottom < qFirst.bottom - 5)
-                shiftBoundary(
-                    work, i, table.firstBoxOf(q), [&](int32_t a, int32_t c) { return !wideCell(work, a) && lowerSum(a, c); });
+                shiftBoundary(work, i, table.firstBoxOf(q),
+                    [&](int32_t a, int32_t c) { return !wideCell(work, a) && lowerSum(a, c); });
             continue;
         }
         const PageBox qBox = work.segment(q).box;
@@ -172,7 +158,7 @@ void ShiftSegmentBoundaries(JapaneseLineWork& work)
             if ((wide || shortI) && qBox.top >= bBox.top - boxHeight(bBox) / 4) {
                 const PageBox joined = unionBox(bBox, qBox);
                 if (165 * boxHeight(joined) >= 100 * boxWidth(joined)) {
-                    const std::optional<int32_t> stroke = readRange(work, lastOfP, lastOfP + 1);
+                    const std::optional<int32_t> stroke = ReadBoxRange(work, lastOfP, lastOfP + 1);
                     if (stroke && firstCodeOf(work.segment(*stroke).candidates) == storedCode(0x82A2))
                         shiftBoundary(work, i, lastOfP - 1, [](int32_t, int32_t) { return true; });
                 }
@@ -185,7 +171,7 @@ void ShiftSegmentBoundaries(JapaneseLineWork& work)
             const PageBox joined = unionBox(bBox, qBox);
             if (12 * boxHeight(joined) < 10 * boxWidth(joined))
                 continue;
-            const std::optional<int32_t> stroke = readRange(work, lastOfP, lastOfP + 1);
+            const std::optional<int32_t> stroke = ReadBoxRange(work, lastOfP, lastOfP + 1);
             if (!stroke)
                 continue;
             const uint16_t read = firstCodeOf(work.segment(*stroke).candidates);
@@ -211,9 +197,10 @@ void MergeAsciiFragmentRuns(JapaneseLineWork& work)
             if (IsSingleByteSymbol(code) == 0)
                 continue;
             const bool bracket = (code == '[' || code == '{') && ch < 256 && c >= 256;
-            const bool twoSymbols = IsSingleByteSymbol(ch) != 0 && !(code == ch && (code == '.' || code == '?' || code == '!'))
-                && code != ')' && ch != '(';
-            const bool beforeLetter = isSingleByte(ch) && IsSingleByteSymbol(ch) == 0 && c != ')' && IsSingleByteSymbol(c) != 0;
+            const bool twoSymbols = IsSingleByteSymbol(ch) != 0
+                && !(code == ch && (code == '.' || code == '?' || code == '!')) && code != ')' && ch != '(';
+            const bool beforeLetter
+                = isSingleByte(ch) && IsSingleByteSymbol(ch) == 0 && c != ')' && IsSingleByteSymbol(c) != 0;
             if (!bracket && !twoSymbols && !beforeLetter)
                 continue;
         }

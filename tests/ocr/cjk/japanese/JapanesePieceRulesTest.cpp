@@ -29,8 +29,8 @@ TEST(JapanesePieceRules, AStrokeMovesToニOnlyWhenBothReadBetter)
 {
     // A character of two boxes whose last is a thin stroke 2 columns off, then ニ; moved, the
     // stroke and ニ read に.
-    const std::vector<RuleCell> cells {cellAt(0, 39, 19, 10, j(0x82B1)), cellAt(23, 39, 26, 10, 'l'),
-        cellAt(28, 39, 45, 10, j(0x836A))};
+    const std::vector<RuleCell> cells {
+        cellAt(0, 39, 19, 10, j(0x82B1)), cellAt(23, 39, 26, 10, 'l'), cellAt(28, 39, 45, 10, j(0x836A))};
     for (const uint16_t better : {uint16_t {100}, uint16_t {900}}) {
         RuleLine rule(cells);
         rule.source.set(PageTreeFixture::box(0, 39, 19, 10), jis(0x82B1, better));
@@ -76,8 +76,8 @@ TEST(JapanesePieceRules, RulesTheLineDoesNotCall)
     MergeSingleCharacterLine(wide.work);
     EXPECT_EQ(wide.codes().size(), 2u);
     // A short line of large characters: a narrow left part joins its neighbour up to kanji width.
-    RuleLine large({cellAt(0, 79, 29, 10, j(0x8E9E)), cellAt(32, 79, 69, 10, j(0x93FA)),
-        cellAt(80, 79, 149, 10, j(0x967B))});
+    RuleLine large(
+        {cellAt(0, 79, 29, 10, j(0x8E9E)), cellAt(32, 79, 69, 10, j(0x93FA)), cellAt(80, 79, 149, 10, j(0x967B))});
     MeasureCharacterClassSizes(large.work);
     ASSERT_GE(large.work.kanjiWidth, 60);
     MergeShortLineLargeCells(large.work);
