@@ -44,6 +44,8 @@ SampleGroup sampleGroupOf(uint16_t code, int32_t w, int32_t h, bool singleBox)
 
 void ApplyJapaneseContextRules(JapaneseLineWork& work)
 {
+    if (positionCount(work) >= 8)
+        ResegmentAddressLatinRun(work);
     RepairBracketPairs(work);
     MeasureCharacterClassSizes(work);
     const bool kanjiSized = work.kanjiWidth != 0;
@@ -58,6 +60,8 @@ void ApplyJapaneseContextRules(JapaneseLineWork& work)
         MergeLookalikePairs(work);
     if (kanjiSized)
         AbsorbSmallFragments(work);
+    if (kanjiSized)
+        MergeNarrowKanjiPieces(work);
     if (turned)
         SplitTurnedMergedPairs(work);
     const int32_t key = ruleKeyOf(work);

@@ -31,7 +31,9 @@ int IsVoiceableKana(uint16_t code);
 // The narrow kana and 号 卜, and the corner brackets.
 int IsShortKanaOrCornerBracket(uint16_t code);
 
+void ResegmentAddressLatinRun(JapaneseLineWork& work);
 void RepairBracketPairs(JapaneseLineWork& work);
+void MergeNarrowKanjiPieces(JapaneseLineWork& work);
 void SplitTwoBoxLatinPair(JapaneseLineWork& work);
 void MergeTurnedLineEnd(JapaneseLineWork& work);
 void MergeKanjiWidthPieces(JapaneseLineWork& work);

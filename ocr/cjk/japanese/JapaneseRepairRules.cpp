@@ -5,6 +5,7 @@
 
 #include "ocr/cjk/japanese/JapaneseContextRules.h"
 
+#include "ocr/cjk/japanese/JapaneseKanaTables.h"
 #include "ocr/cjk/japanese/JapaneseRefinement.h"
 #include "ocr/cjk/japanese/JapaneseRuleCells.h"
 #include "ocr/cjk/japanese/JapaneseSegmentReading.h"
@@ -251,5 +252,148 @@ void MergeNarrowAsciiPieces(JapaneseLineWork& work)
         const CandidateList& joined = work.segment(index).candidates;
         if (joined.count > 0 && 2 * static_cast<int32_t>(joined.dist[0]) < sum)
             ReplacePathRange(work, f, f + 1, joined.codes[0]);
+    }
+}
+
+void ResegmentAddressLatinRun(JapaneseLineWork& work)
+{
+    const int32_t count = positionCount(work);
+    if (count < 8)
+        return;
+    const int32_t half = count / 2;
+    auto latinLike = [](uint16_t code) {
+        return isSingleByte(code) && !(code >= '0' && code <= '9') && code != '(' && code != ')' && code != 'O'
+            && code != 'Q' && code != 'i' && code != 'l' && code != 'o';
+    };
+    int32_t b = -1;
+    for (int32_t k = 0; k < half && b < 0; ++k)
+        if (latinLike(positionCode(work, k)))
+            b = k;
+    if (b < 0)
+        return;
+    int32_t addresses = 0;
+    for (int32_t k = 0; k < count; ++k)
+        addresses += listHolds(kAddressKanji, positionCode(work, k)) ? 1 : 0;
+    if (addresses < 2)
+        return;
+    auto narrow = [&](int32_t p) {
+        const PageBox box = positionBox(work, p);
+        return 4 * boxWidth(box) <= 3 * boxHeight(box);
+    };
+    int32_t first = b;
+    int32_t last = b;
+    while (last + 1 < count && narrow(last + 1))
+        ++last;
+    while (first > 0 && narrow(first - 1))
+        --first;
+    if (last == first)
+        return;
+    work.charSize = std::max(work.charSize, work.widthEstimate.secondary);
+    std::vector<int32_t> pieces;
+    const int32_t firstBox = work.segments.firstBoxOf(work.chosenPath[static_cast<size_t>(first)]);
+    const int32_t lastBox = work.segments.lastBoxOf(work.chosenPath[static_cast<size_t>(last)]);
+    if (SegmentJapaneseRangeByCost(work, static_cast<int32_t>(work.charSize), pieces, firstBox, lastBox, 0x200) < 0
+        || static_cast<int32_t>(pieces.size()) == last - first + 1)
+        return;
+    auto& path = work.chosenPath;
+    path.erase(path.begin() + first, path.begin() + last + 1);
+    path.insert(path.begin() + first, pieces.rbegin(), pieces.rend());
+    for (const int32_t piece : pieces)
+        work.state(piece) = SegmentState::OnPath;
+}
+
+void MergeNarrowKanjiPieces(JapaneseLineWork& work)
+{
+    const int32_t kw = work.kanjiWidth;
+    const int32_t kh = work.kanjiHeight;
+    if (kw == 0)
+        return;
+    const bool turned = work.turned();
+    const std::pair<uint16_t, uint16_t> brackets = bracketCodes(turned ? ruleKeyOf(work) : 0);
+    auto isBracket = [&](uint16_t code) { return code == brackets.first || code == brackets.second; };
+    auto narrowPiece = [&](int32_t p) {
+        const PageBox box = positionBox(work, p);
+        return 2 * boxWidth(box) < boxHeight(box);
+    };
+    auto plainPiece = [&](uint16_t code) { return !isBracket(code) && !((code >= '0' && code <= '9') && code != '1'); };
+    // The deviation from a square of the union of positions from..to, and whether it stays narrower
+    // than 12/10 of its height.
+    auto unionOf = [&](int32_t from, int32_t to) {
+        PageBox all = positionBox(work, from);
+        for (int32_t k = from + 1; k <= to; ++k) {
+            const PageBox box = positionBox(work, k);
+            all = {std::min(all.left, box.left), std::max(all.top, box.top), std::max(all.right, box.right),
+                std::min(all.bottom, box.bottom)};
+        }
+        return all;
+    };
+    auto deviation = [](PageBox box) { return std::abs(100 - 100 * boxWidth(box) / boxHeight(box)); };
+    for (int32_t i = 0; i < positionCount(work); ++i) {
+        const uint16_t code = positionCode(work, i);
+        if (code == storedCode(0x8175) || code == storedCode(0x8176))
+            continue;
+        if (turned && (code == '-' || IsKanjiNumeralLookalike(code) != 0 || isBracket(code)))
+            continue;
+        const PageBox box = positionBox(work, i);
+        int trigger = 0;
+        if (code >= 256 && boxWidth(box) < kw && naturalCode(code) >= 0x8395 && 2 * boxHeight(box) > kh) {
+            const bool prevTouches = i > 0 && box.left - positionBox(work, i - 1).right <= 2 && narrowPiece(i - 1);
+            const bool nextTouches
+                = onPath(work, i + 1) && positionBox(work, i + 1).left - box.right <= 2 && narrowPiece(i + 1);
+            if (prevTouches && plainPiece(positionCode(work, i - 1)))
+                trigger = 2;
+            else if (!prevTouches && nextTouches && plainPiece(positionCode(work, i + 1)))
+                trigger = 3;
+        }
+        if (trigger == 0) {
+            const int32_t score = positionSegment(work, i).score;
+            const bool shortKana = IsShortKanaOrCornerBracket(code) != 0;
+            if (12 * boxWidth(box) < 10 * boxHeight(box)
+                && (score >= 2000 || (code >= 256 && score <= 1999 && (!shortKana || score >= 1700))))
+                trigger = 1;
+        }
+        if (trigger == 0)
+            continue;
+        int32_t back = i;
+        if (trigger != 3)
+            while (back > 0 && 10 * boxWidth(unionOf(back - 1, i)) < 12 * boxHeight(unionOf(back - 1, i)))
+                --back;
+        int32_t forward = i;
+        while (onPath(work, forward + 1)
+            && 10 * boxWidth(unionOf(i, forward + 1)) < 12 * boxHeight(unionOf(i, forward + 1)))
+            ++forward;
+        const int32_t backDeviation = back < i ? deviation(unionOf(back, i)) : 1000;
+        const int32_t forwardDeviation = forward > i ? deviation(unionOf(i, forward)) : 1000;
+        if (backDeviation == forwardDeviation)
+            continue;
+        const int32_t from = backDeviation < forwardDeviation ? back : i;
+        const int32_t to = backDeviation < forwardDeviation ? i : forward;
+        if (trigger == 1) {
+            auto penalty = [](uint16_t c, PageBox b, int32_t numerator, int32_t denominator) {
+                const bool wideCode = c == 0 || c >= 256;
+                return wideCode && numerator * boxWidth(b) < denominator * boxHeight(b)
+                    ? 300 * boxHeight(b) / boxWidth(b)
+                    : 0;
+            };
+            int64_t sum = 0;
+            int64_t counted = 0;
+            for (int32_t k = from; k <= to; ++k) {
+                const uint16_t c = positionCode(work, k);
+                if (c == '1' || c == 'I' || c == 'l')
+                    continue;
+                ++counted;
+                const bool corner = c == storedCode(0x8175) || c == storedCode(0x8176);
+                sum += positionSegment(work, k).score + (corner ? 0 : penalty(c, positionBox(work, k), 13, 10));
+            }
+            const int16_t joined = MergePathSegments(work, from, to, 0);
+            if (joined < 0)
+                continue;
+            const SegmentRecord& segment = work.segment(joined);
+            const int64_t cost = segment.score + penalty(firstCodeOf(segment.candidates), segment.box, 15, 10);
+            if (cost * counted >= sum)
+                continue;
+        }
+        if (ReplacePathRange(work, from, to, 0) >= 0)
+            i = from;
     }
 }

@@ -60,7 +60,8 @@ void ResplitTurnedMergedCells(JapaneseLineWork& work)
             continue;
         const int32_t first = work.segments.firstBoxOf(work.chosenPath[static_cast<size_t>(p)]);
         std::vector<int32_t> pieces;
-        if (SegmentJapaneseRangeByCost(work, static_cast<int32_t>(work.charSize), pieces, first, first + boxes - 1, 0) < 0
+        if (SegmentJapaneseRangeByCost(work, static_cast<int32_t>(work.charSize), pieces, first, first + boxes - 1, 0)
+                < 0
             || pieces.size() < 2)
             continue;
         std::reverse(pieces.begin(), pieces.end());
@@ -91,8 +92,8 @@ void SplitTurnedMergedPairs(JapaneseLineWork& work)
             continue;
         }
         const PageBox box = positionBox(work, p);
-        if (work.kanjiWidth >= work.kanjiHeight + 3 || listHolds(kStackedCharacters, code) || boxHeight(box) >= boxWidth(box)
-            || isNumeral(code))
+        if (work.kanjiWidth >= work.kanjiHeight + 3 || listHolds(kStackedCharacters, code)
+            || boxHeight(box) >= boxWidth(box) || isNumeral(code))
             continue;
         int32_t split = first + 1;
         if (boxes > 2) {
@@ -149,7 +150,8 @@ void SplitTurnedNumeralCells(JapaneseLineWork& work)
         if (code == storedCode(0x8E4F)) {
             const int32_t neighbour = one ? p - 1 : p + 1;
             const uint16_t dash = positionCode(work, neighbour);
-            const bool lowDash = (dash == '-' || dash == kOne) && boxHeight(positionBox(work, neighbour)) + 2 < boxHeight(box);
+            const bool lowDash
+                = (dash == '-' || dash == kOne) && boxHeight(positionBox(work, neighbour)) + 2 < boxHeight(box);
             const int32_t gapBox = one ? first : first + 1;
             split = tall > 3 || (tall == 2 && hf + 2 >= hl)
                 || (tall != 2
@@ -185,7 +187,8 @@ int32_t PromoteTurnedBracketInterior(JapaneseLineWork& work)
             for (int32_t q = lastClosing + 1; q < p; ++q) {
                 const uint16_t inside = positionCode(work, q);
                 const PageBox box = positionBox(work, q);
-                const bool mark = inside == storedCode(0x836E) || inside == storedCode(0x94AA) || inside == storedCode(0x82D6);
+                const bool mark
+                    = inside == storedCode(0x836E) || inside == storedCode(0x94AA) || inside == storedCode(0x82D6);
                 if (boxHeight(box) >= 2 * boxWidth(box) && mark) {
                     PromoteCandidateCode(positionSegment(work, q).candidates, storedCode(0x81DC), 0);
                     break;

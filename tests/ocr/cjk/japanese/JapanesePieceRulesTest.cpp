@@ -84,4 +84,48 @@ TEST(JapanesePieceRules, RulesTheLineDoesNotCall)
     EXPECT_EQ(large.codes().size(), 2u);
 }
 
+TEST(JapanesePieceRules, AnAddressLineRecutsItsLatinPieces)
+{
+    // "A" "B" as two narrow pieces, then six kanji, of which the address kanji are counted; the
+    // pieces re-cut with Latin readings costing more become one character when joined they read 仙.
+    auto line = [](const std::vector<uint16_t>& kanji) {
+        std::vector<RuleCell> cells {cellAt(0, 39, 13, 10, 'A'), cellAt(15, 39, 28, 10, 'B')};
+        int left = 34;
+        for (const uint16_t code : kanji) {
+            cells.push_back(cellAt(left, 39, left + 29, 10, code));
+            left += 34;
+        }
+        return cells;
+    };
+    const std::vector<uint16_t> addresses {j(0x8CA7), j(0x8E73), j(0x92AC), j(0x94D4), j(0x8D86), j(0x8BE6)};
+    const std::vector<uint16_t> oneAddress {j(0x8CA7), j(0x93FA), j(0x967B), j(0x8CEA), j(0x9053), j(0x8E9E)};
+    for (const bool address : {true, false}) {
+        RuleLine rule(line(address ? addresses : oneAddress));
+        rule.source.set(PageTreeFixture::box(0, 39, 28, 10), jis(0x90E5, 200));
+        ResegmentAddressLatinRun(rule.work);
+        EXPECT_EQ(rule.codes().size(), address ? 7u : 8u);
+    }
+}
+
+TEST(JapanesePieceRules, NarrowKanjiPiecesJoinTheSquarerSide)
+{
+    // A narrow piece of a kanji touching narrow strokes on both sides: the side whose union is the
+    // squarer takes it; equally square sides leave it alone.
+    auto line = [](int rightWidth) {
+        return std::vector<RuleCell> {cellAt(0, 39, 13, 10, '|'), cellAt(15, 39, 26, 10, j(0x9053)),
+            cellAt(28, 39, 28 + rightWidth - 1, 10, '|')};
+    };
+    RuleLine uneven(line(8));
+    uneven.work.kanjiWidth = 30;
+    uneven.work.kanjiHeight = 30;
+    uneven.source.set(PageTreeFixture::box(0, 39, 26, 10), jis(0x8CEA, 100));
+    MergeNarrowKanjiPieces(uneven.work);
+    EXPECT_EQ(uneven.codes().front(), j(0x8CEA));
+    RuleLine even(line(14));
+    even.work.kanjiWidth = 30;
+    even.work.kanjiHeight = 30;
+    MergeNarrowKanjiPieces(even.work);
+    EXPECT_EQ(even.codes().size(), 3u);
+}
+
 } // namespace

@@ -30,8 +30,8 @@ TEST(JapaneseTurnedRules, NumeralStrokesSplit)
         uint16_t code;
         size_t positions;
     };
-    for (const Case c : {Case {4, j(0x8E4F), 4}, Case {3, j(0x8CDC), 1}, Case {4, j(0x8CDC), 4},
-             Case {3, j(0x836A), 3}}) {
+    for (const Case c :
+        {Case {4, j(0x8E4F), 4}, Case {3, j(0x8CDC), 1}, Case {4, j(0x8CDC), 4}, Case {3, j(0x836A), 3}}) {
         SCOPED_TRACE(c.code);
         RuleLine rule = strokes(c.strokes, c.code);
         SplitTurnedNumeralCells(rule.work);
@@ -69,8 +69,8 @@ TEST(JapaneseTurnedRules, MergedWideCellsSplitWhereAPartReadsANumeral)
 
 TEST(JapaneseTurnedRules, BracketInteriorTakesTheOpeningCode)
 {
-    std::vector<RuleCell> cells {cellAt(0, 39, 9, 10, j(0x94AA)), cellAt(14, 39, 43, 10, j(0x93FA)),
-        cellAt(48, 39, 57, 10, j(0x81DD))};
+    std::vector<RuleCell> cells {
+        cellAt(0, 39, 9, 10, j(0x94AA)), cellAt(14, 39, 43, 10, j(0x93FA)), cellAt(48, 39, 57, 10, j(0x81DD))};
     RuleLine rule(cells, 1);
     EXPECT_EQ(PromoteTurnedBracketInterior(rule.work), 2);
     EXPECT_EQ(rule.codes()[0], j(0x81DC));
