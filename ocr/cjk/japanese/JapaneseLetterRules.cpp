@@ -268,8 +268,17 @@ private:
         case 'r':
             return rRule(cell);
         default:
-            break;
+            return byJapaneseCode(cell);
         }
+    }
+
+    uint16_t byJapaneseCode(const LetterCell& cell)
+    {
+        const uint16_t u = cell.base.code;
+        const uint16_t p = cell.base.previous;
+        const uint16_t n = cell.base.next;
+        const int32_t w = cell.w;
+        const int32_t h = cell.h;
         switch (naturalCode(u)) {
         case 0x929A: // 丁
             return IsAsciiLetter(p) != 0 || IsAsciiLetter(n) != 0 ? 'T' : 0;

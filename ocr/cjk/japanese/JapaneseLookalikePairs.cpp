@@ -99,6 +99,8 @@ private:
     std::optional<PairMerge> uprightRows();
     std::optional<PairMerge> turnedRows();
     std::optional<PairMerge> laterRows();
+    std::optional<PairMerge> strokeRows();
+    std::optional<PairMerge> turnedTripleRows();
 
     JapaneseLineWork& m_work;
     int32_t m_d;
@@ -219,6 +221,13 @@ std::optional<PairMerge> PairStep::laterRows()
     if (k3 && among(u, {kEight, kHaKana}) && among(v, {kTwo, kNiKana}) && (H(P) + 3 < H(Q) || singleBox(m_d + 1))
         && 10 * span < 14 * hu)
         return pair(0);
+    return strokeRows();
+}
+
+std::optional<PairMerge> PairStep::strokeRows()
+{
+    const bool k0 = key == 0;
+    const bool k2 = key == 2;
     if (k0 && among(u, {'1', 'I', 'l'}) && among(v, {kDot, '`'}) && midTest(P, Q) && Q.left - P.right <= 4
         && 2 * (Q.right - P.left) < 10 * H(P))
         return pair(jis(0x8367));
@@ -290,6 +299,15 @@ std::optional<PairMerge> PairStep::laterRows()
                 return pair(0x99);
         }
     }
+    return turnedTripleRows();
+}
+
+std::optional<PairMerge> PairStep::turnedTripleRows()
+{
+    const bool k0 = key == 0;
+    const bool k1 = key == 1;
+    const bool k3 = key == 3;
+    const int32_t kh = m_work.kanjiHeight;
     const uint16_t east = jis(0x938C);
     const uint16_t bundle = jis(0x91A9);
     const uint16_t ho = jis(0x837A);
