@@ -30,6 +30,15 @@ constexpr int kSize = 32;
 constexpr uint32_t kClassStep = 97;
 constexpr uint16_t kClassWord = CjkCellClasses::Ideographs | CjkCellClasses::Letters | CjkCellClasses::Digits;
 
+// An upright horizontal line with the plain class word.
+constexpr CjkLineRequest kUprightLine {.rotation = 0,
+    .direction = 0,
+    .classWord = kClassWord,
+    .variantFlag1 = 0,
+    .variantFlag2 = 0,
+    .classBit32 = false,
+    .spare = false};
+
 const HeldOutFace kFaces[] = {
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK JP", CjkCellClasses::Ideographs},
     {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK JP", CjkCellClasses::Ideographs},
@@ -73,15 +82,8 @@ void BM_RecognizeJapaneseLine(benchmark::State& state)
         state.SkipWithError("no recognition data in the resources or no Noto CJK face (fonts-noto-cjk)");
         return;
     }
-    const CjkLineRequest request {.rotation = 0,
-        .direction = 0,
-        .classWord = kClassWord,
-        .variantFlag1 = 0,
-        .variantFlag2 = 0,
-        .classBit32 = false,
-        .spare = false};
     drawncellline::runLineAgainstCells(
-        state, JapaneseEngine(), request, fixture.page, fixture.boxes, [&](size_t i, CandidateList& list) {
+        state, JapaneseEngine(), kUprightLine, fixture.page, fixture.boxes, [&](size_t i, CandidateList& list) {
             classifyCell(ClassifyJapaneseChar, fixture.cells[i], CjkCellClasses::Ideographs, kSize, list);
         });
 }
@@ -114,18 +116,11 @@ void BM_JapaneseLineRules(benchmark::State& state)
     std::vector<PageBox> parts;
     for (const BitImageComponent& c : found)
         parts.push_back({c.left, c.top, c.right, c.bottom});
-    const CjkLineRequest request {.rotation = 0,
-        .direction = 0,
-        .classWord = kClassWord,
-        .variantFlag1 = 0,
-        .variantFlag2 = 0,
-        .classBit32 = false,
-        .spare = false};
     auto read = [&](bool rules, std::vector<uint16_t>& codes) {
         JapaneseEngine().setRuleStages(rules);
         PageTreeFixture tree(4096, 4096, 512);
         PageNode* line = drawnlines::addComponentLine(tree, image, all, parts);
-        const int answer = JapaneseEngine().recognizeLine(tree.pool, line, request, image);
+        const int answer = JapaneseEngine().recognizeLine(tree.pool, line, kUprightLine, image);
         codes.clear();
         for (const PageNode* node : PageTreeFixture::children(line))
             codes.push_back(node->candCodes[0]);
