@@ -192,15 +192,18 @@ protected:
     }
 
     // The sentences read in every face, direction and size, each figure printed.
-    std::vector<Figure> readAll(bool hints)
+    std::vector<Figure> readAll(bool hints, bool verticalToo = true)
     {
         std::vector<Figure> figures;
+        std::vector<Direction> directions {Direction::Horizontal};
+        if (verticalToo)
+            directions.push_back(Direction::Vertical);
         for (const HeldOutFace& held : kFaces) {
             const std::unique_ptr<FontFace> face = openFamily(held);
             EXPECT_NE(face, nullptr) << held.family;
             if (face == nullptr)
                 continue;
-            for (const Direction direction : {Direction::Horizontal, Direction::Vertical})
+            for (const Direction direction : directions)
                 for (const int size : {20, 32, 48}) {
                     Figure figure {held.family, direction, size, hints, {}};
                     for (const std::u32string& text : kSentences)
@@ -246,19 +249,20 @@ TEST_F(JapaneseLineAccuracy, SentencesWithoutTheSuccessorList)
     std::filesystem::remove_all(folder);
 }
 
-// The same lines without the context and Latin-letter rules: what the rules are worth.
-TEST_F(JapaneseLineAccuracy, SentencesWithoutTheRules)
+// The horizontal lines without the context and Latin-letter rules: what the rules are worth.
+class JapaneseLineRuleFigures : public JapaneseLineAccuracy { };
+
+TEST_F(JapaneseLineRuleFigures, HorizontalSentencesWithoutTheRules)
 {
     SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
-    const std::vector<Figure> with = readAll(true);
+    const std::vector<Figure> with = readAll(true, false);
     m_ruleStages = false;
     JapaneseEngine().setRuleStages(false);
-    const std::vector<Figure> without = readAll(true);
+    const std::vector<Figure> without = readAll(true, false);
     JapaneseEngine().setRuleStages(true);
     ASSERT_EQ(with.size(), without.size());
     for (size_t k = 0; k < with.size(); ++k)
-        if (with[k].direction == Direction::Horizontal)
-            EXPECT_GT(with[k].score.share(), without[k].score.share()) << with[k].family << " " << with[k].size;
+        EXPECT_GT(with[k].score.share(), without[k].score.share()) << with[k].family << " " << with[k].size;
 }
 
 } // namespace
