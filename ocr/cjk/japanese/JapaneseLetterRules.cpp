@@ -274,12 +274,11 @@ private:
 
     uint16_t byJapaneseCode(const LetterCell& cell)
     {
-        const uint16_t u = cell.base.code;
         const uint16_t p = cell.base.previous;
         const uint16_t n = cell.base.next;
         const int32_t w = cell.w;
         const int32_t h = cell.h;
-        switch (naturalCode(u)) {
+        switch (naturalCode(cell.base.code)) {
         case 0x929A: // 丁
             return IsAsciiLetter(p) != 0 || IsAsciiLetter(n) != 0 ? 'T' : 0;
         case 0x90A1: // 寸
