@@ -34,11 +34,6 @@ int IsChineseNumeralCode(uint16_t code, bool gbCodes)
     return std::ranges::find(table, naturalCode(code)) != table.end() ? 1 : 0;
 }
 
-int NoOpContextRule()
-{
-    return 0;
-}
-
 void PromoteChineseCandidate(CandidateList& list, uint16_t code, uint16_t place)
 {
     if (place >= 10)

@@ -35,5 +35,3 @@ int32_t ReplaceChosenRange(ChineseLineWork& work, size_t first, size_t last, uin
 
 // 1 for the set's numerals 一 to 九 (stored form).
 int IsChineseNumeralCode(uint16_t code, bool gbCodes);
-// An empty rule: answers 0.
-int NoOpContextRule();

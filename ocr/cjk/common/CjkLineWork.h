@@ -42,6 +42,12 @@ struct CjkLineWork {
     uint16_t& state(int32_t index) { return segments.states[static_cast<size_t>(index)]; }
 };
 
+// The empty context rule of the Chinese and Japanese lines: answers 0.
+inline int NoOpContextRule()
+{
+    return 0;
+}
+
 // The shape flags of a box; the recognisers add their position flags above them.
 namespace CjkBoxFlag {
 inline constexpr uint16_t VeryTall = 0x0001; // h >= 4w

@@ -2,7 +2,9 @@
 
 #include "ocr/cjk/common/CharNodes.h"
 #include "ocr/cjk/common/CjkLineStart.h"
+#include "ocr/cjk/japanese/JapaneseContextRules.h"
 #include "ocr/cjk/japanese/JapaneseFinishing.h"
+#include "ocr/cjk/japanese/JapaneseLatinRules.h"
 #include "ocr/cjk/japanese/JapaneseRecognizer.h"
 #include "ocr/cjk/japanese/JapaneseRefinement.h"
 #include "ocr/cjk/japanese/JapaneseSegmentReading.h"
@@ -30,8 +32,10 @@ int RecognizeJapaneseLine(PageNodePool& pool, PageNode* line, const JapaneseLine
     if (work.notAvailable)
         return kNotAvailable;
     RefineJapaneseSegmentation(work);
-    ApplyJapaneseContextRules(work);
-    ApplyJapaneseLatinRules(work);
+    if (call.ruleStages) {
+        ApplyJapaneseContextRules(work);
+        ApplyJapaneseLatinRules(work);
+    }
     if (!WriteJapanesePathToLine(work))
         return 0;
     CorrectJapaneseVoicedMarks(work, work.direction);
@@ -73,12 +77,4 @@ bool WriteJapanesePathToLine(JapaneseLineWork& work)
     for (; k < nodes.size(); ++k)
         FreePageCharNode(*work.pool, nodes[k]);
     return true;
-}
-
-void ApplyJapaneseContextRules(JapaneseLineWork&)
-{
-}
-
-void ApplyJapaneseLatinRules(JapaneseLineWork&)
-{
 }

@@ -17,6 +17,7 @@ struct JapaneseLineCall {
     int32_t direction = 0; // 0 horizontal, 1 vertical
     uint16_t classWord = 0;
     bool variantA = false;
+    bool ruleStages = true; // the context and Latin-letter rules
 };
 
 // 1 when the line was read; 0 with the line as it was when it has no box, more than 299 boxes or
@@ -29,7 +30,3 @@ int RecognizeJapaneseLine(PageNodePool& pool, PageNode* line, const JapaneseLine
 // are freed. The missing nodes are taken first: false, with the line as it was, when the pool
 // cannot give them.
 bool WriteJapanesePathToLine(JapaneseLineWork& work);
-
-// The context and Latin-letter rules of the line; the line passes through them unchanged for now.
-void ApplyJapaneseContextRules(JapaneseLineWork& work);
-void ApplyJapaneseLatinRules(JapaneseLineWork& work);

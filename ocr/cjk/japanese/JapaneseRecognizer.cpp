@@ -29,7 +29,8 @@ int JapaneseRecognizer::recognizeLine(PageNodePool& pool, PageNode* line, const 
     const JapaneseLineCall call {.rotation = request.rotation,
         .direction = request.direction,
         .classWord = request.classWord,
-        .variantA = request.variantFlag1 != 0};
+        .variantA = request.variantFlag1 != 0,
+        .ruleStages = m_ruleStages};
     CjkCandidateSource& source = m_source != nullptr ? *m_source : m_pageCells;
     return RecognizeJapaneseLine(pool, line, call, page, source, &m_phrasePass);
 }

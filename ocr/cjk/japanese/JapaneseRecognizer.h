@@ -20,6 +20,9 @@ public:
     // The source the lines' cells are read from; none restores the page's cells. The recogniser does
     // not own it.
     void setCandidateSource(CjkCandidateSource* source) { m_source = source; }
+    // Whether the lines go through the context and Latin-letter rules; they are set off only to
+    // measure what the rules do.
+    void setRuleStages(bool on) { m_ruleStages = on; }
 
 private:
     // The cells cut from the page and read by the classifier.
@@ -31,6 +34,7 @@ private:
 
     PageCells m_pageCells;
     CjkCandidateSource* m_source = nullptr;
+    bool m_ruleStages = true;
     CjkPhraseData m_phraseData;
     CjkPhrasePass m_phrasePass {m_phraseData};
 };

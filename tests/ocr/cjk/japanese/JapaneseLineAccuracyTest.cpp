@@ -29,12 +29,9 @@ using namespace drawnlines;
 
 const std::filesystem::path kResources = LORIMEL_RESOURCES_DIR;
 
-// What every face reads at 32 px at least, strictly. Horizontal lines stay under the 90 % asked of
-// the finished recogniser until the context and Latin-letter rules read the small kana, the
-// ideographic comma and full stop beside kana, and the pieces of split kanji (measured: 88.7 % Sans,
-// 86.9 % Serif); this bound catches a stage that stops working. The vertical columns (kana and kanji
-// only) read 99 %.
-constexpr double kHorizontalBound = 0.85;
+// What every face reads at 32 px at least, strictly: horizontal lines 90 %, the vertical columns
+// (kana and kanji only) 95 %.
+constexpr double kHorizontalBound = 0.90;
 constexpr double kVerticalBound = 0.95;
 
 const HeldOutFace kFaces[] = {
@@ -195,24 +192,28 @@ protected:
     }
 
     // The sentences read in every face, direction and size, each figure printed.
-    std::vector<Figure> readAll(bool hints)
+    std::vector<Figure> readAll(bool hints, bool verticalToo = true)
     {
         std::vector<Figure> figures;
+        std::vector<Direction> directions {Direction::Horizontal};
+        if (verticalToo)
+            directions.push_back(Direction::Vertical);
         for (const HeldOutFace& held : kFaces) {
             const std::unique_ptr<FontFace> face = openFamily(held);
             EXPECT_NE(face, nullptr) << held.family;
             if (face == nullptr)
                 continue;
-            for (const Direction direction : {Direction::Horizontal, Direction::Vertical})
+            for (const Direction direction : directions)
                 for (const int size : {20, 32, 48}) {
                     Figure figure {held.family, direction, size, hints, {}};
                     for (const std::u32string& text : kSentences)
                         readDrawnLine(*face, m_table, direction == Direction::Vertical ? kanaAndKanjiOnly(text) : text,
                             size, direction, figure.score);
-                    std::printf("%s, %s, %d px, %s: %zu of %zu characters (%.1f %%)\n", held.family,
+                    std::printf("%s, %s, %d px, %s%s: %zu of %zu characters (%.1f %%)\n", held.family,
                         direction == Direction::Vertical ? "vertical" : "horizontal", size,
-                        hints ? "with successor hints" : "without successor list", figure.score.right(),
-                        figure.score.characters, 100 * figure.score.share());
+                        hints ? "with successor hints" : "without successor list",
+                        m_ruleStages ? "" : ", without the rules", figure.score.right(), figure.score.characters,
+                        100 * figure.score.share());
                     figures.push_back(figure);
                 }
         }
@@ -220,6 +221,7 @@ protected:
     }
 
     CjkCodeTable m_table;
+    bool m_ruleStages = true;
 };
 
 TEST_F(JapaneseLineAccuracy, SentencesInBothDirectionsAtThreeSizes)
@@ -245,6 +247,22 @@ TEST_F(JapaneseLineAccuracy, SentencesWithoutTheSuccessorList)
             EXPECT_GE(figure.score.share(), boundOf(figure.direction)) << figure.family;
     ReleaseJapaneseEngine();
     std::filesystem::remove_all(folder);
+}
+
+// The horizontal lines without the context and Latin-letter rules: what the rules are worth.
+class JapaneseLineRuleFigures : public JapaneseLineAccuracy { };
+
+TEST_F(JapaneseLineRuleFigures, HorizontalSentencesWithoutTheRules)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    const std::vector<Figure> with = readAll(true, false);
+    m_ruleStages = false;
+    JapaneseEngine().setRuleStages(false);
+    const std::vector<Figure> without = readAll(true, false);
+    JapaneseEngine().setRuleStages(true);
+    ASSERT_EQ(with.size(), without.size());
+    for (size_t k = 0; k < with.size(); ++k)
+        EXPECT_GT(with[k].score.share(), without[k].score.share()) << with[k].family << " " << with[k].size;
 }
 
 } // namespace

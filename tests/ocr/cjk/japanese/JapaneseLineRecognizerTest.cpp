@@ -26,11 +26,11 @@ TEST(JapaneseLineRecognizer, LineLengthsFromOneTo299AreReadAnd300LeftAsItWas)
         SCOPED_TRACE(c.boxes);
         PageTreeFixture tree(1400, 1400);
         ScriptedCells cells;
-        cells.unknown = jis(0x88EA);
+        cells.unknown = jis(0x93FA);
         PageNode* line = lineOf(tree, spansOf(c.boxes));
         EXPECT_EQ(RecognizeJapaneseLine(tree.pool, line, kLine, BitmapPTR {}, cells, nullptr), c.answer);
         EXPECT_EQ(PageTreeFixture::children(line).size(), static_cast<size_t>(c.boxes));
-        EXPECT_EQ(line->firstChild->candCodes[0], c.answer == 1 ? storedCode(0x88EA) : 'q');
+        EXPECT_EQ(line->firstChild->candCodes[0], c.answer == 1 ? storedCode(0x93FA) : 'q');
         if (c.answer == 0)
             EXPECT_EQ(cells.reads, 0);
     }

@@ -1,0 +1,63 @@
+#pragma once
+
+// The context rules of a Japanese line: after the cut is refined they mend it and the readings of
+// look-alike characters from the neighbouring cells — pieces of one kanji read apart, two
+// characters read as one, detached voicing marks, brackets, dashes, the numbers after postal marks,
+// and the lines whose characters lie on their side. Most rules read the line's typical character
+// sizes, measured once before them.
+
+#include "ocr/cjk/japanese/JapaneseLineWork.h"
+
+#include <cstdint>
+#include <optional>
+
+// Runs the rules in their order on the line's chosen characters.
+void ApplyJapaneseContextRules(JapaneseLineWork& work);
+
+// The typical heights and widths of the line's digits, kanji, kana and full-height Latin letters,
+// from the chosen characters read with confidence.
+void MeasureCharacterClassSizes(JapaneseLineWork& work);
+
+// Splits the chosen character at position into its single boxes when one of the boxes the mask
+// selects (0: any) reads the code below 2000 (0: any code; 0xFFFF: any code at any distance; a
+// turned bracket code: itself at any distance). 1 when split.
+int SplitPathPosition(JapaneseLineWork& work, int32_t position, uint16_t code, uint16_t flagMask);
+
+// The segment of boxes first..last, read when new (state Classified); none beyond six boxes.
+std::optional<int32_t> ReadBoxRange(JapaneseLineWork& work, int32_t first, int32_t last);
+
+// The kana that take voicing marks: か-ど, は-ぽ, カ-ド, ハ-ポ and ヴ (stored codes).
+int IsVoiceableKana(uint16_t code);
+// The narrow kana and 号 卜, and the corner brackets.
+int IsShortKanaOrCornerBracket(uint16_t code);
+
+void ResegmentAddressLatinRun(JapaneseLineWork& work);
+void RepairBracketPairs(JapaneseLineWork& work);
+void MergeNarrowKanjiPieces(JapaneseLineWork& work);
+void SplitTwoBoxLatinPair(JapaneseLineWork& work);
+void MergeTurnedLineEnd(JapaneseLineWork& work);
+void MergeKanjiWidthPieces(JapaneseLineWork& work);
+void MergeNarrowAsciiPieces(JapaneseLineWork& work);
+void ForcePostalDigits(JapaneseLineWork& work);
+void ResplitTurnedMergedCells(JapaneseLineWork& work);
+void SplitTurnedMergedPairs(JapaneseLineWork& work);
+// 三 ニ 二 五 of a turned line whose boxes are the numeral's strokes cut apart.
+void SplitTurnedNumeralCells(JapaneseLineWork& work);
+// In a turned line, a tall ハ 八 or へ inside brackets whose opening one was not read takes the
+// opening code; answers the last closing bracket's position (-1 none).
+int32_t PromoteTurnedBracketInterior(JapaneseLineWork& work);
+void MergeThreePieceCharacters(JapaneseLineWork& work);
+void ShiftSegmentBoundaries(JapaneseLineWork& work);
+void MergeAsciiFragmentRuns(JapaneseLineWork& work);
+
+// Rules of the same kind the line does not call: a narrow piece joined to the kanji beside it, the
+// narrow cells of a short line of large characters joined to kanji width, a kanji amid Latin letters
+// split into its boxes, a line whose cells make one square character joined.
+void MergeNarrowPieceWithKanji(JapaneseLineWork& work);
+void MergeShortLineLargeCells(JapaneseLineWork& work);
+void SplitKanjiAmidLatin(JapaneseLineWork& work);
+void MergeSingleCharacterLine(JapaneseLineWork& work);
+void AttachVoicingMarks(JapaneseLineWork& work);
+void MergeDashRuns(JapaneseLineWork& work);
+void AbsorbSmallFragments(JapaneseLineWork& work);
+void MergeLookalikePairs(JapaneseLineWork& work);

@@ -1,0 +1,201 @@
+// Context rules of horizontal lines turned a quarter, whose characters lie on their side: the first
+// cut often joins two characters or cuts one apart, and kanji numerals lie as strokes side by side.
+
+#include "ocr/cjk/japanese/JapaneseContextRules.h"
+
+#include "ocr/cjk/japanese/JapaneseKanaTables.h"
+#include "ocr/cjk/japanese/JapaneseRefinement.h"
+#include "ocr/cjk/japanese/JapaneseRuleCells.h"
+#include "ocr/cjk/japanese/JapaneseSegmentReading.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t kOne = storedCode(0x88EA); // 一
+
+bool isNumeral(uint16_t code)
+{
+    return IsKanjiNumeralLookalike(code) != 0;
+}
+
+int32_t gapAfter(const JapaneseLineWork& work, int32_t box)
+{
+    return box >= 0 && static_cast<size_t>(box) < work.gaps.size() ? work.gaps[static_cast<size_t>(box)] : 0;
+}
+
+// Replaces the position by the segments given in box order.
+void replacePosition(JapaneseLineWork& work, int32_t p, const std::vector<int32_t>& pieces)
+{
+    auto& path = work.chosenPath;
+    path.erase(path.begin() + p);
+    path.insert(path.begin() + p, pieces.begin(), pieces.end());
+    for (const int32_t piece : pieces)
+        work.state(piece) = SegmentState::OnPath;
+}
+
+} // namespace
+
+void ResplitTurnedMergedCells(JapaneseLineWork& work)
+{
+    if (!work.turned() || work.kanjiWidth == 0 || positionCount(work) < 5)
+        return;
+    const int32_t c = std::max(work.latinHeight, work.digitHeight);
+    const int32_t shortLimit = c != 0 ? (work.kanjiHeight + c) / 2 : work.kanjiHeight - 5;
+    const int32_t wideLimit = work.kanjiWidth + 5;
+    const int32_t lineHeight = boxHeight(work.line->box);
+    for (int32_t p = 0; p < positionCount(work); ++p) {
+        const int32_t boxes = positionBoxes(work, p);
+        if (boxes < 2)
+            continue;
+        const uint16_t code = positionCode(work, p);
+        const PageBox box = positionBox(work, p);
+        const int32_t w = boxWidth(box);
+        const int32_t h = boxHeight(box);
+        if (code == 'm' || code == 'n' || 2 * h < lineHeight || 10 * h > 15 * w
+            || (w < 2 * h && code == storedCode(0x9053)) || (w < 2 * h && boxes >= 3 && code < 256))
+            continue;
+        if (h > shortLimit && w < wideLimit)
+            continue;
+        const int32_t first = work.segments.firstBoxOf(work.chosenPath[static_cast<size_t>(p)]);
+        std::vector<int32_t> pieces;
+        if (SegmentJapaneseRangeByCost(work, static_cast<int32_t>(work.charSize), pieces, first, first + boxes - 1, 0)
+                < 0
+            || pieces.size() < 2)
+            continue;
+        std::reverse(pieces.begin(), pieces.end());
+        replacePosition(work, p, pieces);
+        p += static_cast<int32_t>(pieces.size()) - 1;
+    }
+}
+
+void SplitTurnedMergedPairs(JapaneseLineWork& work)
+{
+    if (!work.turned())
+        return;
+    for (int32_t p = 0; p < positionCount(work); ++p) {
+        const int32_t boxes = positionBoxes(work, p);
+        if (boxes < 2)
+            continue;
+        const uint16_t code = positionCode(work, p);
+        const int32_t first = work.segments.firstBoxOf(work.chosenPath[static_cast<size_t>(p)]);
+        if (boxes == 2 && (code == '8' || code == 's')) {
+            if (gapAfter(work, first) > 0) {
+                const auto a = ReadBoxRange(work, first, first);
+                const auto b = ReadBoxRange(work, first + 1, first + 1);
+                if (a && b) {
+                    replacePosition(work, p, {*a, *b});
+                    ++p;
+                }
+            }
+            continue;
+        }
+        const PageBox box = positionBox(work, p);
+        if (work.kanjiWidth >= work.kanjiHeight + 3 || listHolds(kStackedCharacters, code)
+            || boxHeight(box) >= boxWidth(box) || isNumeral(code))
+            continue;
+        int32_t split = first + 1;
+        if (boxes > 2) {
+            split = -1;
+            for (int32_t j = first + 1; j < first + boxes && split < 0; ++j)
+                if (work.segment(j).box.right > box.left + boxWidth(box) / 2)
+                    split = j;
+            if (split < 0)
+                continue;
+        }
+        if (gapAfter(work, split - 1) < 2)
+            continue;
+        const auto a = ReadBoxRange(work, first, split - 1);
+        const auto b = ReadBoxRange(work, split, first + boxes - 1);
+        if (!a || !b)
+            continue;
+        for (const int32_t part : {*a, *b}) {
+            RecheckTallCellAsNumeral(work, part);
+            work.state(part) = SegmentState::OnPath;
+        }
+        auto numeralRead = [&](int32_t part) {
+            const CandidateList& list = work.segment(part).candidates;
+            return list.count > 0 && isNumeral(list.codes[0]) && list.codes[0] != kOne && list.dist[0] <= 1999;
+        };
+        if (numeralRead(*a) || numeralRead(*b)) {
+            replacePosition(work, p, {*a, *b});
+            ++p;
+        }
+    }
+}
+
+void SplitTurnedNumeralCells(JapaneseLineWork& work)
+{
+    if (!work.turned())
+        return;
+    const bool one = work.rotation == 1;
+    for (int32_t p = 0; p < positionCount(work); ++p) {
+        const int32_t boxes = positionBoxes(work, p);
+        if (boxes < 2)
+            continue;
+        const int32_t first = work.segments.firstBoxOf(work.chosenPath[static_cast<size_t>(p)]);
+        const int32_t last = first + boxes - 1;
+        auto heightOf = [&](int32_t j) { return work.heights[static_cast<size_t>(j)]; };
+        int32_t tall = 0;
+        for (int32_t j = first; j <= last; ++j)
+            tall += heightOf(j) > 10 ? 1 : 0;
+        // The box first in reading order and the one last: mirrored in rotation 3.
+        const int32_t hf = one ? heightOf(first) : heightOf(last);
+        const int32_t hl = one ? heightOf(last) : heightOf(first);
+        const int32_t h2 = heightOf(first + 1);
+        const PageBox box = positionBox(work, p);
+        const uint16_t code = positionCode(work, p);
+        bool split = false;
+        if (code == storedCode(0x8E4F)) {
+            const int32_t neighbour = one ? p - 1 : p + 1;
+            const uint16_t dash = positionCode(work, neighbour);
+            const bool lowDash
+                = (dash == '-' || dash == kOne) && boxHeight(positionBox(work, neighbour)) + 2 < boxHeight(box);
+            const int32_t gapBox = one ? first : first + 1;
+            split = tall > 3 || (tall == 2 && hf + 2 >= hl)
+                || (tall != 2
+                    && (hf >= hl + 2 || h2 + 2 >= hl || (hf + 2 >= hl && lowDash)
+                        || gapAfter(work, gapBox) >= gapAfter(work, last) + 3));
+        } else if (code == storedCode(0x836A) || code == storedCode(0x93F1)) {
+            split = tall > 2 || boxHeight(box) < boxWidth(box) || hf + 1 >= hl;
+        } else if (code == storedCode(0x8CDC)) {
+            split = tall >= 4;
+        }
+        if (split && SplitPathPosition(work, p, 0xFFFF, 0) != 0)
+            p += boxes - 1;
+    }
+}
+
+int32_t PromoteTurnedBracketInterior(JapaneseLineWork& work)
+{
+    if (!work.turned())
+        return -1;
+    const uint16_t opening = work.rotation == 1 ? storedCode(0x81DC) : storedCode(0x81DD);
+    const uint16_t closing = work.rotation == 1 ? storedCode(0x81DD) : storedCode(0x81DC);
+    int32_t lastClosing = -1;
+    bool opened = false;
+    for (int32_t p = 0; p < positionCount(work); ++p) {
+        const uint16_t code = positionCode(work, p);
+        if (code == opening) {
+            opened = true;
+            continue;
+        }
+        if (code != closing)
+            continue;
+        if (!opened)
+            for (int32_t q = lastClosing + 1; q < p; ++q) {
+                const uint16_t inside = positionCode(work, q);
+                const PageBox box = positionBox(work, q);
+                const bool mark
+                    = inside == storedCode(0x836E) || inside == storedCode(0x94AA) || inside == storedCode(0x82D6);
+                if (boxHeight(box) >= 2 * boxWidth(box) && mark) {
+                    PromoteCandidateCode(positionSegment(work, q).candidates, storedCode(0x81DC), 0);
+                    break;
+                }
+            }
+        opened = false;
+        lastClosing = p;
+    }
+    return lastClosing;
+}
