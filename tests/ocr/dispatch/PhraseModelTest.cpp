@@ -177,7 +177,8 @@ TEST_F(PhraseModelTest, PhrasesScoreTheirMeanDistanceLessThirtyTimesTheSquareOfT
 TEST_F(PhraseModelTest, AMappedStarDictIndexTakesThePlaceOfThePhraseData)
 {
     loadGb({u"说好"});
-    wordfixtures::writeBytes(folder / "dict.idx", wordfixtures::idxBytes({{"中国", 0, 1}, {"人民说", 1, 1}, {"人口", 2, 1}}));
+    wordfixtures::writeBytes(
+        folder / "dict.idx", wordfixtures::idxBytes({{"中国", 0, 1}, {"人民说", 1, 1}, {"人口", 2, 1}}));
     wordfixtures::writeBytes(folder / "dict.dict", {'a', 'b', 'c'});
     ASSERT_EQ(ConvertStarDictIndex((folder / "dict.idx").c_str(), (folder / "dict.sorted").c_str()), 0);
     ASSERT_EQ(OpenStarDictMapping((folder / "dict.sorted").c_str(), (folder / "dict.dict").c_str()), 1);
