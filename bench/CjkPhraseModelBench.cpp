@@ -51,8 +51,8 @@ uint16_t kanjiCode(int index)
 uint16_t hiraganaCode(int index)
 {
     // か な い る れ ま す た く せ
-    constexpr std::array<uint16_t, 10> kEndings {0xA982, 0xC882, 0xA282, 0xE982, 0xEA82, 0xDC82, 0xB782, 0xBD82,
-        0xAD82, 0xB982};
+    constexpr std::array<uint16_t, 10> kEndings {
+        0xA982, 0xC882, 0xA282, 0xE982, 0xEA82, 0xDC82, 0xB782, 0xBD82, 0xAD82, 0xB982};
     return kEndings[static_cast<size_t>(index % 10)];
 }
 
@@ -122,9 +122,8 @@ bool writeWindow(Bench& b, size_t which)
         }
     }
     for (int i = 0; i + 1 < kWindow; ++i)
-        phrases.push_back(
-            std::u16string {static_cast<char16_t>(CodePageToUnicode(candidateCode(mode, i, 3), mode, 0)),
-                static_cast<char16_t>(CodePageToUnicode(candidateCode(mode, i + 1, 5), mode, 0))});
+        phrases.push_back(std::u16string {static_cast<char16_t>(CodePageToUnicode(candidateCode(mode, i, 3), mode, 0)),
+            static_cast<char16_t>(CodePageToUnicode(candidateCode(mode, i + 1, 5), mode, 0))});
     const std::vector<uint8_t> bytes = phrasefiles::phraseFile(phrases);
     std::ofstream(b.folder / kCases[which].phraseFile, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

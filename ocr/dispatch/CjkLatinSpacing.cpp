@@ -69,16 +69,12 @@ LatinLineMeasure MeasureLatinLine(const PageNode* line)
         heightOf, firstHeight);
     const int32_t byteWidth = meanOver(
         line,
-        [&](const PageNode* c) {
-            return isByteCharacter(c) && 4 * widthOf(c) >= height && widthOf(c) <= 2 * height;
-        },
+        [&](const PageNode* c) { return isByteCharacter(c) && 4 * widthOf(c) >= height && widthOf(c) <= 2 * height; },
         widthOf, height * 3 / 4);
     const int32_t widest = std::min(2 * byteWidth, firstHeight * 3 / 2);
     const int32_t width = meanOver(
         line,
-        [&](const PageNode* c) {
-            return codeOf(c) != kSpace && 3 * widthOf(c) >= byteWidth && widthOf(c) <= widest;
-        },
+        [&](const PageNode* c) { return codeOf(c) != kSpace && 3 * widthOf(c) >= byteWidth && widthOf(c) <= widest; },
         widthOf, height * 3 / 4);
     return {height, width};
 }
@@ -87,9 +83,8 @@ int InsertLatinWordSpaces(PageNodePool& pool, PageNode* line, int rotation)
 {
     if (line == nullptr)
         return 0;
-    const auto upright = [rotation](const PageNode* c) {
-        return rotation == 0 || rotation == 2 || c->flags == kTakenOverFlags;
-    };
+    const auto upright
+        = [rotation](const PageNode* c) { return rotation == 0 || rotation == 2 || c->flags == kTakenOverFlags; };
     // The neighbouring pairs that may take a space, with their gaps.
     std::vector<std::pair<PageNode*, int32_t>> pairs;
     int64_t sum = 0;
@@ -114,8 +109,7 @@ int InsertLatinWordSpaces(PageNodePool& pool, PageNode* line, int rotation)
             ++wideCount;
         }
     }
-    const int32_t afterPoint
-        = wideCount > 0 ? (threshold + static_cast<int32_t>(wideSum / wideCount)) / 2 : threshold;
+    const int32_t afterPoint = wideCount > 0 ? (threshold + static_cast<int32_t>(wideSum / wideCount)) / 2 : threshold;
     int inserted = 0;
     for (const auto& [c, gap] : pairs) {
         const uint16_t left = codeOf(c), right = codeOf(c->next);
