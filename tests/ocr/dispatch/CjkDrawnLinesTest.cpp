@@ -162,13 +162,10 @@ void print(const std::string& what, const char* where, int size, const Score& be
         size, 100 * before.share(), 100 * after.share(), after.characters);
 }
 
-// The Latin letters and digits read strictly per set and size, with and without the rules; the
-// rules must raise them at the floor size and above. The floor (95 % at 32 px) waits on
-// the recogniser's reading of Latin letters: it joins letters whose columns overlap (kerned pairs
-// such as "yt", "ll") into one cell and, at 20 px, digits into ideographs.
-TEST_F(CjkDrawnLines, LatinLettersAndDigitsAmongIdeographs)
+// For each set (Big5 read in the TC faces, GB in the SC ones) and size: readFace(held, face,
+// language, size, set) for each face of the set, then check(name, size, set).
+template <typename ReadFace, typename Check> void forEachSetAndSize(ReadFace&& readFace, Check&& check)
 {
-    SKIP_OR_FAIL_UNDER_CI(installed(kHeldOutFaces), "fonts-noto-cjk is not installed");
     for (const uint16_t language : {1, 2}) {
         ASSERT_EQ(LoadCodeTable(language), 1);
         for (const int size : kSizes) {
@@ -178,27 +175,41 @@ TEST_F(CjkDrawnLines, LatinLettersAndDigitsAmongIdeographs)
                     continue;
                 const std::unique_ptr<FontFace> face = openFamily(held);
                 ASSERT_NE(face, nullptr) << held.family;
-                Figures f;
-                for (const std::u32string& text : language == 1 ? std::span(kLatinBig5) : std::span(kLatinGb)) {
-                    RenderStyle style;
-                    style.pixelSize = size;
-                    BitmapPTR image {};
-                    ASSERT_TRUE(face->renderLine(text, style, image));
-                    const auto [read, ruled] = readAndRule(image, language, 0, false);
-                    std::free(image.header);
-                    tally(f, text, read, ruled);
-                    tally(set, text, read, ruled);
-                }
-                print("Latin letters and digits", held.family, size, f.latinRead, f.latinRuled);
-                print("whole lines", held.family, size, f.wholeRead, f.wholeRuled);
+                readFace(held, *face, language, size, set);
             }
-            const char* name = language == 1 ? "Big5 set" : "GB set";
-            print("Latin letters and digits", name, size, set.latinRead, set.latinRuled);
-            print("whole lines", name, size, set.wholeRead, set.wholeRuled);
-            if (size >= 32)
-                EXPECT_GT(set.latinRuled.share(), set.latinRead.share()) << name << " " << size;
+            check(language == 1 ? "Big5 set" : "GB set", size, set);
         }
     }
+}
+
+// The Latin letters and digits read strictly per set and size, with and without the rules; the
+// rules must raise them at the floor size and above. The floor (95 % at 32 px) waits on
+// the recogniser's reading of Latin letters: it joins letters whose columns overlap (kerned pairs
+// such as "yt", "ll") into one cell and, at 20 px, digits into ideographs.
+TEST_F(CjkDrawnLines, LatinLettersAndDigitsAmongIdeographs)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kHeldOutFaces), "fonts-noto-cjk is not installed");
+    const auto readFace = [](const HeldOutFace& held, FontFace& face, uint16_t language, int size, Figures& set) {
+        Figures f;
+        for (const std::u32string& text : language == 1 ? std::span(kLatinBig5) : std::span(kLatinGb)) {
+            RenderStyle style;
+            style.pixelSize = size;
+            BitmapPTR image {};
+            ASSERT_TRUE(face.renderLine(text, style, image));
+            const auto [read, ruled] = readAndRule(image, language, 0, false);
+            std::free(image.header);
+            tally(f, text, read, ruled);
+            tally(set, text, read, ruled);
+        }
+        print("Latin letters and digits", held.family, size, f.latinRead, f.latinRuled);
+        print("whole lines", held.family, size, f.wholeRead, f.wholeRuled);
+    };
+    forEachSetAndSize(readFace, [](const char* name, int size, const Figures& set) {
+        print("Latin letters and digits", name, size, set.latinRead, set.latinRuled);
+        print("whole lines", name, size, set.wholeRead, set.wholeRuled);
+        if (size >= 32)
+            EXPECT_GT(set.latinRuled.share(), set.latinRead.share()) << name << " " << size;
+    });
 }
 
 // The line drawn as a column of upright characters turned a quarter: clockwise (the column's top
@@ -240,35 +251,25 @@ BitmapPTR turnedLine(FontFace& face, const std::u32string& text, int size, bool 
 TEST_F(CjkDrawnLines, NumeralsAndColonsOfTurnedLines)
 {
     SKIP_OR_FAIL_UNDER_CI(installed(kHeldOutFaces), "fonts-noto-cjk is not installed");
-    for (const uint16_t language : {1, 2}) {
-        ASSERT_EQ(LoadCodeTable(language), 1);
-        for (const int size : kSizes) {
-            Figures set;
-            for (const HeldOutFace& held : kHeldOutFaces) {
-                if (languageOf(held) != language)
-                    continue;
-                const std::unique_ptr<FontFace> face = openFamily(held);
-                ASSERT_NE(face, nullptr) << held.family;
-                for (const int rotation : {1, 3}) {
-                    Figures f;
-                    for (const std::u32string& text : language == 1 ? std::span(kTurnedBig5) : std::span(kTurnedGb)) {
-                        BitmapPTR page = turnedLine(*face, text, size, rotation == 3);
-                        ASSERT_NE(page.header, nullptr);
-                        const auto [read, ruled] = readAndRule(page, language, rotation, rotation == 3);
-                        ReleaseBitmapPtrBlock(&page);
-                        tally(f, text, read, ruled);
-                        tally(set, text, read, ruled);
-                    }
-                    print("turned lines, rotation " + std::to_string(rotation), held.family, size, f.wholeRead,
-                        f.wholeRuled);
-                }
+    const auto readFace = [](const HeldOutFace& held, FontFace& face, uint16_t language, int size, Figures& set) {
+        for (const int rotation : {1, 3}) {
+            Figures f;
+            for (const std::u32string& text : language == 1 ? std::span(kTurnedBig5) : std::span(kTurnedGb)) {
+                BitmapPTR page = turnedLine(face, text, size, rotation == 3);
+                ASSERT_NE(page.header, nullptr);
+                const auto [read, ruled] = readAndRule(page, language, rotation, rotation == 3);
+                ReleaseBitmapPtrBlock(&page);
+                tally(f, text, read, ruled);
+                tally(set, text, read, ruled);
             }
-            const char* name = language == 1 ? "Big5 set" : "GB set";
-            print("turned lines", name, size, set.wholeRead, set.wholeRuled);
-            if (size == 32)
-                EXPECT_GE(set.wholeRuled.share(), 0.90) << name;
+            print("turned lines, rotation " + std::to_string(rotation), held.family, size, f.wholeRead, f.wholeRuled);
         }
-    }
+    };
+    forEachSetAndSize(readFace, [](const char* name, int size, const Figures& set) {
+        print("turned lines", name, size, set.wholeRead, set.wholeRuled);
+        if (size == 32)
+            EXPECT_GE(set.wholeRuled.share(), 0.90) << name;
+    });
 }
 
 } // namespace
