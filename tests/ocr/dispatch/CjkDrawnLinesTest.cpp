@@ -183,9 +183,9 @@ template <typename ReadFace, typename Check> void forEachSetAndSize(ReadFace&& r
 }
 
 // The Latin letters and digits read strictly per set and size, with and without the rules; the
-// rules must raise them at the floor size and above. The floor (95 % at 32 px) waits on
-// the recogniser's reading of Latin letters: it joins letters whose columns overlap (kerned pairs
-// such as "yt", "ll") into one cell and, at 20 px, digits into ideographs.
+// rules must raise them at 32 px and above. Floors: Latin 90 % and whole lines 95 % from 32 px,
+// 75 % and 85 % at 20 px. What still misses is the classifier's: "l" read as "[", "o" as "0" in
+// the serif faces.
 TEST_F(CjkDrawnLines, LatinLettersAndDigitsAmongIdeographs)
 {
     SKIP_OR_FAIL_UNDER_CI(installed(kHeldOutFaces), "fonts-noto-cjk is not installed");
@@ -207,8 +207,11 @@ TEST_F(CjkDrawnLines, LatinLettersAndDigitsAmongIdeographs)
     forEachSetAndSize(readFace, [](const char* name, int size, const Figures& set) {
         print("Latin letters and digits", name, size, set.latinRead, set.latinRuled);
         print("whole lines", name, size, set.wholeRead, set.wholeRuled);
-        if (size >= 32)
+        const bool large = size >= 32;
+        if (large)
             EXPECT_GT(set.latinRuled.share(), set.latinRead.share()) << name << " " << size;
+        EXPECT_GE(set.latinRuled.share(), large ? 0.90 : 0.75) << name << " " << size;
+        EXPECT_GE(set.wholeRuled.share(), large ? 0.95 : 0.85) << name << " " << size;
     });
 }
 
