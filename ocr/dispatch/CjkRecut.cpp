@@ -40,8 +40,8 @@ void name(PageNode* c, uint16_t code)
     c->candDist[0] = 1;
 }
 
-// Mean height of the line's characters but spaces, low marks and the last one; a sum of 32 bits
-// keeps long lines of tall cells right.
+// Mean height of the line's characters but spaces, low marks and the last one; the sum is wide
+// enough for any line a page holds.
 int32_t referenceHeight(const PageNode* line)
 {
     const int32_t lineHeight = line->box.top - line->box.bottom + 1;

@@ -88,21 +88,6 @@ bool isKnownWord(uint16_t language, const std::u16string& word)
     return DerivePrototypeWord(OcrModeMask {language}, word, base, false) != 0;
 }
 
-// A space character between the two, over the gap between them.
-bool insertSpace(PageNodePool& pool, PageNode* line, PageNode* left, PageNode* right)
-{
-    const PageBox box {static_cast<int16_t>(left->box.right + 1), std::max(left->box.top, right->box.top),
-        static_cast<int16_t>(right->box.left - 1), std::min(left->box.bottom, right->box.bottom)};
-    PageNode* space = InsertPageCharNode(pool, line, left, right, box, 0);
-    if (space == nullptr)
-        return false;
-    space->candCodes[0] = kSpace;
-    space->candDist[0] = 0;
-    space->candCount = 1;
-    space->resultCount = 1;
-    return true;
-}
-
 // Letters counted from the byte on to the next separator (forward) or back to the previous one.
 int runToSeparator(const std::string& text, size_t from, bool forward)
 {
@@ -122,6 +107,20 @@ int gapBetween(const PageNode* left, const PageNode* right)
 }
 
 } // namespace
+
+PageNode* InsertSpaceCharacter(PageNodePool& pool, PageNode* line, PageNode* left, PageNode* right)
+{
+    const PageBox box {static_cast<int16_t>(left->box.right + 1), std::max(left->box.top, right->box.top),
+        static_cast<int16_t>(right->box.left - 1), std::min(left->box.bottom, right->box.bottom)};
+    PageNode* space = InsertPageCharNode(pool, line, left, right, box, 0);
+    if (space == nullptr)
+        return nullptr;
+    space->candCodes[0] = kSpace;
+    space->candDist[0] = 0;
+    space->candCount = 1;
+    space->resultCount = 1;
+    return space;
+}
 
 int8_t ToLowerLatin1(uint8_t code)
 {
@@ -207,7 +206,7 @@ void SplitGluedFunctionWords(PageNodePool& pool, PageNode* line, uint16_t langua
                 const std::u16string token = CollectLetterRun(chars[s], true);
                 const bool split = !isKnownWord(language, token)
                     || (token.size() > w.size() && isKnownWord(language, token.substr(w.size())));
-                if (split && insertSpace(pool, line, chars[e], chars[e + 1])) {
+                if (split && InsertSpaceCharacter(pool, line, chars[e], chars[e + 1])) {
                     text = LineToLowerText(line);
                     chars = children(line);
                 }
@@ -220,7 +219,7 @@ void SplitGluedFunctionWords(PageNodePool& pool, PageNode* line, uint16_t langua
                 const std::u16string token = CollectLetterRun(chars[e], false);
                 const auto u = static_cast<int>(token.size());
                 const bool split = language == OcrGerman || !isKnownWord(language, token) || (u < 3 && u < n);
-                if (split && insertSpace(pool, line, chars[s - 1], chars[s])) {
+                if (split && InsertSpaceCharacter(pool, line, chars[s - 1], chars[s])) {
                     text = LineToLowerText(line);
                     chars = children(line);
                     from = e + 2;
@@ -243,12 +242,12 @@ void SplitGluedAGrave(PageNodePool& pool, PageNode* line)
             && 15 * (gapBetween(q, q->next) - 1) < 10 * (gapBetween(r, q) - 1)) {
             const std::u16string run = CollectLetterRun(r, true);
             if (!isKnownWord(OcrFrench, run) || isKnownWord(OcrFrench, run.substr(1)))
-                insertSpace(pool, line, r, q);
+                InsertSpaceCharacter(pool, line, r, q);
         } else if (p != nullptr && plainLetter(p) && (q == nullptr || !IsLatin1Letter(firstCode(q)))
             && CollectLetterRun(r, false).size() >= 2 && p->prev != nullptr && gapBetween(p, r) >= 4
             && 15 * (gapBetween(p->prev, p) - 1) < 10 * (gapBetween(p, r) - 1)) {
             if (!isKnownWord(OcrFrench, CollectLetterRun(r, false)))
-                insertSpace(pool, line, p, r);
+                InsertSpaceCharacter(pool, line, p, r);
         }
     }
 }

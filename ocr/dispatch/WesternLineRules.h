@@ -40,6 +40,9 @@ inline constexpr int kGapBefore = 101;
 // neighbour on.
 bool GapStandsOut(const PageNode* character, int count, int direction);
 
+// A space character (first candidate 32) between the two neighbours, over the gap between them;
+// null when the pool is exhausted.
+PageNode* InsertSpaceCharacter(PageNodePool& pool, PageNode* line, PageNode* left, PageNode* right);
 // Puts the code at the position: swapped there with its distance when it is a candidate, else
 // inserted there (the last candidate drops out of a full list), the candidates behind it moving
 // down with their distances; the inserted code takes the distance of the place.

@@ -129,3 +129,21 @@ int SplitPieceAndTestNeighbour(ChineseLineWork& work, size_t position, uint16_t 
     const CandidateList& read = work.segment(ReadChineseSegment(work, neighbour, neighbour)).candidates;
     return read.count > 0 && std::ranges::find(list, read.codes[0]) != list.end() ? 1 : 0;
 }
+
+bool SingleBytesReadWorse(const ChineseLineWork& work, size_t first, size_t last, std::span<const int32_t> segments)
+{
+    const auto cost = [&](int32_t index) {
+        const int64_t boxes = work.segments.lastBoxOf(index) - work.segments.firstBoxOf(index) + 1;
+        return work.segment(index).score * boxes;
+    };
+    int64_t run = 0;
+    for (size_t k = first; k <= last; ++k) {
+        if (!IsSingleByteReading(ChineseCodeAt(work, k)))
+            return false;
+        run += cost(work.chosenPath[k]);
+    }
+    int64_t read = 0;
+    for (const int32_t index : segments)
+        read += cost(index);
+    return read >= run;
+}

@@ -52,6 +52,12 @@ bool IsOneOfChineseCodes(uint16_t code, std::initializer_list<uint16_t> natural)
 // The segment of the boxes first..last (at most six), read at charSize when it was not read yet.
 int32_t ReadChineseSegment(ChineseLineWork& work, int32_t firstBox, int32_t lastBox);
 
+// Whether positions first..last, every one read as a one-byte code, read worse than the segments
+// given: each reading's score counted once for each of its boxes, as the cut by cost counts it.
+// Kerned Latin letters ("yt", "rk", "Lil") fill a Chinese cell as well as the halves of an
+// ideograph do; only a reading that beats the letters' own may join or cut them.
+bool SingleBytesReadWorse(const ChineseLineWork& work, size_t first, size_t last, std::span<const int32_t> segments);
+
 // Positions from..to become the segments given (in box order); false when memory runs out.
 bool ReplaceChosenPieces(ChineseLineWork& work, size_t from, size_t to, std::span<const int32_t> pieces);
 

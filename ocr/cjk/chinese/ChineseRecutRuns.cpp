@@ -123,6 +123,10 @@ bool recutRun(ChineseLineWork& work, size_t first, size_t last)
         work.chosenPath.begin() + static_cast<std::ptrdiff_t>(last) + 1, accepted);
     if (runReadWell && !std::ranges::all_of(pieces, accepted))
         return true;
+    // A Latin word between ideographs is such a run too: cut to character width, "Lil" reads as
+    // a Roman three.
+    if (SingleBytesReadWorse(work, first, last, pieces))
+        return true;
     ReplaceChosenPieces(work, first, last, pieces);
     return true;
 }

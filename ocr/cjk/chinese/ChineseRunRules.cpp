@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -126,8 +127,12 @@ void JoinNarrowRuns(ChineseLineWork& work)
         bool close = true;
         for (size_t k = i + 1; k <= *end; ++k)
             close = close && ChineseGap(ChinesePieceAt(work, k - 1), ChinesePieceAt(work, k)) <= gapLimit;
-        if (close && std::abs(ChineseBoxHeight(box) - work.cjkHeight) <= 4)
-            ReplaceChosenRange(work, i, *end, 0);
+        if (!close || std::abs(ChineseBoxHeight(box) - work.cjkHeight) > 4)
+            continue;
+        const int32_t merged = MergeChosenRange(work, i, *end, 0);
+        if (merged < 0 || SingleBytesReadWorse(work, i, *end, std::span(&merged, 1)))
+            continue;
+        ReplaceChosenRange(work, i, *end, 0);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "ocr/dispatch/CjkCharClasses.h"
 #include "ocr/dispatch/CjkLatinRules.h"
+#include "ocr/dispatch/CjkLatinSpacing.h"
 #include "ocr/dispatch/CjkRecut.h"
 #include "ocr/dispatch/RecognitionParams.h"
 #include "ocr/dispatch/WesternLineRules.h"
@@ -26,21 +27,23 @@ struct Cell {
     uint16_t code;
     int width = 10;
     int height = 20;
+    int gapAfter = 2;
 };
 
 class CjkLineRulesTest : public ::testing::Test {
 protected:
-    // Characters side by side from x 0 with a gap of 2, standing on row 10.
+    // Characters side by side from x 0 (gap 2 unless the cell says), standing on row 10.
     PageNode* line(const std::vector<Cell>& cells)
     {
         PageNode* l = tree.addLine(tree.addBlock());
-        int left = 0, top = 10;
+        int left = 0, right = 0, top = 10;
         for (const Cell& c : cells) {
-            tree.addChar(l, PageTreeFixture::box(left, 10 + c.height - 1, left + c.width - 1, 10), c.code, 100);
-            left += c.width + 2;
+            right = left + c.width - 1;
+            tree.addChar(l, PageTreeFixture::box(left, 10 + c.height - 1, right, 10), c.code, 100);
+            left = right + 1 + c.gapAfter;
             top = std::max(top, 10 + c.height - 1);
         }
-        l->box = PageTreeFixture::box(0, top, left - 3, 10);
+        l->box = PageTreeFixture::box(0, top, right, 10);
         return l;
     }
     static std::u16string text(const PageNode* l)
@@ -200,6 +203,21 @@ TEST_F(CjkRecutTest, ATallDashWithoutInkIsRemovedButACellThatCannotBeCutStays)
     EXPECT_EQ(text(outside), (std::u16string {kGbOne}));
 }
 
+TEST_F(CjkRecutTest, TheReferenceHeightOfALongLineOfTallCellsKeepsItsSum)
+{
+    // A hundred cells 700 high sum to more than 65,535; the two unread cells after them span less
+    // than the reference height and so join into one two.
+    std::vector<Cell> cells(100, Cell {kGbZhong, 200, 700});
+    cells.push_back({0, 150, 300});
+    cells.push_back({0, 150, 300});
+    cells.push_back({kGbZhong, 200, 700});
+    PageNode* l = line(cells);
+    RecutRotatedCjkCells(page, params, tree.pool, l);
+    const std::u16string read = text(l);
+    ASSERT_EQ(read.size(), 102u);
+    EXPECT_EQ(read[100], kGbTwo);
+}
+
 TEST(CjkCharClassesTest, ClassesOfEachCodePage)
 {
     struct Case {
@@ -273,6 +291,33 @@ TEST_F(CjkLineRulesTest, VerticalAndAlphabeticLinesOfCjkModesTakeNoRules)
     PageNode* cjk = line({{'1'}, {'l'}, {'2'}});
     PostProcessLineText(BitmapPTR {}, params, tree.pool, cjk);
     EXPECT_EQ(text(cjk), u"112");
+}
+
+TEST_F(CjkLineRulesTest, TheLatinMeasureLeavesOutPointsAndIdeographsWhereTheyWouldSkewIt)
+{
+    // The point counts in the first mean height only; the ideograph in the last mean width only.
+    const LatinLineMeasure latin = MeasureLatinLine(line({{'a'}, {'b'}, {kGbZhong, 20}, {'.', 4, 4}}));
+    EXPECT_EQ(latin.height, 20);
+    EXPECT_EQ(latin.width, 11);
+    const LatinLineMeasure none = MeasureLatinLine(line({{kGbZhong, 20, 24}, {kGbGuo, 20, 24}}));
+    EXPECT_EQ(none.height, 24);
+    EXPECT_EQ(none.width, 18);
+}
+
+TEST_F(CjkLineRulesTest, WordGapsBetweenLatinCharactersTakeASpace)
+{
+    // Letter gaps 2, word gaps 14: the threshold is 10, after a point 11, so the gap of 11 inside
+    // the number takes no space.
+    const std::vector<Cell> cells {{'I', 10, 20, 14}, {'a'}, {'m', 10, 20, 14}, {'('}, {'o'}, {'k'}, {')', 10, 20, 14},
+        {'3'}, {'.', 4, 4, 11}, {'1'}, {'4'}, {',', 4, 6, 14}, {'x'}, {kGbZhong, 20, 20, 14}, {'y'}};
+    PageNode* upright = line(cells);
+    EXPECT_EQ(InsertLatinWordSpaces(tree.pool, upright, 0), 4);
+    EXPECT_EQ(text(upright), std::u16string(u"I am (ok) 3.14, x") + char16_t {kGbZhong} + u"y");
+    for (const PageNode* c = upright->firstChild; c != nullptr; c = c->next)
+        EXPECT_EQ(c->kind == PageNodeKind::Space, c->candCodes[0] == u' ');
+    // A turned line's Latin characters are read sideways: their gaps say nothing.
+    PageNode* turned = line(cells);
+    EXPECT_EQ(InsertLatinWordSpaces(tree.pool, turned, 1), 0);
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/dispatch/ChineseFamilyNames.h"
 #include "ocr/words/PhraseData.h"
+#include "ocr/words/StarDictIndex.h"
 #include "tests/ocr/dispatch/PhraseFiles.h"
 #include "tests/ocr/support/PageTreeFixture.h"
+#include "tests/ocr/words/WordFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -43,23 +45,23 @@ protected:
         ocrEngineState().reset();
         folder = fs::temp_directory_path() / ("phrase-model-" + std::to_string(::getpid()));
         fs::create_directories(folder);
-        for (const char* table : {"tab_gb.dat", "tab_ks.dat"})
+        for (const char* table : {"tab_gb.dat", "tab_ks.dat", "tab_jp.dat"})
             fs::copy_file(kResources / table, folder / table, fs::copy_options::overwrite_existing);
         ASSERT_EQ(OcrSetDataFolder(folder.c_str()), 1);
     }
     void TearDown() override
     {
+        CloseStarDictMapping();
         ocrEngineState().reset();
         fs::remove_all(folder);
     }
 
-    void loadGb(const std::vector<std::u16string>& phrases)
+    void loadGb(const std::vector<std::u16string>& phrases) { load(kGbMode, "phgbk30.dat", phrases); }
+    void load(uint16_t mode, const char* file, const std::vector<std::u16string>& phrases)
     {
-        const std::vector<uint8_t> bytes = phrasefiles::phraseFile(phrases);
-        std::ofstream(folder / "phgbk30.dat", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_EQ(LoadCodeTable(kGbMode), 1);
-        ASSERT_EQ(LoadPhraseData(kGbMode), 1);
+        wordfixtures::writeBytes(folder / file, phrasefiles::phraseFile(phrases));
+        ASSERT_EQ(LoadCodeTable(mode), 1);
+        ASSERT_EQ(LoadPhraseData(mode), 1);
     }
 
     // Characters 20 pixels wide with a gap of 2, rows 10 to 29; each a list of candidates.
@@ -170,6 +172,50 @@ TEST_F(PhraseModelTest, PhrasesScoreTheirMeanDistanceLessThirtyTimesTheSquareOfT
     EXPECT_EQ(work->cell(0, 2).best, 380);
     EXPECT_EQ(work->cell(2, 3).best, 30);
     EXPECT_EQ(work->cell(1, 2).best, kNoPhraseScore);
+}
+
+TEST_F(PhraseModelTest, AMappedStarDictIndexTakesThePlaceOfThePhraseData)
+{
+    loadGb({u"说好"});
+    wordfixtures::writeBytes(
+        folder / "dict.idx", wordfixtures::idxBytes({{"中国", 0, 1}, {"人民说", 1, 1}, {"人口", 2, 1}}));
+    wordfixtures::writeBytes(folder / "dict.dict", {'a', 'b', 'c'});
+    ASSERT_EQ(ConvertStarDictIndex((folder / "dict.idx").c_str(), (folder / "dict.sorted").c_str()), 0);
+    ASSERT_EQ(OpenStarDictMapping((folder / "dict.sorted").c_str(), (folder / "dict.dict").c_str()), 1);
+    PageNode* l = plainLine({kZhong, kGuo, kRen, kMin, kShuo, kHao});
+    EXPECT_EQ(read(l, 5, -2).front(), u"中国");
+    EXPECT_EQ(read(l, 50, -2).front(), u"人民说") << "the run of records that start with 人 is searched through";
+    EXPECT_EQ(read(l, 95, -2).front(), u"说") << "the phrase data is not read beside the index";
+}
+
+TEST_F(PhraseModelTest, JapaneseInflectedWordsReadWholeByTheirBaseForm)
+{
+    load(3, "phjis30.dat", {u"学生"});
+    // Shift-JIS codes stored with the lead byte low: 書 か な い, and katakana ナ.
+    constexpr uint16_t kKaku = 0x918F, kKa = 0xA982, kNa = 0xC882, kI = 0xA282, kKatakanaNa = 0x6983;
+    PageNode* l = line({{{kKaku, 300}}, {{kKa, 300}}, {{kKatakanaNa, 200}, {kNa, 400}}, {{kI, 300}}});
+    const std::vector<std::u16string> words = read(l, 5, -2, 3);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.front(), u"書かない") << "the hiragana among the first three candidates makes the word";
+    // Kana before the kanji: no stem starts there, so no inflection is read.
+    PageNode* after = line({{{kKa, 300}}, {{kKaku, 300}}, {{kKa, 300}}, {{kNa, 300}}, {{kI, 300}}});
+    EXPECT_EQ(read(after, 5, -2, 3).front(), u"か");
+}
+
+TEST_F(PhraseModelTest, AKoreanWindowThatIsAPhraseWithAnEndingReadsWhole)
+{
+    wordfixtures::buildDictionary(folder, "ksc_grammar.dat", "utf16", {"에", "에서"});
+    wordfixtures::buildDictionary(folder, "ksc_rootword.dat", "utf16", {"하다"});
+    load(4, "phksc30.dat", {u"학교", u"학생"});
+    // KS X 1001 codes stored with the lead byte low: 학 교 에 서, and 생 as a look-alike of 서.
+    constexpr uint16_t kHak = 0xD0C7, kGyo = 0xB3B1, kE = 0xA1BF, kSeo = 0xADBC, kSaeng = 0xFDBB;
+    PageNode* l = line({{{kHak, 300}}, {{kGyo, 300}}, {{kE, 300}}, {{kSaeng, 200}, {kSeo, 500}}});
+    const std::vector<std::u16string> words = read(l, 5, -2, 4);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.front(), u"학교에서") << "the ending takes the candidate that makes it one";
+    // Without an ending the window holds no whole word and the phrase comes first.
+    PageNode* plain = line({{{kHak, 300}}, {{kGyo, 300}}, {{kSaeng, 300}}});
+    EXPECT_EQ(read(plain, 5, -2, 4).front(), u"학교");
 }
 
 TEST_F(PhraseModelTest, PointsFarFromEveryCharacterGiveNothing)

@@ -281,6 +281,21 @@ TEST(ChineseRunRules, NarrowPiecesOneCharacterWideMergeWhenTheirGapsAreSmall)
     }
 }
 
+TEST(ChineseRunRules, KernedLettersJoinOnlyWhenTheMergeReadsBetter)
+{
+    // "y" and "t" whose columns overlap fill one character cell; their merge reads 鄧 at the
+    // distance, against 400 each.
+    for (const uint16_t distance : {uint16_t {300}, uint16_t {900}}) {
+        RuleLine line({hanziAt(0, 29), {34, 47, 'y'}, {47, 61, 't'}, hanziAt(66, 95)});
+        line.cells.set(PageTreeFixture::box(34, 39, 61, 10), reading({{storedCode(0xBE48), distance}}));
+        JoinNarrowRuns(line.work());
+        if (distance == 300)
+            EXPECT_EQ(line.codes(), stored({kMiddle, 0xBE48, kMiddle}));
+        else
+            EXPECT_EQ(line.codes(), stored({kMiddle, 'y', 't', kMiddle}));
+    }
+}
+
 TEST(ChineseRunRules, ANarrowLetterJoinsTheHalfCharacterBesideIt)
 {
     for (const uint16_t before : {kMiddle, uint16_t {'a'}}) {
@@ -315,17 +330,18 @@ TEST(ChineseRecutRules, ThinPiecesBetweenChineseCharactersAreCutIntoCharacters)
     }
 }
 
-TEST(ChineseRecutRules, ACutThatNoCharacterReadsWellLeavesTheRunAsItWas)
+TEST(ChineseRecutRules, ACutThatReadsWorseThanTheLettersLeavesTheRunAsItWas)
 {
-    // "1" and two "O" read well one by one; the first two together read 珍, well or badly.
-    for (const uint16_t distance : {uint16_t {1500}, uint16_t {2104}}) {
+    // "1" and two "O" read at 400 one by one; the first two together read 珍 at the distance: the
+    // cut is taken only when it costs less (200 x 2 boxes + 400 against 3 x 400).
+    for (const uint16_t distance : {uint16_t {200}, uint16_t {1500}, uint16_t {2104}}) {
         RuleLine line({hanziAt(0, 29), {34, 42, '1'}, {44, 61, 'O'}, {66, 83, 'O'}, hanziAt(88, 117)});
         line.cells.set(PageTreeFixture::box(34, 39, 61, 10), reading({{storedCode(0xACC3), distance}}));
         RecutOffSizeRuns(line.work());
-        if (distance == 1500)
-            EXPECT_EQ(line.codes(), stored({kMiddle, 0xACC3, 'O', kMiddle}));
+        if (distance == 200)
+            EXPECT_EQ(line.codes(), stored({kMiddle, 0xACC3, 'O', kMiddle})) << distance;
         else
-            EXPECT_EQ(line.codes(), stored({kMiddle, '1', 'O', 'O', kMiddle}));
+            EXPECT_EQ(line.codes(), stored({kMiddle, '1', 'O', 'O', kMiddle})) << distance;
     }
 }
 
