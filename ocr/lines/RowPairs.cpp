@@ -545,6 +545,9 @@ bool FindTouchingComponent(const ComponentTable& table, int32_t p, int32_t r, in
         // The dots under a final yeh hang below its tail, half a descent down.
         if (table.language == kArabic && k.bottom > bandBottom)
             g = std::max(g, R.descent / 2 + 1);
+        // The two dots over a taa marbuta at the end of a line clear its bowl by their own height.
+        if (table.language == kArabic && k.top >= P.bottom - 3)
+            g = gap;
         if ((k.top >= P.bottom - 3 && k.top - P.bottom < g) || (k.bottom <= P.top + 3 && P.top - k.bottom < g))
             return true;
     }
@@ -569,8 +572,9 @@ int MergeEnclosedRows(ComponentTable& table)
                 enclosing = r;
                 break;
             }
-            // A hamza under an alef is taller than a dot, yet far smaller than its line.
-            if (!small && !(table.language == kArabic && P.members.size() < 5 && 4 * total(P) < total(R)))
+            // A hamza under an alef is taller than a dot, yet far smaller than its line; its own row's
+            // ascent and descent make it look larger, so its ink height is what counts.
+            if (!small && !(table.language == kArabic && P.members.size() < 5 && 3 * P.rect.height() < total(R)))
                 continue;
             for (const int32_t m : R.members) {
                 const CompRect& k = boxOf(table, m);

@@ -206,6 +206,26 @@ TEST_F(LineFindingTest, LinesOfOneTextRowComeInReadingOrder)
     EXPECT_TRUE(near(found.boxes[0], right));
 }
 
+// The hamza under the alef of "to" stands apart below its line, less than a third as tall as the
+// line, and the two dots over the closing taa marbuta clear its bowl by their own height: at every
+// size, up to those a page reaches after its scaling, both stay in the line rather than make lines of
+// their own.
+TEST(ArabicLineFinding, AHamzaAndTheDotsOfATaaMarbutaStayInTheirLine)
+{
+    const std::unique_ptr<FontFace> face = FontFace::open("/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf");
+    SKIP_UNLESS_INSTALLED(face != nullptr, "fonts-noto-core");
+    ocrEngineState().reset();
+    for (const int size : {46, 52, 58, 64, 70, 76, 84}) {
+        TextPage page(*face, 20 * size, 4 * size);
+        page.addText(U"\u0630\u0647\u0628 \u0627\u0644\u0648\u0644\u062F \u0625\u0644\u0649 "
+                     U"\u0627\u0644\u0645\u062F\u0631\u0633\u0629",
+            size, size, size);
+        const Found found = findLines(page.image(), kArabic);
+        ASSERT_EQ(found.answer, 0);
+        EXPECT_EQ(found.boxes.size(), 1u) << size << " px";
+    }
+}
+
 TEST_F(LineFindingTest, FewerRecordsThanLinesWritesExactlyThatMany)
 {
     TextPage page(*m_face, 600, 200);
