@@ -561,8 +561,10 @@ int MergeEnclosedRows(ComponentTable& table)
         const int64_t area = static_cast<int64_t>(P.rect.width()) * P.rect.height();
         const bool small = total(P) < 23 && P.members.size() < 5;
         const int32_t f = std::min(2 * P.rect.height(), 2 * total(P));
-        const bool searchBelow = !(P.rect.width() > 21 && P.rect.width() > P.rect.height());
-        int32_t enclosing = -1, below = -1, above = -1, bestBelow = f, bestAbove = f;
+        // Two dots side by side over an Arabic letter make a row wider than tall.
+        const bool searchBelow
+            = table.language == kArabic || !(P.rect.width() > 21 && P.rect.width() > P.rect.height());
+        int32_t enclosing = -1, nested = -1, below = -1, above = -1, bestBelow = f, bestAbove = f;
         for (int32_t r = 0; static_cast<size_t>(r) < table.rows.size() && enclosing < 0; ++r) {
             const ComponentRow& R = rowAt(table, r);
             if (r == p || total(R) <= 22 || R.members.size() < 2)
@@ -580,6 +582,10 @@ int MergeEnclosedRows(ComponentTable& table)
                 const CompRect& k = boxOf(table, m);
                 if (!CompRectsOverlapX(k, P.rect))
                     continue;
+                // A mark whose box meets a letter's (dots within the curve of a final yeh) is that
+                // letter's.
+                if (table.language == kArabic && CompRectsIntersect(k, P.rect))
+                    nested = r;
                 if (searchBelow && k.top > P.rect.bottom && k.top - P.rect.bottom < bestBelow) {
                     bestBelow = k.top - P.rect.bottom;
                     below = r;
@@ -590,7 +596,7 @@ int MergeEnclosedRows(ComponentTable& table)
                 }
             }
         }
-        int32_t host = enclosing;
+        int32_t host = enclosing >= 0 ? enclosing : nested;
         if (host < 0 && below >= 0 && FindTouchingComponent(table, p, below, f))
             host = below;
         if (host < 0 && above >= 0 && FindTouchingComponent(table, p, above, f))

@@ -215,7 +215,7 @@ TEST(ArabicLineFinding, AHamzaAndTheDotsOfATaaMarbutaStayInTheirLine)
     const std::unique_ptr<FontFace> face = FontFace::open("/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf");
     SKIP_UNLESS_INSTALLED(face != nullptr, "fonts-noto-core");
     ocrEngineState().reset();
-    for (const int size : {46, 52, 58, 64, 70, 76, 84}) {
+    for (const int size : {46, 52, 58, 64, 70, 76, 84, 92, 100}) {
         TextPage page(*face, 20 * size, 4 * size);
         page.addText(U"\u0630\u0647\u0628 \u0627\u0644\u0648\u0644\u062F \u0625\u0644\u0649 "
                      U"\u0627\u0644\u0645\u062F\u0631\u0633\u0629",
