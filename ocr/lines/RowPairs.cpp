@@ -542,9 +542,10 @@ bool FindTouchingComponent(const ComponentTable& table, int32_t p, int32_t r, in
         if (!CompRectsOverlapX(k, P))
             continue;
         int32_t g = k.top < bandTop || k.bottom > bandBottom ? gap / 4 : gap;
-        // The dots under a final yeh hang below its tail, half a descent down.
+        // The dots under a final yeh hang below its tail, half a descent or half again their own height
+        // down.
         if (table.language == kArabic && k.bottom > bandBottom)
-            g = std::max(g, R.descent / 2 + 1);
+            g = std::max({g, R.descent / 2 + 1, 3 * P.height() / 2 + 1});
         // The two dots over a taa marbuta at the end of a line clear its bowl by their own height.
         if (table.language == kArabic && k.top >= P.bottom - 3)
             g = gap;
