@@ -542,9 +542,13 @@ bool FindTouchingComponent(const ComponentTable& table, int32_t p, int32_t r, in
         if (!CompRectsOverlapX(k, P))
             continue;
         int32_t g = k.top < bandTop || k.bottom > bandBottom ? gap / 4 : gap;
-        // The dots under a final yeh hang below its tail, half a descent down.
+        // The dots under a final yeh hang below its tail, half a descent or half again their own height
+        // down.
         if (table.language == kArabic && k.bottom > bandBottom)
-            g = std::max(g, R.descent / 2 + 1);
+            g = std::max({g, R.descent / 2 + 1, 3 * P.height() / 2 + 1});
+        // The two dots over a taa marbuta at the end of a line clear its bowl by their own height.
+        if (table.language == kArabic && k.top >= P.bottom - 3)
+            g = gap;
         if ((k.top >= P.bottom - 3 && k.top - P.bottom < g) || (k.bottom <= P.top + 3 && P.top - k.bottom < g))
             return true;
     }
@@ -558,8 +562,10 @@ int MergeEnclosedRows(ComponentTable& table)
         const int64_t area = static_cast<int64_t>(P.rect.width()) * P.rect.height();
         const bool small = total(P) < 23 && P.members.size() < 5;
         const int32_t f = std::min(2 * P.rect.height(), 2 * total(P));
-        const bool searchBelow = !(P.rect.width() > 21 && P.rect.width() > P.rect.height());
-        int32_t enclosing = -1, below = -1, above = -1, bestBelow = f, bestAbove = f;
+        // Two dots side by side over an Arabic letter make a row wider than tall.
+        const bool searchBelow
+            = table.language == kArabic || !(P.rect.width() > 21 && P.rect.width() > P.rect.height());
+        int32_t enclosing = -1, nested = -1, below = -1, above = -1, bestBelow = f, bestAbove = f;
         for (int32_t r = 0; static_cast<size_t>(r) < table.rows.size() && enclosing < 0; ++r) {
             const ComponentRow& R = rowAt(table, r);
             if (r == p || total(R) <= 22 || R.members.size() < 2)
@@ -569,13 +575,18 @@ int MergeEnclosedRows(ComponentTable& table)
                 enclosing = r;
                 break;
             }
-            // A hamza under an alef is taller than a dot, yet far smaller than its line.
-            if (!small && !(table.language == kArabic && P.members.size() < 5 && 4 * total(P) < total(R)))
+            // A hamza under an alef is taller than a dot, yet far smaller than its line; its own row's
+            // ascent and descent make it look larger, so its ink height is what counts.
+            if (!small && !(table.language == kArabic && P.members.size() < 5 && 3 * P.rect.height() < total(R)))
                 continue;
             for (const int32_t m : R.members) {
                 const CompRect& k = boxOf(table, m);
                 if (!CompRectsOverlapX(k, P.rect))
                     continue;
+                // A mark whose box meets a letter's (dots within the curve of a final yeh) is that
+                // letter's.
+                if (table.language == kArabic && CompRectsIntersect(k, P.rect))
+                    nested = r;
                 if (searchBelow && k.top > P.rect.bottom && k.top - P.rect.bottom < bestBelow) {
                     bestBelow = k.top - P.rect.bottom;
                     below = r;
@@ -586,7 +597,7 @@ int MergeEnclosedRows(ComponentTable& table)
                 }
             }
         }
-        int32_t host = enclosing;
+        int32_t host = enclosing >= 0 ? enclosing : nested;
         if (host < 0 && below >= 0 && FindTouchingComponent(table, p, below, f))
             host = below;
         if (host < 0 && above >= 0 && FindTouchingComponent(table, p, above, f))

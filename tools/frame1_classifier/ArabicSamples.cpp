@@ -138,20 +138,35 @@ std::vector<int64_t> stretchOwners(const ArabicPiece& piece, const ClusterSpans&
     return owner;
 }
 
-// The cells of one drawn word, each labelled by the cluster whose ink covers it most.
+// The cells of one drawn word, each labelled by the cluster whose ink covers it most. A letter
+// whose ink the cutting parted into two pieces (a hamza under an alef that stands apart as a body of
+// its own) gives no cell: either part, labelled as the whole letter, would teach the classifier to
+// read the bare alef or the bare hamza as the hamza carrier.
 void addWordCells(SampleSet& samples, const ArabicLineCut& cut, const std::vector<LineGlyph>& glyphs,
     const std::vector<uint16_t>& classes)
 {
     const ClusterSpans spans = clusterSpans(glyphs, classes);
-    std::vector<uint8_t> cell;
+    std::vector<std::vector<int64_t>> owners;
+    std::map<int64_t, size_t> piecesOfCluster;
     for (const ArabicPiece& piece : cut.pieces) {
-        const std::vector<int64_t> owner = stretchOwners(piece, spans);
+        owners.push_back(stretchOwners(piece, spans));
+        std::vector<int64_t> clusters = owners.back();
+        std::sort(clusters.begin(), clusters.end());
+        clusters.erase(std::unique(clusters.begin(), clusters.end()), clusters.end());
+        for (const int64_t cluster : clusters)
+            ++piecesOfCluster[cluster];
+    }
+    std::vector<uint8_t> cell;
+    for (size_t p = 0; p < cut.pieces.size(); ++p) {
+        const ArabicPiece& piece = cut.pieces[p];
+        const std::vector<int64_t>& owner = owners[p];
         for (size_t first = 0; first < owner.size();) {
             size_t last = first;
             while (last + 1 < owner.size() && owner[last + 1] == owner[first])
                 ++last;
             LineBox box;
-            if (last - first < kArabicMostStretchesPerLetter && BuildArabicCell(cut, piece, first, last, cell, box))
+            if (last - first < kArabicMostStretchesPerLetter && piecesOfCluster[owner[first]] == 1
+                && BuildArabicCell(cut, piece, first, last, cell, box))
                 addCell(samples, classes[static_cast<size_t>(owner[first])], cell, box);
             first = last + 1;
         }

@@ -206,6 +206,26 @@ TEST_F(LineFindingTest, LinesOfOneTextRowComeInReadingOrder)
     EXPECT_TRUE(near(found.boxes[0], right));
 }
 
+// The hamza under the alef of "to" stands apart below its line, less than a third as tall as the
+// line; the two dots over a taa marbuta clear its bowl by their own height, and those under the final
+// yeh of "in" hang half again as far below its tail: at every size, up to those a page reaches after its scaling,
+// each stays in the line rather than make a line of its own.
+TEST(ArabicLineFinding, MarksApartFromTheirLettersStayInTheirLine)
+{
+    const std::unique_ptr<FontFace> face = FontFace::open("/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf");
+    SKIP_UNLESS_INSTALLED(face != nullptr, "fonts-noto-core");
+    ocrEngineState().reset();
+    for (const int size : {46, 52, 58, 64, 70, 76, 84, 92, 100}) {
+        TextPage page(*face, 20 * size, 4 * size);
+        page.addText(U"\u0630\u0647\u0628 \u0627\u0644\u0648\u0644\u062F \u0625\u0644\u0649 "
+                     U"\u0627\u0644\u0645\u062F\u0631\u0633\u0629 \u0641\u064A \u0627\u0644\u0645\u0633\u0627\u0621",
+            size, size, size);
+        const Found found = findLines(page.image(), kArabic);
+        ASSERT_EQ(found.answer, 0);
+        EXPECT_EQ(found.boxes.size(), 1u) << size << " px";
+    }
+}
+
 TEST_F(LineFindingTest, FewerRecordsThanLinesWritesExactlyThatMany)
 {
     TextPage page(*m_face, 600, 200);

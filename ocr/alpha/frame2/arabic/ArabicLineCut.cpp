@@ -252,8 +252,8 @@ bool BuildArabicCell(const ArabicLineCut& cut, const ArabicPiece& piece, size_t 
     if (!any)
         return false;
     if (shape != nullptr) {
-        *shape = {b.top - cut.metrics.baseline, cut.metrics.baseline - b.bottom, static_cast<int32_t>(marks.size()),
-            marks.empty() ? LineBox {} : marks.front()->box, ArabicDots {0, 0}};
+        *shape = {b.top - cut.metrics.baseline, cut.metrics.baseline - b.bottom, b.width(),
+            static_cast<int32_t>(marks.size()), marks.empty() ? LineBox {} : marks.front()->box, ArabicDots {0, 0}};
         for (const ArabicMark* mark : marks) {
             const int32_t dots = ArabicMarkDots(mark->box, cut.metrics.dot);
             if (dots == 0) {

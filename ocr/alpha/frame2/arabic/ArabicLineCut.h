@@ -27,11 +27,13 @@ struct ArabicLineMetrics {
 };
 
 // What a cell shows of its letter beside its picture: how far its body (without marks) rises above
-// and reaches below the baseline, how many marks it holds and where the first of them lies, and
-// the dots they make above and below the baseline (none when a mark is no dot, nor two or three).
+// and reaches below the baseline and how many columns it spans, how many marks it holds and where the
+// first of them lies, and the dots they make above and below the baseline (none when a mark is no
+// dot, nor two or three).
 struct ArabicCellShape {
     int32_t bodyRise = 0;
     int32_t bodyDrop = 0;
+    int32_t bodyWidth = 0;
     int32_t marks = 0;
     LineBox firstMark {};
     std::optional<ArabicDots> dots;

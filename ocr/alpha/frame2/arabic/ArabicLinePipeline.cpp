@@ -110,6 +110,17 @@ bool ArabicClassFitsCell(uint16_t cls, const ArabicCellShape& shape, const Arabi
         return sinks;
     if (base == u'\u062F' || base == u'\u0630')
         return !sinks;
+    // A hamza under an alef is ink below the baseline: a mark there, or the body reaching down
+    // where the hamza touches it. A bare alef shows neither.
+    if (base == u'\u0625' || base == u'\uFEF9' || base == u'\uFEFA') {
+        const bool markBelow = shape.marks > 0 && shape.firstMark.top + shape.firstMark.bottom < 2 * metrics.baseline;
+        if (!markBelow && !sinks)
+            return false;
+    }
+    // Every Arabic-Indic digit but the one and the zero has a hook or a bowl at least a third as
+    // wide as the digit is tall; a narrower body is a bare stroke, an alef whose top flares.
+    if (base >= u'\u0662' && base <= u'\u0669')
+        return 3 * shape.bodyWidth >= shape.bodyRise + shape.bodyDrop + 1;
     if (ArabicLetterIsTall(base))
         return kArabicTallTenths * metrics.ascent <= 10 * shape.bodyRise;
     return !IsArabicLetter(base) || 10 * shape.bodyRise < kArabicShortTenths * metrics.ascent;

@@ -33,7 +33,8 @@ inline constexpr int32_t kArabicShortTenths = 9;
 // False when a class cannot be what the cell's body and marks show: a tall letter needs a body
 // rising over most of the tallest piece's rise, any other letter one rising less (the classifier
 // sees a cell scaled to its grid, where a tooth is as tall as a lam); reh and zain reach well below
-// the baseline, dal and thal do not.
+// the baseline, dal and thal do not; a hamza under an alef shows below the baseline; an Arabic-Indic
+// digit but the one and the zero is no bare stroke.
 bool ArabicClassFitsCell(uint16_t cls, const ArabicCellShape& shape, const ArabicLineMetrics& metrics);
 
 // Puts first, keeping their order, the candidates whose dots are those the cell's marks make (none

@@ -121,6 +121,7 @@ TEST(ArabicLineCut, CutsAtTheMiddleOfAJoinAndGivesMarksToTheirPieces)
     // The body alone rises and sinks against the baseline; the mark is told apart.
     EXPECT_EQ(shape.bodyRise, 6);
     EXPECT_EQ(shape.bodyDrop, 0);
+    EXPECT_EQ(shape.bodyWidth, 2);
     EXPECT_EQ(shape.marks, 1);
     EXPECT_EQ(shape.firstMark.left, 22);
     EXPECT_EQ(shape.firstMark.top, 10);
@@ -164,34 +165,50 @@ TEST(ArabicLineCut, ASmallBodyOverALargerOneIsItsMark)
 }
 
 // Which readings a cell's body allows, on a line with a stroke of 4 rows whose tallest piece
-// rises 40 rows: a reh must sink more than 6 rows, a dal no more; a lam rise 24 rows at least,
-// a beh less than 36; digits and signs any height.
+// rises 40 rows over its baseline at row 20: a reh must sink more than 6 rows, a dal no more; a lam
+// rise 24 rows at least, a beh less than 36; an alef with hamza below needs a mark under the
+// baseline or a body sinking there; a six is at least a third as wide as tall; the one and the signs
+// any shape.
 TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
 {
     ArabicLineMetrics metrics;
     metrics.stroke = 4;
     metrics.ascent = 40;
+    metrics.baseline = 20;
     struct Case {
         char16_t code;
         int32_t rise;
         int32_t drop;
+        int32_t width;
+        int32_t markRow; // the centre row of the cell's one mark; none below 0
         bool fits;
     };
     const Case cases[] = {
-        {0xFEAE, 10, 7, true}, // reh final
-        {0xFEAE, 10, 6, false},
-        {0xFEB0, 10, 2, false}, // zain final
-        {0xFEAA, 10, 6, true}, // dal final
-        {0xFEAA, 10, 7, false},
-        {0xFEAB, 10, 12, false}, // thal
-        {0xFEDF, 24, 0, true}, // lam initial
-        {0xFEDF, 23, 0, false},
-        {0xFEFB, 23, 0, false}, // lam-alef
-        {0xFE91, 35, 0, true}, // beh initial
-        {0xFE91, 36, 0, false},
-        {0xFE8F, 40, 0, false},
-        {0x0661, 40, 0, true}, // Arabic-Indic one
-        {0x0661, 2, 0, true},
+        {0xFEAE, 10, 7, 4, -1, true}, // reh final, sinking
+        {0xFEAE, 10, 6, 4, -1, false}, // reh on the baseline
+        {0xFEB0, 10, 2, 4, -1, false}, // zain final on the baseline
+        {0xFEAA, 10, 6, 4, -1, true}, // dal final
+        {0xFEAA, 10, 7, 4, -1, false}, // dal sinking
+        {0xFEAB, 10, 12, 4, -1, false}, // thal sinking
+        {0xFEDF, 24, 0, 4, -1, true}, // lam initial
+        {0xFEDF, 23, 0, 4, -1, false}, // lam too low
+        {0xFEFB, 23, 0, 4, -1, false}, // lam-alef too low
+        {0xFE91, 35, 0, 4, -1, true}, // beh initial
+        {0xFE91, 36, 0, 4, -1, false}, // beh too high
+        {0xFE8F, 40, 0, 4, -1, false}, // beh isolated too high
+        {0x0661, 40, 0, 4, -1, true}, // Arabic-Indic one, tall
+        {0x0661, 2, 0, 4, -1, true}, // one, short
+        {0x0661, 13, 1, 1, -1, true}, // one, a bare stroke
+        {0xFE87, 30, 2, 4, -1, false}, // alef with hamza below, bare
+        {0xFE87, 30, 7, 4, -1, true}, // its hamza touching
+        {0xFE87, 30, 2, 4, 12, true}, // its hamza a mark below
+        {0xFE87, 30, 2, 4, 60, false}, // a mark above
+        {0xFEF9, 30, 2, 4, -1, false}, // lam-alef with hamza below, bare
+        {0xFEF9, 30, 2, 4, 12, true}, // its hamza a mark below
+        {0x0666, 13, 1, 4, -1, false}, // Arabic-Indic six, a stroke
+        {0x0666, 13, 1, 5, -1, true}, // six, a third as wide
+        {0x0668, 13, 1, 2, -1, false}, // eight, a stroke
+        {0x005D, 13, 1, 2, -1, true}, // right square bracket
     };
     for (const Case& c : cases) {
         const uint16_t cls = CodeToArabicClass(c.code);
@@ -199,8 +216,14 @@ TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
         ArabicCellShape shape;
         shape.bodyRise = c.rise;
         shape.bodyDrop = c.drop;
+        shape.bodyWidth = c.width;
+        if (c.markRow >= 0) {
+            shape.marks = 1;
+            shape.firstMark = {0, static_cast<int16_t>(c.markRow + 2), 5, static_cast<int16_t>(c.markRow - 2)};
+        }
         EXPECT_EQ(ArabicClassFitsCell(cls, shape, metrics), c.fits)
-            << std::hex << static_cast<int>(c.code) << std::dec << " rise " << c.rise << " drop " << c.drop;
+            << std::hex << static_cast<int>(c.code) << std::dec << " rise " << c.rise << " drop " << c.drop << " width "
+            << c.width << " mark " << c.markRow;
     }
 }
 
