@@ -43,5 +43,7 @@ struct DevanagariLine {
     }
 };
 
-// Runs the stage on the line's sorted components; false when a piece cannot get a node.
+// Runs the stage on the line's sorted components; false when a piece cannot get a node. A line of
+// strokes thicker than 2 pixels is traced into pieces with their zones; a thinner one (under about
+// 40 pixels) is cut at the columns without ink under its headline.
 bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine, DevanagariLine& line);
