@@ -269,6 +269,33 @@ TEST(HindiCellGroups, ABareBarReadsTheDanda)
     }
 }
 
+// A conjunct read barely better than a plain cluster, and a short e or o read where Hindi writes
+// the long one, give way; clearly better readings and the nasal signs the cell carries stay.
+TEST(HindiCellGroups, PlainReadingsWinCloseCalls)
+{
+    struct Case {
+        std::u16string best;
+        std::u16string other;
+        uint16_t otherDistance;
+        bool promoted;
+    };
+    for (const Case& c : {Case {u"\u0924\u094D\u0928", u"\u092C", 1090, true},
+             Case {u"\u0924\u094D\u0928", u"\u092C", 1110, false},
+             Case {u"\u0915\u0946", u"\u0915\u0947", 1300, true},
+             Case {u"\u0915\u0946", u"\u0915\u0947", 1310, false},
+             Case {u"\u0915\u0902", u"\u0915", 1010, false}}) {
+        CellCandidateBlock record;
+        record.count = 2;
+        record.candidates[0] = static_cast<uint16_t>(HindiStringToClass(c.best.c_str()));
+        record.distances[0] = 1000;
+        record.candidates[1] = static_cast<uint16_t>(HindiStringToClass(c.other.c_str()));
+        record.distances[1] = c.otherDistance;
+        const uint16_t expected = c.promoted ? record.candidates[1] : record.candidates[0];
+        PreferPlainReadings(record);
+        EXPECT_EQ(record.candidates[0], expected) << "other at " << c.otherDistance;
+    }
+}
+
 // The typical size of a long line of tall glyphs, whose heights add up beyond 16 bits; and of a
 // line of wide ones.
 TEST(HindiGlyphSizes, TypicalSizesOfLongAndWideLines)
