@@ -280,10 +280,8 @@ TEST(HindiCellGroups, PlainReadingsWinCloseCalls)
         bool promoted;
     };
     for (const Case& c : {Case {u"\u0924\u094D\u0928", u"\u092C", 1090, true},
-             Case {u"\u0924\u094D\u0928", u"\u092C", 1110, false},
-             Case {u"\u0915\u0946", u"\u0915\u0947", 1300, true},
-             Case {u"\u0915\u0946", u"\u0915\u0947", 1310, false},
-             Case {u"\u0915\u0902", u"\u0915", 1010, false}}) {
+             Case {u"\u0924\u094D\u0928", u"\u092C", 1110, false}, Case {u"\u0915\u0946", u"\u0915\u0947", 1300, true},
+             Case {u"\u0915\u0946", u"\u0915\u0947", 1310, false}, Case {u"\u0915\u0902", u"\u0915", 1010, false}}) {
         CellCandidateBlock record;
         record.count = 2;
         record.candidates[0] = static_cast<uint16_t>(HindiStringToClass(c.best.c_str()));
