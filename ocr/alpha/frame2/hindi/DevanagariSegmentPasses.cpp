@@ -296,8 +296,10 @@ void joinStrokeWithoutHeadline(LineWorkArea& area, LabelMap& labels, LineNode* n
 {
     LineNode* before = FindPreviousLargeNode(n, B);
     const int32_t height = n->box.top - n->box.bottom;
+    // The long a's stem, parted from its letter at a headline gap, reaches from the baseline to the
+    // headline, no higher: its height plus the stroke exceeds the body.
     if (n->box.right - n->box.left > 4 * tn || height + tn <= B || before == nullptr
-        || before->box.right + 1 != n->box.left || !MeasureRowRunsInPiece(labels, n, B, tn) || height <= tn + B)
+        || before->box.right + 1 != n->box.left || !MeasureRowRunsInPiece(labels, n, B, tn))
         return;
     DevanagariFields& d = before->devanagari;
     std::optional<ZoneBox>& zone

@@ -2,6 +2,7 @@
 
 #include "ocr/alpha/frame2/hindi/DevanagariMeasures.h"
 #include "ocr/alpha/frame2/hindi/DevanagariPreparation.h"
+#include "ocr/alpha/frame2/hindi/DevanagariSegmentPasses.h"
 #include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
 #include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
 #include "ocr/alpha/frame2/hindi/HindiHeadlines.h"
@@ -173,25 +174,17 @@ HeadlineBand fittedHeadline(const LineNode* c)
         static_cast<int16_t>(std::min<int32_t>(*high + t / 2, c->box.top))};
 }
 
-// The line's headline and stroke measures, each main component's fitted headline rows, and, on a
-// line of thick strokes, its overlapping pieces joined and its stray dots erased.
-void measureLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine)
+// The stroke measures and fitted headline rows of a line of thin strokes, which keeps its
+// components: strokes of 2 pixels and less are too thin to tell an overlap or a stray dot from a
+// letter's own stroke.
+void measureThinLine(const LabelMap& labels, LineNode* textLine, int32_t thickness)
 {
-    MarkMainComponents(textLine);
-    const int32_t thickness = EstimateHeadlineThickness(labels, textLine);
     MeasureComponentThickness(labels, textLine, thickness);
     MeasureStemWidths(labels, textLine);
-    // Strokes of 2 pixels and less (a line under about 40 pixels) are too thin to tell an overlap
-    // or a stray dot from a letter's own stroke: such a line keeps its components.
-    const bool thickStrokes = thickness > 2;
-    if (thickStrokes)
-        MergeOverlappingComponents(area, labels, textLine, thickness);
     FitComponentHeadlines(labels, textLine);
     const int32_t measuredBody = MeasureBodyHeight(textLine, thickness);
     DropImplausibleHeadlines(textLine, measuredBody);
     AlignHeadlines(textLine, thickness);
-    if (thickStrokes)
-        DropNoiseFragments(area, labels, textLine, measuredBody, thickness);
 }
 
 } // namespace
@@ -254,10 +247,13 @@ std::vector<int32_t> FindHeadlineGapCuts(
     return cuts;
 }
 
-bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine, DevanagariLine& line)
+namespace {
+
+// The stage of a line of thin strokes: its words are cut at every column without ink under the
+// headline, the vowel signs' stems put back with their letters.
+bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t thickness, DevanagariLine& line)
 {
-    line = {};
-    measureLine(area, labels, textLine);
+    measureThinLine(labels, textLine, thickness);
     // The line's headline: the middle of its words' bands. A band far from it is a stroke across a
     // letter, not a headline.
     std::vector<int32_t> lowers;
@@ -351,4 +347,82 @@ bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine
     }
     attachMarks(area, labels, textLine, lineBand.upper, line);
     return true;
+}
+
+// The row of the line's headline top: the middle over the words of their highest fitted row and
+// half the stroke; -1 when no word has a headline.
+int32_t fittedHeadlineTop(const LineNode* textLine, int32_t thickness)
+{
+    std::vector<int32_t> tops;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        const std::vector<uint16_t>& rows = c->devanagari.headlineRows;
+        if (!rows.empty())
+            tops.push_back(*std::max_element(rows.begin(), rows.end()) + thickness / 2);
+    }
+    if (tops.empty())
+        return -1;
+    const auto middle = tops.begin() + static_cast<std::ptrdiff_t>(tops.size() / 2);
+    std::nth_element(tops.begin(), middle, tops.end());
+    return *middle;
+}
+
+// The stage of a line of strokes thicker than 2 pixels: overlapping pieces joined, words cut where
+// only the headline joins them, then traced into pieces with their zones, and the marks, hooks and
+// fragments joined to the pieces they belong to.
+bool segmentThickLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t T, DevanagariLine& line)
+{
+    MeasureComponentThickness(labels, textLine, T);
+    MeasureStemWidths(labels, textLine);
+    MergeOverlappingComponents(area, labels, textLine, T);
+    std::vector<HeadlineCutPoint> points;
+    FindHeadlineOnlyColumns(textLine, points, T);
+    if (!points.empty() && !SplitAtHeadlineGaps(area, labels, textLine, points, T))
+        return false;
+    FitComponentHeadlines(labels, textLine);
+    const int32_t B = MeasureBodyHeight(textLine, T);
+    DropImplausibleHeadlines(textLine, B);
+    AlignHeadlines(textLine, T);
+    DropNoiseFragments(area, labels, textLine, B, T);
+    // The marks standing clear above the headline (the anusvara's dot, the candrabindu) before the
+    // passes join them: the pieces that take them carry a nasal sign.
+    const int32_t headlineTop = fittedHeadlineTop(textLine, T);
+    std::vector<LineBox> nasalMarks;
+    for (const LineNode* c = textLine->firstChild; c != nullptr && headlineTop >= 0; c = c->next) {
+        if (c->box.bottom > headlineTop && 3 * c->box.height() < 2 * B)
+            nasalMarks.push_back(c->box);
+    }
+    std::vector<int32_t> work;
+    if (!SegmentDevanagariWords(area, labels, textLine, work, B))
+        return false;
+    JoinHooksAfterCuts(area, labels, textLine, B);
+    AttachSideMarks(area, labels, textLine, B);
+    MergeShortBodies(area, labels, textLine, B);
+    RelabelPieceZones(labels, textLine, B);
+    AttachFragments(area, labels, textLine, B, T);
+    MergeMarksIntoNeighbours(area, labels, textLine, B);
+    ResplitSharedPieces(area, labels, textLine, B);
+    line.body = B + T / 2;
+    // A mark still standing alone starts at its own lower row: it is no piece's.
+    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        const bool marked = std::any_of(nasalMarks.begin(), nasalMarks.end(), [c](const LineBox& mark) {
+            return mark.bottom > c->box.bottom && mark.top <= c->box.top && columnOverlap(mark, c->box) > 0;
+        });
+        if (marked)
+            line.nasalMarked.push_back(c);
+    }
+    // A mark the passes left alone goes to the piece under it.
+    if (headlineTop >= 0)
+        attachMarks(area, labels, textLine, headlineTop, line);
+    return true;
+}
+
+} // namespace
+
+bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine, DevanagariLine& line)
+{
+    line = {};
+    MarkMainComponents(textLine);
+    const int32_t thickness = EstimateHeadlineThickness(labels, textLine);
+    return thickness > 2 ? segmentThickLine(area, labels, textLine, thickness, line)
+                         : cutThinLine(area, labels, textLine, thickness, line);
 }

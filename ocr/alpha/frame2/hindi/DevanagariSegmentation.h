@@ -1,11 +1,13 @@
 #pragma once
 
 // The Devanagari stage of the Hindi line pipeline: the components of a line are mostly whole words
-// that hang from one headline. The stage finds each word's headline, cuts the word under it where
-// the letters part (a column without ink between the baseline and the headline), puts the stems of
-// the vowel signs back with the letter they belong to (the left-side sign's stem to the letter
-// after it, the right-side ones to the letter before), gives the marks above and below the letters
-// to the piece they stand on, and relabels every piece so that its cell holds its own ink.
+// that hang from one headline. A line of thick strokes goes through the segment passes (pieces
+// traced under the headline with their zones). On a line of thin strokes the stage finds each
+// word's headline, cuts the word under it where the letters part (a column without ink between the
+// baseline and the headline), puts the stems of the vowel signs back with the letter they belong to
+// (the left-side sign's stem to the letter after it, the right-side ones to the letter before),
+// gives the marks above and below the letters to the piece they stand on, and relabels every piece
+// so that its cell holds its own ink.
 
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/common/LineWorkArea.h"
@@ -43,5 +45,7 @@ struct DevanagariLine {
     }
 };
 
-// Runs the stage on the line's sorted components; false when a piece cannot get a node.
+// Runs the stage on the line's sorted components; false when a piece cannot get a node. A line of
+// strokes thicker than 2 pixels is traced into pieces with their zones; a thinner one (under about
+// 40 pixels) is cut at the columns without ink under its headline.
 bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine, DevanagariLine& line);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 namespace {
@@ -108,24 +109,44 @@ int RecognizeHindiCharImage(ClassifierContext& context, const uint8_t* bitmap, i
         context, HindiCell {width, height, kHindiAllClasses, bitmap}, record, masks, kEveryClassBit);
 }
 
-void PreferReadingsWithoutNasal(CellCandidateBlock& record)
+namespace {
+
+// Puts first the first candidate that holds none of the codes (nor any of `alsoAvoid`) when the best
+// holds one of the codes and that candidate's distance is within tenths / 10 of the best's.
+void preferReadingWithout(CellCandidateBlock& record, std::initializer_list<char16_t> codes, uint32_t tenths,
+    std::initializer_list<char16_t> alsoAvoid = {})
 {
-    auto nasal = [](uint16_t cls) {
+    auto holds = [](uint16_t cls, std::initializer_list<char16_t> set) {
         for (const char16_t c : GetHindiClassSequence(cls)) {
-            if (c == 0x0901 || c == 0x0902)
+            if (std::find(set.begin(), set.end(), c) != set.end())
                 return true;
         }
         return false;
     };
-    if (record.count == 0 || !nasal(record.candidates[0]))
+    if (record.count == 0 || !holds(record.candidates[0], codes))
         return;
     for (int i = 1; i < record.count; ++i) {
-        if (nasal(record.candidates[i]))
+        if (holds(record.candidates[i], codes) || holds(record.candidates[i], alsoAvoid))
             continue;
-        if (10 * uint32_t {record.distances[i]} <= 13 * uint32_t {record.distances[0]})
+        if (10 * uint32_t {record.distances[i]} <= tenths * uint32_t {record.distances[0]})
             PromoteCandidate(record, i);
         return;
     }
+}
+
+} // namespace
+
+void PreferReadingsWithoutNasal(CellCandidateBlock& record)
+{
+    preferReadingWithout(record, {0x0901, 0x0902}, 13);
+}
+
+void PreferPlainReadings(CellCandidateBlock& record, bool nasalMarked)
+{
+    const auto avoid
+        = nasalMarked ? std::initializer_list<char16_t> {} : std::initializer_list<char16_t> {0x0901, 0x0902};
+    preferReadingWithout(record, {0x094D}, 11, avoid);
+    preferReadingWithout(record, {0x090E, 0x0912, 0x0946, 0x094A}, 13, avoid);
 }
 
 void PreferDevanagariLookAlike(LineNode* node, const HindiConfusableGroups& groups, std::span<const uint8_t> counts)

@@ -56,6 +56,12 @@ int RecognizeHindiLineNode(ClassifierContext& context, LineNode* node, int32_t t
 // reading without one comes first when it is within 1.3 times the best distance.
 void PreferReadingsWithoutNasal(CellCandidateBlock& record);
 
+// A conjunct (a reading with a virama) must read clearly better than the best reading without one,
+// which comes first when it is within 1.1 times the best distance; a reading with the short e or o
+// (which Hindi does not write) gives way likewise to one without within 1.3 times. A cell that took
+// no mark from above its headline takes no reading with a nasal sign so.
+void PreferPlainReadings(CellCandidateBlock& record, bool nasalMarked);
+
 // On a line of Devanagari, a cell read as a Latin letter or sign that has a Devanagari look-alike
 // among its candidates within 1.3 times the best distance (the digit zero and o) reads the
 // Devanagari one; a bare bar (a tall cell nine tenths ink, which no feature tells from l, I, 1 or

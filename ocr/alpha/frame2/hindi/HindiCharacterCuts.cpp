@@ -243,9 +243,12 @@ int32_t FindConjunctSplitColumn(
         bool clearBefore = true;
         for (int32_t y = f; y <= h + d && clearBefore; ++y)
             clearBefore = !CarriesLabel(labels, label, j - 1, y);
+        // A half form hangs from the headline, so its ink reaches the piece's upper row; the left
+        // hook of ja does not, and a cut there would part the letter.
+        const bool leftPartHangs = RowCarriesLabel(labels, word->labelId, l, j - 1, g);
         const bool candidate = h + d < gapBottom && clearBefore && (j - l) <= (e - j) * 9 / 5 && j + 2 * t < e
             && j > l + 2 * t && TestRightPartFree(labels, word, piece, j, d, a)
-            && RowCarriesLabel(labels, word->labelId, j, e - 1, g);
+            && RowCarriesLabel(labels, word->labelId, j, e - 1, g) && leftPartHangs;
         if (candidate && TestVerticalStemAt(labels, word, piece, j, true, a)
             && TestCutBelowHeadline(labels, piece, j, t, t))
             return j;

@@ -68,6 +68,7 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
             continue;
         if (!devanagari.carriesNasalMark(node))
             PreferReadingsWithoutNasal(node->result);
+        PreferPlainReadings(node->result, devanagari.carriesNasalMark(node));
         PreferDevanagariLookAlike(node, module.confusableGroups(), module.confusableCounts());
     }
     return true;

@@ -220,7 +220,9 @@ void SeparateLowerZone(LabelMap& labels, const LineNode* word, LineNode* p, cons
         return;
     }
     int32_t split = -1;
-    if (u + t - b >= 3 * a / 4) {
+    // A letter's body (na, ta) holds a stem too: only a piece narrower than half the body is a
+    // vowel sign's stroke.
+    if (u + t - b >= 3 * a / 4 && 2 * (r - l) < a) {
         const int32_t bl = std::max(u + t - a, b);
         const int32_t c0 = p->previous == word || p->previous == nullptr
             ? l

@@ -59,6 +59,29 @@ TEST(DevanagariSegmentPasses, ANarrowWordIsOneLetterWithItsZoneKind)
     EXPECT_EQ(letter->devanagari.bodyZone->right, 5);
 }
 
+TEST(DevanagariSegmentPasses, TheLongAsStemPartedAtAHeadlineGapRejoinsItsLetter)
+{
+    // The stem (columns 10-11) reaches from near the baseline to the headline's top, no higher.
+    DrawnLine drawn(RepeatedRows {
+        {"#########.##", 3},
+        {"#.......#.##", 12},
+        {"#.......#...", 1},
+        {"##########..", 1},
+    });
+    LineNode* letter = drawn.textLine->firstChild;
+    ASSERT_NE(letter->next, nullptr);
+    letter->devanagari.pieceKind = 1;
+    letter->devanagari.headlineRows.assign(static_cast<size_t>(letter->box.width()), 15);
+    letter->devanagari.strokeThickness = 3;
+    letter->next->devanagari.strokeThickness = 3;
+    std::vector<int32_t> work;
+    ASSERT_TRUE(SegmentDevanagariWords(drawn.area, drawn.labels, drawn.textLine, work, 13));
+    const LineNode* first = drawn.textLine->firstChild;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->next, nullptr);
+    EXPECT_EQ(first->box.right, 11);
+}
+
 TEST(DevanagariSegmentPasses, AFragmentJoinsTheLetterItSitsUnderOrIsErased)
 {
     DrawnLine drawn({

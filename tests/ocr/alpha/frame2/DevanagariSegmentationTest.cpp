@@ -3,6 +3,7 @@
 
 #include "ocr/alpha/frame2/hindi/DevanagariSegmentation.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/ocr/alpha/frame2/DevanagariDrawnLine.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,12 @@ namespace {
 
 struct Segmented {
     std::vector<std::pair<int, int>> columns; // of each node, in line order
+    std::vector<int> kinds;
     DevanagariLine line;
 };
 
-Segmented segment(std::initializer_list<const char*> art)
+Segmented segment(const std::unique_ptr<LineImage>& image)
 {
-    const std::unique_ptr<LineImage> image = LineImage::fromArt(art);
     LineWorkArea area;
     LabelMap labels;
     EXPECT_TRUE(InitLineWorkArea(area, 100, 50));
@@ -29,10 +30,17 @@ Segmented segment(std::initializer_list<const char*> art)
     SortComponentsByLeft(area, textLine);
     Segmented out;
     EXPECT_TRUE(RunDevanagariStage(area, labels, textLine, out.line));
-    for (const LineNode* n = textLine->firstChild; n != nullptr; n = n->next)
+    for (const LineNode* n = textLine->firstChild; n != nullptr; n = n->next) {
         out.columns.emplace_back(n->box.left, n->box.right);
+        out.kinds.push_back(n->devanagari.pieceKind);
+    }
     ReleaseLineWorkArea(area);
     return out;
+}
+
+Segmented segment(std::initializer_list<const char*> art)
+{
+    return segment(LineImage::fromArt(art));
 }
 
 using Columns = std::vector<std::pair<int, int>>;
@@ -103,6 +111,25 @@ TEST(DevanagariStage, ADotAboveTheHeadlineJoinsTheLetterBelowIt)
     });
     ASSERT_EQ(s.columns, (Columns {{0, 8}, {9, 17}, {18, 29}}));
     EXPECT_EQ(s.line.nasalMarked.size(), 1U);
+}
+
+TEST(DevanagariStage, ALineOfThickStrokesIsTracedIntoPiecesWithTheirZones)
+{
+    // Three letters of 3-pixel strokes under one headline, a dot over the second.
+    const Segmented s = segment(devanagari_test::drawRows({
+        {"......................................................", 2},
+        {"......................#####...........................", 5},
+        {"......................................................", 2},
+        {"..####################################################", 3},
+        {"...###......###.....###......###.....###......###.....", 15},
+        {"...############.....############.....############.....", 3},
+        {"......................................................", 2},
+    }));
+    // The pieces meet in the middle of each gap; the traced pieces are of the kind without zones.
+    EXPECT_EQ(s.columns, (Columns {{2, 17}, {18, 34}, {35, 53}}));
+    EXPECT_EQ(s.kinds, (std::vector<int> {11, 11, 11}));
+    EXPECT_EQ(s.line.body, 20) << "the body and half the headline";
+    EXPECT_EQ(s.line.nasalMarked.size(), 1U) << "the dot went to the second letter";
 }
 
 TEST(DevanagariStage, CutsAreBoundedAndALineWithoutHeadlineIsLeftAlone)

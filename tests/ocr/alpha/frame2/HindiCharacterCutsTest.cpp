@@ -80,6 +80,24 @@ TEST(HindiCharacterCuts, AConjunctIsCutAtTheStemAfterTheGapOnlyWellInsideThePiec
     }
 }
 
+// The letter ja: a left hook joined to the stem by a bar, under a headline that covers the stem
+// only. The hook is no half form: it never reaches the headline.
+const RepeatedRows kHookUnderTheHeadline = {
+    {"          ##########", 3},
+    {"          ##        ", 2},
+    {"  ##########        ", 2},
+    {"  ##      ##        ", 4},
+    {"  ##                ", 3},
+};
+
+TEST(HindiCharacterCuts, ALeftHookThatDoesNotReachTheHeadlineIsNotCutOff)
+{
+    DrawnLine drawn(kHookUnderTheHeadline);
+    LineNode* word = prepareWord(drawn, 12, 2);
+    const LineNode* piece = addPiece(drawn, word, word, {0, 13, 19, 0});
+    EXPECT_EQ(FindConjunctSplitColumn(drawn.labels, word, piece, 12, 2), 0);
+}
+
 TEST(HindiCharacterCuts, SplittingAPieceGivesALeftAndARightPart)
 {
     DrawnLine drawn(kConjunct);

@@ -269,6 +269,39 @@ TEST(HindiCellGroups, ABareBarReadsTheDanda)
     }
 }
 
+// A conjunct read barely better than a plain cluster, and a short e or o read where Hindi writes
+// the long one, give way; clearly better readings and the nasal signs stay, and a plain reading
+// with a nasal sign wins only in a cell that took a mark from above its headline.
+TEST(HindiCellGroups, PlainReadingsWinCloseCalls)
+{
+    struct Case {
+        std::u16string best;
+        std::u16string other;
+        uint16_t otherDistance;
+        bool nasalMarked;
+        bool promoted;
+    };
+    const std::u16string conjunct = u"\u0924\u094D\u0928";
+    const std::u16string rephE = u"\u0930\u094D\u092C\u0947";
+    for (const Case& c : {Case {conjunct, u"\u092C", 1090, false, true}, Case {conjunct, u"\u092C", 1110, false, false},
+             Case {u"\u0915\u0946", u"\u0915\u0947", 1300, false, true},
+             Case {u"\u0915\u0946", u"\u0915\u0947", 1310, false, false},
+             Case {u"\u0915\u0902", u"\u0915", 1010, false, false},
+             Case {rephE, u"\u092C\u0947\u0902", 1050, false, false},
+             Case {rephE, u"\u092C\u0947\u0902", 1050, true, true}}) {
+        CellCandidateBlock record;
+        record.count = 2;
+        record.candidates[0] = static_cast<uint16_t>(HindiStringToClass(c.best.c_str()));
+        record.distances[0] = 1000;
+        record.candidates[1] = static_cast<uint16_t>(HindiStringToClass(c.other.c_str()));
+        record.distances[1] = c.otherDistance;
+        ASSERT_LT(std::max(record.candidates[0], record.candidates[1]), kHindiClassCount) << "classes of the table";
+        const uint16_t expected = c.promoted ? record.candidates[1] : record.candidates[0];
+        PreferPlainReadings(record, c.nasalMarked);
+        EXPECT_EQ(record.candidates[0], expected) << "other at " << c.otherDistance;
+    }
+}
+
 // The typical size of a long line of tall glyphs, whose heights add up beyond 16 bits; and of a
 // line of wide ones.
 TEST(HindiGlyphSizes, TypicalSizesOfLongAndWideLines)

@@ -56,9 +56,9 @@ const std::u32string kLines[] = {
     U"हमारे गाँव में एक सुंदर तालाब है जिसके किनारे पेड़ लगे हैं।",
 };
 // The floor in percent at 20, 32 and 48 px in both faces, before the look-alike, conjunct and
-// dictionary passes (Noto Sans Devanagari 84, 90 and 95, Noto Serif Devanagari 72, 95 and 96 when
-// they were set).
-constexpr int kFloors[] = {70, 90, 94};
+// dictionary passes (Noto Sans Devanagari 91.3, 92.3 and 98.0, Noto Serif Devanagari 87.2, 95.9 and
+// 95.4 when they were set).
+constexpr int kFloors[] = {84, 90, 94};
 
 class HindiReading : public ::testing::Test {
 protected:

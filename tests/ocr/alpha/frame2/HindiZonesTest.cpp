@@ -52,6 +52,17 @@ TEST(HindiZones, ANarrowTallPieceIsABodyWithoutLowerZone)
     EXPECT_EQ(piece->box.top, 18) << "up through the headline";
 }
 
+TEST(HindiZones, ALetterWithAStemIsNoVowelSignStroke)
+{
+    // na: a stem on the right and a bar to the left; wider than half the body, it is a letter.
+    DrawnLine drawn(RepeatedRows {{"##########", 3}, {"        ##", 7}, {"##########", 2}, {"        ##", 7}});
+    LineNode* word = prepareWord(drawn, 17, 2);
+    LineNode* piece = addPiece(drawn, word, word, {0, 15, 9, 0}, kPieceWithoutZones);
+    std::vector<int32_t> work;
+    SeparateLowerZone(drawn.labels, word, piece, nullptr, work, 14, 2);
+    EXPECT_EQ(piece->devanagari.pieceKind, kPieceWithoutZones);
+}
+
 TEST(HindiZones, InkHangingBelowTheBodyBecomesTheLowerZone)
 {
     DrawnLine drawn(RepeatedRows {{"############", 3}, {"##        ##", 18}, {"############", 3}});
