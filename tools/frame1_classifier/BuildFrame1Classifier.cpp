@@ -6,7 +6,8 @@
 // projection), builds the ascending dequantisation table and writes one file per data set of each module, under the
 // name its record gives (a first-frame module has one set; a second-frame module two, the second drawn at two sizes
 // more). The Arabic module's one set is trained on cells cut from drawn words by its own line cutting
-// (ArabicSamples.h), never on a Noto Arabic face.
+// (ArabicSamples.h), never on a Noto Arabic face. The Thai module's upright set also learns from loopless
+// drawings made from the looped faces (LoopRemoval.h), never from a held-out face.
 // Deterministic: the same fonts give the same bytes.
 // The generic steps are tools/classifier_training's; the first frame's own (its sampling, the
 // shared bare-stroke centre, the calibration of the distances) are here.
@@ -35,6 +36,7 @@
 #include "tools/classifier_training/ValueTable.h"
 #include "tools/frame1_classifier/ArabicSamples.h"
 #include "tools/frame1_classifier/HindiSequenceTable.h"
+#include "tools/frame1_classifier/LoopRemoval.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <algorithm>
@@ -93,6 +95,11 @@ struct TrainingRecord {
     int32_t projectionClassCount = 0; // as the module's
     std::vector<std::string> fonts = trainingFontPaths();
     std::vector<RenderStyle> styles {std::begin(kStyles), std::end(kStyles)};
+    // Classes [first, end) are drawn again without their stroke loops (LoopRemoval.h), erased and
+    // filled, for the loopless faces; those drawings get prototypes of their own, so that a class's
+    // looped and loopless forms are not pooled into centres that neither draws.
+    std::pair<int32_t, int32_t> looplessClasses {0, 0}; // none
+    size_t looplessPrototypes = 0;
 
     int32_t classCount() const { return static_cast<int32_t>(classTexts.size()); }
     int32_t fittedClassCount() const { return projectionClassCount > 0 ? projectionClassCount : classCount(); }
@@ -136,19 +143,26 @@ std::optional<TrainingRecord> hindiRecord(const std::vector<std::u16string>& seq
 }
 
 // The Thai module's two sets: each combined class is drawn as its shaped cluster. Set 0 reads every
-// cell and learns from upright faces; set 1 reads slanted lines again and learns from the faces'
-// oblique and italic cuts and from slanted drawings of the Latin faces.
+// cell and learns from upright faces, its single-code Thai letters and signs also from their loopless
+// drawings (the combined classes keep only their looped ones, as their mark is what tells them from
+// their consonant); set 1 ("ThaiSlanted") reads slanted lines again and learns from slanted drawings
+// of the faces.
 constexpr const char* kThaiClassifierFile = "frame2/thai/thai_classifier.bin";
 constexpr const char* kThaiSlantedClassifierFile = "frame2/thai/thai_classifier_slanted.bin";
 constexpr int kThaiSizes[] = {18, 26, 36};
 constexpr int kThaiShift = 6;
+// Fongman and the Thai digits, from this class on, keep their loops: without them they are drawn
+// as the letters they resemble (๒ as ง, ๏ as ว), which are then read as them.
+constexpr uint16_t kThaiFongmanClass = 156;
+constexpr size_t kThaiLooplessPrototypes = 4;
 
 std::vector<TrainingRecord> thaiRecords()
 {
     std::vector<TrainingRecord> records;
     for (const bool slanted : {false, true}) {
-        TrainingRecord r {"Thai", {}, {}, {{slanted ? kThaiSlantedClassifierFile : kThaiClassifierFile, kThaiSizes}},
-            kSecondFrameMatchDistance, kThaiShift};
+        TrainingRecord r {slanted ? "ThaiSlanted" : "Thai", {}, {},
+            {{slanted ? kThaiSlantedClassifierFile : kThaiClassifierFile, kThaiSizes}}, kSecondFrameMatchDistance,
+            kThaiShift};
         for (uint16_t cls = 0; cls < kThaiClassCount; ++cls) {
             const std::span<const char16_t> codes = ThaiClassCodes(cls);
             r.classTexts.emplace_back(codes.begin(), codes.end());
@@ -160,6 +174,10 @@ std::vector<TrainingRecord> thaiRecords()
         const double slant = slanted ? 0.2 : 0.0;
         r.styles = {
             {0, slant, 0, 128, true}, {0, slant, 0, 128, false}, {0, slant, 32, 128, true}, {0, slant, -16, 128, true}};
+        if (!slanted) {
+            r.looplessClasses = {kThaiFirstThaiClass, kThaiFongmanClass};
+            r.looplessPrototypes = kThaiLooplessPrototypes;
+        }
         records.push_back(std::move(r));
     }
     return records;
@@ -219,10 +237,14 @@ std::vector<TrainingRecord> trainingRecords()
     return records;
 }
 
-SampleSet renderSamples(const TrainingRecord& module, std::span<const int> sizes)
+// The record's samples; looplessFlags[i] tells whether sample i is a drawing with its loops removed.
+SampleSet renderSamples(const TrainingRecord& module, std::span<const int> sizes, std::vector<bool>& looplessFlags)
 {
-    if (module.sampler != nullptr)
-        return module.sampler(sizes);
+    if (module.sampler != nullptr) {
+        SampleSet samples = module.sampler(sizes);
+        looplessFlags.assign(samples.size(), false);
+        return samples;
+    }
     SampleSet samples;
     samples.length = kFeatureLength;
     const std::vector<std::string> refused = devanagariHeldOutFontPaths();
@@ -248,6 +270,18 @@ SampleSet renderSamples(const TrainingRecord& module, std::span<const int> sizes
                     CharFeatureVector features {};
                     ComputeCharFeatures(grid, cell.width, cell.height, features);
                     samples.add(static_cast<uint16_t>(cls), features);
+                    looplessFlags.push_back(false);
+                    if (cls < module.looplessClasses.first || cls >= module.looplessClasses.second)
+                        continue;
+                    for (const LoopRemoval how : {LoopRemoval::Erase, LoopRemoval::Fill}) {
+                        GlyphCell loopless;
+                        if (!RemoveStrokeLoops(cell, size, how, loopless)
+                            || !NormaliseCharImage(loopless.width, loopless.height, loopless.pixels.data(), grid))
+                            continue;
+                        ComputeCharFeatures(grid, loopless.width, loopless.height, features);
+                        samples.add(static_cast<uint16_t>(cls), features);
+                        looplessFlags.push_back(true);
+                    }
                 }
             }
         }
@@ -314,7 +348,7 @@ SampleSet samplesBelow(const SampleSet& samples, int32_t count)
     return below;
 }
 
-ClassifierData trainModule(const TrainingRecord& module, const SampleSet& samples)
+ClassifierData trainModule(const TrainingRecord& module, const SampleSet& samples, const std::vector<bool>& loopless)
 {
     const int32_t classCount = module.classCount();
     std::printf("%s: %zu samples of %d classes\n", module.name, samples.size(), classCount);
@@ -337,8 +371,11 @@ ClassifierData trainModule(const TrainingRecord& module, const SampleSet& sample
         data.prototypeCounts.assign(static_cast<size_t>(classCount), 0);
         std::vector<std::vector<TrainingPoint>> shapes(static_cast<size_t>(classCount));
         std::vector<std::vector<TrainingPoint>> bars(static_cast<size_t>(classCount));
-        for (size_t i = 0; i < samples.size(); ++i)
-            (isBareBar(samples.featuresOf(i)) ? bars : shapes)[samples.classes[i]].push_back(projected[i]);
+        std::vector<std::vector<TrainingPoint>> looplessShapes(static_cast<size_t>(classCount));
+        for (size_t i = 0; i < samples.size(); ++i) {
+            auto& kind = loopless[i] ? looplessShapes : isBareBar(samples.featuresOf(i)) ? bars : shapes;
+            kind[samples.classes[i]].push_back(projected[i]);
+        }
         // The classes drawn as a bare stroke in a fair share of their samples, and the one centre
         // they share for it. Marks keep theirs: a dot or an apostrophe is told from the others by
         // its place and size, and the marks beside a letter (the caron of ť) by its own centres.
@@ -369,8 +406,10 @@ ClassifierData trainModule(const TrainingRecord& module, const SampleSet& sample
             std::vector<Centre> classCentresFound;
             if (drawnAsBar[c])
                 classCentresFound.push_back(CoordinateMedian(allBars));
+            const std::vector<Centre> looplessCentres
+                = KMedians(looplessShapes[c], std::min(module.looplessPrototypes, looplessShapes[c].size()), random);
             if (!shapes[c].empty()) {
-                const size_t most = module.mostPrototypes - classCentresFound.size();
+                const size_t most = module.mostPrototypes - classCentresFound.size() - looplessCentres.size();
                 const size_t wanted = module.prototypesPerClass > 0
                     ? module.prototypesPerClass
                     : std::max<size_t>(1, shapes[c].size() / kSamplesPerPrototype);
@@ -378,6 +417,7 @@ ClassifierData trainModule(const TrainingRecord& module, const SampleSet& sample
                 const std::vector<Centre> found = KMedians(shapes[c], count, random);
                 classCentresFound.insert(classCentresFound.end(), found.begin(), found.end());
             }
+            classCentresFound.insert(classCentresFound.end(), looplessCentres.begin(), looplessCentres.end());
             data.prototypeCounts[static_cast<size_t>(cls)] = static_cast<uint8_t>(classCentresFound.size());
             centres.insert(centres.end(), classCentresFound.begin(), classCentresFound.end());
         }
@@ -435,8 +475,9 @@ int main(int argc, char** argv)
         if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), module.name) == chosen.end())
             continue;
         for (const auto& [file, sizes] : module.sets) {
-            const std::vector<uint8_t> bytes
-                = SerializeClassifierData(trainModule(module, renderSamples(module, sizes)));
+            std::vector<bool> loopless;
+            const SampleSet samples = renderSamples(module, sizes, loopless);
+            const std::vector<uint8_t> bytes = SerializeClassifierData(trainModule(module, samples, loopless));
             if (!WriteBuiltFile(std::string(argv[1]) + "/" + file, bytes))
                 return 1;
         }

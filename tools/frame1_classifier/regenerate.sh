@@ -4,6 +4,8 @@
 # (build-classifier/). A rerun gives the same bytes. Module names as arguments (EnglishAlnum ...
 # Arabic, ArabicLigatures) train only those sets; Arabic takes about 50 seconds here, on the Arabic
 # faces of tools/deps.sh (never a Noto Arabic face), and ArabicLigatures, its ligatures, as long.
+# Thai (the upright set, with its loopless drawings) and ThaiSlanted are trained apart, each for
+# about two minutes here.
 # Training both modules takes about 25 seconds here, building the builder the first time about 35 more.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
