@@ -48,8 +48,8 @@ std::string prose(std::mt19937& random, const std::vector<std::string>& words, s
 // A vocabulary of made-up words, a few hundred of them common and the rest rare, as prose has.
 std::vector<std::string> vocabulary(std::mt19937& random, size_t count)
 {
-    static const char* const kSyllables[] = {"an", "ber", "co", "de", "el", "fra", "gen", "hu", "is", "jo", "ka",
-        "lor", "mi", "nes", "o", "pra", "qu", "ri", "sta", "te", "u", "ver", "wa", "xy", "ze"};
+    static const char* const kSyllables[] = {"an", "ber", "co", "de", "el", "fra", "gen", "hu", "is", "jo", "ka", "lor",
+        "mi", "nes", "o", "pra", "qu", "ri", "sta", "te", "u", "ver", "wa", "xy", "ze"};
     std::vector<std::string> words;
     for (size_t i = 0; i < count; ++i) {
         std::string word;
@@ -123,9 +123,9 @@ const GeneratedFolder& smallFilesCorpus()
         for (int i = 0; i < 1000; ++i) { // 10 MB of logs
             std::string log;
             for (int line = 0; log.size() < 10 * 1024; ++line)
-                log += "2026-12-16T" + std::to_string(10 + line / 3600 % 10) + ":" + std::to_string(line / 60 % 60) + ":"
-                    + std::to_string(line % 60) + (random() % 20 == 0 ? " WARN " : " INFO ") + words[random() % 200]
-                    + " took " + std::to_string(random() % 5000) + " ms\n";
+                log += "2026-12-16T" + std::to_string(10 + line / 3600 % 10) + ":" + std::to_string(line / 60 % 60)
+                    + ":" + std::to_string(line % 60) + (random() % 20 == 0 ? " WARN " : " INFO ")
+                    + words[random() % 200] + " took " + std::to_string(random() % 5000) + " ms\n";
             made.write("logs/service" + std::to_string(i) + ".log", log);
         }
         for (int i = 0; i < 100; ++i) // 10 MB of random files, 100 KB each
