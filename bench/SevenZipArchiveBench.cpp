@@ -5,7 +5,10 @@
 // one after the other in each iteration and reports throughput, CPU time and size side by side,
 // with their ratios ours over 7-Zip's (below 1 is faster, cheaper or smaller); 7-Zip extracts our
 // archive, and every file must come out as it went in. Both extractions are checked the same way.
+// Packing reads two folders (bench/ArchiveCorpora.h): the mixed files, and a folder of many small
+// text files beside random, repeated and zero data.
 
+#include "bench/ArchiveCorpora.h"
 #include "bench/SideBySide.h"
 #include "foundation/archive/ArchiveItemSelection.h"
 #include "foundation/archive/CXZipController.h"
@@ -40,69 +43,10 @@ namespace fs = std::filesystem;
 
 const char* const kPassword = "Secret";
 
-// Text of words, log lines, structured binary records and incompressible bytes (as photos are),
-// in many small and some large files: 100 MB, the same on every run.
-class MixedCorpus {
-public:
-    MixedCorpus()
-        : m_root(fs::temp_directory_path() / ("lorimel-bench-7z-" + std::to_string(::getpid())))
-    {
-        std::mt19937 random(2024);
-        const std::vector<std::string> words = {"pen", "voice", "scan", "translate", "the", "a", "of", "dictionary",
-            "recognition", "window", "assistant", "relay", "bookmark", "language"};
-        for (int i = 0; i < 400; ++i) { // 40 MB of prose
-            std::string text;
-            while (text.size() < 100 * 1024)
-                text += words[random() % words.size()] + ((random() % 12 == 0) ? ".\n" : " ");
-            write("text/chapter" + std::to_string(i) + ".txt", text);
-        }
-        for (int i = 0; i < 2560; ++i) { // 10 MB of small log files
-            std::string log;
-            for (int line = 0; log.size() < 4096; ++line)
-                log += "[26/12/13 10:" + std::to_string(line % 60) + ":00:000] event " + std::to_string(random() % 1000)
-                    + "\r\n";
-            write("logs/day" + std::to_string(i / 100) + "/log" + std::to_string(i) + ".txt", log);
-        }
-        for (int i = 0; i < 20; ++i) { // 20 MB of records with small varying fields
-            std::string records;
-            for (uint32_t n = 0; records.size() < 1024 * 1024; ++n) {
-                const uint32_t fields[4] = {n, static_cast<uint32_t>(random() % 256), 0x4C4F5249u, n * 3};
-                records.append(reinterpret_cast<const char*>(fields), sizeof fields);
-            }
-            write("data/table" + std::to_string(i) + ".bin", records);
-        }
-        for (int i = 0; i < 3; ++i) { // 30 MB that does not compress
-            std::string noise(10 * 1024 * 1024, '\0');
-            for (auto& byte : noise)
-                byte = static_cast<char>(random());
-            write("photos/photo" + std::to_string(i) + ".jpg", noise);
-        }
-    }
-    ~MixedCorpus() { fs::remove_all(m_root); }
-    MixedCorpus(const MixedCorpus&) = delete;
-    MixedCorpus& operator=(const MixedCorpus&) = delete;
-
-    fs::path files() const { return m_root / "files"; }
-    fs::path scratch() const { return m_root / "scratch"; }
-    uint64_t size() const { return m_size; }
-
-private:
-    void write(const std::string& name, const std::string& bytes)
-    {
-        const fs::path path = files() / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        m_size += bytes.size();
-    }
-
-    fs::path m_root;
-    uint64_t m_size = 0;
-};
-
-const MixedCorpus& corpus()
+// The folder a packing benchmark's second argument names: 0 the mixed corpus, 1 the small files'.
+const GeneratedFolder& corpusOf(int64_t index)
 {
-    static const MixedCorpus instance;
-    return instance;
+    return index == 0 ? mixedCorpus() : smallFilesCorpus();
 }
 
 double seconds(const timeval& time)
@@ -157,11 +101,11 @@ std::vector<std::string> sevenZipPack(const fs::path& archive, int64_t threads)
     return arguments;
 }
 
-void finish(benchmark::State& state, const fs::path& archive)
+void finish(benchmark::State& state, const GeneratedFolder& corpus, const fs::path& archive)
 {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * corpus.size()));
     state.counters["compression_ratio"]
-        = static_cast<double>(fs::file_size(archive)) / static_cast<double>(corpus().size());
+        = static_cast<double>(fs::file_size(archive)) / static_cast<double>(corpus.size());
 }
 
 // The files of an archive as our reader lists them: name and size (7-Zip lists folders too).
@@ -180,19 +124,20 @@ std::map<std::u16string, uint64_t> listing(const fs::path& archive)
 
 // Whether a folder holds exactly the corpus's files, byte for byte, each under the name that an
 // archive gives it: prefix, then the relative path with its "/" written as separator.
-bool holdsTheCorpus(const fs::path& folder, const std::string& prefix, const std::string& separator)
+bool holdsTheCorpus(
+    const GeneratedFolder& corpus, const fs::path& folder, const std::string& prefix, const std::string& separator)
 {
     auto contents = [](const fs::path& path) {
         std::ifstream stream(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(stream), {});
     };
     size_t expected = 0;
-    for (const auto& file : fs::recursive_directory_iterator(corpus().files())) {
+    for (const auto& file : fs::recursive_directory_iterator(corpus.files())) {
         if (!file.is_regular_file())
             continue;
         ++expected;
         std::string name = prefix;
-        for (const char c : fs::relative(file.path(), corpus().files()).generic_string())
+        for (const char c : fs::relative(file.path(), corpus.files()).generic_string())
             name += c == '/' ? separator : std::string(1, c);
         const fs::path extracted = folder / name;
         if (!fs::is_regular_file(extracted) || contents(extracted) != contents(file.path()))
@@ -212,9 +157,9 @@ const char* const kExtractedSeparator = "<++>";
 fs::path oursArchive()
 {
     static const fs::path archive = [] {
-        const fs::path path = corpus().scratch() / "extract-me.7z";
+        const fs::path path = mixedCorpus().scratch() / "extract-me.7z";
         fs::create_directories(path.parent_path());
-        CXZipController::zip7WithSrcDir(q(corpus().files()), {}, q(path), QString::fromLatin1(kPassword), {});
+        CXZipController::zip7WithSrcDir(q(mixedCorpus().files()), {}, q(path), QString::fromLatin1(kPassword), {});
         return path;
     }();
     return archive;
@@ -227,9 +172,10 @@ fs::path oursArchive()
 // 7-Zip must extract the files from our archive as they are, and both archives must list the same files.
 void BM_PackBesideSevenZip(benchmark::State& state)
 {
-    const fs::path ours = corpus().scratch() / "ours.7z";
-    const fs::path theirs = corpus().scratch() / "theirs.7z";
-    fs::create_directories(corpus().scratch());
+    const GeneratedFolder& corpus = corpusOf(state.range(1));
+    const fs::path ours = corpus.scratch() / "ours.7z";
+    const fs::path theirs = corpus.scratch() / "theirs.7z";
+    fs::create_directories(corpus.scratch());
     double oursSeconds = 0;
     double oursCpu = 0;
     double theirsSeconds = 0;
@@ -239,7 +185,7 @@ void BM_PackBesideSevenZip(benchmark::State& state)
         const double cpuBefore = processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         SevenZipWriter writer;
-        for (const ArchiveItem& item : selectArchiveItems(q(corpus().files()), {}))
+        for (const ArchiveItem& item : selectArchiveItems(q(corpus.files()), {}))
             writer.addFile(item.relativePath.toStdU16String(), item.path.toStdString());
         const SevenZipWriteOptions options {
             QString::fromLatin1(kPassword).toStdU16String(), 9, true, static_cast<unsigned>(state.range(0))};
@@ -254,7 +200,7 @@ void BM_PackBesideSevenZip(benchmark::State& state)
         fs::remove(theirs);
         double cpu = 0;
         theirsSeconds += secondsOf([&] {
-            if (!run(sevenZipPack(theirs, state.range(0)), corpus().files(), &cpu))
+            if (!run(sevenZipPack(theirs, state.range(0)), corpus.files(), &cpu))
                 state.SkipWithError("7zz failed (is the 7zip package installed?)");
         });
         theirsCpu += cpu;
@@ -262,11 +208,11 @@ void BM_PackBesideSevenZip(benchmark::State& state)
         if (state.error_occurred())
             return;
     }
-    const fs::path extracted = corpus().scratch() / "ours-by-7zz";
+    const fs::path extracted = corpus.scratch() / "ours-by-7zz";
     fs::remove_all(extracted);
     if (!run({"7zz", "x", "-bso0", "-bsp0", std::string("-p") + kPassword, "-o" + extracted.string(), ours.string()},
-            corpus().scratch())
-        || !holdsTheCorpus(extracted, "", "/")) {
+            corpus.scratch())
+        || !holdsTheCorpus(corpus, extracted, "", "/")) {
         state.SkipWithError("7-Zip does not extract the files from our archive");
         return;
     }
@@ -276,9 +222,9 @@ void BM_PackBesideSevenZip(benchmark::State& state)
         state.SkipWithError("the two archives do not hold the same files");
         return;
     }
-    finish(state, ours);
+    finish(state, corpus, ours);
     const double runs = static_cast<double>(state.iterations());
-    const double megabytes = static_cast<double>(corpus().size()) / 1e6;
+    const double megabytes = static_cast<double>(corpus.size()) / 1e6;
     state.counters["ours_MB_per_s"] = megabytes * runs / oursSeconds;
     state.counters["7zz_MB_per_s"] = megabytes * runs / theirsSeconds;
     state.counters["ours_cpu_s"] = oursCpu / runs;
@@ -289,9 +235,11 @@ void BM_PackBesideSevenZip(benchmark::State& state)
         = static_cast<double>(fs::file_size(ours)) / static_cast<double>(fs::file_size(theirs));
 }
 BENCHMARK(BM_PackBesideSevenZip)
-    ->ArgName("threads")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"threads", "corpus"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
@@ -299,7 +247,7 @@ BENCHMARK(BM_PackBesideSevenZip)
 void BM_ExtractOurs(benchmark::State& state)
 {
     const fs::path archive = oursArchive();
-    const fs::path folder = corpus().scratch() / "out-ours";
+    const fs::path folder = mixedCorpus().scratch() / "out-ours";
     for (auto _ : state) {
         fs::remove_all(folder);
         if (CXZipController::unzip7WithSrcFile(q(archive), q(folder), QString::fromLatin1(kPassword), {})) {
@@ -307,28 +255,28 @@ void BM_ExtractOurs(benchmark::State& state)
             return;
         }
     }
-    if (!holdsTheCorpus(folder, kExtractedPrefix, kExtractedSeparator))
+    if (!holdsTheCorpus(mixedCorpus(), folder, kExtractedPrefix, kExtractedSeparator))
         state.SkipWithError("the extracted files are not the packed ones");
-    finish(state, archive);
+    finish(state, mixedCorpus(), archive);
 }
 BENCHMARK(BM_ExtractOurs)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_ExtractSevenZip(benchmark::State& state)
 {
     const fs::path archive = oursArchive();
-    const fs::path folder = corpus().scratch() / "out-theirs";
+    const fs::path folder = mixedCorpus().scratch() / "out-theirs";
     for (auto _ : state) {
         fs::remove_all(folder);
         if (!run({"7zz", "x", "-y", "-bso0", "-bsp0", std::string("-p") + kPassword, "-o" + folder.string(),
                      archive.string()},
-                corpus().scratch())) {
+                mixedCorpus().scratch())) {
             state.SkipWithError("7zz failed (is the 7zip package installed?)");
             return;
         }
     }
-    if (!holdsTheCorpus(folder, kExtractedPrefix, kExtractedSeparator))
+    if (!holdsTheCorpus(mixedCorpus(), folder, kExtractedPrefix, kExtractedSeparator))
         state.SkipWithError("7-Zip's extracted files are not the packed ones");
-    finish(state, archive);
+    finish(state, mixedCorpus(), archive);
 }
 BENCHMARK(BM_ExtractSevenZip)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 bool isExcluded(const QString& folderName, const QStringList& excludePatterns)
@@ -39,5 +41,9 @@ QList<ArchiveItem> selectArchiveItems(const QString& sourceFolder, const QString
         }
         items.append({info.absoluteFilePath(), relativePath, info.size()});
     }
+    // In the order of their paths, as 7-Zip packs them: files of a folder sit together in the solid
+    // stream, and the same folder gives the same archive whatever order its file system lists it in.
+    std::sort(items.begin(), items.end(),
+        [](const ArchiveItem& a, const ArchiveItem& b) { return a.relativePath < b.relativePath; });
     return items;
 }

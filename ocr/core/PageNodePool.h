@@ -23,6 +23,9 @@ struct PageNodePool {
 };
 
 inline constexpr uint32_t kPagePoolCapacity = 16384;
+// The nodes a page pool threads at first and at each growth: a line image with a few components
+// never writes the rest of its record, which the line finders allocate fresh for every call.
+inline constexpr uint32_t kPagePoolChunk = 100;
 // The bytes of a page pool laid out in one record: the pool and its nodes behind it.
 inline constexpr int32_t kPagePoolRecordBytes
     = static_cast<int32_t>(sizeof(PageNodePool) + kPagePoolCapacity * sizeof(PageNode));

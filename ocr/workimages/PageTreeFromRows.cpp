@@ -49,7 +49,7 @@ int BuildPageTreeFromLines(const PageRowTable& table, const BitmapPTR& page, voi
         return -1;
     auto* pool = new (treeRecord) PageNodePool;
     auto* nodes = reinterpret_cast<PageNode*>(static_cast<uint8_t*>(treeRecord) + sizeof(PageNodePool));
-    if (InitPageNodePool(nodes, *pool, kPagePoolCapacity, kPagePoolCapacity, 100) == 0)
+    if (InitPageNodePool(nodes, *pool, kPagePoolCapacity, kPagePoolChunk, kPagePoolChunk) == 0)
         return -1;
     if (table.rows.empty())
         return 0;

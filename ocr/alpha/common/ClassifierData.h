@@ -10,8 +10,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 inline constexpr int kProjectedLength = 64;
@@ -30,6 +33,27 @@ struct ClassifierData {
     {
         return prototypes.data() + static_cast<size_t>(firstPrototype[cls]) * kProjectedLength;
     }
+};
+
+// A module's values, parsed from their file the first time a line asks for them: the program reads
+// one language, and copying every module's values at start-up cost more than reading a line.
+class LazyClassifierData {
+public:
+    explicit LazyClassifierData(std::function<std::optional<ClassifierData>()> parse)
+        : m_parse(std::move(parse))
+    {
+    }
+
+    const std::optional<ClassifierData>& get() const
+    {
+        std::call_once(m_parsed, [this] { m_data = m_parse(); });
+        return m_data;
+    }
+
+private:
+    std::function<std::optional<ClassifierData>()> m_parse;
+    mutable std::once_flag m_parsed;
+    mutable std::optional<ClassifierData> m_data;
 };
 
 // None for a file whose header, sizes or counts do not fit (wrong magic, version or lengths, a class

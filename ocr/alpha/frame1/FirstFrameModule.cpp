@@ -47,6 +47,10 @@ bool sameFile(const char* a, const char* b)
 
 FirstFrameModule::FirstFrameModule(const ModuleConstants& constants)
     : m_constants(constants)
+    , m_data([&constants] {
+        return ParseClassifierData(EmbeddedClassifierFile(constants.classifierFile), constants.classCount());
+    })
+    , m_secondData([this] { return parseSecondSet(); })
 {
     buildClassTables();
 }
@@ -138,18 +142,19 @@ WordDictionary FirstFrameModule::rootWordDictionary() const
 void FirstFrameModule::buildClassTables()
 {
     m_tables = BuildClassTables(m_constants);
-    if (!m_data)
-        m_data = ParseClassifierData(EmbeddedClassifierFile(m_constants.classifierFile), m_constants.classCount());
+}
+
+std::optional<ClassifierData> FirstFrameModule::parseSecondSet() const
+{
     const SecondClassifierSet& second = m_constants.secondSet;
-    if (!m_secondData && second.file != nullptr) {
-        std::vector<uint16_t> classes;
-        for (const char16_t c : second.classes)
-            classes.push_back(m_tables.classOf(c));
-        const std::optional<ClassifierData> subset
-            = ParseClassifierData(EmbeddedClassifierFile(second.file), static_cast<int32_t>(classes.size()));
-        if (subset)
-            m_secondData = WidenClassifierData(*subset, classes, m_constants.classCount());
-    }
+    if (second.file == nullptr)
+        return std::nullopt;
+    std::vector<uint16_t> classes;
+    for (const char16_t c : second.classes)
+        classes.push_back(m_tables.classOf(c));
+    const std::optional<ClassifierData> subset
+        = ParseClassifierData(EmbeddedClassifierFile(second.file), static_cast<int32_t>(classes.size()));
+    return subset ? WidenClassifierData(*subset, classes, m_constants.classCount()) : std::nullopt;
 }
 
 int FirstFrameModule::init(uint16_t variant)
@@ -185,7 +190,7 @@ bool FirstFrameModule::createClassifierContext(ClassifierContext** context, int1
     *context = nullptr;
     const SecondClassifierSet& second = m_constants.secondSet;
     const bool secondSet = second.selectorBit != 0 && (static_cast<uint16_t>(selector) & second.selectorBit) != 0;
-    const std::optional<ClassifierData>& data = secondSet ? m_secondData : m_data;
+    const std::optional<ClassifierData>& data = secondSet ? m_secondData.get() : m_data.get();
     if (!data)
         return false;
     auto* created = new (std::nothrow) ClassifierContext;

@@ -64,12 +64,13 @@ public:
     // The mapped root-word list likewise.
     WordDictionary rootWordDictionary() const;
     // False when the module's trained data is missing or damaged: lines then fail.
-    bool hasClassifierData() const { return m_data.has_value(); }
+    bool hasClassifierData() const { return m_data.get().has_value(); }
     // The same for the second set of a module that has one.
-    bool hasSecondClassifierData() const { return m_secondData.has_value(); }
+    bool hasSecondClassifierData() const { return m_secondData.get().has_value(); }
 
 private:
     void buildClassTables();
+    std::optional<ClassifierData> parseSecondSet() const;
     bool readLine(LineResultBlock& results, int16_t selector, int16_t variant, const BitmapPTR& lineImage);
 
     const ModuleConstants& m_constants;
@@ -80,8 +81,8 @@ private:
     int16_t m_referenceCount = 0;
     int16_t m_loadedVariant = 0;
     ClassTables m_tables;
-    std::optional<ClassifierData> m_data;
-    std::optional<ClassifierData> m_secondData; // laid over all the classes
+    LazyClassifierData m_data;
+    LazyClassifierData m_secondData; // laid over all the classes
 };
 
 // The process's instance of the module in the given row of the table, created on first use with the

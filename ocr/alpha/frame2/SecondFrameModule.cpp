@@ -52,6 +52,13 @@ int32_t headerEntry(const MappedDataFile& file, size_t n)
 
 SecondFrameModule::SecondFrameModule(const SecondFrameConstants& constants)
     : m_constants(constants)
+    , m_cellSet([&constants] {
+        return ParseClassifierData(EmbeddedSecondFrameClassifierFile(constants.classifierFile), constants.classCount());
+    })
+    , m_refineSet([&constants] {
+        return ParseClassifierData(
+            EmbeddedSecondFrameClassifierFile(constants.refineClassifierFile), constants.classCount());
+    })
 {
     buildTables();
 }
@@ -66,12 +73,6 @@ void SecondFrameModule::buildTables()
 {
     m_tables = BuildSecondFrameTables(m_constants);
     m_masks = SecondFrameGroupMasks(m_tables);
-    if (!m_cellSet)
-        m_cellSet = ParseClassifierData(
-            EmbeddedSecondFrameClassifierFile(m_constants.classifierFile), m_constants.classCount());
-    if (!m_refineSet)
-        m_refineSet = ParseClassifierData(
-            EmbeddedSecondFrameClassifierFile(m_constants.refineClassifierFile), m_constants.classCount());
 }
 
 int SecondFrameModule::init(uint16_t variant)
@@ -169,8 +170,8 @@ void SecondFrameModule::unloadDictionaryIndex()
 
 bool SecondFrameModule::createClassifier(RecognizerContext& context) const
 {
-    if (!hasClassifierData() || !makeContext(context.cells, *m_cellSet, m_tables)
-        || !makeContext(context.refine, *m_refineSet, m_tables)) {
+    if (!hasClassifierData() || !makeContext(context.cells, *cellSet(), m_tables)
+        || !makeContext(context.refine, *refineSet(), m_tables)) {
         context.cells.candidates.reset();
         context.refine.candidates.reset();
         return false;

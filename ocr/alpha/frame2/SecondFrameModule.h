@@ -73,9 +73,9 @@ public:
     std::span<const uint16_t> groupMasks() const { return m_masks; }
     int16_t referenceCount() const { return m_referenceCount; }
     int16_t loadedVariant() const { return m_loadedVariant; }
-    bool hasClassifierData() const { return m_cellSet.has_value() && m_refineSet.has_value(); }
-    const ClassifierData* cellSet() const { return m_cellSet ? &*m_cellSet : nullptr; }
-    const ClassifierData* refineSet() const { return m_refineSet ? &*m_refineSet : nullptr; }
+    bool hasClassifierData() const { return m_cellSet.get().has_value() && m_refineSet.get().has_value(); }
+    const ClassifierData* cellSet() const { return m_cellSet.get() ? &*m_cellSet.get() : nullptr; }
+    const ClassifierData* refineSet() const { return m_refineSet.get() ? &*m_refineSet.get() : nullptr; }
 
 private:
     void buildTables();
@@ -85,8 +85,8 @@ private:
     const SecondFrameConstants& m_constants;
     ClassTables m_tables;
     std::vector<uint16_t> m_masks;
-    std::optional<ClassifierData> m_cellSet;
-    std::optional<ClassifierData> m_refineSet;
+    LazyClassifierData m_cellSet;
+    LazyClassifierData m_refineSet;
     MappedDataFile m_dictionary;
     bool m_readsState = false;
     int16_t m_referenceCount = 0;

@@ -33,7 +33,7 @@ int32_t FindCjkLines(const BitmapPTR& image, void* poolStorage, int orientation,
     const int turned = orientation - (korean ? 1 : 0);
     auto* pool = new (poolStorage) PageNodePool {};
     auto* nodes = reinterpret_cast<PageNode*>(static_cast<uint8_t*>(poolStorage) + sizeof(PageNodePool));
-    if (InitPageNodePool(nodes, *pool, kPagePoolCapacity, kPagePoolCapacity, 100) == 0)
+    if (InitPageNodePool(nodes, *pool, kPagePoolCapacity, kPagePoolChunk, kPagePoolChunk) == 0)
         return -1;
     if (LabelCjkRuns(*pool, image) == 0)
         return fail(*pool);

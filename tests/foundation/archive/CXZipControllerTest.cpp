@@ -110,6 +110,26 @@ TEST_F(CXZipControllerTest, PacksTheSelectionUnderTheArchivesBaseName)
         (std::set<std::string> {"Reporttop.txt", "ReportCache<++>sub<++>kept.dat", "Report.git<++>config"}));
 }
 
+// Files go in in the order of their paths, whatever order the file system lists them in: a folder
+// packs the same way every time, and the files of one folder sit together in the solid stream.
+TEST_F(CXZipControllerTest, PacksFilesInTheOrderOfTheirPaths)
+{
+    const fs::path shuffled = folder / "shuffled";
+    for (int i = 0; i < 40; ++i) {
+        const int n = i * 17 % 40;
+        writeFile(shuffled / (n % 2 != 0 ? "b" : "a") / ("file" + std::to_string(100 + n) + ".txt"), "x");
+    }
+    const fs::path archive = folder / "Ordered.7z";
+    ASSERT_TRUE(CXZipController::zip7WithSrcDir(q(shuffled), {}, q(archive), QStringLiteral("Secret"), {}));
+    SevenZipReader reader;
+    ASSERT_TRUE(reader.open(archive, u"Secret").ok());
+    std::vector<std::u16string> names;
+    for (const auto& entry : reader.entries())
+        names.push_back(entry.name);
+    EXPECT_EQ(names.size(), 40U);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
+
 TEST_F(CXZipControllerTest, RefusesMissingArguments)
 {
     const fs::path destination = folder / "Report.7z";

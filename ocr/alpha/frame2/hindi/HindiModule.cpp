@@ -24,7 +24,7 @@ constexpr int16_t kDictionaryVariant = 2;
 } // namespace
 
 HindiModule::HindiModule()
-    : m_data(ParseClassifierData(EmbeddedSecondFrameClassifierFile(kClassifierFile), kHindiClassCount))
+    : m_data([] { return ParseClassifierData(EmbeddedSecondFrameClassifierFile(kClassifierFile), kHindiClassCount); })
     , m_masks(MakeHindiClassMasks())
 {
     initTables();
@@ -69,7 +69,7 @@ void HindiModule::unloadDictionary()
 
 bool HindiModule::createWorkObject(ClassifierContext& context) const
 {
-    if (!m_data)
+    if (!hasClassifierData())
         return false;
     context.candidates.reset(new (std::nothrow) ClassDistance[kHindiCandidates]);
     if (context.candidates == nullptr)
@@ -77,7 +77,7 @@ bool HindiModule::createWorkObject(ClassifierContext& context) const
     context.classCount = kHindiClassCount;
     context.candidateCapacity = kHindiCandidates;
     context.shift = 7;
-    context.data = &*m_data;
+    context.data = &*m_data.get();
     return true;
 }
 

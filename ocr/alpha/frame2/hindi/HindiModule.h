@@ -46,7 +46,7 @@ public:
     // The classifier context of one line: 2,527 classes, ten candidates, shift 7; false (context
     // left empty) without memory or without the module's trained values.
     bool createWorkObject(ClassifierContext& context) const;
-    bool hasClassifierData() const { return m_data.has_value(); }
+    bool hasClassifierData() const { return m_data.get().has_value(); }
 
     const std::vector<uint16_t>& classMasks() const { return m_masks; }
     const HindiConfusableGroups& confusableGroups() const { return m_groups; }
@@ -55,7 +55,7 @@ public:
 private:
     void initTables();
 
-    std::optional<ClassifierData> m_data;
+    LazyClassifierData m_data;
     std::vector<uint16_t> m_masks;
     HindiConfusableGroups m_groups {};
     std::array<uint8_t, 162> m_groupCounts {};

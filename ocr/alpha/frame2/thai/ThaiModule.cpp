@@ -34,8 +34,10 @@ bool createContext(ClassifierContext& context, const ClassifierData& data)
 } // namespace
 
 ThaiModule::ThaiModule()
-    : m_cellSet(ParseClassifierData(EmbeddedSecondFrameClassifierFile(kClassifierFile), kThaiClassCount))
-    , m_slantedSet(ParseClassifierData(EmbeddedSecondFrameClassifierFile(kSlantedClassifierFile), kThaiClassCount))
+    : m_cellSet([] { return ParseClassifierData(EmbeddedSecondFrameClassifierFile(kClassifierFile), kThaiClassCount); })
+    , m_slantedSet([] {
+        return ParseClassifierData(EmbeddedSecondFrameClassifierFile(kSlantedClassifierFile), kThaiClassCount);
+    })
 {
     initTables();
 }
@@ -85,7 +87,8 @@ void ThaiModule::unloadDictionary()
 
 bool ThaiModule::createWorkObject(ThaiWorkPair& pair) const
 {
-    if (!hasClassifierData() || !createContext(pair.cells, *m_cellSet) || !createContext(pair.slanted, *m_slantedSet)) {
+    if (!hasClassifierData() || !createContext(pair.cells, *m_cellSet.get())
+        || !createContext(pair.slanted, *m_slantedSet.get())) {
         pair.cells = {};
         pair.slanted = {};
         return false;

@@ -59,7 +59,7 @@ public:
     // Both contexts (1,109 classes, ten candidates, shift 6); false (both left empty) without memory
     // or without the module's trained values.
     bool createWorkObject(ThaiWorkPair& pair) const;
-    bool hasClassifierData() const { return m_cellSet.has_value() && m_slantedSet.has_value(); }
+    bool hasClassifierData() const { return m_cellSet.get().has_value() && m_slantedSet.get().has_value(); }
 
     const ThaiConfusableGroups& confusableGroups() const { return m_groups; }
     const std::array<uint8_t, kThaiSingleClasses>& confusableCounts() const { return m_groupCounts; }
@@ -67,8 +67,8 @@ public:
 private:
     void initTables();
 
-    std::optional<ClassifierData> m_cellSet;
-    std::optional<ClassifierData> m_slantedSet;
+    LazyClassifierData m_cellSet;
+    LazyClassifierData m_slantedSet;
     ThaiConfusableGroups m_groups {};
     std::array<uint8_t, kThaiSingleClasses> m_groupCounts {};
     MappedDataFile m_dictionary;
