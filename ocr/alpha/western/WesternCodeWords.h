@@ -17,6 +17,8 @@ struct FirstFrameLinePass;
 namespace western_words {
 
 inline constexpr char kSpace = ' ';
+inline constexpr uint8_t kOpeningGuillemet = 0xAB;
+inline constexpr uint8_t kClosingGuillemet = 0xBB;
 
 // The code of the cell's first candidate; 32 for a space cell or one without candidates.
 uint8_t CodeOf(const LineNode* cell);

@@ -7,7 +7,8 @@
 // fragmented line rewrites the picture it reads. Its national classes are the letters 0xC0-0xFF of
 // Latin-1 without × and ÷, then ª and º, which only the Italian raised-letter stage writes (no
 // variant lets the classifier answer them), then the signs and letters Windows-1252 adds that the
-// languages' texts use: the euro sign, œ and Œ, the typographic quotes, the dashes and the ellipsis.
+// languages' texts use: the euro sign, œ and Œ, the typographic quotes, the dashes and the ellipsis;
+// last the guillemets of French, Swiss German and Italian quotations.
 
 #include "ocr/alpha/frame1/ModuleConstants.h"
 #include "ocr/alpha/frame1/ThinJointSplit.h"
@@ -17,19 +18,21 @@
 namespace western_european {
 
 // À ... ß (0xC0-0xDF without 0xD7), à ... ÿ (0xE0-0xFF without 0xF7), ª, º, then Windows-1252's
-// additions.
+// additions, then « ».
 inline constexpr std::u16string_view kNationalClasses
-    = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿªºŒœ€„“”‘’–—…";
+    = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿªºŒœ€„“”‘’–—…«»";
 inline constexpr std::u16string_view kAccentedLetters = kNationalClasses.substr(0, 62);
 
 // The signs every language reads under the symbols' selector bit; small ones high or low on the
 // line, flat ones in its middle or on its base.
-inline constexpr std::u16string_view kTypographicSigns = u"€„“”‘’–—…";
+inline constexpr std::u16string_view kTypographicSigns = u"€„“”‘’–—…«»";
 inline constexpr std::u16string_view kHighQuotes = u"“”‘’";
 inline constexpr std::u16string_view kLowQuote = u"„";
 inline constexpr std::u16string_view kDashes = u"–—";
 inline constexpr std::u16string_view kEllipsis = u"…";
-// What a small or a flat cell may be beyond the frame's marks.
+inline constexpr std::u16string_view kGuillemets = u"«»";
+// What a small or a flat cell may be beyond the frame's marks. The guillemets are not among them: they
+// stand almost as tall as a small letter, and are read in full cells like one.
 inline constexpr std::u16string_view kMoreMarks = u"„“”‘’–—…";
 
 inline constexpr NationalShapeRow kSignShapes[] = {
@@ -38,13 +41,15 @@ inline constexpr NationalShapeRow kSignShapes[] = {
     {kShapeSmallMark | kShapeFlat | kShapeMiddleMark, kDashes},
     {kShapeSmallMark | kShapeFlat | kShapeLowMark, kEllipsis},
     {kShapeCapHeight, u"€"},
+    {kShapeFlat | kShapeMiddleMark, kGuillemets},
 };
 
 // Variant 12 allows every accented letter; œ and Œ are French (and variant 12's); every variant
-// reads the signs.
+// reads the signs. German allows É and é beside its own letters: its word list holds the loan words
+// that keep them (Café, Varieté), which would otherwise read their nearest German letter, ö.
 inline constexpr NationalVariantRow kVariantRows[] = {
     {2, u"ÀÁÂÇÈÉÊËÎÏÔÙÛàâæçèéêëîïôùû"},
-    {3, u"ÄÖÜßäöü"},
+    {3, u"ÄÉÖÜßäéöü"},
     {4, u"àáâäèéêëìíîïòóôöùúûü"},
     {5, u"ÀÈÉÌÍÎÒÓÙÚàèéìíîòóùú"},
     {6, u"ÁÉÍÑÓÚÜáéíñóúü"},
@@ -168,5 +173,5 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
     .projectionClassCount = 158,
 };
 
-static_assert(kWesternEuropeanModule.classCount() == 169);
+static_assert(kWesternEuropeanModule.classCount() == 171);
 static_assert(IsWellFormedModule(kWesternEuropeanModule));

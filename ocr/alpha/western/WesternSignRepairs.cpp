@@ -22,8 +22,6 @@ namespace {
 constexpr int16_t kItalian = 5;
 constexpr uint8_t kAGrave = 0xE0;
 constexpr uint8_t kUAcute = 0xFA;
-constexpr uint8_t kOpeningGuillemet = 0xAB;
-constexpr uint8_t kClosingGuillemet = 0xBB;
 // A "dze" read this poorly in one of its first two cells is an Italian "che".
 constexpr uint16_t kPoorDistance = 1750;
 

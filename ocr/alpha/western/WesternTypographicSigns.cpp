@@ -1,8 +1,9 @@
 // The typographic signs of Windows-1252 that the classifier reads a part of, or one for another:
-// a double quote drawn as two marks reads as two single quotes or commas, an ellipsis as three full
-// stops, and en and em dashes, which differ from each other and from the hyphen by their length
-// alone, as whichever the cell's shape matched best. The frame also takes the spaces beside a
-// hyphen for false ones (a hyphen joins words); a dash between words keeps them.
+// a double quote drawn as two marks reads as two single quotes or commas, a guillemet whose two
+// chevrons stand apart (large print) as two angle brackets, an ellipsis as three full stops, and
+// en and em dashes, which differ from each other and from the hyphen by their length alone, as
+// whichever the cell's shape matched best. The frame also takes the spaces beside a hyphen for
+// false ones (a hyphen joins words); a dash between words keeps them.
 
 #include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
@@ -88,6 +89,10 @@ void JoinSignHalves(FirstFrameLinePass& pass)
             joinRun(pass, c, 2, quote);
         else if (lowComma(c) && lowComma(n))
             joinRun(pass, c, 2, kLowDoubleQuote);
+        else if (CodeOf(c) == '<' && CodeOf(n) == '<')
+            joinRun(pass, c, 2, kOpeningGuillemet);
+        else if (CodeOf(c) == '>' && CodeOf(n) == '>')
+            joinRun(pass, c, 2, kClosingGuillemet);
         else if (lowStop(c) && lowStop(n) && closePair(n, n->next) && lowStop(n->next))
             joinRun(pass, c, 3, kEllipsis);
     }

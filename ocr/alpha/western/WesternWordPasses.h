@@ -24,8 +24,8 @@ bool ValidateLineWords(FirstFrameLinePass& pass);
 // when that makes the word, or the word without its last letter, valid.
 void ReplaceLetterPairInWords(FirstFrameLinePass& pass, std::u16string_view pair, std::u16string_view replacement);
 
-// Two single quotes, two commas or three full stops close together are the one sign drawn in parts
-// (“ ” „ …) (WesternTypographicSigns.cpp).
+// Two single quotes, two commas, two angle brackets or three full stops close together are the one
+// sign drawn in parts (“ ” „ « » …) (WesternTypographicSigns.cpp).
 void JoinSignHalves(FirstFrameLinePass& pass);
 // A hyphen or dash reads as the one its length against the x-height says, and an en or em dash
 // keeps the word spaces beside it; false only without memory.

@@ -296,6 +296,8 @@ protected:
 const LanguageLine kLanguageLines[] = {
     {"Turkish", kTurkishModule, 2, "dict_tky.dat",
         U"Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923", {98, 98, 98}},
+    {"TurkishCircumflex", kTurkishModule, 2, "dict_tky.dat", U"Hâlâ dâhil, kâğıt ve millî mahkûm 1938",
+        {100, 100, 100}},
     {"Polish", kCentralEuropeanModule, 2, "dict_po.dat",
         U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", {96, 100, 100}},
     {"Czech", kCentralEuropeanModule, 6, "dict_cz.dat", U"Příliš žluťoučký kůň úpěl ďábelské ódy. ŽLUŤOUČKÝ KŮŇ 1348",
@@ -338,8 +340,9 @@ TEST_P(LanguageReading, StrictlyAtEverySize)
 
 // The signs and letters Windows-1252 adds to Latin-1 in Western European lines: the euro sign, œ and
 // Œ, typographic quotes, dashes and the ellipsis; a double quote drawn as two marks, a dash between
-// words with its spaces, an en dash between numbers beside hyphens inside words. A ’ or ” can still
-// read as the straight ' or ": the floors are what each size holds today.
+// words with its spaces, an en dash between numbers beside hyphens inside words; guillemets with and
+// without their spaces, and the é of German loan words. A ’ or ” can still read as the straight ' or
+// ": the floors are what each size holds today.
 class SignReading : public LanguageReading { };
 
 const LanguageLine kSignLines[] = {
@@ -349,6 +352,10 @@ const LanguageLine kSignLines[] = {
         {100, 100, 100}},
     {"GermanDashes", kWesternEuropeanModule, 3, "dict_ger.dat", U"Seiten 12–18 der Nord-Süd-Studie, Heft A-2048 …",
         {100, 92, 100}},
+    {"FrenchGuillemets", kWesternEuropeanModule, 2, "dict_fr.dat", U"Il dit « Bonjour » et part, «vite» 1905",
+        {96, 96, 96}},
+    {"GermanLoanWords", kWesternEuropeanModule, 3, "dict_ger.dat", U"Das Café und das Varieté am Boulevard 1908",
+        {100, 100, 100}},
 };
 
 INSTANTIATE_TEST_SUITE_P(WesternSigns, SignReading, ::testing::ValuesIn(kSignLines), lineLabel);
