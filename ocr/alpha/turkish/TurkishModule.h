@@ -4,8 +4,7 @@
 
 namespace turkish {
 
-// Beside its own letters, Turkish writes Â Î Û and â î û in loan words (dâhil, kâr, millî).
-inline constexpr NationalVariantRow kVariantRows[] = {{2, u"ÇĞÖÜİŞçğöüışÂÎÛâîû"}};
+inline constexpr NationalVariantRow kVariantRows[] = {{2, u"ÇĞÖÜİŞçğöüış"}};
 
 inline constexpr std::u16string_view kLookAlikeGroups[] = {u"Çç", u"Öö", u"Şş"};
 
@@ -21,20 +20,20 @@ inline constexpr ModuleConstants kTurkishModule {
     .recognizer = EngineRecognizer::Turkish,
     .classifierFile = "turkish/turkish_classifier.bin",
     .sharedClasses = kLettersDigitsAndSymbols,
-    .nationalClasses = u"ÇĞÖÜİŞçğöüışÂÎÛâîû",
+    .nationalClasses = u"ÇĞÖÜİŞçğöüış",
     .codeForm = CodeForm::CodePage,
     .languageCode = 16, // Windows-1254
     .candidateCapacity = 10,
-    .nationalUpper = u"ÇĞÖÜİŞÂÎÛ",
+    .nationalUpper = u"ÇĞÖÜİŞ",
     .nationalSameInBothCases = u"ÇÖÜŞçöüş",
     .nationalBodyOnly = u"ı",
-    .nationalCapHeight = u"ÇĞÖÜİŞğöüÂÎÛâîû",
+    .nationalCapHeight = u"ÇĞÖÜİŞğöü",
     .nationalDescending = u"ÇŞçğş",
-    .nationalNarrow = u"İıÎî",
+    .nationalNarrow = u"İı",
     .lastSelectorVariant = 7,
     .variantRows = turkish::kVariantRows,
     .lookAlikeGroups = turkish::kLookAlikeGroups,
-    .nationalDetachedMarks = u"ĞÖÜİğöüıÂÎÛâîû",
+    .nationalDetachedMarks = u"ĞÖÜİğöüı",
     .nationalSlantReferences = u"İı",
     .otherDictionary = "dict_tky.dat",
     .mappingName = "DTK2",
@@ -48,8 +47,6 @@ inline constexpr ModuleConstants kTurkishModule {
         .sameShapeCasePairs = u"ÇÖŞçöş",
         .caseByNeighboursUpper = u"İÇÖÜŞ",
         .caseByNeighboursLower = u"içöüş"},
-    // The circumflexed vowels came after the letters were trained.
-    .projectionClassCount = 106,
 };
 
-static_assert(kTurkishModule.classCount() == 112);
+static_assert(kTurkishModule.classCount() == 106);
