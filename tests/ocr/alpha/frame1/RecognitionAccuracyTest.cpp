@@ -45,6 +45,8 @@ struct LineReading {
     Tally lookAlike;
     // Drawn character and what was read for it (0 for nothing), by count.
     std::map<std::pair<char32_t, char32_t>, int> confusions;
+    // The codes of one line's records, in order (an added reading keeps its own).
+    std::vector<uint16_t> codes;
 
     static void append(std::string& utf8, char32_t c)
     {
@@ -135,6 +137,8 @@ LineReading readLine(
                                                   : std::pair {block.fiveField[r].left, block.fiveField[r].right};
     };
     auto isSpace = [&](int r) { return codeOf(r) == ' '; };
+    for (int r = 0; r < block.count; ++r)
+        reading.codes.push_back(codeOf(r));
     for (size_t k = 0; k < glyphs.size(); ++k) {
         const LineGlyph& g = glyphs[k];
         if (g.character == U' ' && k > 0 && k + 1 < glyphs.size()) {
@@ -361,6 +365,23 @@ INSTANTIATE_TEST_SUITE_P(WesternSigns, SignReading, ::testing::ValuesIn(kSignLin
 TEST_P(SignReading, StrictlyAtEverySize)
 {
     expectStrictAtEverySize();
+}
+
+// A line reads the same the first time the process reads it (when the module's trained values are
+// parsed) as after the other lines: nothing of one read may carry into the next.
+class RepeatedReading : public LanguageReading { };
+
+INSTANTIATE_TEST_SUITE_P(WesternSigns, RepeatedReading, ::testing::ValuesIn(kSignLines), lineLabel);
+
+TEST_P(RepeatedReading, ReadsTheSameFirstAndAfterTheOtherLines)
+{
+    const LanguageLine& line = GetParam();
+    const LineReading first = readLine(*m_face, line.text, 32, m_row, line.variant);
+    ASSERT_FALSE(first.codes.empty()) << first.summary();
+    for (const LanguageLine& other : kSignLines)
+        readLine(*m_face, other.text, 32, m_row, other.variant);
+    const LineReading again = readLine(*m_face, line.text, 32, m_row, line.variant);
+    EXPECT_EQ(again.codes, first.codes) << first.summary() << " then " << again.summary();
 }
 
 // The Russian and Greek lines read at 32 px in every held-out face, Liberation Mono among them, at
