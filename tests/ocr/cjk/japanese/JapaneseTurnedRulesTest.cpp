@@ -147,4 +147,36 @@ TEST(JapaneseTurnedRules, TurnedBracketsSplitTheirInteriorIntoNumerals)
     }
 }
 
+TEST(JapaneseTurnedRules, PhoneNumbersJoinTouchingPiecesUpToTheFirstNumeral)
+{
+    // 話, two touching strokes, 七 七, ⌒, filler kanji; a ":" after 話 is not part of the number.
+    for (const uint16_t second : {uint16_t {'l'}, uint16_t {':'}}) {
+        std::vector<RuleCell> cells {cellAt(0, 39, 29, 10, j(0x9862)), cellAt(34, 39, 38, 10, second),
+            cellAt(39, 39, 43, 10, 'l'), cellAt(48, 39, 57, 10, j(0x8EB5)), cellAt(62, 39, 71, 10, j(0x8EB5)),
+            cellAt(76, 39, 85, 10, j(0x81DC))};
+        for (int k = 0; k < 4; ++k)
+            cells.push_back(cellAt(90 + 34 * k, 39, 119 + 34 * k, 10, j(0x93FA)));
+        RuleLine rule(cells, 1);
+        RepairTurnedNumberRuns(rule.work);
+        EXPECT_EQ(rule.codes().size(), second == 'l' ? 9u : 10u) << second;
+        EXPECT_EQ(rule.work.digitPitch, 10);
+    }
+}
+
+TEST(JapaneseTurnedRules, AJoinedCellBetweenNumeralsSplits)
+{
+    // A cell of two strokes read as "H" between two numerals (or two kanji), then filler kanji.
+    for (const uint16_t beside : {j(0x8EB5), j(0x8E73)}) {
+        std::vector<RuleCell> cells {cellAt(0, 39, 9, 10, beside), cellAt(14, 39, 18, 10, 'l'),
+            cellAt(21, 39, 25, 10, 'l'), cellAt(30, 39, 39, 10, beside)};
+        for (int k = 0; k < 4; ++k)
+            cells.push_back(cellAt(44 + 34 * k, 39, 73 + 34 * k, 10, j(0x93FA)));
+        RuleLine rule(cells, 1);
+        ASSERT_GE(ReplacePathRange(rule.work, 1, 2, 'H'), 0);
+        RepairTurnedNumberRuns(rule.work);
+        EXPECT_EQ(rule.codes().size(), beside == j(0x8EB5) ? 8u : 7u);
+        EXPECT_EQ(rule.work.digitPitch, 0);
+    }
+}
+
 } // namespace
