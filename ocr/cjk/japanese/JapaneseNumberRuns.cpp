@@ -62,8 +62,7 @@ int32_t splitStretch(JapaneseLineWork& work, int32_t first, int32_t last)
 {
     for (int32_t p = first; p <= last; ++p) {
         const uint16_t code = positionCode(work, p);
-        if (isNumeral(code) || code == 'X' || code == 'x'
-            || isAnyOf(code, {0x8E73, 0x938C, 0x8B9E, 0x81A7, 0x91E4}))
+        if (isNumeral(code) || code == 'X' || code == 'x' || isAnyOf(code, {0x8E73, 0x938C, 0x8B9E, 0x81A7, 0x91E4}))
             continue;
         const bool digitLike = (code >= '0' && code <= '9') || code == 'I' || code == 'l';
         const int32_t boxes = positionBoxes(work, p);
@@ -123,8 +122,7 @@ int32_t joinBracketFragments(JapaneseLineWork& work, int32_t first, int32_t last
         const int32_t span = pb.right - pa.left + 1;
         const bool oneHalf = a == opening || a == closing || b == opening || b == closing;
         if (((a == opening && b == closing)
-                || (oneHalf && touching(work, first)
-                    && 15 * span < 10 * std::max(boxHeight(pa), boxHeight(pb))))
+                || (oneHalf && touching(work, first) && 15 * span < 10 * std::max(boxHeight(pa), boxHeight(pb))))
             && joinPair(work, first, true))
             --last;
     }
@@ -307,8 +305,8 @@ void RepairTurnedNumberRuns(JapaneseLineWork& work)
                 p += repairStretch(work, bracket + 1, p - 1, RepairMode::Brackets);
             bracket = -1;
         } else if (positionBoxes(work, p) > 1 && !isNumeral(code)
-            && !isAnyOf(code, {0x81A7, 0x94D4, 0x8DC0, 0x8BC7, 0x8BCA}) && 2 * boxHeight(box) >= boxWidth(box)
-            && p > 0 && onPath(work, p + 1)) {
+            && !isAnyOf(code, {0x81A7, 0x94D4, 0x8DC0, 0x8BC7, 0x8BCA}) && 2 * boxHeight(box) >= boxWidth(box) && p > 0
+            && onPath(work, p + 1)) {
             const bool one = work.rotation == 1;
             const bool before = numeralOrOne(p - 1, one);
             const bool after = numeralOrOne(p + 1, !one);
