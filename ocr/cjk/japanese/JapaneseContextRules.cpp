@@ -71,6 +71,8 @@ void ApplyJapaneseContextRules(JapaneseLineWork& work)
         ForcePostalDigits(work);
     if (key == 1 && positionCount(work) >= 8 && kanjiSized)
         MergeTurnedLineEnd(work);
+    if (turned && positionCount(work) >= 5)
+        RepairTurnedNumberRuns(work);
     if (work.rotation == 0 || work.rotation == 2)
         MergeDashRuns(work);
     if (kanjiSized && positionCount(work) >= 2)

@@ -41,6 +41,9 @@ void MergeNarrowAsciiPieces(JapaneseLineWork& work);
 void ForcePostalDigits(JapaneseLineWork& work);
 void ResplitTurnedMergedCells(JapaneseLineWork& work);
 void SplitTurnedMergedPairs(JapaneseLineWork& work);
+// The numbers after postal marks, phone words and inside brackets of a turned line, cut into single
+// boxes, rechecked as numerals and regrouped at the digits' pitch (kept in digitPitch).
+void RepairTurnedNumberRuns(JapaneseLineWork& work);
 // 三 ニ 二 五 of a turned line whose boxes are the numeral's strokes cut apart.
 void SplitTurnedNumeralCells(JapaneseLineWork& work);
 // In a turned line, a tall ハ 八 or へ inside brackets whose opening one was not read takes the

@@ -78,4 +78,105 @@ TEST(JapaneseTurnedRules, BracketInteriorTakesTheOpeningCode)
     EXPECT_EQ(PromoteTurnedBracketInterior(upright.work), -1);
 }
 
+// 〒 at x, a number of four cells 30 high (two numerals 10 wide, then two strokes 4 wide that make
+// one digit at the numerals' pitch), 市 20 past it; the filler kanji stand before or after.
+RuleLine postalNumber(int rotation, bool fillersFirst, uint16_t numeral)
+{
+    std::vector<RuleCell> cells;
+    auto fillers = [&](int left) {
+        for (int k = 0; k < 4; ++k)
+            cells.push_back(cellAt(left + 34 * k, 39, left + 34 * k + 29, 10, j(0x93FA)));
+    };
+    const int x = fillersFirst ? 136 : 0;
+    if (fillersFirst)
+        fillers(0);
+    cells.push_back(cellAt(x, 39, x + 29, 10, j(0x81A7)));
+    cells.push_back(cellAt(x + 34, 39, x + 43, 10, numeral));
+    cells.push_back(cellAt(x + 48, 39, x + 57, 10, numeral));
+    cells.push_back(cellAt(x + 62, 39, x + 65, 10, 'l'));
+    cells.push_back(cellAt(x + 68, 39, x + 71, 10, 'l'));
+    cells.push_back(cellAt(x + 92, 39, x + 121, 10, j(0x8E73)));
+    if (!fillersFirst)
+        fillers(126);
+    return RuleLine(cells, rotation);
+}
+
+TEST(JapaneseTurnedRules, PostalNumbersRegroupAtTheDigitPitch)
+{
+    struct Case {
+        int rotation;
+        bool fillersFirst;
+        uint16_t numeral;
+        size_t positions;
+        int pitch;
+    };
+    const uint16_t seven = j(0x8EB5);
+    for (const Case c : {
+             Case {1, false, seven, 9, 10}, // the strokes join at the pitch of 七 七
+             Case {3, true, seven, 9, 10}, // rotation 3 looks in the last two thirds
+             Case {1, true, seven, 10, 0}, // the digits lie past the first two thirds
+             Case {3, false, seven, 10, 0}, // ... or before the last two thirds
+             Case {0, false, seven, 10, 0}, // an upright line is left alone
+             Case {1, false, j(0x88EA), 10, 0}, // 一 gives no pitch: nothing to divide by
+         }) {
+        SCOPED_TRACE(testing::Message() << c.rotation << c.fillersFirst << c.numeral);
+        RuleLine rule = postalNumber(c.rotation, c.fillersFirst, c.numeral);
+        RepairTurnedNumberRuns(rule.work);
+        EXPECT_EQ(rule.codes().size(), c.positions);
+        EXPECT_EQ(rule.work.digitPitch, c.pitch);
+    }
+}
+
+TEST(JapaneseTurnedRules, TurnedBracketsSplitTheirInteriorIntoNumerals)
+{
+    // ⌒, two 九 strokes read together as "A", ∂, then filler kanji.
+    std::vector<RuleCell> cells {cellAt(0, 39, 9, 10, j(0x81DC)), cellAt(14, 39, 23, 10, j(0x8BE3)),
+        cellAt(26, 39, 35, 10, j(0x8BE3)), cellAt(40, 39, 49, 10, j(0x81DD))};
+    for (int k = 0; k < 4; ++k)
+        cells.push_back(cellAt(54 + 34 * k, 39, 83 + 34 * k, 10, j(0x93FA)));
+    for (const int rotation : {1, 3}) {
+        RuleLine rule(cells, rotation);
+        ASSERT_GE(ReplacePathRange(rule.work, 1, 2, 'A'), 0);
+        RepairTurnedNumberRuns(rule.work);
+        // In rotation 3 the brackets' codes are the other way round: no pair.
+        const std::vector<uint16_t> inside
+            = rotation == 1 ? std::vector<uint16_t> {j(0x8BE3), j(0x8BE3)} : std::vector<uint16_t> {'A'};
+        const std::vector<uint16_t> codes = rule.codes();
+        EXPECT_EQ(std::vector<uint16_t>(codes.begin() + 1, codes.end() - 5), inside) << rotation;
+        EXPECT_EQ(rule.work.digitPitch, rotation == 1 ? 10 : 0);
+    }
+}
+
+TEST(JapaneseTurnedRules, PhoneNumbersJoinTouchingPiecesUpToTheFirstNumeral)
+{
+    // 話, two touching strokes, 七 七, ⌒, filler kanji; a ":" after 話 is not part of the number.
+    for (const uint16_t second : {uint16_t {'l'}, uint16_t {':'}}) {
+        std::vector<RuleCell> cells {cellAt(0, 39, 29, 10, j(0x9862)), cellAt(34, 39, 38, 10, second),
+            cellAt(39, 39, 43, 10, 'l'), cellAt(48, 39, 57, 10, j(0x8EB5)), cellAt(62, 39, 71, 10, j(0x8EB5)),
+            cellAt(76, 39, 85, 10, j(0x81DC))};
+        for (int k = 0; k < 4; ++k)
+            cells.push_back(cellAt(90 + 34 * k, 39, 119 + 34 * k, 10, j(0x93FA)));
+        RuleLine rule(cells, 1);
+        RepairTurnedNumberRuns(rule.work);
+        EXPECT_EQ(rule.codes().size(), second == 'l' ? 9u : 10u) << second;
+        EXPECT_EQ(rule.work.digitPitch, 10);
+    }
+}
+
+TEST(JapaneseTurnedRules, AJoinedCellBetweenNumeralsSplits)
+{
+    // A cell of two strokes read as "H" between two numerals (or two kanji), then filler kanji.
+    for (const uint16_t beside : {j(0x8EB5), j(0x8E73)}) {
+        std::vector<RuleCell> cells {cellAt(0, 39, 9, 10, beside), cellAt(14, 39, 18, 10, 'l'),
+            cellAt(21, 39, 25, 10, 'l'), cellAt(30, 39, 39, 10, beside)};
+        for (int k = 0; k < 4; ++k)
+            cells.push_back(cellAt(44 + 34 * k, 39, 73 + 34 * k, 10, j(0x93FA)));
+        RuleLine rule(cells, 1);
+        ASSERT_GE(ReplacePathRange(rule.work, 1, 2, 'H'), 0);
+        RepairTurnedNumberRuns(rule.work);
+        EXPECT_EQ(rule.codes().size(), beside == j(0x8EB5) ? 8u : 7u);
+        EXPECT_EQ(rule.work.digitPitch, 0);
+    }
+}
+
 } // namespace
