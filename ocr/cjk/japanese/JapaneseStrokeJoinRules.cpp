@@ -1,7 +1,7 @@
-// Context rules that join the pieces of one character and move strokes between neighbours: three
+// Context rules that join the parts of one character and move strokes between neighbours: three
 // thin strokes of one character, a stroke given to the wrong one of two neighbours (ニ and に, カ
 // and its voicing mark, い, こ and よ), runs of narrow ASCII readings inside Japanese text, and the
-// rules of the kind the line does not call: a narrow piece beside a kanji, the large cells of short
+// rules of the kind the line does not call: a narrow stroke beside a kanji, the large cells of short
 // lines, kanji amid Latin letters, a line of one character.
 
 #include "ocr/cjk/japanese/JapaneseContextRules.h"

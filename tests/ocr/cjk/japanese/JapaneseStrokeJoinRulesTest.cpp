@@ -12,7 +12,7 @@ constexpr uint16_t j(uint16_t natural)
     return storedCode(natural);
 }
 
-TEST(JapanesePieceRules, ThreeThinStrokesJoinWhenTheJoinedCellReadsWell)
+TEST(JapaneseStrokeJoinRules, ThreeThinStrokesJoinWhenTheJoinedCellReadsWell)
 {
     // 川 in three strokes 4 wide and 30 high.
     const std::vector<RuleCell> strokes {
@@ -25,7 +25,7 @@ TEST(JapanesePieceRules, ThreeThinStrokesJoinWhenTheJoinedCellReadsWell)
     }
 }
 
-TEST(JapanesePieceRules, AStrokeMovesToニOnlyWhenBothReadBetter)
+TEST(JapaneseStrokeJoinRules, AStrokeMovesToニOnlyWhenBothReadBetter)
 {
     // A character of two boxes whose last is a thin stroke 2 columns off, then ニ; moved, the
     // stroke and ニ read に.
@@ -44,7 +44,7 @@ TEST(JapanesePieceRules, AStrokeMovesToニOnlyWhenBothReadBetter)
     }
 }
 
-TEST(JapanesePieceRules, NarrowAsciiRunsInsideJapaneseJoin)
+TEST(JapaneseStrokeJoinRules, NarrowAsciiRunsInsideJapaneseJoin)
 {
     // Kanji, then two far-off ASCII readings side by side within a kanji's width, then kanji.
     std::vector<RuleCell> cells {cellAt(0, 39, 29, 10, j(0x93FA)), cellAt(34, 39, 46, 10, '|', 2500),
@@ -56,9 +56,9 @@ TEST(JapanesePieceRules, NarrowAsciiRunsInsideJapaneseJoin)
     EXPECT_EQ(rule.codes(), (std::vector<uint16_t> {j(0x93FA), j(0x8CEA), j(0x967B)}));
 }
 
-TEST(JapanesePieceRules, RulesTheLineDoesNotCall)
+TEST(JapaneseStrokeJoinRules, RulesTheLineDoesNotCall)
 {
-    // A narrow piece beside a kanji it completes into a square.
+    // A narrow stroke beside a kanji it completes into a square.
     RuleLine narrow({cellAt(0, 39, 14, 10, j(0x9053)), cellAt(16, 39, 29, 10, 'l')});
     MergeNarrowPieceWithKanji(narrow.work);
     EXPECT_EQ(narrow.codes().size(), 1u);
@@ -68,7 +68,7 @@ TEST(JapanesePieceRules, RulesTheLineDoesNotCall)
     ASSERT_GE(ReplacePathRange(amid.work, 1, 2, j(0x90EC)), 0);
     SplitKanjiAmidLatin(amid.work);
     EXPECT_EQ(amid.codes(), (std::vector<uint16_t> {'A', 'l', 'l', 'B'}));
-    // A square line of two pieces becomes one character; a wide line does not.
+    // A square line of two parts becomes one character; a wide line does not.
     RuleLine single({cellAt(0, 39, 13, 10, 'l'), cellAt(16, 39, 29, 10, 'l')});
     MergeSingleCharacterLine(single.work);
     EXPECT_EQ(single.codes().size(), 1u);
@@ -84,10 +84,10 @@ TEST(JapanesePieceRules, RulesTheLineDoesNotCall)
     EXPECT_EQ(large.codes().size(), 2u);
 }
 
-TEST(JapanesePieceRules, AnAddressLineRecutsItsLatinPieces)
+TEST(JapaneseStrokeJoinRules, AnAddressLineRecutsItsLatinCells)
 {
-    // "A" "B" as two narrow pieces, then six kanji, of which the address kanji are counted; the
-    // pieces re-cut with Latin readings costing more become one character when joined they read 仙.
+    // "A" "B" as two narrow cells, then six kanji, of which the address kanji are counted; the
+    // cells re-cut with Latin readings costing more become one character when joined they read 仙.
     auto line = [](const std::vector<uint16_t>& kanji) {
         std::vector<RuleCell> cells {cellAt(0, 39, 13, 10, 'A'), cellAt(15, 39, 28, 10, 'B')};
         int left = 34;
@@ -107,9 +107,9 @@ TEST(JapanesePieceRules, AnAddressLineRecutsItsLatinPieces)
     }
 }
 
-TEST(JapanesePieceRules, NarrowKanjiPiecesJoinTheSquarerSide)
+TEST(JapaneseStrokeJoinRules, NarrowKanjiPartsJoinTheSquarerSide)
 {
-    // A narrow piece of a kanji touching narrow strokes on both sides: the side whose union is the
+    // A narrow part of a kanji touching narrow strokes on both sides: the side whose union is the
     // squarer takes it; equally square sides leave it alone.
     auto line = [](int rightWidth) {
         return std::vector<RuleCell> {cellAt(0, 39, 13, 10, '|'), cellAt(15, 39, 26, 10, j(0x9053)),
