@@ -206,14 +206,7 @@ std::optional<int32_t> ReadBoxRange(JapaneseLineWork& work, int32_t first, int32
     const int32_t boxes = last - first + 1;
     if (first < 0 || boxes < 1 || boxes > kMaxSegmentBoxes || last >= work.boxCount)
         return std::nullopt;
-    const int32_t index = work.segments.indexOf(first, boxes);
-    if (work.state(index) <= SegmentState::BoxSet) {
-        work.segment(index).box = work.segments.unionOf(first, last);
-        work.segment(index).nodeCode = work.segment(first).nodeCode;
-        ClassifyJapaneseSegment(work, index, static_cast<int32_t>(work.charSize), 0, true);
-        work.state(index) = SegmentState::Classified;
-    }
-    return index;
+    return ClassifyBoxRangeOnce(work, first, last, SegmentState::Classified);
 }
 
 int IsVoiceableKana(uint16_t code)

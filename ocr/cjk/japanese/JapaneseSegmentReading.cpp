@@ -268,6 +268,18 @@ int UnionSegmentBox(const JapaneseLineWork& work, int32_t first, int32_t last, S
     return 1;
 }
 
+int32_t ClassifyBoxRangeOnce(JapaneseLineWork& work, int32_t first, int32_t last, uint16_t readState)
+{
+    const int32_t index = work.segments.indexOf(first, last - first + 1);
+    if (work.state(index) <= SegmentState::BoxSet) {
+        work.segment(index).box = work.segments.unionOf(first, last);
+        work.segment(index).nodeCode = work.segment(first).nodeCode;
+        ClassifyJapaneseSegment(work, index, static_cast<int32_t>(work.charSize), 0, true);
+        work.state(index) = readState;
+    }
+    return index;
+}
+
 int16_t MergePathSegments(JapaneseLineWork& work, int32_t i, int32_t j, uint16_t code)
 {
     const int32_t s = work.segments.firstBoxOf(work.chosenPath[static_cast<size_t>(i)]);
@@ -275,13 +287,7 @@ int16_t MergePathSegments(JapaneseLineWork& work, int32_t i, int32_t j, uint16_t
     const int32_t k = e - s + 1;
     if (k < 1 || k > kMaxSegmentBoxes)
         return -1;
-    const int32_t index = work.segments.indexOf(s, k);
-    if (work.state(index) <= SegmentState::BoxSet) {
-        work.segment(index).box = work.segments.unionOf(s, e);
-        work.segment(index).nodeCode = work.segment(s).nodeCode;
-        ClassifyJapaneseSegment(work, index, static_cast<int32_t>(work.charSize), 0, true);
-        work.state(index) = SegmentState::OnPath;
-    }
+    const int32_t index = ClassifyBoxRangeOnce(work, s, e, SegmentState::OnPath);
     SegmentRecord& segment = work.segment(index);
     if (code != 0) {
         PromoteCandidateCode(segment.candidates, code, 0);

@@ -65,6 +65,10 @@ int16_t PromoteCandidateCode(CandidateList& list, uint16_t code, int32_t positio
 // the boxes. Answers 1.
 int UnionSegmentBox(const JapaneseLineWork& work, int32_t first, int32_t last, SegmentRecord& out);
 
+// The segment of boxes first..last (a valid range), classified the first time it is asked for and
+// then marked readState; its index.
+int32_t ClassifyBoxRangeOnce(JapaneseLineWork& work, int32_t first, int32_t last, uint16_t readState);
+
 // The segment of the boxes of chosen entries i..j, read (without hint) when not yet, with the code
 // put first when it is not 0. -1 for more than six boxes.
 int16_t MergePathSegments(JapaneseLineWork& work, int32_t i, int32_t j, uint16_t code);
