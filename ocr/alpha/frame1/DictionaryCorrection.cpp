@@ -5,12 +5,16 @@
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
 // In tenths of the first distance: how far behind a settled capital's small letter may be when the
 // cell's size rules the capital out.
 constexpr int32_t kSmallBySizeWithin = 20;
+// In tenths of the first distance: how far behind a dictionary-only letter its best rival must be
+// for the letter to stand.
+constexpr int32_t kDictionaryOnlyClearBy = 13;
 
 uint8_t kindOf(const FirstFrameLinePass& pass, uint16_t cls)
 {
@@ -150,6 +154,81 @@ void settleNationalCapitals(const FirstFrameLinePass& pass, LineNode* textLine)
     }
 }
 
+// The position of the module's dictionary-only pair whose first letter the class is; npos if none.
+size_t dictionaryOnlyPair(const FirstFrameLinePass& pass, uint16_t cls)
+{
+    const std::u16string_view pairs = pass.module.context.dictionaryOnlyPairs;
+    for (size_t k = 0; k + 1 < pairs.size(); k += 2) {
+        if (pass.is(cls, pairs[k]))
+            return k;
+    }
+    return std::u16string_view::npos;
+}
+
+// True when the dictionary holds the word as read or in its plain spelling: word lists mostly spell
+// loan words without their circumflexes (dahil for dâhil).
+bool holdsSpelling(const FirstFrameLinePass& pass, std::u16string_view text)
+{
+    if (pass.checkWord(text) == kWordFound)
+        return true;
+    const std::u16string_view pairs = pass.module.context.dictionaryOnlyPairs;
+    std::u16string plain(text);
+    for (char16_t& letter : plain) {
+        for (size_t k = 0; k + 1 < pairs.size(); k += 2)
+            letter = letter == pairs[k] ? pairs[k + 1] : letter;
+    }
+    return plain != text && pass.checkWord(plain) == kWordFound;
+}
+
+// The word as holdsSpelling takes it, or two such words run together where small print lost the
+// space between them.
+bool holdsWord(const FirstFrameLinePass& pass, std::u16string_view text)
+{
+    if (holdsSpelling(pass, text))
+        return true;
+    for (size_t at = 2; at + 2 <= text.size(); ++at) {
+        if (holdsSpelling(pass, text.substr(0, at)) && holdsSpelling(pass, text.substr(at)))
+            return true;
+    }
+    return false;
+}
+
+// A cell read as a dictionary-only letter keeps it in a word the dictionary holds, when its best
+// rival stands clearly behind. A close rival takes its place (noise drew the mark on an ü or an i);
+// a clear mark in a word the dictionary does not hold leaves the plain letter.
+void settleDictionaryOnlyLetters(const FirstFrameLinePass& pass, LineNode* textLine)
+{
+    const std::u16string_view pairs = pass.module.context.dictionaryOnlyPairs;
+    if (pairs.empty())
+        return;
+    for (LineNode* start = textLine->firstChild; start != nullptr;) {
+        const WordText word = ExtractWordAt(pass.reader, start, pass.italic);
+        if (word.first == nullptr)
+            break;
+        start = word.nextStart;
+        bool held = false;
+        bool asked = false;
+        forEachCell(word, [&](LineNode* c) {
+            CellCandidateBlock& b = c->result;
+            const size_t pair = b.count > 0 ? dictionaryOnlyPair(pass, b.candidates[0]) : std::u16string_view::npos;
+            if (pair == std::u16string_view::npos)
+                return;
+            if (!asked) {
+                held = holdsWord(pass, word.text);
+                asked = true;
+            }
+            int rival = -1;
+            for (int k = 1; k < b.count && rival < 0; ++k)
+                rival = dictionaryOnlyPair(pass, b.candidates[k]) == std::u16string_view::npos ? k : -1;
+            const bool clear = rival < 0 || 10 * b.distances[rival] >= kDictionaryOnlyClearBy * b.distances[0];
+            if (!clear)
+                PromoteCandidate(b, rival);
+            else if (!held)
+                takeClass(b, pass.tables.classOf(pairs[pair + 1]));
+        });
+    }
+}
+
 } // namespace
 
 bool TryCandidatesInWord(const FirstFrameLinePass& pass, LineNode* cell, std::u16string_view word, int position)
@@ -197,6 +276,7 @@ void CorrectWordsByDictionary(FirstFrameLinePass& pass)
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
         return;
+    settleDictionaryOnlyLetters(pass, textLine);
     const int longest = longestCorrectedWord(pass);
     for (LineNode* start = textLine->firstChild; start != nullptr;) {
         const WordText word = ExtractWordAt(pass.reader, start, pass.italic);

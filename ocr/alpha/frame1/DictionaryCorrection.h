@@ -1,6 +1,7 @@
 #pragma once
 
-// Near the end of a line the dictionary is asked once more. A word it does not know is tried with
+// Near the end of a line the dictionary is asked once more. A module's dictionary-only letters (the
+// circumflexed vowels of Turkish loan words) stand only in a word it holds. A word it does not know is tried with
 // the other candidates of its doubtful cells, one cell at a time, until it becomes a dictionary
 // word; a sign right after such a word may be a letter that joins it to the next word. Then the
 // letters of a known word are made to agree in case, and letters whose two cases look alike take

@@ -87,6 +87,11 @@ struct ContextRules {
     // Letters whose two cases look alike, settled by their neighbours (capitals, then small ones).
     std::u16string_view caseByNeighboursUpper = u"";
     std::u16string_view caseByNeighboursLower = u"";
+    // Pairs of letters, a marked letter of loan words and its plain letter (â and a): the first is
+    // read only where it clearly beats the cell's best other candidate (else that candidate) and in
+    // a word the dictionary holds (else the plain letter). Noise on a dot or a diaeresis draws a
+    // circumflex far more often than loan words hold one.
+    std::u16string_view dictionaryOnlyPairs = u"";
     // National capitals read where their small letter stands, settled by their neighbours and, at a
     // word's start, by their height against the next letter.
     std::u16string_view settledCapitals = u"";
@@ -478,6 +483,7 @@ constexpr bool IsWellFormedModule(const ModuleConstants& module)
         && allClasses(module.context.moreUncertainKinds) && allClasses(module.context.moreConsonantsOrCapitals)
         && allClasses(module.context.sixLookAlikes) && allClasses(module.context.barsAndRings)
         && allClasses(module.context.accentPairs) && module.context.accentPairs.size() % 2 == 0
+        && allClasses(module.context.dictionaryOnlyPairs) && module.context.dictionaryOnlyPairs.size() % 2 == 0
         && allClasses(module.context.sizeLookAlikes) && allClasses(module.context.sameShapeCasePairs)
         && allClasses(module.context.caseByNeighboursUpper) && allClasses(module.context.caseByNeighboursLower)
         && allClasses(module.context.settledCapitals) && allClasses(module.raisedLetters)

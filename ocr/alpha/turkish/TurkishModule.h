@@ -4,7 +4,8 @@
 
 namespace turkish {
 
-inline constexpr NationalVariantRow kVariantRows[] = {{2, u"ÇĞÖÜİŞçğöüış"}};
+// Beside its own letters, Turkish writes Â Î Û and â î û in loan words (dâhil, kâr, millî).
+inline constexpr NationalVariantRow kVariantRows[] = {{2, u"ÇĞÖÜİŞçğöüışÂÎÛâîû"}};
 
 inline constexpr std::u16string_view kLookAlikeGroups[] = {u"Çç", u"Öö", u"Şş"};
 
@@ -20,20 +21,20 @@ inline constexpr ModuleConstants kTurkishModule {
     .recognizer = EngineRecognizer::Turkish,
     .classifierFile = "turkish/turkish_classifier.bin",
     .sharedClasses = kLettersDigitsAndSymbols,
-    .nationalClasses = u"ÇĞÖÜİŞçğöüış",
+    .nationalClasses = u"ÇĞÖÜİŞçğöüışÂÎÛâîû",
     .codeForm = CodeForm::CodePage,
     .languageCode = 16, // Windows-1254
     .candidateCapacity = 10,
-    .nationalUpper = u"ÇĞÖÜİŞ",
+    .nationalUpper = u"ÇĞÖÜİŞÂÎÛ",
     .nationalSameInBothCases = u"ÇÖÜŞçöüş",
     .nationalBodyOnly = u"ı",
-    .nationalCapHeight = u"ÇĞÖÜİŞğöü",
+    .nationalCapHeight = u"ÇĞÖÜİŞğöüÂÎÛâîû",
     .nationalDescending = u"ÇŞçğş",
-    .nationalNarrow = u"İı",
+    .nationalNarrow = u"İıÎî",
     .lastSelectorVariant = 7,
     .variantRows = turkish::kVariantRows,
     .lookAlikeGroups = turkish::kLookAlikeGroups,
-    .nationalDetachedMarks = u"ĞÖÜİğöüı",
+    .nationalDetachedMarks = u"ĞÖÜİğöüıÂÎÛâîû",
     .nationalSlantReferences = u"İı",
     .otherDictionary = "dict_tky.dat",
     .mappingName = "DTK2",
@@ -46,7 +47,10 @@ inline constexpr ModuleConstants kTurkishModule {
     .context = {.sizeLookAlikes = u"ÇÖÜŞçöüş",
         .sameShapeCasePairs = u"ÇÖŞçöş",
         .caseByNeighboursUpper = u"İÇÖÜŞ",
-        .caseByNeighboursLower = u"içöüş"},
+        .caseByNeighboursLower = u"içöüş",
+        .dictionaryOnlyPairs = u"ÂAÎIÛUâaîiûu"},
+    // The circumflexed vowels came after the letters were trained.
+    .projectionClassCount = 106,
 };
 
-static_assert(kTurkishModule.classCount() == 106);
+static_assert(kTurkishModule.classCount() == 112);

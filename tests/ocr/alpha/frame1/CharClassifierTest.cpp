@@ -74,7 +74,7 @@ TEST(CharClassifier, VariantsChooseTheNationalLetters)
         }
         return letters;
     };
-    EXPECT_EQ(allowedNational(kTurkishModule, turkish(), 1, 2), U"ÇĞÖÜİŞçğöüış");
+    EXPECT_EQ(allowedNational(kTurkishModule, turkish(), 1, 2), U"ÇĞÖÜİŞçğöüışÂÎÛâîû");
     EXPECT_EQ(allowedNational(kTurkishModule, turkish(), 1, 1), U"");
     EXPECT_EQ(SelectorForVariant(kCentralEuropeanModule, 1, 8), 0x201);
     EXPECT_EQ(allowedNational(kCentralEuropeanModule, centralEuropean(), 1, 8), U"ŠŽšžĆČĐćčđ");

@@ -183,19 +183,20 @@ TEST(FirstFrameResults, BlankAndBrokenImagesFailWithoutTouchingTheBlock)
 
 TEST(FirstFrameData, DamagedClassifierFilesAreRefused)
 {
+    const int32_t classes = kTurkishModule.classCount();
     const std::span<const uint8_t> good = EmbeddedClassifierFile(kTurkishModule.classifierFile);
-    ASSERT_TRUE(ParseClassifierData(good, 106).has_value());
+    ASSERT_TRUE(ParseClassifierData(good, classes).has_value());
     EXPECT_FALSE(ParseClassifierData(good, 176).has_value());
-    EXPECT_FALSE(ParseClassifierData(good.first(good.size() - 1), 106).has_value());
+    EXPECT_FALSE(ParseClassifierData(good.first(good.size() - 1), classes).has_value());
     std::vector<uint8_t> copy(good.begin(), good.end());
     copy.push_back(0);
-    EXPECT_FALSE(ParseClassifierData(copy, 106).has_value());
+    EXPECT_FALSE(ParseClassifierData(copy, classes).has_value());
     copy.pop_back();
-    EXPECT_TRUE(ParseClassifierData(copy, 106).has_value());
+    EXPECT_TRUE(ParseClassifierData(copy, classes).has_value());
     const size_t counts = 12 + 64 * 385 * 2 + 64 * 4 + 512;
     copy[counts] = 11; // more prototypes than a class may have
-    EXPECT_FALSE(ParseClassifierData(copy, 106).has_value());
-    EXPECT_FALSE(ParseClassifierData({}, 106).has_value());
+    EXPECT_FALSE(ParseClassifierData(copy, classes).has_value());
+    EXPECT_FALSE(ParseClassifierData({}, classes).has_value());
 }
 
 } // namespace

@@ -270,6 +270,7 @@ constexpr ModuleConstants kLettersAndDigits = [] {
     m.nationalSlantReferences = u"";
     m.nationalDetachedMarks = u"";
     m.context = {};
+    m.projectionClassCount = 0;
     return m;
 }();
 static_assert(kLettersAndDigits.classCount() == 64 && IsWellFormedModule(kLettersAndDigits));

@@ -300,6 +300,8 @@ protected:
 const LanguageLine kLanguageLines[] = {
     {"Turkish", kTurkishModule, 2, "dict_tky.dat",
         U"Pijamalı hasta yağız şoföre çabucak güvendi. PİJAMALI ŞOFÖR GÜVENDİ 1923", {98, 98, 98}},
+    {"TurkishCircumflex", kTurkishModule, 2, "dict_tky.dat", U"Hâlâ dâhil, kâğıt ve millî mahkûm; kâr ve kâbus 1938",
+        {100, 100, 100}},
     {"Polish", kCentralEuropeanModule, 2, "dict_po.dat",
         U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", {96, 100, 100}},
     {"Czech", kCentralEuropeanModule, 6, "dict_cz.dat", U"Příliš žluťoučký kůň úpěl ďábelské ódy. ŽLUŤOUČKÝ KŮŇ 1348",

@@ -120,6 +120,37 @@ TEST(DictionaryCorrection, WordsItDoesNotKnowOrKnowAsReadStay)
     EXPECT_EQ(line.text(), u"xqzw kilap");
 }
 
+// A circumflexed vowel stands only where its mark wins clearly and the dictionary holds the word, as
+// spelled or plain (lists spell dâhil as dahil); noise on an ü or an i loses to its close rival.
+TEST(DictionaryCorrection, CircumflexedVowelsStandOnlyInKnownWordsWhereTheyWinClearly)
+{
+    struct Case {
+        const char* label;
+        std::u16string_view before;
+        std::vector<Candidate> vowel;
+        std::u16string_view after;
+        std::u16string_view read;
+    };
+    const Case cases[] = {
+        {"held as spelled", u"h", {{u'â', 1000}, {u'a', 2000}}, u"lâ", u"hâlâ"},
+        {"held in its plain spelling", u"d", {{u'â', 1000}, {u'a', 2000}}, u"hil", u"dâhil"},
+        {"two held words run together", u"millîm", {{u'a', 1000}}, u"hkûm", u"millîmahkûm"},
+        {"a close rival takes the cell", u"d", {{u'û', 1000}, {u'ü', 1100}}, u"şünce", u"düşünce"},
+        {"a close rival even in a held word", u"", {{u'î', 1000}, {u'i', 1050}}, u"yi", u"iyi"},
+        {"a clear mark in a word not held", u"z", {{u'û', 1000}, {u'ü', 2000}}, u"rp", u"zurp"},
+        {"a clear mark with no rival", u"kl", {{u'Â', 1000}}, u"m", u"klAm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WordLine line(kTurkishModule, 2, {"hâlâ", "dahil", "milli", "mahkum", "düşünce", "iyi"});
+        line.letters(c.before);
+        line.cell(c.vowel);
+        line.letters(c.after);
+        CorrectWordsByDictionary(line.pass());
+        EXPECT_EQ(line.text(), c.read);
+    }
+}
+
 TEST(DictionaryCorrection, ASignBetweenTwoWordsMayBeTheLetterThatJoinsThem)
 {
     WordLine line(kTurkishModule, 2, {"kitaplar", "kalem"});
