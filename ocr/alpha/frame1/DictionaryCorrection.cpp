@@ -3,9 +3,12 @@
 #include "ocr/alpha/common/CellReadings.h"
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
+#include "ocr/alpha/frame1/WordRepairEdits.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,10 @@ constexpr int32_t kSmallBySizeWithin = 20;
 // In tenths of the first distance: how far behind a dictionary-only letter its best rival must be
 // for the letter to stand.
 constexpr int32_t kDictionaryOnlyClearBy = 13;
+// The dictionary look-ups that swapping a word's close second candidates may cost, and how many of
+// its cells may change at once: two close swaps make "slova" of "stava".
+constexpr int kCandidateSwapLookups = 120;
+constexpr size_t kMostCandidateSwaps = 2;
 
 uint8_t kindOf(const FirstFrameLinePass& pass, uint16_t cls)
 {
@@ -46,6 +53,18 @@ template <typename Visit> void forEachCell(const WordText& word, Visit visit)
 {
     for (LineNode* c = word.first; c != nullptr && c != word.end; c = c->next)
         visit(c);
+}
+
+// The words of the line, each as the word reader takes it.
+template <typename Visit> void forEachWord(const FirstFrameLinePass& pass, LineNode* textLine, Visit visit)
+{
+    for (LineNode* start = textLine->firstChild; start != nullptr;) {
+        const WordText word = ExtractWordAt(pass.reader, start, pass.italic);
+        if (word.first == nullptr)
+            break;
+        start = word.nextStart;
+        visit(word);
+    }
 }
 
 int longestCorrectedWord(const FirstFrameLinePass& pass)
@@ -201,11 +220,7 @@ void settleDictionaryOnlyLetters(const FirstFrameLinePass& pass, LineNode* textL
     const std::u16string_view pairs = pass.module.context.dictionaryOnlyPairs;
     if (pairs.empty())
         return;
-    for (LineNode* start = textLine->firstChild; start != nullptr;) {
-        const WordText word = ExtractWordAt(pass.reader, start, pass.italic);
-        if (word.first == nullptr)
-            break;
-        start = word.nextStart;
+    forEachWord(pass, textLine, [&](const WordText& word) {
         bool held = false;
         bool asked = false;
         forEachCell(word, [&](LineNode* c) {
@@ -226,7 +241,69 @@ void settleDictionaryOnlyLetters(const FirstFrameLinePass& pass, LineNode* textL
             else if (!held)
                 takeClass(b, pass.tables.classOf(pairs[pair + 1]));
         });
+    });
+}
+
+// The cells of a word, one a letter, whose second candidate is a letter close behind the first.
+std::vector<std::pair<size_t, LineNode*>> closeSeconds(const FirstFrameLinePass& pass, const WordText& word)
+{
+    std::vector<std::pair<size_t, LineNode*>> cells;
+    size_t at = 0;
+    bool oneALetter = true;
+    forEachCell(word, [&](LineNode* c) {
+        const CellCandidateBlock& b = c->result;
+        oneALetter = oneALetter && at < word.text.size();
+        if (b.count >= 2 && (kindOf(pass, b.candidates[1]) & 1) != 0
+            && IsCloseCandidate(b, b.candidates[1], word.text.size()))
+            cells.emplace_back(at, c);
+        ++at;
+    });
+    if (!oneALetter || at != word.text.size())
+        cells.clear();
+    return cells;
+}
+
+// Repairs a word the dictionary does not hold with the close second candidates of one or two of its
+// cells, the fewest that make it a word, within the look-up budget. Two repairs of that many cells
+// are a guess, and the word stays as read; true when it was repaired.
+bool swapCloseSeconds(const FirstFrameLinePass& pass, const WordText& word)
+{
+    const std::vector<std::pair<size_t, LineNode*>> cells = closeSeconds(pass, word);
+    int lookups = kCandidateSwapLookups;
+    std::vector<size_t> chosen;
+    std::vector<size_t> repair;
+    int repairs = 0;
+    std::u16string work(word.text);
+    // Tries every choice of `left` more cells after `from`; false when the budget ran out.
+    auto tryChoices = [&](auto& self, size_t from, size_t left) -> bool {
+        if (left == 0) {
+            if (lookups-- <= 0)
+                return false;
+            if (pass.checkWord(work) == kWordFound && ++repairs == 1)
+                repair = chosen;
+            return true;
+        }
+        for (size_t i = from; i < cells.size(); ++i) {
+            const auto [at, cell] = cells[i];
+            work[at] = pass.reader.letterOfClass(cell->result.candidates[1]);
+            chosen.push_back(i);
+            const bool more = self(self, i + 1, left - 1);
+            chosen.pop_back();
+            work[at] = word.text[at];
+            if (!more)
+                return false;
+        }
+        return true;
+    };
+    for (size_t swaps = 1; swaps <= kMostCandidateSwaps && repairs == 0; ++swaps) {
+        if (!tryChoices(tryChoices, 0, swaps))
+            return false;
     }
+    if (repairs != 1)
+        return false;
+    for (const size_t i : repair)
+        PromoteCandidate(cells[i].second->result, 1);
+    return true;
 }
 
 } // namespace
@@ -293,6 +370,8 @@ void CorrectWordsByDictionary(FirstFrameLinePass& pass)
                 corrected = TryCandidatesInWord(pass, c, word.text, i);
             ++i;
         });
+        if (!corrected)
+            corrected = swapCloseSeconds(pass, word);
         LineNode* p = word.end;
         if (corrected || n > longest - 1 || p == nullptr || p->spaceFlag != 0
             || !pass.context.in(FirstClass(p), kJoiningSymbol)
@@ -323,13 +402,9 @@ void HarmoniseLetterCase(FirstFrameLinePass& pass)
     LineNode* textLine = FirstTextLine(pass.area);
     if (textLine == nullptr)
         return;
-    for (LineNode* start = textLine->firstChild; start != nullptr;) {
-        const WordText word = ExtractWordAt(pass.reader, start, pass.italic);
-        if (word.first == nullptr)
-            break;
-        start = word.nextStart;
+    forEachWord(pass, textLine, [&](const WordText& word) {
         if (word.text.size() < 4 || pass.checkWord(word.text) != kWordFound)
-            continue;
+            return;
         int upper = 0;
         int lower = 0;
         forEachCell(word, [&](LineNode* c) {
@@ -340,13 +415,13 @@ void HarmoniseLetterCase(FirstFrameLinePass& pass)
             lower += kindOf(pass, c) == kKindLower ? 1 : 0;
         });
         if (upper == lower)
-            continue;
+            return;
         const uint8_t from = upper > lower ? kKindLower : kKindUpper;
         forEachCell(word, [&](LineNode* c) {
             if (kindOf(pass, c) == from && (from == kKindLower || c != word.first))
                 takeClass(c->result, pass.context.counterpart(FirstClass(c)));
         });
-    }
+    });
     if (pass.module.context.settlesEveryNationalCapital || !pass.module.context.settledCapitals.empty())
         settleNationalCapitals(pass, textLine);
     else

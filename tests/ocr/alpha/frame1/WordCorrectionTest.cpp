@@ -161,6 +161,60 @@ TEST(DictionaryCorrection, ASignBetweenTwoWordsMayBeTheLetterThatJoinsThem)
     EXPECT_EQ(line.text(), u"kitaplar");
 }
 
+// A word the dictionary lacks takes the close second candidates of up to two cells when they make it
+// one word; a far candidate, a choice of two words or a known word is left as read.
+TEST(DictionaryCorrection, CloseSecondCandidatesAreSwappedIntoOneWord)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::vector<Candidate>> cells;
+        std::u16string_view read;
+    };
+    const Case cases[] = {
+        {"two close swaps",
+            {{{u's', 100}}, {{u't', 1000}, {u'l', 1150}}, {{u'a', 1000}, {u'o', 1100}}, {{u'v', 100}}, {{u'a', 100}}},
+            u"slova"},
+        {"two swaps in a short word",
+            {{{u's', 100}}, {{u'e', 1000}, {u'o', 1100}}, {{u't', 1000}, {u'l', 1100}}, {{u'i', 100}}}, u"soli"},
+        {"a candidate too far behind",
+            {{{u's', 100}}, {{u't', 1000}, {u'l', 1150}}, {{u'a', 1000}, {u'o', 1600}}, {{u'v', 100}}, {{u'a', 100}}},
+            u"stava"},
+        {"two words the swaps could make",
+            {{{u't', 1000}, {u's', 1100}}, {{u'a', 1000}, {u'o', 1100}}, {{u'v', 1000}, {u'l', 1100}}, {{u'a', 100}}},
+            u"tava"},
+        {"a word the dictionary holds", {{{u's', 100}}, {{u'e', 1000}, {u'o', 1100}}, {{u't', 1000}, {u'l', 1100}}},
+            u"set"},
+        {"three swaps",
+            {{{u'x', 1000}, {u's', 1050}}, {{u't', 1000}, {u'l', 1150}}, {{u'a', 1000}, {u'o', 1100}}, {{u'v', 100}},
+                {{u'a', 100}}},
+            u"xtava"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WordLine line(kCentralEuropeanModule, 6, {"slova", "soli", "set", "sova", "tola"});
+        for (const std::vector<Candidate>& cell : c.cells)
+            line.cell(cell);
+        CorrectWordsByDictionary(line.pass());
+        EXPECT_EQ(line.text(), c.read);
+    }
+}
+
+// Every cell of a long word has a close second: the repair that its last two cells make lies past
+// the look-up budget, while the same repair of a short word is found.
+TEST(DictionaryCorrection, CandidateSwapsStayWithinTheirLookUps)
+{
+    for (const size_t letters : {6, 17}) {
+        SCOPED_TRACE(letters);
+        const std::string repaired = std::string(letters - 2, 'a') + "ee";
+        WordLine line(kCentralEuropeanModule, 6, {repaired});
+        for (size_t i = 0; i < letters; ++i)
+            line.cell({{u'a', 1000}, {u'e', 1100}});
+        CorrectWordsByDictionary(line.pass());
+        const std::u16string read = line.text();
+        EXPECT_EQ(read.ends_with(u"ee"), letters == 6);
+    }
+}
+
 TEST(LetterCase, TurkishCasePairsFollowTheDottedAndDotlessI)
 {
     WordLine turkish(kTurkishModule, 2, {});
