@@ -53,10 +53,11 @@ int MeasureSyllableVowel(CellImage& cell, const JamoLayoutEntry& e);
 void VerifySyllableCell(const JamoLayoutTable& table, PageNode& node, CellImage& cell);
 
 // Moves the first later candidate of the present layout's type whose layout satisfies the mode's rule
-// (mode 1 the first attempt after a vowel measure, mode 2 the second) to the front, at 0.95 of the
-// former first distance. `decided` is the measured vowel code. True when a candidate moved.
-bool PromoteJamoCandidate(
-    const JamoLayoutTable& table, const JamoLayoutEntry& present, PageNode& node, int decided, int mode);
+// (mode 1 the first attempt after a vowel measure, mode 2 the second, mode 3 a consonant decided at
+// `position`) to the front, at 0.95 of the former first distance. `decided` is the measured vowel code
+// (modes 1 and 2) or consonant code (mode 3). True when a candidate moved.
+bool PromoteJamoCandidate(const JamoLayoutTable& table, const JamoLayoutEntry& present, PageNode& node, int decided,
+    int mode, int position = 2);
 
 // The right and left columns of the right-hand vertical stroke (columns taller than half the cell,
 // scanning from the right half's edge); both stay 0 without one.
