@@ -80,7 +80,10 @@ Bars HorizontalBars(const JamoCell& c, int lo, int hi, double v)
         if (!light)
             continue;
         light = false;
-        const int at = c.row(y + 2) < c.row(y + 1) ? y + 1 : y + 2;
+        int at = c.row(y + 2) < c.row(y + 1) ? y + 1 : y + 2;
+        // A bar one or two rows thick: its row stays on the bar.
+        while (at > y && c.row(at) < 0.95 * v)
+            --at;
         if (bars.b1 < 0) {
             bars.b1 = at;
             y += c.H() / 10;
@@ -165,7 +168,7 @@ void JamoTest45To44Type32(JamoCell& c)
     for (int x = std::max(s - (W >= 77 ? 10 : W / 7), 0); x <= r; ++x) {
         if (!c.strokeStart(x, g))
             continue;
-        const bool counts = final23 ? 4 * BlackRunFrom(c, x + 1, g) >= 3 * len : len < 4 || c.px(x + 3, g);
+        const bool counts = final23 ? BlackRunFrom(c, x + 1, g) >= 3 * len / 4 : len < 4 || c.px(x + 3, g);
         if (!counts) {
             ++shortStarts;
             continue;

@@ -66,12 +66,14 @@ MiddleRow ReadMiddleRow(const JamoCell& c, int y)
             ++row.len;
         if (c.px(x, y) && c.px(x + 1, y) && !c.px(x + 2, y) && !c.px(x + 3, y)) {
             row.e = x + 1;
+            ++row.len;
             break;
         }
     }
+    // The right end: the last pair before white or the edge, at the pair's right pixel.
     for (int x = W - 2; x >= 3; --x) {
-        if (c.px(x - 1, y) && c.px(x, y) && (x + 1 == W || !c.px(x + 1, y))) {
-            row.r = x;
+        if (c.px(x, y) && c.px(x + 1, y) && (x + 2 == W || !c.px(x + 2, y))) {
+            row.r = x + 1;
             break;
         }
     }

@@ -87,31 +87,31 @@ void JamoTest40Or48Type21(JamoCell& c)
     c.m.K = (steps < t && (heavy < 2 || c.E(1) == 40)) || gentle || (steps == 0 && heavy > 3) ? 40 : 48;
 }
 
-// The block of ink below row y that ㅈ's bar hangs over: the columns from the left, up to e, inked in
-// one of the rows y + 2 to y + 5 (y + 6 in a tall cell), until `gaps` white columns; 0 when a white
-// column at or beyond p comes first.
+// The block of ink below row y that ㅈ's bar hangs over: the number of columns from the left, up to e,
+// inked in one of the rows y + 2 to y + 5 (y + 6 in a tall cell), until `gaps` white columns; 0 when
+// a white column at or beyond p comes first.
 int BlockWidth(const JamoCell& c, int y, int e, int p, int gaps)
 {
     const int H = c.H();
-    bool covered = false;
+    int covered = 0;
     int whites = 0;
     for (int x = 0; x < e; ++x) {
         bool ink = false;
         for (int k = 2; k <= (H > 100 ? 6 : 5); ++k)
             ink = ink || c.px(x, y + k);
         if (ink) {
-            covered = true;
+            ++covered;
             continue;
         }
-        if (!covered) {
+        if (covered == 0) {
             if (x >= p)
                 return 0;
             continue;
         }
         if (++whites >= (e - x < 4 ? 2 : gaps))
-            return x;
+            break;
     }
-    return e;
+    return covered;
 }
 
 } // namespace

@@ -122,7 +122,8 @@ void JamoTest44Or52(JamoCell& c)
             peak[current] = y;
         }
         heavyBefore = heavy;
-        if (runs == 0 || heavy || peak[0] - y < H / 10 || 8 * c.row(y) >= 7 * c.row(peak[0]))
+        // The valley lies between the two runs: below the second lie the vowel's and final's rows.
+        if (runs != 1 || heavy || peak[0] - y < H / 10 || 8 * c.row(y) >= 7 * c.row(peak[0]))
             continue;
         if ((v >= 0 && c.row(y) >= c.row(v)) || (type == 21 && y < H / 2 && c.row(y) < e / 5))
             continue;

@@ -2,7 +2,35 @@
 
 #include "ocr/cjk/korean/HangulJamoTests.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
+
+using JamoTest = void (*)(JamoCell&);
+
+// Below about 44 px a stroke is one or two rows of ink, and most tests look for strokes two rows
+// thick, a row between them or gaps of several rows: on such cells they misread a right consonant
+// more often than they mend a wrong one. Only the tests that hold there run on cells under 40 rows.
+constexpr int kThickStrokeRows = 40;
+
+// The tests, and the members of them, that hold on strokes one or two rows thick: those of the lower
+// final consonants under a horizontal vowel and of ㅂ over a final look for a row between two bars.
+bool HoldsOnThinStrokes(const JamoCell& c, JamoTest test)
+{
+    static const JamoTest kThinStrokeTests[]
+        = {JamoTest51Or42, JamoTest44To45, JamoTest45To44, JamoTest44To47, JamoTest43To44, JamoTest44To43, JamoTest53To47};
+    if (std::find(std::begin(kThinStrokeTests), std::end(kThinStrokeTests), test) == std::end(kThinStrokeTests))
+        return false;
+    return !(test == JamoTest44To47 && c.type() == 32 && c.p == 3) && !(test == JamoTest45To44 && c.type() == 33);
+}
+
+void Run(JamoCell& c, JamoTest test)
+{
+    if (c.H() < kThickStrokeRows && !HoldsOnThinStrokes(c, test))
+        return;
+    test(c);
+}
 
 // The list of type 21 (two components, a vertical vowel): the leading consonant only.
 void DecideType21(JamoCell& c)
@@ -11,45 +39,45 @@ void DecideType21(JamoCell& c)
     const int E1 = c.E(1);
     const int Ep = c.Ep();
     if (E1 == 50)
-        JamoTest50To40(c);
+        Run(c, JamoTest50To40);
     if (E1 == 40 && m.K == Ep)
-        JamoTest40To50(c);
+        Run(c, JamoTest40To50);
     if (Ep == 40 && m.K == 40 && c.W() < 50)
-        JamoTest40Or48(c);
+        Run(c, JamoTest40Or48);
     if (E1 == 44) {
         if (m.K == Ep)
-            JamoTest44To45(c);
+            Run(c, JamoTest44To45);
         if (m.K == Ep && c.W() < 100)
-            JamoTest44To47(c);
+            Run(c, JamoTest44To47);
         if (m.K == Ep)
-            JamoTest42Or44(c);
+            Run(c, JamoTest42Or44);
     } else if (E1 == 45 && m.K == Ep) {
-        JamoTest45To44(c);
+        Run(c, JamoTest45To44);
     }
     if (Ep == 48) {
         if (m.K == 48)
-            JamoTest46Or48(c);
+            Run(c, JamoTest46Or48);
         if (m.K == 48)
-            JamoTest48Or49(c);
+            Run(c, JamoTest48Or49);
         if (m.K == 48 && c.W() < 50)
-            JamoTest40Or48(c);
+            Run(c, JamoTest40Or48);
     } else if (Ep == 49) {
-        JamoTest48Or49(c);
+        Run(c, JamoTest48Or49);
     }
     if (E1 == 42 || E1 == 51)
-        JamoTest51Or42(c);
+        Run(c, JamoTest51Or42);
     if (Ep == 53 && c.W() < 50)
-        JamoTest53To47(c);
+        Run(c, JamoTest53To47);
     if (E1 == 54 && c.W() < 50)
-        JamoTest54To40(c);
+        Run(c, JamoTest54To40);
     if (Ep == 55)
-        JamoTest55To44(c);
+        Run(c, JamoTest55To44);
     if ((Ep == 44 || Ep == 55) && m.K == 44)
-        JamoTest44Or52(c);
+        Run(c, JamoTest44Or52);
     else if (Ep == 44)
         return;
     if (Ep == 56 && c.vowel() == 5 && c.H() > 100)
-        JamoTest56(c);
+        Run(c, JamoTest56);
 }
 
 void DecideType22(JamoCell& c)
@@ -58,40 +86,40 @@ void DecideType22(JamoCell& c)
     const int E1 = c.E(1);
     const int Ep = c.Ep();
     if (E1 == 50)
-        JamoTest50To40(c);
+        Run(c, JamoTest50To40);
     if (Ep == 54 && c.W() < 50)
-        JamoTest54To44(c);
+        Run(c, JamoTest54To44);
     if (E1 == 54)
-        JamoTest54To40(c);
+        Run(c, JamoTest54To40);
     if (E1 == 51)
-        JamoTest51Or42(c);
+        Run(c, JamoTest51Or42);
     if (E1 == 44) {
         if (c.vowel() == 22 && c.H() < 20 && m.K == Ep)
-            JamoTest42Or44(c);
+            Run(c, JamoTest42Or44);
         if (m.K == Ep)
-            JamoTest44To47(c);
+            Run(c, JamoTest44To47);
     }
     if (Ep == 49)
-        JamoTest48Or49(c);
+        Run(c, JamoTest48Or49);
     if (E1 == 55)
-        JamoTest55To42(c);
+        Run(c, JamoTest55To42);
     if ((Ep == 44 || Ep == 52) && m.K == Ep && c.H() > 20)
-        JamoTest44Or52(c);
+        Run(c, JamoTest44Or52);
 }
 
 void DecideType31(JamoCell& c)
 {
     const int Ep = c.Ep();
     if (c.E(1) == 50 && c.vowel() == 20 && c.E(3) == 1)
-        JamoTest50To40(c);
+        Run(c, JamoTest50To40);
     if (Ep == 44 && c.W() < 40)
-        JamoTest44To47(c);
+        Run(c, JamoTest44To47);
     if (c.E(1) == 54)
-        JamoTest54To42(c);
+        Run(c, JamoTest54To42);
     if (Ep == 55 && c.W() > 75)
-        JamoTest55To42(c);
+        Run(c, JamoTest55To42);
     if (Ep == 49)
-        JamoTest48Or49(c);
+        Run(c, JamoTest48Or49);
 }
 
 void DecideType32Final(JamoCell& c)
@@ -99,19 +127,19 @@ void DecideType32Final(JamoCell& c)
     JamoMeasures& m = c.m;
     const int E3 = c.E(3);
     if (E3 == 44 && c.W() > 80)
-        JamoTest44To45(c);
+        Run(c, JamoTest44To45);
     if (E3 == 44 && c.W() > 50)
-        JamoTest44To43(c);
+        Run(c, JamoTest44To43);
     if (E3 == 44 && m.K == 44)
-        JamoTest44To47(c);
+        Run(c, JamoTest44To47);
     if (E3 == 45)
-        JamoTest45To44(c);
+        Run(c, JamoTest45To44);
     if (E3 == 51) {
-        JamoTest51To44(c);
-        JamoTest51To43(c);
+        Run(c, JamoTest51To44);
+        Run(c, JamoTest51To43);
     }
     if (E3 == 53 && m.K == 53 && c.H() <= 50)
-        JamoTest53To47(c);
+        Run(c, JamoTest53To47);
 }
 
 void DecideType32Lead(JamoCell& c)
@@ -120,50 +148,50 @@ void DecideType32Lead(JamoCell& c)
     switch (c.E(1)) {
     case 40:
         if (c.vowel() != 20)
-            JamoTest40To54(c);
+            Run(c, JamoTest40To54);
         break;
     case 48:
         if (m.K == 48)
-            JamoTest46Or48(c);
+            Run(c, JamoTest46Or48);
         break;
     case 49:
         if (m.K == 49)
-            JamoTest48Or49(c);
+            Run(c, JamoTest48Or49);
         break;
     case 50:
-        JamoTest50To40(c);
+        Run(c, JamoTest50To40);
         break;
     case 54:
         if (m.K == 54)
-            JamoTest54To40(c);
+            Run(c, JamoTest54To40);
         break;
     case 45:
         if (m.K == 45)
-            JamoTest45To44(c);
+            Run(c, JamoTest45To44);
         break;
     case 44:
         if (c.W() > 50)
-            JamoTest44To43(c);
+            Run(c, JamoTest44To43);
         if (m.K == 44)
-            JamoTest44To47(c);
+            Run(c, JamoTest44To47);
         if (m.K == 44 && c.W() >= 16)
-            JamoTest44Or52(c);
+            Run(c, JamoTest44Or52);
         break;
     case 47:
         if (m.K == 47)
-            JamoTest44To47(c);
+            Run(c, JamoTest44To47);
         break;
     case 42:
     case 51:
         if (c.H() < 100)
-            JamoTest51Or42(c);
+            Run(c, JamoTest51Or42);
         break;
     case 52:
         if (m.K == 52 && c.W() >= 16)
-            JamoTest44Or52(c);
+            Run(c, JamoTest44Or52);
         break;
     case 55:
-        JamoTest55To42(c);
+        Run(c, JamoTest55To42);
         break;
     default:
         break;
@@ -177,35 +205,35 @@ void DecideType33Final(JamoCell& c)
     const int W = c.W();
     if (E3 == 42) {
         if (c.vowel() < 5 && W < 50)
-            JamoTest42To43(c);
+            Run(c, JamoTest42To43);
         if (m.K == 42)
-            JamoTest42To41(c);
+            Run(c, JamoTest42To41);
     }
     if (E3 == 43)
-        JamoTest43To44(c);
+        Run(c, JamoTest43To44);
     if (oneOf(E3, {44, 45, 52})) {
         if (m.K == E3)
-            JamoTest44To41(c);
+            Run(c, JamoTest44To41);
         if (E3 == 44 && W < 50)
-            JamoTest44To43(c);
+            Run(c, JamoTest44To43);
     }
     if (E3 == 44) {
         if (m.K == 44 && W <= 160)
-            JamoTest44To45(c);
+            Run(c, JamoTest44To45);
         if (m.K == 44)
-            JamoTest44To47(c);
+            Run(c, JamoTest44To47);
     } else if (E3 == 45 && m.K == 45) {
-        JamoTest45To44(c);
+        Run(c, JamoTest45To44);
     } else if (E3 == 48 && m.K == 48 && c.H() <= 139) {
-        JamoTest48Or49Final(c);
+        Run(c, JamoTest48Or49Final);
     } else if (E3 == 50 && m.K == 50 && W < 50) {
-        JamoTest50To45(c);
+        Run(c, JamoTest50To45);
     } else if (E3 == 51) {
         if (W < 50)
-            JamoTest51Or42(c);
-        JamoTest51To43(c);
+            Run(c, JamoTest51Or42);
+        Run(c, JamoTest51To43);
     } else if (E3 == 53 && m.K == 53 && c.H() <= 50) {
-        JamoTest53To47(c);
+        Run(c, JamoTest53To47);
     }
 }
 
@@ -218,33 +246,33 @@ void DecideType33LeadByConsonant(JamoCell& c)
     const int H = c.H();
     if (E1 == 42) {
         if (m.K == 44 && W < 45)
-            JamoTest44To47(c);
+            Run(c, JamoTest44To47);
         if (W <= 99 && c.E(3) != 41)
-            JamoTest42To51(c);
+            Run(c, JamoTest42To51);
     } else if (oneOf(E1, {46, 48, 49})) {
         if (m.K == E1)
-            JamoTest46Or48(c);
+            Run(c, JamoTest46Or48);
         if (E1 == 49 && m.K == 49 && H < 140)
-            JamoTest48Or49(c);
+            Run(c, JamoTest48Or49);
         if (E1 == 48 && m.K == 48) {
-            JamoTest48Or49(c);
+            Run(c, JamoTest48Or49);
             if (m.K == 48 && c.vowel() <= 2 && W <= 84)
-                JamoTest40Or48(c);
+                Run(c, JamoTest40Or48);
         }
         if (E1 == 46 && m.K == 48)
-            JamoTest48Or49(c);
+            Run(c, JamoTest48Or49);
     } else if (E1 == 51) {
         if (!(W < 51 && H < 41))
-            JamoTest51To45(c);
+            Run(c, JamoTest51To45);
         if (W <= 99 && m.K == 51)
-            JamoTest51Or42(c);
+            Run(c, JamoTest51Or42);
     } else if (E1 == 55) {
         if (W > 55 && W < 130)
-            JamoTest55To44(c);
+            Run(c, JamoTest55To44);
         if (m.K == 44)
-            JamoTest44Or52(c);
+            Run(c, JamoTest44Or52);
     } else if (E1 == 44 && m.K == 44) {
-        JamoTest44Or52(c);
+        Run(c, JamoTest44Or52);
     }
 }
 
@@ -253,15 +281,15 @@ void DecideType33Lead(JamoCell& c)
     JamoMeasures& m = c.m;
     const int E1 = c.E(1);
     if (E1 == 40)
-        JamoTest40To48(c);
+        Run(c, JamoTest40To48);
     if (E1 == 50)
-        JamoTest50To40(c);
+        Run(c, JamoTest50To40);
     if (E1 == 44 && c.W() < 40)
-        JamoTest44To47(c);
+        Run(c, JamoTest44To47);
     if ((E1 == 44 || (E1 == 45 && c.H() <= 44 && c.E(3) == 47)) && m.K == E1)
-        JamoTest44To45(c);
+        Run(c, JamoTest44To45);
     if ((E1 == 42 || E1 == 44) && m.K == E1)
-        JamoTest42Or44(c);
+        Run(c, JamoTest42Or44);
     DecideType33LeadByConsonant(c);
 }
 
@@ -269,14 +297,14 @@ void DecideType42(JamoCell& c)
 {
     JamoMeasures& m = c.m;
     if (c.p == 1 && c.E(1) == 50 && c.vowel() == 20 && c.E(3) == 1)
-        JamoTest50To40(c);
+        Run(c, JamoTest50To40);
     if (c.Ep() == 44) {
         if (m.K == 44)
-            JamoTest44To47(c);
+            Run(c, JamoTest44To47);
         return;
     }
     if (c.Ep() == 42 && m.K == 42)
-        JamoTest42To47(c);
+        Run(c, JamoTest42To47);
 }
 
 } // namespace

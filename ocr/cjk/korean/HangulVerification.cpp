@@ -274,11 +274,17 @@ bool CompoundVowelMeasured(const JamoLayoutEntry& e)
     return e.type() == 31 && oneOf(e.component(1), {47, 53});
 }
 
-int MeasureSyllableVowel(CellImage& cell, const JamoLayoutEntry& e)
+JamoMeasures MeasureSyllableCell(CellImage& cell, const JamoLayoutEntry& e)
 {
     JamoMeasures cm = ProfileCell(cell, e);
     int right = 0;
-    return MeasureVowel(cell, e, cm, right);
+    cm.K = MeasureVowel(cell, e, cm, right);
+    return cm;
+}
+
+int MeasureSyllableVowel(CellImage& cell, const JamoLayoutEntry& e)
+{
+    return MeasureSyllableCell(cell, e).K;
 }
 
 void VerifySyllableCell(const JamoLayoutTable& table, PageNode& node, CellImage& cell)

@@ -6,6 +6,7 @@
 // measure moves to the front. No code is ever invented.
 
 #include "ocr/cjk/korean/HangulCell.h"
+#include "ocr/cjk/korean/HangulJamoTree.h"
 #include "ocr/cjk/korean/KoreanLineContext.h"
 #include "ocr/core/PageNode.h"
 
@@ -48,6 +49,8 @@ bool CompoundVowelMeasured(const JamoLayoutEntry& e);
 // The vowel the cell shows under the layout (profiles built here); the layout's own vowel for the
 // types without a measure.
 int MeasureSyllableVowel(CellImage& cell, const JamoLayoutEntry& e);
+// The measures the consonant checks read, the measured vowel in K.
+JamoMeasures MeasureSyllableCell(CellImage& cell, const JamoLayoutEntry& e);
 
 // One syllable's node against its cell (profiles built here), as the pass does for each.
 void VerifySyllableCell(const JamoLayoutTable& table, PageNode& node, CellImage& cell);

@@ -194,24 +194,43 @@ TEST(HangulJamoTree, TheDoubleConsonantTestKeepsTheSecondBarColumn)
     EXPECT_EQ(m.secondStemLeft, 30);
 }
 
+// A type-33 cell of the height given, 30 columns wide: the vowel's bar over the final consonant's ten
+// rows, in which two stems stand apart.
+CellImage finalStemsCell(int height)
+{
+    std::vector<std::string> rows(static_cast<size_t>(height), std::string(30, '.'));
+    for (int r = 0; r < height - 10; ++r)
+        rows[static_cast<size_t>(r)][26] = '#';
+    for (int r = height - 10; r < height; ++r) {
+        rows[static_cast<size_t>(r)][4] = '#';
+        rows[static_cast<size_t>(r)][14] = '#';
+    }
+    return cellOf(rows);
+}
+
 // ㅋ's final test rebuilds the column profile over the final consonant's rows: two heavy columns there
 // read as ㅂ, and the later tests of the call see the rebuilt counts.
 TEST(HangulJamoTree, AFinalTestRewritesTheSharedColumnProfile)
 {
-    std::vector<std::string> rows(30, std::string(30, '.'));
-    for (int r = 0; r < 20; ++r)
-        rows[static_cast<size_t>(r)][26] = '#'; // the vowel's bar, above the final
-    for (int r = 20; r < 30; ++r) { // the final's rows: 0 to 9 from the bottom
-        rows[static_cast<size_t>(r)][4] = '#';
-        rows[static_cast<size_t>(r)][14] = '#';
-    }
-    CellImage cell = cellOf(rows);
+    CellImage cell = finalStemsCell(44);
     JamoMeasures m = measuresOf(cell, {{33, 47, 1, 50}});
     m.rowCut = 10;
     DecideJamoComponent(cell, m, 3);
     EXPECT_EQ(m.K, 45);
     EXPECT_EQ(cell.column(26), 0);
     EXPECT_EQ(cell.column(4), 10);
+}
+
+// Under 40 rows a stroke is one or two rows thick: the tests that look for thicker strokes leave the
+// stored code and the profile as they are.
+TEST(HangulJamoTree, ThinStrokedCellsRunOnlyTheTestsThatHoldThere)
+{
+    CellImage cell = finalStemsCell(30);
+    JamoMeasures m = measuresOf(cell, {{33, 47, 1, 50}});
+    m.rowCut = 10;
+    DecideJamoComponent(cell, m, 3);
+    EXPECT_EQ(m.K, 50);
+    EXPECT_EQ(cell.column(26), 20);
 }
 
 // Every type, position and consonant on cells too small for the tests' windows: nothing is read
