@@ -88,14 +88,15 @@ bool TraceStrokeSpansType33Final(const JamoCell& c)
         prev = ends;
     }
     const bool final44 = c.E(3) == 44;
-    if (n.growth - n.steady < 3 && (n.growth < cut / 3 || (final44 && n.growth < (cut + 1) / 2)) && BottomBarBelowCut(c))
+    if (n.growth - n.steady < 3 && (n.growth < cut / 3 || (final44 && n.growth < (cut + 1) / 2))
+        && BottomBarBelowCut(c))
         return false;
     const bool low = y <= 0.8 * cut;
     if ((n.steady < n.growth && n.growth > (cut + 1) / 5 && (low || n.growth >= cut / 2))
         || (n.growth == n.steady && n.growth > std::max(3, cut > 14 ? cut / 5 : 0) && low))
         return true;
-    const bool shrinking = 5 * y >= 4 * cut && extent <= n.recorded - 6
-        && (c.row(y) - c.row(y + 1) >= 5 || 2 * extent <= n.recorded);
+    const bool shrinking
+        = 5 * y >= 4 * cut && extent <= n.recorded - 6 && (c.row(y) - c.row(y + 1) >= 5 || 2 * extent <= n.recorded);
     if (n.growth <= (cut > 11 ? cut / 4 : 3) || y >= cut - 1 || shrinking || 3 * c.row(y + 1) / 2 <= c.row(y)
         || 1.5 * n.growth < n.steady || 2 * n.recorded <= W || W > 119)
         return false;

@@ -54,8 +54,8 @@ bool TraceStrokeSpansType21(const JamoCell& c)
     const int W = c.W();
     const int H = c.H();
     const int N = W / 30 + 3;
-    const int n = c.vowel() < 5 || m.secondStemLeft < 1 ? (m.stemLeft <= 0 ? W / 3 : 2 * m.stemLeft / 3)
-                                                        : m.secondStemLeft / 2;
+    const int n
+        = c.vowel() < 5 || m.secondStemLeft < 1 ? (m.stemLeft <= 0 ? W / 3 : 2 * m.stemLeft / 3) : m.secondStemLeft / 2;
     int x0 = 0;
     for (int x = 0; x < W / 4; ++x) {
         if (5 * c.col(x) > H) {
@@ -84,7 +84,8 @@ bool TraceStrokeSpansType21(const JamoCell& c)
         const int d = extent - recorded;
         if (d >= 1 && e > prevE && (s < prevS || d >= 3)) {
             const bool wideLeft = x == 0 || 2 * c.col(x) < 5 * c.col(x - 1);
-            if (growth == 0 && 2 * mq > H && (4 * e > 3 * H || 9 * s < 2 * H || (20 * s >= 9 * H && extent > 7)) && wideLeft)
+            if (growth == 0 && 2 * mq > H && (4 * e > 3 * H || 9 * s < 2 * H || (20 * s >= 9 * H && extent > 7))
+                && wideLeft)
                 return false;
             if ((growth == 1 && 2 * d >= recorded && H > 90 && 3 * recorded > H)
                 || (s - prevS < 2 && e - prevE > (H + 1) / 6))

@@ -51,8 +51,8 @@ bool KeepsToEdge(const JamoCell& c, int d, int re, int r)
 {
     const int W = c.W();
     const bool notS = c.E(1) != 46;
-    return (d <= 1 && (!notS || W < 30)) || (d <= 2 && notS && W >= 30) || (re >= r - 3 && re <= r + 2 && notS && W >= 40)
-        || (d <= 5 && notS && W >= 100);
+    return (d <= 1 && (!notS || W < 30)) || (d <= 2 && notS && W >= 30)
+        || (re >= r - 3 && re <= r + 2 && notS && W >= 40) || (d <= 5 && notS && W >= 100);
 }
 
 } // namespace

@@ -123,7 +123,8 @@ void JamoTest48Or49Type33(JamoCell& c)
     int t = -1;
     int F = -1;
     for (int y = H - 2; y > s; --y) {
-        const bool heavier = 3 * c.row(y) >= 2 * m.rowMax && (c.row(y) > c.row(u) || (b < 0 && c.row(u) - c.row(u - 1) > 5));
+        const bool heavier
+            = 3 * c.row(y) >= 2 * m.rowMax && (c.row(y) > c.row(u) || (b < 0 && c.row(u) - c.row(u - 1) > 5));
         if (c.row(y) > c.row(u))
             u = y;
         if (!heavier)
@@ -132,8 +133,7 @@ void JamoTest48Or49Type33(JamoCell& c)
         const int lastStart = F;
         F = start < 0 ? F : start;
         for (int k = 1; k <= 3 && y + k < H; ++k) {
-            if (c.row(y + k) < c.row(y) / 1.4 && (lastStart < 0 || F <= lastStart)
-                && (b < 0 || b - y <= (H + 2) / 5)) {
+            if (c.row(y + k) < c.row(y) / 1.4 && (lastStart < 0 || F <= lastStart) && (b < 0 || b - y <= (H + 2) / 5)) {
                 b = y;
                 t = y + k;
                 break;

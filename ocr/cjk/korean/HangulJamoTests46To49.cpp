@@ -239,8 +239,8 @@ void ReadTickOverBar(JamoCell& c, int high, int low, int endRow, bool lead)
             return;
         }
     }
-    const bool tickAtTop
-        = lead && t == c.H() - 1 && counted == 1 && c.E(1) == 49 && n > 0 && c.row(c.H() - 1) / n < 3 && 2 * n < c.row(b);
+    const bool tickAtTop = lead && t == c.H() - 1 && counted == 1 && c.E(1) == 49 && n > 0 && c.row(c.H() - 1) / n < 3
+        && 2 * n < c.row(b);
     c.m.K = tickAtTop ? 49 : 48;
 }
 

@@ -22,7 +22,8 @@ void JamoTest42Or44Type21(JamoCell& c)
     for (int x = x0; x > x0 / 2; --x) {
         const int v = c.col(x);
         const auto thin = [&](int k) { return c.col(k) > 4 && c.col(k) <= v / 2; };
-        if (InBand(v, mm) && (InBand(c.col(x - 1), mm) || thin(x - 1) || thin(x - 2)) && InBand(c.col(x + 1), mm, 0.675)) {
+        if (InBand(v, mm) && (InBand(c.col(x - 1), mm) || thin(x - 1) || thin(x - 2))
+            && InBand(c.col(x + 1), mm, 0.675)) {
             c.m.K = 44;
             return;
         }

@@ -18,8 +18,8 @@ constexpr int kThickStrokeRows = 40;
 // final consonants under a horizontal vowel and of ㅂ over a final look for a row between two bars.
 bool HoldsOnThinStrokes(const JamoCell& c, JamoTest test)
 {
-    static const JamoTest kThinStrokeTests[]
-        = {JamoTest51Or42, JamoTest44To45, JamoTest45To44, JamoTest44To47, JamoTest43To44, JamoTest44To43, JamoTest53To47};
+    static const JamoTest kThinStrokeTests[] = {
+        JamoTest51Or42, JamoTest44To45, JamoTest45To44, JamoTest44To47, JamoTest43To44, JamoTest44To43, JamoTest53To47};
     if (std::find(std::begin(kThinStrokeTests), std::end(kThinStrokeTests), test) == std::end(kThinStrokeTests))
         return false;
     return !(test == JamoTest44To47 && c.type() == 32 && c.p == 3) && !(test == JamoTest45To44 && c.type() == 33);

@@ -150,8 +150,8 @@ JamoMeasures ProfileCell(CellImage& cell, const JamoLayoutEntry& e)
 int MeasureBar(CellImage& cell, const JamoLayoutEntry& e, JamoMeasures& cm, int rowLimit, int columnLimit)
 {
     BarBand bar {0, cm.refRow, cm.refRow};
-    const int K
-        = MeasureHorizontalVowel(cell, cm.columnMax, cm.columnMaxAt, cm.rowMax, cm.refRow, e, bar, rowLimit, columnLimit);
+    const int K = MeasureHorizontalVowel(
+        cell, cm.columnMax, cm.columnMaxAt, cm.rowMax, cm.refRow, e, bar, rowLimit, columnLimit);
     cm.barTop = bar.barTop;
     cm.barBottom = bar.barBottom;
     return K;
@@ -245,8 +245,8 @@ bool PromoteJamoCandidate(
             continue;
         const bool vowel = c->component(2) == decided;
         const bool agrees = mode == 1 ? vowel && FirstAttemptAgrees(*c, present)
-            : mode == 2              ? vowel && SecondAttemptAgrees(*c, present)
-                                     : mode == 3 && ConsonantAgrees(*c, present, decided, position);
+            : mode == 2               ? vowel && SecondAttemptAgrees(*c, present)
+                                      : mode == 3 && ConsonantAgrees(*c, present, decided, position);
         if (agrees) {
             MoveToFront(node, k);
             return true;

@@ -7,6 +7,7 @@
 #include "ocr/cjk/korean/HangulVerification.h"
 #include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/image/InkTests.h"
+#include "tests/ocr/cjk/korean/HangulTestCells.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,6 @@
 #include <vector>
 
 namespace {
-
-// A cell from rows of text written top row first ('#' black), turned into rows counted from the bottom.
-CellImage cellOf(const std::vector<std::string>& rowsFromTop)
-{
-    const int height = static_cast<int>(rowsFromTop.size());
-    const int width = static_cast<int>(rowsFromTop[0].size());
-    std::vector<uint8_t> pixels;
-    for (int r = height - 1; r >= 0; --r)
-        for (char c : rowsFromTop[static_cast<size_t>(r)])
-            pixels.push_back(c == '#' ? 1 : 0);
-    return CellImage::fromPixels(width, height, std::move(pixels));
-}
 
 // A blank cell of the size with a filled rectangle (columns left..right, rows bottom..top).
 CellImage blockCell(int width, int height, int left, int right, int bottom, int top)
@@ -98,7 +87,7 @@ TEST(HangulCell, ReadsBesideTheCellAreWhiteAndZero)
 
 TEST(HangulCell, ProfileTiesGoToTheLaterColumnAndTheRowMaximumMovesOnlyUp)
 {
-    CellImage cell = cellOf({
+    CellImage cell = cellOfRows({
         "#..#.",
         "#..#.",
         "#####",
@@ -122,7 +111,7 @@ TEST(HangulCell, ProfileTiesGoToTheLaterColumnAndTheRowMaximumMovesOnlyUp)
 
 TEST(HangulCell, AnEmptyColumnTakesThePreviousExtentAndTheFirstTakeTheFullHeight)
 {
-    CellImage cell = cellOf({
+    CellImage cell = cellOfRows({
         "......",
         "..#...",
         "..#...",
@@ -369,7 +358,7 @@ TEST(HangulCell, ThinStrokesOfSmallCellsCount)
         {"게 (one-column bars)", kGe, {{21, 40, 8, 0}}, 8},
     };
     for (const Case& c : cases) {
-        CellImage cell = cellOf(c.rows);
+        CellImage cell = cellOfRows(c.rows);
         EXPECT_EQ(MeasureSyllableVowel(cell, c.layout), c.vowel) << c.name;
     }
 }

@@ -8,6 +8,7 @@
 #include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/cjk/korean/KoreanRecognizer.h"
 #include "tests/ocr/cjk/chinese/HeldOutReadings.h"
+#include "tests/ocr/cjk/korean/HangulTestCells.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 #include "tests/support/SkipUnlessInstalled.h"
 
@@ -23,16 +24,8 @@ namespace {
 
 using namespace drawncells;
 
-const std::filesystem::path kResources = LORIMEL_RESOURCES_DIR;
-constexpr int kSizes[] = {20, 32, 48};
-
-const HeldOutFace kKoreanFaces[] = {
-    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK KR", 0},
-    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", "Noto Sans CJK KR", 0},
-    {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK KR", 0},
-    {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc", "Noto Serif CJK KR", 0},
-};
-const char* const kFaceNames[] = {"Sans", "Sans Bold", "Serif", "Serif Bold"};
+const std::span<const HeldOutFace> kKoreanFaces = kNotoKrFaces;
+const char* const kFaceNames[] = {"Sans", "Serif", "Sans Bold", "Serif Bold"};
 
 // Syllables that differ in one consonant, as (one, other) pairs: the figures of a set are counted
 // over its pairs, each of the two drawn in turn.
@@ -91,30 +84,6 @@ struct FixedBroken {
 // (set index, size): the counts over the set's syllables, first the named sets, then the further ones.
 using ConsonantFigures = std::map<std::pair<size_t, int>, FixedBroken>;
 
-CellImage cellOf(const Cell& drawn)
-{
-    std::vector<uint8_t> pixels;
-    for (int r = drawn.height - 1; r >= 0; --r)
-        for (int x = 0; x < drawn.width; ++x)
-            pixels.push_back(drawn.ink[static_cast<size_t>(r * drawn.width + x)] != 0 ? 1 : 0);
-    return CellImage::fromPixels(drawn.width, drawn.height, std::move(pixels));
-}
-
-// The node's first code after verifying the cell with the candidates given.
-uint16_t verifiedFirst(const JamoLayoutTable& table, const Cell& drawn, uint16_t first, uint16_t second)
-{
-    PageTreeFixture tree;
-    PageNode* node = tree.addChar(tree.addLine(tree.addBlock()), PageTreeFixture::box(0, 1, 1, 0));
-    node->candCount = 2;
-    node->candCodes[0] = first;
-    node->candCodes[1] = second;
-    node->candDist[0] = 1000;
-    node->candDist[1] = 1100;
-    CellImage cell = cellOf(drawn);
-    VerifySyllableCell(table, *node, cell);
-    return node->candCodes[0];
-}
-
 void readFace(FontFace& face, const CjkCodeTable& codes, ConsonantFigures& f)
 {
     const JamoLayoutTable table(KoreanEngine().classifier().jamoLayouts());
@@ -124,7 +93,7 @@ void readFace(FontFace& face, const CjkCodeTable& codes, ConsonantFigures& f)
         codeOf[codes.toUnicode(KoreanClassCode(cls), 4, 0)] = KoreanClassCode(cls);
     std::vector<PairSet> sets = kPairSets;
     sets.insert(sets.end(), kFurtherSets.begin(), kFurtherSets.end());
-    for (int size : kSizes) {
+    for (int size : kHangulSizes) {
         for (size_t i = 0; i < sets.size(); ++i) {
             for (const auto& [a, b] : sets[i].syllables) {
                 if (codeOf.count(a) == 0 || codeOf.count(b) == 0)
@@ -146,13 +115,7 @@ void readFace(FontFace& face, const CjkCodeTable& codes, ConsonantFigures& f)
 
 const std::vector<ConsonantFigures>& figures()
 {
-    static const std::vector<ConsonantFigures> all = readEachFace<ConsonantFigures>(
-        kKoreanFaces, kResources.c_str(), [](const HeldOutFace&) { return 4; },
-        [](FontFace& face, const CjkCodeTable& table, const HeldOutFace&, ConsonantFigures& f) {
-            if (KoreanEngine().classifier().available())
-                readFace(face, table, f);
-        },
-        ReleaseKoreanEngine);
+    static const std::vector<ConsonantFigures> all = readKoreanFaces<ConsonantFigures>(kKoreanFaces, readFace);
     return all;
 }
 
@@ -174,7 +137,7 @@ TEST(HangulConsonantAccuracy, TheConsonantChecksFixMoreThanTheyBreakAtEverySize)
             bySize[size].pairs += counts.pairs;
         }
     }
-    EXPECT_EQ(bySize.size(), std::size(kSizes));
+    EXPECT_EQ(bySize.size(), std::size(kHangulSizes));
     for (const auto& [size, counts] : bySize) {
         std::printf("%d px, all faces and pairs: fixed %zu, broken %zu of %zu\n", size, counts.fixed, counts.broken,
             counts.pairs);

@@ -2,8 +2,9 @@
 // type is decided at, the tests that always write one of their codes, the column profile that a test
 // rewrites for the later steps, and cells too small for any window.
 
-#include "ocr/cjk/korean/HangulJamoTests.h"
 #include "ocr/cjk/korean/HangulJamoTree.h"
+#include "ocr/cjk/korean/HangulJamoTests.h"
+#include "tests/ocr/cjk/korean/HangulTestCells.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,21 @@
 
 namespace {
 
-// A cell of rows written top row first ('#' black), profiled over all its rows and columns.
-CellImage cellOf(const std::vector<std::string>& rowsFromTop)
+// The cell with its profiles over all its rows and columns.
+CellImage profiled(CellImage cell)
 {
-    const int height = static_cast<int>(rowsFromTop.size());
-    const int width = static_cast<int>(rowsFromTop[0].size());
-    std::vector<uint8_t> pixels;
-    for (int r = height - 1; r >= 0; --r)
-        for (char c : rowsFromTop[static_cast<size_t>(r)])
-            pixels.push_back(c == '#' ? 1 : 0);
-    CellImage cell = CellImage::fromPixels(width, height, std::move(pixels));
     int max = 0;
     int at = 0;
-    BuildColumnProfile(cell, max, at, width, 0, height);
+    BuildColumnProfile(cell, max, at, cell.width(), 0, cell.height());
     int ref = 0;
     max = 0;
-    BuildRowProfile(cell, height, max, ref, width, 0);
+    BuildRowProfile(cell, cell.height(), max, ref, cell.width(), 0);
     return cell;
+}
+
+CellImage cellOf(const std::vector<std::string>& rowsFromTop)
+{
+    return profiled(cellOfRows(rowsFromTop));
 }
 
 // A cell whose column x holds counts[x] black pixels from the bottom row up.
@@ -39,14 +38,7 @@ CellImage columnsCell(const std::vector<int>& counts, int height)
     for (int x = 0; x < width; ++x)
         for (int r = 0; r < counts[static_cast<size_t>(x)]; ++r)
             pixels[static_cast<size_t>(r * width + x)] = 1;
-    CellImage cell = CellImage::fromPixels(width, height, std::move(pixels));
-    int max = 0;
-    int at = 0;
-    BuildColumnProfile(cell, max, at, width, 0, height);
-    int ref = 0;
-    max = 0;
-    BuildRowProfile(cell, height, max, ref, width, 0);
-    return cell;
+    return profiled(CellImage::fromPixels(width, height, std::move(pixels)));
 }
 
 TEST(HangulJamoTree, ProfileRunsStartAfterALowerEntryAndEndAtADropOfAThird)
