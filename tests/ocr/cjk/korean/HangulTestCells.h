@@ -59,7 +59,8 @@ inline CellImage cellOfDrawing(const drawncells::Cell& drawn)
 }
 
 // The node's first code after verifying the drawn cell with the candidates given.
-inline uint16_t verifiedFirst(const JamoLayoutTable& table, const drawncells::Cell& drawn, uint16_t first, uint16_t second)
+inline uint16_t verifiedFirst(
+    const JamoLayoutTable& table, const drawncells::Cell& drawn, uint16_t first, uint16_t second)
 {
     PageTreeFixture tree;
     PageNode* node = tree.addChar(tree.addLine(tree.addBlock()), PageTreeFixture::box(0, 1, 1, 0));
