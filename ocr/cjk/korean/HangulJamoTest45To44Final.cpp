@@ -1,5 +1,5 @@
-// ㅂ against ㅁ as the leading consonant over a final one (type 33): the two stems of ㅂ stand as two
-// short runs at the box's edges on the row just above its middle bar.
+// ㅂ against ㅁ as the final consonant under a vertical vowel (type 33): the two stems of ㅂ stand as
+// two short runs at the box's edges on the row just above its middle bar.
 
 #include "ocr/cjk/korean/HangulJamoTests.h"
 
