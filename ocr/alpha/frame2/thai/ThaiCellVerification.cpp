@@ -179,8 +179,8 @@ void settleKind(const Walk& w)
     const uint16_t c = b.candidates[0];
     const int32_t f = kindFactor(w);
     if (const int i = firstOfKind(w, true); i > 0) {
-        const bool barAsSlash = (c == ThaiUnicodeToClass(u'1') || c == ThaiUnicodeToClass(u'l')
-                                    || c == ThaiUnicodeToClass(u'I'))
+        const bool barAsSlash
+            = (c == ThaiUnicodeToClass(u'1') || c == ThaiUnicodeToClass(u'l') || c == ThaiUnicodeToClass(u'I'))
             && b.candidates[i] == kThaiClassSlash;
         if (100 * b.distances[i] < (barAsSlash ? f - 7 : f) * b.distances[0])
             PromoteCandidate(b, i);
@@ -209,8 +209,7 @@ void settleCase(const Walk& w, uint8_t kindBefore)
     int i = 1;
     for (; i < b.count; ++i) {
         const uint16_t ci = b.candidates[i];
-        if ((smallForm && ci + 26 == c)
-            || ((kindOf(ci) == wanted || IsThaiZoneExemptSign(ci)) && w.fits(ci)))
+        if ((smallForm && ci + 26 == c) || ((kindOf(ci) == wanted || IsThaiZoneExemptSign(ci)) && w.fits(ci)))
             break;
     }
     const bool found = i < b.count;

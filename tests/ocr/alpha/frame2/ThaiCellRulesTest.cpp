@@ -216,4 +216,24 @@ TEST(ThaiSingleCharacter, ReadsALetterIntoTheCountedForm)
     gray.bitmap.header->bitCount = 1;
 }
 
+TEST(ThaiSingleCharacter, ACellImageOfNoNodeIsReadAsANodeWouldBe)
+{
+    ThaiWorkPair pair;
+    ASSERT_TRUE(thaiModule().createWorkObject(pair));
+    const std::unique_ptr<FontFace> face = FontFace::open("/usr/share/fonts/truetype/tlwg/Norasi.ttf");
+    ASSERT_NE(face, nullptr) << "fonts-tlwg-norasi-ttf";
+    RenderStyle style;
+    style.pixelSize = 32;
+    GlyphCell glyph;
+    ASSERT_TRUE(face->renderCell(std::u16string(u"\u0E01"), style, glyph));
+    const LineBox box {0, static_cast<int16_t>(glyph.height - 1), static_cast<int16_t>(glyph.width - 1), 0};
+    CellCandidateBlock record;
+    ASSERT_TRUE(RecognizeCellImage(pair, glyph.pixels.data(), box, record, glyph.width, glyph.height, 1));
+    EXPECT_GE(record.count, 2);
+    EXPECT_EQ(record.candidates[0], cls(u'\u0E01'));
+    // Nothing to read: no bitmap, or an empty box.
+    EXPECT_FALSE(RecognizeCellImage(pair, nullptr, box, record, glyph.width, glyph.height, 1));
+    EXPECT_FALSE(RecognizeCellImage(pair, glyph.pixels.data(), LineBox {5, 3, 4, 3}, record, 20, 20, 1));
+}
+
 } // namespace

@@ -65,8 +65,7 @@ TEST(ThaiVerification, AReadingOfAnotherKindThanItsNeighboursGivesWayToACloseOne
         {"a digit among digits", one, {{six, 1500}, {ngoNgu, 1510}}, six},
         {"a letter among digits", one, {{ngoNgu, 1500}, {six, 1600}}, six},
         {"a letter among letters", koKai, {{ngoNgu, 1500}, {six, 1510}}, ngoNgu},
-        {"a capital among small letters without its small form takes it", cls(u'a'), {{cls(u'O'), 900}},
-            cls(u'o')},
+        {"a capital among small letters without its small form takes it", cls(u'a'), {{cls(u'O'), 900}}, cls(u'o')},
     };
     for (const Case& c : cases) {
         const Surrounded s(c.around, c.around, c.readings);
