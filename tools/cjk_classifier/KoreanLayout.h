@@ -25,8 +25,8 @@ KoreanTrainingSet KoreanTraining(const CjkCodeTable& table);
 // The six-byte jamo layout of a precomposed Hangul syllable (U+AC00..U+D7A3): the layout type (tens:
 // the number of components, units: their arrangement), the initial consonant, the vowel's parts and
 // the final consonant's parts. Consonants are 40-53 (ㄱ..ㅎ) and 54-58 (ㄲ ㄸ ㅃ ㅆ ㅉ); vertical vowels
-// 0-8 (ㅑ ㅏ ㅣ ㅓ ㅕ ㅐ ㅒ ㅖ ㅔ), horizontal ones 20-24 (ㅗ ㅛ ㅡ ㅜ ㅠ). The codes are inferred from the
-// verification rules, not yet confirmed against their measures.
+// 0-8 (ㅑ ㅏ ㅣ ㅓ ㅕ ㅐ ㅒ ㅖ ㅔ), horizontal ones 20-24 (ㅗ ㅛ ㅡ ㅜ ㅠ): the codes the verification's vowel
+// measures and consonant tests examine, each told apart from its look-alike on drawn syllables.
 std::array<uint8_t, 6> JamoLayoutOf(char32_t syllable);
 
 // The print faces of the Korean packages that exist on this machine, in path order, then the Latin

@@ -67,3 +67,11 @@ void MeasureSlant(const uint8_t* bitmap, int32_t w, int32_t h, int32_t& slant, i
     if (n > 0)
         slant = (a - b) * 1000 / n;
 }
+
+int32_t MeasureCellSlant(const LineNode* cell)
+{
+    int32_t slant = 0;
+    int32_t rising = 0;
+    MeasureSlant(cell->cellBitmap, cell->box.width(), cell->box.height(), slant, rising);
+    return slant;
+}

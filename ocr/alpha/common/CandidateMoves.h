@@ -21,3 +21,5 @@ void ReplaceLastCandidate(CellCandidateBlock& block, uint16_t cls);
 // pixels over the bitmap's interior. slant and rising are left as the caller set them for a bitmap
 // of fewer than 3 rows, and slant also for one without interior ink.
 void MeasureSlant(const uint8_t* bitmap, int32_t w, int32_t h, int32_t& slant, int32_t& rising);
+// The lean of a cell's own bitmap as above; 0 without a bitmap, interior ink or 3 rows.
+int32_t MeasureCellSlant(const LineNode* cell);

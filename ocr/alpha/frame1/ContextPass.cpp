@@ -68,15 +68,6 @@ TwoRuns findTwoRuns(const std::vector<int32_t>& rows)
     return runs;
 }
 
-int32_t slantOf(const LineNode* cell)
-{
-    int32_t slant = 0;
-    int32_t rising = 0;
-    if (cell->cellBitmap != nullptr)
-        MeasureSlant(cell->cellBitmap, cell->box.width(), cell->box.height(), slant, rising);
-    return slant;
-}
-
 class ContextWalk {
 public:
     ContextWalk(FirstFrameLinePass& pass, int32_t H, int32_t W, bool laterPass)
@@ -270,7 +261,8 @@ private:
                 || m_classes.in(c, kPunctuationRule) || c == n;
             if (!kindOk || !fits(p, c, r->positionFlags)
                 || (c == slash
-                    && (slantOf(r) <= 99 || (rules.slashYieldsToSeven && betweenDigits && sevenCloser(block, i)))))
+                    && (MeasureCellSlant(r) <= 99
+                        || (rules.slashYieldsToSeven && betweenDigits && sevenCloser(block, i)))))
                 continue;
             if (p.isOneOf(o, U"1lI") && c == slash)
                 limit -= 7;
@@ -487,7 +479,7 @@ void ReadStrokeSlash(const FirstFrameLinePass& p, LineNode* r, const LineNode* p
     CellCandidateBlock& block = r->result;
     const int32_t h = r->box.height();
     const int32_t w = r->box.width();
-    const int32_t s = slantOf(r);
+    const int32_t s = MeasureCellSlant(r);
     const uint16_t i = p.tables.classOf(U'i');
     const int at = CandidatePosition(block, i);
     if (s <= 199 && at > 0 && r->cellBitmap != nullptr) {

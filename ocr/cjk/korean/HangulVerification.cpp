@@ -2,6 +2,7 @@
 
 #include "ocr/cjk/common/CellBitmaps.h"
 #include "ocr/cjk/korean/HangulHorizontalVowel.h"
+#include "ocr/cjk/korean/HangulJamoTree.h"
 #include "ocr/cjk/korean/HangulVerticalVowel.h"
 #include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/cjk/korean/KoreanClassifier.h"
@@ -72,6 +73,29 @@ bool SecondAttemptAgrees(const JamoLayoutEntry& c, const JamoLayoutEntry& e)
     }
 }
 
+// Mode 3: the candidate has the decided consonant at the position and the present syllable's other
+// components.
+bool ConsonantAgrees(const JamoLayoutEntry& c, const JamoLayoutEntry& e, int decided, int position)
+{
+    const auto same = [&](std::initializer_list<int> parts) {
+        return std::all_of(parts.begin(), parts.end(), [&](int n) { return c.component(n) == e.component(n); });
+    };
+    const int type = e.type();
+    if (position == 1 && c.component(1) == decided) {
+        if (type == 21 || type == 22)
+            return same({2});
+        if (oneOf(type, {31, 32, 33}))
+            return same({2, 3});
+        if (type == 42)
+            return same({2, 3, 4});
+    }
+    if (position == 3 && oneOf(type, {32, 33}))
+        return c.component(3) == decided && same({1, 2});
+    if (position == 4 && type == 42)
+        return c.component(4) == decided && same({1, 2, 3});
+    return false;
+}
+
 void MoveToFront(PageNode& node, int k)
 {
     const uint16_t code = node.candCodes[k];
@@ -111,36 +135,45 @@ int RowProfileRule(const JamoLayoutEntry& e)
     return 0;
 }
 
-struct CellMeasures {
-    int columnMax = 0;
-    int columnMaxAt = 0;
-    int rowMax = 0;
-    int refRow = 0;
-};
-
-// The cell's profiles over all its rows and columns, the row rule chosen by the layout.
-CellMeasures ProfileCell(CellImage& cell, const JamoLayoutEntry& e)
+// The cell's profiles over all its rows and columns, the row rule chosen by the layout; the bar rows
+// stand at the reference row until a horizontal measure finds the bar.
+JamoMeasures ProfileCell(CellImage& cell, const JamoLayoutEntry& e)
 {
-    CellMeasures cm;
+    JamoMeasures cm;
+    cm.entry = e;
     BuildColumnProfile(cell, cm.columnMax, cm.columnMaxAt, cell.width(), 0, cell.height());
     BuildRowProfile(cell, cell.height(), cm.rowMax, cm.refRow, cell.width(), RowProfileRule(e));
+    cm.barTop = cm.barBottom = cm.refRow;
     return cm;
+}
+
+int MeasureBar(CellImage& cell, const JamoLayoutEntry& e, JamoMeasures& cm, int rowLimit, int columnLimit)
+{
+    BarBand bar {0, cm.refRow, cm.refRow};
+    const int K = MeasureHorizontalVowel(
+        cell, cm.columnMax, cm.columnMaxAt, cm.rowMax, cm.refRow, e, bar, rowLimit, columnLimit);
+    cm.barTop = bar.barTop;
+    cm.barBottom = bar.barBottom;
+    return K;
 }
 
 // The vowel measured over the whole cell or, for the compound vowel, over its lower left part
 // (right: the right-hand stroke's right column there).
-int MeasureVowel(CellImage& cell, const JamoLayoutEntry& e, CellMeasures& cm, int& right)
+int MeasureVowel(CellImage& cell, const JamoLayoutEntry& e, JamoMeasures& cm, int& right)
 {
     const int W = cell.width();
     const int H = cell.height();
     if (VerticalVowel(e)) {
         VowelStems stems;
-        return MeasureVerticalVowel(cell, cm.columnMaxAt, e, stems);
+        const int K = MeasureVerticalVowel(cell, cm.columnMaxAt, e, stems);
+        cm.rowCut = stems.rowCut;
+        cm.stemLeft = stems.s;
+        cm.secondStemLeft = stems.p2;
+        cm.stemCount = stems.barCount;
+        return K;
     }
-    if (oneOf(e.type(), {22, 32, 43})) {
-        BarBand bar {0, cm.refRow, cm.refRow};
-        return MeasureHorizontalVowel(cell, cm.columnMax, cm.columnMaxAt, cm.rowMax, cm.refRow, e, bar, H, W);
-    }
+    if (oneOf(e.type(), {22, 32, 43}))
+        return MeasureBar(cell, e, cm, H, W);
     if (!CompoundVowelMeasured(e))
         return e.component(2);
     int left = 0;
@@ -149,8 +182,25 @@ int MeasureVowel(CellImage& cell, const JamoLayoutEntry& e, CellMeasures& cm, in
     BuildColumnProfile(cell, cm.columnMax, cm.columnMaxAt, left, 0, 0);
     cm.rowMax = 0;
     BuildRowProfile(cell, H / 2, cm.rowMax, cm.refRow, left, 3);
-    BarBand bar {0, cm.refRow, cm.refRow};
-    return MeasureHorizontalVowel(cell, cm.columnMax, cm.columnMaxAt, cm.rowMax, cm.refRow, e, bar, H / 2, left - 3);
+    return MeasureBar(cell, e, cm, H / 2, left - 3);
+}
+
+// Each consonant position of the (possibly promoted) syllable against the pixels; a promotion makes
+// the later positions compare with the new syllable's layout, of the same type.
+void VerifyConsonants(const JamoLayoutTable& table, PageNode& node, CellImage& cell, JamoMeasures& cm)
+{
+    std::optional<JamoLayoutEntry> e = table.entryOf(node.candCodes[0]);
+    if (!e)
+        return;
+    const int positions = JamoPositionCount(e->type());
+    for (int p = 1; p <= positions; ++p) {
+        cm.entry = *e;
+        DecideJamoComponent(cell, cm, p);
+        if (cm.K == e->component(p) || !PromoteJamoCandidate(table, *e, node, cm.K, 3, p))
+            continue;
+        if (const std::optional<JamoLayoutEntry> promoted = table.entryOf(node.candCodes[0]))
+            e = promoted;
+    }
 }
 
 // The syllable's cell from the page in the line's frame; false when it cannot be had.
@@ -184,16 +234,19 @@ std::optional<JamoLayoutEntry> JamoLayoutTable::entryOf(uint16_t code) const
 }
 
 bool PromoteJamoCandidate(
-    const JamoLayoutTable& table, const JamoLayoutEntry& present, PageNode& node, int decided, int mode)
+    const JamoLayoutTable& table, const JamoLayoutEntry& present, PageNode& node, int decided, int mode, int position)
 {
     const int count = std::min<int>(node.candCount, 10);
     if (count < 2)
         return false;
     for (int k = 1; k < count; ++k) {
         const std::optional<JamoLayoutEntry> c = table.entryOf(node.candCodes[k]);
-        if (!c || c->type() != present.type() || c->component(2) != decided)
+        if (!c || c->type() != present.type())
             continue;
-        const bool agrees = mode == 1 ? FirstAttemptAgrees(*c, present) : mode == 2 && SecondAttemptAgrees(*c, present);
+        const bool vowel = c->component(2) == decided;
+        const bool agrees = mode == 1 ? vowel && FirstAttemptAgrees(*c, present)
+            : mode == 2               ? vowel && SecondAttemptAgrees(*c, present)
+                                      : mode == 3 && ConsonantAgrees(*c, present, decided, position);
         if (agrees) {
             MoveToFront(node, k);
             return true;
@@ -221,11 +274,17 @@ bool CompoundVowelMeasured(const JamoLayoutEntry& e)
     return e.type() == 31 && oneOf(e.component(1), {47, 53});
 }
 
+JamoMeasures MeasureSyllableCell(CellImage& cell, const JamoLayoutEntry& e)
+{
+    JamoMeasures cm = ProfileCell(cell, e);
+    int right = 0;
+    cm.K = MeasureVowel(cell, e, cm, right);
+    return cm;
+}
+
 int MeasureSyllableVowel(CellImage& cell, const JamoLayoutEntry& e)
 {
-    CellMeasures cm = ProfileCell(cell, e);
-    int right = 0;
-    return MeasureVowel(cell, e, cm, right);
+    return MeasureSyllableCell(cell, e).K;
 }
 
 void VerifySyllableCell(const JamoLayoutTable& table, PageNode& node, CellImage& cell)
@@ -233,7 +292,7 @@ void VerifySyllableCell(const JamoLayoutTable& table, PageNode& node, CellImage&
     const std::optional<JamoLayoutEntry> e = table.entryOf(node.candCodes[0]);
     if (!e)
         return;
-    CellMeasures cm = ProfileCell(cell, *e);
+    JamoMeasures cm = ProfileCell(cell, *e);
     int right = 0;
     const int K = MeasureVowel(cell, *e, cm, right);
     const int vowel = e->component(2);
@@ -250,6 +309,7 @@ void VerifySyllableCell(const JamoLayoutTable& table, PageNode& node, CellImage&
         if (K != vowel || (e->component(3) == 1 && cell.width() - right <= 5 && cell.width() >= 81))
             PromoteJamoCandidate(table, *e, node, K, 1);
     }
+    VerifyConsonants(table, node, cell, cm);
 }
 
 void VerifyHangulSyllables(const JamoLayoutTable& table, const HangulLine& line)

@@ -6,6 +6,7 @@
 // measure moves to the front. No code is ever invented.
 
 #include "ocr/cjk/korean/HangulCell.h"
+#include "ocr/cjk/korean/HangulJamoTree.h"
 #include "ocr/cjk/korean/KoreanLineContext.h"
 #include "ocr/core/PageNode.h"
 
@@ -48,15 +49,18 @@ bool CompoundVowelMeasured(const JamoLayoutEntry& e);
 // The vowel the cell shows under the layout (profiles built here); the layout's own vowel for the
 // types without a measure.
 int MeasureSyllableVowel(CellImage& cell, const JamoLayoutEntry& e);
+// The measures the consonant checks read, the measured vowel in K.
+JamoMeasures MeasureSyllableCell(CellImage& cell, const JamoLayoutEntry& e);
 
 // One syllable's node against its cell (profiles built here), as the pass does for each.
 void VerifySyllableCell(const JamoLayoutTable& table, PageNode& node, CellImage& cell);
 
 // Moves the first later candidate of the present layout's type whose layout satisfies the mode's rule
-// (mode 1 the first attempt after a vowel measure, mode 2 the second) to the front, at 0.95 of the
-// former first distance. `decided` is the measured vowel code. True when a candidate moved.
-bool PromoteJamoCandidate(
-    const JamoLayoutTable& table, const JamoLayoutEntry& present, PageNode& node, int decided, int mode);
+// (mode 1 the first attempt after a vowel measure, mode 2 the second, mode 3 a consonant decided at
+// `position`) to the front, at 0.95 of the former first distance. `decided` is the measured vowel code
+// (modes 1 and 2) or consonant code (mode 3). True when a candidate moved.
+bool PromoteJamoCandidate(const JamoLayoutTable& table, const JamoLayoutEntry& present, PageNode& node, int decided,
+    int mode, int position = 2);
 
 // The right and left columns of the right-hand vertical stroke (columns taller than half the cell,
 // scanning from the right half's edge); both stay 0 without one.

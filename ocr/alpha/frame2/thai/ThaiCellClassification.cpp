@@ -218,21 +218,39 @@ int ClassifyThaiCell(ClassifierContext& context, const ThaiCell& cell, CellCandi
     return record.count;
 }
 
+namespace {
+
+ThaiCell cellOfBox(const uint8_t* bitmap, const LineBox& box, int32_t W, int32_t H)
+{
+    ThaiCell cell;
+    cell.width = static_cast<int16_t>(box.width());
+    cell.height = static_cast<int16_t>(box.height());
+    cell.group = ThaiCellGroup(cell.width, cell.height, W, H);
+    cell.bitmap = bitmap;
+    return cell;
+}
+
+} // namespace
+
 int RecognizeLineNode(ThaiWorkPair& pair, LineNode* node, int32_t W, int32_t H, uint16_t classValue)
 {
     node->finalFlag = 1;
     if (node->spaceFlag == 0) {
-        ThaiCell cell;
-        cell.width = static_cast<int16_t>(node->box.width());
-        cell.height = static_cast<int16_t>(node->box.height());
-        cell.group = ThaiCellGroup(cell.width, cell.height, W, H);
-        cell.bitmap = node->cellBitmap;
-        const int count = ClassifyThaiCell(pair.cells, cell, node->result, classValue);
+        const int count
+            = ClassifyThaiCell(pair.cells, cellOfBox(node->cellBitmap, node->box, W, H), node->result, classValue);
         if (count > 0)
             return count;
     }
     MakeSpaceNode(node);
     return 0;
+}
+
+bool RecognizeCellImage(ThaiWorkPair& pair, const uint8_t* bitmap, const LineBox& box, CellCandidateBlock& record,
+    int32_t W, int32_t H, uint16_t classValue)
+{
+    if (box.width() < 1 || box.height() < 1)
+        return false;
+    return ClassifyThaiCell(pair.cells, cellOfBox(bitmap, box, W, H), record, classValue) > 0;
 }
 
 void RecognizeLineNodes(ThaiWorkPair& pair, LineNode* textLine, int32_t W, int32_t H, uint16_t classValue)

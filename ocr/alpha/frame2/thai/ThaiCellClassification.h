@@ -40,6 +40,10 @@ void ApplyThaiCandidateRules(const NormalisedCharImage& grid, const ThaiCell& ce
 // A node's candidates; a space node, and a node that cannot be read, becomes a space (class 32,
 // distance 1). The count, 0 for a space.
 int RecognizeLineNode(ThaiWorkPair& pair, LineNode* node, int32_t W, int32_t H, uint16_t classValue);
+// A cell bitmap that no node holds yet (a joined or split cell) of the given box, read as a node
+// would be into the record; false when it cannot be read.
+bool RecognizeCellImage(ThaiWorkPair& pair, const uint8_t* bitmap, const LineBox& box, CellCandidateBlock& record,
+    int32_t W, int32_t H, uint16_t classValue);
 // Every node not yet classified.
 void RecognizeLineNodes(ThaiWorkPair& pair, LineNode* textLine, int32_t W, int32_t H, uint16_t classValue);
 

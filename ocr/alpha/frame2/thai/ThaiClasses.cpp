@@ -164,20 +164,36 @@ const std::array<uint8_t, kThaiClassCount>& ThaiClassKind()
     return kinds;
 }
 
+namespace {
+
+// Where a combined class's marks sit: above, below, or 0 for a code that is no mark.
+uint16_t markShape(char16_t c)
+{
+    if (c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E37) || (c >= 0x0E47 && c <= 0x0E4E))
+        return kThaiShapeAbove;
+    return c >= 0x0E38 && c <= 0x0E3A ? kThaiShapeBelow : uint16_t {0};
+}
+
+} // namespace
+
 uint16_t ThaiClassShapeFlags(uint16_t cls)
 {
     if (cls < kThaiSingleClasses)
         return kShapes[cls];
     uint16_t flags = 0;
     for (const char16_t c : ThaiClassCodes(cls)) {
-        if (c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E37) || (c >= 0x0E47 && c <= 0x0E4E))
-            flags |= kThaiShapeAbove;
-        else if (c >= 0x0E38 && c <= 0x0E3A)
-            flags |= kThaiShapeBelow;
+        if (const uint16_t mark = markShape(c); mark != 0)
+            flags |= mark;
         else if (const uint16_t single = ThaiUnicodeToClass(c); single < kThaiSingleClasses)
             flags |= kShapes[single];
     }
     return flags;
+}
+
+bool ThaiClassHasMark(uint16_t cls)
+{
+    const std::span<const char16_t> codes = ThaiClassCodes(cls);
+    return codes.size() > 1 && std::any_of(codes.begin(), codes.end(), [](char16_t c) { return markShape(c) != 0; });
 }
 
 int ClassFitsShapeFlags(uint16_t cls, uint16_t flags)
@@ -197,6 +213,9 @@ int ClassFitsShapeFlags(uint16_t cls, uint16_t flags)
             return has(kThaiShapeMiddle) ? 1 : 0;
         return 1;
     }
+    // A cell that sits in the body band holds no mark above or below it, whatever its body resembles.
+    if ((flags & kThaiShapeBody) != 0 && ThaiClassHasMark(cls))
+        return 0;
     for (const uint16_t bit : {kThaiShapeAbove, kThaiShapeBelow, kThaiShapeBody}) {
         if ((flags & bit) != 0 && !has(bit))
             return 0;
@@ -294,6 +313,29 @@ static_assert(std::count(kWordEndSigns.begin(), kWordEndSigns.end(), 1) == 21 &&
         && std::count(kCaseLookalike.begin(), kCaseLookalike.end(), 1) == 18,
     "every listed sign and letter has its class");
 
+// The tables the verification pass weighs neighbours and candidates by: the signs that keep their
+// reading whatever stands around them; every ASCII sign and bracket but the four that may be a
+// stroke of a letter; the bars and rings that may be a letter or a digit; the letters and digits
+// that look alike; and the glyphs that may stand for a digit.
+constexpr ClassSet kZoneExemptSigns = classSet(u"@#&()-_+;:',./\u300A\u300B\u300C\u300D", false, false, false);
+constexpr ClassSet kNeighbourSigns = [] {
+    ClassSet set = classSet(u"", true, true, false);
+    for (const size_t cls : {62u, 63u, 84u, 93u})
+        set[cls] = 0;
+    return set;
+}();
+constexpr ClassSet kBarsAndRings = classSet(u"loIOZ01`~'|\u0E50", false, false, false);
+constexpr ClassSet kLetterDigitLookalikes = classSet(u"bhjloBIJOSZ015|\u0E50", false, false, false);
+constexpr ClassSet kDigitLookalikes = classSet(u"loIO01\u0E50", false, false, false);
+
+static_assert(std::count(kZoneExemptSigns.begin(), kZoneExemptSigns.end(), 1) == 18
+        && std::count(kNeighbourSigns.begin(), kNeighbourSigns.end(), 1) == 32
+        && std::count(kBarsAndRings.begin(), kBarsAndRings.end(), 1) == 12
+        && std::count(kLetterDigitLookalikes.begin(), kLetterDigitLookalikes.end(), 1) == 16
+        && std::count(kDigitLookalikes.begin(), kDigitLookalikes.end(), 1) == 7 && kZoneExemptSigns[65] == 1
+        && kBarsAndRings[157] == 1,
+    "every listed sign, letter and digit has its class");
+
 bool member(const ClassSet& set, uint16_t cls)
 {
     return cls < set.size() && set[cls] != 0;
@@ -354,6 +396,31 @@ uint8_t ThaiCaseOfClass(uint16_t cls)
 bool IsThaiSignClass(uint16_t cls)
 {
     return cls >= 62 && cls <= 97;
+}
+
+bool IsThaiZoneExemptSign(uint16_t cls)
+{
+    return member(kZoneExemptSigns, cls);
+}
+
+bool IsThaiNeighbourSign(uint16_t cls)
+{
+    return member(kNeighbourSigns, cls);
+}
+
+bool IsThaiBarOrRing(uint16_t cls)
+{
+    return member(kBarsAndRings, cls);
+}
+
+bool IsThaiLetterDigitLookalike(uint16_t cls)
+{
+    return member(kLetterDigitLookalikes, cls);
+}
+
+bool IsThaiDigitLookalike(uint16_t cls)
+{
+    return member(kDigitLookalikes, cls);
 }
 
 void BuildThaiConfusableGroups(ThaiConfusableGroups& groups, std::span<uint8_t> counts)

@@ -56,7 +56,10 @@ const std::array<uint8_t, kThaiClassCount>& ThaiClassKind();
 // A class's shape bits: the table's for a single-code class, the OR over its codes for a combined
 // one (an upper mark adds 4, a lower one 8), 0 above 1108.
 uint16_t ThaiClassShapeFlags(uint16_t cls);
-// 1 when the class's shape agrees with a cell's flags (always for flags 0).
+// True for a combined class with a vowel sign or tone mark above or below its letter.
+bool ThaiClassHasMark(uint16_t cls);
+// 1 when the class's shape agrees with a cell's flags (always for flags 0); a cell in the body band
+// fits no class with a mark.
 int ClassFitsShapeFlags(uint16_t cls, uint16_t flags);
 // The first index from start whose class fits the flags, count when none does.
 int FindFittingCandidate(const uint16_t* classes, int count, uint16_t flags, int start);
@@ -90,6 +93,17 @@ bool IsThaiJoinFriendlyClass(uint16_t cls);
 bool IsThaiWordBreakClass(uint16_t cls);
 // 0 a small Latin letter, 1 a capital, 2 any other class.
 uint8_t ThaiCaseOfClass(uint16_t cls);
+
+// The verification pass's sets, all false above class 168: the signs that keep their reading among
+// any neighbours (@ # & ( ) - _ + ; : ' , . / and the corner brackets); the ASCII signs and brackets
+// but ` ~ ' |, which tell no neighbour kind; the bars and rings (l o I O Z 0 1 ` ~ ' | and the Thai
+// zero); the letters and digits that look alike (b h j l o B I J O S Z 0 1 5 | and the Thai zero);
+// the glyphs that may stand for a digit (l o I O 0 1 and the Thai zero).
+bool IsThaiZoneExemptSign(uint16_t cls);
+bool IsThaiNeighbourSign(uint16_t cls);
+bool IsThaiBarOrRing(uint16_t cls);
+bool IsThaiLetterDigitLookalike(uint16_t cls);
+bool IsThaiDigitLookalike(uint16_t cls);
 
 // The look-alike lists of classes 0-168.
 using ThaiConfusableGroups = std::array<ConfusableList, kThaiSingleClasses>;

@@ -1,5 +1,6 @@
 #include "ocr/alpha/frame2/thai/ThaiLineLevels.h"
 
+#include "ocr/alpha/common/CandidateMoves.h"
 #include "ocr/alpha/common/EdgeHistogram.h"
 #include "ocr/alpha/common/LineGeometry.h"
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
@@ -328,6 +329,13 @@ void PromoteFittingCandidate(const ThaiModule& module, LineNode* node)
 {
     CellCandidateBlock& block = node->result;
     const auto flags = static_cast<uint16_t>(node->positionFlags);
+    // A cell in the body band holds no mark: what read as a letter with a mark is the letter alone,
+    // as close as the reading was, since the cell's ink is that letter's.
+    if ((flags & kThaiShapeBody) != 0 && block.count > 0 && ThaiClassHasMark(block.candidates[0])) {
+        const uint16_t letter = ThaiUnicodeToClass(ThaiClassCodes(block.candidates[0]).front());
+        if (PromoteIfPresent(block, letter) == 0)
+            block.candidates[0] = letter;
+    }
     const int k = FindFittingCandidate(block.candidates, block.count, flags, 0);
     if (k == 0)
         return;

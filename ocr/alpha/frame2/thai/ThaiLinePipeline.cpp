@@ -3,6 +3,7 @@
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
+#include "ocr/alpha/frame2/thai/ThaiCellVerification.h"
 #include "ocr/alpha/frame2/thai/ThaiComponentCuts.h"
 #include "ocr/alpha/frame2/thai/ThaiDictionaryPass.h"
 #include "ocr/alpha/frame2/thai/ThaiGlyphGrouping.h"
@@ -89,7 +90,8 @@ bool RunThaiLinePipeline(const ThaiModule& module, ThaiWorkPair& pair, const Bit
     int32_t noSpace = 0;
     InsertThaiSpaces(textLine, area, W, slanted, noSpace);
     if (textLine->firstChild == nullptr || !OrderThaiLineCandidates(module, pair, textLine, false, true, slanted)
-        || !OrderThaiLineCandidates(module, pair, textLine, true, true, slanted))
+        || !OrderThaiLineCandidates(module, pair, textLine, true, true, slanted)
+        || !VerifyThaiCellCandidates(module, textLine))
         return false;
     ResolveThaiLatinWords(lineImage.header->width, textLine, module.dictionary().reader());
     RunThaiDictionaryPass(textLine, module.dictionary().reader(), H, slanted);

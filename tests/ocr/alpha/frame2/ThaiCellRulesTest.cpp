@@ -192,15 +192,23 @@ TEST(ThaiCandidateRules, LetterPairsAreSettledByTheCellsShape)
 
 // The single-character operation reads a drawn letter of a held-out face into the counted form; a
 // buffer too small for the answer gets 0, as does an image that is not 1-bit.
+// Ko kai drawn in the held-out Norasi at the size; an empty cell when the face is missing.
+GlyphCell norasiKoKai(int size)
+{
+    GlyphCell glyph;
+    const std::unique_ptr<FontFace> face = FontFace::open("/usr/share/fonts/truetype/tlwg/Norasi.ttf");
+    RenderStyle style;
+    style.pixelSize = size;
+    if (face == nullptr || !face->renderCell(std::u16string(u"\u0E01"), style, glyph))
+        glyph = GlyphCell {};
+    return glyph;
+}
+
 TEST(ThaiSingleCharacter, ReadsALetterIntoTheCountedForm)
 {
     ASSERT_TRUE(thaiModule().hasClassifierData());
-    const std::unique_ptr<FontFace> face = FontFace::open("/usr/share/fonts/truetype/tlwg/Norasi.ttf");
-    ASSERT_NE(face, nullptr) << "fonts-tlwg-norasi-ttf";
-    RenderStyle style;
-    style.pixelSize = 48;
-    GlyphCell glyph;
-    ASSERT_TRUE(face->renderCell(std::u16string(u"\u0E01"), style, glyph));
+    const GlyphCell glyph = norasiKoKai(48);
+    ASSERT_GT(glyph.width, 0) << "fonts-tlwg-norasi-ttf";
     const std::unique_ptr<LineImage> image = LineImage::fromCell(glyph.width, glyph.height, glyph.pixels.data());
     std::vector<uint16_t> output(128, 0xEEEE);
     ASSERT_EQ(thaiModule().recognizeChar(output, image->bitmap), 1);
@@ -214,6 +222,22 @@ TEST(ThaiSingleCharacter, ReadsALetterIntoTheCountedForm)
     gray.bitmap.header->bitCount = 8;
     EXPECT_EQ(thaiModule().recognizeChar(output, gray.bitmap), 0);
     gray.bitmap.header->bitCount = 1;
+}
+
+TEST(ThaiSingleCharacter, ACellImageOfNoNodeIsReadAsANodeWouldBe)
+{
+    ThaiWorkPair pair;
+    ASSERT_TRUE(thaiModule().createWorkObject(pair));
+    const GlyphCell glyph = norasiKoKai(32);
+    ASSERT_GT(glyph.width, 0) << "fonts-tlwg-norasi-ttf";
+    const LineBox box {0, static_cast<int16_t>(glyph.height - 1), static_cast<int16_t>(glyph.width - 1), 0};
+    CellCandidateBlock record;
+    ASSERT_TRUE(RecognizeCellImage(pair, glyph.pixels.data(), box, record, glyph.width, glyph.height, 1));
+    EXPECT_GE(record.count, 2);
+    EXPECT_EQ(record.candidates[0], cls(u'\u0E01'));
+    // Nothing to read: no bitmap, or an empty box.
+    EXPECT_FALSE(RecognizeCellImage(pair, nullptr, box, record, glyph.width, glyph.height, 1));
+    EXPECT_FALSE(RecognizeCellImage(pair, glyph.pixels.data(), LineBox {5, 3, 4, 3}, record, 20, 20, 1));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
 #include "ocr/alpha/frame2/thai/ThaiLineLevels.h"
 #include "ocr/alpha/frame2/thai/ThaiModule.h"
-#include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/ocr/alpha/frame2/ThaiReadCells.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +19,6 @@ constexpr uint16_t kKoKai = 98; // U+0E01, a body-band consonant
 uint16_t cls(char16_t code)
 {
     return ThaiUnicodeToClass(code);
-}
-
-// A cell of the given rows with its ranked candidates (class, distance).
-LineNode* addRead(LineFixture& f, int left, int right, int bottom, int top,
-    std::initializer_list<std::pair<uint16_t, uint16_t>> candidates)
-{
-    LineNode* n = f.add(left, top, right, bottom);
-    for (const auto& [c, d] : candidates) {
-        n->result.candidates[n->result.count] = c;
-        n->result.distances[n->result.count] = d;
-        ++n->result.count;
-    }
-    return n;
 }
 
 // Body-band consonants from row 10 to 29, a tall one to 37 and one descending to row 4.
@@ -162,6 +149,28 @@ TEST(ThaiLineLevels, TheCandidateThatFitsTheShapeIsPromotedWhenClose)
     EXPECT_EQ(Promoted(0x4, {{cls(u'c'), 1000}, {cls(u'G'), 1100}, {cls(u'C'), 1400}}).best(), cls(u'c'));
 }
 
+TEST(ThaiLineLevels, ABodyBandCellHoldsNoMark)
+{
+    const uint16_t wo = cls(u'\u0E27');
+    const auto woSaraI = static_cast<uint16_t>(ThaiCodesToClass(u"\u0E27\u0E34", 2));
+    const auto woSaraU = static_cast<uint16_t>(ThaiCodesToClass(u"\u0E27\u0E38", 2));
+    EXPECT_TRUE(ThaiClassHasMark(woSaraI));
+    EXPECT_FALSE(ThaiClassHasMark(wo));
+    EXPECT_EQ(ClassFitsShapeFlags(woSaraI, kThaiShapeBody), 0);
+    EXPECT_EQ(ClassFitsShapeFlags(woSaraU, kThaiShapeBody), 0);
+    EXPECT_EQ(ClassFitsShapeFlags(wo, kThaiShapeBody), 1);
+    EXPECT_EQ(ClassFitsShapeFlags(woSaraI, kThaiShapeAbove), 1);
+    // The letter takes the front from wherever it stands, or takes the reading's place.
+    const Promoted present(kThaiShapeBody, {{woSaraI, 1600}, {cls(u','), 1700}, {wo, 2400}});
+    EXPECT_EQ(present.best(), wo);
+    EXPECT_EQ(present.node->result.distances[0], 2400);
+    const Promoted absent(kThaiShapeBody, {{woSaraI, 1600}, {cls(u','), 1700}});
+    EXPECT_EQ(absent.best(), wo);
+    EXPECT_EQ(absent.node->result.distances[0], 1600);
+    // A cell that reaches above the mean line keeps its mark.
+    EXPECT_EQ(Promoted(kThaiShapeAbove, {{woSaraI, 1600}, {wo, 1650}}).best(), woSaraI);
+}
+
 TEST(ThaiLineLevels, OrderingMeasuresTheLineIntoThePair)
 {
     LineFixture f;
@@ -191,6 +200,11 @@ TEST(ThaiClassSets, MembershipOfTheFixedSets)
         {IsThaiJoinFriendlyClass, u"cgjC079`(-_,./\\|", u"abm28!\u0E01"},
         {IsThaiWordBreakClass, u"!@#$%&*=+;\"?", u"a.,-\u0E01"},
         {IsCaseLookalikeLetter, u"ckopsvwxzCKOPSVWXZ", u"abAB0\u0E01"},
+        {IsThaiZoneExemptSign, u"@#&()-_+;:',./\u300A\u300D", u"a0!\"<|\u0E01"},
+        {IsThaiNeighbourSign, u"!\"#$%&()*+,-./:;<=>?@[\\]^_{}\u300A", u"`~'|a0\u0E01"},
+        {IsThaiBarOrRing, u"loIOZ01`~'|\u0E50", u"abP2.\u0E01"},
+        {IsThaiLetterDigitLookalike, u"bhjloBIJOSZ015|\u0E50", u"acP2.\u0E01"},
+        {IsThaiDigitLookalike, u"loIO01\u0E50", u"bZ5|\u0E51"},
     };
     for (const Case& c : cases) {
         for (const char16_t code : c.in)

@@ -7,6 +7,7 @@
 #include "ocr/cjk/korean/HangulVerification.h"
 #include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/image/InkTests.h"
+#include "tests/ocr/cjk/korean/HangulTestCells.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,6 @@
 #include <vector>
 
 namespace {
-
-// A cell from rows of text written top row first ('#' black), turned into rows counted from the bottom.
-CellImage cellOf(const std::vector<std::string>& rowsFromTop)
-{
-    const int height = static_cast<int>(rowsFromTop.size());
-    const int width = static_cast<int>(rowsFromTop[0].size());
-    std::vector<uint8_t> pixels;
-    for (int r = height - 1; r >= 0; --r)
-        for (char c : rowsFromTop[static_cast<size_t>(r)])
-            pixels.push_back(c == '#' ? 1 : 0);
-    return CellImage::fromPixels(width, height, std::move(pixels));
-}
 
 // A blank cell of the size with a filled rectangle (columns left..right, rows bottom..top).
 CellImage blockCell(int width, int height, int left, int right, int bottom, int top)
@@ -98,7 +87,7 @@ TEST(HangulCell, ReadsBesideTheCellAreWhiteAndZero)
 
 TEST(HangulCell, ProfileTiesGoToTheLaterColumnAndTheRowMaximumMovesOnlyUp)
 {
-    CellImage cell = cellOf({
+    CellImage cell = cellOfRows({
         "#..#.",
         "#..#.",
         "#####",
@@ -122,7 +111,7 @@ TEST(HangulCell, ProfileTiesGoToTheLaterColumnAndTheRowMaximumMovesOnlyUp)
 
 TEST(HangulCell, AnEmptyColumnTakesThePreviousExtentAndTheFirstTakeTheFullHeight)
 {
-    CellImage cell = cellOf({
+    CellImage cell = cellOfRows({
         "......",
         "..#...",
         "..#...",
@@ -369,7 +358,7 @@ TEST(HangulCell, ThinStrokesOfSmallCellsCount)
         {"게 (one-column bars)", kGe, {{21, 40, 8, 0}}, 8},
     };
     for (const Case& c : cases) {
-        CellImage cell = cellOf(c.rows);
+        CellImage cell = cellOfRows(c.rows);
         EXPECT_EQ(MeasureSyllableVowel(cell, c.layout), c.vowel) << c.name;
     }
 }
@@ -448,8 +437,25 @@ TEST(HangulVerification, PromotionRulesMoveOnlyAnAgreeingCandidate)
         int decided;
         int mode;
         int promoted; // index moved to the front, -1 none
+        int position = 2;
     };
+    const uint16_t ka = s.set(6, {{32, 50, 20, 47}}); // 콩
+    const uint16_t ga = s.set(7, {{32, 40, 20, 47}}); // 공
+    const uint16_t gam = s.set(8, {{32, 40, 20, 44}}); // 곰
+    const uint16_t gaOtherVowel = s.set(9, {{32, 40, 23, 47}}); // 궁
+    const uint16_t box = s.set(10, {{42, 44, 20, 1, 44}});
+    const uint16_t boxRound = s.set(11, {{42, 44, 20, 1, 47}});
+    const uint16_t ma = s.set(12, {{21, 44, 1}}); // 마
+    const uint16_t ba = s.set(13, {{21, 45, 1}}); // 바
     const std::vector<Case> cases = {
+        {"mode 3 takes the decided consonant", {ka, gaOtherVowel, ga}, {{32, 50, 20, 47}}, 40, 3, 2, 1},
+        {"mode 3 wants the other components", {ka, gaOtherVowel, gam}, {{32, 50, 20, 47}}, 40, 3, -1, 1},
+        {"mode 3 decides the final consonant", {ga, gam}, {{32, 40, 20, 47}}, 44, 3, 1, 3},
+        {"mode 3 never at the vowel", {ga, gaOtherVowel}, {{32, 40, 20, 47}}, 23, 3, -1, 2},
+        {"mode 3 decides type 42's fourth", {boxRound, box}, {{42, 44, 20, 1, 47}}, 44, 3, 1, 4},
+        {"mode 3 leaves type 42's third", {boxRound, box}, {{42, 44, 20, 1, 47}}, 44, 3, -1, 3},
+        {"mode 3 of type 21", {ma, ba}, {{21, 44, 1}}, 45, 3, 1, 1},
+        {"mode 3 of type 21 has one position", {ma, ba}, {{21, 44, 1}}, 45, 3, -1, 3},
         {"look-alike moves", {present, otherType, lookAlike}, {{22, 47, 20}}, 23, 1, 2},
         {"another consonant stays in mode 1", {present, otherConsonant}, {{22, 47, 20}}, 23, 1, -1},
         {"another type never", {present, otherType}, {{22, 47, 20}}, 23, 1, -1},
@@ -462,7 +468,7 @@ TEST(HangulVerification, PromotionRulesMoveOnlyAnAgreeingCandidate)
     for (const Case& c : cases) {
         const std::vector<uint16_t> distances = {1000, 1100, 1200};
         NodeFixture f(c.codes, std::vector<uint16_t>(distances.begin(), distances.begin() + c.codes.size()));
-        const bool moved = PromoteJamoCandidate(table, c.present, *f.node, c.decided, c.mode);
+        const bool moved = PromoteJamoCandidate(table, c.present, *f.node, c.decided, c.mode, c.position);
         EXPECT_EQ(moved, c.promoted >= 0) << c.name;
         if (c.promoted < 0) {
             EXPECT_EQ(f.node->candCodes[0], c.codes[0]) << c.name;

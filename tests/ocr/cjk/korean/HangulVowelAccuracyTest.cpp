@@ -8,6 +8,7 @@
 #include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/cjk/korean/KoreanRecognizer.h"
 #include "tests/ocr/cjk/chinese/HeldOutReadings.h"
+#include "tests/ocr/cjk/korean/HangulTestCells.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 #include "tests/support/SkipUnlessInstalled.h"
 
@@ -21,13 +22,7 @@ namespace {
 
 using namespace drawncells;
 
-const std::filesystem::path kResources = LORIMEL_RESOURCES_DIR;
-constexpr int kSizes[] = {20, 32, 48};
-
-const HeldOutFace kKoreanFaces[] = {
-    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK KR", 0},
-    {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK KR", 0},
-};
+const std::span<const HeldOutFace> kKoreanFaces = std::span(kNotoKrFaces).first(2);
 
 // Unicode's vowel index (syllable % 588 / 28) of the vowels confused by one stroke, and the vowel
 // each is mistaken for: ㅗ ㅜ, ㅛ ㅠ, ㅡ ㅗ, ㅚ ㅟ, ㅢ ㅚ; ㅏ ㅑ, ㅓ ㅕ, ㅐ ㅒ, ㅔ ㅖ, ㅣ ㅏ.
@@ -36,15 +31,6 @@ const std::map<uint32_t, uint32_t> kLookAlikeVowel = {{8, 13}, {13, 8}, {12, 17}
 
 // The vertical vowels ㅏ ㅑ ㅓ ㅕ ㅣ ㅐ ㅒ ㅔ ㅖ by Unicode's index.
 constexpr uint32_t kVerticalVowels[] = {0, 2, 4, 6, 20, 1, 3, 5, 7};
-
-CellImage cellOf(const Cell& drawn)
-{
-    std::vector<uint8_t> pixels;
-    for (int r = drawn.height - 1; r >= 0; --r)
-        for (int x = 0; x < drawn.width; ++x)
-            pixels.push_back(drawn.ink[static_cast<size_t>(r * drawn.width + x)] != 0 ? 1 : 0);
-    return CellImage::fromPixels(drawn.width, drawn.height, std::move(pixels));
-}
 
 bool vertical(const JamoLayoutEntry& e)
 {
@@ -75,21 +61,6 @@ struct VowelFigures {
     std::map<std::pair<bool, int>, std::pair<size_t, size_t>> fixedBrokenBySize; // (vertical, size)
 };
 
-// The node's first code after verifying the cell with the candidates given.
-uint16_t verifiedFirst(const JamoLayoutTable& table, const Cell& drawn, uint16_t first, uint16_t second)
-{
-    PageTreeFixture tree;
-    PageNode* node = tree.addChar(tree.addLine(tree.addBlock()), PageTreeFixture::box(0, 1, 1, 0));
-    node->candCount = 2;
-    node->candCodes[0] = first;
-    node->candCodes[1] = second;
-    node->candDist[0] = 1000;
-    node->candDist[1] = 1100;
-    CellImage cell = cellOf(drawn);
-    VerifySyllableCell(table, *node, cell);
-    return node->candCodes[0];
-}
-
 // A named vertical-vowel syllable under its own layout and under each other vertical vowel's of the
 // same consonants (those the character set holds): every measure must give the syllable's own code.
 void readNamedVertical(const JamoLayoutTable& table, const std::map<char32_t, uint16_t>& codeOf, const Cell& drawn,
@@ -102,7 +73,7 @@ void readNamedVertical(const JamoLayoutTable& table, const std::map<char32_t, ui
         const auto other = codeOf.find(base + vowel * 28);
         if (other == codeOf.end() || table.entryOf(other->second)->type() != own.type())
             continue;
-        CellImage again = cellOf(drawn);
+        CellImage again = cellOfDrawing(drawn);
         Tally& t = vowel == vowelOf ? f.ownVerticalByTypeSize[{own.type(), size}]
                                     : f.alikeVerticalByTypeSize[{own.type(), size}];
         t.right += MeasureSyllableVowel(again, *table.entryOf(other->second)) == own.component(2) ? 1 : 0;
@@ -119,7 +90,7 @@ void readFace(FontFace& face, const CjkCodeTable& codes, VowelFigures& f)
         codeOf[codes.toUnicode(KoreanClassCode(cls), 4, 0)] = KoreanClassCode(cls);
     const std::u32string named = U"오요으우유옹용응웅융";
     const std::u32string namedVertical = U"아야어여이애얘에예안얀언연인앤얜엔옌";
-    for (int size : kSizes) {
+    for (int size : kHangulSizes) {
         for (const auto& [character, code] : codeOf) {
             const JamoLayoutEntry own = *table.entryOf(code);
             if (!measured(own))
@@ -127,7 +98,7 @@ void readFace(FontFace& face, const CjkCodeTable& codes, VowelFigures& f)
             Cell drawn;
             if (!drawCell(face, character, size, drawn))
                 continue;
-            CellImage cell = cellOf(drawn);
+            CellImage cell = cellOfDrawing(drawn);
             Tally& agree = f.agreeByTypeSize[{own.type(), size}];
             agree.right += MeasureSyllableVowel(cell, own) == own.component(2) ? 1 : 0;
             ++agree.total;
@@ -137,7 +108,7 @@ void readFace(FontFace& face, const CjkCodeTable& codes, VowelFigures& f)
                 const uint32_t base = character - vowelOf * 28;
                 for (uint32_t vowel : {8u, 12u, 13u, 17u, 18u}) {
                     const JamoLayoutEntry other = *table.entryOf(codeOf.at(base + vowel * 28));
-                    CellImage again = cellOf(drawn);
+                    CellImage again = cellOfDrawing(drawn);
                     const bool right = MeasureSyllableVowel(again, other) == own.component(2);
                     Tally& t = vowel == vowelOf          ? f.ownNamedBySize[size]
                         : vowelOf == 13 || vowelOf == 17 ? f.belowNamedBySize[size]
@@ -164,13 +135,7 @@ void readFace(FontFace& face, const CjkCodeTable& codes, VowelFigures& f)
 
 const std::vector<VowelFigures>& figures()
 {
-    static const std::vector<VowelFigures> all = readEachFace<VowelFigures>(
-        kKoreanFaces, kResources.c_str(), [](const HeldOutFace&) { return 4; },
-        [](FontFace& face, const CjkCodeTable& table, const HeldOutFace&, VowelFigures& f) {
-            if (KoreanEngine().classifier().available())
-                readFace(face, table, f);
-        },
-        ReleaseKoreanEngine);
+    static const std::vector<VowelFigures> all = readKoreanFaces<VowelFigures>(kKoreanFaces, readFace);
     return all;
 }
 
@@ -183,7 +148,7 @@ TEST(HangulVowelAccuracy, NamedHorizontalVowelsReadUnderTheirOwnAndLookAlikeLayo
     const std::vector<VowelFigures>& all = figures();
     for (size_t i = 0; i < all.size(); ++i) {
         const VowelFigures& f = all[i];
-        EXPECT_EQ(f.ownNamedBySize.size(), std::size(kSizes)) << kKoreanFaces[i].family;
+        EXPECT_EQ(f.ownNamedBySize.size(), std::size(kHangulSizes)) << kKoreanFaces[i].family;
         for (const auto& [size, own] : f.ownNamedBySize) {
             const Tally& above = f.aboveNamedBySize.at(size);
             const Tally& below = f.belowNamedBySize.at(size);
@@ -219,7 +184,7 @@ TEST(HangulVowelAccuracy, TheVerificationFixesMoreThanItBreaks)
 {
     SKIP_OR_FAIL_UNDER_CI(installed(kKoreanFaces), "fonts-noto-cjk is not installed");
     for (size_t i = 0; i < figures().size(); ++i) {
-        EXPECT_EQ(figures()[i].fixedBrokenBySize.size(), 2 * std::size(kSizes)) << kKoreanFaces[i].family;
+        EXPECT_EQ(figures()[i].fixedBrokenBySize.size(), 2 * std::size(kHangulSizes)) << kKoreanFaces[i].family;
         for (const auto& [key, counts] : figures()[i].fixedBrokenBySize) {
             const auto& [isVertical, size] = key;
             std::printf("%s %d px, %s vowels: fixed %zu, broken %zu\n", kKoreanFaces[i].family, size,
@@ -247,6 +212,6 @@ TEST(HangulVowelAccuracy, NamedVerticalVowelsReadUnderTheirOwnAndLookAlikeLayout
             EXPECT_GE(8 * alike.right, 7 * alike.total)
                 << kKoreanFaces[i].family << " type " << key.first << " " << key.second;
         }
-        EXPECT_EQ(f.ownVerticalByTypeSize.size(), 2 * std::size(kSizes)) << kKoreanFaces[i].family;
+        EXPECT_EQ(f.ownVerticalByTypeSize.size(), 2 * std::size(kHangulSizes)) << kKoreanFaces[i].family;
     }
 }
