@@ -83,6 +83,8 @@ void ApplyJapaneseContextRules(JapaneseLineWork& work)
         MergeNarrowAsciiPieces(work);
     if (key == 0 || key == 1)
         AttachVoicingMarks(work);
+    if (kanjiSized)
+        RegroupFragmentRuns(work);
     if (key == 0 && kanjiSized)
         MergeAsciiFragmentRuns(work);
 }

@@ -60,6 +60,10 @@ void RepairTurnedNumerals(JapaneseLineWork& work);
 // opening code; answers the last closing bracket's position (-1 none).
 int32_t PromoteTurnedBracketInterior(JapaneseLineWork& work);
 void MergeThreePieceCharacters(JapaneseLineWork& work);
+// Runs of fragments, cells that cannot stand as a character, re-cut into groups of kanji width.
+void RegroupFragmentRuns(JapaneseLineWork& work);
+// 1 when the segment can stand as a character at the line's kanji width, 0 for a fragment.
+int IsCompleteSegment(const CjkSegmentTable& segments, int32_t index, int32_t kanjiWidth, bool turned);
 void ShiftSegmentBoundaries(JapaneseLineWork& work);
 void MergeAsciiFragmentRuns(JapaneseLineWork& work);
 
