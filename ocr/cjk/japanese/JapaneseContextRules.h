@@ -74,6 +74,8 @@ void MergeNarrowPieceWithKanji(JapaneseLineWork& work);
 void MergeShortLineLargeCells(JapaneseLineWork& work);
 void SplitKanjiAmidLatin(JapaneseLineWork& work);
 void MergeSingleCharacterLine(JapaneseLineWork& work);
+// A flat single box wider than 1.7 kanji cut where its ink thins out, the line's boxes rebuilt.
+void SplitWideSingleBoxes(JapaneseLineWork& work);
 void AttachVoicingMarks(JapaneseLineWork& work);
 void MergeDashRuns(JapaneseLineWork& work);
 void AbsorbSmallFragments(JapaneseLineWork& work);
