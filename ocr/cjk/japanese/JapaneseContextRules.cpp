@@ -44,6 +44,7 @@ SampleGroup sampleGroupOf(uint16_t code, int32_t w, int32_t h, bool singleBox)
 
 void ApplyJapaneseContextRules(JapaneseLineWork& work)
 {
+    SplitJoinedFullStops(work);
     if (positionCount(work) >= 8)
         ResegmentAddressLatinRun(work);
     RepairBracketPairs(work);

@@ -74,6 +74,9 @@ void MergeNarrowPieceWithKanji(JapaneseLineWork& work);
 void MergeShortLineLargeCells(JapaneseLineWork& work);
 void SplitKanjiAmidLatin(JapaneseLineWork& work);
 void MergeSingleCharacterLine(JapaneseLineWork& work);
+// A full stop or comma the line finder joined to the box of the character before it (their columns
+// touch) cut off into a box of its own, the line's boxes rebuilt; upright horizontal lines only.
+void SplitJoinedFullStops(JapaneseLineWork& work);
 // A flat single box wider than 1.7 kanji cut where its ink thins out, the line's boxes rebuilt.
 void SplitWideSingleBoxes(JapaneseLineWork& work);
 void AttachVoicingMarks(JapaneseLineWork& work);

@@ -1,6 +1,7 @@
 #include "ocr/cjk/japanese/JapaneseWideBoxes.h"
 
 #include "ocr/cjk/common/CellBitmaps.h"
+#include "ocr/cjk/japanese/JapaneseCellOps.h"
 #include "ocr/cjk/japanese/JapaneseContextRules.h"
 #include "ocr/cjk/japanese/JapaneseRecognizer.h"
 #include "ocr/cjk/japanese/JapaneseRuleCells.h"
@@ -128,7 +129,73 @@ bool rebuildWithPieces(JapaneseLineWork& work, int32_t cut, const std::vector<Pa
     return true;
 }
 
+// A full stop or comma low beside the character on its right: less than half the cell's height
+// each way, below its middle, and half of it or more past the character's right edge.
+bool isTrailingStop(PageBox cell, PageBox character, PageBox mark)
+{
+    const int32_t h = boxHeight(cell);
+    return 2 * boxWidth(mark) < h && 2 * boxHeight(mark) < h && mark.top < boxMiddle(cell)
+        && 2 * (mark.right - character.right) > boxWidth(mark);
+}
+
+// The box's ink split into the character and such a mark, which the line finder took into the
+// character's box because their columns touch; none when the box holds no such mark.
+std::optional<std::vector<PageBox>> splitTrailingStop(const JapaneseLineWork& work, PageBox box)
+{
+    std::vector<BitImageComponent> parts;
+    LabelBitImageComponents(work.page, box, parts);
+    if (parts.size() < 2)
+        return std::nullopt;
+    const auto last = std::max_element(parts.begin(), parts.end(),
+        [](const BitImageComponent& a, const BitImageComponent& b) { return a.right < b.right; });
+    const PageBox mark {last->left, last->top, last->right, last->bottom};
+    std::optional<PageBox> rest;
+    for (auto it = parts.begin(); it != parts.end(); ++it)
+        if (it != last) {
+            const PageBox part {it->left, it->top, it->right, it->bottom};
+            rest = rest ? PageBox {std::min(rest->left, part.left), std::max(rest->top, part.top),
+                                   std::max(rest->right, part.right), std::min(rest->bottom, part.bottom)}
+                        : part;
+        }
+    if (!isTrailingStop(box, *rest, mark))
+        return std::nullopt;
+    return std::vector<PageBox> {*rest, mark};
+}
+
+// Whether the cell reads as a character with confidence.
+bool readsSurely(JapaneseLineWork& work, PageBox box)
+{
+    SegmentRecord cell {};
+    cell.box = box;
+    ClassifyJapaneseSegmentRecord(work, cell, static_cast<int32_t>(work.charSize), 0, true);
+    return cell.candidates.count > 0 && cell.candidates.dist[0] < 2000;
+}
+
 } // namespace
+
+void SplitJoinedFullStops(JapaneseLineWork& work)
+{
+    if (ruleKeyOf(work) != 0 || work.page.header == nullptr)
+        return;
+    for (int32_t p = 0; p < positionCount(work); ++p) {
+        const PageBox box = positionBox(work, p);
+        if (3 * boxHeight(box) < 2 * static_cast<int32_t>(work.charSize))
+            continue;
+        const int32_t index = work.chosenPath[static_cast<size_t>(p)];
+        const int32_t last = work.segments.lastBoxOf(index);
+        if (positionBoxes(work, p) > 1) {
+            // The cut gave the mark's own box to the character.
+            const PageBox character = work.segments.unionOf(work.segments.firstBoxOf(index), last - 1);
+            if (isTrailingStop(box, character, work.segment(last).box) && readsSurely(work, character)
+                && SplitPositionAtBox(work, p, last))
+                ++p;
+            continue;
+        }
+        const std::optional<std::vector<PageBox>> pieces = splitTrailingStop(work, box);
+        if (pieces && readsSurely(work, pieces->front()) && rebuildWithPieces(work, index, *pieces))
+            ++p;
+    }
+}
 
 std::vector<uint8_t> UnpackSegmentCell(const JapaneseLineWork& work, const SegmentRecord& segment)
 {

@@ -99,4 +99,43 @@ TEST(JapaneseWideBoxes, AWideBoxOfTwoKanjiIsCutAndTheLineRebuilt)
     }
 }
 
+TEST(JapaneseWideBoxes, AFullStopJoinedToTheCharacterBeforeItIsCutOff)
+{
+    const uint16_t kanji = storedCode(kKanji);
+    const uint16_t stop = storedCode(0x8142);
+    const uint16_t joined = storedCode(0x82DC); // ま
+    const PageBox character = PageTreeFixture::box(0, 39, 23, 10);
+    const PageBox low = PageTreeFixture::box(26, 19, 33, 10);
+    const PageBox high = PageTreeFixture::box(26, 39, 33, 30);
+    struct Case {
+        const char* what;
+        PageBox mark;
+        bool oneBox; // the line finder's box holds both; else the cut joined two boxes
+        int direction;
+        std::vector<uint16_t> expected;
+    };
+    for (const Case& c : {
+             Case {"a stop in the character's box", low, true, 0, {kanji, stop}},
+             Case {"a stop given to the character by the cut", low, false, 0, {kanji, stop}},
+             Case {"a mark at the top", high, true, 0, {joined}},
+             Case {"a vertical line", low, true, 1, {joined}},
+         }) {
+        SCOPED_TRACE(c.what);
+        InkPage page(40, 50, {character, c.mark});
+        const PageBox both = PageTreeFixture::box(0, 39, 33, 10);
+        const std::vector<RuleCell> cells = c.oneBox
+            ? std::vector<RuleCell> {RuleCell {both, jis(0x82DC)}}
+            : std::vector<RuleCell> {RuleCell {character, jis(kKanji)}, RuleCell {c.mark, jis(0x8142)}};
+        RuleLine rule(cells, 0, c.direction);
+        rule.work.page = page.bitmap;
+        rule.source.set(character, jis(kKanji));
+        rule.source.set(c.mark, jis(0x8142));
+        rule.source.set(both, jis(0x82DC));
+        if (!c.oneBox)
+            ASSERT_GE(ReplacePathRange(rule.work, 0, 1, 0), 0);
+        SplitJoinedFullStops(rule.work);
+        EXPECT_EQ(rule.codes(), c.expected);
+    }
+}
+
 } // namespace
