@@ -14,15 +14,9 @@
 namespace {
 
 constexpr uint16_t kOne = storedCode(0x88EA); // 一
-constexpr uint16_t kTwo = storedCode(0x93F1); // 二
-constexpr uint16_t kKatakanaNi = storedCode(0x836A); // ニ
-constexpr uint16_t kThree = storedCode(0x8E4F); // 三
-constexpr uint16_t kFive = storedCode(0x8CDC); // 五
-constexpr uint16_t kEight = storedCode(0x94AA); // 八
-constexpr uint16_t kKatakanaHa = storedCode(0x836E); // ハ
 constexpr uint16_t kOpeningTurned = storedCode(0x81DC);
 constexpr uint16_t kClosingTurned = storedCode(0x81DD);
-constexpr uint16_t kSixOrEight[3] = {storedCode(0x985A), kEight, 0};
+constexpr uint16_t kSixOrEight[3] = {storedCode(0x985A), storedCode(0x94AA), 0};
 
 bool isNumeral(uint16_t code)
 {
@@ -34,14 +28,16 @@ bool isDash(uint16_t code)
     return code == '-' || code == kOne;
 }
 
+// 二 or ニ.
 bool isTwo(uint16_t code)
 {
-    return code == kTwo || code == kKatakanaNi;
+    return code == storedCode(0x93F1) || code == storedCode(0x836A);
 }
 
+// 八 or ハ.
 bool isEight(uint16_t code)
 {
-    return code == kEight || code == kKatakanaHa;
+    return code == storedCode(0x94AA) || code == storedCode(0x836E);
 }
 
 // A closing bracket with no opening one since the last closing one: the first tall mark after the
@@ -63,8 +59,8 @@ int32_t promoteBracketInterior(JapaneseLineWork& work, int32_t tallTenths, bool 
         for (int32_t q = lastClosing + 1; q < p && !opened; ++q) {
             const uint16_t inside = positionCode(work, q);
             const PageBox box = positionBox(work, q);
-            const bool mark = isEight(inside) || inside == storedCode(0x82D6)
-                || (withPerson && inside == storedCode(0x906C));
+            const bool mark
+                = isEight(inside) || inside == storedCode(0x82D6) || (withPerson && inside == storedCode(0x906C));
             if (mark && 10 * boxHeight(box) >= tallTenths * boxWidth(box)) {
                 PromoteCandidateCode(positionSegment(work, q).candidates, kOpeningTurned, 0);
                 break;
@@ -147,8 +143,7 @@ public:
             const PageBox qb = positionBox(m_work, p + 1);
             const bool keep = (a == kOpeningTurned && (b == storedCode(0x815A) || b == '0' || b == 'O' || b == 'o'))
                 || (isNumeral(a) && b == kClosingTurned && std::abs(height(p) - height(p + 1)) <= 5)
-                || (a == storedCode(0x8BE3) && isDash(b)) || qb.left - pb.right > 1
-                || spanOf(p, p + 1) >= m_e + 5;
+                || (a == storedCode(0x8BE3) && isDash(b)) || qb.left - pb.right > 1 || spanOf(p, p + 1) >= m_e + 5;
             const bool overlap = std::max(pb.bottom, qb.bottom) < std::min(pb.top, qb.top);
             if (!keep && overlap && ReplacePathRange(m_work, p, p + 1, 0) >= 0)
                 continue;
@@ -185,7 +180,7 @@ private:
                 return dashStack(m);
             return m;
         }
-        if (w >= h && (isTwo(c) || c == kThree) && m_e < m_f)
+        if (w >= h && (isTwo(c) || c == storedCode(0x8E4F) /* 三 */) && m_e < m_f)
             return splitOffLeadBox(m);
         if (!isTwo(c))
             return m;
@@ -352,11 +347,10 @@ void SplitTurnedNumeralCells(JapaneseLineWork& work)
         const PageBox box = positionBox(work, p);
         const uint16_t code = positionCode(work, p);
         bool split = false;
-        if (code == kThree) {
+        if (code == storedCode(0x8E4F)) {
             const int32_t neighbour = one ? p - 1 : p + 1;
             const uint16_t dash = positionCode(work, neighbour);
-            const bool lowDash
-                = isDash(dash) && boxHeight(positionBox(work, neighbour)) + 2 < boxHeight(box);
+            const bool lowDash = isDash(dash) && boxHeight(positionBox(work, neighbour)) + 2 < boxHeight(box);
             const int32_t gapBox = one ? first : first + 1;
             split = tall > 3 || (tall == 2 && hf + 2 >= hl)
                 || (tall != 2
@@ -364,7 +358,7 @@ void SplitTurnedNumeralCells(JapaneseLineWork& work)
                         || gapAfter(work, gapBox) >= gapAfter(work, last) + 3));
         } else if (isTwo(code)) {
             split = tall > 2 || boxHeight(box) < boxWidth(box) || hf + 1 >= hl;
-        } else if (code == kFive) {
+        } else if (code == storedCode(0x8CDC)) {
             split = tall >= 4;
         }
         if (split && SplitPathPosition(work, p, 0xFFFF, 0) != 0)

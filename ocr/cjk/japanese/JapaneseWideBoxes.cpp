@@ -52,8 +52,8 @@ int32_t segmentOfBoxes(JapaneseLineWork& work, int32_t first, int32_t last)
 // The segments of the rebuilt table standing for an old one: its own boxes moved up by the added
 // ones, or, for one holding the cut box, the boxes before it, the pieces one by one and the boxes
 // after it. In the order of the list they replace (reversed when it runs against the boxes).
-std::vector<int32_t> remapSegment(JapaneseLineWork& work, const CjkSegmentTable& old, int32_t index, int32_t cut,
-    int32_t added, bool reversed)
+std::vector<int32_t> remapSegment(
+    JapaneseLineWork& work, const CjkSegmentTable& old, int32_t index, int32_t cut, int32_t added, bool reversed)
 {
     const int32_t first = old.firstBoxOf(index);
     const int32_t last = old.lastBoxOf(index);
@@ -154,7 +154,7 @@ std::optional<std::vector<PageBox>> splitTrailingStop(const JapaneseLineWork& wo
         if (it != last) {
             const PageBox part {it->left, it->top, it->right, it->bottom};
             rest = rest ? PageBox {std::min(rest->left, part.left), std::max(rest->top, part.top),
-                                   std::max(rest->right, part.right), std::min(rest->bottom, part.bottom)}
+                       std::max(rest->right, part.right), std::min(rest->bottom, part.bottom)}
                         : part;
         }
     if (!isTrailingStop(box, *rest, mark))

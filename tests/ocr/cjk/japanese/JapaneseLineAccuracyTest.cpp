@@ -9,6 +9,7 @@
 #include "ocr/cjk/japanese/JapaneseCellOps.h"
 #include "ocr/cjk/japanese/JapaneseRecognizer.h"
 #include "ocr/core/OcrEngineState.h"
+#include "ocr/core/Utf16.h"
 #include "tests/ocr/cjk/chinese/HeldOutReadings.h"
 #include "tests/ocr/cjk/common/DrawnLines.h"
 #include "tests/ocr/cjk/japanese/DrawnColumns.h"
@@ -21,8 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -155,8 +156,8 @@ bool drawText(FontFace& face, const std::u32string& text, int size, Direction di
 
 // Reads the text drawn as one line; vertical columns are handed over in the line finder's turned
 // frame, where the column's top is the line's left. Answers the reading.
-std::u32string readDrawnLine(FontFace& face, const CjkCodeTable& table, const std::u32string& text, int size,
-    Direction direction)
+std::u32string readDrawnLine(
+    FontFace& face, const CjkCodeTable& table, const std::u32string& text, int size, Direction direction)
 {
     BitmapPTR image {};
     if (!drawText(face, text, size, direction, image)) {
@@ -204,18 +205,9 @@ std::string utf8Of(char32_t c)
 {
     if (c == 0)
         return "(none)";
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
+    uint8_t bytes[4] {};
+    const int count = CodePointToUtf8(bytes, c);
+    return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(std::max(count, 0)));
 }
 
 // The commonest edits, most frequent first.
@@ -226,8 +218,8 @@ void printConfusions(const std::map<std::pair<char32_t, char32_t>, int>& confusi
         ranked.emplace_back(count, edit);
     std::sort(ranked.rbegin(), ranked.rend());
     for (size_t k = 0; k < std::min<size_t>(8, ranked.size()); ++k)
-        std::printf("    %s -> %s x%d\n", utf8Of(ranked[k].second.first).c_str(), utf8Of(ranked[k].second.second).c_str(),
-            ranked[k].first);
+        std::printf("    %s -> %s x%d\n", utf8Of(ranked[k].second.first).c_str(),
+            utf8Of(ranked[k].second.second).c_str(), ranked[k].first);
 }
 
 struct Figure {
@@ -275,7 +267,8 @@ protected:
         Score apart;
         std::map<std::pair<char32_t, char32_t>, int> confusions;
         for (const std::u32string& sentence : kSentences) {
-            const std::u32string text = withoutSpaces(direction == Direction::Horizontal ? sentence : columnText(sentence));
+            const std::u32string text
+                = withoutSpaces(direction == Direction::Horizontal ? sentence : columnText(sentence));
             const std::u32string read = readDrawnLine(face, m_table, text, size, direction);
             // In an upright column a misread vertical ー or corner bracket counts apart.
             const bool upright = direction == Direction::Vertical;

@@ -1,6 +1,6 @@
+#include "ocr/cjk/japanese/JapaneseWideBoxes.h"
 #include "ocr/cjk/japanese/JapaneseContextRules.h"
 #include "ocr/cjk/japanese/JapaneseRuleCells.h"
-#include "ocr/cjk/japanese/JapaneseWideBoxes.h"
 #include "tests/ocr/cjk/japanese/RuleLines.h"
 #include "tests/ocr/support/InkPage.h"
 
@@ -82,8 +82,8 @@ TEST(JapaneseWideBoxes, AWideBoxOfTwoKanjiIsCutAndTheLineRebuilt)
     InkPage page(140, 50, ink);
     for (const int16_t kanjiWidth : {30, 45}) {
         SCOPED_TRACE(kanjiWidth);
-        RuleLine rule({cellAt(0, 39, 29, 10, kanji), RuleCell {wide, reading({{'?', 3000}})},
-            cellAt(108, 39, 137, 10, kanji)});
+        RuleLine rule(
+            {cellAt(0, 39, 29, 10, kanji), RuleCell {wide, reading({{'?', 3000}})}, cellAt(108, 39, 137, 10, kanji)});
         rule.source.set(PageTreeFixture::box(34, 39, 66, 10), jis(0x8E73));
         rule.source.set(PageTreeFixture::box(67, 39, 103, 10), jis(0x8E73));
         rule.work.page = page.bitmap;
@@ -91,8 +91,8 @@ TEST(JapaneseWideBoxes, AWideBoxOfTwoKanjiIsCutAndTheLineRebuilt)
         SplitWideSingleBoxes(rule.work);
         // A box no wider than 1.7 kanji widths (76 for 45) is left alone.
         const bool cut = kanjiWidth == 30;
-        EXPECT_EQ(rule.codes(), cut ? (std::vector<uint16_t> {kanji, other, other, kanji})
-                                    : (std::vector<uint16_t> {kanji, '?', kanji}));
+        EXPECT_EQ(rule.codes(),
+            cut ? (std::vector<uint16_t> {kanji, other, other, kanji}) : (std::vector<uint16_t> {kanji, '?', kanji}));
         EXPECT_EQ(rule.work.boxCount, cut ? 4 : 3);
         EXPECT_EQ(rule.work.widths.size(), cut ? 4u : 3u);
         EXPECT_EQ(positionBox(rule.work, cut ? 3 : 2).left, 108);
