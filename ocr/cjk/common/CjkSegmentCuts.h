@@ -45,15 +45,14 @@ template <typename Work> void MeasureBoxSizes(const std::vector<PageBox>& boxes,
     }
 }
 
-// The line's boxes into boxes, measured into the work as above; false as soon as there are more
-// than maxBoxes.
+// The line's boxes into boxes, measured into the work as above; false, the work's lists empty, as
+// soon as there are more than maxBoxes.
 template <typename Work>
 bool MeasureLineBoxSizes(const PageNode* line, size_t maxBoxes, Work& work, std::vector<PageBox>& boxes)
 {
-    if (!CollectLineBoxes(line, maxBoxes, boxes))
-        return false;
-    MeasureBoxSizes(boxes, work);
-    return true;
+    const bool collected = CollectLineBoxes(line, maxBoxes, boxes);
+    MeasureBoxSizes(collected ? boxes : std::vector<PageBox> {}, work);
+    return collected;
 }
 
 // The typical size of values split at their mean into a low and a high group: the mean when the
