@@ -14,6 +14,7 @@
 #include "ocr/core/OcrEngineState.h"
 #include "tests/ocr/cjk/chinese/DrawnChineseCells.h"
 #include "tests/ocr/cjk/common/DrawnLines.h"
+#include "tests/ocr/cjk/japanese/DrawnColumns.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -97,15 +98,32 @@ const std::u32string kMixedLine = U"10時から、OCRソフトで「日本語」
 
 // The mixed line drawn in the face, cut into its connected components as the line finder leaves them;
 // read with the context and Latin-letter rules against the same line without them. The ratio is
-// what the rules cost; "changed" counts the characters the rules read otherwise.
+// what the rules cost; "changed" counts the characters the rules read otherwise. The second argument
+// 1 draws the line as a column in the face's vertical forms turned a quarter (its top to the left),
+// read as a turned line (rotation 1), where the re-cut and numeral rules of such lines run.
+bool drawMixedLine(FontFace& face, bool turned, BitmapPTR& image)
+{
+    RenderStyle style;
+    style.pixelSize = kSize;
+    if (!turned)
+        return face.renderLine(kMixedLine, style, image);
+    BitmapPTR column {};
+    if (!face.renderColumn(kMixedLine, style, column))
+        return false;
+    const bool made = drawncolumns::turnQuarter(column, true, image);
+    std::free(column.header);
+    return made;
+}
+
 void BM_JapaneseLineRules(benchmark::State& state)
 {
     OcrSetDataFolder(LORIMEL_RESOURCES_DIR);
     const std::unique_ptr<FontFace> face = openFamily(kFaces[static_cast<size_t>(state.range(0))]);
-    RenderStyle style;
-    style.pixelSize = kSize;
+    const bool turned = state.range(1) == 1;
+    CjkLineRequest request = kUprightLine;
+    request.rotation = turned ? 1 : 0;
     BitmapPTR image {};
-    if (!face || !face->renderLine(kMixedLine, style, image)) {
+    if (!face || !drawMixedLine(*face, turned, image)) {
         state.SkipWithError("no Noto CJK face (fonts-noto-cjk)");
         return;
     }
@@ -120,7 +138,7 @@ void BM_JapaneseLineRules(benchmark::State& state)
         JapaneseEngine().setRuleStages(rules);
         PageTreeFixture tree(4096, 4096, 512);
         PageNode* line = drawnlines::addComponentLine(tree, image, all, parts);
-        const int answer = JapaneseEngine().recognizeLine(tree.pool, line, kUprightLine, image);
+        const int answer = JapaneseEngine().recognizeLine(tree.pool, line, request, image);
         codes.clear();
         for (const PageNode* node : PageTreeFixture::children(line))
             codes.push_back(node->candCodes[0]);
@@ -146,7 +164,7 @@ void BM_JapaneseLineRules(benchmark::State& state)
     ReleaseJapaneseEngine();
 }
 
-// 0: Noto Sans CJK JP; 1: Noto Serif CJK JP.
-BENCHMARK(BM_JapaneseLineRules)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// 0: Noto Sans CJK JP; 1: Noto Serif CJK JP; then 0 upright, 1 turned.
+BENCHMARK(BM_JapaneseLineRules)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -144,7 +144,25 @@ struct ShapedGlyph {
 struct ShapedText {
     std::vector<ShapedGlyph> glyphs;
     int64_t advance = 0; // in 1/64 pixel
+    int64_t descent = 0; // down the column when shaped top to bottom, in 1/64 pixel
 };
+
+// The canvas as a 1-bit image of the engine, black where the grey reaches the threshold.
+bool writeOneBitImage(const Canvas& canvas, int threshold, BitmapPTR& image)
+{
+    if (!allocateBitmapPTR(image, canvas.width, canvas.height, 1, 0, 0, kEnginePaletteRule))
+        return false;
+    const auto stride = static_cast<size_t>(dibStride(canvas.width, 1));
+    std::memset(image.bits, 0xFF, stride * static_cast<size_t>(canvas.height));
+    for (int32_t y = 0; y < canvas.height; ++y) {
+        uint8_t* row = image.bits + static_cast<size_t>(canvas.height - 1 - y) * stride;
+        for (int32_t x = 0; x < canvas.width; ++x) {
+            if (canvas.grey[canvas.offset(x, y)] >= threshold)
+                row[x / 8] = static_cast<uint8_t>(row[x / 8] & ~(0x80 >> (x % 8)));
+        }
+    }
+    return true;
+}
 
 std::u32string codePointsOf(std::u16string_view units)
 {
@@ -176,7 +194,9 @@ struct FontFace::Private {
         });
     }
 
-    ShapedText shape(std::u32string_view text, int pixelSize)
+    // Shaped top to bottom (vertical), the glyphs take the face's vertical forms; their offsets
+    // still place the horizontal origin.
+    ShapedText shape(std::u32string_view text, int pixelSize, bool vertical = false)
     {
         setSize(pixelSize);
         hb_font_t* font = hb_ft_font_create_referenced(face);
@@ -185,6 +205,8 @@ struct FontFace::Private {
             hb_buffer_add(buffer, text[i], static_cast<unsigned>(i));
         hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
         hb_buffer_guess_segment_properties(buffer);
+        if (vertical)
+            hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
         // A mark drawn alone (a vowel sign of its own class) is drawn as it stands, not on a dotted
         // circle that no page shows.
         hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_DO_NOT_INSERT_DOTTED_CIRCLE);
@@ -201,6 +223,7 @@ struct FontFace::Private {
             shaped.advance += positions[i].x_advance;
             penY += positions[i].y_advance;
         }
+        shaped.descent = -penY;
         hb_buffer_destroy(buffer);
         hb_font_destroy(font);
         return shaped;
@@ -331,18 +354,22 @@ bool FontFace::renderLine(
             glyphs->push_back(glyph);
     }
 
-    if (!allocateBitmapPTR(image, canvas.width, canvas.height, 1, 0, 0, kEnginePaletteRule))
+    return writeOneBitImage(canvas, style.threshold, image);
+}
+
+bool FontFace::renderColumn(const std::u32string& text, const RenderStyle& style, BitmapPTR& image)
+{
+    if (text.empty())
         return false;
-    const auto stride = static_cast<size_t>(dibStride(canvas.width, 1));
-    std::memset(image.bits, 0xFF, stride * static_cast<size_t>(canvas.height));
-    for (int32_t y = 0; y < canvas.height; ++y) {
-        uint8_t* row = image.bits + static_cast<size_t>(canvas.height - 1 - y) * stride;
-        for (int32_t x = 0; x < canvas.width; ++x) {
-            if (canvas.grey[canvas.offset(x, y)] >= style.threshold)
-                row[x / 8] = static_cast<uint8_t>(row[x / 8] & ~(0x80 >> (x % 8)));
-        }
-    }
-    return true;
+    const ShapedText shaped = m_d->shape(text, style.pixelSize, true);
+    constexpr int32_t kMargin = 4;
+    Canvas canvas(0, 0, 2 * style.pixelSize + 2 * kMargin,
+        static_cast<int32_t>(shaped.descent >> 6) + 2 * kMargin + style.pixelSize / 2);
+    const int32_t middle = canvas.width / 2;
+    for (const ShapedGlyph& glyph : shaped.glyphs)
+        if (m_d->render(glyph.index, style))
+            canvas.paste(InkPiece::of(m_d->face->glyph, middle + glyph.x, kMargin - glyph.y));
+    return writeOneBitImage(canvas, style.threshold, image);
 }
 
 namespace {

@@ -63,6 +63,9 @@ public:
     // the ink columns of each character go to glyphs when given. False for an empty text.
     bool renderLine(const std::u32string& text, const RenderStyle& style, BitmapPTR& image,
         std::vector<LineGlyph>* glyphs = nullptr);
+    // A 1-bit column image of the text shaped top to bottom, in the face's vertical forms, with a
+    // margin of 4 pixels. False for an empty text.
+    bool renderColumn(const std::u32string& text, const RenderStyle& style, BitmapPTR& image);
 
 private:
     struct Private;

@@ -26,18 +26,14 @@ inline constexpr uint16_t Break = 0x8000; // a sure break before the box
 // The boxes of the line's character nodes in order; false as soon as there are more than maxBoxes.
 bool CollectLineBoxes(const PageNode* line, size_t maxBoxes, std::vector<PageBox>& boxes);
 
-// The line's boxes into boxes, their widths, heights, gaps to the next box and CjkBoxFlag shape
-// flags into the work (its lists and box flags cleared first); false as soon as there are more than
-// maxBoxes.
-template <typename Work>
-bool MeasureLineBoxSizes(const PageNode* line, size_t maxBoxes, Work& work, std::vector<PageBox>& boxes)
+// The boxes' widths, heights, gaps to the next box and CjkBoxFlag shape flags into the work (its
+// lists and box flags cleared first).
+template <typename Work> void MeasureBoxSizes(const std::vector<PageBox>& boxes, Work& work)
 {
     work.widths.clear();
     work.heights.clear();
     work.gaps.clear();
     work.boxFlags.clear();
-    if (!CollectLineBoxes(line, maxBoxes, boxes))
-        return false;
     using Gap = typename decltype(work.gaps)::value_type;
     for (size_t i = 0; i < boxes.size(); ++i) {
         const PageBox box = boxes[i];
@@ -47,7 +43,16 @@ bool MeasureLineBoxSizes(const PageNode* line, size_t maxBoxes, Work& work, std:
         if (i + 1 < boxes.size())
             work.gaps.push_back(static_cast<Gap>(boxes[i + 1].left - box.right - 1));
     }
-    return true;
+}
+
+// The line's boxes into boxes, measured into the work as above; false, the work's lists empty, as
+// soon as there are more than maxBoxes.
+template <typename Work>
+bool MeasureLineBoxSizes(const PageNode* line, size_t maxBoxes, Work& work, std::vector<PageBox>& boxes)
+{
+    const bool collected = CollectLineBoxes(line, maxBoxes, boxes);
+    MeasureBoxSizes(collected ? boxes : std::vector<PageBox> {}, work);
+    return collected;
 }
 
 // The typical size of values split at their mean into a low and a high group: the mean when the

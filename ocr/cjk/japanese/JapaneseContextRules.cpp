@@ -44,6 +44,7 @@ SampleGroup sampleGroupOf(uint16_t code, int32_t w, int32_t h, bool singleBox)
 
 void ApplyJapaneseContextRules(JapaneseLineWork& work)
 {
+    SplitJoinedFullStops(work);
     if (positionCount(work) >= 8)
         ResegmentAddressLatinRun(work);
     RepairBracketPairs(work);
@@ -73,6 +74,8 @@ void ApplyJapaneseContextRules(JapaneseLineWork& work)
         MergeTurnedLineEnd(work);
     if (turned && positionCount(work) >= 5)
         RepairTurnedNumberRuns(work);
+    if (turned)
+        RepairTurnedNumerals(work);
     if (work.rotation == 0 || work.rotation == 2)
         MergeDashRuns(work);
     if (kanjiSized && positionCount(work) >= 2)
@@ -81,6 +84,8 @@ void ApplyJapaneseContextRules(JapaneseLineWork& work)
         MergeNarrowAsciiPieces(work);
     if (key == 0 || key == 1)
         AttachVoicingMarks(work);
+    if (kanjiSized)
+        RegroupFragmentRuns(work);
     if (key == 0 && kanjiSized)
         MergeAsciiFragmentRuns(work);
 }
@@ -207,6 +212,38 @@ std::optional<int32_t> ReadBoxRange(JapaneseLineWork& work, int32_t first, int32
     if (first < 0 || boxes < 1 || boxes > kMaxSegmentBoxes || last >= work.boxCount)
         return std::nullopt;
     return ClassifyBoxRangeOnce(work, first, last, SegmentState::Classified);
+}
+
+bool MoveBoxBoundary(JapaneseLineWork& work, int32_t p, int32_t box)
+{
+    if (!onPath(work, p) || !onPath(work, p + 1))
+        return false;
+    const int32_t first = work.segments.firstBoxOf(work.chosenPath[static_cast<size_t>(p)]);
+    const int32_t next = work.chosenPath[static_cast<size_t>(p + 1)];
+    const int32_t last = work.segments.firstBoxOf(next) + work.segments.boxesOf(next) - 1;
+    if (box <= first || box > last)
+        return false;
+    const auto before = ReadBoxRange(work, first, box - 1);
+    const auto after = before ? ReadBoxRange(work, box, last) : std::nullopt;
+    if (!after)
+        return false;
+    work.chosenPath[static_cast<size_t>(p)] = *before;
+    work.chosenPath[static_cast<size_t>(p + 1)] = *after;
+    work.state(*before) = SegmentState::OnPath;
+    work.state(*after) = SegmentState::OnPath;
+    return true;
+}
+
+bool SplitPositionAtBox(JapaneseLineWork& work, int32_t p, int32_t box)
+{
+    if (!onPath(work, p))
+        return false;
+    auto& path = work.chosenPath;
+    path.insert(path.begin() + p + 1, path[static_cast<size_t>(p)]);
+    if (MoveBoxBoundary(work, p, box))
+        return true;
+    path.erase(path.begin() + p + 1);
+    return false;
 }
 
 int IsVoiceableKana(uint16_t code)

@@ -26,6 +26,13 @@ int SplitPathPosition(JapaneseLineWork& work, int32_t position, uint16_t code, u
 // The segment of boxes first..last, read when new (state Classified); none beyond six boxes.
 std::optional<int32_t> ReadBoxRange(JapaneseLineWork& work, int32_t first, int32_t last);
 
+// Moves the border between the chosen characters p and p + 1 so that p + 1 starts at the box; both
+// are read again when new. false, nothing changed, when a side would be empty or beyond six boxes.
+bool MoveBoxBoundary(JapaneseLineWork& work, int32_t p, int32_t box);
+
+// Cuts the chosen character p in two before the box; false, nothing changed, when it cannot.
+bool SplitPositionAtBox(JapaneseLineWork& work, int32_t p, int32_t box);
+
 // The kana that take voicing marks: か-ど, は-ぽ, カ-ド, ハ-ポ and ヴ (stored codes).
 int IsVoiceableKana(uint16_t code);
 // The narrow kana and 号 卜, and the corner brackets.
@@ -46,10 +53,17 @@ void SplitTurnedMergedPairs(JapaneseLineWork& work);
 void RepairTurnedNumberRuns(JapaneseLineWork& work);
 // 三 ニ 二 五 of a turned line whose boxes are the numeral's strokes cut apart.
 void SplitTurnedNumeralCells(JapaneseLineWork& work);
+// The kanji numerals and dashes of a turned line: strokes stacked into 一 二 三, numerals cut off
+// the cell they were joined to, 六 and 〒 from their halves, then the numerals read again.
+void RepairTurnedNumerals(JapaneseLineWork& work);
 // In a turned line, a tall ハ 八 or へ inside brackets whose opening one was not read takes the
 // opening code; answers the last closing bracket's position (-1 none).
 int32_t PromoteTurnedBracketInterior(JapaneseLineWork& work);
 void MergeThreePieceCharacters(JapaneseLineWork& work);
+// Runs of fragments, cells that cannot stand as a character, re-cut into groups of kanji width.
+void RegroupFragmentRuns(JapaneseLineWork& work);
+// 1 when the segment can stand as a character at the line's kanji width, 0 for a fragment.
+int IsCompleteSegment(const CjkSegmentTable& segments, int32_t index, int32_t kanjiWidth, bool turned);
 void ShiftSegmentBoundaries(JapaneseLineWork& work);
 void MergeAsciiFragmentRuns(JapaneseLineWork& work);
 
@@ -60,6 +74,11 @@ void MergeNarrowPieceWithKanji(JapaneseLineWork& work);
 void MergeShortLineLargeCells(JapaneseLineWork& work);
 void SplitKanjiAmidLatin(JapaneseLineWork& work);
 void MergeSingleCharacterLine(JapaneseLineWork& work);
+// A full stop or comma the line finder joined to the box of the character before it (their columns
+// touch) cut off into a box of its own, the line's boxes rebuilt; upright horizontal lines only.
+void SplitJoinedFullStops(JapaneseLineWork& work);
+// A flat single box wider than 1.7 kanji cut where its ink thins out, the line's boxes rebuilt.
+void SplitWideSingleBoxes(JapaneseLineWork& work);
 void AttachVoicingMarks(JapaneseLineWork& work);
 void MergeDashRuns(JapaneseLineWork& work);
 void AbsorbSmallFragments(JapaneseLineWork& work);

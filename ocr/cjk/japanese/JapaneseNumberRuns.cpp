@@ -159,23 +159,6 @@ int32_t numberPitch(const JapaneseLineWork& work, int32_t first, int32_t last)
     return counts[k] > 0 ? sums[k] / counts[k] : 0;
 }
 
-// Moves the first box of p to the end of p - 1 when that keeps p - 1 within six boxes.
-bool moveFirstBoxBack(JapaneseLineWork& work, int32_t p)
-{
-    const int32_t previousFirst = firstBoxAt(work, p - 1);
-    const int32_t first = firstBoxAt(work, p);
-    const int32_t last = first + positionBoxes(work, p) - 1;
-    const auto grown = ReadBoxRange(work, previousFirst, first);
-    const auto rest = ReadBoxRange(work, first + 1, last);
-    if (!grown || !rest)
-        return false;
-    work.chosenPath[static_cast<size_t>(p - 1)] = *grown;
-    work.chosenPath[static_cast<size_t>(p)] = *rest;
-    work.state(*grown) = SegmentState::OnPath;
-    work.state(*rest) = SegmentState::OnPath;
-    return true;
-}
-
 // Regroups the stretch's cells at the digits' pitch.
 void regroupAtPitch(JapaneseLineWork& work, int32_t first, int32_t last)
 {
@@ -198,7 +181,7 @@ void regroupAtPitch(JapaneseLineWork& work, int32_t first, int32_t last)
         } else if (positionBoxes(work, p) > 1) {
             const int32_t firstRight = work.segment(firstBoxAt(work, p)).box.right;
             if (std::abs(firstRight - pitch - previousLeft + 1) <= 3)
-                moveFirstBoxBack(work, p);
+                MoveBoxBoundary(work, p - 1, firstBoxAt(work, p) + 1);
         }
     }
 }

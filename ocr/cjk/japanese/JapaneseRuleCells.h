@@ -87,3 +87,9 @@ inline bool isSingleByte(uint16_t code)
 {
     return code >= 1 && code <= 0xFF;
 }
+
+// The gap from the box to the next one; 0 past the line's boxes.
+inline int32_t gapAfter(const JapaneseLineWork& work, int32_t box)
+{
+    return box >= 0 && static_cast<size_t>(box) < work.gaps.size() ? work.gaps[static_cast<size_t>(box)] : 0;
+}

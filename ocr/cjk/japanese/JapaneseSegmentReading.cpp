@@ -51,14 +51,6 @@ CjkCellImage cellRecord(const JapaneseLineWork& work)
     return cell;
 }
 
-// The segment's box in the page frame.
-PageBox pageBoxOf(const JapaneseLineWork& work, PageBox box)
-{
-    if (work.direction == 1 && work.page.header != nullptr)
-        TransformJapaneseCellBox(std::abs(work.page.header->height), work.page.header->width, box, 1);
-    return box;
-}
-
 // A thin first reading of a full-size square cell gives way to the first candidate that is not thin.
 void reconsiderThinStroke(CandidateList& list, int32_t w, int32_t h, int32_t size)
 {
@@ -72,6 +64,13 @@ void reconsiderThinStroke(CandidateList& list, int32_t w, int32_t h, int32_t siz
 }
 
 } // namespace
+
+PageBox JapanesePageBoxOf(const JapaneseLineWork& work, PageBox box)
+{
+    if (work.direction == 1 && work.page.header != nullptr)
+        TransformJapaneseCellBox(std::abs(work.page.header->height), work.page.header->width, box, 1);
+    return box;
+}
 
 uint16_t JapaneseShapeWord(int32_t w, int32_t h, int32_t size)
 {
@@ -134,7 +133,7 @@ void ClassifyJapaneseSegment(JapaneseLineWork& work, int32_t index, int32_t size
 void ClassifyJapaneseSegmentRecord(
     JapaneseLineWork& work, SegmentRecord& segment, int32_t size, uint16_t previousCode, bool wantScore)
 {
-    const PageBox box = pageBoxOf(work, segment.box);
+    const PageBox box = JapanesePageBoxOf(work, segment.box);
     int32_t w = box.width();
     int32_t h = heightOf(box);
     if ((work.rotation & 1) != 0)
@@ -199,7 +198,7 @@ void ClassifySegmentAmongCodes(JapaneseLineWork& work, SegmentRecord& segment, c
 {
     if (work.page.header == nullptr)
         return;
-    const PageBox box = pageBoxOf(work, segment.box);
+    const PageBox box = JapanesePageBoxOf(work, segment.box);
     CjkCellImage settings {};
     settings.charClasses = 0xD0;
     CandidateList list = segment.candidates;

@@ -23,6 +23,9 @@ inline constexpr uint16_t Any = 0x0F00;
 // The numerals and their look-alikes a tall cell of a turned line is checked against, ended by 0.
 extern const uint16_t kJapaneseNumeralCodes[16];
 
+// A box of the line's frame in the page's (vertical lines' boxes are turned).
+PageBox JapanesePageBoxOf(const JapaneseLineWork& work, PageBox box);
+
 // The shape word of a w by h cell at the character size.
 uint16_t JapaneseShapeWord(int32_t w, int32_t h, int32_t size);
 

@@ -62,8 +62,14 @@ SizeEstimate EstimateJapaneseTypicalSizes(std::span<const int32_t> values, bool 
 int16_t MeasureJapaneseLineBoxes(const PageNode* line, int direction, JapaneseLineWork& work)
 {
     std::vector<PageBox> boxes;
-    if (!MeasureLineBoxSizes(line, kMaxJapaneseLineBoxes, work, boxes))
+    if (!CollectLineBoxes(line, kMaxJapaneseLineBoxes, boxes))
         return static_cast<int16_t>(kMaxJapaneseLineBoxes + 1);
+    return MeasureJapaneseBoxes(boxes, direction, work);
+}
+
+int16_t MeasureJapaneseBoxes(const std::vector<PageBox>& boxes, int direction, JapaneseLineWork& work)
+{
+    MeasureBoxSizes(boxes, work);
     const auto n = static_cast<int32_t>(boxes.size());
     for (int32_t i = 0; i < n; ++i) {
         const int32_t neighbour = direction == 1 ? i + 1 : i - 1;

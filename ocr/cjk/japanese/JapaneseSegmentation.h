@@ -15,6 +15,8 @@
 // The sizes, gaps and flags of the line's boxes and the three estimates into the work record;
 // answers the box count, 300 as soon as the line has more than 299 boxes, 0 without boxes.
 int16_t MeasureJapaneseLineBoxes(const PageNode* line, int direction, JapaneseLineWork& work);
+// The same for boxes given in line order (at most 299); answers their count.
+int16_t MeasureJapaneseBoxes(const std::vector<PageBox>& boxes, int direction, JapaneseLineWork& work);
 
 // A typical value of the sizes (gapMode false) or gaps (true), and a second one when they fall into
 // two groups; sizes up to 5 (gaps up to 0) count in neither group.

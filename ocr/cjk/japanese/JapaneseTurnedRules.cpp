@@ -20,11 +20,6 @@ bool isNumeral(uint16_t code)
     return IsKanjiNumeralLookalike(code) != 0;
 }
 
-int32_t gapAfter(const JapaneseLineWork& work, int32_t box)
-{
-    return box >= 0 && static_cast<size_t>(box) < work.gaps.size() ? work.gaps[static_cast<size_t>(box)] : 0;
-}
-
 // Replaces the position by the segments given in box order.
 void replacePosition(JapaneseLineWork& work, int32_t p, const std::vector<int32_t>& pieces)
 {
@@ -123,79 +118,4 @@ void SplitTurnedMergedPairs(JapaneseLineWork& work)
             ++p;
         }
     }
-}
-
-void SplitTurnedNumeralCells(JapaneseLineWork& work)
-{
-    if (!work.turned())
-        return;
-    const bool one = work.rotation == 1;
-    for (int32_t p = 0; p < positionCount(work); ++p) {
-        const int32_t boxes = positionBoxes(work, p);
-        if (boxes < 2)
-            continue;
-        const int32_t first = work.segments.firstBoxOf(work.chosenPath[static_cast<size_t>(p)]);
-        const int32_t last = first + boxes - 1;
-        auto heightOf = [&](int32_t j) { return work.heights[static_cast<size_t>(j)]; };
-        int32_t tall = 0;
-        for (int32_t j = first; j <= last; ++j)
-            tall += heightOf(j) > 10 ? 1 : 0;
-        // The box first in reading order and the one last: mirrored in rotation 3.
-        const int32_t hf = one ? heightOf(first) : heightOf(last);
-        const int32_t hl = one ? heightOf(last) : heightOf(first);
-        const int32_t h2 = heightOf(first + 1);
-        const PageBox box = positionBox(work, p);
-        const uint16_t code = positionCode(work, p);
-        bool split = false;
-        if (code == storedCode(0x8E4F)) {
-            const int32_t neighbour = one ? p - 1 : p + 1;
-            const uint16_t dash = positionCode(work, neighbour);
-            const bool lowDash
-                = (dash == '-' || dash == kOne) && boxHeight(positionBox(work, neighbour)) + 2 < boxHeight(box);
-            const int32_t gapBox = one ? first : first + 1;
-            split = tall > 3 || (tall == 2 && hf + 2 >= hl)
-                || (tall != 2
-                    && (hf >= hl + 2 || h2 + 2 >= hl || (hf + 2 >= hl && lowDash)
-                        || gapAfter(work, gapBox) >= gapAfter(work, last) + 3));
-        } else if (code == storedCode(0x836A) || code == storedCode(0x93F1)) {
-            split = tall > 2 || boxHeight(box) < boxWidth(box) || hf + 1 >= hl;
-        } else if (code == storedCode(0x8CDC)) {
-            split = tall >= 4;
-        }
-        if (split && SplitPathPosition(work, p, 0xFFFF, 0) != 0)
-            p += boxes - 1;
-    }
-}
-
-int32_t PromoteTurnedBracketInterior(JapaneseLineWork& work)
-{
-    if (!work.turned())
-        return -1;
-    const uint16_t opening = work.rotation == 1 ? storedCode(0x81DC) : storedCode(0x81DD);
-    const uint16_t closing = work.rotation == 1 ? storedCode(0x81DD) : storedCode(0x81DC);
-    int32_t lastClosing = -1;
-    bool opened = false;
-    for (int32_t p = 0; p < positionCount(work); ++p) {
-        const uint16_t code = positionCode(work, p);
-        if (code == opening) {
-            opened = true;
-            continue;
-        }
-        if (code != closing)
-            continue;
-        if (!opened)
-            for (int32_t q = lastClosing + 1; q < p; ++q) {
-                const uint16_t inside = positionCode(work, q);
-                const PageBox box = positionBox(work, q);
-                const bool mark
-                    = inside == storedCode(0x836E) || inside == storedCode(0x94AA) || inside == storedCode(0x82D6);
-                if (boxHeight(box) >= 2 * boxWidth(box) && mark) {
-                    PromoteCandidateCode(positionSegment(work, q).candidates, storedCode(0x81DC), 0);
-                    break;
-                }
-            }
-        opened = false;
-        lastClosing = p;
-    }
-    return lastClosing;
 }

@@ -1,4 +1,5 @@
 #include "ocr/cjk/japanese/JapaneseContextRules.h"
+#include "ocr/cjk/japanese/JapaneseRuleCells.h"
 #include "tests/ocr/cjk/japanese/RuleLines.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,109 @@ TEST(JapaneseTurnedRules, AJoinedCellBetweenNumeralsSplits)
         EXPECT_EQ(rule.codes().size(), beside == j(0x8EB5) ? 8u : 7u);
         EXPECT_EQ(rule.work.digitPitch, 0);
     }
+}
+
+// A turned line of the cells with the line's kanji 30 by 30, the numeral rule run over it.
+std::vector<uint16_t> numeralsRepaired(const std::vector<RuleCell>& cells, int rotation,
+    const std::vector<RuleCell>& unions = {}, int16_t kanjiSize = 30, int16_t pitch = 0)
+{
+    RuleLine rule(cells, rotation);
+    for (const RuleCell& cell : unions)
+        rule.source.set(cell.box, cell.reading);
+    rule.work.kanjiWidth = kanjiSize;
+    rule.work.kanjiHeight = kanjiSize;
+    rule.work.digitPitch = pitch;
+    RepairTurnedNumerals(rule.work);
+    return rule.codes();
+}
+
+TEST(JapaneseTurnedRules, NumeralsJoinFromTheirHalves)
+{
+    const uint16_t post = j(0x81A7);
+    const uint16_t six = j(0x985A);
+    const uint16_t eight = j(0x94AA);
+    const uint16_t one = j(0x88EA);
+    // A stroke 4 wide and 30 high, 2 before a cell 14 wide; their union reads as scripted.
+    auto halves = [](uint16_t a, uint16_t b, bool strokeFirst) {
+        return strokeFirst ? std::vector<RuleCell> {cellAt(0, 39, 3, 10, a), cellAt(6, 39, 19, 10, b)}
+                           : std::vector<RuleCell> {cellAt(0, 39, 13, 10, a), cellAt(16, 39, 19, 10, b)};
+    };
+    const std::vector<RuleCell> sixUnion {cellAt(0, 39, 19, 10, six)};
+    struct Case {
+        uint16_t first;
+        uint16_t second;
+        bool strokeFirst;
+        int rotation;
+        std::vector<uint16_t> expected;
+    };
+    for (const Case& c : {
+             Case {one, 'T', true, 1, {post}}, // 一 "T" is 〒
+             Case {'T', one, false, 3, {post}}, // read from the right in rotation 3
+             Case {'T', one, false, 1, {'T', one}}, // the wrong order stays
+             Case {'-', eight, true, 1, {six}}, // a dash over 八 is 六
+             Case {eight, '-', false, 3, {six}},
+             Case {eight, '-', false, 0, {eight, '-'}}, // upright lines are left alone
+         }) {
+        SCOPED_TRACE(testing::Message() << c.first << ' ' << c.second << ' ' << c.rotation);
+        EXPECT_EQ(numeralsRepaired(halves(c.first, c.second, c.strokeFirst), c.rotation, sixUnion), c.expected);
+    }
+}
+
+TEST(JapaneseTurnedRules, DashStrokesStackIntoOneNumeral)
+{
+    const uint16_t three = j(0x8E4F);
+    // Three strokes 3 wide, 2 apart, growing from 14 to 26 high in reading order; together 三.
+    auto strokesOf = [](int rotation) {
+        std::vector<RuleCell> cells;
+        for (int k = 0; k < 3; ++k) {
+            const int height = rotation == 1 ? 14 + 6 * k : 26 - 6 * k;
+            cells.push_back(cellAt(5 * k, 10 + height - 1, 5 * k + 2, 10, '-'));
+        }
+        return cells;
+    };
+    for (const int rotation : {1, 3}) {
+        const std::vector<RuleCell> unions {cellAt(0, 35, 12, 10, three)};
+        EXPECT_EQ(numeralsRepaired(strokesOf(rotation), rotation, unions), std::vector<uint16_t> {three}) << rotation;
+        // Without any kanji, Latin or digit size the rule only splits cells.
+        EXPECT_EQ(numeralsRepaired(strokesOf(rotation), rotation, unions, 0).size(), 3u) << rotation;
+    }
+}
+
+TEST(JapaneseTurnedRules, TouchingPiecesJoinUnlessTheDigitsHaveAPitch)
+{
+    // Two small pieces 1 apart that overlap, read "c" "c"; together "e".
+    const std::vector<RuleCell> cells {cellAt(0, 21, 7, 10, 'c'), cellAt(8, 21, 15, 10, 'c')};
+    const std::vector<RuleCell> unions {cellAt(0, 21, 15, 10, 'e')};
+    EXPECT_EQ(numeralsRepaired(cells, 1, unions), std::vector<uint16_t> {'e'});
+    EXPECT_EQ(numeralsRepaired(cells, 1, unions, 30, 10), (std::vector<uint16_t> {'c', 'c'}));
+}
+
+TEST(JapaneseTurnedRules, AWideWarriorGivesUpTheStrokeAfterIt)
+{
+    // 士 read over a cell 30 wide and two strokes past it: the stroke read last is the next
+    // character, the right one in rotation 1 and the left one in rotation 3, which reads leftwards.
+    const std::vector<RuleCell> cells {
+        cellAt(0, 39, 29, 10, j(0x93FA)), cellAt(32, 39, 35, 10, '-'), cellAt(38, 39, 41, 10, '-')};
+    for (const int rotation : {1, 3}) {
+        RuleLine rule(cells, rotation);
+        ASSERT_GE(ReplacePathRange(rule.work, 0, 2, j(0x8E6D)), 0);
+        rule.work.kanjiWidth = 30;
+        rule.work.kanjiHeight = 30;
+        RepairTurnedNumerals(rule.work);
+        ASSERT_EQ(rule.codes().size(), 2u) << rotation;
+        EXPECT_EQ(positionBoxes(rule.work, 0), rotation == 1 ? 2 : 1) << rotation;
+    }
+}
+
+TEST(JapaneseTurnedRules, ATallMarkBeforeAClosingBracketOpensIt)
+{
+    // 八 16 wide and 30 high, then ∂: tall enough for the numeral rule, not for the rule that
+    // wants twice its width.
+    const std::vector<RuleCell> cells {cellAt(0, 39, 15, 10, j(0x94AA)), cellAt(40, 39, 49, 10, j(0x81DD))};
+    EXPECT_EQ(numeralsRepaired(cells, 1)[0], j(0x81DC));
+    RuleLine rule(cells, 1);
+    PromoteTurnedBracketInterior(rule.work);
+    EXPECT_EQ(rule.codes()[0], j(0x94AA));
 }
 
 } // namespace
