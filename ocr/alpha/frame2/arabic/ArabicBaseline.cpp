@@ -149,8 +149,8 @@ enum class StrayCase { none, lastRemoved, neighbourDropped, highCurrentDropped, 
 
 // One pass over a body's points, each against its right neighbour, allowing the line's slope
 // (about 7 %) and a few rows; answers the first stray met. before is the previous body's last point.
-StrayCase sweepPoints(std::vector<BaselinePoint>& pts, const LineNode* p, int32_t lineHeight, int32_t stroke,
-    const BaselinePoint* before)
+StrayCase sweepPoints(
+    std::vector<BaselinePoint>& pts, const LineNode* p, int32_t lineHeight, int32_t stroke, const BaselinePoint* before)
 {
     StrayCase first = StrayCase::none, earlier = StrayCase::none;
     const int32_t top = p->box.top, h = heightOf(p);
@@ -238,15 +238,15 @@ void checkLonePoints(std::vector<BodyPoints>& bodies, const LineSlope& s, int32_
                     after = &bodies[k].points.front();
             const BaselinePoint& q = pts.front();
             const BaselinePoint* ref = after;
-            if (before != nullptr
-                && (after == nullptr || std::abs(before->row - q.row) < std::abs(after->row - q.row)))
+            if (before != nullptr && (after == nullptr || std::abs(before->row - q.row) < std::abs(after->row - q.row)))
                 ref = before;
             if (ref != nullptr) {
                 const BaselinePoint& early = ref->col <= q.col ? *ref : q;
                 const BaselinePoint& late = ref->col <= q.col ? q : *ref;
                 const int64_t dc = late.col - early.col;
                 const int64_t expected = early.row + (dc * s.slope + s.addend) / 65536;
-                const int64_t tolerance = (2 * dc * 65536 + int64_t {lineHeight} * 32768) / (int64_t {lineHeight} * 65536) + 3;
+                const int64_t tolerance
+                    = (2 * dc * 65536 + int64_t {lineHeight} * 32768) / (int64_t {lineHeight} * 65536) + 3;
                 const bool onSlope = std::abs(late.row - expected) <= tolerance;
                 const bool near = q.row <= ref->row + 3 * stroke
                     && (q.row >= ref->row || q.row >= bodies[i].body->box.bottom + 15 * stroke / 10);
@@ -394,8 +394,8 @@ ArabicStrokeHeights MeasureArabicStrokeHeights(const LineNode* textLine, int32_t
             if ((t > previous || (t == previous && g >= 0)) && (g < 0 || rise(i) >= rise(g))) {
                 g = i;
             } else if (t < previous && rise(i) <= 3 && g >= 0) {
-                const int32_t height
-                    = tp[static_cast<size_t>(g)] - std::max<int32_t>(bl[static_cast<size_t>(g)], stroke + p->box.bottom);
+                const int32_t height = tp[static_cast<size_t>(g)]
+                    - std::max<int32_t>(bl[static_cast<size_t>(g)], stroke + p->box.bottom);
                 if (height > 3) {
                     peaks.push_back(height);
                     g = -1;

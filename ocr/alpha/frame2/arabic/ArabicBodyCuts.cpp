@@ -18,8 +18,7 @@ bool isMeasuredBody(const LineNode* n)
         && n->arabic.bottomProfile.size() == w && n->arabic.baselineRows.size() == w;
 }
 
-template <typename T>
-std::vector<T> columns(const std::vector<T>& all, int32_t from, int32_t to)
+template <typename T> std::vector<T> columns(const std::vector<T>& all, int32_t from, int32_t to)
 {
     return {all.begin() + from, all.begin() + to + 1};
 }
@@ -38,8 +37,8 @@ LineNode* insertPiece(LineWorkArea& area, LineNode* textLine, const LineNode* bo
     }
     const LineBox box {static_cast<int16_t>(body->box.left + from), static_cast<int16_t>(std::max(top, bottom)),
         static_cast<int16_t>(body->box.left + to), static_cast<int16_t>(bottom)};
-    LineNode* piece = InsertComponentNode(area, textLine, body->previous, const_cast<LineNode*>(body), box,
-        body->creationValue);
+    LineNode* piece
+        = InsertComponentNode(area, textLine, body->previous, const_cast<LineNode*>(body), box, body->creationValue);
     if (piece == nullptr)
         return nullptr;
     piece->labelId = body->labelId;
@@ -245,8 +244,8 @@ std::vector<BodyCut> walkCuts(BodyColumns& c, std::vector<int16_t>& cost)
         const bool rising = v > previous, low = !rising && v < limits.threshold;
         if (!seekingStart && state == Seek::candidate && rising) {
             const bool nonJoining = previous == -1;
-            const uint8_t form = !joined ? (nonJoining ? 0 : 3)
-                                         : (nonJoining ? 1 : (!cuts.empty() && cuts.back().nonJoining ? 3 : 2));
+            const uint8_t form
+                = !joined ? (nonJoining ? 0 : 3) : (nonJoining ? 1 : (!cuts.empty() && cuts.back().nonJoining ? 3 : 2));
             cuts.push_back({g, -1, nonJoining, form});
             seekingStart = true;
             if (!joined && form == 3) {
@@ -254,8 +253,8 @@ std::vector<BodyCut> walkCuts(BodyColumns& c, std::vector<int16_t>& cost)
                 joined = true;
                 for (int32_t k = g; k < w; ++k)
                     if (cost[static_cast<size_t>(k)] != -1)
-                        cost[static_cast<size_t>(k)] = static_cast<int16_t>(
-                            std::max(0, c.rise(k)) + (c.depth(k) >= 5 ? c.depth(k) - 4 : 0));
+                        cost[static_cast<size_t>(k)]
+                            = static_cast<int16_t>(std::max(0, c.rise(k)) + (c.depth(k) >= 5 ? c.depth(k) - 4 : 0));
                 limits.threshold = std::max(limits.threshold, cb);
             }
         }
@@ -303,8 +302,8 @@ uint8_t finalForm(const std::vector<BodyCut>& cuts)
 
 BodyColumns bodyColumns(LineNode* body, const LabelMap& labels, int32_t stroke, const ArabicStrokeHeights& heights)
 {
-    return {body, labels, stroke, heights.ascender, heights.minor, body->arabic.topProfile,
-        body->arabic.bottomProfile, body->arabic.baselineRows};
+    return {body, labels, stroke, heights.ascender, heights.minor, body->arabic.topProfile, body->arabic.bottomProfile,
+        body->arabic.baselineRows};
 }
 
 } // namespace
@@ -345,7 +344,8 @@ bool SplitArabicThinColumns(LineWorkArea& area, LineNode* textLine, LabelMap& la
                 labels.at(cut, y) = 0;
         const int32_t w = widthOf(p);
         LineNode* left = insertPiece(area, textLine, p, 0, static_cast<int32_t>(i) - 1);
-        LineNode* right = left != nullptr ? insertPiece(area, textLine, p, static_cast<int32_t>(i) + 1, w - 1) : nullptr;
+        LineNode* right
+            = left != nullptr ? insertPiece(area, textLine, p, static_cast<int32_t>(i) + 1, w - 1) : nullptr;
         if (right == nullptr)
             return false;
         RemoveComponentNode(area, p);
@@ -354,8 +354,8 @@ bool SplitArabicThinColumns(LineWorkArea& area, LineNode* textLine, LabelMap& la
     return true;
 }
 
-bool SegmentArabicComponents(LineWorkArea& area, LineNode* textLine, const LabelMap& labels, int32_t stroke,
-    const ArabicStrokeHeights& heights)
+bool SegmentArabicComponents(
+    LineWorkArea& area, LineNode* textLine, const LabelMap& labels, int32_t stroke, const ArabicStrokeHeights& heights)
 {
     for (LineNode* p = textLine->firstChild; p != nullptr;) {
         LineNode* next = p->next;

@@ -19,8 +19,8 @@ bool SplitArabicThinColumns(LineWorkArea& area, LineNode* textLine, LabelMap& la
 // two rises, and gives each piece its joining form (0 isolated, 1 joined on its left, 2 both sides,
 // 3 joined on its right). A column marked as a non-joining letter's end makes a cut that joins
 // nothing. False when no node can be had.
-bool SegmentArabicComponents(LineWorkArea& area, LineNode* textLine, const LabelMap& labels, int32_t stroke,
-    const ArabicStrokeHeights& heights);
+bool SegmentArabicComponents(
+    LineWorkArea& area, LineNode* textLine, const LabelMap& labels, int32_t stroke, const ArabicStrokeHeights& heights);
 
 // The cost of each column of a body as the cutting weighs it, for the tests: -1 at a non-joining
 // letter's end, else how far the column rises above the baseline plus how far it reaches below.

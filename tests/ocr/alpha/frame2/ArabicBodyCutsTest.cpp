@@ -1,8 +1,8 @@
 // The baseline, the stroke heights and the cutting of Arabic letter bodies, on drawn bodies
 // extracted as the driver extracts them.
 
-#include "ocr/alpha/frame2/arabic/ArabicBaseline.h"
 #include "ocr/alpha/frame2/arabic/ArabicBodyCuts.h"
+#include "ocr/alpha/frame2/arabic/ArabicBaseline.h"
 #include "ocr/alpha/frame2/arabic/ArabicComponentStages.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 
@@ -256,18 +256,19 @@ TEST(ArabicSegmentation, ColumnCostsAreTheRiseAndTheDepthBelowTheStroke)
 
 TEST(ArabicSegmentation, ALetterAloneStaysWholeAndIsolated)
 {
-    Measured m({
-        "..........",
-        "...###....",
-        "...###....",
-        "...###....",
-        "...###....",
-        "...###....",
-        "...###....",
-        "...###....",
-        "...###....",
-        "..........",
-    },
+    Measured m(
+        {
+            "..........",
+            "...###....",
+            "...###....",
+            "...###....",
+            "...###....",
+            "...###....",
+            "...###....",
+            "...###....",
+            "...###....",
+            "..........",
+        },
         1);
     ASSERT_TRUE(SegmentArabicComponents(m.area, m.line, m.labels, 2, {7, 3}));
     EXPECT_EQ(m.spans(), (std::vector<std::pair<int, int>> {{3, 5}}));
