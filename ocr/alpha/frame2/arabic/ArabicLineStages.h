@@ -23,4 +23,5 @@ struct ArabicStageMeasures {
 // with their label map. On true the children are pieces, each with its joining form, marks count
 // and cell bitmap (its box the cell's), and spaces; false when a node or a bitmap cannot be had or
 // no child is left.
-bool RunArabicLineStages(LineWorkArea& area, LineNode* textLine, LabelMap& labels, ArabicStageMeasures* measures = nullptr);
+bool RunArabicLineStages(
+    LineWorkArea& area, LineNode* textLine, LabelMap& labels, ArabicStageMeasures* measures = nullptr);

@@ -101,7 +101,8 @@ void AppendArabicMark(LineNode* piece, LineNode* mark)
     *link = mark;
     mark->arabic.nextMark = nullptr;
     ++piece->arabic.markCount;
-    const int32_t base = piece->arabic.baselineRows.empty() ? piece->arabic.meanBaseline : piece->arabic.baselineRows[0];
+    const int32_t base
+        = piece->arabic.baselineRows.empty() ? piece->arabic.meanBaseline : piece->arabic.baselineRows[0];
     mark->arabic.markSide = mark->box.bottom < base ? 1 : 0;
 }
 

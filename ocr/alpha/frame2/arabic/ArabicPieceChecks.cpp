@@ -65,8 +65,7 @@ bool belowFails(const LineNode* p, const LineNode* m, const LineNode* prior, int
     const bool descender = p->arabic.extentCode == 1 || p->arabic.extentCode == 3;
     if (descender && 10 * ArabicWidth(m) < 15 * ArabicHeight(m)
         && (10 * (p->box.bottom - m->box.top) > 7 * md || (!reachesCentre && p->box.bottom - m->box.top > 2)))
-        return prior->box.top == p->box.top || prior->arabic.markSide != 1
-            || m->box.left - prior->box.right > md / 2;
+        return prior->box.top == p->box.top || prior->arabic.markSide != 1 || m->box.left - prior->box.right > md / 2;
     return 10 * under > 15 * md && !overlapsColumns(m, p);
 }
 
@@ -91,8 +90,8 @@ bool markFails(const LineNode* p, const LineNode* m, const LineNode* prior, cons
     if (w < b.e || h < b.e || (w == b.e && h == b.e))
         return true;
     const bool outside = m->box.bottom > b.top || m->box.top < b.bottom;
-    const bool flatOverTall = p->arabic.extentCode == 2 && 10 * h < 4 * w && w / h <= 3
-        && m->box.bottom - p->box.top < h;
+    const bool flatOverTall
+        = p->arabic.extentCode == 2 && 10 * h < 4 * w && w / h <= 3 && m->box.bottom - p->box.top < h;
     if (outside && (10 * w > 25 * b.md || 10 * h > 25 * b.md) && !flatOverTall)
         return true;
     return m->arabic.markSide == 1 ? belowFails(p, m, prior, b.md) : aboveFails(p, m, prior, b.md);
@@ -209,8 +208,7 @@ bool DetachArabicTails(LineWorkArea& area, LineNode* textLine, const LabelMap& l
             const LineNode* mark = p->arabic.nextMark;
             const int32_t under = p->box.right - n->box.left;
             const bool byMark = p->arabic.markCount == 1 && mark != nullptr && mark->arabic.markSide == 1
-                && ArabicWidth(mark) > under && mark->box.left < p->box.left
-                && 2 * ArabicHeight(mark) > high - low + 1;
+                && ArabicWidth(mark) > under && mark->box.left < p->box.left && 2 * ArabicHeight(mark) > high - low + 1;
             const bool wide = p->arabic.markCount == 0 && 10 * (under + 1) > 7 * ArabicWidth(p);
             if (p->arabic.extentCode != 0 || !(byMark || wide))
                 continue;

@@ -21,8 +21,8 @@ struct Rows {
 
 uint8_t extentCode(const LineNode* p, const Rows& r, int32_t stroke, int32_t ascender)
 {
-    const int64_t limit = stroke > 15 && 2 * stroke >= ascender ? int64_t {stroke} * 16 * 65536 / 10
-                                                                 : int64_t {stroke} << 17;
+    const int64_t limit
+        = stroke > 15 && 2 * stroke >= ascender ? int64_t {stroke} * 16 * 65536 / 10 : int64_t {stroke} << 17;
     uint8_t code = 0;
     for (int32_t i = 0; i < ArabicWidth(p); ++i) {
         if (code == 0 && -int64_t {r.drop(i)} * 65536 >= limit) {

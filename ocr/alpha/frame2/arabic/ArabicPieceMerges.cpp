@@ -23,8 +23,7 @@ bool ratioAtMost(int32_t a, int32_t b, int32_t hundredths)
 
 bool flatLoop(const LineNode* p, int32_t stroke)
 {
-    return p->arabic.loopFlag != 0 && 13 * (ArabicHeight(p) - stroke) <= 10 * ArabicWidth(p)
-        && p->arabic.markSide == 0;
+    return p->arabic.loopFlag != 0 && 13 * (ArabicHeight(p) - stroke) <= 10 * ArabicWidth(p) && p->arabic.markSide == 0;
 }
 
 // The gap before a piece: to the nearest piece before it, 0 without one.
@@ -99,8 +98,8 @@ Verdict windowVerdict(const std::vector<LineNode*>& w, int32_t stroke)
     if (p1->arabic.descenderShape == 1 && p1->arabic.markCount == 0)
         return afterDescender(w, stroke);
     if (w.size() == 1) {
-        const bool hold = isTooth(p1) && p1->arabic.rowsFlag == 0 && p1->arabic.markSide == 0
-            && p1->arabic.markCount == 0;
+        const bool hold
+            = isTooth(p1) && p1->arabic.rowsFlag == 0 && p1->arabic.markSide == 0 && p1->arabic.markCount == 0;
         return hold ? Verdict::hold : Verdict::drop;
     }
     if (w.size() == 2)
@@ -117,8 +116,8 @@ Verdict windowVerdict(const std::vector<LineNode*>& w, int32_t stroke)
         return teeth && 10 * ArabicHeight(p1) < 15 * ArabicHeight(p3) ? Verdict::mergeFirstLast : Verdict::restart;
     }
     if (flatLoop(p3, stroke)) {
-        const bool bowl = ArabicHeight(p2) <= ArabicHeight(p3) && p3->arabic.markCount < 2 && 2 * w2 < w3
-            && w3 < 8 * w2 && p2->arabic.markCount == 0;
+        const bool bowl = ArabicHeight(p2) <= ArabicHeight(p3) && p3->arabic.markCount < 2 && 2 * w2 < w3 && w3 < 8 * w2
+            && p2->arabic.markCount == 0;
         return bowl ? Verdict::mergeLastTwo : Verdict::restart;
     }
     return Verdict::drop;
@@ -223,8 +222,8 @@ void MergeArabicPieces(LineWorkArea& area, LineNode* textLine, LabelMap& labels,
     }
 }
 
-void MarkArabicQuotes(LineWorkArea& area, LineNode* textLine, LabelMap& labels, int32_t stroke, int32_t markWidth,
-    int32_t markHeight)
+void MarkArabicQuotes(
+    LineWorkArea& area, LineNode* textLine, LabelMap& labels, int32_t stroke, int32_t markWidth, int32_t markHeight)
 {
     const int32_t mq = std::min(15 * markHeight / 10, 15 * stroke / 10);
     for (LineNode* s = textLine->firstChild; s != nullptr; s = s->next) {
@@ -232,7 +231,8 @@ void MarkArabicQuotes(LineWorkArea& area, LineNode* textLine, LabelMap& labels, 
             continue;
         if (quoteLike(s, markWidth, markHeight, mq)) {
             LineNode* r = s->next != nullptr ? s->next->next : nullptr;
-            if (loneBare(r) && quoteLike(r, markWidth, markHeight, mq) && r->box.left - s->box.right < 2 * ArabicWidth(r)) {
+            if (loneBare(r) && quoteLike(r, markWidth, markHeight, mq)
+                && r->box.left - s->box.right < 2 * ArabicWidth(r)) {
                 MergeTwoArabicPieces(area, labels, s, r);
                 s->arabic.forcedClass = static_cast<int16_t>(CodeToArabicClass(u'"'));
             } else {

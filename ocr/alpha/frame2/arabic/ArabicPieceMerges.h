@@ -18,8 +18,8 @@ void MergeArabicPieces(LineWorkArea& area, LineNode* textLine, LabelMap& labels,
 
 // Gives a small stroke floating above the baseline the class of the apostrophe, or, with a second
 // one right after it, merges the two into a double quote; merges two like strokes side by side.
-void MarkArabicQuotes(LineWorkArea& area, LineNode* textLine, LabelMap& labels, int32_t stroke, int32_t markWidth,
-    int32_t markHeight);
+void MarkArabicQuotes(
+    LineWorkArea& area, LineNode* textLine, LabelMap& labels, int32_t stroke, int32_t markWidth, int32_t markHeight);
 
 // Gives every piece its cell bitmap: its ink and its marks', the cell widened by a few columns of
 // the joining stroke on the sides where the letter joins. False without memory.

@@ -8,8 +8,8 @@
 #include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
 #include "ocr/alpha/frame2/arabic/ArabicModule.h"
 #include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
-#include "tests/support/EditDistance.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
@@ -121,18 +121,18 @@ bool readStageCells(ArabicClassifierPair& pair, DrawnLine& d)
         if (n->spaceFlag != 0 || n->cellBitmap == nullptr)
             continue;
         const std::vector<uint8_t> cell(n->cellBitmap, n->cellBitmap + n->box.width() * n->box.height());
-        const std::vector<uint16_t> classes = SelectArabicClasses(
-            ArabicGroupFlags(kArabicPieceKind, n->arabic.form, n->arabic.markCount, n->box.width(), n->box.height(),
-                glyph, glyph),
-            7);
+        const std::vector<uint16_t> classes
+            = SelectArabicClasses(ArabicGroupFlags(kArabicPieceKind, n->arabic.form, n->arabic.markCount,
+                                      n->box.width(), n->box.height(), glyph, glyph),
+                7);
         const int count = classes.empty() ? 0 : ReadArabicCell(*pair.first, cell, n->box, classes);
         if (count < 0)
             return false;
         n->result.count = static_cast<uint16_t>(count);
         for (int i = 0; i < count; ++i) {
             n->result.candidates[i] = pair.first->candidates[static_cast<size_t>(i)].cls;
-            n->result.distances[i]
-                = static_cast<uint16_t>(std::min<uint32_t>(pair.first->candidates[static_cast<size_t>(i)].distance, 65535));
+            n->result.distances[i] = static_cast<uint16_t>(
+                std::min<uint32_t>(pair.first->candidates[static_cast<size_t>(i)].distance, 65535));
         }
     }
     FilterArabicSpaces(d.area, d.line, d.measures.ascender);
