@@ -96,7 +96,9 @@ uint8_t ascenderShape(const LineNode* p, const Rows& r, int32_t stroke, int32_t 
     return w - 1 - g > (w <= 15 ? 3 : w / 4) || (h > 0 && f < 0) ? 1 : 0;
 }
 
-void loopMeasures(LineNode* p, const LabelMap& labels, int32_t stroke)
+} // namespace
+
+void MeasureArabicLoops(LineNode* p, const LabelMap& labels, int32_t stroke)
 {
     ArabicComponentFields& f = p->arabic;
     const int32_t w = ArabicWidth(p), h = ArabicHeight(p);
@@ -109,8 +111,6 @@ void loopMeasures(LineNode* p, const LabelMap& labels, int32_t stroke)
     f.columnsFlag = c >= w / 4 ? 1 : 0;
     f.loopFlag = f.rowsFlag != 0 && f.columnsFlag != 0 && r < c ? 1 : 0;
 }
-
-} // namespace
 
 int32_t CountStrokeCrossings(
     const LineNode* piece, const LabelMap& labels, const LineBox& box, bool byColumns, int32_t skip)
@@ -153,7 +153,7 @@ void ComputeArabicPieceFeatures(LineNode* textLine, const LabelMap& labels, int3
         const Rows rows {p};
         f.extentCode = extentCode(p, rows, stroke, ascender);
         f.aspectClass = h < w ? 0 : (2 * w < h && (f.extentCode == 2 || f.extentCode == 3) ? 2 : 1);
-        loopMeasures(p, labels, stroke);
+        MeasureArabicLoops(p, labels, stroke);
         f.descenderShape = 0;
         f.ascenderShape = 0;
         if ((f.form == 0 || f.form == 3) && f.extentCode == 1)

@@ -16,6 +16,10 @@
 int32_t CountStrokeCrossings(
     const LineNode* piece, const LabelMap& labels, const LineBox& box, bool byColumns, int32_t skip = 0);
 
+// The loop measures of one piece: its rows from bottom + X/2 and its columns that cross its stroke
+// twice, as shares (16.16) and flags (rows, columns, and a loop when both hold and fewer rows).
+void MeasureArabicLoops(LineNode* piece, const LabelMap& labels, int32_t stroke);
+
 void ComputeArabicPieceFeatures(LineNode* textLine, const LabelMap& labels, int32_t stroke, int32_t ascender);
 
 // Ht: the mean height of the tall pieces (aspect class 2) without those off it by more than the
