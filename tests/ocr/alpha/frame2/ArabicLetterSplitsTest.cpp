@@ -1,8 +1,8 @@
 // The splitting of cells holding two letters by their shapes and their neighbours, and the label
 // crossings it measures.
 
-#include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
 #include "ocr/alpha/frame2/arabic/ArabicLetterSplits.h"
+#include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
 #include "ocr/alpha/frame2/arabic/ArabicNodeFields.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 
@@ -32,8 +32,8 @@ std::u16string readings(const LineFixture& f)
 {
     std::u16string out;
     for (const LineNode* n = f.line->firstChild; n != nullptr; n = n->next)
-        out += n->result.count > 0 ? ArabicPresentationCode(ArabicBaseCode(n->result.candidates[0]),
-                                         ArabicFormOfClass(n->result.candidates[0]))
+        out += n->result.count > 0 ? ArabicPresentationCode(
+                   ArabicBaseCode(n->result.candidates[0]), ArabicFormOfClass(n->result.candidates[0]))
                                    : u'?';
     return out;
 }
