@@ -14,8 +14,8 @@ bool reads(const LineNode* n, std::initializer_list<char16_t> codes)
 {
     if (n == nullptr || n->spaceFlag != 0 || n->result.count == 0 || ArabicNodeHoldsCodes(n))
         return false;
-    return std::any_of(codes.begin(), codes.end(),
-        [&](char16_t code) { return n->result.candidates[0] == CodeToArabicClass(code); });
+    return std::any_of(
+        codes.begin(), codes.end(), [&](char16_t code) { return n->result.candidates[0] == CodeToArabicClass(code); });
 }
 
 // Reads n as `right` and puts a letter of each further code before it, in that order.

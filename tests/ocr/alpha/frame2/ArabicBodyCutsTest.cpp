@@ -231,17 +231,9 @@ TEST(ArabicSegmentation, AJoinedWordGivesFormsThreeTwoAndOne)
     Measured m(kThreeTeeth, 3);
     ASSERT_TRUE(SegmentArabicComponents(m.area, m.line, m.labels, 2, {10, 4}));
     EXPECT_EQ(m.forms(), (std::vector<int> {3, 2, 1}));
-    const std::vector<std::pair<int, int>> spans = m.spans();
-    ASSERT_EQ(spans.size(), 3U);
-    // Each piece holds one tooth.
-    EXPECT_LT(spans[0].second, 16);
-    EXPECT_GE(spans[1].first, 9);
-    EXPECT_LE(spans[1].first, 16);
-    EXPECT_GE(spans[1].second, 19);
-    EXPECT_LT(spans[1].second, 26);
-    EXPECT_GE(spans[2].first, 19);
-    EXPECT_LE(spans[2].first, 26);
-    EXPECT_EQ(spans[2].second, 28);
+    // Each piece holds one tooth; a cut falls at the first low column after a tooth, and the next
+    // letter starts at the last one before the next tooth.
+    EXPECT_EQ(m.spans(), (std::vector<std::pair<int, int>> {{2, 9}, {15, 19}, {25, 28}}));
 }
 
 TEST(ArabicSegmentation, ColumnCostsAreTheRiseAndTheDepthBelowTheStroke)
