@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -172,6 +173,38 @@ std::u32string codePointsOf(std::u16string_view units)
     return codePoints;
 }
 
+bool isDigit(char32_t c)
+{
+    return (c >= U'0' && c <= U'9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
+}
+
+// The order the text's characters go into the shaper's buffer. A number inside right-to-left text
+// still reads left to right, as a page shows it: the shaper lays a right-to-left buffer out from
+// the right and knows nothing of numbers, so a run of digits goes in reversed. The direction is the
+// shaper's own guess, from the first character of a script.
+std::vector<size_t> bufferOrder(std::u32string_view text)
+{
+    std::vector<size_t> order(text.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    const auto strong = std::find_if(text.begin(), text.end(), [&](char32_t c) {
+        const hb_script_t script = hb_unicode_script(unicode, c);
+        return script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN;
+    });
+    if (strong == text.end()
+        || hb_script_get_horizontal_direction(hb_unicode_script(unicode, *strong)) != HB_DIRECTION_RTL)
+        return order;
+    for (size_t i = 0; i < text.size();) {
+        size_t end = i;
+        while (end < text.size() && isDigit(text[end]))
+            ++end;
+        std::reverse(order.begin() + static_cast<ptrdiff_t>(i), order.begin() + static_cast<ptrdiff_t>(end));
+        i = std::max(end, i + 1);
+    }
+    return order;
+}
+
 } // namespace
 
 struct FontFace::Private {
@@ -201,7 +234,7 @@ struct FontFace::Private {
         setSize(pixelSize);
         hb_font_t* font = hb_ft_font_create_referenced(face);
         hb_buffer_t* buffer = hb_buffer_create();
-        for (size_t i = 0; i < text.size(); ++i)
+        for (const size_t i : bufferOrder(text))
             hb_buffer_add(buffer, text[i], static_cast<unsigned>(i));
         hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
         hb_buffer_guess_segment_properties(buffer);

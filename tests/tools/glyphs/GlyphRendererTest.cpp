@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -179,6 +180,32 @@ TEST(GlyphRendererTest, ACollectionOpensEachFaceByIndex)
     EXPECT_NE(std::find(families.begin(), families.end(), "Noto Sans CJK SC"), families.end());
     EXPECT_NE(std::find(families.begin(), families.end(), "Noto Sans CJK TC"), families.end());
     EXPECT_LT(families.size(), 64u);
+}
+
+// A number inside an Arabic line reads left to right, as pages show it, while the words round it
+// run from the right; in a Latin line nothing is turned.
+TEST(GlyphRendererTest, ANumberInARightToLeftLineIsDrawnLeftToRight)
+{
+    const std::unique_ptr<FontFace> face = openInstalled(kDejaVuSans);
+    ASSERT_NE(face, nullptr);
+    const auto leftOf = [&](const std::u32string& text, char32_t a, char32_t b) {
+        RenderStyle style;
+        style.pixelSize = 32;
+        BitmapPTR image {};
+        std::vector<LineGlyph> glyphs;
+        EXPECT_TRUE(face->renderLine(text, style, image, &glyphs));
+        releaseBitmapBlock(image);
+        int32_t left[2] = {INT_MAX, INT_MAX};
+        for (const LineGlyph& g : glyphs)
+            for (int k = 0; k < 2; ++k)
+                if (g.character == (k == 0 ? a : b))
+                    left[k] = std::min(left[k], g.left);
+        return left[0] < left[1];
+    };
+    EXPECT_TRUE(leftOf(U"\u0639\u0627\u0645 \u0661\u0669\u0664\u0668 \u0643\u0627\u0646", U'\u0661', U'\u0668'));
+    EXPECT_TRUE(leftOf(U"\u0639\u0627\u0645 25", U'2', U'5'));
+    EXPECT_TRUE(leftOf(U"\u0639\u0627\u0645 \u0643\u0627\u0646", U'\u0643', U'\u0639')); // the words from the right
+    EXPECT_TRUE(leftOf(U"year 1948", U'1', U'8'));
 }
 
 // The CJK cell form turns the cell's rows over and marks ink with 1.

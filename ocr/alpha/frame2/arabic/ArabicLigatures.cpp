@@ -118,27 +118,6 @@ const ArabicLigature* ligatureOf(char16_t code, uint8_t form)
     return it != kLigatures.end() ? &*it : nullptr;
 }
 
-void readAs(LineNode* node, char16_t presentation)
-{
-    const uint16_t cls = CodeToArabicClass(presentation);
-    node->result.count = 1;
-    node->result.candidates[0] = cls;
-    SetArabicNodeForm(node, ArabicFormOfClass(cls));
-    SetArabicNodeHoldsCodes(node, false);
-}
-
-// A letter of node's glyph, standing to the left of before (read after it).
-LineNode* insertLetter(LineWorkArea& area, const LineNode* node, LineNode* before, char16_t presentation)
-{
-    LineNode* letter
-        = InsertComponentNode(area, before->owner, before->previous, before, node->box, node->creationValue);
-    if (letter == nullptr)
-        return nullptr;
-    readAs(letter, presentation);
-    letter->result.distances[0] = node->result.distances[0];
-    return letter;
-}
-
 } // namespace
 
 std::span<const ArabicLigature, kArabicLigatureCount> ArabicLigatures()
@@ -234,18 +213,39 @@ bool SplitLigatureNodes(LineWorkArea& area, LineNode* textLine)
         if (!ArabicNodeHoldsCodes(n)) {
             if (first < kArabicFirstLamAlefClass || first >= kArabicFirstDigitClass)
                 continue;
-            if (insertLetter(area, n, n, kLamAlefAlefs[(first - kArabicFirstLamAlefClass) / 2]) == nullptr)
+            if (InsertArabicLetterBefore(area, n, n, kLamAlefAlefs[(first - kArabicFirstLamAlefClass) / 2]) == nullptr)
                 return false;
-            readAs(n, kLamInitial);
+            ReadArabicNodeAs(n, kLamInitial);
             continue;
         }
         const ArabicLigature* ligature = ligatureOf(first, ArabicNodeForm(n));
         if (ligature == nullptr)
             continue; // a medial node or a code of another form keeps what it holds
-        LineNode* left = insertLetter(area, n, n, ligature->left);
-        if (left == nullptr || (ligature->third != 0 && insertLetter(area, n, left, ligature->third) == nullptr))
+        LineNode* left = InsertArabicLetterBefore(area, n, n, ligature->left);
+        if (left == nullptr
+            || (ligature->third != 0 && InsertArabicLetterBefore(area, n, left, ligature->third) == nullptr))
             return false;
-        readAs(n, ligature->right);
+        ReadArabicNodeAs(n, ligature->right);
     }
     return true;
+}
+
+void ReadArabicNodeAs(LineNode* node, char16_t presentation)
+{
+    const uint16_t cls = CodeToArabicClass(presentation);
+    node->result.count = 1;
+    node->result.candidates[0] = cls;
+    SetArabicNodeForm(node, ArabicFormOfClass(cls));
+    SetArabicNodeHoldsCodes(node, false);
+}
+
+LineNode* InsertArabicLetterBefore(LineWorkArea& area, const LineNode* node, LineNode* before, char16_t presentation)
+{
+    LineNode* letter
+        = InsertComponentNode(area, before->owner, before->previous, before, node->box, node->creationValue);
+    if (letter == nullptr)
+        return nullptr;
+    ReadArabicNodeAs(letter, presentation);
+    letter->result.distances[0] = node->result.distances[0];
+    return letter;
 }

@@ -54,3 +54,10 @@ void SwapLigatureCandidates(LineNode* textLine);
 // letters: the cell keeps the right-most letter and new cells with its box stand to its left, each
 // with one candidate and the cell's first distance. False when no node can be had.
 bool SplitLigatureNodes(LineWorkArea& area, LineNode* textLine);
+
+// Reads a node as one letter (a presentation code): one candidate, its class, in that class's form.
+void ReadArabicNodeAs(LineNode* node, char16_t presentation);
+
+// A letter of node's glyph with node's box and first distance, inserted before `before` (to its
+// left, read after it); none when no node can be had.
+LineNode* InsertArabicLetterBefore(LineWorkArea& area, const LineNode* node, LineNode* before, char16_t presentation);

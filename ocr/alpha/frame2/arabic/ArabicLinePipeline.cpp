@@ -2,7 +2,9 @@
 
 #include "ocr/alpha/common/CharFeatures.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassLists.h"
+#include "ocr/alpha/frame2/arabic/ArabicLetterSplits.h"
 #include "ocr/alpha/frame2/arabic/ArabicLigatures.h"
+#include "ocr/alpha/frame2/arabic/ArabicPieceFeatures.h"
 #include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
 
 #include <algorithm>
@@ -187,6 +189,9 @@ bool RunArabicLinePipeline(ClassifierContext& context, ClassifierContext* ligatu
             SetArabicNodeMarks(node, letter->marks);
             SetArabicNodeFirstMarkNarrow(node, letter->narrowFirstMark);
             SetArabicNodeOpen(node, true);
+            node->arabic.role = 1;
+            node->labelId = piece.label;
+            MeasureArabicLoops(node, cut.labels, cut.metrics.stroke);
             node->cellBitmap = new (std::nothrow) uint8_t[letter->cell.size()];
             if (node->cellBitmap == nullptr)
                 return false;
@@ -202,6 +207,8 @@ bool RunArabicLinePipeline(ClassifierContext& context, ClassifierContext* ligatu
     FilterArabicSpaces(area, textLine, cut.metrics.ascent);
     HarmonizeWordScripts(textLine);
     if (ligatures != nullptr && !ReclassifyWeakArabicNodes(*ligatures, textLine))
+        return false;
+    if (!SplitMergedLetters(area, textLine, cut.labels, cut.metrics.letterHeight))
         return false;
     SwapLigatureCandidates(textLine);
     if (!SplitLigatureNodes(area, textLine))

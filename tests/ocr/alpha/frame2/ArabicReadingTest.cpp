@@ -34,7 +34,8 @@ const std::u32string kLines[] = {
 
 const char* kFaces[] = {"NotoNaskhArabic-Regular.ttf", "NotoSansArabic-Regular.ttf", "NotoKufiArabic-Regular.ttf"};
 
-// The records, left to right, in writing order; a lam-alef ligature stands for its two letters.
+// The records, left to right, in writing order, as the dispatch puts them: a number keeps its
+// digits left to right; a lam-alef ligature stands for its two letters.
 std::u16string baseLetters(const LineResultBlock& block)
 {
     std::u16string out;
@@ -47,6 +48,12 @@ std::u16string baseLetters(const LineResultBlock& block)
         } else {
             out += code;
         }
+    }
+    const auto isDigit = [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= 0x0660 && c <= 0x0669); };
+    for (auto run = out.begin(); run != out.end();) {
+        const auto end = std::find_if_not(run, out.end(), isDigit);
+        std::reverse(run, end);
+        run = end == out.end() ? end : end + 1;
     }
     return out;
 }

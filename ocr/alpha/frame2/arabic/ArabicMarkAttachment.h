@@ -1,0 +1,30 @@
+#pragma once
+
+// The dots and marks of an Arabic line's pieces: put among the pieces by column, each given to the
+// piece it belongs to, regrouped above and below once the pieces are settled, and dropped from the
+// list once their ink is in the cells.
+
+#include "ocr/alpha/common/LineWorkArea.h"
+
+#include <cstdint>
+#include <vector>
+
+// Moves every mark after the first piece to just before the first later piece that starts right of
+// it, or space that ends right of it; the walk never goes back.
+void OrderArabicMarks(LineNode* textLine);
+
+// Gives every mark to the piece before or after it, a small piece hard by a piece to that piece as a
+// mark, and the two pieces round a lone tall letter that lie above and below it to that letter
+// (hamza forms of alef). markSize is md, the mean of the marks' width and height.
+void AttachArabicMarks(LineNode* textLine, int32_t stroke, int32_t markSize);
+
+// Splits each piece's marks by side and attaches those above, then those below, again: at most the
+// 5 largest of a side, the count at most 3; the side byte says where they lie (0 above, 1 below, 2
+// both on a final piece). The per-column rows are freed: no later stage reads them.
+void RegroupArabicMarks(LineNode* textLine);
+
+// Attaches marks of one side (0 above, 1 below) to the piece, the 5 largest when there are more.
+void ReattachArabicMarks(LineNode* piece, std::vector<LineNode*> marks, uint8_t side);
+
+// Removes every mark left in the list; false when the line is left without children.
+bool DropLooseArabicMarks(LineWorkArea& area, LineNode* textLine);

@@ -1,0 +1,206 @@
+// The Arabic line's stages from component roles to letter cells: each stage on a small line of
+// nodes, and the whole chain on words drawn in a held-out face.
+
+#include "ocr/alpha/frame2/arabic/ArabicLineStages.h"
+
+#include "ocr/alpha/frame2/arabic/ArabicClassLists.h"
+#include "ocr/alpha/frame2/arabic/ArabicLigatures.h"
+#include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
+#include "ocr/alpha/frame2/arabic/ArabicModule.h"
+#include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/support/EditDistance.h"
+#include "tests/support/SkipUnlessInstalled.h"
+#include "tools/glyphs/GlyphRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kNaskh = "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf";
+
+struct DrawnLine {
+    LineWorkArea area;
+    LabelMap labels;
+    LineNode* line = nullptr;
+    ArabicStageMeasures measures;
+    bool ok = false;
+
+    DrawnLine(const std::u32string& text, int size, const char* font = kNaskh)
+    {
+        std::unique_ptr<FontFace> face = FontFace::open(font);
+        if (face == nullptr)
+            return;
+        RenderStyle style;
+        style.pixelSize = size;
+        BitmapPTR image {};
+        if (face->renderLine(text, style, image))
+            cut(image);
+        releaseBitmapBlock(image);
+    }
+    explicit DrawnLine(const BitmapPTR& image) { cut(image); }
+    ~DrawnLine() { ReleaseLineWorkArea(area); }
+
+    void cut(const BitmapPTR& image)
+    {
+        if (InitLineWorkArea(area, 100, 50) && labels.allocate(image.header->width, image.header->height)
+            && ExtractLineComponents(area, labels, image))
+            line = FirstTextLine(area);
+        if (line == nullptr)
+            return;
+        line->box.left = line->box.bottom = 32767;
+        SortComponentsByLeft(area, line);
+        ok = RunArabicLineStages(area, line, labels, &measures);
+    }
+
+    // The forms of the pieces, left to right, '_' for a space.
+    std::string forms() const
+    {
+        std::string out;
+        for (const LineNode* c = line->firstChild; c != nullptr; c = c->next)
+            out.push_back(c->spaceFlag != 0 ? '_' : static_cast<char>('0' + c->arabic.form));
+        return out;
+    }
+};
+
+// A drawn joined word comes out as pieces from its left: final, medial ..., initial; each piece
+// holds its cell, and no mark stays in the list.
+TEST(ArabicLineStages, AJoinedWordsPiecesTakeTheirFormsAndCells)
+{
+    SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(kNaskh), "fonts-noto-core is missing");
+    for (int size : {32, 48}) {
+        DrawnLine d(U"كتب", size);
+        ASSERT_TRUE(d.ok) << size;
+        EXPECT_EQ(d.forms(), "321") << size;
+        std::vector<int> marks;
+        for (const LineNode* n = d.line->firstChild; n != nullptr; n = n->next) {
+            EXPECT_EQ(n->arabic.role, 1);
+            EXPECT_NE(n->cellBitmap, nullptr);
+            marks.push_back(n->arabic.markCount);
+        }
+        // The beh's dot under the final piece, the teh's over the middle one, none on the kaf.
+        EXPECT_GE(marks[0], 1) << size;
+        EXPECT_GE(marks[1], 1) << size;
+        EXPECT_EQ(marks[2], 0) << size;
+    }
+}
+
+// The read codes of a line's children in writing order, a lam-alef standing for its two letters.
+std::u16string writingOrder(const LineNode* textLine)
+{
+    std::u16string out;
+    for (const LineNode* n = textLine->firstChild; n != nullptr; n = n->next) {
+        std::u16string code(1, n->spaceFlag != 0 ? u' ' : static_cast<char16_t>(n->result.candidates[0]));
+        if (code[0] >= 0xFEF5 && code[0] <= 0xFEFC) {
+            constexpr char16_t kAlefs[4] = {0x0622, 0x0623, 0x0625, 0x0627};
+            code = {kAlefs[(code[0] - 0xFEF5) / 2], u'\u0644'};
+        }
+        out.insert(0, code);
+    }
+    return out;
+}
+
+// The stages' cells read as the engine reads its own: each over the classes of its form and marks,
+// then the same word passes.
+bool readStageCells(ArabicClassifierPair& pair, DrawnLine& d)
+{
+    std::vector<int32_t> heights;
+    for (const LineNode* n = d.line->firstChild; n != nullptr; n = n->next)
+        if (n->spaceFlag == 0)
+            heights.push_back(n->box.height());
+    if (heights.empty())
+        return false;
+    std::nth_element(heights.begin(), heights.begin() + static_cast<ptrdiff_t>(heights.size() / 2), heights.end());
+    const int32_t glyph = heights[heights.size() / 2];
+    for (LineNode* n = d.line->firstChild; n != nullptr; n = n->next) {
+        if (n->spaceFlag != 0 || n->cellBitmap == nullptr)
+            continue;
+        const std::vector<uint8_t> cell(n->cellBitmap, n->cellBitmap + n->box.width() * n->box.height());
+        const std::vector<uint16_t> classes
+            = SelectArabicClasses(ArabicGroupFlags(kArabicPieceKind, n->arabic.form, n->arabic.markCount,
+                                      n->box.width(), n->box.height(), glyph, glyph),
+                7);
+        const int count = classes.empty() ? 0 : ReadArabicCell(*pair.first, cell, n->box, classes);
+        if (count < 0)
+            return false;
+        n->result.count = static_cast<uint16_t>(count);
+        for (int i = 0; i < count; ++i) {
+            n->result.candidates[i] = pair.first->candidates[static_cast<size_t>(i)].cls;
+            n->result.distances[i] = static_cast<uint16_t>(
+                std::min<uint32_t>(pair.first->candidates[static_cast<size_t>(i)].distance, 65535));
+        }
+    }
+    FilterArabicSpaces(d.area, d.line, d.measures.ascender);
+    HarmonizeWordScripts(d.line);
+    if (!ReclassifyWeakArabicNodes(*pair.second, d.line))
+        return false;
+    SwapLigatureCandidates(d.line);
+    if (!SplitLigatureNodes(d.area, d.line))
+        return false;
+    ConvertArabicClassesToCodes(d.line);
+    return true;
+}
+
+struct Tally {
+    int right = 0;
+    int total = 0;
+    void add(const std::u32string& drawn, const std::u16string& read)
+    {
+        total += static_cast<int>(drawn.size());
+        right += std::max(0, static_cast<int>(drawn.size()) - static_cast<int>(alignedEdits(drawn, read).size()));
+    }
+    double percent() const { return total > 0 ? 100.0 * right / total : 0; }
+};
+
+// Both cuttings read the same held-out lines with the same classifier: the engine reads its
+// stretches, whose cells the classifier was trained on, and must read at least as well as the
+// stages' cells do.
+TEST(ArabicLineStages, TheEngineReadsAtLeastAsWellAsTheStagesCells)
+{
+    const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
+    const char* faces[] = {"NotoNaskhArabic-Regular.ttf", "NotoSansArabic-Regular.ttf", "NotoKufiArabic-Regular.ttf"};
+    for (const char* face : faces)
+        SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(folder / face), face << " (fonts-noto-core) is missing");
+    const std::u32string lines[] = {U"ذهب الولد إلى المدرسة في المساء", U"كتب المعلم درسا جديدا على اللوح"};
+    ArabicModule& module = arabicModule();
+    ASSERT_EQ(module.init(2), 1);
+    ArabicClassifierPair pair;
+    ASSERT_TRUE(module.createClassifier(pair));
+    Tally engine, stages;
+    for (const char* faceName : faces) {
+        std::unique_ptr<FontFace> face = FontFace::open((folder / faceName).string());
+        ASSERT_NE(face, nullptr);
+        for (int size : {20, 32, 48}) {
+            Tally e, s;
+            for (const std::u32string& text : lines) {
+                RenderStyle style;
+                style.pixelSize = size;
+                BitmapPTR image {};
+                ASSERT_TRUE(face->renderLine(text, style, image));
+                LineWorkArea area;
+                const bool read = RunArabicLinePipeline(*pair.first, pair.second.get(), image, area, 7);
+                e.add(text, read ? writingOrder(FirstTextLine(area)) : std::u16string());
+                ReleaseLineWorkArea(area);
+                DrawnLine d(image);
+                s.add(text, d.ok && readStageCells(pair, d) ? writingOrder(d.line) : std::u16string());
+                releaseBitmapBlock(image);
+            }
+            std::printf("%s %d px: stretches %.1f%%, stages' cells %.1f%%\n", faceName, size, e.percent(), s.percent());
+            engine.right += e.right;
+            engine.total += e.total;
+            stages.right += s.right;
+            stages.total += s.total;
+        }
+    }
+    std::printf("all: stretches %.1f%%, stages' cells %.1f%%\n", engine.percent(), stages.percent());
+    EXPECT_GE(engine.right, stages.right);
+    ArabicModule::destroyClassifier(pair);
+    module.release();
+}
+
+} // namespace
