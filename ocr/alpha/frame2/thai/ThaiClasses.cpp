@@ -1,5 +1,7 @@
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
 
+#include "ocr/alpha/frame2/ShapeBits.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -182,32 +184,7 @@ uint16_t ThaiClassShapeFlags(uint16_t cls)
 
 int ClassFitsShapeFlags(uint16_t cls, uint16_t flags)
 {
-    if (flags == 0)
-        return 1;
-    const uint16_t k = ThaiClassShapeFlags(cls);
-    const auto has = [k](uint16_t bits) { return (k & bits) != 0; };
-    if ((flags & (kThaiShapeFlat | kThaiShapeSmall)) != 0) {
-        if ((flags & kThaiShapeFlat) != 0 ? !has(kThaiShapeFlat) : !has(kThaiShapeSmall))
-            return 0;
-        if ((flags & kThaiShapeHigh) != 0)
-            return has(kThaiShapeHigh) ? 1 : 0;
-        if ((flags & kThaiShapeLow) != 0)
-            return has(kThaiShapeLow) ? 1 : 0;
-        if ((flags & kThaiShapeMiddle) != 0)
-            return has(kThaiShapeMiddle) ? 1 : 0;
-        return 1;
-    }
-    for (const uint16_t bit : {kThaiShapeAbove, kThaiShapeBelow, kThaiShapeBody}) {
-        if ((flags & bit) != 0 && !has(bit))
-            return 0;
-    }
-    if ((flags & kThaiShapeNarrow) != 0)
-        return has(kThaiShapeNarrow) ? 1 : 0;
-    if ((flags & kThaiShapeSpans) != 0)
-        return has(kThaiShapeAbove | kThaiShapeBelow) ? 1 : 0;
-    if ((flags & kThaiShapeLowBody) != 0)
-        return has(kThaiShapeBody) || !has(kThaiShapeAbove | kThaiShapeBelow) ? 1 : 0;
-    return 1;
+    return ShapeBitsFit(ThaiClassShapeFlags(cls), flags, false) ? 1 : 0;
 }
 
 int FindFittingCandidate(const uint16_t* classes, int count, uint16_t flags, int start)

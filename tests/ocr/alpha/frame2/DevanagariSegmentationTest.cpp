@@ -89,6 +89,29 @@ TEST(DevanagariStage, AStemGoesToTheLetterBeforeAndAComponentWithoutHeadlineStay
     EXPECT_EQ(s.columns, (Columns {{0, 16}, {26, 31}}));
 }
 
+// The long a's stem stays with the letter before it though the next letter's e sign reaches back
+// over the gap above the headline: only the ink over the stem's own columns is its hook.
+TEST(DevanagariStage, AnESignsTailOverTheGapLeavesTheStemWithTheLetterBefore)
+{
+    const Segmented s = segment({
+        "..............................",
+        "..............####............",
+        ".................######.......",
+        "##########################....",
+        "##########################....",
+        ".######....##......######.....",
+        ".##..##....##......##..##.....",
+        ".##..##....##......##..##.....",
+        ".######....##......######.....",
+        "....###....##......##..##.....",
+        "....###....##......##..##.....",
+        "....###....##......##..##.....",
+        "....###....##......######.....",
+        "..............................",
+    });
+    EXPECT_EQ(s.columns, (Columns {{0, 15}, {16, 25}}));
+}
+
 TEST(DevanagariStage, ADotAboveTheHeadlineJoinsTheLetterBelowIt)
 {
     const Segmented s = segment({
