@@ -119,8 +119,9 @@ bool WriteClassShapeFlagRows(const std::vector<uint16_t>& flags, const char* arr
            "#include <array>\n#include <cstdint>\n\n"
            "inline constexpr std::array<uint16_t, "
         << flags.size() << "> " << arrayName << " = {";
-    for (size_t i = 0; i < flags.size(); ++i)
-        out << (i % 16 == 0 ? "\n   " : "") << ' ' << flags[i] << ',';
+    // One value a line, as the repository's formatting lays out a list with a trailing comma.
+    for (const uint16_t f : flags)
+        out << "\n    " << f << ',';
     out << "\n};\n";
     std::printf("%s: %zu classes\n", path.c_str(), flags.size());
     return static_cast<bool>(out);

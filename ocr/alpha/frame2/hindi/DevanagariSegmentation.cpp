@@ -154,8 +154,7 @@ void attachMarks(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
         }
         MergeHindiComponent(best, mark, labels);
         RemoveCharNode(area, mark);
-        if (above)
-            line.nasalMarked.push_back(best);
+        (above ? line.nasalMarked : line.dotMarked).push_back(best);
         // The survivor may now start further left: keep the line in column order.
         textLine->box.left = INT16_MAX;
         textLine->box.bottom = INT16_MAX;
@@ -349,6 +348,7 @@ bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
         RemoveCharNode(area, word.node);
     }
     attachMarks(area, labels, textLine, lineBand.upper, line);
+    line.dotsKnown = true;
     return true;
 }
 

@@ -159,6 +159,13 @@ void preferReadingWithout(CellCandidateBlock& record, std::initializer_list<char
     }
 }
 
+// The nasal signs a reading may not bring into a cell that took no mark from above its headline.
+std::initializer_list<char16_t> unmarkedSigns(bool nasalMarked)
+{
+    static constexpr std::initializer_list<char16_t> kNasalSigns = {0x0901, 0x0902};
+    return nasalMarked ? std::initializer_list<char16_t> {} : kNasalSigns;
+}
+
 } // namespace
 
 void PreferReadingsWithoutNasal(CellCandidateBlock& record)
@@ -166,10 +173,15 @@ void PreferReadingsWithoutNasal(CellCandidateBlock& record)
     preferReadingWithout(record, {0x0901, 0x0902}, 13);
 }
 
+void PreferReadingsWithoutNukta(CellCandidateBlock& record, bool nasalMarked)
+{
+    const auto avoid = unmarkedSigns(nasalMarked);
+    preferReadingWithout(record, {kNukta}, 13, avoid);
+}
+
 void PreferPlainReadings(CellCandidateBlock& record, bool nasalMarked)
 {
-    const auto avoid
-        = nasalMarked ? std::initializer_list<char16_t> {} : std::initializer_list<char16_t> {0x0901, 0x0902};
+    const auto avoid = unmarkedSigns(nasalMarked);
     preferReadingWithout(record, {0x094D}, 11, avoid);
     preferReadingWithout(record, {0x090E, 0x0912, 0x0946, 0x094A}, 13, avoid);
 }

@@ -67,6 +67,11 @@ int RecognizeHindiLineNodeByGroup(
 // reading without one comes first when it is within 1.3 times the best distance.
 void PreferReadingsWithoutNasal(CellCandidateBlock& record);
 
+// A cell that took no dot of its own holds no nukta: its first reading without one (and, in a cell
+// that took no mark from above its headline, without a nasal sign) comes first when it is within
+// 1.3 times the best distance.
+void PreferReadingsWithoutNukta(CellCandidateBlock& record, bool nasalMarked);
+
 // A conjunct (a reading with a virama) must read clearly better than the best reading without one,
 // which comes first when it is within 1.1 times the best distance; a reading with the short e or o
 // (which Hindi does not write) gives way likewise to one without within 1.3 times. A cell that took

@@ -112,7 +112,9 @@ TEST(DevanagariStage, AnESignsTailOverTheGapLeavesTheStemWithTheLetterBefore)
     EXPECT_EQ(s.columns, (Columns {{0, 15}, {16, 25}}));
 }
 
-TEST(DevanagariStage, ADotAboveTheHeadlineJoinsTheLetterBelowIt)
+// A dot above the headline joins the letter below it and tells its nasal sign; a dot under a letter,
+// drawn apart, joins it and tells that it may carry a nukta.
+TEST(DevanagariStage, DotsAboveAndUnderJoinTheirLetters)
 {
     const Segmented s = segment({
         ".............##...............",
@@ -131,9 +133,14 @@ TEST(DevanagariStage, ADotAboveTheHeadlineJoinsTheLetterBelowIt)
         "....###......###......###.....",
         "....###......###......###.....",
         "..............................",
+        ".....................##.......",
+        ".....................##.......",
     });
     ASSERT_EQ(s.columns, (Columns {{0, 8}, {9, 17}, {18, 29}}));
-    EXPECT_EQ(s.line.nasalMarked.size(), 1U);
+    ASSERT_EQ(s.line.nasalMarked.size(), 1U);
+    ASSERT_EQ(s.line.dotMarked.size(), 1U);
+    EXPECT_NE(s.line.nasalMarked[0], s.line.dotMarked[0]);
+    EXPECT_TRUE(s.line.dotsKnown);
 }
 
 TEST(DevanagariStage, ALineOfThickStrokesIsTracedIntoPiecesWithTheirZones)

@@ -356,9 +356,10 @@ TEST(HindiCellGroups, ABareBarReadsTheDanda)
     }
 }
 
-// A conjunct read barely better than a plain cluster, and a short e or o read where Hindi writes
-// the long one, give way; clearly better readings and the nasal signs stay, and a plain reading
-// with a nasal sign wins only in a cell that took a mark from above its headline.
+// A conjunct read barely better than a plain cluster, a short e or o read where Hindi writes the
+// long one, and a nukta in a cell that took no dot of its own, give way; clearly better readings and
+// the nasal signs stay, and a plain reading with a nasal sign wins only in a cell that took a mark
+// from above its headline.
 TEST(HindiCellGroups, PlainReadingsWinCloseCalls)
 {
     struct Case {
@@ -367,6 +368,7 @@ TEST(HindiCellGroups, PlainReadingsWinCloseCalls)
         uint16_t otherDistance;
         bool nasalMarked;
         bool promoted;
+        bool undotted = false; // the nukta rule instead of the plain-reading rules
     };
     const std::u16string conjunct = u"\u0924\u094D\u0928";
     const std::u16string rephE = u"\u0930\u094D\u092C\u0947";
@@ -375,7 +377,11 @@ TEST(HindiCellGroups, PlainReadingsWinCloseCalls)
              Case {u"\u0915\u0946", u"\u0915\u0947", 1310, false, false},
              Case {u"\u0915\u0902", u"\u0915", 1010, false, false},
              Case {rephE, u"\u092C\u0947\u0902", 1050, false, false},
-             Case {rephE, u"\u092C\u0947\u0902", 1050, true, true}}) {
+             Case {rephE, u"\u092C\u0947\u0902", 1050, true, true},
+             Case {u"\u0915\u093C", u"\u0915", 1300, false, true, true},
+             Case {u"\u0915\u093C", u"\u0915", 1310, false, false, true},
+             Case {u"\u0915\u093C", u"\u0915\u0902", 1100, false, false, true},
+             Case {u"\u0915\u093C", u"\u0915\u0902", 1100, true, true, true}}) {
         CellCandidateBlock record;
         record.count = 2;
         record.candidates[0] = static_cast<uint16_t>(HindiStringToClass(c.best.c_str()));
@@ -384,7 +390,10 @@ TEST(HindiCellGroups, PlainReadingsWinCloseCalls)
         record.distances[1] = c.otherDistance;
         ASSERT_LT(std::max(record.candidates[0], record.candidates[1]), kHindiClassCount) << "classes of the table";
         const uint16_t expected = c.promoted ? record.candidates[1] : record.candidates[0];
-        PreferPlainReadings(record, c.nasalMarked);
+        if (c.undotted)
+            PreferReadingsWithoutNukta(record, c.nasalMarked);
+        else
+            PreferPlainReadings(record, c.nasalMarked);
         EXPECT_EQ(record.candidates[0], expected) << "other at " << c.otherDistance;
     }
 }
