@@ -35,6 +35,7 @@
 #include "tools/classifier_training/SampleSet.h"
 #include "tools/classifier_training/ValueTable.h"
 #include "tools/frame1_classifier/ArabicSamples.h"
+#include "tools/frame1_classifier/ClassShapeFlags.h"
 #include "tools/frame1_classifier/HindiSequenceTable.h"
 #include "tools/frame1_classifier/LoopRemoval.h"
 #include "tools/glyphs/GlyphRenderer.h"
@@ -100,6 +101,9 @@ struct TrainingRecord {
     // looped and loopless forms are not pooled into centres that neither draws.
     std::pair<int32_t, int32_t> looplessClasses {0, 0}; // none
     size_t looplessPrototypes = 0;
+    // A module whose cells are weighed against the line's levels gets its classes' shape bits,
+    // measured on their drawings, as a header of the array named.
+    std::pair<const char*, const char*> shapeFlags {nullptr, nullptr}; // file, array
 
     int32_t classCount() const { return static_cast<int32_t>(classTexts.size()); }
     int32_t fittedClassCount() const { return projectionClassCount > 0 ? projectionClassCount : classCount(); }
@@ -111,6 +115,7 @@ struct TrainingRecord {
 constexpr const char* kHindiWordList = "/usr/share/hunspell/hi_IN.dic";
 constexpr const char* kHindiSequenceRows = "frame2/hindi/HindiSequenceRows.h";
 constexpr const char* kHindiClassifierFile = "frame2/hindi/hindi_classifier.bin";
+constexpr const char* kHindiClassFlagRows = "frame2/hindi/HindiClassFlagRows.h";
 constexpr int kHindiSizes[] = {18, 26, 36};
 constexpr size_t kHindiMostPrototypes = 9;
 
@@ -137,6 +142,7 @@ std::optional<TrainingRecord> hindiRecord(const std::vector<std::u16string>& seq
     r.shapes.assign(r.classTexts.size(), 0);
     r.mostPrototypes = kHindiMostPrototypes;
     r.fonts = hindiFontPaths();
+    r.shapeFlags = {kHindiClassFlagRows, "kHindiClassFlagRows"};
     r.styles = {{0, 0.0, 0, 128, true}, {0, 0.0, 0, 128, false}, {0, 0.08, 0, 128, true}, {0, 0.0, 32, 128, true},
         {0, 0.0, -16, 128, true}};
     return r;
@@ -474,6 +480,11 @@ int main(int argc, char** argv)
     for (const TrainingRecord& module : records) {
         if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), module.name) == chosen.end())
             continue;
+        const auto [flagsFile, flagsArray] = module.shapeFlags;
+        if (flagsFile != nullptr
+            && !WriteClassShapeFlagRows(MeasureClassShapeFlags(module.classTexts, module.fonts), flagsArray,
+                std::string(argv[1]) + "/" + flagsFile))
+            return 1;
         for (const auto& [file, sizes] : module.sets) {
             std::vector<bool> loopless;
             const SampleSet samples = renderSamples(module, sizes, loopless);

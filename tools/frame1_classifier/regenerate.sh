@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates the alphabetic frames' classifier files (and the Hindi module's sequence table) in the
-# modules' folders under ocr/alpha from the installed fonts, in a Release build of its own
-# (build-classifier/). A rerun gives the same bytes. Module names as arguments (EnglishAlnum ...
+# Regenerates the alphabetic frames' classifier files (and the Hindi module's sequence table and its
+# classes' shape bits) in the modules' folders under ocr/alpha from the installed fonts, in a Release
+# build of its own (build-classifier/). A rerun gives the same bytes. Module names as arguments (EnglishAlnum ...
 # Arabic, ArabicLigatures) train only those sets; Arabic takes about 50 seconds here, on the Arabic
 # faces of tools/deps.sh (never a Noto Arabic face), and ArabicLigatures, its ligatures, as long.
 # Thai (the upright set, with its loopless drawings) and ThaiSlanted are trained apart, each for

@@ -121,6 +121,7 @@ struct Canvas {
             return false;
         cell.width = inkRight - inkLeft + 1;
         cell.height = inkBottom - inkTop + 1;
+        cell.bottom = -(top + inkBottom) - 1; // canvas rows grow downwards from the baseline's row 0
         cell.pixels.assign(static_cast<size_t>(cell.width) * static_cast<size_t>(cell.height), 255);
         for (int32_t y = 0; y < cell.height; ++y) {
             const int32_t sourceRow = inkBottom - y; // stored rows count from the bottom

@@ -25,6 +25,7 @@ struct GlyphCell {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> pixels; // width x height, 0 black, 255 white, rows from the bottom
+    int32_t bottom = 0; // the lowest row's height above the baseline (0 on it, negative below)
 };
 
 struct LineGlyph {

@@ -78,27 +78,30 @@ std::vector<Piece> wordPieces(const LabelMap& labels, const LineNode* word, Head
         left = word->box.left + cut + 1;
     }
     pieces.push_back({left, word->box.right});
-    // The stems measured under the headline: the ink between the piece's cut columns.
-    auto inkWidth = [&](const Piece& p) {
-        int32_t first = p.right + 1;
-        int32_t last = p.left - 1;
+    // The stems measured under the headline: the ink between the piece's cut columns. The hook is
+    // looked for over the stem's own columns: a cut falls midway in the gap, and the piece may reach
+    // under the tail of the next letter's e sign.
+    auto inkColumns = [&](const Piece& p) {
+        Piece ink {p.right + 1, p.left - 1};
         for (int32_t x = p.left; x <= p.right; ++x) {
             for (int32_t y = word->box.bottom; y < headline.lower; ++y) {
                 if (labels.at(x, y) == word->labelId) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
+                    ink.left = std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x);
                     break;
                 }
             }
         }
-        return last - first + 1;
+        return ink;
     };
     for (size_t i = 0; i < pieces.size() && pieces.size() > 1;) {
-        if (10 * inkWidth(pieces[i]) >= kStemTenths * body) {
+        const Piece stem = inkColumns(pieces[i]);
+        if (10 * (stem.right - stem.left + 1) >= kStemTenths * body) {
             ++i;
             continue;
         }
-        const bool right = i + 1 < pieces.size() && (i == 0 || hookBendsRight(labels, word, headline, pieces[i]));
+        const bool right = i + 1 < pieces.size()
+            && (i == 0 || (stem.left <= stem.right && hookBendsRight(labels, word, headline, stem)));
         if (right) {
             pieces[i + 1].left = pieces[i].left;
             pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(i));
@@ -151,8 +154,7 @@ void attachMarks(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
         }
         MergeHindiComponent(best, mark, labels);
         RemoveCharNode(area, mark);
-        if (above)
-            line.nasalMarked.push_back(best);
+        (above ? line.nasalMarked : line.dotMarked).push_back(best);
         // The survivor may now start further left: keep the line in column order.
         textLine->box.left = INT16_MAX;
         textLine->box.bottom = INT16_MAX;
@@ -346,6 +348,7 @@ bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
         RemoveCharNode(area, word.node);
     }
     attachMarks(area, labels, textLine, lineBand.upper, line);
+    line.dotsKnown = true;
     return true;
 }
 

@@ -38,10 +38,18 @@ std::vector<int32_t> FindHeadlineGapCuts(
 struct DevanagariLine {
     int32_t body = 0;
     std::vector<const LineNode*> nasalMarked;
+    // The pieces that took a small mark under or beside them (a nukta drawn apart), on a line whose
+    // marks were given out so (thin strokes); on another line none is known.
+    std::vector<const LineNode*> dotMarked;
+    bool dotsKnown = false;
 
     bool carriesNasalMark(const LineNode* piece) const
     {
         return std::find(nasalMarked.begin(), nasalMarked.end(), piece) != nasalMarked.end();
+    }
+    bool mayCarryNukta(const LineNode* piece) const
+    {
+        return !dotsKnown || std::find(dotMarked.begin(), dotMarked.end(), piece) != dotMarked.end();
     }
 };
 

@@ -1,7 +1,9 @@
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 
 #include "ocr/alpha/common/CellMeasures.h"
+#include "ocr/alpha/frame2/ShapeBits.h"
 #include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
+#include "ocr/alpha/frame2/hindi/HindiClassFlags.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/alpha/frame2/hindi/HindiClassifier.h"
 #include "ocr/alpha/frame2/hindi/HindiLookAlikeChecks.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr std::array<uint16_t, 11> kSmallMarkClasses = {62, 69, 71, 74, 84, 85, 87, 89, 94, 95, 152};
 constexpr std::array<uint16_t, 14> kFlatSignClasses = {62, 69, 71, 74, 84, 85, 87, 89, 75, 76, 63, 94, 95, 152};
+constexpr uint16_t kClassJ = 35;
 
 bool allowed(std::span<const uint16_t> masks, uint16_t cls, uint8_t classValue)
 {
@@ -35,7 +38,7 @@ uint16_t HindiCellGroup(int32_t width, int32_t height, int32_t typicalWidth, int
 {
     if (2 * height <= typicalHeight)
         return 2 * width <= typicalWidth ? kHindiSmallMarks : kHindiFlatSigns;
-    return kHindiAllClasses;
+    return 2 * width < typicalWidth && 3 * width < height ? kHindiNarrowGlyphs : kHindiAllClasses;
 }
 
 int SelectHindiCandidateClasses(
@@ -46,11 +49,15 @@ int SelectHindiCandidateClasses(
         return AppendAllowedClasses(kSmallMarkClasses, classes, 0, requested);
     if (cell.group == kHindiFlatSigns)
         return AppendAllowedClasses(kFlatSignClasses, classes, 0, requested);
+    const bool narrow = cell.group == kHindiNarrowGlyphs;
     int n = 0;
     for (uint16_t cls = 0; cls < kHindiClassCount; ++cls) {
-        if (requested(cls))
+        if (requested(cls) && (!narrow || (HindiClassFlags(cls) & kShapeBitNarrow) != 0))
             classes[n++] = cls;
     }
+    const bool letters = classValue == 1 || classValue == 3 || classValue == 5 || classValue == 7;
+    if (narrow && letters && std::find(classes, classes + n, kClassJ) == classes + n)
+        classes[n++] = kClassJ;
     return n;
 }
 
@@ -82,6 +89,24 @@ int RecognizeHindiLineNode(ClassifierContext& context, LineNode* node, int32_t t
     if (RecognizeHindiCellImage(
             context, node->cellBitmap, node->box, node->result, typicalWidth, typicalHeight, masks, classValue)
         == 0) {
+        MakeSpaceNode(node);
+        return -1;
+    }
+    return node->result.count;
+}
+
+int RecognizeHindiLineNodeByGroup(
+    ClassifierContext& context, LineNode* node, int group, std::span<const uint16_t> masks, uint8_t classValue)
+{
+    constexpr std::array<uint16_t, 4> kGroups
+        = {kHindiAllClasses, kHindiNarrowGlyphs, kHindiFlatSigns, kHindiSmallMarks};
+    if (node->spaceFlag != 0) {
+        MakeSpaceNode(node);
+        return 0;
+    }
+    const HindiCell cell {static_cast<int16_t>(node->box.width()), static_cast<int16_t>(node->box.height()),
+        kGroups[group >= 1 && group <= 3 ? static_cast<size_t>(group) : 0], node->cellBitmap};
+    if (cell.bitmap == nullptr || RecognizeHindiCell(context, cell, node->result, masks, classValue) <= 0) {
         MakeSpaceNode(node);
         return -1;
     }
@@ -134,6 +159,13 @@ void preferReadingWithout(CellCandidateBlock& record, std::initializer_list<char
     }
 }
 
+// The nasal signs a reading may not bring into a cell that took no mark from above its headline.
+std::initializer_list<char16_t> unmarkedSigns(bool nasalMarked)
+{
+    static constexpr std::initializer_list<char16_t> kNasalSigns = {0x0901, 0x0902};
+    return nasalMarked ? std::initializer_list<char16_t> {} : kNasalSigns;
+}
+
 } // namespace
 
 void PreferReadingsWithoutNasal(CellCandidateBlock& record)
@@ -141,10 +173,15 @@ void PreferReadingsWithoutNasal(CellCandidateBlock& record)
     preferReadingWithout(record, {0x0901, 0x0902}, 13);
 }
 
+void PreferReadingsWithoutNukta(CellCandidateBlock& record, bool nasalMarked)
+{
+    const auto avoid = unmarkedSigns(nasalMarked);
+    preferReadingWithout(record, {kNukta}, 13, avoid);
+}
+
 void PreferPlainReadings(CellCandidateBlock& record, bool nasalMarked)
 {
-    const auto avoid
-        = nasalMarked ? std::initializer_list<char16_t> {} : std::initializer_list<char16_t> {0x0901, 0x0902};
+    const auto avoid = unmarkedSigns(nasalMarked);
     preferReadingWithout(record, {0x094D}, 11, avoid);
     preferReadingWithout(record, {0x090E, 0x0912, 0x0946, 0x094A}, 13, avoid);
 }

@@ -13,7 +13,12 @@
 #include <vector>
 
 // Class groups of a cell.
-enum HindiClassGroup : uint16_t { kHindiAllClasses = 0, kHindiFlatSigns = 1000, kHindiSmallMarks = 0x4000 };
+enum HindiClassGroup : uint16_t {
+    kHindiAllClasses = 0,
+    kHindiFlatSigns = 1000,
+    kHindiNarrowGlyphs = 0x2000,
+    kHindiSmallMarks = 0x4000,
+};
 
 struct HindiCell {
     int16_t width = 0;
@@ -29,7 +34,8 @@ std::vector<uint16_t> MakeHindiClassMasks();
 uint16_t HindiCellGroup(int32_t width, int32_t height, int32_t typicalWidth, int32_t typicalHeight);
 
 // The classes of the cell's group that the class value allows, written to classes (room for 2,527);
-// their number.
+// their number. The narrow group lists the classes with the narrow shape bit and, for a request of
+// letters (class value 1, 3, 5 or 7), "J" after them whatever its mask.
 int SelectHindiCandidateClasses(
     const HindiCell& cell, uint16_t* classes, std::span<const uint16_t> masks, uint8_t classValue);
 
@@ -52,9 +58,19 @@ int RecognizeHindiCharImage(ClassifierContext& context, const uint8_t* bitmap, i
 int RecognizeHindiLineNode(ClassifierContext& context, LineNode* node, int32_t typicalWidth, int32_t typicalHeight,
     std::span<const uint16_t> masks, uint8_t classValue);
 
+// The same with the group given by the caller: 1 narrow glyphs, 2 flat signs, 3 small marks, any
+// other every class.
+int RecognizeHindiLineNodeByGroup(
+    ClassifierContext& context, LineNode* node, int group, std::span<const uint16_t> masks, uint8_t classValue);
+
 // A cell that took no mark from above its headline holds no anusvara or candrabindu: its first
 // reading without one comes first when it is within 1.3 times the best distance.
 void PreferReadingsWithoutNasal(CellCandidateBlock& record);
+
+// A cell that took no dot of its own holds no nukta: its first reading without one (and, in a cell
+// that took no mark from above its headline, without a nasal sign) comes first when it is within
+// 1.3 times the best distance.
+void PreferReadingsWithoutNukta(CellCandidateBlock& record, bool nasalMarked);
 
 // A conjunct (a reading with a virama) must read clearly better than the best reading without one,
 // which comes first when it is within 1.1 times the best distance; a reading with the short e or o

@@ -68,6 +68,8 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
             continue;
         if (!devanagari.carriesNasalMark(node))
             PreferReadingsWithoutNasal(node->result);
+        if (!devanagari.mayCarryNukta(node))
+            PreferReadingsWithoutNukta(node->result, devanagari.carriesNasalMark(node));
         PreferPlainReadings(node->result, devanagari.carriesNasalMark(node));
         PreferDevanagariLookAlike(node, module.confusableGroups(), module.confusableCounts());
     }

@@ -1,5 +1,7 @@
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
 
+#include "ocr/alpha/frame2/ShapeBits.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -198,35 +200,11 @@ bool ThaiClassHasMark(uint16_t cls)
 
 int ClassFitsShapeFlags(uint16_t cls, uint16_t flags)
 {
-    if (flags == 0)
-        return 1;
-    const uint16_t k = ThaiClassShapeFlags(cls);
-    const auto has = [k](uint16_t bits) { return (k & bits) != 0; };
-    if ((flags & (kThaiShapeFlat | kThaiShapeSmall)) != 0) {
-        if ((flags & kThaiShapeFlat) != 0 ? !has(kThaiShapeFlat) : !has(kThaiShapeSmall))
-            return 0;
-        if ((flags & kThaiShapeHigh) != 0)
-            return has(kThaiShapeHigh) ? 1 : 0;
-        if ((flags & kThaiShapeLow) != 0)
-            return has(kThaiShapeLow) ? 1 : 0;
-        if ((flags & kThaiShapeMiddle) != 0)
-            return has(kThaiShapeMiddle) ? 1 : 0;
-        return 1;
-    }
     // A cell that sits in the body band holds no mark above or below it, whatever its body resembles.
-    if ((flags & kThaiShapeBody) != 0 && ThaiClassHasMark(cls))
+    const bool glyphSized = (flags & (kThaiShapeFlat | kThaiShapeSmall)) == 0;
+    if (glyphSized && (flags & kThaiShapeBody) != 0 && ThaiClassHasMark(cls))
         return 0;
-    for (const uint16_t bit : {kThaiShapeAbove, kThaiShapeBelow, kThaiShapeBody}) {
-        if ((flags & bit) != 0 && !has(bit))
-            return 0;
-    }
-    if ((flags & kThaiShapeNarrow) != 0)
-        return has(kThaiShapeNarrow) ? 1 : 0;
-    if ((flags & kThaiShapeSpans) != 0)
-        return has(kThaiShapeAbove | kThaiShapeBelow) ? 1 : 0;
-    if ((flags & kThaiShapeLowBody) != 0)
-        return has(kThaiShapeBody) || !has(kThaiShapeAbove | kThaiShapeBelow) ? 1 : 0;
-    return 1;
+    return ShapeBitsFit(ThaiClassShapeFlags(cls), flags, false) ? 1 : 0;
 }
 
 int FindFittingCandidate(const uint16_t* classes, int count, uint16_t flags, int start)

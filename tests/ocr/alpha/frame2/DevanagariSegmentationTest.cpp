@@ -89,7 +89,32 @@ TEST(DevanagariStage, AStemGoesToTheLetterBeforeAndAComponentWithoutHeadlineStay
     EXPECT_EQ(s.columns, (Columns {{0, 16}, {26, 31}}));
 }
 
-TEST(DevanagariStage, ADotAboveTheHeadlineJoinsTheLetterBelowIt)
+// The long a's stem stays with the letter before it though the next letter's e sign reaches back
+// over the gap above the headline: only the ink over the stem's own columns is its hook.
+TEST(DevanagariStage, AnESignsTailOverTheGapLeavesTheStemWithTheLetterBefore)
+{
+    const Segmented s = segment({
+        "..............................",
+        "..............####............",
+        ".................######.......",
+        "##########################....",
+        "##########################....",
+        ".######....##......######.....",
+        ".##..##....##......##..##.....",
+        ".##..##....##......##..##.....",
+        ".######....##......######.....",
+        "....###....##......##..##.....",
+        "....###....##......##..##.....",
+        "....###....##......##..##.....",
+        "....###....##......######.....",
+        "..............................",
+    });
+    EXPECT_EQ(s.columns, (Columns {{0, 15}, {16, 25}}));
+}
+
+// A dot above the headline joins the letter below it and tells its nasal sign; a dot under a letter,
+// drawn apart, joins it and tells that it may carry a nukta.
+TEST(DevanagariStage, DotsAboveAndUnderJoinTheirLetters)
 {
     const Segmented s = segment({
         ".............##...............",
@@ -108,9 +133,14 @@ TEST(DevanagariStage, ADotAboveTheHeadlineJoinsTheLetterBelowIt)
         "....###......###......###.....",
         "....###......###......###.....",
         "..............................",
+        ".....................##.......",
+        ".....................##.......",
     });
     ASSERT_EQ(s.columns, (Columns {{0, 8}, {9, 17}, {18, 29}}));
-    EXPECT_EQ(s.line.nasalMarked.size(), 1U);
+    ASSERT_EQ(s.line.nasalMarked.size(), 1U);
+    ASSERT_EQ(s.line.dotMarked.size(), 1U);
+    EXPECT_NE(s.line.nasalMarked[0], s.line.dotMarked[0]);
+    EXPECT_TRUE(s.line.dotsKnown);
 }
 
 TEST(DevanagariStage, ALineOfThickStrokesIsTracedIntoPiecesWithTheirZones)

@@ -3,7 +3,9 @@
 
 #include "ocr/alpha/frame2/hindi/HindiModule.h"
 #include "ocr/alpha/frame2/SecondFrameModule.h"
+#include "ocr/alpha/frame2/ShapeBits.h"
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
+#include "ocr/alpha/frame2/hindi/HindiClassFlags.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/alpha/frame2/hindi/HindiResults.h"
 #include "ocr/core/OcrEngineState.h"
@@ -211,6 +213,8 @@ TEST(HindiSingleCharacter, ReadsALetterIntoTheCountedForm)
 
 namespace {
 
+constexpr uint16_t kSmallMarksOfTest[] = {62, 69, 71, 74, 84, 85, 87, 89, 94, 95, 152};
+
 // A cell at most half the typical height is scored against the small marks (narrow) or the flat
 // signs (wide) only, a taller one against every class, each as far as the request allows: a small
 // cell of a request for digits has nothing to be read as and becomes a space.
@@ -249,6 +253,89 @@ TEST(HindiCellGroups, ProportionsAndTheRequestChooseTheClassesScored)
     EXPECT_EQ(RecognizeHindiCellImage(context, nullptr, read->box, record, 20, 30, masks, 7), 0);
 }
 
+// A tall thin cell is scored against the narrow glyphs only, and a request for letters adds "J"
+// whatever its shape; the single-character path may name the group itself.
+TEST(HindiCellGroups, ATallThinCellIsScoredAgainstTheNarrowGlyphs)
+{
+    const std::vector<uint16_t> masks = MakeHindiClassMasks();
+    std::vector<uint16_t> classes(kHindiClassCount);
+    EXPECT_EQ(HindiCellGroup(5, 25, 20, 30), kHindiNarrowGlyphs);
+    EXPECT_EQ(HindiCellGroup(9, 25, 20, 30), kHindiAllClasses) << "three widths reach its height";
+    const HindiCell cell {5, 25, kHindiNarrowGlyphs, nullptr};
+    const int letters = SelectHindiCandidateClasses(cell, classes.data(), masks, 1);
+    ASSERT_GT(letters, 2);
+    const std::vector<uint16_t> listed(classes.begin(), classes.begin() + letters);
+    EXPECT_EQ(listed.back(), HindiCodeToClass(u'J'));
+    for (const char16_t c : {u'l', u'I', u'\u0964'})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), HindiCodeToClass(c)), listed.end()) << int {c};
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), HindiCodeToClass(u'\u0915')), listed.end());
+    for (auto it = listed.begin(); it + 1 != listed.end(); ++it)
+        EXPECT_NE(HindiClassFlags(*it) & kShapeBitNarrow, 0) << *it;
+    const int digits = SelectHindiCandidateClasses(cell, classes.data(), masks, 2);
+    EXPECT_EQ(std::vector<uint16_t>(classes.begin(), classes.begin() + digits),
+        std::vector<uint16_t> {HindiCodeToClass(u'1')})
+        << "no J for a request without letters";
+
+    ClassifierContext context;
+    ASSERT_TRUE(hindiModule().createWorkObject(context));
+    LineFixture f;
+    LineNode* dot = f.addArtCell(0, {"###", "###", "###"});
+    ASSERT_GT(RecognizeHindiLineNodeByGroup(context, dot, 3, masks, 7), 0);
+    EXPECT_NE(std::find(std::begin(kSmallMarksOfTest), std::end(kSmallMarksOfTest), dot->result.candidates[0]),
+        std::end(kSmallMarksOfTest));
+    EXPECT_LT(RecognizeHindiLineNodeByGroup(context, dot, 3, masks, 2), 0) << "no small mark is a digit";
+    EXPECT_EQ(dot->spaceFlag, 1);
+    LineNode* bar = f.addArtCell(10, {"#", "#", "#", "#", "#", "#", "#", "#"});
+    ASSERT_GT(RecognizeHindiLineNodeByGroup(context, bar, 1, masks, 7), 0);
+    EXPECT_NE(HindiClassFlags(bar->result.candidates[0]) & kShapeBitNarrow, 0);
+}
+
+// The classes' shape bits come from their drawings: marks by where they sit, letters by the zones
+// they reach; a composed class carries zone bits only. A class fits a cell's bits as its glyph could
+// have drawn the cell, and on a Hindi line a glyph-sized cell marked high needs a class marked so.
+TEST(HindiClassFlags, DrawnGeometryAndTheFitTest)
+{
+    const auto flags
+        = [](const char16_t* text) { return HindiClassFlags(static_cast<uint16_t>(HindiStringToClass(text))); };
+    EXPECT_EQ(flags(u"a"), kShapeBitBody);
+    EXPECT_EQ(flags(u"o"), kShapeBitBody | kShapeBitCaseBySize);
+    EXPECT_EQ(flags(u"b"), kShapeBitAbove);
+    EXPECT_EQ(flags(u"p") & (kShapeBitBelow | kShapeBitCaseBySize), kShapeBitBelow | kShapeBitCaseBySize);
+    EXPECT_NE(flags(u"l") & kShapeBitNarrow, 0);
+    EXPECT_NE(flags(u"\u0964") & kShapeBitNarrow, 0);
+    EXPECT_EQ(flags(u"-"), kShapeBitFlat | kShapeBitMiddle);
+    EXPECT_EQ(flags(u"_"), kShapeBitFlat | kShapeBitLow);
+    EXPECT_EQ(flags(u".") & (kShapeBitLow | kShapeBitHigh), kShapeBitLow);
+    EXPECT_EQ(flags(u"'") & (kShapeBitLow | kShapeBitHigh), kShapeBitHigh);
+    EXPECT_EQ(flags(u"\u0915"), kShapeBitBody);
+    EXPECT_EQ(flags(u"\u0915\u093F"), kShapeBitAbove);
+    EXPECT_EQ(flags(u"\u0915\u0941"), kShapeBitBody | kShapeBitBelow);
+    for (uint16_t cls = kHindiSingleClasses; cls < kHindiClassCount; ++cls)
+        ASSERT_EQ(HindiClassFlags(cls) & ~(kShapeBitBody | kShapeBitAbove | kShapeBitBelow), 0) << cls;
+    EXPECT_EQ(HindiClassFlags(kHindiClassCount), 0);
+
+    struct Case {
+        uint16_t classBits;
+        uint16_t cellBits;
+        bool fits;
+    };
+    const uint16_t dotLow = kShapeBitSmall | kShapeBitLow;
+    for (const Case& c : {Case {kShapeBitAbove, 0, true}, Case {dotLow, kShapeBitFlat, false},
+             Case {dotLow, kShapeBitSmall | kShapeBitLow, true}, Case {dotLow, kShapeBitSmall | kShapeBitHigh, false},
+             Case {kShapeBitBody, kShapeBitAbove, false}, Case {kShapeBitAbove | kShapeBitNarrow, kShapeBitAbove, true},
+             Case {kShapeBitAbove, kShapeBitNarrow, false}, Case {kShapeBitBelow, kShapeBitSpans, true},
+             Case {kShapeBitBody, kShapeBitSpans, false}, Case {0, kShapeBitLowBody, true},
+             Case {kShapeBitBody | kShapeBitBelow, kShapeBitLowBody, true},
+             Case {kShapeBitAbove, kShapeBitLowBody, false}})
+        EXPECT_EQ(ShapeBitsFit(c.classBits, c.cellBits, true), c.fits) << c.classBits << " in " << c.cellBits;
+    const uint16_t highGlyph = kShapeBitBody | kShapeBitHigh;
+    EXPECT_FALSE(ShapeBitsFit(kShapeBitBody, highGlyph, true));
+    EXPECT_TRUE(ShapeBitsFit(kShapeBitBody, highGlyph, false)) << "the Thai test lets it pass";
+    EXPECT_EQ(hindi::ClassFitsShapeFlags(HindiCodeToClass(u'\u0915'), kShapeBitAbove), 0);
+    EXPECT_EQ(
+        hindi::ClassFitsShapeFlags(static_cast<uint16_t>(HindiStringToClass(u"\u0915\u093F")), kShapeBitAbove), 1);
+}
+
 // A bare bar on a Devanagari line read as a bracket or the vertical line reads the danda when it is
 // a candidate; a bar with a foot keeps its reading.
 TEST(HindiCellGroups, ABareBarReadsTheDanda)
@@ -269,9 +356,10 @@ TEST(HindiCellGroups, ABareBarReadsTheDanda)
     }
 }
 
-// A conjunct read barely better than a plain cluster, and a short e or o read where Hindi writes
-// the long one, give way; clearly better readings and the nasal signs stay, and a plain reading
-// with a nasal sign wins only in a cell that took a mark from above its headline.
+// A conjunct read barely better than a plain cluster, a short e or o read where Hindi writes the
+// long one, and a nukta in a cell that took no dot of its own, give way; clearly better readings and
+// the nasal signs stay, and a plain reading with a nasal sign wins only in a cell that took a mark
+// from above its headline.
 TEST(HindiCellGroups, PlainReadingsWinCloseCalls)
 {
     struct Case {
@@ -280,6 +368,7 @@ TEST(HindiCellGroups, PlainReadingsWinCloseCalls)
         uint16_t otherDistance;
         bool nasalMarked;
         bool promoted;
+        bool undotted = false; // the nukta rule instead of the plain-reading rules
     };
     const std::u16string conjunct = u"\u0924\u094D\u0928";
     const std::u16string rephE = u"\u0930\u094D\u092C\u0947";
@@ -288,7 +377,11 @@ TEST(HindiCellGroups, PlainReadingsWinCloseCalls)
              Case {u"\u0915\u0946", u"\u0915\u0947", 1310, false, false},
              Case {u"\u0915\u0902", u"\u0915", 1010, false, false},
              Case {rephE, u"\u092C\u0947\u0902", 1050, false, false},
-             Case {rephE, u"\u092C\u0947\u0902", 1050, true, true}}) {
+             Case {rephE, u"\u092C\u0947\u0902", 1050, true, true},
+             Case {u"\u0915\u093C", u"\u0915", 1300, false, true, true},
+             Case {u"\u0915\u093C", u"\u0915", 1310, false, false, true},
+             Case {u"\u0915\u093C", u"\u0915\u0902", 1100, false, false, true},
+             Case {u"\u0915\u093C", u"\u0915\u0902", 1100, true, true, true}}) {
         CellCandidateBlock record;
         record.count = 2;
         record.candidates[0] = static_cast<uint16_t>(HindiStringToClass(c.best.c_str()));
@@ -297,7 +390,10 @@ TEST(HindiCellGroups, PlainReadingsWinCloseCalls)
         record.distances[1] = c.otherDistance;
         ASSERT_LT(std::max(record.candidates[0], record.candidates[1]), kHindiClassCount) << "classes of the table";
         const uint16_t expected = c.promoted ? record.candidates[1] : record.candidates[0];
-        PreferPlainReadings(record, c.nasalMarked);
+        if (c.undotted)
+            PreferReadingsWithoutNukta(record, c.nasalMarked);
+        else
+            PreferPlainReadings(record, c.nasalMarked);
         EXPECT_EQ(record.candidates[0], expected) << "other at " << c.otherDistance;
     }
 }
