@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint8_t* b = data + kHead + n * kNodeBytes;
         const auto left = static_cast<int16_t>(b[0] % kWidth);
         const auto bottom = static_cast<int16_t>(b[1] % kHeight);
-        const PageBox box {left, static_cast<int16_t>(bottom + b[2] % 40), static_cast<int16_t>(left + b[3] % 48),
-            bottom};
+        const PageBox box {
+            left, static_cast<int16_t>(bottom + b[2] % 40), static_cast<int16_t>(left + b[3] % 48), bottom};
         PageNode* node = InsertPageCharNode(pool, line, previous, nullptr, box, 0);
         if (node == nullptr)
             break;

@@ -270,8 +270,8 @@ std::vector<PageBox> PiecesBetweenCuts(
     for (size_t i = 0; i <= cuts.size() && pieces.size() < maxPieces; ++i) {
         const int32_t to = i < cuts.size() ? cuts[i] - 1 : box.width() - 1;
         if (to >= from) {
-            PageBox piece {static_cast<int16_t>(box.left + from), box.top, static_cast<int16_t>(box.left + to),
-                box.bottom};
+            PageBox piece {
+                static_cast<int16_t>(box.left + from), box.top, static_cast<int16_t>(box.left + to), box.bottom};
             TrimBoxToInk(page, piece);
             if (piece.right >= piece.left && piece.top >= piece.bottom)
                 pieces.push_back(piece);

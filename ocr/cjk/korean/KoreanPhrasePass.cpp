@@ -19,7 +19,8 @@ uint16_t firstCodeOf(const PageNode* node)
 
 bool insidePhraseScripts(const CjkPhraseData& data, const PageNode* node)
 {
-    return !IsOutsideCjkPhraseScripts(static_cast<char16_t>(data.codeTable().toUnicode(firstCodeOf(node), OcrKorean, 0)));
+    return !IsOutsideCjkPhraseScripts(
+        static_cast<char16_t>(data.codeTable().toUnicode(firstCodeOf(node), OcrKorean, 0)));
 }
 
 // The run's reading enters the result list before the first cut of a higher score; false when it
@@ -129,8 +130,9 @@ int RunKoreanPhrasePass(CjkPhraseData& data, PageNode* line, uint32_t direction,
                 ++end;
             const size_t length = end - i;
             if (length >= 2 && length <= static_cast<size_t>(kMostKoreanPhraseRun)
-                && !readRun(data, std::vector<PageNode*>(nodes.begin() + static_cast<ptrdiff_t>(i),
-                    nodes.begin() + static_cast<ptrdiff_t>(end)))) {
+                && !readRun(data,
+                    std::vector<PageNode*>(
+                        nodes.begin() + static_cast<ptrdiff_t>(i), nodes.begin() + static_cast<ptrdiff_t>(end)))) {
                 data.release();
                 result = 0;
             }

@@ -67,7 +67,8 @@ bool smallPiece(PageBox box)
 bool endsRun(const PageNode* node)
 {
     const uint16_t code = codeOf(node);
-    return smallPiece(node->box) || std::find(std::begin(kQuoteCodes), std::end(kQuoteCodes), code) != std::end(kQuoteCodes);
+    return smallPiece(node->box)
+        || std::find(std::begin(kQuoteCodes), std::end(kQuoteCodes), code) != std::end(kQuoteCodes);
 }
 
 // A lattice of the pieces alone, for a path search or a split that must not touch the line's own.
@@ -150,7 +151,8 @@ void joinSmallPieces(const KoreanLineContext& context, std::vector<KoreanPiece>&
         }
         if (i + 1 < pieces.size()) {
             const PageBox& n = pieces[i + 1].box;
-            if (n.left <= p.right + 1 && n.right - p.left < 1.2 * x && MinGapBetweenBoxes(context.bitmap, p, n, row) < 1)
+            if (n.left <= p.right + 1 && n.right - p.left < 1.2 * x
+                && MinGapBetweenBoxes(context.bitmap, p, n, row) < 1)
                 flags[i] = 2;
         }
     }
@@ -176,13 +178,15 @@ void joinSmallPieces(const KoreanLineContext& context, std::vector<KoreanPiece>&
 // Writes the path's cells (left to right) into the run's nodes, adding or freeing nodes; the nodes
 // the path needs are taken first, so that a short pool leaves the run as it was. Answers the node
 // after the run.
-std::optional<PageNode*> rewriteRun(KoreanLineContext& context, std::vector<PageNode*>& run, const std::vector<const SegmentCell*>& cells)
+std::optional<PageNode*> rewriteRun(
+    KoreanLineContext& context, std::vector<PageNode*>& run, const std::vector<const SegmentCell*>& cells)
 {
     PageNode* after = run.back()->next;
     std::vector<PageNode*> added;
     while (run.size() + added.size() < cells.size()) {
         PageNode* last = added.empty() ? run.back() : added.back();
-        PageNode* node = InsertPageCharNode(*context.pool, context.line, last, last->next, cells[run.size() + added.size()]->box, 0);
+        PageNode* node = InsertPageCharNode(
+            *context.pool, context.line, last, last->next, cells[run.size() + added.size()]->box, 0);
         if (node == nullptr) {
             for (PageNode* n : added)
                 FreePageCharNode(*context.pool, n);
@@ -219,8 +223,8 @@ std::optional<PageNode*> recutRun(KoreanLineContext& context, std::vector<PageNo
         return std::nullopt;
     LocalLine local(context, pieces);
     std::vector<int16_t> path;
-    FindBestSegmentation(local.context, static_cast<int32_t>(context.referenceSize), path, 0,
-        static_cast<int>(pieces.size()) - 1, 0);
+    FindBestSegmentation(
+        local.context, static_cast<int32_t>(context.referenceSize), path, 0, static_cast<int>(pieces.size()) - 1, 0);
     if (path.empty())
         return std::nullopt;
     std::vector<const SegmentCell*> cells;
@@ -439,7 +443,8 @@ void takeBackDash(KoreanLineContext& context, PageNode* c)
         const PageBox& piece = pieces[k];
         int32_t row = 0;
         if (piece.height() > 14 || piece.width() > 14 || 5 * piece.top > 5 * cb.top - h
-            || 3 * piece.bottom <= 3 * cb.bottom + h || (k == 0 && MinGapBetweenBoxes(context.bitmap, cb, piece, row) > 0))
+            || 3 * piece.bottom <= 3 * cb.bottom + h
+            || (k == 0 && MinGapBetweenBoxes(context.bitmap, cb, piece, row) > 0))
             return;
         SegmentCell cell {};
         cell.box = widened(cb, piece.right);
@@ -471,8 +476,7 @@ void RecutDoubtfulRuns(KoreanLineContext& context)
         for (PageNode* n = s->next; n != nullptr && !stopsAfter(run.back(), n, W, H); n = n->next)
             run.push_back(n);
         // A rewritten run may have freed s: the scan goes on after the run.
-        const std::optional<PageNode*> after
-            = run.size() > kLongestRun ? std::nullopt : recutRun(context, run);
+        const std::optional<PageNode*> after = run.size() > kLongestRun ? std::nullopt : recutRun(context, run);
         s = after ? *after : s->next;
     }
 }

@@ -1,8 +1,8 @@
 // The Korean phrase pass: the readings the grammar and root-word checks add to a run's search, and
 // the pass over a line of the built phrase data (runs of 2 to 12 characters, the order it leaves).
 
-#include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/cjk/korean/KoreanPhrasePass.h"
+#include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrModeMask.h"
 #include "tests/ocr/support/PageTreeFixture.h"

@@ -1,11 +1,11 @@
 // The re-segmentation of a written Korean line: the gap and touching measures and the cut columns
 // on drawn boxes, and the stroke, dot and doubtful-run rules on a line of nodes made by hand.
 
+#include "ocr/cjk/korean/KoreanResegmentation.h"
 #include "ocr/cjk/korean/KoreanCharSplits.h"
 #include "ocr/cjk/korean/KoreanClasses.h"
 #include "ocr/cjk/korean/KoreanInkMeasures.h"
 #include "ocr/cjk/korean/KoreanRecognizer.h"
-#include "ocr/cjk/korean/KoreanResegmentation.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/InkTests.h"
 #include "tests/ocr/support/PageTreeFixture.h"
@@ -48,19 +48,19 @@ TEST(KoreanInkMeasures, GapsBetweenInkAndTheRowWhereTheyTouch)
     page.fill(10, 40, 19, 10); // A: a block
     page.fill(24, 40, 33, 10); // B: four white columns to its right
     int32_t row = -1;
-    EXPECT_EQ(MinGapBetweenBoxes(page.bitmap, PageTreeFixture::box(10, 40, 19, 10),
-                  PageTreeFixture::box(24, 40, 33, 10), row),
+    EXPECT_EQ(MinGapBetweenBoxes(
+                  page.bitmap, PageTreeFixture::box(10, 40, 19, 10), PageTreeFixture::box(24, 40, 33, 10), row),
         4);
     EXPECT_EQ(row, 40); // the highest row on ties
     // A stroke of A (columns 20-23, rows 30-35) runs into B: the touching holds at its top row.
     page.fill(20, 35, 23, 30);
-    EXPECT_EQ(FindTouchingRow(page.bitmap, PageTreeFixture::box(10, 40, 23, 10),
-                  PageTreeFixture::box(24, 40, 33, 10), row),
+    EXPECT_EQ(
+        FindTouchingRow(page.bitmap, PageTreeFixture::box(10, 40, 23, 10), PageTreeFixture::box(24, 40, 33, 10), row),
         0);
     EXPECT_EQ(row, 35);
     // Boxes without common rows never touch.
-    EXPECT_EQ(MinGapBetweenBoxes(page.bitmap, PageTreeFixture::box(10, 20, 19, 10),
-                  PageTreeFixture::box(40, 50, 49, 41), row),
+    EXPECT_EQ(MinGapBetweenBoxes(
+                  page.bitmap, PageTreeFixture::box(10, 20, 19, 10), PageTreeFixture::box(40, 50, 49, 41), row),
         2 * 41);
 }
 
@@ -118,7 +118,8 @@ protected:
     // A context over the line with syllables of 30 x 30.
     KoreanLineContext contextOf(PageTreeFixture& tree, PageNode* line, const Page& page, uint32_t rotation = 0)
     {
-        KoreanLineContext context {.classifier = KoreanEngine().classifier(), .successors = KoreanEngine().successors()};
+        KoreanLineContext context {
+            .classifier = KoreanEngine().classifier(), .successors = KoreanEngine().successors()};
         context.bitmap = page.bitmap;
         context.pool = &tree.pool;
         context.line = line;
@@ -149,8 +150,7 @@ TEST_F(KoreanResegmentation, StrokesJoinTheSyllableBeforeThem)
         {0xB0A1, 8, 0, 30, 0xB0A1}, // 가 + l 8 columns away stays: 가 is a key of table A only
         {0xB0A1, 3, 2, 30, 0xB0B3}, // upside down: the same
         {0xB0A1, 3, 1, 30, 0xB0A1}, // turned: nothing
-        {0xB0A1, 3, 3, 30, 0xB0A1},
-        {0xB0A1, 3, 0, 0, 0xB0A1}, // no syllable width: nothing
+        {0xB0A1, 3, 3, 30, 0xB0A1}, {0xB0A1, 3, 0, 0, 0xB0A1}, // no syllable width: nothing
     };
     for (const auto& c : cases) {
         Page page(200, 60);
