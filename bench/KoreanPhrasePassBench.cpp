@@ -68,8 +68,7 @@ void BM_KoreanPhrasePass(benchmark::State& state)
     std::vector<uint16_t> ours;
     std::vector<uint16_t> reference;
     runSideBySide(
-        state,
-        [&] { ours = readRun(readings, [&](PageNode* line) { RunKoreanPhrasePass(data, line, 0, 0); }); },
+        state, [&] { ours = readRun(readings, [&](PageNode* line) { RunKoreanPhrasePass(data, line, 0, 0); }); },
         [&] {
             reference = readRun(readings, [&](PageNode* line) {
                 SortLineForPhrasePass(line, 0, 0);

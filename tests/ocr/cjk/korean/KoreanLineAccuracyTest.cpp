@@ -18,6 +18,7 @@
 #include "tests/ocr/support/PageTreeFixture.h"
 #include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
+#include "tests/support/Utf8Char.h"
 
 #include <gtest/gtest.h>
 
@@ -146,24 +147,6 @@ struct FaceSizeScore {
     int size;
     Score score;
 };
-
-std::string utf8(char32_t c)
-{
-    if (c == 0)
-        return "-";
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 // The five commonest edits, as "drawn>read xcount" ("-" for a character left out or added).
 std::string commonest(const Confusions& confusions)
@@ -336,9 +319,10 @@ TEST_F(KoreanLineAccuracy, APageOfLines)
 // less what the pass is known to cost (in thousandths of the characters): the re-segmentation joins
 // a "!" read as "1" into the syllable before it by the stroke tables (다! reads 대), and the phrase
 // pass chooses a phrase of the data over a particle it lacks (까지 as 까치, 비가 올 as 비 가을),
-// up to 11 characters of 470 in bold Serif at 32 px.
+// up to 9 characters of 470 in bold Serif at 32 px.
 constexpr size_t kMostLostTo[] = {0, 10, 0, 25};
-TEST_F(KoreanLineAccuracy, EveryLatePassKeepsOrRaisesAccuracy)
+
+void comparePasses(const CjkCodeTable& table, int size)
 {
     SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
     const KoreanLinePasses sets[] = {{}, {.resegment = false}, {.verify = false}, {.phrase = false}};
@@ -346,26 +330,44 @@ TEST_F(KoreanLineAccuracy, EveryLatePassKeepsOrRaisesAccuracy)
     for (const HeldOutFace& held : kFaces) {
         const std::unique_ptr<FontFace> face = openFamily(held);
         ASSERT_NE(face, nullptr);
-        for (const int size : {20, 32, 48}) {
-            std::vector<Score> scores;
-            for (const KoreanLinePasses& passes : sets) {
-                KoreanEngine().setPasses(passes);
-                Score score;
-                for (const std::u32string& text : kSentences)
-                    readDrawnLine(*face, m_table, text, size, score);
-                for (const std::u32string& text : kHanjaSentences)
-                    readDrawnLine(*face, m_table, text, size, score, hanjaRequest());
-                scores.push_back(score);
-            }
-            KoreanEngine().setPasses({});
-            for (size_t i = 0; i < scores.size(); ++i)
-                std::printf("%s %s, %d px, %s: %zu of %zu\n", held.family, styleOf(held), size, names[i],
-                    scores[i].right(), scores[i].characters);
-            for (size_t i = 1; i < scores.size(); ++i)
-                EXPECT_GE(scores[0].right() + kMostLostTo[i] * scores[0].characters / 1000, scores[i].right())
-                    << held.family << " " << styleOf(held) << ", " << size << " px, " << names[i];
+        std::vector<Score> scores;
+        for (const KoreanLinePasses& passes : sets) {
+            KoreanEngine().setPasses(passes);
+            Score score;
+            for (const std::u32string& text : kSentences)
+                readDrawnLine(*face, table, text, size, score);
+            for (const std::u32string& text : kHanjaSentences)
+                readDrawnLine(*face, table, text, size, score, hanjaRequest());
+            scores.push_back(score);
         }
+        KoreanEngine().setPasses({});
+        for (size_t i = 0; i < scores.size(); ++i)
+            std::printf("%s %s, %d px, %s: %zu of %zu\n", held.family, styleOf(held), size, names[i], scores[i].right(),
+                scores[i].characters);
+        for (size_t i = 1; i < scores.size(); ++i)
+            EXPECT_GE(scores[0].right() + kMostLostTo[i] * scores[0].characters / 1000, scores[i].right())
+                << held.family << " " << styleOf(held) << ", " << size << " px, " << names[i];
     }
+}
+
+// One suite a size, so that each stays well within a test's time on a loaded machine.
+class KoreanPassesAt20px : public KoreanLineAccuracy { };
+class KoreanPassesAt32px : public KoreanLineAccuracy { };
+class KoreanPassesAt48px : public KoreanLineAccuracy { };
+
+TEST_F(KoreanPassesAt20px, EveryLatePassKeepsOrRaisesAccuracy)
+{
+    comparePasses(m_table, 20);
+}
+
+TEST_F(KoreanPassesAt32px, EveryLatePassKeepsOrRaisesAccuracy)
+{
+    comparePasses(m_table, 32);
+}
+
+TEST_F(KoreanPassesAt48px, EveryLatePassKeepsOrRaisesAccuracy)
+{
+    comparePasses(m_table, 48);
 }
 
 } // namespace
