@@ -8,6 +8,7 @@
 #include "ocr/cjk/korean/KoreanRecognizer.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/image/InkTests.h"
+#include "tests/ocr/support/InkPage.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,53 +22,29 @@ namespace {
 
 const std::filesystem::path kResources = LORIMEL_RESOURCES_DIR;
 
-// A white page to draw black rectangles on (rows from the bottom).
-struct Page {
-    BitmapPTR bitmap {};
-
-    Page(int w, int h)
-    {
-        EXPECT_EQ(CreateMonoBitmapPtr(bitmap, w, h), 1);
-        std::memset(bitmap.bits, 0xFF, static_cast<size_t>(dibStride(w, 1) * h));
-    }
-    ~Page() { std::free(bitmap.header); }
-    Page(const Page&) = delete;
-    Page& operator=(const Page&) = delete;
-
-    void fill(int left, int top, int right, int bottom)
-    {
-        for (int y = bottom; y <= top; ++y)
-            for (int x = left; x <= right; ++x)
-                bitmap.bits[y * dibStride(bitmap.header->width, 1) + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
-    }
-};
+PageBox box(int left, int top, int right, int bottom)
+{
+    return PageTreeFixture::box(left, top, right, bottom);
+}
 
 TEST(KoreanInkMeasures, GapsBetweenInkAndTheRowWhereTheyTouch)
 {
-    Page page(100, 60);
-    page.fill(10, 40, 19, 10); // A: a block
-    page.fill(24, 40, 33, 10); // B: four white columns to its right
+    // A: a block; B: four white columns to its right.
+    const InkPage page(100, 60, {box(10, 40, 19, 10), box(24, 40, 33, 10)});
     int32_t row = -1;
-    EXPECT_EQ(MinGapBetweenBoxes(
-                  page.bitmap, PageTreeFixture::box(10, 40, 19, 10), PageTreeFixture::box(24, 40, 33, 10), row),
-        4);
+    EXPECT_EQ(MinGapBetweenBoxes(page.bitmap, box(10, 40, 19, 10), box(24, 40, 33, 10), row), 4);
     EXPECT_EQ(row, 40); // the highest row on ties
     // A stroke of A (columns 20-23, rows 30-35) runs into B: the touching holds at its top row.
-    page.fill(20, 35, 23, 30);
-    EXPECT_EQ(
-        FindTouchingRow(page.bitmap, PageTreeFixture::box(10, 40, 23, 10), PageTreeFixture::box(24, 40, 33, 10), row),
-        0);
+    const InkPage touching(100, 60, {box(10, 40, 19, 10), box(24, 40, 33, 10), box(20, 35, 23, 30)});
+    EXPECT_EQ(FindTouchingRow(touching.bitmap, box(10, 40, 23, 10), box(24, 40, 33, 10), row), 0);
     EXPECT_EQ(row, 35);
     // Boxes without common rows never touch.
-    EXPECT_EQ(MinGapBetweenBoxes(
-                  page.bitmap, PageTreeFixture::box(10, 20, 19, 10), PageTreeFixture::box(40, 50, 49, 41), row),
-        2 * 41);
+    EXPECT_EQ(MinGapBetweenBoxes(page.bitmap, box(10, 20, 19, 10), box(40, 50, 49, 41), row), 2 * 41);
 }
 
 TEST(KoreanInkMeasures, ExtentsOfColumnsAndRows)
 {
-    Page page(40, 40);
-    page.fill(5, 20, 5, 10);
+    const InkPage page(40, 40, {box(5, 20, 5, 10)});
     const std::vector<InkExtent> columns = MeasureInkExtents(page.bitmap, PageTreeFixture::box(4, 30, 6, 0), false);
     ASSERT_EQ(columns.size(), 3U);
     EXPECT_EQ(columns[1].extent, 11);
@@ -84,10 +61,7 @@ TEST(KoreanInkMeasures, ExtentsOfColumnsAndRows)
 // is shrunk to its ink.
 TEST(KoreanInkMeasures, ThinBridgeIsCut)
 {
-    Page page(80, 50);
-    page.fill(10, 40, 20, 10);
-    page.fill(21, 26, 27, 25);
-    page.fill(28, 40, 38, 10);
+    const InkPage page(80, 50, {box(10, 40, 20, 10), box(21, 26, 27, 25), box(28, 40, 38, 10)});
     const PageBox box = PageTreeFixture::box(10, 40, 38, 10);
     ColumnProfile profile = MeasureColumns(page.bitmap, box);
     MarkColumns(profile, 0, profile.width() - 1, 0);
@@ -116,7 +90,7 @@ protected:
     }
 
     // A context over the line with syllables of 30 x 30.
-    KoreanLineContext contextOf(PageTreeFixture& tree, PageNode* line, const Page& page, uint32_t rotation = 0)
+    KoreanLineContext contextOf(PageTreeFixture& tree, PageNode* line, const InkPage& page, uint32_t rotation = 0)
     {
         KoreanLineContext context {
             .classifier = KoreanEngine().classifier(), .successors = KoreanEngine().successors()};
@@ -153,7 +127,7 @@ TEST_F(KoreanResegmentation, StrokesJoinTheSyllableBeforeThem)
         {0xB0A1, 3, 3, 30, 0xB0A1}, {0xB0A1, 3, 0, 0, 0xB0A1}, // no syllable width: nothing
     };
     for (const auto& c : cases) {
-        Page page(200, 60);
+        const InkPage page(200, 60, {});
         PageTreeFixture tree;
         PageNode* line = tree.addLine(tree.addBlock());
         tree.addChar(line, PageTreeFixture::box(10, 40, 39, 11), stored(c.syllable), 900);
@@ -174,7 +148,7 @@ TEST_F(KoreanResegmentation, StrokesJoinTheSyllableBeforeThem)
 TEST_F(KoreanResegmentation, ThreeDotsOnOneBaseLineMakeAnEllipsis)
 {
     for (const int offset : {4, 5}) {
-        Page page(200, 60);
+        const InkPage page(200, 60, {});
         PageTreeFixture tree;
         PageNode* line = tree.addLine(tree.addBlock());
         tree.addChar(line, PageTreeFixture::box(10, 40, 39, 11), stored(0xB0A1), 900);
@@ -199,15 +173,19 @@ TEST_F(KoreanResegmentation, ThreeDotsOnOneBaseLineMakeAnEllipsis)
 // read anew; one of 11 stays as it was, and so does a run whose new nodes the pool cannot give.
 TEST_F(KoreanResegmentation, DoubtfulRunsUpToTenNodesAreCutAgain)
 {
-    const auto build = [](Page& page, PageTreeFixture& tree, int count) {
-        PageNode* line = tree.addLine(tree.addBlock());
+    const auto inkOf = [](int count) {
+        std::vector<PageBox> ink;
         for (int i = 0; i < count; ++i) {
             const int left = 10 + 32 * i;
-            page.fill(left, 40, left + 3, 11);
-            page.fill(left + 4, 25, left + 15, 25);
-            page.fill(left + 16, 40, left + 19, 11);
-            tree.addChar(line, PageTreeFixture::box(left, 40, left + 19, 11), 'H', 2500);
+            ink.insert(ink.end(),
+                {box(left, 40, left + 3, 11), box(left + 4, 25, left + 15, 25), box(left + 16, 40, left + 19, 11)});
         }
+        return ink;
+    };
+    const auto build = [](PageTreeFixture& tree, int count) {
+        PageNode* line = tree.addLine(tree.addBlock());
+        for (int i = 0; i < count; ++i)
+            tree.addChar(line, box(10 + 32 * i, 40, 29 + 32 * i, 11), 'H', 2500);
         return line;
     };
     const auto boxesOf = [](const PageNode* line) {
@@ -217,18 +195,18 @@ TEST_F(KoreanResegmentation, DoubtfulRunsUpToTenNodesAreCutAgain)
         return boxes;
     };
     {
-        Page page(400, 60);
+        const InkPage page(400, 60, inkOf(10));
         PageTreeFixture tree;
-        PageNode* line = build(page, tree, 10);
+        PageNode* line = build(tree, 10);
         const std::vector<PageBox> before = boxesOf(line);
         KoreanLineContext context = contextOf(tree, line, page);
         ResegmentKoreanLine(context);
         EXPECT_NE(boxesOf(line), before);
     }
     {
-        Page page(400, 60);
+        const InkPage page(400, 60, inkOf(11));
         PageTreeFixture tree;
-        PageNode* line = build(page, tree, 11);
+        PageNode* line = build(tree, 11);
         const std::vector<PageBox> before = boxesOf(line);
         KoreanLineContext context = contextOf(tree, line, page);
         // Nodes under half a syllable wide do not end a run, wherever the seed lies.
@@ -238,9 +216,9 @@ TEST_F(KoreanResegmentation, DoubtfulRunsUpToTenNodesAreCutAgain)
     }
     {
         // A pool of exactly the block, the line and the ten nodes.
-        Page page(400, 60);
+        const InkPage page(400, 60, inkOf(10));
         PageTreeFixture tree(12, 12, 0);
-        PageNode* line = build(page, tree, 10);
+        PageNode* line = build(tree, 10);
         const std::vector<PageBox> before = boxesOf(line);
         ASSERT_EQ(before.size(), 10U);
         KoreanLineContext context = contextOf(tree, line, page);
@@ -256,9 +234,7 @@ TEST_F(KoreanResegmentation, DoubtfulRunsUpToTenNodesAreCutAgain)
 // Only syllable codes have a jamo layout: a Hanja or a mark before a touching neighbour is no pair.
 TEST_F(KoreanResegmentation, TouchingPairsNeedTwoSyllables)
 {
-    Page page(200, 60);
-    page.fill(10, 40, 45, 11);
-    page.fill(46, 40, 75, 11);
+    const InkPage page(200, 60, {box(10, 40, 45, 11), box(46, 40, 75, 11)});
     PageTreeFixture tree;
     PageNode* line = tree.addLine(tree.addBlock());
     tree.addChar(line, PageTreeFixture::box(10, 40, 45, 11), KoreanClassCode(KoreanClasses::Hangul + 5), 900);
