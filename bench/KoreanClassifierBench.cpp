@@ -1,10 +1,10 @@
 // The Korean classifier on the recognition data the build lays among the resources, through
 // ClassifyKoreanChar, against an exhaustive search of all 29,276 prototypes (the same features and
 // projection, the nearest prototype's code among the classes a plain cell admits: Hangul, letters,
-// digits, marks); and the Korean line recogniser on a line of 40 syllables against the classifier
-// alone on the line's cells. The cells are 500 of the 2,350 syllables drawn at 32 pixels in Noto Sans
-// CJK KR, a face held out of training. The counter "agreement" is the share of cells on which both
-// read the same first code; the benchmark fails when it falls below 90 %.
+// digits, marks); the Korean line recogniser on a line of 40 syllables against the classifier
+// alone on the line's cells, and against itself without its three last passes. The cells are 500 of the 2,350 syllables
+// drawn at 32 pixels in Noto Sans CJK KR, a face held out of training. The counter "agreement" is the share of cells on
+// which both read the same first code; the benchmark fails when it falls below 90 %.
 
 #include "bench/ExhaustiveCjkSearch.h"
 #include "ocr/cjk/korean/KoreanClasses.h"
@@ -107,12 +107,9 @@ struct DrawnLine {
     DrawnLine& operator=(const DrawnLine&) = delete;
 };
 
-void BM_RecognizeKoreanLine(benchmark::State& state)
+// The line read by the recogniser: its characters' first codes, spaces left out.
+std::vector<uint16_t> readLine(const DrawnLine& line)
 {
-    const Fixture fixture;
-    if (!haveDataAndCells(state, fixture.data && fixture.cells.size() >= kLineSyllables))
-        return;
-    const DrawnLine line(fixture.cells);
     const CjkLineRequest request {.rotation = 0,
         .direction = 0,
         .classWord = kPlainClassWord,
@@ -120,21 +117,28 @@ void BM_RecognizeKoreanLine(benchmark::State& state)
         .variantFlag2 = 0,
         .classBit32 = false,
         .spare = false};
+    PageTreeFixture tree;
+    PageNode* node = tree.addLine(tree.addBlock());
+    for (const PageBox& box : line.boxes)
+        tree.addChar(node, box);
+    RecognizeKoreanLine(tree.pool, node, request, line.page);
+    std::vector<uint16_t> codes;
+    for (const PageNode* c : PageTreeFixture::children(node))
+        if (c->candCodes[0] != ' ')
+            codes.push_back(c->candCodes[0]);
+    return codes;
+}
+
+void BM_RecognizeKoreanLine(benchmark::State& state)
+{
+    const Fixture fixture;
+    if (!haveDataAndCells(state, fixture.data && fixture.cells.size() >= kLineSyllables))
+        return;
+    const DrawnLine line(fixture.cells);
     std::vector<uint16_t> ours;
     std::vector<uint16_t> reference(kLineSyllables);
     runSideBySide(
-        state,
-        [&] {
-            PageTreeFixture tree;
-            PageNode* node = tree.addLine(tree.addBlock());
-            for (const PageBox& box : line.boxes)
-                tree.addChar(node, box);
-            RecognizeKoreanLine(tree.pool, node, request, line.page);
-            ours.clear();
-            for (const PageNode* c : PageTreeFixture::children(node))
-                if (c->candCodes[0] != ' ')
-                    ours.push_back(c->candCodes[0]);
-        },
+        state, [&] { ours = readLine(line); },
         [&] {
             for (size_t i = 0; i < kLineSyllables; ++i)
                 reference[i] = classifiedCode(fixture.cells[i]);
@@ -143,5 +147,32 @@ void BM_RecognizeKoreanLine(benchmark::State& state)
         state.SkipWithError("the line does not read as its cells do one by one");
 }
 BENCHMARK(BM_RecognizeKoreanLine)->Unit(benchmark::kMillisecond);
+
+// The same line through the whole recogniser against the recogniser without its three last passes
+// (re-segmentation, jamo verification, phrase pass): the ratio is what those passes cost. A clean
+// line must read alike both ways.
+void BM_KoreanLatePasses(benchmark::State& state)
+{
+    const Fixture fixture;
+    if (!haveDataAndCells(state, fixture.data && fixture.cells.size() >= kLineSyllables))
+        return;
+    const DrawnLine line(fixture.cells);
+    std::vector<uint16_t> ours;
+    std::vector<uint16_t> reference;
+    runSideBySide(
+        state,
+        [&] {
+            KoreanEngine().setPasses({});
+            ours = readLine(line);
+        },
+        [&] {
+            KoreanEngine().setPasses({.resegment = false, .verify = false, .phrase = false});
+            reference = readLine(line);
+        });
+    KoreanEngine().setPasses({});
+    if (ours != reference)
+        state.SkipWithError("the last passes change the reading of a clean line");
+}
+BENCHMARK(BM_KoreanLatePasses)->Unit(benchmark::kMillisecond);
 
 } // namespace

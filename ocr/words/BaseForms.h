@@ -12,6 +12,7 @@
 #include "ocr/core/OcrModeMask.h"
 #include "ocr/words/WordDictionaries.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -75,7 +76,11 @@ int LookupKoreanRootWord(std::u16string_view word);
 // A grammar element at either end of a phrase is removed: 0 with the phrase written, else -1.
 int DeriveKoreanBaseFormByGrammar(uint16_t language, std::u16string_view word, std::u16string& output);
 // Phrases ending in a root word are valid as they stand: 0 with the whole word written, else -1.
-int DeriveKoreanBaseFormByRootWords(uint16_t language, std::u16string_view word, std::u16string& output);
+// Words of 4 to longest units are checked: 18 for a base form, 19 for the Korean recogniser's
+// readings of a line.
+inline constexpr size_t kLongestKoreanRootWordCheck = 18;
+int DeriveKoreanBaseFormByRootWords(
+    uint16_t language, std::u16string_view word, std::u16string& output, size_t longest = kLongestKoreanRootWordCheck);
 
 int IsAsciiVowel(uint8_t c);
 // The Dutch infinitive of a verb stem, keeping its case: "wonen" of "woon", "leven" of "leef",

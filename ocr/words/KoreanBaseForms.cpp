@@ -57,9 +57,9 @@ int DeriveKoreanBaseFormByGrammar(uint16_t language, std::u16string_view word, s
     return -1;
 }
 
-int DeriveKoreanBaseFormByRootWords(uint16_t language, std::u16string_view word, std::u16string& output)
+int DeriveKoreanBaseFormByRootWords(uint16_t language, std::u16string_view word, std::u16string& output, size_t longest)
 {
-    if (language != OcrKorean || word.size() < 4 || word.size() > 18)
+    if (language != OcrKorean || word.size() < 4 || word.size() > longest)
         return -1;
     for (size_t tail = 2; tail <= 5 && word.size() - tail >= 2; ++tail) {
         if (LookupKoreanRootWord(word.substr(word.size() - tail)) != 0)

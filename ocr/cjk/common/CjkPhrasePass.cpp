@@ -14,23 +14,16 @@ namespace {
 
 constexpr int kMaxPhrase = 12;
 constexpr size_t kCellEntries = 10;
-constexpr size_t kPathEntries = 5;
+constexpr size_t kPathEntries = kMostPhraseResults;
 constexpr size_t kBestPaths = 10;
-constexpr int32_t kNone = 1000000;
+constexpr int32_t kNone = kNoPhraseScore;
 constexpr uint16_t kCutDistance = 2500;
 constexpr int32_t kLengthBonus = 30;
 constexpr int kRuleLimit = 3;
 
-struct Entry {
-    uint64_t value; // a unit, or the candidate places a phrase used as decimal digits
-    int32_t score;
-};
-
-struct Cell {
-    bool outside = true;
-    std::vector<Entry> entries;
-    int32_t best = kNone;
-};
+using Entry = CjkPhraseEntry;
+using Cell = CjkPhraseSpan;
+using Lattice = CjkPhraseSearch;
 
 struct Step {
     int32_t cost;
@@ -55,16 +48,6 @@ template <typename T, typename Key> void insertBounded(std::vector<T>& list, con
         list.pop_back();
 }
 
-struct Lattice {
-    std::vector<PageNode*> chars;
-    int n = 0;
-    int S = 0;
-    std::vector<Cell> cells;
-
-    Cell& cell(int s, int length) { return cells[static_cast<size_t>(s + (length - 1) * S)]; }
-    int indexOf(int s, int length) const { return s + (length - 1) * S; }
-};
-
 uint16_t unitsOf(const CjkPhraseData& data, uint16_t code, uint16_t type, uint16_t classSet)
 {
     return data.codeTable().toUnicode(code, type, classSet);
@@ -74,7 +57,7 @@ void fillSingles(Lattice& lattice, const CjkPhraseData& data, uint16_t type, uin
 {
     for (int s = 0; s < lattice.n; ++s) {
         const PageNode& node = *lattice.chars[static_cast<size_t>(s)];
-        Cell& cell = lattice.cell(s, 1);
+        Cell& cell = lattice.span(s, 1);
         const uint16_t count = std::min<uint16_t>(node.candCount, kCellEntries);
         for (uint16_t i = 0; i < count; ++i) {
             const uint16_t unit = unitsOf(data, node.candCodes[i], type, classSet);
@@ -101,11 +84,11 @@ int placeOf(const Cell& single, uint16_t unit)
 
 void matchSpan(Lattice& lattice, const CjkPhraseData& data, int s, int length)
 {
-    Cell& cell = lattice.cell(s, length);
+    Cell& cell = lattice.span(s, length);
     for (int m = 0; m < length; ++m)
-        if (lattice.cell(s + m, 1).outside)
+        if (lattice.span(s + m, 1).outside)
             return;
-    const Cell& first = lattice.cell(s, 1);
+    const Cell& first = lattice.span(s, 1);
     for (size_t i = 0; i < first.entries.size(); ++i) {
         const auto unit = static_cast<char16_t>(first.entries[i].value);
         if (unit < 0x80 || IsOutsideCjkPhraseScripts(unit))
@@ -122,11 +105,11 @@ void matchSpan(Lattice& lattice, const CjkPhraseData& data, int s, int length)
             int32_t sum = first.entries[i].score;
             for (int m = 1; m < length; ++m) {
                 const int place
-                    = placeOf(lattice.cell(s + m, 1), tail.u16be(2u * static_cast<size_t>(m - 1)).value_or(0));
+                    = placeOf(lattice.span(s + m, 1), tail.u16be(2u * static_cast<size_t>(m - 1)).value_or(0));
                 if (place < 0)
                     return true;
                 value = value * 10 + static_cast<uint64_t>(place);
-                sum += lattice.cell(s + m, 1).entries[static_cast<size_t>(place)].score;
+                sum += lattice.span(s + m, 1).entries[static_cast<size_t>(place)].score;
             }
             insertBounded(cell.entries, Entry {.value = value, .score = sum / length}, kCellEntries,
                 [](const Entry& e) { return e.score; });
@@ -143,7 +126,7 @@ void matchSpan(Lattice& lattice, const CjkPhraseData& data, int s, int length)
 
 int32_t spanCost(Lattice& lattice, int s, int length)
 {
-    const int32_t best = lattice.cell(s, length).best;
+    const int32_t best = lattice.span(s, length).best;
     return best >= kNone ? kNone : length * best;
 }
 
@@ -151,8 +134,9 @@ int32_t spanCost(Lattice& lattice, int s, int length)
 std::vector<std::vector<Step>> fillPathTable(Lattice& lattice, int rows)
 {
     const int n = lattice.n;
-    std::vector<std::vector<Step>> table(static_cast<size_t>(rows * lattice.S));
-    const auto at = [&](int c, int e) -> std::vector<Step>& { return table[static_cast<size_t>(c * lattice.S + e)]; };
+    std::vector<std::vector<Step>> table(static_cast<size_t>(rows * lattice.rowLength));
+    const auto at
+        = [&](int c, int e) -> std::vector<Step>& { return table[static_cast<size_t>(c * lattice.rowLength + e)]; };
     int32_t sum = 0;
     for (int e = 0; e < n; ++e) {
         sum = std::min(sum + spanCost(lattice, e, 1), kNone * kMaxPhraseLineChars);
@@ -185,8 +169,9 @@ std::vector<std::vector<Step>> fillPathTable(Lattice& lattice, int rows)
 std::vector<Path> collectPaths(Lattice& lattice, const std::vector<std::vector<Step>>& table, int rows)
 {
     const int n = lattice.n;
-    const auto at
-        = [&](int c, int e) -> const std::vector<Step>& { return table[static_cast<size_t>(c * lattice.S + e)]; };
+    const auto at = [&](int c, int e) -> const std::vector<Step>& {
+        return table[static_cast<size_t>(c * lattice.rowLength + e)];
+    };
     std::vector<Path> best;
     for (int c = 0; c < rows; ++c)
         for (size_t entry = 0; entry < at(c, n - 1).size(); ++entry) {
@@ -208,38 +193,36 @@ std::vector<Path> collectPaths(Lattice& lattice, const std::vector<std::vector<S
     return best;
 }
 
-// The best path by the first entry of each segment (one choice a segment).
-std::optional<Path> rankPaths(Lattice& lattice, const std::vector<Path>& paths)
+// The paths ranked by the first entry of each segment (one choice a segment), best first.
+std::vector<CjkPhraseResult> rankPaths(Lattice& lattice, const std::vector<Path>& paths)
 {
-    std::vector<Path> ranked;
+    std::vector<CjkPhraseResult> ranked;
     for (const Path& path : paths) {
-        Path choice {.cost = 0, .cells = path.cells};
+        CjkPhraseResult choice {.score = 0, .parts = {}};
         for (int index : path.cells) {
-            const Cell& cell = lattice.cells[static_cast<size_t>(index)];
-            const int length = index / lattice.S + 1;
-            choice.cost += cell.entries.empty() ? kNone : length * cell.entries.front().score;
+            const Cell& cell = lattice.spans[static_cast<size_t>(index)];
+            choice.score += cell.entries.empty() ? kNone : lattice.lengthOf(index) * cell.entries.front().score;
+            choice.parts.push_back(CjkPhrasePart {.span = index, .entry = 0});
         }
-        insertBounded(ranked, choice, kPathEntries, [](const Path& p) { return p.cost; });
+        insertBounded(ranked, choice, kPathEntries, [](const CjkPhraseResult& r) { return r.score; });
     }
-    if (ranked.empty())
-        return std::nullopt;
-    return ranked.front();
+    return ranked;
 }
 
-void applyPath(Lattice& lattice, const Path& path)
+void applyPath(Lattice& lattice, const CjkPhraseResult& path)
 {
     size_t at = 0;
-    for (int index : path.cells) {
-        const int length = index / lattice.S + 1;
-        const Cell& cell = lattice.cells[static_cast<size_t>(index)];
-        if (length == 1 || cell.entries.empty()) {
+    for (const CjkPhrasePart& part : path.parts) {
+        const int length = lattice.lengthOf(part.span);
+        const Cell& cell = lattice.spans[static_cast<size_t>(part.span)];
+        if (length == 1 || part.entry >= cell.entries.size()) {
             at += static_cast<size_t>(length);
             continue;
         }
         uint64_t divisor = 1;
         for (int j = 1; j < length; ++j)
             divisor *= 10;
-        const uint64_t value = cell.entries.front().value;
+        const uint64_t value = cell.entries[part.entry].value;
         for (int j = 0; j < length; ++j, divisor /= 10)
             MoveCandidateToFront(*lattice.chars[at++], static_cast<uint16_t>(value / divisor % 10));
     }
@@ -280,10 +263,10 @@ struct Segments {
     std::vector<size_t> ofChar;
     std::vector<bool> single;
 
-    Segments(const Lattice& lattice, const Path& path)
+    Segments(const Lattice& lattice, const CjkPhraseResult& path)
     {
-        for (int index : path.cells) {
-            const int length = index / lattice.S + 1;
+        for (const CjkPhrasePart& part : path.parts) {
+            const int length = lattice.lengthOf(part.span);
             for (int j = 0; j < length; ++j)
                 ofChar.push_back(single.size());
             single.push_back(length == 1);
@@ -292,7 +275,7 @@ struct Segments {
     bool phraseAt(size_t place) const { return place < single.size() && !single[place]; }
 };
 
-void applyRules(Lattice& lattice, const Path& path, uint16_t type)
+void applyRules(Lattice& lattice, const CjkPhraseResult& path, uint16_t type)
 {
     const Segments segments(lattice, path);
     const std::span<const uint16_t> functionWords = type == OcrChineseGb
@@ -331,6 +314,35 @@ void applyRules(Lattice& lattice, const Path& path, uint16_t type)
 
 } // namespace
 
+bool SetUpCjkPhraseSearch(CjkPhraseSearch& search, std::vector<PageNode*> chars)
+{
+    search.chars = std::move(chars);
+    search.n = static_cast<int>(search.chars.size());
+    search.results.clear();
+    if (search.n == 0 || search.n > kMaxPhraseLineChars)
+        return false;
+    search.rowLength = (search.n + 3) / 4 * 4;
+    search.spans.assign(static_cast<size_t>(kMaxPhrase * search.rowLength), CjkPhraseSpan {});
+    return true;
+}
+
+size_t SearchCjkPhrases(CjkPhraseSearch& search, const CjkPhraseData& data, uint16_t type, uint16_t classSet)
+{
+    fillSingles(search, data, type, classSet);
+    for (int s = 0; s < search.n; ++s)
+        for (int length = 2; length <= kMaxPhrase && s + length <= search.n; ++length)
+            matchSpan(search, data, s, length);
+    const int rows = search.n - (search.n - 1) / 2;
+    search.results = rankPaths(search, collectPaths(search, fillPathTable(search, rows), rows));
+    return search.results.size();
+}
+
+void ApplyCjkPhraseResult(CjkPhraseSearch& search)
+{
+    if (!search.results.empty())
+        applyPath(search, search.results.front());
+}
+
 bool IsOutsideCjkPhraseScripts(char16_t unit)
 {
     const auto in = [unit](char16_t first, char16_t last) { return unit >= first && unit <= last; };
@@ -353,23 +365,16 @@ int CjkPhrasePass::run(
     SortLineForPhrasePass(line, direction, rotation);
     if (!m_data.load(type))
         return 0;
-    Lattice lattice;
+    std::vector<PageNode*> chars;
     for (PageNode* c = line->firstChild; c != nullptr; c = c->next)
-        lattice.chars.push_back(c);
-    lattice.n = static_cast<int>(lattice.chars.size());
+        chars.push_back(c);
+    Lattice lattice;
     // A line too long for the lattice keeps its readings; the phrase data stays for the next line.
-    if (lattice.n == 0 || lattice.n > kMaxPhraseLineChars)
+    if (!SetUpCjkPhraseSearch(lattice, std::move(chars)))
         return 0;
-    lattice.S = (lattice.n + 3) / 4 * 4;
-    lattice.cells.resize(static_cast<size_t>(kMaxPhrase * lattice.S));
-    fillSingles(lattice, m_data, type, classSet);
-    for (int s = 0; s < lattice.n; ++s)
-        for (int length = 2; length <= kMaxPhrase && s + length <= lattice.n; ++length)
-            matchSpan(lattice, m_data, s, length);
-    const int rows = lattice.n - (lattice.n - 1) / 2;
-    const std::vector<std::vector<Step>> table = fillPathTable(lattice, rows);
-    if (const std::optional<Path> chosen = rankPaths(lattice, collectPaths(lattice, table, rows))) {
-        applyPath(lattice, *chosen);
+    if (SearchCjkPhrases(lattice, m_data, type, classSet) > 0) {
+        const CjkPhraseResult chosen = lattice.results.front();
+        ApplyCjkPhraseResult(lattice);
         // A vertical line is read in the other order: the rules walk it by right edge.
         if (direction != 0 && direction != 2) {
             SortCjkChildrenByRight(line, true);
@@ -377,7 +382,7 @@ int CjkPhrasePass::run(
             for (PageNode* c = line->firstChild; c != nullptr; c = c->next)
                 lattice.chars.push_back(c);
         }
-        applyRules(lattice, *chosen, type);
+        applyRules(lattice, chosen, type);
     }
     SortCjkChildrenByRight(line, true);
     return 1;

@@ -10,8 +10,61 @@
 #include "ocr/core/PageNodePool.h"
 
 #include <cstdint>
+#include <vector>
 
 inline constexpr int kMaxPhraseLineChars = 79;
+// The score of a span that holds no reading.
+inline constexpr int32_t kNoPhraseScore = 1000000;
+
+// One reading of a span: for a single character a candidate's unit and distance, for a longer span
+// the candidate places its characters take (decimal digits, the first character's the most
+// significant) and the phrase's score.
+struct CjkPhraseEntry {
+    uint64_t value;
+    int32_t score;
+};
+
+struct CjkPhraseSpan {
+    bool outside = true;
+    std::vector<CjkPhraseEntry> entries; // at most 10
+    int32_t best = kNoPhraseScore;
+};
+
+// One span of a cut and the entry of it the cut reads.
+struct CjkPhrasePart {
+    int span;
+    size_t entry;
+};
+
+// A cut of the searched characters into spans, lower scores better.
+struct CjkPhraseResult {
+    int32_t score;
+    std::vector<CjkPhrasePart> parts;
+};
+
+// A phrase search over characters of a line: the span of the characters s to s + length - 1 is at
+// s + (length - 1) x rowLength (rowLength the count rounded up to a multiple of 4).
+struct CjkPhraseSearch {
+    std::vector<PageNode*> chars;
+    int n = 0;
+    int rowLength = 0;
+    std::vector<CjkPhraseSpan> spans;
+    std::vector<CjkPhraseResult> results; // best first, at most kMostPhraseResults
+
+    CjkPhraseSpan& span(int s, int length) { return spans[static_cast<size_t>(indexOf(s, length))]; }
+    int indexOf(int s, int length) const { return s + (length - 1) * rowLength; }
+    int lengthOf(int index) const { return index / rowLength + 1; }
+};
+
+inline constexpr size_t kMostPhraseResults = 5;
+
+// Lays out the lattice over the characters; false for none or more than kMaxPhraseLineChars.
+bool SetUpCjkPhraseSearch(CjkPhraseSearch& search, std::vector<PageNode*> chars);
+// Fills the single-character spans and the phrases of 2 to 12 characters and lists the best cuts;
+// answers how many.
+size_t SearchCjkPhrases(CjkPhraseSearch& search, const CjkPhraseData& data, uint16_t type, uint16_t classSet);
+// Moves the candidates the best cut reads to the front of their characters.
+void ApplyCjkPhraseResult(CjkPhraseSearch& search);
 
 class CjkPhrasePass {
 public:

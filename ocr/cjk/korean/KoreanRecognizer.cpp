@@ -5,6 +5,8 @@
 #include "ocr/cjk/korean/KoreanLineBoxes.h"
 #include "ocr/cjk/korean/KoreanLineContext.h"
 #include "ocr/cjk/korean/KoreanLineOutput.h"
+#include "ocr/cjk/korean/KoreanPhrasePass.h"
+#include "ocr/cjk/korean/KoreanResegmentation.h"
 #include "ocr/cjk/korean/KoreanSegmentation.h"
 #include "ocr/cjk/korean/KoreanTrimPass.h"
 #include "ocr/core/NotAvailableStages.h"
@@ -42,9 +44,14 @@ int KoreanRecognizer::recognizeLine(PageNodePool& pool, PageNode* line, const Cj
     ApplyKoreanCorrectionRules(context);
     if (WritePathToLine(context) == 0)
         return 0;
+    if (m_passes.resegment)
+        ResegmentKoreanLine(context);
     CorrectKoreanPunctuation(context);
     InsertSpaceNodes(context);
-    VerifyHangulSyllables(context);
+    if (m_passes.verify)
+        VerifyHangulSyllables(context);
+    if (m_passes.phrase)
+        RunKoreanPhrasePass(m_phraseData, line, context.direction, context.rotation);
     return 1;
 }
 
@@ -57,6 +64,7 @@ void KoreanRecognizer::release()
 {
     m_classifier.release();
     m_successors.release();
+    m_phraseData.release();
 }
 
 KoreanRecognizer& KoreanEngine()

@@ -9,6 +9,7 @@
 #include "ocr/core/OcrEngineState.h"
 #include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
+#include "tests/support/Utf8Char.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
@@ -72,24 +73,6 @@ void score(const std::u32string& drawn, const std::u16string& read, Reading& r)
     r.right += std::max(0, static_cast<int>(drawn.size()) - static_cast<int>(edits.size()));
     for (const auto& [expected, got] : edits)
         ++r.confusions[{static_cast<char16_t>(expected), static_cast<char16_t>(got)}];
-}
-
-std::string utf8(char16_t c)
-{
-    if (c == 0)
-        return "-";
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
 }
 
 std::string summary(const Reading& r)

@@ -11,12 +11,14 @@
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/dispatch/RecognitionParams.h"
 #include "ocr/image/InkTests.h"
+#include "ocr/words/PhraseData.h"
 #include "tests/ocr/cjk/chinese/HeldOutReadings.h"
 #include "tests/ocr/cjk/common/DrawnLines.h"
 #include "tests/ocr/cjk/korean/KoreanLineText.h"
 #include "tests/ocr/support/PageTreeFixture.h"
 #include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
+#include "tests/support/Utf8Char.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +26,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,7 +47,15 @@ constexpr double kHanjaSanityFloor = 0.75;
 const HeldOutFace kFaces[] = {
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK KR", 0},
     {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK KR", 0},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", "Noto Sans CJK KR", 0},
+    {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc", "Noto Serif CJK KR", 0},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans Mono CJK KR", 0},
 };
+
+const char* styleOf(const HeldOutFace& face)
+{
+    return std::strstr(face.path, "Bold") != nullptr ? "bold" : "regular";
+}
 
 // Written for this test: more than 300 Hangul syllables with digits and the marks . , ? ! ( ) :.
 const std::u32string kSentences[] = {
@@ -83,8 +95,10 @@ size_t hangulSyllables(std::span<const std::u32string> lines)
 }
 
 // Reads the text drawn as one line image.
+using Confusions = std::map<std::pair<char32_t, char32_t>, size_t>;
+
 void readDrawnLine(FontFace& face, const CjkCodeTable& table, const std::u32string& text, int size, Score& score,
-    const CjkLineRequest& request = kKoreanLine)
+    const CjkLineRequest& request = kKoreanLine, Confusions* confusions = nullptr)
 {
     RenderStyle style;
     style.pixelSize = size;
@@ -98,8 +112,34 @@ void readDrawnLine(FontFace& face, const CjkCodeTable& table, const std::u32stri
     std::free(image.header);
     ASSERT_EQ(result, 1);
     const std::u32string expected = withoutSpaces(text);
+    const std::u32string read = withoutSpaces(readKoreanLine(line, table));
     score.characters += expected.size();
-    score.edits += editDistance(expected, withoutSpaces(readKoreanLine(line, table)));
+    score.edits += editDistance(expected, read);
+    if (confusions != nullptr)
+        for (const auto& edit : alignedEdits(expected, read))
+            ++(*confusions)[edit];
+}
+
+// The request the dispatch makes of the mode mask 0x21004 (Korean, horizontal, Hanja).
+CjkLineRequest hanjaRequest()
+{
+    OcrRecogParams params {};
+    BuildRecognitionParams(0x21004, params);
+    CjkLineRequest request = kKoreanLine;
+    request.classWord = params.classWord;
+    request.variantFlag2 = static_cast<int16_t>(params.variantFlag2);
+    return request;
+}
+
+// The sentences read at least 95 % at 20 px and 97 % at 32 and 48 px in Sans. The other faces do
+// not reach those figures yet; their bounds sit about two points under what they read today (Serif
+// at 20 px reads 86 %, bold Sans 93-95 %, bold Serif 87-94 %, Mono 94-100 %).
+double sentenceFloor(const HeldOutFace& face, int size)
+{
+    const size_t which = static_cast<size_t>(&face - kFaces);
+    constexpr double floors[][3]
+        = {{0.95, 0.97, 0.97}, {0.82, 0.96, 0.94}, {0.91, 0.93, 0.92}, {0.85, 0.92, 0.91}, {0.92, 0.94, 0.97}};
+    return floors[which][size == 20 ? 0 : (size == 32 ? 1 : 2)];
 }
 
 struct FaceSizeScore {
@@ -108,7 +148,22 @@ struct FaceSizeScore {
     Score score;
 };
 
-// The lines read in every face at 20, 32 and 48 px, the strict figure of each face and size printed.
+// The five commonest edits, as "drawn>read xcount" ("-" for a character left out or added).
+std::string commonest(const Confusions& confusions)
+{
+    std::vector<std::pair<size_t, std::pair<char32_t, char32_t>>> ranked;
+    for (const auto& [edit, count] : confusions)
+        ranked.emplace_back(count, edit);
+    std::ranges::sort(ranked, [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string out;
+    for (size_t i = 0; i < std::min<size_t>(5, ranked.size()); ++i)
+        out += " " + utf8(ranked[i].second.first) + ">" + utf8(ranked[i].second.second) + " x"
+            + std::to_string(ranked[i].first);
+    return out;
+}
+
+// The lines read in every face at 20, 32 and 48 px, the strict figure and the commonest confusions
+// of each face and size printed.
 std::vector<FaceSizeScore> readAtThreeSizes(
     const CjkCodeTable& table, std::span<const std::u32string> lines, const CjkLineRequest& request, const char* what)
 {
@@ -120,10 +175,12 @@ std::vector<FaceSizeScore> readAtThreeSizes(
             continue;
         for (const int size : {20, 32, 48}) {
             FaceSizeScore figure {&held, size, {}};
+            Confusions confusions;
             for (const std::u32string& text : lines)
-                readDrawnLine(*face, table, text, size, figure.score, request);
-            std::printf("%s, %d px, %s: %zu of %zu characters (%.1f %%)\n", held.family, size, what,
-                figure.score.right(), figure.score.characters, 100 * figure.score.share());
+                readDrawnLine(*face, table, text, size, figure.score, request, &confusions);
+            std::printf("%s %s, %d px, %s: %zu of %zu characters (%.1f %%);%s\n", held.family, styleOf(held), size,
+                what, figure.score.right(), figure.score.characters, 100 * figure.score.share(),
+                commonest(confusions).c_str());
             figures.push_back(figure);
         }
     }
@@ -137,6 +194,8 @@ protected:
         ocrEngineState().reset();
         ASSERT_EQ(OcrSetDataFolder(kResources.c_str()), 1);
         ASSERT_TRUE(m_table.load(4));
+        // The word lists the phrase pass checks its readings with, as the language's load maps them.
+        ASSERT_EQ(LoadPhraseData(OcrKorean), 1);
     }
     void TearDown() override
     {
@@ -151,10 +210,9 @@ TEST_F(KoreanLineAccuracy, SentencesAtThreeSizes)
 {
     SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
     ASSERT_GE(hangulSyllables(kSentences), 300U);
-    for (const FaceSizeScore& figure : readAtThreeSizes(m_table, kSentences, kKoreanLine, "sentences")) {
-        if (figure.size == 32)
-            EXPECT_GE(figure.score.share(), kFloor) << figure.face->family;
-    }
+    for (const FaceSizeScore& figure : readAtThreeSizes(m_table, kSentences, kKoreanLine, "sentences"))
+        EXPECT_GE(figure.score.share(), sentenceFloor(*figure.face, figure.size))
+            << figure.face->family << " " << styleOf(*figure.face) << ", " << figure.size << " px";
 }
 
 // Hangul and Hanja read as the dispatch asks for the mode mask 0x21004 (Korean, horizontal, Hanja).
@@ -164,21 +222,18 @@ TEST_F(KoreanLineAccuracy, SentencesAtThreeSizes)
 TEST_F(KoreanLineAccuracy, HangulAndHanjaAtThreeSizes)
 {
     SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
-    OcrRecogParams params {};
-    BuildRecognitionParams(0x21004, params);
-    CjkLineRequest request = kKoreanLine;
-    request.classWord = params.classWord;
-    request.variantFlag2 = static_cast<int16_t>(params.variantFlag2);
+    const CjkLineRequest request = hanjaRequest();
     ASSERT_EQ(request.variantFlag2, 1);
     for (const FaceSizeScore& figure : readAtThreeSizes(m_table, kHanjaSentences, request, "Hangul and Hanja"))
-        EXPECT_GE(figure.score.share(), kHanjaSanityFloor) << figure.face->family << ", " << figure.size << " px";
+        EXPECT_GE(figure.score.share(), figure.size == 32 ? kFloor : kHanjaSanityFloor)
+            << figure.face->family << " " << styleOf(*figure.face) << ", " << figure.size << " px";
 }
 
 // 니 and 디 stand as two pieces whose bar alone reads as "l", and a full stop alone reads as ‘.
 TEST_F(KoreanLineAccuracy, SyllablesWithTheirBarApartAndAFullStopReadWhole)
 {
     SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
-    for (const HeldOutFace& held : kFaces) {
+    for (const HeldOutFace& held : std::span(kFaces).first(2)) {
         const std::unique_ptr<FontFace> face = openFamily(held);
         ASSERT_NE(face, nullptr);
         Score score;
@@ -202,8 +257,8 @@ TEST_F(KoreanLineAccuracy, ASeededLineOfTheFullSyllableSet)
         for (const int size : {20, 32, 48}) {
             Score score;
             readDrawnLine(*face, m_table, text, size, score);
-            std::printf("%s, %d px, seeded syllables: %zu of %zu (%.1f %%)\n", held.family, size, score.right(),
-                score.characters, 100 * score.share());
+            std::printf("%s %s, %d px, seeded syllables: %zu of %zu (%.1f %%)\n", held.family, styleOf(held), size,
+                score.right(), score.characters, 100 * score.share());
             if (size == 32)
                 EXPECT_GE(score.share(), kFloor) << held.family;
         }
@@ -257,6 +312,62 @@ TEST_F(KoreanLineAccuracy, APageOfLines)
     std::printf("page of %zu lines, %s, 32 px: %zu of %zu (%.1f %%)\n", boxes.size(), kFaces[0].family, score.right(),
         score.characters, 100 * score.share());
     EXPECT_GE(score.share(), kFloor);
+}
+
+// Each pass after the write-back (re-segmentation, jamo verification, phrase pass) set off in turn:
+// the line read with all of them reads at least as many characters right, in every face and size,
+// less what the pass is known to cost (in thousandths of the characters): the re-segmentation joins
+// a "!" read as "1" into the syllable before it by the stroke tables (다! reads 대), and the phrase
+// pass chooses a phrase of the data over a particle it lacks (까지 as 까치, 비가 올 as 비 가을),
+// up to 9 characters of 470 in bold Serif at 32 px.
+constexpr size_t kMostLostTo[] = {0, 10, 0, 25};
+
+void comparePasses(const CjkCodeTable& table, int size)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    const KoreanLinePasses sets[] = {{}, {.resegment = false}, {.verify = false}, {.phrase = false}};
+    const char* names[] = {"all passes", "without re-segmentation", "without verification", "without phrase pass"};
+    for (const HeldOutFace& held : kFaces) {
+        const std::unique_ptr<FontFace> face = openFamily(held);
+        ASSERT_NE(face, nullptr);
+        std::vector<Score> scores;
+        for (const KoreanLinePasses& passes : sets) {
+            KoreanEngine().setPasses(passes);
+            Score score;
+            for (const std::u32string& text : kSentences)
+                readDrawnLine(*face, table, text, size, score);
+            for (const std::u32string& text : kHanjaSentences)
+                readDrawnLine(*face, table, text, size, score, hanjaRequest());
+            scores.push_back(score);
+        }
+        KoreanEngine().setPasses({});
+        for (size_t i = 0; i < scores.size(); ++i)
+            std::printf("%s %s, %d px, %s: %zu of %zu\n", held.family, styleOf(held), size, names[i], scores[i].right(),
+                scores[i].characters);
+        for (size_t i = 1; i < scores.size(); ++i)
+            EXPECT_GE(scores[0].right() + kMostLostTo[i] * scores[0].characters / 1000, scores[i].right())
+                << held.family << " " << styleOf(held) << ", " << size << " px, " << names[i];
+    }
+}
+
+// One suite a size, so that each stays well within a test's time on a loaded machine.
+class KoreanPassesAt20px : public KoreanLineAccuracy { };
+class KoreanPassesAt32px : public KoreanLineAccuracy { };
+class KoreanPassesAt48px : public KoreanLineAccuracy { };
+
+TEST_F(KoreanPassesAt20px, EveryLatePassKeepsOrRaisesAccuracy)
+{
+    comparePasses(m_table, 20);
+}
+
+TEST_F(KoreanPassesAt32px, EveryLatePassKeepsOrRaisesAccuracy)
+{
+    comparePasses(m_table, 32);
+}
+
+TEST_F(KoreanPassesAt48px, EveryLatePassKeepsOrRaisesAccuracy)
+{
+    comparePasses(m_table, 48);
 }
 
 } // namespace
