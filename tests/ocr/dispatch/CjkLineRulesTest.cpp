@@ -213,6 +213,17 @@ TEST_F(CjkRecutTest, ATwoThatSplitsIntoTwoNarrowPiecesIsReadAgainAsTwo)
     EXPECT_EQ(l->firstChild->next->candDist[0], 1) << "named by the re-cut";
 }
 
+TEST_F(CjkRecutTest, TheBarsOfOneTwoThreeRegroupIntoTheirOwnNumerals)
+{
+    // 一 二 三 turned: one, two and three bars. Taken from the left, the bar of the one would join
+    // the first bar of the two (both within 1.1 times the reference height of 20): "二三一".
+    PageNode* l = line({{kGbZhong, 20}, {kGbOne, 20}, {kGbTwo, 20}, {64968, 20}});
+    for (const int left : {31, 48, 58, 69, 75, 81})
+        ink(left, left + 1, 12, 27);
+    RecutRotatedCjkCells(page, params, tree.pool, l);
+    EXPECT_EQ(text(l), (std::u16string {kGbZhong, kGbOne, kGbTwo, 64968}));
+}
+
 TEST_F(CjkRecutTest, ATallDashWithoutInkIsRemovedButACellThatCannotBeCutStays)
 {
     PageNode* l = line({{kGbZhong, 20}, {'-', 3, 20}, {kGbOne, 20}});
