@@ -277,7 +277,8 @@ void SettleLookAlikeLettersAndDigits(PageNode* line, int32_t referenceHeight)
     std::vector<const PageNode*> settled;
     const auto isSettled
         = [&settled](const PageNode* n) { return std::find(settled.begin(), settled.end(), n) != settled.end(); };
-    // Left alone, a digit twin counts as read; a letter twin tells nothing, as it may be the digit.
+    // Once nothing more settles outwards, a digit twin counts as read and a letter twin tells
+    // nothing, as it may be the digit.
     const auto asRead = [&isSettled](const PageNode* n) { return isSettled(n) || IsAsciiDigit(firstCode(n)); };
     for (const bool anchored : {true, false}) {
         bool changed = true;
