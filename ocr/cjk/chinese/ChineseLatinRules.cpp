@@ -123,10 +123,10 @@ const ShapeTwins* twinsOf(uint16_t code)
     return nullptr;
 }
 
-// The twin the neighbours and the height ask for; 0 when they do not decide. A neighbour that is
-// itself a twin tells something only when counts() says so.
-template <typename Counts>
-uint16_t wantedTwin(const PageNode& c, const ShapeTwins& twins, int32_t referenceHeight, Counts counts)
+// The twin the neighbours and the height ask for; 0 when they do not decide. A neighbour tells
+// something only when tells() says so.
+template <typename Tells>
+uint16_t wantedTwin(const PageNode& c, const ShapeTwins& twins, int32_t referenceHeight, Tells tells)
 {
     int digits = 0;
     int capitals = 0;
@@ -135,7 +135,7 @@ uint16_t wantedTwin(const PageNode& c, const ShapeTwins& twins, int32_t referenc
         if (n == nullptr || n->kind != PageNodeKind::Char)
             continue;
         const uint16_t code = firstCode(n);
-        if (twinsOf(code) != nullptr && !counts(n))
+        if (!tells(n))
             continue;
         if (IsAsciiDigit(code)) {
             ++digits;
@@ -271,15 +271,26 @@ void SettleLookAlikeLettersAndDigits(PageNode* line, int32_t referenceHeight)
         return;
     // Twins are settled outwards from the characters that are no twins: a twin beside a settled one
     // follows it ("ZO24": the 2 by the 4, then the O, then the Z), so that a run of twins read
-    // wrongly at one end ("Z00Cafe") follows the letter at its other end instead of spreading the
-    // wrong reading. A run that nothing anchors is settled as it reads ("150"). Each pass settles
-    // at least one more twin or ends.
+    // wrongly at one end ("Z00Cafe") follows the word at its other end instead of spreading the
+    // wrong reading. A lone letter anchors nothing: it may be a misread digit itself ("i20").
+    // Each pass settles at least one more twin or ends.
     std::vector<const PageNode*> settled;
     const auto isSettled
         = [&settled](const PageNode* n) { return std::find(settled.begin(), settled.end(), n) != settled.end(); };
+    const auto plainLetter = [](const PageNode* n) {
+        return n != nullptr && n->kind == PageNodeKind::Char && isLetter(firstCode(n))
+            && twinsOf(firstCode(n)) == nullptr;
+    };
+    const auto anchors = [&](const PageNode* n) {
+        if (twinsOf(firstCode(n)) != nullptr)
+            return isSettled(n);
+        return !plainLetter(n) || plainLetter(n->prev) || plainLetter(n->next);
+    };
     // Once nothing more settles outwards, a digit twin counts as read and a letter twin tells
     // nothing, as it may be the digit.
-    const auto asRead = [&isSettled](const PageNode* n) { return isSettled(n) || IsAsciiDigit(firstCode(n)); };
+    const auto asRead = [&isSettled](const PageNode* n) {
+        return twinsOf(firstCode(n)) == nullptr || isSettled(n) || IsAsciiDigit(firstCode(n));
+    };
     for (const bool anchored : {true, false}) {
         bool changed = true;
         while (changed) {
@@ -289,7 +300,7 @@ void SettleLookAlikeLettersAndDigits(PageNode* line, int32_t referenceHeight)
                 const ShapeTwins* twins = c->kind == PageNodeKind::Char ? twinsOf(code) : nullptr;
                 if (twins == nullptr || isSettled(c))
                     continue;
-                const uint16_t wanted = anchored ? wantedTwin(*c, *twins, referenceHeight, isSettled)
+                const uint16_t wanted = anchored ? wantedTwin(*c, *twins, referenceHeight, anchors)
                                                  : wantedTwin(*c, *twins, referenceHeight, asRead);
                 if (wanted == 0)
                     continue;
