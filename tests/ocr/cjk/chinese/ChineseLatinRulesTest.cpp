@@ -150,8 +150,8 @@ TEST_F(ChineseLatinRulesTest, ShapeTwinsFollowTheirNeighbours)
     SettleLookAlikeLettersAndDigits(zoo, 0);
     EXPECT_EQ(firsts(zoo), u"#ZOOCa");
     // A lone letter anchors nothing: "120" read "i20" between ideographs keeps its digits.
-    PageNode* page = line({{han, 0, 20, 19, 0}, {'i', 20, 20, 29, 0}, {'2', 30, 20, 39, 0}, {'0', 40, 20, 49, 0},
-        {han, 50, 20, 69, 0}});
+    PageNode* page = line(
+        {{han, 0, 20, 19, 0}, {'i', 20, 20, 29, 0}, {'2', 30, 20, 39, 0}, {'0', 40, 20, 49, 0}, {han, 50, 20, 69, 0}});
     withCandidate(page->firstChild->next->next, 'z');
     withCandidate(page->firstChild->next->next->next, 'O');
     SettleLookAlikeLettersAndDigits(page, 0);
