@@ -184,6 +184,9 @@ void lOrIRule(const Judged& j)
         j.set('1');
 }
 
+// Bottoms of two letters that differ by less than this many pixels stand on one line.
+constexpr int32_t kSameBottom = 6;
+
 void pRule(const Judged& j)
 {
     if (!j.upright) {
@@ -197,7 +200,9 @@ void pRule(const Judged& j)
     const PageNode* ref = reference(j.s->prev) ? j.s->prev : reference(j.s->next) ? j.s->next : nullptr;
     if (ref == nullptr)
         return;
-    if (std::abs(j.s->box.bottom - ref->box.bottom) < 6)
+    // Bottoms this close stand on one line. A descender of small print reaches less than 6 pixels
+    // below the line, so the tolerance shrinks with the capital height there.
+    if (std::abs(j.s->box.bottom - ref->box.bottom) < std::min<int32_t>(kSameBottom, j.H / 4))
         j.set(inSet("Qgqy", codeOf(ref)) ? 'p' : 'P');
     else
         j.set(ref->box.bottom < j.s->box.bottom ? 'P' : 'p');
@@ -401,6 +406,9 @@ void runRules(const LatinRuleProfile& profile, PageNode* line, int32_t H, int ro
     }
 }
 
+// An ideograph counts towards the capital height when its top less its bottom exceeds this.
+constexpr int32_t kTallCjkAbove = 19;
+
 // The line's Latin capital height: the tallest upright capital or ascender letter beside another
 // letter, else nine tenths of the ideographs' height, else 1.5 small letters, else the line's.
 int32_t capitalHeightOf(const PageNode* line, int rotation)
@@ -408,6 +416,11 @@ int32_t capitalHeightOf(const PageNode* line, int rotation)
     int32_t H = 0;
     int64_t lowerSum = 0, cjkSum = 0;
     int32_t lowerCount = 0, cjkCount = 0;
+    // Marks and small signs stay out of the ideographs' height. A fixed 19 pixels would leave out
+    // every ideograph of small print (20-pixel type stands 18 or 19 high), so that the line's height
+    // took their place and every capital of such a line counted as short: half the line height
+    // keeps the marks out there.
+    const int32_t tallAbove = std::min<int32_t>(kTallCjkAbove, (line->box.top - line->box.bottom) / 2);
     for (const PageNode* g = line->firstChild; g != nullptr; g = g->next) {
         const uint16_t code = codeOf(g), d = codeOf(g->prev), n = codeOf(g->next);
         const bool upright = rotation == 0 || rotation == 2 || g->flags == kTakenOverFlags;
@@ -422,7 +435,7 @@ int32_t capitalHeightOf(const PageNode* line, int rotation)
                 lowerSum += height;
                 ++lowerCount;
             }
-        } else if (code >= 256 && g->box.top - g->box.bottom > 19 && widthOf(g) < 2 * height) {
+        } else if (code >= 256 && g->box.top - g->box.bottom > tallAbove && widthOf(g) < 2 * height) {
             cjkSum += height;
             ++cjkCount;
         }

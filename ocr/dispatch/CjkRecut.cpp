@@ -12,6 +12,7 @@
 #include "ocr/image/PageTree.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -54,6 +55,42 @@ int32_t referenceHeight(const PageNode* line)
         ++count;
     }
     return count > 0 ? static_cast<int32_t>(sum / count) : lineHeight;
+}
+
+// How a run of unread pieces falls into characters of one to three strokes, each spanning at most
+// 1.1 e: as few characters as can be, and among those the groups that span least. Taken greedily from
+// the left, the bar of a one would join the first bar of a two beside it ("一二三" read as "二三一");
+// the bars of one character stand closer together than those of two. The sizes of the groups, the
+// last one first.
+std::vector<int> groupPieces(const std::vector<const PageNode*>& run, int32_t e)
+{
+    struct Best {
+        int32_t groups = std::numeric_limits<int32_t>::max();
+        int64_t span = 0;
+        int last = 0; // pieces of the last group
+    };
+    std::vector<Best> best(run.size() + 1);
+    best[0].groups = 0;
+    for (size_t end = 1; end <= run.size(); ++end) {
+        int32_t left = run[end - 1]->box.left, right = run[end - 1]->box.right;
+        for (int size = 1; size <= 3 && static_cast<size_t>(size) <= end; ++size) {
+            const PageNode* first = run[end - static_cast<size_t>(size)];
+            left = std::min<int32_t>(left, first->box.left);
+            right = std::max<int32_t>(right, first->box.right);
+            const int32_t span = right - left;
+            if (size > 1 && 10 * span > 11 * e)
+                break;
+            const Best& before = best[end - static_cast<size_t>(size)];
+            const Best candidate {before.groups + 1, before.span + (size > 1 ? span : 0), size};
+            Best& here = best[end];
+            if (candidate.groups < here.groups || (candidate.groups == here.groups && candidate.span < here.span))
+                here = candidate;
+        }
+    }
+    std::vector<int> sizes;
+    for (size_t end = run.size(); end > 0; end -= static_cast<size_t>(best[end].last))
+        sizes.push_back(best[end].last);
+    return sizes;
 }
 
 PageNode* insertPiece(PageNodePool& pool, PageNode* cell, PageBox box)
@@ -189,17 +226,20 @@ int RecutRotatedCjkCells(BitmapPTR page, const OcrRecogParams& params, PageNodeP
     const int32_t lineLeft = line->box.left;
     const int32_t quarter = (line->box.right - line->box.left + 1) / 4;
     const int32_t lineHeight = line->box.top - line->box.bottom + 1;
+    std::vector<int> groups;
     for (PageNode* p = line->firstChild; p != nullptr; p = p->next) {
         if (firstCode(p) != 0)
             continue;
-        int pieces = 1;
-        while (pieces < 3 && p->next != nullptr && firstCode(p->next) == 0) {
-            const int32_t span = std::max(p->box.right, p->next->box.right) - std::min(p->box.left, p->next->box.left);
-            if (10 * span > 11 * e)
-                break;
-            absorb(pool, p, p->next);
-            ++pieces;
+        if (groups.empty()) {
+            std::vector<const PageNode*> run;
+            for (const PageNode* q = p; q != nullptr && firstCode(q) == 0; q = q->next)
+                run.push_back(q);
+            groups = groupPieces(run, e);
         }
+        const int pieces = groups.back();
+        groups.pop_back();
+        for (int i = 1; i < pieces; ++i)
+            absorb(pool, p, p->next);
         const int32_t height = p->box.top - p->box.bottom + 1;
         const bool nearLeftEnd = (p->box.left + p->box.right) / 2 - lineLeft < quarter;
         if (pieces == 3)

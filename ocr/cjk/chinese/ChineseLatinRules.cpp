@@ -123,8 +123,10 @@ const ShapeTwins* twinsOf(uint16_t code)
     return nullptr;
 }
 
-// The twin the neighbours and the height ask for; 0 when they do not decide.
-uint16_t wantedTwin(const PageNode& c, const ShapeTwins& twins, int32_t referenceHeight)
+// The twin the neighbours and the height ask for; 0 when they do not decide. A neighbour tells
+// something only when tells() says so.
+template <typename Tells>
+uint16_t wantedTwin(const PageNode& c, const ShapeTwins& twins, int32_t referenceHeight, Tells tells)
 {
     int digits = 0;
     int capitals = 0;
@@ -133,10 +135,12 @@ uint16_t wantedTwin(const PageNode& c, const ShapeTwins& twins, int32_t referenc
         if (n == nullptr || n->kind != PageNodeKind::Char)
             continue;
         const uint16_t code = firstCode(n);
-        digits += IsAsciiDigit(code) ? 1 : 0;
-        // A letter that is a digit's twin may itself be the digit: it tells nothing.
-        if (IsAsciiDigit(code) || twinsOf(code) != nullptr)
+        if (!tells(n))
             continue;
+        if (IsAsciiDigit(code)) {
+            ++digits;
+            continue;
+        }
         capitals += isCapital(code) ? 1 : 0;
         small += isSmallLetter(code) ? 1 : 0;
     }
@@ -265,21 +269,45 @@ void SettleLookAlikeLettersAndDigits(PageNode* line, int32_t referenceHeight)
 {
     if (line == nullptr)
         return;
-    // A settled digit decides its twin neighbour in turn ("ZO24": the O, then the Z); each pass
-    // settles at least one more character or ends, and a run of twins is short.
-    constexpr int kMaxPasses = 16;
-    bool changed = true;
-    for (int pass = 0; changed && pass < kMaxPasses; ++pass) {
-        changed = false;
-        for (PageNode* c = line->firstChild; c != nullptr; c = c->next) {
-            const uint16_t code = firstCode(c);
-            const ShapeTwins* twins = c->kind == PageNodeKind::Char ? twinsOf(code) : nullptr;
-            if (twins == nullptr)
-                continue;
-            const uint16_t wanted = wantedTwin(*c, *twins, referenceHeight);
-            const bool caseTwin = isLetter(code) && isLetter(wanted);
-            if (wanted != 0 && wanted != code && (caseTwin || holds(*c, wanted))) {
-                PromoteCodeInNode(*c, wanted, 0);
+    // Twins are settled outwards from the characters that are no twins: a twin beside a settled one
+    // follows it ("ZO24": the 2 by the 4, then the O, then the Z), so that a run of twins read
+    // wrongly at one end ("Z00Cafe") follows the word at its other end instead of spreading the
+    // wrong reading. A lone letter anchors nothing: it may be a misread digit itself ("i20").
+    // Each pass settles at least one more twin or ends.
+    std::vector<const PageNode*> settled;
+    const auto isSettled
+        = [&settled](const PageNode* n) { return std::find(settled.begin(), settled.end(), n) != settled.end(); };
+    const auto plainLetter = [](const PageNode* n) {
+        return n != nullptr && n->kind == PageNodeKind::Char && isLetter(firstCode(n))
+            && twinsOf(firstCode(n)) == nullptr;
+    };
+    const auto anchors = [&](const PageNode* n) {
+        if (twinsOf(firstCode(n)) != nullptr)
+            return isSettled(n);
+        return !plainLetter(n) || plainLetter(n->prev) || plainLetter(n->next);
+    };
+    // Once nothing more settles outwards, a digit twin counts as read and a letter twin tells
+    // nothing, as it may be the digit.
+    const auto asRead = [&isSettled](const PageNode* n) {
+        return twinsOf(firstCode(n)) == nullptr || isSettled(n) || IsAsciiDigit(firstCode(n));
+    };
+    for (const bool anchored : {true, false}) {
+        bool changed = true;
+        while (changed) {
+            changed = false;
+            for (PageNode* c = line->firstChild; c != nullptr; c = c->next) {
+                const uint16_t code = firstCode(c);
+                const ShapeTwins* twins = c->kind == PageNodeKind::Char ? twinsOf(code) : nullptr;
+                if (twins == nullptr || isSettled(c))
+                    continue;
+                const uint16_t wanted = anchored ? wantedTwin(*c, *twins, referenceHeight, anchors)
+                                                 : wantedTwin(*c, *twins, referenceHeight, asRead);
+                if (wanted == 0)
+                    continue;
+                const bool caseTwin = isLetter(code) && isLetter(wanted);
+                if (wanted != code && (caseTwin || holds(*c, wanted)))
+                    PromoteCodeInNode(*c, wanted, 0);
+                settled.push_back(c);
                 changed = true;
             }
         }

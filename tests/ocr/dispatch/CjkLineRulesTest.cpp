@@ -100,6 +100,29 @@ TEST_F(CjkLineRulesTest, LettersAndDigitsOfOneShapeFollowTheirNeighbours)
     }
 }
 
+// In 20-pixel type the ideographs stand 19 high: they still give the capital height, so that
+// capitals 15 high stay capitals (against the line's height they would be short), while a comma's
+// height stays out of it. A "P" whose neighbour "y" reaches 4 pixels lower stands on the line: at
+// that size a descender reaches no further.
+TEST_F(CjkLineRulesTest, SmallPrintKeepsItsCapitals)
+{
+    PageNode* sos
+        = line({{kGbZhong, 19, 19}, {'S', 10, 15}, {'O', 11, 15}, {'S', 10, 15}, {44195, 4, 5}, {kGbGuo, 19, 19}});
+    ApplyLatinRulesInCjkLine(2, sos, 0, 0);
+    EXPECT_EQ(text(sos).substr(1, 3), u"SOS");
+    PageNode* python = line({{'P', 10, 15}, {'y', 10, 15}, {'t', 6, 15}});
+    python->firstChild->next->box.bottom = 6;
+    python->firstChild->next->box.top = 20;
+    ChineseLatinRules(2, python, 15, 0, 0);
+    EXPECT_EQ(text(python), u"Pyt");
+    // In large print the same 4 pixels put both letters on one line: "py".
+    PageNode* large = line({{'P', 20, 30}, {'y', 20, 30}});
+    large->firstChild->next->box.bottom = 6;
+    large->firstChild->next->box.top = 35;
+    ChineseLatinRules(2, large, 30, 0, 0);
+    EXPECT_EQ(text(large), u"py");
+}
+
 TEST_F(CjkLineRulesTest, ABarBesideADigitIsAOneAndTheRulesGoOn)
 {
     for (const uint16_t language : {2, 3, 4}) {
@@ -188,6 +211,17 @@ TEST_F(CjkRecutTest, ATwoThatSplitsIntoTwoNarrowPiecesIsReadAgainAsTwo)
     EXPECT_EQ(text(l), (std::u16string {kGbZhong, kGbTwo}));
     ASSERT_EQ(PageTreeFixture::children(l).size(), 2u);
     EXPECT_EQ(l->firstChild->next->candDist[0], 1) << "named by the re-cut";
+}
+
+TEST_F(CjkRecutTest, TheBarsOfOneTwoThreeRegroupIntoTheirOwnNumerals)
+{
+    // 一 二 三 turned: one, two and three bars. Taken from the left, the bar of the one would join
+    // the first bar of the two (both within 1.1 times the reference height of 20): "二三一".
+    PageNode* l = line({{kGbZhong, 20}, {kGbOne, 20}, {kGbTwo, 20}, {64968, 20}});
+    for (const int left : {31, 48, 58, 69, 75, 81})
+        ink(left, left + 1, 12, 27);
+    RecutRotatedCjkCells(page, params, tree.pool, l);
+    EXPECT_EQ(text(l), (std::u16string {kGbZhong, kGbOne, kGbTwo, 64968}));
 }
 
 TEST_F(CjkRecutTest, ATallDashWithoutInkIsRemovedButACellThatCannotBeCutStays)

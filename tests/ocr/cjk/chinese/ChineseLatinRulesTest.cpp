@@ -139,6 +139,28 @@ TEST_F(ChineseLatinRulesTest, ShapeTwinsFollowTheirNeighbours)
     PageNode* heights = line({{'a', 0, 14, 9, 0}, {'s', 10, 26, 19, 0}, {'B', 20, 20, 29, 0}});
     SettleLookAlikeLettersAndDigits(heights, 14);
     EXPECT_EQ(firsts(heights), u"aSB");
+    // A run of twins follows what stands at its ends: "Zoo" read "Z00" before "Cafe" follows the C
+    // (an ideograph before it says nothing), "ZO24" the 4.
+    const uint16_t han = storedCode(0xA4A4);
+    PageNode* zoo = line({{han, 0, 20, 19, 0}, {'Z', 20, 20, 29, 0}, {'0', 30, 14, 39, 0}, {'0', 40, 14, 49, 0},
+        {'C', 60, 20, 69, 0}, {'a', 70, 14, 79, 0}});
+    withCandidate(zoo->firstChild->next, '2');
+    withCandidate(zoo->firstChild->next->next, 'O');
+    withCandidate(zoo->firstChild->next->next->next, 'O');
+    SettleLookAlikeLettersAndDigits(zoo, 0);
+    EXPECT_EQ(firsts(zoo), u"#ZOOCa");
+    // A lone letter anchors nothing: "120" read "i20" between ideographs keeps its digits.
+    PageNode* page = line(
+        {{han, 0, 20, 19, 0}, {'i', 20, 20, 29, 0}, {'2', 30, 20, 39, 0}, {'0', 40, 20, 49, 0}, {han, 50, 20, 69, 0}});
+    withCandidate(page->firstChild->next->next, 'z');
+    withCandidate(page->firstChild->next->next->next, 'O');
+    SettleLookAlikeLettersAndDigits(page, 0);
+    EXPECT_EQ(firsts(page), u"#i20#");
+    PageNode* year = line({{'Z', 0, 20, 9, 0}, {'O', 10, 20, 19, 0}, {'2', 20, 20, 29, 0}, {'4', 30, 20, 39, 0}});
+    withCandidate(year->firstChild, '2');
+    withCandidate(year->firstChild->next, '0');
+    SettleLookAlikeLettersAndDigits(year, 0);
+    EXPECT_EQ(firsts(year), u"2024");
 }
 
 TEST_F(ChineseLatinRulesTest, SpacesPartLatinWordsWiderApartThanTheTypicalGap)
