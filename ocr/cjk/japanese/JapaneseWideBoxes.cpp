@@ -221,9 +221,9 @@ std::vector<uint8_t> UnpackSegmentCell(const JapaneseLineWork& work, const Segme
     return turned;
 }
 
-ColumnProfile ColumnExtentProfile(const std::vector<uint8_t>& pixels, int32_t width, int32_t height)
+CellColumnProfile ColumnExtentProfile(const std::vector<uint8_t>& pixels, int32_t width, int32_t height)
 {
-    ColumnProfile profile;
+    CellColumnProfile profile;
     if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
         return profile;
     for (int32_t c = 0; c < width; ++c) {
@@ -306,7 +306,7 @@ void SplitWideSingleBoxes(JapaneseLineWork& work)
             continue;
         const int32_t cut = work.chosenPath[static_cast<size_t>(p)];
         const std::vector<uint8_t> pixels = UnpackSegmentCell(work, work.segment(cut));
-        const ColumnProfile profile = ColumnExtentProfile(pixels, w, h);
+        const CellColumnProfile profile = ColumnExtentProfile(pixels, w, h);
         const std::vector<int32_t> cuts = ChooseCutColumns(profile.scores, h);
         if (cuts.empty())
             continue;

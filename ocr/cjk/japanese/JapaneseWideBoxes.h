@@ -10,7 +10,7 @@
 
 // Per column of a cell: the height its ink spans, and how much thinner that is than the thickest
 // column within three columns either side (1 for a column without ink, 0 for the thickest).
-struct ColumnProfile {
+struct CellColumnProfile {
     std::vector<int32_t> extents;
     std::vector<float> scores;
 };
@@ -19,7 +19,7 @@ struct ColumnProfile {
 // it cannot be cut from the page.
 std::vector<uint8_t> UnpackSegmentCell(const JapaneseLineWork& work, const SegmentRecord& segment);
 
-ColumnProfile ColumnExtentProfile(const std::vector<uint8_t>& pixels, int32_t width, int32_t height);
+CellColumnProfile ColumnExtentProfile(const std::vector<uint8_t>& pixels, int32_t width, int32_t height);
 
 // The columns of score 0.7 or more where a cut may go, each more than height / 8 and more than two
 // columns past the one before (the cell's left edge first).

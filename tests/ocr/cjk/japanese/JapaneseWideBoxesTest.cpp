@@ -40,7 +40,7 @@ TEST(JapaneseWideBoxes, CutsGoWhereTheInkThinsOut)
              Case {20, 20, {}}, // solid ink
          }) {
         SCOPED_TRACE(testing::Message() << c.height << ' ' << c.bridgeRows);
-        const ColumnProfile profile = ColumnExtentProfile(twoBlocks(c.height, c.bridgeRows), 40, c.height);
+        const CellColumnProfile profile = ColumnExtentProfile(twoBlocks(c.height, c.bridgeRows), 40, c.height);
         ASSERT_EQ(profile.scores.size(), 40u);
         EXPECT_EQ(profile.extents[0], c.height);
         EXPECT_EQ(ChooseCutColumns(profile.scores, c.height), c.cuts);
