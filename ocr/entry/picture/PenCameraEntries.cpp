@@ -83,7 +83,7 @@ int RecognizePenCameraPhrase(const BitmapPTR& picture, const PenPhraseRequest& r
         x = quarter ? height - 1 - request.y : request.y;
         y = quarter ? request.x : width - 1 - request.x;
     }
-    const PenStrip strip = PenStripRect(width, height, turn, x, y, mask);
+    const PenBand strip = PenStripRect(width, height, turn, x, y, mask);
     OwnedBitmap cut;
     if (cutStrip(picture, ClampStoredBox(strip.box, width, height), penCamera ? 0 : turn, cut) != 0)
         return OcrFailure;
@@ -214,7 +214,7 @@ int RecognizePenCameraPhraseBetweenPoints(
     if (width > kMaxPictureSide || height > kMaxPictureSide)
         return OcrNoLanguageData;
     StripPoints points {request.x1, request.y1, request.x2, request.y2};
-    const PenStrip strip = PenStripRectForPoints(width, height, request.turn, points, request.mask);
+    const PenBand strip = PenStripRectForPoints(width, height, request.turn, points, request.mask);
     const StoredBox box = ClampStoredBox(strip.box, width, height);
     OwnedBitmap cut;
     if (cutStrip(picture, box, request.turn, cut) != 0)

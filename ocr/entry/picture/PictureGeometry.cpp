@@ -91,18 +91,18 @@ void MapCharResultsToImage(std::span<OcrCharResult> lines, UprightOrigin origin)
     }
 }
 
-PenStrip PenStripRect(int32_t width, int32_t height, int turn, int32_t x, int32_t y, OcrModeMask mask)
+PenBand PenStripRect(int32_t width, int32_t height, int turn, int32_t x, int32_t y, OcrModeMask mask)
 {
     return verticalText(mask) ? PenStripRectVertical(width, height, turn, x, y, mask)
                               : PenStripRectHorizontal(width, height, turn, x, y, mask);
 }
 
-PenStrip PenStripRectHorizontal(int32_t width, int32_t height, int turn, int32_t x, int32_t y, OcrModeMask mask)
+PenBand PenStripRectHorizontal(int32_t width, int32_t height, int turn, int32_t x, int32_t y, OcrModeMask mask)
 {
     const UprightSize upright = UprightSizeOf(width, height, turn);
     const int32_t extent = upright.height;
     const int32_t size = extent <= 256 ? 256 : (extent > 1202 ? 400 : extent / 3);
-    PenStrip strip;
+    PenBand strip;
     if (imageSourceOfMask(mask) == ImageSource::PenCamera) {
         strip.from = std::min(y - 5 * size / 6, 380);
         strip.to = 700;
@@ -117,13 +117,13 @@ PenStrip PenStripRectHorizontal(int32_t width, int32_t height, int turn, int32_t
     return strip;
 }
 
-PenStrip PenStripRectVertical(int32_t width, int32_t height, int turn, int32_t x, int32_t y, OcrModeMask mask)
+PenBand PenStripRectVertical(int32_t width, int32_t height, int turn, int32_t x, int32_t y, OcrModeMask mask)
 {
     const UprightSize upright = UprightSizeOf(width, height, turn);
     const int32_t extent = upright.width;
     const int32_t size = extent <= 256 ? 256 : (extent > 842 ? 280 : extent / 3);
     const bool penCamera = imageSourceOfMask(mask) == ImageSource::PenCamera;
-    PenStrip strip;
+    PenBand strip;
     if (!penCamera) {
         strip.from = x - size / 2;
         strip.to = x + size / 2;
@@ -141,18 +141,18 @@ PenStrip PenStripRectVertical(int32_t width, int32_t height, int turn, int32_t x
     return strip;
 }
 
-PenStrip PenStripRectForPoints(int32_t width, int32_t height, int turn, StripPoints& points, OcrModeMask mask)
+PenBand PenStripRectForPoints(int32_t width, int32_t height, int turn, StripPoints& points, OcrModeMask mask)
 {
     return (mask & OcrModeBits::Vertical) != 0 ? PenStripRectForPointsVertical(width, height, turn, points)
                                                : PenStripRectForPointsHorizontal(width, height, turn, points);
 }
 
-PenStrip PenStripRectForPointsHorizontal(int32_t width, int32_t height, int turn, StripPoints& points)
+PenBand PenStripRectForPointsHorizontal(int32_t width, int32_t height, int turn, StripPoints& points)
 {
     const UprightSize upright = UprightSizeOf(width, height, turn);
     const int32_t extent = upright.height;
     const int32_t margin = extent > 1202 ? 200 : (extent / 3) / 2;
-    PenStrip strip;
+    PenBand strip;
     strip.from = std::min(points.y1, points.y2) - margin;
     strip.to = std::max(points.y1, points.y2) + margin;
     if (strip.from < 0)
@@ -165,12 +165,12 @@ PenStrip PenStripRectForPointsHorizontal(int32_t width, int32_t height, int turn
     return strip;
 }
 
-PenStrip PenStripRectForPointsVertical(int32_t width, int32_t height, int turn, StripPoints& points)
+PenBand PenStripRectForPointsVertical(int32_t width, int32_t height, int turn, StripPoints& points)
 {
     const UprightSize upright = UprightSizeOf(width, height, turn);
     const int32_t extent = upright.width;
     const int32_t margin = std::min(2 * (extent / 12), 140);
-    PenStrip strip;
+    PenBand strip;
     strip.from = std::min(points.x1, points.x2) - margin;
     strip.to = std::max(points.x1, points.x2) + margin;
     if (strip.from < 0)
@@ -183,7 +183,7 @@ PenStrip PenStripRectForPointsVertical(int32_t width, int32_t height, int turn, 
     return strip;
 }
 
-void MapPenPhraseToImage(std::span<uint16_t> list, PhraseRect* rect, const PenStrip& strip, int32_t width,
+void MapPenPhraseToImage(std::span<uint16_t> list, PhraseRect* rect, const PenBand& strip, int32_t width,
     int32_t height, int turn, OcrModeMask mask)
 {
     const bool vertical = verticalText(mask);

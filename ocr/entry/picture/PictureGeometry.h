@@ -47,7 +47,7 @@ void MapCharResultsToImage(std::span<OcrCharResult> lines, UprightOrigin origin)
 
 // The strip of a pen-camera picture that holds the pen's line: a band across the lines that holds
 // the pen point, rows for horizontal text, columns for vertical, the whole picture the other way.
-struct PenStrip {
+struct PenBand {
     int32_t from = 0; // the band's first and last row (column) of the upright picture
     int32_t to = 0;
     StoredBox box {}; // the band in the stored picture
@@ -56,9 +56,9 @@ struct PenStrip {
 };
 
 // The band around one pen point of the upright picture (x, y) in a stored W x H picture.
-PenStrip PenStripRect(int32_t width, int32_t height, int turn, int32_t x, int32_t y, OcrModeMask mask);
-PenStrip PenStripRectHorizontal(int32_t width, int32_t height, int turn, int32_t x, int32_t y, OcrModeMask mask);
-PenStrip PenStripRectVertical(int32_t width, int32_t height, int turn, int32_t x, int32_t y, OcrModeMask mask);
+PenBand PenStripRect(int32_t width, int32_t height, int turn, int32_t x, int32_t y, OcrModeMask mask);
+PenBand PenStripRectHorizontal(int32_t width, int32_t height, int turn, int32_t x, int32_t y, OcrModeMask mask);
+PenBand PenStripRectVertical(int32_t width, int32_t height, int turn, int32_t x, int32_t y, OcrModeMask mask);
 
 // The band around two pen points; the points come back inside it in points.
 struct StripPoints {
@@ -67,11 +67,11 @@ struct StripPoints {
     int32_t x2;
     int32_t y2;
 };
-PenStrip PenStripRectForPoints(int32_t width, int32_t height, int turn, StripPoints& points, OcrModeMask mask);
-PenStrip PenStripRectForPointsHorizontal(int32_t width, int32_t height, int turn, StripPoints& points);
-PenStrip PenStripRectForPointsVertical(int32_t width, int32_t height, int turn, StripPoints& points);
+PenBand PenStripRectForPoints(int32_t width, int32_t height, int turn, StripPoints& points, OcrModeMask mask);
+PenBand PenStripRectForPointsHorizontal(int32_t width, int32_t height, int turn, StripPoints& points);
+PenBand PenStripRectForPointsVertical(int32_t width, int32_t height, int turn, StripPoints& points);
 
 // Moves the phrases read in a strip and the result rectangle back into the upright picture;
 // vertical pen-camera text is then turned into the upright frame (turn 270 or 90).
-void MapPenPhraseToImage(std::span<uint16_t> list, PhraseRect* rect, const PenStrip& strip, int32_t width,
+void MapPenPhraseToImage(std::span<uint16_t> list, PhraseRect* rect, const PenBand& strip, int32_t width,
     int32_t height, int turn, OcrModeMask mask);

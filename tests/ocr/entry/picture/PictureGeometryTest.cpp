@@ -81,7 +81,7 @@ class PenBands : public ::testing::TestWithParam<BandCase> { };
 TEST_P(PenBands, BandAroundThePoint)
 {
     const BandCase& c = GetParam();
-    const PenStrip strip = PenStripRect(640, c.extent, 0, 100, c.y, c.mask);
+    const PenBand strip = PenStripRect(640, c.extent, 0, 100, c.y, c.mask);
     EXPECT_EQ(strip.from, c.from);
     EXPECT_EQ(strip.to, c.to);
     EXPECT_EQ(strip.x, 100);
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Bands, PenBands,
 
 TEST(PenBands, VerticalTextTakesColumns)
 {
-    const PenStrip strip = PenStripRect(900, 300, 0, 450, 40, 0x2000);
+    const PenBand strip = PenStripRect(900, 300, 0, 450, 40, 0x2000);
     EXPECT_EQ(strip.from, 310); // 280 columns around x
     EXPECT_EQ(strip.to, 590);
     EXPECT_EQ(strip.x, 140);
@@ -116,7 +116,7 @@ TEST(PenBands, VerticalTextTakesColumns)
 TEST(PenBands, TwoPointsWithAMarginOfASixth)
 {
     StripPoints points {10, 300, 400, 320};
-    const PenStrip strip = PenStripRectForPoints(640, 600, 0, points, 0);
+    const PenBand strip = PenStripRectForPoints(640, 600, 0, points, 0);
     EXPECT_EQ(strip.from, 200);
     EXPECT_EQ(strip.to, 420);
     EXPECT_EQ(points.y1, 100);
