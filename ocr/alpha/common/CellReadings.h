@@ -24,3 +24,14 @@ inline bool IsLetterKind(uint8_t kind)
 {
     return kind == kKindLower || kind == kKindUpper;
 }
+
+// Kinds (ClassKind values: small letter, capital, digit, sign; 0 for none known) of the nearest
+// readable cells on either side of a cell; fellBack when neither side was readable and the looser
+// search answered.
+struct NeighbourKinds {
+    uint8_t left = 0;
+    uint8_t right = 0;
+    bool fellBack = false;
+    bool skippedLeft = false;
+    bool skippedRight = false;
+};

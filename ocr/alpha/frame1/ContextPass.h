@@ -10,21 +10,13 @@
 // once at the end of a line, restores the "//" before "www" and the "." of e-mail addresses.
 
 #include "ocr/alpha/common/CandidateMoves.h"
+#include "ocr/alpha/common/CellReadings.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 
 #include <cstdint>
 #include <string_view>
 
 struct FirstFrameLinePass;
-
-// Kinds of the nearest readable cells on either side (ClassKind values, 0 for none known).
-struct NeighbourKinds {
-    uint8_t left = 0;
-    uint8_t right = 0;
-    bool fellBack = false; // neither side was readable and the looser search answered
-    bool skippedLeft = false;
-    bool skippedRight = false;
-};
 
 // before: the cell handled before the cell (none at the start); after: the cell after it.
 NeighbourKinds FindNeighbourKinds(

@@ -4,6 +4,7 @@
 // kinds of its nearest readable neighbours, a class placed at a rank of its candidate list, a class
 // forced first, and the merge of a cell with its next cell read again as one.
 
+#include "ocr/alpha/common/CellReadings.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 
 #include <cstdint>
@@ -11,15 +12,6 @@
 
 struct SecondFrameLinePass;
 
-// Kinds (3 small letter, 5 capital, 8 digit, 16 sign, 0 none) of the nearest readable cells on
-// either side; fellBack when both were 0 and the looser search answered.
-struct NeighbourKinds {
-    uint8_t left = 0;
-    uint8_t right = 0;
-    bool fellBack = false;
-    bool skippedLeft = false;
-    bool skippedRight = false;
-};
 NeighbourKinds FindNeighbourCategories(const SecondFrameLinePass& pass, const LineNode* cell);
 
 // Exchanges class and distance of candidates i and j.
