@@ -2,8 +2,8 @@
 
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
 #include "ocr/alpha/frame2/arabic/ArabicLigatures.h"
+#include "ocr/alpha/frame2/arabic/ArabicLineChildren.h"
 #include "ocr/alpha/frame2/arabic/ArabicNodeFields.h"
-#include "ocr/alpha/frame2/arabic/ArabicPieceList.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -4,7 +4,7 @@
 #include "ocr/alpha/frame2/arabic/ArabicClassLists.h"
 #include "ocr/alpha/frame2/arabic/ArabicLetterSplits.h"
 #include "ocr/alpha/frame2/arabic/ArabicLigatures.h"
-#include "ocr/alpha/frame2/arabic/ArabicPieceFeatures.h"
+#include "ocr/alpha/frame2/arabic/ArabicShapeMeasures.h"
 #include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "ocr/alpha/frame2/arabic/ArabicLineStages.h"
 
 #include "ocr/alpha/frame2/arabic/ArabicBaseline.h"
+#include "ocr/alpha/frame2/arabic/ArabicBodyChecks.h"
 #include "ocr/alpha/frame2/arabic/ArabicBodyCuts.h"
+#include "ocr/alpha/frame2/arabic/ArabicBodyMerges.h"
 #include "ocr/alpha/frame2/arabic/ArabicComponentStages.h"
 #include "ocr/alpha/frame2/arabic/ArabicMarkAttachment.h"
-#include "ocr/alpha/frame2/arabic/ArabicPieceChecks.h"
-#include "ocr/alpha/frame2/arabic/ArabicPieceFeatures.h"
-#include "ocr/alpha/frame2/arabic/ArabicPieceMerges.h"
+#include "ocr/alpha/frame2/arabic/ArabicShapeMeasures.h"
 
 bool RunArabicLineStages(LineWorkArea& area, LineNode* textLine, LabelMap& labels, ArabicStageMeasures* measures)
 {

@@ -1,6 +1,6 @@
 #include "ocr/alpha/frame2/arabic/ArabicMarkAttachment.h"
 
-#include "ocr/alpha/frame2/arabic/ArabicPieceList.h"
+#include "ocr/alpha/frame2/arabic/ArabicLineChildren.h"
 
 #include <algorithm>
 #include <cstdlib>

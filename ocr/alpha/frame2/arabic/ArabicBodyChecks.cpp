@@ -1,8 +1,8 @@
-#include "ocr/alpha/frame2/arabic/ArabicPieceChecks.h"
+#include "ocr/alpha/frame2/arabic/ArabicBodyChecks.h"
 
 #include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/frame2/arabic/ArabicLineChildren.h"
 #include "ocr/alpha/frame2/arabic/ArabicMarkAttachment.h"
-#include "ocr/alpha/frame2/arabic/ArabicPieceList.h"
 
 #include <algorithm>
 #include <cstdlib>

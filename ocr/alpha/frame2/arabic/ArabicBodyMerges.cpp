@@ -1,7 +1,7 @@
-#include "ocr/alpha/frame2/arabic/ArabicPieceMerges.h"
+#include "ocr/alpha/frame2/arabic/ArabicBodyMerges.h"
 
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
-#include "ocr/alpha/frame2/arabic/ArabicPieceList.h"
+#include "ocr/alpha/frame2/arabic/ArabicLineChildren.h"
 
 #include <algorithm>
 #include <cstdlib>

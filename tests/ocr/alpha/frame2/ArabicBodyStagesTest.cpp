@@ -1,12 +1,12 @@
 // The Arabic stages after the cutting, each on a small line of pieces, marks and spaces: mark order
 // and attachment, regrouping, piece features, piece checks, tails, merges, quote marks, cells.
 
+#include "ocr/alpha/frame2/arabic/ArabicBodyChecks.h"
+#include "ocr/alpha/frame2/arabic/ArabicBodyMerges.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
+#include "ocr/alpha/frame2/arabic/ArabicLineChildren.h"
 #include "ocr/alpha/frame2/arabic/ArabicMarkAttachment.h"
-#include "ocr/alpha/frame2/arabic/ArabicPieceChecks.h"
-#include "ocr/alpha/frame2/arabic/ArabicPieceFeatures.h"
-#include "ocr/alpha/frame2/arabic/ArabicPieceList.h"
-#include "ocr/alpha/frame2/arabic/ArabicPieceMerges.h"
+#include "ocr/alpha/frame2/arabic/ArabicShapeMeasures.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +117,7 @@ TEST(ArabicMarkRegrouping, AboveThenBelowTheFiveLargestOfASideAndAtMostThree)
     EXPECT_TRUE(p->arabic.topProfile.empty());
 }
 
-TEST(ArabicPieceFeatures, ExtentAspectAndLoops)
+TEST(ArabicShapeMeasures, ExtentAspectAndLoops)
 {
     // A ring two pixels thick (a loop) and a tall stroke reaching A over the baseline.
     PieceLine f;
@@ -166,14 +166,14 @@ TEST(ArabicTallHeight, TheMeanOfTheTallPiecesWithoutOutliers)
     }
 }
 
-TEST(ArabicPieceChecks, NoiseAndStrayMarksGoAndAFinalLettersNeighbourJoinsNothing)
+TEST(ArabicBodyChecks, NoiseAndStrayMarksGoAndAFinalLettersNeighbourJoinsNothing)
 {
     PieceLine f;
     LineNode* p = f.piece(0, 20, 20, 8);
     LineNode* dot = f.mark(8, 24, 11, 21);
-    LineNode* speck = f.mark(14, 23, 14, 23); // narrower than e
+    LineNode* tiny = f.mark(14, 23, 14, 23); // narrower than e
     AppendArabicMark(p, dot);
-    AppendArabicMark(p, speck);
+    AppendArabicMark(p, tiny);
     f.piece(24, 10, 25, 9); // 2 x 2: noise
     ASSERT_TRUE(ValidateArabicPieces(f.area, f.line, 2, 20, 4));
     EXPECT_EQ(f.kinds(), "Pm");
@@ -208,7 +208,7 @@ TEST(ArabicTails, ThePartOfTheNextPieceUnderAnIsolatedLetterBecomesItsMark)
     EXPECT_EQ(n->box.left, 31);
 }
 
-TEST(ArabicPieceMerges, TwoPiecesBecomeOneWithTheirMarksAndLabel)
+TEST(ArabicBodyMerges, TwoPiecesBecomeOneWithTheirMarksAndLabel)
 {
     PieceLine f;
     LineNode* q = f.piece(0, 20, 10, 8, 3);
