@@ -6,6 +6,7 @@
 // class against a cell's shape, and the fixed class sets of the passes.
 
 #include "ocr/alpha/frame2/ConfusableGroups.h"
+#include "ocr/alpha/frame2/ShapeBits.h"
 #include "ocr/alpha/frame2/thai/ThaiClassCodes.h"
 
 #include <array>
@@ -21,20 +22,20 @@ enum ThaiKind : uint8_t {
     kThaiKindSign = 16
 };
 
-// Shape bits of a class or a cell.
+// Shape bits of a class or a cell: the second frame's shape bits under the names the Thai passes read.
 enum ThaiShapeBits : uint16_t {
-    kThaiShapeCaseBySize = 0x1,
-    kThaiShapeBody = 0x2,
-    kThaiShapeAbove = 0x4,
-    kThaiShapeBelow = 0x8,
-    kThaiShapeSmall = 0x10,
-    kThaiShapeFlat = 0x20,
-    kThaiShapeNarrow = 0x40,
-    kThaiShapeHigh = 0x80,
-    kThaiShapeLow = 0x100,
-    kThaiShapeMiddle = 0x200,
-    kThaiShapeSpans = 0x400,
-    kThaiShapeLowBody = 0x800,
+    kThaiShapeCaseBySize = kShapeBitCaseBySize,
+    kThaiShapeBody = kShapeBitBody,
+    kThaiShapeAbove = kShapeBitAbove,
+    kThaiShapeBelow = kShapeBitBelow,
+    kThaiShapeSmall = kShapeBitSmall,
+    kThaiShapeFlat = kShapeBitFlat,
+    kThaiShapeNarrow = kShapeBitNarrow,
+    kThaiShapeHigh = kShapeBitHigh,
+    kThaiShapeLow = kShapeBitLow,
+    kThaiShapeMiddle = kShapeBitMiddle,
+    kThaiShapeSpans = kShapeBitSpans,
+    kThaiShapeLowBody = kShapeBitLowBody,
 };
 
 // The codes of a class (one, or the two or three of a combined class), none for a class above 1108.
