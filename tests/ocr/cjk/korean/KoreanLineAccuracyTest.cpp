@@ -355,17 +355,17 @@ class KoreanPassesAt20px : public KoreanLineAccuracy { };
 class KoreanPassesAt32px : public KoreanLineAccuracy { };
 class KoreanPassesAt48px : public KoreanLineAccuracy { };
 
-TEST_F(KoreanPassesAt20px, EveryLatePassKeepsOrRaisesAccuracy)
+TEST_F(KoreanPassesAt20px, EveryLatePassCostsAtMostItsKnownLoss)
 {
     comparePasses(m_table, 20);
 }
 
-TEST_F(KoreanPassesAt32px, EveryLatePassKeepsOrRaisesAccuracy)
+TEST_F(KoreanPassesAt32px, EveryLatePassCostsAtMostItsKnownLoss)
 {
     comparePasses(m_table, 32);
 }
 
-TEST_F(KoreanPassesAt48px, EveryLatePassKeepsOrRaisesAccuracy)
+TEST_F(KoreanPassesAt48px, EveryLatePassCostsAtMostItsKnownLoss)
 {
     comparePasses(m_table, 48);
 }
