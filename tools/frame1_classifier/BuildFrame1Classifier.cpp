@@ -12,9 +12,11 @@
 // The generic steps are tools/classifier_training's; the first frame's own (its sampling, the
 // shared bare-stroke centre, the calibration of the distances) are here.
 //
-//   build_frame1_classifier <output folder> [module name ...]
+//   build_frame1_classifier <output folder> [--calibrate-only] [module name ...]
 //
 // With names, only those modules are trained (a new module's files, without rewriting the others').
+// With --calibrate-only, the modules' distance calibrations are fitted again on their written sets,
+// which are left as they are.
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/CharFeatures.h"
@@ -36,6 +38,7 @@
 #include "tools/classifier_training/ValueTable.h"
 #include "tools/frame1_classifier/ArabicSamples.h"
 #include "tools/frame1_classifier/ClassShapeFlags.h"
+#include "tools/frame1_classifier/DistanceFit.h"
 #include "tools/frame1_classifier/HindiSequenceTable.h"
 #include "tools/frame1_classifier/LoopRemoval.h"
 #include "tools/glyphs/GlyphRenderer.h"
@@ -45,6 +48,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -104,6 +109,13 @@ struct TrainingRecord {
     // A module whose cells are weighed against the line's levels gets its classes' shape bits,
     // measured on their drawings, as a header of the array named.
     std::pair<const char*, const char*> shapeFlags {nullptr, nullptr}; // file, array
+    // A module whose passes weigh distances against fixed thresholds gets a calibration of them,
+    // fitted on its first set's training samples, as a header of the constant named.
+    struct {
+        const char* file = nullptr;
+        const char* name = nullptr;
+        DistanceTargets targets;
+    } calibration;
 
     int32_t classCount() const { return static_cast<int32_t>(classTexts.size()); }
     int32_t fittedClassCount() const { return projectionClassCount > 0 ? projectionClassCount : classCount(); }
@@ -116,6 +128,10 @@ constexpr const char* kHindiWordList = "/usr/share/hunspell/hi_IN.dic";
 constexpr const char* kHindiSequenceRows = "frame2/hindi/HindiSequenceRows.h";
 constexpr const char* kHindiClassifierFile = "frame2/hindi/hindi_classifier.bin";
 constexpr const char* kHindiClassFlagRows = "frame2/hindi/HindiClassFlagRows.h";
+constexpr const char* kHindiDistanceCalibration = "frame2/hindi/HindiDistanceCalibration.h";
+// The training faces' right readings and nearest wrong classes are mapped a little inside the
+// passes' bounds (below 1300, beyond 2100), as unseen faces lie further from the prototypes.
+constexpr DistanceTargets kHindiDistanceTargets {850.0, 2100.0};
 constexpr int kHindiSizes[] = {18, 26, 36};
 constexpr size_t kHindiMostPrototypes = 9;
 
@@ -143,6 +159,7 @@ std::optional<TrainingRecord> hindiRecord(const std::vector<std::u16string>& seq
     r.mostPrototypes = kHindiMostPrototypes;
     r.fonts = hindiFontPaths();
     r.shapeFlags = {kHindiClassFlagRows, "kHindiClassFlagRows"};
+    r.calibration = {kHindiDistanceCalibration, "kHindiDistanceCalibration", kHindiDistanceTargets};
     r.styles = {{0, 0.0, 0, 128, true}, {0, 0.0, 0, 128, false}, {0, 0.08, 0, 128, true}, {0, 0.0, 32, 128, true},
         {0, 0.0, -16, 128, true}};
     return r;
@@ -453,12 +470,36 @@ ClassifierData trainModule(const TrainingRecord& module, const SampleSet& sample
     return data;
 }
 
+// A set written before, for a calibration fitted again without training; none when it cannot be read.
+std::optional<ClassifierData> readClassifierFile(const std::string& path, int32_t classCount)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::optional<ClassifierData> data = ParseClassifierData(bytes, classCount);
+    if (!data)
+        std::fprintf(stderr, "cannot read the classifier file %s\n", path.c_str());
+    return data;
+}
+
+// About this many training samples are measured against every class for the calibration.
+constexpr size_t kCalibrationSamples = 4000;
+
+bool writeCalibration(const TrainingRecord& module, const ClassifierData& data, const SampleSet& samples,
+    const std::string& folder)
+{
+    if (module.calibration.file == nullptr)
+        return true;
+    const DistanceCalibration fit = FitDistanceCalibration(
+        data, module.shift, samples, samples.size() / kCalibrationSamples, module.calibration.targets);
+    return WriteDistanceCalibration(fit, module.calibration.name, folder + "/" + module.calibration.file);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <output folder> [module name ...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [--calibrate-only] [module name ...]\n", argv[0]);
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -466,7 +507,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no training fonts found (fonts-dejavu-core, fonts-noto-core, fonts-freefont-ttf)\n");
         return 1;
     }
-    const std::vector<std::string_view> chosen(argv + 2, argv + argc);
+    std::vector<std::string_view> chosen(argv + 2, argv + argc);
+    const auto calibrateFlag = std::find(chosen.begin(), chosen.end(), "--calibrate-only");
+    const bool calibrateOnly = calibrateFlag != chosen.end();
+    if (calibrateOnly)
+        chosen.erase(calibrateFlag);
     std::vector<TrainingRecord> records = trainingRecords();
     if (chosen.empty() || std::find(chosen.begin(), chosen.end(), "Hindi") != chosen.end()) {
         const std::vector<std::u16string> sequences = BuildHindiSequenceTable(kHindiWordList);
@@ -480,16 +525,25 @@ int main(int argc, char** argv)
     for (const TrainingRecord& module : records) {
         if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), module.name) == chosen.end())
             continue;
+        if (calibrateOnly && module.calibration.file == nullptr)
+            continue;
         const auto [flagsFile, flagsArray] = module.shapeFlags;
-        if (flagsFile != nullptr
+        if (flagsFile != nullptr && !calibrateOnly
             && !WriteClassShapeFlagRows(MeasureClassShapeFlags(module.classTexts, module.fonts), flagsArray,
                 std::string(argv[1]) + "/" + flagsFile))
             return 1;
         for (const auto& [file, sizes] : module.sets) {
             std::vector<bool> loopless;
             const SampleSet samples = renderSamples(module, sizes, loopless);
-            const std::vector<uint8_t> bytes = SerializeClassifierData(trainModule(module, samples, loopless));
-            if (!WriteBuiltFile(std::string(argv[1]) + "/" + file, bytes))
+            const std::string path = std::string(argv[1]) + "/" + file;
+            std::optional<ClassifierData> data;
+            if (calibrateOnly)
+                data = readClassifierFile(path, module.classCount());
+            else
+                data = trainModule(module, samples, loopless);
+            if (!data || (!calibrateOnly && !WriteBuiltFile(path, SerializeClassifierData(*data))))
+                return 1;
+            if (file == module.sets.front().first && !writeCalibration(module, *data, samples, argv[1]))
                 return 1;
         }
     }

@@ -12,8 +12,8 @@ namespace {
 
 // Sizes of the sections of lengths 2 to 7; their sum is the table's length.
 constexpr std::array<size_t, 6> kSectionSizes = {556, 764, 657, 294, 80, 14};
-// The length-2 section holds this many rows before the first consonant with a visible virama.
-constexpr size_t kRowsBeforeFirstVirama = 50;
+// The first class of the composed sections.
+constexpr size_t kFirstSequenceClass = 162;
 
 constexpr char16_t kVirama = 0x094D;
 constexpr char16_t kNukta = 0x093C;
@@ -166,15 +166,121 @@ WordClusters readWordClusters(const std::string& wordListPath)
     return clusters;
 }
 
+// The classes the module's passes name by number: each sequence sits at its class, and the rows
+// between two of a section come from the words, so that a family of classes (ख's forms from खँ to
+// ख्) spans the classes it is known by.
+struct Anchor {
+    std::u16string text;
+    size_t cls;
+};
+
+std::vector<Anchor> anchors()
+{
+    constexpr char16_t kRa = 0x0930;
+    constexpr char16_t kKa = 0x0915;
+    constexpr char16_t kKha = 0x0916;
+    constexpr char16_t kJa = 0x091C;
+    constexpr char16_t kLa = 0x0932;
+    constexpr char16_t kTa = 0x0924;
+    const std::u16string halfRa = seq({kRa, kVirama});
+    return {
+        // The sections' bounds: the first rows of lengths 2 and 7, the first visible virama, the last
+        // half forms of lengths 3 and 4.
+        {seq({0x0905, 0x0901}), 162},
+        {seq({kKa, kVirama}), 212},
+        {seq({0x0939, kVirama, kJoiner}), 1481},
+        {seq({0x0939, kVirama, kJoiner, kLeftSign}), 2138},
+        {seq({0x0918, kVirama, kRa, kVirama, kRa, kVirama, kRa}), 2513},
+        // Half forms, viramas and the forms of ta and ra the composition names.
+        {seq({0x0917, kVirama, kJoiner}), 834},
+        {seq({0x092A, kVirama, kJoiner}), 1169},
+        {seq({0x0936, kVirama, kJoiner}), 1413},
+        {seq({0x0938, kVirama, kJoiner}), 1445},
+        {halfRa, 605},
+        {seq({kRa, kVirama, kJoiner, kLeftSign}), 2032},
+        {seq({0x092A, kVirama, kTa}), 1167},
+        {seq({0x0928, kVirama}), 483},
+        {seq({0x0929, kVirama}), 485},
+        {seq({kRa, kLeftSign}), 593},
+        {seq({kTa, kLeftSign}), 408},
+        {seq({kTa, kVirama}), 421},
+        {seq({kTa, kNukta, kLeftSign}), 1040},
+        {seq({kTa, kLeftSign, 0x0902}), 1046},
+        {seq({kTa, kVirama, kJoiner}), 1062},
+        {seq({kTa, kVirama, kJoiner, kLeftSign}), 1655},
+        {seq({0x092C, kVirama, kJoiner, kLeftSign}), 1797},
+        // The four consonant families: their single classes and the bounds of their ranges.
+        {halfRa + kKha, 1325},
+        {seq({kKha, kNukta, kVirama, kRa, 0x0941}), 2155},
+        {seq({kKha, kNukta, kVirama, kJoiner, kLeftSign}), 2156},
+        {seq({kKha, 0x0901}), 213},
+        {seq({kKha, kVirama}), 229},
+        {seq({kKha, kNukta, 0x0902}), 762},
+        {seq({kKha, kVirama, kJoiner}), 796},
+        {seq({kKha, kNukta, 0x093E, 0x0901}), 1521},
+        {seq({kKha, kVirama, kJoiner, kLeftSign}), 1533},
+        {halfRa + kKha + kNukta, 1830},
+        {halfRa + kKha + char16_t {0x094B}, 1836},
+        {halfRa + kKha + kNukta + char16_t {0x093E}, 2266},
+        {halfRa + kKha + char16_t {0x094B} + char16_t {0x0902}, 2269},
+        {halfRa + kJa, 1330},
+        {seq({kJa, kNukta, kVirama, kRa, 0x0947, 0x0902}), 2440},
+        {halfRa + seq({kJa, kVirama, 0x091E, 0x093E}), 2471},
+        {seq({kJa, 0x0901}), 298},
+        {seq({kJa, kVirama}), 313},
+        {seq({kJa, kNukta, 0x0902}), 887},
+        {seq({kJa, kVirama, kJoiner}), 923},
+        {seq({kJa, kNukta, 0x093E, 0x0902}), 1558},
+        {seq({kJa, kVirama, kJoiner, kLeftSign}), 1576},
+        {halfRa + kJa + char16_t {0x0902}, 1858},
+        {halfRa + kJa + char16_t {0x094B}, 1866},
+        {seq({kJa, kNukta, kVirama, kJoiner, kLeftSign}), 2163},
+        {seq({kJa, kVirama, kRa, 0x094B, 0x0902}), 2167},
+        {halfRa + kJa + kNukta + char16_t {0x093E}, 2283},
+        {halfRa + seq({kJa, kVirama, 0x091E}), 2293},
+        {halfRa + kLa, 1347},
+        {seq({kLa, kVirama, kRa, 0x0940, 0x0902}), 2389},
+        {seq({kLa, 0x0901}), 609},
+        {seq({kLa, 0x0952}), 625},
+        {seq({kLa, kNukta, 0x093E}), 1354},
+        {seq({kLa, kVirama, kJoiner}), 1375},
+        {halfRa + kLa + char16_t {0x0902}, 1986},
+        {halfRa + kLa + char16_t {0x094B}, 1992},
+        {seq({kLa, kNukta, 0x093E, 0x0902}), 2033},
+        {seq({kLa, kVirama, kJoiner, kLeftSign}), 2036},
+        {halfRa + kLa + char16_t {0x093E} + char16_t {0x0902}, 2365},
+        {halfRa + kLa + char16_t {0x094B} + char16_t {0x0902}, 2368},
+        {halfRa + kKa, 1324},
+        {seq({kKa, kVirama, kJoiner, kLeftSign}), 1520},
+        {halfRa + seq({kKa, kVirama, kRa, kLeftSign}), 2468},
+        {seq({kKa, 0x0901}), 194},
+        {seq({kKa, kNukta, 0x0902}), 718},
+        {seq({kKa, kNukta, 0x093E}), 719},
+        {seq({kKa, kVirama, kJoiner}), 761},
+        {seq({kKa, kNukta, 0x093E, 0x0901}), 1482},
+        {seq({kKa, kVirama, kRa, 0x094C}), 1507},
+        {halfRa + kKa + char16_t {0x0902}, 1821},
+        {halfRa + kKa + char16_t {0x094B}, 1829},
+        {seq({kKa, kVirama, kRa, 0x093E, 0x0901}), 2141},
+        {seq({kKa, kVirama, kRa, 0x094C, 0x0902}), 2148},
+        {halfRa + kKa + kNukta + char16_t {0x093E}, 2258},
+        {halfRa + seq({kKa, kVirama, kRa}), 2264},
+    };
+}
+
 // The rows every table holds: the visible viramas, the half forms, the half forms before the
-// left-side vowel sign (ha's, the last of its section, and the consonants most used as half
-// forms), and the first rows of the sections of lengths 2 and 7.
+// left-side vowel sign (ha's, the last of its section, those the module names, and the consonants
+// most used as half forms), and the first rows of the sections of lengths 2 and 7.
 std::set<std::u16string> fixedRows(const WordClusters& clusters)
 {
     std::set<std::u16string> fixed;
     const std::vector<std::u16string> bases = consonantBases();
+    // ya with a nukta, which Hindi does not write, keeps no visible virama: the one of nna (U+0929)
+    // stands in its place.
+    const std::u16string nuktaYa = seq({0x092F, kNukta});
     for (const std::u16string& b : bases) {
-        fixed.insert(b + kVirama);
+        if (b != nuktaYa)
+            fixed.insert(b + kVirama);
         fixed.insert(b + kVirama + kJoiner);
     }
     for (const std::u16string& c : kVisibleViramaConjuncts)
@@ -189,9 +295,14 @@ std::set<std::u16string> fixedRows(const WordClusters& clusters)
         }
     }
     std::stable_sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    fixed.insert(seq({0x0939, kVirama, kJoiner, kLeftSign}));
-    for (size_t i = 0; i + 1 < kHalfFormsBeforeLeftSign; ++i)
-        fixed.insert(seq({byUse[i].second, kVirama, kJoiner, kLeftSign}));
+    std::set<std::u16string> beforeLeftSign {seq({0x0939, kVirama, kJoiner, kLeftSign})};
+    for (const Anchor& a : anchors()) {
+        if (a.text.ends_with(seq({kJoiner, kLeftSign})))
+            beforeLeftSign.insert(a.text);
+    }
+    for (size_t i = 0; i < byUse.size() && beforeLeftSign.size() < kHalfFormsBeforeLeftSign; ++i)
+        beforeLeftSign.insert(seq({byUse[i].second, kVirama, kJoiner, kLeftSign}));
+    fixed.insert(beforeLeftSign.begin(), beforeLeftSign.end());
     fixed.insert(seq({0x0905, 0x0901}));
     fixed.insert(seq({0x0918, kVirama, 0x0930, kVirama, 0x0930, kVirama, 0x0930}));
     return fixed;
@@ -233,43 +344,90 @@ std::vector<std::u16string> candidateRows(const WordClusters& clusters, const st
                 offer(s + sign);
         }
     }
+    for (const auto& entry : ranked) {
+        const std::u16string& s = entry.second;
+        if (isConsonant(s.back()) || s.back() == kNukta) {
+            for (const char16_t sign : kVowelSigns) {
+                offer(s + sign + char16_t {0x0901});
+                offer(s + sign + char16_t {0x0902});
+            }
+        }
+    }
+    // Then forms the words do not use, for the gaps between two classes the module names by number:
+    // every consonant with a nukta and a vowel sign, with a vowel sign and a nasal sign, or after the
+    // reph, alone or with a vowel sign; and the
+    // three letters written with their nukta in one code, which the words spell apart.
+    for (char16_t c = 0x0915; c <= 0x0939; ++c) {
+        if (!isConsonant(c))
+            continue;
+        offer(seq({0x0930, kVirama, c}));
+        for (const char16_t sign : kVowelSigns) {
+            offer(seq({c, kNukta, sign}));
+            offer(seq({c, sign, 0x0901}));
+            offer(seq({c, sign, 0x0902}));
+            offer(seq({0x0930, kVirama, c, sign}));
+        }
+    }
+    for (const char16_t c : {char16_t {0x0929}, char16_t {0x0931}, char16_t {0x0934}}) {
+        for (const char16_t sign : kVowelSigns)
+            offer(seq({c, sign}));
+        offer(seq({c, 0x0901}));
+        offer(seq({c, 0x0902}));
+    }
     return pool;
 }
 
-// The section of one length: its fixed rows, then candidates in order while they keep the
-// section's first and last rows where they belong; none when they do not fill it.
-std::vector<std::u16string> sectionOf(
-    size_t length, const std::set<std::u16string>& fixed, const std::vector<std::u16string>& pool)
+// The section of one length: its anchors at their classes, and between each two (and before the
+// first and after the last) the fixed rows that lie there and the most used candidates that fit;
+// none when the words cannot fill a gap or the fixed rows overfill one.
+std::vector<std::u16string> sectionOf(size_t length, size_t firstClass, const std::set<std::u16string>& fixed,
+    const std::vector<std::u16string>& pool)
 {
-    const std::u16string firstVirama = seq({0x0915, kVirama});
-    const std::u16string lastOfThree = seq({0x0939, kVirama, kJoiner});
-    const std::u16string lastOfFour = seq({0x0939, kVirama, kJoiner, kLeftSign});
-    const std::u16string firstOfSeven = seq({0x0918, kVirama, 0x0930, kVirama, 0x0930, kVirama, 0x0930});
-    const std::u16string firstOfTwo = seq({0x0905, 0x0901});
     const size_t size = kSectionSizes[length - 2];
+    std::vector<Anchor> bounds;
+    for (const Anchor& a : anchors()) {
+        if (a.text.size() == length)
+            bounds.push_back({a.text, a.cls - firstClass});
+    }
+    std::sort(bounds.begin(), bounds.end(), [](const Anchor& a, const Anchor& b) { return a.cls < b.cls; });
+    std::set<std::u16string> taken;
+    for (const Anchor& a : bounds)
+        taken.insert(a.text);
     std::vector<std::u16string> section;
-    for (const std::u16string& s : fixed) {
-        if (s.size() == length)
-            section.push_back(s);
+    for (size_t gap = 0; gap <= bounds.size(); ++gap) {
+        const std::u16string* low = gap == 0 ? nullptr : &bounds[gap - 1].text;
+        const std::u16string* high = gap == bounds.size() ? nullptr : &bounds[gap].text;
+        const size_t from = gap == 0 ? 0 : bounds[gap - 1].cls + 1;
+        const size_t to = gap == bounds.size() ? size : bounds[gap].cls;
+        auto inside = [&](const std::u16string& s) {
+            return s.size() == length && (low == nullptr || s > *low) && (high == nullptr || s < *high)
+                && !taken.contains(s);
+        };
+        if (low != nullptr && high != nullptr && *high <= *low) {
+            std::fprintf(stderr, "hindi sequences: anchors out of order at class %zu\n", firstClass + to);
+            return {};
+        }
+        std::vector<std::u16string> rows;
+        for (const std::u16string& s : fixed) {
+            if (inside(s))
+                rows.push_back(s);
+        }
+        for (const std::u16string& s : pool) {
+            if (rows.size() >= to - from)
+                break;
+            if (inside(s) && !fixed.contains(s))
+                rows.push_back(s);
+        }
+        if (rows.size() != to - from) {
+            std::fprintf(stderr, "hindi sequences: %zu rows for classes %zu-%zu\n", rows.size(), firstClass + from,
+                firstClass + to - 1);
+            return {};
+        }
+        std::sort(rows.begin(), rows.end());
+        section.insert(section.end(), rows.begin(), rows.end());
+        if (high != nullptr)
+            section.push_back(*high);
     }
-    size_t below = length == 2 ? 1 : 0; // the first row of the section is below the first virama
-    for (const std::u16string& s : pool) {
-        if (s.size() != length || section.size() == size)
-            continue;
-        if (length == 2
-            && (s < firstOfTwo || (s < firstVirama && below == kRowsBeforeFirstVirama)
-                || (s > firstVirama && section.size() - below + kRowsBeforeFirstVirama == size)))
-            continue;
-        if ((length == 3 && s > lastOfThree) || (length == 4 && s > lastOfFour) || (length == 7 && s < firstOfSeven))
-            continue;
-        below += length == 2 && s < firstVirama ? 1 : 0;
-        section.push_back(s);
-    }
-    if (section.size() != size) {
-        std::fprintf(stderr, "hindi sequences: %zu rows of length %zu, %zu wanted\n", section.size(), length, size);
-        return {};
-    }
-    std::sort(section.begin(), section.end());
     return section;
 }
 
@@ -284,7 +442,7 @@ std::vector<std::u16string> BuildHindiSequenceTable(const std::string& wordListP
     const std::vector<std::u16string> pool = candidateRows(clusters, fixed);
     std::vector<std::u16string> table;
     for (size_t length = 2; length <= 7; ++length) {
-        const std::vector<std::u16string> section = sectionOf(length, fixed, pool);
+        const std::vector<std::u16string> section = sectionOf(length, kFirstSequenceClass + table.size(), fixed, pool);
         if (section.empty())
             return {};
         table.insert(table.end(), section.begin(), section.end());

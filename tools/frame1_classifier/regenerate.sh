@@ -7,6 +7,8 @@
 # Thai (the upright set, with its loopless drawings) and ThaiSlanted are trained apart, each for
 # about two minutes here.
 # Training both modules takes about 25 seconds here, building the builder the first time about 35 more.
+# Hindi (its sequence table, shape bits, classifier and distance calibration) takes about 8 minutes;
+# "--calibrate-only Hindi" fits its calibration again on the written classifier in about 5.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cmake -S "$root" -B "$root/build-classifier" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLORIMEL_TESTS=ON \

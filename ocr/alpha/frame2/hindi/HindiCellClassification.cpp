@@ -153,7 +153,7 @@ void preferReadingWithout(CellCandidateBlock& record, std::initializer_list<char
     for (int i = 1; i < record.count; ++i) {
         if (holds(record.candidates[i], codes) || holds(record.candidates[i], alsoAvoid))
             continue;
-        if (10 * uint32_t {record.distances[i]} <= tenths * uint32_t {record.distances[0]})
+        if (WithinHindiDistanceRatio(record.distances[i], record.distances[0], tenths / 10.0))
             PromoteCandidate(record, i);
         return;
     }
@@ -204,7 +204,7 @@ void PreferDevanagariLookAlike(LineNode* node, const HindiConfusableGroups& grou
         const bool danda = cls == kDanda && bareBar;
         if (cls < kFirstDevanagariClass || (!danda && !IsHindiLookAlike(groups, counts, record.candidates[0], cls)))
             continue;
-        if (danda || 10 * uint32_t {record.distances[i]} <= 13 * uint32_t {record.distances[0]}) {
+        if (danda || WithinHindiDistanceRatio(record.distances[i], record.distances[0], 1.3)) {
             PromoteCandidate(record, i);
             return;
         }

@@ -1,4 +1,5 @@
 #include "ocr/alpha/frame2/hindi/HindiClassifier.h"
+#include "ocr/alpha/frame2/hindi/HindiDistanceCalibration.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,7 +31,21 @@ const uint8_t* prototypeOf(const ClassifierData& data, uint16_t cls, uint16_t nu
     return data.prototypesOf(cls) + static_cast<size_t>(number) * kProjectedLength;
 }
 
+// The found candidates' distances as the passes weigh them; their order stays.
+int calibrateFound(ClassifierContext& context, uint8_t found)
+{
+    for (uint8_t i = 0; i < found; ++i)
+        context.candidates[i].distance = CalibratedDistance(kHindiDistanceCalibration, context.candidates[i].distance);
+    context.candidateCount = found;
+    return found;
+}
+
 } // namespace
+
+bool WithinHindiDistanceRatio(uint32_t distance, uint32_t best, double ratio)
+{
+    return distance <= CalibratedRatio(kHindiDistanceCalibration, ratio) * best;
+}
 
 uint32_t HindiClassDistance(const ClassifierContext& context, const int16_t* projected, const uint8_t* prototypes,
     int32_t count, int32_t length)
@@ -128,8 +143,7 @@ int MatchHindiProjected(
             for (uint16_t p = 0; p < data.prototypeCounts[cls]; ++p)
                 rank(cls, partialDistance(context, projected, prototypeOf(data, cls, p), 0, kProjectedLength));
         }
-        context.candidateCount = found;
-        return found;
+        return calibrateFound(context, found);
     }
     std::vector<HindiWorkEntry> list;
     try {
@@ -190,8 +204,7 @@ int MatchHindiProjected(
     // Entries that stayed through the last stage have been measured whole.
     for (const HindiWorkEntry& e : list)
         rank(e.cls, e.distance);
-    context.candidateCount = found;
-    return found;
+    return calibrateFound(context, found);
 }
 
 void BuildHindiConfusableGroups(HindiConfusableGroups& groups, std::span<uint8_t> counts)
@@ -236,8 +249,11 @@ int rankClasses(ClassifierContext& context, const int16_t* projected, const uint
         if (d != UINT32_MAX)
             InsertRankedDistinctCandidate(found, context.candidates.get(), cls, d >> shift, context.candidateCapacity);
     }
-    context.candidateCount = found;
-    return found;
+    if (shift == 0) {
+        context.candidateCount = found;
+        return found;
+    }
+    return calibrateFound(context, found);
 }
 
 std::vector<uint16_t> everyClass(const ClassifierContext& context)

@@ -30,7 +30,7 @@ uint32_t HindiClassDistance(const ClassifierContext& context, const int16_t* pro
     int32_t count, int32_t length);
 
 // Fills the context's candidates with up to its limit of distinct classes in ascending distance
-// (the L1 distance shifted right by 6) and answers their number; -1 when the projection, 0 when
+// (the L1 distance shifted right by 6, calibrated for the passes) and answers their number; -1 when the projection, 0 when
 // the work list cannot be had.
 int MatchHindiCandidateClasses(
     ClassifierContext& context, const CharFeatureVector& features, const uint16_t* classes, int32_t count);
@@ -38,8 +38,12 @@ int MatchHindiCandidateClasses(
 // The staged search on an already projected vector (64 values).
 int MatchHindiProjected(ClassifierContext& context, const int16_t* projected, const uint16_t* classes, int32_t count);
 
+// Whether a candidate's distance lies within a ratio of the best one's, the ratio being one between
+// the classifier's raw distances: the calibration's power map widens it as it widens the distances.
+bool WithinHindiDistanceRatio(uint32_t distance, uint32_t best, double ratio);
+
 // The simpler matching forms, which nothing calls: every class ranked by its unshifted distance;
-// a given list ranked by its full distance (shifted by 6) without the staged search; and a
+// a given list ranked by its full calibrated distance (shifted by 6) without the staged search; and a
 // two-stage search that keeps the 40 classes nearest on the first 32 values and ranks them on all
 // 64. Each answers the found count, -1 without memory for the projection.
 int RankAllHindiClasses(ClassifierContext& context, const CharFeatureVector& features);

@@ -4,6 +4,7 @@
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame2/CellClassification.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
+#include "ocr/alpha/frame2/hindi/HindiClassifier.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -42,10 +43,10 @@ int firstOfWithinFive(const CellCandidateBlock& record, std::initializer_list<ch
 }
 
 // The gate of every rule: a candidate at the position whose distance is at most tenths / 10 times
-// the best.
+// the best, as raw distances go.
 bool withinGate(const CellCandidateBlock& record, int position, uint32_t tenths = 13)
 {
-    return position > 0 && 10u * record.distances[position] <= tenths * record.distances[0];
+    return position > 0 && WithinHindiDistanceRatio(record.distances[position], record.distances[0], tenths / 10.0);
 }
 
 bool ink(const NormalisedCharImage& grid, int row, int column)

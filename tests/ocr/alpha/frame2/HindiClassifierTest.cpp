@@ -6,6 +6,7 @@
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/alpha/frame2/hindi/HindiModule.h"
+#include "ocr/alpha/frame2/hindi/HindiDistanceCalibration.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +155,7 @@ TEST_F(HindiTrainedClassifier, TheStagedSearchFindsWhatAFullPassFinds)
     EXPECT_GE(100 * same, 97 * static_cast<int>(m_cells.size()));
 }
 
-// The simpler forms name the staged search's best class, the unshifted one at 64 times its distance.
+// The simpler forms name the staged search's best class, the unshifted one at 64 times its raw distance.
 TEST_F(HindiTrainedClassifier, TheSimplerFormsAgreeWithTheStagedSearch)
 {
     const std::vector<uint16_t> classes = allClasses();
@@ -167,7 +168,7 @@ TEST_F(HindiTrainedClassifier, TheSimplerFormsAgreeWithTheStagedSearch)
         EXPECT_EQ(m_context.candidates[0].distance, staged.distance);
         ASSERT_GT(RankAllHindiClasses(m_context, f), 0);
         EXPECT_EQ(m_context.candidates[0].cls, staged.cls);
-        EXPECT_EQ(m_context.candidates[0].distance >> 6, staged.distance);
+        EXPECT_EQ(CalibratedDistance(kHindiDistanceCalibration, m_context.candidates[0].distance >> 6), staged.distance);
         ASSERT_GT(MatchHindiTwoStage(m_context, f), 0);
         EXPECT_EQ(m_context.candidates[0].cls, staged.cls);
     }
@@ -242,7 +243,7 @@ TEST_F(HindiTrainedClassifier, DistancesAreCalibratedOnHeldOutGlyphs)
         right.size(), m_cells.size(), median(right), median(nearestWrong), median(nearestOtherCluster),
         nearestOtherCluster.size());
     EXPECT_LT(median(right), 1300U);
-    EXPECT_GT(10 * median(nearestWrong), 12 * median(right));
+    EXPECT_GT(median(nearestWrong), 2100U);
 }
 
 } // namespace

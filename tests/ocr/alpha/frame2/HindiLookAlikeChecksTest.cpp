@@ -4,6 +4,7 @@
 
 #include "ocr/alpha/frame2/hindi/HindiLookAlikeChecks.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
+#include "ocr/alpha/frame2/hindi/HindiDistanceCalibration.h"
 
 #include <gtest/gtest.h>
 
@@ -109,24 +110,29 @@ TEST(HindiLookAlikeChecks, CloseAlternativesWinByTheCellsShape)
 
         uint16_t expected() const { return cls(best); }
     };
+    // Just past a gate of the given ratio over a best of 1000: the calibration's power widens the
+    // gates as it widens the distances.
+    const auto beyond = [](double ratio) {
+        return static_cast<uint16_t>(1000 * CalibratedRatio(kHindiDistanceCalibration, ratio) + 10);
+    };
     const Case cases[] = {
         {"c crossed by a bar is e", &solid, columnsInked({2, 3, 20, 21}), record({{u'c', 1000}, {u'e', 1200}}), u'e'},
         {"C crossed by a bar is e", &solid, columnsInked({2, 20}), record({{u'C', 1000}, {u'e', 1300}}), u'e'},
         {"c with one arc stays", &solid, columnsInked({2, 3, 5}), record({{u'c', 1000}, {u'e', 1200}}), u'c'},
-        {"c with e too far stays", &solid, columnsInked({2, 20}), record({{u'c', 1000}, {u'e', 1400}}), u'c'},
+        {"c with e too far stays", &solid, columnsInked({2, 20}), record({{u'c', 1000}, {u'e', beyond(1.3)}}), u'c'},
         {"G a little heavier low is C", &solid, rightHalf(100, 110), record({{u'G', 1000}, {u'C', 1100}}), u'C'},
         {"G much heavier low stays", &solid, rightHalf(100, 150), record({{u'G', 1000}, {u'C', 1100}}), u'G'},
         {"G with only c second stays", &solid, rightHalf(100, 110), record({{u'G', 1000}, {u'c', 1100}}), u'G'},
         {"A with a top bar is R", &rWithBar, blank, record({{u'A', 1000}, {u'R', 1200}}), u'R'},
         {"A open at the top is H", &waist, blank, record({{u'A', 1000}, {u'R', 1200}, {u'H', 1150}}), u'H'},
-        {"A with H beyond 1.2 stays", &waist, blank, record({{u'A', 1000}, {u'R', 1200}, {u'H', 1250}}), u'A'},
+        {"A with H beyond 1.2 stays", &waist, blank, record({{u'A', 1000}, {u'R', 1200}, {u'H', beyond(1.2)}}), u'A'},
         {"A without R tries no H", &waist, blank, record({{u'A', 1000}, {u'H', 1100}}), u'A'},
         {"Q as a plain ring is O", &ring, blank, record({{u'Q', 1000}, {u'O', 1100}}), u'O'},
         {"! without a gap is the bar", &solid, blank, record({{u'!', 1000}, {u'x', 1010}, {u'l', 1100}}), u'l'},
         {"! with its gap stays", &exclamation, blank, record({{u'!', 1000}, {u'1', 1100}}), u'!'},
         {"1 with a gap is !", &exclamation, blank, record({{u'1', 1000}, {u'!', 1100}}), u'!'},
         {"danda with a gap is !", &exclamation, blank, record({{u'\u0964', 1000}, {u'!', 1100}}), u'!'},
-        {"danda with ! too far stays", &exclamation, blank, record({{u'\u0964', 1000}, {u'!', 1400}}), u'\u0964'},
+        {"danda with ! too far stays", &exclamation, blank, record({{u'\u0964', 1000}, {u'!', beyond(1.3)}}), u'\u0964'},
         {"solid tall backslash is the bar", &tallBackslash, blank, record({{u'\\', 1000}, {u'!', 1100}, {u'|', 1200}}),
             u'|'},
         {"solid squat backslash stays", &squatBackslash, blank, record({{u'\\', 1000}, {u'!', 1100}, {u'|', 1200}}),

@@ -7,6 +7,7 @@
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 #include "ocr/alpha/frame2/hindi/HindiClassFlags.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
+#include "ocr/alpha/frame2/hindi/HindiDistanceCalibration.h"
 #include "ocr/alpha/frame2/hindi/HindiResults.h"
 #include "ocr/core/OcrEngineState.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
@@ -37,6 +38,34 @@ TEST(HindiClasses, EverySequenceFindsItsOwnClassAndNothingElseFindsOne)
     EXPECT_EQ(HindiClassToUnicode(2513, buffer), 7);
     EXPECT_EQ(std::u16string_view(buffer), u"\u0918\u094D\u0930\u094D\u0930\u094D\u0930");
     EXPECT_EQ(HindiClassToUnicode(2600, buffer), 0);
+}
+
+// The classes the passes know by number hold their sequences: the composition's half forms and ta
+// forms, and the bounds of its consonant families' ranges.
+TEST(HindiClasses, NamedClassesHoldTheirSequences)
+{
+    struct Case {
+        std::u16string text;
+        int cls;
+    };
+    const Case cases[] = {
+        {u"\u0917\u094D\u200D", 834},
+        {u"\u0930\u094D", 605},
+        {u"\u0929\u094D", 485},
+        {u"\u0924\u093C\u093F", 1040},
+        {u"\u0924\u094D\u200D\u093F", 1655},
+        {u"\u0930\u094D\u0916", 1325},
+        {u"\u0916\u093C\u094D\u0930\u0941", 2155},
+        {u"\u0916\u094D", 229},
+        {u"\u0915\u093C\u093E", 719},
+        {u"\u091C\u094D\u0930\u094B\u0902", 2167},
+        {u"\u0932\u0952", 625},
+        {u"\u0930\u094D\u0915\u094D\u0930\u093F", 2468},
+        {u"\u0930\u094D\u091C\u094D\u091E\u093E", 2471},
+        {u"\u0918\u094D\u0930\u094D\u0930\u094D\u0930", 2513},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HindiStringToClass(c.text.c_str()), c.cls) << c.cls;
 }
 
 TEST(HindiClasses, CodesToClassesAndCategories)
@@ -370,16 +399,21 @@ TEST(HindiCellGroups, PlainReadingsWinCloseCalls)
         bool promoted;
         bool undotted = false; // the nukta rule instead of the plain-reading rules
     };
+    // The edge of a gate of the given ratio over a best of 1000, which the calibration's power widens.
+    const auto edge = [](double ratio) {
+        return static_cast<uint16_t>(1000 * CalibratedRatio(kHindiDistanceCalibration, ratio));
+    };
     const std::u16string conjunct = u"\u0924\u094D\u0928";
     const std::u16string rephE = u"\u0930\u094D\u092C\u0947";
-    for (const Case& c : {Case {conjunct, u"\u092C", 1090, false, true}, Case {conjunct, u"\u092C", 1110, false, false},
-             Case {u"\u0915\u0946", u"\u0915\u0947", 1300, false, true},
-             Case {u"\u0915\u0946", u"\u0915\u0947", 1310, false, false},
+    for (const Case& c : {Case {conjunct, u"\u092C", uint16_t(edge(1.1) - 10), false, true},
+             Case {conjunct, u"\u092C", uint16_t(edge(1.1) + 10), false, false},
+             Case {u"\u0915\u0946", u"\u0915\u0947", edge(1.3), false, true},
+             Case {u"\u0915\u0946", u"\u0915\u0947", uint16_t(edge(1.3) + 10), false, false},
              Case {u"\u0915\u0902", u"\u0915", 1010, false, false},
              Case {rephE, u"\u092C\u0947\u0902", 1050, false, false},
              Case {rephE, u"\u092C\u0947\u0902", 1050, true, true},
-             Case {u"\u0915\u093C", u"\u0915", 1300, false, true, true},
-             Case {u"\u0915\u093C", u"\u0915", 1310, false, false, true},
+             Case {u"\u0915\u093C", u"\u0915", edge(1.3), false, true, true},
+             Case {u"\u0915\u093C", u"\u0915", uint16_t(edge(1.3) + 10), false, false, true},
              Case {u"\u0915\u093C", u"\u0915\u0902", 1100, false, false, true},
              Case {u"\u0915\u093C", u"\u0915\u0902", 1100, true, true, true}}) {
         CellCandidateBlock record;
