@@ -484,8 +484,8 @@ std::optional<ClassifierData> readClassifierFile(const std::string& path, int32_
 // About this many training samples are measured against every class for the calibration.
 constexpr size_t kCalibrationSamples = 4000;
 
-bool writeCalibration(const TrainingRecord& module, const ClassifierData& data, const SampleSet& samples,
-    const std::string& folder)
+bool writeCalibration(
+    const TrainingRecord& module, const ClassifierData& data, const SampleSet& samples, const std::string& folder)
 {
     if (module.calibration.file == nullptr)
         return true;

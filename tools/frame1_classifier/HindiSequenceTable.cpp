@@ -380,8 +380,8 @@ std::vector<std::u16string> candidateRows(const WordClusters& clusters, const st
 // The section of one length: its anchors at their classes, and between each two (and before the
 // first and after the last) the fixed rows that lie there and the most used candidates that fit;
 // none when the words cannot fill a gap or the fixed rows overfill one.
-std::vector<std::u16string> sectionOf(size_t length, size_t firstClass, const std::set<std::u16string>& fixed,
-    const std::vector<std::u16string>& pool)
+std::vector<std::u16string> sectionOf(
+    size_t length, size_t firstClass, const std::set<std::u16string>& fixed, const std::vector<std::u16string>& pool)
 {
     const size_t size = kSectionSizes[length - 2];
     std::vector<Anchor> bounds;

@@ -67,15 +67,25 @@ bool hookBendsRight(const LabelMap& labels, const LineNode* word, HeadlineBand h
     return rightReach > leftReach;
 }
 
-// The pieces of a word between its cuts, with the stems put back with their letters.
-std::vector<Piece> wordPieces(const LabelMap& labels, const LineNode* word, HeadlineBand headline, int32_t body)
+// The pieces of a word between its cuts, with the stems put back with their letters. A cut in the
+// gap just right of a joined left part (joinedRights: their right columns) is not made: that part
+// and the stem after it are one letter.
+std::vector<Piece> wordPieces(const LabelMap& labels, const LineNode* word, HeadlineBand headline, int32_t body,
+    const std::vector<int32_t>& joinedRights)
 {
     const std::vector<int32_t> cuts = FindHeadlineGapCuts(labels, word, headline, kCutCapacity);
     std::vector<Piece> pieces;
     int32_t left = word->box.left;
+    int32_t previous = left - 1;
     for (const int32_t cut : cuts) {
-        pieces.push_back({left, word->box.left + cut});
-        left = word->box.left + cut + 1;
+        const int32_t x = word->box.left + cut;
+        const bool joined = std::any_of(
+            joinedRights.begin(), joinedRights.end(), [&](int32_t right) { return right > previous && right < x; });
+        previous = x;
+        if (joined)
+            continue;
+        pieces.push_back({left, x});
+        left = x + 1;
     }
     pieces.push_back({left, word->box.right});
     // The stems measured under the headline: the ink between the piece's cut columns. The hook is
@@ -294,11 +304,13 @@ bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
     // and the stem of sha in some faces), is one word: the left part, reaching up to the headline
     // without one of its own, joins the part after it when they (nearly) touch.
     const int32_t touching = std::max(2, body / 6);
+    std::vector<int32_t> joinedRights;
     for (LineNode* c = textLine->firstChild; c != nullptr && c->next != nullptr;) {
         LineNode* next = c->next;
         if (!onHeadline(FindComponentHeadline(labels, c)) && onHeadline(FindComponentHeadline(labels, next))
             && c->box.top >= lineBand.lower - 1 && next->box.left - c->box.right <= touching
             && 3 * c->box.height() >= 2 * body) {
+            joinedRights.push_back(c->box.right);
             MergeHindiComponent(c, next, labels);
             RemoveCharNode(area, next);
             continue;
@@ -321,7 +333,7 @@ bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
     for (const Word& word : words) {
         if (2 * word.node->box.width() <= body)
             continue;
-        const std::vector<Piece> pieces = wordPieces(labels, word.node, word.headline, body);
+        const std::vector<Piece> pieces = wordPieces(labels, word.node, word.headline, body, joinedRights);
         if (pieces.size() < 2)
             continue;
         LineNode* previous = word.node;

@@ -30,8 +30,8 @@ uint32_t HindiClassDistance(const ClassifierContext& context, const int16_t* pro
     int32_t count, int32_t length);
 
 // Fills the context's candidates with up to its limit of distinct classes in ascending distance
-// (the L1 distance shifted right by 6, calibrated for the passes) and answers their number; -1 when the projection, 0 when
-// the work list cannot be had.
+// (the L1 distance shifted right by 6, calibrated for the passes) and answers their number; -1 when the projection, 0
+// when the work list cannot be had.
 int MatchHindiCandidateClasses(
     ClassifierContext& context, const CharFeatureVector& features, const uint16_t* classes, int32_t count);
 

@@ -89,6 +89,32 @@ TEST(DevanagariStage, AStemGoesToTheLetterBeforeAndAComponentWithoutHeadlineStay
     EXPECT_EQ(s.columns, (Columns {{0, 16}, {26, 31}}));
 }
 
+// A letter drawn in two parts (sha's loop, which does not reach the headline's own rows, and its
+// stem under the headline) is joined into one word, and the cut under the headline does not part
+// it again: the letter after it is the only other piece.
+TEST(DevanagariStage, ALoopJoinedToItsStemIsNotCutOffAgain)
+{
+    const Segmented s = segment({
+        "..................................",
+        ".##....###########################",
+        "#..#...###########################",
+        "#...#...####.......######.........",
+        "#...#...####.......##..##.........",
+        ".#.#....####.......##..##.........",
+        "..##....####.......######.........",
+        ".##.#...####..........###.........",
+        "#####...####..........###.........",
+        "....#...####..........###.........",
+        ".....#..####..........###.........",
+        ".....#..####..........###.........",
+        "..................................",
+    });
+    ASSERT_EQ(s.columns.size(), 2U);
+    EXPECT_EQ(s.columns[0].first, 0);
+    EXPECT_GE(s.columns[0].second, 11);
+    EXPECT_GE(s.columns[1].first, 12);
+}
+
 // The long a's stem stays with the letter before it though the next letter's e sign reaches back
 // over the gap above the headline: only the ink over the stem's own columns is its hook.
 TEST(DevanagariStage, AnESignsTailOverTheGapLeavesTheStemWithTheLetterBefore)

@@ -5,8 +5,8 @@
 #include "ocr/alpha/frame2/hindi/HindiClassifier.h"
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
-#include "ocr/alpha/frame2/hindi/HindiModule.h"
 #include "ocr/alpha/frame2/hindi/HindiDistanceCalibration.h"
+#include "ocr/alpha/frame2/hindi/HindiModule.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +168,8 @@ TEST_F(HindiTrainedClassifier, TheSimplerFormsAgreeWithTheStagedSearch)
         EXPECT_EQ(m_context.candidates[0].distance, staged.distance);
         ASSERT_GT(RankAllHindiClasses(m_context, f), 0);
         EXPECT_EQ(m_context.candidates[0].cls, staged.cls);
-        EXPECT_EQ(CalibratedDistance(kHindiDistanceCalibration, m_context.candidates[0].distance >> 6), staged.distance);
+        EXPECT_EQ(
+            CalibratedDistance(kHindiDistanceCalibration, m_context.candidates[0].distance >> 6), staged.distance);
         ASSERT_GT(MatchHindiTwoStage(m_context, f), 0);
         EXPECT_EQ(m_context.candidates[0].cls, staged.cls);
     }

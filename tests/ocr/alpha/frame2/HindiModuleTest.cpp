@@ -400,9 +400,8 @@ TEST(HindiCellGroups, PlainReadingsWinCloseCalls)
         bool undotted = false; // the nukta rule instead of the plain-reading rules
     };
     // The edge of a gate of the given ratio over a best of 1000, which the calibration's power widens.
-    const auto edge = [](double ratio) {
-        return static_cast<uint16_t>(1000 * CalibratedRatio(kHindiDistanceCalibration, ratio));
-    };
+    const auto edge
+        = [](double ratio) { return static_cast<uint16_t>(1000 * CalibratedRatio(kHindiDistanceCalibration, ratio)); };
     const std::u16string conjunct = u"\u0924\u094D\u0928";
     const std::u16string rephE = u"\u0930\u094D\u092C\u0947";
     for (const Case& c : {Case {conjunct, u"\u092C", uint16_t(edge(1.1) - 10), false, true},

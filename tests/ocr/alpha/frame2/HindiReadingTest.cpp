@@ -57,7 +57,8 @@ const std::u32string kLines[] = {
 };
 // The floor in percent at 20, 32 and 48 px in both faces, before the look-alike, conjunct and
 // dictionary passes (Noto Sans Devanagari 91.3, 92.3 and 98.0, Noto Serif Devanagari 87.2, 95.9 and
-// 95.4 when they were set).
+// 95.4 when they were set; 89.3, 93.9, 98.0 and 85.7, 94.4, 94.9 with the classes the passes know
+// by number at their numbers).
 constexpr int kFloors[] = {84, 90, 94};
 
 class HindiReading : public ::testing::Test {
