@@ -115,7 +115,7 @@ struct TrainingRecord {
         const char* file = nullptr;
         const char* name = nullptr;
         DistanceTargets targets;
-    } calibration;
+    } calibration {};
 
     int32_t classCount() const { return static_cast<int32_t>(classTexts.size()); }
     int32_t fittedClassCount() const { return projectionClassCount > 0 ? projectionClassCount : classCount(); }

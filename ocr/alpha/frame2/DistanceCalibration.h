@@ -19,7 +19,7 @@ struct DistanceCalibration {
 inline uint32_t CalibratedDistance(const DistanceCalibration& calibration, uint32_t distance)
 {
     const double mapped = calibration.scale * std::pow(static_cast<double>(distance), calibration.power);
-    return static_cast<uint32_t>(std::min(std::lround(mapped), long {UINT16_MAX}));
+    return static_cast<uint32_t>(std::lround(std::min(mapped, double {UINT16_MAX})));
 }
 
 // The ratio between mapped distances that a ratio between raw ones becomes.
