@@ -38,28 +38,17 @@ bool extract(LineWorkArea& area, LabelMap& labels, const BitmapPTR& image, bool 
     return true;
 }
 
-// A copy of the line image, released with the driver.
-struct LineImageCopy {
-    BitmapPTR image {};
-    ~LineImageCopy()
-    {
-        if (image.header != nullptr)
-            releaseBitmapBlock(image);
-    }
-};
-
 // A line broken into too many pieces is repaired on a copy of its image and extracted again from
 // it; without memory for the copy or the repair, the components stay as they are.
-bool repairGaps(LineWorkArea& area, LabelMap& labels, const BitmapPTR*& image, LineImageCopy& copy)
+bool repairGaps(LineWorkArea& area, LabelMap& labels, SecondFrameLineImage& image)
 {
-    if (!CopyLineImage(*image, copy.image) || !RepairLineGaps(labels, copy.image))
+    if (!CopyLineImage(*image.original, image.repaired) || !RepairLineGaps(labels, image.repaired))
         return true;
-    image = &copy.image;
     ReleaseLineWorkArea(area);
     if (!InitLineWorkArea(area, kSecondFrameFirstBatch, kSecondFrameGrowthStep))
         return false;
     labels.clear();
-    return extract(area, labels, *image, false);
+    return extract(area, labels, image.repaired, false);
 }
 
 // The clean-up of the components up to their cell bitmaps; false when the line is left empty or
@@ -130,36 +119,40 @@ bool readCells(SecondFrameLinePass& pass)
 
 } // namespace
 
-bool RunSecondFrameLinePipeline(const SecondFrameModule& module, RecognizerContext& context, const BitmapPTR& lineImage,
-    LineWorkArea& area, uint8_t classByte, int16_t variant)
+bool ExtractSecondFrameComponents(
+    const BitmapPTR& lineImage, LineWorkArea& area, LabelMap& labels, SecondFrameLineImage& image)
 {
     // Boxes and label-map sides are 16-bit: a longer side is refused, not wrapped.
     if (lineImage.header == nullptr || lineImage.bits == nullptr || lineImage.header->bitCount != 1
         || lineImage.header->width > INT16_MAX || lineImage.header->height > INT16_MAX || lineImage.header->height < 1)
         return false;
-    LabelMap labels;
+    image.original = &lineImage;
     if (!InitLineWorkArea(area, kSecondFrameFirstBatch, kSecondFrameGrowthStep)
-        || !labels.allocate(lineImage.header->width, lineImage.header->height))
-        return false;
-    const BitmapPTR* image = &lineImage;
-    LineImageCopy copy;
-    if (!extract(area, labels, *image, true))
+        || !labels.allocate(lineImage.header->width, lineImage.header->height)
+        || !extract(area, labels, lineImage, true))
         return false;
     switch (NeedsGapRepair(FirstTextLine(area))) {
     case GapRepairNeed::TooManyComponents:
         return false;
     case GapRepairNeed::Repair:
-        if (!repairGaps(area, labels, image, copy))
-            return false;
-        break;
+        return repairGaps(area, labels, image);
     case GapRepairNeed::None:
         break;
     }
-    if (!cleanUpComponents(area, FirstTextLine(area), labels))
+    return true;
+}
+
+bool RunSecondFrameLinePipeline(const SecondFrameModule& module, RecognizerContext& context, const BitmapPTR& lineImage,
+    LineWorkArea& area, uint8_t classByte, int16_t variant)
+{
+    LabelMap labels;
+    SecondFrameLineImage image;
+    if (!ExtractSecondFrameComponents(lineImage, area, labels, image)
+        || !cleanUpComponents(area, FirstTextLine(area), labels))
         return false;
     labels.release();
     const WordDictionary words = module.wordDictionary();
     const WordRules& rules = words.rules != nullptr ? *words.rules : kNoWordRules;
-    SecondFrameLinePass pass {module, context, area, *image, classByte, variant, words, rules};
+    SecondFrameLinePass pass {module, context, area, image.read(), classByte, variant, words, rules};
     return readCells(pass);
 }

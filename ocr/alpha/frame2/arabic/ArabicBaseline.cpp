@@ -303,8 +303,11 @@ void fillFromPoints(LineNode* textLine, std::vector<BaselinePoint> pts)
     }
 }
 
-// Without two points: the window of half a stroke's rows holding the most ink of the wide bodies'
-// middles, its highest row; row 0 when that lies in the top quarter.
+// Without two points: the window of half a stroke's rows (one row for a pen of one or two) holding
+// the most ink of the wide bodies' middles, its highest row; the bodies' lowest row when that lies
+// in the top quarter of their rows. An empty window would find no ink and always land on the top
+// row, and rows counted from the image's bottom would judge the quarter by the margin below the
+// text: either way a thin pen's line lost its baseline and with it every piece.
 int32_t inkRow(const LineNode* textLine, const LabelMap& labels, int32_t stroke)
 {
     std::vector<int32_t> rows(static_cast<size_t>(labels.height), 0);
@@ -318,7 +321,7 @@ int32_t inkRow(const LineNode* textLine, const LabelMap& labels, int32_t stroke)
             for (int32_t x = p->box.left + 2 * stroke; x <= p->box.right - 2 * stroke; ++x)
                 rows[static_cast<size_t>(y)] += labels.at(x, y) == p->labelId ? 1 : 0;
     }
-    const int32_t w = stroke / 2;
+    const int32_t w = std::max(1, stroke / 2);
     int32_t d = 0, best = -1;
     for (int32_t r = highest; r >= lowest + w - 1 && r >= 0; --r) {
         int32_t sum = 0;
@@ -329,7 +332,9 @@ int32_t inkRow(const LineNode* textLine, const LabelMap& labels, int32_t stroke)
             d = r;
         }
     }
-    return 100 * d > 75 * highest ? 0 : d;
+    if (highest < lowest)
+        return 0;
+    return 100 * (d - lowest) > 75 * (highest - lowest) ? lowest : d;
 }
 
 } // namespace

@@ -18,7 +18,7 @@ inline constexpr int32_t kArabicMostBaselineBodies = 2048;
 // the middles of the runs of columns as thick as the pen; a body's points that stray from their
 // neighbours, and lone points far from the line's slope, are dropped. With two or more points the
 // baseline is the broken line through them; with fewer, the row window of most ink among the wide
-// bodies, or row 0 when that lies in the top quarter.
+// bodies, or their lowest row when that lies in the top quarter of their rows.
 void EstimateArabicBaseline(LineNode* textLine, const LabelMap& labels, int32_t stroke);
 
 struct ArabicStrokeHeights {

@@ -10,19 +10,21 @@
 namespace {
 
 // The measures a piece's checks share: md, the smallest size e, the band Bq..Tq round the
-// baseline where a letter's body lies.
+// baseline where a letter's body lies, and the tall letters' height Ht.
 struct PieceBand {
     int32_t md;
     int32_t e;
     int32_t top;
     int32_t bottom;
+    int32_t tall;
 };
 
 PieceBand bandOf(const LineNode* textLine, const LineNode* p, int32_t stroke, int32_t tallHeight, int32_t md)
 {
     const int32_t e = 4 * md <= 29 ? 3 : std::min(4 * md / 10, 7);
     const int32_t mb = p->arabic.meanBaseline;
-    return {md, e, std::min<int32_t>(textLine->box.top, mb + tallHeight - stroke), std::max(0, mb - 25 * md / 10)};
+    return {md, e, std::min<int32_t>(textLine->box.top, mb + tallHeight - stroke), std::max(0, mb - 25 * md / 10),
+        tallHeight};
 }
 
 bool between(int32_t v, int32_t low, int32_t high)
@@ -33,7 +35,10 @@ bool between(int32_t v, int32_t low, int32_t high)
 bool pieceStays(const LineNode* p, const PieceBand& b)
 {
     const int32_t w = ArabicWidth(p), h = ArabicHeight(p), m15 = 15 * b.md / 10;
-    if (w < b.e || h < b.e || (w == b.e && h == b.e))
+    // An upright stroke narrower than the smallest size is no noise when it rises half as high as
+    // the tall letters: an alef or a one drawn by a pen one or two columns wide, as at 20 px.
+    const bool upright = 2 * h >= b.tall;
+    if ((w < b.e && !upright) || h < b.e || (w == b.e && h == b.e))
         return false;
     if (p->box.bottom > b.top) // above the band: an upright sign, no wider than two marks
         return h >= m15 && 13 * w <= 10 * h && w <= 2 * m15 && h <= 2 * m15;

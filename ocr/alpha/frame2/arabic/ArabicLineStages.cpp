@@ -1,5 +1,7 @@
 #include "ocr/alpha/frame2/arabic/ArabicLineStages.h"
 
+#include "ocr/alpha/frame2/ComponentCleanup.h"
+#include "ocr/alpha/frame2/SecondFrameLinePipeline.h"
 #include "ocr/alpha/frame2/arabic/ArabicBaseline.h"
 #include "ocr/alpha/frame2/arabic/ArabicBodyChecks.h"
 #include "ocr/alpha/frame2/arabic/ArabicBodyCuts.h"
@@ -37,4 +39,16 @@ bool RunArabicLineStages(LineWorkArea& area, LineNode* textLine, LabelMap& label
     if (measures != nullptr)
         *measures = m;
     return BuildArabicCellBitmaps(textLine, labels) && DropLooseArabicMarks(area, textLine);
+}
+
+LineNode* CutArabicLineIntoPieces(
+    const BitmapPTR& lineImage, LineWorkArea& area, LabelMap& labels, ArabicStageMeasures& measures)
+{
+    SecondFrameLineImage image;
+    if (!ExtractSecondFrameComponents(lineImage, area, labels, image))
+        return nullptr;
+    LineNode* textLine = FirstTextLine(area);
+    DropSmallComponentsIfCrowded(area, textLine);
+    return textLine->firstChild != nullptr && RunArabicLineStages(area, textLine, labels, &measures) ? textLine
+                                                                                                     : nullptr;
 }

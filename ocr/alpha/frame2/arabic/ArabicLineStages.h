@@ -8,6 +8,7 @@
 
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/core/BitmapPTR.h"
 
 // The line's measures as the stages found them.
 struct ArabicStageMeasures {
@@ -25,3 +26,11 @@ struct ArabicStageMeasures {
 // no child is left.
 bool RunArabicLineStages(
     LineWorkArea& area, LineNode* textLine, LabelMap& labels, ArabicStageMeasures* measures = nullptr);
+
+// The driver's front end and the stages on a line image: its components extracted and labelled in
+// the map (a line broken into too many is repaired on a copy, the caller's picture is only read),
+// specks dropped, the small ones of a crowded line too, then the stages. The text line of the work
+// area on success; none for an image the front end refuses, without memory, or when no piece is
+// left. The caller frees the area on both answers.
+LineNode* CutArabicLineIntoPieces(
+    const BitmapPTR& lineImage, LineWorkArea& area, LabelMap& labels, ArabicStageMeasures& measures);

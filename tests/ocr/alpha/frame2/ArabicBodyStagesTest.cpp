@@ -175,8 +175,10 @@ TEST(ArabicBodyChecks, NoiseAndStrayMarksGoAndAFinalLettersNeighbourJoinsNothing
     AppendArabicMark(p, dot);
     AppendArabicMark(p, tiny);
     f.piece(24, 10, 25, 9); // 2 x 2: noise
+    f.piece(28, 18, 28, 8); // one column, yet half as high as the tall letters: an alef
+    f.piece(32, 16, 32, 8); // one column, lower: noise
     ASSERT_TRUE(ValidateArabicPieces(f.area, f.line, 2, 20, 4));
-    EXPECT_EQ(f.kinds(), "Pm");
+    EXPECT_EQ(f.kinds(), "Pm_P"); // the noise gives way to one space
     EXPECT_EQ(chain(p), (std::vector<const LineNode*> {dot}));
 
     PieceLine g;

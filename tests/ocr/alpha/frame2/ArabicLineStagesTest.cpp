@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,14 +49,8 @@ struct DrawnLine {
 
     void cut(const BitmapPTR& image)
     {
-        if (InitLineWorkArea(area, 100, 50) && labels.allocate(image.header->width, image.header->height)
-            && ExtractLineComponents(area, labels, image))
-            line = FirstTextLine(area);
-        if (line == nullptr)
-            return;
-        line->box.left = line->box.bottom = 32767;
-        SortComponentsByLeft(area, line);
-        ok = RunArabicLineStages(area, line, labels, &measures);
+        line = CutArabicLineIntoPieces(image, area, labels, measures);
+        ok = line != nullptr;
     }
 
     // The forms of the pieces, left to right, '_' for a space.
@@ -88,6 +83,63 @@ TEST(ArabicLineStages, AJoinedWordsPiecesTakeTheirFormsAndCells)
         EXPECT_GE(marks[1], 1) << size;
         EXPECT_EQ(marks[2], 0) << size;
     }
+}
+
+// The pieces of a drawn line, each as its bottom row and its baseline, raised by some rows.
+std::vector<std::pair<int, int>> raisedPieces(const DrawnLine& d, int rows)
+{
+    std::vector<std::pair<int, int>> out;
+    for (const LineNode* n = d.line->firstChild; n != nullptr; n = n->next)
+        if (n->spaceFlag == 0)
+            out.emplace_back(n->arabic.ownBottom + rows, n->arabic.meanBaseline + rows);
+    return out;
+}
+
+// Short words at 20 px, whose pen is two rows thick, give the baseline no run to take a point from,
+// and the row of most ink stands in for it. It is judged against the bodies' own rows: a line cut
+// from a page with blank rows under it keeps the pieces and baselines of the tightly drawn line,
+// raised by those rows (judged against the image's rows, the row fell back to row 0 and every piece
+// went).
+TEST(ArabicLineStages, BlankRowsUnderAThinPensLineOnlyRaiseItsPieces)
+{
+    const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
+    const char* faces[] = {"NotoNaskhArabic-Regular.ttf", "NotoSansArabic-Regular.ttf", "NotoKufiArabic-Regular.ttf"};
+    for (const char* face : faces)
+        SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(folder / face), face << " (fonts-noto-core) is missing");
+    constexpr int16_t kBlankRows = 40;
+    RenderStyle style;
+    style.pixelSize = 20;
+    for (const char* faceName : faces) {
+        std::unique_ptr<FontFace> face = FontFace::open((folder / faceName).string());
+        ASSERT_NE(face, nullptr);
+        for (const char32_t* word : {U"في", U"من", U"سمع", U"بيت", U"درس"}) {
+            BitmapPTR image {};
+            ASSERT_TRUE(face->renderLine(word, style, image));
+            const int32_t height = image.header->height;
+            const auto stride = static_cast<size_t>(dibStride(image.header->width, 1));
+            LineImage padded(image.header->width, height + kBlankRows);
+            std::memcpy(padded.bitmap.bits + kBlankRows * stride, image.bits, stride * static_cast<size_t>(height));
+            DrawnLine tight(image);
+            releaseBitmapBlock(image);
+            DrawnLine low(padded.bitmap);
+            const std::u32string text(word);
+            ASSERT_TRUE(tight.ok) << faceName << " " << text.size();
+            ASSERT_TRUE(low.ok) << faceName << " " << text.size();
+            EXPECT_EQ(raisedPieces(low, 0), raisedPieces(tight, kBlankRows)) << faceName << " " << text.size();
+        }
+    }
+}
+
+// No picture, and a picture without ink, give no line.
+TEST(ArabicLineStages, RefusesImagesTheyCannotRead)
+{
+    LineWorkArea area;
+    LabelMap labels;
+    ArabicStageMeasures measures;
+    EXPECT_EQ(CutArabicLineIntoPieces(BitmapPTR {}, area, labels, measures), nullptr);
+    ReleaseLineWorkArea(area);
+    EXPECT_EQ(CutArabicLineIntoPieces(LineImage::fromArt({"....", "...."})->bitmap, area, labels, measures), nullptr);
+    ReleaseLineWorkArea(area);
 }
 
 // The read codes of a line's children in writing order, a lam-alef standing for its two letters.
