@@ -1,8 +1,9 @@
 // The Thai classifier's distance scale on held-out glyphs (Norasi, Noto Sans and Noto Serif Thai at
 // 32 px, every single-code Thai class and every combined class a face draws): the median first
 // distance of a right reading, and the median distance of the nearest wrong class that is no
-// look-alike of the right one, as the thresholds of the passes expect them. The figures are
-// recorded as properties.
+// look-alike of the right one, as the thresholds of the passes expect them, and how many right
+// readings lie beyond that nearest-wrong median (what no rescaling of the distances can part). The
+// figures are recorded as properties.
 
 #include "ocr/alpha/common/CharFeatures.h"
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
@@ -22,6 +23,13 @@ uint32_t median(std::vector<uint32_t> values)
 {
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
     return values[values.size() / 2];
+}
+
+// Percent of the values above the limit.
+size_t percentAbove(const std::vector<uint32_t>& values, uint32_t limit)
+{
+    const auto above = std::count_if(values.begin(), values.end(), [limit](uint32_t v) { return v > limit; });
+    return 100 * static_cast<size_t>(above) / values.size();
 }
 
 TEST(ThaiCalibration, RightReadingsLieNearAndWrongClassesFar)
@@ -73,13 +81,23 @@ TEST(ThaiCalibration, RightReadingsLieNearAndWrongClassesFar)
     ASSERT_FALSE(wrong.empty());
     const uint32_t r = median(right);
     const uint32_t w = median(wrong);
+    const size_t overlap = percentAbove(right, w);
     RecordProperty("median_right", static_cast<int>(r));
     RecordProperty("median_nearest_wrong", static_cast<int>(w));
-    std::printf("Thai calibration: median right %u over %zu glyphs, median nearest wrong %u\n", r, right.size(), w);
+    RecordProperty("right_beyond_nearest_wrong_median_percent", static_cast<int>(overlap));
+    std::printf("Thai calibration: median right %u over %zu glyphs, median nearest wrong %u, %zu%% of the right "
+                "readings beyond it\n",
+        r, right.size(), w, overlap);
     EXPECT_LT(r, 1300u);
     // The combined classes of one consonant differ by a small mark alone, so the nearest wrong class
     // lies closer than between letters (1448 when this floor was set).
     EXPECT_GT(w, 1400u);
+    // The right readings of the held-out faces and their nearest wrong classes overlap: a quarter of
+    // the right ones lay beyond the nearest-wrong median (25 %) when this bound was set. A monotone
+    // rescaling of the distances keeps that share, so it cannot bring the two medians to 1300 and
+    // 2100 without carrying right readings over the passes' thresholds; a classifier that parts them
+    // better lowers it.
+    EXPECT_LE(overlap, 30u);
 }
 
 } // namespace
