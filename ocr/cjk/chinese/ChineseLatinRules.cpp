@@ -123,6 +123,22 @@ const ShapeTwins* twinsOf(uint16_t code)
     return nullptr;
 }
 
+// The twins of the character's shape. The footed "l" of some sans faces reads as "[": a "[" inside a
+// word (the nearest characters on both sides past other "[" are letters or digits) is of the shape
+// of "1", "I" and "l"; a "[" at a word's edge stays a bracket.
+const ShapeTwins* twinsAt(const PageNode* c)
+{
+    const uint16_t code = firstCode(c);
+    if (code != '[')
+        return twinsOf(code);
+    const auto wordCharPast = [](const PageNode* n, PageNode* PageNode::*step) {
+        while (n != nullptr && n->kind == PageNodeKind::Char && firstCode(n) == '[')
+            n = n->*step;
+        return n != nullptr && n->kind == PageNodeKind::Char && isWordChar(firstCode(n));
+    };
+    return wordCharPast(c->prev, &PageNode::prev) && wordCharPast(c->next, &PageNode::next) ? twinsOf('l') : nullptr;
+}
+
 // The twin the neighbours and the height ask for; 0 when they do not decide. A neighbour tells
 // something only when tells() says so.
 template <typename Tells>
@@ -278,18 +294,17 @@ void SettleLookAlikeLettersAndDigits(PageNode* line, int32_t referenceHeight)
     const auto isSettled
         = [&settled](const PageNode* n) { return std::find(settled.begin(), settled.end(), n) != settled.end(); };
     const auto plainLetter = [](const PageNode* n) {
-        return n != nullptr && n->kind == PageNodeKind::Char && isLetter(firstCode(n))
-            && twinsOf(firstCode(n)) == nullptr;
+        return n != nullptr && n->kind == PageNodeKind::Char && isLetter(firstCode(n)) && twinsAt(n) == nullptr;
     };
     const auto anchors = [&](const PageNode* n) {
-        if (twinsOf(firstCode(n)) != nullptr)
+        if (twinsAt(n) != nullptr)
             return isSettled(n);
         return !plainLetter(n) || plainLetter(n->prev) || plainLetter(n->next);
     };
     // Once nothing more settles outwards, a digit twin counts as read and a letter twin tells
     // nothing, as it may be the digit.
     const auto asRead = [&isSettled](const PageNode* n) {
-        return twinsOf(firstCode(n)) == nullptr || isSettled(n) || IsAsciiDigit(firstCode(n));
+        return twinsAt(n) == nullptr || isSettled(n) || IsAsciiDigit(firstCode(n));
     };
     for (const bool anchored : {true, false}) {
         bool changed = true;
@@ -297,7 +312,7 @@ void SettleLookAlikeLettersAndDigits(PageNode* line, int32_t referenceHeight)
             changed = false;
             for (PageNode* c = line->firstChild; c != nullptr; c = c->next) {
                 const uint16_t code = firstCode(c);
-                const ShapeTwins* twins = c->kind == PageNodeKind::Char ? twinsOf(code) : nullptr;
+                const ShapeTwins* twins = c->kind == PageNodeKind::Char ? twinsAt(c) : nullptr;
                 if (twins == nullptr || isSettled(c))
                     continue;
                 const uint16_t wanted = anchored ? wantedTwin(*c, *twins, referenceHeight, anchors)

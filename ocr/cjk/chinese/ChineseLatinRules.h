@@ -34,7 +34,8 @@ void SettleCaseByHeight(PageNode* line, int32_t referenceHeight);
 void SettleCaseByNeighbours(PageNode* line);
 // A letter whose cases look alike between two small letters becomes small.
 void LowerLookAlikesBetweenSmallLetters(PageNode* line);
-// Letters and digits of one shape ("5" "S" "s", "9" "g", "1" "I" "l", "0" "O" "o", "2" "Z" "z"):
+// Letters and digits of one shape ("5" "S" "s", "9" "g", "1" "I" "l", "0" "O" "o", "2" "Z" "z"; a
+// "[" inside a word is of the shape of "1" "I" "l"):
 // beside digits only, the digit; beside letters only, the letter of their case (of the height's
 // case when the reference height decides it). A twin that is not a case twin of the reading must
 // be among the character's candidates.

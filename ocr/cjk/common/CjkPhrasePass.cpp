@@ -20,6 +20,9 @@ constexpr int32_t kNone = kNoPhraseScore;
 constexpr uint16_t kCutDistance = 2500;
 constexpr int32_t kLengthBonus = 30;
 constexpr int kRuleLimit = 3;
+// A digit the recogniser reads first at this distance or nearer was drawn as a digit: no phrase may
+// spell it as an ideograph ("第3章" is not 第三章).
+constexpr uint16_t kClearDigitDistance = 1500;
 
 using Entry = CjkPhraseEntry;
 using Cell = CjkPhraseSpan;
@@ -66,6 +69,9 @@ void fillSingles(Lattice& lattice, const CjkPhraseData& data, uint16_t type, uin
                 cell.outside = false;
         }
         cell.best = count > 0 ? node.candDist[0] : kNone;
+        if (count > 0 && node.candCodes[0] >= '0' && node.candCodes[0] <= '9'
+            && node.candDist[0] <= kClearDigitDistance)
+            cell.outside = true;
     }
 }
 

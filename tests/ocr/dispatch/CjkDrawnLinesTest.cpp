@@ -183,9 +183,9 @@ template <typename ReadFace, typename Check> void forEachSetAndSize(ReadFace&& r
 }
 
 // The Latin letters and digits read strictly per set and size, with and without the rules; the
-// rules must raise them at 32 px and above. Floors: Latin 95 % and whole lines 97 % at 32 px, 90 %
-// and 95 % at 48 px, 85 % and 90 % at 20 px. What still misses is mostly the classifier's: the
-// tailed "l" of the sans faces read as "[", and at 20 px letters joined into an ideograph.
+// rules must raise them at 32 px and above. Floors: Latin 95 % and whole lines 97 % at 32 and 48 px,
+// 90 % and 95 % at 20 px. What still misses is mostly letters whose boxes touch or overlap (serifs
+// at 20 px, "Py" kerned), which come as one box read as an ideograph.
 TEST_F(CjkDrawnLines, LatinLettersAndDigitsAmongIdeographs)
 {
     SKIP_OR_FAIL_UNDER_CI(installed(kHeldOutFaces), "fonts-noto-cjk is not installed");
@@ -210,7 +210,7 @@ TEST_F(CjkDrawnLines, LatinLettersAndDigitsAmongIdeographs)
         struct Floors {
             double latin, whole;
         };
-        const Floors floors = size == 32 ? Floors {0.95, 0.97} : size > 32 ? Floors {0.90, 0.95} : Floors {0.85, 0.90};
+        const Floors floors = size >= 32 ? Floors {0.95, 0.97} : Floors {0.90, 0.95};
         if (size >= 32)
             EXPECT_GT(set.latinRuled.share(), set.latinRead.share()) << name << " " << size;
         EXPECT_GE(set.latinRuled.share(), floors.latin) << name << " " << size;

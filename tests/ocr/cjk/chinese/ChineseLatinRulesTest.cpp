@@ -161,6 +161,16 @@ TEST_F(ChineseLatinRulesTest, ShapeTwinsFollowTheirNeighbours)
     withCandidate(year->firstChild->next, '0');
     SettleLookAlikeLettersAndDigits(year, 0);
     EXPECT_EQ(firsts(year), u"2024");
+    // The footed "l" read "[": inside a word it is the word's l (held among its candidates), also
+    // two in a row ("He[[o"); a "[" at a word's edge or without "l" among its candidates stays.
+    PageNode* hello = line({{'H', 0, 20, 9, 0}, {'e', 10, 14, 19, 0}, {'[', 20, 20, 22, 0}, {'[', 25, 20, 27, 0},
+        {'o', 30, 14, 39, 0}, {han, 50, 20, 69, 0}, {'[', 70, 20, 72, 0}, {'a', 75, 14, 84, 0}, {'[', 86, 20, 88, 0},
+        {'b', 90, 20, 99, 0}});
+    for (PageNode* c = hello->firstChild; c != nullptr; c = c->next)
+        if (c->candCodes[0] == '[' && c->box.left < 80)
+            withCandidate(c, 'l');
+    SettleLookAlikeLettersAndDigits(hello, 0);
+    EXPECT_EQ(firsts(hello), u"Hello#[a[b");
 }
 
 TEST_F(ChineseLatinRulesTest, SpacesPartLatinWordsWiderApartThanTheTypicalGap)

@@ -100,7 +100,7 @@ TEST_F(CjkPhrasePassTest, SecondCandidatesThatSpellAPhraseWinWhenCheaper)
     EXPECT_EQ(firsts(cheaper), u"好生");
 }
 
-TEST_F(CjkPhrasePassTest, NoPhraseOrALatinCharacterKeepsTheReadings)
+TEST_F(CjkPhrasePassTest, NoPhraseALatinCharacterOrAClearDigitKeepsTheReadings)
 {
     PageNode* none = line({{{u'好', 900}, {u'的', 950}}, {{u'生', 900}}});
     EXPECT_EQ(run(none), 1);
@@ -109,6 +109,14 @@ TEST_F(CjkPhrasePassTest, NoPhraseOrALatinCharacterKeepsTheReadings)
     PageNode* latin = line({{{u'好', 900}, {u'中', 100}}, {{'x', 100}, {'y', 950}}, {{u'生', 900}, {u'国', 100}}});
     EXPECT_EQ(run(latin), 1);
     EXPECT_EQ(firsts(latin), u"好x生");
+    // A digit read clearly stays a digit, though 人民 would cost 760 against 500 + 300; read
+    // doubtfully, it is the phrase's: 1760 against 1600 + 300.
+    PageNode* clear = line({{{'3', 500}, {u'人', 700}}, {{u'民', 300}}});
+    EXPECT_EQ(run(clear), 1);
+    EXPECT_EQ(firsts(clear), u"3民");
+    PageNode* doubtful = line({{{'3', 1600}, {u'人', 1700}}, {{u'民', 300}}});
+    EXPECT_EQ(run(doubtful), 1);
+    EXPECT_EQ(firsts(doubtful), u"人民");
 }
 
 TEST_F(CjkPhrasePassTest, AFunctionWordBetweenTwoPhrasesWins)
