@@ -238,19 +238,12 @@ const DegradedFloors kTurnedFloors[] = {
 };
 // clang-format on
 
-// Misreadings the readers still make on photos of the turned set: an EAN-8 whose check digit holds
-// inside a blurred EAN-13 in the multi scan. Any other misreading fails the test, and so
-// does one of these when it is mended, so that the list shrinks.
-const std::vector<std::string> kKnownTurnedMisreadings = {
-    "Ean13 4006381333931 @3px photo-like misread by the multi scan as 10063814",
-};
-
 TEST(TurnedBarcodeCorpus, ReadsAtLeastItsFloorsAndNoPieceOfACode)
 {
     std::vector<std::string> failures;
     const KindReadings readings = readByKind(buildTurnedBarcodeCorpus(failures));
     EXPECT_TRUE(failures.empty()) << failures.front();
-    EXPECT_EQ(readings.misreadings, kKnownTurnedMisreadings);
+    EXPECT_EQ(readings.misreadings, std::vector<std::string> {});
     expectKindFloors(readings, kTurnedFloors);
 }
 
