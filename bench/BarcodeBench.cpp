@@ -4,7 +4,7 @@
 // each sample (1, 8 or 24 bits); ZXing-cpp's ReadBarcode without its harder search and rotation
 // retry, and zbar's image scanner with its linear symbologies, on the same pixels as 8-bit grey.
 // Each picture is read by the four in turn, so that all see the same machine load. Each benchmark
-// covers one symbology over the clean set or over the degraded set.
+// covers one symbology over the clean, the degraded or the turned set.
 //
 // Counters: the CPU time a picture of each reader, the ratios of each scan's time over ZXing-cpp's
 // and over zbar's, and the share of pictures each reads correctly (ZXing-cpp also with its harder
@@ -33,17 +33,25 @@
 
 namespace {
 
+// What a corpus builder made, the symbols it failed on reported.
+template <class Build> std::vector<CorpusSample> builtAndReported(Build build)
+{
+    std::vector<std::string> failures;
+    std::vector<CorpusSample> built = build(failures);
+    for (const std::string& failure : failures)
+        std::fprintf(stderr, "%s\n", failure.c_str());
+    return built;
+}
+
 const std::vector<CorpusSample>& corpus()
 {
     static const std::vector<CorpusSample> samples = [] {
         std::string folder = (std::filesystem::temp_directory_path() / "barcode-bench-XXXXXX").string();
         if (mkdtemp(folder.data()) == nullptr)
             return std::vector<CorpusSample>();
-        std::vector<std::string> failures;
-        std::vector<CorpusSample> built = buildBarcodeCorpus(folder, failures);
+        std::vector<CorpusSample> built = builtAndReported(
+            [&](std::vector<std::string>& failures) { return buildBarcodeCorpus(folder, failures); });
         std::filesystem::remove_all(folder);
-        for (const std::string& failure : failures)
-            std::fprintf(stderr, "%s\n", failure.c_str());
         return built;
     }();
     return samples;
@@ -51,22 +59,35 @@ const std::vector<CorpusSample>& corpus()
 
 const std::vector<CorpusSample>& degradedCorpus()
 {
-    static const std::vector<CorpusSample> samples = [] {
-        std::vector<std::string> failures;
-        std::vector<CorpusSample> built = buildDegradedBarcodeCorpus(failures);
-        for (const std::string& failure : failures)
-            std::fprintf(stderr, "%s\n", failure.c_str());
-        return built;
-    }();
+    static const std::vector<CorpusSample> samples = builtAndReported(buildDegradedBarcodeCorpus);
     return samples;
 }
 
-enum class SampleSet { Clean, Degraded };
+const std::vector<CorpusSample>& turnedCorpus()
+{
+    static const std::vector<CorpusSample> samples = builtAndReported(buildTurnedBarcodeCorpus);
+    return samples;
+}
+
+enum class SampleSet { Clean, Degraded, Turned };
+
+const std::vector<CorpusSample>& samplesOfSet(SampleSet set)
+{
+    switch (set) {
+    case SampleSet::Clean:
+        return corpus();
+    case SampleSet::Degraded:
+        return degradedCorpus();
+    case SampleSet::Turned:
+        return turnedCorpus();
+    }
+    return corpus();
+}
 
 std::vector<const CorpusSample*> samplesOf(SampleSet set, const std::string& symbology)
 {
     std::vector<const CorpusSample*> chosen;
-    for (const CorpusSample& sample : set == SampleSet::Clean ? corpus() : degradedCorpus()) {
+    for (const CorpusSample& sample : samplesOfSet(set)) {
         if (symbology == sample.symbol->symbology)
             chosen.push_back(&sample);
     }
@@ -249,6 +270,8 @@ const bool kRegistered = [] {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(
             ("BM_BarcodeScanDegraded/" + name).c_str(), BM_BarcodeScan, SampleSet::Degraded, name)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_BarcodeScanTurned/" + name).c_str(), BM_BarcodeScan, SampleSet::Turned, name)
             ->Unit(benchmark::kMillisecond);
     }
     return true;

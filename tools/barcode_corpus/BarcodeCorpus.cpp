@@ -172,6 +172,8 @@ constexpr int32_t kTurnedPhotos = 4;
 constexpr double kTurnedBarModules = 15;
 constexpr double kShortBarModules = 5;
 constexpr int32_t kShortBarPhotos = 2;
+constexpr double kWideModulePixels = 5;
+constexpr double kWideModuleBarModules = 6;
 constexpr double kKeystoneDepth = 0.12;
 constexpr int32_t kLowJpegQuality = 20;
 constexpr double kInkSpread = 0.3;
@@ -391,6 +393,27 @@ std::vector<CorpusSample> buildTurnedBarcodeCorpus(std::vector<std::string>& fai
                             degraded(clean, variant, pixels, shortBars ? shortSeed++ : seed++), shortBars});
                     }
                 }
+            }
+        }
+    }
+    // Wide modules on short bars, turned 7 degrees either way: the row two away from a read row
+    // can end at the same bar, a wide space after it. Seeds of their own, after the others.
+    uint32_t wideSeed = 1;
+    for (const CorpusSymbol& symbol : kTurnedSymbols) {
+        const std::optional<std::vector<std::string>> rows = zintModuleRows(symbol.zintType, symbol.data);
+        if (!rows)
+            continue;
+        const auto s = static_cast<size_t>(&symbol - kTurnedSymbols.data());
+        const double ratio = symbol.zintRatio > 0 ? kCorpusPrintRatios[s % std::size(kCorpusPrintRatios)] : 0;
+        for (const bool upsideDown : {false, true}) {
+            for (int32_t turn = 0; turn < 2; ++turn) {
+                SymbolDrawing drawing = corpusDrawing(rows->size(), kWideModulePixels, ratio);
+                drawing.rowHeight = static_cast<int32_t>(std::lround(kWideModuleBarModules * kWideModulePixels));
+                GreyCanvas clean = drawModules(*rows, drawing);
+                if (upsideDown)
+                    turnCanvasUpsideDown(clean);
+                samples.push_back({&symbol, kWideModulePixels, ratio, upsideDown, CorpusVariant::Rotation7,
+                    degraded(clean, CorpusVariant::Rotation7, kWideModulePixels, wideSeed++), true});
             }
         }
     }

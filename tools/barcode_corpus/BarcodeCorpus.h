@@ -84,8 +84,10 @@ std::span<const CorpusSymbol> turnedBarcodeCorpusSymbols();
 // print ratios in turn; and again with bars five modules high, turned either way and as two photos: a row
 // across such a code leaves it after a few of its characters, and the rows beside it cross it for as short a
 // stretch. A turned code's rows leave its bars through their top or bottom before its end, where a reader
-// that takes the white beyond for a quiet zone reads a piece of it. Random choices come from fixed seeds. Symbols zint
-// refuses are reported in failures.
+// that takes the white beyond for a quiet zone reads a piece of it. Last, every symbol both ways up at five pixels a
+// module with bars six modules high, turned 7 degrees either way (named "short-rotated-7" too), where the row two
+// away from a read row can end at the same bar. Random choices come from fixed seeds. Symbols zint refuses are
+// reported in failures.
 std::vector<CorpusSample> buildTurnedBarcodeCorpus(std::vector<std::string>& failures);
 
 // Draws the degraded set from zint's encodings, every symbol both ways up at two and three pixels a

@@ -34,3 +34,8 @@ bool UpcEReadingCounts(const BarcodeTextSlot& text)
 {
     return barcodeTextLength(text) != 8 || text[0] == '0';
 }
+
+bool BarcodeReadingStandsAlone(size_t slot, const BarcodeTextSlot& text)
+{
+    return barcodeSlotChecked(slot) && (slot != kUpcESlot || UpcEReadingCounts(text));
+}

@@ -84,3 +84,9 @@ uint32_t ReadRunsWithDecoders(DecoderSlots& slots, const int32_t* runs, int32_t 
 // A UPC-E reading stops a row search unless it is 8 digits of number system 1 or above: such a
 // reading is as likely a piece of a longer symbol.
 bool UpcEReadingCounts(const BarcodeTextSlot& text);
+
+// True when one row's reading of the slot's decoder may stand alone: that of a symbology with a
+// check character, unless it is a UPC-E reading that may be a piece of a longer symbol (an
+// EAN-13's left half and centre guard read as a UPC-E of number system 1, its check digit
+// carried by a parity that holds for one piece in ten). The others need a second row.
+bool BarcodeReadingStandsAlone(size_t slot, const BarcodeTextSlot& text);

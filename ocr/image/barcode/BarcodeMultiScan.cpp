@@ -174,11 +174,21 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
     int32_t evenPitchBars = 0;
     const int32_t runScale = grey != nullptr ? kEdgeRunScale : 1;
     // See BarsContinueBeyondStretch: the two levels tell the rows beside a row read from its greys too.
-    const auto pieceOfTurnedCode = [&](size_t slot, int32_t row, const ReadStretch& read) {
-        return !barcodeSlotChecked(slot)
-            && BarsContinueBeyondStretch([&](int32_t y, int32_t x) { return pixels.dark(pixels.row(y), x); },
-                pixels.width, pixels.height, row, read);
-    };
+    // A UPC-E reading that may be a piece of a longer symbol (see BarcodeReadingStandsAlone) is
+    // looked at from the ends of its own runs: a row that leaves a turned EAN-13 after its centre
+    // guard has light after it, and the stretch may hold print farther on.
+    const auto pieceOfTurnedCode
+        = [&](const StretchCode& code, int32_t row, const int32_t* runs, int32_t start, int32_t length) {
+              const auto barsContinue = [&](int32_t first, int32_t count) {
+                  return BarsContinueBeyondStretch([&](int32_t y, int32_t x) { return pixels.dark(pixels.row(y), x); },
+                      pixels.width, pixels.height, row, stretchOfRow(runs, ends, first, count, runScale));
+              };
+              if (!barcodeSlotChecked(code.slot))
+                  return barsContinue(start, length);
+              BarcodeReading upcE {};
+              return !BarcodeReadingStandsAlone(code.slot, *code.text) && ReadUpcERuns(runs + start, length, upcE)
+                  && barsContinue(start + upcE.listFirst, upcE.listLast - upcE.listFirst + 1);
+          };
     for (int32_t row = 0; row < picture.header->height && !list.full(); ++row) {
         if (!profile.candidate(row) || row % rowStep != 0)
             continue;
@@ -215,9 +225,7 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
                 const std::optional<StretchCode> code
                     = codeOfStretch(slots, runs.data() + stretch->start, length, mask);
                 // The stretch lies within the row's runs and holds at least one, so both ends index them.
-                if (code
-                    && !pieceOfTurnedCode(
-                        code->slot, row, stretchOfRow(runs.data(), ends, stretch->start, length, runScale))) {
+                if (code && !pieceOfTurnedCode(*code, row, runs.data(), stretch->start, length)) {
                     offered = true;
                     list.offer(*code->text, ends[static_cast<size_t>(stretch->start)],
                         ends[static_cast<size_t>(stretch->end - 1)], row, barcodeSlotChecked(code->slot));

@@ -288,8 +288,7 @@ private:
             return std::nullopt;
         const auto slot = static_cast<size_t>(std::countr_zero(read));
         const BarcodeTextSlot& text = m_slots.texts[slot];
-        // A UPC-E reading that may be a piece of a longer symbol counts as unchecked.
-        if (barcodeSlotChecked(slot) && (slot != kUpcESlot || UpcEReadingCounts(text)))
+        if (BarcodeReadingStandsAlone(slot, text))
             return text;
         if (m_uncheckedSlot == slot && m_uncheckedText == text && m_uncheckedRow != row)
             return text;

@@ -509,17 +509,22 @@ bool DecodeEan8(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int3
 
 bool DecodeUpcE(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
 {
-    if (count < kUpcEFewestRuns || (mask & kBarcodeUpcE) == 0)
-        return false;
     BarcodeReading reading {};
-    UpcEOutcome outcome = readUpcE(RunView {runs, count, false}, reading);
-    if (outcome == UpcEOutcome::NotRead)
-        outcome = readUpcE(RunView {runs, count, true}, reading);
-    if (outcome != UpcEOutcome::Read)
+    if ((mask & kBarcodeUpcE) == 0 || !ReadUpcERuns(runs, count, reading))
         return false;
     text = reading.text;
     score = reading.score;
     return true;
+}
+
+bool ReadUpcERuns(const int32_t* runs, int32_t count, BarcodeReading& reading)
+{
+    if (count < kUpcEFewestRuns)
+        return false;
+    UpcEOutcome outcome = readUpcE(RunView {runs, count, false}, reading);
+    if (outcome == UpcEOutcome::NotRead)
+        outcome = readUpcE(RunView {runs, count, true}, reading);
+    return outcome == UpcEOutcome::Read;
 }
 
 bool FindEan13Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count)

@@ -48,6 +48,8 @@ struct EanUpcDigits {
 bool DecodeEan13(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
 bool DecodeEan8(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
 bool DecodeUpcE(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
+// DecodeUpcE's reading with the runs of the list its symbol covers.
+bool ReadUpcERuns(const int32_t* runs, int32_t count, BarcodeReading& reading);
 static_assert(kEan13FewestRuns == 59 && kEan8FewestRuns == 43 && kUpcEFewestRuns == 33);
 static_assert(eanAddOnRuns(2) == 14 && eanAddOnRuns(5) == 32);
 

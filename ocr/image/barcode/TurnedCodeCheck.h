@@ -40,6 +40,7 @@ inline ReadStretch stretchOfRow(
 // The rows beside a read row that are looked at, in pixel rows away from it, on either side.
 inline constexpr int32_t kNearRows = 2;
 inline constexpr int32_t kFarRows = 4;
+inline constexpr int32_t kFarthestRows = 6;
 
 // How far past a code's end print beside it reaches, in modules, and more: where the bars go on
 // farther than this in both rows on one side of a read row, the row read a piece of the code. It
@@ -68,7 +69,8 @@ int32_t farthestDarkColumn(Dark& dark, int32_t row, int32_t from, int32_t step, 
 // Whether the bars of the stretch read in the row go on beyond either of its ends in the rows on
 // one side of it as a turned code's do: by more than a narrow element and the row distance
 // kNearRows away, and by a narrow element more kFarRows away, as the rows farther off cross the
-// code's edge farther along (the near row may stop a wide space short of where it leaves the bars).
+// code's edge farther along. The near row may stop a wide space short of where it leaves the bars,
+// as far as the read row: then the rows kFarRows and kFarthestRows away must each go on farther.
 // Print beside a code (digits a few modules from its end) reaches as far from both rows, or from
 // one only, and no farther than kPrintModules. dark(row, column) tells the picture's pixels, width
 // and height its size.
@@ -96,9 +98,14 @@ bool BarsContinueBeyondStretch(Dark&& dark, int32_t width, int32_t height, int32
     for (const int32_t side : {-1, 1}) {
         for (const int32_t step : {-1, 1}) {
             const int32_t near = excess(side * kNearRows, step);
-            if (near <= narrow + kNearRows)
+            const int32_t far = excess(side * kFarRows, step);
+            if (far < near + narrow)
                 continue;
-            if (excess(side * kFarRows, step) >= near + narrow)
+            if (near > narrow + kNearRows)
+                return true;
+            // The near row stopped at a wide space short of where it leaves the bars: the rows
+            // farther off must go on farther still, as a turned code's do and print beside does not.
+            if (far > narrow + kFarRows && excess(side * kFarthestRows, step) >= far + narrow)
                 return true;
         }
     }

@@ -222,7 +222,9 @@ TEST(DegradedBarcodeCorpus, ReadsAtLeastItsFloorsByBothScansAndNothingIsMisread)
 // The turned set: longer symbols with bars 15 modules high, turned by 2.5 and 7 degrees either way
 // and as photos, read by both scans and counted by kind and symbology out of 16 turned pictures of
 // a kind (two symbols, both ways up, two module widths, turned either way) and 32 photos; again
-// with bars five modules high ("short-"), 16 photos. Rows across the codes turned by 7 degrees, and
+// with bars five modules high ("short-"), 16 photos; the short turns by 7 degrees also count 8
+// pictures at five pixels a module with bars six modules high, whose rows two apart can end at
+// the same bar. Rows across the codes turned by 7 degrees, and
 // across the short bars at any turn, leave their bars before the codes end: no piece of a code may
 // be read for it. The short bars are read mostly where a check character or POSTNET's bars that
 // are followed up and down settle the reading; the photos shrink them below what a row can read.
@@ -238,19 +240,12 @@ const DegradedFloors kTurnedFloors[] = {
 };
 // clang-format on
 
-// Misreadings the readers still make on photos of the turned set: an EAN-8 whose check digit holds
-// inside a blurred EAN-13 in the multi scan. Any other misreading fails the test, and so
-// does one of these when it is mended, so that the list shrinks.
-const std::vector<std::string> kKnownTurnedMisreadings = {
-    "Ean13 4006381333931 @3px photo-like misread by the multi scan as 10063814",
-};
-
 TEST(TurnedBarcodeCorpus, ReadsAtLeastItsFloorsAndNoPieceOfACode)
 {
     std::vector<std::string> failures;
     const KindReadings readings = readByKind(buildTurnedBarcodeCorpus(failures));
     EXPECT_TRUE(failures.empty()) << failures.front();
-    EXPECT_EQ(readings.misreadings, kKnownTurnedMisreadings);
+    EXPECT_EQ(readings.misreadings, std::vector<std::string> {});
     expectKindFloors(readings, kTurnedFloors);
 }
 

@@ -84,6 +84,27 @@ TEST(BarcodeMultiScan, UpcEOfNumberSystemOneStandsWhenNoLongerSymbolReadsItsRuns
     EXPECT_EQ(count, 1);
 }
 
+TEST(BarcodeMultiScan, UpcEReadFromAPieceOfAnEan13IsDroppedWhereItsBarsGoOnBeside)
+{
+    // An EAN-13's start guard, left half and centre guard with the right half's first bar are a
+    // UPC-E of number system 1 whose check digit holds: a row that leaves a turned EAN-13's bars
+    // after its centre reads one, with light after it and perhaps print farther on. In the rows
+    // beside, the right half goes on past the piece's end.
+    const std::string ean13 = zintRows("EANX", "400638133393").at(0);
+    ASSERT_EQ(ean13.size(), 95u);
+    const std::string mark = std::string(16, '0') + "11";
+    const std::string piece = ean13.substr(0, 51) + std::string(44, '0') + mark;
+    const std::string rightHalf = std::string(51, '0') + ean13.substr(51) + std::string(mark.size(), '0');
+    const std::string light(piece.size(), '0');
+    SymbolDrawing drawing = wideQuietZones();
+    drawing.rowHeights = {6, 1, 6};
+    int32_t count = 0;
+    EXPECT_EQ(scanAll(drawModules({light, piece, light}, drawing), 8, count), "10063814") << "nothing beside it";
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(scanAll(drawModules({rightHalf, piece, rightHalf}, drawing), 8, count), "");
+    EXPECT_EQ(count, 0);
+}
+
 TEST(BarcodeMultiScan, PostnetIsAddedAfterTheRows)
 {
     const GreyCanvas code39 = drawModules(zintRows("CODE39", "ABCDE"), wideQuietZones());

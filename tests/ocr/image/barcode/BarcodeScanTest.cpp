@@ -184,8 +184,10 @@ TEST(BarcodeScan, SymbolOnlyOneRowHighIsReadInTheFirstPassAlone)
 // the rows four away to show them going on farther, and two rows of the sweeps read the same piece;
 // in the fifth case only the full reading's bottom-up pass reads a piece, and another pass a
 // different one. In the sixth the row two away stops a wide space short of where it leaves the
-// bars; in the last the rows beside both reach the code's end, as far as each other, farther than
-// print beside a code reaches. Neither scan may give a piece of the code.
+// bars; in the seventh the rows beside both reach the code's end, as far as each other, farther
+// than print beside a code reaches. In the last two, at five pixels a module, the row two away ends
+// at the same bar as the read row (a wide space follows it), and only the rows four and six away go
+// on, each farther. Neither scan may give a piece of the code.
 TEST(BarcodeScan, ShortTurnedCodesGiveNoPieceToEitherScan)
 {
     struct TurnedCase {
@@ -198,7 +200,8 @@ TEST(BarcodeScan, ShortTurnedCodesGiveNoPieceToEitherScan)
     for (const auto& [digits, pixels, ratio, barModules, degrees] : {TurnedCase {"123456789012", 4, 3, 8, 7},
              TurnedCase {"123456789012", 4, 2.5, 12, -7}, TurnedCase {"123456789012", 3, 2.5, 8, 7},
              TurnedCase {"123456789012", 4, 3, 10, -7}, TurnedCase {"123456789012", 1.5, 3, 12, 5},
-             TurnedCase {"98765432101234", 4, 3, 12, 7}, TurnedCase {"123456789012", 2, 3, 5, 2.5}}) {
+             TurnedCase {"98765432101234", 4, 3, 12, 7}, TurnedCase {"123456789012", 2, 3, 5, 2.5},
+             TurnedCase {"123456789012", 5, 3, 6, 7}, TurnedCase {"123456789012", 5, 3, 6, -7}}) {
         const std::vector<std::string> rows = zintRows("C25INTER", digits);
         SymbolDrawing drawing;
         drawing.modulePixels = pixels;

@@ -1,0 +1,98 @@
+// barcode_outcomes: what both scans make of every picture of the barcode corpus's three sets, one
+// line a picture ("<set> | <picture> | <single> | <multi>", each outcome "read", "-" for nothing or
+// "misread <text>"), then each set's counts and a digest of all its lines. Two builds' lines, told
+// apart with diff, show which pictures a change reads or loses.
+
+#include "ocr/image/barcode/BarcodeMultiScan.h"
+#include "ocr/image/barcode/BarcodeScan.h"
+#include "tools/barcode_corpus/BarcodeCorpus.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string singleOutcome(const OwnedPicture& picture, const std::string& expected)
+{
+    BarcodeResult result {};
+    if (!BarcodeScanImage(picture.bitmap(), result, kBarcodeAllSymbologies))
+        return "-";
+    const std::string text = result.text.data();
+    return text == expected ? "read" : "misread " + text;
+}
+
+// Read when the symbol's text is listed and nothing else.
+std::string multiOutcome(const OwnedPicture& picture, const std::string& expected)
+{
+    std::string text;
+    if (ScanImageForBarcodes(picture.bitmap(), text, kBarcodeAllSymbologies) == 0)
+        return "-";
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (text.compare(start, end - start, expected) != 0) {
+            for (char& c : text)
+                c = c == '\n' ? '/' : c;
+            return "misread " + text;
+        }
+        start = end + 1;
+    }
+    return "read";
+}
+
+// FNV-1a over the set's lines.
+uint64_t digestOf(const std::vector<std::string>& lines)
+{
+    uint64_t hash = 14695981039346656037ULL;
+    for (const std::string& line : lines) {
+        for (const char c : line + '\n')
+            hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+void report(const char* set, const std::vector<CorpusSample>& samples)
+{
+    std::vector<std::string> lines;
+    size_t singleRead = 0;
+    size_t multiRead = 0;
+    size_t misreads = 0;
+    for (const CorpusSample& sample : samples) {
+        const OwnedPicture picture = sample.picture();
+        const std::string single = singleOutcome(picture, sample.symbol->expected);
+        const std::string multi = multiOutcome(picture, sample.symbol->expected);
+        singleRead += single == "read";
+        multiRead += multi == "read";
+        misreads += (single.starts_with("misread") ? 1 : 0) + (multi.starts_with("misread") ? 1 : 0);
+        lines.push_back(std::string(set) + " | " + sample.name() + " | " + single + " | " + multi);
+        std::printf("%s\n", lines.back().c_str());
+    }
+    std::printf("# %s: %zu pictures, single %zu read, multi %zu read, %zu misreadings, digest %016llx\n", set,
+        samples.size(), singleRead, multiRead, misreads, static_cast<unsigned long long>(digestOf(lines)));
+}
+
+} // namespace
+
+int main()
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "barcode-outcomes-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+        std::fprintf(stderr, "barcode_outcomes: cannot make a temporary folder\n");
+        return 1;
+    }
+    std::vector<std::string> failures;
+    const std::vector<CorpusSample> clean = buildBarcodeCorpus(folder, failures);
+    std::filesystem::remove_all(folder);
+    const std::vector<CorpusSample> degraded = buildDegradedBarcodeCorpus(failures);
+    const std::vector<CorpusSample> turned = buildTurnedBarcodeCorpus(failures);
+    for (const std::string& failure : failures)
+        std::fprintf(stderr, "barcode_outcomes: %s\n", failure.c_str());
+    report("clean", clean);
+    report("degraded", degraded);
+    report("turned", turned);
+    return failures.empty() ? 0 : 1;
+}
