@@ -1,8 +1,8 @@
 // The line and block entries read a region whose lines climb or fall by up to 5 degrees, or that is
 // strewn with 1 % salt-and-pepper, about as they read it level and clean (unturned, the lines of a
 // region at 5 degrees were cut and spliced with each other, 79 %): two lines drawn in the held-out
-// font, degraded as the corpus's pages are, at 1 and 8 bits, read through the phrases of a region (one per line) and the lines
-// of a region (a line list), counted strictly without the spaces between words.
+// font, degraded as the corpus's pages are, at 1 and 8 bits, read through the phrases of a region (one per line) and
+// the lines of a region (a line list), counted strictly without the spaces between words.
 
 #include "ocr/assembly/EngineAssembly.h"
 #include "ocr/core/OcrEngineState.h"
