@@ -19,6 +19,15 @@ namespace western_words {
 inline constexpr char kSpace = ' ';
 inline constexpr uint8_t kOpeningGuillemet = 0xAB;
 inline constexpr uint8_t kClosingGuillemet = 0xBB;
+// The closing single quote of Windows-1252, the apostrophe of typeset French and Italian: an elision
+// prints it as often as the straight one.
+inline constexpr uint8_t kTypographicApostrophe = 0x92;
+inline constexpr std::u16string_view kApostrophes = u"'\x92";
+
+inline bool IsApostrophe(uint16_t code)
+{
+    return code == '\'' || code == kTypographicApostrophe;
+}
 
 // The code of the cell's first candidate; 32 for a space cell or one without candidates.
 uint8_t CodeOf(const LineNode* cell);

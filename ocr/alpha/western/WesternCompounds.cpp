@@ -2,6 +2,7 @@
 // lists. And the French and Italian words glued to an elided article or preposition by an
 // apostrophe.
 
+#include "ocr/alpha/western/WesternCodeWords.h"
 #include "ocr/alpha/western/WesternWordCheck.h"
 #include "ocr/words/BaseForms.h"
 
@@ -43,13 +44,18 @@ int16_t CheckElidedWord(const WesternWordLists& lists, uint16_t variant, std::u1
         elisions = kFrenchElisions;
     else if (variant == 5)
         elisions = kItalianElisions;
-    const size_t apostrophe = word.find(u'\'');
+    const size_t apostrophe = word.find_first_of(western_words::kApostrophes);
     if (elisions.empty() || apostrophe == std::u16string_view::npos)
         return -1;
-    const std::u16string head = WesternEuropeanLowerCase(word.substr(0, apostrophe + 1));
+    // The elisions are listed with the straight apostrophe; the typographic one elides alike.
+    std::u16string head = WesternEuropeanLowerCase(word.substr(0, apostrophe + 1));
+    head.back() = u'\'';
     const std::u16string_view rest = word.substr(apostrophe + 1);
     if (rest.empty() || std::find(elisions.begin(), elisions.end(), head) == elisions.end())
         return -1;
     // One elision a word: "l'l'homme" is a misreading.
-    return rest.find(u'\'') == std::u16string_view::npos && IsWesternEuropeanWord(lists, variant, rest) == 1 ? 0 : -1;
+    return rest.find_first_of(western_words::kApostrophes) == std::u16string_view::npos
+            && IsWesternEuropeanWord(lists, variant, rest) == 1
+        ? 0
+        : -1;
 }

@@ -81,10 +81,11 @@ int IsWordSeparator(uint16_t variant, uint16_t previous, uint16_t code, uint16_t
 {
     if (isLetterCode(code) || (code >= '0' && code <= '9') || code == '(' || code == '/' || code == '\\')
         return 0;
-    // The elided article or preposition of French and Italian stays with its word ("dell'anno"): the
-    // word test knows the two together, and alone "dell" would be repaired into another word.
-    if ((variant == kFrench || variant == western_european::kItalian) && code == '\'' && isLetterCode(previous)
-        && isLetterCode(next))
+    // The elided article or preposition of French and Italian stays with its word ("dell'anno",
+    // "c’est"): the word test knows the two together, and alone "dell" would be repaired into another
+    // word.
+    if ((variant == kFrench || variant == western_european::kItalian) && western_words::IsApostrophe(code)
+        && isLetterCode(previous) && isLetterCode(next))
         return 0;
     return 1;
 }
@@ -152,7 +153,8 @@ void ApplyDictionaryRepairs(FirstFrameLinePass& pass, CellLetters held)
         const uint16_t previous = space ? kSpaceCode : codeOf(cell->previous);
         const uint16_t next = space ? kSpaceCode : codeOf(cell->next);
         // The article of French and Italian before an apostrophe is "l", never a capital I.
-        if ((variant == 2 || variant == western_european::kItalian) && code == 'I' && next == '\'') {
+        if ((variant == 2 || variant == western_european::kItalian) && code == 'I'
+            && western_words::IsApostrophe(next)) {
             const uint16_t l = form.valueOf('l');
             if (PromoteIfPresent(cell->result, l) == 0)
                 cell->result.candidates[0] = l;

@@ -27,7 +27,7 @@ constexpr uint16_t kPoorDistance = 1750;
 
 // Word characters of the passes: letters and these signs.
 constexpr std::u16string_view kBracketSigns = u"()/[\\-";
-constexpr std::u16string_view kApostropheSigns = u"()/[\\'-";
+constexpr std::u16string_view kApostropheSigns = u"()/[\\'\x92-";
 constexpr std::u16string_view kDigitSigns = u"$%,-";
 
 std::vector<CodeWord> wordsOf(FirstFrameLinePass& pass, std::u16string_view signs)
@@ -147,7 +147,7 @@ void fixNApostrophe(FirstFrameLinePass& pass)
 {
     for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
         const std::u16string& w = word.text;
-        if (w.ends_with('\'') && IsValid(pass, std::u16string_view(w).substr(0, w.size() - 1)))
+        if (IsApostrophe(w.back()) && IsValid(pass, std::u16string_view(w).substr(0, w.size() - 1)))
             continue;
         const size_t at = w.find(u"n'");
         if (w.size() <= 3 || at == std::u16string::npos || IsValid(pass, w))
@@ -294,7 +294,7 @@ bool RepairSignsInWords(FirstFrameLinePass& pass)
     const uint16_t l = pass.tables.classOf(U'l');
     for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
         if (c->spaceFlag == 0 && FirstClass(c) == bar && c->next != nullptr && c->next->spaceFlag == 0
-            && pass.is(FirstClass(c->next), U'\'')) {
+            && (pass.is(FirstClass(c->next), U'\'') || pass.is(FirstClass(c->next), U'’'))) {
             if (PromoteIfPresent(c->result, l) == 0)
                 ReplaceLastCandidate(c->result, l);
         }
@@ -307,7 +307,7 @@ void ReplaceLetterPairInWords(FirstFrameLinePass& pass, std::u16string_view pair
     for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
         const std::u16string& w = word.text;
         // An apostrophe or hyphen closing the line may belong to a word the next line goes on with.
-        if (word.ender == nullptr && (w.back() == '\'' || w.back() == '-'))
+        if (word.ender == nullptr && (IsApostrophe(w.back()) || w.back() == '-'))
             continue;
         const size_t at = w.find(pair);
         if (w.size() <= 3 || at == std::u16string::npos || IsValid(pass, w))

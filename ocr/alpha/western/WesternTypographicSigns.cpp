@@ -20,7 +20,7 @@ namespace {
 constexpr uint8_t kLowDoubleQuote = 0x84;
 constexpr uint8_t kEllipsis = 0x85;
 constexpr uint8_t kOpeningQuote = 0x91;
-constexpr uint8_t kClosingQuote = 0x92;
+constexpr uint8_t kClosingQuote = kTypographicApostrophe;
 constexpr uint8_t kOpeningDoubleQuote = 0x93;
 constexpr uint8_t kClosingDoubleQuote = 0x94;
 constexpr uint8_t kEnDash = 0x96;

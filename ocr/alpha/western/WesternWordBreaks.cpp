@@ -34,7 +34,7 @@ bool isWordCode(int16_t variant, uint8_t previous, uint8_t code, uint8_t next)
     if (IsLetterCode(code) || code == '(' || code == '/' || code == '\\')
         return true;
     auto letter = [](uint8_t c) { return IsAsciiLetter(c) || IsNationalLetterCode(c); };
-    return variant == kFrench && code == '\'' && letter(previous) && letter(next);
+    return variant == kFrench && IsApostrophe(code) && letter(previous) && letter(next);
 }
 
 // The words of the capital-break pass: a separator joins a word of fewer than two characters and
@@ -202,7 +202,7 @@ void SplitJoinedWords(FirstFrameLinePass& pass)
         double sum = 0;
         for (size_t i = 0; i + 1 < n; ++i) {
             double g = cellGap(i);
-            if (pass.variant == kFrench && w[i + 1] == '\''
+            if (pass.variant == kFrench && IsApostrophe(w[i + 1])
                 && std::u16string_view(u"djln").find(w[i]) != std::u16string_view::npos) {
                 g /= 2;
                 if (g < 1)

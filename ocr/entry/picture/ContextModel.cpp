@@ -4,8 +4,8 @@
 #include "ocr/core/OcrResultCodes.h"
 #include "ocr/entry/LineList.h"
 #include "ocr/entry/picture/BlockReading.h"
-#include "ocr/entry/picture/PagePreparation.h"
 #include "ocr/entry/picture/PictureFiles.h"
+#include "ocr/entry/picture/PicturePreparation.h"
 #include "ocr/layout/DocumentAnalysis.h"
 
 #include <algorithm>
@@ -114,11 +114,12 @@ int BuildContextModel(
     if (pictureTooLarge(pixels))
         return OcrNoLanguageData;
     OwnedBitmap work;
-    int binarized = BinarizeRegion(pixels, {0, 0, pixels.width - 1, pixels.height - 1}, false, 0, work);
+    PictureRect whole {0, 0, pixels.width - 1, pixels.height - 1};
+    int binarized = BinarizeRegion(pixels, whole, false, 0, work);
     // The blocks are read from the prepared page when there is one: it must outlive the reading.
     OwnedBitmap prepared;
     if (binarized >= 0)
-        binarized = PreparePage(pixels, work, prepared, nullptr);
+        binarized = PreparePicture(pixels, whole, work, prepared, nullptr);
     if (binarized < 0)
         return binarized == OcrCancelled ? OcrCancelled : OcrFailure;
     DaResult layout;
@@ -184,12 +185,7 @@ int OcrContextModelFromPixelsWithProgress(const PixelImage& image, OcrModeMask m
     if (!BottomUpPicture(upright, flipped))
         return OcrFailure;
     // A picture record over the caller's rows, which stay the caller's.
-    BitmapInfoHeader header {};
-    header.size = kBitmapInfoHeaderSize;
-    header.width = upright.width;
-    header.height = upright.height;
-    header.planes = 1;
-    header.bitCount = static_cast<uint16_t>(upright.depth);
+    BitmapInfoHeader header = PictureHeaderOf(upright);
     const BitmapPTR picture {&header, nullptr, const_cast<uint8_t*>(upright.rows)};
     return BuildContextModel(picture, mask, model, progress, context);
 }

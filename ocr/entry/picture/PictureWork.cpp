@@ -198,3 +198,14 @@ PhraseRectSlot::~PhraseRectSlot()
     if (m_rect != nullptr)
         *m_rect = {m_values[0], m_values[1], m_values[2], m_values[3]};
 }
+
+BitmapInfoHeader PictureHeaderOf(const PixelImage& image)
+{
+    BitmapInfoHeader header {};
+    header.size = kBitmapInfoHeaderSize;
+    header.width = image.width;
+    header.height = image.height;
+    header.planes = 1;
+    header.bitCount = static_cast<uint16_t>(image.depth);
+    return header;
+}

@@ -91,6 +91,10 @@ int CopyPixelRegionToDib(const PixelImage& image, PictureRect region, BitmapPTR&
 // binariser's negative code unchanged.
 int BinarizeRegion(const PixelImage& image, PictureRect region, bool doubled, uint16_t option, OwnedBitmap& work);
 
+// A bitmap header that describes the picture's rows, so that a BitmapPTR can view them where they
+// stay (height as the picture gives it).
+BitmapInfoHeader PictureHeaderOf(const PixelImage& image);
+
 // The region clamped to the picture.
 PictureRect clampRegion(PictureRect region, int32_t width, int32_t height);
 

@@ -7,6 +7,7 @@
 #include "ocr/entry/LinePhrases.h"
 #include "ocr/entry/PhraseList.h"
 #include "ocr/entry/picture/PictureEntryPoints.h"
+#include "ocr/entry/picture/PicturePreparation.h"
 #include "ocr/entry/picture/PictureWork.h"
 #include "ocr/entry/picture/RegionLines.h"
 #include "ocr/entry/picture/WordSpaces.h"
@@ -20,26 +21,34 @@ namespace {
 enum class RegionOutput { Phrases, Lines };
 
 // The region's work image and lines, read at the size the region's text asks for when it may be
-// doubled, else at its own size: d comes back 1 when doubled.
+// doubled, else at its own size: d comes back 1 when doubled. A 1-bit picture is read at its size. The
+// region is read upright and without stray dots when its own-size binarisation shows either; the
+// results stay in the caller's region, which the turn keeps about its centre.
 int prepareRegion(RegionOutput output, const PixelImage& image, PictureRect region, OcrModeMask mask, bool mayDouble,
     OwnedBitmap& work, FoundLines& lines, int32_t& doubled)
 {
     doubled = 0;
-    if (image.depth == 1) {
-        if (BinarizeRegion(image, region, false, 0, work) < 0)
-            return OcrFailure;
-    } else {
+    const int plain = BinarizeRegion(image, region, false, 0, work);
+    if (plain < 0)
+        return image.depth == 1 ? OcrFailure : plain;
+    // The work images below are binarised from the prepared picture, which lives until they are made.
+    PixelImage picture = image;
+    OwnedBitmap prepared;
+    const int made = PreparePicture(picture, region, work, prepared, nullptr);
+    if (made < 0)
+        return made;
+    if (image.depth != 1) {
         // Small print can thin to nothing at its own size, so a line finder that fails there asks
         // for the doubled picture rather than giving up on text it has not seen at its size.
         const int scale
-            = mayDouble ? PrepareRegionLinesForResegmenting(image, region, mask, work, lines) : RegionScale::TooLarge;
+            = mayDouble ? PrepareRegionLinesForResegmenting(picture, region, mask, work, lines) : RegionScale::TooLarge;
         if (scale < 0)
             return scale;
         if (scale != RegionScale::Keep) {
             const int32_t width = region.right - region.left + 1, height = region.bottom - region.top + 1;
             doubled = scale == RegionScale::Double && canDouble(width, height) ? 1 : 0;
             const uint16_t option = output == RegionOutput::Lines ? phraseBinarizeOption(mask) : 0;
-            const int binarized = BinarizeRegion(image, region, doubled == 1, option, work);
+            const int binarized = BinarizeRegion(picture, region, doubled == 1, option, work);
             if (binarized < 0)
                 return binarized;
         }

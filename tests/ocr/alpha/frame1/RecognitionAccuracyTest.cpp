@@ -357,7 +357,7 @@ const LanguageLine kSignLines[] = {
     {"GermanDashes", kWesternEuropeanModule, 3, "dict_ger.dat", U"Seiten 12–18 der Nord-Süd-Studie, Heft A-2048 …",
         {100, 92, 100}},
     {"FrenchGuillemets", kWesternEuropeanModule, 2, "dict_fr.dat", U"Il dit « Bonjour » et part, «vite» 1905",
-        {96, 96, 96}},
+        {100, 100, 100}},
     {"GermanLoanWords", kWesternEuropeanModule, 3, "dict_ger.dat", U"Das Café und das Varieté am Boulevard 1908",
         {100, 100, 100}},
 };

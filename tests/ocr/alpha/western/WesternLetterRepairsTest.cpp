@@ -139,11 +139,24 @@ TEST(WesternWordRepairs, WhatSeparatesWords)
         int separates;
     };
     const Case cases[] = {
-        {6, 0, 'a', 'b', 0}, {6, 'a', 0xE9, 'b', 0}, {6, 'a', '7', 'b', 0}, {6, 'a', '(', 'b', 0},
-        {6, 'a', '/', 'b', 0}, {6, 'a', '\\', 'b', 0}, {6, 'a', ' ', 'b', 1}, {6, 'a', '.', 0, 1},
-        {6, 'a', '-', 'b', 1}, {2, 'l', '\'', 'h', 0}, // French "l'homme"
-        {2, 'l', '\'', 0, 1}, {2, '1', '\'', 'h', 1}, {5, 'l', '\'', 'a', 0}, // Italian "dell'anno"
+        {6, 0, 'a', 'b', 0},
+        {6, 'a', 0xE9, 'b', 0},
+        {6, 'a', '7', 'b', 0},
+        {6, 'a', '(', 'b', 0},
+        {6, 'a', '/', 'b', 0},
+        {6, 'a', '\\', 'b', 0},
+        {6, 'a', ' ', 'b', 1},
+        {6, 'a', '.', 0, 1},
+        {6, 'a', '-', 'b', 1},
+        {2, 'l', '\'', 'h', 0}, // French "l'homme"
+        {2, 'l', '\'', 0, 1},
+        {2, '1', '\'', 'h', 1},
+        {5, 'l', '\'', 'a', 0}, // Italian "dell'anno"
         {6, 'l', '\'', 'a', 1}, // Spanish: the apostrophe ends the word
+        {2, 'c', 0x92, 'e', 0},
+        {5, 'l', 0x92, 'a', 0},
+        {2, 'l', 0x92, 0, 1}, // the typographic ’ alike: "c’est"
+        {6, 'l', 0x92, 'a', 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsWordSeparator(c.variant, c.previous, c.code, c.next), c.separates) << c.code;

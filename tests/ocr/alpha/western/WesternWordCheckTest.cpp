@@ -223,6 +223,15 @@ TEST(WesternElisions, FrenchAndItalianWordsGluedToTheirArticle)
     EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, u"x'homme"), 0);
     EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, u"l'"), 0);
     EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, u"l'l'homme"), 0);
+    // Typeset French elides with the typographic apostrophe (Windows-1252 0x92) as often.
+    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, u"l\x92homme"), 1);
+    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, u"L\x92HOMME"), 1);
+    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2,
+                  u"qu\x92"
+                  u"eau"),
+        1);
+    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, u"l\x92l'homme"), 0);
+    EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 2, u"x\x92homme"), 0);
     EXPECT_EQ(IsWesternEuropeanWord(frenchLists, 3, u"l'homme"), 0); // no elisions in German
     const BuiltDictionary italian = words({"anno"}, 5);
     EXPECT_EQ(IsWesternEuropeanWord({italian.dictionary(), none}, 5, u"dell'anno"), 1);

@@ -1,4 +1,4 @@
-#include "ocr/entry/picture/PagePreparation.h"
+#include "ocr/entry/picture/PicturePreparation.h"
 
 #include "ocr/entry/picture/PictureFiles.h"
 #include "ocr/image/GreyConversion.h"
@@ -18,12 +18,7 @@ constexpr int32_t kPelsPerMeter = 11811; // 300 dpi
 bool greyCopyOf(const PixelImage& pixels, OwnedBitmap& grey)
 {
     grey.reset();
-    BitmapInfoHeader header {};
-    header.size = kBitmapInfoHeaderSize;
-    header.width = pixels.width;
-    header.height = pixels.height;
-    header.planes = 1;
-    header.bitCount = static_cast<uint16_t>(pixels.depth);
+    BitmapInfoHeader header = PictureHeaderOf(pixels);
     const BitmapPTR source {&header, nullptr, const_cast<uint8_t*>(pixels.rows)};
     if (pixels.depth == 16 || pixels.depth == 24 || pixels.depth == 32)
         return ConvertDibToGrey(source, grey.get(), true) == 1;
@@ -47,21 +42,45 @@ bool greyCopyOf(const PixelImage& pixels, OwnedBitmap& grey)
     return true;
 }
 
+bool wholeOf(const PixelImage& pixels, PictureRect region)
+{
+    return region.left == 0 && region.top == 0 && region.right == pixels.width - 1
+        && region.bottom == std::abs(pixels.height) - 1;
+}
+
+// The grey copy of the region alone; the picture is cut first when the region is less than all of it.
+bool greyCopyOf(const PixelImage& pixels, PictureRect region, OwnedBitmap& grey)
+{
+    if (wholeOf(pixels, region))
+        return greyCopyOf(pixels, grey);
+    OwnedBitmap cut;
+    return CopyPixelRegionToDib(pixels, region, cut.get()) == 1 && greyCopyOf(pixelsOf(cut.get()), grey);
+}
+
+// The picture views the prepared grey copy whole from now on.
+void readFrom(OwnedBitmap& prepared, PixelImage& pixels, PictureRect& region)
+{
+    pixels = pixelsOf(prepared.get());
+    region = {0, 0, pixels.width - 1, pixels.height - 1};
+}
+
 } // namespace
 
-int PreparePage(PixelImage& pixels, OwnedBitmap& work, OwnedBitmap& prepared, int32_t* skewTenths)
+int PreparePicture(
+    PixelImage& pixels, PictureRect& region, OwnedBitmap& work, OwnedBitmap& prepared, int32_t* skewTenths)
 {
+    region = clampRegion(region, pixels.width, std::abs(pixels.height));
     const int32_t skew = MeasurePageSkew(work.get(), kMostPageSkewTenths);
     if (skewTenths != nullptr)
         *skewTenths = skew;
     if (std::abs(skew) >= kLeastTurnedSkewTenths) {
         OwnedBitmap grey;
         BitmapPTR straight {};
-        if (greyCopyOf(pixels, grey) && StraightenGreyPicture(grey.get(), skew, straight)) {
+        if (greyCopyOf(pixels, region, grey) && StraightenGreyPicture(grey.get(), skew, straight)) {
             prepared.reset();
             prepared.get() = straight;
-            pixels = pixelsOf(prepared.get());
-            const int binarized = BinarizeRegion(pixels, {0, 0, pixels.width - 1, pixels.height - 1}, false, 0, work);
+            readFrom(prepared, pixels, region);
+            const int binarized = BinarizeRegion(pixels, region, false, 0, work);
             if (binarized < 0)
                 return binarized;
         }
@@ -71,9 +90,9 @@ int PreparePage(PixelImage& pixels, OwnedBitmap& work, OwnedBitmap& prepared, in
     if (strayDots.empty())
         return 0;
     if (prepared.empty()) {
-        if (!greyCopyOf(pixels, prepared))
+        if (!greyCopyOf(pixels, region, prepared))
             return 0;
-        pixels = pixelsOf(prepared.get());
+        readFrom(prepared, pixels, region);
     }
     WhitenPixels(prepared.get(), strayDots);
     WhitenPixels(work.get(), strayDots);

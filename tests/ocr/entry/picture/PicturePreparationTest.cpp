@@ -1,7 +1,7 @@
 // A page made fit to read: paragraphs drawn in the held-out font with their lines climbing, strewn
 // with strayDots, come out level and clean; a level clean page is left as it is.
 
-#include "ocr/entry/picture/PagePreparation.h"
+#include "ocr/entry/picture/PicturePreparation.h"
 #include "ocr/entry/picture/PictureFiles.h"
 #include "ocr/image/StrayInkDots.h"
 #include "ocr/lines/PageSkew.h"
@@ -27,7 +27,7 @@ constexpr int kSize = 40;
 constexpr int kWidth = 1200;
 constexpr int kHeight = 600;
 
-class PagePreparationTest : public ::testing::Test {
+class PicturePreparationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -55,16 +55,17 @@ protected:
     std::unique_ptr<FontFace> m_face;
 };
 
-TEST_F(PagePreparationTest, ASkewedNoisyPageComesOutLevelAndClean)
+TEST_F(PicturePreparationTest, ASkewedNoisyPageComesOutLevelAndClean)
 {
     const auto drawn = page(3.0, 400);
     PixelImage pixels = pixelsOf(drawn->image());
     OwnedBitmap work;
-    ASSERT_GE(BinarizeRegion(pixels, {0, 0, kWidth - 1, kHeight - 1}, false, 0, work), 0);
+    PictureRect whole {0, 0, kWidth - 1, kHeight - 1};
+    ASSERT_GE(BinarizeRegion(pixels, whole, false, 0, work), 0);
     ASSERT_FALSE(FindStrayInkDots(work.get(), 4).empty());
     OwnedBitmap prepared;
     int32_t skew = 0;
-    ASSERT_EQ(PreparePage(pixels, work, prepared, &skew), 0);
+    ASSERT_EQ(PreparePicture(pixels, whole, work, prepared, &skew), 0);
     EXPECT_NEAR(skew, 30, 1);
     ASSERT_FALSE(prepared.empty());
     EXPECT_EQ(pixels.depth, 8);
@@ -73,19 +74,44 @@ TEST_F(PagePreparationTest, ASkewedNoisyPageComesOutLevelAndClean)
     EXPECT_TRUE(FindStrayInkDots(work.get(), 4).empty());
 }
 
-TEST_F(PagePreparationTest, ALevelCleanPageIsLeftAsItIs)
+TEST_F(PicturePreparationTest, ALevelCleanPageIsLeftAsItIs)
 {
     const auto drawn = page(0.2, 0);
     PixelImage pixels = pixelsOf(drawn->image());
     const uint8_t* rows = pixels.rows;
     OwnedBitmap work;
-    ASSERT_GE(BinarizeRegion(pixels, {0, 0, kWidth - 1, kHeight - 1}, false, 0, work), 0);
+    PictureRect whole {0, 0, kWidth - 1, kHeight - 1};
+    ASSERT_GE(BinarizeRegion(pixels, whole, false, 0, work), 0);
     OwnedBitmap prepared;
     int32_t skew = 99;
-    ASSERT_EQ(PreparePage(pixels, work, prepared, &skew), 0);
+    ASSERT_EQ(PreparePicture(pixels, whole, work, prepared, &skew), 0);
     EXPECT_LT(std::abs(skew), kLeastTurnedSkewTenths);
     EXPECT_TRUE(prepared.empty());
     EXPECT_EQ(pixels.rows, rows);
+    EXPECT_EQ(whole.right, kWidth - 1);
+}
+
+// A region of the page, its climbing lines with their dots, comes out as a picture of that region
+// alone, level and clean.
+TEST_F(PicturePreparationTest, ASkewedNoisyRegionComesOutAsALevelCleanPictureOfItsOwn)
+{
+    const auto drawn = page(3.0, 400);
+    PixelImage pixels = pixelsOf(drawn->image());
+    PictureRect region {30, 100, kWidth - 31, kHeight - 51};
+    OwnedBitmap work;
+    ASSERT_GE(BinarizeRegion(pixels, region, false, 0, work), 0);
+    OwnedBitmap prepared;
+    int32_t skew = 0;
+    ASSERT_EQ(PreparePicture(pixels, region, work, prepared, &skew), 0);
+    EXPECT_NEAR(skew, 30, 2);
+    ASSERT_FALSE(prepared.empty());
+    EXPECT_EQ(pixels.width, kWidth - 60);
+    EXPECT_EQ(pixels.height, kHeight - 150);
+    EXPECT_EQ(region.left, 0);
+    EXPECT_EQ(region.bottom, kHeight - 151);
+    EXPECT_EQ(work.width(), pixels.width);
+    EXPECT_NEAR(MeasurePageSkew(work.get(), kMostPageSkewTenths), 0, 1);
+    EXPECT_TRUE(FindStrayInkDots(work.get(), 4).empty());
 }
 
 } // namespace
