@@ -104,7 +104,9 @@ std::vector<KoreanPiece> SplitKoreanCharNode(
         return first;
     if (std::vector<KoreanPiece> corner = cornerPieces(node, context, profile); !corner.empty())
         return corner;
-    if (w > W && std::lround(static_cast<double>(w) / W) <= 2) {
+    // Only a node of about two widths is cut by width: one of about one width is a character of
+    // its own, often a Hanja a little wider than the syllables, whose parts read better apart.
+    if (std::lround(static_cast<double>(w) / W) == 2) {
         std::fill(profile.marks.begin(), profile.marks.end(), ColumnMark::None);
         MarkColumns(profile, w / 4, 3 * w / 4, 0);
         const PageNode* next = node.next;

@@ -59,12 +59,11 @@ const QStringList kThai {QStringLiteral("ภาษาไทยเป็นภา
 // The Chinese lines read 93-100 % strictly now that the line recogniser joins the boxes of a
 // character (很, 的 and 都 are two boxes each).
 constexpr double kChineseFloor = 0.9;
-// The Korean lines read 87.6 % strictly in both faces: a doubtful syllable whose final consonant
-// stands in a corner can still be re-cut into pieces that read better one by one (학 as 흐~l).
-constexpr double kKoreanFloor = 0.8;
-// The Hangul and Hanja lines read 87 % in Sans (mask 0x21004) and 32 % in Serif, whose Hanja read
-// doubtfully at this size and are re-cut into pieces read as marks and digits (都 as 吝lS).
-constexpr double kKoreanHanjaFloor = 0.3;
+// The Korean lines read 95.5 % strictly in Sans and 89.9 % in Serif.
+constexpr double kKoreanFloor = 0.85;
+// The Hangul and Hanja lines read 87 % in Sans (mask 0x21004) and 45 % in Serif, whose Hanja read
+// doubtfully at this size (大韓民國 as 犬鬱民鹵); a doubtful 校 is still re-cut as 1交.
+constexpr double kKoreanHanjaFloor = 0.4;
 // The Japanese lines read 65-67 % strictly: their recogniser still reads each box the line finder
 // leaves as one character (は, か, に and い are two boxes each).
 constexpr double kJapaneseFloor = 0.45;

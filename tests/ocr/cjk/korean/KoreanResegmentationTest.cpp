@@ -110,6 +110,27 @@ uint16_t stored(uint16_t natural)
     return koreanStoredCode(natural);
 }
 
+// Two blocks joined by a thin bridge right of the node's middle: a node of about one syllable width
+// is one character (a Hanja a little wider than the syllables) and stays whole; one of about two
+// widths is cut at the bridge.
+TEST_F(KoreanResegmentation, OnlyANodeOfAboutTwoWidthsIsCutByWidth)
+{
+    const struct {
+        int left, bridge, right;
+        bool cut;
+    } cases[] = {{10, 31, 43, false}, {10, 42, 69, true}};
+    for (const auto& c : cases) {
+        const InkPage page(100, 50,
+            {box(c.left, 40, c.bridge - 1, 10), box(c.bridge, 26, c.bridge + 4, 25),
+                box(c.bridge + 5, 40, c.right, 10)});
+        PageTreeFixture tree;
+        PageNode* line = tree.addLine(tree.addBlock());
+        PageNode* node = tree.addChar(line, box(c.left, 40, c.right, 10));
+        const KoreanLineContext context = contextOf(tree, line, page);
+        EXPECT_EQ(SplitKoreanCharNode(*node, context, 10, true).size() > 1, c.cut) << c.right - c.left + 1;
+    }
+}
+
 TEST_F(KoreanResegmentation, StrokesJoinTheSyllableBeforeThem)
 {
     const struct {
