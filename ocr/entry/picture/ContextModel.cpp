@@ -114,7 +114,7 @@ int BuildContextModel(
     if (pictureTooLarge(pixels))
         return OcrNoLanguageData;
     OwnedBitmap work;
-    int binarized = BinarizeRegion(pixels, {0, 0, pixels.width - 1, pixels.height - 1}, false, 0, work);
+    int binarized = BinarizePage(pixels, work);
     // The blocks are read from the prepared page when there is one: it must outlive the reading.
     OwnedBitmap prepared;
     if (binarized >= 0)

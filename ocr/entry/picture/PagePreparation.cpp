@@ -61,7 +61,7 @@ int PreparePage(PixelImage& pixels, OwnedBitmap& work, OwnedBitmap& prepared, in
             prepared.reset();
             prepared.get() = straight;
             pixels = pixelsOf(prepared.get());
-            const int binarized = BinarizeRegion(pixels, {0, 0, pixels.width - 1, pixels.height - 1}, false, 0, work);
+            const int binarized = BinarizePage(pixels, work);
             if (binarized < 0)
                 return binarized;
         }
