@@ -115,7 +115,7 @@ int BuildContextModel(
         return OcrNoLanguageData;
     OwnedBitmap work;
     PictureRect whole {0, 0, pixels.width - 1, pixels.height - 1};
-    int binarized = BinarizeRegion(pixels, whole, false, 0, work);
+    int binarized = BinarizePage(pixels, work);
     // The blocks are read from the prepared page when there is one: it must outlive the reading.
     OwnedBitmap prepared;
     if (binarized >= 0)

@@ -80,7 +80,7 @@ int PreparePicture(
             prepared.reset();
             prepared.get() = straight;
             readFrom(prepared, pixels, region);
-            const int binarized = BinarizeRegion(pixels, region, false, 0, work);
+            const int binarized = BinarizePage(pixels, work);
             if (binarized < 0)
                 return binarized;
         }

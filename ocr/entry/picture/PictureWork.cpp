@@ -10,13 +10,67 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace {
 
 // 300 dots per inch in pixels per metre.
 constexpr int32_t k300Dpi = 11811;
+
+// A pixel at least this light is paper, not ink, where a page's margins are looked for.
+constexpr uint8_t kBlankLevel = 224;
+// Paper kept around the ink: wider than the binariser's widest window and its edge map.
+constexpr int32_t kMarginBand = 32;
+
+// The box of the pixels darker than paper on an 8-bit page (rows from the top), widened by the
+// band, its left edge on a byte of the 1-bit image; nothing on a blank page.
+std::optional<PictureRect> inkBoxOf(const PixelImage& image)
+{
+    PictureRect box {image.width, image.height, -1, -1};
+    const int64_t stride = dibStride(image.width, 8);
+    for (int32_t stored = 0; stored < image.height; ++stored) {
+        const uint8_t* row = image.rows + stored * stride;
+        const uint8_t* end = row + image.width;
+        const uint8_t* first = std::find_if(row, end, [](uint8_t v) { return v < kBlankLevel; });
+        if (first == end)
+            continue;
+        const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
+            [](uint8_t v) { return v < kBlankLevel; });
+        const int32_t y = image.height - 1 - stored;
+        box = {std::min(box.left, static_cast<int32_t>(first - row)), std::min(box.top, y),
+            std::max(box.right, static_cast<int32_t>(last.base() - 1 - row)), std::max(box.bottom, y)};
+    }
+    if (box.right < 0)
+        return std::nullopt;
+    box = clampRegion(
+        {box.left - kMarginBand, box.top - kMarginBand, box.right + kMarginBand, box.bottom + kMarginBand}, image.width,
+        image.height);
+    box.left -= box.left % 8;
+    return box;
+}
+
+// The region's 1-bit rows copied into a white page of the picture's size; the region's left edge
+// lies on a byte. False without memory.
+bool placeOnWhitePage(const BitmapPTR& region, PictureRect box, int32_t width, int32_t height, OwnedBitmap& page)
+{
+    if (InitDib(page.get(), width, height, 1, region.header->xPelsPerMeter, region.header->yPelsPerMeter, true) == 0)
+        return false;
+    const int32_t columns = region.header->width;
+    const auto bytes = static_cast<size_t>((columns + 7) / 8);
+    // The bits past the region's last column stay paper.
+    const auto tail = static_cast<uint8_t>(columns % 8 == 0 ? 0 : 0xFF >> (columns % 8));
+    const int64_t from = dibStride(columns, 1);
+    const int64_t to = dibStride(width, 1);
+    for (int32_t r = 0; r < region.header->height; ++r) {
+        uint8_t* out = page.get().bits + (height - 1 - box.bottom + r) * to + box.left / 8;
+        std::memcpy(out, region.bits + r * from, bytes);
+        out[bytes - 1] |= tail;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -163,6 +217,21 @@ int BinarizeRegion(const PixelImage& image, PictureRect region, bool doubled, ui
     else if (work.empty())
         return OcrFailure;
     return done;
+}
+
+int BinarizePage(const PixelImage& image, OwnedBitmap& work)
+{
+    const PictureRect whole {0, 0, image.width - 1, image.height - 1};
+    const std::optional<PictureRect> ink
+        = image.depth == 8 && image.height > 0 ? inkBoxOf(image) : std::optional<PictureRect>();
+    if (!ink || (ink->left == 0 && ink->top == 0 && ink->right == whole.right && ink->bottom == whole.bottom))
+        return BinarizeRegion(image, whole, false, 0, work);
+    OwnedBitmap region;
+    const int binarized = BinarizeRegion(image, *ink, false, 0, region);
+    if (binarized < 0)
+        return binarized;
+    work.reset();
+    return placeOnWhitePage(region.get(), *ink, image.width, image.height, work) ? binarized : OcrFailure;
 }
 
 LanguageDataScope::LanguageDataScope(OcrModeMask mask)

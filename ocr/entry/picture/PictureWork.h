@@ -95,6 +95,12 @@ int BinarizeRegion(const PixelImage& image, PictureRect region, bool doubled, ui
 // stay (height as the picture gives it).
 BitmapInfoHeader PictureHeaderOf(const PixelImage& image);
 
+// The whole page binarised into a new 1-bit work image of the page's size. Binarisation costs by
+// the pixel, so the blank margins of an 8-bit page (rows and columns without a pixel darker than a
+// light grey) are left out of it, bar a band that keeps the binariser's windows seeing what they
+// would, and come out white. Codes as BinarizeRegion.
+int BinarizePage(const PixelImage& image, OwnedBitmap& work);
+
 // The region clamped to the picture.
 PictureRect clampRegion(PictureRect region, int32_t width, int32_t height);
 

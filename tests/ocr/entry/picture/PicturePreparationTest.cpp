@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +113,43 @@ TEST_F(PicturePreparationTest, ASkewedNoisyRegionComesOutAsALevelCleanPictureOfI
     EXPECT_EQ(work.width(), pixels.width);
     EXPECT_NEAR(MeasurePageSkew(work.get(), kMostPageSkewTenths), 0, 1);
     EXPECT_TRUE(FindStrayInkDots(work.get(), 4).empty());
+}
+
+// The page's blank margins are left out of its binarisation: the lines sit in the middle of a
+// grey page, and the page comes out as the whole page binarised does, bit for bit, in the page's
+// size and place.
+TEST_F(PagePreparationTest, APageWithBlankMarginsBinarisesAsAWholePageDoes)
+{
+    const auto drawn = page(0.0, 0);
+    const PixelImage ink = pixelsOf(drawn->image());
+    // The 1-bit page as 8-bit grey, set bits white; columns past the page's width are padding.
+    const int64_t from = dibStride(kWidth, 1);
+    const int64_t to = dibStride(kWidth, 8);
+    std::vector<uint8_t> grey(static_cast<size_t>(to * kHeight), 255);
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+            if ((ink.rows[y * from + x / 8] & (0x80 >> (x % 8))) == 0)
+                grey[static_cast<size_t>(y * to + x)] = 0;
+    const PixelImage pixels {kWidth, kHeight, 8, grey.data()};
+    OwnedBitmap whole;
+    ASSERT_GE(BinarizeRegion(pixels, {0, 0, kWidth - 1, kHeight - 1}, false, 0, whole), 0);
+    OwnedBitmap trimmed;
+    ASSERT_GE(BinarizePage(pixels, trimmed), 0);
+    ASSERT_EQ(trimmed.width(), kWidth);
+    ASSERT_EQ(trimmed.height(), kHeight);
+    const auto black = [](const OwnedBitmap& work, int32_t x, int32_t y) {
+        return (work.get().bits[y * dibStride(kWidth, 1) + x / 8] & (0x80 >> (x % 8))) == 0;
+    };
+    int inked = 0;
+    int differing = 0;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            inked += black(whole, x, y) ? 1 : 0;
+            differing += black(whole, x, y) != black(trimmed, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 1000);
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
