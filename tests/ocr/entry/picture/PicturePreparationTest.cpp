@@ -118,7 +118,7 @@ TEST_F(PicturePreparationTest, ASkewedNoisyRegionComesOutAsALevelCleanPictureOfI
 // The page's blank margins are left out of its binarisation: the lines sit in the middle of a
 // grey page, and the page comes out as the whole page binarised does, bit for bit, in the page's
 // size and place.
-TEST_F(PagePreparationTest, APageWithBlankMarginsBinarisesAsAWholePageDoes)
+TEST_F(PicturePreparationTest, APageWithBlankMarginsBinarisesAsAWholePageDoes)
 {
     const auto drawn = page(0.0, 0);
     const PixelImage ink = pixelsOf(drawn->image());
