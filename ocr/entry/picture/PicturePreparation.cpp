@@ -74,13 +74,16 @@ int PreparePicture(
     if (skewTenths != nullptr)
         *skewTenths = skew;
     if (std::abs(skew) >= kLeastTurnedSkewTenths) {
+        // Only a whole page leaves its blank margins out of the binarisation: a region's own
+        // statistics are what its lines were binarised with before it was turned.
+        const bool page = wholeOf(pixels, region);
         OwnedBitmap grey;
         BitmapPTR straight {};
         if (greyCopyOf(pixels, region, grey) && StraightenGreyPicture(grey.get(), skew, straight)) {
             prepared.reset();
             prepared.get() = straight;
             readFrom(prepared, pixels, region);
-            const int binarized = BinarizePage(pixels, work);
+            const int binarized = page ? BinarizePage(pixels, work) : BinarizeRegion(pixels, region, false, 0, work);
             if (binarized < 0)
                 return binarized;
         }
