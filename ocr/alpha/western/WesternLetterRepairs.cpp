@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <new>
@@ -75,6 +76,31 @@ bool isLetterCode(uint16_t c)
             || western_words::IsNationalLetterCode(static_cast<uint8_t>(c)));
 }
 
+void writeLetter(const LetterForm& form, LineNode* cell, char16_t letter)
+{
+    const uint16_t value = form.valueOf(letter);
+    if (PromoteIfPresent(cell->result, value) == 0)
+        cell->result.candidates[0] = value;
+}
+
+// A sans face draws I and l alike, and the word test ignores case, so a line's first word of these
+// shapes ("II" for the Italian "Il") takes the case a sentence starts with: capital first, the rest
+// small, when that spelling is a word and the word as read is not. Repairing it like any other word
+// could as well give "lI", since "li" is a word too.
+void capitaliseBarWord(const LetterForm& form, const std::function<bool(std::u16string_view)>& isWord,
+    std::u16string_view word, const std::vector<LineNode*>& cells)
+{
+    const bool bars = std::ranges::all_of(word, [](char16_t c) { return c == u'I' || c == u'l'; });
+    if (!bars || word.size() < kShortestRepairedWord || cells.size() != word.size() || isWord(word))
+        return;
+    std::u16string sentenceCase(word.size(), u'l');
+    sentenceCase.front() = u'I';
+    if (!isWord(sentenceCase))
+        return;
+    for (size_t i = 0; i < cells.size(); ++i)
+        writeLetter(form, cells[i], sentenceCase[i]);
+}
+
 } // namespace
 
 int IsWordSeparator(uint16_t variant, uint16_t previous, uint16_t code, uint16_t next)
@@ -126,12 +152,13 @@ void ApplyDictionaryRepairs(FirstFrameLinePass& pass, CellLetters held)
     std::u16string word;
     std::vector<LineNode*> cells;
     bool separatorSeen = false;
+    const auto isWord
+        = [&](std::u16string_view w) { return pass.checkWord(WesternEuropeanLowerCase(w)) == kWordFound; };
     auto repair = [&] {
         // Several digits make a number, not a misread word.
         if (word.size() >= kShortestRepairedWord && CountWordDigits(word) <= 1) {
             WordRepairSearch search;
-            search.isWord
-                = [&](std::u16string_view w) { return pass.checkWord(WesternEuropeanLowerCase(w)) == kWordFound; };
+            search.isWord = isWord;
             search.mayRead = [&](size_t position, char16_t letter) {
                 return position < cells.size()
                     && IsCloseCandidate(cells[position]->result, form.valueOf(letter), cells.size());
@@ -155,9 +182,7 @@ void ApplyDictionaryRepairs(FirstFrameLinePass& pass, CellLetters held)
         // The article of French and Italian before an apostrophe is "l", never a capital I.
         if ((variant == 2 || variant == western_european::kItalian) && code == 'I'
             && western_words::IsApostrophe(next)) {
-            const uint16_t l = form.valueOf('l');
-            if (PromoteIfPresent(cell->result, l) == 0)
-                cell->result.candidates[0] = l;
+            writeLetter(form, cell, u'l');
             code = 'l';
         }
         if (IsWordSeparator(variant, previous, code, next) == 0) {
@@ -171,7 +196,10 @@ void ApplyDictionaryRepairs(FirstFrameLinePass& pass, CellLetters held)
         // misreading of another. A word broken by a hyphen at the line's end is only its first
         // part.
         const bool hyphenEndsLine = code == '-' && cell->next == nullptr;
-        if ((!separatorSeen && word.size() <= 3) || hyphenEndsLine) {
+        const bool shortFirstWord = !separatorSeen && word.size() <= 3;
+        if (shortFirstWord)
+            capitaliseBarWord(form, isWord, word, cells);
+        if (shortFirstWord || hyphenEndsLine) {
             word.clear();
             cells.clear();
         }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ class WesternWordLine : public ::testing::Test {
 protected:
     LineNode* cell(std::vector<Candidate> candidates)
     {
-        LineNode* n = m_line.add(m_left, 19, m_left + 9, 0);
+        LineNode* n = m_line->add(m_left, 19, m_left + 9, 0);
         m_left += 12;
         n->result.count = static_cast<uint16_t>(candidates.size());
         for (size_t i = 0; i < candidates.size(); ++i) {
@@ -45,16 +46,22 @@ protected:
     {
         const BuiltDictionary dictionary(words, "latin-1", 30, kWesternEuropeanModule.words, 6, variant);
         const std::vector<uint16_t> masks = BuildGroupMasks(kWesternEuropeanModule, m_tables, variant);
-        FirstFrameLinePass line {kWesternEuropeanModule, m_tables, m_state, m_line.area, m_image, masks, 7, variant,
+        FirstFrameLinePass line {kWesternEuropeanModule, m_tables, m_state, m_line->area, m_image, masks, 7, variant,
             dictionary.dictionary()};
         pass(line);
+    }
+    void newLine()
+    {
+        m_line = std::make_unique<LineFixture>();
+        m_state = {};
+        m_left = 0;
     }
     char32_t read(const LineNode* n) const { return kWesternEuropeanModule.classCharacter(n->result.candidates[0]); }
 
     ClassTables m_tables = BuildClassTables(kWesternEuropeanModule);
     LineRecognitionState m_state;
     BitmapPTR m_image {};
-    LineFixture m_line;
+    std::unique_ptr<LineFixture> m_line = std::make_unique<LineFixture>();
     int m_left = 0;
 };
 
@@ -83,6 +90,43 @@ TEST_F(WesternWordLine, AValidWordAndAShortFirstWordAreLeftAsRead)
     run(6, {"el", "fi"}, RepairMisreadWords);
     EXPECT_EQ(read(e), U'E');
     EXPECT_EQ(read(bar), U'I');
+}
+
+// I and l are one shape in a sans face: a line's first word of them is written as a sentence
+// starts only when the word as read is not one and that spelling is.
+TEST_F(WesternWordLine, ALineStartOfIAndLShapesTakesTheCaseOfASentenceStart)
+{
+    struct Case {
+        std::u32string_view before;
+        std::string_view bars;
+        std::vector<std::string> words;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {U"", "II", {"il", "li", "treno"}, "Il"},
+        {U"", "ll", {"il", "li", "treno"}, "Il"},
+        {U"", "lI", {"il", "li", "treno"}, "lI"},
+        {U"", "III", {"il", "li", "treno"}, "III"},
+        {U"", "II", {"li", "treno"}, "II"},
+        {U"treno", "lI", {"il", "li", "treno"}, "lI"},
+    };
+    for (const Case& c : cases) {
+        newLine();
+        if (!c.before.empty()) {
+            word(c.before);
+            MakeSpaceNode(cell({{U'a', 1}}));
+        }
+        std::vector<LineNode*> bars;
+        for (const char bar : c.bars)
+            bars.push_back(cell({{static_cast<char32_t>(bar), 100}, {bar == 'I' ? U'l' : U'I', 110}}));
+        MakeSpaceNode(cell({{U'a', 1}}));
+        word(U"treno");
+        run(5, c.words, RepairMisreadWords);
+        std::string got;
+        for (const LineNode* n : bars)
+            got.push_back(static_cast<char>(read(n)));
+        EXPECT_EQ(got, c.expected) << c.bars << (c.before.empty() ? " at the line's start" : " after a word");
+    }
 }
 
 TEST_F(WesternWordLine, ACapitalOAmongSmallLettersTakesItsSmallLetterWhenClose)
