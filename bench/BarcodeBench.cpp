@@ -16,9 +16,8 @@
 
 #define ZX_USE_UTF8
 #include "bench/SideBySide.h"
-#include "ocr/image/barcode/BarcodeMultiScan.h"
-#include "ocr/image/barcode/BarcodeScan.h"
 #include "tools/barcode_corpus/BarcodeCorpus.h"
+#include "tools/barcode_corpus/CorpusScanOutcomes.h"
 
 #include <ZXing/ReadBarcode.h>
 #include <benchmark/benchmark.h>
@@ -27,7 +26,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,8 +92,8 @@ std::vector<const CorpusSample*> samplesOf(SampleSet set, const std::string& sym
     return chosen;
 }
 
-// What a reader made of a picture.
-enum class Outcome { Read, Missed, Misread };
+// What a reader made of a picture, counted as the engine's scans are.
+using Outcome = ScanOutcome;
 
 struct Tally {
     size_t read = 0;
@@ -110,24 +108,14 @@ struct Tally {
 
 Outcome singleScan(const OwnedPicture& picture, const CorpusSample& sample)
 {
-    BarcodeResult result {};
-    if (!BarcodeScanImage(picture.bitmap(), result, kBarcodeAllSymbologies))
-        return Outcome::Missed;
-    return std::string(result.text.data()) == sample.symbol->expected ? Outcome::Read : Outcome::Misread;
+    std::string text;
+    return SingleScanOutcome(picture.bitmap(), sample.symbol->expected, text);
 }
 
-// Right when the symbol's text is listed and nothing else.
 Outcome multiScan(const OwnedPicture& picture, const CorpusSample& sample)
 {
     std::string text;
-    if (ScanImageForBarcodes(picture.bitmap(), text, kBarcodeAllSymbologies) == 0)
-        return Outcome::Missed;
-    std::stringstream codes(text);
-    for (std::string code; std::getline(codes, code);) {
-        if (code != sample.symbol->expected)
-            return Outcome::Misread;
-    }
-    return Outcome::Read;
+    return MultiScanOutcome(picture.bitmap(), sample.symbol->expected, text);
 }
 
 ZXing::DecodeHints zxingHints(bool best)

@@ -3,9 +3,8 @@
 // "misread <text>"), then each set's counts and a digest of all its lines. Two builds' lines, told
 // apart with diff, show which pictures a change reads or loses.
 
-#include "ocr/image/barcode/BarcodeMultiScan.h"
-#include "ocr/image/barcode/BarcodeScan.h"
 #include "tools/barcode_corpus/BarcodeCorpus.h"
+#include "tools/barcode_corpus/CorpusScanOutcomes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,31 +16,15 @@
 
 namespace {
 
-std::string singleOutcome(const OwnedPicture& picture, const std::string& expected)
+// "read", "-" or "misread <text>", the lines of a multi scan's list joined by "/".
+std::string outcomeLine(ScanOutcome outcome, std::string text)
 {
-    BarcodeResult result {};
-    if (!BarcodeScanImage(picture.bitmap(), result, kBarcodeAllSymbologies))
+    if (outcome == ScanOutcome::Read)
+        return "read";
+    if (outcome == ScanOutcome::Missed)
         return "-";
-    const std::string text = result.text.data();
-    return text == expected ? "read" : "misread " + text;
-}
-
-// Read when the symbol's text is listed and nothing else.
-std::string multiOutcome(const OwnedPicture& picture, const std::string& expected)
-{
-    std::string text;
-    if (ScanImageForBarcodes(picture.bitmap(), text, kBarcodeAllSymbologies) == 0)
-        return "-";
-    for (size_t start = 0; start <= text.size();) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        if (text.compare(start, end - start, expected) != 0) {
-            for (char& c : text)
-                c = c == '\n' ? '/' : c;
-            return "misread " + text;
-        }
-        start = end + 1;
-    }
-    return "read";
+    std::replace(text.begin(), text.end(), '\n', '/');
+    return "misread " + text;
 }
 
 // FNV-1a over the set's lines.
@@ -63,8 +46,11 @@ void report(const char* set, const std::vector<CorpusSample>& samples)
     size_t misreads = 0;
     for (const CorpusSample& sample : samples) {
         const OwnedPicture picture = sample.picture();
-        const std::string single = singleOutcome(picture, sample.symbol->expected);
-        const std::string multi = multiOutcome(picture, sample.symbol->expected);
+        std::string text;
+        const ScanOutcome first = SingleScanOutcome(picture.bitmap(), sample.symbol->expected, text);
+        const std::string single = outcomeLine(first, text);
+        const ScanOutcome listed = MultiScanOutcome(picture.bitmap(), sample.symbol->expected, text);
+        const std::string multi = outcomeLine(listed, text);
         singleRead += single == "read";
         multiRead += multi == "read";
         misreads += (single.starts_with("misread") ? 1 : 0) + (multi.starts_with("misread") ? 1 : 0);

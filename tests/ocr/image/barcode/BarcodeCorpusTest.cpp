@@ -2,6 +2,7 @@
 #include "ocr/image/barcode/BarcodeMultiScan.h"
 #include "ocr/image/barcode/BarcodeScan.h"
 #include "tests/ocr/image/barcode/ZintRuns.h"
+#include "tools/barcode_corpus/CorpusScanOutcomes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <map>
 #include <span>
-#include <sstream>
 #include <string_view>
 
 namespace {
@@ -134,22 +134,6 @@ size_t symbologyColumn(const CorpusSample& sample)
     return static_cast<size_t>(at - kSymbologies.begin());
 }
 
-// The multi scan's reading: right when it lists the symbol's text and nothing else; a misreading
-// when it lists any other text.
-enum class Outcome { Read, Missed, Misread };
-
-Outcome multiScanOutcome(const BitmapPTR& picture, const std::string& expected, std::string& text)
-{
-    if (ScanImageForBarcodes(picture, text, kBarcodeAllSymbologies) == 0)
-        return Outcome::Missed;
-    std::stringstream codes(text);
-    for (std::string code; std::getline(codes, code);) {
-        if (code != expected)
-            return Outcome::Misread;
-    }
-    return Outcome::Read;
-}
-
 std::string countsRow(const KindFloors& counts)
 {
     std::string row;
@@ -176,18 +160,16 @@ KindReadings readByKind(const std::vector<CorpusSample>& corpus)
             ADD_FAILURE() << sample.name() << " has no column";
             continue;
         }
-        BarcodeResult result {};
-        if (BarcodeScanImage(picture.bitmap(), result, kBarcodeAllSymbologies)) {
-            if (textOf(result.text) == expected)
-                ++single[column];
-            else
-                readings.misreadings.push_back(sample.name() + " misread by the single scan as " + textOf(result.text));
-        }
         std::string text;
-        const Outcome outcome = multiScanOutcome(picture.bitmap(), expected, text);
-        if (outcome == Outcome::Read)
+        const ScanOutcome first = SingleScanOutcome(picture.bitmap(), expected, text);
+        if (first == ScanOutcome::Read)
+            ++single[column];
+        else if (first == ScanOutcome::Misread)
+            readings.misreadings.push_back(sample.name() + " misread by the single scan as " + text);
+        const ScanOutcome listed = MultiScanOutcome(picture.bitmap(), expected, text);
+        if (listed == ScanOutcome::Read)
             ++multi[column];
-        else if (outcome == Outcome::Misread)
+        else if (listed == ScanOutcome::Misread)
             readings.misreadings.push_back(sample.name() + " misread by the multi scan as " + text);
     }
     return readings;
