@@ -27,36 +27,25 @@ int32_t margin(int32_t W)
 
 SpaceThresholds thresholds(const LineGaps& gaps, int32_t W, bool italic)
 {
-    const int32_t w = (5 * gaps.mean + 1) / 3;
-    int32_t T = 4 * w < W ? W / 4 : w;
+    int32_t T = ScaledMeanGap(gaps.mean, W, {5, 3, 1, 1, 4});
     const int32_t D = W / 2;
     const auto count = static_cast<int32_t>(gaps.lengths.size());
-    if (gaps.components < 2 * count || !italic) {
-        int32_t smallSum = 0, smallCount = 0, mediumSum = 0, mediumCount = 0;
-        for (const int32_t g : gaps.lengths) {
-            if (g <= T) {
-                smallSum += g;
-                ++smallCount;
-            } else if (g <= 3 * T) {
-                mediumSum += g;
-                ++mediumCount;
-            }
-        }
-        const int32_t E = smallCount > 0 ? smallSum / smallCount + 1 : 0;
-        const int32_t F = mediumCount > 0 ? mediumSum / mediumCount : 0;
+    if (!UsesItalicGaps(gaps, italic)) {
+        const GapMeans means = MeanGapSizes(gaps, T, 3 * T);
+        const int32_t E = means.small;
+        const int32_t F = means.middle;
         if (E == 0 || F == 0)
             return {T, T, D};
         const int32_t g = 3 * E < (E + F) / 2 ? 3 * E : std::max({(E + F) / 2, E + margin(W), 3 * E / 2});
-        const int32_t J = mediumCount > 1 ? (E + 2 * F) / 3 + 1 : 3 * E;
+        const int32_t J = means.middleCount > 1 ? (E + 2 * F) / 3 + 1 : 3 * E;
         if (2 * J < W && 5 * gaps.longest < 12 * gaps.mean && gaps.components < 2 * count && W < 12 * gaps.mean)
             T = D;
         else
             T = std::clamp(J, 2 * E, 4 * E);
         return {g, T, D};
     }
-    const int32_t g = 5 * (T / 2) < W ? (W + 2) / 5 : T / 2;
-    T = 9 * g / 8;
-    return {g, T == g ? T + 1 : T, D};
+    const GapThresholds italicGaps = ItalicGapThresholds(T, W);
+    return {italicGaps.noSpace, italicGaps.space, D};
 }
 
 } // namespace
@@ -92,6 +81,59 @@ LineGaps MeasureLineGaps(const LineNode* textLine)
     }
     gaps.mean = gaps.lengths.empty() ? 0 : static_cast<int32_t>(total / static_cast<int64_t>(gaps.lengths.size()));
     return gaps;
+}
+
+int32_t ScaledMeanGap(int32_t mean, int32_t W, GapScale scale)
+{
+    const int32_t base = (scale.num * mean + scale.round) / scale.den;
+    return scale.floorDen * base < scale.floorNum * W ? scale.floorNum * W / scale.floorDen : base;
+}
+
+GapMeans MeanGapSizes(const LineGaps& gaps, int32_t small, int32_t middle, int32_t cap)
+{
+    int32_t smallSum = 0, smallCount = 0, middleSum = 0;
+    GapMeans means;
+    for (const int32_t g : gaps.lengths) {
+        if (g <= small) {
+            smallSum += g;
+            ++smallCount;
+        } else if (g <= middle) {
+            middleSum += std::min(g, cap);
+            ++means.middleCount;
+        }
+    }
+    means.small = smallCount > 0 ? smallSum / smallCount + 1 : 0;
+    means.middle = means.middleCount > 0 ? middleSum / means.middleCount : 0;
+    return means;
+}
+
+bool UsesItalicGaps(const LineGaps& gaps, bool italic)
+{
+    return italic && gaps.components >= 2 * static_cast<int32_t>(gaps.lengths.size());
+}
+
+GapThresholds ItalicGapThresholds(int32_t base, int32_t W)
+{
+    const int32_t noSpace = 5 * (base / 2) < W ? (W + 2) / 5 : base / 2;
+    const int32_t space = 9 * noSpace / 8;
+    return {noSpace, space == noSpace ? space + 1 : space};
+}
+
+void DropOutlyingGap(LineGaps& gaps, int32_t W)
+{
+    const size_t found = gaps.lengths.size();
+    if (found < 3)
+        return;
+    std::sort(gaps.lengths.begin(), gaps.lengths.end());
+    const int32_t longest = gaps.lengths[found - 1];
+    if (10 * longest > 15 * gaps.lengths[found - 2] && 10 * longest > 7 * W) {
+        gaps.lengths.pop_back();
+        gaps.longest = gaps.lengths.back();
+    }
+    int64_t sum = 0;
+    for (const int32_t g : gaps.lengths)
+        sum += g;
+    gaps.mean = static_cast<int32_t>(sum / static_cast<int64_t>(found));
 }
 
 LineNode* InsertSpaceNode(LineWorkArea& area, LineNode* textLine, LineNode* p, LineNode* q)

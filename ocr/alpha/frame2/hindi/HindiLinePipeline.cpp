@@ -7,6 +7,8 @@
 #include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 #include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
+#include "ocr/alpha/frame2/hindi/HindiConjunctComposition.h"
+#include "ocr/alpha/frame2/hindi/HindiWordSpaces.h"
 #include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
 bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context, const BitmapPTR& lineImage,
@@ -63,7 +65,8 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
     labels.release();
     EstimateGlyphSizes(textLine, typicalWidth, typicalHeight);
     for (LineNode* node = textLine->firstChild; node != nullptr; node = node->next) {
-        if (RecognizeHindiLineNode(context, node, typicalWidth, typicalHeight, module.classMasks(), classValue) <= 0
+        if (node->devanagari.classifiedSkip != 0
+            || RecognizeHindiLineNode(context, node, typicalWidth, typicalHeight, module.classMasks(), classValue) <= 0
             || devanagari.body == 0)
             continue;
         if (!devanagari.carriesNasalMark(node))
@@ -73,5 +76,12 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
         PreferPlainReadings(node->result, devanagari.carriesNasalMark(node));
         PreferDevanagariLookAlike(node, module.confusableGroups(), module.confusableCounts());
     }
+    const bool italic = DetectHindiItalicLine(textLine);
+    // A space whose mask cannot be had ends the spacing only: the line reads on with the spaces made.
+    InsertHindiWordSpaces(textLine, area, typicalWidth, italic);
+    if (ComposeHindiConjuncts(
+            context, textLine, area, typicalWidth, typicalHeight, devanagari.body, module.classMasks(), classValue)
+        == 0)
+        return false;
     return true;
 }

@@ -2,7 +2,8 @@
 
 // The Hindi line pipeline: one 1-bit line image into the character cells of a work area, each with
 // its ranked classes: component extraction and clean-up, the Devanagari stage (headlines, cuts and
-// marks), cell bitmaps, the typical glyph size and the classification of every cell.
+// marks), cell bitmaps, the typical glyph size and the classification of every cell, then the line's
+// slant, its word spaces and the joining of pieces that make one character.
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/LineWorkArea.h"

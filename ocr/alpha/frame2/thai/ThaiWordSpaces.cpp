@@ -39,27 +39,16 @@ ThaiSpaceThresholds ThaiSpaceThresholdsOf(const LineNode* textLine, int32_t W)
     const LineGaps gaps = MeasureLineGaps(textLine);
     ThaiSpaceThresholds t;
     t.meanGap = gaps.mean;
-    int32_t base = (17 * gaps.mean + 5) / 10;
-    if (10 * base < 3 * W)
-        base = 3 * W / 10;
+    const int32_t base = ScaledMeanGap(gaps.mean, W, {17, 10, 5, 3, 10});
     t.noSpace = t.space = base;
-    int32_t smallSum = 0, smallCount = 0, largeSum = 0, largeCount = 0;
-    for (const int32_t g : gaps.lengths) {
-        if (g <= base) {
-            smallSum += g;
-            ++smallCount;
-        } else if (g <= 3 * W) {
-            largeSum += std::min(g, W);
-            ++largeCount;
-        }
-    }
-    const int32_t A = smallCount > 0 ? smallSum / smallCount + 1 : 0;
-    const int32_t B = largeCount > 0 ? largeSum / largeCount : 0;
+    const GapMeans means = MeanGapSizes(gaps, base, 3 * W, W);
+    const int32_t A = means.small;
+    const int32_t B = means.middle;
     if (A == 0 || B == 0)
         return t;
     const int32_t M = (A + B) / 2;
     t.noSpace = M > 3 * A ? 3 * A : (10 * M < 22 * A ? 22 * A / 10 : M);
-    const int32_t Y = largeCount >= 2 ? (A + 2 * B) / 3 + 1 : 3 * A;
+    const int32_t Y = means.middleCount >= 2 ? (A + 2 * B) / 3 + 1 : 3 * A;
     t.space = 2 * Y < W ? W / 2 : std::clamp(Y, 2 * A, 4 * A);
     return t;
 }
