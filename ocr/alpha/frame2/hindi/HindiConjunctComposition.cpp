@@ -60,8 +60,7 @@ bool isSign(const LineNode* node)
 // Whether the node reads one of the codes (each a class of one code).
 bool reads(const LineNode* node, std::u16string_view codes)
 {
-    return std::any_of(
-        codes.begin(), codes.end(), [node](char16_t c) { return classOf(node) == HindiCodeToClass(c); });
+    return std::any_of(codes.begin(), codes.end(), [node](char16_t c) { return classOf(node) == HindiCodeToClass(c); });
 }
 
 bool readsClass(const LineNode* node, std::initializer_list<uint16_t> classes)
@@ -115,7 +114,8 @@ struct Decision {
 
 Decision detachedStem(const LineNode* a, const LineNode* b, int32_t bodyHeight)
 {
-    const bool stem = reads(b, u"fiIT") || (classOf(b) == kHalfGa && b->devanagari.strokeThickness + b->box.height() > bodyHeight);
+    const bool stem
+        = reads(b, u"fiIT") || (classOf(b) == kHalfGa && b->devanagari.strokeThickness + b->box.height() > bodyHeight);
     if (!isDevanagari(a) || !stem || b->devanagari.pieceKind == kLeftCutPiece || b->box.height() <= 2 * b->box.width()
         || !adjacent(a, b) || !TestInkAtJoin(a, b))
         return {};
@@ -149,8 +149,7 @@ Decision dandaStrokes(const LineNode* a, const LineNode* b, int32_t H)
     if (q == nullptr || !(isDevanagari(q) || (reads(q, u":") && q->previous != nullptr && isDevanagari(q->previous))))
         return {};
     const auto w = static_cast<int16_t>(b->box.right + 1 - a->box.left);
-    const auto h = static_cast<int16_t>(
-        std::max(a->box.top, b->box.top) + 1 - std::min(a->box.bottom, b->box.bottom));
+    const auto h = static_cast<int16_t>(std::max(a->box.top, b->box.top) + 1 - std::min(a->box.bottom, b->box.bottom));
     return 100 * w < 75 * h ? Decision {Outcome::Join, 0x0965} : Decision {Outcome::Trial};
 }
 
@@ -176,7 +175,8 @@ Decision decide(const LineNode* a, const LineNode* b, int32_t H, int32_t bodyHei
         if (reads(a, u"\u0930")) {
             // Only the candidates the record holds count.
             const int last = std::min<int>(a->result.count - 1, 3);
-            const bool halfSa = std::find(a->result.candidates + 1, a->result.candidates + 1 + std::max(last, 0), kHalfSa)
+            const bool halfSa
+                = std::find(a->result.candidates + 1, a->result.candidates + 1 + std::max(last, 0), kHalfSa)
                 != a->result.candidates + 1 + std::max(last, 0);
             return {halfSa ? Outcome::Trial : Outcome::Join};
         }
@@ -200,8 +200,8 @@ bool triedPair(const LineNode* a, int32_t bodyHeight)
     if (kind != kPieceWithUpperZone && kind != kLeftCutPiece)
         return false;
     const uint16_t cls = classOf(a);
-    const bool taForm = reads(a, u"\u0924") || std::find(std::begin(kTaForms), std::end(kTaForms), cls) != std::end(kTaForms)
-        || cls == kBaHalfI;
+    const bool taForm = reads(a, u"\u0924")
+        || std::find(std::begin(kTaForms), std::end(kTaForms), cls) != std::end(kTaForms) || cls == kBaHalfI;
     return (kind == kLeftCutPiece && (reads(a, u"\u0930") || readsClass(a, {kRaVirama, kNaVirama, kNnnaVirama})))
         || (kind == kPieceWithUpperZone && cls == kRaI)
         || (a->result.distances[0] >= 1801 && a->box.height() > bodyHeight / 5) || (kind == kLeftCutPiece && taForm);
@@ -316,10 +316,10 @@ int ComposeHindiConjuncts(ClassifierContext& context, LineNode* textLine, LineWo
     while (a != nullptr && a->next != nullptr) {
         LineNode* b = a->next;
         // A word space is no piece of a glyph: its mask is all ink and it carries no reading.
-        const bool pieces = a->spaceFlag == 0 && b->spaceFlag == 0 && a->cellBitmap != nullptr && b->cellBitmap != nullptr;
+        const bool pieces
+            = a->spaceFlag == 0 && b->spaceFlag == 0 && a->cellBitmap != nullptr && b->cellBitmap != nullptr;
         const Decision decision = pieces ? decide(a, b, H, bodyHeight) : Decision {};
-        if (decision.outcome == Outcome::Keep
-            || (decision.outcome == Outcome::Trial && !triedPair(a, bodyHeight))) {
+        if (decision.outcome == Outcome::Keep || (decision.outcome == Outcome::Trial && !triedPair(a, bodyHeight))) {
             a = b;
             continue;
         }

@@ -110,7 +110,8 @@ bool leftBody(const LineNode* node, std::span<const char16_t> s)
     if ((inRange(a, 0x0907, 0x0910) && a != 0x0909) || inRange(a, 0x0958, 0x095F))
         return true;
     if (a == 0x0930)
-        return !(n >= 3 && s[1] == kVirama && std::u16string_view(u"\u0925\u0927\u092D\u0936").find(s[2]) != std::u16string_view::npos);
+        return !(n >= 3 && s[1] == kVirama
+            && std::u16string_view(u"\u0925\u0927\u092D\u0936").find(s[2]) != std::u16string_view::npos);
     if (a == 0x0925 || a == 0x0927 || a == 0x092D)
         return false;
     const bool halfForm = n >= 3 && s[1] == kVirama && s[2] == kZeroWidthJoiner;
@@ -264,10 +265,8 @@ BarFlags barFlagsOf(const LineNode* u, const LineNode* v, int32_t W)
     return {
         tall(u) && isBar(u) && before != nullptr && before->previous != nullptr
             && isDevanagari(classOf(before->previous)),
-        tall(v) && (isBar(v) || (reads(v, u"\\") && v->box.height() > 3 * v->box.width()))
-            && isDevanagari(classOf(u)),
-        reads(u, u"6T") && before != nullptr && u->box.left - before->box.right == 1
-            && isDevanagari(classOf(before)),
+        tall(v) && (isBar(v) || (reads(v, u"\\") && v->box.height() > 3 * v->box.width())) && isDevanagari(classOf(u)),
+        reads(u, u"6T") && before != nullptr && u->box.left - before->box.right == 1 && isDevanagari(classOf(before)),
         reads(v, u"3T") && v->next != nullptr && v->next->box.left - v->box.right == 1
             && isDevanagari(classOf(v->next)),
     };
@@ -286,8 +285,8 @@ InkSpace inkSpaceOf(const SpaceWalk& walk, LineNode* u, LineNode* v, int32_t o, 
     const uint16_t e = classOf(v);
     const int32_t W = walk.W;
     const bool uContext = !isDevanagari(f) ? (bars.d || bars.p) : (!isDevanagariDigit(f) || bars.d || bars.p);
-    const bool vContext = !(bars.d && bars.c)
-        && (!isDevanagari(e) ? (bars.c || bars.q) : (bars.c || bars.q || !isDevanagariDigit(e)));
+    const bool vContext
+        = !(bars.d && bars.c) && (!isDevanagari(e) ? (bars.c || bars.q) : (bars.c || bars.q || !isDevanagariDigit(e)));
     InkSpace out;
     if (!walk.ink.used || o > walk.t.space || 10 * u->box.height() <= 6 * W || 10 * v->box.height() <= 6 * W
         || 2 * sharedRows(u, v) <= W || !uContext || !vContext)
@@ -404,8 +403,7 @@ int32_t MeasureInkGap(const LineNode* left, const LineNode* right)
     if (left->cellBitmap != nullptr && right->cellBitmap != nullptr && lw > 0 && rw > 0) {
         for (int32_t y = upper - (upper - lower) / 2; y <= upper; ++y) {
             const uint8_t* l = left->cellBitmap + static_cast<size_t>(y - left->box.bottom) * static_cast<size_t>(lw);
-            const uint8_t* r
-                = right->cellBitmap + static_cast<size_t>(y - right->box.bottom) * static_cast<size_t>(rw);
+            const uint8_t* r = right->cellBitmap + static_cast<size_t>(y - right->box.bottom) * static_cast<size_t>(rw);
             int32_t lx = lw - 1;
             while (lx >= 0 && l[lx] != 0)
                 --lx;
@@ -467,8 +465,7 @@ bool InsertHindiWordSpaces(LineNode* textLine, LineWorkArea& area, int32_t W, bo
         // goes when the glyph is a small mark or no letter, digit or backslash.
         const uint16_t f = classOf(u);
         if (walk.count == 1 && walk.lastSpace != nullptr && walk.lastSpace->box.width() <= walk.t.join
-            && (3 * u->box.height() < 2 * W
-                || (!isDevanagari(f) && !isAsciiDigit(f) && !reads(u, u"\\") && !bars.d)))
+            && (3 * u->box.height() < 2 * W || (!isDevanagari(f) && !isAsciiDigit(f) && !reads(u, u"\\") && !bars.d)))
             RemoveCharNode(area, walk.lastSpace);
         walk.lastSpace = space;
         walk.count = 0;

@@ -129,11 +129,10 @@ TEST(HindiCellSides, TheSequenceAndTheCellTellWhichSidesCarryABody)
     };
     const uint16_t both = kHindiLeftBody | kHindiRightBody;
     for (const Case c : {Case {u"\u0915", both}, Case {u"\u0915\u093F", both}, Case {u"\u0925", kHindiRightBody},
-             Case {u"\u0925\u094D\u200D", 0}, Case {u"\u0930", both},
-             Case {u"\u0930\u094D\u0925", kHindiRightBody}, Case {u"\u0915\u094D\u0937", kHindiRightBody},
-             Case {u"\u0907", both}, Case {u"\u0905", kHindiRightBody}, Case {u"\u0915\u093E", both},
-             Case {u"\u0915\u0947", both}, Case {u"\u0936", kHindiRightBody}, Case {u"a", 0},
-             Case {u"7", 0}}) {
+             Case {u"\u0925\u094D\u200D", 0}, Case {u"\u0930", both}, Case {u"\u0930\u094D\u0925", kHindiRightBody},
+             Case {u"\u0915\u094D\u0937", kHindiRightBody}, Case {u"\u0907", both}, Case {u"\u0905", kHindiRightBody},
+             Case {u"\u0915\u093E", both}, Case {u"\u0915\u0947", both}, Case {u"\u0936", kHindiRightBody},
+             Case {u"a", 0}, Case {u"7", 0}}) {
         LineFixture f;
         LineNode* n = f.addCell(cls(c.sequence), 0, 9);
         EXPECT_EQ(ClassifyHindiCellSides(n), kHindiSidesKnown | c.sides) << std::u16string(c.sequence).size();
