@@ -68,9 +68,6 @@ struct DevanagariFields {
     uint16_t shapeFlags = 0;
     uint8_t shapeConfidence = 0;
     uint8_t lookAlikeFlag = 1;
-    // Set on a piece that took its neighbour in and was read anew as one cell; the cell
-    // classification passes it over.
-    uint8_t classifiedSkip = 0;
 };
 
 struct LineNode {

@@ -1,8 +1,11 @@
 #include "ocr/alpha/frame2/hindi/HindiConjunctComposition.h"
 
+#include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/CellProfiles.h"
+#include "ocr/alpha/frame2/hindi/HindiCandidates.h"
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 #include "ocr/alpha/frame2/hindi/HindiCharacterCuts.h"
+#include "ocr/alpha/frame2/hindi/HindiClassTests.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
@@ -14,10 +17,6 @@ using namespace hindi_conjunct_classes;
 
 namespace {
 
-constexpr uint16_t kNoClass = 0xFFFF;
-constexpr uint16_t kFirstDevanagariClass = 96;
-constexpr uint16_t kFirstSignClass = 62;
-constexpr uint16_t kLastSignClass = 95;
 constexpr uint8_t kNoisePiece = 0;
 
 struct ClassRange {
@@ -35,7 +34,8 @@ constexpr std::array<ConsonantFamily, 4> kFamilies {{
     {{113, 1325, 2155, 2156}, {{{213, 229}, {762, 796}, {1521, 1533}, {1830, 1836}, {2266, 2269}, kNone, kNone}}},
     {{119, 1330, 2440, 2471},
         {{{298, 313}, {887, 923}, {1558, 1576}, {1858, 1866}, {2163, 2167}, {2283, 2293}, kNone}}},
-    {{139, 1347, 2389, kNoClass}, {{{609, 625}, {1354, 1375}, {1986, 1992}, {2033, 2036}, {2365, 2368}, kNone, kNone}}},
+    {{139, 1347, 2389, kNoHindiClass},
+        {{{609, 625}, {1354, 1375}, {1986, 1992}, {2033, 2036}, {2365, 2368}, kNone, kNone}}},
     {{112, 1324, 1520, 2468},
         {{{194, 212}, {718, 761}, {719, 761}, {1482, 1507}, {1821, 1829}, {2141, 2148}, {2258, 2264}}}},
 }};
@@ -44,17 +44,12 @@ constexpr int kLaTouch = 3;
 
 uint16_t classOf(const LineNode* node)
 {
-    return node->result.count > 0 ? node->result.candidates[0] : kNoClass;
+    return node->result.count > 0 ? node->result.candidates[0] : kNoHindiClass;
 }
 
 bool isDevanagari(const LineNode* node)
 {
-    return classOf(node) >= kFirstDevanagariClass && classOf(node) <= kHindiVisargaClass;
-}
-
-bool isSign(const LineNode* node)
-{
-    return classOf(node) >= kFirstSignClass && classOf(node) <= kLastSignClass;
+    return classOf(node) != kNoHindiClass && IsDevanagariClass(classOf(node));
 }
 
 // Whether the node reads one of the codes (each a class of one code).
@@ -143,7 +138,7 @@ Decision dandaStrokes(const LineNode* a, const LineNode* b, int32_t H)
     const LineNode* d = b->next;
     const LineNode* p = a->previous;
     if (!reads(a, kBars) || !reads(b, kBars) || 3 * a->box.height() <= 2 * H || 3 * b->box.height() <= 2 * H
-        || !(d == nullptr || d->spaceFlag != 0 || isSign(d)) || p == nullptr || p->spaceFlag == 0)
+        || !(d == nullptr || d->spaceFlag != 0 || IsSignClass(classOf(d))) || p == nullptr || p->spaceFlag == 0)
         return {};
     const LineNode* q = p->previous;
     if (q == nullptr || !(isDevanagari(q) || (reads(q, u":") && q->previous != nullptr && isDevanagari(q->previous))))
@@ -230,23 +225,16 @@ void applyJoin(LineWorkArea& area, LineNode* a, JoinedCell& joined, char16_t for
 {
     MergeZoneKinds(a);
     a->box = joined.box;
-    a->devanagari.classifiedSkip = 1;
+    a->finalFlag = 1;
     RemoveCharNode(area, a->next);
     FreeCellBitmap(a);
     a->cellBitmap = joined.bitmap;
     joined.bitmap = nullptr;
     a->result = joined.record;
-    const size_t size = static_cast<size_t>(a->box.width()) * static_cast<size_t>(a->box.height());
-    a->pixelCount = static_cast<int32_t>(std::count(a->cellBitmap, a->cellBitmap + size, uint8_t {0}));
-    if (forced == 0)
-        return;
-    const uint16_t cls = HindiCodeToClass(forced);
-    for (int i = 1; i < a->result.count; ++i) {
-        if (a->result.candidates[i] == cls) {
-            PromoteCandidate(a->result, i);
-            return;
-        }
-    }
+    a->pixelCount = CountBlackPixels(a->cellBitmap, a->box);
+    // A forced reading comes first only when the joined cell has it among its candidates.
+    if (forced != 0)
+        hindi::PromoteCandidate(a->result, HindiCodeToClass(forced));
 }
 
 } // namespace

@@ -65,7 +65,7 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
     labels.release();
     EstimateGlyphSizes(textLine, typicalWidth, typicalHeight);
     for (LineNode* node = textLine->firstChild; node != nullptr; node = node->next) {
-        if (node->devanagari.classifiedSkip != 0
+        if (node->finalFlag != 0
             || RecognizeHindiLineNode(context, node, typicalWidth, typicalHeight, module.classMasks(), classValue) <= 0
             || devanagari.body == 0)
             continue;

@@ -1,6 +1,7 @@
 #include "ocr/alpha/frame2/hindi/HindiWordSpaces.h"
 
 #include "ocr/alpha/frame2/WordSpaces.h"
+#include "ocr/alpha/frame2/hindi/HindiClassTests.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
@@ -11,17 +12,11 @@
 
 namespace {
 
-constexpr uint16_t kNoClass = 0xFFFF;
 constexpr uint16_t kSpaceDistance = 4112;
-constexpr uint16_t kFirstDevanagariClass = 96;
-constexpr uint16_t kFirstDevanagariDigit = 152;
-constexpr uint16_t kLastDevanagariDigit = 161;
-constexpr uint16_t kFirstCapital = 26;
-constexpr uint16_t kLastCapital = 51;
 
 uint16_t classOf(const LineNode* node)
 {
-    return node->result.count > 0 ? node->result.candidates[0] : kNoClass;
+    return node->result.count > 0 ? node->result.candidates[0] : kNoHindiClass;
 }
 
 // The code of a single-code class, 0 for any other.
@@ -38,22 +33,12 @@ bool reads(const LineNode* node, std::u16string_view codes)
 
 bool isDevanagari(uint16_t cls)
 {
-    return cls >= kFirstDevanagariClass && cls <= kHindiVisargaClass;
-}
-
-bool isDevanagariDigit(uint16_t cls)
-{
-    return cls >= kFirstDevanagariDigit && cls <= kLastDevanagariDigit;
-}
-
-bool isAsciiDigit(uint16_t cls)
-{
-    return codeOf(cls) >= u'0' && codeOf(cls) <= u'9';
+    return cls != kNoHindiClass && IsDevanagariClass(cls);
 }
 
 bool isDevanagariLetter(uint16_t cls)
 {
-    return isDevanagari(cls) && !isDevanagariDigit(cls);
+    return isDevanagari(cls) && !IsDevanagariDigitClass(cls);
 }
 
 // Bars and round shapes set their own spacing: 2 for the strokes, 1 for round letters, the digits
@@ -61,11 +46,9 @@ bool isDevanagariLetter(uint16_t cls)
 int narrowSignValue(uint16_t cls)
 {
     const char16_t c = codeOf(cls);
-    if (c == 0 || cls >= kFirstDevanagariClass - 2)
-        return 0;
     if (std::u16string_view(u"lI1()|").find(c) != std::u16string_view::npos)
         return 2;
-    const bool asciiSign = !(c >= u'a' && c <= u'z') && !(c >= u'A' && c <= u'Z') && !(c >= u'0' && c <= u'9');
+    const bool asciiSign = IsSignClass(cls) && c < 0x80;
     return asciiSign || std::u16string_view(u"oO023456789").find(c) != std::u16string_view::npos ? 1 : 0;
 }
 
@@ -284,9 +267,9 @@ InkSpace inkSpaceOf(const SpaceWalk& walk, LineNode* u, LineNode* v, int32_t o, 
     const uint16_t f = classOf(u);
     const uint16_t e = classOf(v);
     const int32_t W = walk.W;
-    const bool uContext = !isDevanagari(f) ? (bars.d || bars.p) : (!isDevanagariDigit(f) || bars.d || bars.p);
-    const bool vContext
-        = !(bars.d && bars.c) && (!isDevanagari(e) ? (bars.c || bars.q) : (bars.c || bars.q || !isDevanagariDigit(e)));
+    const bool uContext = !isDevanagari(f) ? (bars.d || bars.p) : (!IsDevanagariDigitClass(f) || bars.d || bars.p);
+    const bool vContext = !(bars.d && bars.c)
+        && (!isDevanagari(e) ? (bars.c || bars.q) : (bars.c || bars.q || !IsDevanagariDigitClass(e)));
     InkSpace out;
     if (!walk.ink.used || o > walk.t.space || 10 * u->box.height() <= 6 * W || 10 * v->box.height() <= 6 * W
         || 2 * sharedRows(u, v) <= W || !uContext || !vContext)
@@ -359,7 +342,7 @@ bool wantsSpace(const SpaceWalk& walk, const LineNode* u, const LineNode* v, int
         return false;
     if (o > Q)
         return true;
-    const auto capital = [](uint16_t cls) { return cls >= kFirstCapital && cls <= kLastCapital; };
+    const auto capital = [](uint16_t cls) { return (HindiClassCategory(cls) & kHindiUpperLatin) != 0; };
     const bool wideEnough = 2 * o > X + Q;
     const bool leftBar = barStroke(walk, u, v, 1901, true);
     const bool rightBar = barStroke(walk, v, u, 2100, false);
@@ -369,7 +352,7 @@ bool wantsSpace(const SpaceWalk& walk, const LineNode* u, const LineNode* v, int
                && (v->next != nullptr || isDevanagari(e) || bars.c) && (!leftBar || (capital(e) && wideEnough))
                && (!rightBar || (capital(f) && wideEnough)) && !raisedPair(u, v, walk.W))
         || (beforeU != nullptr && beforeU->spaceFlag != 0 && isDevanagari(e)
-            && (isAsciiDigit(f) || reads(u, u"\\") || bars.d))
+            && (IsAsciiDigitClass(f) || reads(u, u"\\") || bars.d))
         || ink.space || 8 * ink.gap > walk.W;
 }
 
@@ -465,7 +448,8 @@ bool InsertHindiWordSpaces(LineNode* textLine, LineWorkArea& area, int32_t W, bo
         // goes when the glyph is a small mark or no letter, digit or backslash.
         const uint16_t f = classOf(u);
         if (walk.count == 1 && walk.lastSpace != nullptr && walk.lastSpace->box.width() <= walk.t.join
-            && (3 * u->box.height() < 2 * W || (!isDevanagari(f) && !isAsciiDigit(f) && !reads(u, u"\\") && !bars.d)))
+            && (3 * u->box.height() < 2 * W
+                || (!isDevanagari(f) && !IsAsciiDigitClass(f) && !reads(u, u"\\") && !bars.d)))
             RemoveCharNode(area, walk.lastSpace);
         walk.lastSpace = space;
         walk.count = 0;

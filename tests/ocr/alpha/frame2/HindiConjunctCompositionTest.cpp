@@ -173,7 +173,7 @@ TEST(HindiConjunctComposition, ADetachedStemJoinsItsLetterUnlessAnLFollows)
         if (lAfter)
             continue;
         EXPECT_EQ(a->box.right, 14);
-        EXPECT_EQ(a->devanagari.classifiedSkip, 1);
+        EXPECT_EQ(a->finalFlag, 1);
         EXPECT_GT(a->result.count, 0);
         EXPECT_EQ(a->pixelCount, 11 * 20 + 2 * 20);
     }
