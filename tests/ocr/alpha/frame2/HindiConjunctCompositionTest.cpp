@@ -180,18 +180,24 @@ TEST(HindiConjunctComposition, ADetachedStemJoinsItsLetterUnlessAnLFollows)
 }
 
 // A split-off ra reading half sa among its next three candidates is only tried, and a trial needs
-// both body boxes; without that candidate it joins whatever the reading.
+// both body boxes; without that candidate it joins whatever the reading. Only the candidates the
+// record counts are looked at: a half sa left behind past the count is none.
 TEST(HindiConjunctComposition, ASplitOffRaWithAHalfSaCandidateIsOnlyTried)
 {
-    for (const bool halfSa : {false, true}) {
+    struct Case {
+        uint16_t count;
+        bool halfSa;
+        int children;
+    };
+    for (const Case c : {Case {3, false, 1}, Case {3, true, 2}, Case {2, true, 1}}) {
         ComposeLine line;
         LineNode* ra = line.piece(HindiCodeToClass(u'\u0930'), 0, 8, 20, kLeftCutPiece);
         line.piece(HindiCodeToClass(u'\u0915'), 8, 12, 20);
-        ra->result.count = 3;
+        ra->result.count = c.count;
         ra->result.candidates[1] = HindiCodeToClass(u'\u0915');
-        ra->result.candidates[2] = halfSa ? kHalfSa : HindiCodeToClass(u'\u0935');
+        ra->result.candidates[2] = c.halfSa ? kHalfSa : HindiCodeToClass(u'\u0935');
         ASSERT_EQ(line.compose(), 1);
-        EXPECT_EQ(line.f.childCount(), halfSa ? 2 : 1) << halfSa;
+        EXPECT_EQ(line.f.childCount(), c.children) << c.count << " " << c.halfSa;
     }
 }
 
