@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 using namespace hindi_conjunct_classes;
@@ -68,9 +69,14 @@ bool adjacent(const LineNode* a, const LineNode* b)
     return b->box.left <= a->box.right + 1;
 }
 
+bool hasZone(const std::optional<ZoneBox>& zone)
+{
+    return zone.has_value() && !zone->empty();
+}
+
 bool hasBody(const LineNode* node)
 {
-    return node->devanagari.bodyZone.has_value() && !node->devanagari.bodyZone->empty();
+    return hasZone(node->devanagari.bodyZone);
 }
 
 // Whether the cell holds ink at line column x and line row y; a place outside it holds none.
@@ -157,7 +163,7 @@ Decision decide(const LineNode* a, const LineNode* b, int32_t H, int32_t bodyHei
     if (kindA == kLeftCutPiece && a->spaceFlag == 0 && kindB != kNoisePiece && isDevanagari(b) && adjacent(a, b)
         && reads(a, u"(1{:3aT\u2018"))
         return {Outcome::Join};
-    if ((a->previous == nullptr || a->previous->spaceFlag != 0) && a->devanagari.upperZone.has_value()
+    if ((a->previous == nullptr || a->previous->spaceFlag != 0) && hasZone(a->devanagari.upperZone)
         && kindB != kNoisePiece && isDevanagari(b) && adjacent(a, b) && reads(a, u"f"))
         return {Outcome::Join};
     if (const Decision quotes = quoteStrokes(a, b, H); quotes.outcome != Outcome::Keep)

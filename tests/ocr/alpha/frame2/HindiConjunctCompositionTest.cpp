@@ -201,6 +201,21 @@ TEST(HindiConjunctComposition, ASplitOffRaWithAHalfSaCandidateIsOnlyTried)
     }
 }
 
+// The i sign drawn left of its consonant reads as "f" at a word's start; with the upper zone of its
+// hook it joins the consonant after it, without one it is left alone.
+TEST(HindiConjunctComposition, AnISignBeforeItsConsonantJoinsItWhenItHasAnUpperZone)
+{
+    for (const bool upper : {true, false}) {
+        ComposeLine line;
+        LineNode* sign = line.piece(HindiCodeToClass(u'f'), 0, 5, 26);
+        line.piece(HindiCodeToClass(u'\u0915'), 5, 12, 20);
+        if (upper)
+            sign->devanagari.upperZone = ZoneBox {0, 4, 25, 20};
+        ASSERT_EQ(line.compose(), 1);
+        EXPECT_EQ(line.f.childCount(), upper ? 1 : 2) << upper;
+    }
+}
+
 // Two comma strokes high beside a letter make one double quotation mark; low on the line they are
 // tried, and kept apart.
 TEST(HindiConjunctComposition, TwoRaisedCommaStrokesJoinAndLowOnesStayApart)
