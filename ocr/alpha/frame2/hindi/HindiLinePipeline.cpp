@@ -7,6 +7,7 @@
 #include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 #include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
+#include "ocr/alpha/frame2/hindi/HindiDictionaryPasses.h"
 #include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
 bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context, const BitmapPTR& lineImage,
@@ -73,5 +74,8 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
         PreferPlainReadings(node->result, devanagari.carriesNasalMark(node));
         PreferDevanagariLookAlike(node, module.confusableGroups(), module.confusableCounts());
     }
+    const HindiWordPass words {module.dictionary().reader(), module.confusableGroups(), module.confusableCounts()};
+    CorrectHindiWordsByDictionary(textLine, words);
+    ResolveColonOrVisarga(textLine, words, typicalHeight);
     return true;
 }
