@@ -12,8 +12,8 @@ constexpr char16_t kVowelSignI = 0x093F;
 // The consonants of the recogniser's Devanagari category 2.
 bool isConsonant(char16_t c)
 {
-    return (c >= 0x0915 && c <= 0x0939) || (c >= 0x0958 && c <= 0x095F) || (c >= 0x0978 && c <= 0x097C)
-        || c == 0x097E || c == 0x097F;
+    return (c >= 0x0915 && c <= 0x0939) || (c >= 0x0958 && c <= 0x095F) || (c >= 0x0978 && c <= 0x097C) || c == 0x097E
+        || c == 0x097F;
 }
 
 char16_t asCapital(char16_t unit)

@@ -69,7 +69,8 @@ bool isDevanagariLetterClass(uint16_t cls)
 
 size_t asciiDigits(std::u16string_view text)
 {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }));
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }));
 }
 
 // Gathers the cells from `first` up to the next space or word-break cell into `word`, each while
@@ -121,8 +122,7 @@ bool isLookUpLength(const HindiWordText& word)
 // A sign that ends a visarga's word: any ASCII sign but the quotation marks, danda, double danda.
 bool isClosingSign(uint16_t cls)
 {
-    return (cls >= kSignClassesFirst && cls <= kSignClassesLast && cls != kDoubleQuoteClass
-               && cls != kSingleQuoteClass)
+    return (cls >= kSignClassesFirst && cls <= kSignClassesLast && cls != kDoubleQuoteClass && cls != kSingleQuoteClass)
         || cls == kDandaClass || cls == kDoubleDandaClass;
 }
 
@@ -130,8 +130,7 @@ bool isClosingSign(uint16_t cls)
 bool beginsVisargaFollower(uint16_t cls)
 {
     const std::span<const char16_t> units = GetHindiClassSequence(cls);
-    return !units.empty()
-        && (units[0] == 0x0915 || units[0] == 0x0916 || units[0] == 0x092A || units[0] == 0x092B);
+    return !units.empty() && (units[0] == 0x0915 || units[0] == 0x0916 || units[0] == 0x092A || units[0] == 0x092B);
 }
 
 // True when the neighbours and the gap g keep the visarga of a word the dictionary did not settle.
@@ -172,7 +171,8 @@ int IsWordBreakClass(uint16_t cls)
 
 int IsConfusionProneClass(uint16_t cls)
 {
-    constexpr std::u16string_view kProneCodes = u"cgoprsuvwxzCGOPSUVWXZ09-_',.\u090D\u090E\u090F\u0910\u0924\u0939\u093D\u0966";
+    constexpr std::u16string_view kProneCodes
+        = u"cgoprsuvwxzCGOPSUVWXZ09-_',.\u090D\u090E\u090F\u0910\u0924\u0939\u093D\u0966";
     constexpr std::u16string_view kProneSequence = u"\u0924\u094D\u0924";
     if (cls < kHindiSingleClasses)
         return kProneCodes.find(kHindiSingleCodes[cls]) != std::u16string_view::npos ? 1 : 0;
@@ -200,8 +200,8 @@ int TryHindiWordCandidates(const HindiWordPass& pass, LineNode* node, const Hind
     CellCandidateBlock& record = node->result;
     if (record.count < 2 || i >= word.nodes.size())
         return 0;
-    const auto units = static_cast<uint32_t>(std::count_if(
-        word.text.begin(), word.text.end(), [](char16_t c) { return c != kZeroWidthJoiner; }));
+    const auto units = static_cast<uint32_t>(
+        std::count_if(word.text.begin(), word.text.end(), [](char16_t c) { return c != kZeroWidthJoiner; }));
     const uint32_t best = record.distances[0];
     const uint32_t weight = IsConfusionProneClass(record.candidates[0]) != 0 ? 9 : 7;
     // A longer word tolerates a further reading: best x (weight x units + 128) / 128.
@@ -215,8 +215,8 @@ int TryHindiWordCandidates(const HindiWordPass& pass, LineNode* node, const Hind
         const uint32_t distance = record.distances[k];
         if (cls < kDevanagariFirst)
             continue;
-        if (hindi::ClassFitsShapeFlags(cls, node->devanagari.shapeFlags) == 0
-            && node->devanagari.shapeConfidence >= 2 && distance * 10 >= best * 9)
+        if (hindi::ClassFitsShapeFlags(cls, node->devanagari.shapeFlags) == 0 && node->devanagari.shapeConfidence >= 2
+            && distance * 10 >= best * 9)
             continue;
         if ((HindiClassCategory(cls) & kHindiLetter) == 0 || distance >= limit)
             continue;

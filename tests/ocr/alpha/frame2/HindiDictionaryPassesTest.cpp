@@ -83,8 +83,8 @@ public:
 
     HindiWordPass pass(bool withDictionary = true) const
     {
-        return {withDictionary ? ByteReader(m_dictionary.data(), m_dictionary.size()) : ByteReader(), m_groups,
-            m_counts};
+        return {
+            withDictionary ? ByteReader(m_dictionary.data(), m_dictionary.size()) : ByteReader(), m_groups, m_counts};
     }
     LineNode* line() const { return m_line.line; }
 
@@ -143,9 +143,7 @@ TEST(HindiWordClasses, CompetitorRatioLooksPastLookAlikesAndNeverDividesByZero)
     const uint16_t ka = classOf(u"\u0915");
     const uint16_t kta = classOf(u"\u0915\u094D\u0924");
     const Case cases[] = {
-        {{{o, 1000}, {lookAlike, 1010}, {ka, 1500}}, 150},
-        {{{o, 1000}, {lookAlike, 1010}}, 255},
-        {{{o, 1000}}, 255},
+        {{{o, 1000}, {lookAlike, 1010}, {ka, 1500}}, 150}, {{{o, 1000}, {lookAlike, 1010}}, 255}, {{{o, 1000}}, 255},
         {{{o, 0}, {ka, 900}}, 255}, // a best distance of 0 has no ratio
         {{{kta, 1000}, {ka, 1190}}, 119}, // composed: the second candidate whatever it is
         {{{ka, 1}, {o, 10000}}, 65535}, // held at 16 bits, never wrapped
@@ -216,8 +214,8 @@ TEST(HindiWords, TrialWordsReplaceOnlyTheCellsUnits)
 {
     // The first cell, a half form, is tried as another half form: the units after it stay, and the
     // joiner the half form ends in is not looked up.
-    for (const auto& [word, expected] : {std::pair<std::u16string, int> {u"\u0915\u094D\u0925\u093E", 0},
-             {u"\u0916\u094D\u0925\u093E", 1}}) {
+    for (const auto& [word, expected] :
+        {std::pair<std::u16string, int> {u"\u0915\u094D\u0925\u093E", 0}, {u"\u0916\u094D\u0925\u093E", 1}}) {
         WordLine w({word});
         w.cell(u"\u0915\u094D\u200D", 1, {{u"\u0916\u094D\u200D", 1001}});
         w.cell(u"\u0925\u093E");

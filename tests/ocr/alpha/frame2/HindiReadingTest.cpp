@@ -60,7 +60,8 @@ void addSaltAndPepper(BitmapPTR& image)
         for (int32_t x = 0; x < width; ++x) {
             state = state * 1103515245u + 12345u;
             if ((state >> 16) % 100 == 0)
-                image.bits[static_cast<size_t>(y) * stride + static_cast<size_t>(x / 8)] ^= static_cast<uint8_t>(0x80 >> (x % 8));
+                image.bits[static_cast<size_t>(y) * stride + static_cast<size_t>(x / 8)]
+                    ^= static_cast<uint8_t>(0x80 >> (x % 8));
         }
     }
 }
@@ -157,8 +158,8 @@ TEST_F(HindiReading, NoisyLinesReadNearTheirCleanTwins)
             clean.add(score(comparable(line), comparable(readLine(*face, line, 32))));
             noisy.add(score(comparable(line), comparable(readLine(*face, line, 32, true))));
         }
-        std::printf("Hindi %s 32 px clean %s\nnoisy %s\n", faceName.c_str(), clean.summary().c_str(),
-            noisy.summary().c_str());
+        std::printf(
+            "Hindi %s 32 px clean %s\nnoisy %s\n", faceName.c_str(), clean.summary().c_str(), noisy.summary().c_str());
         EXPECT_GE(noisy.percent(), clean.percent() - kNoiseLoss) << faceName << ": " << noisy.summary();
     }
 }
