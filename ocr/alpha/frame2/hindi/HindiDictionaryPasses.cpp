@@ -1,7 +1,8 @@
 #include "ocr/alpha/frame2/hindi/HindiDictionaryPasses.h"
 
-#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/frame2/hindi/HindiCandidates.h"
 #include "ocr/alpha/frame2/hindi/HindiClassFlags.h"
+#include "ocr/alpha/frame2/hindi/HindiClassTests.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/words/HindiWords.h"
 
@@ -10,46 +11,22 @@
 
 namespace {
 
-constexpr uint16_t kColonClass = 83;
-constexpr uint16_t kDoubleQuoteClass = 85;
-constexpr uint16_t kSingleQuoteClass = 84;
-constexpr uint16_t kDandaClass = 150;
-constexpr uint16_t kDoubleDandaClass = 151;
-static_assert(kHindiSingleCodes[kColonClass] == u':' && kHindiSingleCodes[kDoubleQuoteClass] == u'"'
-        && kHindiSingleCodes[kSingleQuoteClass] == u'\'' && kHindiSingleCodes[kDandaClass] == 0x0964
-        && kHindiSingleCodes[kDoubleDandaClass] == 0x0965,
-    "the classes the colon rules name lie at their numbers");
-
-constexpr uint16_t kSignClassesFirst = 62;
-constexpr uint16_t kSignClassesLast = 95;
-constexpr uint16_t kDevanagariFirst = 96;
-constexpr uint16_t kDevanagariDigitFirst = 152;
-constexpr uint16_t kDevanagariDigitLast = 161;
+constexpr uint16_t kColonClass = HindiSingleClass(u':');
+constexpr uint16_t kDoubleQuoteClass = HindiSingleClass(u'"');
+constexpr uint16_t kSingleQuoteClass = HindiSingleClass(u'\'');
+constexpr uint16_t kDandaClass = HindiSingleClass(0x0964);
+constexpr uint16_t kDoubleDandaClass = HindiSingleClass(0x0965);
+constexpr uint16_t kDevanagariDigitLast = HindiSingleClass(0x096F);
+constexpr uint16_t kSmallA = HindiSingleClass(u'a');
+constexpr uint16_t kCapitalA = HindiSingleClass(u'A');
+constexpr uint16_t kLatinLetters = 26;
+static_assert(
+    HindiSingleClass(u'z') == kSmallA + kLatinLetters - 1 && HindiSingleClass(u'Z') == kCapitalA + kLatinLetters - 1,
+    "each case's letters lie in alphabetical order");
 
 // Competitor ratios below these let a cell try its other candidates.
 constexpr uint16_t kProneRatio = 160;
 constexpr uint16_t kPlainRatio = 120;
-
-// TEMPORARY until the module's candidate operations land.
-int PromoteOrInsertCandidate(CellCandidateBlock& record, uint16_t cls)
-{
-    for (int k = 1; k < record.count; ++k) {
-        if (record.candidates[k] == cls) {
-            PromoteCandidate(record, k);
-            return 1;
-        }
-    }
-    const uint16_t distance = record.distances[0];
-    for (int k = 9; k > 0; --k) {
-        record.candidates[k] = record.candidates[k - 1];
-        record.distances[k] = record.distances[k - 1];
-    }
-    record.candidates[0] = cls;
-    record.distances[0] = distance;
-    if (record.count <= 9)
-        ++record.count;
-    return 1;
-}
 
 uint16_t bestClass(const LineNode* node)
 {
@@ -64,7 +41,7 @@ bool isBreak(const LineNode* node)
 // A Devanagari reading other than a digit.
 bool isDevanagariLetterClass(uint16_t cls)
 {
-    return cls >= kDevanagariFirst && (cls < kDevanagariDigitFirst || cls > kDevanagariDigitLast);
+    return IsDevanagariClass(cls) && !IsDevanagariDigitClass(cls);
 }
 
 size_t asciiDigits(std::u16string_view text)
@@ -122,8 +99,8 @@ bool isLookUpLength(const HindiWordText& word)
 // A sign that ends a visarga's word: any ASCII sign but the quotation marks, danda, double danda.
 bool isClosingSign(uint16_t cls)
 {
-    return (cls >= kSignClassesFirst && cls <= kSignClassesLast && cls != kDoubleQuoteClass && cls != kSingleQuoteClass)
-        || cls == kDandaClass || cls == kDoubleDandaClass;
+    return (IsSignClass(cls) && cls != kDoubleQuoteClass && cls != kSingleQuoteClass) || cls == kDandaClass
+        || cls == kDoubleDandaClass;
 }
 
 // A class whose sequence begins with क, ख, प or फ, which a visarga often stands before.
@@ -164,9 +141,7 @@ bool keepsVisarga(const HindiWordPass& pass, const HindiWordText& word, const Li
 
 int IsWordBreakClass(uint16_t cls)
 {
-    return (cls >= kSignClassesFirst && cls <= kSignClassesLast) || (cls >= kDandaClass && cls <= kDevanagariDigitLast)
-        ? 1
-        : 0;
+    return IsSignClass(cls) || (cls >= kDandaClass && cls <= kDevanagariDigitLast) ? 1 : 0;
 }
 
 int IsConfusionProneClass(uint16_t cls)
@@ -213,7 +188,7 @@ int TryHindiWordCandidates(const HindiWordPass& pass, LineNode* node, const Hind
     for (int k = 1; k < count; ++k) {
         const uint16_t cls = record.candidates[k];
         const uint32_t distance = record.distances[k];
-        if (cls < kDevanagariFirst)
+        if (!IsDevanagariClass(cls))
             continue;
         if (hindi::ClassFitsShapeFlags(cls, node->devanagari.shapeFlags) == 0 && node->devanagari.shapeConfidence >= 2
             && distance * 10 >= best * 9)
@@ -225,7 +200,7 @@ int TryHindiWordCandidates(const HindiWordPass& pass, LineNode* node, const Hind
         trial.append(units.begin(), units.end());
         trial += after;
         if (isFound(pass, trial)) {
-            PromoteCandidate(record, k);
+            hindi::MoveCandidateToFront(record, k);
             return 1;
         }
     }
@@ -262,7 +237,7 @@ void ResolveColonOrVisarga(LineNode* textLine, const HindiWordPass& pass, int32_
             node = node->next;
             continue;
         }
-        PromoteOrInsertCandidate(node->result, kHindiVisargaClass);
+        hindi::PromoteOrInsertCandidate(node->result, kHindiVisargaClass);
         LineNode* start = node;
         while (start->previous != nullptr && !isBreak(start->previous))
             start = start->previous;
@@ -274,7 +249,30 @@ void ResolveColonOrVisarga(LineNode* textLine, const HindiWordPass& pass, int32_
         const bool settled = isLookUpLength(word)
             && (isFound(pass, word.text) || (asciiDigits(word.text) <= 1 && correctWord(pass, word)));
         if (!settled && !keepsVisarga(pass, word, node, end, gap, typicalHeight))
-            PromoteOrInsertCandidate(node->result, kColonClass);
+            hindi::PromoteOrInsertCandidate(node->result, kColonClass);
         node = end->next;
+    }
+}
+
+void UnifyHindiLatinWordCase(LineNode* textLine)
+{
+    const auto isSmall = [](uint16_t cls) { return cls >= kSmallA && cls < kSmallA + kLatinLetters; };
+    const auto isCapital = [](uint16_t cls) { return cls >= kCapitalA && cls < kCapitalA + kLatinLetters; };
+    HindiWordText word;
+    LineNode* next = textLine->firstChild;
+    while (next != nullptr && NextHindiWord(next, word, next) > 0) {
+        const auto small = static_cast<size_t>(std::count_if(
+            word.nodes.begin(), word.nodes.end(), [&](const LineNode* n) { return isSmall(bestClass(n)); }));
+        const auto capital = static_cast<size_t>(std::count_if(
+            word.nodes.begin(), word.nodes.end(), [&](const LineNode* n) { return isCapital(bestClass(n)); }));
+        if (word.nodes.size() <= 3 || small + capital != word.nodes.size() || small == capital)
+            continue;
+        for (size_t i = 1; i < word.nodes.size(); ++i) {
+            const uint16_t cls = bestClass(word.nodes[i]);
+            if (small > capital && isCapital(cls))
+                hindi::PromoteCandidate(word.nodes[i]->result, static_cast<uint16_t>(cls - kCapitalA + kSmallA));
+            else if (capital > small && isSmall(cls))
+                hindi::PromoteCandidate(word.nodes[i]->result, static_cast<uint16_t>(cls - kSmallA + kCapitalA));
+        }
     }
 }

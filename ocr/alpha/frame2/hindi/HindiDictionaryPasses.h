@@ -60,3 +60,8 @@ void CorrectHindiWordsByDictionary(LineNode* textLine, const HindiWordPass& pass
 // the visarga, and goes back to the colon unless its word is (or is corrected into) a dictionary
 // word, or its neighbours and gap show the visarga.
 void ResolveColonOrVisarga(LineNode* textLine, const HindiWordPass& pass, int32_t typicalHeight);
+
+// In each Latin word of more than three letters (no digit, no other class), the letters after the
+// first take the reading of the case most of its letters are read in, where it is a candidate. The
+// line pipeline does not run it: a Hindi line's Latin words keep the case each letter reads.
+void UnifyHindiLatinWordCase(LineNode* textLine);

@@ -227,6 +227,35 @@ TEST(HindiWords, TrialWordsReplaceOnlyTheCellsUnits)
     }
 }
 
+TEST(HindiWords, LatinWordsOfMoreThanThreeLettersTakeTheirMajorityCase)
+{
+    WordLine w;
+    // hELlo: small letters are the more; E and L read e and l where those are candidates.
+    w.cell(u"h");
+    w.cell(u"E", 1, {{u"e", 1200}});
+    w.cell(u"L", 1, {{u"l", 1300}});
+    w.cell(u"l");
+    w.cell(u"o");
+    w.space();
+    // Three letters, an even split and a digit are left as they are.
+    w.cell(u"a");
+    w.cell(u"B", 1, {{u"b", 1100}});
+    w.cell(u"c");
+    w.space();
+    w.cell(u"a");
+    w.cell(u"B", 1, {{u"b", 1100}});
+    w.cell(u"C");
+    w.cell(u"d");
+    w.space();
+    w.cell(u"A");
+    w.cell(u"B");
+    w.cell(u"c", 1, {{u"C", 1100}});
+    w.cell(u"1");
+    w.cell(u"D");
+    UnifyHindiLatinWordCase(w.line());
+    EXPECT_EQ(w.read(), u"hello aBc aBCd ABc1D");
+}
+
 struct ColonCase {
     const char* name;
     std::vector<std::u16string> words;
