@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -75,7 +76,7 @@ constexpr double kJapaneseFloor = 0.45;
 constexpr double kArabicFloor = 0.8;
 constexpr double kHindiFloor = 0.8;
 constexpr double kHindiLineFloor = 0.78;
-constexpr double kHindiPageFloor = 0.72;
+constexpr double kHindiPageFloors[] = {0.42, 0.72, 0.72}; // 20, 32 and 48 px
 // Norasi and Noto Serif Thai read 94 %, the loopless Noto Sans Thai 74 %, when the floor was set.
 constexpr double kThaiFloor = 0.6;
 
@@ -163,18 +164,27 @@ TEST_P(OcrReadDrawnLines, HeldOutLinesReadStrictly)
     EXPECT_GE(*accuracy, face.floor);
 }
 
-// A Hindi line and a page of them at 32 px, spaces counted. The recogniser writes no word spaces
-// yet; the floors sit a little under its readings (the line 80.0 %, every error a missing space, the
-// page 75.8 %, when they were set).
-TEST(OcrReadHindi, ALineAndAPageInNotoSansDevanagariAt32Px)
+// A Hindi line at 32 px, and a page of them in both held-out faces at 20, 32 and 48 px, spaces
+// counted. The recogniser writes no word spaces yet; the floors sit a little under its readings
+// when they were set (the line 80.0 %, every error a missing space; the page in Noto Sans
+// Devanagari 46.2, 75.8 and 76.7 %, its first four lines found as one at 20 px, and in Noto Serif
+// Devanagari 59.6, 77.6 and 81.2 %).
+TEST(OcrReadHindi, ALineAndAPageInBothHeldOutFaces)
 {
     constexpr const char* kSans = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf";
+    constexpr const char* kSerif = "/usr/share/fonts/truetype/noto/NotoSerifDevanagari-Regular.ttf";
     const DrawnLines line {kSans, "Noto Sans Devanagari", "Hindi", {kHindi.front()}, kHindiLineFloor};
-    const DrawnLines page {kSans, "Noto Sans Devanagari", "Hindi", kHindiPage, kHindiPageFloor};
-    for (const DrawnLines& picture : {line, page}) {
-        const std::optional<double> accuracy = readDrawnLines(picture, 32);
-        SKIP_UNLESS_INSTALLED(accuracy.has_value(), "fonts-noto-core");
-        EXPECT_GE(*accuracy, picture.floor) << picture.lines.size() << " lines";
+    const std::optional<double> lineAccuracy = readDrawnLines(line, 32);
+    SKIP_UNLESS_INSTALLED(lineAccuracy.has_value(), "fonts-noto-core");
+    EXPECT_GE(*lineAccuracy, line.floor);
+    constexpr int kSizes[] = {20, 32, 48};
+    for (const auto& [path, family] : {std::pair {kSans, "Noto Sans Devanagari"}, {kSerif, "Noto Serif Devanagari"}}) {
+        for (size_t i = 0; i < std::size(kSizes); ++i) {
+            const DrawnLines page {path, family, "Hindi", kHindiPage, kHindiPageFloors[i]};
+            const std::optional<double> accuracy = readDrawnLines(page, kSizes[i]);
+            ASSERT_TRUE(accuracy.has_value()) << family;
+            EXPECT_GE(*accuracy, page.floor) << family << " " << kSizes[i] << " px";
+        }
     }
 }
 
