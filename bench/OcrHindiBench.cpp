@@ -1,5 +1,5 @@
 // The Hindi module of the second frame: a line of 40 Devanagari characters through the module as the
-// dispatch reads it (the whole line pipeline), against the classifier alone on the cells the
+// dispatch reads it (the whole line pipeline with "dict_in.dat" mapped), against the classifier alone on the cells the
 // pipeline ends with (the two must agree, up to a look-alike, on nine cells in ten); and the staged
 // search of the classifier against a full pass over all 2,527 classes on those cells (they must
 // agree on every cell). Each reports ours_ms, reference_ms and ratio (ours over the reference's;
@@ -11,6 +11,7 @@
 #include "ocr/alpha/frame2/hindi/HindiClassifier.h"
 #include "ocr/alpha/frame2/hindi/HindiLinePipeline.h"
 #include "ocr/alpha/frame2/hindi/HindiModule.h"
+#include "ocr/core/OcrEngineState.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -72,6 +73,12 @@ struct HindiLineFixture {
 void BM_HindiLine(benchmark::State& state)
 {
     HindiModule& module = hindiModule();
+    OcrSetDataFolder(LORIMEL_RESOURCES_DIR);
+    module.init(2);
+    if (!module.dictionary().mapped()) {
+        state.SkipWithError("dict_in.dat is not built");
+        return;
+    }
     ClassifierContext context;
     if (!module.createWorkObject(context)) {
         state.SkipWithError("the Hindi classifier data is missing");

@@ -2,6 +2,7 @@
 
 #include "ocr/core/CodePages.h"
 #include "ocr/core/OcrEngineState.h"
+#include "ocr/words/HindiWords.h"
 #include "ocr/words/PhraseData.h"
 #include "ocr/words/StarDictIndex.h"
 #include "ocr/words/SuffixRules.h"
@@ -24,7 +25,7 @@ std::optional<size_t> longestUtf16Word(uint16_t language)
     case OcrThai:
         return 20;
     case OcrHindi:
-        return 25;
+        return kLongestHindiSpelling; // normalised to at most 25 by its look-up
     default:
         return std::nullopt;
     }
@@ -39,11 +40,14 @@ int lookUpUtf16Word(uint16_t language, std::u16string_view word)
     const MappedDataFile& file = ocrEngineState().file(EngineDataFile::WordDictionary);
     if (!file.mapped())
         return -2;
-    // The Vietnamese and Thai recognisers' own look-ups: their words are stored folded.
+    // The Vietnamese, Thai and Hindi recognisers' own look-ups: their words are stored folded, and
+    // Hindi ones in written order.
     if (language == OcrVietnamese)
         return LookUpVietnameseWordList(file.reader(), word);
     if (language == OcrThai)
         return LookupThaiWord(file.reader(), word);
+    if (language == OcrHindi)
+        return LookupHindiWord(file.reader(), word);
     return lookUpUtf16WordList(file.reader(), word);
 }
 
@@ -108,7 +112,7 @@ int DerivePrototypeWord(OcrModeMask mode, std::u16string_view word, std::u16stri
     if (isCjkLanguage(language))
         return deriveCjk(language, word, output);
     if (longestUtf16Word(language)) {
-        // The Arabic affix rules and the Hindi normalisation belong to those recognisers.
+        // The Arabic affix rules belong to that recogniser.
         if (!ocrEngineState().file(EngineDataFile::WordDictionary).mapped())
             return -1;
         const int found = lookUpUtf16Word(language, word);

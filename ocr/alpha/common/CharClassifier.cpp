@@ -322,13 +322,8 @@ uint32_t FirstCompatibleDistance(const ClassTables& tables, const uint16_t* cand
 
 uint16_t LookAlikeMargin(const ClassTables& tables, const CellCandidateBlock& block)
 {
-    if (block.count < 2 || block.distances[0] == 0)
-        return 255;
-    for (int k = 1; k < block.count; ++k) {
-        if (!IsLookAlikePair(tables, block.candidates[0], block.candidates[k]))
-            return static_cast<uint16_t>(100u * block.distances[k] / block.distances[0]);
-    }
-    return 255;
+    return CompetitorDistanceRatio(
+        block, [&tables](uint16_t first, uint16_t other) { return IsLookAlikePair(tables, first, other); });
 }
 
 void ConvertClassesToCodes(LineWorkArea& area, const ClassTables& tables, bool releaseEmpty)

@@ -12,6 +12,7 @@
 #include "ocr/alpha/common/ClassifierData.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -113,8 +114,23 @@ int ClassFitsPosition(const ClassTables& tables, uint16_t cls, int16_t positionF
 // most 65535, when none does.
 uint32_t FirstCompatibleDistance(const ClassTables& tables, const uint16_t* candidates, const uint16_t* distances,
     uint16_t count, int16_t positionFlags);
-// How much worse (in percent) the best candidate that is no look-alike of the first is; 255 when
-// there is none or the first distance is 0.
+// How much worse (in percent) the best candidate that is no look-alike of the first is:
+// 100 x its distance / the first's, at most 65535; 255 with one candidate, when every other is a
+// look-alike (lookAlike(first, other) true), or when the first distance is 0 and there is no ratio
+// to take. Every frame's and module's competitor ratio is this one with its own look-alikes.
+template <typename LookAlike>
+uint16_t CompetitorDistanceRatio(const CellCandidateBlock& block, const LookAlike& lookAlike)
+{
+    constexpr uint16_t kNoCompetitor = 255;
+    if (block.count < 2 || block.distances[0] == 0)
+        return kNoCompetitor;
+    for (int k = 1; k < block.count && k < kMaxCandidates; ++k) {
+        if (!lookAlike(block.candidates[0], block.candidates[k]))
+            return static_cast<uint16_t>(std::min<uint32_t>(100u * block.distances[k] / block.distances[0], 65535u));
+    }
+    return kNoCompetitor;
+}
+// The ratio over the frame's look-alike pairs.
 uint16_t LookAlikeMargin(const ClassTables& tables, const CellCandidateBlock& block);
 
 // Every candidate class of the non-space cells becomes its code; a cell without candidates is

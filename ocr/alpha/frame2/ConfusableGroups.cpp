@@ -1,5 +1,7 @@
 #include "ocr/alpha/frame2/ConfusableGroups.h"
 
+#include "ocr/alpha/common/CharClassifier.h"
+
 #include <algorithm>
 
 void BuildConfusableGroups(std::initializer_list<std::initializer_list<uint16_t>> groups,
@@ -26,4 +28,11 @@ bool IsConfusable(std::span<const ConfusableList> lists, std::span<const uint8_t
         return false;
     const auto end = lists[a].begin() + std::min<size_t>(counts[a], kConfusableSlots);
     return std::find(lists[a].begin(), end, b) != end;
+}
+
+uint16_t CompetitorDistanceRatio(
+    const CellCandidateBlock& record, std::span<const ConfusableList> lists, std::span<const uint8_t> counts)
+{
+    return CompetitorDistanceRatio(
+        record, [&](uint16_t first, uint16_t other) { return IsConfusable(lists, counts, first, other); });
 }

@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -53,6 +54,10 @@ const QStringList kArabic {QStringLiteral("ذهب الولد إلى المدرس
     QStringLiteral("في المدينة حديقة كبيرة"), QStringLiteral("قرأت الكتاب في المساء")};
 const QStringList kHindi {QStringLiteral("भारत एक विशाल देश है"), QStringLiteral("बच्चे स्कूल में पढ़ते हैं"),
     QStringLiteral("आज मौसम बहुत अच्छा है"), QStringLiteral("हम कल बाज़ार जाएँगे")};
+// A page: the lines above and sentences with conjuncts, nukta, digits and the visarga.
+const QStringList kHindiPage = kHindi
+    + QStringList {QStringLiteral("विद्यार्थी प्रतिदिन स्कूल जाते हैं।"), QStringLiteral("मैंने २०२४ में 15 किताबें पढ़ीं।"),
+        QStringLiteral("अतः उसे दुःख हुआ, पर समय कम था।"), QStringLiteral("हमारे गाँव में एक सुंदर तालाब है।")};
 const QStringList kThai {QStringLiteral("ภาษาไทยเป็นภาษาที่สวยงาม"), QStringLiteral("นักเรียนทุกคนต้องอ่านหนังสือ"),
     QStringLiteral("พระอาทิตย์ขึ้นทางทิศตะวันออก"), QStringLiteral("เมื่อวานนี้ฉันไปตลาด")};
 
@@ -70,6 +75,8 @@ constexpr double kJapaneseFloor = 0.45;
 // Noto Naskh, Sans and Kufi Arabic read 89.9, 87.6 and 94.4 % when the floor was set.
 constexpr double kArabicFloor = 0.8;
 constexpr double kHindiFloor = 0.8;
+constexpr double kHindiLineFloor = 0.78;
+constexpr double kHindiPageFloors[] = {0.42, 0.72, 0.72}; // 20, 32 and 48 px
 // Norasi and Noto Serif Thai read 94 %, the loopless Noto Sans Thai 74 %, when the floor was set.
 constexpr double kThaiFloor = 0.6;
 
@@ -105,45 +112,80 @@ const DrawnLines kFaces[] = {
     {"/usr/share/fonts/truetype/noto/NotoSerifThai-Regular.ttf", "Noto Serif Thai", "Thai", kThai, kThaiFloor},
 };
 
-class OcrReadDrawnLines : public testing::TestWithParam<DrawnLines> { };
-
-TEST_P(OcrReadDrawnLines, HeldOutLinesReadStrictly)
+// The lines drawn in the face at the size by draw_text_picture and read by ocr_read in the language,
+// the reading printed; the share of the characters read right, or none when the face is missing.
+// Joiners are dropped from both sides, and spaces too when the recogniser writes none.
+std::optional<double> readDrawnLines(const DrawnLines& face, int size)
 {
-    const DrawnLines& face = GetParam();
     const std::optional<int> index = faceIndexOf(face.path, face.family);
-    SKIP_UNLESS_INSTALLED(index.has_value(), "fonts-noto-cjk and fonts-noto-core");
+    if (!index)
+        return std::nullopt;
     QTemporaryDir folder;
     const QString text = folder.filePath(QStringLiteral("lines.txt"));
     const QString picture = folder.filePath(QStringLiteral("lines.bmp"));
     QFile file(text);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(face.lines.join(u'\n').toUtf8() + '\n');
     file.close();
     const QStringList drawn = runTool(LORIMEL_DRAW_TEXT_PICTURE,
-        {QString::fromLatin1(face.path), QStringLiteral("46"), QStringLiteral("0"), text, picture,
+        {QString::fromLatin1(face.path), QString::number(size), QStringLiteral("0"), text, picture,
             QString::number(*index)})
                                   .split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(drawn, face.lines);
+    EXPECT_EQ(drawn, face.lines);
     const QStringList read
         = runTool(LORIMEL_OCR_READ, {QStringLiteral("--language"), QString::fromLatin1(face.language), picture})
               .split(u'\n', Qt::SkipEmptyParts);
     // The lines in order as one text, line breaks included: a line missing counts whole, a line
     // too many (a stray mark read as a line of its own) too, without shifting the lines after it.
-    QString expected = drawn.join(u'\n');
-    QString got = read.join(u'\n');
-    if (face.withoutSpaces) {
-        expected.remove(u' ');
-        got.remove(u' ');
+    QString expected = drawn.join(u'\n').normalized(QString::NormalizationForm_C);
+    QString got = read.join(u'\n').normalized(QString::NormalizationForm_C);
+    for (const char16_t dropped : {u'\u200C', u'\u200D', face.withoutSpaces ? u' ' : u'\u200C'}) {
+        expected.remove(QChar(dropped));
+        got.remove(QChar(dropped));
     }
     const auto errors = static_cast<qsizetype>(editDistance(expected, got));
     const qsizetype characters = expected.size();
     for (const QString& line : read)
         std::printf("%s: read %s\n", face.family, line.toStdString().c_str());
     const double accuracy = std::max(0.0, 1.0 - static_cast<double>(errors) / static_cast<double>(characters));
-    std::printf(
-        "%s 46 px: %.1f%% of %lld characters\n", face.family, 100.0 * accuracy, static_cast<long long>(characters));
-    RecordProperty("accuracy", std::to_string(accuracy));
-    EXPECT_GE(accuracy, face.floor);
+    std::printf("%s %d px: %.1f%% of %lld characters\n", face.family, size, 100.0 * accuracy,
+        static_cast<long long>(characters));
+    return accuracy;
+}
+
+class OcrReadDrawnLines : public testing::TestWithParam<DrawnLines> { };
+
+TEST_P(OcrReadDrawnLines, HeldOutLinesReadStrictly)
+{
+    const DrawnLines& face = GetParam();
+    const std::optional<double> accuracy = readDrawnLines(face, 46);
+    SKIP_UNLESS_INSTALLED(accuracy.has_value(), "fonts-noto-cjk and fonts-noto-core");
+    RecordProperty("accuracy", std::to_string(*accuracy));
+    EXPECT_GE(*accuracy, face.floor);
+}
+
+// A Hindi line at 32 px, and a page of them in both held-out faces at 20, 32 and 48 px, spaces
+// counted. The recogniser writes no word spaces yet; the floors sit a little under its readings
+// when they were set (the line 80.0 %, every error a missing space; the page in Noto Sans
+// Devanagari 46.2, 75.8 and 76.7 %, its first four lines found as one at 20 px, and in Noto Serif
+// Devanagari 59.6, 77.6 and 81.2 %).
+TEST(OcrReadHindi, ALineAndAPageInBothHeldOutFaces)
+{
+    constexpr const char* kSans = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf";
+    constexpr const char* kSerif = "/usr/share/fonts/truetype/noto/NotoSerifDevanagari-Regular.ttf";
+    const DrawnLines line {kSans, "Noto Sans Devanagari", "Hindi", {kHindi.front()}, kHindiLineFloor};
+    const std::optional<double> lineAccuracy = readDrawnLines(line, 32);
+    SKIP_UNLESS_INSTALLED(lineAccuracy.has_value(), "fonts-noto-core");
+    EXPECT_GE(*lineAccuracy, line.floor);
+    constexpr int kSizes[] = {20, 32, 48};
+    for (const auto& [path, family] : {std::pair {kSans, "Noto Sans Devanagari"}, {kSerif, "Noto Serif Devanagari"}}) {
+        for (size_t i = 0; i < std::size(kSizes); ++i) {
+            const DrawnLines page {path, family, "Hindi", kHindiPage, kHindiPageFloors[i]};
+            const std::optional<double> accuracy = readDrawnLines(page, kSizes[i]);
+            ASSERT_TRUE(accuracy.has_value()) << family;
+            EXPECT_GE(*accuracy, page.floor) << family << " " << kSizes[i] << " px";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -267,21 +267,6 @@ uint32_t FittingCandidateDistance(const CellCandidateBlock& record, uint16_t fla
     return FirstFittingDistance(record, flags, ClassFitsShapeFlags);
 }
 
-uint16_t CompetitorDistanceRatio(
-    const CellCandidateBlock& record, const ThaiConfusableGroups& groups, std::span<const uint8_t> counts)
-{
-    constexpr uint16_t kNoCompetitor = 255;
-    if (record.count <= 1 || record.distances[0] == 0)
-        return kNoCompetitor;
-    const uint16_t best = record.candidates[0];
-    for (int i = 1; i < record.count; ++i) {
-        if (best > 168 || IsThaiConfusable(groups, counts, best, record.candidates[i]) == 0)
-            return static_cast<uint16_t>(
-                std::min<uint32_t>(100u * record.distances[i] / record.distances[0], UINT16_MAX));
-    }
-    return kNoCompetitor;
-}
-
 bool DetectThaiItalicLine(const LineNode* textLine)
 {
     constexpr uint16_t kUprightStrokeDistance = 1799;

@@ -49,10 +49,6 @@ void RecognizeLineNodes(ThaiWorkPair& pair, LineNode* textLine, int32_t W, int32
 
 // The distance of the first candidate that fits the shape flags, twice the best when none does.
 uint32_t FittingCandidateDistance(const CellCandidateBlock& record, uint16_t flags);
-// 100 x the distance of the best candidate that is no look-alike of the first / the first's; 255 with
-// one candidate, when all are look-alikes, or when the first distance is 0.
-uint16_t CompetitorDistanceRatio(
-    const CellCandidateBlock& record, const ThaiConfusableGroups& groups, std::span<const uint8_t> counts);
 
 // True when the line's ink leans: the common italic test over the cells read as glyphs with upright
 // stems at a best distance below 1800.
