@@ -8,8 +8,8 @@
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 #include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
 #include "ocr/alpha/frame2/hindi/HindiConjunctComposition.h"
-#include "ocr/alpha/frame2/hindi/HindiWordSpaces.h"
 #include "ocr/alpha/frame2/hindi/HindiDictionaryPasses.h"
+#include "ocr/alpha/frame2/hindi/HindiWordSpaces.h"
 #include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
 bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context, const BitmapPTR& lineImage,
@@ -87,5 +87,6 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
     const HindiWordPass words {module.dictionary().reader(), module.confusableGroups(), module.confusableCounts()};
     CorrectHindiWordsByDictionary(textLine, words);
     ResolveColonOrVisarga(textLine, words, typicalHeight);
+    RemoveSpacesBeforeDanda(textLine, area);
     return true;
 }

@@ -458,3 +458,16 @@ bool InsertHindiWordSpaces(LineNode* textLine, LineWorkArea& area, int32_t W, bo
     clearShapeFlags(textLine);
     return !failed;
 }
+
+void RemoveSpacesBeforeDanda(LineNode* textLine, LineWorkArea& area)
+{
+    LineNode* n = textLine->firstChild;
+    while (n != nullptr) {
+        LineNode* next = n->next;
+        if (n->spaceFlag != 0 && n->previous != nullptr && next != nullptr && n->previous->spaceFlag == 0
+            && next->spaceFlag == 0 && isDevanagari(classOf(n->previous)) && !reads(n->previous, u"\u0964\u0965")
+            && !IsDevanagariDigitClass(classOf(n->previous)) && reads(next, u"\u0964\u0965"))
+            RemoveCharNode(area, n);
+        n = next;
+    }
+}

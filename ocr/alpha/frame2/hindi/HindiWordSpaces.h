@@ -38,3 +38,9 @@ HindiSpaceThresholds HindiSpaceThresholdsOf(const LineNode* textLine, int32_t W,
 // cannot be had (the spaces made before it stay). W is the typical glyph width, italic the line's
 // slant. The nodes' shape-flag words, used meanwhile for the side masks, are 0 on every return.
 bool InsertHindiWordSpaces(LineNode* textLine, LineWorkArea& area, int32_t W, bool italic);
+
+// Hindi sets a danda or double danda right after its sentence's last letter. A face that draws the
+// stroke with a wide side bearing leaves a gap there which the spacing rules take for a word break,
+// and the look-alike and visarga rules weigh the danda by that space; once they have run, a space
+// between a Devanagari letter and a danda goes, so the text reads "है।" as it was written.
+void RemoveSpacesBeforeDanda(LineNode* textLine, LineWorkArea& area);

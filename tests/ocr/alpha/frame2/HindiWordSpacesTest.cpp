@@ -229,4 +229,31 @@ TEST(HindiWordSpaces, ALoneCommaBetweenTwoSpacesLosesTheSpaceBeforeIt)
     EXPECT_TRUE(shapeFlagsClear(f));
 }
 
+// Spaces the rules put before a danda go, after a letter only: a danda after a digit or a Latin word,
+// a space after the danda and a space between words stay.
+TEST(HindiWordSpaces, ASpaceBetweenALetterAndADandaGoes)
+{
+    struct Case {
+        std::u16string before;
+        std::u16string after;
+        bool spaceRemoved;
+    };
+    for (const Case& c : {Case {u"\u0915", u"\u0964", true}, Case {u"\u0915", u"\u0965", true},
+             Case {u"\u0967", u"\u0964", false}, Case {u"a", u"\u0964", false}, Case {u"\u0915", u"\u0915", false}}) {
+        LineFixture f;
+        int32_t x = 0;
+        addRun(f, cls(c.before.c_str()), x, {18}, 0);
+        LineNode* space = f.add(x, 19, x + 9, 0);
+        space->spaceFlag = 1;
+        x += 10;
+        addRun(f, cls(c.after.c_str()), x, {4}, 10);
+        LineNode* spaceAfter = f.add(x - 10, 19, x - 1, 0);
+        spaceAfter->spaceFlag = 1;
+        addRun(f, cls(u"\u0915"), x, {18}, 0);
+        RemoveSpacesBeforeDanda(f.line, f.area);
+        EXPECT_EQ(spaceIndices(f), (c.spaceRemoved ? std::vector<int> {2} : std::vector<int> {1, 3}))
+            << static_cast<int>(c.before[0]) << " " << static_cast<int>(c.after[0]);
+    }
+}
+
 } // namespace
