@@ -20,8 +20,9 @@ uint64_t sumOfDifferences(const uint8_t* a, const uint8_t* b, int64_t count, Map
     __m128i sums = _mm_setzero_si128();
     for (; k + 16 <= count; k += 16)
         sums = _mm_add_epi64(sums, _mm_sad_epu8(mapLanes(load(a + k)), mapLanes(load(bSteps ? b + k : b))));
-    total = static_cast<uint64_t>(_mm_cvtsi128_si64(sums))
-        + static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    uint64_t halves[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(halves), sums);
+    total = halves[0] + halves[1];
 #else
     (void)mapLanes;
 #endif
