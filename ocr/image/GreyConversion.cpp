@@ -28,11 +28,10 @@ void convertBlueGreenRedRow(const uint8_t* in, uint8_t* out, int32_t width)
         in, out, width, [](const uint8_t* p) { return static_cast<uint8_t>((2 * p[0] + 9 * p[1] + 5 * p[2]) >> 4); });
 }
 
-// The 32-bit weights, by the bytes' places in the engine's pixel.
-uint8_t greyOf32(uint8_t byte0, uint8_t byte1, uint8_t byte2)
-{
-    return static_cast<uint8_t>((5 * byte0 + 9 * byte1 + 2 * byte2) >> 4);
-}
+// The 32-bit weights, by the bytes' places in the engine's pixel (blue, green, red).
+constexpr uint32_t kBlueWeight32 = 5;
+constexpr uint32_t kGreenWeight32 = 9;
+constexpr uint32_t kRedWeight32 = 2;
 
 void convertRowOfDepth(const uint8_t* in, uint8_t* out, int32_t width, int32_t depth, SixteenBitLayout layout)
 {
@@ -115,10 +114,29 @@ int ConvertDibToGrey(const BitmapPTR& source, BitmapPTR& destination, bool alloc
     return convertRegion(source, destination, whole, allocate, SixteenBitLayout::Rgb555);
 }
 
+namespace {
+
+// 32-bit rows: a whole page handed over in colour is one. The weights of the outer bytes are
+// arguments (blue first or red first), and the loop has a second copy built for AVX2 as the
+// 24-bit one has, chosen when the program loads: the baseline copy converts a pixel at a time.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void convertRow32(const uint8_t* __restrict in, uint8_t* __restrict out, int32_t width, uint32_t firstWeight,
+    uint32_t thirdWeight)
+{
+    for (int32_t c = 0; c < width; ++c) {
+        const uint8_t* p = in + 4 * static_cast<ptrdiff_t>(c);
+        out[c] = static_cast<uint8_t>((firstWeight * p[0] + kGreenWeight32 * p[1] + thirdWeight * p[2]) >> 4);
+    }
+}
+
+} // namespace
+
 void ConvertRow32ToGrey(const uint8_t* pixels, uint8_t* grey, int32_t width, bool redFirst)
 {
     if (redFirst)
-        convertRow<4>(pixels, grey, width, [](const uint8_t* p) { return greyOf32(p[2], p[1], p[0]); });
+        convertRow32(pixels, grey, width, kRedWeight32, kBlueWeight32);
     else
-        convertRow<4>(pixels, grey, width, [](const uint8_t* p) { return greyOf32(p[0], p[1], p[2]); });
+        convertRow32(pixels, grey, width, kBlueWeight32, kRedWeight32);
 }

@@ -1,6 +1,7 @@
 #include "ocr/image/barcode/BarcodePicture.h"
 
 #include "ocr/image/EngineBitmaps.h"
+#include "ocr/image/barcode/ByteSums.h"
 
 #include <algorithm>
 #include <array>
@@ -53,52 +54,16 @@ const GreyRow kGreyRow24 = chooseGreyRow24();
 constexpr auto kGreyRow24 = greyRow24;
 #endif
 
-// Sums of absolute differences between bytes, in the form the compiler turns into its
-// sum-of-absolute-differences instructions (16 or more pixels at a time). Every statistic of the
-// threshold is one: the sum of the greys is their distance from 0, the spread their distance from
-// the mean, the gradient the distance from the row d below and from the pixel d to the left. A
-// piece is short enough that its sum fits in 32 bits (no term exceeds 255).
-constexpr int64_t kSumPiece = 1 << 16;
-
-uint32_t absoluteDifferences(const uint8_t* __restrict a, const uint8_t* __restrict b, int32_t count)
-{
-    uint32_t sum = 0;
-    for (int32_t x = 0; x < count; ++x)
-        sum += static_cast<uint32_t>(std::abs(a[x] - b[x]));
-    return sum;
-}
-
-uint32_t absoluteDifferences(const uint8_t* a, uint8_t level, int32_t count)
-{
-    uint32_t sum = 0;
-    for (int32_t x = 0; x < count; ++x)
-        sum += static_cast<uint32_t>(std::abs(a[x] - level));
-    return sum;
-}
-
-// The rows are summed as one run of bytes, padding included, so that the vector loops run long;
-// what the padding and the row ends add is then taken off byte by byte. Over bytes a and b, count
-// long (none when count is not positive).
-int64_t blockDifferences(const uint8_t* a, const uint8_t* b, int64_t count)
-{
-    int64_t total = 0;
-    for (int64_t start = 0; start < count; start += kSumPiece)
-        total += absoluteDifferences(a + start, b + start, static_cast<int32_t>(std::min(count - start, kSumPiece)));
-    return total;
-}
-
-int64_t blockDistances(const uint8_t* a, uint8_t level, int64_t count)
-{
-    int64_t total = 0;
-    for (int64_t start = 0; start < count; start += kSumPiece)
-        total += absoluteDifferences(a + start, level, static_cast<int32_t>(std::min(count - start, kSumPiece)));
-    return total;
-}
+// Every statistic of the threshold is a sum of absolute differences between bytes (see ByteSums.h):
+// the sum of the greys is their distance from 0, the spread their distance from the mean, the
+// gradient the distance from the row d below and from the pixel d to the left. The rows are summed
+// as one run of bytes, padding included, so that the vector loops run long; what the padding and
+// the row ends add is then taken off byte by byte.
 
 // The greys' distances from the level, over the pixels only.
 int64_t sumOfDistances(const BarcodePixels& grey, uint8_t level)
 {
-    int64_t total = blockDistances(grey.bits, level, grey.stride * grey.height);
+    auto total = static_cast<int64_t>(SumOfByteDistances(grey.bits, level, grey.stride * grey.height));
     for (int32_t r = 0; r < grey.height; ++r) {
         const uint8_t* row = grey.row(r);
         for (int64_t x = grey.width; x < grey.stride; ++x)
@@ -117,8 +82,8 @@ int64_t gradientSum(const BarcodePixels& grey, int32_t d)
     // Down: every byte of rows d on against the byte d rows before it. Left: every byte from
     // column d of row d on against the byte d before it, which for the first columns of a row is
     // the end of the row before.
-    int64_t total = blockDifferences(grey.bits + rowsFrom, grey.bits, length)
-        + blockDifferences(grey.bits + rowsFrom + d, grey.bits + rowsFrom, length - d);
+    auto total = static_cast<int64_t>(SumOfByteDifferences(grey.bits + rowsFrom, grey.bits, length)
+        + SumOfByteDifferences(grey.bits + rowsFrom + d, grey.bits + rowsFrom, length - d));
     // The columns outside: those before d and those from the width on.
     const int64_t firstColumns = std::min<int64_t>(d, grey.stride);
     const int64_t restFrom = std::max<int64_t>(d, grey.width);
@@ -306,11 +271,7 @@ void BinarizeBarcodeGreyBitmap(const BitmapPTR& grey, BitmapPTR& out, int32_t& t
     const auto level = static_cast<uint8_t>(std::clamp(threshold, 0, 255));
     const uint8_t below = threshold < 0 ? 255 : 0;
     // The rows as one run of bytes, padding included (out has the same stride).
-    const int64_t bytes = in.stride * in.height;
-    const uint8_t* source = in.bits;
-    uint8_t* target = out.bits;
-    for (int64_t k = 0; k < bytes; ++k)
-        target[k] = source[k] > level ? 255 : below;
+    TwoLevelBytes(in.bits, out.bits, in.stride * in.height, level, below);
 }
 
 bool BarcodePicture::prepare(const BitmapPTR& source, int32_t presetThreshold)

@@ -1,6 +1,7 @@
 #include "ocr/image/barcode/BarcodeRows.h"
 
 #include "ocr/image/barcode/BarcodePicture.h"
+#include "ocr/image/barcode/ByteSums.h"
 
 #include <algorithm>
 #include <array>
@@ -40,12 +41,8 @@ int32_t CountRowColourChanges(const BitmapPTR& picture, int32_t row)
     int32_t changes = 0;
     bool startsLight = false;
     if (pixels.depth == 8) {
-        // Each pixel as 0 (dark) or 1 (light): a change is a difference of 1 from the pixel before,
-        // summed in the form the compiler turns into its sum-of-differences instructions.
-        uint32_t steps = 0;
-        for (int32_t k = 1; k < pixels.width; ++k)
-            steps += static_cast<uint32_t>(std::abs(std::min<uint8_t>(line[k], 1) - std::min<uint8_t>(line[k - 1], 1)));
-        changes = static_cast<int32_t>(steps);
+        // A change is a pixel dark where the one before is not, or the other way round.
+        changes = static_cast<int32_t>(CountDarkDifferences(line + 1, line, pixels.width - 1));
         startsLight = line[0] != 0;
     } else {
         // Eight pixels a byte: the changes are the set bits of the byte against itself one pixel on.

@@ -39,7 +39,15 @@ bool estimateByExtremes(std::span<double> widths, int32_t narrowCount, int32_t w
     const auto size = static_cast<int64_t>(widths.size());
     if (narrowCount <= 0 || wideCount <= 0 || narrowCount + wideCount > size)
         return false;
-    std::sort(widths.begin(), widths.end());
+    // Only the two ends are put in order: the narrowest first and the widest last, each summed in
+    // the order a full sort would give, so that the sums are the same to the last bit.
+    const auto narrowEnd = widths.begin() + narrowCount;
+    const auto wideBegin = widths.end() - wideCount;
+    std::nth_element(widths.begin(), narrowEnd - 1, widths.end());
+    std::sort(widths.begin(), narrowEnd);
+    if (wideBegin != narrowEnd)
+        std::nth_element(narrowEnd, wideBegin, widths.end());
+    std::sort(wideBegin, widths.end());
     double narrowSum = 0;
     double wideSum = 0;
     for (int32_t k = 0; k < narrowCount; ++k)
