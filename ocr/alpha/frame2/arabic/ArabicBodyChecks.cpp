@@ -21,7 +21,10 @@ struct PieceBand {
 
 PieceBand bandOf(const LineNode* textLine, const LineNode* p, int32_t stroke, int32_t tallHeight, int32_t md)
 {
-    const int32_t e = 4 * md <= 29 ? 3 : std::min(4 * md / 10, 7);
+    // Three rows is noise beside marks of seven and more, but a whole dot where the marks are
+    // smaller (small print): there the smallest size is half a mark, so a dot of the marks' mean
+    // size stays.
+    const int32_t e = 4 * md <= 29 ? std::min(3, std::max(1, (md + 1) / 2)) : std::min(4 * md / 10, 7);
     const int32_t mb = p->arabic.meanBaseline;
     return {md, e, std::min<int32_t>(textLine->box.top, mb + tallHeight - stroke), std::max(0, mb - 25 * md / 10),
         tallHeight};

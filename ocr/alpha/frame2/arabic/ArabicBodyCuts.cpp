@@ -330,7 +330,9 @@ bool SplitArabicThinColumns(LineWorkArea& area, LineNode* textLine, LabelMap& la
         int32_t cut = -1;
         for (int32_t x = from; x <= to && cut < 0; ++x) {
             const auto i = static_cast<size_t>(x - p->box.left);
-            if (f.topProfile[i] - f.bottomProfile[i] < stroke / 2 && f.baselineRows[i] + 1 >= f.topProfile[i]
+            // Rows count both ends: a column of one row is a thin join under a pen of three, but
+            // half of a pen of two, an ordinary join in small print.
+            if (2 * (f.topProfile[i] - f.bottomProfile[i] + 1) < stroke && f.baselineRows[i] + 1 >= f.topProfile[i]
                 && f.baselineRows[i] - stroke < f.bottomProfile[i])
                 cut = x;
         }

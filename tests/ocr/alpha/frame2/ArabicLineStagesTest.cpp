@@ -85,6 +85,57 @@ TEST(ArabicLineStages, AJoinedWordsPiecesTakeTheirFormsAndCells)
     }
 }
 
+// The marks each piece holds, left to right, spaces left out.
+std::vector<int> pieceMarks(const DrawnLine& d)
+{
+    std::vector<int> marks;
+    for (const LineNode* n = d.line->firstChild; n != nullptr; n = n->next)
+        if (n->spaceFlag == 0)
+            marks.push_back(n->arabic.markCount);
+    return marks;
+}
+
+// In small print the pen is two or three rows and a dot as small: the joins of one row stay joins
+// (they were cut as thin columns, and the bit of join between became a piece of its own), and dots
+// of three rows, or worn down to one or two, stay with their letters (they fell under the smallest
+// size, or too far from their letter as counted in marks).
+TEST(ArabicLineStages, SmallPrintKeepsItsJoinsAndDots)
+{
+    const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
+    struct Case {
+        const char* face;
+        int size;
+        const char32_t* word;
+        const char* forms;
+        std::vector<int> marks;
+    };
+    const Case cases[] = {
+        {"NotoSansArabic-Regular.ttf", 20, U"ذهب", "31_0", {1, 0, 1}},
+        {"NotoSansArabic-Regular.ttf", 20, U"كتب", "321", {1, 2, 0}},
+        {"NotoSansArabic-Regular.ttf", 32, U"ذهب", "31_0", {1, 0, 1}},
+        {"NotoSansArabic-Regular.ttf", 32, U"كتب", "321", {1, 2, 0}},
+        {"NotoSansArabic-Regular.ttf", 32, U"بيت", "321", {2, 2, 1}},
+        {"NotoKufiArabic-Regular.ttf", 20, U"بيت", "321", {2, 2, 1}},
+        {"NotoKufiArabic-Regular.ttf", 32, U"كتب", "321", {1, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        const std::string font = (folder / c.face).string();
+        SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(font), c.face << " (fonts-noto-core) is missing");
+        DrawnLine d(c.word, c.size, font.c_str());
+        ASSERT_TRUE(d.ok) << c.face << " " << c.size;
+        EXPECT_EQ(d.forms(), c.forms) << c.face << " " << c.size;
+        EXPECT_EQ(pieceMarks(d), c.marks) << c.face << " " << c.size;
+    }
+    // Worn down to a pixel or two, the two dots under the yeh and the two over the teh.
+    DrawnLine worn(U"بيت", 20, (folder / "NotoSansArabic-Regular.ttf").c_str());
+    ASSERT_TRUE(worn.ok);
+    EXPECT_EQ(worn.forms(), "321");
+    const std::vector<int> marks = pieceMarks(worn);
+    ASSERT_EQ(marks.size(), 3U);
+    EXPECT_EQ(marks[0], 2);
+    EXPECT_EQ(marks[1], 2);
+}
+
 // The pieces of a drawn line, each as its bottom row and its baseline, raised by some rows.
 std::vector<std::pair<int, int>> raisedPieces(const DrawnLine& d, int rows)
 {
