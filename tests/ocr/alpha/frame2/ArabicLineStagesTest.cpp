@@ -136,6 +136,24 @@ TEST(ArabicLineStages, SmallPrintKeepsItsJoinsAndDots)
     EXPECT_EQ(marks[1], 2);
 }
 
+// A final yeh after a lam rises little over the join, but its bowl hangs under the baseline: that
+// bowl is a letter, so the cut falls on the join between it and the lam (the lam kept the yeh), and
+// never inside the bowl (Kufi's yeh, a bowl and a loop, stays whole).
+TEST(ArabicLineStages, AFinalYehsBowlIsALetterOfItsOwn)
+{
+    const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
+    for (const char* faceName :
+        {"NotoNaskhArabic-Regular.ttf", "NotoSansArabic-Regular.ttf", "NotoKufiArabic-Regular.ttf"}) {
+        const std::string font = (folder / faceName).string();
+        SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(font), faceName << " (fonts-noto-core) is missing");
+        for (int size : {20, 32, 48}) {
+            DrawnLine d(U"على", size, font.c_str());
+            ASSERT_TRUE(d.ok) << faceName << " " << size;
+            EXPECT_EQ(d.forms(), "321") << faceName << " " << size;
+        }
+    }
+}
+
 // The pieces of a drawn line, each as its bottom row and its baseline, raised by some rows.
 std::vector<std::pair<int, int>> raisedPieces(const DrawnLine& d, int rows)
 {
