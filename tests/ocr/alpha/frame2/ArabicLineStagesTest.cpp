@@ -154,6 +154,31 @@ TEST(ArabicLineStages, AFinalYehsBowlIsALetterOfItsOwn)
     }
 }
 
+// A seen cut at its three teeth is put back together: in large print the joins between the teeth
+// make one tooth's piece some columns wider than the next.
+TEST(ArabicLineStages, ASeenCutAtItsTeethIsOneLetter)
+{
+    const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
+    struct Case {
+        const char* face;
+        int size;
+        const char32_t* word;
+        const char* forms;
+    };
+    const Case cases[] = {
+        {"NotoKufiArabic-Regular.ttf", 48, U"درسا", "31_0_0"},
+        {"NotoKufiArabic-Regular.ttf", 48, U"المدرسة", "31_0_321_0"},
+        {"NotoSansArabic-Regular.ttf", 32, U"المدرسة", "31_0_321_0"},
+    };
+    for (const Case& c : cases) {
+        const std::string font = (folder / c.face).string();
+        SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(font), c.face << " (fonts-noto-core) is missing");
+        DrawnLine d(c.word, c.size, font.c_str());
+        ASSERT_TRUE(d.ok) << c.face << " " << c.size;
+        EXPECT_EQ(d.forms(), c.forms) << c.face << " " << c.size;
+    }
+}
+
 // The pieces of a drawn line, each as its bottom row and its baseline, raised by some rows.
 std::vector<std::pair<int, int>> raisedPieces(const DrawnLine& d, int rows)
 {
