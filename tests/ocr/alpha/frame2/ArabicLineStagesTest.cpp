@@ -193,7 +193,7 @@ std::vector<std::pair<int, int>> raisedPieces(const DrawnLine& d, int rows)
 // and the row of most ink stands in for it. It is judged against the bodies' own rows: a line cut
 // from a page with blank rows under it keeps the pieces and baselines of the tightly drawn line,
 // raised by those rows (judged against the image's rows, the row fell back to row 0 and every piece
-// went).
+// went). "إلى" has no wide body to take the row from: its upright bodies give it.
 TEST(ArabicLineStages, BlankRowsUnderAThinPensLineOnlyRaiseItsPieces)
 {
     const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
@@ -206,7 +206,7 @@ TEST(ArabicLineStages, BlankRowsUnderAThinPensLineOnlyRaiseItsPieces)
     for (const char* faceName : faces) {
         std::unique_ptr<FontFace> face = FontFace::open((folder / faceName).string());
         ASSERT_NE(face, nullptr);
-        for (const char32_t* word : {U"في", U"من", U"سمع", U"بيت", U"درس"}) {
+        for (const char32_t* word : {U"في", U"من", U"سمع", U"بيت", U"درس", U"إلى"}) {
             BitmapPTR image {};
             ASSERT_TRUE(face->renderLine(word, style, image));
             const int32_t height = image.header->height;
