@@ -251,14 +251,32 @@ std::u16string writingOrder(const LineNode* textLine)
     return out;
 }
 
+// What the engine's checks read of a piece: its body against its own baseline and on which side
+// its marks lie (their boxes are gone with the marks, so a mark below stands just under the
+// baseline).
+ArabicCellShape pieceShape(const LineNode* n)
+{
+    const ArabicComponentFields& f = n->arabic;
+    const auto below = static_cast<int16_t>(f.meanBaseline - 1);
+    const auto above = static_cast<int16_t>(f.meanBaseline + 1);
+    const LineBox mark = f.markSide == 0 ? LineBox {0, above, 0, above} : LineBox {0, below, 0, below};
+    return {f.ownTop - f.meanBaseline, f.meanBaseline - f.ownBottom, f.ownRight - f.ownLeft + 1, f.markCount, mark,
+        std::nullopt};
+}
+
 // The stages' cells read as the engine reads its own: each over the classes of its form and marks,
-// then the same word passes.
+// only the readings its body and marks allow, then the same word passes.
 bool readStageCells(ArabicClassifierPair& pair, DrawnLine& d)
 {
     std::vector<int32_t> heights;
-    for (const LineNode* n = d.line->firstChild; n != nullptr; n = n->next)
-        if (n->spaceFlag == 0)
-            heights.push_back(n->box.height());
+    ArabicLineMetrics metrics;
+    metrics.stroke = d.measures.stroke;
+    for (const LineNode* n = d.line->firstChild; n != nullptr; n = n->next) {
+        if (n->spaceFlag != 0)
+            continue;
+        heights.push_back(n->box.height());
+        metrics.ascent = std::max(metrics.ascent, n->arabic.ownTop - n->arabic.meanBaseline);
+    }
     if (heights.empty())
         return false;
     std::nth_element(heights.begin(), heights.begin() + static_cast<ptrdiff_t>(heights.size() / 2), heights.end());
@@ -274,11 +292,15 @@ bool readStageCells(ArabicClassifierPair& pair, DrawnLine& d)
         const int count = classes.empty() ? 0 : ReadArabicCell(*pair.first, cell, n->box, classes);
         if (count < 0)
             return false;
-        n->result.count = static_cast<uint16_t>(count);
+        const ArabicCellShape shape = pieceShape(n);
+        metrics.baseline = n->arabic.meanBaseline;
+        n->result.count = 0;
         for (int i = 0; i < count; ++i) {
-            n->result.candidates[i] = pair.first->candidates[static_cast<size_t>(i)].cls;
-            n->result.distances[i] = static_cast<uint16_t>(
-                std::min<uint32_t>(pair.first->candidates[static_cast<size_t>(i)].distance, 65535));
+            const ClassDistance& c = pair.first->candidates[static_cast<size_t>(i)];
+            if (!ArabicClassFitsCell(c.cls, shape, metrics))
+                continue;
+            n->result.candidates[n->result.count] = c.cls;
+            n->result.distances[n->result.count++] = static_cast<uint16_t>(std::min<uint32_t>(c.distance, 65535));
         }
     }
     FilterArabicSpaces(d.area, d.line, d.measures.ascender);
