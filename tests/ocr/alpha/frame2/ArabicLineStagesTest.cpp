@@ -154,6 +154,25 @@ TEST(ArabicLineStages, AFinalYehsBowlIsALetterOfItsOwn)
     }
 }
 
+// Both dots under a final yeh stay with it: they hang below its bowl (in Sans and Kufi by more
+// than the 7/10 of a dot once allowed), and the one off the bowl's centre has the other beside it,
+// before or after it in the chain (Kufi spaces them most widely).
+TEST(ArabicLineStages, BothDotsUnderAFinalYehStayWithIt)
+{
+    const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
+    for (const char* faceName :
+        {"NotoNaskhArabic-Regular.ttf", "NotoSansArabic-Regular.ttf", "NotoKufiArabic-Regular.ttf"}) {
+        const std::string font = (folder / faceName).string();
+        SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(font), faceName << " (fonts-noto-core) is missing");
+        for (int size : {32, 48}) {
+            DrawnLine d(U"في", size, font.c_str());
+            ASSERT_TRUE(d.ok) << faceName << " " << size;
+            EXPECT_EQ(d.forms(), "31") << faceName << " " << size;
+            EXPECT_EQ(pieceMarks(d), (std::vector<int> {2, 1})) << faceName << " " << size;
+        }
+    }
+}
+
 // A seen cut at its three teeth is put back together: in large print the joins between the teeth
 // make one tooth's piece some columns wider than the next.
 TEST(ArabicLineStages, ASeenCutAtItsTeethIsOneLetter)
