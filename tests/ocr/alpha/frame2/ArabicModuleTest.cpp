@@ -417,6 +417,38 @@ TEST(ArabicLinePipeline, JoinedWordsReadInTheirForms)
     module.release();
 }
 
+// Drawn large (as a page's line is scaled), the lam and the final yeh of "إلى" together match a
+// lam's outline, or a reh's, or a J's, better than the yeh alone matches its own: no letter that
+// holds no join of its own is read over one, and the yeh stays.
+TEST(ArabicLinePipeline, NoLamIsReadOverTheJoinToTheYehAfterIt)
+{
+    const char* path = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "fonts-noto-core";
+    std::unique_ptr<FontFace> face = FontFace::open(path);
+    ASSERT_NE(face, nullptr);
+    ArabicModule& module = arabicModule();
+    module.init(2);
+    ArabicClassifierPair pair;
+    ASSERT_TRUE(module.createClassifier(pair));
+    for (int size : {60, 80, 100}) {
+        RenderStyle style;
+        style.pixelSize = size;
+        BitmapPTR image {};
+        ASSERT_TRUE(face->renderLine(U"ذهب الولد إلى المدرسة", style, image));
+        LineWorkArea area;
+        ASSERT_TRUE(RunArabicLinePipeline(*pair.first, pair.second.get(), image, area, 7));
+        std::u16string read; // in writing order
+        for (const LineNode* n = FirstTextLine(area)->firstChild; n != nullptr; n = n->next)
+            read.insert(read.begin(), n->spaceFlag != 0 ? u' ' : static_cast<char16_t>(n->result.candidates[0]));
+        EXPECT_NE(read.find(u" \u0625\u0644\u0649 "), std::u16string::npos) << size;
+        ReleaseLineWorkArea(area);
+        releaseBitmapBlock(image);
+    }
+    ArabicModule::destroyClassifier(pair);
+    module.release();
+}
+
 TEST(ArabicModule, ReadsOneCellInTheFormAsked)
 {
     const DrawnLine dot({"......", ".####.", ".####.", ".####.", "......"});
