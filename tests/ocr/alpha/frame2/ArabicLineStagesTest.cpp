@@ -95,21 +95,48 @@ std::vector<int> pieceMarks(const DrawnLine& d)
     return marks;
 }
 
+// A word drawn in a held-out face at a size, the forms of its pieces and, when given, the marks
+// each holds.
+struct DrawnWord {
+    const char* face;
+    int size;
+    const char32_t* word;
+    const char* forms;
+    std::vector<int> marks;
+};
+
+void expectPieces(const std::vector<DrawnWord>& words)
+{
+    const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
+    for (const DrawnWord& w : words) {
+        const std::string font = (folder / w.face).string();
+        SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(font), w.face << " (fonts-noto-core) is missing");
+        DrawnLine d(w.word, w.size, font.c_str());
+        ASSERT_TRUE(d.ok) << w.face << " " << w.size;
+        EXPECT_EQ(d.forms(), w.forms) << w.face << " " << w.size;
+        if (!w.marks.empty())
+            EXPECT_EQ(pieceMarks(d), w.marks) << w.face << " " << w.size;
+    }
+}
+
+// The same word in the three held-out faces at each size.
+std::vector<DrawnWord> inEveryFace(
+    std::initializer_list<int> sizes, const char32_t* word, const char* forms, std::vector<int> marks = {})
+{
+    std::vector<DrawnWord> words;
+    for (const char* face : {"NotoNaskhArabic-Regular.ttf", "NotoSansArabic-Regular.ttf", "NotoKufiArabic-Regular.ttf"})
+        for (int size : sizes)
+            words.push_back({face, size, word, forms, marks});
+    return words;
+}
+
 // In small print the pen is two or three rows and a dot as small: the joins of one row stay joins
 // (they were cut as thin columns, and the bit of join between became a piece of its own), and dots
 // of three rows, or worn down to one or two, stay with their letters (they fell under the smallest
 // size, or too far from their letter as counted in marks).
 TEST(ArabicLineStages, SmallPrintKeepsItsJoinsAndDots)
 {
-    const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
-    struct Case {
-        const char* face;
-        int size;
-        const char32_t* word;
-        const char* forms;
-        std::vector<int> marks;
-    };
-    const Case cases[] = {
+    expectPieces({
         {"NotoSansArabic-Regular.ttf", 20, U"ذهب", "31_0", {1, 0, 1}},
         {"NotoSansArabic-Regular.ttf", 20, U"كتب", "321", {1, 2, 0}},
         {"NotoSansArabic-Regular.ttf", 32, U"ذهب", "31_0", {1, 0, 1}},
@@ -117,17 +144,11 @@ TEST(ArabicLineStages, SmallPrintKeepsItsJoinsAndDots)
         {"NotoSansArabic-Regular.ttf", 32, U"بيت", "321", {2, 2, 1}},
         {"NotoKufiArabic-Regular.ttf", 20, U"بيت", "321", {2, 2, 1}},
         {"NotoKufiArabic-Regular.ttf", 32, U"كتب", "321", {1, 2, 0}},
-    };
-    for (const Case& c : cases) {
-        const std::string font = (folder / c.face).string();
-        SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(font), c.face << " (fonts-noto-core) is missing");
-        DrawnLine d(c.word, c.size, font.c_str());
-        ASSERT_TRUE(d.ok) << c.face << " " << c.size;
-        EXPECT_EQ(d.forms(), c.forms) << c.face << " " << c.size;
-        EXPECT_EQ(pieceMarks(d), c.marks) << c.face << " " << c.size;
-    }
+    });
     // Worn down to a pixel or two, the two dots under the yeh and the two over the teh.
-    DrawnLine worn(U"بيت", 20, (folder / "NotoSansArabic-Regular.ttf").c_str());
+    const std::string sans = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
+    SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(sans), "fonts-noto-core is missing");
+    DrawnLine worn(U"بيت", 20, sans.c_str());
     ASSERT_TRUE(worn.ok);
     EXPECT_EQ(worn.forms(), "321");
     const std::vector<int> marks = pieceMarks(worn);
@@ -141,17 +162,7 @@ TEST(ArabicLineStages, SmallPrintKeepsItsJoinsAndDots)
 // never inside the bowl (Kufi's yeh, a bowl and a loop, stays whole).
 TEST(ArabicLineStages, AFinalYehsBowlIsALetterOfItsOwn)
 {
-    const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
-    for (const char* faceName :
-        {"NotoNaskhArabic-Regular.ttf", "NotoSansArabic-Regular.ttf", "NotoKufiArabic-Regular.ttf"}) {
-        const std::string font = (folder / faceName).string();
-        SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(font), faceName << " (fonts-noto-core) is missing");
-        for (int size : {20, 32, 48}) {
-            DrawnLine d(U"على", size, font.c_str());
-            ASSERT_TRUE(d.ok) << faceName << " " << size;
-            EXPECT_EQ(d.forms(), "321") << faceName << " " << size;
-        }
-    }
+    expectPieces(inEveryFace({20, 32, 48}, U"على", "321"));
 }
 
 // Both dots under a final yeh stay with it: they hang below its bowl (in Sans and Kufi by more
@@ -159,43 +170,18 @@ TEST(ArabicLineStages, AFinalYehsBowlIsALetterOfItsOwn)
 // before or after it in the chain (Kufi spaces them most widely).
 TEST(ArabicLineStages, BothDotsUnderAFinalYehStayWithIt)
 {
-    const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
-    for (const char* faceName :
-        {"NotoNaskhArabic-Regular.ttf", "NotoSansArabic-Regular.ttf", "NotoKufiArabic-Regular.ttf"}) {
-        const std::string font = (folder / faceName).string();
-        SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(font), faceName << " (fonts-noto-core) is missing");
-        for (int size : {32, 48}) {
-            DrawnLine d(U"في", size, font.c_str());
-            ASSERT_TRUE(d.ok) << faceName << " " << size;
-            EXPECT_EQ(d.forms(), "31") << faceName << " " << size;
-            EXPECT_EQ(pieceMarks(d), (std::vector<int> {2, 1})) << faceName << " " << size;
-        }
-    }
+    expectPieces(inEveryFace({32, 48}, U"في", "31", {2, 1}));
 }
 
 // A seen cut at its three teeth is put back together: in large print the joins between the teeth
 // make one tooth's piece some columns wider than the next.
 TEST(ArabicLineStages, ASeenCutAtItsTeethIsOneLetter)
 {
-    const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
-    struct Case {
-        const char* face;
-        int size;
-        const char32_t* word;
-        const char* forms;
-    };
-    const Case cases[] = {
-        {"NotoKufiArabic-Regular.ttf", 48, U"درسا", "31_0_0"},
-        {"NotoKufiArabic-Regular.ttf", 48, U"المدرسة", "31_0_321_0"},
-        {"NotoSansArabic-Regular.ttf", 32, U"المدرسة", "31_0_321_0"},
-    };
-    for (const Case& c : cases) {
-        const std::string font = (folder / c.face).string();
-        SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(font), c.face << " (fonts-noto-core) is missing");
-        DrawnLine d(c.word, c.size, font.c_str());
-        ASSERT_TRUE(d.ok) << c.face << " " << c.size;
-        EXPECT_EQ(d.forms(), c.forms) << c.face << " " << c.size;
-    }
+    expectPieces({
+        {"NotoKufiArabic-Regular.ttf", 48, U"درسا", "31_0_0", {}},
+        {"NotoKufiArabic-Regular.ttf", 48, U"المدرسة", "31_0_321_0", {}},
+        {"NotoSansArabic-Regular.ttf", 32, U"المدرسة", "31_0_321_0", {}},
+    });
 }
 
 // The pieces of a drawn line, each as its bottom row and its baseline, raised by some rows.
