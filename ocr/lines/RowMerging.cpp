@@ -192,16 +192,26 @@ bool oneFarTaller(const ComponentTable& table, const ComponentRow& A, const Comp
     return false;
 }
 
+// Whether the shorter row S is one component lying within the rows of L: a full stop or a mark of
+// L's line, however much taller L's ascenders and descenders reach (a joined script's short last
+// line, lam over a yeh's bowl, is far taller than its full stop).
+bool markInBand(const ComponentRow& S, const ComponentRow& L)
+{
+    return S.members.size() == 1 && S.rect.top >= L.rect.top && S.rect.bottom <= L.rect.bottom;
+}
+
 // For joined scripts: whether the shorter row S is a tall narrow stroke, the two text heights lie on
 // either side of the character height c, or the records under their shared columns keep them apart.
 bool joinedRowsKeepApart(
     const ComponentTable& table, int32_t a, int32_t b, const ComponentRow& S, const ComponentRow& L, int32_t c)
 {
-    if (S.rect.width() < 3 * S.rect.height() && S.rect.height() > 3 * c && S.rect.height() > 2 * L.rect.height())
-        return true;
-    const int32_t big = std::max(S.textHeight, L.textHeight), small = std::min(S.textHeight, L.textHeight);
-    if (10 * big >= 18 * c && 10 * small <= 7 * c && 10 * big >= 13 * small)
-        return true;
+    if (c > 0) {
+        if (S.rect.width() < 3 * S.rect.height() && S.rect.height() > 3 * c && S.rect.height() > 2 * L.rect.height())
+            return true;
+        const int32_t big = std::max(S.textHeight, L.textHeight), small = std::min(S.textHeight, L.textHeight);
+        if (10 * big >= 18 * c && 10 * small <= 7 * c && 10 * big >= 13 * small)
+            return true;
+    }
     if (RowsKeepApart(table, a, b) == 0)
         return true;
     return false;
@@ -392,6 +402,14 @@ int MeasureAndMergeRows(ComponentTable& table, uint16_t language)
     }
     if (counted > 0)
         table.charHeight = i16(charHeightFromRows(heights, counted, table.charHeight, language));
+    // A short line of a joined script (a region found again) has more dots than letter bodies, so
+    // its components' commonest height is a dot's, and rows of a few pieces give the rows' measure
+    // nothing to go on: their text height stands in, or a full stop or a dot beside the line is far
+    // taller than that height would allow and keeps a line of its own.
+    if (joinedScript(language) && counted == 0)
+        for (const ComponentRow& row : table.rows)
+            if (row.textHeight < 300 && row.members.size() > 1)
+                table.charHeight = std::max(table.charHeight, row.textHeight);
     SortComponentRows(table.rows);
     relink(table, 0);
     if (!joinedScript(language)) {
@@ -467,14 +485,16 @@ int RowsMayMerge(ComponentTable& table, int32_t& a, int32_t b, int32_t& rightmos
     const ComponentRow& S = bShort ? B : A;
     const ComponentRow& L = bShort ? A : B;
     const HeightAllowance allowance = heightAllowance(table, S, L, s, l, language);
-    if (oneFarTaller(table, A, B, c, allowance.factor))
+    // The sizes of a mark's row say nothing of the text it belongs to.
+    const bool mark = joinedScript(language) && markInBand(S, L);
+    if (!mark && oneFarTaller(table, A, B, c, allowance.factor))
         return 0;
     const int32_t gap = std::max(A.rect.left, B.rect.left) - std::min(A.rect.right, B.rect.right);
     if (gap > gapLimit)
         return 0;
-    if (joinedScript(language) && joinedRowsKeepApart(table, a, b, S, L, c))
+    if (joinedScript(language) && joinedRowsKeepApart(table, a, b, S, L, mark ? 0 : c))
         return 0;
-    if (sizesKeepApart(S, L, c, language, allowance.strokes))
+    if (!mark && sizesKeepApart(S, L, c, language, allowance.strokes))
         return 0;
     if (!rowsJoin(table, a, b, rightmost, gap, gapLimit, minGap, language))
         return 0;

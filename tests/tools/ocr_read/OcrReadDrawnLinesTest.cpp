@@ -188,6 +188,37 @@ TEST(OcrReadHindi, ALineAndAPageInBothHeldOutFaces)
     }
 }
 
+// A full stop after a short Arabic line's last word, on a line of its own or ending a paragraph
+// wrapped at 1,200 columns, stays on its line: the lines read are the lines drawn, the last ending
+// with its full stop.
+TEST(OcrReadArabicPage, AShortLinesFullStopStaysOnItsLine)
+{
+    const char* path = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
+    SKIP_UNLESS_INSTALLED(QFile::exists(QString::fromLatin1(path)), "fonts-noto-core");
+    const QString paragraph = QStringLiteral("ذهب الطالب إلى المدرسة في الصباح الباكر، وقرأ كتابا جديدا عن تاريخ "
+                                             "المدينة. في عام ١٩٤٨ كان عدد سكان القرية حوالي ٢٥٠ نسمة فقط. يحب "
+                                             "الناس القهوة العربية كثيرا ويشربونها مع الأصدقاء في المساء.");
+    const std::pair<QString, const char*> cases[] = {{QStringLiteral("في المساء."), "0"}, {paragraph, "1200"}};
+    for (const auto& [text, width] : cases) {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("page.txt"));
+        const QString picture = folder.filePath(QStringLiteral("page.bmp"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.toUtf8() + '\n');
+        out.close();
+        const QStringList drawn = runTool(LORIMEL_DRAW_TEXT_PICTURE,
+            {QString::fromLatin1(path), QStringLiteral("46"), QString::fromLatin1(width), file, picture})
+                                      .split(u'\n', Qt::SkipEmptyParts);
+        const QStringList read
+            = runTool(LORIMEL_OCR_READ, {QStringLiteral("--language"), QStringLiteral("Arabic"), picture})
+                  .split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(read.size(), drawn.size()) << width << " columns: " << read.join(u'|').toStdString();
+        ASSERT_FALSE(read.isEmpty());
+        EXPECT_TRUE(read.last().endsWith(u'.')) << width << " columns: " << read.last().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     HeldOutFaces, OcrReadDrawnLines, testing::ValuesIn(kFaces), [](const testing::TestParamInfo<DrawnLines>& param) {
         std::string name = param.param.family;

@@ -307,13 +307,18 @@ void fillFromPoints(LineNode* textLine, std::vector<BaselinePoint> pts)
 // the most ink of the wide bodies' middles, its highest row; the bodies' lowest row when that lies
 // in the top quarter of their rows. An empty window would find no ink and always land on the top
 // row, and rows counted from the image's bottom would judge the quarter by the margin below the
-// text: either way a thin pen's line lost its baseline and with it every piece.
+// text: either way a thin pen's line lost its baseline and with it every piece. A line without a
+// wide body (a short word of upright letters) takes all its bodies: row 0 would lie under them.
 int32_t inkRow(const LineNode* textLine, const LabelMap& labels, int32_t stroke)
 {
+    const auto isWide = [](const LineNode* p) { return isBody(p) && 10 * widthOf(p) > 12 * heightOf(p); };
+    bool anyWide = false;
+    for (const LineNode* p = textLine->firstChild; p != nullptr && !anyWide; p = p->next)
+        anyWide = isWide(p);
     std::vector<int32_t> rows(static_cast<size_t>(labels.height), 0);
     int32_t highest = -1, lowest = labels.height;
     for (const LineNode* p = textLine->firstChild; p != nullptr; p = p->next) {
-        if (!isBody(p) || 10 * widthOf(p) <= 12 * heightOf(p))
+        if (anyWide ? !isWide(p) : !isBody(p))
             continue;
         highest = std::max<int32_t>(highest, p->box.top);
         lowest = std::min<int32_t>(lowest, p->box.bottom);

@@ -21,7 +21,10 @@ struct PieceBand {
 
 PieceBand bandOf(const LineNode* textLine, const LineNode* p, int32_t stroke, int32_t tallHeight, int32_t md)
 {
-    const int32_t e = 4 * md <= 29 ? 3 : std::min(4 * md / 10, 7);
+    // Three rows is noise beside marks of seven and more, but a whole dot where the marks are
+    // smaller (small print): there the smallest size is half a mark, so a dot of the marks' mean
+    // size stays.
+    const int32_t e = 4 * md <= 29 ? std::min(3, std::max(1, (md + 1) / 2)) : std::min(4 * md / 10, 7);
     const int32_t mb = p->arabic.meanBaseline;
     return {md, e, std::min<int32_t>(textLine->box.top, mb + tallHeight - stroke), std::max(0, mb - 25 * md / 10),
         tallHeight};
@@ -68,9 +71,16 @@ bool belowFails(const LineNode* p, const LineNode* m, const LineNode* prior, int
     const int32_t centre = (p->box.left + p->box.right) / 2;
     const bool reachesCentre = m->box.left <= centre + 2 && m->box.right >= centre - 2;
     const bool descender = p->arabic.extentCode == 1 || p->arabic.extentCode == 3;
+    // The dots under a final yeh hang below its bowl by up to one and a half of their height, and
+    // one of a pair may stand off the centre when the other is beside it, on either side, no
+    // farther than a dot's width (Kufi spaces its pairs wider than half a dot).
+    const auto besideBelow = [&](const LineNode* o) {
+        return o != nullptr && o != p && o->arabic.markSide == 1
+            && std::max(o->box.left - m->box.right, m->box.left - o->box.right) <= md;
+    };
     if (descender && 10 * ArabicWidth(m) < 15 * ArabicHeight(m)
-        && (10 * (p->box.bottom - m->box.top) > 7 * md || (!reachesCentre && p->box.bottom - m->box.top > 2)))
-        return prior->box.top == p->box.top || prior->arabic.markSide != 1 || m->box.left - prior->box.right > md / 2;
+        && (10 * (p->box.bottom - m->box.top) > 15 * md || (!reachesCentre && p->box.bottom - m->box.top > 2)))
+        return !besideBelow(prior) && !besideBelow(m->arabic.nextMark);
     return 10 * under > 15 * md && !overlapsColumns(m, p);
 }
 

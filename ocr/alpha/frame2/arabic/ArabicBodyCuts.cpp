@@ -241,7 +241,9 @@ std::vector<BodyCut> walkCuts(BodyColumns& c, std::vector<int16_t>& cost)
     int32_t g = 0, hc = 0, f = -1;
     for (int32_t j = std::max(limits.start, 1); j < w; ++j) {
         const int32_t v = cost[static_cast<size_t>(j)], previous = cost[static_cast<size_t>(j - 1)];
-        const bool rising = v > previous, low = !rising && v < limits.threshold;
+        // A bowl under the baseline (a final yeh's) is a letter of its own, never a join.
+        const bool under = c.depth(j) > minor;
+        const bool rising = v > previous, low = !rising && v < limits.threshold && !under;
         if (!seekingStart && state == Seek::candidate && rising) {
             const bool nonJoining = previous == -1;
             const uint8_t form
@@ -269,8 +271,9 @@ std::vector<BodyCut> walkCuts(BodyColumns& c, std::vector<int16_t>& cost)
             }
             continue;
         }
-        if (state == Seek::idle && v >= minor && (rising || v >= limits.threshold)
-            && c.t[static_cast<size_t>(j)] > c.g[static_cast<size_t>(j)] - c.stroke) {
+        const bool letter = v >= minor && (rising || v >= limits.threshold)
+            && c.t[static_cast<size_t>(j)] > c.g[static_cast<size_t>(j)] - c.stroke;
+        if (state == Seek::idle && (letter || under)) {
             state = Seek::armed;
         } else if (state == Seek::armed && low) {
             state = Seek::candidate;
@@ -330,7 +333,9 @@ bool SplitArabicThinColumns(LineWorkArea& area, LineNode* textLine, LabelMap& la
         int32_t cut = -1;
         for (int32_t x = from; x <= to && cut < 0; ++x) {
             const auto i = static_cast<size_t>(x - p->box.left);
-            if (f.topProfile[i] - f.bottomProfile[i] < stroke / 2 && f.baselineRows[i] + 1 >= f.topProfile[i]
+            // Rows count both ends: a column of one row is a thin join under a pen of three, but
+            // half of a pen of two, an ordinary join in small print.
+            if (2 * (f.topProfile[i] - f.bottomProfile[i] + 1) < stroke && f.baselineRows[i] + 1 >= f.topProfile[i]
                 && f.baselineRows[i] - stroke < f.bottomProfile[i])
                 cut = x;
         }

@@ -16,9 +16,9 @@
 bool SplitArabicThinColumns(LineWorkArea& area, LineNode* textLine, LabelMap& labels, int32_t stroke);
 
 // Cuts every body into pieces where its outline falls to the joining stroke on the baseline between
-// two rises, and gives each piece its joining form (0 isolated, 1 joined on its left, 2 both sides,
-// 3 joined on its right). A column marked as a non-joining letter's end makes a cut that joins
-// nothing. False when no node can be had.
+// two rises (a bowl hanging under the baseline counts as a rise, and no cut falls inside it), and gives each piece its
+// joining form (0 isolated, 1 joined on its left, 2 both sides, 3 joined on its right). A column marked as a
+// non-joining letter's end makes a cut that joins nothing. False when no node can be had.
 bool SegmentArabicComponents(
     LineWorkArea& area, LineNode* textLine, const LabelMap& labels, int32_t stroke, const ArabicStrokeHeights& heights);
 

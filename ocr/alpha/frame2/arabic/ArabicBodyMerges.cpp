@@ -108,10 +108,13 @@ Verdict windowVerdict(const std::vector<LineNode*>& w, int32_t stroke)
     const LineNode* p3 = w[2];
     const int32_t w1 = ArabicWidth(p1), w2 = ArabicWidth(p2), w3 = ArabicWidth(p3);
     if (isTooth(p3)) {
-        // Three teeth in a row, evenly spaced: a seen or sheen cut at its teeth.
+        // Three teeth in a row, evenly spaced: a seen or sheen cut at its teeth. Two teeth may
+        // differ by a pen's width and a half, at least 6 columns: the cuts fall on either side of
+        // the joins between them, which grow with the print.
         const int32_t gap = gapBefore(p1);
+        const int32_t unevenness = std::max(6, 3 * stroke / 2 + 1);
         const bool teeth = p3->arabic.markSide == 0 && p3->arabic.markCount < 2 && w1 <= 2 * w3 && w3 <= 2 * w1
-            && p2->box.left - 10 - p1->box.right <= gap && (std::abs(w3 - w2) < 6 || ratioAtMost(w2, w3, 165))
+            && p2->box.left - 10 - p1->box.right <= gap && (std::abs(w3 - w2) < unevenness || ratioAtMost(w2, w3, 165))
             && ratioAtMost(ArabicHeight(p2), ArabicHeight(p3), 190) && p3->box.left - 4 - p2->box.right <= gap;
         return teeth && 10 * ArabicHeight(p1) < 15 * ArabicHeight(p3) ? Verdict::mergeFirstLast : Verdict::restart;
     }

@@ -231,5 +231,7 @@ ArabicMarkSize MeasureArabicMarkSize(const LineNode* textLine, int32_t stroke)
     const bool enough = n > 2 && kept > 2;
     if (!enough && 10 * size.width >= 15 * stroke && 10 * size.height >= 15 * stroke)
         size = {stroke, stroke};
-    return size;
+    // A dot is drawn by the pen: in small print the threshold wears it down to a pixel or two, and
+    // the distances measured in marks would throw it away from its own letter.
+    return {std::max(size.width, stroke), std::max(size.height, stroke)};
 }

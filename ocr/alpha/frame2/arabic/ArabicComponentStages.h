@@ -57,5 +57,6 @@ struct ArabicMarkSize {
 // The typical width and height of the line's marks (children of role 0 that are no spaces), the
 // outliers left out: more than twice or below 40 % of the mean either way, or longer than 1.4
 // times their short side. A line without marks, or with few of them as large as 1.5 strokes,
-// gives the stroke both ways; a mark wider than 13/10 of its height is taken as high as wide.
+// gives the stroke both ways; a mark wider than 13/10 of its height is taken as high as wide. Neither
+// side is less than the stroke.
 ArabicMarkSize MeasureArabicMarkSize(const LineNode* textLine, int32_t stroke);

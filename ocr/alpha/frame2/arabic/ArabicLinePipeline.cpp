@@ -34,6 +34,28 @@ ArabicForm formAt(size_t first, size_t end, size_t stretches)
     return end == stretches ? kArabicInitial : kArabicMedial;
 }
 
+// Whether stretches first..end-1 of a piece hold a join between two of them: a cut with more than
+// a pen's columns of the cell on either side (a stretch of a column or two at an end is a tail).
+bool holdsJoin(const ArabicPiece& piece, size_t first, size_t end, int32_t stroke)
+{
+    for (size_t k = first + 1; k < end; ++k)
+        if (piece.cuts[k] - piece.cuts[first] > stroke && piece.stretchEnd(end - 1) - piece.cuts[k] + 1 > stroke)
+            return true;
+    return false;
+}
+
+// A join lies inside a letter only where it runs along the baseline between two parts of it: a
+// seen's teeth, a beh's body, a Kufi lam-alef's two strokes. A letter that joins nothing on its left
+// (alef, dal, reh, waw ...), a lam, whose stem runs down into its own bowl, and anything but an
+// Arabic letter read over a join are two letters, as "لى" drawn large, whose lam and yeh together
+// match a lam's, a reh's or a J's outline.
+bool splitAtJoin(uint16_t cls, bool join)
+{
+    const char16_t base = ArabicBaseCode(cls);
+    const bool lamAlef = base >= u'\uFEF5' && base <= u'\uFEFC';
+    return join && !lamAlef && (base == u'\u0644' || !ArabicJoinsOnLeft(base));
+}
+
 // The best reading of a piece as letters, right-most letter first.
 bool readPiece(ClassifierContext& context, const ArabicLineCut& cut, const ArabicPiece& piece, uint8_t classByte,
     std::vector<CellReading>& letters)
@@ -64,8 +86,10 @@ bool readPiece(ClassifierContext& context, const ArabicLineCut& cut, const Arabi
             if (count < 0)
                 return false;
             // Only the readings the cell's body and marks allow, those its dots show first.
+            const bool join = holdsJoin(piece, first, end, cut.metrics.stroke);
             for (int i = 0; i < count; ++i) {
-                if (ArabicClassFitsCell(context.candidates[static_cast<size_t>(i)].cls, shape, cut.metrics))
+                const uint16_t cls = context.candidates[static_cast<size_t>(i)].cls;
+                if (ArabicClassFitsCell(cls, shape, cut.metrics) && !splitAtJoin(cls, join))
                     reading.candidates[reading.count++] = context.candidates[static_cast<size_t>(i)];
             }
             PreferArabicDottedReadings(shape, std::span(reading.candidates.data(), reading.count));

@@ -178,11 +178,12 @@ TEST(ArabicStrokeHeights, HighAndLowPeaksAndTheLineHeightWithoutAny)
     }
 }
 
-// Cuts the drawing's one body over a baseline at row 2 and answers its parts' columns.
-std::vector<std::pair<int, int>> thinColumnParts(std::initializer_list<const char*> art)
+// Cuts the drawing's one body, drawn by a pen of the given rows, over a baseline at row 2 and
+// answers its parts' columns.
+std::vector<std::pair<int, int>> thinColumnParts(std::initializer_list<const char*> art, int32_t stroke = 3)
 {
     Measured m(art, 2);
-    EXPECT_TRUE(SplitArabicThinColumns(m.area, m.line, m.labels, 2));
+    EXPECT_TRUE(SplitArabicThinColumns(m.area, m.line, m.labels, stroke));
     for (const LineNode* n = m.line->firstChild; n != nullptr; n = n->next) {
         EXPECT_EQ(n->arabic.topProfile.size(), static_cast<size_t>(n->box.width()));
         EXPECT_EQ(n->labelId, m.line->firstChild->labelId);
@@ -216,6 +217,16 @@ TEST(ArabicThinColumns, ABodyIsCutAtEachThinColumnOnTheBaselineAwayFromItsEnds)
                   "........",
               }),
         (Spans {{2, 5}}));
+    // Under a pen of two rows a column of one is half the pen, a join drawn small: whole.
+    EXPECT_EQ(thinColumnParts(
+                  {
+                      "..............",
+                      "..##########..",
+                      "..#####.####..",
+                      "..............",
+                  },
+                  2),
+        (Spans {{2, 11}}));
     // A thin column at the end is the letter's own.
     EXPECT_EQ(thinColumnParts({
                   "..............",

@@ -85,6 +85,105 @@ TEST(ArabicLineStages, AJoinedWordsPiecesTakeTheirFormsAndCells)
     }
 }
 
+// The marks each piece holds, left to right, spaces left out.
+std::vector<int> pieceMarks(const DrawnLine& d)
+{
+    std::vector<int> marks;
+    for (const LineNode* n = d.line->firstChild; n != nullptr; n = n->next)
+        if (n->spaceFlag == 0)
+            marks.push_back(n->arabic.markCount);
+    return marks;
+}
+
+// A word drawn in a held-out face at a size, the forms of its pieces and, when given, the marks
+// each holds.
+struct DrawnWord {
+    const char* face;
+    int size;
+    const char32_t* word;
+    const char* forms;
+    std::vector<int> marks;
+};
+
+void expectPieces(const std::vector<DrawnWord>& words)
+{
+    const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
+    for (const DrawnWord& w : words) {
+        const std::string font = (folder / w.face).string();
+        SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(font), w.face << " (fonts-noto-core) is missing");
+        DrawnLine d(w.word, w.size, font.c_str());
+        ASSERT_TRUE(d.ok) << w.face << " " << w.size;
+        EXPECT_EQ(d.forms(), w.forms) << w.face << " " << w.size;
+        if (!w.marks.empty())
+            EXPECT_EQ(pieceMarks(d), w.marks) << w.face << " " << w.size;
+    }
+}
+
+// The same word in the three held-out faces at each size.
+std::vector<DrawnWord> inEveryFace(
+    std::initializer_list<int> sizes, const char32_t* word, const char* forms, std::vector<int> marks = {})
+{
+    std::vector<DrawnWord> words;
+    for (const char* face : {"NotoNaskhArabic-Regular.ttf", "NotoSansArabic-Regular.ttf", "NotoKufiArabic-Regular.ttf"})
+        for (int size : sizes)
+            words.push_back({face, size, word, forms, marks});
+    return words;
+}
+
+// In small print the pen is two or three rows and a dot as small: the joins of one row stay joins
+// (they were cut as thin columns, and the bit of join between became a piece of its own), and dots
+// of three rows, or worn down to one or two, stay with their letters (they fell under the smallest
+// size, or too far from their letter as counted in marks).
+TEST(ArabicLineStages, SmallPrintKeepsItsJoinsAndDots)
+{
+    expectPieces({
+        {"NotoSansArabic-Regular.ttf", 20, U"ذهب", "31_0", {1, 0, 1}},
+        {"NotoSansArabic-Regular.ttf", 20, U"كتب", "321", {1, 2, 0}},
+        {"NotoSansArabic-Regular.ttf", 32, U"ذهب", "31_0", {1, 0, 1}},
+        {"NotoSansArabic-Regular.ttf", 32, U"كتب", "321", {1, 2, 0}},
+        {"NotoSansArabic-Regular.ttf", 32, U"بيت", "321", {2, 2, 1}},
+        {"NotoKufiArabic-Regular.ttf", 20, U"بيت", "321", {2, 2, 1}},
+        {"NotoKufiArabic-Regular.ttf", 32, U"كتب", "321", {1, 2, 0}},
+    });
+    // Worn down to a pixel or two, the two dots under the yeh and the two over the teh.
+    const std::string sans = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
+    SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(sans), "fonts-noto-core is missing");
+    DrawnLine worn(U"بيت", 20, sans.c_str());
+    ASSERT_TRUE(worn.ok);
+    EXPECT_EQ(worn.forms(), "321");
+    const std::vector<int> marks = pieceMarks(worn);
+    ASSERT_EQ(marks.size(), 3U);
+    EXPECT_EQ(marks[0], 2);
+    EXPECT_EQ(marks[1], 2);
+}
+
+// A final yeh after a lam rises little over the join, but its bowl hangs under the baseline: that
+// bowl is a letter, so the cut falls on the join between it and the lam (the lam kept the yeh), and
+// never inside the bowl (Kufi's yeh, a bowl and a loop, stays whole).
+TEST(ArabicLineStages, AFinalYehsBowlIsALetterOfItsOwn)
+{
+    expectPieces(inEveryFace({20, 32, 48}, U"على", "321"));
+}
+
+// Both dots under a final yeh stay with it: they hang below its bowl (in Sans and Kufi by more
+// than the 7/10 of a dot once allowed), and the one off the bowl's centre has the other beside it,
+// before or after it in the chain (Kufi spaces them most widely).
+TEST(ArabicLineStages, BothDotsUnderAFinalYehStayWithIt)
+{
+    expectPieces(inEveryFace({32, 48}, U"في", "31", {2, 1}));
+}
+
+// A seen cut at its three teeth is put back together: in large print the joins between the teeth
+// make one tooth's piece some columns wider than the next.
+TEST(ArabicLineStages, ASeenCutAtItsTeethIsOneLetter)
+{
+    expectPieces({
+        {"NotoKufiArabic-Regular.ttf", 48, U"درسا", "31_0_0", {}},
+        {"NotoKufiArabic-Regular.ttf", 48, U"المدرسة", "31_0_321_0", {}},
+        {"NotoSansArabic-Regular.ttf", 32, U"المدرسة", "31_0_321_0", {}},
+    });
+}
+
 // The pieces of a drawn line, each as its bottom row and its baseline, raised by some rows.
 std::vector<std::pair<int, int>> raisedPieces(const DrawnLine& d, int rows)
 {
@@ -99,7 +198,7 @@ std::vector<std::pair<int, int>> raisedPieces(const DrawnLine& d, int rows)
 // and the row of most ink stands in for it. It is judged against the bodies' own rows: a line cut
 // from a page with blank rows under it keeps the pieces and baselines of the tightly drawn line,
 // raised by those rows (judged against the image's rows, the row fell back to row 0 and every piece
-// went).
+// went). "إلى" has no wide body to take the row from: its upright bodies give it.
 TEST(ArabicLineStages, BlankRowsUnderAThinPensLineOnlyRaiseItsPieces)
 {
     const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
@@ -112,7 +211,7 @@ TEST(ArabicLineStages, BlankRowsUnderAThinPensLineOnlyRaiseItsPieces)
     for (const char* faceName : faces) {
         std::unique_ptr<FontFace> face = FontFace::open((folder / faceName).string());
         ASSERT_NE(face, nullptr);
-        for (const char32_t* word : {U"في", U"من", U"سمع", U"بيت", U"درس"}) {
+        for (const char32_t* word : {U"في", U"من", U"سمع", U"بيت", U"درس", U"إلى"}) {
             BitmapPTR image {};
             ASSERT_TRUE(face->renderLine(word, style, image));
             const int32_t height = image.header->height;
@@ -157,14 +256,32 @@ std::u16string writingOrder(const LineNode* textLine)
     return out;
 }
 
+// What the engine's checks read of a piece: its body against its own baseline and on which side
+// its marks lie (their boxes are gone with the marks, so a mark below stands just under the
+// baseline).
+ArabicCellShape pieceShape(const LineNode* n)
+{
+    const ArabicComponentFields& f = n->arabic;
+    const auto below = static_cast<int16_t>(f.meanBaseline - 1);
+    const auto above = static_cast<int16_t>(f.meanBaseline + 1);
+    const LineBox mark = f.markSide == 0 ? LineBox {0, above, 0, above} : LineBox {0, below, 0, below};
+    return {f.ownTop - f.meanBaseline, f.meanBaseline - f.ownBottom, f.ownRight - f.ownLeft + 1, f.markCount, mark,
+        std::nullopt};
+}
+
 // The stages' cells read as the engine reads its own: each over the classes of its form and marks,
-// then the same word passes.
+// only the readings its body and marks allow, then the same word passes.
 bool readStageCells(ArabicClassifierPair& pair, DrawnLine& d)
 {
     std::vector<int32_t> heights;
-    for (const LineNode* n = d.line->firstChild; n != nullptr; n = n->next)
-        if (n->spaceFlag == 0)
-            heights.push_back(n->box.height());
+    ArabicLineMetrics metrics;
+    metrics.stroke = d.measures.stroke;
+    for (const LineNode* n = d.line->firstChild; n != nullptr; n = n->next) {
+        if (n->spaceFlag != 0)
+            continue;
+        heights.push_back(n->box.height());
+        metrics.ascent = std::max(metrics.ascent, n->arabic.ownTop - n->arabic.meanBaseline);
+    }
     if (heights.empty())
         return false;
     std::nth_element(heights.begin(), heights.begin() + static_cast<ptrdiff_t>(heights.size() / 2), heights.end());
@@ -180,11 +297,15 @@ bool readStageCells(ArabicClassifierPair& pair, DrawnLine& d)
         const int count = classes.empty() ? 0 : ReadArabicCell(*pair.first, cell, n->box, classes);
         if (count < 0)
             return false;
-        n->result.count = static_cast<uint16_t>(count);
+        const ArabicCellShape shape = pieceShape(n);
+        metrics.baseline = n->arabic.meanBaseline;
+        n->result.count = 0;
         for (int i = 0; i < count; ++i) {
-            n->result.candidates[i] = pair.first->candidates[static_cast<size_t>(i)].cls;
-            n->result.distances[i] = static_cast<uint16_t>(
-                std::min<uint32_t>(pair.first->candidates[static_cast<size_t>(i)].distance, 65535));
+            const ClassDistance& c = pair.first->candidates[static_cast<size_t>(i)];
+            if (!ArabicClassFitsCell(c.cls, shape, metrics))
+                continue;
+            n->result.candidates[n->result.count] = c.cls;
+            n->result.distances[n->result.count++] = static_cast<uint16_t>(std::min<uint32_t>(c.distance, 65535));
         }
     }
     FilterArabicSpaces(d.area, d.line, d.measures.ascender);

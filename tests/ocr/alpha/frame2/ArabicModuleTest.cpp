@@ -388,33 +388,68 @@ TEST(ArabicModule, PairAndStartUp)
     EXPECT_EQ(state.values.lineModules[static_cast<size_t>(EngineRecognizer::Arabic)], &arabicModule());
 }
 
+// The recogniser's classifiers and the held-out Noto Sans Arabic face, to read lines drawn in it.
+class ArabicSansLines : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_face = FontFace::open("/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf");
+        if (m_face == nullptr)
+            GTEST_SKIP() << "fonts-noto-core";
+        m_module.init(2);
+        ASSERT_TRUE(m_module.createClassifier(m_pair));
+    }
+    void TearDown() override
+    {
+        ArabicModule::destroyClassifier(m_pair);
+        m_module.release();
+    }
+
+    // The text drawn at the size and read; false when it cannot be drawn or read.
+    bool read(const std::u32string& text, int size, LineWorkArea& area)
+    {
+        RenderStyle style;
+        style.pixelSize = size;
+        BitmapPTR image {};
+        const bool read = m_face->renderLine(text, style, image)
+            && RunArabicLinePipeline(*m_pair.first, m_pair.second.get(), image, area, 7);
+        releaseBitmapBlock(image);
+        return read;
+    }
+
+    std::unique_ptr<FontFace> m_face;
+    ArabicModule& m_module = arabicModule();
+    ArabicClassifierPair m_pair;
+};
+
 // A joined word read as one piece gives its letters' forms in the line's order from its left:
 // final, medial ..., initial.
-TEST(ArabicLinePipeline, JoinedWordsReadInTheirForms)
+TEST_F(ArabicSansLines, JoinedWordsReadInTheirForms)
 {
-    const char* path = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "fonts-noto-core";
-    std::unique_ptr<FontFace> face = FontFace::open(path);
-    ASSERT_NE(face, nullptr);
-    RenderStyle style;
-    style.pixelSize = 40;
-    BitmapPTR image {};
-    ASSERT_TRUE(face->renderLine(U"بنتم", style, image));
-    ArabicModule& module = arabicModule();
-    module.init(2);
-    ArabicClassifierPair pair;
-    ASSERT_TRUE(module.createClassifier(pair));
     LineWorkArea area;
-    ASSERT_TRUE(RunArabicLinePipeline(*pair.first, pair.second.get(), image, area, 7));
+    ASSERT_TRUE(read(U"بنتم", 40, area));
     std::vector<int> forms;
     for (const LineNode* n = FirstTextLine(area)->firstChild; n != nullptr; n = n->next)
         forms.push_back(ArabicNodeForm(n));
     EXPECT_EQ(forms, (std::vector<int> {kArabicFinal, kArabicMedial, kArabicMedial, kArabicInitial}));
     EXPECT_EQ(FirstTextLine(area)->firstChild->result.candidates[0], 0x0645); // a meem, as its code
     ReleaseLineWorkArea(area);
-    releaseBitmapBlock(image);
-    module.release();
+}
+
+// Drawn large (as a page's line is scaled), the lam and the final yeh of "إلى" together match a
+// lam's outline, or a reh's, or a J's, better than the yeh alone matches its own: no letter that
+// holds no join of its own is read over one, and the yeh stays.
+TEST_F(ArabicSansLines, NoLamIsReadOverTheJoinToTheYehAfterIt)
+{
+    for (int size : {60, 80, 100}) {
+        LineWorkArea area;
+        ASSERT_TRUE(read(U"ذهب الولد إلى المدرسة", size, area));
+        std::u16string text; // in writing order
+        for (const LineNode* n = FirstTextLine(area)->firstChild; n != nullptr; n = n->next)
+            text.insert(text.begin(), n->spaceFlag != 0 ? u' ' : static_cast<char16_t>(n->result.candidates[0]));
+        EXPECT_NE(text.find(u" \u0625\u0644\u0649 "), std::u16string::npos) << size;
+        ReleaseLineWorkArea(area);
+    }
 }
 
 TEST(ArabicModule, ReadsOneCellInTheFormAsked)
