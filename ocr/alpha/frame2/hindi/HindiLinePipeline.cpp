@@ -7,6 +7,7 @@
 #include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 #include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
+#include "ocr/alpha/frame2/hindi/HindiLookAlikes.h"
 #include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
 bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context, const BitmapPTR& lineImage,
@@ -73,5 +74,6 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
         PreferPlainReadings(node->result, devanagari.carriesNasalMark(node));
         PreferDevanagariLookAlike(node, module.confusableGroups(), module.confusableCounts());
     }
-    return true;
+    return ResolveHindiLookAlikes(
+        module, context, area, textLine, typicalHeight, typicalWidth, DetectHindiItalicLine(textLine));
 }

@@ -157,7 +157,8 @@ TEST(HindiGlyphSizes, ALineOfTinyCellsMeasuresItsHeightOverTheOnesOfHeightOneAnd
     HindiLineNode* last = nullptr;
     int16_t x = 0;
     for (const int16_t h : {1, 2, 2, 3, 4}) {
-        last = InsertCharNode(area, line, last, nullptr, LineBox {x, static_cast<int16_t>(h - 1), int16_t(x + 1), 0}, 0);
+        last
+            = InsertCharNode(area, line, last, nullptr, LineBox {x, static_cast<int16_t>(h - 1), int16_t(x + 1), 0}, 0);
         x = static_cast<int16_t>(x + 4);
     }
     int32_t W = 0;

@@ -123,9 +123,8 @@ TEST(HindiShapeFlags, TwoHalvesOfADrawnLetterReadAsTheLetter)
     const auto h = static_cast<int16_t>(glyph.height);
     const LineBox whole {0, static_cast<int16_t>(h - 1), static_cast<int16_t>(w - 1), 0};
     CellCandidateBlock expected;
-    ASSERT_EQ(RecognizeHindiCellImage(context, glyph.pixels.data(), whole, expected, w, h,
-                  hindiModule().classMasks(), 3),
-        1);
+    ASSERT_EQ(
+        RecognizeHindiCellImage(context, glyph.pixels.data(), whole, expected, w, h, hindiModule().classMasks(), 3), 1);
 
     HindiLine l;
     const auto half = static_cast<int16_t>(w / 2);

@@ -26,8 +26,8 @@ struct PairLine {
         LineNode* block = InsertLineGroupNode(area, nullptr, nullptr, {}, 0);
         line = InsertTextLineNode(area, block, nullptr, nullptr, {}, 0);
         a = InsertComponentNode(area, line, nullptr, nullptr, LineBox {0, 5, 3, 0}, 0);
-        b = InsertComponentNode(area, line, a, nullptr,
-            LineBox {static_cast<int16_t>(3 + gap), 5, static_cast<int16_t>(6 + gap), 0}, 0);
+        b = InsertComponentNode(
+            area, line, a, nullptr, LineBox {static_cast<int16_t>(3 + gap), 5, static_cast<int16_t>(6 + gap), 0}, 0);
         for (LineNode* n : {a, b}) {
             n->cellBitmap = new uint8_t[24];
             std::fill_n(n->cellBitmap, 24, uint8_t {255});
@@ -124,8 +124,8 @@ TEST(NodePairMerge, PreferredClassesComeCloserByATenth)
     EXPECT_EQ((std::vector<uint16_t>(r.distances, r.distances + 4)), (std::vector<uint16_t> {990, 1000, 1050, 1170}));
 
     PairLine q(1);
-    ASSERT_EQ(ClassifyMergedNodePair(q.area, q.a, q.b, readingAs(reads({{6, 1000}, {5, 1100}}), true), preferred, false),
-        1);
+    ASSERT_EQ(
+        ClassifyMergedNodePair(q.area, q.a, q.b, readingAs(reads({{6, 1000}, {5, 1100}}), true), preferred, false), 1);
     EXPECT_EQ(q.a->result.distances[1], 1100) << "a preferred first class leaves the rest";
 }
 
