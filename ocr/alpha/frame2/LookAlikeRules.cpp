@@ -163,8 +163,7 @@ void rings(LineNode* q, const LookAlikeScript& s)
         return;
     }
     const uint16_t pClass = classOf(p);
-    if (isDigitOf(s, n) && classOf(n) != s.zero
-        && (missingOrSpace(p) || pClass > 51 || is(p, 'o') || is(p, 'O'))) {
+    if (isDigitOf(s, n) && classOf(n) != s.zero && (missingOrSpace(p) || pClass > 51 || is(p, 'o') || is(p, 'O'))) {
         promote(q, s.zero);
         return;
     }
@@ -175,10 +174,10 @@ void rings(LineNode* q, const LookAlikeScript& s)
     if (p != nullptr && n != nullptr) {
         const bool digitBefore = isAsciiDigit(p);
         const bool numberOpens = digitBefore || isSpace(p) || is(p, '.') || is(p, ',');
-        const bool numberGoesOn = isAsciiDigit(n) || is(n, 'O') || is(n, 'o') || is(n, '.') || is(n, ',')
-            || is(n, '%') || is(n, '"') || is(n, '\'') || isSpace(n);
-        const bool decimal = (is(p, '.') || is(p, ',')) && isAsciiDigit(p->previous)
-            && (isAsciiDigit(n) || is(n, 'O') || is(n, 'o'));
+        const bool numberGoesOn = isAsciiDigit(n) || is(n, 'O') || is(n, 'o') || is(n, '.') || is(n, ',') || is(n, '%')
+            || is(n, '"') || is(n, '\'') || isSpace(n);
+        const bool decimal
+            = (is(p, '.') || is(p, ',')) && isAsciiDigit(p->previous) && (isAsciiDigit(n) || is(n, 'O') || is(n, 'o'));
         if ((t == L('O') && digitBefore && (isAsciiDigit(n) || isSpace(n))) || (numberOpens && numberGoesOn)
             || decimal) {
             promote(q, L('0'));
@@ -217,8 +216,7 @@ void openingBracket(LineNode* q, const LookAlikeContext& c)
     int moved = 0;
     if ((c.shapeFlags & 0x40) == 0) {
         moved = promoteIfClose(q, L('E'), 15);
-    } else if ((c.shapeFlags & 8) == 0
-        && (missingOrSpace(n) || ((c.previousKind & 1) != 0 && (c.nextKind & 1) != 0))) {
+    } else if ((c.shapeFlags & 8) == 0 && (missingOrSpace(n) || ((c.previousKind & 1) != 0 && (c.nextKind & 1) != 0))) {
         moved = promoteIfClose(q, L('t'), 15);
     }
     if (moved == 0 && is(n, ')') && 4 * gapToNext(q) < c.H)
@@ -267,9 +265,8 @@ void zee(LineNode* q, const LookAlikeScript& s, const LookAlikeContext& c)
         return;
     const uint8_t pc = c.previousKind;
     const uint8_t nc = c.nextKind;
-    const auto noLetter = [&s](const LineNode* x) {
-        return x != nullptr && (isSpace(x) || (s.kindOf(FirstClass(x)) & 1) == 0);
-    };
+    const auto noLetter
+        = [&s](const LineNode* x) { return x != nullptr && (isSpace(x) || (s.kindOf(FirstClass(x)) & 1) == 0); };
     if ((pc == 8 && nc == 8) || (pc == 8 && (nc & 1) == 0 && noLetter(n->next))
         || (nc == 8 && (pc & 1) == 0 && noLetter(p->previous)))
         PromoteCandidate(r, i);

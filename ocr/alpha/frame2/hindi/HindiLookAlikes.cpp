@@ -155,8 +155,8 @@ void settleCase(const Cell& c, uint8_t before, const HindiModule& module)
     const bool capitalAmongSmall = before == 5 && pc == 3 && (nc == 3 || nc == 0);
     if (!smallAmongCapitals && !capitalAmongSmall)
         return;
-    const bool casePair = capitalAmongSmall && (HindiClassFlags(first) & 1) != 0 && first >= 26 && first < 52;
-    const auto twin = static_cast<uint16_t>(first - 26);
+    const uint16_t twin = SmallLetterClass(first);
+    const bool casePair = capitalAmongSmall && (HindiClassFlags(first) & 1) != 0 && twin != first;
     const uint8_t wanted = smallAmongCapitals ? 5 : 3;
     int i = 1;
     for (; i < r.count; ++i) {
@@ -167,7 +167,8 @@ void settleCase(const Cell& c, uint8_t before, const HindiModule& module)
     const bool found = i < r.count;
     const bool lookAlike
         = found && IsHindiLookAlike(module.confusableGroups(), module.confusableCounts(), first, r.candidates[i]);
-    const int32_t F = ((smallAmongCapitals ? pc : nc) == 0 ? 11 : 12) + (found && (lookAlike || !c.fits(first)) ? 1 : 0);
+    const int32_t F
+        = ((smallAmongCapitals ? pc : nc) == 0 ? 11 : 12) + (found && (lookAlike || !c.fits(first)) ? 1 : 0);
     if (found && (10 * r.distances[i] < F * r.distances[0] || (casePair && r.candidates[i] == twin))) {
         PromoteCandidate(r, i);
         return;
@@ -180,9 +181,8 @@ void settleCase(const Cell& c, uint8_t before, const HindiModule& module)
 // cell, when of a glyph's height.
 const LineNode* punctuationReference(const LineNode* q, const LineNode* r, int32_t H)
 {
-    const auto glyphHigh = [H](const LineNode* x) {
-        return x != nullptr && 2 * x->box.height() > H && x->box.height() < 2 * H;
-    };
+    const auto glyphHigh
+        = [H](const LineNode* x) { return x != nullptr && 2 * x->box.height() > H && x->box.height() < 2 * H; };
     if (glyphHigh(r))
         return r;
     return glyphHigh(q->next) ? q->next : nullptr;
@@ -245,8 +245,8 @@ struct Pass {
     bool join(LineNode* q, std::span<const uint16_t> classes, bool force)
     {
         return q->next != nullptr
-            && hindi::ClassifyMergedNodePair(context, area, q, q->next, H, W, module.classMasks(), classes, force,
-                   levels, italic)
+            && hindi::ClassifyMergedNodePair(
+                   context, area, q, q->next, H, W, module.classMasks(), classes, force, levels, italic)
             == 1;
     }
 

@@ -194,7 +194,6 @@ TEST(HindiLookAlikes, BracketsKeepTheirPairAndTheTPromotionUsesFactorFifteen)
     }
 }
 
-
 TEST(HindiLookAlikes, ASevenIsOneWhenItsTopIsNoWiderThanItsStem)
 {
     std::vector<std::string> wideBar(2, "##########");
