@@ -126,6 +126,8 @@ TEST(HindiCandidates, PromoteOrInsertKeepsTenCandidates)
     hindi::PromoteOrInsertCandidate(two, HindiSingleClass(u'0'));
     EXPECT_EQ(classes(two), u"0\u0966o");
     EXPECT_EQ(two.count, 3);
+    hindi::PromoteOrInsertCandidate(two, HindiSingleClass(u'0'));
+    EXPECT_EQ(classes(two), u"0\u0966o") << "a first class is not written twice";
 }
 
 TEST(HindiCandidates, PutFirstTakesTheLastSlotAtDistanceOne)
