@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 inline constexpr std::array<char16_t, 94> kLatinSingleCodes = [] {
@@ -32,4 +33,15 @@ template <size_t N> constexpr size_t startSingleCodes(std::array<char16_t, N>& c
     for (const char16_t c : signs)
         codes[n++] = c;
     return n;
+}
+
+// The class of a Latin letter, ASCII digit or ASCII sign in both modules' numbering; 0xFFFF for
+// any other code.
+constexpr uint16_t LatinSingleClass(char16_t code)
+{
+    for (size_t i = 0; i < kLatinSingleCodes.size(); ++i) {
+        if (kLatinSingleCodes[i] == code)
+            return static_cast<uint16_t>(i);
+    }
+    return 0xFFFF;
 }

@@ -1,8 +1,93 @@
 #include "ocr/alpha/frame2/LevelShapeFlags.h"
 
+#include "ocr/alpha/common/EdgeHistogram.h"
 #include "ocr/alpha/frame2/ShapeBits.h"
 
 #include <algorithm>
+
+namespace {
+
+// The search below a peak: the first p from start down to 1 where the bins thin out (bin p - 1 at most
+// `thin`, bin p at most `weak`); 0 when there is none.
+int32_t thinningBelow(const EdgeHistogram& h, int32_t start, int32_t thin, int32_t weak)
+{
+    for (int32_t p = start; p >= 1; --p) {
+        if (h.at(p - 1) <= thin && h.at(p) <= weak)
+            return p;
+    }
+    return 0;
+}
+
+void estimateTopLevels(const EdgeHistogram& t, int32_t H, LineLevels& levels)
+{
+    const int32_t e = t.peak;
+    const int32_t weak = t.peakCount / 4 + 1;
+    const int32_t span = t.rows() - 1;
+    if (4 * (span - e) < H) {
+        // The peak lies at the top of the tops: the top line; the mean line below it.
+        levels.top = static_cast<int16_t>(t.lo + e);
+        levels.xHeight = levels.top;
+        const int32_t p = thinningBelow(t, e - H / 8, t.n / 10, weak);
+        const int32_t best = p > 0 ? t.largest(0, p - 1, true) : -1;
+        if (best >= 0 && t.at(best) != 0 && t.at(best) >= t.n / 20)
+            levels.xHeight = static_cast<int16_t>(t.lo + best);
+        return;
+    }
+    levels.xHeight = static_cast<int16_t>(t.lo + e);
+    levels.top = levels.xHeight;
+    int32_t p = e + H / 8 + 1;
+    for (int32_t steps = 0; p < t.rows(); ++p, ++steps) {
+        if (!(t.at(p) > t.n / 10 || t.at(p - 1) > weak) || 2 * (H / 8 + steps + 1) > t.rows() - e)
+            break;
+    }
+    if (p >= t.rows())
+        return;
+    const int32_t best = t.largest(p + 1, span, true);
+    if (best >= 0 && t.at(best) != 0 && t.at(best) >= t.n / 20)
+        levels.top = static_cast<int16_t>(t.lo + best);
+}
+
+void estimateBottomLevels(const EdgeHistogram& b, int32_t H, LineLevels& levels)
+{
+    const int32_t e = b.peak;
+    const int32_t weak = b.rows() > 0 ? b.peakCount / 4 + 1 : 1;
+    if (4 * e > H) {
+        // The peak lies well above the lowest bottoms: the baseline; the bottom line below it.
+        levels.baseline = static_cast<int16_t>(b.lo + e);
+        levels.descender = levels.baseline;
+        const int32_t p = thinningBelow(b, e - H / 6, b.n / 10, weak);
+        const int32_t best = p > 0 ? b.largest(0, p - 1, true) : -1;
+        if (best >= 0 && b.at(best) != 0)
+            levels.descender = static_cast<int16_t>(b.lo + best);
+        return;
+    }
+    levels.descender = static_cast<int16_t>(b.lo + e);
+    levels.baseline = levels.descender;
+    int32_t p = e + H / 6 + 1;
+    while (p < b.rows() && (b.at(p) > b.n / 8 || b.at(p - 1) > weak))
+        ++p;
+    if (p >= b.rows())
+        return;
+    const int32_t best = b.largest(p, b.rows() - 1, false);
+    if (best >= 0 && b.at(best) > b.n / 10)
+        levels.baseline = static_cast<int16_t>(b.lo + best);
+}
+
+} // namespace
+
+LevelEstimate EstimateLineLevels(const LineNode* textLine, LineLevels& levels, int32_t H)
+{
+    levels = {};
+    EdgeHistogram tops;
+    EdgeHistogram bottoms;
+    if (!BuildEdgeHistogram(textLine, H, true, true, tops) || !BuildEdgeHistogram(textLine, H, false, true, bottoms))
+        return LevelEstimate::NoMemory;
+    if (tops.counts.empty())
+        return LevelEstimate::NoEdges;
+    estimateTopLevels(tops, H, levels);
+    estimateBottomLevels(bottoms, H, levels);
+    return LevelEstimate::Measured;
+}
 
 uint16_t ShapeFlagsFromLevels(const LineBox& box, const LineLevels& levels, int32_t W, int32_t H, bool slanted)
 {

@@ -9,6 +9,14 @@
 
 #include <cstdint>
 
+enum class LevelEstimate : uint8_t { NoMemory, NoEdges, Measured };
+
+// The line's four levels (top line, mean line, baseline, bottom line) from the peaks of its tall
+// cells' tops and bottoms (H the typical glyph height): a peak at the top of the tops is the top line
+// with the mean line below it, else the mean line with the top line above it, and likewise below.
+// Levels 0 when no cell is tall enough to count.
+LevelEstimate EstimateLineLevels(const LineNode* textLine, LineLevels& levels, int32_t H);
+
 // A box's shape bits against the levels (W, H the typical glyph size, slanted the line's slant flag).
 uint16_t ShapeFlagsFromLevels(const LineBox& box, const LineLevels& levels, int32_t W, int32_t H, bool slanted);
 

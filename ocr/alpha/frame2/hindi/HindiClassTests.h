@@ -36,6 +36,20 @@ constexpr bool IsSignClass(uint16_t cls)
 {
     return cls >= 62 && cls <= 95;
 }
+constexpr bool IsLatinLetterClass(uint16_t cls)
+{
+    return cls < 52;
+}
+// The small letter of a capital's class, the class itself for any other.
+constexpr uint16_t SmallLetterClass(uint16_t cls)
+{
+    return cls >= 26 && cls < 52 ? static_cast<uint16_t>(cls - 26) : cls;
+}
+// A Latin letter or a Devanagari code (U+0900-U+097F).
+constexpr bool IsLetterOrDevanagariCode(char16_t code)
+{
+    return (code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z') || (code >= 0x0900 && code <= 0x097F);
+}
 
 // Glyphs whose box shows the line's levels: Latin letters and digits without a case twin of their
 // size or a stroke that may stand higher or lower (a b d e g h k m n q u y, A B D E F G H K M N Q R T

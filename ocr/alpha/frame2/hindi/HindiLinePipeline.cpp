@@ -9,6 +9,7 @@
 #include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
 #include "ocr/alpha/frame2/hindi/HindiConjunctComposition.h"
 #include "ocr/alpha/frame2/hindi/HindiDictionaryPasses.h"
+#include "ocr/alpha/frame2/hindi/HindiLookAlikes.h"
 #include "ocr/alpha/frame2/hindi/HindiWordSpaces.h"
 #include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
@@ -83,6 +84,8 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
     if (ComposeHindiConjuncts(
             context, textLine, area, typicalWidth, typicalHeight, devanagari.body, module.classMasks(), classValue)
         == 0)
+        return false;
+    if (!ResolveHindiLookAlikes(module, context, area, textLine, typicalHeight, typicalWidth, italic))
         return false;
     const HindiWordPass words {module.dictionary().reader(), module.confusableGroups(), module.confusableCounts()};
     CorrectHindiWordsByDictionary(textLine, words);

@@ -2,6 +2,7 @@
 
 #include "ocr/alpha/common/CandidateMoves.h"
 #include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/frame2/LookAlikeNeighbours.h"
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
 #include "ocr/alpha/frame2/thai/ThaiLineLevels.h"
 
@@ -17,53 +18,14 @@ uint8_t kindOf(uint16_t cls)
     return cls < kThaiClassCount ? ThaiClassKind()[cls] : uint8_t {0};
 }
 
-bool isSpace(const LineNode* n)
-{
-    return n == nullptr || n->spaceFlag != 0;
-}
-
-const LineNode* step(const LineNode* n, bool backward)
-{
-    return backward ? n->previous : n->next;
-}
-
 // A reading too weak to tell its kind: far, with a close second, on a cell that reaches above the
 // mean line; or one whose cell no candidate fits.
-bool passedOver(const LineNode* n)
+bool tooWeakToTell(const LineNode* n)
 {
     const CellCandidateBlock& b = n->result;
     const bool weak = b.count > 1 && b.distances[0] > 1700 && 10 * b.distances[1] < 12 * b.distances[0]
         && (n->positionFlags & kThaiShapeAbove) != 0;
-    return IsThaiBarOrRing(classOf(n)) || weak || n->positionWeight == kThaiShapeStateUnfit;
-}
-
-uint8_t nearestKind(const LineNode* n, bool backward, bool& skipped)
-{
-    if (isSpace(n) || IsThaiNeighbourSign(classOf(n)))
-        return 0;
-    for (; passedOver(n); n = step(n, backward)) {
-        skipped = true;
-        if (isSpace(step(n, backward)))
-            return 0;
-    }
-    return IsThaiNeighbourSign(classOf(n)) ? 0 : kindOf(classOf(n));
-}
-
-// Over a run of bars and rings to the first other reading; a sign there, or the run's end, gives the
-// kind of the run's first bar or ring that is no sign.
-uint8_t looseKind(const LineNode* n, bool backward)
-{
-    uint8_t remembered = 0;
-    for (; !isSpace(n); n = step(n, backward)) {
-        const uint16_t cls = classOf(n);
-        if (IsThaiNeighbourSign(cls))
-            return remembered;
-        if (!IsThaiBarOrRing(cls))
-            return kindOf(cls);
-        if (remembered == 0 && kindOf(cls) != kThaiKindSign)
-            remembered = kindOf(cls);
-    }
-    return remembered;
+    return weak || n->positionWeight == kThaiShapeStateUnfit;
 }
 
 bool sideAllows(uint8_t kind, uint8_t bit)
@@ -231,15 +193,17 @@ void settleCase(const Walk& w, uint8_t kindBefore)
 
 ThaiNeighbourKinds FindThaiNeighbourKinds(const LineNode* node, const LineNode* previous, const LineNode* next)
 {
-    ThaiNeighbourKinds k;
-    k.previous = nearestKind(previous, true, k.previousSkipped);
-    k.next = nearestKind(next, false, k.nextSkipped);
-    if (k.previous != 0 || k.next != 0)
-        return k;
-    k.fellBack = true;
-    k.previous = looseKind(node->previous, true);
-    k.next = looseKind(node->next, false);
-    if (node->next != nullptr && IsThaiDigitLookalike(classOf(node)) && IsThaiDigitLookalike(classOf(node->next)))
+    static constexpr LookAlikeClassSets kSets {
+        kindOf,
+        IsThaiNeighbourSign,
+        IsThaiBarOrRing,
+        tooWeakToTell,
+        kThaiKindSign,
+    };
+    const NeighbourKinds found = FindLookAlikeNeighbours(node, previous, next, kSets);
+    ThaiNeighbourKinds k {found.left, found.right, found.fellBack, found.skippedLeft, found.skippedRight};
+    if (k.fellBack && node->next != nullptr && IsThaiDigitLookalike(classOf(node))
+        && IsThaiDigitLookalike(classOf(node->next)))
         k.next = 0;
     return k;
 }

@@ -43,6 +43,12 @@ TEST(HindiClassTests, RangesAndTheClassOfACode)
     EXPECT_TRUE(IsDevanagariClass(96) && IsDevanagariClass(2527) && !IsDevanagariClass(95));
     EXPECT_TRUE(IsDevanagariDigitClass(152) && IsDevanagariDigitClass(161) && !IsDevanagariDigitClass(151)
         && !IsDevanagariDigitClass(162));
+    EXPECT_TRUE(IsLatinLetterClass(0) && IsLatinLetterClass(51) && !IsLatinLetterClass(52));
+    EXPECT_EQ(SmallLetterClass(HindiSingleClass(u'X')), HindiSingleClass(u'x'));
+    EXPECT_EQ(SmallLetterClass(HindiSingleClass(u'x')), HindiSingleClass(u'x'));
+    EXPECT_EQ(SmallLetterClass(HindiSingleClass(u'5')), HindiSingleClass(u'5'));
+    EXPECT_TRUE(IsLetterOrDevanagariCode(u'q') && IsLetterOrDevanagariCode(u'Q') && IsLetterOrDevanagariCode(0x0915));
+    EXPECT_FALSE(IsLetterOrDevanagariCode(u'5') || IsLetterOrDevanagariCode(u'[') || IsLetterOrDevanagariCode(0x0E01));
 }
 
 TEST(HindiClassTests, LevelReferences)
@@ -120,6 +126,8 @@ TEST(HindiCandidates, PromoteOrInsertKeepsTenCandidates)
     hindi::PromoteOrInsertCandidate(two, HindiSingleClass(u'0'));
     EXPECT_EQ(classes(two), u"0\u0966o");
     EXPECT_EQ(two.count, 3);
+    hindi::PromoteOrInsertCandidate(two, HindiSingleClass(u'0'));
+    EXPECT_EQ(classes(two), u"0\u0966o") << "a first class is not written twice";
 }
 
 TEST(HindiCandidates, PutFirstTakesTheLastSlotAtDistanceOne)
