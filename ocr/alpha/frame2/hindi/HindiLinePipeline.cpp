@@ -3,10 +3,12 @@
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/frame2/ComponentCleanup.h"
+#include "ocr/alpha/frame2/hindi/DevanagariGlyphRules.h"
 #include "ocr/alpha/frame2/hindi/DevanagariSegmentation.h"
 #include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
 #include "ocr/alpha/frame2/hindi/HindiComponentCleanup.h"
+#include "ocr/alpha/frame2/hindi/HindiSequenceAlternates.h"
 #include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
 bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context, const BitmapPTR& lineImage,
@@ -73,5 +75,8 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
         PreferPlainReadings(node->result, devanagari.carriesNasalMark(node));
         PreferDevanagariLookAlike(node, module.confusableGroups(), module.confusableCounts());
     }
+    PromoteHindiSequenceAlternates(textLine);
+    PromoteSplitCellAlternates(textLine);
+    ApplyDevanagariGlyphRules(textLine, typicalHeight);
     return true;
 }

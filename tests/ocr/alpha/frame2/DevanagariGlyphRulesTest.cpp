@@ -1,0 +1,260 @@
+// The Devanagari glyph rules on drawn cells: which rules a reading calls for, the nukta taken away
+// where no dot stands below the letter, the anusvara added for a dot above it, the working
+// sequence's room, i against dda keeping the sign after the letter, and every rule on cells whose
+// measured boxes fall outside their bitmaps.
+
+#include "ocr/alpha/frame2/hindi/DevanagariGlyphRules.h"
+#include "ocr/alpha/frame2/hindi/DevanagariLetterRules.h"
+#include "ocr/alpha/frame2/hindi/HindiClasses.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kTypicalHeight = 20;
+
+uint16_t cls(std::u16string_view sequence)
+{
+    const int32_t c = HindiSequenceToClass(sequence.data(), static_cast<uint16_t>(sequence.size()));
+    EXPECT_GE(c, 0) << "no class";
+    return static_cast<uint16_t>(c);
+}
+
+GlyphSequence sequenceOf(std::u16string_view units)
+{
+    GlyphSequence s;
+    for (const char16_t c : units)
+        s.insert(s.length, c);
+    return s;
+}
+
+void setReadings(LineNode* n, std::initializer_list<std::u16string_view> readings)
+{
+    for (const std::u16string_view reading : readings) {
+        n->result.candidates[n->result.count] = cls(reading);
+        n->result.distances[n->result.count] = static_cast<uint16_t>(1000 + 100 * n->result.count);
+        ++n->result.count;
+    }
+}
+
+// A letter block of rows 5-19 in a 20-row cell, with or without a 3 x 3 dot above its right part.
+std::initializer_list<const char*> letterWithDotAbove(bool dot)
+{
+    static const std::initializer_list<const char*> kWithDot = {"............###.", "............###.",
+        "............###.", "................", "................", "################", "################",
+        "..##........##..", "..##........##..", "..##........##..", "..##........##..", "..##........##..",
+        "..##........##..", "..##........##..", "..##########.##.", "..##########.##.", "............##..",
+        "............##..", "............##..", "............##.."};
+    static const std::initializer_list<const char*> kWithout = {"................", "................",
+        "................", "................", "................", "################", "################",
+        "..##........##..", "..##........##..", "..##........##..", "..##........##..", "..##........##..",
+        "..##........##..", "..##........##..", "..##########.##.", "..##########.##.", "............##..",
+        "............##..", "............##..", "............##.."};
+    return dot ? kWithDot : kWithout;
+}
+
+// A letter of rows 0-13 with or without a 3 x 3 dot under it.
+std::initializer_list<const char*> letterWithDotBelow(bool dot)
+{
+    static const std::initializer_list<const char*> kWithDot = {"################", "################",
+        "..##........##..", "..##........##..", "..##........##..", "..##........##..", "..##........##..",
+        "..##........##..", "..##........##..", "..##........##..", "..##########.##.", "..##########.##.",
+        "............##..", "............##..", "................", "................", "......###.......",
+        "......###.......", "......###.......", "................"};
+    static const std::initializer_list<const char*> kWithout = {"################", "################",
+        "..##........##..", "..##........##..", "..##........##..", "..##........##..", "..##........##..",
+        "..##........##..", "..##........##..", "..##........##..", "..##########.##.", "..##########.##.",
+        "............##..", "............##..", "................", "................", "................",
+        "................", "................", "................"};
+    return dot ? kWithDot : kWithout;
+}
+
+TEST(DevanagariGlyphRules, FeatureMaskSelectsTheRulesOfTheReading)
+{
+    const struct {
+        std::u16string_view sequence;
+        uint16_t mask;
+    } kCases[] = {
+        {u"\u0916", 0},
+        {u"\u0939\u0948\u093C", kNuktaCheck | kAnusvaraCheck},
+        {u"\u0917\u094D\u0930", kGraOrPraRule},
+        {u"\u092A", kGaOrPaRule | kPaMaYaRule},
+        {u"\u0939\u094D\u092E", 0},
+        {u"\u092E\u094D\u200D", 0},
+        {u"\u0935\u0924", kVaCaBaKaRule}, // the scan stops at va
+        {u"\u091F\u0940", kDaOrTtaRule | kAnusvaraCheck},
+        {u"\u0921\u093C", kIOrDdaNuktaRule | kNuktaCheck},
+        {u"\u0924", kTaOrTaTaRule},
+        {u"\u0924\u094D\u0930", 0},
+        {u"\u0915\u0940\u0901", kCandrabinduRule},
+        {u"\u0930\u094D\u0915", kAnusvaraCheck},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(DevanagariFeatureMask(sequenceOf(c.sequence)), c.mask) << std::string(c.sequence.begin(), c.sequence.end());
+}
+
+TEST(DevanagariGlyphRules, WorkingSequenceHoldsSixteenUnitsAndALongerResultHasNoClass)
+{
+    GlyphSequence s = sequenceOf(u"\u0924\u094D\u0924\u094D\u0935\u093F\u0902");
+    ASSERT_EQ(s.length, 7);
+    EXPECT_GE(GlyphSequenceClass(sequenceOf(u"\u0915\u094D\u0937")), 0);
+    // Two inserted codes make 9 units: room enough, but no class.
+    EXPECT_TRUE(s.insert(1, kVirama));
+    EXPECT_TRUE(s.insert(2, 0x0924));
+    EXPECT_EQ(GlyphSequenceClass(s), -1);
+    while (s.length < GlyphSequence::kCapacity)
+        EXPECT_TRUE(s.insert(s.length, 0x0915));
+    EXPECT_FALSE(s.insert(0, 0x0915));
+    EXPECT_EQ(s.length, GlyphSequence::kCapacity);
+    EXPECT_EQ(s.units[GlyphSequence::kCapacity], 0);
+}
+
+TEST(DevanagariGlyphRules, NuktaWithoutALowerDotIsRemovedAndAPartnerCandidateWins)
+{
+    LineFixture f;
+    LineNode* partner = f.addArtCell(0, letterWithDotBelow(false));
+    setReadings(partner, {u"\u091C\u093C\u093E", u"\u091C\u094D\u091E\u093E", u"\u091C\u093E"});
+    LineNode* plain = f.addArtCell(20, letterWithDotBelow(false));
+    setReadings(plain, {u"\u091C\u093C\u093E", u"\u091C\u093E", u"\u091C\u094D\u091E\u093E"});
+    LineNode* dotted = f.addArtCell(40, letterWithDotBelow(true));
+    setReadings(dotted, {u"\u091C\u093C\u093E", u"\u091C\u093E"});
+    ApplyDevanagariGlyphRules(f.line, kTypicalHeight);
+    EXPECT_EQ(partner->result.candidates[0], cls(u"\u091C\u094D\u091E\u093E"));
+    EXPECT_EQ(plain->result.candidates[0], cls(u"\u091C\u093E"));
+    EXPECT_EQ(dotted->result.candidates[0], cls(u"\u091C\u093C\u093E"));
+}
+
+TEST(DevanagariGlyphRules, DotAboveTheRightPartAddsAnAnusvaraWhenThatIsACandidate)
+{
+    LineFixture f;
+    LineNode* dotted = f.addArtCell(0, letterWithDotAbove(true));
+    setReadings(dotted, {u"\u0915\u0940", u"\u0916", u"\u0915\u0940\u0902"});
+    LineNode* plain = f.addArtCell(20, letterWithDotAbove(false));
+    setReadings(plain, {u"\u0915\u0940", u"\u0915\u0940\u0902"});
+    LineNode* notCandidate = f.addArtCell(40, letterWithDotAbove(true));
+    setReadings(notCandidate, {u"\u0915\u0940", u"\u0916"});
+    ApplyDevanagariGlyphRules(f.line, kTypicalHeight);
+    EXPECT_EQ(dotted->result.candidates[0], cls(u"\u0915\u0940\u0902"));
+    EXPECT_EQ(plain->result.candidates[0], cls(u"\u0915\u0940"));
+    EXPECT_EQ(notCandidate->result.candidates[0], cls(u"\u0915\u0940"));
+}
+
+TEST(DevanagariGlyphRules, IFromDdaKeepsTheSignAfterTheLetter)
+{
+    LineFixture f;
+    // A stroke down to the cell's foot under a headline as thick as the margin: the tail of i.
+    LineNode* cell = f.addArtCell(0,
+        {"############", "############", "############", "############", "..###.......", "..###.......", "..###.......", "..###.......",
+            "..###.......", "..###.......", "..###.......", "..###.......", "..###.......", "..###.......",
+            "..###.......", "..###.......", "..###.......", "..###.......", "..###.......", "..###.......",
+            "..###.......", "..###.......", "..###.......", "..###.......", "..###.......", "..###......."});
+    const CellInkBits ink = CopyCellInk(cell);
+    uint16_t changes = 0;
+    GlyphSequence withSign = sequenceOf(u"\u0921\u0940");
+    ResolveIOrDdaNukta(cell, ink, withSign, changes);
+    EXPECT_EQ(withSign, sequenceOf(u"\u0907\u0940"));
+    EXPECT_EQ(changes, kIOrDdaNuktaRule);
+    GlyphSequence withNukta = sequenceOf(u"\u0921\u093C\u0940");
+    ResolveIOrDdaNukta(cell, ink, withNukta, changes);
+    EXPECT_EQ(withNukta, sequenceOf(u"\u0907\u0940"));
+}
+
+TEST(DevanagariGlyphRules, BoxProfileCountsBackgroundFromEachSide)
+{
+    LineFixture f;
+    LineNode* cell = f.addArtCell(0, {"....", ".##.", "...#", "...."});
+    const CellInkBits ink = CopyCellInk(cell);
+    const InkBox box {0, 3, 0, 3};
+    EXPECT_EQ(MeasureBoxProfile(ink, box, BoxSide::Top), (std::vector<uint16_t> {4, 1, 1, 2}));
+    EXPECT_EQ(MeasureBoxProfile(ink, box, BoxSide::Bottom), (std::vector<uint16_t> {4, 2, 2, 1}));
+    EXPECT_EQ(MeasureBoxProfile(ink, box, BoxSide::Left), (std::vector<uint16_t> {4, 1, 3, 4}));
+    EXPECT_EQ(MeasureBoxProfile(ink, box, BoxSide::Right), (std::vector<uint16_t> {4, 1, 0, 4}));
+    // A box reaching past the cell reads background there.
+    EXPECT_EQ(MeasureBoxProfile(ink, InkBox {2, 5, 1, 1}, BoxSide::Top), (std::vector<uint16_t> {0, 1, 1, 1}));
+}
+
+TEST(DevanagariGlyphRules, LetterBodyStartsUnderAHeadlineAtLeastTheMarginThick)
+{
+    LineFixture f;
+    std::initializer_list<const char*> thick = {"############", "############", "############", "############",
+        "..##....##..", "..##....##..", "..##....##..", "..##....##..", "..########..", "........##..",
+        "........##..", "........##.."};
+    LineNode* cell = f.addArtCell(0, thick);
+    const CellInkBits ink = CopyCellInk(cell);
+    InkBox body;
+    body.lower = ink.height - 1;
+    ASSERT_TRUE(FindLetterBodyBox(cell, ink, sequenceOf(u"\u0915"), 4, body));
+    EXPECT_EQ(body.left, 0);
+    EXPECT_EQ(body.right, 5);
+    EXPECT_EQ(body.upper, 4); // the run's end plus the stroke (0 here)
+    // A right vowel sign narrows the body to the left two fifths.
+    ASSERT_TRUE(FindLetterBodyBox(cell, ink, sequenceOf(u"\u0915\u093E"), 4, body));
+    EXPECT_EQ(body.right, 4);
+    // A headline of 2 rows is thinner than the margin: no body box.
+    LineNode* thin = f.addArtCell(20, {"############", "############", "..##....##..", "..##....##..", "..##....##..",
+                                          "..########..", "........##.."});
+    InkBox none;
+    none.lower = 6;
+    EXPECT_FALSE(FindLetterBodyBox(thin, CopyCellInk(thin), sequenceOf(u"\u0915"), 4, none));
+}
+
+TEST(DevanagariGlyphRules, CandrabinduAfterASignWithAnEmptyRowIsTheBarAa)
+{
+    LineFixture f;
+    std::vector<std::string> rows(24, "##########");
+    rows[12] = "..........";
+    std::vector<const char*> art;
+    for (const std::string& row : rows)
+        art.push_back(row.c_str());
+    LineNode* cell = f.add(0, 23, 9, 0);
+    cell->cellBitmap = new uint8_t[240];
+    for (int32_t y = 0; y < 24; ++y)
+        for (int32_t x = 0; x < 10; ++x)
+            cell->cellBitmap[(23 - y) * 10 + x] = art[static_cast<size_t>(y)][x] == '#' ? 0 : 255;
+    GlyphSequence s = sequenceOf(u"\u0915\u0947\u0901");
+    uint16_t changes = 0;
+    ResolveCandrabinduAfterSign(cell, CopyCellInk(cell), s, changes);
+    EXPECT_EQ(s, sequenceOf(u"\u0915\u093E\u0901"));
+    EXPECT_EQ(changes, kCandrabinduRule);
+    // Another last code: the rule does nothing.
+    GlyphSequence other = sequenceOf(u"\u0915\u0947");
+    ResolveCandrabinduAfterSign(cell, CopyCellInk(cell), other, changes);
+    EXPECT_EQ(other, sequenceOf(u"\u0915\u0947"));
+}
+
+TEST(DevanagariGlyphRules, RulesReadNothingOutsideTheCellWhateverItsZones)
+{
+    using Rule = void (*)(LineNode*, const CellInkBits&, GlyphSequence&, uint16_t&);
+    const Rule kRules[] = {ResolveGraOrPra, ResolveGaOrPa, ResolvePaMaYa, ResolveVaCaBaKa, ResolveDaOrTta,
+        ResolveIOrDdaNukta, ResolveTaOrTaTa, ResolveCandrabinduAfterSign, ResolveRephAndAnusvara};
+    LineFixture f;
+    LineNode* cells[] = {f.addArtCell(0, {"#"}), f.addArtCell(2, {"##", "##", "##", "##", "##", "##", "##", "##"}),
+        f.addArtCell(10, {"########################"}), f.addArtCell(40, letterWithDotAbove(true))};
+    // Zones measured before a merge: far below and far right of the cell as it is now.
+    cells[3]->devanagari.upperZone = ZoneBox {0, 300, 1, 0};
+    cells[3]->devanagari.lowerZone = ZoneBox {200, 300, 400, 300};
+    cells[3]->devanagari.bodyZone = ZoneBox {200, 300, 900, 800};
+    cells[3]->devanagari.strokeThickness = 40;
+    for (LineNode* cell : cells) {
+        const CellInkBits ink = CopyCellInk(cell);
+        ASSERT_EQ(ink.width * ink.height, static_cast<int32_t>(ink.bits.size()));
+        for (const Rule rule : kRules) {
+            for (const std::u16string_view reading : {u"\u0930\u094D\u0924\u094D\u0924\u0940\u0901",
+                     u"\u0921\u093C\u0935\u093F", u"\u092A\u092E\u0917\u0926\u0907"}) {
+                GlyphSequence s = sequenceOf(reading);
+                uint16_t changes = 0;
+                rule(cell, ink, s, changes);
+                EXPECT_LE(s.length, static_cast<int>(reading.size()) + 2);
+            }
+        }
+    }
+    ApplyDevanagariGlyphRules(f.line, kTypicalHeight);
+}
+
+} // namespace
