@@ -121,7 +121,8 @@ void checkNukta(const LineNode* cell, bool lowerDot, GlyphSequence& s)
         if (now != pair.plain)
             continue;
         const int32_t plainClass = HindiSequenceToClass(pair.plain.data(), static_cast<uint16_t>(pair.plain.size()));
-        const int32_t partnerClass = HindiSequenceToClass(pair.partner.data(), static_cast<uint16_t>(pair.partner.size()));
+        const int32_t partnerClass
+            = HindiSequenceToClass(pair.partner.data(), static_cast<uint16_t>(pair.partner.size()));
         for (int i = 0; i < cell->result.count; ++i) {
             const int32_t cls = cell->result.candidates[i];
             if (cls != plainClass && cls != partnerClass)
@@ -183,7 +184,8 @@ uint16_t DevanagariFeatureMask(const GlyphSequence& s)
         }
         if ((c == 0x0917 || c == 0x092A) && !viramaNext)
             mask |= kGaOrPaRule;
-        if ((c == 0x092A || c == 0x092E) && !(i >= 2 && u(i - 1) == kVirama && (u(i - 2) == 0x0939 || u(i - 2) == 0x0926))
+        if ((c == 0x092A || c == 0x092E)
+            && !(i >= 2 && u(i - 1) == kVirama && (u(i - 2) == 0x0939 || u(i - 2) == 0x0926))
             && !(viramaNext && i + 2 < n && u(i + 2) == kZeroWidthJoiner))
             mask |= kPaMaYaRule;
         if (c == 0x0935 || c == 0x091A) {

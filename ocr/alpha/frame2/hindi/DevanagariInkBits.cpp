@@ -162,7 +162,8 @@ bool HasLowerZone(const LineNode* cell)
     return cell->devanagari.lowerZone.has_value() && !cell->devanagari.lowerZone->empty();
 }
 
-bool FindLetterBodyBox(const LineNode* cell, const CellInkBits& ink, const GlyphSequence& sequence, int32_t g, InkBox& box)
+bool FindLetterBodyBox(
+    const LineNode* cell, const CellInkBits& ink, const GlyphSequence& sequence, int32_t g, InkBox& box)
 {
     const int32_t w = ink.width;
     const int32_t h = ink.height;

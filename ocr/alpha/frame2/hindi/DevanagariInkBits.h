@@ -81,4 +81,5 @@ bool HasLowerZone(const LineNode* cell);
 // row from the headline run, its lower row as given in the box. False when no column shows the
 // headline run (a headline thinner than the margin g): the upper row is then the scan's first row,
 // the headline itself, and the rules that measure the body from it have no evidence.
-bool FindLetterBodyBox(const LineNode* cell, const CellInkBits& ink, const GlyphSequence& sequence, int32_t g, InkBox& box);
+bool FindLetterBodyBox(
+    const LineNode* cell, const CellInkBits& ink, const GlyphSequence& sequence, int32_t g, InkBox& box);

@@ -124,7 +124,9 @@ PaMaYaFindings measurePaMaYa(const LineNode* cell, const CellInkBits& ink, const
         found.a = v - narrowest > g;
     }
     const bool lowerZone = HasLowerZone(cell) && cell->devanagari.bodyZone.has_value();
-    const int32_t e = lowerZone ? std::clamp(cell->box.top - static_cast<int32_t>(cell->devanagari.bodyZone->lower), 0, h - 1) : h - 1;
+    const int32_t e = lowerZone
+        ? std::clamp(cell->box.top - static_cast<int32_t>(cell->devanagari.bodyZone->lower), 0, h - 1)
+        : h - 1;
     const int32_t c2 = ink.firstInkColumn(e - g, c0, c1 + 1, c1 + 1);
     for (int32_t r = k; r <= m && !found.b; ++r)
         found.b = ink.firstInkColumn(r, c0, l0 + 1, l0 + 1) + g <= l0;
@@ -310,8 +312,8 @@ void ResolveVaCaBaKa(LineNode* cell, const CellInkBits& ink, GlyphSequence& sequ
 {
     const VaCaBaKaFindings found = measureVaCaBaKa(cell, ink, sequence);
     // The bowl of ca is only told from a cut conjunct's part when the cell is a letter of its own.
-    const bool bowlCounts = found.bowlWideEnough
-        && (cell->previous == nullptr || cell->previous->devanagari.pieceKind != kLeftCutPiece);
+    const bool bowlCounts
+        = found.bowlWideEnough && (cell->previous == nullptr || cell->previous->devanagari.pieceKind != kLeftCutPiece);
     const bool replaced = found.crossed ? replaceFirst(sequence, {kVa, kCa}, found.stemCloses ? kBa : kKa)
         : bowlCounts && found.openBowl  ? replaceFirst(sequence, {kVa, kBa}, kCa)
                                         : replaceFirst(sequence, {kCa, kBa}, kVa);

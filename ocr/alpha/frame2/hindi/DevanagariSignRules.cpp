@@ -226,7 +226,8 @@ RephFindings measureReph(const LineNode* cell, const CellInkBits& ink)
     std::vector<uint8_t> above(ink.bits.begin(), ink.bits.begin() + static_cast<ptrdiff_t>(headline) * w);
     std::vector<BitmapComponent> marks;
     LabelBitmapComponents(above, w, headline, marks);
-    std::sort(marks.begin(), marks.end(), [](const BitmapComponent& a, const BitmapComponent& b) { return a.right > b.right; });
+    std::sort(marks.begin(), marks.end(),
+        [](const BitmapComponent& a, const BitmapComponent& b) { return a.right > b.right; });
     for (const BitmapComponent& mark : marks) {
         const int32_t width = mark.right - mark.left + 1;
         const int32_t height = mark.bottom - mark.top + 1;
@@ -317,7 +318,8 @@ void ResolveRephAndAnusvara(LineNode* cell, const CellInkBits& ink, GlyphSequenc
 {
     const RephFindings found = measureReph(cell, ink);
     const GlyphSequence before = sequence;
-    const bool endsWithAnusvara = sequence.length > 0 && sequence.units[static_cast<size_t>(sequence.length - 1)] == kAnusvara;
+    const bool endsWithAnusvara
+        = sequence.length > 0 && sequence.units[static_cast<size_t>(sequence.length - 1)] == kAnusvara;
     if (found.anusvara && !endsWithAnusvara)
         sequence.insert(sequence.length, kAnusvara);
     else if (!found.anusvara && endsWithAnusvara)

@@ -23,7 +23,8 @@ using HindiConfusionEntry = std::array<char16_t, kConfusionEntryUnits>;
 
 // An entry of the key and its alternatives in order; an over-long sequence fills its slot without
 // a terminator, and an eighth alternative is dropped: the checks below refuse both.
-constexpr HindiConfusionEntry ConfusionEntry(std::u16string_view key, std::initializer_list<std::u16string_view> alternatives)
+constexpr HindiConfusionEntry ConfusionEntry(
+    std::u16string_view key, std::initializer_list<std::u16string_view> alternatives)
 {
     HindiConfusionEntry entry {};
     size_t slot = 0;
@@ -156,7 +157,8 @@ template <size_t N> constexpr bool AreClassSequences(const HindiConfusionTable<N
 inline constexpr std::array<HindiConfusionEntry, 18> kHindiSecondCandidateRows = {{
     ConfusionEntry(u"\u0917\u094D\u0930\u0947", {u"\u092A\u094D\u0930\u0947"}),
     ConfusionEntry(u"\u0924\u094D\u0924", {u"\u0924", u"\u0932"}),
-    ConfusionEntry(u"\u0924\u094D\u0924\u094D\u200D", {u"\u0924\u094D\u200D", u"\u091A\u094D\u200D", u"\u0935\u094D\u200D"}),
+    ConfusionEntry(
+        u"\u0924\u094D\u0924\u094D\u200D", {u"\u0924\u094D\u200D", u"\u091A\u094D\u200D", u"\u0935\u094D\u200D"}),
     ConfusionEntry(u"\u0924\u094D\u0928\u0902", {u"\u0928\u0902"}),
     ConfusionEntry(u"\u0924\u094D\u0928\u093F", {u"\u0924\u093F", u"\u0932\u093F", u"\u0928\u093F"}),
     ConfusionEntry(u"\u0924\u094D\u0928\u0940", {u"\u0924\u0940", u"\u0932\u0940"}),
@@ -164,7 +166,9 @@ inline constexpr std::array<HindiConfusionEntry, 18> kHindiSecondCandidateRows =
     ConfusionEntry(u"\u0926\u094D\u0930\u094D\u0930\u094B", {u"\u0926\u094D\u0930\u094B\u0902"}),
     ConfusionEntry(u"\u0926\u094D\u0935\u093E\u0902", {u"\u091F\u094D\u0930\u093E\u0902"}),
     ConfusionEntry(u"\u092A\u094D\u0924", {u"\u0938", u"\u092A", u"\u092E"}),
-    ConfusionEntry(u"\u092A\u094D\u0924\u093F", {u"\u092E\u093F", u"\u0938\u093F", u"\u0936\u093F", u"\u0938\u093F\u0902", u"\u092A\u093F", u"\u0924\u093F", u"\u0928\u093F"}),
+    ConfusionEntry(u"\u092A\u094D\u0924\u093F",
+        {u"\u092E\u093F", u"\u0938\u093F", u"\u0936\u093F", u"\u0938\u093F\u0902", u"\u092A\u093F", u"\u0924\u093F",
+            u"\u0928\u093F"}),
     ConfusionEntry(u"\u0930\u094D\u0924\u094D\u0924\u093F", {u"\u0930\u094D\u0924\u093F"}),
     ConfusionEntry(u"\u0930\u094D\u0926\u094D\u092F", {u"\u0930\u094D\u092F"}),
     ConfusionEntry(u"\u0936\u094D\u091A\u0940", {u"\u0936\u094D\u0930\u0940"}),
@@ -173,7 +177,6 @@ inline constexpr std::array<HindiConfusionEntry, 18> kHindiSecondCandidateRows =
     ConfusionEntry(u"\u0936\u094D\u0935\u094B", {u"\u0928\u094B"}),
     ConfusionEntry(u"\u0939\u094D\u0928\u093F", {u"\u091D\u093F"}),
 }};
-
 
 // The alternative may be any of the second to sixth candidates.
 inline constexpr std::array<HindiConfusionEntry, 55> kHindiNearCandidateRows = {{
@@ -201,7 +204,8 @@ inline constexpr std::array<HindiConfusionEntry, 55> kHindiNearCandidateRows = {
     ConfusionEntry(u"\u0924\u094D\u0924\u0943", {u"\u0924\u0943"}),
     ConfusionEntry(u"\u0924\u094D\u0924\u094B", {u"\u0924\u094B"}),
     ConfusionEntry(u"\u0924\u094D\u0928", {u"\u0932", u"\u0915", u"\u0924\u093E", u"\u091C\u093E"}),
-    ConfusionEntry(u"\u0924\u094D\u0928\u093E", {u"\u0935\u093E", u"\u0915\u093E", u"\u0924\u093E", u"\u091C\u094D\u091E"}),
+    ConfusionEntry(
+        u"\u0924\u094D\u0928\u093E", {u"\u0935\u093E", u"\u0915\u093E", u"\u0924\u093E", u"\u091C\u094D\u091E"}),
     ConfusionEntry(u"\u0924\u094D\u0928\u0947", {u"\u0924\u0947"}),
     ConfusionEntry(u"\u0926\u094D\u0917\u093F", {u"\u0926\u093F", u"\u0926\u094D\u0930\u093F"}),
     ConfusionEntry(u"\u0926\u094D\u0926\u0940", {u"\u0939\u0940"}),
@@ -234,7 +238,6 @@ inline constexpr std::array<HindiConfusionEntry, 55> kHindiNearCandidateRows = {
     ConfusionEntry(u"\u0939\u094D\u0935\u0940", {u"\u0939\u0940"}),
 }};
 
-
 // A left part cut from a conjunct: the one alternative is forced.
 inline constexpr std::array<HindiConfusionEntry, 6> kHindiSplitCellRows = {{
     ConfusionEntry(u"\u091A", {u"\u0915\u094D\u200D"}),
@@ -254,5 +257,6 @@ inline constexpr auto kHindiNearCandidateAlternates = KeepClassSequences(kHindiN
 inline constexpr auto kHindiSplitCellAlternates = KeepClassSequences(kHindiSplitCellRows);
 
 static_assert(AreClassSequences(kHindiSecondCandidateAlternates) && AreClassSequences(kHindiNearCandidateAlternates)
-        && AreClassSequences(kHindiSplitCellAlternates) && kHindiSplitCellAlternates.count == kHindiSplitCellRows.size(),
+        && AreClassSequences(kHindiSplitCellAlternates)
+        && kHindiSplitCellAlternates.count == kHindiSplitCellRows.size(),
     "every key and alternative the passes read is the sequence of a class");

@@ -1,9 +1,9 @@
 #include "ocr/alpha/frame2/hindi/HindiSequenceAlternates.h"
 
-#include "ocr/alpha/frame2/hindi/PendingLineOps.h"
 #include "ocr/alpha/frame2/hindi/HindiCharacterCuts.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/alpha/frame2/hindi/HindiConfusionTables.h"
+#include "ocr/alpha/frame2/hindi/PendingLineOps.h"
 #include "ocr/core/Utf16.h"
 
 #include <array>

@@ -43,36 +43,32 @@ void setReadings(LineNode* n, std::initializer_list<std::u16string_view> reading
     }
 }
 
-// A letter block of rows 5-19 in a 20-row cell, with or without a 3 x 3 dot above its right part.
-std::initializer_list<const char*> letterWithDotAbove(bool dot)
+// A cell of the rows ('#' ink, top row first) from the given column on.
+LineNode* addRows(LineFixture& f, int left, const std::vector<std::string>& rows)
 {
-    static const std::initializer_list<const char*> kWithDot = {"............###.", "............###.",
-        "............###.", "................", "................", "################", "################",
-        "..##........##..", "..##........##..", "..##........##..", "..##........##..", "..##........##..",
-        "..##........##..", "..##........##..", "..##########.##.", "..##########.##.", "............##..",
-        "............##..", "............##..", "............##.."};
-    static const std::initializer_list<const char*> kWithout = {"................", "................",
-        "................", "................", "................", "################", "################",
-        "..##........##..", "..##........##..", "..##........##..", "..##........##..", "..##........##..",
-        "..##........##..", "..##........##..", "..##########.##.", "..##########.##.", "............##..",
-        "............##..", "............##..", "............##.."};
-    return dot ? kWithDot : kWithout;
+    const auto h = static_cast<int32_t>(rows.size());
+    const auto w = static_cast<int32_t>(rows.front().size());
+    LineNode* n = f.add(left, h - 1, left + w - 1, 0);
+    n->cellBitmap = new uint8_t[static_cast<size_t>(w) * static_cast<size_t>(h)];
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            n->cellBitmap[(h - 1 - y) * w + x] = rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#' ? 0 : 255;
+    return n;
 }
 
-// A letter of rows 0-13 with or without a 3 x 3 dot under it.
-std::initializer_list<const char*> letterWithDotBelow(bool dot)
+// A 16 x 20 cell: a letter of a 2-row headline and 12 rows under it from row `top`, and a 3 x 3 dot
+// whose top left is (dotColumn, dotRow) when dotRow is not negative.
+std::vector<std::string> letterWithDot(int top, int dotColumn, int dotRow)
 {
-    static const std::initializer_list<const char*> kWithDot = {"################", "################",
-        "..##........##..", "..##........##..", "..##........##..", "..##........##..", "..##........##..",
-        "..##........##..", "..##........##..", "..##........##..", "..##########.##.", "..##########.##.",
-        "............##..", "............##..", "................", "................", "......###.......",
-        "......###.......", "......###.......", "................"};
-    static const std::initializer_list<const char*> kWithout = {"################", "################",
-        "..##........##..", "..##........##..", "..##........##..", "..##........##..", "..##........##..",
-        "..##........##..", "..##........##..", "..##........##..", "..##########.##.", "..##########.##.",
-        "............##..", "............##..", "................", "................", "................",
-        "................", "................", "................"};
-    return dot ? kWithDot : kWithout;
+    std::vector<std::string> rows(20, std::string(16, '.'));
+    rows[static_cast<size_t>(top)] = rows[static_cast<size_t>(top + 1)] = std::string(16, '#');
+    for (int y = top + 2; y < top + 14; ++y)
+        rows[static_cast<size_t>(y)] = y < top + 10 ? "..##........##.."
+            : y < top + 12                          ? "..##########.##."
+                                                    : "............##..";
+    for (int y = dotRow; y >= 0 && y < dotRow + 3; ++y)
+        rows[static_cast<size_t>(y)].replace(static_cast<size_t>(dotColumn), 3, "###");
+    return rows;
 }
 
 TEST(DevanagariGlyphRules, FeatureMaskSelectsTheRulesOfTheReading)
@@ -96,7 +92,8 @@ TEST(DevanagariGlyphRules, FeatureMaskSelectsTheRulesOfTheReading)
         {u"\u0930\u094D\u0915", kAnusvaraCheck},
     };
     for (const auto& c : kCases)
-        EXPECT_EQ(DevanagariFeatureMask(sequenceOf(c.sequence)), c.mask) << std::string(c.sequence.begin(), c.sequence.end());
+        EXPECT_EQ(DevanagariFeatureMask(sequenceOf(c.sequence)), c.mask)
+            << std::string(c.sequence.begin(), c.sequence.end());
 }
 
 TEST(DevanagariGlyphRules, WorkingSequenceHoldsSixteenUnitsAndALongerResultHasNoClass)
@@ -118,11 +115,11 @@ TEST(DevanagariGlyphRules, WorkingSequenceHoldsSixteenUnitsAndALongerResultHasNo
 TEST(DevanagariGlyphRules, NuktaWithoutALowerDotIsRemovedAndAPartnerCandidateWins)
 {
     LineFixture f;
-    LineNode* partner = f.addArtCell(0, letterWithDotBelow(false));
+    LineNode* partner = addRows(f, 0, letterWithDot(0, 0, -1));
     setReadings(partner, {u"\u091C\u093C\u093E", u"\u091C\u094D\u091E\u093E", u"\u091C\u093E"});
-    LineNode* plain = f.addArtCell(20, letterWithDotBelow(false));
+    LineNode* plain = addRows(f, 20, letterWithDot(0, 0, -1));
     setReadings(plain, {u"\u091C\u093C\u093E", u"\u091C\u093E", u"\u091C\u094D\u091E\u093E"});
-    LineNode* dotted = f.addArtCell(40, letterWithDotBelow(true));
+    LineNode* dotted = addRows(f, 40, letterWithDot(0, 6, 16));
     setReadings(dotted, {u"\u091C\u093C\u093E", u"\u091C\u093E"});
     ApplyDevanagariGlyphRules(f.line, kTypicalHeight);
     EXPECT_EQ(partner->result.candidates[0], cls(u"\u091C\u094D\u091E\u093E"));
@@ -133,11 +130,11 @@ TEST(DevanagariGlyphRules, NuktaWithoutALowerDotIsRemovedAndAPartnerCandidateWin
 TEST(DevanagariGlyphRules, DotAboveTheRightPartAddsAnAnusvaraWhenThatIsACandidate)
 {
     LineFixture f;
-    LineNode* dotted = f.addArtCell(0, letterWithDotAbove(true));
+    LineNode* dotted = addRows(f, 0, letterWithDot(5, 12, 0));
     setReadings(dotted, {u"\u0915\u0940", u"\u0916", u"\u0915\u0940\u0902"});
-    LineNode* plain = f.addArtCell(20, letterWithDotAbove(false));
+    LineNode* plain = addRows(f, 20, letterWithDot(5, 0, -1));
     setReadings(plain, {u"\u0915\u0940", u"\u0915\u0940\u0902"});
-    LineNode* notCandidate = f.addArtCell(40, letterWithDotAbove(true));
+    LineNode* notCandidate = addRows(f, 40, letterWithDot(5, 12, 0));
     setReadings(notCandidate, {u"\u0915\u0940", u"\u0916"});
     ApplyDevanagariGlyphRules(f.line, kTypicalHeight);
     EXPECT_EQ(dotted->result.candidates[0], cls(u"\u0915\u0940\u0902"));
@@ -150,10 +147,11 @@ TEST(DevanagariGlyphRules, IFromDdaKeepsTheSignAfterTheLetter)
     LineFixture f;
     // A stroke down to the cell's foot under a headline as thick as the margin: the tail of i.
     LineNode* cell = f.addArtCell(0,
-        {"############", "############", "############", "############", "..###.......", "..###.......", "..###.......", "..###.......",
+        {"############", "############", "############", "############", "..###.......", "..###.......", "..###.......",
             "..###.......", "..###.......", "..###.......", "..###.......", "..###.......", "..###.......",
             "..###.......", "..###.......", "..###.......", "..###.......", "..###.......", "..###.......",
-            "..###.......", "..###.......", "..###.......", "..###.......", "..###.......", "..###......."});
+            "..###.......", "..###.......", "..###.......", "..###.......", "..###.......", "..###.......",
+            "..###......."});
     const CellInkBits ink = CopyCellInk(cell);
     uint16_t changes = 0;
     GlyphSequence withSign = sequenceOf(u"\u0921\u0940");
@@ -182,9 +180,9 @@ TEST(DevanagariGlyphRules, BoxProfileCountsBackgroundFromEachSide)
 TEST(DevanagariGlyphRules, LetterBodyStartsUnderAHeadlineAtLeastTheMarginThick)
 {
     LineFixture f;
-    std::initializer_list<const char*> thick = {"############", "############", "############", "############",
-        "..##....##..", "..##....##..", "..##....##..", "..##....##..", "..########..", "........##..",
-        "........##..", "........##.."};
+    std::initializer_list<const char*> thick
+        = {"############", "############", "############", "############", "..##....##..", "..##....##..",
+            "..##....##..", "..##....##..", "..########..", "........##..", "........##..", "........##.."};
     LineNode* cell = f.addArtCell(0, thick);
     const CellInkBits ink = CopyCellInk(cell);
     InkBox body;
@@ -197,8 +195,9 @@ TEST(DevanagariGlyphRules, LetterBodyStartsUnderAHeadlineAtLeastTheMarginThick)
     ASSERT_TRUE(FindLetterBodyBox(cell, ink, sequenceOf(u"\u0915\u093E"), 4, body));
     EXPECT_EQ(body.right, 4);
     // A headline of 2 rows is thinner than the margin: no body box.
-    LineNode* thin = f.addArtCell(20, {"############", "############", "..##....##..", "..##....##..", "..##....##..",
-                                          "..########..", "........##.."});
+    LineNode* thin = f.addArtCell(20,
+        {"############", "############", "..##....##..", "..##....##..", "..##....##..", "..########..",
+            "........##.."});
     InkBox none;
     none.lower = 6;
     EXPECT_FALSE(FindLetterBodyBox(thin, CopyCellInk(thin), sequenceOf(u"\u0915"), 4, none));
@@ -209,14 +208,7 @@ TEST(DevanagariGlyphRules, CandrabinduAfterASignWithAnEmptyRowIsTheBarAa)
     LineFixture f;
     std::vector<std::string> rows(24, "##########");
     rows[12] = "..........";
-    std::vector<const char*> art;
-    for (const std::string& row : rows)
-        art.push_back(row.c_str());
-    LineNode* cell = f.add(0, 23, 9, 0);
-    cell->cellBitmap = new uint8_t[240];
-    for (int32_t y = 0; y < 24; ++y)
-        for (int32_t x = 0; x < 10; ++x)
-            cell->cellBitmap[(23 - y) * 10 + x] = art[static_cast<size_t>(y)][x] == '#' ? 0 : 255;
+    LineNode* cell = addRows(f, 0, rows);
     GlyphSequence s = sequenceOf(u"\u0915\u0947\u0901");
     uint16_t changes = 0;
     ResolveCandrabinduAfterSign(cell, CopyCellInk(cell), s, changes);
@@ -235,7 +227,7 @@ TEST(DevanagariGlyphRules, RulesReadNothingOutsideTheCellWhateverItsZones)
         ResolveIOrDdaNukta, ResolveTaOrTaTa, ResolveCandrabinduAfterSign, ResolveRephAndAnusvara};
     LineFixture f;
     LineNode* cells[] = {f.addArtCell(0, {"#"}), f.addArtCell(2, {"##", "##", "##", "##", "##", "##", "##", "##"}),
-        f.addArtCell(10, {"########################"}), f.addArtCell(40, letterWithDotAbove(true))};
+        f.addArtCell(10, {"########################"}), addRows(f, 40, letterWithDot(5, 12, 0))};
     // Zones measured before a merge: far below and far right of the cell as it is now.
     cells[3]->devanagari.upperZone = ZoneBox {0, 300, 1, 0};
     cells[3]->devanagari.lowerZone = ZoneBox {200, 300, 400, 300};

@@ -2,10 +2,10 @@
 // tables (the second candidate only, the second to sixth, forced for a cut-off left part), the lone
 // reph without a lower mark, and the tables' look-up.
 
+#include "ocr/alpha/frame2/hindi/HindiSequenceAlternates.h"
 #include "ocr/alpha/frame2/hindi/HindiCharacterCuts.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/alpha/frame2/hindi/HindiConfusionTables.h"
-#include "ocr/alpha/frame2/hindi/HindiSequenceAlternates.h"
 #include "ocr/core/Utf16.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 
@@ -55,12 +55,15 @@ TEST(HindiSequenceAlternates, FindsKeysByBisectionAndAnswersMinusOneForOthers)
 {
     const auto& table = kHindiNearCandidateAlternates;
     for (size_t i = 0; i < table.count; ++i)
-        EXPECT_EQ(FindSortedUtf16Entry(table.entries.front().data(), table.count, kConfusionEntryUnits,
-                      table.entries[i].data()),
+        EXPECT_EQ(FindSortedUtf16Entry(
+                      table.entries.front().data(), table.count, kConfusionEntryUnits, table.entries[i].data()),
             static_cast<int>(i));
     // A key's prefix and a key with one more unit are not keys.
-    EXPECT_EQ(FindSortedUtf16Entry(table.entries.front().data(), table.count, kConfusionEntryUnits, u"\u0939\u094D"), -1);
-    EXPECT_EQ(FindSortedUtf16Entry(table.entries.front().data(), table.count, kConfusionEntryUnits, u"\u0935\u093E\u0902"), -1);
+    EXPECT_EQ(
+        FindSortedUtf16Entry(table.entries.front().data(), table.count, kConfusionEntryUnits, u"\u0939\u094D"), -1);
+    EXPECT_EQ(
+        FindSortedUtf16Entry(table.entries.front().data(), table.count, kConfusionEntryUnits, u"\u0935\u093E\u0902"),
+        -1);
     EXPECT_EQ(FindSortedUtf16Entry(table.entries.front().data(), 0, kConfusionEntryUnits, u"\u0935\u093E"), -1);
 }
 
