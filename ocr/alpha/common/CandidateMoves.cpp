@@ -2,6 +2,8 @@
 
 #include "ocr/alpha/common/CharClassifier.h"
 
+#include <algorithm>
+
 int CandidatePosition(const CellCandidateBlock& block, uint16_t cls)
 {
     if (cls == kNoClass)
@@ -44,6 +46,22 @@ void ReplaceLastCandidate(CellCandidateBlock& block, uint16_t cls)
     block.candidates[last] = cls;
     block.distances[last] = 1;
     PromoteCandidate(block, last);
+}
+
+int PromoteOrInsertCandidate(CellCandidateBlock& block, uint16_t cls, int32_t capacity)
+{
+    if (cls == kNoClass || (block.count > 0 && block.candidates[0] == cls) || PromoteIfPresent(block, cls) == 1)
+        return 1;
+    const int kept = std::min<int>(block.count, capacity - 1);
+    for (int k = kept; k > 0; --k) {
+        block.candidates[k] = block.candidates[k - 1];
+        block.distances[k] = block.distances[k - 1];
+    }
+    block.candidates[0] = cls;
+    if (block.count == 0)
+        block.distances[0] = 0;
+    block.count = static_cast<uint16_t>(std::min<int>(block.count + 1, capacity));
+    return 1;
 }
 
 void MeasureSlant(const uint8_t* bitmap, int32_t w, int32_t h, int32_t& slant, int32_t& rising)

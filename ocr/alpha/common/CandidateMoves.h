@@ -16,6 +16,10 @@ int PromoteIfClose(CellCandidateBlock& block, uint16_t cls, int ratio);
 int PromoteIfPresent(CellCandidateBlock& block, uint16_t cls);
 // The last candidate becomes the class with distance 1 and is moved to the front.
 void ReplaceLastCandidate(CellCandidateBlock& block, uint16_t cls);
+// Makes the class the first candidate: a later candidate moves to the front; else every candidate
+// moves one place down (the last of a full record of the module's capacity drops out) and the class
+// comes first at the former first distance. Always 1.
+int PromoteOrInsertCandidate(CellCandidateBlock& block, uint16_t cls, int32_t capacity);
 
 // How far the strokes rise to the right: (rising - falling diagonal neighbours) x 1000 / black
 // pixels over the bitmap's interior. slant and rising are left as the caller set them for a bitmap

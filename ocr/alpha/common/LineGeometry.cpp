@@ -207,9 +207,12 @@ int16_t PositionFlagsFromLevels(
 
 LineLevels AdjustLevelsToReference(const LineNode* reference, const LineLevels& levels, int32_t h)
 {
+    return FitLevelsToBox(reference->box, static_cast<uint16_t>(reference->positionFlags), levels, h);
+}
+
+LineLevels FitLevelsToBox(const LineBox& box, uint16_t f, const LineLevels& levels, int32_t h)
+{
     LineLevels out = levels;
-    const auto f = static_cast<uint16_t>(reference->positionFlags);
-    const LineBox& box = reference->box;
     const int32_t height = box.height();
     auto shiftTop = [&](int32_t by) {
         out.top = static_cast<int16_t>(out.top + by);

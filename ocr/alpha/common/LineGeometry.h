@@ -66,6 +66,10 @@ bool ComputeLineLevels(const GeometryContext& g, const LineNode* textLine, LineL
 int16_t PositionFlagsFromLevels(
     const GeometryContext& g, const LineBox& box, const LineLevels& levels, int32_t w, int32_t h, bool italic);
 LineLevels AdjustLevelsToReference(const LineNode* reference, const LineLevels& levels, int32_t h);
+// The levels moved onto a box whose place bits (body, tall, descending) are known: its lower row
+// becomes the baseline (the descender for a descending box), its upper row the top or mean line;
+// h the typical glyph height fills in a level the move left equal to its neighbour.
+LineLevels FitLevelsToBox(const LineBox& box, uint16_t flags, const LineLevels& levels, int32_t h);
 int16_t ComputePositionFlags(const GeometryContext& g, const LineBox& box, const LineNode* previous,
     const LineNode* next, const LineLevels& levels, int32_t w, int32_t h, bool italic);
 void ComputeAllPositionFlags(

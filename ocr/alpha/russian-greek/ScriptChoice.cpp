@@ -1,5 +1,6 @@
 #include "ocr/alpha/russian-greek/ScriptChoice.h"
 
+#include "ocr/alpha/common/CandidateMoves.h"
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
@@ -293,19 +294,7 @@ int russianLookup(const FirstFrameLinePass& pass, std::u16string_view word)
 
 int PromoteOrInsertCandidate(CellCandidateBlock& block, uint16_t cls)
 {
-    if (cls == kNoClass || (block.count > 0 && block.candidates[0] == cls) || PromoteIfPresent(block, cls) == 1)
-        return 1;
-    const int32_t capacity = kGreekModule.candidateCapacity;
-    const int kept = std::min<int>(block.count, capacity - 1);
-    for (int k = kept; k > 0; --k) {
-        block.candidates[k] = block.candidates[k - 1];
-        block.distances[k] = block.distances[k - 1];
-    }
-    block.candidates[0] = cls;
-    if (block.count == 0)
-        block.distances[0] = 0;
-    block.count = static_cast<uint16_t>(std::min<int>(block.count + 1, capacity));
-    return 1;
+    return PromoteOrInsertCandidate(block, cls, kGreekModule.candidateCapacity);
 }
 
 void ChooseRussianWordScript(FirstFrameLinePass& pass)

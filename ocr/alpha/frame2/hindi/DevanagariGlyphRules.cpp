@@ -1,8 +1,9 @@
 #include "ocr/alpha/frame2/hindi/DevanagariGlyphRules.h"
 
+#include "ocr/alpha/frame2/CellComponents.h"
 #include "ocr/alpha/frame2/hindi/DevanagariLetterRules.h"
+#include "ocr/alpha/frame2/hindi/HindiCandidates.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
-#include "ocr/alpha/frame2/hindi/PendingLineOps.h"
 
 #include <algorithm>
 #include <array>
@@ -29,48 +30,49 @@ bool beginsWithReph(const GlyphSequence& s)
 
 // The components of the cell's ink sorted into marks above, marks below and the letter itself.
 struct InkGroups {
-    std::vector<BitmapComponent> all;
-    std::vector<BitmapComponent> upper;
-    std::vector<BitmapComponent> lower;
-    std::optional<BitmapComponent> main;
+    std::vector<BitmapInkComponent> all;
+    std::vector<BitmapInkComponent> upper;
+    std::vector<BitmapInkComponent> lower;
+    std::optional<BitmapInkComponent> main;
 };
 
-int32_t componentWidth(const BitmapComponent& c)
+int32_t componentWidth(const BitmapInkComponent& c)
 {
     return c.right - c.left + 1;
 }
-int32_t componentHeight(const BitmapComponent& c)
+int32_t componentHeight(const BitmapInkComponent& c)
 {
-    return c.bottom - c.top + 1;
+    return c.lastRow - c.firstRow + 1;
 }
 
 // False when the ink has no component.
 bool groupInk(CellInkBits& ink, InkGroups& groups)
 {
-    std::vector<uint8_t> labelled = ink.bits;
-    if (LabelBitmapComponents(labelled, ink.width, ink.height, groups.all) <= 0)
+    std::vector<int32_t> labels;
+    if (LabelBitmapComponents(ink.bits.data(), ink.width, ink.height, groups.all, labels) <= 0)
         return false;
     if (groups.all.size() < 2)
         return true;
     const int32_t h = ink.height;
-    for (const BitmapComponent& c : groups.all) {
+    for (const BitmapInkComponent& c : groups.all) {
         if (groups.upper.size() >= kMarkGroupLimit || groups.lower.size() >= kMarkGroupLimit)
             break;
-        if (c.bottom * 100 < 55 * h)
+        if (c.lastRow * 100 < 55 * h)
             groups.upper.push_back(c);
-        else if (c.top * 100 > 65 * h)
+        else if (c.firstRow * 100 > 65 * h)
             groups.lower.push_back(c);
         else
             groups.main = c;
     }
-    const auto byLastRow = [](const BitmapComponent& a, const BitmapComponent& b) { return a.bottom < b.bottom; };
+    const auto byLastRow
+        = [](const BitmapInkComponent& a, const BitmapInkComponent& b) { return a.lastRow < b.lastRow; };
     std::stable_sort(groups.upper.begin(), groups.upper.end(), byLastRow);
     std::stable_sort(groups.lower.begin(), groups.lower.end(), byLastRow);
     return true;
 }
 
 // A dot: small against the line's glyphs and nearly square.
-bool isDot(const BitmapComponent& c, int32_t typicalHeight)
+bool isDot(const BitmapInkComponent& c, int32_t typicalHeight)
 {
     const int32_t limit = typicalHeight * 32 / 80;
     const int32_t w = componentWidth(c);
@@ -82,9 +84,9 @@ bool hasLowerDot(const InkGroups& groups, int32_t typicalHeight)
 {
     if (groups.all.size() < 2 || groups.lower.empty() || !groups.main.has_value())
         return false;
-    const BitmapComponent& dot = groups.lower.front();
-    const BitmapComponent& main = *groups.main;
-    return isDot(dot, typicalHeight) && dot.top > main.bottom - componentHeight(main) * 4 / 10;
+    const BitmapInkComponent& dot = groups.lower.front();
+    const BitmapInkComponent& main = *groups.main;
+    return isDot(dot, typicalHeight) && dot.firstRow > main.lastRow - componentHeight(main) * 4 / 10;
 }
 
 // A nukta the ink does not show is taken away: from a letter that carries it in its code, or as the
@@ -145,8 +147,8 @@ bool findAnusvara(const CellInkBits& ink, const InkGroups& groups, int32_t typic
     if (!groups.upper.empty()) {
         if (groups.all.size() < 2 || !groups.main.has_value())
             return false;
-        const BitmapComponent& dot = groups.upper.front();
-        return isDot(dot, typicalHeight) && dot.bottom * 10 < 4 * componentHeight(*groups.main)
+        const BitmapInkComponent& dot = groups.upper.front();
+        return isDot(dot, typicalHeight) && dot.lastRow * 10 < 4 * componentHeight(*groups.main)
             && componentWidth(*groups.main) < 2 * dot.left;
     }
     const InkBox upperHalf {0, ink.width - 1, 0, ink.height / 2};
@@ -256,6 +258,6 @@ void ApplyDevanagariGlyphRules(LineNode* line, int32_t typicalHeight)
             continue;
         const int32_t cls = ReviseDevanagariClass(cell, sequence, mask, typicalHeight);
         if (cls >= 0 && cls != cell->result.candidates[0])
-            PromoteCandidate(cell->result, static_cast<uint16_t>(cls));
+            hindi::PromoteCandidate(cell->result, static_cast<uint16_t>(cls));
     }
 }

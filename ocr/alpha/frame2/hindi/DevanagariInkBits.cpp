@@ -1,7 +1,8 @@
 #include "ocr/alpha/frame2/hindi/DevanagariInkBits.h"
 
+#include "ocr/alpha/frame2/CellComponents.h"
+#include "ocr/alpha/frame2/hindi/HindiCandidates.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
-#include "ocr/alpha/frame2/hindi/PendingLineOps.h"
 
 #include <algorithm>
 #include <new>
@@ -111,7 +112,7 @@ void PromoteEditedSequence(LineNode* cell, const GlyphSequence& sequence)
 {
     const int32_t cls = GlyphSequenceClass(sequence);
     if (cls >= 0 && (cell->result.count == 0 || cell->result.candidates[0] != cls))
-        PromoteOrInsertCandidate(cell->result, static_cast<uint16_t>(cls));
+        hindi::PromoteOrInsertCandidate(cell->result, static_cast<uint16_t>(cls));
 }
 
 std::vector<uint16_t> MeasureBoxProfile(const CellInkBits& ink, const InkBox& box, BoxSide side)

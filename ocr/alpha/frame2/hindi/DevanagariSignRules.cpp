@@ -1,11 +1,10 @@
 #include "ocr/alpha/frame2/hindi/DevanagariLetterRules.h"
 
+#include "ocr/alpha/frame2/CellComponents.h"
 #include "ocr/alpha/frame2/hindi/DevanagariGlyphRules.h"
 #include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
-#include "ocr/alpha/frame2/hindi/PendingLineOps.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -223,15 +222,16 @@ RephFindings measureReph(const LineNode* cell, const CellInkBits& ink)
         found.reph = true;
         return found;
     }
-    std::vector<uint8_t> above(ink.bits.begin(), ink.bits.begin() + static_cast<ptrdiff_t>(headline) * w);
-    std::vector<BitmapComponent> marks;
-    LabelBitmapComponents(above, w, headline, marks);
+    // The rows above the headline are the first rows of the ink bits, stored from the top.
+    std::vector<BitmapInkComponent> marks;
+    std::vector<int32_t> labels;
+    LabelBitmapComponents(ink.bits.data(), w, headline, marks, labels);
     std::sort(marks.begin(), marks.end(),
-        [](const BitmapComponent& a, const BitmapComponent& b) { return a.right > b.right; });
-    for (const BitmapComponent& mark : marks) {
+        [](const BitmapInkComponent& a, const BitmapInkComponent& b) { return a.right > b.right; });
+    for (const BitmapInkComponent& mark : marks) {
         const int32_t width = mark.right - mark.left + 1;
-        const int32_t height = mark.bottom - mark.top + 1;
-        if (mark.bottom == headline - 1)
+        const int32_t height = mark.lastRow - mark.firstRow + 1;
+        if (mark.lastRow == headline - 1)
             found.reph = found.reph || height >= g;
         else
             found.anusvara = found.anusvara || (width <= 2 * g && height <= 2 * g);

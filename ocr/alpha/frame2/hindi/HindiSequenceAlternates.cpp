@@ -1,9 +1,10 @@
 #include "ocr/alpha/frame2/hindi/HindiSequenceAlternates.h"
 
+#include "ocr/alpha/frame2/hindi/HindiCandidates.h"
 #include "ocr/alpha/frame2/hindi/HindiCharacterCuts.h"
+#include "ocr/alpha/frame2/hindi/HindiClassTests.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
 #include "ocr/alpha/frame2/hindi/HindiConfusionTables.h"
-#include "ocr/alpha/frame2/hindi/PendingLineOps.h"
 #include "ocr/core/Utf16.h"
 
 #include <array>
@@ -49,7 +50,7 @@ void promoteSequenceAlternate(LineNode* cell, const char16_t* units)
         forEachAlternative(*entry, [&record](uint16_t cls) {
             if (record.count < 2 || record.candidates[1] != cls)
                 return false;
-            PromoteOrInsertCandidate(record, cls);
+            hindi::PromoteOrInsertCandidate(record, cls);
             return true;
         });
         return;
@@ -60,7 +61,7 @@ void promoteSequenceAlternate(LineNode* cell, const char16_t* units)
         forEachAlternative(*entry, [&record, last](uint16_t cls) {
             for (int i = 1; i <= last; ++i) {
                 if (record.candidates[i] == cls) {
-                    PromoteOrInsertCandidate(record, cls);
+                    hindi::PromoteOrInsertCandidate(record, cls);
                     return true;
                 }
             }
@@ -72,7 +73,7 @@ void promoteSequenceAlternate(LineNode* cell, const char16_t* units)
     static const int32_t kRephClass = HindiSequenceToClass(u"\u0930\u094D", 2);
     if (!cell->devanagari.lowerZone.has_value() || cell->devanagari.lowerZone->empty()) {
         if (kRephClass >= 0 && record.candidates[0] == kRephClass)
-            PromoteOrInsertCandidate(record, HindiCodeToClass(0x0930));
+            hindi::PromoteOrInsertCandidate(record, HindiCodeToClass(0x0930));
     }
 }
 
@@ -115,7 +116,7 @@ void PromoteSplitCellAlternates(LineNode* line)
         if (const HindiConfusionEntry* entry = findEntry(kHindiSplitCellAlternates, units.data())) {
             CellCandidateBlock& record = cell->result;
             forEachAlternative(*entry, [&record](uint16_t cls) {
-                PromoteOrInsertCandidate(record, cls);
+                hindi::PromoteOrInsertCandidate(record, cls);
                 return true;
             });
         }

@@ -3,6 +3,7 @@
 #include "ocr/alpha/common/CellProfiles.h"
 #include "ocr/alpha/common/CharFeatures.h"
 #include "ocr/alpha/frame2/CellClassification.h"
+#include "ocr/alpha/frame2/LevelShapeFlags.h"
 
 #include <algorithm>
 #include <array>
@@ -263,8 +264,7 @@ void RecognizeLineNodes(ThaiWorkPair& pair, LineNode* textLine, int32_t W, int32
 
 uint32_t FittingCandidateDistance(const CellCandidateBlock& record, uint16_t flags)
 {
-    const int i = FindFittingCandidate(record.candidates, record.count, flags, 0);
-    return i < record.count ? record.distances[i] : 2u * record.distances[0];
+    return FirstFittingDistance(record, flags, ClassFitsShapeFlags);
 }
 
 uint16_t CompetitorDistanceRatio(

@@ -1,5 +1,6 @@
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
 
+#include "ocr/alpha/frame2/LevelShapeFlags.h"
 #include "ocr/alpha/frame2/ShapeBits.h"
 
 #include <algorithm>
@@ -209,11 +210,7 @@ int ClassFitsShapeFlags(uint16_t cls, uint16_t flags)
 
 int FindFittingCandidate(const uint16_t* classes, int count, uint16_t flags, int start)
 {
-    for (int i = std::max(start, 0); i < count; ++i) {
-        if (ClassFitsShapeFlags(classes[i], flags) != 0)
-            return i;
-    }
-    return count;
+    return FirstFittingClass(classes, count, flags, start, ClassFitsShapeFlags);
 }
 
 const std::array<uint8_t, kThaiSingleClasses>& ThaiUprightStrokeSet()

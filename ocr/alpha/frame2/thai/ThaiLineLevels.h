@@ -9,6 +9,7 @@
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/LineWorkArea.h"
+#include "ocr/alpha/frame2/LevelShapeFlags.h"
 #include "ocr/alpha/frame2/thai/ThaiModule.h"
 
 #include <cstdint>
@@ -23,10 +24,6 @@ inline constexpr uint8_t kThaiShapeStateReference = 255;
 // single top level gets a top line a third of the body above the mean line when its confident
 // readings are mostly body-band glyphs. False when a histogram cannot be had.
 bool EstimateThaiLineLevels(const LineNode* textLine, LineLevels& levels, int32_t H);
-
-// A box's shape flags against the given levels (W, H the typical glyph size, slanted the line's
-// cell slant flag).
-uint16_t ShapeFlagsFromLevels(const LineBox& box, const LineLevels& levels, int32_t W, int32_t H, bool slanted);
 
 // A box's shape flags against the levels refitted to the nearest trusted cell before or after it.
 uint16_t ComputeNodeShapeFlags(const LineBox& box, const LineNode* previous, const LineNode* next,
