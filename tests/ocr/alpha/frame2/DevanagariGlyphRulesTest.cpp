@@ -112,34 +112,33 @@ TEST(DevanagariGlyphRules, WorkingSequenceHoldsSixteenUnitsAndALongerResultHasNo
     EXPECT_EQ(s.units[GlyphSequence::kCapacity], 0);
 }
 
-TEST(DevanagariGlyphRules, NuktaWithoutALowerDotIsRemovedAndAPartnerCandidateWins)
+TEST(DevanagariGlyphRules, MarksOfTheInkDecideTheNuktaAndTheAnusvara)
 {
-    LineFixture f;
-    LineNode* partner = addRows(f, 0, letterWithDot(0, 0, -1));
-    setReadings(partner, {u"\u091C\u093C\u093E", u"\u091C\u094D\u091E\u093E", u"\u091C\u093E"});
-    LineNode* plain = addRows(f, 20, letterWithDot(0, 0, -1));
-    setReadings(plain, {u"\u091C\u093C\u093E", u"\u091C\u093E", u"\u091C\u094D\u091E\u093E"});
-    LineNode* dotted = addRows(f, 40, letterWithDot(0, 6, 16));
-    setReadings(dotted, {u"\u091C\u093C\u093E", u"\u091C\u093E"});
-    ApplyDevanagariGlyphRules(f.line, kTypicalHeight);
-    EXPECT_EQ(partner->result.candidates[0], cls(u"\u091C\u094D\u091E\u093E"));
-    EXPECT_EQ(plain->result.candidates[0], cls(u"\u091C\u093E"));
-    EXPECT_EQ(dotted->result.candidates[0], cls(u"\u091C\u093C\u093E"));
-}
-
-TEST(DevanagariGlyphRules, DotAboveTheRightPartAddsAnAnusvaraWhenThatIsACandidate)
-{
-    LineFixture f;
-    LineNode* dotted = addRows(f, 0, letterWithDot(5, 12, 0));
-    setReadings(dotted, {u"\u0915\u0940", u"\u0916", u"\u0915\u0940\u0902"});
-    LineNode* plain = addRows(f, 20, letterWithDot(5, 0, -1));
-    setReadings(plain, {u"\u0915\u0940", u"\u0915\u0940\u0902"});
-    LineNode* notCandidate = addRows(f, 40, letterWithDot(5, 12, 0));
-    setReadings(notCandidate, {u"\u0915\u0940", u"\u0916"});
-    ApplyDevanagariGlyphRules(f.line, kTypicalHeight);
-    EXPECT_EQ(dotted->result.candidates[0], cls(u"\u0915\u0940\u0902"));
-    EXPECT_EQ(plain->result.candidates[0], cls(u"\u0915\u0940"));
-    EXPECT_EQ(notCandidate->result.candidates[0], cls(u"\u0915\u0940"));
+    // The letter's top row, the dot's top left (row -1 for none), the readings best first, the
+    // reading put first.
+    const struct {
+        int top;
+        int dotColumn;
+        int dotRow;
+        std::initializer_list<std::u16string_view> readings;
+        std::u16string_view expected;
+    } kCases[] = {
+        // No dot below: the nukta goes, and a partner reading ranked before the plain one wins.
+        {0, 0, -1, {u"\u091C\u093C\u093E", u"\u091C\u094D\u091E\u093E", u"\u091C\u093E"}, u"\u091C\u094D\u091E\u093E"},
+        {0, 0, -1, {u"\u091C\u093C\u093E", u"\u091C\u093E", u"\u091C\u094D\u091E\u093E"}, u"\u091C\u093E"},
+        {0, 6, 16, {u"\u091C\u093C\u093E", u"\u091C\u093E"}, u"\u091C\u093C\u093E"},
+        // A dot above the right part adds the anusvara when that reading is a candidate.
+        {5, 12, 0, {u"\u0915\u0940", u"\u0916", u"\u0915\u0940\u0902"}, u"\u0915\u0940\u0902"},
+        {5, 0, -1, {u"\u0915\u0940", u"\u0915\u0940\u0902"}, u"\u0915\u0940"},
+        {5, 12, 0, {u"\u0915\u0940", u"\u0916"}, u"\u0915\u0940"},
+    };
+    for (const auto& c : kCases) {
+        LineFixture f;
+        LineNode* cell = addRows(f, 0, letterWithDot(c.top, c.dotColumn, c.dotRow));
+        setReadings(cell, c.readings);
+        ApplyDevanagariGlyphRules(f.line, kTypicalHeight);
+        EXPECT_EQ(cell->result.candidates[0], cls(c.expected)) << "case " << (&c - kCases);
+    }
 }
 
 TEST(DevanagariGlyphRules, IFromDdaKeepsTheSignAfterTheLetter)
