@@ -63,6 +63,7 @@ int32_t lastInkColumn(const CellInkBits& ink, int32_t row, int32_t from, int32_t
 struct PaMaYaFindings {
     bool a = false;
     bool b = false;
+    bool measured = false;
 };
 
 PaMaYaFindings measurePaMaYa(const LineNode* cell, const CellInkBits& ink, const GlyphSequence& s)
@@ -92,10 +93,12 @@ PaMaYaFindings measurePaMaYa(const LineNode* cell, const CellInkBits& ink, const
     const int32_t k = std::min(h - 1, n + 3 * st / 2);
     const auto firstFrom = [&ink, c0, w](int32_t row) { return ink.firstInkColumn(row, c0, w, w); };
     int32_t t = w - 1;
+    PaMaYaFindings found;
     for (int32_t x = firstFrom(k) + 1; x + 2 * g < w - 1; ++x) {
         if (!ink.ink(x, k) && !ink.ink(x + 1, k) && !ink.ink(x + 2, k)) {
             t = x;
             c1 = x + 2 * g;
+            found.measured = true;
             break;
         }
     }
@@ -114,7 +117,6 @@ PaMaYaFindings measurePaMaYa(const LineNode* cell, const CellInkBits& ink, const
             break;
         }
     }
-    PaMaYaFindings found;
     const int32_t v = lastInkColumn(ink, k, c1, c0);
     int32_t narrowest = w - 1;
     for (int32_t r = k + 1; r <= m - 2 * g && !found.a; ++r) {
@@ -301,6 +303,8 @@ void ResolveGaOrPa(LineNode* cell, const CellInkBits& ink, GlyphSequence& sequen
 void ResolvePaMaYa(LineNode* cell, const CellInkBits& ink, GlyphSequence& sequence, uint16_t& changes)
 {
     const PaMaYaFindings found = measurePaMaYa(cell, ink, sequence);
+    if (!found.measured)
+        return;
     const bool replaced = found.a ? replaceFirst(sequence, {kPa, kMa}, kYa)
         : found.b                 ? replaceFirst(sequence, {kPa, kYa}, kMa)
                                   : replaceFirst(sequence, {kMa, kYa}, kPa);

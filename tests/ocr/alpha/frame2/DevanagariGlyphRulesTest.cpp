@@ -219,6 +219,27 @@ TEST(DevanagariGlyphRules, CandrabinduAfterASignWithAnEmptyRowIsTheBarAa)
     EXPECT_EQ(other, sequenceOf(u"\u0915\u0947"));
 }
 
+TEST(DevanagariGlyphRules, PaMaYaKeepsTheReadingWhereNoGapFitsTheMargin)
+{
+    LineFixture f;
+    // Ten columns leave no gap of three with two margins of 4 beside it under the headline.
+    LineNode* narrow
+        = addRows(f, 0, {"##########", "##########", ".#..#...#.", ".#..#...#.", ".####...#.", "........#."});
+    GlyphSequence ma = sequenceOf(u"\u092E");
+    uint16_t changes = 0;
+    ResolvePaMaYa(narrow, CopyCellInk(narrow), ma, changes);
+    EXPECT_EQ(ma, sequenceOf(u"\u092E"));
+    EXPECT_EQ(changes, 0);
+    // Wide enough and with neither finding: ma becomes pa.
+    LineNode* wide = addRows(f, 20,
+        {"########################", "########################", "..#...............##....", "..#...............##....",
+            "..#...............##....", "..#...............##....", "..#...............##....",
+            "..#...............##...."});
+    ResolvePaMaYa(wide, CopyCellInk(wide), ma, changes);
+    EXPECT_EQ(ma, sequenceOf(u"\u092A"));
+    EXPECT_EQ(changes, kPaMaYaRule);
+}
+
 TEST(DevanagariGlyphRules, RulesReadNothingOutsideTheCellWhateverItsZones)
 {
     using Rule = void (*)(LineNode*, const CellInkBits&, GlyphSequence&, uint16_t&);
