@@ -3,6 +3,7 @@
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/frame2/ComponentCleanup.h"
+#include "ocr/alpha/frame2/hindi/DevanagariGlyphRules.h"
 #include "ocr/alpha/frame2/hindi/DevanagariSegmentation.h"
 #include "ocr/alpha/frame2/hindi/HindiBoxMeasures.h"
 #include "ocr/alpha/frame2/hindi/HindiCellClassification.h"
@@ -10,6 +11,7 @@
 #include "ocr/alpha/frame2/hindi/HindiConjunctComposition.h"
 #include "ocr/alpha/frame2/hindi/HindiDictionaryPasses.h"
 #include "ocr/alpha/frame2/hindi/HindiLookAlikes.h"
+#include "ocr/alpha/frame2/hindi/HindiSequenceAlternates.h"
 #include "ocr/alpha/frame2/hindi/HindiWordSpaces.h"
 #include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
@@ -87,6 +89,9 @@ bool RunHindiLinePipeline(const HindiModule& module, ClassifierContext& context,
         return false;
     if (!ResolveHindiLookAlikes(module, context, area, textLine, typicalHeight, typicalWidth, italic))
         return false;
+    PromoteHindiSequenceAlternates(textLine);
+    PromoteSplitCellAlternates(textLine);
+    ApplyDevanagariGlyphRules(textLine, typicalHeight);
     const HindiWordPass words {module.dictionary().reader(), module.confusableGroups(), module.confusableCounts()};
     CorrectHindiWordsByDictionary(textLine, words);
     ResolveColonOrVisarga(textLine, words, typicalHeight);
