@@ -74,9 +74,9 @@ constexpr double kKoreanHanjaFloor = 0.4;
 constexpr double kJapaneseFloor = 0.45;
 // Noto Naskh, Sans and Kufi Arabic read 89.9, 87.6 and 94.4 % when the floor was set.
 constexpr double kArabicFloor = 0.8;
-constexpr double kHindiFloor = 0.8;
-constexpr double kHindiLineFloor = 0.78;
-constexpr double kHindiPageFloors[] = {0.42, 0.72, 0.72}; // 20, 32 and 48 px
+constexpr double kHindiFloor = 0.9;
+constexpr double kHindiLineFloor = 0.97;
+constexpr double kHindiPageFloors[] = {0.55, 0.95, 0.92}; // 20, 32 and 48 px
 // Norasi and Noto Serif Thai read 94 %, the loopless Noto Sans Thai 74 %, when the floor was set.
 constexpr double kThaiFloor = 0.6;
 
@@ -165,10 +165,9 @@ TEST_P(OcrReadDrawnLines, HeldOutLinesReadStrictly)
 }
 
 // A Hindi line at 32 px, and a page of them in both held-out faces at 20, 32 and 48 px, spaces
-// counted. The recogniser writes no word spaces yet; the floors sit a little under its readings
-// when they were set (the line 80.0 %, every error a missing space; the page in Noto Sans
-// Devanagari 46.2, 75.8 and 76.7 %, its first four lines found as one at 20 px, and in Noto Serif
-// Devanagari 59.6, 77.6 and 81.2 %).
+// counted. The floors sit a little under the readings when they were set: the line 100 %; the page
+// in Noto Sans Devanagari 59.2, 96.0 and 93.3 % (at 20 px the page's line finding joins its first
+// lines), in Noto Serif Devanagari 72.2, 96.0 and 97.3 %.
 TEST(OcrReadHindi, ALineAndAPageInBothHeldOutFaces)
 {
     constexpr const char* kSans = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf";

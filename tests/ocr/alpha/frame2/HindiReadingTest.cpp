@@ -92,14 +92,14 @@ const std::u32string kLines[] = {
     U"हमारे गाँव में एक सुंदर तालाब है जिसके किनारे पेड़ लगे हैं।",
     U"अतः उसे दुःख हुआ, पर समय कम था।",
 };
-// The floor in percent at 20, 32 and 48 px in both faces, spaces counted. The line pipeline ends
-// with the dictionary passes but writes no word spaces yet, so each of the 47 drawn spaces is an
-// error (Noto Sans Devanagari 74.2, 77.9 and 80.9, Noto Serif Devanagari 71.9, 78.3 and 78.7 when
-// they were set; 90.0, 94.5, 98.2 and 86.8, 95.0, 95.5 without the spaces).
-constexpr int kFloors[] = {70, 76, 77};
+// The floor in percent at 20, 32 and 48 px in both faces, spaces counted (Noto Sans Devanagari
+// 95.9, 97.4 and 98.1, Noto Serif Devanagari 90.6, 97.4 and 97.4 when they were set: small serif
+// print still loses long a signs and reads candrabindu as a vowel sign).
+constexpr int kFloors[] = {90, 97, 97};
 // The points a line with one pixel in a hundred flipped may read below its clean twin (Noto Sans
-// Devanagari 1.5 and Noto Serif Devanagari 5.3 points below at 32 px when it was set).
-constexpr double kNoiseLoss = 6.0;
+// Devanagari 0.8 and Noto Serif Devanagari 6.0 points below at 32 px when it was set: specks in the
+// serif face's word gaps and on its headline read as signs).
+constexpr double kNoiseLoss = 6.5;
 
 class HindiReading : public ::testing::Test {
 protected:
