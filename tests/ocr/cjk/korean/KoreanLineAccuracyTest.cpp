@@ -318,8 +318,8 @@ TEST_F(KoreanLineAccuracy, APageOfLines)
 // the line read with all of them reads at least as many characters right, in every face and size,
 // less what the pass is known to cost (in thousandths of the characters): the re-segmentation joins
 // a "!" read as "1" into the syllable before it by the stroke tables (다! reads 대), and the phrase
-// pass chooses a phrase of the data over a particle it lacks (까지 as 까치, 비가 올 as 비 가을),
-// up to 9 characters of 470 in bold Serif at 32 px.
+// pass still chooses a phrase of the data over a right first reading in a few places (들 read as 물
+// most often), up to 5 characters of 470 in bold Serif at 32 px.
 constexpr size_t kMostLostTo[] = {0, 10, 0, 25};
 
 void comparePasses(const CjkCodeTable& table, int size)
