@@ -31,8 +31,8 @@ characters that follow each one inside mecab-ipadic's words, at most 36 codes.
   tools/build_cjk_word_data.py FOLDER --korean
 
 writes the Korean set's phrase data ("phksc30.dat") and successor list ("bphrase1.ksc", indexed by
-the KS X 1001 class: Hangul 0-2349, Hanja 2350-7237) from the words of tools/korean_word_sources.py,
-and its lists of endings and particles ("ksc_grammar.dat") and of root words ("ksc_rootword.dat") in
+the KS X 1001 class: Hangul 0-2349, Hanja 2350-7237) from the words of tools/korean_word_sources.py
+(the phrase data also holds the forms its suffix rules derive), and its lists of endings and particles ("ksc_grammar.dat") and of root words ("ksc_rootword.dat") in
 the UTF-16 word-list format of tools/build_word_dictionary.py.
 """
 
@@ -281,8 +281,13 @@ def build_korean(folder):
         codes = codes_of(word, "euc-kr")
         if codes is not None:
             written.append((word, codes, 1))
+    # The phrase data holds the inflected forms too, so that the search knows 까지 and 가서 as well as
+    # the nouns 까치 and 가셔; the successor list stays that of the words.
+    listed = set(w for w, _, _ in written)
+    forms = [w for w in korean.derived_forms() if w not in listed and codes_of(w, "euc-kr") is not None]
     folder.mkdir(parents=True, exist_ok=True)
-    (folder / "phksc30.dat").write_bytes(phrase_data((w, weight) for w, _, weight in written))
+    (folder / "phksc30.dat").write_bytes(phrase_data([(w, 1) for w in sorted(listed)] + [(w, 1) for w in forms]))
+    print(f"phksc30.dat: {len(listed)} words, {len(forms)} forms")
     pairs = [(codes, weight) for _, codes, weight in written]
     (folder / "bphrase1.ksc").write_bytes(successor_lists(pairs, korean.ksc_index, korean.SUCCESSOR_INDEXES, False))
     grammar = [(word, 0) for word in korean.endings()]

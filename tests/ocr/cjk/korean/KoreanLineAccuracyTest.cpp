@@ -133,12 +133,12 @@ CjkLineRequest hanjaRequest()
 
 // The sentences read at least 95 % at 20 px and 97 % at 32 and 48 px in Sans. The other faces do
 // not reach those figures yet; their bounds sit about two points under what they read today (Serif
-// at 20 px reads 86 %, bold Sans 93-95 %, bold Serif 87-94 %, Mono 94-100 %).
+// at 20 px reads 89.5 %, bold Sans 94.9-96.5 %, bold Serif 93.3-96.8 %, Mono 95.4-99.5 %).
 double sentenceFloor(const HeldOutFace& face, int size)
 {
     const size_t which = static_cast<size_t>(&face - kFaces);
     constexpr double floors[][3]
-        = {{0.95, 0.97, 0.97}, {0.82, 0.96, 0.94}, {0.91, 0.93, 0.92}, {0.85, 0.92, 0.91}, {0.92, 0.94, 0.97}};
+        = {{0.95, 0.97, 0.97}, {0.87, 0.96, 0.95}, {0.92, 0.94, 0.93}, {0.91, 0.93, 0.94}, {0.93, 0.94, 0.97}};
     return floors[which][size == 20 ? 0 : (size == 32 ? 1 : 2)];
 }
 
@@ -318,8 +318,8 @@ TEST_F(KoreanLineAccuracy, APageOfLines)
 // the line read with all of them reads at least as many characters right, in every face and size,
 // less what the pass is known to cost (in thousandths of the characters): the re-segmentation joins
 // a "!" read as "1" into the syllable before it by the stroke tables (다! reads 대), and the phrase
-// pass chooses a phrase of the data over a particle it lacks (까지 as 까치, 비가 올 as 비 가을),
-// up to 9 characters of 470 in bold Serif at 32 px.
+// pass still chooses a phrase of the data over a right first reading in a few places (들 read as 물
+// most often), up to 5 characters of 470 in bold Serif at 32 px.
 constexpr size_t kMostLostTo[] = {0, 10, 0, 25};
 
 void comparePasses(const CjkCodeTable& table, int size)

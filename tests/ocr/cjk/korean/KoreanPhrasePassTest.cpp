@@ -127,8 +127,9 @@ TEST_F(KoreanPhrasePass, TheWordServicesAnswerForTheRecogniser)
     EXPECT_EQ(LookupGrammarWord(u"에서"), 0);
     EXPECT_EQ(LookupRootWord(u"하다"), 0);
     std::u16string out;
+    // The shortest ending comes off first: 서, since the data holds the form 학교에 as a phrase.
     EXPECT_EQ(SplitByGrammarWord(OcrKorean, u"학교에서", out), 0);
-    EXPECT_EQ(out, u"학교");
+    EXPECT_EQ(out, u"학교에");
     EXPECT_EQ(SplitByGrammarWord(OcrKorean, u"학교", out), -1); // 3 characters at least
     EXPECT_EQ(SplitByRootWordEnding(OcrKorean, u"공부하다", out), 0);
     EXPECT_EQ(out, u"공부하다");
@@ -158,6 +159,37 @@ TEST_F(KoreanPhrasePass, RunsOfTwelveAreSearchedNotThirteen)
             tree.addChar(line, PageTreeFixture::box(32 * i, 30, 32 * i + 29, 1), koreanStoredCode(0xB2A6), 1000);
         EXPECT_EQ(RunKoreanPhrasePass(m_data, line, 0, 0), 1);
         EXPECT_EQ(second->candCodes[0], koreanStoredCode(n == 12 ? 0xB1B3 : 0xB2A6)) << n;
+    }
+}
+
+// The particle and the form as the recogniser reads them first, each with a dictionary word's
+// syllable second (까치, 가셔): the data knows the forms, so the first reading stays.
+TEST_F(KoreanPhrasePass, AParticleOrAFormReadFirstIsNotTradedForADictionaryWord)
+{
+    EXPECT_EQ(LookupKoreanPhrase(u"까지"), 0);
+    EXPECT_EQ(LookupKoreanPhrase(u"가서"), 0);
+    struct Case {
+        std::vector<uint16_t> text; // KS X 1001 codes
+        uint16_t second; // the last character's second candidate
+    };
+    const Case cases[] = {
+        {{0xBDC3, 0xB1EE, 0xC1F6}, 0xC4A1}, // 시까지, 치 second
+        {{0xB0A1, 0xBCAD}, 0xBCC5}, // 가서, 셔 second
+        {{0xBACE, 0xBBEA, 0xB1EE, 0xC1F6}, 0xC4A1}, // 부산까지, 치 second
+    };
+    for (const Case& c : cases) {
+        PageTreeFixture tree;
+        PageNode* line = tree.addLine(tree.addBlock());
+        PageNode* last = nullptr;
+        for (size_t i = 0; i < c.text.size(); ++i) {
+            const int left = 32 * static_cast<int>(i);
+            last = tree.addChar(line, PageTreeFixture::box(left, 30, left + 29, 1), koreanStoredCode(c.text[i]), 1000);
+        }
+        last->candCount = 2;
+        last->candCodes[1] = koreanStoredCode(c.second);
+        last->candDist[1] = 1010;
+        EXPECT_EQ(RunKoreanPhrasePass(m_data, line, 0, 0), 1);
+        EXPECT_EQ(last->candCodes[0], koreanStoredCode(c.text.back())) << c.text.size();
     }
 }
 
