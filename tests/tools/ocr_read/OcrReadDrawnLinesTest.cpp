@@ -5,8 +5,7 @@
 // read by ocr_read in the language, compared strictly (a look-alike, a missing or an extra character
 // is an error). The figure is printed; the floors only catch a reading that falls apart: Japanese
 // lines still read each box the line finder leaves as one character (a character of two parts reads
-// as two), the Arabic recogniser has no word stages yet, and the Hindi one writes no word spaces yet
-// (spaces are dropped from both sides).
+// as two), and the Arabic recogniser has no word stages yet.
 
 #include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
@@ -32,7 +31,6 @@ struct DrawnLines {
     const char* language;
     QStringList lines;
     double floor;
-    bool withoutSpaces = false;
 };
 
 const QStringList kTraditional {QStringLiteral("我們今天去公園散步"), QStringLiteral("天氣很好大家都很高興"),
@@ -104,9 +102,9 @@ const DrawnLines kFaces[] = {
     {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "Noto Sans Arabic", "Arabic", kArabic, kArabicFloor},
     {"/usr/share/fonts/truetype/noto/NotoKufiArabic-Regular.ttf", "Noto Kufi Arabic", "Arabic", kArabic, kArabicFloor},
     {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", "Noto Sans Devanagari", "Hindi", kHindi,
-        kHindiFloor, true},
+        kHindiFloor},
     {"/usr/share/fonts/truetype/noto/NotoSerifDevanagari-Regular.ttf", "Noto Serif Devanagari", "Hindi", kHindi,
-        kHindiFloor, true},
+        kHindiFloor},
     {"/usr/share/fonts/truetype/tlwg/Norasi.ttf", "Norasi", "Thai", kThai, kThaiFloor},
     {"/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf", "Noto Sans Thai", "Thai", kThai, kThaiFloor},
     {"/usr/share/fonts/truetype/noto/NotoSerifThai-Regular.ttf", "Noto Serif Thai", "Thai", kThai, kThaiFloor},
@@ -114,7 +112,7 @@ const DrawnLines kFaces[] = {
 
 // The lines drawn in the face at the size by draw_text_picture and read by ocr_read in the language,
 // the reading printed; the share of the characters read right, or none when the face is missing.
-// Joiners are dropped from both sides, and spaces too when the recogniser writes none.
+// Joiners are dropped from both sides.
 std::optional<double> readDrawnLines(const DrawnLines& face, int size)
 {
     const std::optional<int> index = faceIndexOf(face.path, face.family);
@@ -139,7 +137,7 @@ std::optional<double> readDrawnLines(const DrawnLines& face, int size)
     // too many (a stray mark read as a line of its own) too, without shifting the lines after it.
     QString expected = drawn.join(u'\n').normalized(QString::NormalizationForm_C);
     QString got = read.join(u'\n').normalized(QString::NormalizationForm_C);
-    for (const char16_t dropped : {u'\u200C', u'\u200D', face.withoutSpaces ? u' ' : u'\u200C'}) {
+    for (const char16_t dropped : {u'\u200C', u'\u200D'}) {
         expected.remove(QChar(dropped));
         got.remove(QChar(dropped));
     }
