@@ -26,7 +26,7 @@ the character set --input-encoding names (Debian's Swedish and Norwegian lists a
 with --dictd-index the headwords of a dictd index (Debian's freedict dictionaries); with
 --hunspell it is a hunspell dictionary (/usr/share/hunspell/de_DE.dic), read in the character set
 its .aff file names: its first line (the count) is skipped and each word's affix flags after "/"
-are dropped; with --unmunch as well, hunspell-tools' unmunch expands every stem with its affixes
+and its morphological fields are dropped; with --unmunch as well, hunspell-tools' unmunch expands every stem with its affixes
 (a dictionary whose flags unmunch cannot read gives its stems); with --affixes instead, each stem
 also gives the forms that each single prefix or suffix its flags name makes of it (the .aff's
 rules read here, long flags too), only affixes of small letters that need no further affix: no
@@ -156,6 +156,12 @@ def dictd_headwords(paths):
                 yield word, None
 
 
+# Where a hunspell line's word and flags end: its morphological fields ("po:noun is:plural", or an
+# alias number) follow after a tab, or after a space where a field of two characters and a colon
+# starts (the Slovak dictionary writes "na po:preposition"). A space elsewhere belongs to the word.
+HUNSPELL_FIELDS = re.compile(r"\t| (?=[^\s:][^\s:]:)")
+
+
 def read_words(paths, hunspell, unmunch=False, input_encoding="utf-8", affixes=False):
     """(word, mask or None) for every usable line of the inputs."""
     for path in paths:
@@ -170,6 +176,7 @@ def read_words(paths, hunspell, unmunch=False, input_encoding="utf-8", affixes=F
             word, _, mask = line.partition("\t")
             forms = []
             if hunspell:
+                word, mask = HUNSPELL_FIELDS.split(line, maxsplit=1)[0], ""
                 word, _, flags = word.partition("/")
                 word = word.strip()
                 forms = list(affixed_forms(word, flags_of(flags.split()[0] if flags.split() else "", syntax), rules))

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -45,6 +46,38 @@ struct PairWord {
     }
 };
 
+// The letters whose caron stands beside them as an apostrophe (small, as words are looked up), each
+// after the letter it is drawn on.
+constexpr std::u16string_view kApostropheCarons[] = {u"dď", u"lľ", u"tť"};
+
+// Are the letter and the sign after it the pieces of the caron letter f?
+bool isApostropheCaron(char16_t letter, char16_t sign, char16_t f)
+{
+    return (sign == u'\'' || sign == u',')
+        && std::any_of(std::begin(kApostropheCarons), std::end(kApostropheCarons),
+            [&](std::u16string_view pair) { return pair[0] == letter && pair[1] == f; });
+}
+
+// The word with every other letter that is followed by an apostrophe or comma written as its caron
+// letter, when the merged letter f is such a letter itself: a word may hold two ("ďatľov"), and
+// neither merge alone spells a word. The text as it is when f is no such letter or nothing changes.
+std::u16string withApostropheCaronsJoined(std::u16string text, char16_t f)
+{
+    const auto isCaron = [f](std::u16string_view pair) { return pair[1] == f; };
+    if (std::none_of(std::begin(kApostropheCarons), std::end(kApostropheCarons), isCaron))
+        return text;
+    for (size_t j = 0; j + 1 < text.size(); ++j) {
+        for (std::u16string_view pair : kApostropheCarons) {
+            if (isApostropheCaron(text[j], text[j + 1], pair[1])) {
+                text[j] = pair[1];
+                text.erase(j + 1, 1);
+                break;
+            }
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 bool MergedLetterMakesWord(const FirstFrameLinePass& pass, const LineNode* r, const LineNode* partner, int32_t sameRow,
@@ -70,9 +103,17 @@ bool MergedLetterMakesWord(const FirstFrameLinePass& pass, const LineNode* r, co
         }
         return false;
     };
-    const bool repeat = repeats(r) || repeats(partner)
-        || ((pass.reader.isSymbol(r) || pass.reader.isSymbol(partner)) && sameRow >= 4);
-    return text.size() >= 3 && !repeat && t < bound && pass.checkWord(text) == kWordFound;
+    // A sign beside a letter is kept apart where white stands between them, but a caron drawn as an
+    // apostrophe stands apart from its letter by design.
+    const bool signApart = (pass.reader.isSymbol(r) || pass.reader.isSymbol(partner)) && sameRow >= 4
+        && !isApostropheCaron(pass.reader.letterOf(r), pass.reader.letterOf(partner), f);
+    const bool repeat = repeats(r) || repeats(partner) || signApart;
+    if (text.size() < 3 || repeat || t >= bound)
+        return false;
+    if (pass.checkWord(text) == kWordFound)
+        return true;
+    const std::u16string joined = withApostropheCaronsJoined(text, f);
+    return joined != text && pass.checkWord(joined) == kWordFound;
 }
 
 namespace {

@@ -247,6 +247,9 @@ std::optional<uint16_t> readAs(
 
 // A split piece that reads its letter this badly was no letter of its own.
 constexpr uint16_t kPieceDistanceLimit = 2500;
+// A cell read closer than a typical right reading is that letter: a serif "n" read at 858 is not
+// cut into the "tt" of another word, whatever its halves read.
+constexpr uint16_t kClearReadingDistance = 1000;
 
 } // namespace
 
@@ -310,7 +313,9 @@ bool MisreadingInkAgrees(const FirstFrameLinePass& pass, LetterForm form, const 
         }
         const std::optional<uint16_t> a = readAs(pass, left, sources, classOf(letters[0]));
         const std::optional<uint16_t> b = readAs(pass, right, sources, classOf(letters[1]));
-        return a.has_value() && b.has_value() && *a < kPieceDistanceLimit && *b < kPieceDistanceLimit;
+        const bool clearWhole
+            = kind == kEditOneForTwo && first->result.count > 0 && first->result.distances[0] < kClearReadingDistance;
+        return a.has_value() && b.has_value() && *a < kPieceDistanceLimit && *b < kPieceDistanceLimit && !clearWhole;
     }
     default:
         return false;

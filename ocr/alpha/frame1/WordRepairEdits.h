@@ -42,8 +42,8 @@ int RepairMisreadWord(const MisreadingRows& rows, std::u16string_view word, Word
 bool IsCloseCandidate(const CellCandidateBlock& block, uint16_t cls, size_t letters);
 
 // Merged cells must read as the letter at least as well as they read on average apart; a cell cut
-// in two must give two pieces that each read as their letter; cells that keep their number must
-// each hold the new letter among their own close readings.
+// in two must give two pieces that each read as their letter, and a cell read clearly is not cut;
+// cells that keep their number must each hold the new letter among their own close readings.
 bool MisreadingInkAgrees(const FirstFrameLinePass& pass, LetterForm form, const std::vector<LineNode*>& cells,
     size_t position, int16_t kind, std::u16string_view letters);
 

@@ -8,7 +8,8 @@
 // Latin-1 without × and ÷, then ª and º, which only the Italian raised-letter stage writes (no
 // variant lets the classifier answer them), then the signs and letters Windows-1252 adds that the
 // languages' texts use: the euro sign, œ and Œ, the typographic quotes, the dashes and the ellipsis;
-// last the guillemets of French, Swiss German and Italian quotations.
+// then the guillemets of French, Swiss German and Italian quotations; last the Spanish inverted
+// question and exclamation marks.
 
 #include "ocr/alpha/frame1/ModuleConstants.h"
 #include "ocr/alpha/frame1/ThinJointSplit.h"
@@ -18,19 +19,25 @@
 namespace western_european {
 
 // À ... ß (0xC0-0xDF without 0xD7), à ... ÿ (0xE0-0xFF without 0xF7), ª, º, then Windows-1252's
-// additions, then « ».
+// additions, then « », then ¿ ¡.
 inline constexpr std::u16string_view kNationalClasses
-    = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿªºŒœ€„“”‘’–—…«»";
+    = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿªºŒœ€„“”‘’–—…«»¿¡";
 inline constexpr std::u16string_view kAccentedLetters = kNationalClasses.substr(0, 62);
 
-// The signs every language reads under the symbols' selector bit; small ones high or low on the
-// line, flat ones in its middle or on its base.
-inline constexpr std::u16string_view kTypographicSigns = u"€„“”‘’–—…«»";
+// The module's signs; the typographic ones every language reads under the symbols' selector bit,
+// small ones high or low on the line, flat ones in its middle or on its base.
+inline constexpr std::u16string_view kSigns = u"€„“”‘’–—…«»¿¡";
+inline constexpr std::u16string_view kTypographicSigns = kSigns.substr(0, 11);
 inline constexpr std::u16string_view kHighQuotes = u"“”‘’";
 inline constexpr std::u16string_view kLowQuote = u"„";
 inline constexpr std::u16string_view kDashes = u"–—";
 inline constexpr std::u16string_view kEllipsis = u"…";
 inline constexpr std::u16string_view kGuillemets = u"«»";
+// Spanish opens a question and an exclamation with them: they stand from the small letters' top to
+// below the line, as a "p" does, and ¡ is as thin as an "i".
+inline constexpr std::u16string_view kInvertedMarks = u"¿¡";
+inline constexpr std::u16string_view kInvertedExclamation = kInvertedMarks.substr(1);
+inline constexpr int16_t kSpanish = 6;
 // What a small or a flat cell may be beyond the frame's marks. The guillemets are not among them: they
 // stand almost as tall as a small letter, and are read in full cells like one.
 inline constexpr std::u16string_view kMoreMarks = u"„“”‘’–—…";
@@ -42,11 +49,14 @@ inline constexpr NationalShapeRow kSignShapes[] = {
     {kShapeSmallMark | kShapeFlat | kShapeLowMark, kEllipsis},
     {kShapeCapHeight, u"€"},
     {kShapeFlat | kShapeMiddleMark, kGuillemets},
+    {kShapeDescending, kInvertedMarks},
+    {kShapeNarrow, kInvertedExclamation},
 };
 
 // Variant 12 allows every accented letter; œ and Œ are French (and variant 12's); every variant
-// reads the signs. German allows É and é beside its own letters: its word list holds the loan words
-// that keep them (Café, Varieté), which would otherwise read their nearest German letter, ö.
+// reads the signs, Spanish (and variant 12) the inverted marks too. German allows É and é beside its own letters: its
+// word list holds the loan words that keep them (Café, Varieté), which would otherwise read their nearest German
+// letter, ö.
 inline constexpr NationalVariantRow kVariantRows[] = {
     {2, u"ÀÁÂÇÈÉÊËÎÏÔÙÛàâæçèéêëîïôùû"},
     {3, u"ÄÉÖÜßäéöü"},
@@ -72,6 +82,8 @@ inline constexpr NationalVariantRow kVariantRows[] = {
     {12, kTypographicSigns, kSelectSymbols},
     {2, u"Œœ"},
     {12, u"Œœ"},
+    {kSpanish, kInvertedMarks, kSelectSymbols},
+    {12, kInvertedMarks, kSelectSymbols},
 };
 
 inline constexpr std::u16string_view kLookAlikeGroups[] = {u"Bß", u"ÀÁ", u"ÈÉ", u"iÌÍìí", u"ÒÓòó", u"Ôô", u"Õõ", u"Öö",
@@ -93,6 +105,9 @@ inline constexpr int16_t kItalian = 5;
 struct FirstFrameLinePass;
 // Gives the raised a and o of an Italian line their own characters (WesternEuropeanStages.cpp).
 bool MarkItalianRaisedLetters(FirstFrameLinePass& pass);
+// An "i" whose stem reaches below the small letters' baseline, with ¡ close behind it, is ¡: an
+// inverted exclamation mark stands where the small letters stand, its stem lower.
+bool ReadInvertedExclamations(FirstFrameLinePass& pass);
 // Words no check accepts, tried with the letters typically misread (WesternLetterRepairs.cpp).
 void RepairMisreadWords(FirstFrameLinePass& pass);
 // A bar before an apostrophe in French and Italian is the l of an elided article
@@ -102,7 +117,8 @@ bool RepairSignsInWords(FirstFrameLinePass& pass);
 // The word passes on codes: missed word spaces, then signs, guillemets, quotes and digits read
 // inside words (WesternWordPasses.h).
 bool RunWesternWordPasses(FirstFrameLinePass& pass);
-// After the last context pass: the raised letters, then the misread words.
+// After the last context pass: the raised letters, the inverted exclamation marks, then the misread
+// words.
 bool FinishWesternContextPass(FirstFrameLinePass& pass);
 // The first splitting stage: three runs of the thin-joint pass, the first shearing italic cells.
 bool SplitWesternEuropeanTouchingCells(FirstFrameLinePass& pass);
@@ -121,7 +137,7 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
     .candidateCapacity = 10,
     // The kind table counts ß with the capitals: it stands as tall as they do.
     .nationalUpper = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßŒ",
-    .nationalSigns = western_european::kTypographicSigns,
+    .nationalSigns = western_european::kSigns,
     .nationalSameInBothCases = u"ÇÒÓÔÕÖØÙÚÛÜçòóôõöøùúûü",
     .nationalBodyOnly = u"æøªºœ",
     // Every national letter but æ, ç, ø, œ and the raised letters.
@@ -149,12 +165,13 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
         .afterConversion = RunWesternWordPasses,
         .splitTouchingCells = SplitWesternEuropeanTouchingCells,
         .splitSuspectCells = SplitSuspectCellsByShape},
-    // "?" takes no kind from its neighbours; "5" and the accented letters may stand for digits or
+    // "?" and the typographic quotes take no kind from their neighbours (a ’ between letters stays
+    // itself rather than give way to the straight ' behind it); "5" and the accented letters may stand for digits or
     // for letters of the other kind; "Z" says little of its neighbours; an accented "ó" whose accent
     // touches it reads where a "6" stands, among digits or the letters that look like them; "Ê" and "ê"
     // are mostly an "É" and "é" whose accent ran into the body. The round letters differ from their
     // capitals by size alone; those of them and the accented I and Ç are settled by their neighbours.
-    .context = {.morePunctuationRules = u"?",
+    .context = {.morePunctuationRules = u"?‘’“”",
         .moreLetterDigitLookAlikes = western_european::kKindLookAlikes,
         .moreUncertainKinds = u"Z",
         .moreConsonantsOrCapitals = u"ÇÝßæçýÿ",
@@ -173,5 +190,5 @@ inline constexpr ModuleConstants kWesternEuropeanModule {
     .projectionClassCount = 158,
 };
 
-static_assert(kWesternEuropeanModule.classCount() == 171);
+static_assert(kWesternEuropeanModule.classCount() == 173);
 static_assert(IsWellFormedModule(kWesternEuropeanModule));

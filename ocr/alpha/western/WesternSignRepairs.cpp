@@ -3,6 +3,7 @@
 // guillemets and quotes read inside words are the letters they stand for, or the reverse; letters
 // read among digits are digits. A word changes only when the changed word is one of the language's.
 
+#include "ocr/alpha/common/CandidateMoves.h"
 #include "ocr/alpha/common/CellReadings.h"
 #include "ocr/alpha/frame1/ContextPass.h"
 #include "ocr/alpha/frame1/FirstFrameLinePass.h"
@@ -195,8 +196,9 @@ bool fixItalianAuri(FirstFrameLinePass& pass)
     return true;
 }
 
-// Guillemets read as letters at a word's end ("v", "o", "x") or start ("o", "q", "r"), and a
-// quote read as "ú".
+// Guillemets read as letters at a word's end ("v", "o", "x") or start ("o", "q", "r"), where the
+// cell's candidates hold the guillemet (a round letter that only made a word of the rest, as the o
+// of Finnish "osti", stays), and a quote read as "ú".
 void fixGuillemets(FirstFrameLinePass& pass)
 {
     LineNode* textLine = FirstTextLine(pass.area);
@@ -218,7 +220,8 @@ void fixGuillemets(FirstFrameLinePass& pass)
         }
         const std::u16string& w = word.text;
         if (w.size() >= 4 && separators >= 2 && std::u16string_view(u"vox").find(w.back()) != std::u16string_view::npos
-            && !IsValid(pass, w) && IsValid(pass, std::u16string_view(w).substr(0, w.size() - 1)))
+            && CandidatePosition(word.cells.back()->result, kClosingGuillemet) > 0 && !IsValid(pass, w)
+            && IsValid(pass, std::u16string_view(w).substr(0, w.size() - 1)))
             WriteCode(word.cells.back(), kClosingGuillemet);
         if (word.ender == nullptr)
             break;
@@ -226,7 +229,8 @@ void fixGuillemets(FirstFrameLinePass& pass)
     for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {
         const std::u16string& w = word.text;
         if (w.size() > 3 && std::u16string_view(u"oqr").find(w.front()) != std::u16string_view::npos
-            && !IsValid(pass, w) && IsValid(pass, std::u16string_view(w).substr(1)))
+            && CandidatePosition(word.cells.front()->result, kOpeningGuillemet) > 0 && !IsValid(pass, w)
+            && IsValid(pass, std::u16string_view(w).substr(1)))
             WriteCode(word.cells.front(), kOpeningGuillemet);
     }
     for (const CodeWord& word : wordsOf(pass, kApostropheSigns)) {

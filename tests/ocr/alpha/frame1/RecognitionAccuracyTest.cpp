@@ -306,6 +306,10 @@ const LanguageLine kLanguageLines[] = {
         U"Zażółć gęślą jaźń. Pchnąć w tę łódź jeża lub ośm skrzyń fig 1410", {96, 100, 100}},
     {"Czech", kCentralEuropeanModule, 6, "dict_cz.dat", U"Příliš žluťoučký kůň úpěl ďábelské ódy. ŽLUŤOUČKÝ KŮŇ 1348",
         {98, 100, 100}},
+    // Slovak: ď ľ ť, whose caron stands beside the letter as an apostrophe, two of them in one word,
+    // and the short words its hunspell list writes with morphological fields (so, mnou, na).
+    {"Slovak", kCentralEuropeanModule, 7, "dict_sk.dat",
+        U"Kŕdeľ šťastných ďatľov učí pri ústí Váhu. Pôjdeš so mnou na obed? ĽUBOŠ 1918", {96, 100, 100}},
     // Russian and Greek: every letter of each script, Ё and the accented letters, digits, a Latin
     // name, and an e-mail address on a line of its own (a line with an address has its commas
     // read as dots and its narrow spaces dropped). The floors are what each size holds.
@@ -345,13 +349,15 @@ TEST_P(LanguageReading, StrictlyAtEverySize)
 // The signs and letters Windows-1252 adds to Latin-1 in Western European lines: the euro sign, œ and
 // Œ, typographic quotes, dashes and the ellipsis; a double quote drawn as two marks, a dash between
 // words with its spaces, an en dash between numbers beside hyphens inside words; guillemets with and
-// without their spaces, and the é of German loan words. A ’ or ” can still read as the straight ' or
-// ": the floors are what each size holds today.
+// without their spaces, the é of German loan words, the Spanish ¿ and ¡ that open a sentence, and
+// no guillemet where a word the list lacks starts with an o (Finnish "osti"); a ’ between letters
+// and a ” keep their shape where the straight ' and " read almost as close. Small print can still
+// misread an accent or an opening quote: the floors are what each size holds today.
 class SignReading : public LanguageReading { };
 
 const LanguageLine kSignLines[] = {
     {"French", kWesternEuropeanModule, 2, "dict_fr.dat", U"L’œuvre coûte 12 € – c’est “très” cher… ŒUVRE 1889",
-        {90, 90, 97}},
+        {95, 97, 100}},
     {"German", kWesternEuropeanModule, 3, "dict_ger.dat", U"„Grüß Gott“, sagte er — der Kaffee kostet 3 €.",
         {100, 100, 100}},
     {"GermanDashes", kWesternEuropeanModule, 3, "dict_ger.dat", U"Seiten 12–18 der Nord-Süd-Studie, Heft A-2048 …",
@@ -360,6 +366,10 @@ const LanguageLine kSignLines[] = {
         {100, 100, 100}},
     {"GermanLoanWords", kWesternEuropeanModule, 3, "dict_ger.dat", U"Das Café und das Varieté am Boulevard 1908",
         {100, 100, 100}},
+    {"SpanishInvertedMarks", kWesternEuropeanModule, 6, "dict_sp.dat", U"¿Dónde está el tren? ¡Qué alegría! 1492",
+        {100, 100, 100}},
+    {"FinnishNoGuillemet", kWesternEuropeanModule, 11, "dict_fi.dat",
+        U"Äiti osti kaupasta leipää, maitoa ja öljyä. ÄITI 1917", {95, 100, 100}},
 };
 
 INSTANTIATE_TEST_SUITE_P(WesternSigns, SignReading, ::testing::ValuesIn(kSignLines), lineLabel);

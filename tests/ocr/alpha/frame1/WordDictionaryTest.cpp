@@ -1,7 +1,8 @@
 // The word dictionaries as the builder writes them and the frame searches them: the folds shared
-// by both (the Turkish i pairs, the Central European capitals with Ť among them), lengths without
-// an answer, lengths of more than 32,767 words, the suffix rules, the header check, and the word
-// texts the passes build from a line's cells.
+// by both (the Turkish i pairs, the Central European capitals with Ť among them), the words of
+// hunspell lines that carry morphological fields, lengths without an answer, lengths of more than
+// 32,767 words, the suffix rules, the header check, and the word texts the passes build from a
+// line's cells.
 
 #include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/central-european/CentralEuropeanModule.h"
@@ -65,6 +66,23 @@ TEST(WordDictionary, CentralEuropeanCapitalsFoldWithTCaron)
     EXPECT_EQ(LookupWord(d, utf16(U"ŽLUŤOUČKÝ")), kWordFound);
     EXPECT_EQ(CharClassOfCodePageChar(18, 0x8D), 0x9D);
     EXPECT_EQ(LookupWord(d, std::u16string(31, u'a')), kWordNoAnswer);
+}
+
+// The Slovak hunspell list writes morphological fields after a space ("na po:preposition"); such a
+// line is its word, as a line with flags or with a tab before an alias number is.
+TEST(WordDictionary, AHunspellLineIsItsWordWithoutFlagsOrMorphologicalFields)
+{
+    const std::string bytes = BuildWordFile({"6", "na po:preposition is:accusative", "mnou/AB po:pronoun is:1st_person",
+                                                "so\tpo:preposition", "lát/1\t24", "dobré ráno", "ria"},
+        "eightbit", "--encoding cp1250 --longest 30 --hunspell");
+    const WordDictionary d {reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()),
+        &kCentralEuropeanModule.words, 18, 7};
+    const std::u32string_view words[] = {U"na", U"mnou", U"so", U"lát", U"ria"};
+    for (size_t i = 0; i < std::size(words); ++i)
+        EXPECT_EQ(LookupWord(d, utf16(words[i])), kWordFound) << i;
+    // A space that starts no field belongs to the word, and a word with a space is left out.
+    EXPECT_EQ(LookupWord(d, utf16(U"ráno")), kWordNotFound);
+    EXPECT_EQ(LookupWord(d, utf16(U"is")), kWordNotFound);
 }
 
 TEST(WordDictionary, ALengthOfMoreThan32767WordsIsSearchedWhole)

@@ -253,6 +253,17 @@ TEST_F(DrawnWordRepairs, MergesAndCutsAreWrittenIntoTheCells)
     EXPECT_EQ(piece->pixelCount, CountBlackPixels(piece->cellBitmap, piece->box));
 }
 
+// A cell read closer than a typical right reading keeps its letter, however well its halves read as
+// the two letters of a word ("rn" drawn as one cell and read "m" at 800 stays "tum"; read at 1500, as
+// in the test above, it is cut into "turn").
+TEST_F(DrawnWordRepairs, AClearlyReadCellIsNotCut)
+{
+    word({{U"t", 0}, {U"u", 0}, {U"rn", U'm'}});
+    read(m_set->cell(2), U'm', 800);
+    run(6, {"turn"});
+    EXPECT_EQ(text(), U"tum ");
+}
+
 // After the conversion the cells hold Latin-1 codes; the pass reads and writes them as such.
 TEST_F(DrawnWordRepairs, CodesAfterTheConversionAreRepairedAlike)
 {

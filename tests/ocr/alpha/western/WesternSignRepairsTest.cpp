@@ -48,11 +48,11 @@ std::string encode(std::u32string_view text)
     return out;
 }
 
-// A line of touching cells 8 columns wide, each reading one Latin-1 code: " " is a space cell, "_"
-// leaves 6 empty columns before the next cell.
+// A line of touching cells 8 columns wide, each reading one Latin-1 code with a far second candidate
+// (behind): " " is a space cell, "_" leaves 6 empty columns before the next cell.
 class CodeLine {
 public:
-    explicit CodeLine(std::string_view utf8, uint16_t distance = 100)
+    explicit CodeLine(std::string_view utf8, uint16_t distance = 100, char32_t behind = U'~')
     {
         int left = 0;
         for (const char32_t c : decode(utf8)) {
@@ -69,7 +69,7 @@ public:
             n->result.count = 2;
             n->result.candidates[0] = static_cast<uint16_t>(c);
             n->result.distances[0] = distance;
-            n->result.candidates[1] = '~';
+            n->result.candidates[1] = static_cast<uint16_t>(behind);
             n->result.distances[1] = 3000;
         }
     }
@@ -108,6 +108,7 @@ struct Case {
     const char* read;
     const char* meant;
     uint16_t distance = 100;
+    char32_t behind = U'~'; // every cell's second candidate
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c)
@@ -120,7 +121,7 @@ class SignCorrections : public ::testing::TestWithParam<Case> { };
 TEST_P(SignCorrections, TurnTheWordIntoOneOfTheLanguage)
 {
     const Case& c = GetParam();
-    CodeLine line(c.read, c.distance);
+    CodeLine line(c.read, c.distance, c.behind);
     runOn(line, c.variant, c.words, false, [](FirstFrameLinePass& pass) { EXPECT_TRUE(ValidateLineWords(pass)); });
     EXPECT_EQ(line.text(), c.meant);
 }
@@ -147,9 +148,12 @@ const Case kSignCases[] = {
     {"ElidedWordKeepsItsApostrophe", 2, {"pan"}, "pan'", "pan'"},
     {"NUAcuteIsMi", 5, {"amici"}, "anúci", "amici"},
     {"AGraveInsideAnItalianWord", 5, {"casa"}, "càsa", "casa"},
-    {"ClosingGuillemetAfterTwoWords", 2, {"il", "dit", "bonjour"}, "il dit bonjourv", "il dit bonjour»"},
-    {"NoClosingGuillemetOpeningALine", 2, {"bonjour"}, "bonjourv", "bonjourv"},
-    {"OpeningGuillemet", 2, {"bonjour"}, "obonjour", "«bonjour"},
+    {"ClosingGuillemetAfterTwoWords", 2, {"il", "dit", "bonjour"}, "il dit bonjourv", "il dit bonjour»", 100, U'»'},
+    {"NoClosingGuillemetOpeningALine", 2, {"bonjour"}, "bonjourv", "bonjourv", 100, U'»'},
+    {"NoClosingGuillemetWhereTheCellOffersNone", 2, {"il", "dit", "bonjour"}, "il dit bonjourv", "il dit bonjourv"},
+    {"OpeningGuillemet", 2, {"bonjour"}, "obonjour", "«bonjour", 100, U'«'},
+    // The o of a word the list lacks stays where its cell offers no guillemet (Finnish "osti").
+    {"NoOpeningGuillemetWhereTheCellOffersNone", 11, {"sti"}, "osti", "osti"},
     {"QuoteReadAsUAcute", 2, {"bonjour"}, "úbonjour", "\"bonjour"},
     {"ClosingGuillemetReadAsUAcute", 2, {"bonjour"}, "bonjourú", "bonjour»"},
     {"LettersAmongDigits", 2, {}, "1O0", "100"},
