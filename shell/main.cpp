@@ -14,6 +14,7 @@
 #include "shell/pairing/QRCodeCoordinator.h"
 #include "shell/startup/AppDelegate.h"
 #include "shell/startup/SingleInstance.h"
+#include "shell/startup/WebEngineEnvironment.h"
 #include "shell/startup/WebEngineSandbox.h"
 #include "translation/panel/TranslationWindowCoordinator.h"
 
@@ -48,7 +49,9 @@ int main(int argc, char* argv[])
     // The guide window and the online dictionary's pages use the web engine, which needs the contexts
     // shared before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    WebEngineSandbox::disableForRoot();
+    // The environment changes only here, before any thread starts: worker threads read it while they
+    // resolve host names, and the first web page may come after the first request.
+    WebEngineEnvironment::prepare(WebEngineSandbox::runningAsRoot());
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvalis"));
     QApplication::setApplicationName(QStringLiteral("AI Lorimel"));
