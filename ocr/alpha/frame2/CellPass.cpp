@@ -2,6 +2,7 @@
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame2/CellClassification.h"
+#include "ocr/alpha/frame2/LineEnds.h"
 #include "ocr/alpha/frame2/LineGuides.h"
 #include "ocr/alpha/frame2/LineWords.h"
 #include "ocr/alpha/frame2/SecondFrameLinePass.h"
@@ -77,26 +78,6 @@ int readAgain(SecondFrameLinePass& pass, LineNode* cell, const std::vector<uint1
         cell->result = block;
     }
     return 1;
-}
-
-uint16_t firstDistance(const LineNode* n)
-{
-    return n->result.count > 0 ? n->result.distances[0] : kNoCandidateDistance;
-}
-
-// The head or tail cell is doubtful enough to trim.
-bool trimmedEnd(const SecondFrameLinePass& pass, const LineNode* n, bool tail)
-{
-    const uint16_t d = firstDistance(n);
-    if (n->spaceFlag != 0 || d > 3300)
-        return true;
-    const bool unsure = n->contextMark == 0 || n->positionWeight == 1;
-    const bool sign = pass.kindOf(n) == kKindSymbol;
-    if (!tail)
-        return d >= 2501 && (unsure || sign);
-    if ((d >= 2301 && unsure) || (d >= 2501 && sign))
-        return true;
-    return d >= 1901 && pass.reads(n, U'-') && (n->previous == nullptr || n->previous->spaceFlag != 0);
 }
 
 // The nearest letter (small or capital, not the first class) on one side of the cell.
@@ -190,16 +171,10 @@ bool RefineCellsInContext(SecondFrameLinePass& pass, LineNode* textLine)
 
 void TrimLineAndStrayMarks(SecondFrameLinePass& pass, LineNode* textLine, int32_t Hc)
 {
-    while (textLine->firstChild != nullptr && trimmedEnd(pass, textLine->firstChild, false))
-        RemoveComponentNode(pass.area, textLine->firstChild);
-    auto last = [&] {
-        LineNode* c = textLine->firstChild;
-        while (c != nullptr && c->next != nullptr)
-            c = c->next;
-        return c;
-    };
-    for (LineNode* tail = last(); tail != nullptr && trimmedEnd(pass, tail, true); tail = last())
-        RemoveComponentNode(pass.area, tail);
+    TrimDoubtfulLineEnds(pass.area, textLine, [&](const LineNode* n) {
+        return LineEndCell {
+            n->contextMark == 0 || n->positionWeight == 1, pass.kindOf(n) == kKindSymbol, pass.reads(n, U'-')};
+    });
     if (textLine->firstChild == nullptr)
         return;
     const int32_t D = textLine->firstChild->box.right - textLine->firstChild->box.left;

@@ -385,9 +385,8 @@ bool ResolveHindiLookAlikes(const HindiModule& module, ClassifierContext& contex
         return true;
     Pass pass {module, context, area, textLine, H, W, italic, {}};
     // The pipeline measures no levels for its cells; the pass measures them for the joined cells'
-    // shape bits, and falls back on the line's box when no cell is tall enough to show them.
-    if (EstimateLineLevels(textLine, pass.levels, H) != LevelEstimate::Measured)
-        pass.levels = LineLevels {textLine->box.top, textLine->box.top, textLine->box.bottom, textLine->box.bottom};
+    // shape bits, on the line's box when short of memory.
+    MeasureHindiLineLevels(textLine, pass.levels, H);
     pass.webMarker = lineHoldsWebMarker(textLine);
     const LineNode* r = nullptr;
     for (LineNode* q = textLine->firstChild; q != nullptr; r = q, q = q->next) {

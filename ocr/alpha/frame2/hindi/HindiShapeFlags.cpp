@@ -13,6 +13,7 @@
 namespace {
 
 constexpr uint8_t kShapeCertain = 255;
+constexpr uint8_t kShapeMeasured = 128;
 
 uint16_t bestClass(const LineNode* n)
 {
@@ -102,6 +103,14 @@ LineLevels FitLineLevelsToNode(const LineNode* node, const LineLevels& levels, i
     return FitLevelsToBox(node->box, node->devanagari.shapeFlags, levels, H);
 }
 
+bool MeasureHindiLineLevels(const LineNode* textLine, LineLevels& levels, int32_t H)
+{
+    const LevelEstimate estimate = EstimateLineLevels(textLine, levels, H);
+    if (estimate != LevelEstimate::Measured)
+        levels = LineLevels {textLine->box.top, textLine->box.top, textLine->box.bottom, textLine->box.bottom};
+    return estimate != LevelEstimate::NoMemory;
+}
+
 uint16_t ShapeFlagsNearReference(const LineBox& box, const LineNode* before, const LineNode* after,
     const LineLevels& levels, int32_t W, int32_t H, bool slanted)
 {
@@ -116,6 +125,16 @@ uint16_t ShapeFlagsNearReference(const LineBox& box, const LineNode* before, con
     if (chosen == nullptr)
         return ShapeFlagsFromLevels(box, levels, W, H, slanted);
     return ShapeFlagsFromLevels(box, FitLineLevelsToNode(chosen, levels, H), W, H, slanted);
+}
+
+void AssignHindiShapeFlags(LineNode* textLine, const LineLevels& levels, int32_t W, int32_t H, bool slanted)
+{
+    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        if (c->spaceFlag != 0)
+            continue;
+        const uint16_t flags = ShapeFlagsNearReference(c->box, c->previous, c->next, levels, W, H, slanted);
+        keepHindiShape(c, flags, flags != 0 ? kShapeMeasured : uint8_t {0});
+    }
 }
 
 namespace hindi {

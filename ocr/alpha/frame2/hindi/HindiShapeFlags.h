@@ -14,12 +14,20 @@
 // The line's levels moved onto the node's box by its own shape bits (H the typical glyph height).
 LineLevels FitLineLevelsToNode(const LineNode* node, const LineLevels& levels, int32_t H);
 
+// The line's four levels from its tall cells (H the typical glyph height), or the line box's top and
+// bottom when no cell is tall enough to show them or memory is short (false then).
+bool MeasureHindiLineLevels(const LineNode* textLine, LineLevels& levels, int32_t H);
+
 // The box's bits against the levels refitted to a reference cell: behind the box the nearest level
 // reference (or a nearer body reference when the level reference is far), unless a surer level
 // reference after the box is nearer; else the first sure cell after it within ten glyph heights;
 // else the levels as they are. W, H the typical glyph size, slanted the line's slant flag.
 uint16_t ShapeFlagsNearReference(const LineBox& box, const LineNode* before, const LineNode* after,
     const LineLevels& levels, int32_t W, int32_t H, bool slanted);
+
+// Every cell's bits against the levels refitted to its nearest reference, left to right so that a
+// cell measured already can serve the cells after it; measured bits have confidence 128 (0 for none).
+void AssignHindiShapeFlags(LineNode* textLine, const LineLevels& levels, int32_t W, int32_t H, bool slanted);
 
 namespace hindi {
 

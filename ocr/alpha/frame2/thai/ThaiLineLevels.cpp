@@ -2,6 +2,7 @@
 
 #include "ocr/alpha/common/CandidateMoves.h"
 #include "ocr/alpha/common/LineGeometry.h"
+#include "ocr/alpha/frame2/LineCandidateOrder.h"
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
 #include "ocr/alpha/frame2/thai/ThaiLineCleaning.h"
 
@@ -266,21 +267,8 @@ void PromoteFittingCandidate(const ThaiModule& module, LineNode* node)
 bool OrderThaiLineCandidates(
     const ThaiModule& module, ThaiWorkPair& pair, LineNode* textLine, bool promote, bool measure, bool slanted)
 {
-    if (measure) {
-        int32_t W = 0;
-        int32_t H = 0;
-        EstimateThaiGlyphSizes(textLine, W, H);
-        pair.typicalWidth = W;
-        pair.typicalHeight = H;
-        if (!EstimateThaiLineLevels(textLine, pair.levels, H))
-            return false;
-        AssignThaiShapeFlags(textLine, pair.levels, W, H, slanted);
-    }
-    if (promote) {
-        for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-            if (c->spaceFlag == 0)
-                PromoteFittingCandidate(module, c);
-        }
-    }
-    return true;
+    const LineOrderSteps steps {EstimateThaiGlyphSizes, EstimateThaiLineLevels, AssignThaiShapeFlags,
+        [&](LineNode* c) { PromoteFittingCandidate(module, c); }};
+    return OrderLineCandidates(
+        steps, {pair.levels, pair.typicalWidth, pair.typicalHeight}, textLine, promote, measure, slanted);
 }
