@@ -25,11 +25,12 @@ void PromoteHindiFittingCandidate(LineNode* cell)
 
 namespace hindi {
 
-bool OrderLineCandidates(const LineOrderMeasures& measures, LineNode* textLine, bool promote, bool measure, bool slanted)
+bool OrderLineCandidates(
+    const LineOrderMeasures& measures, LineNode* textLine, bool promote, bool measure, bool slanted)
 {
     static const LineOrderSteps steps {
-        [](const LineNode* line, int32_t& W, int32_t& H) { EstimateGlyphSizes(line, W, H); },
-        MeasureHindiLineLevels, AssignHindiShapeFlags, PromoteHindiFittingCandidate};
+        [](const LineNode* line, int32_t& W, int32_t& H) { EstimateGlyphSizes(line, W, H); }, MeasureHindiLineLevels,
+        AssignHindiShapeFlags, PromoteHindiFittingCandidate};
     return ::OrderLineCandidates(steps, measures, textLine, promote, measure, slanted);
 }
 
@@ -39,7 +40,7 @@ void TrimWeakHindiLineEnds(LineWorkArea& area, LineNode* textLine)
 {
     TrimDoubtfulLineEnds(area, textLine, [](const LineNode* c) {
         const uint16_t best = c->result.count > 0 ? c->result.candidates[0] : kNoHindiClass;
-        return LineEndCell {c->devanagari.shapeConfidence == kHindiShapeUnfit, IsSignClass(best),
-            best == HindiSingleClass(u'-')};
+        return LineEndCell {
+            c->devanagari.shapeConfidence == kHindiShapeUnfit, IsSignClass(best), best == HindiSingleClass(u'-')};
     });
 }

@@ -21,7 +21,8 @@ namespace hindi {
 
 // With measure, the typical glyph size, the levels and every cell's bits afresh; with promote, the
 // fitting candidate promoted on every cell. False when memory is short for the levels.
-bool OrderLineCandidates(const LineOrderMeasures& measures, LineNode* textLine, bool promote, bool measure, bool slanted);
+bool OrderLineCandidates(
+    const LineOrderMeasures& measures, LineNode* textLine, bool promote, bool measure, bool slanted);
 
 } // namespace hindi
 

@@ -7,6 +7,7 @@
 #include "ocr/alpha/frame2/hindi/HindiClassFlags.h"
 #include "ocr/alpha/frame2/hindi/HindiClassTests.h"
 #include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
+#include "tests/ocr/alpha/common/LineFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,46 +17,26 @@
 
 namespace {
 
-struct HindiLine {
-    LineWorkArea area;
-    HindiLineNode* line = nullptr;
-    HindiLineNode* last = nullptr;
-
-    HindiLine()
-    {
-        EXPECT_TRUE(CreateLineWorkArea(area, 100, 50));
-        HindiLineNode* block = InsertBlockNode(area, nullptr, nullptr, {}, 0);
-        line = InsertTextLineNode(area, block, nullptr, nullptr, {}, 0);
-    }
-    ~HindiLine() { ReleaseLineWorkArea(area); }
-    HindiLine(const HindiLine&) = delete;
-    HindiLine& operator=(const HindiLine&) = delete;
-
-    // A cell with its candidates, best first.
+// A text line whose box follows its cells, each read as the given candidates.
+struct HindiLine : LineFixture {
     HindiLineNode* add(LineBox box, std::initializer_list<std::pair<char16_t, uint16_t>> candidates)
     {
-        last = InsertCharNode(area, line, last, nullptr, box, 0);
+        HindiLineNode* n = LineFixture::add(box.left, box.top, box.right, box.bottom);
         for (const auto& [code, distance] : candidates) {
-            last->result.candidates[last->result.count] = HindiSingleClass(code);
-            last->result.distances[last->result.count] = distance;
-            ++last->result.count;
+            n->result.candidates[n->result.count] = HindiSingleClass(code);
+            n->result.distances[n->result.count] = distance;
+            ++n->result.count;
         }
-        line->box = last->previous == nullptr ? box : LineBox {line->box.left, std::max(line->box.top, box.top),
-                                                          box.right, std::min(line->box.bottom, box.bottom)};
-        return last;
+        line->box = n->previous == nullptr ? box
+                                           : LineBox {line->box.left, std::max(line->box.top, box.top), box.right,
+                                               std::min(line->box.bottom, box.bottom)};
+        return n;
     }
     HindiLineNode* space(int16_t left, int16_t right)
     {
         HindiLineNode* s = add(LineBox {left, 30, right, 10}, {});
         s->spaceFlag = 1;
         return s;
-    }
-    int count() const
-    {
-        int n = 0;
-        for (const HindiLineNode* c = line->firstChild; c != nullptr; c = c->next)
-            ++n;
-        return n;
     }
 };
 
@@ -156,7 +137,8 @@ TEST(HindiLineOrder, DoubtfulCellsTrimmedFromTheEnds)
             HindiLine l;
             auto addCase = [&](int16_t x) {
                 l.add(LineBox {x, 30, static_cast<int16_t>(x + 14), 10}, {{c.code, c.distance}})
-                    ->devanagari.shapeConfidence = c.unfit ? kHindiShapeUnfit : 128;
+                    ->devanagari.shapeConfidence
+                    = c.unfit ? kHindiShapeUnfit : 128;
             };
             if (!tail)
                 addCase(0);
@@ -164,7 +146,8 @@ TEST(HindiLineOrder, DoubtfulCellsTrimmedFromTheEnds)
             if (tail)
                 addCase(40);
             TrimWeakHindiLineEnds(l.area, l.line);
-            EXPECT_EQ(l.count(), (tail ? c.goesAtTail : c.goesAtHead) ? 1 : 2) << c.name << (tail ? " at the tail" : " at the head");
+            EXPECT_EQ(l.childCount(), (tail ? c.goesAtTail : c.goesAtHead) ? 1 : 2)
+                << c.name << (tail ? " at the tail" : " at the head");
         }
     }
     // Spaces go from both ends; a "-" at the tail goes after a space, not after a letter; an empty line stays empty.
@@ -177,7 +160,7 @@ TEST(HindiLineOrder, DoubtfulCellsTrimmedFromTheEnds)
         l.add(LineBox {35, 22, 40, 20}, {{u'-', 2000}});
         l.space(41, 50);
         TrimWeakHindiLineEnds(l.area, l.line);
-        EXPECT_EQ(l.count(), afterSpace ? 1 : 2);
+        EXPECT_EQ(l.childCount(), afterSpace ? 1 : 2);
         EXPECT_EQ(l.line->firstChild->spaceFlag, 0);
     }
     HindiLine empty;
