@@ -3,6 +3,7 @@
 #include "ocr/core/CodePages.h"
 #include "ocr/words/SuffixRules.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -162,20 +163,34 @@ int DeriveFinnishBaseForm(uint16_t language, std::string_view word, std::string&
         {&kComparison, &kInfinitive, &kPlural, &kCases, &kPossessives, &kParticles},
     };
     const RuleWord w(language, word, lists);
-    for (const auto& pass : kPasses) {
-        std::string current = w.small();
-        bool used = false;
-        for (const Table* table : pass) {
-            for (const std::string_view entry : *table) {
-                if (current.ends_with(entry) && current.size() > entry.size()) {
-                    current.resize(current.size() - entry.size());
-                    used = true;
-                    break;
+    // Taking each table's first ending as listed, a short one shadows the longer ones behind it:
+    // "laiturilla" loses only its "a" and is no word. So the passes run again taking each table's
+    // longest ending and looking the stem up after every ending of two letters or more, lest the
+    // plural "i" be cut from "laituri" as well; a single letter off a misread word too often leaves
+    // a word ("sinune", "sinun").
+    for (const bool longest : {false, true}) {
+        for (const auto& pass : kPasses) {
+            std::string current = w.small();
+            bool used = false;
+            for (const Table* table : pass) {
+                size_t cut = 0;
+                for (const std::string_view entry : *table) {
+                    if (current.ends_with(entry) && current.size() > entry.size()) {
+                        cut = std::max(cut, entry.size());
+                        if (!longest)
+                            break;
+                    }
                 }
+                if (cut == 0)
+                    continue;
+                current.resize(current.size() - cut);
+                used = true;
+                if (longest && cut >= 2 && w.found(current, kAnyPartOfSpeech, output))
+                    return 0;
             }
+            if (used && w.found(current, kAnyPartOfSpeech, output))
+                return 0;
         }
-        if (used && w.found(current, kAnyPartOfSpeech, output))
-            return 0;
     }
     return -1;
 }

@@ -101,6 +101,30 @@ void capitaliseBarWord(const LetterForm& form, const std::function<bool(std::u16
         writeLetter(form, cells[i], sentenceCase[i]);
 }
 
+// The same likeness inside a word of small letters: a bar after its first letter read as a capital
+// I ("IIIalla", "paikaIla") is a small l, when the word as read is not a word and that spelling is.
+// The first letter keeps its case, which the word test cannot tell.
+bool smallBarsInWord(const LetterForm& form, const std::function<bool(std::u16string_view)>& isWord,
+    std::u16string_view word, const std::vector<LineNode*>& cells)
+{
+    const auto small = [](char16_t c) {
+        return isLetterCode(c) && c != u'I' && WesternEuropeanLowerCase(std::u16string(1, c)).front() == c;
+    };
+    if (word.size() < kShortestRepairedWord || cells.size() != word.size()
+        || word.find(u'I', 1) == std::u16string_view::npos || std::ranges::none_of(word, small)
+        || !std::ranges::all_of(word.substr(1), [&](char16_t c) { return c == u'I' || small(c); }) || isWord(word))
+        return false;
+    std::u16string smallBars(word);
+    std::replace(smallBars.begin() + 1, smallBars.end(), u'I', u'l');
+    if (!isWord(smallBars))
+        return false;
+    for (size_t i = 1; i < cells.size(); ++i) {
+        if (word[i] == u'I')
+            writeLetter(form, cells[i], u'l');
+    }
+    return true;
+}
+
 } // namespace
 
 int IsWordSeparator(uint16_t variant, uint16_t previous, uint16_t code, uint16_t next)
@@ -156,7 +180,8 @@ void ApplyDictionaryRepairs(FirstFrameLinePass& pass, CellLetters held)
         = [&](std::u16string_view w) { return pass.checkWord(WesternEuropeanLowerCase(w)) == kWordFound; };
     auto repair = [&] {
         // Several digits make a number, not a misread word.
-        if (word.size() >= kShortestRepairedWord && CountWordDigits(word) <= 1) {
+        if (word.size() >= kShortestRepairedWord && CountWordDigits(word) <= 1
+            && !smallBarsInWord(form, isWord, word, cells)) {
             WordRepairSearch search;
             search.isWord = isWord;
             search.mayRead = [&](size_t position, char16_t letter) {

@@ -71,9 +71,11 @@ const SuffixCase kSuffixCases[] = {
     {"NorwegianBilerToBil", 9, "biler", "bil", true},
     {"DanishHusene", 10, "husene", "hus", true},
     {"DanishThreeLettersRefused", 10, "bie", "bi", false},
-    {"FinnishTalossaStripsOnlyTheA", 11, "talossa", "talo", false},
+    // "a" comes before "ssa" and "lla" among the case endings, and the plural "i" after them.
+    {"FinnishTalossaToTalo", 11, "talossa", "talo", true},
     {"FinnishTaloaToTalo", 11, "taloa", "talo", true},
-    {"FinnishKirjassakinToKirja", 11, "kirjassakin", "kirja", false},
+    {"FinnishKirjassakinToKirja", 11, "kirjassakin", "kirja", true},
+    {"FinnishLaiturillaToLaituri", 11, "laiturilla", "laituri", true},
     // The mended table holds "avas" with the second person: falavas reaches falares, not falar.
     {"PortugueseFalavasToFalares", 8, "falavas", "falares", true},
     {"PortugueseFalavasNotToFalar", 8, "falavas", "falar", false},

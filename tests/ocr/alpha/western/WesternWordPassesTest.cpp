@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -57,6 +58,18 @@ protected:
         m_left = 0;
     }
     char32_t read(const LineNode* n) const { return kWesternEuropeanModule.classCharacter(n->result.candidates[0]); }
+    // Closes the line with a space and "treno", repairs its words and reads the cells back.
+    std::string repairedBeforeTreno(
+        const std::vector<LineNode*>& cells, int16_t variant, const std::vector<std::string>& words)
+    {
+        MakeSpaceNode(cell({{U'a', 1}}));
+        word(U"treno");
+        run(variant, words, RepairMisreadWords);
+        std::string got;
+        for (const LineNode* n : cells)
+            got.push_back(static_cast<char>(read(n)));
+        return got;
+    }
 
     ClassTables m_tables = BuildClassTables(kWesternEuropeanModule);
     LineRecognitionState m_state;
@@ -119,13 +132,35 @@ TEST_F(WesternWordLine, ALineStartOfIAndLShapesTakesTheCaseOfASentenceStart)
         std::vector<LineNode*> bars;
         for (const char bar : c.bars)
             bars.push_back(cell({{static_cast<char32_t>(bar), 100}, {bar == 'I' ? U'l' : U'I', 110}}));
-        MakeSpaceNode(cell({{U'a', 1}}));
-        word(U"treno");
-        run(5, c.words, RepairMisreadWords);
-        std::string got;
-        for (const LineNode* n : bars)
-            got.push_back(static_cast<char>(read(n)));
-        EXPECT_EQ(got, c.expected) << c.bars << (c.before.empty() ? " at the line's start" : " after a word");
+        EXPECT_EQ(repairedBeforeTreno(bars, 5, c.words), c.expected)
+            << c.bars << (c.before.empty() ? " at the line's start" : " after a word");
+    }
+}
+
+// Inside a word of small letters, a bar read as a capital I after the first letter is a small l
+// when that spelling is a word and the word as read is not; the first letter keeps its case.
+TEST_F(WesternWordLine, ACapitalIAmongSmallLettersIsASmallLWhenThatMakesAWord)
+{
+    struct Case {
+        std::string_view read;
+        std::vector<std::string> words;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"IIIalla", {"illalla", "treno"}, "Illalla"},
+        {"laituriIla", {"laiturilla", "treno"}, "laiturilla"},
+        {"iIIalla", {"illalla", "treno"}, "illalla"},
+        {"kaIla", {"kaila", "kalla", "treno"}, "kaIla"},
+        {"kaIIa", {"treno"}, "kaIIa"},
+        {"KAIIA", {"kalla", "treno"}, "KAIIA"},
+    };
+    for (const Case& c : cases) {
+        newLine();
+        std::vector<LineNode*> cells;
+        for (const char letter : c.read)
+            cells.push_back(
+                letter == 'I' ? cell({{U'I', 100}, {U'l', 110}}) : cell({{static_cast<char32_t>(letter), 100}}));
+        EXPECT_EQ(repairedBeforeTreno(cells, 11, c.words), c.expected) << c.read;
     }
 }
 
