@@ -4,11 +4,18 @@
 // the single quotation marks 62-95, Devanagari 96 and above, its digits 152-161), the class of a
 // single code at compile time, and the classes whose glyphs tell where a line's levels lie.
 
+#include "ocr/alpha/common/LineWorkArea.h"
 #include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
 
 #include <cstdint>
 
 inline constexpr uint16_t kNoHindiClass = 0xFFFF;
+
+// A cell's reading: its first candidate, kNoHindiClass when it has none (a space).
+inline uint16_t HindiBestClass(const LineNode* node)
+{
+    return node->result.count > 0 ? node->result.candidates[0] : kNoHindiClass;
+}
 
 // The class of a code that has a single-code class (0-161), kNoHindiClass for any other.
 constexpr uint16_t HindiSingleClass(char16_t code)

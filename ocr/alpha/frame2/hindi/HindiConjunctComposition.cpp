@@ -43,25 +43,21 @@ constexpr std::array<ConsonantFamily, 4> kFamilies {{
 constexpr int kKhaTouch = 1;
 constexpr int kLaTouch = 3;
 
-uint16_t classOf(const LineNode* node)
-{
-    return node->result.count > 0 ? node->result.candidates[0] : kNoHindiClass;
-}
-
 bool isDevanagari(const LineNode* node)
 {
-    return classOf(node) != kNoHindiClass && IsDevanagariClass(classOf(node));
+    return HindiBestClass(node) != kNoHindiClass && IsDevanagariClass(HindiBestClass(node));
 }
 
 // Whether the node reads one of the codes (each a class of one code).
 bool reads(const LineNode* node, std::u16string_view codes)
 {
-    return std::any_of(codes.begin(), codes.end(), [node](char16_t c) { return classOf(node) == HindiCodeToClass(c); });
+    return std::any_of(
+        codes.begin(), codes.end(), [node](char16_t c) { return HindiBestClass(node) == HindiCodeToClass(c); });
 }
 
 bool readsClass(const LineNode* node, std::initializer_list<uint16_t> classes)
 {
-    return std::find(classes.begin(), classes.end(), classOf(node)) != classes.end();
+    return std::find(classes.begin(), classes.end(), HindiBestClass(node)) != classes.end();
 }
 
 bool adjacent(const LineNode* a, const LineNode* b)
@@ -115,13 +111,13 @@ struct Decision {
 
 Decision detachedStem(const LineNode* a, const LineNode* b, int32_t bodyHeight)
 {
-    const bool stem
-        = reads(b, u"fiIT") || (classOf(b) == kHalfGa && b->devanagari.strokeThickness + b->box.height() > bodyHeight);
+    const bool stem = reads(b, u"fiIT")
+        || (HindiBestClass(b) == kHalfGa && b->devanagari.strokeThickness + b->box.height() > bodyHeight);
     if (!isDevanagari(a) || !stem || b->devanagari.pieceKind == kLeftCutPiece || b->box.height() <= 2 * b->box.width()
         || !adjacent(a, b) || !TestInkAtJoin(a, b))
         return {};
     const LineNode* d = b->next;
-    return {d != nullptr && (reads(d, u"L") || classOf(d) == kHalfPa) ? Outcome::Trial : Outcome::Join};
+    return {d != nullptr && (reads(d, u"L") || HindiBestClass(d) == kHalfPa) ? Outcome::Trial : Outcome::Join};
 }
 
 Decision quoteStrokes(const LineNode* a, const LineNode* b, int32_t H)
@@ -144,7 +140,7 @@ Decision dandaStrokes(const LineNode* a, const LineNode* b, int32_t H)
     const LineNode* d = b->next;
     const LineNode* p = a->previous;
     if (!reads(a, kBars) || !reads(b, kBars) || 3 * a->box.height() <= 2 * H || 3 * b->box.height() <= 2 * H
-        || !(d == nullptr || d->spaceFlag != 0 || IsSignClass(classOf(d))) || p == nullptr || p->spaceFlag == 0)
+        || !(d == nullptr || d->spaceFlag != 0 || IsSignClass(HindiBestClass(d))) || p == nullptr || p->spaceFlag == 0)
         return {};
     const LineNode* q = p->previous;
     if (q == nullptr || !(isDevanagari(q) || (reads(q, u":") && q->previous != nullptr && isDevanagari(q->previous))))
@@ -182,7 +178,7 @@ Decision decide(const LineNode* a, const LineNode* b, int32_t H, int32_t bodyHei
             return {halfSa ? Outcome::Trial : Outcome::Join};
         }
     }
-    if (classOf(a) == kRaHalfI)
+    if (HindiBestClass(a) == kRaHalfI)
         return {Outcome::Join};
     if ((readsClass(a, {kHalfSha, kHalfGa}) || reads(a, u"\u0968"))
         && (reads(b, u"TIfLJri") || readsClass(b, {kPaTa, kHalfGa})))
@@ -200,7 +196,7 @@ bool triedPair(const LineNode* a, int32_t bodyHeight)
     const uint8_t kind = a->devanagari.pieceKind;
     if (kind != kPieceWithUpperZone && kind != kLeftCutPiece)
         return false;
-    const uint16_t cls = classOf(a);
+    const uint16_t cls = HindiBestClass(a);
     const bool taForm = reads(a, u"\u0924")
         || std::find(std::begin(kTaForms), std::end(kTaForms), cls) != std::end(kTaForms) || cls == kBaHalfI;
     return (kind == kLeftCutPiece && (reads(a, u"\u0930") || readsClass(a, {kRaVirama, kNaVirama, kNnnaVirama})))

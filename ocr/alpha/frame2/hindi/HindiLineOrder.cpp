@@ -39,7 +39,7 @@ bool OrderLineCandidates(
 void TrimWeakHindiLineEnds(LineWorkArea& area, LineNode* textLine)
 {
     TrimDoubtfulLineEnds(area, textLine, [](const LineNode* c) {
-        const uint16_t best = c->result.count > 0 ? c->result.candidates[0] : kNoHindiClass;
+        const uint16_t best = HindiBestClass(c);
         return LineEndCell {
             c->devanagari.shapeConfidence == kHindiShapeUnfit, IsSignClass(best), best == HindiSingleClass(u'-')};
     });

@@ -15,11 +15,6 @@ namespace {
 constexpr uint8_t kShapeCertain = 255;
 constexpr uint8_t kShapeMeasured = 128;
 
-uint16_t bestClass(const LineNode* n)
-{
-    return n->result.count > 0 ? n->result.candidates[0] : kNoHindiClass;
-}
-
 uint32_t bestDistance(const LineNode* n)
 {
     return n->result.count > 0 ? n->result.distances[0] : kNoCandidateDistance;
@@ -35,7 +30,7 @@ bool placed(const LineNode* n)
 
 bool levelReference(const LineNode* n, uint32_t below)
 {
-    return bestDistance(n) < below && IsLevelReferenceClass(bestClass(n));
+    return bestDistance(n) < below && IsLevelReferenceClass(HindiBestClass(n));
 }
 
 struct Reference {
@@ -55,11 +50,11 @@ Reference referenceBehind(const LineNode* before)
         const uint8_t c = n->devanagari.shapeConfidence;
         if (!placed(n) || c <= 32 || !(bestDistance(n) < 1600 || c > 128))
             continue;
-        if (IsLevelReferenceClass(bestClass(n))) {
+        if (IsLevelReferenceClass(HindiBestClass(n))) {
             level = {n, position};
             break;
         }
-        if (body.node == nullptr && IsBodyReferenceClass(bestClass(n)))
+        if (body.node == nullptr && IsBodyReferenceClass(HindiBestClass(n)))
             body = {n, position};
     }
     if (body.node == nullptr || (level.node != nullptr && (level.position < 4 || level.position < 3 * body.position)))

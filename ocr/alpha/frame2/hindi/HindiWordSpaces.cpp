@@ -14,11 +14,6 @@ namespace {
 
 constexpr uint16_t kSpaceDistance = 4112;
 
-uint16_t classOf(const LineNode* node)
-{
-    return node->result.count > 0 ? node->result.candidates[0] : kNoHindiClass;
-}
-
 // The code of a single-code class, 0 for any other.
 char16_t codeOf(uint16_t cls)
 {
@@ -27,7 +22,7 @@ char16_t codeOf(uint16_t cls)
 
 bool reads(const LineNode* node, std::u16string_view codes)
 {
-    const char16_t code = codeOf(classOf(node));
+    const char16_t code = codeOf(HindiBestClass(node));
     return code != 0 && codes.find(code) != std::u16string_view::npos;
 }
 
@@ -167,7 +162,7 @@ InkEvidence measureInkEvidence(LineNode* textLine, int32_t X)
     int32_t pairs = 0, close = 0, far = 0, farSum = 0;
     for (LineNode* v = textLine->firstChild; v != nullptr; v = v->next) {
         LineNode* u = v->previous;
-        if (u == nullptr || !isDevanagariLetter(classOf(u)) || !isDevanagariLetter(classOf(v))
+        if (u == nullptr || !isDevanagariLetter(HindiBestClass(u)) || !isDevanagariLetter(HindiBestClass(v))
             || v->box.left - u->box.right > X)
             continue;
         if ((sidesOf(u) & kHindiRightBody) == 0 || (sidesOf(v) & kHindiLeftBody) == 0)
@@ -247,11 +242,13 @@ BarFlags barFlagsOf(const LineNode* u, const LineNode* v, int32_t W)
     const LineNode* before = u->previous;
     return {
         tall(u) && isBar(u) && before != nullptr && before->previous != nullptr
-            && isDevanagari(classOf(before->previous)),
-        tall(v) && (isBar(v) || (reads(v, u"\\") && v->box.height() > 3 * v->box.width())) && isDevanagari(classOf(u)),
-        reads(u, u"6T") && before != nullptr && u->box.left - before->box.right == 1 && isDevanagari(classOf(before)),
+            && isDevanagari(HindiBestClass(before->previous)),
+        tall(v) && (isBar(v) || (reads(v, u"\\") && v->box.height() > 3 * v->box.width()))
+            && isDevanagari(HindiBestClass(u)),
+        reads(u, u"6T") && before != nullptr && u->box.left - before->box.right == 1
+            && isDevanagari(HindiBestClass(before)),
         reads(v, u"3T") && v->next != nullptr && v->next->box.left - v->box.right == 1
-            && isDevanagari(classOf(v->next)),
+            && isDevanagari(HindiBestClass(v->next)),
     };
 }
 
@@ -264,8 +261,8 @@ struct InkSpace {
 
 InkSpace inkSpaceOf(const SpaceWalk& walk, LineNode* u, LineNode* v, int32_t o, BarFlags bars)
 {
-    const uint16_t f = classOf(u);
-    const uint16_t e = classOf(v);
+    const uint16_t f = HindiBestClass(u);
+    const uint16_t e = HindiBestClass(v);
     const int32_t W = walk.W;
     const bool uContext = !isDevanagari(f) ? (bars.d || bars.p) : (!IsDevanagariDigitClass(f) || bars.d || bars.p);
     const bool vContext = !(bars.d && bars.c)
@@ -324,18 +321,18 @@ bool barStroke(const SpaceWalk& walk, const LineNode* bar, const LineNode* other
     const int32_t z = 8 * walk.W / 10;
     if (bar->box.width() >= z || bar->box.height() <= z)
         return false;
-    const bool stroke = narrowSignValue(classOf(bar)) == 2
+    const bool stroke = narrowSignValue(HindiBestClass(bar)) == 2
         || ((reads(bar, u"7") || (walk.italic && reads(bar, u"J"))) && 3 * bar->box.width() < bar->box.height());
     const uint16_t d = other->result.distances[0];
     return stroke
-        && (narrowSignValue(classOf(other)) != 0
+        && (narrowSignValue(HindiBestClass(other)) != 0
             || (2 * walk.narrow >= walk.count && (atLeast ? d >= doubtful : d > doubtful)));
 }
 
 bool wantsSpace(const SpaceWalk& walk, const LineNode* u, const LineNode* v, int32_t o, BarFlags bars, InkSpace ink)
 {
-    const uint16_t f = classOf(u);
-    const uint16_t e = classOf(v);
+    const uint16_t f = HindiBestClass(u);
+    const uint16_t e = HindiBestClass(v);
     const int32_t X = walk.t.space;
     const int32_t Q = walk.t.join;
     if (!(o > X || ink.gap > X || ink.space) || quotationVeto(u, v, o, walk.W))
@@ -360,7 +357,7 @@ bool wantsSpace(const SpaceWalk& walk, const LineNode* u, const LineNode* v, int
 
 uint16_t ClassifyHindiCellSides(const LineNode* node)
 {
-    const std::span<const char16_t> s = GetHindiClassSequence(classOf(node));
+    const std::span<const char16_t> s = GetHindiClassSequence(HindiBestClass(node));
     if (s.empty())
         return kHindiSidesKnown;
     return static_cast<uint16_t>(
@@ -433,7 +430,7 @@ bool InsertHindiWordSpaces(LineNode* textLine, LineWorkArea& area, int32_t W, bo
     for (LineNode* v = textLine->firstChild; v != nullptr; v = v->next) {
         LineNode* u = v->previous;
         ++walk.count;
-        walk.narrow += narrowSignValue(classOf(v)) != 0 ? 1 : 0;
+        walk.narrow += narrowSignValue(HindiBestClass(v)) != 0 ? 1 : 0;
         if (u == nullptr)
             continue;
         Z = std::max<int32_t>(Z, u->box.right);
@@ -446,7 +443,7 @@ bool InsertHindiWordSpaces(LineNode* textLine, LineWorkArea& area, int32_t W, bo
             break;
         // A single glyph between two spaces belongs to one of the words: the earlier, narrow space
         // goes when the glyph is a small mark or no letter, digit or backslash.
-        const uint16_t f = classOf(u);
+        const uint16_t f = HindiBestClass(u);
         if (walk.count == 1 && walk.lastSpace != nullptr && walk.lastSpace->box.width() <= walk.t.join
             && (3 * u->box.height() < 2 * W
                 || (!isDevanagari(f) && !IsAsciiDigitClass(f) && !reads(u, u"\\") && !bars.d)))
@@ -465,8 +462,8 @@ void RemoveSpacesBeforeDanda(LineNode* textLine, LineWorkArea& area)
     while (n != nullptr) {
         LineNode* next = n->next;
         if (n->spaceFlag != 0 && n->previous != nullptr && next != nullptr && n->previous->spaceFlag == 0
-            && next->spaceFlag == 0 && isDevanagari(classOf(n->previous)) && !reads(n->previous, u"\u0964\u0965")
-            && !IsDevanagariDigitClass(classOf(n->previous)) && reads(next, u"\u0964\u0965"))
+            && next->spaceFlag == 0 && isDevanagari(HindiBestClass(n->previous)) && !reads(n->previous, u"\u0964\u0965")
+            && !IsDevanagariDigitClass(HindiBestClass(n->previous)) && reads(next, u"\u0964\u0965"))
             RemoveCharNode(area, n);
         n = next;
     }
