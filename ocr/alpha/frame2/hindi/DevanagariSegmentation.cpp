@@ -261,6 +261,53 @@ std::vector<int32_t> FindHeadlineGapCuts(
 
 namespace {
 
+// Hands each stroke standing above the headline whole to the piece holding most of its ink: a cut
+// under the headline runs straight up through it, and the tail of an e sign reaching back over the
+// letter before would make that letter's cell read with a sign of its own. Pieces are labelled
+// firstLabel to lastLabel within the word's box.
+void joinRaisedStrokes(
+    LabelMap& labels, const LineBox& word, int32_t headlineUpper, int32_t firstLabel, int32_t lastLabel)
+{
+    const auto ours = [&](int32_t x, int32_t y) {
+        const int32_t label = labels.at(x, y);
+        return label >= firstLabel && label <= lastLabel;
+    };
+    const int32_t width = word.width();
+    std::vector<bool> seen(static_cast<size_t>(width) * static_cast<size_t>(std::max(word.top - headlineUpper, 0)));
+    const auto visit = [&](int32_t x, int32_t y) {
+        const size_t at = static_cast<size_t>(y - headlineUpper - 1) * static_cast<size_t>(width)
+            + static_cast<size_t>(x - word.left);
+        const bool first = !seen[at];
+        seen[at] = true;
+        return first;
+    };
+    std::vector<int32_t> shares(static_cast<size_t>(lastLabel - firstLabel + 1));
+    std::vector<std::pair<int32_t, int32_t>> stroke;
+    for (int32_t y = headlineUpper + 1; y <= word.top; ++y) {
+        for (int32_t x = word.left; x <= word.right; ++x) {
+            if (!ours(x, y) || !visit(x, y))
+                continue;
+            std::fill(shares.begin(), shares.end(), 0);
+            stroke.assign(1, {x, y});
+            for (size_t i = 0; i < stroke.size(); ++i) {
+                const auto [px, py] = stroke[i];
+                ++shares[static_cast<size_t>(labels.at(px, py) - firstLabel)];
+                for (int32_t ny = std::max(py - 1, headlineUpper + 1); ny <= std::min<int32_t>(py + 1, word.top);
+                     ++ny) {
+                    for (int32_t nx = std::max<int32_t>(px - 1, word.left); nx <= std::min<int32_t>(px + 1, word.right);
+                         ++nx) {
+                        if (ours(nx, ny) && visit(nx, ny))
+                            stroke.emplace_back(nx, ny);
+                    }
+                }
+            }
+            const auto most = std::max_element(shares.begin(), shares.end()) - shares.begin();
+            for (const auto& [px, py] : stroke)
+                labels.at(px, py) = firstLabel + static_cast<int32_t>(most);
+        }
+    }
+}
+
 // The stage of a line of thin strokes: its words are cut at every column without ink under the
 // headline, the vowel signs' stems put back with their letters.
 bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t thickness, DevanagariLine& line)
@@ -304,12 +351,15 @@ bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
     // and the stem of sha in some faces), is one word: the left part, reaching up to the headline
     // without one of its own, joins the part after it when they (nearly) touch.
     const int32_t touching = std::max(2, body / 6);
+    const auto partOfNext = [&](const LineNode* c, const LineNode* next) {
+        return !onHeadline(FindComponentHeadline(labels, c)) && onHeadline(FindComponentHeadline(labels, next))
+            && c->box.top >= lineBand.lower - 1 && next->box.left - c->box.right <= touching
+            && 3 * c->box.height() >= 2 * body;
+    };
     std::vector<int32_t> joinedRights;
     for (LineNode* c = textLine->firstChild; c != nullptr && c->next != nullptr;) {
         LineNode* next = c->next;
-        if (!onHeadline(FindComponentHeadline(labels, c)) && onHeadline(FindComponentHeadline(labels, next))
-            && c->box.top >= lineBand.lower - 1 && next->box.left - c->box.right <= touching
-            && 3 * c->box.height() >= 2 * body) {
+        if (partOfNext(c, next)) {
             joinedRights.push_back(c->box.right);
             MergeHindiComponent(c, next, labels);
             RemoveCharNode(area, next);
@@ -330,6 +380,7 @@ bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
         if (onHeadline(band) && band.lower > c->box.bottom)
             words.push_back({c, band});
     }
+    std::vector<std::pair<const LineNode*, const LineNode*>> cutPieces; // piece, its word
     for (const Word& word : words) {
         if (2 * word.node->box.width() <= body)
             continue;
@@ -337,6 +388,8 @@ bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
         if (pieces.size() < 2)
             continue;
         LineNode* previous = word.node;
+        std::vector<LineNode*> made;
+        const int32_t firstLabel = labels.lastId + 1;
         for (const Piece& piece : pieces) {
             const LineBox columns {static_cast<int16_t>(piece.left), word.node->box.top,
                 static_cast<int16_t>(piece.right), word.node->box.bottom};
@@ -346,6 +399,15 @@ bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
                 return false;
             node->labelId = ++labels.lastId;
             RelabelComponent(labels, columns, word.node->labelId, node->labelId);
+            made.push_back(node);
+            cutPieces.emplace_back(node, word.node);
+            previous = node;
+        }
+        joinRaisedStrokes(labels, word.node->box, word.headline.upper, firstLabel, labels.lastId);
+        for (LineNode* node : made) {
+            // A raised stroke may have come from the columns of a neighbour.
+            node->box.left = word.node->box.left;
+            node->box.right = word.node->box.right;
             if (!ShrinkBoxToLabel(labels, node)) {
                 RemoveCharNode(area, node);
                 continue;
@@ -355,9 +417,26 @@ bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
                 for (int32_t x = box.left; x <= box.right; ++x)
                     node->pixelCount += labels.at(x, y) == node->labelId ? 1 : 0;
             }
-            previous = node;
         }
         RemoveCharNode(area, word.node);
+    }
+    // Such a part inside a word (sha ending it) lies between the word's cut pieces: in column order
+    // it meets the stem it belongs to only now. Two pieces of one word were parted by its cuts.
+    textLine->box.left = INT16_MAX;
+    textLine->box.bottom = INT16_MAX;
+    SortComponentsByLeft(area, textLine);
+    const auto wordOf = [&cutPieces](const LineNode* n) {
+        const auto at = std::find_if(cutPieces.begin(), cutPieces.end(), [n](const auto& p) { return p.first == n; });
+        return at == cutPieces.end() ? n : at->second;
+    };
+    for (LineNode* c = textLine->firstChild; c != nullptr && c->next != nullptr;) {
+        LineNode* next = c->next;
+        if (wordOf(c) != wordOf(next) && partOfNext(c, next)) {
+            MergeHindiComponent(c, next, labels);
+            RemoveCharNode(area, next);
+            continue;
+        }
+        c = next;
     }
     attachMarks(area, labels, textLine, lineBand.upper, line);
     line.dotsKnown = true;

@@ -4,26 +4,31 @@
 #include "ocr/alpha/frame2/hindi/DevanagariSegmentation.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
 #include "tests/ocr/alpha/frame2/DevanagariDrawnLine.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 struct Segmented {
     std::vector<std::pair<int, int>> columns; // of each node, in line order
+    std::vector<LineBox> boxes;
     std::vector<int> kinds;
     DevanagariLine line;
 };
 
-Segmented segment(const std::unique_ptr<LineImage>& image)
+Segmented segment(const BitmapPTR& image)
 {
     LineWorkArea area;
     LabelMap labels;
     EXPECT_TRUE(InitLineWorkArea(area, 100, 50));
-    EXPECT_TRUE(labels.allocate(image->width(), image->height()));
-    EXPECT_TRUE(ExtractLineComponents(area, labels, image->bitmap));
+    EXPECT_TRUE(labels.allocate(image.header->width, image.header->height));
+    EXPECT_TRUE(ExtractLineComponents(area, labels, image));
     LineNode* textLine = FirstTextLine(area);
     textLine->box.left = INT16_MAX;
     textLine->box.bottom = INT16_MAX;
@@ -32,10 +37,16 @@ Segmented segment(const std::unique_ptr<LineImage>& image)
     EXPECT_TRUE(RunDevanagariStage(area, labels, textLine, out.line));
     for (const LineNode* n = textLine->firstChild; n != nullptr; n = n->next) {
         out.columns.emplace_back(n->box.left, n->box.right);
+        out.boxes.push_back(n->box);
         out.kinds.push_back(n->devanagari.pieceKind);
     }
     ReleaseLineWorkArea(area);
     return out;
+}
+
+Segmented segment(const std::unique_ptr<LineImage>& image)
+{
+    return segment(image->bitmap);
 }
 
 Segmented segment(std::initializer_list<const char*> art)
@@ -116,7 +127,9 @@ TEST(DevanagariStage, ALoopJoinedToItsStemIsNotCutOffAgain)
 }
 
 // The long a's stem stays with the letter before it though the next letter's e sign reaches back
-// over the gap above the headline: only the ink over the stem's own columns is its hook.
+// over the gap above the headline: only the ink over the stem's own columns is its hook. The sign
+// goes whole to the letter after, its tail over the gap too (its cell starts at column 14): a cell
+// holding the tail would read the long a as o.
 TEST(DevanagariStage, AnESignsTailOverTheGapLeavesTheStemWithTheLetterBefore)
 {
     const Segmented s = segment({
@@ -135,7 +148,34 @@ TEST(DevanagariStage, AnESignsTailOverTheGapLeavesTheStemWithTheLetterBefore)
         "....###....##......######.....",
         "..............................",
     });
-    EXPECT_EQ(s.columns, (Columns {{0, 15}, {16, 25}}));
+    EXPECT_EQ(s.columns, (Columns {{0, 15}, {14, 25}}));
+}
+
+// Words drawn in the held-out serif face at 20 px, where the strokes are thin. Sha ending a word is
+// drawn in two parts: its loop, cut from the letter before it, has no headline of its own, and its
+// stem is a component apart; the two make one cell. The e sign of ra reaches back over the long a
+// of the letter before: the a's cell keeps no ink above the headline (it read as o).
+TEST(DevanagariStage, ASerifShaIsOneCellAndAnESignsTailLeavesTheLetterBefore)
+{
+    const std::vector<std::string> fonts = devanagariHeldOutFontPaths();
+    const auto serif = std::find_if(
+        fonts.begin(), fonts.end(), [](const std::string& path) { return path.find("Serif") != std::string::npos; });
+    ASSERT_NE(serif, fonts.end()) << "fonts-noto-core";
+    std::unique_ptr<FontFace> face = FontFace::open(*serif);
+    ASSERT_NE(face, nullptr);
+    RenderStyle style;
+    style.pixelSize = 20;
+    const auto drawn = [&face, &style](const std::u32string& text) {
+        BitmapPTR image;
+        EXPECT_TRUE(face->renderLine(text, style, image));
+        Segmented s = segment(image);
+        releaseBitmapBlock(image);
+        return s;
+    };
+    EXPECT_EQ(drawn(U"देश").boxes.size(), 2U);
+    const Segmented nare = drawn(U"नारे");
+    ASSERT_EQ(nare.boxes.size(), 2U);
+    EXPECT_LT(nare.boxes[0].top, nare.boxes[1].top);
 }
 
 // A dot above the headline joins the letter below it and tells its nasal sign; a dot under a letter,
