@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -65,6 +66,29 @@ bool hookBendsRight(const LabelMap& labels, const LineNode* word, HeadlineBand h
     const int32_t leftReach = stem.left - word->box.left - from;
     const int32_t rightReach = to - (stem.right - word->box.left);
     return rightReach > leftReach;
+}
+
+// The word's first run of inked columns under the headline when it is a vowel sign's stem (narrower
+// than kStemTenths of the body) with more ink after it; none otherwise.
+std::optional<Piece> leadingStem(const LabelMap& labels, const LineNode* word, HeadlineBand headline, int32_t body)
+{
+    const auto inkedUnder = [&](int32_t x) {
+        for (int32_t y = word->box.bottom; y < headline.lower; ++y)
+            if (labels.at(x, y) == word->labelId)
+                return true;
+        return false;
+    };
+    int32_t x = word->box.left;
+    while (x <= word->box.right && !inkedUnder(x))
+        ++x;
+    Piece stem {x, x - 1};
+    while (x <= word->box.right && inkedUnder(x))
+        stem.right = x++;
+    if (stem.right < stem.left || 10 * (stem.right - stem.left + 1) >= kStemTenths * body)
+        return std::nullopt;
+    while (x <= word->box.right && !inkedUnder(x))
+        ++x;
+    return x <= word->box.right ? std::optional<Piece>(stem) : std::nullopt;
 }
 
 // The pieces of a word between its cuts, with the stems put back with their letters. A cut in the
@@ -356,11 +380,28 @@ bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
             && c->box.top >= lineBand.lower - 1 && next->box.left - c->box.right <= touching
             && 3 * c->box.height() >= 2 * body;
     };
+    // A long a's or o's stem that the headline leaves apart from its letter (a serif face at small
+    // sizes) starts the next component; unless its hook bends right (the short i's), it joins the
+    // letter before it, which the cuts then give it.
+    // The headline a component hangs from; a joined letter's covers only a part of it: it is the line's.
+    const auto wordBand = [&](const LineNode* c) {
+        const HeadlineBand band = FindComponentHeadline(labels, c);
+        return !onHeadline(band) && c->box.top >= lineBand.upper && c->box.bottom < lineBand.lower ? lineBand : band;
+    };
+    const auto stemOfPrevious = [&](const LineNode* c, const LineNode* next) {
+        const HeadlineBand band = wordBand(next);
+        if (!onHeadline(wordBand(c)) || !onHeadline(band) || next->box.left - c->box.right > touching)
+            return false;
+        const std::optional<Piece> stem = leadingStem(labels, next, band, body);
+        return stem.has_value() && !hookBendsRight(labels, next, band, *stem);
+    };
     std::vector<int32_t> joinedRights;
     for (LineNode* c = textLine->firstChild; c != nullptr && c->next != nullptr;) {
         LineNode* next = c->next;
-        if (partOfNext(c, next)) {
-            joinedRights.push_back(c->box.right);
+        const bool part = partOfNext(c, next);
+        if (part || stemOfPrevious(c, next)) {
+            if (part)
+                joinedRights.push_back(c->box.right);
             MergeHindiComponent(c, next, labels);
             RemoveCharNode(area, next);
             continue;
@@ -373,10 +414,7 @@ bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
     };
     std::vector<Word> words;
     for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
-        HeadlineBand band = FindComponentHeadline(labels, c);
-        // A joined letter's headline covers only a part of it: it is the line's.
-        if (!onHeadline(band) && c->box.top >= lineBand.upper && c->box.bottom < lineBand.lower)
-            band = lineBand;
+        const HeadlineBand band = wordBand(c);
         if (onHeadline(band) && band.lower > c->box.bottom)
             words.push_back({c, band});
     }

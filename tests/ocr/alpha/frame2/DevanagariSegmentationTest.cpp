@@ -151,11 +151,33 @@ TEST(DevanagariStage, AnESignsTailOverTheGapLeavesTheStemWithTheLetterBefore)
     EXPECT_EQ(s.columns, (Columns {{0, 15}, {14, 25}}));
 }
 
+// A long a's stem that the headline leaves apart from its letter (a gap in the headline, as small
+// serif print draws it) starts the next component: it goes with the letter before it, not with
+// the letter after it under the same headline.
+TEST(DevanagariStage, AStemStartingTheNextComponentGoesToTheLetterBefore)
+{
+    const Segmented s = segment({
+        ".........................",
+        "##########.##############",
+        "##########.##############",
+        ".##..##.....##...##..##..",
+        ".##..##.....##...##..##..",
+        ".##..##.....##...##..##..",
+        ".##..##.....##...##..##..",
+        ".##..##.....##...##..##..",
+        ".##..##.....##...##..##..",
+        ".##..##.....##...##..##..",
+        ".######.....##...######..",
+        ".........................",
+    });
+    EXPECT_EQ(s.columns, (Columns {{0, 15}, {16, 24}}));
+}
+
 // Words drawn in the held-out serif face at 20 px, where the strokes are thin. Sha ending a word is
 // drawn in two parts: its loop, cut from the letter before it, has no headline of its own, and its
 // stem is a component apart; the two make one cell. The e sign of ra reaches back over the long a
 // of the letter before: the a's cell keeps no ink above the headline (it read as o).
-TEST(DevanagariStage, ASerifShaIsOneCellAndAnESignsTailLeavesTheLetterBefore)
+TEST(DevanagariStage, SerifWordsAtTwentyPixelsAreCutIntoTheirLetters)
 {
     const std::vector<std::string> fonts = devanagariHeldOutFontPaths();
     const auto serif = std::find_if(
