@@ -113,3 +113,22 @@ void DropNoiseFragments(LineWorkArea& area, LabelMap& labels, LineNode* textLine
         n = next;
     }
 }
+
+void DropNoiseSpecks(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t lineThickness)
+{
+    for (LineNode* n = textLine->firstChild; n != nullptr;) {
+        LineNode* next = n->next;
+        const LineBox b = n->box;
+        if (b.width() <= lineThickness + 1 && b.height() <= lineThickness + 1) {
+            int32_t ink = 0;
+            for (int32_t y = b.bottom; y <= b.top; ++y)
+                for (int32_t x = b.left; x <= b.right; ++x)
+                    ink += labels.at(x, y) == n->labelId ? 1 : 0;
+            if (2 * ink <= b.width() * b.height()) {
+                RelabelComponent(labels, b, n->labelId, 0);
+                RemoveCharNode(area, n);
+            }
+        }
+        n = next;
+    }
+}

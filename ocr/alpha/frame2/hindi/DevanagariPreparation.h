@@ -16,3 +16,8 @@ void MergeOverlappingComponents(LineWorkArea& area, LabelMap& labels, LineNode* 
 // Erases the components smaller than a sixtieth of the body height squared that are neither a dot
 // nor a small mark under a tall narrow letter.
 void DropNoiseFragments(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t body, int32_t lineThickness);
+
+// Erases the components no larger than the stroke and a pixel each way that are inked over at most
+// half their box: a dot or a comma fills most of its box, a few pixels of noise touching at their
+// corners do not.
+void DropNoiseSpecks(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t lineThickness);

@@ -555,6 +555,7 @@ bool RunDevanagariStage(LineWorkArea& area, LabelMap& labels, LineNode* textLine
     line = {};
     MarkMainComponents(textLine);
     const int32_t thickness = EstimateHeadlineThickness(labels, textLine);
+    DropNoiseSpecks(area, labels, textLine, thickness);
     return thickness > 2 ? segmentThickLine(area, labels, textLine, thickness, line)
                          : cutThinLine(area, labels, textLine, thickness, line);
 }

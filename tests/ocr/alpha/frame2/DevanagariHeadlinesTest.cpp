@@ -204,6 +204,23 @@ TEST(DevanagariPreparation, ADotStaysAndAStrayDotGoes)
     EXPECT_EQ(f.lefts(), (std::vector<int> {0, 22, 40}));
 }
 
+// On a line of strokes 2 pixels thick, a dot and a comma fill their boxes and stay; three pixels of
+// noise touching at their corners, in a slant or a hook, go, as does their ink.
+TEST(DevanagariPreparation, SpecksOfNoiseGoAndDotsStay)
+{
+    DrawnLine drawn({
+        "######...........................",
+        "######...###...##...#.......#....",
+        "######...###...##....#.....#.#...",
+        "######...###...##.....#..........",
+        "######..........#................",
+    });
+    ASSERT_EQ(drawn.columns().size(), 5U);
+    DropNoiseSpecks(drawn.area, drawn.labels, drawn.textLine, 2);
+    EXPECT_EQ(drawn.columns(), (std::vector<std::pair<int, int>> {{0, 5}, {9, 11}, {15, 16}}));
+    EXPECT_EQ(drawn.labels.at(20, 3), 0);
+}
+
 TEST(DevanagariMeasures, AReleasedNodeKeepsNothingOfItsDevanagariFields)
 {
     LineFixture f;
