@@ -104,6 +104,14 @@ PageBox cropBoxOf(const PageNode* line, const OcrRecogParams& params, const Bitm
         const int32_t lowered = box.bottom - (box.top - box.bottom) / 10;
         box.bottom = static_cast<int16_t>(std::max(lowered, 1));
     }
+    if (params.language == OcrHindi) {
+        // The vowel signs' hooks, the reph and the nasal marks rise over the headline and the nukta
+        // and the u signs hang under the letters, beyond the box the line finder gives the line;
+        // the recogniser drops what it takes in of the lines beside it.
+        const int32_t h = box.top - box.bottom;
+        box.top = static_cast<int16_t>(std::min<int32_t>(box.top + h / 4, INT16_MAX));
+        box.bottom = static_cast<int16_t>(std::max<int32_t>(box.bottom - h / 6, 0));
+    }
     return box;
 }
 

@@ -183,6 +183,25 @@ TEST_F(LineDispatchTest, VietnameseLinesAreCutWithRoomBelow)
     }
 }
 
+// A Hindi line is cut with a quarter of its height more above (the signs over the headline) and a
+// sixth more below (the nukta, the u signs), within the page.
+TEST_F(LineDispatchTest, HindiLinesAreCutWithRoomAboveAndBelow)
+{
+    ASSERT_EQ(OcrLoadLanguageData(33), 1);
+    module(R::Hindi).sixField = true;
+    module(R::Hindi).readings = cellsOf(u"\u0915");
+    struct Case {
+        int top;
+        int bottom;
+        int imageHeight;
+    };
+    for (const Case c :
+        {Case {100, 40, 115 - 30 + 1}, Case {9, 3, 10 - 2 + 1}, Case {kPageHeight - 4, 180, kPageHeight - 178}}) {
+        recognize(pageLine(2, c.top, c.bottom), 33);
+        EXPECT_EQ(module(R::Hindi).calls.back().imageHeight, c.imageHeight) << c.top << "-" << c.bottom;
+    }
+}
+
 TEST_F(LineDispatchTest, AnExhaustedPoolFailsTheLineAndLeavesNothingBehind)
 {
     ASSERT_EQ(OcrLoadLanguageData(5), 1);
