@@ -4,6 +4,8 @@
 #include "ocr/alpha/frame2/hindi/HindiWorkArea.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -130,5 +132,25 @@ void DropNoiseSpecks(LineWorkArea& area, LabelMap& labels, LineNode* textLine, i
             }
         }
         n = next;
+    }
+}
+
+void FillEdgeNotches(LabelMap& labels, const LineNode* textLine)
+{
+    std::vector<std::pair<int32_t, int32_t>> notches;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+        const auto ours = [&](int32_t x, int32_t y) {
+            return x >= c->box.left && x <= c->box.right && y >= c->box.bottom && y <= c->box.top
+                && labels.at(x, y) == c->labelId;
+        };
+        for (int32_t y = c->box.bottom + 1; y < c->box.top; ++y) {
+            for (int32_t x = c->box.left; x <= c->box.right; ++x) {
+                if (labels.at(x, y) == 0 && ours(x, y - 1) && ours(x, y + 1) && (ours(x - 1, y) || ours(x + 1, y)))
+                    notches.emplace_back(x, y);
+            }
+        }
+        for (const auto& [x, y] : notches)
+            labels.at(x, y) = c->labelId;
+        notches.clear();
     }
 }

@@ -21,3 +21,8 @@ void DropNoiseFragments(LineWorkArea& area, LabelMap& labels, LineNode* textLine
 // half their box: a dot or a comma fills most of its box, a few pixels of noise touching at their
 // corners do not.
 void DropNoiseSpecks(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t lineThickness);
+
+// Fills the one-pixel notches in the sides of each component's strokes: a blank pixel between two of
+// its pixels in a column, with one of its pixels beside it in the row. A picture read at twice its
+// size leaves its strokes so roughened.
+void FillEdgeNotches(LabelMap& labels, const LineNode* textLine);

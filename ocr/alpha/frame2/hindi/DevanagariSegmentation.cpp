@@ -503,6 +503,7 @@ int32_t fittedHeadlineTop(const LineNode* textLine, int32_t thickness)
 // fragments joined to the pieces they belong to.
 bool segmentThickLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t T, DevanagariLine& line)
 {
+    FillEdgeNotches(labels, textLine);
     MeasureComponentThickness(labels, textLine, T);
     MeasureStemWidths(labels, textLine);
     MergeOverlappingComponents(area, labels, textLine, T);

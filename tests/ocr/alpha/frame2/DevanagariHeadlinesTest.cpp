@@ -221,6 +221,25 @@ TEST(DevanagariPreparation, SpecksOfNoiseGoAndDotsStay)
     EXPECT_EQ(drawn.labels.at(20, 3), 0);
 }
 
+// A one-pixel notch in a stroke's side is filled with the stroke's label; the pixel behind it, two
+// deep, and the gap between two components stay blank.
+TEST(DevanagariPreparation, OnePixelNotchesInAStrokesSideAreFilled)
+{
+    DrawnLine drawn({
+        "###...###",
+        "#.....#.#",
+        "###...###",
+    });
+    ASSERT_EQ(drawn.columns().size(), 2U);
+    FillEdgeNotches(drawn.labels, drawn.textLine);
+    const int32_t left = drawn.labels.at(0, 1);
+    EXPECT_NE(left, 0);
+    EXPECT_EQ(drawn.labels.at(1, 1), left);
+    EXPECT_EQ(drawn.labels.at(2, 1), 0);
+    EXPECT_EQ(drawn.labels.at(4, 1), 0);
+    EXPECT_EQ(drawn.labels.at(7, 1), drawn.labels.at(6, 1));
+}
+
 TEST(DevanagariMeasures, AReleasedNodeKeepsNothingOfItsDevanagariFields)
 {
     LineFixture f;
