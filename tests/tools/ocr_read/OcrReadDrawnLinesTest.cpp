@@ -74,7 +74,7 @@ constexpr double kJapaneseFloor = 0.45;
 constexpr double kArabicFloor = 0.8;
 constexpr double kHindiFloor = 0.9;
 constexpr double kHindiLineFloor = 0.97;
-constexpr double kHindiPageFloors[] = {0.55, 0.95, 0.92}; // 20, 32 and 48 px
+constexpr double kHindiPageFloors[] = {0.58, 0.97, 0.94}; // 20, 32 and 48 px
 // Norasi and Noto Serif Thai read 94 %, the loopless Noto Sans Thai 74 %, when the floor was set.
 constexpr double kThaiFloor = 0.6;
 
@@ -164,8 +164,8 @@ TEST_P(OcrReadDrawnLines, HeldOutLinesReadStrictly)
 
 // A Hindi line at 32 px, and a page of them in both held-out faces at 20, 32 and 48 px, spaces
 // counted. The floors sit a little under the readings when they were set: the line 100 %; the page
-// in Noto Sans Devanagari 59.2, 96.0 and 93.3 % (at 20 px the page's line finding joins its first
-// lines), in Noto Serif Devanagari 72.2, 96.0 and 97.3 %.
+// in Noto Sans Devanagari 59.2, 97.8 and 94.2 % (at 20 px the page's line finding joins its first
+// lines), in Noto Serif Devanagari 74.4, 97.3 and 98.2 %.
 TEST(OcrReadHindi, ALineAndAPageInBothHeldOutFaces)
 {
     constexpr const char* kSans = "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf";

@@ -93,13 +93,12 @@ const std::u32string kLines[] = {
     U"अतः उसे दुःख हुआ, पर समय कम था।",
 };
 // The floor in percent at 20, 32 and 48 px in both faces, spaces counted (Noto Sans Devanagari
-// 95.9, 97.4 and 98.1, Noto Serif Devanagari 90.6, 97.4 and 97.4 when they were set: small serif
-// print still loses long a signs and reads candrabindu as a vowel sign).
-constexpr int kFloors[] = {90, 97, 97};
+// 95.9, 97.4 and 98.1, Noto Serif Devanagari 96.3, 98.1 and 97.4 when they were set: small serif
+// print still reads candrabindu as a vowel sign).
+constexpr int kFloors[] = {95, 97, 97};
 // The points a line with one pixel in a hundred flipped may read below its clean twin (Noto Sans
-// Devanagari 0.8 and Noto Serif Devanagari 6.0 points below at 32 px when it was set: specks in the
-// serif face's word gaps and on its headline read as signs).
-constexpr double kNoiseLoss = 6.5;
+// Devanagari 0.0 and Noto Serif Devanagari 2.6 points below at 32 px when it was set).
+constexpr double kNoiseLoss = 3.5;
 
 class HindiReading : public ::testing::Test {
 protected:
