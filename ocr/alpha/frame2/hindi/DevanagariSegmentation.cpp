@@ -332,16 +332,13 @@ void joinRaisedStrokes(
     }
 }
 
-// The stage of a line of thin strokes: its words are cut at every column without ink under the
-// headline, the vowel signs' stems put back with their letters.
-bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t thickness, DevanagariLine& line)
+// The line's headline: the middle of its words' bands (a band far from it is a stroke across a
+// letter, not a headline); none when no word has one.
+HeadlineBand lineHeadline(const LabelMap& labels, const LineNode* textLine)
 {
-    measureThinLine(labels, textLine, thickness);
-    // The line's headline: the middle of its words' bands. A band far from it is a stroke across a
-    // letter, not a headline.
     std::vector<int32_t> lowers;
     std::vector<int32_t> uppers;
-    for (LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
         const HeadlineBand band = FindComponentHeadline(labels, c);
         if (band.found() && band.lower > c->box.bottom) {
             lowers.push_back(band.lower);
@@ -349,12 +346,64 @@ bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
         }
     }
     if (lowers.empty())
-        return true;
+        return {};
     const auto middle = static_cast<std::ptrdiff_t>(lowers.size() / 2);
     std::nth_element(lowers.begin(), lowers.begin() + middle, lowers.end());
     std::nth_element(uppers.begin(), uppers.begin() + middle, uppers.end());
-    const HeadlineBand lineBand {
-        static_cast<int16_t>(lowers[lowers.size() / 2]), static_cast<int16_t>(uppers[uppers.size() / 2])};
+    return {static_cast<int16_t>(lowers[lowers.size() / 2]), static_cast<int16_t>(uppers[uppers.size() / 2])};
+}
+
+// The pieces cut from the words of a line, each with the word it was cut from.
+using CutPieces = std::vector<std::pair<const LineNode*, const LineNode*>>;
+
+// Puts each piece of the word in a node of its own label after it, the strokes above the headline
+// whole with the piece holding most of each, and takes the word out. False when a piece cannot get
+// a node.
+bool cutWord(LineWorkArea& area, LabelMap& labels, LineNode* textLine, LineNode* word, HeadlineBand headline,
+    const std::vector<Piece>& pieces, CutPieces& cutPieces)
+{
+    LineNode* previous = word;
+    std::vector<LineNode*> made;
+    const int32_t firstLabel = labels.lastId + 1;
+    for (const Piece& piece : pieces) {
+        const LineBox columns {
+            static_cast<int16_t>(piece.left), word->box.top, static_cast<int16_t>(piece.right), word->box.bottom};
+        LineNode* node = InsertCharNode(area, textLine, previous, previous->next, columns, word->creationValue);
+        if (node == nullptr)
+            return false;
+        node->labelId = ++labels.lastId;
+        RelabelComponent(labels, columns, word->labelId, node->labelId);
+        made.push_back(node);
+        cutPieces.emplace_back(node, word);
+        previous = node;
+    }
+    joinRaisedStrokes(labels, word->box, headline.upper, firstLabel, labels.lastId);
+    for (LineNode* node : made) {
+        // A raised stroke may have come from the columns of a neighbour.
+        node->box.left = word->box.left;
+        node->box.right = word->box.right;
+        if (!ShrinkBoxToLabel(labels, node)) {
+            RemoveCharNode(area, node);
+            continue;
+        }
+        const LineBox& box = node->box;
+        for (int32_t y = box.bottom; y <= box.top; ++y) {
+            for (int32_t x = box.left; x <= box.right; ++x)
+                node->pixelCount += labels.at(x, y) == node->labelId ? 1 : 0;
+        }
+    }
+    RemoveCharNode(area, word);
+    return true;
+}
+
+// The stage of a line of thin strokes: its words are cut at every column without ink under the
+// headline, the vowel signs' stems put back with their letters.
+bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t thickness, DevanagariLine& line)
+{
+    measureThinLine(labels, textLine, thickness);
+    const HeadlineBand lineBand = lineHeadline(labels, textLine);
+    if (!lineBand.found())
+        return true;
     const int32_t slack = lineBand.upper - lineBand.lower + 2;
     auto onHeadline = [&](const HeadlineBand& band) {
         return band.found() && std::abs(band.lower - lineBand.lower) <= slack
@@ -380,14 +429,14 @@ bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
             && c->box.top >= lineBand.lower - 1 && next->box.left - c->box.right <= touching
             && 3 * c->box.height() >= 2 * body;
     };
-    // A long a's or o's stem that the headline leaves apart from its letter (a serif face at small
-    // sizes) starts the next component; unless its hook bends right (the short i's), it joins the
-    // letter before it, which the cuts then give it.
     // The headline a component hangs from; a joined letter's covers only a part of it: it is the line's.
     const auto wordBand = [&](const LineNode* c) {
         const HeadlineBand band = FindComponentHeadline(labels, c);
         return !onHeadline(band) && c->box.top >= lineBand.upper && c->box.bottom < lineBand.lower ? lineBand : band;
     };
+    // A long a's or o's stem that the headline leaves apart from its letter (a serif face at small
+    // sizes) starts the next component; unless its hook bends right (the short i's), it joins the
+    // letter before it, which the cuts then give it.
     const auto stemOfPrevious = [&](const LineNode* c, const LineNode* next) {
         const HeadlineBand band = wordBand(next);
         if (!onHeadline(wordBand(c)) || !onHeadline(band) || next->box.left - c->box.right > touching)
@@ -418,45 +467,13 @@ bool cutThinLine(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32
         if (onHeadline(band) && band.lower > c->box.bottom)
             words.push_back({c, band});
     }
-    std::vector<std::pair<const LineNode*, const LineNode*>> cutPieces; // piece, its word
+    CutPieces cutPieces;
     for (const Word& word : words) {
         if (2 * word.node->box.width() <= body)
             continue;
         const std::vector<Piece> pieces = wordPieces(labels, word.node, word.headline, body, joinedRights);
-        if (pieces.size() < 2)
-            continue;
-        LineNode* previous = word.node;
-        std::vector<LineNode*> made;
-        const int32_t firstLabel = labels.lastId + 1;
-        for (const Piece& piece : pieces) {
-            const LineBox columns {static_cast<int16_t>(piece.left), word.node->box.top,
-                static_cast<int16_t>(piece.right), word.node->box.bottom};
-            LineNode* node
-                = InsertCharNode(area, textLine, previous, previous->next, columns, word.node->creationValue);
-            if (node == nullptr)
-                return false;
-            node->labelId = ++labels.lastId;
-            RelabelComponent(labels, columns, word.node->labelId, node->labelId);
-            made.push_back(node);
-            cutPieces.emplace_back(node, word.node);
-            previous = node;
-        }
-        joinRaisedStrokes(labels, word.node->box, word.headline.upper, firstLabel, labels.lastId);
-        for (LineNode* node : made) {
-            // A raised stroke may have come from the columns of a neighbour.
-            node->box.left = word.node->box.left;
-            node->box.right = word.node->box.right;
-            if (!ShrinkBoxToLabel(labels, node)) {
-                RemoveCharNode(area, node);
-                continue;
-            }
-            const LineBox& box = node->box;
-            for (int32_t y = box.bottom; y <= box.top; ++y) {
-                for (int32_t x = box.left; x <= box.right; ++x)
-                    node->pixelCount += labels.at(x, y) == node->labelId ? 1 : 0;
-            }
-        }
-        RemoveCharNode(area, word.node);
+        if (pieces.size() >= 2 && !cutWord(area, labels, textLine, word.node, word.headline, pieces, cutPieces))
+            return false;
     }
     // Such a part inside a word (sha ending it) lies between the word's cut pieces: in column order
     // it meets the stem it belongs to only now. Two pieces of one word were parted by its cuts.
