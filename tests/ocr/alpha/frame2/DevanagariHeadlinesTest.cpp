@@ -208,13 +208,9 @@ TEST(DevanagariPreparation, ADotStaysAndAStrayDotGoes)
 // noise touching at their corners, in a slant or a hook, go, as does their ink.
 TEST(DevanagariPreparation, SpecksOfNoiseGoAndDotsStay)
 {
-    DrawnLine drawn({
-        "######...........................",
-        "######...###...##...#.......#....",
-        "######...###...##....#.....#.#...",
-        "######...###...##.....#..........",
-        "######..........#................",
-    });
+    DrawnLine drawn(RepeatedRows {{"######...........................", 1}, {"######...###...##...#.......#....", 1},
+        {"######...###...##....#.....#.#...", 1}, {"######...###...##.....#..........", 1},
+        {"######..........#................", 1}});
     ASSERT_EQ(drawn.columns().size(), 5U);
     DropNoiseSpecks(drawn.area, drawn.labels, drawn.textLine, 2);
     EXPECT_EQ(drawn.columns(), (std::vector<std::pair<int, int>> {{0, 5}, {9, 11}, {15, 16}}));
