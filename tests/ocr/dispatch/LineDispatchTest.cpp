@@ -167,38 +167,33 @@ TEST_F(LineDispatchTest, CharactersAreMappedBackIntoThePage)
     EXPECT_EQ(results[0].bottom, kPageHeight - 1 - 41);
 }
 
-TEST_F(LineDispatchTest, VietnameseLinesAreCutWithRoomBelow)
+// A Vietnamese line is cut with a tenth of its height more below (the marks under its letters), a
+// Hindi one with a quarter more above (the signs over the headline) and a sixth more below (the
+// nukta, the u signs), within the page.
+TEST_F(LineDispatchTest, VietnameseAndHindiLinesAreCutWithRoomForTheirMarks)
 {
-    ASSERT_EQ(OcrLoadLanguageData(30), 1);
-    module(R::Vietnamese).sixField = true;
-    module(R::Vietnamese).readings = cellsOf(u"a");
     struct Case {
+        uint16_t language;
+        R recognizer;
         int top;
         int bottom;
         int imageHeight;
     };
-    for (const Case c : {Case {100, 40, 100 - 34 + 1}, Case {9, 5, 5}, Case {9, 0, 9}}) {
-        recognize(pageLine(2, c.top, c.bottom), 30);
-        EXPECT_EQ(module(R::Vietnamese).calls.back().imageHeight, c.imageHeight) << c.top << "-" << c.bottom;
-    }
-}
-
-// A Hindi line is cut with a quarter of its height more above (the signs over the headline) and a
-// sixth more below (the nukta, the u signs), within the page.
-TEST_F(LineDispatchTest, HindiLinesAreCutWithRoomAboveAndBelow)
-{
-    ASSERT_EQ(OcrLoadLanguageData(33), 1);
-    module(R::Hindi).sixField = true;
-    module(R::Hindi).readings = cellsOf(u"\u0915");
-    struct Case {
-        int top;
-        int bottom;
-        int imageHeight;
+    const Case cases[] = {
+        {30, R::Vietnamese, 100, 40, 100 - 34 + 1},
+        {30, R::Vietnamese, 9, 5, 5},
+        {30, R::Vietnamese, 9, 0, 9},
+        {33, R::Hindi, 100, 40, 115 - 30 + 1},
+        {33, R::Hindi, 9, 3, 10 - 2 + 1},
+        {33, R::Hindi, kPageHeight - 4, 180, kPageHeight - 178},
     };
-    for (const Case c :
-        {Case {100, 40, 115 - 30 + 1}, Case {9, 3, 10 - 2 + 1}, Case {kPageHeight - 4, 180, kPageHeight - 178}}) {
-        recognize(pageLine(2, c.top, c.bottom), 33);
-        EXPECT_EQ(module(R::Hindi).calls.back().imageHeight, c.imageHeight) << c.top << "-" << c.bottom;
+    for (const Case& c : cases) {
+        ASSERT_EQ(OcrLoadLanguageData(c.language), 1);
+        module(c.recognizer).sixField = true;
+        module(c.recognizer).readings = cellsOf(u"a");
+        recognize(pageLine(2, c.top, c.bottom), c.language);
+        EXPECT_EQ(module(c.recognizer).calls.back().imageHeight, c.imageHeight)
+            << c.language << ": " << c.top << "-" << c.bottom;
     }
 }
 
