@@ -7,7 +7,8 @@
 // name its record gives (a first-frame module has one set; a second-frame module two, the second drawn at two sizes
 // more). The Arabic module's one set is trained on cells cut from drawn words by its own line cutting
 // (ArabicSamples.h), never on a Noto Arabic face. The Thai module's upright set also learns from loopless
-// drawings made from the looped faces (LoopRemoval.h), never from a held-out face.
+// drawings made from the looped faces (LoopRemoval.h), never from a held-out face, and chooses its
+// prototypes a second time without the drawings that lie among another class's (SampleEditing.h).
 // Deterministic: the same fonts give the same bytes.
 // The generic steps are tools/classifier_training's; the first frame's own (its sampling, the
 // shared bare-stroke centre, the calibration of the distances) are here.
@@ -34,6 +35,7 @@
 #include "tools/classifier_training/DiscriminantAxes.h"
 #include "tools/classifier_training/KMedians.h"
 #include "tools/classifier_training/ProjectionScaling.h"
+#include "tools/classifier_training/SampleEditing.h"
 #include "tools/classifier_training/SampleSet.h"
 #include "tools/classifier_training/ValueTable.h"
 #include "tools/frame1_classifier/ArabicSamples.h"
@@ -106,6 +108,9 @@ struct TrainingRecord {
     // looped and loopless forms are not pooled into centres that neither draws.
     std::pair<int32_t, int32_t> looplessClasses {0, 0}; // none
     size_t looplessPrototypes = 0;
+    // The centres are chosen again without the samples that lie clearly nearer another class's first
+    // centres than their own class's (SampleEditing.h), so that no class reaches into another's.
+    bool separateClasses = false;
     // A module whose cells are weighed against the line's levels gets its classes' shape bits,
     // measured on their drawings, as a header of the array named.
     std::pair<const char*, const char*> shapeFlags {nullptr, nullptr}; // file, array
@@ -200,6 +205,7 @@ std::vector<TrainingRecord> thaiRecords()
         if (!slanted) {
             r.looplessClasses = {kThaiFirstThaiClass, kThaiFongmanClass};
             r.looplessPrototypes = kThaiLooplessPrototypes;
+            r.separateClasses = true;
         }
         records.push_back(std::move(r));
     }
@@ -371,6 +377,79 @@ SampleSet samplesBelow(const SampleSet& samples, int32_t count)
     return below;
 }
 
+// Each class's centres (a class's bare-stroke centre shared, its loopless drawings' own, then k-medians of
+// its other samples) over the samples kept (all when kept is empty); their counts go to the data.
+std::vector<Centre> chooseCentres(const TrainingRecord& module, const SampleSet& samples,
+    const std::vector<Point>& projected, const std::vector<bool>& loopless, const std::vector<bool>& kept,
+    bool listBars, ClassifierData& data)
+{
+    const int32_t classCount = module.classCount();
+    Lcg random {0x5EED};
+    std::vector<Centre> centres;
+    data.prototypeCounts.assign(static_cast<size_t>(classCount), 0);
+    std::vector<std::vector<TrainingPoint>> shapes(static_cast<size_t>(classCount));
+    std::vector<std::vector<TrainingPoint>> bars(static_cast<size_t>(classCount));
+    std::vector<std::vector<TrainingPoint>> looplessShapes(static_cast<size_t>(classCount));
+    // A class whose every looped drawing was left out keeps them all.
+    std::vector<bool> keepsLooped(static_cast<size_t>(classCount), kept.empty());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (!loopless[i] && !kept.empty() && kept[i])
+            keepsLooped[samples.classes[i]] = true;
+    }
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (!kept.empty() && !kept[i] && (loopless[i] || keepsLooped[samples.classes[i]]))
+            continue;
+        auto& kind = loopless[i] ? looplessShapes : isBareBar(samples.featuresOf(i)) ? bars : shapes;
+        kind[samples.classes[i]].push_back(projected[i]);
+    }
+    // The classes drawn as a bare stroke in a fair share of their samples, and the one centre
+    // they share for it. Marks keep theirs: a dot or an apostrophe is told from the others by
+    // its place and size, and the marks beside a letter (the caron of ť) by its own centres.
+    std::vector<bool> drawnAsBar(static_cast<size_t>(classCount), false);
+    std::vector<TrainingPoint> allBars;
+    for (size_t cls = 0; cls < drawnAsBar.size(); ++cls) {
+        drawnAsBar[cls] = (module.shapes[cls] & (kShapeSmallMark | kShapeFlat)) == 0
+            && 8 * bars[cls].size() >= bars[cls].size() + shapes[cls].size();
+        if (drawnAsBar[cls])
+            allBars.insert(allBars.end(), bars[cls].begin(), bars[cls].end());
+        else
+            shapes[cls].insert(shapes[cls].end(), bars[cls].begin(), bars[cls].end());
+    }
+    if (listBars) {
+        std::printf("%s: classes sharing the bare-stroke centre:", module.name);
+        for (size_t cls = 0; cls < drawnAsBar.size(); ++cls) {
+            if (drawnAsBar[cls])
+                std::printf(" %zu", cls);
+        }
+        std::printf("\n");
+    }
+    for (int32_t cls = 0; cls < classCount; ++cls) {
+        const auto c = static_cast<size_t>(cls);
+        if (shapes[c].empty() && !drawnAsBar[c]) {
+            std::fprintf(stderr, "%s: no font draws class %d\n", module.name, cls);
+            std::exit(1);
+        }
+        std::vector<Centre> classCentresFound;
+        if (drawnAsBar[c])
+            classCentresFound.push_back(CoordinateMedian(allBars));
+        const std::vector<Centre> looplessCentres
+            = KMedians(looplessShapes[c], std::min(module.looplessPrototypes, looplessShapes[c].size()), random);
+        if (!shapes[c].empty()) {
+            const size_t most = module.mostPrototypes - classCentresFound.size() - looplessCentres.size();
+            const size_t wanted = module.prototypesPerClass > 0
+                ? module.prototypesPerClass
+                : std::max<size_t>(1, shapes[c].size() / kSamplesPerPrototype);
+            const size_t count = std::min(most, wanted);
+            const std::vector<Centre> found = KMedians(shapes[c], count, random);
+            classCentresFound.insert(classCentresFound.end(), found.begin(), found.end());
+        }
+        classCentresFound.insert(classCentresFound.end(), looplessCentres.begin(), looplessCentres.end());
+        data.prototypeCounts[static_cast<size_t>(cls)] = static_cast<uint8_t>(classCentresFound.size());
+        centres.insert(centres.end(), classCentresFound.begin(), classCentresFound.end());
+    }
+    return centres;
+}
+
 ClassifierData trainModule(const TrainingRecord& module, const SampleSet& samples, const std::vector<bool>& loopless)
 {
     const int32_t classCount = module.classCount();
@@ -389,60 +468,18 @@ ClassifierData trainModule(const TrainingRecord& module, const SampleSet& sample
         data.weights = std::move(projection.weights);
         data.means = std::move(projection.means);
         const std::vector<Point> projected = projectAll(data, samples, module.shift);
-        Lcg random {0x5EED};
-        std::vector<Centre> centres;
-        data.prototypeCounts.assign(static_cast<size_t>(classCount), 0);
-        std::vector<std::vector<TrainingPoint>> shapes(static_cast<size_t>(classCount));
-        std::vector<std::vector<TrainingPoint>> bars(static_cast<size_t>(classCount));
-        std::vector<std::vector<TrainingPoint>> looplessShapes(static_cast<size_t>(classCount));
-        for (size_t i = 0; i < samples.size(); ++i) {
-            auto& kind = loopless[i] ? looplessShapes : isBareBar(samples.featuresOf(i)) ? bars : shapes;
-            kind[samples.classes[i]].push_back(projected[i]);
-        }
-        // The classes drawn as a bare stroke in a fair share of their samples, and the one centre
-        // they share for it. Marks keep theirs: a dot or an apostrophe is told from the others by
-        // its place and size, and the marks beside a letter (the caron of ť) by its own centres.
-        std::vector<bool> drawnAsBar(static_cast<size_t>(classCount), false);
-        std::vector<TrainingPoint> allBars;
-        for (size_t cls = 0; cls < drawnAsBar.size(); ++cls) {
-            drawnAsBar[cls] = (module.shapes[cls] & (kShapeSmallMark | kShapeFlat)) == 0
-                && 8 * bars[cls].size() >= bars[cls].size() + shapes[cls].size();
-            if (drawnAsBar[cls])
-                allBars.insert(allBars.end(), bars[cls].begin(), bars[cls].end());
-            else
-                shapes[cls].insert(shapes[cls].end(), bars[cls].begin(), bars[cls].end());
-        }
-        if (pass == 0) {
-            std::printf("%s: classes sharing the bare-stroke centre:", module.name);
-            for (size_t cls = 0; cls < drawnAsBar.size(); ++cls) {
-                if (drawnAsBar[cls])
-                    std::printf(" %zu", cls);
-            }
-            std::printf("\n");
-        }
-        for (int32_t cls = 0; cls < classCount; ++cls) {
-            const auto c = static_cast<size_t>(cls);
-            if (shapes[c].empty() && !drawnAsBar[c]) {
-                std::fprintf(stderr, "%s: no font draws class %d\n", module.name, cls);
-                std::exit(1);
-            }
-            std::vector<Centre> classCentresFound;
-            if (drawnAsBar[c])
-                classCentresFound.push_back(CoordinateMedian(allBars));
-            const std::vector<Centre> looplessCentres
-                = KMedians(looplessShapes[c], std::min(module.looplessPrototypes, looplessShapes[c].size()), random);
-            if (!shapes[c].empty()) {
-                const size_t most = module.mostPrototypes - classCentresFound.size() - looplessCentres.size();
-                const size_t wanted = module.prototypesPerClass > 0
-                    ? module.prototypesPerClass
-                    : std::max<size_t>(1, shapes[c].size() / kSamplesPerPrototype);
-                const size_t count = std::min(most, wanted);
-                const std::vector<Centre> found = KMedians(shapes[c], count, random);
-                classCentresFound.insert(classCentresFound.end(), found.begin(), found.end());
-            }
-            classCentresFound.insert(classCentresFound.end(), looplessCentres.begin(), looplessCentres.end());
-            data.prototypeCounts[static_cast<size_t>(cls)] = static_cast<uint8_t>(classCentresFound.size());
-            centres.insert(centres.end(), classCentresFound.begin(), classCentresFound.end());
+        std::vector<Centre> centres = chooseCentres(module, samples, projected, loopless, {}, pass == 0, data);
+        if (module.separateClasses && pass == 1) {
+            // The centres again, without the samples that lie among another class's.
+            std::vector<TrainingPoint> points(projected.begin(), projected.end());
+            std::vector<uint16_t> centreClasses;
+            for (size_t cls = 0; cls < data.prototypeCounts.size(); ++cls)
+                centreClasses.insert(centreClasses.end(), data.prototypeCounts[cls], static_cast<uint16_t>(cls));
+            const std::vector<bool> kept
+                = PointsNearTheirOwnCentres(points, samples.classes, centres, centreClasses, classCount);
+            std::printf("%s: %zd of %zu samples lie among another class's\n", module.name,
+                std::count(kept.begin(), kept.end(), false), kept.size());
+            centres = chooseCentres(module, samples, projected, loopless, kept, false, data);
         }
         std::vector<double> coordinates;
         const size_t fittedCentres

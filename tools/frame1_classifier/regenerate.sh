@@ -4,8 +4,8 @@
 # build of its own (build-classifier/). A rerun gives the same bytes. Module names as arguments (EnglishAlnum ...
 # Arabic, ArabicLigatures) train only those sets; Arabic takes about 50 seconds here, on the Arabic
 # faces of tools/deps.sh (never a Noto Arabic face), and ArabicLigatures, its ligatures, as long.
-# Thai (the upright set, with its loopless drawings) and ThaiSlanted are trained apart, each for
-# about two minutes here.
+# Thai (the upright set, with its loopless drawings and a second choice of its prototypes) and
+# ThaiSlanted are trained apart, about three minutes and two here.
 # Training both modules takes about 25 seconds here, building the builder the first time about 35 more.
 # Hindi (its sequence table, shape bits, classifier and distance calibration) takes about 8 minutes;
 # "--calibrate-only Hindi" fits its calibration again on the written classifier in about 5.

@@ -1,5 +1,6 @@
 #include "tools/classifier_training/CoarseCentres.h"
 #include "tools/classifier_training/KMedians.h"
+#include "tools/classifier_training/SampleEditing.h"
 #include "tools/classifier_training/ValueTable.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,26 @@ TEST(KMediansTest, NeverMoreCentresThanPoints)
     EXPECT_EQ(KMedians(pointsOf({{5, 5}, {9, 9}}), 10, random).size(), 2u);
     EXPECT_TRUE(KMedians({}, 3, random).empty());
     EXPECT_EQ(L1Distance(pointsOf({{3, -4}})[0], Centre {0, 0}), 7u);
+}
+
+// Class 0 lies round (0, 0) with one stray among class 1's, which is left out; a point halfway, or a
+// little nearer class 1's centre (96 against 104), stays, and one at 92 against 108 goes. Class 2
+// lies mostly among class 1's: left out so, it would lose its drawings, so it keeps them all.
+TEST(SampleEditingTest, PointsClearlyNearerAnotherClassAreLeftOutUnlessTheirClassWouldLoseMost)
+{
+    const std::vector<Pair> pairs {
+        {0, 0}, {1, 0}, {0, 1}, {90, 90}, {50, 50}, {52, 52}, {54, 54}, // class 0
+        {100, 100}, {99, 101}, {101, 99}, // class 1
+        {0, 200}, {95, 95}, {96, 96}, // class 2
+    };
+    const std::vector<uint16_t> classes {0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2};
+    const std::vector<Centre> centres {{0, 0}, {100, 100}, {0, 200}};
+    const std::vector<uint16_t> centreClasses {0, 1, 2};
+    const std::vector<bool> kept = PointsNearTheirOwnCentres(pointsOf(pairs), classes, centres, centreClasses, 3);
+    EXPECT_EQ(
+        kept, (std::vector<bool> {true, true, true, false, true, true, false, true, true, true, true, true, true}));
+    EXPECT_TRUE(PointsNearTheirOwnCentres({}, {}, centres, centreClasses, 3).empty());
+    EXPECT_EQ(PointsNearTheirOwnCentres(pointsOf(pairs), classes, {}, {}, 3), std::vector<bool>(pairs.size(), true));
 }
 
 TEST(CoarseCentresTest, EachCentreListsTheClassesOfItsPoints)

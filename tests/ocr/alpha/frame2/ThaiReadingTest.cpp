@@ -26,9 +26,9 @@ namespace {
 
 constexpr int kSizes[] = {20, 32, 48};
 
-// The floor in percent at 20, 32 and 48 px in every face (the lowest of the three faces read 66.9,
-// 85.8 and 86.5 when it was set: Noto Sans Thai, whose loopless letters no training face draws).
-constexpr int kFloors[] = {60, 84, 84};
+// The floor in percent at 20, 32 and 48 px in every face (the lowest of the three faces read 65.5,
+// 87.2 and 84.5 when it was set: Noto Sans Thai, whose loopless letters no training face draws).
+constexpr int kFloors[] = {60, 86, 84};
 
 std::u32string readLine(FontFace& face, const std::u32string& text, int size)
 {
