@@ -21,6 +21,7 @@ constexpr uint16_t kNarrowGapSyllables[] = {0xB0A1, 0xB0BC, 0xB3A2, 0xB6F3, 0xB8
     0xBDC3, 0xBEC6, 0xBEDF, 0xC4AB, 0xC4BC, 0xC5B0};
 constexpr uint16_t kHanjaOne = 0xECE9; // 一, read as a dash
 constexpr uint16_t kHanjaProvince = 0xF1B6; // 州, whose strokes leave no gap
+constexpr uint16_t kRightSingleQuote = 0xA1AF; // ’
 
 // The cell's features in the data's projected space; false when the cell gives none.
 bool projectCell(const CjkRecognitionData& data, const CjkCellImage& cell, CjkProjected& projected)
@@ -68,7 +69,11 @@ uint16_t shapeReading(uint16_t best, int width, int height, const uint8_t* pixel
     const auto h = static_cast<int64_t>(height);
     if (best == koreanStoredCode(kHanjaOne))
         return '-';
-    if (best == '-' && 2 * w < 3 * h)
+    // A dot of a few pixels matches a dash and a tilde as closely as a full stop.
+    if ((best == '-' || best == '~') && 2 * w < 3 * h)
+        return '.';
+    // A comma's tail makes it taller than wide; a blot as wide as tall is a full stop.
+    if ((best == ',' || best == '\'' || best == koreanStoredCode(kRightSingleQuote)) && h <= w)
         return '.';
     if (best == '.' && 3 * h <= 2 * w)
         return '-';

@@ -242,6 +242,27 @@ TEST_F(KoreanLineAccuracy, SyllablesWithTheirBarApartAndAFullStopReadWhole)
     }
 }
 
+// A full stop of a few pixels matches a tilde and a dash as closely as itself, and at 32 px the
+// Mono face's round stop matched a comma better: every stop is read as one in every face and size.
+TEST_F(KoreanLineAccuracy, FullStopsReadAsDrawn)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    const std::u32string text = U"오늘 갑니다. 내일 옵니다.";
+    for (const HeldOutFace& held : kFaces) {
+        const std::unique_ptr<FontFace> face = openFamily(held);
+        ASSERT_NE(face, nullptr);
+        for (const int size : {20, 32, 48}) {
+            Score score;
+            Confusions confusions;
+            readDrawnLine(*face, m_table, text, size, score, kKoreanLine, &confusions);
+            for (const auto& [edit, count] : confusions)
+                EXPECT_TRUE(edit.first != U'.' && edit.second != U'.')
+                    << held.family << " " << styleOf(held) << ", " << size << " px: " << utf8(edit.first) << " read "
+                    << utf8(edit.second);
+        }
+    }
+}
+
 TEST_F(KoreanLineAccuracy, ASeededLineOfTheFullSyllableSet)
 {
     SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
