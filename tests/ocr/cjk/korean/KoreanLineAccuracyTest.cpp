@@ -263,6 +263,32 @@ TEST_F(KoreanLineAccuracy, FullStopsReadAsDrawn)
     }
 }
 
+// Lines that one face at one size once read wrong, each read without an edit.
+struct DrawnCase {
+    size_t face; // in kFaces
+    int size;
+    const char32_t* text;
+};
+
+const DrawnCase kOnceMisread[] = {
+    // The cut around the narrow "2" also cut 시 into "A" and "l", which cost less than the syllable.
+    {2, 48, U"오후 2시 30분에 시작합니다"},
+};
+
+TEST_F(KoreanLineAccuracy, LinesOnceMisreadReadRight)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    for (const DrawnCase& drawn : kOnceMisread) {
+        const HeldOutFace& held = kFaces[drawn.face];
+        const std::unique_ptr<FontFace> face = openFamily(held);
+        ASSERT_NE(face, nullptr);
+        Score score;
+        readDrawnLine(*face, m_table, drawn.text, drawn.size, score);
+        EXPECT_EQ(score.edits, 0U) << "case " << &drawn - kOnceMisread << ", " << held.family << " " << styleOf(held)
+                                   << ", " << drawn.size << " px";
+    }
+}
+
 TEST_F(KoreanLineAccuracy, ASeededLineOfTheFullSyllableSet)
 {
     SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
