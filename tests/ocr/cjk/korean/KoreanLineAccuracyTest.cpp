@@ -273,6 +273,10 @@ struct DrawnCase {
 const DrawnCase kOnceMisread[] = {
     // The cut around the narrow "2" also cut 시 into "A" and "l", which cost less than the syllable.
     {2, 48, U"오후 2시 30분에 시작합니다"},
+    // The bold faces' 1 and 0 matched l and O better; the digit was their second reading.
+    {2, 32, U"전화번호는 010 1234 5678이고"},
+    {3, 32, U"배 12개와 010 1234"},
+    {4, 20, U"전화번호는 010 1234 5678이고"},
 };
 
 TEST_F(KoreanLineAccuracy, LinesOnceMisreadReadRight)

@@ -333,6 +333,33 @@ TEST(KoreanLineOutput, PunctuationByPlace)
     EXPECT_EQ(nodes[6]->candCodes[0], '.'); // on the baseline after a syllable: a full stop
 }
 
+// "0l0 12" as the bold faces read "010 12"; letters away from digits, or without the digit among
+// their readings, stay as read.
+TEST(KoreanLineOutput, ABarOrRingBesideADigitIsTheDigitItWasAlsoReadAs)
+{
+    const uint16_t ga = koreanStoredCode(0xB0A1);
+    PageTreeFixture tree;
+    PageNode* line = lineOf(tree, {'O', '1', 'l', '0', ga, 'l', '2', ga, 'l', 'O', 'I', '5'}, 4);
+    std::vector<PageNode*> nodes;
+    for (PageNode* n = line->firstChild; n != nullptr; n = n->next)
+        nodes.push_back(n);
+    for (const size_t i : {0, 2, 5, 8, 9}) {
+        nodes[i]->candCodes[1] = nodes[i]->candCodes[0] == 'O' ? '0' : '1';
+        nodes[i]->candDist[1] = 900;
+        nodes[i]->candCount = 2;
+    }
+    Context c;
+    c.context.pool = &tree.pool;
+    c.context.line = line;
+    c.context.referenceSize = 30;
+    CorrectKoreanPunctuation(c.context);
+    std::string read;
+    for (const PageNode* n : nodes)
+        read += n->candCodes[0] == ga ? 'g' : static_cast<char>(n->candCodes[0]);
+    EXPECT_EQ(read, "0110g12glOI5");
+    EXPECT_EQ(nodes[0]->candCodes[1], 'O');
+}
+
 TEST(KoreanLineOutput, WordSpaces)
 {
     const uint16_t ga = koreanStoredCode(0xB0A1);
