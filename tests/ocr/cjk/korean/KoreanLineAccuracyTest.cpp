@@ -277,6 +277,9 @@ const DrawnCase kOnceMisread[] = {
     {2, 32, U"전화번호는 010 1234 5678이고"},
     {3, 32, U"배 12개와 010 1234"},
     {4, 20, U"전화번호는 010 1234 5678이고"},
+    // The bold "!" that ends a line lost its dot to the trim of boxes grown below the line.
+    {2, 32, U"모두 늦지 마세요!"},
+    {3, 20, U"새들이 노래합니다!"},
 };
 
 TEST_F(KoreanLineAccuracy, LinesOnceMisreadReadRight)
