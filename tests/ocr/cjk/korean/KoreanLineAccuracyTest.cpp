@@ -131,14 +131,14 @@ CjkLineRequest hanjaRequest()
     return request;
 }
 
-// The sentences read at least 95 % at 20 px and 97 % at 32 and 48 px in Sans. The other faces do
-// not reach those figures yet; their bounds sit about two points under what they read today (Serif
-// at 20 px reads 89.5 %, bold Sans 94.9-96.5 %, bold Serif 93.3-96.8 %, Mono 95.4-99.5 %).
+// The sentences read at least 95 % at 20 px and 97 % at 32 and 48 px in every face; each bound sits
+// about a point under what the face reads today (Sans 96.8 / 100 / 99.5 %, Serif 95.4 / 99.2 / 98.1,
+// bold Sans 96.8 / 98.4 / 99.2, bold Serif 98.4 / 98.7 / 98.1, Mono 99.5 / 100 / 99.7).
 double sentenceFloor(const HeldOutFace& face, int size)
 {
     const size_t which = static_cast<size_t>(&face - kFaces);
-    constexpr double floors[][3]
-        = {{0.95, 0.97, 0.97}, {0.87, 0.96, 0.95}, {0.92, 0.94, 0.93}, {0.91, 0.93, 0.94}, {0.93, 0.94, 0.97}};
+    constexpr double floors[][3] = {
+        {0.955, 0.99, 0.985}, {0.95, 0.98, 0.97}, {0.955, 0.975, 0.98}, {0.975, 0.975, 0.97}, {0.985, 0.99, 0.99}};
     return floors[which][size == 20 ? 0 : (size == 32 ? 1 : 2)];
 }
 
@@ -370,11 +370,10 @@ TEST_F(KoreanLineAccuracy, APageOfLines)
 
 // Each pass after the write-back (re-segmentation, jamo verification, phrase pass) set off in turn:
 // the line read with all of them reads at least as many characters right, in every face and size,
-// less what the pass is known to cost (in thousandths of the characters): the re-segmentation joins
-// a "!" read as "1" into the syllable before it by the stroke tables (다! reads 대), and the phrase
-// pass still chooses a phrase of the data over a right first reading in a few places (들 read as 물
-// most often), up to 5 characters of 470 in bold Serif at 32 px.
-constexpr size_t kMostLostTo[] = {0, 10, 0, 25};
+// less what the pass is known to cost (in thousandths of the characters): the phrase pass still
+// chooses a phrase of the data over a right first reading in a few places, up to 2 characters of 470
+// (bold Sans at 32 px).
+constexpr size_t kMostLostTo[] = {0, 0, 0, 5};
 
 void comparePasses(const CjkCodeTable& table, int size)
 {
