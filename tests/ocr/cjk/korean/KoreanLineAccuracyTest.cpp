@@ -132,13 +132,13 @@ CjkLineRequest hanjaRequest()
 }
 
 // The sentences read at least 95 % at 20 px and 97 % at 32 and 48 px in every face; each bound sits
-// about a point under what the face reads today (Sans 96.8 / 100 / 99.5 %, Serif 95.4 / 99.2 / 98.1,
-// bold Sans 96.8 / 98.4 / 99.2, bold Serif 98.4 / 98.7 / 98.1, Mono 99.5 / 100 / 99.7).
+// about a point under what the face reads today (Sans 96.8 / 100 / 99.5 %, Serif 95.4 / 99.2 / 98.9,
+// bold Sans 96.8 / 98.4 / 99.2, bold Serif 98.4 / 99.5 / 98.9, Mono 99.5 / 100 / 99.7).
 double sentenceFloor(const HeldOutFace& face, int size)
 {
     const size_t which = static_cast<size_t>(&face - kFaces);
     constexpr double floors[][3] = {
-        {0.955, 0.99, 0.985}, {0.95, 0.98, 0.97}, {0.955, 0.975, 0.98}, {0.975, 0.975, 0.97}, {0.985, 0.99, 0.99}};
+        {0.955, 0.99, 0.985}, {0.95, 0.98, 0.98}, {0.955, 0.975, 0.98}, {0.975, 0.985, 0.98}, {0.985, 0.99, 0.99}};
     return floors[which][size == 20 ? 0 : (size == 32 ? 1 : 2)];
 }
 
@@ -277,9 +277,11 @@ const DrawnCase kOnceMisread[] = {
     {2, 32, U"전화번호는 010 1234 5678이고"},
     {3, 32, U"배 12개와 010 1234"},
     {4, 20, U"전화번호는 010 1234 5678이고"},
-    // The bold "!" that ends a line lost its dot to the trim of boxes grown below the line.
+    // The "!" or "?" that ends a line lost its dot to the trim of boxes grown below the line.
     {2, 32, U"모두 늦지 마세요!"},
     {3, 20, U"새들이 노래합니다!"},
+    {1, 48, U"무엇입니까? 다시"},
+    {3, 32, U"내일은 비가 올까요? 하늘이 흐리고"},
 };
 
 TEST_F(KoreanLineAccuracy, LinesOnceMisreadReadRight)
