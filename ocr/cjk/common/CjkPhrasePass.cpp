@@ -117,9 +117,8 @@ void matchSpan(Lattice& lattice, const CjkPhraseData& data, int s, int length)
             uint64_t value = i;
             int32_t sum = first.entries[i].score;
             for (int m = 1; m < length; ++m) {
-                const int place
-                    = placeOf(lattice.span(s + m, 1), tail.u16be(2u * static_cast<size_t>(m - 1)).value_or(0),
-                        lattice.mostPhraseGap);
+                const int place = placeOf(lattice.span(s + m, 1),
+                    tail.u16be(2u * static_cast<size_t>(m - 1)).value_or(0), lattice.mostPhraseGap);
                 if (place < 0)
                     return true;
                 value = value * 10 + static_cast<uint64_t>(place);

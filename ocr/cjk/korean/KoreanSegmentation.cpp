@@ -397,8 +397,8 @@ enum class Recut { Free, NoMoreSegments, NoSingleBytePieces, NoLetterPieces };
 // Replaces the path's positions from..to by the cheapest segmentation of their boxes unless it
 // gives the expected count with the cell at position i among it, or the mode forbids it. Answers
 // the segments' count, 0 when nothing changed.
-size_t recut(KoreanLineContext& context, size_t from, size_t to, int firstBox, int lastBox, int32_t limit, size_t i,
-    Recut mode)
+size_t recut(
+    KoreanLineContext& context, size_t from, size_t to, int firstBox, int lastBox, int32_t limit, size_t i, Recut mode)
 {
     std::vector<int16_t> segments;
     if (FindBestSegmentation(context, limit, segments, firstBox, lastBox, 0) < 0 || segments.empty())

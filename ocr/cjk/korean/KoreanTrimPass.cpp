@@ -232,8 +232,7 @@ void keepSmallLowerParts(const BitmapPTR& page, std::vector<Record>& records, in
         const int32_t centres = std::abs((p0.left + p0.right) - (p1.left + p1.right)) / 2;
         const bool narrow = (35 * w1 < 10 * h1 && 2 * overlap >= std::min(w0, w1))
             || (125 * w1 < 100 * h1 && centres < p1.right - p0.right);
-        const bool dotUnderMark
-            = 2 * w1 < H && 2 * overlap >= std::min(w0, w1) && p1.bottom - p0.top <= 2 * h0;
+        const bool dotUnderMark = 2 * w1 < H && 2 * overlap >= std::min(w0, w1) && p1.bottom - p0.top <= 2 * h0;
         if ((narrow && isVerticalStroke(page, p1)) || dotUnderMark)
             r.chosen = 0;
     }

@@ -137,8 +137,8 @@ CjkLineRequest hanjaRequest()
 double sentenceFloor(const HeldOutFace& face, int size)
 {
     const size_t which = static_cast<size_t>(&face - kFaces);
-    constexpr double floors[][3] = {
-        {0.955, 0.99, 0.985}, {0.95, 0.98, 0.98}, {0.955, 0.975, 0.98}, {0.975, 0.985, 0.98}, {0.985, 0.99, 0.99}};
+    constexpr double floors[][3]
+        = {{0.955, 0.99, 0.985}, {0.95, 0.98, 0.98}, {0.955, 0.975, 0.98}, {0.975, 0.985, 0.98}, {0.985, 0.99, 0.99}};
     return floors[which][size == 20 ? 0 : (size == 32 ? 1 : 2)];
 }
 
