@@ -62,6 +62,32 @@ bool anyEmptyRow(int width, const uint8_t* pixels, int first, int end)
     return false;
 }
 
+// Whether a small piece, at most a quarter of the cell high and half of it wide, stands apart under
+// or over the rest of the ink (the dot of "?" broken off its hook in small print).
+bool dotApart(int width, int height, const uint8_t* pixels)
+{
+    const auto inkColumns = [&](int row) {
+        int first = width;
+        int last = -1;
+        for (int x = 0; x < width; ++x)
+            if (pixels[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0) {
+                first = std::min(first, x);
+                last = x;
+            }
+        return last - first + 1;
+    };
+    for (const bool fromTop : {false, true}) {
+        int row = 0;
+        int widest = 0;
+        const auto at = [&](int k) { return fromTop ? k : height - 1 - k; };
+        while (row < height && !rowEmpty(width, pixels, at(row)))
+            widest = std::max(widest, inkColumns(at(row++)));
+        if (row > 0 && 4 * row <= height && 2 * widest <= width && row + 1 < height && rowEmpty(width, pixels, at(row)))
+            return true;
+    }
+    return false;
+}
+
 // The reading the cell's shape puts before the best one; 0 for none.
 uint16_t shapeReading(uint16_t best, int width, int height, const uint8_t* pixels)
 {
@@ -81,6 +107,8 @@ uint16_t shapeReading(uint16_t best, int width, int height, const uint8_t* pixel
         return best == '<' ? '(' : ')';
     if (best == 'i' && !anyEmptyRow(width, pixels, height / 4, height / 4 + height / 2))
         return '1';
+    if ((best == '3' || best == ')' || best == '}') && dotApart(width, height, pixels))
+        return '?';
     return 0;
 }
 

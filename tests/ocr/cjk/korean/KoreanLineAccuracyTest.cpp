@@ -132,13 +132,13 @@ CjkLineRequest hanjaRequest()
 }
 
 // The sentences read at least 95 % at 20 px and 97 % at 32 and 48 px in every face; each bound sits
-// about a point under what the face reads today (Sans 96.8 / 100 / 99.5 %, Serif 95.4 / 99.2 / 98.9,
-// bold Sans 96.8 / 98.4 / 99.2, bold Serif 98.4 / 99.5 / 98.9, Mono 99.5 / 100 / 99.7).
+// about a point under what the face reads today (Sans 96.8 / 100 / 99.5 %, Serif 96.2 / 99.2 / 98.9,
+// bold Sans 96.8 / 98.4 / 99.2, bold Serif 99.2 / 99.5 / 98.9, Mono 99.5 / 100 / 99.7).
 double sentenceFloor(const HeldOutFace& face, int size)
 {
     const size_t which = static_cast<size_t>(&face - kFaces);
     constexpr double floors[][3]
-        = {{0.955, 0.99, 0.985}, {0.95, 0.98, 0.98}, {0.955, 0.975, 0.98}, {0.975, 0.985, 0.98}, {0.985, 0.99, 0.99}};
+        = {{0.955, 0.99, 0.985}, {0.955, 0.98, 0.98}, {0.955, 0.975, 0.98}, {0.98, 0.985, 0.98}, {0.985, 0.99, 0.99}};
     return floors[which][size == 20 ? 0 : (size == 32 ? 1 : 2)];
 }
 
@@ -282,6 +282,9 @@ const DrawnCase kOnceMisread[] = {
     {3, 20, U"새들이 노래합니다!"},
     {1, 48, U"무엇입니까? 다시"},
     {3, 32, U"내일은 비가 올까요? 하늘이 흐리고"},
+    // In small serif print the dot of "?" stood apart from a hook that read as 3.
+    {1, 20, U"이 문제의 답은 무엇입니까? 다시"},
+    {3, 20, U"무엇을 하고 싶습니까? (바다, 산)"},
 };
 
 TEST_F(KoreanLineAccuracy, LinesOnceMisreadReadRight)
