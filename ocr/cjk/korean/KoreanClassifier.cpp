@@ -22,13 +22,17 @@ constexpr uint16_t kNarrowGapSyllables[] = {0xB0A1, 0xB0BC, 0xB3A2, 0xB6F3, 0xB8
 constexpr uint16_t kHanjaOne = 0xECE9; // 一, read as a dash
 constexpr uint16_t kHanjaProvince = 0xF1B6; // 州, whose strokes leave no gap
 constexpr uint16_t kRightSingleQuote = 0xA1AF; // ’
+// From this many rows a comma's tail is told from a full stop's drop by the blot's shape.
+constexpr int64_t kStopShapeRows = 8;
 
 // The cell's features in the data's projected space; false when the cell gives none.
 bool projectCell(const CjkRecognitionData& data, const CjkCellImage& cell, CjkProjected& projected)
 {
     CjkPlane plane {};
     CjkRawFeatures raw {};
-    if (!CjkCellRawFeatures(cell.width, cell.height, cell.pixels, plane, raw))
+    std::vector<uint8_t> reduced;
+    const CjkCellPixels read = ReduceLargeCjkCell({cell.width, cell.height, cell.pixels}, reduced);
+    if (!CjkCellRawFeatures(read.width, read.height, read.pixels, plane, raw))
         return false;
     ProjectFeatures(raw, data.matrix, data.means, kKoreanProjectionShift, projected);
     return true;
@@ -98,8 +102,11 @@ uint16_t shapeReading(uint16_t best, int width, int height, const uint8_t* pixel
     // A dot of a few pixels matches a dash and a tilde as closely as a full stop.
     if ((best == '-' || best == '~') && 2 * w < 3 * h)
         return '.';
-    // A comma's tail makes it taller than wide; a blot as wide as tall is a full stop.
-    if ((best == ',' || best == '\'' || best == koreanStoredCode(kRightSingleQuote)) && h <= w)
+    // A comma's tail makes it taller than wide, from 8 rows up more than half as tall again (a serif
+    // stop is a drop up to that tall, and a doubled one reaches 9 x 13): a blot as wide as tall, or a
+    // drop, is a full stop.
+    if ((best == ',' || best == '\'' || best == koreanStoredCode(kRightSingleQuote))
+        && (h <= w || (h >= kStopShapeRows && 2 * h <= 3 * w)))
         return '.';
     if (best == '.' && 3 * h <= 2 * w)
         return '-';

@@ -41,6 +41,9 @@ const std::filesystem::path kResources = LORIMEL_RESOURCES_DIR;
 
 // What every face reads at 32 px, strictly.
 constexpr double kFloor = 0.90;
+// The bounds under the sentences and the Hangul and Hanja lines at 64 and 90 px (see their test).
+constexpr double kLargeSentenceFloor = 0.975;
+constexpr double kLargeHanjaFloor = 0.945;
 // The bound under the Hangul and Hanja lines at every size (see their test).
 constexpr double kHanjaSanityFloor = 0.75;
 
@@ -227,6 +230,30 @@ TEST_F(KoreanLineAccuracy, HangulAndHanjaAtThreeSizes)
     for (const FaceSizeScore& figure : readAtThreeSizes(m_table, kHanjaSentences, request, "Hangul and Hanja"))
         EXPECT_GE(figure.score.share(), figure.size == 32 ? kFloor : kHanjaSanityFloor)
             << figure.face->family << " " << styleOf(*figure.face) << ", " << figure.size << " px";
+}
+
+// Print larger than the classifier was trained on: 64 px, and 90 px, the size 46-pixel print
+// reaches once the page path doubles it. Before large cells were reduced for the classifier the
+// Serif lines read 79-87 % at 90 px; the bounds sit a point or two under what Sans and Serif read now.
+TEST_F(KoreanLineAccuracy, LargePrintReadsLikeTheTrainedSizes)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    for (const HeldOutFace& held : std::span(kFaces).first(2)) {
+        const std::unique_ptr<FontFace> face = openFamily(held);
+        ASSERT_NE(face, nullptr);
+        for (const int size : {64, 90}) {
+            Score sentences;
+            Score hanja;
+            for (const std::u32string& text : kSentences)
+                readDrawnLine(*face, m_table, text, size, sentences);
+            for (const std::u32string& text : kHanjaSentences)
+                readDrawnLine(*face, m_table, text, size, hanja, hanjaRequest());
+            std::printf("%s, %d px: sentences %.1f %%, Hangul and Hanja %.1f %%\n", held.family, size,
+                100 * sentences.share(), 100 * hanja.share());
+            EXPECT_GE(sentences.share(), kLargeSentenceFloor) << held.family << ", " << size << " px";
+            EXPECT_GE(hanja.share(), kLargeHanjaFloor) << held.family << ", " << size << " px";
+        }
+    }
 }
 
 // 니 and 디 stand as two pieces whose bar alone reads as "l", and a full stop alone reads as ‘.

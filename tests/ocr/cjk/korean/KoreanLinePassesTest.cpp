@@ -199,6 +199,11 @@ TEST(KoreanClassifierRules, ShapeReadingsGapRuleAndRejectFlag)
         {'-', 2, 4, 6, {0, 1, 2, 3}, '.', 0, 0}, // taller than two thirds of its width: "." at 2 - 4, held at 0
         {'.', 500, 6, 4, {0, 1, 2, 3, 4, 5}, '-', 496, 0},
         {'<', 500, 2, 8, {0, 1}, '(', 496, 0},
+        // A drop up to half as tall again as wide is a full stop from 8 rows up; a comma's tail is taller,
+        // and a small comma may be as short as a stop.
+        {',', 500, 9, 13, {0, 1, 2, 3, 4, 5, 6, 7, 8}, '.', 496, 0},
+        {',', 500, 7, 13, {0, 1, 2, 3, 4, 5, 6}, ',', 500, 0},
+        {',', 500, 4, 5, {0, 1, 2, 3}, ',', 500, 0},
         {i, 600, 16, 16, {0, 1, 2, 3, 12, 13, 14, 15}, i, 350, 0}, // a gap of 8 > 16 / 8: bonus
         {i, 200, 16, 16, {0, 1, 2, 3, 12, 13, 14, 15}, i, 1, 0}, // a bonus below 0 leaves 1
         {'x', 65400, 16, 16, {0, 15}, 'x', 65535, 1}, // 65,400 + 16 x 14 held at 65,535
