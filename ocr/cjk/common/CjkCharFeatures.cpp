@@ -202,6 +202,35 @@ void ProjectFeatures(const CjkRawFeatures& raw, std::span<const int16_t> matrix,
     }
 }
 
+CjkCellPixels ReduceLargeCjkCell(CjkCellPixels cell, std::vector<uint8_t>& reduced)
+{
+    constexpr int kLargestPlainSide = 48;
+    constexpr int kReducedSide = 32;
+    if (cell.pixels == nullptr || cell.width <= 0 || cell.height <= 0
+        || std::max(cell.width, cell.height) <= kLargestPlainSide)
+        return cell;
+    const int longer = std::max(cell.width, cell.height);
+    const int width = std::max(1, (cell.width * kReducedSide + longer / 2) / longer);
+    const int height = std::max(1, (cell.height * kReducedSide + longer / 2) / longer);
+    reduced.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const int top = y * cell.height / height;
+        const int bottom = std::max(top + 1, (y + 1) * cell.height / height);
+        for (int x = 0; x < width; ++x) {
+            const int left = x * cell.width / width;
+            const int right = std::max(left + 1, (x + 1) * cell.width / width);
+            int inked = 0;
+            for (int r = top; r < bottom; ++r) {
+                const uint8_t* row = cell.pixels + static_cast<size_t>(r) * static_cast<size_t>(cell.width);
+                inked += static_cast<int>(std::count_if(row + left, row + right, [](uint8_t p) { return p != 0; }));
+            }
+            reduced[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]
+                = 2 * inked >= (bottom - top) * (right - left) ? 1 : 0;
+        }
+    }
+    return {width, height, reduced.data()};
+}
+
 bool CjkCellRawFeatures(int width, int height, const uint8_t* pixels, CjkPlane& plane, CjkRawFeatures& raw)
 {
     if (!NormalizeCharImage(kCjkPlaneSide, kCjkPlaneSide, width, height, pixels, plane.data()))

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 inline constexpr int kCjkPlaneSide = 64;
 inline constexpr int kCjkProjectionShift = 7;
@@ -38,6 +39,19 @@ int StrokeDirection(uint8_t neighbours);
 // projected[i] = (sum of raw[f] x matrix[i][f]) >> shift, less means[i], limited to 16 bits.
 void ProjectFeatures(const CjkRawFeatures& raw, std::span<const int16_t> matrix,
     const std::array<int32_t, kCjkProjected>& means, int shift, CjkProjected& projected);
+
+// A cell's pixels, one byte each, row 0 first.
+struct CjkCellPixels {
+    int width = 0;
+    int height = 0;
+    const uint8_t* pixels = nullptr;
+};
+
+// The cell as the classifiers were trained to see it. The builders draw at most 40 px, and the plane
+// of a cell drawn much larger holds finer steps and thinner strokes than any trained one: a cell
+// whose longer side passes 48 px is reduced to 32 px on its longer side (a pixel is ink when at
+// least half the pixels it covers are), into reduced. Smaller cells come back as they are.
+CjkCellPixels ReduceLargeCjkCell(CjkCellPixels cell, std::vector<uint8_t>& reduced);
 
 // The plane and the raw features of a cell; false (nothing computed) for a cell without pixels.
 bool CjkCellRawFeatures(int width, int height, const uint8_t* pixels, CjkPlane& plane, CjkRawFeatures& raw);

@@ -50,6 +50,8 @@ struct CjkPhraseSearch {
     int rowLength = 0;
     std::vector<CjkPhraseSpan> spans;
     std::vector<CjkPhraseResult> results; // best first, at most kMostPhraseResults
+    // A phrase takes no candidate farther than this past its character's first one.
+    uint16_t mostPhraseGap = UINT16_MAX;
 
     CjkPhraseSpan& span(int s, int length) { return spans[static_cast<size_t>(indexOf(s, length))]; }
     int indexOf(int s, int length) const { return s + (length - 1) * rowLength; }

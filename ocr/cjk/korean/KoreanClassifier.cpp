@@ -21,13 +21,18 @@ constexpr uint16_t kNarrowGapSyllables[] = {0xB0A1, 0xB0BC, 0xB3A2, 0xB6F3, 0xB8
     0xBDC3, 0xBEC6, 0xBEDF, 0xC4AB, 0xC4BC, 0xC5B0};
 constexpr uint16_t kHanjaOne = 0xECE9; // 一, read as a dash
 constexpr uint16_t kHanjaProvince = 0xF1B6; // 州, whose strokes leave no gap
+constexpr uint16_t kRightSingleQuote = 0xA1AF; // ’
+// From this many rows a comma's tail is told from a full stop's drop by the blot's shape.
+constexpr int64_t kStopShapeRows = 8;
 
 // The cell's features in the data's projected space; false when the cell gives none.
 bool projectCell(const CjkRecognitionData& data, const CjkCellImage& cell, CjkProjected& projected)
 {
     CjkPlane plane {};
     CjkRawFeatures raw {};
-    if (!CjkCellRawFeatures(cell.width, cell.height, cell.pixels, plane, raw))
+    std::vector<uint8_t> reduced;
+    const CjkCellPixels read = ReduceLargeCjkCell({cell.width, cell.height, cell.pixels}, reduced);
+    if (!CjkCellRawFeatures(read.width, read.height, read.pixels, plane, raw))
         return false;
     ProjectFeatures(raw, data.matrix, data.means, kKoreanProjectionShift, projected);
     return true;
@@ -61,6 +66,32 @@ bool anyEmptyRow(int width, const uint8_t* pixels, int first, int end)
     return false;
 }
 
+// Whether a small piece, at most a quarter of the cell high and half of it wide, stands apart under
+// or over the rest of the ink (the dot of "?" broken off its hook in small print).
+bool dotApart(int width, int height, const uint8_t* pixels)
+{
+    const auto inkColumns = [&](int row) {
+        int first = width;
+        int last = -1;
+        for (int x = 0; x < width; ++x)
+            if (pixels[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0) {
+                first = std::min(first, x);
+                last = x;
+            }
+        return last - first + 1;
+    };
+    for (const bool fromTop : {false, true}) {
+        int row = 0;
+        int widest = 0;
+        const auto at = [&](int k) { return fromTop ? k : height - 1 - k; };
+        while (row < height && !rowEmpty(width, pixels, at(row)))
+            widest = std::max(widest, inkColumns(at(row++)));
+        if (row > 0 && 4 * row <= height && 2 * widest <= width && row + 1 < height && rowEmpty(width, pixels, at(row)))
+            return true;
+    }
+    return false;
+}
+
 // The reading the cell's shape puts before the best one; 0 for none.
 uint16_t shapeReading(uint16_t best, int width, int height, const uint8_t* pixels)
 {
@@ -68,7 +99,14 @@ uint16_t shapeReading(uint16_t best, int width, int height, const uint8_t* pixel
     const auto h = static_cast<int64_t>(height);
     if (best == koreanStoredCode(kHanjaOne))
         return '-';
-    if (best == '-' && 2 * w < 3 * h)
+    // A dot of a few pixels matches a dash and a tilde as closely as a full stop.
+    if ((best == '-' || best == '~') && 2 * w < 3 * h)
+        return '.';
+    // A comma's tail makes it taller than wide, from 8 rows up more than half as tall again (a serif
+    // stop is a drop up to that tall, and a doubled one reaches 9 x 13): a blot as wide as tall, or a
+    // drop, is a full stop.
+    if ((best == ',' || best == '\'' || best == koreanStoredCode(kRightSingleQuote))
+        && (h <= w || (h >= kStopShapeRows && 2 * h <= 3 * w)))
         return '.';
     if (best == '.' && 3 * h <= 2 * w)
         return '-';
@@ -76,6 +114,8 @@ uint16_t shapeReading(uint16_t best, int width, int height, const uint8_t* pixel
         return best == '<' ? '(' : ')';
     if (best == 'i' && !anyEmptyRow(width, pixels, height / 4, height / 4 + height / 2))
         return '1';
+    if ((best == '3' || best == ')' || best == '}') && dotApart(width, height, pixels))
+        return '?';
     return 0;
 }
 

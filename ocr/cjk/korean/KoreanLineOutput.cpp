@@ -93,6 +93,25 @@ SpaceSplit splitSpaces(std::span<const SpaceMeasure> entries, uint32_t limit)
     return split;
 }
 
+bool isDigit(uint16_t code)
+{
+    return code >= '0' && code <= '9';
+}
+
+// The digit a letter looks like; 0 for none.
+uint16_t digitLookAlike(uint16_t code)
+{
+    if (code == 'l' || code == 'I' || code == '|')
+        return '1';
+    return code == 'O' || code == 'o' ? '0' : 0;
+}
+
+bool hasCandidate(const PageNode& node, uint16_t code)
+{
+    return std::find(node.candCodes, node.candCodes + std::min<uint16_t>(node.candCount, 10), code)
+        != node.candCodes + std::min<uint16_t>(node.candCount, 10);
+}
+
 } // namespace
 
 void WriteCellToNode(const SegmentCell& cell, PageNode& node)
@@ -181,6 +200,10 @@ void CorrectKoreanPunctuation(KoreanLineContext& context)
                 setFirstCode(*node, ',');
         } else if (c == '}') {
             setFirstCode(*node, ')');
+        } else if (const uint16_t digit = digitLookAlike(c); digit != 0 && hasCandidate(*node, digit)
+                   && (isDigit(previous) || (after != nullptr && isDigit(firstCode(after))))) {
+            // Beside a digit, a bar or ring that the classifier also read as the digit is one.
+            setFirstCode(*node, digit);
         }
         previous = firstCode(node);
     }

@@ -11,6 +11,10 @@ namespace {
 constexpr size_t kMostRunReadings = 10;
 constexpr uint16_t kReadingCandidates = 2;
 constexpr int32_t kLengthBonus = 30;
+// A long phrase's bonus (30 a character times its length) outweighs any one character's distance:
+// 생물에게 took 물 at 977 over 들 at 495 in 학생들에게. A phrase takes a candidate only this near
+// its character's first one.
+constexpr uint16_t kMostPhraseGap = 200;
 
 uint16_t firstCodeOf(const PageNode* node)
 {
@@ -43,6 +47,7 @@ bool readRun(CjkPhraseData& data, std::vector<PageNode*> run)
     CjkPhraseSearch search;
     if (!SetUpCjkPhraseSearch(search, std::move(run)))
         return false;
+    search.mostPhraseGap = kMostPhraseGap;
     SearchCjkPhrases(search, data, OcrKorean, 0);
     AddGrammarPhraseReadings(search, OcrKorean);
     ApplyCjkPhraseResult(search);

@@ -390,11 +390,15 @@ int classAt(const KoreanLineContext& context, long position)
         firstCodeOf(context.cells[static_cast<size_t>(context.path[static_cast<size_t>(position)])]));
 }
 
+// How a re-cut may change the path: freely, or not into more segments than it replaces, or not by
+// cutting a syllable into nothing but single-byte pieces, or nothing but Latin letters.
+enum class Recut { Free, NoMoreSegments, NoSingleBytePieces, NoLetterPieces };
+
 // Replaces the path's positions from..to by the cheapest segmentation of their boxes unless it
-// gives the expected count with the cell at position i among it, or, with keepSyllable, cuts a
-// syllable into nothing but single-byte pieces. Answers the segments' count, 0 when nothing changed.
-size_t recut(KoreanLineContext& context, size_t from, size_t to, int firstBox, int lastBox, int32_t limit, size_t i,
-    bool keepSyllable = false)
+// gives the expected count with the cell at position i among it, or the mode forbids it. Answers
+// the segments' count, 0 when nothing changed.
+size_t recut(
+    KoreanLineContext& context, size_t from, size_t to, int firstBox, int lastBox, int32_t limit, size_t i, Recut mode)
 {
     std::vector<int16_t> segments;
     if (FindBestSegmentation(context, limit, segments, firstBox, lastBox, 0) < 0 || segments.empty())
@@ -403,10 +407,13 @@ size_t recut(KoreanLineContext& context, size_t from, size_t to, int firstBox, i
     const int16_t current = context.path[i];
     if (segments.size() == to - from + 1 && std::find(segments.begin(), segments.end(), current) != segments.end())
         return 0;
-    const auto singleByte = [&](int16_t index) {
-        return SingleByteClass(KoreanCharClass(firstCodeOf(context.cells[static_cast<size_t>(index)])));
+    if (mode == Recut::NoMoreSegments && segments.size() > to - from + 1)
+        return 0;
+    const int kept = mode == Recut::NoSingleBytePieces ? 0xE00 : (mode == Recut::NoLetterPieces ? 0x200 : 0);
+    const auto ofKeptClass = [&](int16_t index) {
+        return (KoreanCharClass(firstCodeOf(context.cells[static_cast<size_t>(index)])) & kept) != 0;
     };
-    if (keepSyllable && std::all_of(segments.begin(), segments.end(), singleByte))
+    if (kept != 0 && std::all_of(segments.begin(), segments.end(), ofKeptClass))
         return 0;
     auto& path = context.path;
     path.erase(path.begin() + static_cast<std::ptrdiff_t>(from), path.begin() + static_cast<std::ptrdiff_t>(to) + 1);
@@ -467,15 +474,24 @@ void ResegmentWeakCells(KoreanLineContext& context)
                 limit = std::max<int32_t>(limit, context.colonHangulSize);
             const int firstBox = i > 0 ? context.firstBox(context.path[from]) : 0;
             const int lastBox = i + 1 < context.path.size() ? context.lastBox(context.path[to]) : context.boxCount - 1;
-            recut(context, from, to, firstBox, lastBox, limit, i);
+            // The cut around a doubtful narrow cell joins it to a neighbour or shares its boxes out
+            // anew. A vertical vowel apart reads as "l" so cheaply that a cheaper path also cut a
+            // confident neighbour (2시: "2", "A", "l"), so the cut never makes more segments.
+            recut(context, from, to, firstBox, lastBox, limit, i, Recut::NoMoreSegments);
         } else if (cut == Cut::Itself) {
             // A vertical vowel standing apart reads as "l" at almost no cost, so the cheapest cut takes
             // any such syllable apart into Latin pieces. Between characters that are not single-byte
-            // that is the very reading this pass re-cuts around as doubtful: a confident syllable stays.
-            const bool keepSyllable = charClass == 0x100 && cell.candidates.dist[0] < kKoreanConfident
-                && !SingleByteClass(prev) && !SingleByteClass(next);
+            // that is the very reading this pass re-cuts around as doubtful, and between digits or
+            // marks (2시 30분) Latin letters are no likelier: a confident syllable stays.
+            Recut mode = Recut::Free;
+            if (charClass == 0x100 && cell.candidates.dist[0] < kKoreanConfident) {
+                if (!SingleByteClass(prev) && !SingleByteClass(next))
+                    mode = Recut::NoSingleBytePieces;
+                else if ((prev & 0x200) == 0 && (next & 0x200) == 0)
+                    mode = Recut::NoLetterPieces;
+            }
             const size_t made
-                = recut(context, i, i, context.firstBox(index), context.lastBox(index), reference, i, keepSyllable);
+                = recut(context, i, i, context.firstBox(index), context.lastBox(index), reference, i, mode);
             if (made > 0 && i > 0) {
                 const int now = classAt(context, static_cast<long>(i));
                 const int twoBack = classAt(context, static_cast<long>(i) - 2);

@@ -212,7 +212,8 @@ void moveCutsUp(std::vector<Record>& records, int32_t H)
     }
 }
 
-// A small piece under a vertical stroke is the foot of the character, not ink below it.
+// A small piece under a vertical stroke is the foot of the character, not ink below it; so is the
+// dot close under a mark narrower than half the line's height (the dot of "!" and "?").
 void keepSmallLowerParts(const BitmapPTR& page, std::vector<Record>& records, int32_t H)
 {
     const int32_t n = H < 40 ? 10 : H / 4;
@@ -231,7 +232,8 @@ void keepSmallLowerParts(const BitmapPTR& page, std::vector<Record>& records, in
         const int32_t centres = std::abs((p0.left + p0.right) - (p1.left + p1.right)) / 2;
         const bool narrow = (35 * w1 < 10 * h1 && 2 * overlap >= std::min(w0, w1))
             || (125 * w1 < 100 * h1 && centres < p1.right - p0.right);
-        if (narrow && isVerticalStroke(page, p1))
+        const bool dotUnderMark = 2 * w1 < H && 2 * overlap >= std::min(w0, w1) && p1.bottom - p0.top <= 2 * h0;
+        if ((narrow && isVerticalStroke(page, p1)) || dotUnderMark)
             r.chosen = 0;
     }
 }

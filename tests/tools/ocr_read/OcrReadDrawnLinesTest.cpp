@@ -62,11 +62,11 @@ const QStringList kThai {QStringLiteral("ภาษาไทยเป็นภา
 // The Chinese lines read 93-100 % strictly now that the line recogniser joins the boxes of a
 // character (很, 的 and 都 are two boxes each).
 constexpr double kChineseFloor = 0.9;
-// The Korean lines read 95.5 % strictly in Sans and 89.9 % in Serif.
-constexpr double kKoreanFloor = 0.85;
-// The Hangul and Hanja lines read 87 % in Sans (mask 0x21004) and 45 % in Serif, whose Hanja read
-// doubtfully at this size (大韓民國 as 犬鬱民鹵); a doubtful 校 is still re-cut as 1交.
-constexpr double kKoreanHanjaFloor = 0.4;
+// The page path reads 46-pixel print doubled, at about 90 px: the Korean lines read 98.9 % strictly
+// in Sans and 100 % in Serif.
+constexpr double kKoreanFloor = 0.975;
+// The Hangul and Hanja lines (mask 0x21004) read 100 % in Sans and Serif.
+constexpr double kKoreanHanjaFloor = 0.96;
 // The Japanese lines read 65-67 % strictly: their recogniser still reads each box the line finder
 // leaves as one character (は, か, に and い are two boxes each).
 constexpr double kJapaneseFloor = 0.45;

@@ -61,6 +61,45 @@ TEST(CjkCharFeatures, ACellTwiceTheLargestTrainedSizeScalesAsThatSize)
     EXPECT_LE(differing, 2 * 64) << differing;
 }
 
+// A cell up to 48 pixels on its longer side is read as it stands; a larger one is reduced to 32 on
+// that side, a pixel inked when at least half the pixels it covers are: in a 3:1 reduction a stroke
+// two columns wide stays, one a column wide goes.
+TEST(CjkCharFeatures, OnlyACellLongerThan48PixelsIsReducedTo32)
+{
+    std::vector<uint8_t> reduced;
+    const Cell plain = rectangleCell(48, 20, 0, 0, 23, 19);
+    const CjkCellPixels same = ReduceLargeCjkCell({plain.width, plain.height, plain.pixels.data()}, reduced);
+    EXPECT_EQ(same.pixels, plain.pixels.data());
+    EXPECT_EQ(same.width, 48);
+    EXPECT_EQ(same.height, 20);
+    EXPECT_TRUE(reduced.empty());
+
+    // 96 x 48, ink on the left half, a 2-column stroke at columns 60-61 and a 1-column one at 90.
+    Cell large = rectangleCell(96, 48, 0, 0, 47, 47);
+    for (int y = 0; y < 48; ++y)
+        for (const int x : {60, 61, 90})
+            large.pixels[static_cast<size_t>(y * 96 + x)] = 1;
+    const CjkCellPixels small = ReduceLargeCjkCell({large.width, large.height, large.pixels.data()}, reduced);
+    ASSERT_EQ(small.pixels, reduced.data());
+    ASSERT_EQ(small.width, 32);
+    ASSERT_EQ(small.height, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            EXPECT_EQ(small.pixels[static_cast<size_t>(y * 32 + x)], x < 16 || x == 20 ? 1 : 0) << x << ", " << y;
+
+    // A tall thin cell keeps at least one column.
+    const Cell bar = rectangleCell(2, 200, 0, 0, 1, 199);
+    const CjkCellPixels thin = ReduceLargeCjkCell({bar.width, bar.height, bar.pixels.data()}, reduced);
+    EXPECT_EQ(thin.width, 1);
+    EXPECT_EQ(thin.height, 32);
+    EXPECT_EQ(thin.pixels[31], 1);
+
+    // A cell without a side is left for the features to refuse.
+    const CjkCellPixels empty = ReduceLargeCjkCell({0, 100, bar.pixels.data()}, reduced);
+    EXPECT_EQ(empty.width, 0);
+    EXPECT_EQ(empty.pixels, bar.pixels.data());
+}
+
 TEST(CjkCharFeatures, OneRowAndOneColumnCellsMapToTheirOnlyLine)
 {
     const Cell row = cellOf({"#..#"});

@@ -41,6 +41,9 @@ const std::filesystem::path kResources = LORIMEL_RESOURCES_DIR;
 
 // What every face reads at 32 px, strictly.
 constexpr double kFloor = 0.90;
+// The bounds under the sentences and the Hangul and Hanja lines at 64 and 90 px (see their test).
+constexpr double kLargeSentenceFloor = 0.975;
+constexpr double kLargeHanjaFloor = 0.945;
 // The bound under the Hangul and Hanja lines at every size (see their test).
 constexpr double kHanjaSanityFloor = 0.75;
 
@@ -131,14 +134,14 @@ CjkLineRequest hanjaRequest()
     return request;
 }
 
-// The sentences read at least 95 % at 20 px and 97 % at 32 and 48 px in Sans. The other faces do
-// not reach those figures yet; their bounds sit about two points under what they read today (Serif
-// at 20 px reads 89.5 %, bold Sans 94.9-96.5 %, bold Serif 93.3-96.8 %, Mono 95.4-99.5 %).
+// The sentences read at least 95 % at 20 px and 97 % at 32 and 48 px in every face; each bound sits
+// about a point under what the face reads today (Sans 96.8 / 100 / 99.5 %, Serif 96.2 / 99.2 / 98.9,
+// bold Sans 96.8 / 98.4 / 99.2, bold Serif 99.2 / 99.5 / 98.9, Mono 99.5 / 100 / 99.7).
 double sentenceFloor(const HeldOutFace& face, int size)
 {
     const size_t which = static_cast<size_t>(&face - kFaces);
     constexpr double floors[][3]
-        = {{0.95, 0.97, 0.97}, {0.87, 0.96, 0.95}, {0.92, 0.94, 0.93}, {0.91, 0.93, 0.94}, {0.93, 0.94, 0.97}};
+        = {{0.955, 0.99, 0.985}, {0.955, 0.98, 0.98}, {0.955, 0.975, 0.98}, {0.98, 0.985, 0.98}, {0.985, 0.99, 0.99}};
     return floors[which][size == 20 ? 0 : (size == 32 ? 1 : 2)];
 }
 
@@ -229,6 +232,30 @@ TEST_F(KoreanLineAccuracy, HangulAndHanjaAtThreeSizes)
             << figure.face->family << " " << styleOf(*figure.face) << ", " << figure.size << " px";
 }
 
+// Print larger than the classifier was trained on: 64 px, and 90 px, the size 46-pixel print
+// reaches once the page path doubles it. Before large cells were reduced for the classifier the
+// Serif lines read 79-87 % at 90 px; the bounds sit a point or two under what Sans and Serif read now.
+TEST_F(KoreanLineAccuracy, LargePrintReadsLikeTheTrainedSizes)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    for (const HeldOutFace& held : std::span(kFaces).first(2)) {
+        const std::unique_ptr<FontFace> face = openFamily(held);
+        ASSERT_NE(face, nullptr);
+        for (const int size : {64, 90}) {
+            Score sentences;
+            Score hanja;
+            for (const std::u32string& text : kSentences)
+                readDrawnLine(*face, m_table, text, size, sentences);
+            for (const std::u32string& text : kHanjaSentences)
+                readDrawnLine(*face, m_table, text, size, hanja, hanjaRequest());
+            std::printf("%s, %d px: sentences %.1f %%, Hangul and Hanja %.1f %%\n", held.family, size,
+                100 * sentences.share(), 100 * hanja.share());
+            EXPECT_GE(sentences.share(), kLargeSentenceFloor) << held.family << ", " << size << " px";
+            EXPECT_GE(hanja.share(), kLargeHanjaFloor) << held.family << ", " << size << " px";
+        }
+    }
+}
+
 // 니 and 디 stand as two pieces whose bar alone reads as "l", and a full stop alone reads as ‘.
 TEST_F(KoreanLineAccuracy, SyllablesWithTheirBarApartAndAFullStopReadWhole)
 {
@@ -239,6 +266,65 @@ TEST_F(KoreanLineAccuracy, SyllablesWithTheirBarApartAndAFullStopReadWhole)
         Score score;
         readDrawnLine(*face, m_table, U"우리는 배웁니다. 오늘 갑니다.", 32, score);
         EXPECT_EQ(score.edits, 0U) << held.family;
+    }
+}
+
+// A full stop of a few pixels matches a tilde and a dash as closely as itself, and at 32 px the
+// Mono face's round stop matched a comma better: every stop is read as one in every face and size.
+TEST_F(KoreanLineAccuracy, FullStopsReadAsDrawn)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    const std::u32string text = U"오늘 갑니다. 내일 옵니다.";
+    for (const HeldOutFace& held : kFaces) {
+        const std::unique_ptr<FontFace> face = openFamily(held);
+        ASSERT_NE(face, nullptr);
+        for (const int size : {20, 32, 48}) {
+            Score score;
+            Confusions confusions;
+            readDrawnLine(*face, m_table, text, size, score, kKoreanLine, &confusions);
+            for (const auto& [edit, count] : confusions)
+                EXPECT_TRUE(edit.first != U'.' && edit.second != U'.')
+                    << held.family << " " << styleOf(held) << ", " << size << " px: " << utf8(edit.first) << " read "
+                    << utf8(edit.second);
+        }
+    }
+}
+
+// Lines that one face at one size once read wrong, each read without an edit.
+struct DrawnCase {
+    size_t face; // in kFaces
+    int size;
+    const char32_t* text;
+};
+
+const DrawnCase kOnceMisread[] = {
+    // The cut around the narrow "2" also cut 시 into "A" and "l", which cost less than the syllable.
+    {2, 48, U"오후 2시 30분에 시작합니다"},
+    // The bold faces' 1 and 0 matched l and O better; the digit was their second reading.
+    {2, 32, U"전화번호는 010 1234 5678이고"},
+    {3, 32, U"배 12개와 010 1234"},
+    {4, 20, U"전화번호는 010 1234 5678이고"},
+    // The "!" or "?" that ends a line lost its dot to the trim of boxes grown below the line.
+    {2, 32, U"모두 늦지 마세요!"},
+    {3, 20, U"새들이 노래합니다!"},
+    {1, 48, U"무엇입니까? 다시"},
+    {3, 32, U"내일은 비가 올까요? 하늘이 흐리고"},
+    // In small serif print the dot of "?" stood apart from a hook that read as 3.
+    {1, 20, U"이 문제의 답은 무엇입니까? 다시"},
+    {3, 20, U"무엇을 하고 싶습니까? (바다, 산)"},
+};
+
+TEST_F(KoreanLineAccuracy, LinesOnceMisreadReadRight)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    for (const DrawnCase& drawn : kOnceMisread) {
+        const HeldOutFace& held = kFaces[drawn.face];
+        const std::unique_ptr<FontFace> face = openFamily(held);
+        ASSERT_NE(face, nullptr);
+        Score score;
+        readDrawnLine(*face, m_table, drawn.text, drawn.size, score);
+        EXPECT_EQ(score.edits, 0U) << "case " << &drawn - kOnceMisread << ", " << held.family << " " << styleOf(held)
+                                   << ", " << drawn.size << " px";
     }
 }
 
@@ -316,11 +402,10 @@ TEST_F(KoreanLineAccuracy, APageOfLines)
 
 // Each pass after the write-back (re-segmentation, jamo verification, phrase pass) set off in turn:
 // the line read with all of them reads at least as many characters right, in every face and size,
-// less what the pass is known to cost (in thousandths of the characters): the re-segmentation joins
-// a "!" read as "1" into the syllable before it by the stroke tables (다! reads 대), and the phrase
-// pass still chooses a phrase of the data over a right first reading in a few places (들 read as 물
-// most often), up to 5 characters of 470 in bold Serif at 32 px.
-constexpr size_t kMostLostTo[] = {0, 10, 0, 25};
+// less what the pass is known to cost (in thousandths of the characters): the phrase pass still
+// chooses a phrase of the data over a right first reading in a few places, up to 2 characters of 470
+// (bold Sans at 32 px).
+constexpr size_t kMostLostTo[] = {0, 0, 0, 5};
 
 void comparePasses(const CjkCodeTable& table, int size)
 {

@@ -199,6 +199,11 @@ TEST(KoreanClassifierRules, ShapeReadingsGapRuleAndRejectFlag)
         {'-', 2, 4, 6, {0, 1, 2, 3}, '.', 0, 0}, // taller than two thirds of its width: "." at 2 - 4, held at 0
         {'.', 500, 6, 4, {0, 1, 2, 3, 4, 5}, '-', 496, 0},
         {'<', 500, 2, 8, {0, 1}, '(', 496, 0},
+        // A drop up to half as tall again as wide is a full stop from 8 rows up; a comma's tail is taller,
+        // and a small comma may be as short as a stop.
+        {',', 500, 9, 13, {0, 1, 2, 3, 4, 5, 6, 7, 8}, '.', 496, 0},
+        {',', 500, 7, 13, {0, 1, 2, 3, 4, 5, 6}, ',', 500, 0},
+        {',', 500, 4, 5, {0, 1, 2, 3}, ',', 500, 0},
         {i, 600, 16, 16, {0, 1, 2, 3, 12, 13, 14, 15}, i, 350, 0}, // a gap of 8 > 16 / 8: bonus
         {i, 200, 16, 16, {0, 1, 2, 3, 12, 13, 14, 15}, i, 1, 0}, // a bonus below 0 leaves 1
         {'x', 65400, 16, 16, {0, 15}, 'x', 65535, 1}, // 65,400 + 16 x 14 held at 65,535
@@ -331,6 +336,33 @@ TEST(KoreanLineOutput, PunctuationByPlace)
     EXPECT_EQ(nodes[2]->candCodes[0], ')');
     EXPECT_EQ(nodes[4]->candCodes[0], leftQuote); // high on the line: a quotation mark
     EXPECT_EQ(nodes[6]->candCodes[0], '.'); // on the baseline after a syllable: a full stop
+}
+
+// "0l0 12" as the bold faces read "010 12"; letters away from digits, or without the digit among
+// their readings, stay as read.
+TEST(KoreanLineOutput, ABarOrRingBesideADigitIsTheDigitItWasAlsoReadAs)
+{
+    const uint16_t ga = koreanStoredCode(0xB0A1);
+    PageTreeFixture tree;
+    PageNode* line = lineOf(tree, {'O', '1', 'l', '0', ga, 'l', '2', ga, 'l', 'O', 'I', '5'}, 4);
+    std::vector<PageNode*> nodes;
+    for (PageNode* n = line->firstChild; n != nullptr; n = n->next)
+        nodes.push_back(n);
+    for (const size_t i : {0, 2, 5, 8, 9}) {
+        nodes[i]->candCodes[1] = nodes[i]->candCodes[0] == 'O' ? '0' : '1';
+        nodes[i]->candDist[1] = 900;
+        nodes[i]->candCount = 2;
+    }
+    Context c;
+    c.context.pool = &tree.pool;
+    c.context.line = line;
+    c.context.referenceSize = 30;
+    CorrectKoreanPunctuation(c.context);
+    std::string read;
+    for (const PageNode* n : nodes)
+        read += n->candCodes[0] == ga ? 'g' : static_cast<char>(n->candCodes[0]);
+    EXPECT_EQ(read, "0110g12glOI5");
+    EXPECT_EQ(nodes[0]->candCodes[1], 'O');
 }
 
 TEST(KoreanLineOutput, WordSpaces)

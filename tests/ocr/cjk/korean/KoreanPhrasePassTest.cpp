@@ -193,6 +193,31 @@ TEST_F(KoreanPhrasePass, AParticleOrAFormReadFirstIsNotTradedForADictionaryWord)
     }
 }
 
+// 학생들에게 as Sans reads it at 32 px, 물 the sixth candidate of 들: the form 생물에게 of the data
+// outweighed 들's lead of 482 by its length alone. A candidate that near the first still makes it.
+TEST_F(KoreanPhrasePass, APhraseTakesNoCandidateFarBehindItsCharactersFirst)
+{
+    const uint16_t text[] = {0xC7D0, 0xBBFD, 0xB5E9, 0xBFA1, 0xB0D4}; // 학생들에게
+    const uint16_t distances[] = {572, 621, 495, 636, 627};
+    for (const uint16_t mul : {977, 690}) {
+        PageTreeFixture tree;
+        PageNode* line = tree.addLine(tree.addBlock());
+        PageNode* deul = nullptr;
+        for (size_t i = 0; i < std::size(text); ++i) {
+            const int left = 32 * static_cast<int>(i);
+            PageNode* c = tree.addChar(
+                line, PageTreeFixture::box(left, 30, left + 29, 1), koreanStoredCode(text[i]), distances[i]);
+            if (i == 2)
+                deul = c;
+        }
+        deul->candCount = 2;
+        deul->candCodes[1] = koreanStoredCode(0xB9B0); // 물
+        deul->candDist[1] = mul;
+        EXPECT_EQ(RunKoreanPhrasePass(m_data, line, 0, 0), 1);
+        EXPECT_EQ(deul->candCodes[0], koreanStoredCode(mul == 977 ? 0xB5E9 : 0xB9B0)) << mul;
+    }
+}
+
 // Upside down the characters are read from the right; whether the data loads or not, the pass
 // leaves them ordered left to right.
 TEST_F(KoreanPhrasePass, TheLineLeavesInReadingOrderOnEveryExit)
