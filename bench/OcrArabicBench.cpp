@@ -1,19 +1,24 @@
 // The Arabic recogniser: a line of 40 Arabic letters (in words) through the module as the dispatch
-// reads it, against the extraction of the line's components and the classifier alone on each piece
-// read whole (what the cutting into letters and their choice cost). Pieces of one stretch are one
-// letter to both: they must be read alike in at least nine in ten. Reports ours_per_second,
+// reads it, against the extraction of the line's components and the classifier alone on each
+// component read whole (what the segmentation stages and the checks of the readings cost). A lone
+// letter without marks is one component to both: in at least nine in ten the reader's letter must be
+// among the classifier's three nearest (the reader's checks choose among them: an alef the
+// classifier alone reads with a hamza under it shows none). Reports ours_per_second,
 // reference_per_second and ratio (our time over the reference's; below 1 is faster).
 
 #include "bench/SideBySide.h"
+#include "ocr/alpha/frame2/SecondFrameLinePipeline.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassLists.h"
-#include "ocr/alpha/frame2/arabic/ArabicLineCut.h"
 #include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
 #include "ocr/alpha/frame2/arabic/ArabicModule.h"
+#include "ocr/alpha/frame2/arabic/ArabicNodeFields.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,50 +53,66 @@ void BM_ArabicLine(benchmark::State& state)
         module.release();
         return;
     }
-    // The reference: components cut from the line, each piece read whole.
-    auto readPieces = [&](std::vector<uint16_t>* read) {
-        ArabicLineCut cut;
-        if (!CutArabicLine(line, cut))
-            return 0;
-        std::vector<uint8_t> cell;
-        for (const ArabicPiece& piece : cut.pieces) {
-            LineBox box;
-            const bool drawn = BuildArabicCell(cut, piece, 0, piece.stretchCount() - 1, cell, box);
-            const int32_t glyph = cut.metrics.letterHeight;
-            const std::vector<uint16_t> classes
-                = SelectArabicClasses(ArabicGroupFlags(kArabicPieceKind, 0, static_cast<int32_t>(piece.marks.size()),
-                                          box.width(), box.height(), glyph, glyph),
-                    7);
-            const int count = drawn && !classes.empty() ? ReadArabicCell(*pair.first, cell, box, classes) : 0;
-            if (read != nullptr)
-                read->push_back(count > 0 && piece.stretchCount() == 1
-                        ? ArabicRecordCode(pair.first->candidates[0].cls, false)
-                        : char16_t {0});
+    // The reference: the line's components extracted, each read whole as an isolated letter.
+    auto readComponents = [&](std::vector<std::pair<LineBox, std::u16string>>* read) {
+        LineWorkArea area;
+        LabelMap labels;
+        SecondFrameLineImage image;
+        int components = 0;
+        if (ExtractSecondFrameComponents(line, area, labels, image)) {
+            const LineNode* textLine = FirstTextLine(area);
+            // The letter height the class lists are chosen by: the components' median height.
+            std::vector<int32_t> heights;
+            for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next)
+                heights.push_back(c->box.height());
+            std::nth_element(
+                heights.begin(), heights.begin() + static_cast<ptrdiff_t>(heights.size() / 2), heights.end());
+            const int32_t glyph = heights[heights.size() / 2];
+            std::vector<uint8_t> cell;
+            for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next, ++components) {
+                const LineBox& box = c->box;
+                cell.assign(static_cast<size_t>(box.width()) * static_cast<size_t>(box.height()), 255);
+                for (int32_t y = box.bottom; y <= box.top; ++y)
+                    for (int32_t x = box.left; x <= box.right; ++x)
+                        if (labels.at(x, y) == c->labelId)
+                            cell[static_cast<size_t>((y - box.bottom) * box.width() + (x - box.left))] = 0;
+                const std::vector<uint16_t> classes = SelectArabicClasses(
+                    ArabicGroupFlags(kArabicPieceKind, 0, 0, box.width(), box.height(), glyph, glyph), 7);
+                const int count = classes.empty() ? 0 : ReadArabicCell(*pair.first, cell, box, classes);
+                if (read == nullptr || count <= 0)
+                    continue;
+                std::u16string nearest; // the three nearest classes' codes
+                for (int i = 0; i < std::min(count, 3); ++i)
+                    nearest += ArabicRecordCode(pair.first->candidates[static_cast<size_t>(i)].cls, false);
+                read->emplace_back(box, nearest);
+            }
         }
-        return static_cast<int>(cut.pieces.size());
+        ReleaseLineWorkArea(area);
+        return components;
     };
-    std::vector<uint16_t> reference;
-    readPieces(&reference);
-    // Ours, on the same pieces: the letters of one-stretch pieces, taken from the line's reading.
+    std::vector<std::pair<LineBox, std::u16string>> reference;
+    readComponents(&reference);
+    // Ours: the letters the line reader made of a lone component without marks (an isolated letter
+    // such as an alef, a dal or a waw), against the reference's nearest readings of that component.
     LineWorkArea area;
     size_t agree = 0;
     size_t single = 0;
     if (RunArabicLinePipeline(*pair.first, pair.second.get(), line, area, 7)) {
-        std::vector<uint16_t> ours;
         for (const LineNode* n = FirstTextLine(area)->firstChild; n != nullptr; n = n->next) {
-            if (n->spaceFlag == 0)
-                ours.push_back(n->result.candidates[0]);
-        }
-        for (const uint16_t code : reference) {
-            if (code == 0)
+            if (n->spaceFlag != 0 || ArabicNodeForm(n) != kArabicIsolated || ArabicNodeMarks(n) != 0)
+                continue;
+            const auto same = std::find_if(reference.begin(), reference.end(), [&](const auto& r) {
+                return r.first.left == n->arabic.ownLeft && r.first.right == n->arabic.ownRight;
+            });
+            if (same == reference.end())
                 continue;
             ++single;
-            agree += std::find(ours.begin(), ours.end(), code) != ours.end() ? 1 : 0;
+            agree += same->second.find(static_cast<char16_t>(n->result.candidates[0])) != std::u16string::npos ? 1 : 0;
         }
     }
     ReleaseLineWorkArea(area);
     if (single == 0 || 10 * agree < 9 * single) {
-        state.SkipWithError("the line reader and the classifier alone read the one-letter pieces differently");
+        state.SkipWithError("the line reader and the classifier alone read the lone letters differently");
     } else {
         runAlternately(
             state,
@@ -99,8 +120,8 @@ void BM_ArabicLine(benchmark::State& state)
                 LineResultBlock block {};
                 return module.recognizeLine(block, 7, 2, line);
             },
-            [&] { return readPieces(nullptr); });
-        state.counters["one_letter_pieces"] = static_cast<double>(single);
+            [&] { return readComponents(nullptr); });
+        state.counters["lone_letters"] = static_cast<double>(single);
     }
     ArabicModule::destroyClassifier(pair);
     releaseBitmapBlock(line);

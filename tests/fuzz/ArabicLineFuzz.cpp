@@ -1,8 +1,7 @@
 // Feeds arbitrary bytes to the Arabic recogniser as a 1-bit line image (FuzzLinePage.h: four bytes
-// of header, then the pixel rows), read as a line and as one cell (the form and the class byte from
-// the header bytes), and cut by the segmentation stages on their own.
+// of header, then the pixel rows), read as a line (cut by the segmentation stages) and as one cell
+// (the form and the class byte from the header bytes).
 
-#include "ocr/alpha/frame2/arabic/ArabicLineStages.h"
 #include "ocr/alpha/frame2/arabic/ArabicModule.h"
 #include "tests/fuzz/FuzzLinePage.h"
 
@@ -22,11 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     module.recognizeLine(block, data[3], 2, image);
     std::array<uint8_t, 12> one {};
     module.recognizeChar(one, static_cast<int16_t>(data[1] % 5), data[3], image);
-    LineWorkArea area;
-    LabelMap labels;
-    ArabicStageMeasures measures;
-    CutArabicLineIntoPieces(image, area, labels, measures);
-    ReleaseLineWorkArea(area);
     releaseBitmapBlock(image);
     return 0;
 }

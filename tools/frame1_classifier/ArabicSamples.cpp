@@ -3,8 +3,8 @@
 #include "ocr/alpha/common/CharFeatures.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
 #include "ocr/alpha/frame2/arabic/ArabicLigatures.h"
-#include "ocr/alpha/frame2/arabic/ArabicLineCut.h"
-#include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
+#include "ocr/alpha/frame2/arabic/ArabicLineChildren.h"
+#include "ocr/alpha/frame2/arabic/ArabicLineStages.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,109 +108,122 @@ ClusterSpans clusterSpans(const std::vector<LineGlyph>& glyphs, const std::vecto
     return spans;
 }
 
-// The cluster of each stretch of a piece, the one whose ink covers it most (-1 for none); empty when
-// the piece's stretches do not fall into the clusters whose ink is mostly in it one after another.
-std::vector<int64_t> stretchOwners(const ArabicPiece& piece, const ClusterSpans& spans)
+// A word drawn in a style and cut by the module's own stages, with the shaper's glyphs.
+struct StageCutWord {
+    LineWorkArea area;
+    LabelMap labels;
+    ArabicStageMeasures measures;
+    LineNode* line = nullptr;
+    std::vector<LineGlyph> glyphs;
+
+    StageCutWord(FontFace& face, const std::u32string& word, const RenderStyle& style)
+    {
+        BitmapPTR image {};
+        if (face.renderLine(word, style, image, &glyphs))
+            line = CutArabicLineIntoPieces(image, area, labels, measures);
+        releaseBitmapBlock(image);
+    }
+    ~StageCutWord() { ReleaseLineWorkArea(area); }
+    StageCutWord(const StageCutWord&) = delete;
+    StageCutWord& operator=(const StageCutWord&) = delete;
+};
+
+// Whether a cluster's ink makes up a piece: it covers at least half of the piece's body columns.
+bool makesUp(const LineNode* piece, const std::pair<int32_t, int32_t>& span)
 {
-    std::vector<int64_t> owner(piece.stretchCount(), -1);
-    for (size_t s = 0; s < piece.stretchCount(); ++s) {
-        int32_t best = 0;
+    const int32_t overlap = std::min<int32_t>(piece->arabic.ownRight, span.second)
+        - std::max<int32_t>(piece->arabic.ownLeft, span.first) + 1;
+    return 2 * overlap >= piece->arabic.ownRight - piece->arabic.ownLeft + 1;
+}
+
+bool centredIn(const LineNode* piece, const std::pair<int32_t, int32_t>& span)
+{
+    const int32_t centre = (span.first + span.second) / 2;
+    return centre >= piece->arabic.ownLeft && centre <= piece->arabic.ownRight;
+}
+
+void addPieceCell(SampleSet& samples, uint16_t cls, const LineNode* piece)
+{
+    const std::vector<uint8_t> cell(
+        piece->cellBitmap, piece->cellBitmap + static_cast<ptrdiff_t>(piece->box.width()) * piece->box.height());
+    addCell(samples, cls, cell, piece->box);
+}
+
+// Whether the dots the piece's marks make are the letter's, where both are known: a dot the cutting
+// gave to the next letter would teach the classifier the letter with the wrong dots.
+bool dotsAgree(const LineNode* piece, uint16_t cls)
+{
+    const std::optional<ArabicDots> dots = ArabicLetterDots(ArabicBaseCode(cls));
+    return !dots.has_value() || piece->arabic.dotsAbove < 0
+        || *dots == ArabicDots {piece->arabic.dotsAbove, piece->arabic.dotsBelow};
+}
+
+// The cells of one cut word, each labelled by the shaper's cluster centred in its piece and making it
+// up. A piece with two letters' centres, and a letter that makes up two pieces (a seen cut at a
+// tooth, a hamza under an alef standing apart), give no cell: labelled as the whole letter, either
+// part would teach the classifier to read a fragment as it.
+void addWordCells(SampleSet& samples, const StageCutWord& cut, const std::vector<uint16_t>& classes)
+{
+    const ClusterSpans spans = clusterSpans(cut.glyphs, classes);
+    std::map<uint32_t, int> piecesMadeUp;
+    for (const LineNode* p = cut.line->firstChild; p != nullptr; p = p->next)
+        if (IsArabicPiece(p))
+            for (const auto& [cluster, span] : spans)
+                piecesMadeUp[cluster] += makesUp(p, span) ? 1 : 0;
+    for (const LineNode* p = cut.line->firstChild; p != nullptr; p = p->next) {
+        if (!IsArabicPiece(p) || p->cellBitmap == nullptr)
+            continue;
+        int centred = 0;
+        uint32_t owner = 0;
         for (const auto& [cluster, span] : spans) {
-            const int32_t o = std::min<int32_t>(piece.stretchEnd(s), span.second)
-                - std::max<int32_t>(piece.cuts[s], span.first) + 1;
-            if (o > best) {
-                best = o;
-                owner[s] = cluster;
+            if (centredIn(p, span)) {
+                ++centred;
+                owner = cluster;
             }
         }
-    }
-    // The clusters whose ink is mostly in the piece must be exactly those the stretches found.
-    std::vector<int64_t> inside;
-    for (const auto& [cluster, span] : spans) {
-        const int32_t centre = (span.first + span.second) / 2;
-        if (centre >= piece.box.left && centre <= piece.box.right)
-            inside.push_back(cluster);
-    }
-    std::vector<int64_t> found(owner.begin(), owner.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    std::sort(found.begin(), found.end());
-    if (found != inside || std::adjacent_find(found.begin(), found.end()) != found.end())
-        return {};
-    return owner;
-}
-
-// The cells of one drawn word, each labelled by the cluster whose ink covers it most. A letter
-// whose ink the cutting parted into two pieces (a hamza under an alef that stands apart as a body of
-// its own) gives no cell: either part, labelled as the whole letter, would teach the classifier to
-// read the bare alef or the bare hamza as the hamza carrier.
-void addWordCells(SampleSet& samples, const ArabicLineCut& cut, const std::vector<LineGlyph>& glyphs,
-    const std::vector<uint16_t>& classes)
-{
-    const ClusterSpans spans = clusterSpans(glyphs, classes);
-    std::vector<std::vector<int64_t>> owners;
-    std::map<int64_t, size_t> piecesOfCluster;
-    for (const ArabicPiece& piece : cut.pieces) {
-        owners.push_back(stretchOwners(piece, spans));
-        std::vector<int64_t> clusters = owners.back();
-        std::sort(clusters.begin(), clusters.end());
-        clusters.erase(std::unique(clusters.begin(), clusters.end()), clusters.end());
-        for (const int64_t cluster : clusters)
-            ++piecesOfCluster[cluster];
-    }
-    std::vector<uint8_t> cell;
-    for (size_t p = 0; p < cut.pieces.size(); ++p) {
-        const ArabicPiece& piece = cut.pieces[p];
-        const std::vector<int64_t>& owner = owners[p];
-        for (size_t first = 0; first < owner.size();) {
-            size_t last = first;
-            while (last + 1 < owner.size() && owner[last + 1] == owner[first])
-                ++last;
-            LineBox box;
-            if (last - first < kArabicMostStretchesPerLetter && piecesOfCluster[owner[first]] == 1
-                && BuildArabicCell(cut, piece, first, last, cell, box))
-                addCell(samples, classes[static_cast<size_t>(owner[first])], cell, box);
-            first = last + 1;
-        }
+        if (centred == 1 && makesUp(p, spans.at(owner)) && piecesMadeUp[owner] == 1 && dotsAgree(p, classes[owner]))
+            addPieceCell(samples, classes[owner], p);
     }
 }
 
-// The cell of the stretches of a ligature's letters (clusters first to first + letters - 1), when
-// they are one run of a piece holding every one of them.
-void addLigatureCell(SampleSet& samples, uint16_t ligatureClass, const ArabicLineCut& cut,
-    const std::vector<LineGlyph>& glyphs, const std::vector<uint16_t>& classes, uint32_t first, uint32_t letters)
+// The cell of a ligature's letters (clusters first to first + letters - 1): the one piece holding
+// all their centres and no other letter's, or the pieces each made up of one of them, side by side.
+void addLigatureCell(SampleSet& samples, uint16_t ligatureClass, const StageCutWord& cut,
+    const std::vector<uint16_t>& classes, uint32_t first, uint32_t letters)
 {
-    const ClusterSpans spans = clusterSpans(glyphs, classes);
-    const auto ours = [&](int64_t c) { return c >= first && c < int64_t {first} + letters; };
-    for (const ArabicPiece& piece : cut.pieces) {
-        const std::vector<int64_t> owner = stretchOwners(piece, spans);
-        const auto begin = std::find_if(owner.begin(), owner.end(), ours);
-        if (begin == owner.end())
+    const ClusterSpans spans = clusterSpans(cut.glyphs, classes);
+    const auto ours = [&](uint32_t c) { return c >= first && c < first + letters; };
+    std::vector<const LineNode*> pieces;
+    for (const LineNode* p = cut.line->firstChild; p != nullptr; p = p->next) {
+        if (!IsArabicPiece(p) || p->cellBitmap == nullptr)
             continue;
-        const auto end = std::find_if_not(begin, owner.end(), ours);
-        std::vector<int64_t> run(begin, end);
-        run.erase(std::unique(run.begin(), run.end()), run.end());
-        if (run.size() != letters || std::find_if(end, owner.end(), ours) != owner.end())
+        bool mine = false, others = false;
+        for (const auto& [cluster, span] : spans) {
+            if (centredIn(p, span) || makesUp(p, span))
+                (ours(cluster) ? mine : others) = true;
+        }
+        if (mine && others)
             return;
-        std::vector<uint8_t> cell;
-        LineBox box;
-        if (BuildArabicCell(cut, piece, static_cast<size_t>(begin - owner.begin()),
-                static_cast<size_t>(end - owner.begin()) - 1, cell, box))
-            addCell(samples, ligatureClass, cell, box);
-        return;
+        if (mine)
+            pieces.push_back(p);
     }
-}
-
-// A word drawn in a style and cut by the module's own line cutting, with the shaper's glyphs; false
-// when it cannot be drawn or cut.
-bool drawAndCut(FontFace& face, const std::u32string& word, const RenderStyle& style, std::vector<LineGlyph>& glyphs,
-    ArabicLineCut& cut)
-{
-    BitmapPTR image {};
-    if (!face.renderLine(word, style, image, &glyphs))
-        return false;
-    const bool cutDone = CutArabicLine(image, cut);
-    releaseBitmapBlock(image);
-    return cutDone;
+    if (pieces.empty())
+        return;
+    LineBox box = pieces.front()->box;
+    for (const LineNode* p : pieces) {
+        box.left = std::min(box.left, p->box.left);
+        box.right = std::max(box.right, p->box.right);
+        box.top = std::max(box.top, p->box.top);
+        box.bottom = std::min(box.bottom, p->box.bottom);
+    }
+    const int32_t w = box.width();
+    std::vector<uint8_t> cell(static_cast<size_t>(w) * static_cast<size_t>(box.height()), 255);
+    for (const LineNode* p : pieces)
+        for (int32_t y = 0; y < p->box.height(); ++y)
+            for (int32_t x = 0; x < p->box.width(); ++x)
+                if (p->cellBitmap[y * p->box.width() + x] == 0)
+                    cell[static_cast<size_t>((y + p->box.bottom - box.bottom) * w + (x + p->box.left - box.left))] = 0;
+    addCell(samples, ligatureClass, cell, box);
 }
 
 void addWords(SampleSet& samples, FontFace& face, std::span<const int> sizes, Random& random)
@@ -226,10 +240,9 @@ void addWords(SampleSet& samples, FontFace& face, std::span<const int> sizes, Ra
                 // Every fourth word is a lam-alef word, which random letters seldom make.
                 if (w % 4 == 0)
                     word.insert(random.next(static_cast<uint32_t>(word.size() + 1)), U"\u0644\u0627");
-                std::vector<LineGlyph> glyphs;
-                ArabicLineCut cut;
-                if (drawAndCut(face, word, style, glyphs, cut))
-                    addWordCells(samples, cut, glyphs, classesOfWord(word));
+                const StageCutWord cut(face, word, style);
+                if (cut.line != nullptr)
+                    addWordCells(samples, cut, classesOfWord(word));
             }
         }
     }
@@ -265,10 +278,9 @@ void addLigatureWords(SampleSet& samples, FontFace& face, std::span<const int> s
                     const auto count = static_cast<uint32_t>(word.size()) - first;
                     if (ligature.form == kArabicInitial)
                         word += joinRight[random.next(static_cast<uint32_t>(joinRight.size()))];
-                    std::vector<LineGlyph> glyphs;
-                    ArabicLineCut cut;
-                    if (drawAndCut(face, word, style, glyphs, cut))
-                        addLigatureCell(samples, k, cut, glyphs, classesOfWord(word), first, count);
+                    const StageCutWord cut(face, word, style);
+                    if (cut.line != nullptr)
+                        addLigatureCell(samples, k, cut, classesOfWord(word), first, count);
                 }
             }
         }

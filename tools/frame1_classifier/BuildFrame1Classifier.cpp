@@ -5,7 +5,7 @@
 // weights whose sums cannot overflow, picks up to 10 prototypes per class (k-medians in the engine's own integer
 // projection), builds the ascending dequantisation table and writes one file per data set of each module, under the
 // name its record gives (a first-frame module has one set; a second-frame module two, the second drawn at two sizes
-// more). The Arabic module's one set is trained on cells cut from drawn words by its own line cutting
+// more). The Arabic module's one set is trained on cells cut from drawn words by its own segmentation stages
 // (ArabicSamples.h), never on a Noto Arabic face. The Thai module's upright set also learns from loopless
 // drawings made from the looped faces (LoopRemoval.h), never from a held-out face, and chooses its
 // prototypes a second time without the drawings that lie among another class's (SampleEditing.h).
@@ -245,7 +245,7 @@ std::vector<TrainingRecord> trainingRecords()
             r.classTexts.emplace_back(1, c);
         records.push_back(std::move(r));
     }
-    // Arabic: its cells come from words cut by its own line cutting; none is a bare stroke shared
+    // Arabic: its cells come from words cut by its own segmentation stages; none is a bare stroke shared
     // with others (an alef and a one are told apart by the classifier alone).
     TrainingRecord arabic {"Arabic", {}, std::vector<uint16_t>(kArabicClassCount, kShapeSmallMark),
         {{kArabicClassifierFile, kSizes}}, kSecondFrameMatchDistance};

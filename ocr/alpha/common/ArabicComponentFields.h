@@ -38,4 +38,12 @@ struct ArabicComponentFields {
     int16_t ownBottom = 0;
     int16_t ownValue = 0;
     LineNode* nextMark = nullptr; // a piece: its first mark; a mark: the next of its piece's chain
+    // A piece: the dots its marks make above and below its baseline, -1 when a mark is no dot (a
+    // hamza, a madda), and its first mark's box; kept once the marks have left the line.
+    int8_t dotsAbove = 0;
+    int8_t dotsBelow = 0;
+    int16_t markLeft = 0;
+    int16_t markTop = 0;
+    int16_t markRight = 0;
+    int16_t markBottom = 0;
 };

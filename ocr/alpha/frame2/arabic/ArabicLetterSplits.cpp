@@ -39,17 +39,17 @@ bool splitLoopAndTail(LineWorkArea& area, LineNode* n, const LabelMap& labels, i
     rightHalf.left = mid;
     const int32_t c2 = CountLabelCrossings(n, labels, leftHalf, true, 2);
     const int32_t c3 = CountLabelCrossings(n, labels, leftHalf, true, 3);
-    const LineNode* mark = n->arabic.nextMark;
+    const LineBox mark = ArabicFirstMarkBox(n);
     const int32_t marks = ArabicNodeMarks(n);
-    const bool dotLeft = marks == 2 || (marks == 1 && mark != nullptr && mark->box.left < n->box.left + w / 2);
-    const bool dotRight = marks == 2 || (marks == 1 && mark != nullptr && !dotLeft);
+    const bool dotLeft = marks == 2 || (marks == 1 && mark.left < n->box.left + w / 2);
+    const bool dotRight = marks == 2 || (marks == 1 && !dotLeft);
     SetArabicNodeOpen(n, false);
     n->result.count = 1;
     char16_t left;
     if (c2 < w / 4)
         left = dotLeft ? u'\uFEAF' : u'\uFEAD';
-    else if (dotLeft && mark != nullptr)
-        left = n->arabic.meanBaseline < mark->box.top ? (10 * c3 < 6 * c2 ? u'\uFEA5' : u'\uFECD') : u'\uFE9D';
+    else if (dotLeft && marks > 0)
+        left = n->arabic.meanBaseline < mark.top ? (10 * c3 < 6 * c2 ? u'\uFEA5' : u'\uFECD') : u'\uFE9D';
     else
         left = 10 * c3 < 6 * c2 ? u'\uFEA1' : u'\uFEC9';
     if (InsertArabicLetterBefore(area, n, n, left) == nullptr)
@@ -85,10 +85,10 @@ bool splitByNeighbour(LineWorkArea& area, LineNode* n)
     const bool noonTeh = reads(n, {u'\uFEE8'}) && reads(x, {u'\uFE97', u'\uFE98'});
     const bool behYeh = reads(n, {u'\uFE92'}) && reads(x, {u'\uFEF3', u'\uFEF4'});
     if (noonTeh || behYeh) {
-        const LineNode* own = n->arabic.nextMark;
-        const LineNode* next = x->arabic.nextMark;
-        if (ArabicNodeMarks(n) == 1 && ArabicNodeMarks(x) == 2 && own != nullptr && next != nullptr
-            && next->box.left <= n->box.right && 15 * ArabicWidth(own) < 10 * ArabicWidth(next))
+        const LineBox own = ArabicFirstMarkBox(n);
+        const LineBox next = ArabicFirstMarkBox(x);
+        if (ArabicNodeMarks(n) == 1 && ArabicNodeMarks(x) == 2 && next.left <= n->box.right
+            && 15 * own.width() < 10 * next.width())
             ReadArabicNodeAs(n, noonTeh ? u'\uFE98' : u'\uFEF4');
         return true;
     }

@@ -33,6 +33,13 @@ inline bool IsArabicMark(const LineNode* n)
     return n->arabic.role == 0 && n->spaceFlag == 0;
 }
 
+// The box of the piece's first mark, kept when the marks leave the line (empty without marks).
+inline LineBox ArabicFirstMarkBox(const LineNode* n)
+{
+    const ArabicComponentFields& f = n->arabic;
+    return {f.markLeft, f.markTop, f.markRight, f.markBottom};
+}
+
 // Whether the piece's per-column rows (profiles and baseline) are all there.
 inline bool HasArabicColumns(const LineNode* n)
 {

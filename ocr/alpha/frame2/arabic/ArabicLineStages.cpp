@@ -38,7 +38,10 @@ bool RunArabicLineStages(LineWorkArea& area, LineNode* textLine, LabelMap& label
     MarkArabicQuotes(area, textLine, labels, m.stroke, m.markWidth, m.markHeight);
     if (measures != nullptr)
         *measures = m;
-    return BuildArabicCellBitmaps(textLine, labels) && DropLooseArabicMarks(area, textLine);
+    if (!BuildArabicCellBitmaps(textLine, labels))
+        return false;
+    CountArabicPieceDots(textLine, m.markHeight);
+    return DropLooseArabicMarks(area, textLine);
 }
 
 LineNode* CutArabicLineIntoPieces(

@@ -233,6 +233,48 @@ void RegroupArabicMarks(LineNode* textLine)
     }
 }
 
+int32_t ArabicMarkDots(const LineBox& mark, int32_t dot)
+{
+    if (dot <= 0)
+        return 0;
+    // In tenths of a dot: a dot is about as wide as high, a pair twice as wide, a heap of three
+    // twice as wide and twice as high.
+    const int32_t wide = 10 * mark.width() / dot;
+    const int32_t high = 10 * mark.height() / dot;
+    if (high < 7 || wide < 6)
+        return 0;
+    if (high <= 13)
+        return wide <= 14 ? 1 : (wide <= 26 ? 2 : 0);
+    return high <= 24 && wide >= 14 && wide <= 26 ? 3 : 0;
+}
+
+void CountArabicPieceDots(LineNode* textLine, int32_t markHeight)
+{
+    for (LineNode* p = textLine->firstChild; p != nullptr; p = p->next) {
+        if (!IsArabicPiece(p))
+            continue;
+        ArabicComponentFields& f = p->arabic;
+        f.dotsAbove = 0;
+        f.dotsBelow = 0;
+        const LineNode* m = f.nextMark;
+        if (m != nullptr) {
+            f.markLeft = m->box.left;
+            f.markTop = m->box.top;
+            f.markRight = m->box.right;
+            f.markBottom = m->box.bottom;
+        }
+        for (int32_t i = 0; m != nullptr && i < f.markCount; ++i, m = m->arabic.nextMark) {
+            const int32_t dots = ArabicMarkDots(m->box, markHeight);
+            if (dots == 0) {
+                f.dotsAbove = -1;
+                f.dotsBelow = -1;
+                break;
+            }
+            (m->arabic.markSide == 1 ? f.dotsBelow : f.dotsAbove) += static_cast<int8_t>(dots);
+        }
+    }
+}
+
 bool DropLooseArabicMarks(LineWorkArea& area, LineNode* textLine)
 {
     for (LineNode* n = textLine->firstChild; n != nullptr;) {

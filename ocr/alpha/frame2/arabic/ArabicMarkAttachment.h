@@ -4,6 +4,7 @@
 // piece it belongs to, regrouped above and below once the pieces are settled, and dropped from the
 // list once their ink is in the cells.
 
+#include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 
 #include <cstdint>
@@ -25,6 +26,14 @@ void RegroupArabicMarks(LineNode* textLine);
 
 // Attaches marks of one side (0 above, 1 below) to the piece, the 5 largest when there are more.
 void ReattachArabicMarks(LineNode* piece, std::vector<LineNode*> marks, uint8_t side);
+
+// How many dots a mark holds against the line's dot size: one, two side by side, three in a heap;
+// none for a mark of another size (a hamza, a madda, a stray dot of noise), or without a dot size.
+int32_t ArabicMarkDots(const LineBox& mark, int32_t dot);
+
+// Counts on each piece the dots its marks make above and below (ArabicMarkDots against the marks'
+// mean height), -1 on both sides when one of them is no dot, and keeps its first mark's box.
+void CountArabicPieceDots(LineNode* textLine, int32_t markHeight);
 
 // Removes every mark left in the list; false when the line is left without children.
 bool DropLooseArabicMarks(LineWorkArea& area, LineNode* textLine);

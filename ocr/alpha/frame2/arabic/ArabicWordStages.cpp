@@ -158,7 +158,8 @@ void harmoniseArabicNode(LineNode* node, Kind kind, bool first)
         return;
     const int K = std::min<int>(node->result.count, 5);
     if (first) {
-        if (kind == Kind::Sign) {
+        // A full stop ending an Arabic word ends its sentence, though a hamza may lie near.
+        if (kind == Kind::Sign || isClassOf(c, u'.')) {
             if (!isClassOf(c, u'|'))
                 return;
             swapFirstOf(node, 2, K, [](uint16_t x) { return isClassOf(x, u'\uFE8D'); });

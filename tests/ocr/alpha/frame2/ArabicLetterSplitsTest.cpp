@@ -27,6 +27,16 @@ LineNode* letter(LineFixture& f, int left, char16_t code, uint16_t distance = 10
     return n;
 }
 
+// The box of a piece's first mark as the cutting keeps it, and its count of marks.
+void keepMark(LineNode* piece, LineBox mark, int32_t marks)
+{
+    piece->arabic.markLeft = mark.left;
+    piece->arabic.markTop = mark.top;
+    piece->arabic.markRight = mark.right;
+    piece->arabic.markBottom = mark.bottom;
+    SetArabicNodeMarks(piece, marks);
+}
+
 // The first candidates' codes, left to right.
 std::u16string readings(const LineFixture& f)
 {
@@ -93,12 +103,8 @@ TEST(ArabicLetterSplits, ANoonBesideATehWithANarrowDotIsATeh)
         labels.allocate(64, 16);
         LineNode* noon = letter(f, 0, u'\uFEE8');
         LineNode* teh = letter(f, 30, u'\uFE98');
-        LineNode* dot = f.add(10, 15, 12, 13);
-        LineNode* pair = f.add(28, 15, 28 + pairWidth - 1, 13);
-        noon->arabic.nextMark = dot;
-        SetArabicNodeMarks(noon, 1);
-        teh->arabic.nextMark = pair;
-        SetArabicNodeMarks(teh, 2);
+        keepMark(noon, {10, 15, 12, 13}, 1);
+        keepMark(teh, {28, 15, static_cast<int16_t>(28 + pairWidth - 1), 13}, 2);
         ASSERT_TRUE(SplitMergedLetters(f.area, f.line, labels, 10));
         EXPECT_EQ(noon->result.candidates[0], CodeToArabicClass(pairWidth == 8 ? u'\uFE98' : u'\uFEE8')) << pairWidth;
     }

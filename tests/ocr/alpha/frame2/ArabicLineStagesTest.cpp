@@ -1,21 +1,14 @@
-// The Arabic line's stages from component roles to letter cells: each stage on a small line of
-// nodes, and the whole chain on words drawn in a held-out face.
+// The Arabic line's stages from component roles to letter cells: the whole chain on words drawn in
+// the held-out faces.
 
 #include "ocr/alpha/frame2/arabic/ArabicLineStages.h"
 
-#include "ocr/alpha/frame2/arabic/ArabicClassLists.h"
-#include "ocr/alpha/frame2/arabic/ArabicLigatures.h"
-#include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
-#include "ocr/alpha/frame2/arabic/ArabicModule.h"
-#include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
-#include "tests/support/EditDistance.h"
 #include "tests/support/SkipUnlessInstalled.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -157,6 +150,40 @@ TEST(ArabicLineStages, SmallPrintKeepsItsJoinsAndDots)
     EXPECT_EQ(marks[1], 2);
 }
 
+// The dots each piece's marks make, above and below its baseline, are counted before the marks
+// leave the line: they are what the reading of the piece's cell is checked against.
+TEST(ArabicLineStages, PiecesKeepTheDotsOfTheirMarks)
+{
+    const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
+    using Dots = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* face;
+        int size;
+        const char32_t* word;
+        Dots dots; // of the pieces from the left
+    };
+    const Case cases[] = {
+        // A final teh (two above), a medial yeh (two below), an initial beh (one below).
+        {"NotoSansArabic-Regular.ttf", 32, U"بيت", {{2, 0}, {0, 2}, {0, 1}}},
+        {"NotoKufiArabic-Regular.ttf", 20, U"بيت", {{2, 0}, {0, 2}, {0, 1}}},
+        // A final meem, a medial teh and noon, an initial beh.
+        {"NotoSansArabic-Regular.ttf", 48, U"بنتم", {{0, 0}, {2, 0}, {1, 0}, {0, 1}}},
+        // A hamza is no dot: the alef under it has no known dots; the lam-yeh none at all.
+        {"NotoSansArabic-Regular.ttf", 32, U"إلى", {{0, 0}, {-1, -1}}},
+    };
+    for (const Case& c : cases) {
+        const std::string font = (folder / c.face).string();
+        SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(font), c.face << " (fonts-noto-core) is missing");
+        DrawnLine d(c.word, c.size, font.c_str());
+        ASSERT_TRUE(d.ok) << c.face << " " << c.size;
+        Dots dots;
+        for (const LineNode* n = d.line->firstChild; n != nullptr; n = n->next)
+            if (n->spaceFlag == 0)
+                dots.emplace_back(n->arabic.dotsAbove, n->arabic.dotsBelow);
+        EXPECT_EQ(dots, c.dots) << c.face << " " << c.size;
+    }
+}
+
 // A final yeh after a lam rises little over the join, but its bowl hangs under the baseline: that
 // bowl is a letter, so the cut falls on the join between it and the lam (the lam kept the yeh), and
 // never inside the bowl (Kufi's yeh, a bowl and a loop, stays whole).
@@ -239,141 +266,6 @@ TEST(ArabicLineStages, RefusesImagesTheyCannotRead)
     ReleaseLineWorkArea(area);
     EXPECT_EQ(CutArabicLineIntoPieces(LineImage::fromArt({"....", "...."})->bitmap, area, labels, measures), nullptr);
     ReleaseLineWorkArea(area);
-}
-
-// The read codes of a line's children in writing order, a lam-alef standing for its two letters.
-std::u16string writingOrder(const LineNode* textLine)
-{
-    std::u16string out;
-    for (const LineNode* n = textLine->firstChild; n != nullptr; n = n->next) {
-        std::u16string code(1, n->spaceFlag != 0 ? u' ' : static_cast<char16_t>(n->result.candidates[0]));
-        if (code[0] >= 0xFEF5 && code[0] <= 0xFEFC) {
-            constexpr char16_t kAlefs[4] = {0x0622, 0x0623, 0x0625, 0x0627};
-            code = {kAlefs[(code[0] - 0xFEF5) / 2], u'\u0644'};
-        }
-        out.insert(0, code);
-    }
-    return out;
-}
-
-// What the engine's checks read of a piece: its body against its own baseline and on which side
-// its marks lie (their boxes are gone with the marks, so a mark below stands just under the
-// baseline).
-ArabicCellShape pieceShape(const LineNode* n)
-{
-    const ArabicComponentFields& f = n->arabic;
-    const auto below = static_cast<int16_t>(f.meanBaseline - 1);
-    const auto above = static_cast<int16_t>(f.meanBaseline + 1);
-    const LineBox mark = f.markSide == 0 ? LineBox {0, above, 0, above} : LineBox {0, below, 0, below};
-    return {f.ownTop - f.meanBaseline, f.meanBaseline - f.ownBottom, f.ownRight - f.ownLeft + 1, f.markCount, mark,
-        std::nullopt};
-}
-
-// The stages' cells read as the engine reads its own: each over the classes of its form and marks,
-// only the readings its body and marks allow, then the same word passes.
-bool readStageCells(ArabicClassifierPair& pair, DrawnLine& d)
-{
-    std::vector<int32_t> heights;
-    ArabicLineMetrics metrics;
-    metrics.stroke = d.measures.stroke;
-    for (const LineNode* n = d.line->firstChild; n != nullptr; n = n->next) {
-        if (n->spaceFlag != 0)
-            continue;
-        heights.push_back(n->box.height());
-        metrics.ascent = std::max(metrics.ascent, n->arabic.ownTop - n->arabic.meanBaseline);
-    }
-    if (heights.empty())
-        return false;
-    std::nth_element(heights.begin(), heights.begin() + static_cast<ptrdiff_t>(heights.size() / 2), heights.end());
-    const int32_t glyph = heights[heights.size() / 2];
-    for (LineNode* n = d.line->firstChild; n != nullptr; n = n->next) {
-        if (n->spaceFlag != 0 || n->cellBitmap == nullptr)
-            continue;
-        const std::vector<uint8_t> cell(n->cellBitmap, n->cellBitmap + n->box.width() * n->box.height());
-        const std::vector<uint16_t> classes
-            = SelectArabicClasses(ArabicGroupFlags(kArabicPieceKind, n->arabic.form, n->arabic.markCount,
-                                      n->box.width(), n->box.height(), glyph, glyph),
-                7);
-        const int count = classes.empty() ? 0 : ReadArabicCell(*pair.first, cell, n->box, classes);
-        if (count < 0)
-            return false;
-        const ArabicCellShape shape = pieceShape(n);
-        metrics.baseline = n->arabic.meanBaseline;
-        n->result.count = 0;
-        for (int i = 0; i < count; ++i) {
-            const ClassDistance& c = pair.first->candidates[static_cast<size_t>(i)];
-            if (!ArabicClassFitsCell(c.cls, shape, metrics))
-                continue;
-            n->result.candidates[n->result.count] = c.cls;
-            n->result.distances[n->result.count++] = static_cast<uint16_t>(std::min<uint32_t>(c.distance, 65535));
-        }
-    }
-    FilterArabicSpaces(d.area, d.line, d.measures.ascender);
-    HarmonizeWordScripts(d.line);
-    if (!ReclassifyWeakArabicNodes(*pair.second, d.line))
-        return false;
-    SwapLigatureCandidates(d.line);
-    if (!SplitLigatureNodes(d.area, d.line))
-        return false;
-    ConvertArabicClassesToCodes(d.line);
-    return true;
-}
-
-struct Tally {
-    int right = 0;
-    int total = 0;
-    void add(const std::u32string& drawn, const std::u16string& read)
-    {
-        total += static_cast<int>(drawn.size());
-        right += std::max(0, static_cast<int>(drawn.size()) - static_cast<int>(alignedEdits(drawn, read).size()));
-    }
-    double percent() const { return total > 0 ? 100.0 * right / total : 0; }
-};
-
-// Both cuttings read the same held-out lines with the same classifier: the engine reads its
-// stretches, whose cells the classifier was trained on, and must read at least as well as the
-// stages' cells do.
-TEST(ArabicLineStages, TheEngineReadsAtLeastAsWellAsTheStagesCells)
-{
-    const std::filesystem::path folder = "/usr/share/fonts/truetype/noto";
-    const char* faces[] = {"NotoNaskhArabic-Regular.ttf", "NotoSansArabic-Regular.ttf", "NotoKufiArabic-Regular.ttf"};
-    for (const char* face : faces)
-        SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(folder / face), face << " (fonts-noto-core) is missing");
-    const std::u32string lines[] = {U"ذهب الولد إلى المدرسة في المساء", U"كتب المعلم درسا جديدا على اللوح"};
-    ArabicModule& module = arabicModule();
-    ASSERT_EQ(module.init(2), 1);
-    ArabicClassifierPair pair;
-    ASSERT_TRUE(module.createClassifier(pair));
-    Tally engine, stages;
-    for (const char* faceName : faces) {
-        std::unique_ptr<FontFace> face = FontFace::open((folder / faceName).string());
-        ASSERT_NE(face, nullptr);
-        for (int size : {20, 32, 48}) {
-            Tally e, s;
-            for (const std::u32string& text : lines) {
-                RenderStyle style;
-                style.pixelSize = size;
-                BitmapPTR image {};
-                ASSERT_TRUE(face->renderLine(text, style, image));
-                LineWorkArea area;
-                const bool read = RunArabicLinePipeline(*pair.first, pair.second.get(), image, area, 7);
-                e.add(text, read ? writingOrder(FirstTextLine(area)) : std::u16string());
-                ReleaseLineWorkArea(area);
-                DrawnLine d(image);
-                s.add(text, d.ok && readStageCells(pair, d) ? writingOrder(d.line) : std::u16string());
-                releaseBitmapBlock(image);
-            }
-            std::printf("%s %d px: stretches %.1f%%, stages' cells %.1f%%\n", faceName, size, e.percent(), s.percent());
-            engine.right += e.right;
-            engine.total += e.total;
-            stages.right += s.right;
-            stages.total += s.total;
-        }
-    }
-    std::printf("all: stretches %.1f%%, stages' cells %.1f%%\n", engine.percent(), stages.percent());
-    EXPECT_GE(engine.right, stages.right);
-    ArabicModule::destroyClassifier(pair);
-    module.release();
 }
 
 } // namespace

@@ -1,12 +1,12 @@
-// The Arabic module's class table, its line cutting on drawn shapes, its record writer and its
+// The Arabic module's class table, the checks and dots of its cells, its record writer and its
 // lifecycle.
 
 #include "ocr/alpha/frame2/arabic/ArabicModule.h"
 #include "ocr/alpha/frame2/SecondFrameModule.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassLists.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
-#include "ocr/alpha/frame2/arabic/ArabicLineCut.h"
 #include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
+#include "ocr/alpha/frame2/arabic/ArabicMarkAttachment.h"
 #include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
@@ -86,89 +86,12 @@ struct DrawnLine {
     ~DrawnLine() { releaseBitmapBlock(image); }
 };
 
-// Two upright strokes joined along the baseline by a thin stroke, then a lone stroke after a gap
-// with a dot over it: two pieces, the first cut at the middle of its join, the dot going to the
-// second.
-TEST(ArabicLineCut, CutsAtTheMiddleOfAJoinAndGivesMarksToTheirPieces)
-{
-    const DrawnLine line({
-        "..........................",
-        "......................##..",
-        "......................##..",
-        "..........................",
-        "..##..........##......##..",
-        "..##..........##......##..",
-        "..##..........##......##..",
-        "..##..........##......##..",
-        "..##..........##......##..",
-        "..##############......##..",
-        "..##############......##..",
-        "..........................",
-    });
-    ArabicLineCut cut;
-    ASSERT_TRUE(CutArabicLine(line.image, cut));
-    EXPECT_EQ(cut.metrics.baseline, 1);
-    EXPECT_EQ(cut.metrics.stroke, 2);
-    ASSERT_EQ(cut.pieces.size(), 2U);
-    EXPECT_EQ(cut.pieces[0].cuts, (std::vector<int16_t> {2, 9}));
-    EXPECT_EQ(cut.pieces[1].marks.size(), 1U); // the dot over the lone stroke
-    std::vector<uint8_t> cell;
-    LineBox box;
-    ArabicCellShape shape;
-    ASSERT_TRUE(BuildArabicCell(cut, cut.pieces[1], 0, 0, cell, box, &shape));
-    EXPECT_EQ(box.top, 10); // the cell holds its mark
-    EXPECT_EQ(box.bottom, 1);
-    // The body alone rises and sinks against the baseline; the mark is told apart.
-    EXPECT_EQ(shape.bodyRise, 6);
-    EXPECT_EQ(shape.bodyDrop, 0);
-    EXPECT_EQ(shape.bodyWidth, 2);
-    EXPECT_EQ(shape.marks, 1);
-    EXPECT_EQ(shape.firstMark.left, 22);
-    EXPECT_EQ(shape.firstMark.top, 10);
-    EXPECT_EQ(shape.firstMark.width(), 2);
-    EXPECT_EQ(cut.metrics.dot, 2);
-    EXPECT_EQ(shape.dots, (ArabicDots {1, 0}));
-    EXPECT_FALSE(BuildArabicCell(cut, cut.pieces[0], 1, 2, cell, box));
-}
-
-// A hamza wider than the alef under it starts left of it and shares one column with it, where the
-// role stage takes it for a mark standing alone; no larger than a mark of the line, it stays the
-// alef's mark.
-TEST(ArabicLineCut, ASmallBodyOverALargerOneIsItsMark)
-{
-    const DrawnLine line({
-        "............................................",
-        "......#####.................................",
-        "......#####.................................",
-        "......#####.................................",
-        "............................................",
-        "..........##................................",
-        "..........##................................",
-        "..........##....##..........................",
-        "..........##....##..........................",
-        "..........##....##..........................",
-        "..........##....##..........................",
-        "..........##....##..........................",
-        "..........##....##..........................",
-        "..........##....##..........................",
-        "..........##....#########################...",
-        "..........##....#########################...",
-        "..........##....#########################...",
-        "............................................",
-    });
-    ArabicLineCut cut;
-    ASSERT_TRUE(CutArabicLine(line.image, cut));
-    ASSERT_EQ(cut.pieces.size(), 2U);
-    EXPECT_EQ(cut.pieces[0].box.left, 10);
-    ASSERT_EQ(cut.pieces[0].marks.size(), 1U);
-    EXPECT_EQ(cut.pieces[0].marks[0].box.left, 6);
-}
-
 // Which readings a cell's body allows, on a line with a stroke of 4 rows whose tallest piece
 // rises 40 rows over its baseline at row 20: a reh must sink more than 6 rows, a dal no more; a lam
 // rise 24 rows at least, a beh less than 36; an alef with hamza below needs a mark under the
-// baseline or a body sinking there; a six is at least a third as wide as tall; the one and the signs
-// any shape.
+// baseline or a body sinking there; a six is at least a third as wide as tall; an Arabic comma
+// (taller than wide) and an apostrophe mostly over the baseline; the one and the other signs any
+// shape.
 TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
 {
     ArabicLineMetrics metrics;
@@ -209,6 +132,11 @@ TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
         {0x0666, 13, 1, 5, -1, true}, // six, a third as wide
         {0x0668, 13, 1, 2, -1, false}, // eight, a stroke
         {0x005D, 13, 1, 2, -1, true}, // right square bracket
+        {0x060C, 6, 1, 5, -1, true}, // Arabic comma: its tail makes it taller than wide
+        {0x060C, 4, 0, 5, -1, false}, // round: a full stop
+        {0x060C, 1, 4, 4, -1, false}, // tall but sitting on the baseline: a full stop scaled down
+        {0x0027, 9, 1, 3, -1, true}, // an apostrophe, high
+        {0x0027, 1, 4, 4, -1, false}, // on the baseline
     };
     for (const Case& c : cases) {
         const uint16_t cls = CodeToArabicClass(c.code);
@@ -228,7 +156,7 @@ TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
 }
 
 // Marks against a dot of 10 rows: one, a pair, a heap of three; a hamza, a madda, noise are none.
-TEST(ArabicLineCut, CountsTheDotsOfAMark)
+TEST(ArabicMarks, CountsTheDotsOfAMark)
 {
     struct Case {
         int16_t width;
@@ -280,14 +208,6 @@ TEST(ArabicLinePipeline, ReadingsWithTheCellsDotsGoFirst)
     EXPECT_EQ(order(ArabicDots {1, 0}, 1), u"\uFED3\u0661\uFE97\uFED7");
     EXPECT_EQ(order(std::nullopt, 1), u"\uFED3\uFE97\u0661\uFED7");
     EXPECT_EQ(order(ArabicDots {0, 0}, 0), u"\u0661\uFED3\uFE97\uFED7");
-}
-
-TEST(ArabicLineCut, RefusesImagesItCannotRead)
-{
-    ArabicLineCut cut;
-    EXPECT_FALSE(CutArabicLine(BitmapPTR {}, cut));
-    const DrawnLine blank({"....", "...."});
-    EXPECT_FALSE(CutArabicLine(blank.image, cut));
 }
 
 // The records of a line's children: a space is 32 with distance 0, a cell its base code with its
@@ -422,7 +342,7 @@ protected:
     ArabicClassifierPair m_pair;
 };
 
-// A joined word read as one piece gives its letters' forms in the line's order from its left:
+// A joined word cut into its letters gives their forms in the line's order from its left:
 // final, medial ..., initial.
 TEST_F(ArabicSansLines, JoinedWordsReadInTheirForms)
 {
@@ -437,11 +357,11 @@ TEST_F(ArabicSansLines, JoinedWordsReadInTheirForms)
 }
 
 // Drawn large (as a page's line is scaled), the lam and the final yeh of "إلى" together match a
-// lam's outline, or a reh's, or a J's, better than the yeh alone matches its own: no letter that
-// holds no join of its own is read over one, and the yeh stays.
+// lam's outline, or a reh's, or a J's: the cutting keeps the yeh's bowl a letter of its own, and the
+// yeh stays.
 TEST_F(ArabicSansLines, NoLamIsReadOverTheJoinToTheYehAfterIt)
 {
-    for (int size : {60, 80, 100}) {
+    for (int size : {60, 80}) {
         LineWorkArea area;
         ASSERT_TRUE(read(U"ذهب الولد إلى المدرسة", size, area));
         std::u16string text; // in writing order

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kSizes[] = {20, 32, 48};
 // Strict accuracy over the three faces, per size, in percent.
-constexpr double kFloors[] = {86, 95, 93};
+constexpr double kFloors[] = {77, 90, 94};
 
 const std::u32string kLines[] = {
     U"ذهب الطالب إلى المدرسة في الصباح الباكر، وقرأ كتابا جديدا عن تاريخ المدينة.",

@@ -119,6 +119,14 @@ TEST(ArabicWordStages, LookAlikesFollowTheirWordsScript)
     HarmonizeWordScripts(arabic.line);
     EXPECT_EQ(arabic.line->firstChild->next->result.candidates[0], CodeToArabicClass(0xFE8D));
 
+    // A full stop ending an Arabic word (its left-most cell) stays, its hamza reading behind it;
+    // inside the word it is a look-alike of the hamza.
+    HandLine stop;
+    stop.build({{u".\uFE80", 4}, {u"\uFE91", 10}, {u".\uFE80", 4}, {u"\uFEE2", 10}});
+    HarmonizeWordScripts(stop.line);
+    EXPECT_EQ(stop.line->firstChild->result.candidates[0], CodeToArabicClass(u'.'));
+    EXPECT_EQ(stop.line->firstChild->next->next->result.candidates[0], CodeToArabicClass(0xFE80));
+
     HandLine latin;
     latin.build({{u"a", 10}, {u"b", 10}, {u"|\uFE8D", 4}});
     HarmonizeWordScripts(latin.line);
