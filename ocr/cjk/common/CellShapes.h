@@ -4,6 +4,7 @@
 // the classifiers' rules on their candidate lists read.
 
 #include "ocr/core/CjkCellImage.h"
+#include "ocr/image/BitmapComponents.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,19 +13,11 @@
 // line starts with ink. 0 for an index outside the cell.
 int CountInkRuns(const CjkCellImage& cell, bool alongRow, int index);
 
-struct CellComponent {
-    int left;
-    int right;
-    int firstRow;
-    int lastRow;
-    int pixels;
+// A component of the cell's ink, rows counted from the cell's first row.
+using CellComponent = BitmapInkComponent;
 
-    int width() const { return right - left + 1; }
-    int height() const { return lastRow - firstRow + 1; }
-};
-
-// The 8-connected ink components in the order they were first met (raster order of their first
-// run).
+// The 8-connected ink components in the order LabelBitmapComponents starts them. Throws
+// std::bad_alloc without memory.
 std::vector<CellComponent> LabelCellComponents(const CjkCellImage& cell);
 
 // Drops every component whose width and height are both at most size.

@@ -1,9 +1,9 @@
 #include "ocr/alpha/frame2/hindi/DevanagariGlyphRules.h"
 
-#include "ocr/alpha/frame2/CellComponents.h"
 #include "ocr/alpha/frame2/hindi/DevanagariLetterRules.h"
 #include "ocr/alpha/frame2/hindi/HindiCandidates.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
+#include "ocr/image/BitmapComponents.h"
 
 #include <algorithm>
 #include <array>
@@ -36,15 +36,6 @@ struct InkGroups {
     std::optional<BitmapInkComponent> main;
 };
 
-int32_t componentWidth(const BitmapInkComponent& c)
-{
-    return c.right - c.left + 1;
-}
-int32_t componentHeight(const BitmapInkComponent& c)
-{
-    return c.lastRow - c.firstRow + 1;
-}
-
 // False when the ink has no component.
 bool groupInk(CellInkBits& ink, InkGroups& groups)
 {
@@ -75,8 +66,8 @@ bool groupInk(CellInkBits& ink, InkGroups& groups)
 bool isDot(const BitmapInkComponent& c, int32_t typicalHeight)
 {
     const int32_t limit = typicalHeight * 32 / 80;
-    const int32_t w = componentWidth(c);
-    const int32_t h = componentHeight(c);
+    const int32_t w = c.width();
+    const int32_t h = c.height();
     return w < limit && h < limit && std::max(w, h) * 10 <= std::min(w, h) * 14;
 }
 
@@ -86,7 +77,7 @@ bool hasLowerDot(const InkGroups& groups, int32_t typicalHeight)
         return false;
     const BitmapInkComponent& dot = groups.lower.front();
     const BitmapInkComponent& main = *groups.main;
-    return isDot(dot, typicalHeight) && dot.firstRow > main.lastRow - componentHeight(main) * 4 / 10;
+    return isDot(dot, typicalHeight) && dot.firstRow > main.lastRow - main.height() * 4 / 10;
 }
 
 // A nukta the ink does not show is taken away: from a letter that carries it in its code, or as the
@@ -148,8 +139,8 @@ bool findAnusvara(const CellInkBits& ink, const InkGroups& groups, int32_t typic
         if (groups.all.size() < 2 || !groups.main.has_value())
             return false;
         const BitmapInkComponent& dot = groups.upper.front();
-        return isDot(dot, typicalHeight) && dot.lastRow * 10 < 4 * componentHeight(*groups.main)
-            && componentWidth(*groups.main) < 2 * dot.left;
+        return isDot(dot, typicalHeight) && dot.lastRow * 10 < 4 * groups.main->height()
+            && groups.main->width() < 2 * dot.left;
     }
     const InkBox upperHalf {0, ink.width - 1, 0, ink.height / 2};
     const std::vector<uint16_t> margin = MeasureBoxProfile(ink, upperHalf, BoxSide::Right);

@@ -1,6 +1,6 @@
 #include "ocr/alpha/frame2/hindi/DevanagariInkBits.h"
 
-#include "ocr/alpha/frame2/CellComponents.h"
+#include "ocr/alpha/frame2/CellRegionBits.h"
 #include "ocr/alpha/frame2/hindi/HindiCandidates.h"
 #include "ocr/alpha/frame2/hindi/HindiClasses.h"
 

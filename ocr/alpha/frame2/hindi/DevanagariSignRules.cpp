@@ -1,8 +1,8 @@
 #include "ocr/alpha/frame2/hindi/DevanagariLetterRules.h"
 
-#include "ocr/alpha/frame2/CellComponents.h"
 #include "ocr/alpha/frame2/hindi/DevanagariGlyphRules.h"
 #include "ocr/alpha/frame2/hindi/HindiClassCodes.h"
+#include "ocr/image/BitmapComponents.h"
 
 #include <algorithm>
 #include <optional>
@@ -229,8 +229,8 @@ RephFindings measureReph(const LineNode* cell, const CellInkBits& ink)
     std::sort(marks.begin(), marks.end(),
         [](const BitmapInkComponent& a, const BitmapInkComponent& b) { return a.right > b.right; });
     for (const BitmapInkComponent& mark : marks) {
-        const int32_t width = mark.right - mark.left + 1;
-        const int32_t height = mark.lastRow - mark.firstRow + 1;
+        const int32_t width = mark.width();
+        const int32_t height = mark.height();
         if (mark.lastRow == headline - 1)
             found.reph = found.reph || height >= g;
         else

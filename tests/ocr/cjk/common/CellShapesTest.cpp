@@ -23,8 +23,9 @@ TEST(CellShapes, InkRunsAlongRowsAndColumns)
     EXPECT_EQ(CountInkRuns(cellImage(cell), true, 3), 0);
 }
 
-TEST(CellShapes, ComponentsJoinDiagonallyAndMergeUnderAU)
+TEST(CellShapes, ComponentsInTheLabellersOrderAndTheSmallOnesDropped)
 {
+    // How components join is the labeller's own test; the cell's view keeps its order and sizes.
     const Cell cell = cellOf({
         "#...#..#",
         "#...#...",
@@ -34,18 +35,14 @@ TEST(CellShapes, ComponentsJoinDiagonallyAndMergeUnderAU)
     const std::vector<CellComponent> components = LabelCellComponents(cellImage(cell));
     ASSERT_EQ(components.size(), 3u);
     EXPECT_EQ(components[0].left, 0);
-    EXPECT_EQ(components[0].right, 4);
-    EXPECT_EQ(components[0].lastRow, 2);
-    EXPECT_EQ(components[0].pixels, 8);
-    // The dot in row 0 stands alone; the two in rows 2 and 3 touch corner to corner.
     EXPECT_EQ(components[1].left, 7);
-    EXPECT_EQ(components[1].pixels, 1);
     EXPECT_EQ(components[2].left, 6);
-    EXPECT_EQ(components[2].right, 7);
+    EXPECT_EQ(components[0].width(), 5);
     EXPECT_EQ(components[2].height(), 2);
     std::vector<CellComponent> all = components;
     RemoveSmallCellComponents(all, 2);
-    EXPECT_EQ(all.size(), 1u);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].pixels, 8);
 }
 
 TEST(CellShapes, ColonAndSemicolon)

@@ -1,8 +1,8 @@
-#include "ocr/alpha/frame2/CellComponents.h"
+#include "ocr/image/BitmapComponents.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
-#include <numeric>
 
 namespace {
 
@@ -60,7 +60,8 @@ int labelComponents(const uint8_t* bitmap, int32_t width, int32_t height, std::v
             c.right = std::max(c.right, run.last);
             c.lastRow = y;
             c.pixels += run.last - run.first + 1;
-            std::fill(labels.begin() + y * width + run.first, labels.begin() + y * width + run.last + 1, run.label);
+            const auto rowLabels = labels.begin() + static_cast<ptrdiff_t>(y) * width;
+            std::fill(rowLabels + run.first, rowLabels + run.last + 1, run.label);
             row.push_back(run);
             x = run.last + 1;
         }
@@ -108,32 +109,6 @@ int LabelBitmapComponents(const uint8_t* bitmap, int32_t width, int32_t height,
     } catch (const std::bad_alloc&) {
         components.clear();
         labels.clear();
-        return 0;
+        return -1;
     }
-}
-
-std::vector<uint8_t> CopyCellRegionBits(
-    const LineNode* node, int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow, bool invert)
-{
-    std::vector<uint8_t> out;
-    if (node == nullptr || node->cellBitmap == nullptr || lastColumn < firstColumn || lastRow < firstRow)
-        return out;
-    const int32_t w = node->box.width();
-    const int32_t h = node->box.height();
-    const uint8_t ink = invert ? 0 : 1;
-    try {
-        out.assign(static_cast<size_t>(lastColumn - firstColumn + 1) * static_cast<size_t>(lastRow - firstRow + 1),
-            static_cast<uint8_t>(1 - ink));
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-    size_t i = 0;
-    for (int32_t r = firstRow; r <= lastRow; ++r) {
-        const int32_t stored = h - 1 - r; // the bitmap keeps its lower row first
-        for (int32_t x = firstColumn; x <= lastColumn; ++x, ++i) {
-            if (stored >= 0 && stored < h && x >= 0 && x < w && node->cellBitmap[stored * w + x] == 0)
-                out[i] = ink;
-        }
-    }
-    return out;
 }
