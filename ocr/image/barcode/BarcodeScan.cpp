@@ -17,12 +17,10 @@
 namespace {
 
 // A row of the pass is a hit when any decoder read it, except that a UPC-E reading decides alone
-// for the decoders before it (see UpcEReadingCounts). The stretch of a row that no decoder read is
-// kept in readBefore, with whether it is the only one the fallback's first sweep would read;
-// evenPitchBars keeps the most bars on an even pitch a row showed (see CountEvenPitchBars) while
-// POSTNET is in the mask, until a row shows kPostnetEvenPitchBars.
-bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, BarcodeSymbologyMask mask,
-    RowsReadBefore& readBefore, int32_t& evenPitchBars)
+// for the decoders before it (see UpcEReadingCounts). evenPitchBars keeps the most bars on an even pitch a row showed
+// (see CountEvenPitchBars) while POSTNET is in the mask, until a row shows kPostnetEvenPitchBars.
+bool readRow(
+    const BitmapPTR& picture, int32_t row, DecoderSlots& slots, BarcodeSymbologyMask mask, int32_t& evenPitchBars)
 {
     BarcodeRunList runs;
     std::array<int32_t, kMaxBarcodeRuns> ends;
@@ -41,11 +39,6 @@ bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, Barcode
         read = DropPiecesOfTurnedCodes(
             read, slots, before, [&](int32_t y, int32_t x) { return pixels.dark(pixels.row(y), x); }, pixels.width,
             pixels.height, row, stretchOfRow(runs.data(), ends, start, stretch, 1));
-    }
-    if (read == 0) {
-        const RunStretch stretchRead {start, start + stretch};
-        readBefore.inVain[static_cast<size_t>(row)] = stretchRead;
-        readBefore.wholeRowInVain[static_cast<size_t>(row)] = SweepReadsOnlyStretch(runs.data(), count, stretchRead);
     }
     if ((read & (1u << kUpcESlot)) == 0)
         return read != 0;
@@ -427,12 +420,9 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
         return false;
 
     std::array<DecoderSlots, kRowPasses> passes {};
-    RowsReadBefore readBefore;
-    readBefore.inVain.assign(profile.changes.size(), RunStretch {0, 0});
-    readBefore.wholeRowInVain.assign(profile.changes.size(), 0);
     int32_t evenPitchBars = 0;
     visitThreePassesOnce(BarcodePixels(twoLevel), [&](int32_t row, RowPass pass) {
-        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask, readBefore, evenPitchBars);
+        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask, evenPitchBars);
     });
     Reading best;
     for (size_t slot = 0; slot < kBarcodeDecoderCount; ++slot) {
@@ -452,15 +442,14 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
         result.text = *best.text;
         return true;
     }
-    // Where the passes read nothing, the multi scan's way may: it reads rows the passes leave as
-    // not busy enough, cuts rows at quiet zones so that print beside a code falls away, and reads
-    // again at a lower threshold where the light is uneven. Its first code is the reading, so its
-    // sweeps read a sparse share of the rows: one code is many rows tall. Its first sweep reads
-    // the picture prepared here, on which POSTNET has been read already, with the rows' counts made
-    // here, and skips the stretches the passes read in vain.
-    readBefore.changes = std::move(profile.changes);
-    const std::vector<BarcodeTextSlot> codes = ListPreparedImageBarcodes(picture, prepared, mask,
-        static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), &readBefore, SweepRows::Sparse);
+    // Where the passes read nothing, the multi scan's sweeps below the threshold may: they read
+    // again at a lower threshold where the light is uneven, cutting rows at quiet zones so that
+    // print beside a code falls away, and then from the greys where modules are too thin for one
+    // threshold. The multi scan's first sweep is left out: the passes have read its picture row by
+    // row, and the rows it adds (cut at quiet zones, or a little less busy) the lower threshold's
+    // sweep reads too. The first code is the reading, so the sweeps read a sparse share of the
+    // rows: one code is many rows tall.
+    const std::vector<BarcodeTextSlot> codes = ListBarcodesBelowThreshold(picture, prepared, mask, SweepRows::Sparse);
     if (codes.empty()) {
         result.text[0] = '\0';
         return false;
