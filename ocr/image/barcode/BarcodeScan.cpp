@@ -168,12 +168,19 @@ private:
     std::optional<BarcodeTextSlot> readGreys(int32_t row, SecondReading second)
     {
         const int32_t width = m_picture.header->width;
-        const auto [darkest, lightest] = std::minmax_element(m_greyRow.begin(), m_greyRow.begin() + width);
-        if (*lightest - *darkest < kFirstLookContrast)
+        // The extremes as values, which the loop takes sixteen bytes an instruction.
+        const uint8_t* greys = m_greyRow.data();
+        uint8_t darkest = 255;
+        uint8_t lightest = 0;
+        for (int32_t x = 0; x < width; ++x) {
+            darkest = std::min(darkest, greys[x]);
+            lightest = std::max(lightest, greys[x]);
+        }
+        if (lightest - darkest < kFirstLookContrast)
             return std::nullopt;
-        m_rowLevel = static_cast<uint8_t>((*darkest + *lightest) / 2);
+        m_rowLevel = static_cast<uint8_t>((darkest + lightest) / 2);
         m_runScale = 1;
-        makeTwoLevel(*darkest, *lightest);
+        makeTwoLevel(darkest, lightest);
         ExtractRowRuns(BitmapPTR {&m_rowHeader, nullptr, m_twoLevelRow.data()}, m_runs, m_count, m_ends, 0);
         if (const std::optional<BarcodeTextSlot> text = readTwoLevelRuns(row))
             return text;

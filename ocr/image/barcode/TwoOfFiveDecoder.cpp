@@ -20,7 +20,8 @@ struct FramePattern {
     std::span<const std::span<const PatternElement>> shapes;
     bool (*preTest)(const RunView& view, int32_t i);
 
-    double error(const RunView& view, int32_t i) const
+    // Inlined into each search, where the layout is a constant: the shapes' loops unroll there.
+    [[gnu::always_inline]] double error(const RunView& view, int32_t i) const
     {
         double best = std::numeric_limits<double>::infinity();
         for (const std::span<const PatternElement> shape : shapes)
