@@ -267,7 +267,8 @@ std::optional<RunStretch> nextRunSegment(const int32_t* widths, int32_t count, i
     return RunStretch {position, wide};
 }
 
-// The second and third sweeps (see ScanImageForBarcodes) after a first sweep that listed codes.
+// The second and third sweeps (see ScanImageForBarcodes), given the first sweep's codes (none where
+// it did not run).
 std::vector<ListedCode> sweepBelowThreshold(const BitmapPTR& picture, BarcodePicture& prepared,
     BarcodeSymbologyMask mask, SweepRows rows, std::vector<ListedCode> codes)
 {
