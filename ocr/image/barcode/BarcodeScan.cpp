@@ -17,8 +17,9 @@
 namespace {
 
 // A row of the pass is a hit when any decoder read it, except that a UPC-E reading decides alone
-// for the decoders before it (see UpcEReadingCounts). evenPitchBars keeps the most bars on an even pitch a row showed
-// (see CountEvenPitchBars) while POSTNET is in the mask, until a row shows kPostnetEvenPitchBars.
+// for the decoders before it (see UpcEReadingCounts). evenPitchBars keeps the most bars on an even
+// pitch a row showed (see CountEvenPitchBars) while POSTNET is in the mask, until a row shows
+// kPostnetEvenPitchBars.
 bool readRow(
     const BitmapPTR& picture, int32_t row, DecoderSlots& slots, BarcodeSymbologyMask mask, int32_t& evenPitchBars)
 {
