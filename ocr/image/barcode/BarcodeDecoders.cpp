@@ -1,6 +1,7 @@
 #include "ocr/image/barcode/BarcodeDecoders.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -27,6 +28,35 @@ uint32_t ReadRunsWithDecoders(DecoderSlots& slots, const int32_t* runs, int32_t 
     }
     if ((read & (1u << kEan13Slot)) != 0)
         dropEan13AddOn(slots.texts[kEan13Slot], slots.scores[kEan13Slot]);
+    return read;
+}
+
+uint32_t RunsDecoding::read(DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
+{
+    const auto eachRead = [](uint32_t read, auto copySlot) {
+        for (; read != 0; read &= read - 1)
+            copySlot(static_cast<size_t>(std::countr_zero(read)));
+    };
+    if (count == m_count && mask == m_mask && std::equal(runs, runs + count, m_runs.begin())) {
+        eachRead(m_read, [&](size_t d) {
+            slots.texts[d] = m_readings.texts[d];
+            slots.scores[d] = m_readings.scores[d];
+        });
+        return m_read;
+    }
+    const uint32_t read = ReadRunsWithDecoders(slots, runs, count, mask);
+    if (count < 0 || count > kMaxBarcodeRuns) {
+        m_count = -1;
+        return read;
+    }
+    std::copy_n(runs, count, m_runs.begin());
+    m_count = count;
+    m_mask = mask;
+    m_read = read;
+    eachRead(read, [&](size_t d) {
+        m_readings.texts[d] = slots.texts[d];
+        m_readings.scores[d] = slots.scores[d];
+    });
     return read;
 }
 

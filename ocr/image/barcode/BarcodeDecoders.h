@@ -81,6 +81,23 @@ struct DecoderSlots {
 // number.
 uint32_t ReadRunsWithDecoders(DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
 
+// ReadRunsWithDecoders that keeps the latest run list it was given and what the decoders read of
+// it: rows of one code often give the same runs (pixels that differ only beside the code, or where
+// the runs are cut at quiet zones), and such a list is answered from what was kept. The decoders
+// see nothing but the runs and the mask, and write a slot only when they read, so the answer and
+// the slots written are theirs.
+class RunsDecoding {
+public:
+    uint32_t read(DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
+
+private:
+    BarcodeRunList m_runs {};
+    int32_t m_count = -1;
+    BarcodeSymbologyMask m_mask = 0;
+    uint32_t m_read = 0;
+    DecoderSlots m_readings {};
+};
+
 // A UPC-E reading stops a row search unless it is 8 digits of number system 1 or above: such a
 // reading is as likely a piece of a longer symbol.
 bool UpcEReadingCounts(const BarcodeTextSlot& text);

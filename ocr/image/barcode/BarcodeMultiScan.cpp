@@ -48,9 +48,9 @@ struct StretchCode {
 // that may be a piece of a longer symbol (see UpcEReadingCounts) yields to any other decoder's
 // reading of the stretch, and stands when there is none.
 std::optional<StretchCode> codeOfStretch(
-    DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
+    DecoderSlots& slots, RunsDecoding& decoding, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
 {
-    const uint32_t read = ReadRunsWithDecoders(slots, runs, count, mask);
+    const uint32_t read = decoding.read(slots, runs, count, mask);
     const uint32_t upcE = 1u << kUpcESlot;
     for (size_t d = kBarcodeDecoderCount; d-- > 0;) {
         const uint32_t bit = 1u << d;
@@ -156,6 +156,7 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
     }
     CodeList list(profile);
     DecoderSlots slots {};
+    RunsDecoding decoding;
     BarcodeRunList runs;
     std::array<int32_t, kMaxBarcodeRuns> ends;
     const int32_t rowStep = (grey != nullptr ? kGreyRowStep : 1) * (rows == SweepRows::Sparse ? kSparseRowStep : 1);
@@ -209,7 +210,7 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
             const int32_t length = stretch->end - stretch->start;
             if (length > 0 && (length > kShortestStretch - 1 || position == 0)) {
                 const std::optional<StretchCode> code
-                    = codeOfStretch(slots, runs.data() + stretch->start, length, mask);
+                    = codeOfStretch(slots, decoding, runs.data() + stretch->start, length, mask);
                 // The stretch lies within the row's runs and holds at least one, so both ends index them.
                 if (code && !pieceOfTurnedCode(*code, row, runs.data(), stretch->start, length)) {
                     offered = true;

@@ -20,8 +20,8 @@ namespace {
 // for the decoders before it (see UpcEReadingCounts). evenPitchBars keeps the most bars on an even
 // pitch a row showed (see CountEvenPitchBars) while POSTNET is in the mask, until a row shows
 // kPostnetEvenPitchBars.
-bool readRow(
-    const BitmapPTR& picture, int32_t row, DecoderSlots& slots, BarcodeSymbologyMask mask, int32_t& evenPitchBars)
+bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, RunsDecoding& decoding,
+    BarcodeSymbologyMask mask, int32_t& evenPitchBars)
 {
     BarcodeRunList runs;
     std::array<int32_t, kMaxBarcodeRuns> ends;
@@ -34,7 +34,7 @@ bool readRow(
     int32_t stretch = 0;
     TrimRunsToQuietZones(runs.data(), count, start, stretch);
     const DecoderSlots before = slots;
-    uint32_t read = ReadRunsWithDecoders(slots, runs.data() + start, stretch, mask);
+    uint32_t read = decoding.read(slots, runs.data() + start, stretch, mask);
     if (read != 0) {
         const BarcodePixels pixels(picture);
         read = DropPiecesOfTurnedCodes(
@@ -278,7 +278,7 @@ private:
         int32_t stretch = 0;
         TrimRunsToQuietZones(m_runs.data(), m_count, start, stretch);
         const DecoderSlots before = m_slots;
-        uint32_t read = ReadRunsWithDecoders(m_slots, m_runs.data() + start, stretch, m_mask);
+        uint32_t read = m_decoding.read(m_slots, m_runs.data() + start, stretch, m_mask);
         // Bands are many rows at once: the rows beside them are not looked at.
         if (read != 0 && row >= 0)
             read = dropPiecesOfTurnedCodes(
@@ -341,6 +341,7 @@ private:
     std::array<int32_t, kMaxBarcodeRuns> m_ends {};
     int32_t m_count = 0;
     DecoderSlots m_slots {};
+    RunsDecoding m_decoding;
     size_t m_uncheckedSlot = kBarcodeDecoderCount;
     BarcodeTextSlot m_uncheckedText {};
     int32_t m_uncheckedRow = -1;
@@ -428,9 +429,10 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
         return false;
 
     std::array<DecoderSlots, kRowPasses> passes {};
+    RunsDecoding decoding;
     int32_t evenPitchBars = 0;
     visitThreePassesOnce(BarcodePixels(twoLevel), [&](int32_t row, RowPass pass) {
-        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask, evenPitchBars);
+        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], decoding, mask, evenPitchBars);
     });
     Reading best;
     for (size_t slot = 0; slot < kBarcodeDecoderCount; ++slot) {
