@@ -37,25 +37,27 @@ uint32_t RunsDecoding::read(DecoderSlots& slots, const int32_t* runs, int32_t co
         for (; read != 0; read &= read - 1)
             copySlot(static_cast<size_t>(std::countr_zero(read)));
     };
-    if (count == m_count && mask == m_mask && std::equal(runs, runs + count, m_runs.begin())) {
-        eachRead(m_read, [&](size_t d) {
-            slots.texts[d] = m_readings.texts[d];
-            slots.scores[d] = m_readings.scores[d];
+    for (const Kept& kept : m_kept) {
+        if (count != kept.count || mask != kept.mask || !std::equal(runs, runs + count, kept.runs.begin()))
+            continue;
+        eachRead(kept.read, [&](size_t d) {
+            slots.texts[d] = kept.readings.texts[d];
+            slots.scores[d] = kept.readings.scores[d];
         });
-        return m_read;
+        return kept.read;
     }
     const uint32_t read = ReadRunsWithDecoders(slots, runs, count, mask);
-    if (count < 0 || count > kMaxBarcodeRuns) {
-        m_count = -1;
+    if (count < 0 || count > kMaxBarcodeRuns)
         return read;
-    }
-    std::copy_n(runs, count, m_runs.begin());
-    m_count = count;
-    m_mask = mask;
-    m_read = read;
+    Kept& kept = m_kept[m_next];
+    m_next = (m_next + 1) % kKeptLists;
+    std::copy_n(runs, count, kept.runs.begin());
+    kept.count = count;
+    kept.mask = mask;
+    kept.read = read;
     eachRead(read, [&](size_t d) {
-        m_readings.texts[d] = slots.texts[d];
-        m_readings.scores[d] = slots.scores[d];
+        kept.readings.texts[d] = slots.texts[d];
+        kept.readings.scores[d] = slots.scores[d];
     });
     return read;
 }

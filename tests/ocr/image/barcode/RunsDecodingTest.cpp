@@ -38,7 +38,8 @@ TEST(RunsDecoding, AnswersEveryListAsTheDecodersDo)
     int32_t readings = 0;
     for (const RunsCase& c : cases) {
         DecoderSlots direct {};
-        const uint32_t expected = ReadRunsWithDecoders(direct, c.runs.data(), static_cast<int32_t>(c.runs.size()), c.mask);
+        const uint32_t expected
+            = ReadRunsWithDecoders(direct, c.runs.data(), static_cast<int32_t>(c.runs.size()), c.mask);
         DecoderSlots kept {};
         const uint32_t read = decoding.read(kept, c.runs.data(), static_cast<int32_t>(c.runs.size()), c.mask);
         EXPECT_EQ(read, expected) << c.what;
