@@ -1,6 +1,7 @@
 #include "ocr/image/barcode/BarcodeDecoders.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -27,6 +28,37 @@ uint32_t ReadRunsWithDecoders(DecoderSlots& slots, const int32_t* runs, int32_t 
     }
     if ((read & (1u << kEan13Slot)) != 0)
         dropEan13AddOn(slots.texts[kEan13Slot], slots.scores[kEan13Slot]);
+    return read;
+}
+
+uint32_t RunsDecoding::read(DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
+{
+    const auto eachRead = [](uint32_t read, auto copySlot) {
+        for (; read != 0; read &= read - 1)
+            copySlot(static_cast<size_t>(std::countr_zero(read)));
+    };
+    for (const Kept& kept : m_kept) {
+        if (count != kept.count || mask != kept.mask || !std::equal(runs, runs + count, kept.runs.begin()))
+            continue;
+        eachRead(kept.read, [&](size_t d) {
+            slots.texts[d] = kept.readings.texts[d];
+            slots.scores[d] = kept.readings.scores[d];
+        });
+        return kept.read;
+    }
+    const uint32_t read = ReadRunsWithDecoders(slots, runs, count, mask);
+    if (count < 0 || count > kMaxBarcodeRuns)
+        return read;
+    Kept& kept = m_kept[m_next];
+    m_next = (m_next + 1) % kKeptLists;
+    std::copy_n(runs, count, kept.runs.begin());
+    kept.count = count;
+    kept.mask = mask;
+    kept.read = read;
+    eachRead(read, [&](size_t d) {
+        kept.readings.texts[d] = slots.texts[d];
+        kept.readings.scores[d] = slots.scores[d];
+    });
     return read;
 }
 

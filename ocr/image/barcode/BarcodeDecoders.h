@@ -81,6 +81,29 @@ struct DecoderSlots {
 // number.
 uint32_t ReadRunsWithDecoders(DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
 
+// ReadRunsWithDecoders that keeps the latest few run lists it was given and what the decoders read
+// of each: rows of one code often give the same runs (pixels that differ only beside the code, or
+// where the runs are cut at quiet zones), now and then with another row's runs between, and such
+// a list is answered from what was kept. The decoders see nothing but the runs and the mask, and
+// write a slot only when they read, so the answer and the slots written are theirs.
+class RunsDecoding {
+public:
+    uint32_t read(DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
+
+private:
+    struct Kept {
+        BarcodeRunList runs {};
+        int32_t count = -1;
+        BarcodeSymbologyMask mask = 0;
+        uint32_t read = 0;
+        DecoderSlots readings {};
+    };
+    // Lists again after more rows than this are too few to pay for keeping them.
+    static constexpr size_t kKeptLists = 4;
+    std::array<Kept, kKeptLists> m_kept {};
+    size_t m_next = 0; // the kept list the next one replaces
+};
+
 // A UPC-E reading stops a row search unless it is 8 digits of number system 1 or above: such a
 // reading is as likely a piece of a longer symbol.
 bool UpcEReadingCounts(const BarcodeTextSlot& text);

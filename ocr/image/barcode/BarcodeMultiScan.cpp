@@ -48,9 +48,9 @@ struct StretchCode {
 // that may be a piece of a longer symbol (see UpcEReadingCounts) yields to any other decoder's
 // reading of the stretch, and stands when there is none.
 std::optional<StretchCode> codeOfStretch(
-    DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
+    DecoderSlots& slots, RunsDecoding& decoding, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
 {
-    const uint32_t read = ReadRunsWithDecoders(slots, runs, count, mask);
+    const uint32_t read = decoding.read(slots, runs, count, mask);
     const uint32_t upcE = 1u << kUpcESlot;
     for (size_t d = kBarcodeDecoderCount; d-- > 0;) {
         const uint32_t bit = 1u << d;
@@ -140,27 +140,23 @@ private:
     int32_t m_lastReadRow = 0;
 };
 
-// readBefore, when given, is what is known of the same picture's rows: their counts, and where a caller
-// read them in vain (see RowsReadBefore; either may be left empty).
+// changes, when given, are the rows' change counts, made already for the same picture.
 // grey, when given, is the picture's grey copy: a third as many rows are read, each from its greys
 // (see ExtractRowEdgeRuns), and POSTNET, which reads two levels, is not.
 std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mask, SweepRows rows,
-    const RowsReadBefore* readBefore = nullptr, const BitmapPTR* grey = nullptr)
+    const std::vector<int32_t>* changes = nullptr, const BitmapPTR* grey = nullptr)
 {
     RowProfile profile;
-    if (readBefore != nullptr && readBefore->changes.size() == static_cast<size_t>(picture.header->height)) {
-        profile.changes = readBefore->changes;
+    if (changes != nullptr && changes->size() == static_cast<size_t>(picture.header->height)) {
+        profile.changes = *changes;
         if (!SetRowProfileThreshold(profile, 7, 10))
             return {};
     } else if (!MeasureRowProfile(picture, 7, 10, profile)) {
         return {};
     }
-    const bool inVainKnown
-        = readBefore != nullptr && readBefore->inVain.size() == static_cast<size_t>(picture.header->height);
-    const bool wholeRowsKnown
-        = readBefore != nullptr && readBefore->wholeRowInVain.size() == static_cast<size_t>(picture.header->height);
     CodeList list(profile);
     DecoderSlots slots {};
+    RunsDecoding decoding;
     BarcodeRunList runs;
     std::array<int32_t, kMaxBarcodeRuns> ends;
     const int32_t rowStep = (grey != nullptr ? kGreyRowStep : 1) * (rows == SweepRows::Sparse ? kSparseRowStep : 1);
@@ -197,12 +193,6 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
             silentRow = row;
             continue;
         }
-        // A row whose only stretch the caller read in vain gives no code, and has no runs to count
-        // for POSTNET here.
-        if (wholeRowsKnown && !countEvenPitch && readBefore->wholeRowInVain[static_cast<size_t>(row)] != 0) {
-            silentRow = row;
-            continue;
-        }
         bool offered = false;
         int32_t count = 0;
         if (grey != nullptr)
@@ -218,12 +208,9 @@ std::vector<ListedCode> sweep(const BitmapPTR& picture, BarcodeSymbologyMask mas
             if (!stretch)
                 break;
             const int32_t length = stretch->end - stretch->start;
-            const bool readInVain = inVainKnown && length > 0
-                && readBefore->inVain[static_cast<size_t>(row)].start == stretch->start
-                && readBefore->inVain[static_cast<size_t>(row)].end == stretch->end;
-            if (length > 0 && (length > kShortestStretch - 1 || position == 0) && !readInVain) {
+            if (length > 0 && (length > kShortestStretch - 1 || position == 0)) {
                 const std::optional<StretchCode> code
-                    = codeOfStretch(slots, runs.data() + stretch->start, length, mask);
+                    = codeOfStretch(slots, decoding, runs.data() + stretch->start, length, mask);
                 // The stretch lies within the row's runs and holds at least one, so both ends index them.
                 if (code && !pieceOfTurnedCode(*code, row, runs.data(), stretch->start, length)) {
                     offered = true;
@@ -249,20 +236,6 @@ std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, i
 {
     int64_t mean = -1;
     return nextRunSegment(widths, count, position, mean);
-}
-
-bool SweepReadsOnlyStretch(const int32_t* widths, int32_t count, RunStretch stretch)
-{
-    int32_t position = 0;
-    int64_t mean = -1;
-    while (const std::optional<RunStretch> next = nextRunSegment(widths, count, position, mean)) {
-        const int32_t length = next->end - next->start;
-        if (length > 0 && (length > kShortestStretch - 1 || position == 0)
-            && (next->start != stretch.start || next->end != stretch.end))
-            return false;
-        position = next->end;
-    }
-    return true;
 }
 
 namespace {
@@ -295,25 +268,16 @@ std::optional<RunStretch> nextRunSegment(const int32_t* widths, int32_t count, i
     return RunStretch {position, wide};
 }
 
-} // namespace
-
-std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, BarcodeSymbologyMask mask)
+// The second and third sweeps (see ScanImageForBarcodes), given the first sweep's codes (none where
+// it did not run).
+std::vector<ListedCode> sweepBelowThreshold(const BitmapPTR& picture, BarcodePicture& prepared,
+    BarcodeSymbologyMask mask, SweepRows rows, std::vector<ListedCode> codes)
 {
-    BarcodePicture prepared;
-    if (!prepared.prepare(picture))
-        return {};
-    return ListPreparedImageBarcodes(picture, prepared, mask, mask, nullptr);
-}
-
-std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture, BarcodePicture& prepared,
-    BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask, const RowsReadBefore* readBefore, SweepRows rows)
-{
-    std::vector<ListedCode> codes = sweep(prepared.bitmap(), firstSweepMask, rows, readBefore);
     const int32_t depth = picture.header->bitCount;
     bool lowerMade = false;
     // The lower threshold's row counts, made once for the second sweep and the grey one; the grey
     // copy the lower threshold's picture is made from, which the grey sweep reads.
-    RowsReadBefore lowerRows;
+    std::vector<int32_t> lowerChanges;
     BarcodePicture grey;
     if (depth == 24 || depth == 32 || (depth == 8 && codes.empty())) {
         const int32_t firstThreshold = prepared.threshold();
@@ -321,8 +285,8 @@ std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture,
         if (lowerMade) {
             RowProfile lowerProfile;
             MeasureRowProfile(prepared.bitmap(), 7, 10, lowerProfile);
-            lowerRows.changes = std::move(lowerProfile.changes);
-            std::vector<ListedCode> second = sweep(prepared.bitmap(), mask, rows, &lowerRows);
+            lowerChanges = std::move(lowerProfile.changes);
+            std::vector<ListedCode> second = sweep(prepared.bitmap(), mask, rows, &lowerChanges);
             if (second.size() > codes.size())
                 codes = std::move(second);
         }
@@ -330,12 +294,34 @@ std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture,
     // Modules too thin for one threshold: where neither sweep read anything, the rows busy at the
     // lower threshold are read again from their greys.
     if (codes.empty() && lowerMade)
-        codes = sweep(prepared.bitmap(), static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), rows, &lowerRows,
-            &grey.bitmap());
+        codes = sweep(prepared.bitmap(), static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), rows,
+            &lowerChanges, &grey.bitmap());
+    return codes;
+}
+
+std::vector<BarcodeTextSlot> textsOf(const std::vector<ListedCode>& codes)
+{
     std::vector<BarcodeTextSlot> texts;
     for (const ListedCode& code : codes)
         texts.push_back(code.text);
     return texts;
+}
+
+} // namespace
+
+std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, BarcodeSymbologyMask mask)
+{
+    BarcodePicture prepared;
+    if (!prepared.prepare(picture))
+        return {};
+    std::vector<ListedCode> codes = sweep(prepared.bitmap(), mask, SweepRows::Every);
+    return textsOf(sweepBelowThreshold(picture, prepared, mask, SweepRows::Every, std::move(codes)));
+}
+
+std::vector<BarcodeTextSlot> ListBarcodesBelowThreshold(
+    const BitmapPTR& picture, BarcodePicture& prepared, BarcodeSymbologyMask mask, SweepRows rows)
+{
+    return textsOf(sweepBelowThreshold(picture, prepared, mask, rows, {}));
 }
 
 int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, BarcodeSymbologyMask mask)

@@ -22,10 +22,6 @@ struct RunStretch {
 // (position 0) is the whole row when the row is short or its runs too narrow to show quiet zones.
 std::optional<RunStretch> NextRunSegment(const int32_t* widths, int32_t count, int32_t position);
 
-// True when the stretch is the only one of the row's runs that a sweep gives the decoders: those
-// of NextRunSegment that hold a run, and after the first only those of 40 runs or more.
-bool SweepReadsOnlyStretch(const int32_t* widths, int32_t count, RunStretch stretch);
-
 // Reads every candidate row from the bottom up, cut into stretches, and lists up to 10 codes (a
 // stretch's code is the reading of the latest decoder in slot order, except that a UPC-E reading
 // of number system 1 and above counts only when no other decoder read the stretch): a
@@ -42,28 +38,13 @@ int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, Barcod
 // The codes ScanImageForBarcodes reads, in its order; none for a picture it refuses.
 std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, BarcodeSymbologyMask mask);
 
-// What a caller that has read the rows of a prepared picture hands on to the first sweep, which
-// reads the same picture: the change counts of its rows (see RowProfile), and for each row the
-// stretch of runs the caller gave the first sweep's decoders without any of them reading it (an
-// empty stretch for none). The first sweep neither counts the rows again nor reads such a stretch
-// again: the same runs give the same decoders nothing. Where that stretch is the only one the
-// sweep would read (see SweepReadsOnlyStretch), the caller may set the row's wholeRowInVain, and a
-// sweep that does not look for POSTNET does not extract that row's runs at all.
-struct RowsReadBefore {
-    std::vector<int32_t> changes;
-    std::vector<RunStretch> inVain;
-    std::vector<uint8_t> wholeRowInVain;
-};
-
 // Which candidate rows the sweeps read: every one, as the multi scan does to list every code, or
 // a sparse share of them, for a reader that needs one code (a code is many rows tall).
 enum class SweepRows { Every, Sparse };
 
-// The same from a picture the caller has prepared from the source with the computed threshold:
-// its first sweep reads that picture with the decoders of firstSweepMask (a caller that has read
-// POSTNET on it already leaves that bit out), the second sweep prepares it again at the lower
-// threshold, and the third reads a grey copy of the source. readBefore, when given, is what the
-// caller read of the prepared picture.
-std::vector<BarcodeTextSlot> ListPreparedImageBarcodes(const BitmapPTR& picture, BarcodePicture& prepared,
-    BarcodeSymbologyMask mask, BarcodeSymbologyMask firstSweepMask, const RowsReadBefore* readBefore,
-    SweepRows rows = SweepRows::Every);
+// The codes of the sweeps below the threshold alone, for a caller that has read the picture it
+// prepared from the source with the computed threshold, row by row, and found nothing: in a grey
+// or colour picture, the second sweep at 3/4 of the threshold (which prepares that picture again)
+// and, where it reads nothing, the third from the greys; none in a 1-bit picture.
+std::vector<BarcodeTextSlot> ListBarcodesBelowThreshold(
+    const BitmapPTR& picture, BarcodePicture& prepared, BarcodeSymbologyMask mask, SweepRows rows);

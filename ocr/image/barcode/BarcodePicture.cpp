@@ -22,10 +22,20 @@ constexpr int32_t kGreyColours = 256;
 // soft, and the threshold moves less far from the mean.
 constexpr int64_t kSharpGradient = 11;
 
-uint8_t greyOf(const uint8_t* blueGreenRed)
+constexpr uint8_t greyOf(const uint8_t* blueGreenRed)
 {
     return static_cast<uint8_t>((15 * blueGreenRed[0] + 75 * blueGreenRed[1] + 38 * blueGreenRed[2]) >> 7);
 }
+// The weights sum to 128: a grey colour's grey is its level.
+static_assert([] {
+    for (int32_t level = 0; level < kGreyColours; ++level) {
+        const auto byte = static_cast<uint8_t>(level);
+        const uint8_t colour[3] = {byte, byte, byte};
+        if (greyOf(colour) != level)
+            return false;
+    }
+    return true;
+}());
 
 // A row of three bytes a pixel. The compiler vectorises this loop only with byte shuffles, which
 // not every x86-64 processor has: a copy built with them is chosen at run time where they are.
@@ -222,12 +232,16 @@ BarcodeGreyRows::BarcodeGreyRows(const BitmapPTR& source)
     // their own depth, which the compiler can vectorise.
     if (source.header->bitCount != 8)
         return;
-    for (int32_t i = 0; i < kGreyColours; ++i)
-        m_paletteGreys[static_cast<size_t>(i)] = greyOf(source.palette + 4 * i);
-    // A grey picture's palette (each entry the grey of its index) maps every pixel to itself.
+    // A grey picture's palette (each entry blue, green and red at its index, whose grey is the
+    // index) maps every pixel to itself; it is told by its bytes alone, which every picture read
+    // pays for.
     m_identity = true;
-    for (int32_t i = 0; m_identity && i < kGreyColours; ++i)
-        m_identity = m_paletteGreys[static_cast<size_t>(i)] == i;
+    for (int32_t i = 0; m_identity && i < kGreyColours; ++i) {
+        const uint8_t* entry = source.palette + 4 * i;
+        m_identity = entry[0] == i && entry[1] == i && entry[2] == i;
+    }
+    for (int32_t i = 0; !m_identity && i < kGreyColours; ++i)
+        m_paletteGreys[static_cast<size_t>(i)] = greyOf(source.palette + 4 * i);
 }
 
 void BarcodeGreyRows::row(int32_t index, uint8_t* out) const

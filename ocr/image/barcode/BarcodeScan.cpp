@@ -17,12 +17,11 @@
 namespace {
 
 // A row of the pass is a hit when any decoder read it, except that a UPC-E reading decides alone
-// for the decoders before it (see UpcEReadingCounts). The stretch of a row that no decoder read is
-// kept in readBefore, with whether it is the only one the fallback's first sweep would read;
-// evenPitchBars keeps the most bars on an even pitch a row showed (see CountEvenPitchBars) while
-// POSTNET is in the mask, until a row shows kPostnetEvenPitchBars.
-bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, BarcodeSymbologyMask mask,
-    RowsReadBefore& readBefore, int32_t& evenPitchBars)
+// for the decoders before it (see UpcEReadingCounts). evenPitchBars keeps the most bars on an even
+// pitch a row showed (see CountEvenPitchBars) while POSTNET is in the mask, until a row shows
+// kPostnetEvenPitchBars.
+bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, RunsDecoding& decoding,
+    BarcodeSymbologyMask mask, int32_t& evenPitchBars)
 {
     BarcodeRunList runs;
     std::array<int32_t, kMaxBarcodeRuns> ends;
@@ -35,17 +34,12 @@ bool readRow(const BitmapPTR& picture, int32_t row, DecoderSlots& slots, Barcode
     int32_t stretch = 0;
     TrimRunsToQuietZones(runs.data(), count, start, stretch);
     const DecoderSlots before = slots;
-    uint32_t read = ReadRunsWithDecoders(slots, runs.data() + start, stretch, mask);
+    uint32_t read = decoding.read(slots, runs.data() + start, stretch, mask);
     if (read != 0) {
         const BarcodePixels pixels(picture);
         read = DropPiecesOfTurnedCodes(
             read, slots, before, [&](int32_t y, int32_t x) { return pixels.dark(pixels.row(y), x); }, pixels.width,
             pixels.height, row, stretchOfRow(runs.data(), ends, start, stretch, 1));
-    }
-    if (read == 0) {
-        const RunStretch stretchRead {start, start + stretch};
-        readBefore.inVain[static_cast<size_t>(row)] = stretchRead;
-        readBefore.wholeRowInVain[static_cast<size_t>(row)] = SweepReadsOnlyStretch(runs.data(), count, stretchRead);
     }
     if ((read & (1u << kUpcESlot)) == 0)
         return read != 0;
@@ -175,12 +169,19 @@ private:
     std::optional<BarcodeTextSlot> readGreys(int32_t row, SecondReading second)
     {
         const int32_t width = m_picture.header->width;
-        const auto [darkest, lightest] = std::minmax_element(m_greyRow.begin(), m_greyRow.begin() + width);
-        if (*lightest - *darkest < kFirstLookContrast)
+        // The extremes as values, which the loop takes sixteen bytes an instruction.
+        const uint8_t* greys = m_greyRow.data();
+        uint8_t darkest = 255;
+        uint8_t lightest = 0;
+        for (int32_t x = 0; x < width; ++x) {
+            darkest = std::min(darkest, greys[x]);
+            lightest = std::max(lightest, greys[x]);
+        }
+        if (lightest - darkest < kFirstLookContrast)
             return std::nullopt;
-        m_rowLevel = static_cast<uint8_t>((*darkest + *lightest) / 2);
+        m_rowLevel = static_cast<uint8_t>((darkest + lightest) / 2);
         m_runScale = 1;
-        makeTwoLevel(*darkest, *lightest);
+        makeTwoLevel(darkest, lightest);
         ExtractRowRuns(BitmapPTR {&m_rowHeader, nullptr, m_twoLevelRow.data()}, m_runs, m_count, m_ends, 0);
         if (const std::optional<BarcodeTextSlot> text = readTwoLevelRuns(row))
             return text;
@@ -277,7 +278,7 @@ private:
         int32_t stretch = 0;
         TrimRunsToQuietZones(m_runs.data(), m_count, start, stretch);
         const DecoderSlots before = m_slots;
-        uint32_t read = ReadRunsWithDecoders(m_slots, m_runs.data() + start, stretch, m_mask);
+        uint32_t read = m_decoding.read(m_slots, m_runs.data() + start, stretch, m_mask);
         // Bands are many rows at once: the rows beside them are not looked at.
         if (read != 0 && row >= 0)
             read = dropPiecesOfTurnedCodes(
@@ -340,6 +341,7 @@ private:
     std::array<int32_t, kMaxBarcodeRuns> m_ends {};
     int32_t m_count = 0;
     DecoderSlots m_slots {};
+    RunsDecoding m_decoding;
     size_t m_uncheckedSlot = kBarcodeDecoderCount;
     BarcodeTextSlot m_uncheckedText {};
     int32_t m_uncheckedRow = -1;
@@ -427,12 +429,10 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
         return false;
 
     std::array<DecoderSlots, kRowPasses> passes {};
-    RowsReadBefore readBefore;
-    readBefore.inVain.assign(profile.changes.size(), RunStretch {0, 0});
-    readBefore.wholeRowInVain.assign(profile.changes.size(), 0);
+    RunsDecoding decoding;
     int32_t evenPitchBars = 0;
     visitThreePassesOnce(BarcodePixels(twoLevel), [&](int32_t row, RowPass pass) {
-        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], mask, readBefore, evenPitchBars);
+        return profile.candidate(row) && readRow(twoLevel, row, passes[pass], decoding, mask, evenPitchBars);
     });
     Reading best;
     for (size_t slot = 0; slot < kBarcodeDecoderCount; ++slot) {
@@ -452,15 +452,14 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
         result.text = *best.text;
         return true;
     }
-    // Where the passes read nothing, the multi scan's way may: it reads rows the passes leave as
-    // not busy enough, cuts rows at quiet zones so that print beside a code falls away, and reads
-    // again at a lower threshold where the light is uneven. Its first code is the reading, so its
-    // sweeps read a sparse share of the rows: one code is many rows tall. Its first sweep reads
-    // the picture prepared here, on which POSTNET has been read already, with the rows' counts made
-    // here, and skips the stretches the passes read in vain.
-    readBefore.changes = std::move(profile.changes);
-    const std::vector<BarcodeTextSlot> codes = ListPreparedImageBarcodes(picture, prepared, mask,
-        static_cast<BarcodeSymbologyMask>(mask & ~kBarcodePostnet), &readBefore, SweepRows::Sparse);
+    // Where the passes read nothing, the multi scan's sweeps below the threshold may: they read
+    // again at a lower threshold where the light is uneven, cutting rows at quiet zones so that
+    // print beside a code falls away, and then from the greys where modules are too thin for one
+    // threshold. The multi scan's first sweep is left out: the passes have read its picture row by
+    // row, and the rows it adds (cut at quiet zones, or a little less busy) the lower threshold's
+    // sweep reads too. The first code is the reading, so the sweeps read a sparse share of the
+    // rows: one code is many rows tall.
+    const std::vector<BarcodeTextSlot> codes = ListBarcodesBelowThreshold(picture, prepared, mask, SweepRows::Sparse);
     if (codes.empty()) {
         result.text[0] = '\0';
         return false;

@@ -113,14 +113,20 @@ bool findSymbol(const RunView& view, SymbolCopy& copy, CodabarFrameKind& startKi
         offerFrame(start, view, i);
     if (!start.found(kLimit))
         return false;
+    const auto spanFits = [&](int32_t stopIndex) {
+        const int32_t span = stopIndex + 6 - start.index();
+        return span >= 46 && (span - (kFrameRuns - 1)) % kCharacterRuns == 0;
+    };
+    const int32_t highest = evenAtOrBelow(count - 7);
+    const int32_t lowest = std::max(count - 11, 40);
+    if (!someCandidateFits(highest, lowest, spanFits))
+        return false;
     CandidateSearch stop;
-    for (int32_t i = evenAtOrBelow(count - 7); i >= std::max(count - 11, 40); i -= 2)
+    for (int32_t i = highest; i >= lowest; i -= 2)
         offerFrame(stop, view, i);
-    if (!stop.found(kLimit))
+    if (!stop.found(kLimit) || !spanFits(stop.index()))
         return false;
     const int32_t span = stop.index() + 6 - start.index();
-    if (span < 46 || (span - (kFrameRuns - 1)) % kCharacterRuns != 0)
-        return false;
     copy.length = span - (kFrameRuns - 1);
     view.copy(start.index() + kCharacterRuns, copy.length, copy.runs.data());
     copy.markSymbol(view, start.index(), stop.index() + 6);
@@ -174,8 +180,8 @@ bool ClassifyCodabarWidths(SymbolCopy& copy)
     const int32_t characters = copy.length / kCharacterRuns;
     const ElementKind bars {0, 2, n};
     const ElementKind spaces {1, 2, n};
-    std::array<double, kMaxBarcodeRuns / 2> widths;
-    const std::span<double> kindWidths(widths.data(), static_cast<size_t>(n));
+    std::array<int32_t, kMaxBarcodeRuns / 2> widths;
+    const std::span<int32_t> kindWidths(widths.data(), static_cast<size_t>(n));
     NarrowWideEstimate bar {};
     NarrowWideEstimate space {};
     if (!gatherKind(copy.runs.data(), bars, kindWidths)

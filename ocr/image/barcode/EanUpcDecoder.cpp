@@ -179,88 +179,119 @@ constexpr int32_t kGuardCandidates = 2 * kGuardLanes;
 static_assert(kLastGuardCandidate / 2 + 1 <= kGuardCandidates);
 constexpr int32_t kWidestGuardRun = 1 << 24;
 
-// guardError of the candidates 0, 2, ..., last (even, at most kLastGuardCandidate) into
-// errors[i / 2], four candidates at a time: the same integer sums and terms, so the same errors.
-// The runs the candidates cover are copied in the view's order, and the element at one offset from
-// four candidates two apart is every second of eight neighbouring runs. The sums are taken in 32
-// bits; with a run too wide for them (or negative), each candidate goes through guardError.
-template <const EanUpcLayout& layout>
-void guardErrors(const RunView& view, int32_t last, std::array<double, kGuardCandidates>& errors)
+// guardError of the four candidates of a group into errors, from lanes(offset), the element at the
+// offset from each of them: the same integer sums and terms in 32 bits, so the same errors.
+template <const EanUpcLayout& layout, class Lanes>
+void groupGuardErrors(Lanes lanes, int32_t group, std::array<double, kGuardCandidates>& errors)
 {
     constexpr size_t kBars = layout.guardBars.size();
     constexpr size_t kSpaces = layout.guardSpaces.size();
-    // The runs of both groups, and room for the eight runs read from the last offset: a group
-    // reads up to 2 x kGuardLanes - 1 runs past the last candidate's last, which are cleared.
-    std::array<int32_t, static_cast<size_t>(2 * kGuardLanes * 2 + layout.plainLength + 2 * kGuardLanes)> runs;
-    const int32_t used = last + layout.plainLength;
-    uint32_t seen = 0;
-    if (view.reversed) {
-        const int32_t* from = view.runs + view.count - 1;
-        for (int32_t k = 0; k < used; ++k) {
-            runs[static_cast<size_t>(k)] = from[-k];
-            seen |= static_cast<uint32_t>(from[-k]);
-        }
-    } else {
-        for (int32_t k = 0; k < used; ++k) {
-            runs[static_cast<size_t>(k)] = view.runs[k];
-            seen |= static_cast<uint32_t>(view.runs[k]);
-        }
-    }
-    std::fill_n(runs.begin() + used, 2 * kGuardLanes - 1, 0);
-    if (seen >= static_cast<uint32_t>(kWidestGuardRun)) {
-        const RunWalk walk(view, 0);
-        for (int32_t i = 0; i <= last; i += 2)
-            errors[static_cast<size_t>(i / 2)] = guardError<layout>(walk.at + i * walk.step, walk.step);
-        return;
-    }
-    for (int32_t group = 0; 2 * kGuardLanes * group <= last; ++group) {
-        // The element at the offset from the group's four candidates.
-        const auto lanes = [&](int32_t offset) {
-            const int32_t* at = runs.data() + 2 * kGuardLanes * group + offset;
-            GuardLanes low;
-            GuardLanes high;
-            std::memcpy(&low, at, sizeof low);
-            std::memcpy(&high, at + kGuardLanes, sizeof high);
-            return __builtin_shufflevector(low, high, 0, 2, 4, 6);
-        };
-        GuardLanes barSum {};
-        for (size_t k = 0; k < kBars; ++k)
-            barSum += lanes(layout.guardBars[k]);
-        GuardLanes spaceSum {};
-        for (size_t k = 0; k < kSpaces; ++k)
-            spaceSum += lanes(layout.guardSpaces[k]);
-        const auto absolute = [](GuardLanes value) {
-            const GuardLanes sign = value >> 31;
-            return (value ^ sign) - sign;
-        };
-        GuardLanes barTerms {};
-        for (size_t k = 0; k < kBars; ++k)
-            barTerms += absolute(static_cast<int32_t>(kBars) * lanes(layout.guardBars[k]) - barSum);
-        GuardLanes spaceTerms {};
-        for (size_t k = 0; k < kSpaces; ++k)
-            spaceTerms += absolute(static_cast<int32_t>(kSpaces) * lanes(layout.guardSpaces[k]) - spaceSum);
-        // Lanes without bars or spaces are divided by 1 here and get their error below.
-        const GuardLanes empty = (barSum <= 0) | (spaceSum <= 0);
-        const GuardErrors quotients = __builtin_convertvector(barTerms, GuardErrors)
-                / __builtin_convertvector(barSum | (empty & 1), GuardErrors)
-            + __builtin_convertvector(spaceTerms, GuardErrors)
-                / __builtin_convertvector(spaceSum | (empty & 1), GuardErrors);
-        std::memcpy(errors.data() + kGuardLanes * group, &quotients, sizeof quotients);
-        if ((empty[0] | empty[1] | empty[2] | empty[3]) != 0) {
-            for (int32_t lane = 0; lane < kGuardLanes; ++lane) {
-                if (empty[lane] != 0)
-                    errors[static_cast<size_t>(kGuardLanes * group + lane)] = std::numeric_limits<double>::infinity();
-            }
+    GuardLanes barSum {};
+    for (size_t k = 0; k < kBars; ++k)
+        barSum += lanes(layout.guardBars[k]);
+    GuardLanes spaceSum {};
+    for (size_t k = 0; k < kSpaces; ++k)
+        spaceSum += lanes(layout.guardSpaces[k]);
+    const auto absolute = [](GuardLanes value) {
+        const GuardLanes sign = value >> 31;
+        return (value ^ sign) - sign;
+    };
+    GuardLanes barTerms {};
+    for (size_t k = 0; k < kBars; ++k)
+        barTerms += absolute(static_cast<int32_t>(kBars) * lanes(layout.guardBars[k]) - barSum);
+    GuardLanes spaceTerms {};
+    for (size_t k = 0; k < kSpaces; ++k)
+        spaceTerms += absolute(static_cast<int32_t>(kSpaces) * lanes(layout.guardSpaces[k]) - spaceSum);
+    // Lanes without bars or spaces are divided by 1 here and get their error below.
+    const GuardLanes empty = (barSum <= 0) | (spaceSum <= 0);
+    const GuardErrors quotients
+        = __builtin_convertvector(barTerms, GuardErrors) / __builtin_convertvector(barSum | (empty & 1), GuardErrors)
+        + __builtin_convertvector(spaceTerms, GuardErrors)
+            / __builtin_convertvector(spaceSum | (empty & 1), GuardErrors);
+    std::memcpy(errors.data() + kGuardLanes * group, &quotients, sizeof quotients);
+    if ((empty[0] | empty[1] | empty[2] | empty[3]) != 0) {
+        for (int32_t lane = 0; lane < kGuardLanes; ++lane) {
+            if (empty[lane] != 0)
+                errors[static_cast<size_t>(kGuardLanes * group + lane)] = std::numeric_limits<double>::infinity();
         }
     }
 }
 
+// Every second of the eight runs from at, first to last or (backwards) last to first.
+GuardLanes everySecondRun(const int32_t* at, bool backwards)
+{
+    GuardLanes low;
+    GuardLanes high;
+    std::memcpy(&low, at, sizeof low);
+    std::memcpy(&high, at + kGuardLanes, sizeof high);
+    return backwards ? __builtin_shufflevector(low, high, 7, 5, 3, 1) : __builtin_shufflevector(low, high, 0, 2, 4, 6);
+}
+
+// guardError of the candidates 0, 2, ..., last (even, at most kLastGuardCandidate) into
+// errors[i / 2], four candidates at a time: the element at one offset from four candidates two
+// apart is every second of eight neighbouring runs. A group reads up to 2 x kGuardLanes - 1 runs
+// past its last candidate's last, whose errors are left as they fall: a list that reaches that far
+// is read in place, a shorter one through a copy in the view's order with those runs cleared. The
+// sums are taken in 32 bits; with a run read too wide for them (or negative), each candidate goes
+// through guardError.
+template <const EanUpcLayout& layout>
+void guardErrors(const RunView& view, int32_t last, std::array<double, kGuardCandidates>& errors)
+{
+    const int32_t used = last + layout.plainLength;
+    const int32_t reach = used + 2 * kGuardLanes - 1;
+    const auto inRange = [](const int32_t* runs, int32_t count) {
+        uint32_t seen = 0;
+        for (int32_t k = 0; k < count; ++k)
+            seen |= static_cast<uint32_t>(runs[k]);
+        return seen < static_cast<uint32_t>(kWidestGuardRun);
+    };
+    if (view.count >= reach) {
+        // Element e of a backward view is run count - 1 - e: the eight runs from e on in the view
+        // end at that run.
+        const int32_t* first = view.reversed ? view.runs + (view.count - reach) : view.runs;
+        if (inRange(first, reach)) {
+            for (int32_t group = 0; 2 * kGuardLanes * group <= last; ++group) {
+                const auto lanes = [&](int32_t offset) {
+                    const int32_t element = 2 * kGuardLanes * group + offset;
+                    return view.reversed ? everySecondRun(view.runs + (view.count - 2 * kGuardLanes - element), true)
+                                         : everySecondRun(view.runs + element, false);
+                };
+                groupGuardErrors<layout>(lanes, group, errors);
+            }
+            return;
+        }
+    } else {
+        std::array<int32_t, static_cast<size_t>(2 * kGuardLanes * 2 + layout.plainLength + 2 * kGuardLanes)> runs;
+        view.copy(0, used, runs.data());
+        std::fill_n(runs.begin() + used, 2 * kGuardLanes - 1, 0);
+        if (inRange(runs.data(), used)) {
+            for (int32_t group = 0; 2 * kGuardLanes * group <= last; ++group) {
+                const auto lanes = [&](int32_t offset) {
+                    return everySecondRun(runs.data() + 2 * kGuardLanes * group + offset, false);
+                };
+                groupGuardErrors<layout>(lanes, group, errors);
+            }
+            return;
+        }
+    }
+    const RunWalk walk(view, 0);
+    for (int32_t i = 0; i <= last; i += 2)
+        errors[static_cast<size_t>(i / 2)] = guardError<layout>(walk.at + i * walk.step, walk.step);
+}
+
 // The 5-digit add-on test: its guard and separator bars over a seventh of their sum, its spaces
 // over a fifth of theirs; the guard's two-module bar must stand out and the rest lie near 1.
+// Every row whose guards match tries it, and most fail at the two-module bar: that is tested on
+// the widths first, as dividing them all by one positive unit keeps their order.
 bool looksLikeFiveDigitAddOn(const RunView& view, int32_t at, double limit)
 {
     const std::array<int32_t, 6> bars = {1, 3, 9, 15, 21, 27};
     const std::array<int32_t, 5> spaces = {2, 8, 14, 20, 26};
+    const int32_t wideBar = view[at + 3];
+    for (const int32_t bar : bars) {
+        if (bar != 3 && view[at + bar] >= wideBar)
+            return false;
+    }
     double barSum = 0;
     double spaceSum = 0;
     for (const int32_t bar : bars)
@@ -271,15 +302,10 @@ bool looksLikeFiveDigitAddOn(const RunView& view, int32_t at, double limit)
     const double spaceUnit = spaceSum / 5;
     if (barUnit <= 0 || spaceUnit <= 0)
         return false;
-    const double wideBar = view[at + 3] / barUnit;
     double error = 0;
     for (const int32_t bar : bars) {
-        if (bar == 3)
-            continue;
-        const double normalised = view[at + bar] / barUnit;
-        if (normalised >= wideBar)
-            return false;
-        error += std::fabs(normalised - 1);
+        if (bar != 3)
+            error += std::fabs(view[at + bar] / barUnit - 1);
     }
     for (const int32_t space : spaces)
         error += std::fabs(view[at + space] / spaceUnit - 1);
@@ -290,6 +316,10 @@ bool looksLikeFiveDigitAddOn(const RunView& view, int32_t at, double limit)
 // over that unit and then over their mean.
 bool looksLikeTwoDigitAddOn(const RunView& view, int32_t at, double limit)
 {
+    // The guard's two-module bar against the other bars on their widths first (see
+    // looksLikeFiveDigitAddOn).
+    if (view[at + 1] >= view[at + 3] || view[at + 9] >= view[at + 3])
+        return false;
     const double barUnit = (view[at + 1] + view[at + 3] + view[at + 9]) / 4.0;
     if (barUnit <= 0)
         return false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 bool estimateBySortedFractions(
     const int32_t* runs, ElementKind kind, int32_t narrowCount, int32_t wideDivisor, NarrowWideEstimate& estimate)
@@ -25,7 +26,7 @@ bool estimateBySortedFractions(
     return true;
 }
 
-bool gatherKind(const int32_t* runs, ElementKind kind, std::span<double> widths)
+bool gatherKind(const int32_t* runs, ElementKind kind, std::span<int32_t> widths)
 {
     if (kind.count < 0 || static_cast<size_t>(kind.count) != widths.size())
         return false;
@@ -34,28 +35,47 @@ bool gatherKind(const int32_t* runs, ElementKind kind, std::span<double> widths)
     return true;
 }
 
-bool estimateByExtremes(std::span<double> widths, int32_t narrowCount, int32_t wideCount, NarrowWideEstimate& estimate)
+namespace {
+
+// Only the two ends are split off: the narrowest first and the widest last. Whole widths sum
+// exactly in any order; other widths are put in order at each end and summed in the order a full
+// sort would give, so that the sums are the same to the last bit.
+template <class Width, class Sum>
+bool extremesOf(std::span<Width> widths, int32_t narrowCount, int32_t wideCount, NarrowWideEstimate& estimate)
 {
     const auto size = static_cast<int64_t>(widths.size());
     if (narrowCount <= 0 || wideCount <= 0 || narrowCount + wideCount > size)
         return false;
-    // Only the two ends are put in order: the narrowest first and the widest last, each summed in
-    // the order a full sort would give, so that the sums are the same to the last bit.
+    constexpr bool inOrder = !std::is_integral_v<Width>;
     const auto narrowEnd = widths.begin() + narrowCount;
     const auto wideBegin = widths.end() - wideCount;
     std::nth_element(widths.begin(), narrowEnd - 1, widths.end());
-    std::sort(widths.begin(), narrowEnd);
+    if constexpr (inOrder)
+        std::sort(widths.begin(), narrowEnd);
     if (wideBegin != narrowEnd)
         std::nth_element(narrowEnd, wideBegin, widths.end());
-    std::sort(wideBegin, widths.end());
-    double narrowSum = 0;
-    double wideSum = 0;
+    if constexpr (inOrder)
+        std::sort(wideBegin, widths.end());
+    Sum narrowSum = 0;
+    Sum wideSum = 0;
     for (int32_t k = 0; k < narrowCount; ++k)
         narrowSum += widths[static_cast<size_t>(k)];
     for (int32_t k = 0; k < wideCount; ++k)
         wideSum += widths[static_cast<size_t>(size - 1 - k)];
-    estimate = {narrowSum / narrowCount, wideSum / wideCount};
+    estimate = {static_cast<double>(narrowSum) / narrowCount, static_cast<double>(wideSum) / wideCount};
     return true;
+}
+
+} // namespace
+
+bool estimateByExtremes(std::span<int32_t> widths, int32_t narrowCount, int32_t wideCount, NarrowWideEstimate& estimate)
+{
+    return extremesOf<int32_t, int64_t>(widths, narrowCount, wideCount, estimate);
+}
+
+bool estimateByExtremes(std::span<double> widths, int32_t narrowCount, int32_t wideCount, NarrowWideEstimate& estimate)
+{
+    return extremesOf<double, double>(widths, narrowCount, wideCount, estimate);
 }
 
 bool classifyNarrowWide(int32_t* runs, ElementKind kind, NarrowWideEstimate estimate, double tolerance, bool tiesWide)

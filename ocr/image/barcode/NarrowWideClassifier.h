@@ -27,12 +27,16 @@ bool estimateBySortedFractions(
     const int32_t* runs, ElementKind kind, int32_t narrowCount, int32_t wideDivisor, NarrowWideEstimate& estimate);
 
 // The widths of the kind's elements, in order; false when they do not fit the list.
-bool gatherKind(const int32_t* runs, ElementKind kind, std::span<double> widths);
+bool gatherKind(const int32_t* runs, ElementKind kind, std::span<int32_t> widths);
 
 // The estimates by extremes, for symbologies whose number of wide elements varies from character
 // to character but whose narrowest and widest few are known to be narrow and wide: the narrow
 // estimate is the mean of the narrowCount narrowest widths, the wide one the mean of the wideCount
-// widest. The widths are reordered. False when the counts are not positive or overlap.
+// widest. The widths are reordered. False when the counts are not positive or overlap. Whole pixel
+// widths (Codabar's) are taken as they are; widths with fractions (excesses over a measured narrow
+// width) as doubles.
+bool estimateByExtremes(
+    std::span<int32_t> widths, int32_t narrowCount, int32_t wideCount, NarrowWideEstimate& estimate);
 bool estimateByExtremes(std::span<double> widths, int32_t narrowCount, int32_t wideCount, NarrowWideEstimate& estimate);
 
 // Rewrites each element of the kind as 1 or 2, by the nearer estimate; equal distances give

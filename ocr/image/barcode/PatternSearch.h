@@ -156,6 +156,18 @@ inline int32_t evenAtOrBelow(int32_t value)
     return value - (value & 1);
 }
 
+// True when fits holds for some candidate from highest down to lowest (every second run). A symbol's
+// stop must leave a span its characters fill, whichever candidate the stop search keeps: where no
+// candidate can, the row is refused before any of them is weighed.
+template <class Fits> bool someCandidateFits(int32_t highest, int32_t lowest, Fits fits)
+{
+    for (int32_t i = highest; i >= lowest; i -= 2) {
+        if (fits(i))
+            return true;
+    }
+    return false;
+}
+
 // The widths of a character (1 to 9 elements of single-digit widths) read as one decimal number,
 // element 0 first, taking every step-th run.
 int32_t patternNumber(const int32_t* runs, int32_t elements, int32_t step = 1);

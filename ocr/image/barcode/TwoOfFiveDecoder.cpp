@@ -20,7 +20,8 @@ struct FramePattern {
     std::span<const std::span<const PatternElement>> shapes;
     bool (*preTest)(const RunView& view, int32_t i);
 
-    double error(const RunView& view, int32_t i) const
+    // Inlined into each search, where the layout is a constant: the shapes' loops unroll there.
+    [[gnu::always_inline]] double error(const RunView& view, int32_t i) const
     {
         double best = std::numeric_limits<double>::infinity();
         for (const std::span<const PatternElement> shape : shapes)
@@ -205,17 +206,22 @@ template <const TwoOfFiveLayout& layout> bool findSymbol(const RunView& view, Sy
     }
     if (!start.found(kFrameLimit))
         return false;
-    CandidateSearch stop;
+    const auto spanFits = [&](int32_t stopIndex) {
+        const int32_t span = stopIndex + layout.stopEnd - start.index();
+        return span >= layout.fewestRuns - 1 && (span - (layout.frameRuns - 1)) % layout.characterRuns == 0;
+    };
+    const int32_t highest = evenAtOrBelow(count - 1 - layout.stopEnd);
     const int32_t lowest = std::max(count - 5 - layout.stopEnd, layout.stopLowest);
-    for (int32_t i = evenAtOrBelow(count - 1 - layout.stopEnd); i >= lowest; i -= 2) {
+    if (!someCandidateFits(highest, lowest, spanFits))
+        return false;
+    CandidateSearch stop;
+    for (int32_t i = highest; i >= lowest; i -= 2) {
         if (layout.stop.preTest(view, i))
             stop.offer(i, layout.stop.error(view, i));
     }
-    if (!stop.found(kFrameLimit))
+    if (!stop.found(kFrameLimit) || !spanFits(stop.index()))
         return false;
     const int32_t span = stop.index() + layout.stopEnd - start.index();
-    if (span < layout.fewestRuns - 1 || (span - (layout.frameRuns - 1)) % layout.characterRuns != 0)
-        return false;
     if (layout.narrowStartRuns > 0
         && !narrowStartFitsData(
             view, start.index(), layout.narrowStartRuns, start.index() + layout.firstCopied, stop.index()))

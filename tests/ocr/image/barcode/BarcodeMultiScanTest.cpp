@@ -156,22 +156,6 @@ TEST(BarcodeMultiScan, RowsAreCutAtWideRuns)
     narrow[50] = 30;
     EXPECT_EQ(next(narrow, 0), "0-100");
     EXPECT_EQ(next(narrow, 50), "done");
-
-    // A stretch is a row's only one when the sweep reads no other: not where a second symbol's
-    // runs follow, nor where a stretch after the first holds 40 runs; the 19 runs after a quiet
-    // zone are not read, nor a short row's rest.
-    const auto onlyOne = [](const std::vector<int32_t>& runs, int32_t start, int32_t end) {
-        return SweepReadsOnlyStretch(runs.data(), static_cast<int32_t>(runs.size()), RunStretch {start, end});
-    };
-    EXPECT_FALSE(onlyOne(two, 0, 59));
-    EXPECT_FALSE(onlyOne(two, 60, 121));
-    EXPECT_FALSE(onlyOne(framed, 6, 90));
-    const std::vector<int32_t> shortRest = row(100, {80});
-    EXPECT_EQ(next(shortRest, 0), "0-80");
-    EXPECT_TRUE(onlyOne(shortRest, 0, 80));
-    EXPECT_FALSE(onlyOne(shortRest, 0, 79));
-    EXPECT_TRUE(onlyOne(row(30, {10}), 0, 30));
-    EXPECT_FALSE(onlyOne(row(30, {10}), 0, 0));
 }
 
 TEST(BarcodeMultiScan, ACodeWithoutACheckCharacterCountsOnceTwoRowsReadIt)
@@ -192,56 +176,19 @@ TEST(BarcodeMultiScan, ACodeWithoutACheckCharacterCountsOnceTwoRowsReadIt)
     EXPECT_EQ(count, 1);
 }
 
-TEST(BarcodeMultiScan, TheFirstSweepSkipsOnlyTheStretchesACallerReadInVain)
+TEST(BarcodeMultiScan, TheSweepsBelowTheThresholdReadGreyAndColourPicturesOnly)
 {
-    // A 1-bit picture has no second or grey sweep: what the first sweep skips stays unread. Every
-    // row here is one stretch, the whole row.
-    const OwnedPicture picture = pictureOfCanvas(drawModules(zintRows("CODE128", "LEFT-128"), wideQuietZones()), 1);
-    const BitmapPTR& bitmap = picture.bitmap();
-    const auto list = [&](const RowsReadBefore* readBefore) {
+    // A 1-bit picture has no lower threshold and no greys: nothing is left to sweep.
+    const GreyCanvas drawing = drawModules(zintRows("CODE128", "LEFT-128"), wideQuietZones());
+    for (const int32_t depth : {1, 8, 24}) {
+        const OwnedPicture picture = pictureOfCanvas(drawing, depth);
         BarcodePicture prepared;
-        EXPECT_TRUE(prepared.prepare(bitmap));
+        ASSERT_TRUE(prepared.prepare(picture.bitmap()));
         const std::vector<BarcodeTextSlot> codes
-            = ListPreparedImageBarcodes(bitmap, prepared, kBarcodeAllSymbologies, kBarcodeAllSymbologies, readBefore);
-        return codes.empty() ? std::string("(none)") : textOf(codes.front());
-    };
-    RowProfile profile;
-    ASSERT_TRUE(MeasureRowProfile(bitmap, 9, 10, profile));
-    RowsReadBefore readBefore;
-    readBefore.changes = profile.changes;
-    EXPECT_EQ(list(nullptr), "LEFT-128");
-    const int32_t height = bitmap.header->height;
-    readBefore.inVain.assign(static_cast<size_t>(height), RunStretch {0, 0});
-    EXPECT_EQ(list(&readBefore), "LEFT-128");
-    // Marks of other stretches than the row's are not taken for it.
-    BarcodeRunList runs;
-    std::array<int32_t, kMaxBarcodeRuns> ends;
-    for (int32_t row = 0; row < height; ++row) {
-        int32_t count = 0;
-        ExtractRowRuns(bitmap, runs, count, ends, row);
-        readBefore.inVain[static_cast<size_t>(row)] = {0, count - 2};
+            = ListBarcodesBelowThreshold(picture.bitmap(), prepared, kBarcodeAllSymbologies, SweepRows::Sparse);
+        EXPECT_EQ(codes.empty() ? std::string("(none)") : textOf(codes.front()), depth == 1 ? "(none)" : "LEFT-128")
+            << depth << " bits";
     }
-    EXPECT_EQ(list(&readBefore), "LEFT-128");
-    for (RunStretch& stretch : readBefore.inVain)
-        stretch.end += 2;
-    EXPECT_EQ(list(&readBefore), "(none)");
-
-    // Rows marked as read in vain whole are not read at all by a first sweep without POSTNET,
-    // whatever their stretches; with POSTNET the sweep still needs their runs, and reads them.
-    const auto listWithFirstSweepMask = [&](BarcodeSymbologyMask firstSweepMask) {
-        BarcodePicture prepared;
-        EXPECT_TRUE(prepared.prepare(bitmap));
-        const std::vector<BarcodeTextSlot> codes
-            = ListPreparedImageBarcodes(bitmap, prepared, kBarcodeAllSymbologies, firstSweepMask, &readBefore);
-        return codes.empty() ? std::string("(none)") : textOf(codes.front());
-    };
-    readBefore.inVain.assign(static_cast<size_t>(height), RunStretch {0, 0});
-    readBefore.wholeRowInVain.assign(static_cast<size_t>(height), 1);
-    const auto withoutPostnet = static_cast<BarcodeSymbologyMask>(kBarcodeAllSymbologies & ~kBarcodePostnet);
-    EXPECT_EQ(listWithFirstSweepMask(withoutPostnet), "(none)");
-    EXPECT_EQ(listWithFirstSweepMask(kBarcodeAllSymbologies), "LEFT-128");
-    readBefore.wholeRowInVain.assign(static_cast<size_t>(height), 0);
-    EXPECT_EQ(listWithFirstSweepMask(withoutPostnet), "LEFT-128");
 }
 
 } // namespace

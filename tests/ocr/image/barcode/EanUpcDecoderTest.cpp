@@ -85,7 +85,9 @@ TEST(EanUpcDecoders, TheGuardSearchFindsTheSymbolAtEveryCandidateBothWaysAtAnyWi
                 std::vector<int32_t> runs(static_cast<size_t>(offset), 5 * module);
                 for (const int32_t width : modules)
                     runs.push_back(width * module);
-                // Room after the symbol, so that every candidate up to 12 is searched.
+                // Room after the symbol, so that every candidate up to 12 is searched: from an
+                // offset of 8 on the list reaches far enough to be read in place, before that the
+                // search reads a copy.
                 runs.resize(runs.size() + 12, 5 * module);
                 const auto count = static_cast<int32_t>(runs.size());
                 SymbolCopy copy;
