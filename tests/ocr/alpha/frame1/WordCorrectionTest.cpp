@@ -80,6 +80,8 @@ public:
         return out;
     }
 
+    // The line's tall letters reach top, its small letters xHeight.
+    void levels(int16_t top, int16_t xHeight) { m_state.levels = {top, xHeight, 0, 0}; }
     FirstFrameLinePass& pass() { return m_pass; }
     const ClassTables& tables() const { return m_tables; }
     LineFixture& line() { return m_line; }
@@ -240,6 +242,39 @@ TEST(LetterCase, AKnownWordOfMostlyCapitalsBecomesCapitals)
     line.letters(u"kaLEm");
     HarmoniseLetterCase(line.pass());
     EXPECT_EQ(line.text(), u"SICAK kaLEm");
+}
+
+// At a word's start Ç Ö Ü Ş and their small letters differ only in size: a cell that stands no higher
+// than the small letter does (a mark above within the tall letters, a mark below at the small
+// letters' top) is small when its small letter is close behind.
+TEST(LetterCase, ATurkishWordStartTakesTheCaseItsHeightShows)
+{
+    struct Case {
+        const char* label;
+        std::vector<Candidate> first;
+        int16_t top;
+        std::u16string_view after;
+        std::u16string_view read;
+    };
+    const Case cases[] = {
+        {"cedilla at the small letters' top", {{u'Ş', 1288}, {u'ş', 1296}}, 20, u"ey", u"şey"},
+        {"cedilla as tall as the capitals", {{u'Ş', 1288}, {u'ş', 1296}}, 30, u"ey", u"Şey"},
+        {"dots within the tall letters", {{u'Ö', 1335}, {u'ö', 1536}}, 29, u"ğrenci", u"öğrenci"},
+        {"dots above the tall letters", {{u'Ö', 1335}, {u'ö', 1536}}, 36, u"ğrenci", u"Öğrenci"},
+        {"small letter far behind", {{u'Ç', 1000}, {u'ç', 2500}}, 20, u"ay", u"Çay"},
+        {"a capital after it", {{u'Ç', 1288}, {u'ç', 1296}}, 20, u"AY", u"ÇAY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WordLine line(kTurkishModule, 2, {});
+        line.levels(30, 20);
+        line.letters(u"ve");
+        line.space();
+        line.cell(c.first)->box.top = c.top;
+        line.letters(c.after);
+        HarmoniseLetterCase(line.pass());
+        EXPECT_EQ(line.text().substr(3), c.read);
+    }
 }
 
 TEST(CentralEuropeanWords, TwoPiecesReadForOneLetterBecomeOneCell)
