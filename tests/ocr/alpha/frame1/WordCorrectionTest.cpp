@@ -364,4 +364,33 @@ TEST(CentralEuropeanWords, RunTogetherWordsSplitAfterAPrefix)
     EXPECT_EQ(czech.codes(), u"ikot ");
 }
 
+// The Hungarian article runs into the next word where a kerned "A v" leaves little gap: split when
+// a gap is there at all, not in another language nor where the whole is a word.
+TEST(CentralEuropeanWords, TheHungarianArticleIsAWordOfItsOwn)
+{
+    struct Case {
+        const char* label;
+        int16_t variant;
+        std::u16string_view article;
+        int gap;
+        std::u16string_view read;
+    };
+    const Case cases[] = {
+        {"sentence start", 3, u"A", 2, u"A vonat "},
+        {"inside a sentence", 3, u"a", 2, u"a vonat "},
+        {"no gap", 3, u"A", 0, u"Avonat "},
+        {"Czech", 6, u"A", 2, u"Avonat "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WordLine line(kCentralEuropeanModule, c.variant, {"vonat"});
+        line.letters(c.article);
+        line.letters(u"vonat", c.gap);
+        line.space();
+        line.convert();
+        SplitRunTogetherWords(line.pass());
+        EXPECT_EQ(line.codes(), c.read);
+    }
+}
+
 } // namespace
