@@ -3,7 +3,7 @@
 
   tools/build_word_dictionary.py FORMAT OUTPUT INPUT... [--encoding CODEC] [--hunspell [--unmunch | --affixes]]
                                  [--longest N] [--base-forms-only] [--input-encoding CODEC]
-                                 [--capitalised-only] [--dictd-index] [--ending-masks]
+                                 [--capitalised-only] [--dictd-index] [--ending-masks] [--finnish-forms]
 
 FORMAT is one of
   english   "dict_eng.dat", "dict_id.dat": 8-bit words in their own case ("Paris", and "Polish" beside
@@ -35,7 +35,9 @@ further affix: no cross products, no clitics, no circumfix halves. With --base-f
 word that an English inflection makes of another word of the lists (cats, studies, stopped, baked,
 running, cat's) is left out: a word found in the dictionary is its own base form, so a list that held
 the inflections would reduce nothing. With --capitalised-only only the words written with a capital
-first letter are kept (German nouns, the tails of the root-word list's compounds). Words are put
+first letter are kept (German nouns, the tails of the root-word list's compounds). With
+--finnish-forms the words' Finnish inflected forms that Voikko's morphology accepts are added
+(tools/finnish_word_forms.py). Words are put
 in small letters (8-bit formats) by the rows of ocr/core/SmallLetterRows.h, the table the OCR
 engine's look-ups fold with (cp1254, Turkish, pairs I with ı and İ with i). Words of the wrong
 length, with spaces, or that the code page cannot write are left out. All integers are
@@ -86,6 +88,8 @@ import subprocess
 import sys
 import unicodedata
 from pathlib import Path
+
+import finnish_word_forms
 
 SHORTEST, LONGEST = 2, 25
 ENGLISH_HEADER_ENTRIES = 31
@@ -572,6 +576,7 @@ def main():
     parser.add_argument("--arabic", action="store_true")
     parser.add_argument("--thai", action="store_true")
     parser.add_argument("--trie", action="append", default=[])
+    parser.add_argument("--finnish-forms", action="store_true")
     args = parser.parse_args()
     if args.longest is None:
         args.longest = 30 if args.encoding == "cp1250" else LONGEST
@@ -581,6 +586,8 @@ def main():
         entries = list(read_words(args.inputs, args.hunspell, args.unmunch, args.input_encoding, args.affixes))
     for trie in args.trie:
         entries += trie_words(trie)
+    if args.finnish_forms:
+        entries += [(form, None) for form in finnish_word_forms.inflected_forms(word for word, _ in entries)]
     listed = {word for word, _ in entries} if args.ending_masks else None
     if args.capitalised_only:
         entries = [(word, mask) for word, mask in entries if word[0].isupper()]
