@@ -3,7 +3,7 @@
 
   tools/build_word_dictionary.py FORMAT OUTPUT INPUT... [--encoding CODEC] [--hunspell [--unmunch | --affixes]]
                                  [--longest N] [--base-forms-only] [--input-encoding CODEC]
-                                 [--capitalised-only] [--dictd-index] [--ending-masks]
+                                 [--capitalised-only] [--dictd-index] [--ending-masks] [--finnish-forms]
 
 FORMAT is one of
   english   "dict_eng.dat", "dict_id.dat": 8-bit words in their own case ("Paris", and "Polish" beside
@@ -29,12 +29,15 @@ its .aff file names: its first line (the count) is skipped and each word's affix
 and its morphological fields are dropped; with --unmunch as well, hunspell-tools' unmunch expands every stem with its affixes
 (a dictionary whose flags unmunch cannot read gives its stems); with --affixes instead, each stem
 also gives the forms that each single prefix or suffix its flags name makes of it (the .aff's
-rules read here, long flags too), only affixes of small letters that need no further affix: no
-cross products, no clitics, no circumfix halves. With --base-forms-only (English) a
+rules read here, long flags too, and a flag field that is a number stands for the .aff's AF alias
+of that number, as Debian's Croatian list writes them), only affixes of small letters that need no
+further affix: no cross products, no clitics, no circumfix halves. With --base-forms-only (English) a
 word that an English inflection makes of another word of the lists (cats, studies, stopped, baked,
 running, cat's) is left out: a word found in the dictionary is its own base form, so a list that held
 the inflections would reduce nothing. With --capitalised-only only the words written with a capital
-first letter are kept (German nouns, the tails of the root-word list's compounds). Words are put
+first letter are kept (German nouns, the tails of the root-word list's compounds). With
+--finnish-forms the words' Finnish inflected forms that Voikko's morphology accepts are added
+(tools/finnish_word_forms.py). Words are put
 in small letters (8-bit formats) by the rows of ocr/core/SmallLetterRows.h, the table the OCR
 engine's look-ups fold with (cp1254, Turkish, pairs I with ı and İ with i). Words of the wrong
 length, with spaces, or that the code page cannot write are left out. All integers are
@@ -86,6 +89,8 @@ import sys
 import unicodedata
 from pathlib import Path
 
+import finnish_word_forms
+
 SHORTEST, LONGEST = 2, 25
 ENGLISH_HEADER_ENTRIES = 31
 UTF16_LONGEST = 25
@@ -109,26 +114,37 @@ def unmunched_lines(dic_path, encoding):
 
 
 def affix_rules(aff_path, encoding):
-    """The .aff's flag syntax and its rules: {flag: [(kind, strip, add, condition)]}, the rules
-    that need another affix (a "/" after the affix) or hold more than small letters left out."""
+    """The .aff's flag syntax, its rules: {flag: [(kind, strip, add, condition)]}, the rules that
+    need another affix (a "/" after the affix) or hold more than small letters left out, and its
+    flag aliases: the AF lines after their count, alias 1 first."""
     text = Path(aff_path).read_text(encoding=encoding, errors="replace").splitlines()
     syntax = "char"
     rules = {}
+    aliases = []
+    counted = False
     for line in text:
         fields = line.split("#", 1)[0].split()
         if len(fields) >= 2 and fields[0] == "FLAG":
             syntax = fields[1]
+        if len(fields) >= 2 and fields[0] == "AF":
+            if counted:
+                aliases.append(fields[1])
+            counted = True
         if len(fields) < 5 or fields[0] not in ("PFX", "SFX"):
             continue
         kind, flag, strip, add, condition = fields[:5]
         if not re.fullmatch(r"[^\W\d_]+", add) or add != add.lower():
             continue
         rules.setdefault(flag, []).append((kind, "" if strip == "0" else strip, add, condition))
-    return syntax, rules
+    return syntax, rules, aliases
 
 
-def flags_of(text, syntax):
-    """The flags of a dictionary line's flag field, as the .aff's FLAG line spells them."""
+def flags_of(text, syntax, aliases=()):
+    """The flags of a dictionary line's flag field, as the .aff's FLAG line spells them; a number
+    names an alias when the .aff has aliases (none past their end)."""
+    if aliases and text.isdigit():
+        number = int(text)
+        text = aliases[number - 1] if 1 <= number <= len(aliases) else ""
     if syntax == "long":
         return [text[i:i + 2] for i in range(0, len(text) - 1, 2)]
     if syntax == "num":
@@ -167,7 +183,8 @@ def read_words(paths, hunspell, unmunch=False, input_encoding="utf-8", affixes=F
     for path in paths:
         encoding = hunspell_encoding(path) if hunspell else input_encoding
         lines = unmunched_lines(path, encoding) if hunspell and unmunch else []
-        syntax, rules = affix_rules(Path(path).with_suffix(".aff"), encoding) if hunspell and affixes else ("", {})
+        syntax, rules, aliases = (affix_rules(Path(path).with_suffix(".aff"), encoding) if hunspell and affixes
+                                  else ("", {}, []))
         if not lines:
             lines = Path(path).read_text(encoding=encoding, errors="replace").splitlines()
             if hunspell and lines and lines[0].strip().isdigit():
@@ -179,7 +196,8 @@ def read_words(paths, hunspell, unmunch=False, input_encoding="utf-8", affixes=F
                 word, mask = HUNSPELL_FIELDS.split(line, maxsplit=1)[0], ""
                 word, _, flags = word.partition("/")
                 word = word.strip()
-                forms = list(affixed_forms(word, flags_of(flags.split()[0] if flags.split() else "", syntax), rules))
+                field = flags.split()[0] if flags.split() else ""
+                forms = list(affixed_forms(word, flags_of(field, syntax, aliases), rules))
             word = word.strip()
             if word and " " not in word:
                 yield word, int(mask, 0) if mask.strip() else None
@@ -558,6 +576,7 @@ def main():
     parser.add_argument("--arabic", action="store_true")
     parser.add_argument("--thai", action="store_true")
     parser.add_argument("--trie", action="append", default=[])
+    parser.add_argument("--finnish-forms", action="store_true")
     args = parser.parse_args()
     if args.longest is None:
         args.longest = 30 if args.encoding == "cp1250" else LONGEST
@@ -567,6 +586,8 @@ def main():
         entries = list(read_words(args.inputs, args.hunspell, args.unmunch, args.input_encoding, args.affixes))
     for trie in args.trie:
         entries += trie_words(trie)
+    if args.finnish_forms:
+        entries += [(form, None) for form in finnish_word_forms.inflected_forms(word for word, _ in entries)]
     listed = {word for word, _ in entries} if args.ending_masks else None
     if args.capitalised_only:
         entries = [(word, mask) for word, mask in entries if word[0].isupper()]

@@ -17,7 +17,8 @@ set -euo pipefail
 # unmunch, become the first frame's word dictionaries.
 # Debian's word lists of French, German, Dutch, Italian, Spanish, Swedish, Portuguese, Norwegian
 # (bokmål) and Danish, and the headwords of the Finnish-English freedict dictionary (Debian has no
-# Finnish word list), become the Western European module's word dictionaries and root-word lists.
+# Finnish word list; voikko-fi's morphology, through python3-libvoikko, keeps the inflected forms the
+# builder makes of them), become the Western European module's word dictionaries and root-word lists.
 # The Hindi recogniser's classifier is trained on the Devanagari faces of fonts-lohit-deva, fonts-gargi,
 # fonts-nakula, fonts-sahadeva, fonts-samyak-deva, fonts-sarai, fonts-deva-extra and fonts-sil-annapurna
 # (Noto's are held out for its tests); hunspell-hi gives its word list and its classes' clusters.
@@ -69,6 +70,7 @@ LORIMEL_PACKAGES=(
   hunspell-tools hunspell-tr hunspell-pl hunspell-cs hunspell-sk hunspell-hu hunspell-sl hunspell-ro hunspell-hr
   hunspell-ru hunspell-el hunspell-vi
   wfrench wngerman wdutch witalian wspanish wswedish wportuguese wnorwegian wdanish dict-freedict-fin-eng
+  voikko-fi python3-libvoikko
   libespeak-ng-dev espeak-ng-data libarchive-dev
   libxtst-dev
   unicode-data skkdic kakasi

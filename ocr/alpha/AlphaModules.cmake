@@ -64,6 +64,8 @@ function(lorimel_alpha_module)
     set(encoding --encoding ${arg_WORD_ENCODING})
   endif()
   set(builder "${PROJECT_SOURCE_DIR}/tools/build_word_dictionary.py")
+  # The builder imports its Finnish forms from a module of its own.
+  set(finnish_forms "${PROJECT_SOURCE_DIR}/tools/finnish_word_forms.py")
   # The builder folds the words by the rows the engine's look-ups fold with.
   set(small_letter_rows "${PROJECT_SOURCE_DIR}/ocr/core/SmallLetterRows.h")
   set(outputs)
@@ -75,7 +77,7 @@ function(lorimel_alpha_module)
       set(output "${LORIMEL_RESOURCES_DIR}/${file}")
       add_custom_command(OUTPUT "${output}"
         COMMAND ${LORIMEL_PYTHON3} "${builder}" ${format} "${output}" "${source}" ${encoding} ${options}
-        DEPENDS "${builder}" "${small_letter_rows}" "${source}"
+        DEPENDS "${builder}" "${finnish_forms}" "${small_letter_rows}" "${source}"
         COMMENT "Building the word list ${file}"
         VERBATIM)
       list(APPEND outputs "${output}")

@@ -183,6 +183,12 @@ int DeriveFinnishBaseForm(uint16_t language, std::string_view word, std::string&
                 }
                 if (cut == 0)
                     continue;
+                // A word's final t falls before the plural i ("kevät", "keväitä"): a stem that ends
+                // in t there is the plural "rannat" read with a stray "ia", no base form.
+                if (table == &kPlural && current.ends_with("ti")) {
+                    used = false;
+                    break;
+                }
                 current.resize(current.size() - cut);
                 used = true;
                 if (longest && cut >= 2 && w.found(current, kAnyPartOfSpeech, output))

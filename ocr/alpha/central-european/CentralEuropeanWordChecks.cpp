@@ -48,6 +48,21 @@ static_assert(std::size(kOneForOne) == 72);
 
 constexpr MisreadingRows kMisreadings {kOneForOne, kOneForTwo, kTwoForOne, kThreeForOne, kTwoForTwo, kThreeForTwo};
 
+// One-letter words that print runs into the word after them, by variant: the Polish "i" and the
+// Hungarian article "a" ("A" starting a sentence, where a kerned pair leaves little gap after it).
+struct RunInLetters {
+    int16_t variant;
+    std::u16string_view letters;
+};
+constexpr RunInLetters kRunInLetters[] = {{2, u"i"}, {3, u"aA"}};
+
+bool runsIntoNextWord(int16_t variant, char16_t letter)
+{
+    return std::any_of(std::begin(kRunInLetters), std::end(kRunInLetters), [&](const RunInLetters& row) {
+        return row.variant == variant && row.letters.find(letter) != std::u16string_view::npos;
+    });
+}
+
 // Dictionary look-ups one word may cost. Three substitutions at sixteen positions could try
 // millions of spellings; the search keeps its order of tries and stops here.
 constexpr int kLookupBudgetPerWord = 20000;
@@ -308,7 +323,7 @@ void SplitRunTogetherWords(FirstFrameLinePass& pass)
         size_t s = 0;
         if ((w.starts_with(u"if") || w.starts_with(u"of")) && (pass.italic || gapAfter(1) >= 2) && valid(w.substr(2))) {
             s = 2;
-        } else if (pass.variant == 2 && w.starts_with(u"i") && (pass.italic || gapAfter(0) >= 2)
+        } else if (runsIntoNextWord(pass.variant, w.front()) && (pass.italic || gapAfter(0) >= 2)
             && valid(w.substr(1))) {
             s = 1;
         } else {

@@ -95,7 +95,22 @@ int closeCounterpart(const FirstFrameLinePass& pass, const LineNode* cell, int32
     return -1;
 }
 
-// Step 2 of the Turkish form: İ Ç Ö Ü Ş and i ç ö ü ş take the case of their neighbours.
+// A capital whose small letter has its shape, only smaller (Ç Ö Ü Ş), standing no higher than that
+// small letter does: a mark above reaches no higher than the line's tall letters, the top of a
+// letter with its mark below stays within a third of the way from the small letters' top to theirs.
+bool standsAsSmallLetter(const FirstFrameLinePass& pass, const LineNode* cell, uint16_t cls)
+{
+    if (!pass.context.in(cls, kSizeLookAlike) || kindOf(pass, cls) != kKindUpper)
+        return false;
+    const LineLevels& levels = pass.state.levels;
+    const bool markAbove
+        = pass.module.nationalDetachedMarks.find(pass.module.classCharacter(cls)) != std::u16string_view::npos;
+    const int32_t reach = markAbove ? levels.top : levels.xHeight + (levels.top - levels.xHeight) / 3;
+    return cell->box.top <= reach;
+}
+
+// Step 2 of the Turkish form: İ Ç Ö Ü Ş and i ç ö ü ş take the case of their neighbours; at a
+// word's start, where a capital is as likely as a small letter, the cell's height decides.
 void settleLookAlikeCases(const FirstFrameLinePass& pass, LineNode* textLine)
 {
     auto kind = [&](const LineNode* c) { return kindOf(pass, c); };
@@ -108,7 +123,13 @@ void settleLookAlikeCases(const FirstFrameLinePass& pass, LineNode* textLine)
         const LineNode* next2 = next != nullptr ? next->next : nullptr;
         if (pass.context.in(cls, kCaseByNeighboursUpper)) {
             const int k = closeCounterpart(pass, c, 14);
-            if (k < 0 || prev == nullptr)
+            if (k < 0)
+                continue;
+            const bool wordStart = prev == nullptr || IsSpaceCell(prev);
+            if (wordStart && next != nullptr && !IsSpaceCell(next) && kind(next) == kKindLower
+                && standsAsSmallLetter(pass, c, cls))
+                PromoteCandidate(c->result, k);
+            if (prev == nullptr)
                 continue;
             const bool between = !IsSpaceCell(prev) && next != nullptr && !IsSpaceCell(next)
                 && ((kind(prev) == kKindLower && kind(next) == kKindLower)

@@ -5,8 +5,11 @@
 // ocr_read's own command-line parser choosing the language from the folder's name. A folder's kind
 // reads at least at its floor in floors.txt, counted strictly: the edits between the text and the
 // reading, white space runs taken as one space, over the text's characters (a look-alike is an
-// error). Each folder's figures are printed for the ctest log. One suite per folder, so that ctest
-// reads the languages side by side.
+// error). The floor holds for the kind as a whole and for each of its fonts, angles and bit depths
+// on its own (a picture's name says them: "skewed-5-dejavu-1bit" is in the groups "dejavu",
+// "5-degrees" and "1bit"), so that a good font cannot hide a weak one; floors.txt may give a group a
+// floor of its own. Each folder's figures, per group and per picture, are printed for the ctest log.
+// One suite per folder, so that ctest reads the languages side by side.
 
 #include "ocr/interface/OcrEngineSetup.h"
 #include "tests/support/EditDistance.h"
@@ -25,6 +28,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,12 +43,26 @@ const char* const kPictureExtensions[] = {".bmp", ".png"};
 // A kind of picture in a language's folder: "turkish", "line".
 using FolderKind = std::pair<std::string, std::string>;
 
+// A group of a folder's pictures ("dejavu", "5-degrees", "1bit"); empty for the whole kind.
+using FloorKey = std::pair<FolderKind, std::string>;
+
 struct Floors {
-    std::map<FolderKind, double> floors;
+    std::map<FloorKey, double> floors;
     std::vector<std::string> errors; // lines of floors.txt that say nothing a test can check
+
+    // The floor of a group: its own, else its kind's; none when the kind has none.
+    std::optional<double> of(const FolderKind& folder, const std::string& group) const
+    {
+        for (const std::string& key : {group, std::string()}) {
+            const auto found = floors.find({folder, key});
+            if (found != floors.end())
+                return found->second;
+        }
+        return std::nullopt;
+    }
 };
 
-// floors.txt: "language kind floor" a line, '#' starting a comment.
+// floors.txt: "language kind [group] floor" a line, '#' starting a comment.
 Floors readFloors(const fs::path& corpus)
 {
     Floors out;
@@ -61,14 +79,17 @@ Floors readFloors(const fs::path& corpus)
             continue;
         const QStringList fields = line.split(u' ');
         bool isNumber = false;
-        const double floor = fields.size() == 3 ? fields[2].toDouble(&isNumber) : 0.0;
+        const bool sized = fields.size() == 3 || fields.size() == 4;
+        const double floor = sized ? fields.back().toDouble(&isNumber) : 0.0;
         const std::string where = "floors.txt line " + std::to_string(number) + ": ";
-        if (fields.size() != 3 || !isNumber || floor < 0.0 || floor > 1.0
+        if (!sized || !isNumber || floor < 0.0 || floor > 1.0
             || std::find(std::begin(kKinds), std::end(kKinds), fields[1].toStdString()) == std::end(kKinds)) {
-            out.errors.push_back(where + "not \"language line|page|skewed|noisy fraction\": " + line.toStdString());
+            out.errors.push_back(
+                where + "not \"language line|page|skewed|noisy [group] fraction\": " + line.toStdString());
             continue;
         }
-        if (!out.floors.emplace(FolderKind {fields[0].toStdString(), fields[1].toStdString()}, floor).second)
+        const std::string group = fields.size() == 4 ? fields[2].toStdString() : std::string();
+        if (!out.floors.emplace(FloorKey {{fields[0].toStdString(), fields[1].toStdString()}, group}, floor).second)
             out.errors.push_back(where + "a second floor for " + line.toStdString());
     }
     return out;
@@ -77,6 +98,44 @@ Floors readFloors(const fs::path& corpus)
 struct Sample {
     fs::path picture;
     fs::path text;
+};
+
+// The groups a picture counts in besides its whole kind, from the parts of its name after the kind:
+// its font, its angle (skewed pictures) and its bit depth; a line's number ("line-2-sans") names no
+// group.
+std::vector<std::string> groupsOf(const fs::path& picture)
+{
+    const QStringList parts = QString::fromStdString(picture.stem().string()).split(u'-');
+    std::vector<std::string> groups;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        bool isNumber = false;
+        parts[i].toInt(&isNumber);
+        if (parts[i].endsWith(QLatin1String("bit")))
+            groups.push_back(parts[i].toStdString());
+        else if (isNumber && parts[0] == QLatin1String("skewed"))
+            groups.push_back(parts[i].toStdString() + "-degrees");
+        else if (!isNumber)
+            groups.push_back(parts[i].toStdString());
+    }
+    return groups;
+}
+
+struct Tally {
+    size_t characters = 0;
+    size_t errors = 0;
+
+    Tally& operator+=(const Tally& other)
+    {
+        characters += other.characters;
+        errors += other.errors;
+        return *this;
+    }
+
+    double accuracy() const
+    {
+        return characters > 0 ? std::max(0.0, 1.0 - static_cast<double>(errors) / static_cast<double>(characters))
+                              : 0.0;
+    }
 };
 
 struct Corpus {
@@ -161,13 +220,19 @@ std::vector<std::string> corpusProblems(const fs::path& corpus)
     const Corpus listed = listCorpus(corpus);
     std::vector<std::string> problems = floors.errors;
     problems.insert(problems.end(), listed.errors.begin(), listed.errors.end());
-    for (const auto& [folder, samples] : listed.samples)
-        if (!floors.floors.contains(folder))
+    std::set<FloorKey> drawn;
+    for (const auto& [folder, samples] : listed.samples) {
+        drawn.insert({folder, std::string()});
+        for (const Sample& sample : samples)
+            for (const std::string& group : groupsOf(sample.picture))
+                drawn.insert({folder, group});
+        if (!floors.floors.contains({folder, std::string()}))
             problems.push_back(folder.first + " has " + folder.second + " pictures but no floor in floors.txt");
-    for (const auto& [folder, floor] : floors.floors)
-        if (!listed.samples.contains(folder))
-            problems.push_back("floors.txt sets a floor for " + folder.first + " " + folder.second
-                + " but there are no such pictures");
+    }
+    for (const auto& [key, floor] : floors.floors)
+        if (!drawn.contains(key))
+            problems.push_back("floors.txt sets a floor for " + key.first.first + " " + key.first.second
+                + (key.second.empty() ? "" : " " + key.second) + " but there are no such pictures");
     return problems;
 }
 
@@ -196,18 +261,26 @@ TEST(OcrCorpusFolders, NamesEveryFolderAndFloorThatCannotBeReadAsTheyStand)
     write("turkish/noisy-sans-8bit.png", "PNG");
     write("turkish/noisy-sans-8bit.txt", "Işık\n");
     write("turkish/skewed-2-sans-1bit.txt", "Işık\n");
+    write("turkish/skewed-5-sans-8bit.png", "PNG");
+    write("turkish/skewed-5-sans-8bit.txt", "Işık\n");
     write("polish/line-1-sans.txt", "Łódź\n");
     write("floors.txt",
         "# language kind floor\n"
         "turkish lines 0.9\n"
         "turkish page 1.5\n"
         "polish line 0.9 # none drawn\n"
-        "polish line 0.8\n");
+        "polish line 0.8\n"
+        "turkish skewed 0.9\n"
+        "turkish skewed 5-degrees 0.8\n"
+        "turkish skewed serif 0.8\n"
+        "turkish skewed 5-degrees 0.7 1\n");
     using testing::HasSubstr;
     EXPECT_THAT(corpusProblems(corpus),
         testing::UnorderedElementsAre(
-            HasSubstr("line 2: not \"language line|page|skewed|noisy fraction\": turkish lines 0.9"),
-            HasSubstr("line 3: not \"language line|page|skewed|noisy fraction\": turkish page 1.5"),
+            HasSubstr("line 2: not \"language line|page|skewed|noisy [group] fraction\": turkish lines 0.9"),
+            HasSubstr("line 3: not \"language line|page|skewed|noisy [group] fraction\": turkish page 1.5"),
+            HasSubstr("line 9: not \"language line|page|skewed|noisy [group] fraction\": turkish skewed 5-degrees"),
+            "floors.txt sets a floor for turkish skewed serif but there are no such pictures",
             HasSubstr("line 5: a second floor for polish line 0.8"), "polish/line-1-sans.txt has no picture beside it",
             "turkish/page-sans.bmp has no text beside it", HasSubstr("turkish/notes.md is no line, page"),
             "turkish has line pictures but no floor in floors.txt",
@@ -216,7 +289,7 @@ TEST(OcrCorpusFolders, NamesEveryFolderAndFloorThatCannotBeReadAsTheyStand)
             "floors.txt sets a floor for polish line but there are no such pictures"));
 }
 
-// One kind of picture of one folder, read whole against its floor.
+// One kind of picture of one folder, read whole and by font, angle and bit depth against its floor.
 class OcrCorpusFolder : public testing::Test {
 public:
     OcrCorpusFolder(FolderKind folder, std::vector<Sample> samples)
@@ -228,14 +301,14 @@ public:
     void TestBody() override
     {
         const Floors floors = readFloors(kCorpus);
-        const auto floor = floors.floors.find(m_folder);
-        ASSERT_NE(floor, floors.floors.end()) << "no floor in floors.txt";
+        const std::optional<double> floor = floors.of(m_folder, std::string());
+        ASSERT_TRUE(floor) << "no floor in floors.txt";
         installOcrEngine();
         // Skewed and noisy pictures are pages.
         const QString mode = m_folder.second == "line" ? QStringLiteral("line") : QStringLiteral("page");
         const QString language = QString::fromStdString(m_folder.first);
-        size_t characters = 0;
-        size_t errors = 0;
+        Tally whole;
+        std::map<std::string, Tally> groups;
         std::string misread;
         for (const Sample& sample : m_samples) {
             QString error;
@@ -247,22 +320,31 @@ public:
             const QString expected = readText(sample.text).simplified();
             const QString read = outcome.status == OcrReadOutcome::Read ? outcome.text.simplified() : QString();
             ASSERT_FALSE(expected.isEmpty()) << sample.text << " is empty or cannot be read";
-            const size_t edits = editDistance(expected, read);
-            characters += static_cast<size_t>(expected.size());
-            errors += edits;
-            if (edits > 0)
-                misread += "\n  " + sample.picture.filename().string() + " (" + std::to_string(edits)
+            const Tally picked {static_cast<size_t>(expected.size()), editDistance(expected, read)};
+            whole += picked;
+            for (const std::string& group : groupsOf(sample.picture))
+                groups[group] += picked;
+            std::printf("corpus %-11s %-6s %-28s %5zu characters %4zu errors accuracy %.4f\n", m_folder.first.c_str(),
+                m_folder.second.c_str(), sample.picture.filename().string().c_str(), picked.characters, picked.errors,
+                picked.accuracy());
+            if (picked.errors > 0)
+                misread += "\n  " + sample.picture.filename().string() + " (" + std::to_string(picked.errors)
                     + " edits): " + read.toStdString();
         }
-        const double accuracy
-            = characters > 0 ? std::max(0.0, 1.0 - static_cast<double>(errors) / static_cast<double>(characters)) : 0.0;
-        std::printf("corpus %-11s %-4s %3zu pictures %5zu characters %4zu errors accuracy %.4f floor %.4f\n",
-            m_folder.first.c_str(), m_folder.second.c_str(), m_samples.size(), characters, errors, accuracy,
-            floor->second);
-        RecordProperty("characters", std::to_string(characters));
-        RecordProperty("errors", std::to_string(errors));
-        RecordProperty("accuracy", std::to_string(accuracy));
-        EXPECT_GE(accuracy, floor->second) << "read" << misread;
+        for (const auto& [group, tally] : groups) {
+            const double groupFloor = *floors.of(m_folder, group);
+            std::printf("corpus %-11s %-6s %-28s %5zu characters %4zu errors accuracy %.4f floor %.4f\n",
+                m_folder.first.c_str(), m_folder.second.c_str(), group.c_str(), tally.characters, tally.errors,
+                tally.accuracy(), groupFloor);
+            EXPECT_GE(tally.accuracy(), groupFloor) << group << " read" << misread;
+        }
+        std::printf("corpus %-11s %-6s %3zu pictures %5zu characters %4zu errors accuracy %.4f floor %.4f\n",
+            m_folder.first.c_str(), m_folder.second.c_str(), m_samples.size(), whole.characters, whole.errors,
+            whole.accuracy(), *floor);
+        RecordProperty("characters", std::to_string(whole.characters));
+        RecordProperty("errors", std::to_string(whole.errors));
+        RecordProperty("accuracy", std::to_string(whole.accuracy()));
+        EXPECT_GE(whole.accuracy(), *floor) << "read" << misread;
     }
 
 private:

@@ -3,6 +3,8 @@
 // program itself reading a barcode picture that zint rendered.
 
 #include "tools/ocr_read/OcrRead.h"
+#include "ocr/core/NotAvailableStages.h"
+#include "ocr/core/OcrEngineState.h"
 #include "ocr/interface/CXOCRController.h"
 #include "ocr/interface/OcrEngineSetup.h"
 #include "tools/barcode_corpus/ZintSymbol.h"
@@ -266,14 +268,36 @@ TEST(OcrReadProgram, ALanguageNotReadYetIsNotABlankPage)
         return std::none_of(readable.cbegin(), readable.cend(),
             [mask](const ReadableLanguage& language) { return language.code == (mask & 0x7F); });
     });
-    if (unread == offered.cend())
-        GTEST_SKIP() << "every offered language reads";
-    const QString name = unread.key().mid(4);
-    const ProgramRun refused = runOcrRead({QStringLiteral("--language"), name, blank});
-    EXPECT_EQ(refused.exitCode, 3);
-    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("ocr_read: %1 cannot be read yet").arg(name.section(u'(', 0, 0))))
-        << refused.err.toStdString();
-    EXPECT_TRUE(refused.out.isEmpty());
+    if (unread != offered.cend()) {
+        const QString name = unread.key().mid(4);
+        const ProgramRun refused = runOcrRead({QStringLiteral("--language"), name, blank});
+        EXPECT_EQ(refused.exitCode, 3);
+        EXPECT_TRUE(
+            refused.err.startsWith(QStringLiteral("ocr_read: %1 cannot be read yet").arg(name.section(u'(', 0, 0))))
+            << refused.err.toStdString();
+        EXPECT_TRUE(refused.out.isEmpty());
+    }
+
+    // Every offered language may read by now: this process's engine then loses the Turkish
+    // recogniser, as a build without it would, and reads the blank page in Turkish and in another
+    // language the way the program does.
+    OcrEngineState& state = ocrEngineState();
+    LineRecognizerModule*& turkish = state.values.lineModules[static_cast<size_t>(EngineRecognizer::Turkish)];
+    LineRecognizerModule* const installed = turkish;
+    turkish = &NotAvailable::lineRecognizer();
+    OcrReadRequest request;
+    request.languageGiven = true;
+    request.imagePath = blank;
+    request.modeMask = *languageModeMask(QStringLiteral("Turkish"));
+    const OcrReadOutcome notReadYet = readAsAsked(request);
+    request.modeMask = *languageModeMask(QStringLiteral("Polish"));
+    const OcrReadOutcome noText = readAsAsked(request);
+    turkish = installed;
+    EXPECT_EQ(notReadYet.status, OcrReadOutcome::NotReadYet);
+    EXPECT_TRUE(notReadYet.text.startsWith(QStringLiteral("Turkish cannot be read yet")))
+        << notReadYet.text.toStdString();
+    EXPECT_EQ(noText.status, OcrReadOutcome::NothingRead);
+    EXPECT_EQ(noText.text, QStringLiteral("no text found on the page"));
 }
 
 TEST(OcrReadProgram, BadArgumentsPrintTheUsage)

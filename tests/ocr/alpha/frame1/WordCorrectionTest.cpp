@@ -80,6 +80,8 @@ public:
         return out;
     }
 
+    // The line's tall letters reach top, its small letters xHeight.
+    void levels(int16_t top, int16_t xHeight) { m_state.levels = {top, xHeight, 0, 0}; }
     FirstFrameLinePass& pass() { return m_pass; }
     const ClassTables& tables() const { return m_tables; }
     LineFixture& line() { return m_line; }
@@ -242,6 +244,39 @@ TEST(LetterCase, AKnownWordOfMostlyCapitalsBecomesCapitals)
     EXPECT_EQ(line.text(), u"SICAK kaLEm");
 }
 
+// At a word's start Ç Ö Ü Ş and their small letters differ only in size: a cell that stands no higher
+// than the small letter does (a mark above within the tall letters, a mark below at the small
+// letters' top) is small when its small letter is close behind.
+TEST(LetterCase, ATurkishWordStartTakesTheCaseItsHeightShows)
+{
+    struct Case {
+        const char* label;
+        std::vector<Candidate> first;
+        int16_t top;
+        std::u16string_view after;
+        std::u16string_view read;
+    };
+    const Case cases[] = {
+        {"cedilla at the small letters' top", {{u'Ş', 1288}, {u'ş', 1296}}, 20, u"ey", u"şey"},
+        {"cedilla as tall as the capitals", {{u'Ş', 1288}, {u'ş', 1296}}, 30, u"ey", u"Şey"},
+        {"dots within the tall letters", {{u'Ö', 1335}, {u'ö', 1536}}, 29, u"ğrenci", u"öğrenci"},
+        {"dots above the tall letters", {{u'Ö', 1335}, {u'ö', 1536}}, 36, u"ğrenci", u"Öğrenci"},
+        {"small letter far behind", {{u'Ç', 1000}, {u'ç', 2500}}, 20, u"ay", u"Çay"},
+        {"a capital after it", {{u'Ç', 1288}, {u'ç', 1296}}, 20, u"AY", u"ÇAY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WordLine line(kTurkishModule, 2, {});
+        line.levels(30, 20);
+        line.letters(u"ve");
+        line.space();
+        line.cell(c.first)->box.top = c.top;
+        line.letters(c.after);
+        HarmoniseLetterCase(line.pass());
+        EXPECT_EQ(line.text().substr(3), c.read);
+    }
+}
+
 TEST(CentralEuropeanWords, TwoPiecesReadForOneLetterBecomeOneCell)
 {
     WordLine line(kCentralEuropeanModule, 2, {"matka"});
@@ -327,6 +362,35 @@ TEST(CentralEuropeanWords, RunTogetherWordsSplitAfterAPrefix)
     czech.convert();
     SplitRunTogetherWords(czech.pass());
     EXPECT_EQ(czech.codes(), u"ikot ");
+}
+
+// The Hungarian article runs into the next word where a kerned "A v" leaves little gap: split when
+// a gap is there at all, not in another language nor where the whole is a word.
+TEST(CentralEuropeanWords, TheHungarianArticleIsAWordOfItsOwn)
+{
+    struct Case {
+        const char* label;
+        int16_t variant;
+        std::u16string_view article;
+        int gap;
+        std::u16string_view read;
+    };
+    const Case cases[] = {
+        {"sentence start", 3, u"A", 2, u"A vonat "},
+        {"inside a sentence", 3, u"a", 2, u"a vonat "},
+        {"no gap", 3, u"A", 0, u"Avonat "},
+        {"Czech", 6, u"A", 2, u"Avonat "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WordLine line(kCentralEuropeanModule, c.variant, {"vonat"});
+        line.letters(c.article);
+        line.letters(u"vonat", c.gap);
+        line.space();
+        line.convert();
+        SplitRunTogetherWords(line.pass());
+        EXPECT_EQ(line.codes(), c.read);
+    }
 }
 
 } // namespace

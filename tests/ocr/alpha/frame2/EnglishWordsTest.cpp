@@ -69,27 +69,44 @@ TEST(EnglishWords, MasksDecideEndingsForEnglishOnly)
 }
 
 // The Indonesian list: a hunspell stem and the forms one of its flags' prefixes or suffixes
-// makes; an affix that needs another one, or a clitic, makes nothing.
+// makes; an affix that needs another one, or a clitic, makes nothing. Flags written as the .aff's
+// numbered aliases (AF) make the same forms; a number past the aliases makes none.
 TEST(EnglishWords, IndonesianFormsComeFromSingleAffixes)
 {
-    const std::filesystem::path folder = wordfixtures::freshFolder("indonesian-affixes");
-    std::ofstream(folder / "id.aff") << "SET ISO8859-1\nFLAG long\nPFX B0 Y 2\nPFX B0 0 ber [^r]\nPFX B0 0 be r\n"
-                                        "SFX a0 Y 1\nSFX a0 0 an/B0 .\nSFX k0 Y 2\nSFX k0 0 kan .\nSFX k0 0 -Nya .\n";
-    std::ofstream(folder / "id.dic") << "3\nlari/B0k0\nrasa/B0\nmakan/a0\n";
-    const std::string command = LORIMEL_PYTHON3 " " LORIMEL_TOOLS_DIR "/build_word_dictionary.py english '"
-        + (folder / "dict_id.dat").string() + "' '" + (folder / "id.dic").string() + "' --hunspell --affixes";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(folder / "dict_id.dat", std::ios::binary);
-    const std::vector<uint8_t> bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::filesystem::remove_all(folder);
-    const WordDictionary d {bytes.data(), static_cast<int32_t>(bytes.size()), &kEnglishWordRules, OcrEnglish, 2, false};
-    struct Case {
-        const char* word;
-        int isWord;
+    const char* const rules = "PFX B0 Y 2\nPFX B0 0 ber [^r]\nPFX B0 0 be r\nSFX a0 Y 1\nSFX a0 0 an/B0 .\n"
+                              "SFX k0 Y 2\nSFX k0 0 kan .\nSFX k0 0 -Nya .\n";
+    struct Spelling {
+        const char* label;
+        std::string aff;
+        const char* dic;
     };
-    for (const Case& c : {Case {"lari", 1}, Case {"berlari", 1}, Case {"larikan", 1}, Case {"berasa", 1},
-             Case {"makan", 1}, Case {"berrasa", 0}, Case {"makanan", 0}, Case {"berlarikan", 0}})
-        EXPECT_EQ(IsEnglishWord(d, c.word), c.isWord) << c.word;
+    const Spelling spellings[] = {
+        {"flags", std::string("SET ISO8859-1\nFLAG long\n") + rules, "4\nlari/B0k0\nrasa/B0\nmakan/a0\npergi\n"},
+        {"aliases", std::string("SET ISO8859-1\nFLAG long\nAF 3\nAF B0k0 # 1\nAF B0\nAF a0\n") + rules,
+            "4\nlari/1\nrasa/2\nmakan/3\npergi/4\n"},
+    };
+    for (const Spelling& spelling : spellings) {
+        SCOPED_TRACE(spelling.label);
+        const std::filesystem::path folder = wordfixtures::freshFolder("indonesian-affixes");
+        std::ofstream(folder / "id.aff") << spelling.aff;
+        std::ofstream(folder / "id.dic") << spelling.dic;
+        const std::string command = LORIMEL_PYTHON3 " " LORIMEL_TOOLS_DIR "/build_word_dictionary.py english '"
+            + (folder / "dict_id.dat").string() + "' '" + (folder / "id.dic").string() + "' --hunspell --affixes";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(folder / "dict_id.dat", std::ios::binary);
+        const std::vector<uint8_t> bytes {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::filesystem::remove_all(folder);
+        const WordDictionary d {
+            bytes.data(), static_cast<int32_t>(bytes.size()), &kEnglishWordRules, OcrEnglish, 2, false};
+        struct Case {
+            const char* word;
+            int isWord;
+        };
+        for (const Case& c : {Case {"lari", 1}, Case {"berlari", 1}, Case {"larikan", 1}, Case {"berasa", 1},
+                 Case {"makan", 1}, Case {"pergi", 1}, Case {"berrasa", 0}, Case {"makanan", 0}, Case {"berlarikan", 0},
+                 Case {"berpergi", 0}})
+            EXPECT_EQ(IsEnglishWord(d, c.word), c.isWord) << c.word;
+    }
 }
 
 TEST(EnglishWords, AFileThatPointsOutsideItselfIsNoDictionary)

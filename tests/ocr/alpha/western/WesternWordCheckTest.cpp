@@ -76,6 +76,8 @@ const SuffixCase kSuffixCases[] = {
     {"FinnishTaloaToTalo", 11, "taloa", "talo", true},
     {"FinnishKirjassakinToKirja", 11, "kirjassakin", "kirja", true},
     {"FinnishLaiturillaToLaituri", 11, "laiturilla", "laituri", true},
+    // The list holds plurals too: a plural's t never takes the plural i, so "rannatia" is no word.
+    {"FinnishNoPluralIAfterAPluralT", 11, "rannatia", "rannat", false},
     // The mended table holds "avas" with the second person: falavas reaches falares, not falar.
     {"PortugueseFalavasToFalares", 8, "falavas", "falares", true},
     {"PortugueseFalavasNotToFalar", 8, "falavas", "falar", false},
