@@ -315,7 +315,13 @@ int InsertSpaceNodes(KoreanLineContext& context)
         // Touching or overlapping nodes never take a space between them.
         if (gap <= 0)
             continue;
-        const bool space = bothHangul ? (centre > tc && gap >= tg) || (centre + 2 >= tc && gap >= 2 * tg) : gap > tg;
+        // Between syllables a centre distance two past Tc lets a gap one short of Tg count, as a gap of
+        // twice Tg lets a centre distance two short of Tc: Tg never falls below twice the mean gap inside
+        // words, which the wide syllables of bold print come near (비가 올까요 at 32 px had a gap of 9
+        // against 10, its centre distance 36 against 34, and the phrase pass then read 비가을까요).
+        const bool space = bothHangul
+            ? (centre > tc && gap >= tg) || (centre >= tc + 2 && gap + 1 >= tg) || (centre + 2 >= tc && gap >= 2 * tg)
+            : gap > tg;
         if (!space)
             continue;
         const PageBox& p = nodes[i - 1]->box;
