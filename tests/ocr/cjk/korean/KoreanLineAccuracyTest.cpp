@@ -139,7 +139,7 @@ CjkLineRequest hanjaRequest()
 
 // The sentences read at least 95 % at 20 px and 97 % at 32 and 48 px in every face; each bound sits
 // about a point under what the face reads today (Sans 97.1 / 100 / 99.7 %, Serif 96.5 / 99.2 / 98.9,
-// bold Sans 97.1 / 98.7 / 99.2, bold Serif 99.2 / 99.5 / 98.7, Mono 99.5 / 100 / 99.7).
+// bold Sans 97.1 / 98.7 / 99.2, bold Serif 99.2 / 99.5 / 98.9, Mono 99.5 / 100 / 99.7).
 double sentenceFloor(const HeldOutFace& face, int size)
 {
     const size_t which = static_cast<size_t>(&face - kFaces);
