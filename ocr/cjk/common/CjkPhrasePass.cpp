@@ -76,18 +76,17 @@ void fillSingles(Lattice& lattice, const CjkPhraseData& data, uint16_t type, uin
 }
 
 // Whether the candidate lies past the cut, or farther than the gap past the character's first one.
-bool pastCut(const Cell& single, size_t i, uint16_t mostGap)
+bool pastCut(const Lattice& lattice, const Cell& single, size_t i)
 {
-    return single.entries[i].score > kCutDistance
-        || single.entries[i].score - single.entries.front().score > int32_t {mostGap};
+    return single.entries[i].score > kCutDistance || !WithinPhraseGap(lattice, single, i);
 }
 
 // The first candidate of the character, among those up to the first one past the cut, whose unit
 // is the given one; -1 for none.
-int placeOf(const Cell& single, uint16_t unit, uint16_t mostGap)
+int placeOf(const Lattice& lattice, const Cell& single, uint16_t unit)
 {
     for (size_t i = 0; i < single.entries.size(); ++i) {
-        if (pastCut(single, i, mostGap))
+        if (pastCut(lattice, single, i))
             return -1;
         if (single.entries[i].value == unit)
             return static_cast<int>(i);
@@ -106,7 +105,7 @@ void matchSpan(Lattice& lattice, const CjkPhraseData& data, int s, int length)
         const auto unit = static_cast<char16_t>(first.entries[i].value);
         if (unit < 0x80 || IsOutsideCjkPhraseScripts(unit))
             continue;
-        if (pastCut(first, i, lattice.mostPhraseGap))
+        if (pastCut(lattice, first, i))
             break;
         const std::optional<ByteReader> records = data.recordsOf(unit);
         if (!records)
@@ -117,8 +116,8 @@ void matchSpan(Lattice& lattice, const CjkPhraseData& data, int s, int length)
             uint64_t value = i;
             int32_t sum = first.entries[i].score;
             for (int m = 1; m < length; ++m) {
-                const int place = placeOf(lattice.span(s + m, 1),
-                    tail.u16be(2u * static_cast<size_t>(m - 1)).value_or(0), lattice.mostPhraseGap);
+                const int place
+                    = placeOf(lattice, lattice.span(s + m, 1), tail.u16be(2u * static_cast<size_t>(m - 1)).value_or(0));
                 if (place < 0)
                     return true;
                 value = value * 10 + static_cast<uint64_t>(place);

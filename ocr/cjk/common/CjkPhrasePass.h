@@ -60,6 +60,12 @@ struct CjkPhraseSearch {
 
 inline constexpr size_t kMostPhraseResults = 5;
 
+// Whether the span's candidate i lies within the search's gap of its first one.
+inline bool WithinPhraseGap(const CjkPhraseSearch& search, const CjkPhraseSpan& single, size_t i)
+{
+    return single.entries[i].score - single.entries.front().score <= int32_t {search.mostPhraseGap};
+}
+
 // Lays out the lattice over the characters; false for none or more than kMaxPhraseLineChars.
 bool SetUpCjkPhraseSearch(CjkPhraseSearch& search, std::vector<PageNode*> chars);
 // Fills the single-character spans and the phrases of 2 to 12 characters and lists the best cuts;

@@ -315,7 +315,16 @@ int InsertSpaceNodes(KoreanLineContext& context)
         // Touching or overlapping nodes never take a space between them.
         if (gap <= 0)
             continue;
-        const bool space = bothHangul ? (centre > tc && gap >= tg) || (centre + 2 >= tc && gap >= 2 * tg) : gap > tg;
+        // Between syllables a centre distance clearly past Tc (by 2 and by a twentieth) lets a gap one
+        // short of Tg count, as a gap of twice Tg lets a centre distance two short of Tc: Tg never falls
+        // below twice the mean gap inside words, which the wide syllables of bold print come near
+        // (비가 올까요 at 32 px had a gap of 9 against 10, its centre distance 36 against 34, and the
+        // phrase pass then read 비가을까요). Doubled serif print has 니 with a gap of 24 against 25 but
+        // its centre distance only 90 against 87.
+        const bool clearlyApart = centre >= tc + 2 && 20 * centre >= 21 * tc;
+        const bool space = bothHangul
+            ? (centre > tc && gap >= tg) || (clearlyApart && gap + 1 >= tg) || (centre + 2 >= tc && gap >= 2 * tg)
+            : gap > tg;
         if (!space)
             continue;
         const PageBox& p = nodes[i - 1]->box;

@@ -66,10 +66,13 @@ void AddPhraseReadings(CjkPhraseSearch& search, const std::function<bool(std::u1
         return;
     std::vector<uint16_t> limit(static_cast<size_t>(n));
     for (int t = 0; t < n; ++t) {
-        const size_t count = search.span(t, 1).entries.size();
-        limit[static_cast<size_t>(t)] = static_cast<uint16_t>(count < 3 ? count : kReadingCandidates);
+        const CjkPhraseSpan& single = search.span(t, 1);
+        const size_t count = single.entries.size();
         if (count == 0)
             return;
+        // A second candidate far behind the first takes no part, as in the phrases themselves:
+        // 名 at 1327 gave way to 은 at 1907 for the reading 은입니다.
+        limit[static_cast<size_t>(t)] = count >= 2 && WithinPhraseGap(search, single, 1) ? kReadingCandidates : 1;
     }
     CjkPhraseSpan& whole = search.span(0, n);
     std::vector<uint16_t> choice(static_cast<size_t>(n), 0);

@@ -97,11 +97,11 @@ size_t hangulSyllables(std::span<const std::u32string> lines)
     return count;
 }
 
-// Reads the text drawn as one line image.
+// Reads the text drawn as one line image; reading, when given, receives what was read, spaces and all.
 using Confusions = std::map<std::pair<char32_t, char32_t>, size_t>;
 
 void readDrawnLine(FontFace& face, const CjkCodeTable& table, const std::u32string& text, int size, Score& score,
-    const CjkLineRequest& request = kKoreanLine, Confusions* confusions = nullptr)
+    const CjkLineRequest& request = kKoreanLine, Confusions* confusions = nullptr, std::u32string* reading = nullptr)
 {
     RenderStyle style;
     style.pixelSize = size;
@@ -115,7 +115,10 @@ void readDrawnLine(FontFace& face, const CjkCodeTable& table, const std::u32stri
     std::free(image.header);
     ASSERT_EQ(result, 1);
     const std::u32string expected = withoutSpaces(text);
-    const std::u32string read = withoutSpaces(readKoreanLine(line, table));
+    const std::u32string spaced = readKoreanLine(line, table);
+    const std::u32string read = withoutSpaces(spaced);
+    if (reading != nullptr)
+        *reading = spaced;
     score.characters += expected.size();
     score.edits += editDistance(expected, read);
     if (confusions != nullptr)
@@ -135,8 +138,8 @@ CjkLineRequest hanjaRequest()
 }
 
 // The sentences read at least 95 % at 20 px and 97 % at 32 and 48 px in every face; each bound sits
-// about a point under what the face reads today (Sans 96.8 / 100 / 99.5 %, Serif 96.2 / 99.2 / 98.9,
-// bold Sans 96.8 / 98.4 / 99.2, bold Serif 99.2 / 99.5 / 98.9, Mono 99.5 / 100 / 99.7).
+// about a point under what the face reads today (Sans 97.1 / 100 / 99.7 %, Serif 96.5 / 99.2 / 98.9,
+// bold Sans 97.1 / 98.7 / 99.2, bold Serif 99.2 / 99.5 / 98.9, Mono 99.5 / 100 / 99.7).
 double sentenceFloor(const HeldOutFace& face, int size)
 {
     const size_t which = static_cast<size_t>(&face - kFaces);
@@ -328,6 +331,39 @@ TEST_F(KoreanLineAccuracy, LinesOnceMisreadReadRight)
     }
 }
 
+// The phrase pass reads each run of syllables between word spaces as one. Bold Sans at 32 px and Sans
+// at 48 px lost the space of 비가 올까요 by a pixel, and the run then held 가을 (비가을까요); at 32 px
+// bold Sans reads 名 far ahead of its second candidate 은, which the grammar reading 은입니다 took.
+TEST_F(KoreanLineAccuracy, PhraseRunsKeepTheirWordSpacesAndFirstReadings)
+{
+    SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
+    const struct {
+        size_t face; // in kFaces
+        int size;
+        const std::u32string& text;
+        bool hanja;
+        std::u32string_view part; // read as drawn, spaces and all
+    } cases[] = {
+        {2, 32, kSentences[1], false, U"비가 올까요"},
+        {0, 48, kSentences[1], false, U"비가 올까요"},
+        {2, 32, kHanjaSentences[0], true, U"萬 名입니다"},
+    };
+    for (const auto& c : cases) {
+        const HeldOutFace& held = kFaces[c.face];
+        const std::unique_ptr<FontFace> face = openFamily(held);
+        ASSERT_NE(face, nullptr);
+        Score score;
+        std::u32string reading;
+        readDrawnLine(*face, m_table, c.text, c.size, score, c.hanja ? hanjaRequest() : kKoreanLine, nullptr, &reading);
+        std::string shown;
+        for (const char32_t ch : reading)
+            shown += utf8(ch);
+        EXPECT_EQ(score.edits, 0U) << held.family << " " << styleOf(held) << ", " << c.size << " px: " << shown;
+        EXPECT_NE(reading.find(c.part), std::u32string::npos)
+            << held.family << " " << styleOf(held) << ", " << c.size << " px: " << shown;
+    }
+}
+
 TEST_F(KoreanLineAccuracy, ASeededLineOfTheFullSyllableSet)
 {
     SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
@@ -401,12 +437,7 @@ TEST_F(KoreanLineAccuracy, APageOfLines)
 }
 
 // Each pass after the write-back (re-segmentation, jamo verification, phrase pass) set off in turn:
-// the line read with all of them reads at least as many characters right, in every face and size,
-// less what the pass is known to cost (in thousandths of the characters): the phrase pass still
-// chooses a phrase of the data over a right first reading in a few places, up to 2 characters of 470
-// (bold Sans at 32 px).
-constexpr size_t kMostLostTo[] = {0, 0, 0, 5};
-
+// the line read with all of them reads at least as many characters right, in every face and size.
 void comparePasses(const CjkCodeTable& table, int size)
 {
     SKIP_OR_FAIL_UNDER_CI(installed(kFaces), "fonts-noto-cjk is not installed");
@@ -430,7 +461,7 @@ void comparePasses(const CjkCodeTable& table, int size)
             std::printf("%s %s, %d px, %s: %zu of %zu\n", held.family, styleOf(held), size, names[i], scores[i].right(),
                 scores[i].characters);
         for (size_t i = 1; i < scores.size(); ++i)
-            EXPECT_GE(scores[0].right() + kMostLostTo[i] * scores[0].characters / 1000, scores[i].right())
+            EXPECT_GE(scores[0].right(), scores[i].right())
                 << held.family << " " << styleOf(held) << ", " << size << " px, " << names[i];
     }
 }
@@ -440,17 +471,17 @@ class KoreanPassesAt20px : public KoreanLineAccuracy { };
 class KoreanPassesAt32px : public KoreanLineAccuracy { };
 class KoreanPassesAt48px : public KoreanLineAccuracy { };
 
-TEST_F(KoreanPassesAt20px, EveryLatePassCostsAtMostItsKnownLoss)
+TEST_F(KoreanPassesAt20px, NoLatePassLowersTheFigure)
 {
     comparePasses(m_table, 20);
 }
 
-TEST_F(KoreanPassesAt32px, EveryLatePassCostsAtMostItsKnownLoss)
+TEST_F(KoreanPassesAt32px, NoLatePassLowersTheFigure)
 {
     comparePasses(m_table, 32);
 }
 
-TEST_F(KoreanPassesAt48px, EveryLatePassCostsAtMostItsKnownLoss)
+TEST_F(KoreanPassesAt48px, NoLatePassLowersTheFigure)
 {
     comparePasses(m_table, 48);
 }

@@ -193,29 +193,42 @@ TEST_F(KoreanPhrasePass, AParticleOrAFormReadFirstIsNotTradedForADictionaryWord)
     }
 }
 
-// 학생들에게 as Sans reads it at 32 px, 물 the sixth candidate of 들: the form 생물에게 of the data
-// outweighed 들's lead of 482 by its length alone. A candidate that near the first still makes it.
-TEST_F(KoreanPhrasePass, APhraseTakesNoCandidateFarBehindItsCharactersFirst)
+// Lines as the recogniser reads them, one character with a second candidate far behind its first:
+// 학생들에게 in Sans at 32 px, where the form 생물에게 of the data outweighed 들's lead of 482 over
+// 물 by its length alone, and 名입니다 in bold Sans at 32 px, where the grammar reading 은입니다
+// (the particle before the data's 입니다) outweighed 名's lead of 580 over 은. A candidate that near
+// the first still makes it.
+TEST_F(KoreanPhrasePass, APhraseOrGrammarReadingTakesNoCandidateFarBehindItsCharactersFirst)
 {
-    const uint16_t text[] = {0xC7D0, 0xBBFD, 0xB5E9, 0xBFA1, 0xB0D4}; // 학생들에게
-    const uint16_t distances[] = {572, 621, 495, 636, 627};
-    for (const uint16_t mul : {977, 690}) {
-        PageTreeFixture tree;
-        PageNode* line = tree.addLine(tree.addBlock());
-        PageNode* deul = nullptr;
-        for (size_t i = 0; i < std::size(text); ++i) {
-            const int left = 32 * static_cast<int>(i);
-            PageNode* c = tree.addChar(
-                line, PageTreeFixture::box(left, 30, left + 29, 1), koreanStoredCode(text[i]), distances[i]);
-            if (i == 2)
-                deul = c;
+    const struct {
+        std::vector<uint16_t> text; // KS X 1001 codes
+        std::vector<uint16_t> distances;
+        size_t which; // the character with the second candidate
+        uint16_t second;
+        uint16_t far, near; // its distances
+    } cases[] = {
+        {{0xC7D0, 0xBBFD, 0xB5E9, 0xBFA1, 0xB0D4}, {572, 621, 495, 636, 627}, 2, 0xB9B0, 977, 690}, // 학생들에게, 물
+        {{0xD9A3, 0xC0D4, 0xB4CF, 0xB4D9}, {1327, 732, 366, 491}, 0, 0xC0BA, 1907, 1450}, // 名입니다, 은
+    };
+    for (const auto& c : cases)
+        for (const uint16_t distance : {c.far, c.near}) {
+            PageTreeFixture tree;
+            PageNode* line = tree.addLine(tree.addBlock());
+            PageNode* held = nullptr;
+            for (size_t i = 0; i < c.text.size(); ++i) {
+                const int left = 32 * static_cast<int>(i);
+                PageNode* node = tree.addChar(
+                    line, PageTreeFixture::box(left, 30, left + 29, 1), koreanStoredCode(c.text[i]), c.distances[i]);
+                if (i == c.which)
+                    held = node;
+            }
+            held->candCount = 2;
+            held->candCodes[1] = koreanStoredCode(c.second);
+            held->candDist[1] = distance;
+            EXPECT_EQ(RunKoreanPhrasePass(m_data, line, 0, 0), 1);
+            EXPECT_EQ(held->candCodes[0], koreanStoredCode(distance == c.far ? c.text[c.which] : c.second))
+                << std::hex << c.text[c.which] << std::dec << " " << distance;
         }
-        deul->candCount = 2;
-        deul->candCodes[1] = koreanStoredCode(0xB9B0); // 물
-        deul->candDist[1] = mul;
-        EXPECT_EQ(RunKoreanPhrasePass(m_data, line, 0, 0), 1);
-        EXPECT_EQ(deul->candCodes[0], koreanStoredCode(mul == 977 ? 0xB5E9 : 0xB9B0)) << mul;
-    }
 }
 
 // Upside down the characters are read from the right; whether the data loads or not, the pass
