@@ -52,14 +52,14 @@ constexpr Misreading kTwoForOne[] = {
 constexpr Misreading kThreeForOne[] = {{u"iii", u"m"}};
 constexpr Misreading kTwoForTwo[] = {
     {u"Ij", u"Li"}, {u"Fb", u"Pa"}, {u"hJ", u"fu"}, {u"hl", u"fu"}, {u"ht", u"fu"}, {u"ld", u"ki"}, {u"ld", u"kl"},
-    {u"ld", u"kt"}, {u"Ii", u"ll"}, {u"(m", u"on"}, {u"cm", u"on"}, {u"rm", u"on"}, {u"nn", u"rm"}, {u"mz", u"rm"},
-    {u"nJ", u"ru"}, {u"lu", u"ur"}, {u"dz", u"ch"}, {u"nu", u"ma"}, {u"ðj", u"ôÞ"}, {u"I'u", u"l'u"}, {u"nù", u"mi"},
-    {u"nú", u"mi"},
+    {u"ld", u"kt"}, {u"Ii", u"ll"}, {u"ii", u"ll"}, {u"it", u"ll"}, {u"tl", u"ll"}, {u"(m", u"on"}, {u"cm", u"on"},
+    {u"rm", u"on"}, {u"nn", u"rm"}, {u"mz", u"rm"}, {u"nJ", u"ru"}, {u"lu", u"ur"}, {u"dz", u"ch"}, {u"nu", u"ma"},
+    {u"ðj", u"ôÞ"}, {u"I'u", u"l'u"}, {u"nù", u"mi"}, {u"nú", u"mi"},
 };
 constexpr Misreading kThreeForTwo[] = {{u"nun", u"mm"}, {u"vwv", u"ww"}};
 // clang-format on
 static_assert(std::size(kOneForOne) == 74 && std::size(kOneForTwo) == 57 && std::size(kTwoForOne) == 26
-    && std::size(kTwoForTwo) == 22);
+    && std::size(kTwoForTwo) == 25);
 
 constexpr MisreadingRows kMisreadings {kOneForOne, kOneForTwo, kTwoForOne, kThreeForOne, kTwoForTwo, kThreeForTwo};
 

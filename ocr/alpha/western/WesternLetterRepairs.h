@@ -3,9 +3,9 @@
 // Words of a Western European line that no check of the language accepts are tried with the
 // misreadings a classifier typically makes: one letter for another ("ì" for "i", "o" for "ö"), two
 // cells for one letter ("rn" for "m", "cl" for "d"), one cell for two letters ("m" for "rn", "U"
-// for "li"), two or three cells for two letters ("nun" for "mm"). The first spelling the language
-// knows is written back into the cells: letters change, cells merge or a cell is cut in two.
-// Words are UTF-16 as read, capitals kept; the word test folds them.
+// for "li"), two or three cells for two letters ("nun" for "mm", "it" for "ll"). The first spelling
+// the language knows is written back into the cells: letters change, cells merge or a cell is cut
+// in two. Words are UTF-16 as read, capitals kept; the word test folds them.
 
 #include "ocr/alpha/frame1/WordRepairEdits.h"
 

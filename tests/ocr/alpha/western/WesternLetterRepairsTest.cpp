@@ -66,6 +66,10 @@ const RepairCase kRepairs[] = {
     {u"tum", {u"turn"}, 1, u"turn", 0, {{2, 21}}},
     {u"nuster", {u"master"}, 1, u"master", 0, {{0, 22}}},
     {u"hanuner", {u"hammer"}, 1, u"hammer", 0, {{2, 23}}},
+    // A thresholded, turned page draws "ll" as "it", "ii" or "tl"; the word list decides.
+    {u"laituriita", {u"laiturilla", u"laituriin"}, 1, u"laiturilla", 0, {{7, 22}}},
+    {u"Iiiatta", {u"illatta"}, 1, u"Illatta", 0, {{1, 22}}},
+    {u"kiitlan", {u"kiillan"}, 1, u"kiillan", 0, {{3, 22}}},
     {u"rnudern", {u"modern"}, 2, u"modern", 3, {{0, 12}, {2, 11}}},
     {u"nurthcrn", {u"northern"}, 2, u"northern", 6, {{1, 11}, {5, 11}}}, // eight letters: two substitutions
     {u"nurthcr", {u"norther"}, -1, u"", 0, {}}, // seven: one
@@ -192,6 +196,13 @@ protected:
         c->result.candidates[0] = tables().classOf(letter);
         c->result.distances[0] = distance;
     }
+    // A second candidate behind the cell's reading.
+    void alsoRead(LineNode* c, char32_t letter, uint16_t distance)
+    {
+        c->result.count = 2;
+        c->result.candidates[1] = tables().classOf(letter);
+        c->result.distances[1] = distance;
+    }
     void run(int16_t variant, const std::vector<std::string>& words, CellLetters held = CellLetters::Classes)
     {
         const BuiltDictionary dictionary(words, "latin-1", 30, kWesternEuropeanModule.words, 6, variant);
@@ -302,6 +313,23 @@ TEST_F(DrawnWordRepairs, AMergeTheInkDoesNotReadIsRefused)
     word({{U"r", 0}, {U"u", 0}, {U"ï", U'l'}, {U"n", 0}, {U"e", 0}});
     run(4, {"rume", "word"});
     EXPECT_EQ(text(), U"word rulne ");
+}
+
+// On a thresholded, turned page "ll" reads "it": the pair becomes "ll" when both cells hold "l" as a
+// close candidate and the word as read is none. Without that candidate, or when the word as read is
+// a word of its own ("rannalta" for "rannalla"), the cells keep their letters.
+TEST_F(DrawnWordRepairs, AnLlReadAsTwoOtherLettersNeedsTheLInBothCells)
+{
+    for (int drawn = 0; drawn < 2; ++drawn)
+        word({{U"l", 0}, {U"a", 0}, {U"i", 0}, {U"t", 0}, {U"u", 0}, {U"r", 0}, {U"i", 0}, {U"l", U'i'}, {U"l", U't'},
+            {U"a", 0}});
+    word({{U"r", 0}, {U"a", 0}, {U"n", 0}, {U"n", 0}, {U"a", 0}, {U"l", 0}, {U"l", U't'}, {U"a", 0}});
+    // The first word's pair and the last word's "t" hold "l"; the second word's pair does not.
+    for (size_t i : {7, 8, 26})
+        alsoRead(m_set->cell(i), U'l', 1550);
+    EXPECT_EQ(text(), U"laituriita laituriita rannalta ");
+    run(11, {"laiturilla", "rannalla", "rannalta"});
+    EXPECT_EQ(text(), U"laiturilla laituriita rannalta ");
 }
 
 // The first word of three letters and a word broken by a hyphen at the line's end stay as read;
