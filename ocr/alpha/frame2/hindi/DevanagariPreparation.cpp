@@ -68,6 +68,19 @@ bool isMarkUnderTallNeighbour(const LineNode* n, int32_t body)
         && 15 * jointWidth < 10 * jointHeight && 10 * jointHeight < 18 * body;
 }
 
+// Erases the ink and the node of every component of the line that the test picks.
+template <typename Picks> void dropComponents(LineWorkArea& area, LabelMap& labels, LineNode* textLine, Picks picks)
+{
+    for (LineNode* n = textLine->firstChild; n != nullptr;) {
+        LineNode* next = n->next;
+        if (picks(n)) {
+            RelabelComponent(labels, n->box, n->labelId, 0);
+            RemoveCharNode(area, n);
+        }
+        n = next;
+    }
+}
+
 } // namespace
 
 void MergeOverlappingComponents(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t lineThickness)
@@ -98,41 +111,25 @@ void MergeOverlappingComponents(LineWorkArea& area, LabelMap& labels, LineNode* 
 
 void DropNoiseFragments(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t body, int32_t lineThickness)
 {
-    for (LineNode* n = textLine->firstChild; n != nullptr;) {
-        LineNode* next = n->next;
+    dropComponents(area, labels, textLine, [&](const LineNode* n) {
         const LineBox b = n->box;
-        if (60 * spanArea(b) >= int64_t {body} * body || isDot(b, lineThickness) || isMarkUnderTallNeighbour(n, body)) {
-            n = next;
-            continue;
-        }
-        for (int32_t y = b.bottom; y <= b.top; ++y) {
-            for (int32_t x = b.left; x <= b.right; ++x) {
-                if (labels.at(x, y) == n->labelId)
-                    labels.at(x, y) = 0;
-            }
-        }
-        RemoveCharNode(area, n);
-        n = next;
-    }
+        return 60 * spanArea(b) < int64_t {body} * body && !isDot(b, lineThickness)
+            && !isMarkUnderTallNeighbour(n, body);
+    });
 }
 
 void DropNoiseSpecks(LineWorkArea& area, LabelMap& labels, LineNode* textLine, int32_t lineThickness)
 {
-    for (LineNode* n = textLine->firstChild; n != nullptr;) {
-        LineNode* next = n->next;
+    dropComponents(area, labels, textLine, [&](const LineNode* n) {
         const LineBox b = n->box;
-        if (b.width() <= lineThickness + 1 && b.height() <= lineThickness + 1) {
-            int32_t ink = 0;
-            for (int32_t y = b.bottom; y <= b.top; ++y)
-                for (int32_t x = b.left; x <= b.right; ++x)
-                    ink += labels.at(x, y) == n->labelId ? 1 : 0;
-            if (2 * ink <= b.width() * b.height()) {
-                RelabelComponent(labels, b, n->labelId, 0);
-                RemoveCharNode(area, n);
-            }
-        }
-        n = next;
-    }
+        if (b.width() > lineThickness + 1 || b.height() > lineThickness + 1)
+            return false;
+        int32_t ink = 0;
+        for (int32_t y = b.bottom; y <= b.top; ++y)
+            for (int32_t x = b.left; x <= b.right; ++x)
+                ink += labels.at(x, y) == n->labelId ? 1 : 0;
+        return 2 * ink <= b.width() * b.height();
+    });
 }
 
 void FillEdgeNotches(LabelMap& labels, const LineNode* textLine)
