@@ -78,7 +78,7 @@ void BM_ArabicLine(benchmark::State& state)
                             cell[static_cast<size_t>((y - box.bottom) * box.width() + (x - box.left))] = 0;
                 const std::vector<uint16_t> classes = SelectArabicClasses(
                     ArabicGroupFlags(kArabicPieceKind, 0, 0, box.width(), box.height(), glyph, glyph), 7);
-                const int count = classes.empty() ? 0 : ReadArabicCell(*pair.first, cell, box, classes);
+                const int count = classes.empty() ? 0 : RecognizeArabicCell(*pair.first, cell, box, classes);
                 if (read == nullptr || count <= 0)
                     continue;
                 std::u16string nearest; // the three nearest classes' codes
@@ -118,7 +118,7 @@ void BM_ArabicLine(benchmark::State& state)
             state,
             [&] {
                 LineResultBlock block {};
-                return module.recognizeLine(block, 7, 2, line);
+                return RecognizeArabicLine(block, 7, 2, line);
             },
             [&] { return readComponents(nullptr); });
         state.counters["lone_letters"] = static_cast<double>(single);

@@ -5,6 +5,7 @@
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/LineRecognitionStages.h"
 #include "ocr/core/LineRecognizerModule.h"
+#include "ocr/core/WordLookup.h"
 
 namespace {
 
@@ -58,6 +59,12 @@ public:
     }
 };
 
+class NotAvailableWordLookup final : public WordLookup {
+public:
+    int lookupWord(std::u16string_view) override { return kNotAvailable; }
+    int matchBaseForm(std::u16string_view, std::u16string&) override { return kNotAvailable; }
+};
+
 class NotAvailableGlimmetKernel final : public GlimmetKernel {
 public:
     int32_t runProcess(BitmapInfoHeader**, const GlimmetOptions&, uint8_t, GlimmetFlatResult&) override
@@ -93,6 +100,12 @@ LineRecognitionStages& lineStages()
 {
     static NotAvailableLineStages stages;
     return stages;
+}
+
+WordLookup& wordLookup()
+{
+    static NotAvailableWordLookup lookup;
+    return lookup;
 }
 
 GlimmetKernel& glimmetKernel()

@@ -14,6 +14,7 @@ class GlimmetKernel;
 class LineFinder;
 class LineRecognitionStages;
 class LineRecognizerModule;
+class WordLookup;
 
 // What a stage that is not available answers: the engine's "no data" code. A language whose
 // recogniser answers it still loads its word data, and its lines fail.
@@ -25,6 +26,7 @@ LineRecognizerModule& lineRecognizer();
 CjkLineRecognizer& cjkRecognizer();
 LineFinder& lineFinder();
 LineRecognitionStages& lineStages();
+WordLookup& wordLookup();
 // Answers every process as one whose grouping pool could not be had (57600) and every
 // binarisation -1.
 GlimmetKernel& glimmetKernel();

@@ -108,6 +108,8 @@ public:
         LineFinder* lineFinder = &NotAvailable::lineFinder();
         LineRecognitionStages* stages = &NotAvailable::lineStages();
         GlimmetKernel* glimmetKernel = &NotAvailable::glimmetKernel(); // the pen-camera kernel
+        // The Arabic recogniser's dictionary look-up and affix rules, for the word services.
+        WordLookup* arabicWords = &NotAvailable::wordLookup();
     };
 
     Values values;
@@ -179,6 +181,7 @@ void forEachSeam(Values& values, Visitor&& visitor)
     visitor(std::string_view("lineFinder"), values.lineFinder, NotAvailable::lineFinder());
     visitor(std::string_view("stages"), values.stages, NotAvailable::lineStages());
     visitor(std::string_view("glimmetKernel"), values.glimmetKernel, NotAvailable::glimmetKernel());
+    visitor(std::string_view("arabicWords"), values.arabicWords, NotAvailable::wordLookup());
 }
 
 // Copies the path into the data folder and appends "/" unless it ends in "/" or "\". Answers 1, or

@@ -141,7 +141,7 @@ int RecognizeLineByLanguage(
     if (count >= kLongLine && kMinPixelsPerChar * count > line->box.right - line->box.left)
         return 0;
     if (params.language == OcrArabic)
-        ApplyRightToLeftOrder(line);
+        ApplyRightToLeftOrder(line, page, pool, params);
     line->attr = PageLineAttr::Alphabetic;
     return 1;
 }

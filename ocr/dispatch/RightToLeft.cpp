@@ -2,6 +2,7 @@
 
 #include "ocr/cjk/common/CharNodes.h"
 #include "ocr/core/Utf16.h"
+#include "ocr/dispatch/ArabicSecondPass.h"
 #include "ocr/dispatch/TextHelpers.h"
 #include "ocr/image/PageTree.h"
 
@@ -247,9 +248,10 @@ void ReverseSiblingRun(PageNode* line, PageNode* first, PageNode* last, PageNode
         after->prev = previous;
 }
 
-void ApplyRightToLeftOrder(PageNode* line)
+void ApplyRightToLeftOrder(PageNode* line, const BitmapPTR& page, PageNodePool& pool, const OcrRecogParams& params)
 {
     ReverseLineChildren(line);
+    RefineArabicLine(line, page, pool, params);
     MirrorBracketCodes(line);
     RestoreLeftToRightRuns(line);
     ReverseLineChildren(line);

@@ -6,6 +6,8 @@
 // numbers are turned back into left-to-right order inside the right-to-left text. The operations
 // read the first candidate code (UTF-16) of each character and change only links and codes.
 
+#include "ocr/core/BitmapPTR.h"
+#include "ocr/core/OcrRecogParams.h"
 #include "ocr/core/PageNodePool.h"
 
 // Reverses the order of the line's children. 1; 0 for a line without children.
@@ -24,9 +26,10 @@ int RestoreLeftToRightRuns(PageNode* line);
 // child when before is none) and last is followed by after. Nothing when first or last is none.
 void ReverseSiblingRun(PageNode* line, PageNode* first, PageNode* last, PageNode* before, PageNode* after);
 
-// The right-to-left pass of the dispatch: children into writing order, brackets mirrored,
+// The right-to-left pass of the dispatch: children into writing order, the second Arabic pass over
+// them (ArabicSecondPass.h) with the page image, the pool and the parameters, brackets mirrored,
 // left-to-right runs restored, children back into the recogniser's order.
-void ApplyRightToLeftOrder(PageNode* line);
+void ApplyRightToLeftOrder(PageNode* line, const BitmapPTR& page, PageNodePool& pool, const OcrRecogParams& params);
 
 // In the first line of the pool's first block, replaces the characters that each line of the
 // second pool's first block spans by copies of that line's characters (box, code and candidates).

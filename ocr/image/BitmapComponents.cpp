@@ -22,8 +22,11 @@ int32_t rootOf(std::vector<int32_t>& parent, int32_t label)
 }
 
 int labelComponents(const uint8_t* bitmap, int32_t width, int32_t height, std::vector<BitmapInkComponent>& components,
-    std::vector<int32_t>& labels)
+    std::vector<int32_t>& labels, BitmapConnectivity connectivity)
 {
+    // Runs on neighbouring rows join when they share a column, and with eight neighbours also when
+    // they touch at a corner.
+    const int32_t corner = connectivity == BitmapConnectivity::Eight ? 1 : 0;
     labels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     // parent[l] leads to the component that absorbed l; index 0 stands for no label.
     std::vector<int32_t> parent {0};
@@ -42,7 +45,7 @@ int labelComponents(const uint8_t* bitmap, int32_t width, int32_t height, std::v
             while (run.last + 1 < width && line[run.last + 1] != 0)
                 ++run.last;
             for (const InkRun& a : above) {
-                if (!RunsOverlapOrTouch(run.first, run.last, a.first, a.last))
+                if (run.first > a.last + corner || a.first > run.last + corner)
                     continue;
                 const int32_t other = rootOf(parent, a.label);
                 if (run.label == 0)
@@ -98,14 +101,14 @@ bool RunsOverlapOrTouch(int32_t a0, int32_t a1, int32_t b0, int32_t b1)
 }
 
 int LabelBitmapComponents(const uint8_t* bitmap, int32_t width, int32_t height,
-    std::vector<BitmapInkComponent>& components, std::vector<int32_t>& labels)
+    std::vector<BitmapInkComponent>& components, std::vector<int32_t>& labels, BitmapConnectivity connectivity)
 {
     components.clear();
     labels.clear();
     if (bitmap == nullptr || width <= 0 || height <= 0)
         return 0;
     try {
-        return labelComponents(bitmap, width, height, components, labels);
+        return labelComponents(bitmap, width, height, components, labels, connectivity);
     } catch (const std::bad_alloc&) {
         components.clear();
         labels.clear();

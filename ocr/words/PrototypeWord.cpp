@@ -2,6 +2,7 @@
 
 #include "ocr/core/CodePages.h"
 #include "ocr/core/OcrEngineState.h"
+#include "ocr/core/WordLookup.h"
 #include "ocr/words/HindiWords.h"
 #include "ocr/words/PhraseData.h"
 #include "ocr/words/StarDictIndex.h"
@@ -9,9 +10,9 @@
 #include "ocr/words/ThaiWords.h"
 #include "ocr/words/VietnameseWords.h"
 #include "ocr/words/WordDictionaries.h"
-#include "ocr/words/WordGroups.h"
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -19,8 +20,6 @@ namespace {
 std::optional<size_t> longestUtf16Word(uint16_t language)
 {
     switch (language) {
-    case OcrArabic:
-        return 22;
     case OcrVietnamese:
     case OcrThai:
         return 20;
@@ -46,9 +45,25 @@ int lookUpUtf16Word(uint16_t language, std::u16string_view word)
         return LookUpVietnameseWordList(file.reader(), word);
     if (language == OcrThai)
         return LookupThaiWord(file.reader(), word);
-    if (language == OcrHindi)
-        return LookupHindiWord(file.reader(), word);
-    return lookUpUtf16WordList(file.reader(), word);
+    return LookupHindiWord(file.reader(), word);
+}
+
+// The word itself when the recogniser's look-up finds it, else the base form its rules make of it.
+// A missing dictionary, or one without words of the word's length, is -1 and no rule is tried.
+int deriveByRecognizer(WordLookup& lookup, std::u16string_view word, std::u16string& output)
+{
+    const int found = lookup.lookupWord(word);
+    if (found == -2)
+        return -1;
+    if (found == 0) {
+        output = word;
+        return 1;
+    }
+    std::u16string base;
+    if (lookup.matchBaseForm(word, base) <= 0)
+        return 0;
+    output = std::move(base);
+    return 1;
 }
 
 int deriveCjk(uint16_t language, std::u16string_view word, std::u16string& output)
@@ -111,8 +126,10 @@ int DerivePrototypeWord(OcrModeMask mode, std::u16string_view word, std::u16stri
     const uint16_t language = languageOfMask(mode);
     if (isCjkLanguage(language))
         return deriveCjk(language, word, output);
+    // Arabic words and their affix rules belong to that recogniser, reached through its seam.
+    if (language == OcrArabic)
+        return deriveByRecognizer(*ocrEngineState().values.arabicWords, word, output);
     if (longestUtf16Word(language)) {
-        // The Arabic affix rules belong to that recogniser.
         if (!ocrEngineState().file(EngineDataFile::WordDictionary).mapped())
             return -1;
         const int found = lookUpUtf16Word(language, word);

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (module.referenceCount() == 0)
         module.init(2);
     LineResultBlock block {};
-    module.recognizeLine(block, data[3], 2, image);
+    RecognizeArabicLine(block, data[3], 2, image);
     std::array<uint8_t, 12> one {};
     module.recognizeChar(one, static_cast<int16_t>(data[1] % 5), data[3], image);
     releaseBitmapBlock(image);

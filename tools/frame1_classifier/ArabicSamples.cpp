@@ -194,20 +194,29 @@ void addLigatureCell(SampleSet& samples, uint16_t ligatureClass, const StageCutW
     const ClusterSpans spans = clusterSpans(cut.glyphs, classes);
     const auto ours = [&](uint32_t c) { return c >= first && c < first + letters; };
     std::vector<const LineNode*> pieces;
+    std::map<uint32_t, bool> held; // each of its letters: whether a piece taken holds it
+    for (const auto& [cluster, span] : spans)
+        if (ours(cluster))
+            held[cluster] = false;
     for (const LineNode* p = cut.line->firstChild; p != nullptr; p = p->next) {
         if (!IsArabicPiece(p) || p->cellBitmap == nullptr)
             continue;
         bool mine = false, others = false;
         for (const auto& [cluster, span] : spans) {
-            if (centredIn(p, span) || makesUp(p, span))
+            if (centredIn(p, span) || makesUp(p, span)) {
                 (ours(cluster) ? mine : others) = true;
+                if (ours(cluster))
+                    held[cluster] = true;
+            }
         }
         if (mine && others)
             return;
         if (mine)
             pieces.push_back(p);
     }
-    if (pieces.empty())
+    // A letter the cutting left between pieces is missing from the cell: the rest would teach the
+    // ligature the shape of its other letters alone (a final yeh read as noon-yeh).
+    if (pieces.empty() || std::any_of(held.begin(), held.end(), [](const auto& h) { return !h.second; }))
         return;
     LineBox box = pieces.front()->box;
     for (const LineNode* p : pieces) {

@@ -17,13 +17,15 @@ int CandidatePosition(const CellCandidateBlock& block, uint16_t cls)
 
 int PromoteIfClose(CellCandidateBlock& block, uint16_t cls, int ratio)
 {
+    return PromoteIfWithin(block, cls, block.count > 0 && block.distances[0] < 1400 ? ratio + 1 : ratio);
+}
+
+int PromoteIfWithin(CellCandidateBlock& block, uint16_t cls, int tenths)
+{
     const int i = CandidatePosition(block, cls);
     if (i < 0)
         return 0;
-    const int32_t d0 = block.distances[0];
-    const int32_t di = block.distances[i];
-    const bool close = d0 < 1400 ? di * 10 < d0 * (ratio + 1) : di * 10 < d0 * ratio;
-    if (!close)
+    if (static_cast<int32_t>(block.distances[i]) * 10 >= static_cast<int32_t>(block.distances[0]) * tenths)
         return 0;
     PromoteCandidate(block, i);
     return 1;

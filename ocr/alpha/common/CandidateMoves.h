@@ -13,6 +13,8 @@ int CandidatePosition(const CellCandidateBlock& block, uint16_t cls);
 // Promotes the class when it is among candidates 1 .. count - 1 and its distance is within ratio
 // tenths of the first (one tenth more when the first is below 1400); 1 when it did.
 int PromoteIfClose(CellCandidateBlock& block, uint16_t cls, int ratio);
+// The same without the extra tenth: within tenths tenths of the first.
+int PromoteIfWithin(CellCandidateBlock& block, uint16_t cls, int tenths);
 int PromoteIfPresent(CellCandidateBlock& block, uint16_t cls);
 // The last candidate becomes the class with distance 1 and is moved to the front.
 void ReplaceLastCandidate(CellCandidateBlock& block, uint16_t cls);

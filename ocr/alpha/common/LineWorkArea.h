@@ -83,6 +83,9 @@ struct LineNode {
     uint8_t mergeMark;
     uint8_t spaceFlag;
     uint8_t finalFlag;
+    // The Thai module's: the cell's mark was read as mai han-akat before a sara aa, which the two
+    // make sara am of.
+    uint8_t saraAmMark;
     uint8_t* cellBitmap; // box width x height bytes, 0 black, 255 white, rows from the bottom; owned
     DevanagariFields devanagari; // the Hindi module's; empty elsewhere
     ArabicComponentFields arabic; // the Arabic module's; as taken elsewhere

@@ -25,92 +25,48 @@ LineNode* insertSplitCell(const CellSplitter& splitter, LineNode* cell, CellRead
     return node;
 }
 
-// Cuts the cell at each offset in order: the parts before the cuts become new cells, the cell
-// keeps the columns from the last cut on.
-void cutAt(const CellSplitter& splitter, LineNode* cell, const std::vector<int32_t>& cuts, size_t count)
-{
-    const LineNode* previous = cell->previous;
-    const LineNode* next = cell->next;
-    int32_t from = 0;
-    for (size_t i = 0; i < count; ++i) {
-        CellReading part;
-        if (!splitter.readPart(cell, from, cuts[i], previous, next, part)
-            || insertSplitCell(splitter, cell, part) == nullptr)
-            return;
-        from = cuts[i];
+// The pieces of a cell of the alphabetic frames read as trial cells between its neighbours.
+class SplitterPieces : public CutPieces {
+public:
+    SplitterPieces(const CellSplitter& splitter, LineNode* cell)
+        : m_splitter(splitter)
+        , m_cell(cell)
+        , m_previous(cell->previous)
+        , m_next(cell->next)
+    {
     }
-    CellReading rest;
-    if (splitter.readPart(cell, from, cell->box.width() - 1, previous, next, rest))
-        AdoptCellReading(cell, rest, kWeightSplit);
-}
 
-// The walk over more than two cut offsets: each part is kept, or merged with the next segment
-// when the two read better as one.
-void multiCutWalk(const CellSplitter& splitter, LineNode* cell, const std::vector<int32_t>& cuts, int32_t W)
-{
-    LinePass& pass = splitter.pass;
-    const LineNode* previous = cell->previous;
-    const LineNode* next = cell->next;
-    const SplitRules& rules = splitter.rules;
-    const uint32_t D = pass.cellDistance(cell);
-    const uint16_t whole = pass.reader.firstClass(cell);
-    const int32_t width = cell->box.width();
-    int32_t S = 0;
-    bool made = false;
-    for (size_t i = 0; i < cuts.size(); ++i) {
-        CellReading a;
-        if (!splitter.readPart(cell, S, cuts[i], previous, next, a))
-            continue;
-        if (!((a.distance <= 1900 && a.distance <= D) || 2 * (cuts[i] - S) >= 3 * W))
-            continue;
-        if (rules.dropsWorsePieces && D <= 1699 && a.distance > D && 3 * cuts[i] > 2 * W)
-            continue;
-        // The grave accent of a "w" drawn apart is a piece of the letter, not a character of its own.
-        if (rules.keepsGravePieceOfW && i == 0 && pass.isOneOf(whole, U"wW") && pass.isOneOf(a.cls(), U"`\\"))
-            continue;
-        const int32_t e = i + 1 < cuts.size() ? cuts[i + 1] : width - 1;
-        bool merge = false;
-        CellReading b;
-        const bool pieceLike
-            = (a.distance >= 1401 && a.distance <= 1899) || pass.isOneOf(a.cls(), rules.leftPartClasses);
-        if (pieceLike && e - S < 2 * W) {
-            if (!splitter.readPart(cell, S, e, previous, next, b))
-                continue;
-            const bool vw = rules.joinsVIntoW && pass.isOneOf(a.cls(), U"vV") && pass.isOneOf(b.cls(), U"wW");
-            if (b.distance < a.distance && !(vw && b.distance <= 2099)) {
-                merge = true;
-            } else if ((b.distance < a.distance && vw) || 10 * b.distance < 12 * a.distance || vw) {
-                CellReading c;
-                if (!splitter.readPart(cell, cuts[i], e, previous, next, c))
-                    continue;
-                merge = c.distance + a.distance > 2 * b.distance
-                    || (rules.joinsVIntoW && b.distance <= 2099 && pass.isOneOf(a.cls(), U"vV")
-                        && pass.isOneOf(c.cls(), U"vV") && pass.isOneOf(b.cls(), U"wW"));
-            }
-        }
-        if (merge) {
-            if (e == width - 1) {
-                AdoptCellReading(cell, b, kWeightSplit);
-                return;
-            }
-            if (insertSplitCell(splitter, cell, b) != nullptr) {
-                S = e;
-                made = true;
-            }
-            ++i;
-            continue;
-        }
-        if (insertSplitCell(splitter, cell, a) != nullptr) {
-            S = cuts[i];
-            made = true;
-        }
+    bool read(Slot slot, int32_t first, int32_t last) override
+    {
+        return m_splitter.readPart(m_cell, first, last, m_previous, m_next, m_pieces[slot]);
     }
-    if (!made)
-        return;
-    CellReading rest;
-    if (splitter.readPart(cell, S, width - 1, previous, next, rest))
-        AdoptCellReading(cell, rest, kWeightSplit);
-}
+    uint32_t distance(Slot slot) const override { return m_pieces[slot].distance; }
+    uint16_t cls(Slot slot) const override { return m_pieces[slot].cls(); }
+    bool place(Slot slot) override { return insertSplitCell(m_splitter, m_cell, m_pieces[slot]) != nullptr; }
+    void adopt(Slot slot) override { AdoptCellReading(m_cell, m_pieces[slot], kWeightSplit); }
+    bool strokePiece(uint16_t c) const override { return m_splitter.pass.isOneOf(c, m_splitter.rules.leftPartClasses); }
+    bool isV(uint16_t c) const override { return m_splitter.pass.isOneOf(c, U"vV"); }
+    bool isW(uint16_t c) const override { return m_splitter.pass.isOneOf(c, U"wW"); }
+    bool joinsVIntoW() const override { return m_splitter.rules.joinsVIntoW; }
+    bool passesOver(size_t index, int32_t cut, uint32_t D, int32_t W) const override
+    {
+        const LinePass& pass = m_splitter.pass;
+        const SplitRules& rules = m_splitter.rules;
+        const uint32_t d = m_pieces[kPiece].distance;
+        if (rules.dropsWorsePieces && D <= 1699 && d > D && 3 * cut > 2 * W)
+            return true;
+        // The grave accent of a "w" drawn apart is a piece of the letter, not a character of its own.
+        return rules.keepsGravePieceOfW && index == 0 && pass.isOneOf(pass.reader.firstClass(m_cell), U"wW")
+            && pass.isOneOf(m_pieces[kPiece].cls(), U"`\\");
+    }
+
+private:
+    const CellSplitter& m_splitter;
+    LineNode* m_cell;
+    const LineNode* m_previous;
+    const LineNode* m_next;
+    std::array<CellReading, 3> m_pieces;
+};
 
 // Gaps to the neighbours, 100 for a missing or space neighbour, negative gaps 0.
 void neighbourGaps(const LineNode* cell, int32_t& gp, int32_t& gn)
@@ -318,21 +274,20 @@ std::vector<int32_t> FindCutColumns(
 
 int TestCuts(const CellSplitter& splitter, std::vector<int32_t>& cuts, LineNode* cell, int32_t H)
 {
-    LinePass& pass = splitter.pass;
-    const uint32_t D = pass.cellDistance(cell);
-    const int32_t width = cell->box.width();
-    const bool wide = width > 2 * H;
+    SplitterPieces pieces(splitter, cell);
+    return ChooseCellCuts(pieces, cuts, cell->box.width(), cell->box.width() > 2 * H, splitter.pass.cellDistance(cell));
+}
+
+int ChooseCellCuts(CutPieces& pieces, std::vector<int32_t>& cuts, int32_t width, bool wide, uint32_t D)
+{
+    using Slot = CutPieces::Slot;
     const uint32_t U = wide ? 2500 : 1900;
     const uint32_t V = wide ? D : 2500;
-    const LineNode* previous = cell->previous;
-    const LineNode* next = cell->next;
-    auto read = [&](int32_t first, int32_t last, uint32_t& d, uint16_t* cls = nullptr) {
-        CellReading part;
-        if (!splitter.readPart(cell, first, last, previous, next, part))
+    // The distance of a piece read into a slot of its own (the last slot is free for any piece).
+    auto read = [&](int32_t first, int32_t last, uint32_t& d, Slot slot = CutPieces::kRest) {
+        if (!pieces.read(slot, first, last))
             return false;
-        d = part.distance;
-        if (cls != nullptr)
-            *cls = part.cls();
+        d = pieces.distance(slot);
         return true;
     };
     auto singleOk = [&](uint32_t dl, uint32_t dr) {
@@ -343,11 +298,10 @@ int TestCuts(const CellSplitter& splitter, std::vector<int32_t>& cuts, LineNode*
         const int32_t c = cuts[0];
         uint32_t dL = 0;
         uint32_t dR = 0;
-        uint16_t a = kNoClass;
-        uint16_t b = kNoClass;
-        if (!read(0, c, dL, &a) || 110 * dL > 100 * D || dL > V || !read(c, width - 1, dR, &b))
+        if (!read(0, c, dL, CutPieces::kPiece) || 110 * dL > 100 * D || dL > V
+            || !read(c, width - 1, dR, CutPieces::kJoined))
             return 0;
-        const bool bothV = pass.isOneOf(a, U"vV") && pass.isOneOf(b, U"vV");
+        const bool bothV = pieces.isV(pieces.cls(CutPieces::kPiece)) && pieces.isV(pieces.cls(CutPieces::kJoined));
         return dL + dR <= 2 * U && 100 * (dL + dR) <= 190 * D && dL <= D && dR <= D && dR <= V
                 && !(dL > 2100 && dR > 2100) && !bothV
             ? 1
@@ -398,13 +352,14 @@ bool SplitCell(const CellSplitter& splitter, LineNode* cell, int32_t W, int32_t 
     const std::vector<int32_t> extents = ColumnExtents(cell->cellBitmap, w, h);
     std::vector<int32_t> cuts = FindCutColumns(cell, W, ink, extents, splitter.wide);
     if (cuts.size() > 2) {
-        multiCutWalk(splitter, cell, cuts, W);
+        WalkCutColumns(splitter, cell, cuts, W);
         return true;
     }
     if (!cuts.empty()) {
         const int k = TestCuts(splitter, cuts, cell, H);
         if (k > 0) {
-            cutAt(splitter, cell, cuts, static_cast<size_t>(k));
+            SplitterPieces pieces(splitter, cell);
+            CutCellAt(pieces, cuts, static_cast<size_t>(k), cell->box.width());
             return true;
         }
     }
@@ -641,5 +596,77 @@ bool CellSplitter::examinedByContext(const LineNode* cell) const
 
 void WalkCutColumns(const CellSplitter& splitter, LineNode* cell, const std::vector<int32_t>& cuts, int32_t W)
 {
-    multiCutWalk(splitter, cell, cuts, W);
+    SplitterPieces pieces(splitter, cell);
+    WalkCellCuts(pieces, cuts, cell->box.width(), splitter.pass.cellDistance(cell), W);
+}
+
+void CutCellAt(CutPieces& pieces, const std::vector<int32_t>& cuts, size_t count, int32_t width)
+{
+    int32_t from = 0;
+    bool placed = false;
+    for (size_t i = 0; i < count && i < cuts.size(); ++i) {
+        if (!pieces.read(CutPieces::kPiece, from, cuts[i]) || !pieces.place(CutPieces::kPiece))
+            break;
+        placed = true;
+        from = cuts[i];
+    }
+    // A piece that could not be had ends the cut there; the cell keeps the columns not yet placed.
+    if (placed && pieces.read(CutPieces::kRest, from, width - 1))
+        pieces.adopt(CutPieces::kRest);
+}
+
+void WalkCellCuts(CutPieces& pieces, const std::vector<int32_t>& cuts, int32_t width, uint32_t D, int32_t W)
+{
+    using Slot = CutPieces::Slot;
+    constexpr Slot A = CutPieces::kPiece;
+    constexpr Slot B = CutPieces::kJoined;
+    constexpr Slot C = CutPieces::kRest;
+    int32_t S = 0;
+    bool made = false;
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        if (!pieces.read(A, S, cuts[i]))
+            continue;
+        const uint32_t a = pieces.distance(A);
+        if (!((a <= 1900 && a <= D) || 2 * (cuts[i] - S) >= 3 * W) || pieces.passesOver(i, cuts[i], D, W))
+            continue;
+        const int32_t e = i + 1 < cuts.size() ? cuts[i + 1] : width - 1;
+        bool merge = false;
+        const bool pieceLike = (a >= 1401 && a <= 1899) || pieces.strokePiece(pieces.cls(A));
+        if (pieceLike && e - S < 2 * W) {
+            if (!pieces.read(B, S, e))
+                continue;
+            const uint32_t b = pieces.distance(B);
+            const bool vw = pieces.joinsVIntoW() && pieces.isV(pieces.cls(A)) && pieces.isW(pieces.cls(B));
+            // Two "v" that read as a "w" are weighed against the rest of the segment.
+            const bool weighVW = vw && (b <= 2099 || pieces.weighsEveryVW());
+            if (b < a && !(vw && b <= 2099)) {
+                merge = true;
+            } else if ((b < a && vw) || 10 * b < 12 * a || weighVW) {
+                if (!pieces.read(C, cuts[i], e))
+                    continue;
+                const uint32_t c = pieces.distance(C);
+                merge = c + a > 2 * b
+                    || (pieces.joinsVIntoW() && b <= 2099 && pieces.isV(pieces.cls(A)) && pieces.isV(pieces.cls(C))
+                        && pieces.isW(pieces.cls(B)));
+            }
+        }
+        if (merge) {
+            if (e == width - 1) {
+                pieces.adopt(B);
+                return;
+            }
+            if (pieces.place(B)) {
+                S = e;
+                made = true;
+            }
+            ++i;
+            continue;
+        }
+        if (pieces.place(A)) {
+            S = cuts[i];
+            made = true;
+        }
+    }
+    if (made && pieces.read(C, S, width - 1))
+        pieces.adopt(C);
 }

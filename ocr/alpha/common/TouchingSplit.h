@@ -13,6 +13,7 @@
 #include "ocr/alpha/common/LinePass.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -97,6 +98,45 @@ struct CellSplitter {
     // True when the context pass counts the cell as examined.
     bool examinedByContext(const LineNode* cell) const;
 };
+
+// A cell that the cut test and the cut walk work on, in whichever frame it stands: trial pieces of
+// its columns read into three slots, and the two ways a piece enters the line.
+class CutPieces {
+public:
+    enum Slot { kPiece = 0, kJoined = 1, kRest = 2 };
+    virtual ~CutPieces() = default;
+    // Columns first..last (offsets into the cell) into the slot; false when the piece cannot be read.
+    virtual bool read(Slot slot, int32_t first, int32_t last) = 0;
+    // The distance of the piece's first candidate that fits its place, and its class.
+    virtual uint32_t distance(Slot slot) const = 0;
+    virtual uint16_t cls(Slot slot) const = 0;
+    // The piece as a new cell in front of the cut one; false when no node can be had.
+    virtual bool place(Slot slot) = 0;
+    // The cut cell takes the piece in place of its own columns.
+    virtual void adopt(Slot slot) = 0;
+    // Classes a piece may be the left stroke of a wider letter in; the letters "v" and "w".
+    virtual bool strokePiece(uint16_t cls) const = 0;
+    virtual bool isV(uint16_t cls) const = 0;
+    virtual bool isW(uint16_t cls) const = 0;
+    // The walk keeps two "v" pieces together when they read as "w".
+    virtual bool joinsVIntoW() const { return true; }
+    // Two "v" read as a badly read "w" are still weighed against the rest of the segment.
+    virtual bool weighsEveryVW() const { return true; }
+    // The walk leaves the piece just read (before cut number index) out of the line.
+    virtual bool passesOver(size_t /*index*/, int32_t /*cut*/, uint32_t /*D*/, int32_t /*W*/) const { return false; }
+};
+
+// The cut of a cell width columns wide at one or two offsets judged together against its distance
+// D (looser when the cell is wide, over two glyph heights): 0 no cut, 1 a cut at cuts[0] (which may
+// have become the second offset), 2 both cuts.
+int ChooseCellCuts(CutPieces& pieces, std::vector<int32_t>& cuts, int32_t width, bool wide, uint32_t D);
+// The cell cut at the first count offsets: the pieces before them become cells in front of it,
+// the cell keeps the columns from the last cut on.
+void CutCellAt(CutPieces& pieces, const std::vector<int32_t>& cuts, size_t count, int32_t width);
+// The cut of a cell at three or more offsets, piece by piece: a piece that reads well enough (or is
+// wide) becomes a cell before it, or joins the next segment when the two read better as one; the
+// cell keeps the rest. W the glyph width, D the cell's distance.
+void WalkCellCuts(CutPieces& pieces, const std::vector<int32_t>& cuts, int32_t width, uint32_t D, int32_t W);
 
 // Shears a right-leaning cell upright (15 degrees); the new bitmap is made before the old one is
 // let go, so a cell whose shear fails for memory keeps its bitmap. False when memory fails.

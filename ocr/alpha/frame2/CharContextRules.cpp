@@ -1,8 +1,9 @@
 #include "ocr/alpha/common/CandidateMoves.h"
 #include "ocr/alpha/common/CellShapeTests.h"
+#include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame2/ContextCorrection.h"
+#include "ocr/alpha/frame2/LatinTextView.h"
 #include "ocr/alpha/frame2/NeighbourRules.h"
-#include "ocr/alpha/frame2/SecondFrameLinePass.h"
 
 #include <algorithm>
 #include <vector>
@@ -24,7 +25,7 @@ bool isDigit(char32_t c)
 
 class CharRules {
 public:
-    CharRules(SecondFrameLinePass& pass, LineNode* cell, uint8_t expected, uint8_t u, uint8_t r, int32_t H, int32_t W,
+    CharRules(LatinTextView& pass, LineNode* cell, uint8_t expected, uint8_t u, uint8_t r, int32_t H, int32_t W,
         bool leftSkipped)
         : m_pass(pass)
         , m_q(cell)
@@ -43,7 +44,7 @@ public:
     void apply()
     {
         const char32_t c = charOf(m_q);
-        const auto flags = static_cast<uint16_t>(m_q->positionFlags);
+        const auto flags = m_pass.positionFlagsOf(m_q);
         if (std::u32string_view(U"1IJl|").find(c) != std::u32string_view::npos) {
             strokes(c, flags);
         } else if (c == U'O') {
@@ -76,7 +77,7 @@ public:
         } else if (c == U'7') {
             seven();
         } else if (c == U'Z') {
-            if (m_pass.italic && (flags & 0x4) != 0 && 25 * m_q->box.width() < 10 * m_q->box.height())
+            if (m_pass.italicLine() && (flags & 0x4) != 0 && 25 * m_q->box.width() < 10 * m_q->box.height())
                 moveLaterToFront(U"l", 0);
         }
     }
@@ -88,13 +89,12 @@ private:
             return 0;
         if (n->spaceFlag != 0)
             return U' ';
-        const uint16_t cls = m_pass.firstClass(n);
-        return cls < m_pass.module.constants().classes.size() ? m_pass.module.constants().classes[cls] : 0;
+        return m_pass.characterOf(m_pass.firstClass(n));
     }
     bool reads(const LineNode* n, char32_t c) const { return n != nullptr && n->spaceFlag == 0 && charOf(n) == c; }
     bool absentOrSpace(const LineNode* n) const { return n == nullptr || n->spaceFlag != 0; }
     uint8_t kindOf(const LineNode* n) const { return n == nullptr ? 0 : m_pass.kindOf(n); }
-    uint16_t cls(char32_t c) const { return m_pass.tables.classOf(c); }
+    uint16_t cls(char32_t c) const { return m_pass.classOf(c); }
     bool promoteIfPresent(char32_t c) { return PromoteIfPresent(m_q->result, cls(c)) != 0; }
     bool promoteIfClose(char32_t c, int ratio) { return PromoteIfClose(m_q->result, cls(c), ratio) != 0; }
     int laterOf(std::u32string_view characters) const
@@ -183,7 +183,7 @@ private:
     {
         const int k = laterOf(U"/");
         const CellCandidateBlock& r = m_q->result;
-        if (k < 0 || m_pass.italic || 13u * r.distances[0] < 10u * r.distances[k] || m_q->cellBitmap == nullptr)
+        if (k < 0 || m_pass.italicLine() || 13u * r.distances[0] < 10u * r.distances[k] || m_q->cellBitmap == nullptr)
             return false;
         const int32_t w = m_q->box.width();
         const int32_t h = m_q->box.height();
@@ -265,7 +265,7 @@ private:
             return true;
         const bool digitSide = (m_u == 8 && m_r != 3 && m_r != 5) || (m_r == 8 && m_u != 3 && m_u != 5);
         if ((flags & 0x40) == 0 && digitSide
-            && TestOneOrSeven(m_q, OneOrSeven::OneToSeven, m_pass.italic) == StrokeTest::Succeeds)
+            && TestOneOrSeven(m_q, OneOrSeven::OneToSeven, m_pass.italicLine()) == StrokeTest::Succeeds)
             PromoteCandidate(m_q->result, k);
         return false;
     }
@@ -373,11 +373,11 @@ private:
         const uint32_t dk = m_q->result.distances[k];
         if (13 * d0 < 10 * dk && !(dk <= 1599 && 10 * dk < 16 * d0))
             return;
-        if (TestOneOrSeven(m_q, OneOrSeven::SevenToOne, m_pass.italic) == StrokeTest::Succeeds)
+        if (TestOneOrSeven(m_q, OneOrSeven::SevenToOne, m_pass.italicLine()) == StrokeTest::Succeeds)
             PromoteCandidate(m_q->result, k);
     }
 
-    SecondFrameLinePass& m_pass;
+    LatinTextView& m_pass;
     LineNode* m_q;
     uint8_t m_v;
     uint8_t m_u;
@@ -392,8 +392,8 @@ private:
 
 } // namespace
 
-void CheckEnglishCharContext(SecondFrameLinePass& pass, LineNode* cell, uint8_t expected, uint8_t prevKind,
-    uint8_t nextKind, int32_t H, int32_t W, bool leftSkipped)
+void CheckEnglishCharContext(LatinTextView& pass, LineNode* cell, uint8_t expected, uint8_t prevKind, uint8_t nextKind,
+    int32_t H, int32_t W, bool leftSkipped)
 {
     if (cell->result.count == 0)
         return;

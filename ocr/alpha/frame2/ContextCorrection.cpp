@@ -2,8 +2,9 @@
 
 #include "ocr/alpha/common/CandidateMoves.h"
 #include "ocr/alpha/common/CellProfiles.h"
+#include "ocr/alpha/common/CharClassifier.h"
+#include "ocr/alpha/frame2/LatinTextView.h"
 #include "ocr/alpha/frame2/NeighbourRules.h"
-#include "ocr/alpha/frame2/SecondFrameLinePass.h"
 
 #include <vector>
 
@@ -13,14 +14,13 @@ constexpr std::u32string_view kPunctuationRules = U"@#&()-_+:',.?/";
 constexpr std::u32string_view kStrokeLike = U"bhjloBIJOSZ015|";
 
 // The character a neighbour reads as: 32 for a space, 0 for none.
-char32_t characterOf(const SecondFrameLinePass& pass, const LineNode* n)
+char32_t characterOf(const LatinTextView& pass, const LineNode* n)
 {
     if (n == nullptr)
         return 0;
     if (n->spaceFlag != 0)
         return U' ';
-    const uint16_t cls = pass.firstClass(n);
-    return cls < pass.module.constants().classes.size() ? pass.module.constants().classes[cls] : 0;
+    return pass.characterOf(pass.firstClass(n));
 }
 
 bool isLetter(char32_t c)
@@ -28,9 +28,9 @@ bool isLetter(char32_t c)
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
 }
 
-bool fits(const SecondFrameLinePass& pass, uint16_t cls, const LineNode* cell)
+bool fits(const LatinTextView& pass, uint16_t cls, const LineNode* cell)
 {
-    return ClassFitsPosition(pass.tables, cls, cell->positionFlags) != 0;
+    return pass.fitsPosition(cls, cell);
 }
 
 // The first later candidate that the test takes, or -1.
@@ -44,7 +44,7 @@ template <typename Test> int firstLater(const LineNode* cell, Test test)
 }
 
 // A "w" starting "www", or an at sign: the line holds an address.
-bool startsAddress(const SecondFrameLinePass& pass, const LineNode* n)
+bool startsAddress(const LatinTextView& pass, const LineNode* n)
 {
     auto w = [&](const LineNode* c) { return c != nullptr && pass.isOneOf(pass.firstClass(c), U"wW"); };
     return w(n) && w(n->next) && w(n->next->next);
@@ -52,7 +52,7 @@ bool startsAddress(const SecondFrameLinePass& pass, const LineNode* n)
 
 class ContextWalk {
 public:
-    ContextWalk(SecondFrameLinePass& pass, int32_t Hc, int32_t Wc)
+    ContextWalk(LatinTextView& pass, int32_t Hc, int32_t Wc)
         : m_pass(pass)
         , m_Hc(Hc)
         , m_Wc(Wc)
@@ -78,8 +78,8 @@ private:
         const int32_t H = q->box.height();
         const int32_t W = q->box.width();
         const uint32_t fill = static_cast<uint32_t>(q->pixelCount) * 100u / static_cast<uint32_t>(H * W);
-        const uint16_t comma = m_pass.tables.classOf(U',');
-        const uint16_t stop = m_pass.tables.classOf(U'.');
+        const uint16_t comma = m_pass.classOf(U',');
+        const uint16_t stop = m_pass.classOf(U'.');
         if (reads(q, U'.')) {
             if (2 * H >= 5 * W)
                 PromoteIfPresent(r, comma);
@@ -88,8 +88,8 @@ private:
         } else if (reads(q, U',')) {
             if ((W >= H && fill > 65) || (5 * W >= 3 * H && fill >= 86))
                 PromoteIfClose(r, stop, 15);
-            else if ((q->positionFlags & 0x80) != 0)
-                ReplaceLastCandidate(r, m_pass.tables.classOf(U'\''));
+            else if ((m_pass.positionFlagsOf(q) & 0x80) != 0)
+                ReplaceLastCandidate(r, m_pass.classOf(U'\''));
         } else if (reads(q, U'\'')) {
             auto low = [&](const LineNode* n) { return n != nullptr && 2 * q->box.top < n->box.top + n->box.bottom; };
             if (low(q->previous) || low(q->next))
@@ -108,24 +108,24 @@ private:
     {
         if (10 * q->box.width() / q->box.height() > 11 || m_address)
             return;
-        for (const LineNode* n = FirstTextLine(m_pass.area)->firstChild; n != nullptr && !m_address; n = n->next)
+        for (const LineNode* n = FirstTextLine(m_pass.lineArea())->firstChild; n != nullptr && !m_address; n = n->next)
             m_address = n->spaceFlag == 0 && (startsAddress(m_pass, n) || reads(n, U'@'));
         if (!m_address)
-            ReplaceLastCandidate(q->result, m_pass.tables.classOf(U'.'));
+            ReplaceLastCandidate(q->result, m_pass.classOf(U'.'));
     }
 
     // On an italic line a "/" is a leaning stroke: an "i" when a dot stands over it, else "I", "1"
     // or "l" by its neighbours.
     void italicSlash(LineNode* q)
     {
-        if (!m_pass.italic)
+        if (!m_pass.italicLine())
             return;
         const int32_t H = q->box.height();
         const int32_t W = q->box.width();
         int32_t slant = 0;
         int32_t rising = 0;
         MeasureSlant(q->cellBitmap, W, H, slant, rising);
-        const uint16_t i = m_pass.tables.classOf(U'i');
+        const uint16_t i = m_pass.classOf(U'i');
         if (CandidatePosition(q->result, i) > 0 && slant <= 199 && q->cellBitmap != nullptr) {
             const std::vector<int32_t> rows = RowInkProfile(q->cellBitmap, W, H);
             int32_t r = 0;
@@ -154,7 +154,7 @@ private:
         const char32_t target = ((k.left == 0 || k.left == 5) && k.right == 5) || (k.left == 5 && k.right == 0) ? U'I'
             : ((k.left == 0 || k.left == 8) && k.right == 8) || (k.left == 8 && k.right == 0)                   ? U'1'
                                                                                                                 : U'l';
-        PromoteIfPresent(q->result, m_pass.tables.classOf(target));
+        PromoteIfPresent(q->result, m_pass.classOf(target));
     }
 
     bool openParen(LineNode* q)
@@ -171,7 +171,7 @@ private:
         const LineNode* p = q->previous;
         if (p != nullptr && reads(p, U'e') && p->previous != nullptr
             && m_pass.isOneOf(m_pass.firstClass(p->previous), U"Tt") && p->previous->spaceFlag == 0)
-            ForceClass(q->result, m_pass.tables.classOf(U'l'));
+            ForceClass(q->result, m_pass.classOf(U'l'));
         return false;
     }
 
@@ -207,8 +207,7 @@ private:
         const int32_t e = m_pass.isOneOf(c, kStrokeLike) ? (bothKnown ? 4 * a - 300 : 3 * a - 200)
                                                          : (r.distances[0] <= 1399 || bothKnown ? a + 5 : a);
         int32_t t = fits(m_pass, c, q) ? e : e + 5;
-        auto ofKind
-            = [&](uint16_t cls) { return cls < m_pass.tables.kinds.size() && (m_pass.tables.kinds[cls] & J) != 0; };
+        auto ofKind = [&](uint16_t cls) { return (m_pass.kindOfClass(cls) & J) != 0; };
         const int first = firstLater(q, [&](uint16_t cls) {
             return (ofKind(cls) || m_pass.isOneOf(cls, kPunctuationRules)) && fits(m_pass, cls, q);
         });
@@ -231,11 +230,9 @@ private:
         CellCandidateBlock& r = q->result;
         auto factor = [&](int base, int j) {
             const uint16_t first = r.candidates[0];
-            return base + (IsLookAlikePair(m_pass.tables, first, r.candidates[j]) || !fits(m_pass, first, q) ? 1 : 0);
+            return base + (m_pass.looksAlike(first, r.candidates[j]) || !fits(m_pass, first, q) ? 1 : 0);
         };
-        auto kindIs = [&](uint16_t cls, uint8_t want) {
-            return cls < m_pass.tables.kinds.size() && m_pass.tables.kinds[cls] == want;
-        };
+        auto kindIs = [&](uint16_t cls, uint8_t want) { return m_pass.kindOfClass(cls) == want; };
         if (kind == kKindLower && (k.left == 0 || k.left == 5) && k.right == 5) {
             const int j = firstLater(q, [&](uint16_t cls) {
                 return (kindIs(cls, kKindUpper) || m_pass.isOneOf(cls, kPunctuationRules)) && fits(m_pass, cls, q);
@@ -265,7 +262,7 @@ private:
 
     bool reads(const LineNode* n, char32_t c) const { return m_pass.is(m_pass.firstClass(n), c); }
 
-    SecondFrameLinePass& m_pass;
+    LatinTextView& m_pass;
     int32_t m_Hc;
     int32_t m_Wc;
     bool m_address = false;
@@ -273,9 +270,9 @@ private:
 
 } // namespace
 
-void CorrectLineByContext(SecondFrameLinePass& pass, int32_t Hc, int32_t Wc)
+void CorrectLineByContext(LatinTextView& pass, int32_t Hc, int32_t Wc)
 {
-    LineNode* textLine = FirstTextLine(pass.area);
+    LineNode* textLine = FirstTextLine(pass.lineArea());
     if (textLine == nullptr)
         return;
     ContextWalk walk(pass, Hc, Wc);
@@ -289,9 +286,9 @@ void CorrectLineByContext(SecondFrameLinePass& pass, int32_t Hc, int32_t Wc)
     }
 }
 
-void RepairAddressText(SecondFrameLinePass& pass, int32_t Wc)
+void RepairAddressText(LatinTextView& pass, int32_t Wc)
 {
-    LineNode* textLine = FirstTextLine(pass.area);
+    LineNode* textLine = FirstTextLine(pass.lineArea());
     if (textLine == nullptr)
         return;
     auto reads = [&](const LineNode* n, char32_t c) {
@@ -311,7 +308,7 @@ void RepairAddressText(SecondFrameLinePass& pass, int32_t Wc)
         LineNode* s = www->previous;
         LineNode* r = s != nullptr ? s->previous : nullptr;
         if (s != nullptr && r != nullptr && s->spaceFlag == 0 && r->spaceFlag == 0) {
-            const uint16_t slash = pass.tables.classOf(U'/');
+            const uint16_t slash = pass.classOf(U'/');
             const bool sStroke = pass.isOneOf(pass.firstClass(s), U"Il|1");
             const bool rSlashLike = pass.isOneOf(pass.firstClass(r), U"/1Il|");
             const bool rStroke = pass.isOneOf(pass.firstClass(r), U"Il|1");
@@ -332,9 +329,9 @@ void RepairAddressText(SecondFrameLinePass& pass, int32_t Wc)
             const bool besideMark
                 = reads(n->previous, U'.') || reads(n->previous, U'@') || reads(n->next, U'.') || reads(n->next, U'@');
             if (reached && besideMark && 10 * n->box.width() < 8 * Wc)
-                RemoveComponentNode(pass.area, n);
+                RemoveComponentNode(pass.lineArea(), n);
         } else if (reads(n, U',')) {
-            ForceClass(n->result, pass.tables.classOf(U'.'));
+            ForceClass(n->result, pass.classOf(U'.'));
         }
         n = next;
     }

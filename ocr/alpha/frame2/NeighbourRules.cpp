@@ -3,8 +3,9 @@
 #include "ocr/alpha/common/CandidateMoves.h"
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/CellProfiles.h"
+#include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame2/CellPass.h"
-#include "ocr/alpha/frame2/SecondFrameLinePass.h"
+#include "ocr/alpha/frame2/LatinTextView.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,7 +17,7 @@ constexpr std::u32string_view kNeighbourAmbiguous = U"hloIOZ01`~'|";
 
 } // namespace
 
-NeighbourKinds FindNeighbourCategories(const SecondFrameLinePass& pass, const LineNode* cell)
+NeighbourKinds FindNeighbourCategories(const LatinTextView& pass, const LineNode* cell)
 {
     auto punctuation = [&](const LineNode* c) { return pass.isOneOf(pass.firstClass(c), kNeighbourPunctuation); };
     auto ambiguousClass = [&](const LineNode* c) { return pass.isOneOf(pass.firstClass(c), kNeighbourAmbiguous); };
@@ -24,7 +25,7 @@ NeighbourKinds FindNeighbourCategories(const SecondFrameLinePass& pass, const Li
         const CellCandidateBlock& b = c->result;
         return ambiguousClass(c)
             || (b.distances[0] > 1700 && b.count > 1 && 10 * b.distances[1] < 12 * b.distances[0]
-                && (c->positionFlags & 0x4) != 0)
+                && pass.mayPassRejected(c))
             || c->positionWeight == 1;
     };
     auto strict = [&](const LineNode* c, bool leftward, bool& skipped) -> uint8_t {
@@ -91,20 +92,16 @@ void ForceClass(CellCandidateBlock& block, uint16_t cls, int from)
     ReplaceLastCandidate(block, cls);
 }
 
-bool MergeWithNextAndReclassify(SecondFrameLinePass& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W,
+bool MergeWithNextAndReclassify(LatinTextView& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W,
     std::u32string_view preferred, bool forced, bool onlyF)
 {
     LineBox box {};
     std::unique_ptr<uint8_t[]> joined(BuildMergedCellBitmap(box, cell, next));
     CellCandidateBlock block;
-    if (joined == nullptr
-        || !ClassifyBox(
-            pass.state, joined.get(), box, block, static_cast<uint16_t>(W), static_cast<uint16_t>(H), pass.masks, 3))
+    if (joined == nullptr || !pass.readJoinedCell(joined.get(), box, W, H, block))
         return false;
-    const int16_t flags
-        = ComputePositionFlags(pass.geometry, box, cell->previous, next->next, pass.state.levels, W, H, pass.italic);
-    const uint32_t fitting
-        = FirstCompatibleDistance(pass.tables, block.candidates, block.distances, block.count, flags);
+    const int16_t flags = pass.joinedPositionFlags(box, cell->previous, next->next, W, H);
+    const uint32_t fitting = pass.joinedDistance(block, flags);
     bool accept = fitting < 2100 || forced || (block.distances[0] < 1900 && next->box.left - cell->box.right <= 2);
     if (onlyF)
         accept = accept && pass.is(block.candidates[0], U'F');
@@ -124,12 +121,9 @@ bool MergeWithNextAndReclassify(SecondFrameLinePass& pass, LineNode* cell, LineN
     cell->box = box;
     cell->result = block;
     ClearCandidateSlots(cell->result);
-    cell->positionFlags = flags;
-    cell->positionWeight = flags != 0 ? 128 : 0;
-    cell->mergeMark = static_cast<uint8_t>(cell->mergeMark | next->mergeMark);
-    cell->finalFlag = 1;
+    pass.adoptJoinedMarks(cell, next, flags);
     cell->pixelCount = CountBlackPixels(cell->cellBitmap, box);
-    RemoveComponentNode(pass.area, next);
+    RemoveComponentNode(pass.lineArea(), next);
     return true;
 }
 

@@ -2,7 +2,8 @@
 
 // What the second frame's context rules read around a cell and the changes they make to it: the
 // kinds of its nearest readable neighbours, a class placed at a rank of its candidate list, a class
-// forced first, and the merge of a cell with its next cell read again as one.
+// forced first, and the merge of a cell with its next cell read again as one, the module's
+// classifier reading the joined cell (LatinTextView.h).
 
 #include "ocr/alpha/common/CellReadings.h"
 #include "ocr/alpha/common/LineWorkArea.h"
@@ -10,9 +11,9 @@
 #include <cstdint>
 #include <string_view>
 
-struct SecondFrameLinePass;
+class LatinTextView;
 
-NeighbourKinds FindNeighbourCategories(const SecondFrameLinePass& pass, const LineNode* cell);
+NeighbourKinds FindNeighbourCategories(const LatinTextView& pass, const LineNode* cell);
 
 // Exchanges class and distance of candidates i and j.
 void SwapCandidates(CellCandidateBlock& block, int i, int j);
@@ -28,7 +29,7 @@ void ForceClass(CellCandidateBlock& block, uint16_t cls, int from = 1);
 // most 2 columns apart (and, with onlyF, only when it reads "F"); preferred classes behind the first
 // are brought closer by a tenth. False leaves both cells as they were (also when the joined
 // bitmap cannot be had).
-bool MergeWithNextAndReclassify(SecondFrameLinePass& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W,
+bool MergeWithNextAndReclassify(LatinTextView& pass, LineNode* cell, LineNode* next, int32_t H, int32_t W,
     std::u32string_view preferred, bool forced, bool onlyF);
 
 // "lI1Oo0", and the Latin letters A-Z and a-z.

@@ -247,6 +247,7 @@ void InstallSecondFrameModules(OcrEngineState& state)
         state.values.lineModules[static_cast<size_t>(kSecondFrameModules[row]->recognizer)] = &secondFrameModule(row);
     // Arabic reads UTF-16 cells through a driver of its own (ocr/alpha/frame2/arabic).
     state.values.lineModules[static_cast<size_t>(EngineRecognizer::Arabic)] = &arabicModule();
+    state.values.arabicWords = &arabicModule();
     state.values.lineModules[static_cast<size_t>(EngineRecognizer::Hindi)] = &hindiModule();
     state.values.lineModules[static_cast<size_t>(EngineRecognizer::Thai)] = &thaiModule();
 }

@@ -11,6 +11,9 @@
 
 // Blocks whose mean character size is below this are read at twice their size.
 inline constexpr int16_t kSmallBlockCharSize = 46;
+// An Arabic block is doubled only below this: its recogniser learnt print of 16 to 44 pixels, and
+// reads 32-pixel print, doubled past that, worse than at its own size.
+inline constexpr int16_t kSmallArabicBlockCharSize = 27;
 
 struct BlockReading {
     PixelImage image;

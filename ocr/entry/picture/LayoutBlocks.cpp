@@ -1,6 +1,7 @@
 // The layout-block entries: one block of a page layout into a line list.
 
 #include "ocr/core/OcrEngineState.h"
+#include "ocr/core/OcrModeMask.h"
 #include "ocr/core/OcrResultCodes.h"
 #include "ocr/entry/LineJoining.h"
 #include "ocr/entry/LineList.h"
@@ -123,7 +124,9 @@ int PrepareBlockImage(
             return 0;
         doubled = scale == RegionScale::Double ? 1 : 0;
     } else {
-        doubled = block.meanCharSize < kSmallBlockCharSize ? 1 : 0;
+        const int16_t small
+            = languageOfMask(reading.mask) == OcrArabic ? kSmallArabicBlockCharSize : kSmallBlockCharSize;
+        doubled = block.meanCharSize < small ? 1 : 0;
     }
     const int32_t width = region.right - region.left + 1, height = region.bottom - region.top + 1;
     if (reading.image.depth == 1 || !canDouble(width, height))

@@ -91,8 +91,11 @@ public:
     uint32_t read(DecoderSlots& slots, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask);
 
 private:
+    // Only the first count runs and the slots of the decoders that read are ever looked at, so the
+    // rest is left as it falls: clearing the lists would cost a picture the first look settles more
+    // than a row.
     struct Kept {
-        BarcodeRunList runs {};
+        BarcodeRunList runs;
         int32_t count = -1;
         BarcodeSymbologyMask mask = 0;
         uint32_t read = 0;
@@ -100,7 +103,7 @@ private:
     };
     // Lists again after more rows than this are too few to pay for keeping them.
     static constexpr size_t kKeptLists = 4;
-    std::array<Kept, kKeptLists> m_kept {};
+    std::array<Kept, kKeptLists> m_kept;
     size_t m_next = 0; // the kept list the next one replaces
 };
 

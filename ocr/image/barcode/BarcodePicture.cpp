@@ -171,10 +171,14 @@ uint64_t BarcodePixels::darkBits(const uint8_t* row, int32_t word) const
         return count == 64 ? bits : bits & ((uint64_t {1} << count) - 1);
     }
     const uint8_t* bytes = row + first;
+    // The row's last word mostly holds fewer pixels: they are read through a copy made light past
+    // them, in the same vector loop, since a pixel at a time costs a narrow picture's row as much as
+    // all its whole words.
+    std::array<uint8_t, 64> lastPixels;
     if (count < 64) {
-        for (int32_t k = 0; k < count; ++k)
-            bits |= uint64_t {bytes[k] == 0} << k;
-        return bits;
+        lastPixels.fill(255);
+        std::memcpy(lastPixels.data(), bytes, static_cast<size_t>(count));
+        bytes = lastPixels.data();
     }
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();

@@ -30,6 +30,40 @@ constexpr std::array<uint8_t, 256> kBitsSet = [] {
     return bits;
 }();
 
+// The edge between the row's extremes from and to (from first), in quarter pixels from the row's
+// start (a pixel's middle at its half).
+int32_t edgeBetween(const uint8_t* line, int32_t from, int32_t to)
+{
+    // The first pixel after from whose grey lies across the middle from from's side, a grey on
+    // the middle counting as across from either side. Twice a grey against the two extremes'
+    // sum is the grey against half the sum, rounded down from above and up from below, so the
+    // scan compares the greys alone.
+    const int32_t middle = line[from] + line[to];
+    int32_t next = from + 1;
+    if (2 * line[from] > middle) {
+        const int32_t atMost = middle / 2;
+        while (next <= to && line[next] > atMost)
+            ++next;
+    } else {
+        const int32_t atLeast = (middle + 1) / 2;
+        while (next <= to && line[next] < atLeast)
+            ++next;
+    }
+    if (next > to)
+        return (to * 2 + 1) * kEdgeRunScale / 2;
+    // The crossing lies a / (a - b) of the way from the pixel before to that pixel's middle
+    // (half way where both are on the middle), rounded to the nearest quarter pixel, halves
+    // up; a and a - b have the same sign.
+    const int32_t column = next - 1;
+    const int32_t a = 2 * line[column] - middle;
+    const int32_t b = 2 * line[next] - middle;
+    if (a == b)
+        return (column + 1) * kEdgeRunScale;
+    const int32_t part = std::abs(a);
+    const int32_t whole = std::abs(a - b);
+    return column * kEdgeRunScale + kEdgeRunScale / 2 + (2 * kEdgeRunScale * part + whole) / (2 * whole);
+}
+
 } // namespace
 
 int32_t CountRowColourChanges(const BitmapPTR& picture, int32_t row)
@@ -131,26 +165,25 @@ void ExtractRowEdgeRuns(const BitmapPTR& grey, BarcodeRunList& widths, int32_t& 
     int32_t extreme = 0;
     int32_t level = line[0];
     int32_t x = 1;
+    // A grey beyond the level and one back by more than the step exclude each other (the step is
+    // positive), so the loops test the end first and take a new extreme without a branch: in a
+    // noisy row whether a pixel deepens the extreme is a coin's throw, which a branch mispredicts.
     while (x < width && found < extremes.size()) {
         if (seekingDark) {
             for (; x < width; ++x) {
                 const int32_t value = line[x];
-                if (value < level) {
-                    level = value;
-                    extreme = x;
-                } else if (value > level + step) {
+                if (value > level + step)
                     break;
-                }
+                extreme = value < level ? x : extreme;
+                level = std::min(level, value);
             }
         } else {
             for (; x < width; ++x) {
                 const int32_t value = line[x];
-                if (value > level) {
-                    level = value;
-                    extreme = x;
-                } else if (value + step < level) {
+                if (value + step < level)
                     break;
-                }
+                extreme = value > level ? x : extreme;
+                level = std::max(level, value);
             }
         }
         if (x == width)
@@ -165,31 +198,11 @@ void ExtractRowEdgeRuns(const BitmapPTR& grey, BarcodeRunList& widths, int32_t& 
     // at the row's end has no edge after it and is left out.
     if (!seekingDark && found > 0 && found < extremes.size())
         extremes[found++] = extreme;
-    // The edge between two extremes, in quarter pixels from the row's start (a pixel's middle at
-    // its half).
-    const auto edge = [&](int32_t from, int32_t to) {
-        const int32_t middle = line[from] + line[to];
-        for (int32_t column = from; column < to; ++column) {
-            const int32_t a = 2 * line[column] - middle;
-            const int32_t b = 2 * line[column + 1] - middle;
-            if ((a <= 0) != (b <= 0) || b == 0) {
-                // The crossing lies a / (a - b) of the way to the next pixel's middle (half way
-                // where both are on the middle), rounded to the nearest quarter pixel, halves up;
-                // a and a - b have the same sign.
-                if (a == b)
-                    return (column + 1) * kEdgeRunScale;
-                const int32_t part = std::abs(a);
-                const int32_t whole = std::abs(a - b);
-                return column * kEdgeRunScale + kEdgeRunScale / 2 + (2 * kEdgeRunScale * part + whole) / (2 * whole);
-            }
-        }
-        return (to * 2 + 1) * kEdgeRunScale / 2;
-    };
     size_t runs = 0;
-    int32_t end = found > 1 ? edge(extremes[0], extremes[1]) : 0;
+    int32_t end = found > 1 ? edgeBetween(line, extremes[0], extremes[1]) : 0;
     for (size_t k = 1; k + 1 < found && runs < widths.size(); ++k) {
         const int32_t begin = end;
-        end = edge(extremes[k], extremes[k + 1]);
+        end = edgeBetween(line, extremes[k], extremes[k + 1]);
         widths[runs] = std::max(end - begin, 1);
         endColumns[runs] = std::min((end + kEdgeRunScale / 2) / kEdgeRunScale, width);
         ++runs;

@@ -337,15 +337,17 @@ private:
     std::vector<uint8_t> m_besideRow;
     uint8_t m_rowLevel = 0;
     int32_t m_runScale = 1; // kEdgeRunScale for runs read from the greys' edges
-    BarcodeRunList m_runs {};
-    std::array<int32_t, kMaxBarcodeRuns> m_ends {};
+    // The runs are read only as far as the latest row's count, and the waiting row's only once it
+    // is kept (see RunsDecoding on clearing them).
+    BarcodeRunList m_runs;
+    std::array<int32_t, kMaxBarcodeRuns> m_ends;
     int32_t m_count = 0;
     DecoderSlots m_slots {};
     RunsDecoding m_decoding;
     size_t m_uncheckedSlot = kBarcodeDecoderCount;
     BarcodeTextSlot m_uncheckedText {};
     int32_t m_uncheckedRow = -1;
-    BarcodeRunList m_uncheckedRuns {};
+    BarcodeRunList m_uncheckedRuns;
     int32_t m_uncheckedCount = 0;
     int32_t m_readRow = -1; // the latest row that any decoder read
     bool m_postnetBars = false;

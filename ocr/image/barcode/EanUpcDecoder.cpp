@@ -279,6 +279,53 @@ void guardErrors(const RunView& view, int32_t last, std::array<double, kGuardCan
         errors[static_cast<size_t>(i / 2)] = guardError<layout>(walk.at + i * walk.step, walk.step);
 }
 
+// The guards of a layout that read the same from either end of the symbol: each guard place has
+// its mirror place (counted from the symbol's last run) among the guards of its kind.
+constexpr bool guardsReadBothWays(const EanUpcLayout& layout)
+{
+    const auto mirrored = [&](std::span<const int32_t> places) {
+        return std::ranges::all_of(
+            places, [&](int32_t place) { return std::ranges::count(places, layout.plainLength - 1 - place) == 1; });
+    };
+    return mirrored(layout.guardBars) && mirrored(layout.guardSpaces);
+}
+static_assert(guardsReadBothWays(kEan13) && guardsReadBothWays(kEan8) && !guardsReadBothWays(kUpcE));
+
+// The guard errors of one run list's candidates, read forwards and then backwards. Where the
+// guards read the same both ways and the list is at most kLastGuardCandidate runs longer than the
+// symbol, backward candidate i covers the runs of forward candidate (count - plain length - i),
+// its guard places mirrored: the same integer sums and terms, so the same errors, which the
+// forward search kept. Only the order of offering them differs, and with it which of near-equal
+// candidates the backward search keeps. Every row is searched both ways by EAN-13 and EAN-8.
+template <const EanUpcLayout& layout> class ListGuardErrors {
+public:
+    // guardErrors of the view's candidates 0, 2, ..., last; the forward view's come first.
+    void of(const RunView& view, int32_t last, std::array<double, kGuardCandidates>& errors)
+    {
+        const int32_t beside = view.count - layout.plainLength;
+        if constexpr (guardsReadBothWays(layout)) {
+            // The forward search's last candidate is the list's runs beside the symbol exactly
+            // when those are even and few enough for every candidate to be searched.
+            if (view.reversed && m_forwardLast == beside) {
+                for (int32_t i = 0; i <= last; i += 2)
+                    errors[static_cast<size_t>(i / 2)] = m_forward[static_cast<size_t>((beside - i) / 2)];
+                return;
+            }
+        }
+        guardErrors<layout>(view, last, errors);
+        if constexpr (guardsReadBothWays(layout)) {
+            if (!view.reversed) {
+                m_forward = errors;
+                m_forwardLast = last;
+            }
+        }
+    }
+
+private:
+    std::array<double, kGuardCandidates> m_forward {};
+    int32_t m_forwardLast = -1; // none before the forward search
+};
+
 // The 5-digit add-on test: its guard and separator bars over a seventh of their sum, its spaces
 // over a fifth of theirs; the guard's two-module bar must stand out and the rest lie near 1.
 // Every row whose guards match tries it, and most fail at the two-module bar: that is tested on
@@ -340,7 +387,50 @@ bool looksLikeTwoDigitAddOn(const RunView& view, int32_t at, double limit)
     return error < limit;
 }
 
-template <const EanUpcLayout& layout> bool findSymbol(const RunView& view, SymbolCopy& copy)
+// The guards and modules normalising measures a symbol of the layout by, length runs long with
+// its gap and add-on.
+ModuleReference moduleReferenceOf(const EanUpcLayout& layout, int32_t length)
+{
+    const int32_t addOn = length - layout.plainLength;
+    const int32_t addOnModules = addOn == kFiveDigitAddOnRuns ? kFiveDigitAddOnModules
+        : addOn == kTwoDigitAddOnRuns                         ? kTwoDigitAddOnModules
+                                                              : 0;
+    return {
+        .bars = layout.guardBars,
+        .barModules = static_cast<int32_t>(layout.guardBars.size()),
+        .spaces = layout.guardSpaces,
+        .spaceModules = static_cast<int32_t>(layout.guardSpaces.size()),
+        .totalModules = layout.plainModules + addOnModules,
+        .skippedRun = layout.plainLength,
+    };
+}
+
+// Whether normalising the symbol at the view's element first, length runs long, finds its module
+// units (see findModuleUnits), from the same integer sums taken over the list: most rows whose
+// guards match by chance fail there, and are refused before their runs are copied.
+bool moduleUnitsFit(const RunView& view, int32_t first, int32_t length, const EanUpcLayout& layout)
+{
+    const ModuleReference reference = moduleReferenceOf(layout, length);
+    const int32_t* runs = view.reversed ? view.runs + (view.count - first - length) : view.runs + first;
+    int64_t sum = 0;
+    for (int32_t k = 0; k < length; ++k)
+        sum += runs[k];
+    const RunWalk walk(view, first);
+    if (reference.skippedRun < length)
+        sum -= walk[reference.skippedRun];
+    const auto sumAt = [&](std::span<const int32_t> places) {
+        int64_t placesSum = 0;
+        for (const int32_t place : places)
+            placesSum += walk[place];
+        return placesSum;
+    };
+    ModuleUnits units {};
+    return moduleUnitsOfSums(sum, sumAt(reference.bars), sumAt(reference.spaces), reference, units);
+}
+
+// See FindEan13Symbol; the guard errors are the list's (see ListGuardErrors).
+template <const EanUpcLayout& layout>
+bool findSymbol(const RunView& view, ListGuardErrors<layout>& listErrors, SymbolCopy& copy)
 {
     const int32_t count = view.count;
     if (count < layout.plainLength)
@@ -348,7 +438,7 @@ template <const EanUpcLayout& layout> bool findSymbol(const RunView& view, Symbo
     CandidateSearch guards;
     const int32_t last = evenAtOrBelow(std::min(count - layout.plainLength, kLastGuardCandidate));
     std::array<double, kGuardCandidates> errors;
-    guardErrors<layout>(view, last, errors);
+    listErrors.of(view, last, errors);
     for (int32_t i = 0; i <= last; i += 2)
         guards.offer(i, errors[static_cast<size_t>(i / 2)]);
     if (!guards.found(layout.guardLimit))
@@ -362,10 +452,19 @@ template <const EanUpcLayout& layout> bool findSymbol(const RunView& view, Symbo
     else if (count - i > layout.plainLength + kTwoDigitAddOnRuns - 1
         && looksLikeTwoDigitAddOn(view, gap, layout.twoDigitLimit))
         length = layout.plainLength + kTwoDigitAddOnRuns;
+    if (!moduleUnitsFit(view, i, length, layout))
+        return false;
     copy.length = length;
     view.copy(i, length, copy.runs.data());
     copy.markSymbol(view, i, i + length - 1);
     return true;
+}
+
+// findSymbol on a list searched one way only.
+template <const EanUpcLayout& layout> bool findSymbolOfList(const RunView& view, SymbolCopy& copy)
+{
+    ListGuardErrors<layout> listErrors;
+    return findSymbol(view, listErrors, copy);
 }
 
 // The first run of the right half's digits: after the start guard, the left half's digits and the
@@ -429,18 +528,7 @@ bool decodeAddOn(const SymbolCopy& copy, const EanUpcLayout& layout, EanUpcDigit
 // code of its half fails that reading, so failing here returns what it would.
 bool normalize(SymbolCopy& copy, const EanUpcLayout& layout)
 {
-    const int32_t addOn = copy.length - layout.plainLength;
-    const int32_t addOnModules = addOn == kFiveDigitAddOnRuns ? kFiveDigitAddOnModules
-        : addOn == kTwoDigitAddOnRuns                         ? kTwoDigitAddOnModules
-                                                              : 0;
-    const ModuleReference reference {
-        .bars = layout.guardBars,
-        .barModules = static_cast<int32_t>(layout.guardBars.size()),
-        .spaces = layout.guardSpaces,
-        .spaceModules = static_cast<int32_t>(layout.guardSpaces.size()),
-        .totalModules = layout.plainModules + addOnModules,
-        .skippedRun = layout.plainLength,
-    };
+    const ModuleReference reference = moduleReferenceOf(layout, copy.length);
     int32_t* runs = copy.runs.data();
     ModuleUnits units {};
     if (!findModuleUnits(runs, copy.length, reference, units))
@@ -480,37 +568,33 @@ std::string textOf(const EanUpcDigits& digits, int32_t skipped)
     return text;
 }
 
-std::optional<BarcodeReading> readEan13(const RunView& view)
+std::optional<BarcodeReading> readEan13(const RunView& view, ListGuardErrors<kEan13>& listErrors)
 {
     SymbolCopy copy;
-    const bool found = view.reversed ? FindEan13SymbolReversed(copy, view.runs, view.count)
-                                     : FindEan13Symbol(copy, view.runs, view.count);
     EanUpcDigits digits;
-    if (!found || !NormalizeEan13Modules(copy) || !DecodeEan13Digits(copy, digits) || !CheckEan13Digit(digits))
+    if (!findSymbol(view, listErrors, copy) || !NormalizeEan13Modules(copy) || !DecodeEan13Digits(copy, digits)
+        || !CheckEan13Digit(digits))
         return std::nullopt;
     return readingOf(textOf(digits, digits.digits[0] == 0 ? 1 : 0), copy.length, copy);
 }
 
-std::optional<BarcodeReading> readEan8(const RunView& view)
+std::optional<BarcodeReading> readEan8(const RunView& view, ListGuardErrors<kEan8>& listErrors)
 {
     SymbolCopy copy;
-    const bool found = view.reversed ? FindEan8SymbolReversed(copy, view.runs, view.count)
-                                     : FindEan8Symbol(copy, view.runs, view.count);
     EanUpcDigits digits;
-    if (!found || !NormalizeEan8Modules(copy) || !DecodeEan8Digits(copy, digits) || !CheckEan8Digit(digits))
+    if (!findSymbol(view, listErrors, copy) || !NormalizeEan8Modules(copy) || !DecodeEan8Digits(copy, digits)
+        || !CheckEan8Digit(digits))
         return std::nullopt;
     return readingOf(textOf(digits, 0), copy.length, copy);
 }
 
 enum class UpcEOutcome { Read, NotRead, Refused };
 
-UpcEOutcome readUpcE(const RunView& view, BarcodeReading& reading)
+UpcEOutcome readUpcE(const RunView& view, ListGuardErrors<kUpcE>& listErrors, BarcodeReading& reading)
 {
     SymbolCopy copy;
-    const bool found = view.reversed ? FindUpcESymbolReversed(copy, view.runs, view.count)
-                                     : FindUpcESymbol(copy, view.runs, view.count);
     EanUpcDigits digits;
-    if (!found || !NormalizeUpcEModules(copy) || !DecodeUpcEDigits(copy, digits))
+    if (!findSymbol(view, listErrors, copy) || !NormalizeUpcEModules(copy) || !DecodeUpcEDigits(copy, digits))
         return UpcEOutcome::NotRead;
     if (!hasQuietZones(view.runs, view.count, copy.listFirst, copy.listLast))
         return UpcEOutcome::Refused;
@@ -527,14 +611,16 @@ bool DecodeEan13(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int
 {
     if (count < kEan13FewestRuns || (mask & kBarcodeEan13) == 0)
         return false;
-    return readEitherWay(text, score, runs, count, readEan13);
+    ListGuardErrors<kEan13> listErrors;
+    return readEitherWay(text, score, runs, count, [&](const RunView& view) { return readEan13(view, listErrors); });
 }
 
 bool DecodeEan8(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
 {
     if (count < kEan8FewestRuns || (mask & kBarcodeEan8) == 0)
         return false;
-    return readEitherWay(text, score, runs, count, readEan8);
+    ListGuardErrors<kEan8> listErrors;
+    return readEitherWay(text, score, runs, count, [&](const RunView& view) { return readEan8(view, listErrors); });
 }
 
 bool DecodeUpcE(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, BarcodeSymbologyMask mask)
@@ -551,40 +637,41 @@ bool ReadUpcERuns(const int32_t* runs, int32_t count, BarcodeReading& reading)
 {
     if (count < kUpcEFewestRuns)
         return false;
-    UpcEOutcome outcome = readUpcE(RunView {runs, count, false}, reading);
+    ListGuardErrors<kUpcE> listErrors;
+    UpcEOutcome outcome = readUpcE(RunView {runs, count, false}, listErrors, reading);
     if (outcome == UpcEOutcome::NotRead)
-        outcome = readUpcE(RunView {runs, count, true}, reading);
+        outcome = readUpcE(RunView {runs, count, true}, listErrors, reading);
     return outcome == UpcEOutcome::Read;
 }
 
 bool FindEan13Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol<kEan13>(RunView {runs, count, false}, copy);
+    return findSymbolOfList<kEan13>(RunView {runs, count, false}, copy);
 }
 
 bool FindEan13SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol<kEan13>(RunView {runs, count, true}, copy);
+    return findSymbolOfList<kEan13>(RunView {runs, count, true}, copy);
 }
 
 bool FindEan8Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol<kEan8>(RunView {runs, count, false}, copy);
+    return findSymbolOfList<kEan8>(RunView {runs, count, false}, copy);
 }
 
 bool FindEan8SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol<kEan8>(RunView {runs, count, true}, copy);
+    return findSymbolOfList<kEan8>(RunView {runs, count, true}, copy);
 }
 
 bool FindUpcESymbol(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol<kUpcE>(RunView {runs, count, false}, copy);
+    return findSymbolOfList<kUpcE>(RunView {runs, count, false}, copy);
 }
 
 bool FindUpcESymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count)
 {
-    return findSymbol<kUpcE>(RunView {runs, count, true}, copy);
+    return findSymbolOfList<kUpcE>(RunView {runs, count, true}, copy);
 }
 
 bool NormalizeEan13Modules(SymbolCopy& copy)

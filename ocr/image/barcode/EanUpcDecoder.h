@@ -54,7 +54,8 @@ static_assert(kEan13FewestRuns == 59 && kEan8FewestRuns == 43 && kUpcEFewestRuns
 static_assert(eanAddOnRuns(2) == 14 && eanAddOnRuns(5) == 32);
 
 // Guard search and add-on detection, in reading order and upside down; the copy holds the symbol,
-// the gap and the add-on in the symbol's own order, and its length is the reading's score.
+// the gap and the add-on in the symbol's own order, and its length is the reading's score. False
+// also when normalising would find no module units for the symbol found.
 bool FindEan13Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count);
 bool FindEan13SymbolReversed(SymbolCopy& copy, const int32_t* runs, int32_t count);
 bool FindEan8Symbol(SymbolCopy& copy, const int32_t* runs, int32_t count);

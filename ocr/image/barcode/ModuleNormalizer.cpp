@@ -12,29 +12,35 @@ constexpr double kUnitSpreadPixels = 2;
 constexpr int32_t kMaxModules = 4;
 
 // Widths are whole pixels, so their sums are exact in integers and in a double alike.
-double meanOf(const int32_t* runs, std::span<const int32_t> indices, int32_t modules)
+int64_t sumOf(const int32_t* runs, std::span<const int32_t> indices)
 {
     int64_t sum = 0;
     for (const int32_t index : indices)
         sum += runs[index];
-    return static_cast<double>(sum) / modules;
+    return sum;
 }
 
 } // namespace
 
 bool findModuleUnits(const int32_t* runs, int32_t length, const ModuleReference& reference, ModuleUnits& units)
 {
-    if (reference.totalModules <= 0 || reference.barModules <= 0 || reference.spaceModules <= 0)
-        return false;
     // The sum without a test at every run: the skipped run is taken off after.
     int64_t sum = 0;
     for (int32_t k = 0; k < length; ++k)
         sum += runs[k];
     if (reference.skippedRun >= 0 && reference.skippedRun < length)
         sum -= runs[reference.skippedRun];
+    return moduleUnitsOfSums(sum, sumOf(runs, reference.bars), sumOf(runs, reference.spaces), reference, units);
+}
+
+bool moduleUnitsOfSums(
+    int64_t sum, int64_t barSum, int64_t spaceSum, const ModuleReference& reference, ModuleUnits& units)
+{
+    if (reference.totalModules <= 0 || reference.barModules <= 0 || reference.spaceModules <= 0)
+        return false;
     const double module = static_cast<double>(sum) / reference.totalModules;
-    const double barEstimate = meanOf(runs, reference.bars, reference.barModules);
-    const double spaceEstimate = meanOf(runs, reference.spaces, reference.spaceModules);
+    const double barEstimate = static_cast<double>(barSum) / reference.barModules;
+    const double spaceEstimate = static_cast<double>(spaceSum) / reference.spaceModules;
     const double barDeviation = std::fabs(barEstimate - module);
     const double spaceDeviation = std::fabs(spaceEstimate - module);
     if (module <= 0 || barDeviation > 0.5 * module || spaceDeviation > 0.5 * module)

@@ -29,6 +29,12 @@ struct ModuleUnits {
 // when an estimate lies more than half a module width from the symbol's module width.
 bool findModuleUnits(const int32_t* runs, int32_t length, const ModuleReference& reference, ModuleUnits& units);
 
+// findModuleUnits from the sums it takes: of the symbol's runs (the skipped one left out), of its
+// reference bars and of its reference spaces. A decoder that has them without a copy of the
+// symbol's runs can refuse a symbol before copying it.
+bool moduleUnitsOfSums(
+    int64_t sum, int64_t barSum, int64_t spaceSum, const ModuleReference& reference, ModuleUnits& units);
+
 // Rewrites the runs first to end (exclusive), the skipped one apart, as module counts; bars are the
 // even places of the symbol. False when a run lies farther than one module width from every
 // multiple of its unit; the runs are then partly rewritten. A decoder may rewrite a symbol piece

@@ -67,21 +67,6 @@ bool hasQuietZones(const int32_t* runs, int32_t count, int32_t first, int32_t la
     return (first == 0 || quiet(runs[first - 1])) && (last == count - 1 || quiet(runs[last + 1]));
 }
 
-bool readEitherWay(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, OneWayReader read)
-{
-    const auto covered = [&](const std::optional<BarcodeReading>& reading) {
-        return reading && hasQuietZones(runs, count, reading->listFirst, reading->listLast);
-    };
-    std::optional<BarcodeReading> reading = read(RunView {runs, count, false});
-    if (!covered(reading))
-        reading = read(RunView {runs, count, true});
-    if (!covered(reading))
-        return false;
-    text = reading->text;
-    score = reading->score;
-    return true;
-}
-
 std::optional<BarcodeReading> readingOf(std::string_view text, int32_t score)
 {
     BarcodeReading reading {};

@@ -256,9 +256,23 @@ NarrowWidth narrowWidthOf(const int32_t* runs, int32_t first, int32_t last);
 
 // The flow of every width decoder: read the list as it stands and, when that fails, backwards;
 // write the first reading into the slots. A reading without quiet zones on both sides (see
-// hasQuietZones) counts as none. The slots are untouched when both fail.
-using OneWayReader = std::optional<BarcodeReading> (*)(const RunView& view);
-bool readEitherWay(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, OneWayReader read);
+// hasQuietZones) counts as none. The slots are untouched when both fail. read(view) gives a
+// std::optional<BarcodeReading>; it may keep what the first way found for the second.
+template <class Read>
+bool readEitherWay(BarcodeTextSlot& text, int32_t& score, const int32_t* runs, int32_t count, Read read)
+{
+    const auto covered = [&](const std::optional<BarcodeReading>& reading) {
+        return reading && hasQuietZones(runs, count, reading->listFirst, reading->listLast);
+    };
+    std::optional<BarcodeReading> reading = read(RunView {runs, count, false});
+    if (!covered(reading))
+        reading = read(RunView {runs, count, true});
+    if (!covered(reading))
+        return false;
+    text = reading->text;
+    score = reading->score;
+    return true;
+}
 
 // A reading of the text, or nothing when it does not fit a slot; with the symbol's runs when the
 // copy is given.

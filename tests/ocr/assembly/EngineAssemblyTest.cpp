@@ -18,6 +18,7 @@
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/Utf16.h"
 #include "ocr/dispatch/LineDispatch.h"
+#include "ocr/entry/WordServices.h"
 #include "ocr/image/PackedDib.h"
 #include "ocr/image/QuarterTurnGeometry.h"
 #include "ocr/image/QuarterTurns.h"
@@ -232,6 +233,24 @@ TEST(EngineAssembly, FillsEverySeam)
 
 // The pen-camera kernel behind its seam binarises a colour picture (the not-available one answers
 // -1): a white picture comes back 1-bit at its size.
+// The word services' entry point reaches the Arabic recogniser's dictionary and affix rules once
+// the assembly has installed it: the language's load maps its words, the rules find the base form.
+TEST(EngineAssembly, ArabicBaseFormsComeFromTheRecognizer)
+{
+    const std::filesystem::path folder = wordfixtures::freshFolder("assembly-arabic-words");
+    wordfixtures::buildDictionary(folder, "dict_ar.dat", "utf16", {"كتاب", "قلم", "مدرسة", "مكتبات"});
+    ocrEngineState().reset();
+    InstallOcrEngineStages(ocrEngineState());
+    ASSERT_EQ(OcrSetDataFolder(folder.c_str()), 1);
+    std::array<char16_t, 32> output {};
+    EXPECT_EQ(OcrPrototypeWord(OcrArabic, u"\u0627\u0644\u0643\u062A\u0627\u0628", output), 1);
+    EXPECT_EQ(std::u16string(output.data()), u"\u0643\u062A\u0627\u0628");
+    EXPECT_EQ(OcrPrototypeWord(OcrArabic, u"\u0642\u0644\u0645", output), 1);
+    EXPECT_EQ(std::u16string(output.data()), u"\u0642\u0644\u0645");
+    ocrEngineState().reset();
+    std::filesystem::remove_all(folder);
+}
+
 TEST(EngineAssembly, InstallsThePenCameraKernel)
 {
     OcrEngineState state;

@@ -5,6 +5,7 @@
 #include "ocr/core/LineFinder.h"
 #include "ocr/core/LineRecognitionStages.h"
 #include "ocr/core/LineRecognizerModule.h"
+#include "ocr/core/WordLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ void expectNothingInstalled(const OcrEngineState& state)
     EXPECT_EQ(state.values.lineFinder, &NotAvailable::lineFinder());
     EXPECT_EQ(state.values.stages, &NotAvailable::lineStages());
     EXPECT_EQ(state.values.glimmetKernel, &NotAvailable::glimmetKernel());
+    EXPECT_EQ(state.values.arabicWords, &NotAvailable::wordLookup());
     EXPECT_EQ(state.values.glimmetProcessFlag, 1);
 }
 
@@ -146,7 +148,7 @@ TEST_F(EngineStateTest, SeamVisitorNamesEverySlotOnce)
         slots.push_back(&values.lineModules[i]);
     for (auto& recognizer : values.cjkRecognizers)
         slots.push_back(&recognizer);
-    slots.insert(slots.end(), {&values.lineFinder, &values.stages, &values.glimmetKernel});
+    slots.insert(slots.end(), {&values.lineFinder, &values.stages, &values.glimmetKernel, &values.arabicWords});
 
     std::vector<const void*> visited;
     std::set<std::string> names;
@@ -183,6 +185,10 @@ TEST_F(EngineStateTest, AFreshStateHoldsStagesThatAnswerNotAvailable)
     EXPECT_EQ(flat.values, nullptr);
     EXPECT_EQ(seams.glimmetKernel->binarize(nullptr, &picture, 9), -1);
     EXPECT_EQ(picture, nullptr);
+    std::u16string base = u"kept";
+    EXPECT_EQ(seams.arabicWords->lookupWord(u"\u0643\u062A\u0627\u0628"), kNotAvailable);
+    EXPECT_EQ(seams.arabicWords->matchBaseForm(u"\u0643\u062A\u0627\u0628", base), kNotAvailable);
+    EXPECT_EQ(base, u"kept");
     EXPECT_EQ(seams.stages->loadLanguageData(5), kNotAvailable);
     OcrCharResult results[2] {};
     EXPECT_EQ(seams.stages->recognizeLineToResults(pool, &line, 5, results, 2, BitmapPTR {}), kNotAvailable);

@@ -138,4 +138,31 @@ TEST(BitmapComponents, AnEmptyBitmapHasNone)
     EXPECT_TRUE(labels.empty());
 }
 
+// Four neighbours join only through an edge: a diagonal step parts two components.
+TEST(BitmapComponents, FourNeighboursJoinOnlyThroughAnEdge)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<std::string_view> rows;
+        int eight;
+        int four;
+    };
+    const Case cases[] = {
+        {"a diagonal step", {"#.", ".#"}, 1, 2},
+        {"a row and a column meeting", {"##", "#."}, 1, 1},
+        {"a cross of diagonal steps", {"#.#", ".#.", "#.#"}, 1, 5},
+    };
+    for (const Case& c : cases) {
+        int32_t w = 0;
+        int32_t h = 0;
+        const std::vector<uint8_t> b = bits(c.rows, w, h);
+        std::vector<BitmapInkComponent> components;
+        std::vector<int32_t> labels;
+        EXPECT_EQ(LabelBitmapComponents(b.data(), w, h, components, labels), c.eight) << c.name;
+        EXPECT_EQ(LabelBitmapComponents(b.data(), w, h, components, labels, BitmapConnectivity::Four), c.four)
+            << c.name;
+        EXPECT_EQ(static_cast<int>(components.size()), c.four) << c.name;
+    }
+}
+
 } // namespace

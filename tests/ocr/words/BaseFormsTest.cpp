@@ -1,6 +1,7 @@
 #include "WordFixtures.h"
 
 #include "ocr/core/OcrEngineState.h"
+#include "ocr/core/WordLookup.h"
 #include "ocr/words/BaseForms.h"
 #include "ocr/words/StarDictIndex.h"
 #include "ocr/words/WordDictionaries.h"
@@ -156,10 +157,54 @@ TEST_F(BaseFormsTest, WordsTheCodePageCannotWriteHaveNoBaseForm)
 TEST_F(BaseFormsTest, AMissingWordListIsReported)
 {
     EXPECT_EQ(derive(5, u"cats", -1), u"");
+    // Arabic words are the recogniser's: without it behind its seam there is no dictionary, whatever
+    // the language's load mapped.
     buildDictionary(folder, "dict_ar.dat", "utf16", {"كتاب"});
     load(28);
-    EXPECT_EQ(derive(28, u"كتاب"), u"كتاب");
-    EXPECT_EQ(derive(28, u"قلم", 0), u"");
+    EXPECT_EQ(derive(28, u"كتاب", -1), u"");
+}
+
+// A recogniser's word look-up as the seam holds it: its answers and base forms as set.
+class ScriptedWordLookup final : public WordLookup {
+public:
+    int lookupWord(std::u16string_view) override { return found; }
+    int matchBaseForm(std::u16string_view, std::u16string& output) override
+    {
+        ++matched;
+        output = u"base";
+        return rule;
+    }
+
+    int found = -1;
+    int rule = 0;
+    int matched = 0;
+};
+
+// The word itself when the recogniser finds it, else the base form its rules find; no dictionary,
+// or none of the word's length, is reported without asking the rules.
+TEST_F(BaseFormsTest, ArabicWordsGoThroughTheRecognizersLookup)
+{
+    const struct {
+        int found;
+        int rule;
+        int answer;
+        std::u16string output;
+        int matched;
+    } cases[] = {
+        {0, 5, 1, u"word", 0},
+        {-1, 23, 1, u"base", 1},
+        {-1, 0, 0, u"", 1},
+        {-2, 5, -1, u"", 0},
+    };
+    ScriptedWordLookup lookup;
+    ocrEngineState().values.arabicWords = &lookup;
+    for (const auto& c : cases) {
+        lookup = {};
+        lookup.found = c.found;
+        lookup.rule = c.rule;
+        EXPECT_EQ(derive(28, u"word", c.answer), c.output) << c.found << " " << c.rule;
+        EXPECT_EQ(lookup.matched, c.matched) << c.found << " " << c.rule;
+    }
 }
 
 TEST_F(BaseFormsTest, AStarDictIndexIsAskedFirst)

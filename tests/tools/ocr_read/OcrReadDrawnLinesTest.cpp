@@ -70,8 +70,9 @@ constexpr double kKoreanHanjaFloor = 0.96;
 // The Japanese lines read 65-67 % strictly: their recogniser still reads each box the line finder
 // leaves as one character (は, か, に and い are two boxes each).
 constexpr double kJapaneseFloor = 0.45;
-// Noto Naskh, Sans and Kufi Arabic read 89.9, 87.6 and 94.4 % when the floor was set.
-constexpr double kArabicFloor = 0.8;
+// At 46 px Noto Naskh, Sans and Kufi Arabic read 98.9, 96.6 and 98.9 % when the floors were set (88.8,
+// 82.0 and 93.3 % while the page road doubled Naskh and Sans past the sizes the recogniser learnt).
+constexpr double kArabicFloors[] = {0.97, 0.96, 0.97}; // Naskh, Sans, Kufi
 constexpr double kHindiFloor = 0.9;
 constexpr double kHindiLineFloor = 0.97;
 constexpr double kHindiPageFloors[] = {0.58, 0.97, 0.94}; // 20, 32 and 48 px
@@ -98,9 +99,11 @@ const DrawnLines kFaces[] = {
     {"/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", "Noto Serif CJK KR", "135172", kKoreanHanja,
         kKoreanHanjaFloor},
     {"/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf", "Noto Naskh Arabic", "Arabic", kArabic,
-        kArabicFloor},
-    {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "Noto Sans Arabic", "Arabic", kArabic, kArabicFloor},
-    {"/usr/share/fonts/truetype/noto/NotoKufiArabic-Regular.ttf", "Noto Kufi Arabic", "Arabic", kArabic, kArabicFloor},
+        kArabicFloors[0]},
+    {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "Noto Sans Arabic", "Arabic", kArabic,
+        kArabicFloors[1]},
+    {"/usr/share/fonts/truetype/noto/NotoKufiArabic-Regular.ttf", "Noto Kufi Arabic", "Arabic", kArabic,
+        kArabicFloors[2]},
     {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", "Noto Sans Devanagari", "Hindi", kHindi,
         kHindiFloor},
     {"/usr/share/fonts/truetype/noto/NotoSerifDevanagari-Regular.ttf", "Noto Serif Devanagari", "Hindi", kHindi,
@@ -182,6 +185,24 @@ TEST(OcrReadHindi, ALineAndAPageInBothHeldOutFaces)
             ASSERT_TRUE(accuracy.has_value()) << family;
             EXPECT_GE(*accuracy, page.floor) << family << " " << kSizes[i] << " px";
         }
+    }
+}
+
+// The Arabic lines at 32 px in each held-out face, read at their own size. The floors sit a little
+// under the readings when they were set: Naskh 92.1, Sans 96.6, Kufi 91.0 % (69.7, 75.3 and 86.5 %
+// while the page road doubled them).
+TEST(OcrReadArabic, TheLinesAt32PixelsInEachHeldOutFace)
+{
+    const DrawnLines faces[] = {
+        {"/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf", "Noto Naskh Arabic", "Arabic", kArabic, 0.91},
+        {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "Noto Sans Arabic", "Arabic", kArabic, 0.96},
+        {"/usr/share/fonts/truetype/noto/NotoKufiArabic-Regular.ttf", "Noto Kufi Arabic", "Arabic", kArabic, 0.9},
+    };
+    for (const DrawnLines& face : faces) {
+        const std::optional<double> accuracy = readDrawnLines(face, 32);
+        SKIP_UNLESS_INSTALLED(accuracy.has_value(), "fonts-noto-core");
+        RecordProperty(std::string(face.family) + " 32 px", std::to_string(*accuracy));
+        EXPECT_GE(*accuracy, face.floor) << face.family;
     }
 }
 

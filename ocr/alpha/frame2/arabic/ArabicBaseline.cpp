@@ -438,8 +438,10 @@ ArabicStrokeHeights MeasureArabicStrokeHeights(const LineNode* textLine, int32_t
     const int64_t lowMean = lowCount > 0 ? lowSum * 10 / lowCount : 0;
     const int64_t highMean = highCount > 0 ? highSum * 10 / highCount : sum * 10 / static_cast<int64_t>(peaks.size());
     ArabicStrokeHeights heights;
-    heights.minor = std::max<int32_t>(
-        3, static_cast<int32_t>(std::min<int64_t>(8 * std::min(lineHeight, smallest) / 10, lowMean / 25)));
+    // B is at least 3 rows, but under a pen of two rows (small print) a tooth rises only two: the
+    // floor is then the pen's, or no tooth would count as a letter and the words stay whole.
+    heights.minor = std::max<int32_t>(std::clamp(stroke, 2, 3),
+        static_cast<int32_t>(std::min<int64_t>(8 * std::min(lineHeight, smallest) / 10, lowMean / 25)));
     heights.ascender = std::max<int32_t>(static_cast<int32_t>(highMean * 2 / 25), heights.minor * 35 / 10);
     return heights;
 }

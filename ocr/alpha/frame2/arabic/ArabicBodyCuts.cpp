@@ -209,7 +209,9 @@ struct CutLimits {
 };
 
 // Where the walk starts: past the first letter's rise when one shows early, at the first low column
-// past seven tenths of the way otherwise, at S at the latest.
+// past seven tenths of the way otherwise, at S at the latest. The body's first column counts: in
+// small print a final alef is that one column, and past it the next letter's rise would be taken
+// for the first letter's.
 CutLimits walkStart(const BodyColumns& c, const std::vector<int16_t>& cost, int32_t cb)
 {
     const int32_t x = c.stroke, a = c.ascender;
@@ -220,7 +222,7 @@ CutLimits walkStart(const BodyColumns& c, const std::vector<int16_t>& cost, int3
     CutLimits limits {s, false, cb};
     if (c.width() >= 3 && c.b[0] - c.g[0] > c.minor && c.b[1] - c.g[1] > c.minor && c.b[2] - c.g[2] > c.minor)
         limits.threshold = 2;
-    for (int32_t j = 1; j < s; ++j) {
+    for (int32_t j = 0; j < s; ++j) {
         if (10 * j < 7 * s ? c.rise(j) >= 9 * a / 10 : c.rise(j) >= pc)
             return {j + 1, true, limits.threshold};
         if (10 * j >= 7 * s && cost[static_cast<size_t>(j)] < limits.threshold)
@@ -260,11 +262,12 @@ std::vector<BodyCut> walkCuts(BodyColumns& c, std::vector<int16_t>& cost)
                 limits.threshold = std::max(limits.threshold, cb);
             }
         }
-        // The rise that makes a cut may start the next piece too.
+        // The rise that makes a cut may start the next piece too: one as high as a letter's (B), as
+        // arms a cut; a medial beh's tooth rises no higher, and would be left between pieces.
         if (seekingStart) {
             if (low) {
                 f = j;
-            } else if (rising && v > minor) {
+            } else if (rising && v >= minor) {
                 cuts.back().nextStart = std::max(f, cuts.back().end + 1);
                 seekingStart = false;
                 state = Seek::armed;

@@ -24,9 +24,11 @@
 //   MergeArabicNarrowPairs           MarkArabicQuotes
 //   CreateArabicNodeBitmaps          BuildArabicCellBitmaps
 //   RemoveUnusedArabicNodes          DropLooseArabicMarks
-// and the node's fields: kind is role, open is pending, mark position is mark side, zone flags
-// are the extent code, height class the aspect class, body shape the descender shape, the
-// lam-meem flag the ascender-shape flag.
+// and the node's fields: kind is role, open is ArabicNodeIsOpen (ArabicNodeFields.h), mark
+// position is mark side, zone flags are the extent code, height class the aspect class, body shape
+// the descender shape, the lam-meem flag the ascender-shape flag; the correction stages' letter
+// width and height are the mark width and height, their body height the tall height and their
+// tooth height the minor one (ArabicStageMeasures).
 
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/common/LineWorkArea.h"

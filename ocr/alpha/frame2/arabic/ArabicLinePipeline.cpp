@@ -1,11 +1,16 @@
 #include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
 
 #include "ocr/alpha/common/CharFeatures.h"
+#include "ocr/alpha/frame2/arabic/ArabicBrokenLetters.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassLists.h"
+#include "ocr/alpha/frame2/arabic/ArabicDotLetters.h"
 #include "ocr/alpha/frame2/arabic/ArabicLetterSplits.h"
 #include "ocr/alpha/frame2/arabic/ArabicLigatures.h"
 #include "ocr/alpha/frame2/arabic/ArabicLineChildren.h"
 #include "ocr/alpha/frame2/arabic/ArabicLineStages.h"
+#include "ocr/alpha/frame2/arabic/ArabicMarkShapes.h"
+#include "ocr/alpha/frame2/arabic/ArabicPieceCounter.h"
+#include "ocr/alpha/frame2/arabic/ArabicPunctuation.h"
 #include "ocr/alpha/frame2/arabic/ArabicShapeMeasures.h"
 #include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
 
@@ -15,13 +20,13 @@
 
 namespace {
 
-// What the checks read of a piece: its body against its own baseline, its first mark and the dots
-// its marks made.
-ArabicCellShape pieceShape(const LineNode* n)
+// What the checks read of a piece: its body against its own baseline, its first mark, the dots its
+// marks made and its counter.
+ArabicCellShape pieceShape(const LineNode* n, const LabelMap& labels)
 {
     const ArabicComponentFields& f = n->arabic;
     ArabicCellShape shape {f.ownTop - f.meanBaseline, f.meanBaseline - f.ownBottom, f.ownRight - f.ownLeft + 1,
-        f.markCount, ArabicFirstMarkBox(n), std::nullopt};
+        f.markCount, ArabicFirstMarkBox(n), std::nullopt, MeasureArabicCounter(n, labels)};
     if (f.dotsAbove >= 0)
         shape.dots = ArabicDots {f.dotsAbove, f.dotsBelow};
     return shape;
@@ -49,52 +54,26 @@ ArabicLineMetrics lineMetrics(const LineNode* textLine, const ArabicStageMeasure
     return metrics;
 }
 
-// Each piece's cell read over the classes of its form and marks, keeping only the readings its
-// body and marks allow; a piece that none fits gives no letter.
-bool readPieces(ClassifierContext& context, LineWorkArea& area, LineNode* textLine, const LabelMap& labels,
-    ArabicLineMetrics& metrics, uint8_t classByte)
+// The dots a letter's marks are counted as: its own, or for a letter carrying a hamza a heap of
+// three on the hamza's side, which is what a hamza counts as where it is counted at all (small
+// print); none known for the others without dots of their own (kaf, madda, digits, signs).
+std::optional<ArabicDots> countedDots(char16_t base)
 {
-    const int32_t glyph = metrics.letterHeight;
-    for (LineNode* n = textLine->firstChild; n != nullptr;) {
-        LineNode* next = n->next;
-        if (n->spaceFlag != 0 || n->cellBitmap == nullptr) {
-            n = next;
-            continue;
-        }
-        const std::vector<uint8_t> cell(n->cellBitmap, n->cellBitmap + n->box.width() * n->box.height());
-        const std::vector<uint16_t> classes
-            = SelectArabicClasses(ArabicGroupFlags(kArabicPieceKind, n->arabic.form, n->arabic.markCount,
-                                      n->box.width(), n->box.height(), glyph, glyph),
-                classByte);
-        const int count = classes.empty() ? 0 : ReadArabicCell(context, cell, n->box, classes);
-        if (count < 0)
-            return false;
-        const ArabicCellShape shape = pieceShape(n);
-        metrics.baseline = n->arabic.meanBaseline;
-        n->result.count = 0;
-        std::array<ClassDistance, kMaxCandidates> kept {};
-        for (int i = 0; i < count; ++i) {
-            const ClassDistance& c = context.candidates[static_cast<size_t>(i)];
-            if (!ArabicClassFitsCell(c.cls, shape, metrics))
-                continue;
-            kept[n->result.count++] = c;
-        }
-        PreferArabicDottedReadings(shape, std::span(kept.data(), n->result.count));
-        for (uint8_t i = 0; i < n->result.count; ++i) {
-            n->result.candidates[i] = kept[i].cls;
-            n->result.distances[i] = static_cast<uint16_t>(std::min<uint32_t>(kept[i].distance, 65535));
-        }
-        if (n->result.count == 0) {
-            RemoveComponentNode(area, n);
-        } else {
-            SetArabicNodeOpen(n, true);
-            const LineBox mark = ArabicFirstMarkBox(n);
-            SetArabicNodeFirstMarkNarrow(n, n->arabic.markCount > 0 && 10 * mark.width() < 13 * mark.height());
-            MeasureArabicLoops(n, labels, metrics.stroke);
-        }
-        n = next;
-    }
-    return true;
+    if (base == u'\u0623' || base == u'\u0624' || base == u'\u0626')
+        return ArabicDots {3, 0};
+    if (base == u'\u0625')
+        return ArabicDots {0, 3};
+    return ArabicLetterDots(base);
+}
+
+// Whether any letter's marks count as these dots: four over a piece, or dots both over and under
+// it, are a neighbour's dot given to the piece, which says nothing of its letter.
+bool someLetterHasDots(const ArabicDots& dots)
+{
+    for (char16_t base = u'\u0621'; base <= u'\u064A'; ++base)
+        if (countedDots(base) == dots)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -108,6 +87,11 @@ bool ArabicClassFitsCell(uint16_t cls, const ArabicCellShape& shape, const Arabi
         return sinks;
     if (base == u'\u062F' || base == u'\u0630')
         return !sinks;
+    // Scaled to the classifier's grid, a tall meem's or feh's loop (Kufi's) looks like a sad's long
+    // one; a counter filled in at small sizes says nothing.
+    if ((base == u'\u0635' || base == u'\u0636') && shape.counter.width() > 0
+        && shape.counter.width() <= shape.counter.height())
+        return false;
     // A hamza under an alef is ink below the baseline: a mark there, or the body reaching down
     // where the hamza touches it. A bare alef shows neither.
     if (base == u'\u0625' || base == u'\uFEF9' || base == u'\uFEFA') {
@@ -131,15 +115,69 @@ bool ArabicClassFitsCell(uint16_t cls, const ArabicCellShape& shape, const Arabi
 
 void PreferArabicDottedReadings(const ArabicCellShape& shape, std::span<ClassDistance> candidates)
 {
-    if (!shape.dots.has_value())
+    if (!shape.dots.has_value() || !someLetterHasDots(*shape.dots))
         return;
     std::stable_partition(candidates.begin(), candidates.end(), [&](const ClassDistance& c) {
-        const std::optional<ArabicDots> dots = ArabicLetterDots(ArabicBaseCode(c.cls));
+        const std::optional<ArabicDots> dots = countedDots(ArabicBaseCode(c.cls));
         return !dots.has_value() || *dots == *shape.dots;
     });
 }
 
-int ReadArabicCell(
+int RecognizeArabicLineNode(
+    ClassifierContext& context, LineNode* n, const LabelMap& labels, ArabicLineMetrics& metrics, uint8_t classByte)
+{
+    if (n->spaceFlag != 0 || n->cellBitmap == nullptr)
+        return 0;
+    const int32_t glyph = metrics.letterHeight;
+    const std::vector<uint8_t> cell(n->cellBitmap, n->cellBitmap + n->box.width() * n->box.height());
+    const std::vector<uint16_t> classes
+        = SelectArabicClasses(ArabicGroupFlags(kArabicPieceKind, n->arabic.form, n->arabic.markCount, n->box.width(),
+                                  n->box.height(), glyph, glyph),
+            classByte);
+    const int count = classes.empty() ? 0 : RecognizeArabicCell(context, cell, n->box, classes);
+    if (count < 0)
+        return count;
+    const ArabicCellShape shape = pieceShape(n, labels);
+    metrics.baseline = n->arabic.meanBaseline;
+    n->result.count = 0;
+    std::array<ClassDistance, kMaxCandidates> kept {};
+    for (int i = 0; i < count; ++i) {
+        const ClassDistance& c = context.candidates[static_cast<size_t>(i)];
+        if (ArabicClassFitsCell(c.cls, shape, metrics))
+            kept[n->result.count++] = c;
+    }
+    PreferArabicDottedReadings(shape, std::span(kept.data(), n->result.count));
+    for (uint8_t i = 0; i < n->result.count; ++i) {
+        n->result.candidates[i] = kept[i].cls;
+        n->result.distances[i] = static_cast<uint16_t>(std::min<uint32_t>(kept[i].distance, 65535));
+    }
+    if (n->result.count > 0) {
+        SetArabicNodeOpen(n, true);
+        const LineBox mark = ArabicFirstMarkBox(n);
+        SetArabicNodeFirstMarkNarrow(n, n->arabic.markCount > 0 && 10 * mark.width() < 13 * mark.height());
+        MeasureArabicLoops(n, labels, metrics.stroke);
+    }
+    return n->result.count;
+}
+
+bool ClassifyArabicLineNodes(ClassifierContext& context, LineWorkArea& area, LineNode* textLine, const LabelMap& labels,
+    ArabicLineMetrics& metrics, uint8_t classByte)
+{
+    for (LineNode* n = textLine->firstChild; n != nullptr;) {
+        LineNode* next = n->next;
+        if (n->spaceFlag == 0 && n->cellBitmap != nullptr) {
+            const int count = RecognizeArabicLineNode(context, n, labels, metrics, classByte);
+            if (count < 0)
+                return false;
+            if (count == 0)
+                RemoveComponentNode(area, n);
+        }
+        n = next;
+    }
+    return true;
+}
+
+int RecognizeArabicCell(
     ClassifierContext& context, const std::vector<uint8_t>& cell, const LineBox& box, std::span<const uint16_t> classes)
 {
     NormalisedCharImage grid;
@@ -159,10 +197,14 @@ bool RunArabicLinePipeline(ClassifierContext& context, ClassifierContext* ligatu
     if (textLine == nullptr)
         return false;
     ArabicLineMetrics metrics = lineMetrics(textLine, measures);
-    if (!readPieces(context, area, textLine, labels, metrics, classByte))
+    if (!ClassifyArabicLineNodes(context, area, textLine, labels, metrics, classByte))
         return false;
     FilterArabicSpaces(area, textLine, measures.ascender);
     HarmonizeWordScripts(textLine);
+    FixPunctuationByPosition(textLine, measures.stroke);
+    MergeBrokenLetters(area, textLine, labels, measures);
+    ResolveMarksByShape(textLine, labels, measures);
+    ResolveLettersByDots(textLine, measures);
     if (ligatures != nullptr && !ReclassifyWeakArabicNodes(*ligatures, textLine))
         return false;
     if (!SplitMergedLetters(area, textLine, labels, metrics.letterHeight))

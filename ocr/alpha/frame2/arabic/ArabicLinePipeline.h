@@ -30,8 +30,8 @@ struct ArabicLineMetrics {
 
 // What a cell shows of its letter beside its picture: how far its body (without marks) rises above
 // and reaches below the baseline and how many columns it spans, how many marks it holds and where the
-// first of them lies, and the dots they make above and below the baseline (none when a mark is no
-// dot, nor two or three).
+// first of them lies, the dots they make above and below the baseline (none when a mark is no dot,
+// nor two or three), and the box of the white its body closes in (empty when it closes none).
 struct ArabicCellShape {
     int32_t bodyRise = 0;
     int32_t bodyDrop = 0;
@@ -39,6 +39,7 @@ struct ArabicCellShape {
     int32_t marks = 0;
     LineBox firstMark {};
     std::optional<ArabicDots> dots;
+    LineBox counter {0, 0, -1, 0};
 };
 
 // A tall letter's body rises at least this share of the tallest piece's rise (in tenths).
@@ -50,23 +51,37 @@ inline constexpr int32_t kArabicShortTenths = 9;
 // False when a class cannot be what the cell's body and marks show: a tall letter needs a body
 // rising over most of the tallest piece's rise, any other letter one rising less (the classifier
 // sees a cell scaled to its grid, where a tooth is as tall as a lam); reh and zain reach well below
-// the baseline, dal and thal do not; a hamza under an alef shows below the baseline; an Arabic-Indic
+// the baseline, dal and thal do not; a sad's and a dad's counter is wider than high, unlike a meem's
+// or a feh's in a face that draws them tall; a hamza under an alef shows below the baseline; an Arabic-Indic
 // digit but the one and the zero is no bare stroke; an Arabic comma and an apostrophe stand mostly
 // over the baseline, the comma taller than wide.
 bool ArabicClassFitsCell(uint16_t cls, const ArabicCellShape& shape, const ArabicLineMetrics& metrics);
 
 // Puts first, keeping their order, the candidates whose dots are those the cell's marks make (none
-// for a cell without marks), when its marks are all dots; the others stay behind them, for a cell
-// whose dots touch its body.
+// for a cell without marks; a hamza counts as a heap of three), when its marks are all dots and make
+// the dots of some letter; the others stay behind them, for a cell whose dots touch its body.
 void PreferArabicDottedReadings(const ArabicCellShape& shape, std::span<ClassDistance> candidates);
+
+// Reads one piece's cell over the classes of its form and marks (SelectArabicClasses), keeping in
+// the node only the readings its body and dots allow (ArabicClassFitsCell), those with its dots first;
+// marks the node open with its first mark's shape and loops. The candidates kept (0 for a space node,
+// a node without a cell, or a piece no reading fits), negative when the cell cannot be read.
+int RecognizeArabicLineNode(
+    ClassifierContext& context, LineNode* node, const LabelMap& labels, ArabicLineMetrics& metrics, uint8_t classByte);
+// Every piece of the line read in list order; a piece no reading fits leaves the line. False when a
+// cell cannot be read.
+bool ClassifyArabicLineNodes(ClassifierContext& context, LineWorkArea& area, LineNode* textLine, const LabelMap& labels,
+    ArabicLineMetrics& metrics, uint8_t classByte);
 
 // Reads one cell bitmap over the classes: the context's candidates, best first; their count, or
 // -1 without memory.
-int ReadArabicCell(ClassifierContext& context, const std::vector<uint8_t>& cell, const LineBox& box,
+int RecognizeArabicCell(ClassifierContext& context, const std::vector<uint8_t>& cell, const LineBox& box,
     std::span<const uint16_t> classes);
 
 // The cut line into the work area's line (the area is made here; the caller frees it on both
 // answers), each cell over the classes its group flags and the class byte allow (ArabicClassLists.h),
+// signs settled by their place, broken letters joined, look-alike letters settled by their ink and
+// their marks (ArabicPunctuation.h, ArabicBrokenLetters.h, ArabicMarkShapes.h, ArabicDotLetters.h),
 // weak letters read again over the ligatures when a context of them is given, merged letters split
 // by their shapes, then ligatures and lam-alefs split into their letters (ArabicLigatures.h). False
 // when the line cannot be cut, the work area or a node cannot be had, or nothing is read.

@@ -237,6 +237,11 @@ int32_t ArabicMarkDots(const LineBox& mark, int32_t dot)
 {
     if (dot <= 0)
         return 0;
+    // A side counted in whole pixels may be one off the dot's size: at small sizes a dot two pixels
+    // high is drawn one or three high, which the shares below would take for noise or a heap.
+    const auto nearDot = [dot](int32_t side) { return std::abs(side - dot) <= 1; };
+    if (nearDot(mark.width()) && nearDot(mark.height()))
+        return 1;
     // In tenths of a dot: a dot is about as wide as high, a pair twice as wide, a heap of three
     // twice as wide and twice as high.
     const int32_t wide = 10 * mark.width() / dot;

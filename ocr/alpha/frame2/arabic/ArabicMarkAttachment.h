@@ -27,8 +27,9 @@ void RegroupArabicMarks(LineNode* textLine);
 // Attaches marks of one side (0 above, 1 below) to the piece, the 5 largest when there are more.
 void ReattachArabicMarks(LineNode* piece, std::vector<LineNode*> marks, uint8_t side);
 
-// How many dots a mark holds against the line's dot size: one, two side by side, three in a heap;
-// none for a mark of another size (a hamza, a madda, a stray dot of noise), or without a dot size.
+// How many dots a mark holds against the line's dot size: one (also when each side is within a
+// pixel of the dot's size), two side by side, three in a heap; none for a mark of another size (a
+// hamza, a madda, a stray dot of noise), or without a dot size.
 int32_t ArabicMarkDots(const LineBox& mark, int32_t dot);
 
 // Counts on each piece the dots its marks make above and below (ArabicMarkDots against the marks'

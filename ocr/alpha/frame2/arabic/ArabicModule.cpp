@@ -4,10 +4,13 @@
 #include "ocr/alpha/common/WordDictionary.h"
 #include "ocr/alpha/frame2/CellClassification.h"
 #include "ocr/alpha/frame2/ClassifierFiles.h"
+#include "ocr/alpha/frame2/arabic/ArabicAffixRules.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassLists.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
 #include "ocr/alpha/frame2/arabic/ArabicLigatures.h"
 #include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
+#include "ocr/alpha/frame2/arabic/ArabicWords.h"
+#include "ocr/core/OcrModeMask.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +18,9 @@
 
 namespace {
 
-constexpr int16_t kLongestArabicWord = 25;
+constexpr int16_t kArabicWordsVariant = 2;
+// The lengths the English word file's index covers.
+constexpr int16_t kLongestIndexedEnglishWord = 25;
 constexpr uint16_t kWorstRecordDistance = 0xFFFF;
 
 std::unique_ptr<ClassifierContext> makeContext(const ClassifierData& data, uint8_t shift)
@@ -97,9 +102,41 @@ bool ArabicModule::loadDictionary(int16_t variant)
     if (m_dictionary.mapped() && m_dictionaryVariant == variant)
         return true;
     unloadDictionary();
-    m_dictionary = MapWordFile(file, "AR10", kLongestArabicWord);
+    const bool arabic = variant == kArabicWordsVariant;
+    m_dictionary
+        = MapWordFile(file, "AR10", arabic ? static_cast<int16_t>(kLongestArabicWord) : kLongestIndexedEnglishWord);
+    // The look-up reads the Arabic file's entries as 16-bit units, which the common check does not.
+    if (arabic && m_dictionary.mapped() && !IsValidArabicDictionary(m_dictionary.reader()))
+        unmap(m_dictionary);
     m_dictionaryVariant = m_dictionary.mapped() ? variant : int16_t {0};
     return m_dictionary.mapped();
+}
+
+ByteReader ArabicModule::arabicWords() const
+{
+    return m_dictionaryVariant == kArabicWordsVariant ? m_dictionary.reader() : ByteReader();
+}
+
+int ArabicModule::lookupWord(std::u16string_view word)
+{
+    if (word.size() > kLongestArabicWord)
+        return -1;
+    std::array<char16_t, kLongestArabicWord + 1> text {};
+    std::copy(word.begin(), word.end(), text.begin());
+    return LookupArabicWord(arabicWords(), text.data());
+}
+
+int ArabicModule::matchBaseForm(std::u16string_view word, std::u16string& output)
+{
+    if (word.size() > kLongestAffixedArabicWord)
+        return 0;
+    std::array<char16_t, kLongestAffixedArabicWord + 1> text {};
+    std::copy(word.begin(), word.end(), text.begin());
+    std::array<char16_t, kLongestAffixedArabicWord + 2> base {};
+    const int rule = MatchArabicAffixRules(arabicWords(), OcrArabic, text.data(), base);
+    if (rule > 0)
+        output.assign(base.data());
+    return rule;
 }
 
 void ArabicModule::unloadDictionary()
@@ -164,7 +201,7 @@ bool ArabicModule::recognizeChar(std::span<uint8_t> output, int16_t form, uint8_
     const LineBox box {0, static_cast<int16_t>(height - 1), static_cast<int16_t>(width - 1), 0};
     const std::vector<uint16_t> classes
         = SelectArabicClasses(ArabicGroupFlags(kArabicPieceKind, cellForm, 0, width, height, width, height), classByte);
-    const int count = classes.empty() ? 0 : ReadArabicCell(*pair.first, cell, box, classes);
+    const int count = classes.empty() ? 0 : RecognizeArabicCell(*pair.first, cell, box, classes);
     if (count <= 0 || output.size() < static_cast<size_t>(count) + 2)
         return false;
     output[0] = static_cast<uint8_t>(count);
@@ -180,7 +217,7 @@ bool ArabicModule::loadEnglishDictionary()
 {
     if (m_englishFile.mapped())
         return true;
-    m_englishFile = MapWordFile("dict_eng.dat", "DE10", kLongestArabicWord);
+    m_englishFile = MapWordFile("dict_eng.dat", "DE10", kLongestIndexedEnglishWord);
     if (!m_englishFile.mapped())
         return false;
     for (size_t n = 0; n < m_englishIndex.size(); ++n)
@@ -224,4 +261,9 @@ ArabicModule& arabicModule()
 {
     static ArabicModule module;
     return module;
+}
+
+int RecognizeArabicLine(LineResultBlock& results, uint8_t classByte, uint16_t variant, BitmapPTR lineImage)
+{
+    return arabicModule().recognizeLine(results, classByte, variant, lineImage);
 }

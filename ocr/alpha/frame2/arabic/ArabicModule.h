@@ -2,15 +2,17 @@
 
 // The Arabic recogniser (language code 28, variant 2): reference-counted init and release with its
 // word dictionary, the classifier pair of a line call, the recognise-line entry with its writer of
-// six-field UTF-16 records, and the operations no caller uses yet (single-cell reading, the index of
-// the English word file). One instance serves the process; the engine is entered by one caller at
-// a time under the OCR facade's lock, so nothing here locks.
+// six-field UTF-16 records, the word look-up and affix rules the word services reach through the
+// engine state's seam, and the operations no caller uses yet (single-cell reading, the index of the
+// English word file). One instance serves the process; the engine is entered by one caller at a
+// time under the OCR facade's lock, so nothing here locks.
 
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/common/ClassifierData.h"
 #include "ocr/alpha/common/LineWorkArea.h"
 #include "ocr/core/LineRecognizerModule.h"
 #include "ocr/core/OcrEngineState.h"
+#include "ocr/core/WordLookup.h"
 
 #include <array>
 #include <cstdint>
@@ -35,7 +37,7 @@ struct ArabicClassifierPair {
     std::unique_ptr<ClassifierContext> second;
 };
 
-class ArabicModule : public LineRecognizerModule {
+class ArabicModule : public LineRecognizerModule, public WordLookup {
 public:
     ArabicModule();
     ~ArabicModule() override;
@@ -51,11 +53,19 @@ public:
     // as it was).
     int recognizeLine(LineResultBlock& results, uint8_t classByte, uint16_t variant, BitmapPTR lineImage) override;
 
-    // Variant 1 maps "dict_eng.dat", 2 "dict_ar.dat"; any other maps nothing and answers true.
-    // A mapped file of another variant is let go first. True when the file is mapped.
+    // Variant 1 maps "dict_eng.dat", 2 "dict_ar.dat" (refused unless IsValidArabicDictionary holds);
+    // any other maps nothing and answers true. A mapped file of another variant is let go first.
+    // True when the file is mapped.
     bool loadDictionary(int16_t variant);
     void unloadDictionary();
     const MappedDataFile& dictionary() const { return m_dictionary; }
+    // The Arabic words while "dict_ar.dat" is mapped; empty (no dictionary) otherwise.
+    ByteReader arabicWords() const;
+
+    // The word services' look-up (LookupArabicWord) and base forms (MatchArabicAffixRules) over
+    // arabicWords().
+    int lookupWord(std::u16string_view word) override;
+    int matchBaseForm(std::u16string_view word, std::u16string& output) override;
     int16_t referenceCount() const { return m_referenceCount; }
 
     // The pair over the data sets (the second empty when the module has no ligature set); false,
@@ -94,3 +104,6 @@ private:
 int32_t WriteArabicLineResults(const LineNode* textLine, int32_t imageHeight, LineResultBlock& results);
 
 ArabicModule& arabicModule();
+
+// The dispatch's entry for one Arabic line: the process's module reads it.
+int RecognizeArabicLine(LineResultBlock& results, uint8_t classByte, uint16_t variant, BitmapPTR lineImage);

@@ -1,5 +1,6 @@
 #include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
 
+#include "ocr/alpha/frame2/arabic/ArabicCandidateMoves.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
 
 #include <algorithm>
@@ -19,20 +20,9 @@ uint16_t classOf(char16_t code)
     return CodeToArabicClass(code);
 }
 
-uint16_t firstClass(const LineNode* node)
-{
-    return node->result.count > 0 ? node->result.candidates[0] : kNoArabicClass;
-}
-
 bool inRange(uint16_t cls, char16_t first, char16_t last)
 {
     return cls != kNoArabicClass && cls >= classOf(first) && cls <= classOf(last);
-}
-
-bool isOneOf(uint16_t cls, std::u16string_view codes)
-{
-    return cls != kNoArabicClass
-        && std::any_of(codes.begin(), codes.end(), [cls](char16_t c) { return classOf(c) == cls; });
 }
 
 int32_t widthOf(const LineNode* node)
@@ -104,10 +94,10 @@ struct Counts {
 
 Kind kindOf(const LineNode* node, Counts& counts)
 {
-    const uint16_t c = firstClass(node);
+    const uint16_t c = ArabicFirstClass(node);
     const bool alone = ArabicNodeForm(node) == 0;
     auto lookAlike = [&](Kind kind, std::u16string_view codes) {
-        if (alone && isOneOf(c, codes)) {
+        if (alone && ArabicClassIsOneOf(c, codes)) {
             ++counts.lookAlikes;
             return kind == Kind::Arabic ? Kind::ArabicLookAlike : Kind::LookAlike;
         }
@@ -133,19 +123,6 @@ Kind kindOf(const LineNode* node, Counts& counts)
     return lookAlike(Kind::Arabic, u"\uFE8D\uFEE9\u060C");
 }
 
-// Swaps the first candidate with the first of candidates from..last (1-based, within the count)
-// that the test accepts.
-template <typename Test> void swapFirstOf(LineNode* node, int from, int last, Test test)
-{
-    const int end = std::min<int>(last, node->result.count);
-    for (int i = from - 1; i < end; ++i) {
-        if (test(node->result.candidates[i])) {
-            std::swap(node->result.candidates[0], node->result.candidates[i]);
-            return;
-        }
-    }
-}
-
 bool isClassOf(uint16_t cls, char16_t code)
 {
     return cls == classOf(code);
@@ -153,7 +130,7 @@ bool isClassOf(uint16_t cls, char16_t code)
 
 void harmoniseArabicNode(LineNode* node, Kind kind, bool first)
 {
-    const uint16_t c = firstClass(node);
+    const uint16_t c = ArabicFirstClass(node);
     if (isClassOf(c, u'\u00AB') || isClassOf(c, u'\u00BB'))
         return;
     const int K = std::min<int>(node->result.count, 5);
@@ -162,13 +139,13 @@ void harmoniseArabicNode(LineNode* node, Kind kind, bool first)
         if (kind == Kind::Sign || isClassOf(c, u'.')) {
             if (!isClassOf(c, u'|'))
                 return;
-            swapFirstOf(node, 2, K, [](uint16_t x) { return isClassOf(x, u'\uFE8D'); });
+            SwapArabicCandidateToFront(node, 2, K, [](uint16_t x) { return isClassOf(x, u'\uFE8D'); });
         } else if (isClassOf(c, u'\u0660')) {
-            swapFirstOf(node, 2, K, [](uint16_t x) { return isClassOf(x, u'.'); });
+            SwapArabicCandidateToFront(node, 2, K, [](uint16_t x) { return isClassOf(x, u'.'); });
         }
     }
-    if (isOneOf(firstClass(node), u"lI|\u0661") && K > 1)
-        swapFirstOf(node, 2, K, [](uint16_t x) { return isClassOf(x, u'\uFE8D'); });
+    if (ArabicClassIsOneOf(ArabicFirstClass(node), u"lI|\u0661") && K > 1)
+        SwapArabicCandidateToFront(node, 2, K, [](uint16_t x) { return isClassOf(x, u'\uFE8D'); });
     int I = 1;
     if (node->result.count >= 2) {
         const uint32_t limit = 15u * node->result.distances[0] / 10;
@@ -176,18 +153,18 @@ void harmoniseArabicNode(LineNode* node, Kind kind, bool first)
             ++I;
     }
     I = std::min(I, 3);
-    swapFirstOf(node, 1, I, [](uint16_t x) { return inRange(x, u'\uFE80', u'\uFEFC'); });
+    SwapArabicCandidateToFront(node, 1, I, [](uint16_t x) { return inRange(x, u'\uFE80', u'\uFEFC'); });
 }
 
 void harmoniseTo(LineNode* node, bool first, char16_t rangeFirst, char16_t rangeLast)
 {
     if (first) {
-        if (inRange(firstClass(node), u'`', u'\u00BB'))
+        if (inRange(ArabicFirstClass(node), u'`', u'\u00BB'))
             return;
-        if (isClassOf(firstClass(node), u'\u0660'))
-            swapFirstOf(node, 2, 4, [](uint16_t x) { return isClassOf(x, u'.'); });
+        if (isClassOf(ArabicFirstClass(node), u'\u0660'))
+            SwapArabicCandidateToFront(node, 2, 4, [](uint16_t x) { return isClassOf(x, u'.'); });
     }
-    swapFirstOf(node, 2, 3, [&](uint16_t x) { return inRange(x, rangeFirst, rangeLast); });
+    SwapArabicCandidateToFront(node, 2, 3, [&](uint16_t x) { return inRange(x, rangeFirst, rangeLast); });
 }
 
 void decideWord(const std::vector<std::pair<LineNode*, Kind>>& word, const Counts& n)
@@ -197,7 +174,7 @@ void decideWord(const std::vector<std::pair<LineNode*, Kind>>& word, const Count
     if ((n.lookAlikes > n.digits && n.lookAlikes > half) || n.indic > (j <= 5 ? 1 : j / 3)) {
         for (const auto& [node, kind] : word) {
             if (kind == Kind::LookAlike || kind == Kind::ArabicLookAlike)
-                swapFirstOf(node, 2, 3, [](uint16_t x) { return inRange(x, u'\u0660', u'\u0669'); });
+                SwapArabicCandidateToFront(node, 2, 3, [](uint16_t x) { return inRange(x, u'\u0660', u'\u0669'); });
         }
         return;
     }
@@ -241,14 +218,15 @@ void FilterArabicSpaces(LineWorkArea& area, LineNode* textLine, int32_t ascender
         }
         int32_t g = widthOf(n);
         const LineNode* previous = n->previous;
-        if (g <= T && following != nullptr && isOneOf(firstClass(following), kWideAfter)) {
+        if (g <= T && following != nullptr && ArabicClassIsOneOf(ArabicFirstClass(following), kWideAfter)) {
             const int32_t g2 = g + std::min(3 * g / 10, widthOf(following) / 10);
-            const uint16_t p = previous != nullptr ? firstClass(previous) : kNoArabicClass;
-            g = g2 <= T && previous != nullptr && !isOneOf(p, u"lI1") && inRange(p, u'a', u'9') ? g2 + 3 : g2;
+            const uint16_t p = previous != nullptr ? ArabicFirstClass(previous) : kNoArabicClass;
+            g = g2 <= T && previous != nullptr && !ArabicClassIsOneOf(p, u"lI1") && inRange(p, u'a', u'9') ? g2 + 3
+                                                                                                           : g2;
         }
-        if (g > T && previous != nullptr && isClassOf(firstClass(previous), u'1'))
+        if (g > T && previous != nullptr && isClassOf(ArabicFirstClass(previous), u'1'))
             g = 7 * g / 10;
-        else if (g <= T && following != nullptr && isClassOf(firstClass(following), u'T'))
+        else if (g <= T && following != nullptr && isClassOf(ArabicFirstClass(following), u'T'))
             g = 12 * g / 10;
         if (g > T) {
             if (following != nullptr) {
@@ -281,7 +259,8 @@ void HarmonizeWordScripts(LineNode* textLine)
         const int half = j <= 3 ? 1 : j / 2;
         const LineNode* next = n->next;
         if (next != nullptr && ArabicNodeForm(next) == 0 && (counts.lookAlikes > half || counts.indic >= half)
-            && (isOneOf(firstClass(next), kBridging) || inRange(firstClass(next), u'\u0660', u'\u0669')))
+            && (ArabicClassIsOneOf(ArabicFirstClass(next), kBridging)
+                || inRange(ArabicFirstClass(next), u'\u0660', u'\u0669')))
             continue;
         decideWord(word, counts);
         word.clear();

@@ -235,7 +235,6 @@ ThaiCell cellOfBox(const uint8_t* bitmap, const LineBox& box, int32_t W, int32_t
 
 int RecognizeLineNode(ThaiWorkPair& pair, LineNode* node, int32_t W, int32_t H, uint16_t classValue)
 {
-    node->finalFlag = 1;
     if (node->spaceFlag == 0) {
         const int count
             = ClassifyThaiCell(pair.cells, cellOfBox(node->cellBitmap, node->box, W, H), node->result, classValue);

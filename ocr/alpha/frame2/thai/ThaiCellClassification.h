@@ -44,7 +44,7 @@ int RecognizeLineNode(ThaiWorkPair& pair, LineNode* node, int32_t W, int32_t H, 
 // would be into the record; false when it cannot be read.
 bool RecognizeCellImage(ThaiWorkPair& pair, const uint8_t* bitmap, const LineBox& box, CellCandidateBlock& record,
     int32_t W, int32_t H, uint16_t classValue);
-// Every node not yet classified.
+// Every node whose cell is not a split or joined one read already (classified flag, finalFlag, clear).
 void RecognizeLineNodes(ThaiWorkPair& pair, LineNode* textLine, int32_t W, int32_t H, uint16_t classValue);
 
 // The distance of the first candidate that fits the shape flags, twice the best when none does.

@@ -302,13 +302,20 @@ constexpr ClassSet kNeighbourSigns = [] {
 constexpr ClassSet kBarsAndRings = classSet(u"loIOZ01`~'|\u0E50", false, false, false);
 constexpr ClassSet kLetterDigitLookalikes = classSet(u"bhjloBIJOSZ015|\u0E50", false, false, false);
 constexpr ClassSet kDigitLookalikes = classSet(u"loIO01\u0E50", false, false, false);
+constexpr ClassSet kPlainLettersAndDigits = [] {
+    ClassSet set {};
+    for (size_t cls = 0; cls < 62; ++cls)
+        set[cls] = std::u16string_view(u"aeiou").find(kThaiSingleCodes[cls]) == std::u16string_view::npos ? 1 : 0;
+    return set;
+}();
 
 static_assert(std::count(kZoneExemptSigns.begin(), kZoneExemptSigns.end(), 1) == 18
         && std::count(kNeighbourSigns.begin(), kNeighbourSigns.end(), 1) == 32
         && std::count(kBarsAndRings.begin(), kBarsAndRings.end(), 1) == 12
         && std::count(kLetterDigitLookalikes.begin(), kLetterDigitLookalikes.end(), 1) == 16
-        && std::count(kDigitLookalikes.begin(), kDigitLookalikes.end(), 1) == 7 && kZoneExemptSigns[65] == 1
-        && kBarsAndRings[157] == 1,
+        && std::count(kDigitLookalikes.begin(), kDigitLookalikes.end(), 1) == 7
+        && std::count(kPlainLettersAndDigits.begin(), kPlainLettersAndDigits.end(), 1) == 57
+        && kZoneExemptSigns[65] == 1 && kBarsAndRings[157] == 1,
     "every listed sign, letter and digit has its class");
 
 bool member(const ClassSet& set, uint16_t cls)
@@ -396,6 +403,20 @@ bool IsThaiLetterDigitLookalike(uint16_t cls)
 bool IsThaiDigitLookalike(uint16_t cls)
 {
     return member(kDigitLookalikes, cls);
+}
+
+bool IsThaiPlainLetterOrDigit(uint16_t cls)
+{
+    return member(kPlainLettersAndDigits, cls);
+}
+
+bool IsThaiLetterClass(uint16_t cls)
+{
+    if (cls >= kThaiSingleClasses)
+        return true;
+    const char16_t c = kThaiSingleCodes[cls];
+    return cls < 52 || (c >= 0x0E01 && c <= 0x0E2E) || c == 0x0E30 || c == 0x0E32 || c == 0x0E33
+        || (c >= 0x0E40 && c <= 0x0E45);
 }
 
 void BuildThaiConfusableGroups(ThaiConfusableGroups& groups, std::span<uint8_t> counts)

@@ -105,6 +105,11 @@ bool IsThaiNeighbourSign(uint16_t cls);
 bool IsThaiBarOrRing(uint16_t cls);
 bool IsThaiLetterDigitLookalike(uint16_t cls);
 bool IsThaiDigitLookalike(uint16_t cls);
+// Every Latin letter and ASCII digit but the small vowels a e i o u; false above class 168.
+bool IsThaiPlainLetterOrDigit(uint16_t cls);
+// A Latin letter, or a Thai consonant or vowel letter (not a digit or sign); a combined class above
+// 168 is a letter.
+bool IsThaiLetterClass(uint16_t cls);
 
 // The look-alike lists of classes 0-168.
 using ThaiConfusableGroups = std::array<ConfusableList, kThaiSingleClasses>;

@@ -139,6 +139,16 @@ int NextThaiWord(LineNode* start, LineNode*& first, LineNode*& resume, ThaiWordB
     return taken;
 }
 
+void ThaiWordWalk::reach(LineNode* node, ByteReader dictionary, bool slanted)
+{
+    if (node != resume)
+        return;
+    ThaiWordBuffer buffer {};
+    LineNode* first = nullptr;
+    nodes = NextThaiWord(node, first, resume, buffer, slanted);
+    status = nodes > 0 ? LookupThaiWord(dictionary, buffer.data()) : -1;
+}
+
 int CountDigits(const char16_t* word)
 {
     int n = 0;

@@ -20,6 +20,22 @@ using ThaiWordBuffer = std::array<char16_t, 21>;
 // taken, 0 when no word is left.
 int NextThaiWord(LineNode* start, LineNode*& first, LineNode*& resume, ThaiWordBuffer& buffer, bool slanted);
 
+// The word state of a walk over a line's nodes, for passes that weigh each node by its word: when
+// the walk reaches the resume node, the next word is cut from it and looked up, and its node count
+// and look-up answer (LookupThaiWord's 0, -1 or -2; -1 when no word is left) hold until then.
+struct ThaiWordWalk {
+    LineNode* resume = nullptr;
+    int nodes = 0;
+    int status = -1;
+
+    explicit ThaiWordWalk(LineNode* first)
+        : resume(first)
+    {
+    }
+    void reach(LineNode* node, ByteReader dictionary, bool slanted);
+    bool found() const { return status == 0; }
+};
+
 // The number of ASCII digits of a zero-ended word.
 int CountDigits(const char16_t* word);
 

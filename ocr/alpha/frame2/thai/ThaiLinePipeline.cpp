@@ -10,8 +10,14 @@
 #include "ocr/alpha/frame2/thai/ThaiLatinWords.h"
 #include "ocr/alpha/frame2/thai/ThaiLineCleaning.h"
 #include "ocr/alpha/frame2/thai/ThaiLineLevels.h"
+#include "ocr/alpha/frame2/thai/ThaiMarkSequences.h"
+#include "ocr/alpha/frame2/thai/ThaiReclassification.h"
 #include "ocr/alpha/frame2/thai/ThaiTextRows.h"
+#include "ocr/alpha/frame2/thai/ThaiTouchingSplits.h"
+#include "ocr/alpha/frame2/thai/ThaiWideSplits.h"
 #include "ocr/alpha/frame2/thai/ThaiWordSpaces.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -89,10 +95,26 @@ bool RunThaiLinePipeline(const ThaiModule& module, ThaiWorkPair& pair, const Bit
     const bool slanted = DetectThaiItalicLine(textLine);
     int32_t noSpace = 0;
     InsertThaiSpaces(textLine, area, W, slanted, noSpace);
-    if (textLine->firstChild == nullptr || !OrderThaiLineCandidates(module, pair, textLine, false, true, slanted)
-        || !OrderThaiLineCandidates(module, pair, textLine, true, true, slanted)
+    if (textLine->firstChild == nullptr || !OrderThaiLineCandidates(module, pair, textLine, false, true, slanted))
+        return false;
+    W = std::max(W, 2 * H / 3);
+    SplitWideThaiGlyphs({module, pair, area, lineImage, request, W, H, slanted}, true);
+    EstimateThaiGlyphSizes(textLine, W, H);
+    W = std::max(W, 2 * H / 3);
+    if (!OrderThaiLineCandidates(module, pair, textLine, true, true, slanted)
         || !VerifyThaiCellCandidates(module, textLine))
         return false;
+    CheckThaiMarkSequences(textLine, H);
+    if (SplitTouchingThaiGlyphs({module, pair, area, lineImage, request, W, H, slanted}, textLine) != 0
+        && !OrderThaiLineCandidates(module, pair, textLine, true, true, slanted))
+        return false;
+    if (ReclassifyAmbiguousNodes(module, pair, textLine, area, slanted, request) != 0
+        && !OrderThaiLineCandidates(module, pair, textLine, true, false, slanted))
+        return false;
+    // The cells the cuts and the second readings made are weighed and taken apart again.
+    VerifyThaiCellCandidates(module, textLine);
+    CheckThaiMarkSequences(textLine, H);
+    RemoveSpacesInNumbers(area, textLine, H);
     ResolveThaiLatinWords(lineImage.header->width, textLine, module.dictionary().reader());
     RunThaiDictionaryPass(textLine, module.dictionary().reader(), H, slanted);
     return true;

@@ -153,12 +153,13 @@ TEST(ArabicStrokeHeights, HighAndLowPeaksAndTheLineHeightWithoutAny)
 {
     struct Case {
         std::vector<int> peaks; // heights above the stroke's foot
-        int ascender, minor;
+        int stroke, ascender, minor;
     };
     const std::vector<Case> cases {
-        {{12, 12, 4, 4}, 10, 3}, // B at least 3, A at least 3.5 B
-        {{30, 30, 10, 10}, 24, 4}, // A the high peaks' mean / 1.25, B the low ones' / 2.5
-        {{}, 20 * 8 / 10, 20 / 5}, // no peak: the line's height
+        {{13, 13, 5, 5}, 3, 10, 3}, // B at least 3, A at least 3.5 B
+        {{12, 12, 4, 4}, 2, 9, 2}, // a pen of two rows: B at least 2, so a tooth of two rows rises
+        {{30, 30, 10, 10}, 2, 24, 4}, // A the high peaks' mean / 1.25, B the low ones' / 2.5
+        {{}, 2, 20 * 8 / 10, 20 / 5}, // no peak: the line's height
     };
     for (const Case& c : cases) {
         LineFixture f;
@@ -172,7 +173,7 @@ TEST(ArabicStrokeHeights, HighAndLowPeaksAndTheLineHeightWithoutAny)
         f.line->box = {0, 0, 0, 0};
         for (const LineNode* n = f.line->firstChild; n != nullptr; n = n->next)
             f.line->box.top = std::max(f.line->box.top, n->box.top);
-        const ArabicStrokeHeights h = MeasureArabicStrokeHeights(f.line, 2);
+        const ArabicStrokeHeights h = MeasureArabicStrokeHeights(f.line, c.stroke);
         EXPECT_EQ(h.ascender, c.ascender) << c.peaks.size() << " peaks";
         EXPECT_EQ(h.minor, c.minor) << c.peaks.size() << " peaks";
     }

@@ -137,6 +137,12 @@ TEST(ArabicLineStages, SmallPrintKeepsItsJoinsAndDots)
         {"NotoSansArabic-Regular.ttf", 32, U"بيت", "321", {2, 2, 1}},
         {"NotoKufiArabic-Regular.ttf", 20, U"بيت", "321", {2, 2, 1}},
         {"NotoKufiArabic-Regular.ttf", 32, U"كتب", "321", {1, 2, 0}},
+        // Naskh's teeth rise two rows over a pen of two, and a final alef is one column wide; a
+        // medial beh's tooth rises as high as the minor height.
+        {"NotoNaskhArabic-Regular.ttf", 20, U"ذهب", "31_0", {1, 0, 1}},
+        {"NotoNaskhArabic-Regular.ttf", 20, U"الباكر", "31_321_0", {}},
+        {"NotoNaskhArabic-Regular.ttf", 20, U"الطالب", "31_321_0", {}},
+        {"NotoNaskhArabic-Regular.ttf", 20, U"عام", "0_31", {}},
     });
     // Worn down to a pixel or two, the two dots under the yeh and the two over the teh.
     const std::string sans = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
@@ -166,6 +172,8 @@ TEST(ArabicLineStages, PiecesKeepTheDotsOfTheirMarks)
         // A final teh (two above), a medial yeh (two below), an initial beh (one below).
         {"NotoSansArabic-Regular.ttf", 32, U"بيت", {{2, 0}, {0, 2}, {0, 1}}},
         {"NotoKufiArabic-Regular.ttf", 20, U"بيت", {{2, 0}, {0, 2}, {0, 1}}},
+        // At 20 px a qaf's two dots are drawn a pixel high each: still a pair above.
+        {"NotoSansArabic-Regular.ttf", 20, U"صدقاء", {{0, 0}, {0, 0}, {2, 0}, {0, 0}, {0, 0}}},
         // A final meem, a medial teh and noon, an initial beh.
         {"NotoSansArabic-Regular.ttf", 48, U"بنتم", {{0, 0}, {2, 0}, {1, 0}, {0, 1}}},
         // A hamza is no dot: the alef under it has no known dots; the lam-yeh none at all.
@@ -209,6 +217,21 @@ TEST(ArabicLineStages, ASeenCutAtItsTeethIsOneLetter)
         {"NotoKufiArabic-Regular.ttf", 48, U"المدرسة", "31_0_321_0", {}},
         {"NotoSansArabic-Regular.ttf", 32, U"المدرسة", "31_0_321_0", {}},
     });
+}
+
+// Drawn large, as a page's line is scaled, the lam of "إلى" is still cut from the final yeh after
+// it: every word of the line comes out in its letters' forms.
+TEST(ArabicLineStages, TheLamOfIlaIsCutFromItsYehInLargePrint)
+{
+    const std::string sans = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
+    SKIP_OR_FAIL_UNDER_CI(std::filesystem::exists(sans), "fonts-noto-core is missing");
+    for (int size : {60, 80, 100}) {
+        DrawnLine d(U"ذهب الولد إلى المدرسة", size, sans.c_str());
+        ASSERT_TRUE(d.ok) << size;
+        // From the left: seen-teh marbuta, reh, lam-meem-dal, alef, lam-yeh, alef with hamza,
+        // lam-dal, lam-waw, alef, heh-beh, thal.
+        EXPECT_EQ(d.forms(), "31_0_321_0_31_0_31_31_0_31_0") << size;
+    }
 }
 
 // The pieces of a drawn line, each as its bottom row and its baseline, raised by some rows.

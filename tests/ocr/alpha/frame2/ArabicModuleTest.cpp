@@ -7,6 +7,7 @@
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
 #include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
 #include "ocr/alpha/frame2/arabic/ArabicMarkAttachment.h"
+#include "ocr/alpha/frame2/arabic/ArabicPieceCounter.h"
 #include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -91,7 +93,8 @@ struct DrawnLine {
 // rise 24 rows at least, a beh less than 36; an alef with hamza below needs a mark under the
 // baseline or a body sinking there; a six is at least a third as wide as tall; an Arabic comma
 // (taller than wide) and an apostrophe mostly over the baseline; the one and the other signs any
-// shape.
+// shape. A sad or a dad needs its counter wider than high, or none (filled in at small sizes); a
+// meem's or a feh's may stand tall.
 TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
 {
     ArabicLineMetrics metrics;
@@ -153,21 +156,81 @@ TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
             << std::hex << static_cast<int>(c.code) << std::dec << " rise " << c.rise << " drop " << c.drop << " width "
             << c.width << " mark " << c.markRow;
     }
+    struct CounterCase {
+        char16_t code;
+        int16_t width; // the counter's, none at 0
+        int16_t height;
+        bool fits;
+    };
+    const CounterCase counters[] = {{0xFEBB, 14, 10, true}, {0xFEBB, 7, 9, false}, {0xFEBC, 9, 9, false},
+        {0xFEC0, 7, 10, false}, {0xFEBB, 0, 0, true}, {0xFEE4, 7, 9, true}, {0xFED3, 7, 10, true}};
+    for (const CounterCase& c : counters) {
+        ArabicCellShape shape;
+        shape.bodyRise = 10;
+        shape.bodyWidth = 15;
+        if (c.width > 0)
+            shape.counter = {30, static_cast<int16_t>(30 + c.height - 1), static_cast<int16_t>(30 + c.width - 1), 30};
+        EXPECT_EQ(ArabicClassFitsCell(CodeToArabicClass(c.code), shape, metrics), c.fits)
+            << std::hex << static_cast<int>(c.code) << std::dec << " counter " << c.width << " x " << c.height;
+    }
 }
 
-// Marks against a dot of 10 rows: one, a pair, a heap of three; a hamza, a madda, noise are none.
+// The counter is the largest white a piece's own ink closes in; a loop open to the box's edge, or
+// ink of another label round the white, closes none.
+TEST(ArabicPieceCounter, IsTheLargestWhiteTheBodyClosesIn)
+{
+    const std::vector<std::string> rows = {// top row first; 1 the piece's ink, 2 another label's
+        "11111111.222", "1......1.2.2", "1......1.222", "11111111....", ".........111", ".........1.1", ".........111"};
+    LabelMap labels;
+    ASSERT_TRUE(labels.allocate(12, static_cast<int32_t>(rows.size())));
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t x = 0; x < rows[r].size(); ++x)
+            labels.at(static_cast<int32_t>(x), static_cast<int32_t>(rows.size() - 1 - r))
+                = rows[r][x] == '.' ? 0 : rows[r][x] - '0';
+    struct Case {
+        LineBox own;
+        LineBox counter; // right below left: none
+    };
+    const Case cases[] = {
+        {{0, 6, 7, 3}, {1, 5, 6, 4}}, // a long loop
+        {{0, 6, 7, 4}, {0, 0, -1, 0}}, // its bottom row outside the piece's box: open
+        {{9, 2, 11, 0}, {10, 1, 10, 1}}, // a one-pixel counter
+        {{9, 6, 11, 4}, {0, 0, -1, 0}}, // another label's loop
+    };
+    for (const Case& c : cases) {
+        LineNode piece {};
+        piece.labelId = 1;
+        piece.arabic.ownLeft = c.own.left;
+        piece.arabic.ownTop = c.own.top;
+        piece.arabic.ownRight = c.own.right;
+        piece.arabic.ownBottom = c.own.bottom;
+        const LineBox counter = MeasureArabicCounter(&piece, labels);
+        EXPECT_EQ(counter.width() > 0, c.counter.width() > 0) << c.own.left << "," << c.own.bottom;
+        if (c.counter.width() > 0) {
+            EXPECT_EQ(counter.left, c.counter.left);
+            EXPECT_EQ(counter.top, c.counter.top);
+            EXPECT_EQ(counter.right, c.counter.right);
+            EXPECT_EQ(counter.bottom, c.counter.bottom);
+        }
+    }
+}
+
+// Marks against the line's dot: one, a pair, a heap of three; a hamza, a madda, noise are none. A
+// dot of two pixels is drawn one to three high or wide at 20 px, and is still one dot.
 TEST(ArabicMarks, CountsTheDotsOfAMark)
 {
     struct Case {
+        int32_t dot;
         int16_t width;
         int16_t height;
         int32_t dots;
     };
-    const Case cases[] = {{10, 10, 1}, {14, 13, 1}, {22, 10, 2}, {26, 12, 2}, {22, 20, 3}, {12, 22, 0}, {30, 10, 0},
-        {5, 5, 0}, {10, 26, 0}};
+    const Case cases[] = {{10, 10, 10, 1}, {10, 14, 13, 1}, {10, 22, 10, 2}, {10, 26, 12, 2}, {10, 22, 20, 3},
+        {10, 12, 22, 0}, {10, 30, 10, 0}, {10, 5, 5, 0}, {10, 10, 26, 0}, {2, 2, 2, 1}, {2, 1, 2, 1}, {2, 2, 1, 1},
+        {2, 2, 3, 1}, {2, 4, 4, 3}, {3, 7, 5, 3}, {3, 4, 5, 0}, {3, 6, 8, 0}};
     for (const Case& c : cases) {
         const LineBox mark {100, static_cast<int16_t>(50 + c.height - 1), static_cast<int16_t>(100 + c.width - 1), 50};
-        EXPECT_EQ(ArabicMarkDots(mark, 10), c.dots) << c.width << " x " << c.height;
+        EXPECT_EQ(ArabicMarkDots(mark, c.dot), c.dots) << c.width << " x " << c.height << " against " << c.dot;
     }
     EXPECT_EQ(ArabicMarkDots(LineBox {0, 9, 9, 0}, 0), 0);
 }
@@ -188,12 +251,15 @@ TEST(ArabicClassTable, DotsOfTheLetters)
 }
 
 // Readings whose dots match the cell's go first in their order, the dotless ones for a cell without
-// marks; a cell whose marks are not all dots keeps its order.
+// marks, a letter carrying a hamza only where the marks make three dots on its side (a hamza
+// counted as dots); a cell whose marks are not all dots, or make dots no letter has (a neighbour's
+// dot taken in), keeps its order.
 TEST(ArabicLinePipeline, ReadingsWithTheCellsDotsGoFirst)
 {
     auto order = [](std::optional<ArabicDots> dots, int32_t marks) {
         std::vector<ClassDistance> c;
-        for (const char16_t code : {u'\uFED3', u'\uFE97', u'\u0661', u'\uFED7'}) // feh, teh, one, qaf
+        // feh, teh, one, qaf, yeh with hamza
+        for (const char16_t code : {u'\uFED3', u'\uFE97', u'\u0661', u'\uFED7', u'\uFE8C'})
             c.push_back({CodeToArabicClass(code), static_cast<uint32_t>(1000 + c.size())});
         ArabicCellShape shape;
         shape.dots = dots;
@@ -204,10 +270,14 @@ TEST(ArabicLinePipeline, ReadingsWithTheCellsDotsGoFirst)
             out += ArabicClassTable()[d.cls].presentation;
         return out;
     };
-    EXPECT_EQ(order(ArabicDots {2, 0}, 1), u"\uFE97\u0661\uFED7\uFED3");
-    EXPECT_EQ(order(ArabicDots {1, 0}, 1), u"\uFED3\u0661\uFE97\uFED7");
-    EXPECT_EQ(order(std::nullopt, 1), u"\uFED3\uFE97\u0661\uFED7");
-    EXPECT_EQ(order(ArabicDots {0, 0}, 0), u"\u0661\uFED3\uFE97\uFED7");
+    EXPECT_EQ(order(ArabicDots {2, 0}, 1), u"\uFE97\u0661\uFED7\uFED3\uFE8C");
+    EXPECT_EQ(order(ArabicDots {1, 0}, 1), u"\uFED3\u0661\uFE97\uFED7\uFE8C");
+    EXPECT_EQ(order(std::nullopt, 1), u"\uFED3\uFE97\u0661\uFED7\uFE8C");
+    EXPECT_EQ(order(ArabicDots {0, 0}, 0), u"\u0661\uFED3\uFE97\uFED7\uFE8C");
+    EXPECT_EQ(order(ArabicDots {4, 0}, 2), u"\uFED3\uFE97\u0661\uFED7\uFE8C");
+    EXPECT_EQ(order(ArabicDots {1, 1}, 2), u"\uFED3\uFE97\u0661\uFED7\uFE8C");
+    // A counted hamza is a heap of three: the letter carrying it goes first only then.
+    EXPECT_EQ(order(ArabicDots {3, 0}, 1), u"\u0661\uFE8C\uFED3\uFE97\uFED7");
 }
 
 // The records of a line's children: a space is 32 with distance 0, a cell its base code with its
@@ -325,13 +395,14 @@ protected:
         m_module.release();
     }
 
-    // The text drawn at the size and read; false when it cannot be drawn or read.
-    bool read(const std::u32string& text, int size, LineWorkArea& area)
+    // The text drawn at the size (in the face given, else Sans) and read; false when it cannot be
+    // drawn or read.
+    bool read(const std::u32string& text, int size, LineWorkArea& area, FontFace* face = nullptr)
     {
         RenderStyle style;
         style.pixelSize = size;
         BitmapPTR image {};
-        const bool read = m_face->renderLine(text, style, image)
+        const bool read = (face != nullptr ? face : m_face.get())->renderLine(text, style, image)
             && RunArabicLinePipeline(*m_pair.first, m_pair.second.get(), image, area, 7);
         releaseBitmapBlock(image);
         return read;
@@ -354,6 +425,25 @@ TEST_F(ArabicSansLines, JoinedWordsReadInTheirForms)
     EXPECT_EQ(forms, (std::vector<int> {kArabicFinal, kArabicMedial, kArabicMedial, kArabicInitial}));
     EXPECT_EQ(FirstTextLine(area)->firstChild->result.candidates[0], 0x0645); // a meem, as its code
     ReleaseLineWorkArea(area);
+}
+
+// Kufi draws a meem's and a feh's loop taller than wide, which the classifier, scaling each cell to
+// its grid, takes for a sad's or a dad's long one: the counter tells them apart at every size (a
+// meem may still read as an ain at 32 px).
+TEST_F(ArabicSansLines, KufisTallLoopsAreNoSadsOrDads)
+{
+    std::unique_ptr<FontFace> kufi = FontFace::open("/usr/share/fonts/truetype/noto/NotoKufiArabic-Regular.ttf");
+    ASSERT_NE(kufi, nullptr);
+    for (int size : {20, 32, 48}) {
+        LineWorkArea area;
+        ASSERT_TRUE(read(U"المدرسة في المساء", size, area, kufi.get()));
+        std::u16string text; // in writing order
+        for (const LineNode* n = FirstTextLine(area)->firstChild; n != nullptr; n = n->next)
+            text.insert(text.begin(), n->spaceFlag != 0 ? u' ' : static_cast<char16_t>(n->result.candidates[0]));
+        EXPECT_EQ(text.find_first_of(u"\u0635\u0636"), std::u16string::npos) << size;
+        EXPECT_NE(text.find(u'\u0641'), std::u16string::npos) << size;
+        ReleaseLineWorkArea(area);
+    }
 }
 
 // Drawn large (as a page's line is scaled), the lam and the final yeh of "إلى" together match a

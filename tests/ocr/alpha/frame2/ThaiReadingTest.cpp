@@ -6,11 +6,10 @@
 // between the two. Each reading is recorded as a property of its test with its most frequent
 // confusions.
 
-#include "ocr/alpha/frame2/SecondFrameModule.h"
 #include "ocr/alpha/frame2/thai/ThaiModule.h"
 #include "ocr/core/LanguageRows.h"
-#include "ocr/core/OcrEngineState.h"
 #include "tests/ocr/alpha/frame2/StrictReading.h"
+#include "tests/ocr/alpha/frame2/ThaiModuleFixture.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +44,7 @@ const std::u32string kLines[] = {
 // Latin letters and ASCII digits, which only Norasi of the three faces draws.
 const std::u32string kLatinLine = U"ราคา 250 บาท ที่ร้าน Siam Books";
 
-class ThaiReading : public ::testing::Test {
+class ThaiReading : public ThaiModuleLoaded {
 protected:
     void SetUp() override
     {
@@ -53,15 +52,7 @@ protected:
             m_fonts.push_back(std::string("/usr/share/fonts/truetype/") + name);
         for (const std::string& path : m_fonts)
             ASSERT_TRUE(std::filesystem::exists(path)) << path << " (fonts-tlwg-norasi-ttf, fonts-noto-core)";
-        ASSERT_EQ(OcrSetDataFolder(LORIMEL_RESOURCES_DIR), 1);
-        InstallSecondFrameModules(ocrEngineState());
-        ASSERT_EQ(thaiModule().init(2), 1);
-        ASSERT_TRUE(thaiModule().dictionary().mapped());
-    }
-    void TearDown() override
-    {
-        thaiModule().release();
-        ocrEngineState().reset();
+        ThaiModuleLoaded::SetUp();
     }
 
     std::vector<std::string> m_fonts;

@@ -59,6 +59,57 @@ TEST(EanUpcDecoders, NormalizingRewritesEveryRunButTheGapAndRefusesADigitItsHalf
     EXPECT_TRUE(NormalizeEan13Modules(copy));
 }
 
+TEST(EanUpcDecoders, TheGuardSearchRefusesGuardsFarFromTheSymbolsModuleWidth)
+{
+    // Guards that match perfectly around digits three times as wide: the guards' module lies more
+    // than half the symbol's module from it, so normalising would find no units and the search
+    // refuses the symbol; digits twice as wide still pass.
+    const std::vector<int32_t> runs = zintRuns("EANX", "590123412345", 3);
+    const auto widened = [&](int32_t factor) {
+        std::vector<int32_t> wide = runs;
+        for (size_t k = 3; k + 3 < wide.size(); ++k) {
+            if (k < 27 || k > 31)
+                wide[k] *= factor;
+        }
+        return wide;
+    };
+    SymbolCopy copy;
+    const std::vector<int32_t> twice = widened(2);
+    EXPECT_TRUE(FindEan13Symbol(copy, twice.data(), static_cast<int32_t>(twice.size())));
+    const std::vector<int32_t> thrice = widened(3);
+    EXPECT_FALSE(FindEan13Symbol(copy, thrice.data(), static_cast<int32_t>(thrice.size())));
+    EXPECT_FALSE(FindEan13SymbolReversed(copy, thrice.data(), static_cast<int32_t>(thrice.size())));
+}
+
+TEST(EanUpcDecoders, ASymbolUpsideDownReadsAtEveryPlaceInAListLittleLongerThanIt)
+{
+    // Where the list is at most twelve runs longer than the symbol, the search backwards takes the
+    // forward search's guard errors in the other order: the symbol must read wherever it stands,
+    // with more runs on one side than on the other. The runs beside it are seven modules wide,
+    // poor guards and wide enough for quiet zones.
+    struct Symbol {
+        const char* data;
+        BarcodeDecoder decoder;
+        const char* text;
+    };
+    const Symbol symbols[] = {
+        {"590123412345", DecodeEan13, "5901234123457"},
+        {"9638507", DecodeEan8, "96385074"},
+    };
+    for (const Symbol& symbol : symbols) {
+        const std::vector<int32_t> modules = zintRuns("EANX", symbol.data, 3);
+        for (int32_t before = 0; before <= 12; before += 2) {
+            for (int32_t after = 0; before + after <= 12; after += 2) {
+                std::vector<int32_t> runs(static_cast<size_t>(before), 21);
+                runs.insert(runs.end(), modules.rbegin(), modules.rend());
+                runs.resize(runs.size() + static_cast<size_t>(after), 21);
+                EXPECT_EQ(decode(symbol.decoder, runs).text, symbol.text)
+                    << symbol.data << " with " << before << " runs before and " << after << " after";
+            }
+        }
+    }
+}
+
 TEST(EanUpcDecoders, TheGuardSearchFindsTheSymbolAtEveryCandidateBothWaysAtAnyWidth)
 {
     // Runs five modules wide before the symbol make poor guards; the symbol starts at each of the
