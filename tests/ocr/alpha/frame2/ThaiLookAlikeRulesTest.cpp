@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -152,6 +153,38 @@ TEST(ThaiLookAlikeRules, OnlyABarThatGetsThroughItsRulesTriesTheJoins)
     Rules rules;
     rules.apply(ring.middle);
     EXPECT_EQ(rules.joins, 1);
+}
+
+TEST(ThaiLookAlikeRules, AOneBetweenDigitsWithAHeavyBarOnALeaningStemIsASeven)
+{
+    // Three rows of bar over a stem two pixels wide that rises to the right, and an upright stem.
+    std::vector<std::string> leaning(15, std::string(14, ' '));
+    std::vector<std::string> upright = leaning;
+    for (int row = 0; row < 3; ++row)
+        leaning[static_cast<size_t>(row)] = std::string(14, '#');
+    for (int y = 0; y < 12; ++y) {
+        leaning[static_cast<size_t>(14 - y)].replace(static_cast<size_t>(y), 2, "##");
+        upright[static_cast<size_t>(14 - y)].replace(6, 2, "##");
+    }
+    for (int row = 0; row < 3; ++row)
+        upright[static_cast<size_t>(row)].replace(6, 2, "##");
+    for (const auto& [art, expected] : {std::pair {leaning, u'7'}, std::pair {upright, u'1'}}) {
+        LineFixture f;
+        addRead(f, 0, 13, 0, 14, {{cls(u'2'), 800}});
+        std::vector<const char*> rows;
+        for (const std::string& row : art)
+            rows.push_back(row.c_str());
+        LineNode* n = f.addArtCell(16,
+            {rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6], rows[7], rows[8], rows[9], rows[10],
+                rows[11], rows[12], rows[13], rows[14]});
+        n->result.count = 2;
+        n->result.candidates[0] = cls(u'1');
+        n->result.distances[0] = 1000;
+        n->result.candidates[1] = cls(u'7');
+        n->result.distances[1] = 1200;
+        addRead(f, 32, 45, 0, 14, {{cls(u'5'), 800}});
+        EXPECT_EQ(Rules(8, 8, 8).apply(n), cls(expected)) << static_cast<char>(expected);
+    }
 }
 
 TEST(ThaiLookAlikeRules, FiveReadsThreeOnlyFarOffAndOpenToTheLeft)
