@@ -66,9 +66,9 @@ int promote(LineNode* q, uint16_t cls)
 {
     return FirstClass(q) == cls || PromoteIfPresent(q->result, cls) == 1 ? 1 : 0;
 }
-int promoteIfClose(LineNode* q, uint16_t cls, int factor)
+int promoteIfClose(LineNode* q, const LookAlikeScript& s, uint16_t cls, int factor)
 {
-    return FirstClass(q) == cls || PromoteIfClose(q->result, cls, factor) == 1 ? 1 : 0;
+    return FirstClass(q) == cls || s.promoteIfClose(q->result, cls, factor) == 1 ? 1 : 0;
 }
 int32_t gapToNext(const LineNode* q)
 {
@@ -78,40 +78,11 @@ int32_t gapToNext(const LineNode* q)
 constexpr std::array<uint16_t, 4> kRingReadings = {L('0'), L('O'), L('o'), L('D')};
 constexpr std::array<uint16_t, 2> kKReadings = {L('K'), L('k')};
 
-// A bar with a "/" close behind and a left edge clear of ink in its upper third is a slash.
-bool barIsSlash(LineNode* q, const LookAlikeContext& c)
-{
-    CellCandidateBlock& r = q->result;
-    const int i = CandidatePosition(r, L('/'));
-    if (c.italic || i < 1 || 10 * r.distances[i] > 13 * r.distances[0] || q->cellBitmap == nullptr
-        || MeasureCellSlant(q) < 75)
-        return false;
-    const int32_t w = q->box.width();
-    const int32_t h = q->box.height();
-    const std::vector<uint16_t> margins = TopMarginProfile(q->cellBitmap, w, h);
-    const int32_t columns = w <= 3 ? 1 : w / 4;
-    for (int32_t x = 0; x < columns; ++x) {
-        if (margins[static_cast<size_t>(x)] < h / 3)
-            return false;
-    }
-    PromoteCandidate(r, i);
-    return true;
-}
-
 void bars(LineNode* q, const LookAlikeScript& s, const LookAlikeContext& c)
 {
     const LineNode* p = q->previous;
     LineNode* n = q->next;
-    const CellCandidateBlock& r = q->result;
-    if (n != nullptr && r.count > 1 && r.candidates[1] == L('(') && is(n, ')') && 4 * gapToNext(q) < c.H
-        && c.join(q, kRingReadings, gapToNext(q) < 2))
-        return;
-    if (n != nullptr && is(n, '<') && 4 * gapToNext(q) < c.H) {
-        const int32_t g = gapToNext(q);
-        if (c.join(q, kKReadings, 14 * g <= c.H || g < 4))
-            return;
-    }
-    if (barIsSlash(q, c))
+    if (JoinBarWithNext(q, c) || BarReadsAsSlash(q, c))
         return;
     const uint8_t pc = c.previousKind;
     const uint8_t nc = c.nextKind;
@@ -125,11 +96,11 @@ void bars(LineNode* q, const LookAlikeScript& s, const LookAlikeContext& c)
         return;
     }
     if (c.mask == 8) {
-        promoteIfClose(q, L('1'), 30);
+        promoteIfClose(q, s, L('1'), 30);
         return;
     }
     if (pc == 8 || nc == 8) {
-        promoteIfClose(q, L('1'), 10);
+        promoteIfClose(q, s, L('1'), 10);
         return;
     }
     const LineNode* afterNext = n != nullptr ? n->next : nullptr;
@@ -173,12 +144,9 @@ void rings(LineNode* q, const LookAlikeScript& s)
     }
     if (p != nullptr && n != nullptr) {
         const bool digitBefore = isAsciiDigit(p);
-        const bool numberOpens = digitBefore || isSpace(p) || is(p, '.') || is(p, ',');
-        const bool numberGoesOn = isAsciiDigit(n) || is(n, 'O') || is(n, 'o') || is(n, '.') || is(n, ',') || is(n, '%')
-            || is(n, '"') || is(n, '\'') || isSpace(n);
         const bool decimal
             = (is(p, '.') || is(p, ',')) && isAsciiDigit(p->previous) && (isAsciiDigit(n) || is(n, 'O') || is(n, 'o'));
-        if ((t == L('O') && digitBefore && (isAsciiDigit(n) || isSpace(n))) || (numberOpens && numberGoesOn)
+        if ((t == L('O') && digitBefore && (isAsciiDigit(n) || isSpace(n))) || RingStandsInNumber(p, n, kNoClass)
             || decimal) {
             promote(q, L('0'));
             return;
@@ -206,7 +174,7 @@ void avagraha(LineNode* q, const LookAlikeScript& s)
         promote(q, L('S'));
 }
 
-void openingBracket(LineNode* q, const LookAlikeContext& c)
+void openingBracket(LineNode* q, const LookAlikeScript& s, const LookAlikeContext& c)
 {
     for (const LineNode* x = q; x != nullptr && !isSpace(x); x = x->next) {
         if (is(x, ']'))
@@ -215,15 +183,15 @@ void openingBracket(LineNode* q, const LookAlikeContext& c)
     const LineNode* n = q->next;
     int moved = 0;
     if ((c.shapeFlags & 0x40) == 0) {
-        moved = promoteIfClose(q, L('E'), 15);
+        moved = promoteIfClose(q, s, L('E'), 15);
     } else if ((c.shapeFlags & 8) == 0 && (missingOrSpace(n) || ((c.previousKind & 1) != 0 && (c.nextKind & 1) != 0))) {
-        moved = promoteIfClose(q, L('t'), 15);
+        moved = promoteIfClose(q, s, L('t'), 15);
     }
     if (moved == 0 && is(n, ')') && 4 * gapToNext(q) < c.H)
         c.join(q, kRingReadings, gapToNext(q) < 2);
 }
 
-void closingBracket(LineNode* q, const LookAlikeContext& c)
+void closingBracket(LineNode* q, const LookAlikeScript& s, const LookAlikeContext& c)
 {
     if ((c.shapeFlags & 8) != 0)
         return;
@@ -236,13 +204,13 @@ void closingBracket(LineNode* q, const LookAlikeContext& c)
     const uint8_t pc = c.previousKind;
     const uint8_t nc = c.nextKind;
     if ((c.mask & 8) != 0) {
-        promoteIfClose(q, L('1'), 19);
+        promoteIfClose(q, s, L('1'), 19);
     } else if ((c.mask & 1) != 0) {
         const bool capitalOpensWord = pc == 5 && (p == nullptr || missingOrSpace(p->previous));
         if ((pc == 3 && nc == 3) || (capitalOpensWord && (nc == 3 || missingOrSpace(n))))
             promote(q, L('l'));
         else
-            promoteIfClose(q, L('l'), 19);
+            promoteIfClose(q, s, L('l'), 19);
     } else {
         CellCandidateBlock& r = q->result;
         for (int i = 1; i < r.count; ++i) {
@@ -265,8 +233,9 @@ void zee(LineNode* q, const LookAlikeScript& s, const LookAlikeContext& c)
         return;
     const uint8_t pc = c.previousKind;
     const uint8_t nc = c.nextKind;
-    const auto noLetter
-        = [&s](const LineNode* x) { return x != nullptr && (isSpace(x) || (s.kindOf(FirstClass(x)) & 1) == 0); };
+    const auto noLetter = [&s](const LineNode* x) {
+        return x == nullptr ? s.lineEndIsNoLetter : isSpace(x) || (s.kindOf(FirstClass(x)) & 1) == 0;
+    };
     if ((pc == 8 && nc == 8) || (pc == 8 && (nc & 1) == 0 && noLetter(n->next))
         || (nc == 8 && (pc & 1) == 0 && noLetter(p->previous)))
         PromoteCandidate(r, i);
@@ -326,58 +295,149 @@ int32_t measureBar(const std::vector<int32_t>& rows, int32_t cut, int32_t stem)
 
 } // namespace
 
-bool SevenReadsAsOne(const LineNode* cell, bool italic)
+bool BarReadsAsSlash(LineNode* q, const LookAlikeContext& c)
 {
-    const CellCandidateBlock& r = cell->result;
-    const int j = CandidatePosition(r, L('1'));
+    CellCandidateBlock& r = q->result;
+    const int i = CandidatePosition(r, L('/'));
+    if (c.italic || i < 1 || 10 * r.distances[i] > 13 * r.distances[0] || q->cellBitmap == nullptr
+        || MeasureCellSlant(q) < 75)
+        return false;
+    const int32_t w = q->box.width();
+    const int32_t h = q->box.height();
+    const std::vector<uint16_t> margins = TopMarginProfile(q->cellBitmap, w, h);
+    const int32_t columns = w <= 3 ? 1 : w / 4;
+    for (int32_t x = 0; x < columns; ++x) {
+        if (margins[static_cast<size_t>(x)] < h / 3)
+            return false;
+    }
+    PromoteCandidate(r, i);
+    return true;
+}
+
+bool JoinBarWithNext(LineNode* q, const LookAlikeContext& c)
+{
+    const LineNode* n = q->next;
+    const CellCandidateBlock& r = q->result;
+    if (n != nullptr && r.count > 1 && r.candidates[1] == L('(') && is(n, ')') && 4 * gapToNext(q) < c.H
+        && c.join(q, kRingReadings, gapToNext(q) < 2))
+        return true;
+    if (n == nullptr || !is(n, '<') || 4 * gapToNext(q) >= c.H)
+        return false;
+    const int32_t g = gapToNext(q);
+    return c.join(q, kKReadings, 14 * g <= c.H || g < 4);
+}
+
+bool RingStandsInNumber(const LineNode* p, const LineNode* n, uint16_t zero)
+{
+    const bool numberOpens = isAsciiDigit(p) || isSpace(p) || is(p, '.') || is(p, ',');
+    const bool numberGoesOn = isAsciiDigit(n) || is(n, 'O') || is(n, 'o') || (zero != kNoClass && classOf(n) == zero)
+        || is(n, '.') || is(n, ',') || is(n, '%') || is(n, '"') || is(n, '\'') || isSpace(n);
+    return numberOpens && numberGoesOn;
+}
+
+bool MeasureStemAndBar(const LineNode* cell, StemAndBar& m)
+{
     const int32_t h = cell->box.height();
     const int32_t w = cell->box.width();
-    if (j < 1 || j > 4 || h < 2 || cell->cellBitmap == nullptr)
-        return false;
-    const int32_t d1 = r.distances[0];
-    const int32_t dj = r.distances[j];
-    if (10 * dj > 13 * d1 && !(dj <= 1599 && 10 * dj < 16 * d1))
+    if (h < 2 || cell->cellBitmap == nullptr)
         return false;
     const std::vector<int32_t> rows = RowInkProfile(cell->cellBitmap, w, h);
     const Stem s = measureStem(rows);
     if (s.cut < 1)
         return false;
-    const int32_t M = *std::max_element(rows.begin(), rows.end());
-    const int32_t stem = 10 * s.ink / s.cut;
-    int32_t slant = 0;
+    m.widest = *std::max_element(rows.begin(), rows.end());
+    m.stem = 10 * s.ink / s.cut;
     int32_t continued = 0;
-    MeasureSlant(cell->cellBitmap, w, s.cut + 1, slant, continued);
-    const int32_t bar = measureBar(rows, s.cut, stem);
-    if (bar == 0)
-        return false;
-    const int32_t limit = continued < 20 ? 120 : 70;
-    const int32_t h3 = 5 * h / 3;
-    const bool plainSeven = 160 * stem < 530 * M || stem <= h3 || 2 * stem < bar;
-    if (slant < limit && !italic)
-        return !(plainSeven && (h3 <= stem || 63 * stem < 18 * bar));
-    if (!italic || slant > 199)
-        return false;
-    return !(plainSeven && (h3 <= stem || 70 * stem <= 21 * bar));
+    MeasureSlant(cell->cellBitmap, w, s.cut + 1, m.slant, continued);
+    m.bar = measureBar(rows, s.cut, m.stem);
+    m.straightBelow = continued < 20 ? 120 : 70;
+    m.height = h;
+    return m.bar != 0;
 }
 
-void ApplyLookAlikeRules(LineNode* q, const LookAlikeScript& s, const LookAlikeContext& c)
+bool StemAndBarReadsOne(const StemAndBar& m, bool italic)
+{
+    const int32_t h3 = 5 * m.height / 3;
+    const bool plainSeven = 160 * m.stem < 530 * m.widest || m.stem <= h3 || 2 * m.stem < m.bar;
+    if (m.slant < m.straightBelow && !italic)
+        return !(plainSeven && (h3 <= m.stem || 63 * m.stem < 18 * m.bar));
+    if (!italic || m.slant > 199)
+        return false;
+    return !(plainSeven && (h3 <= m.stem || 70 * m.stem <= 21 * m.bar));
+}
+
+bool StemAndBarReadsSeven(const StemAndBar& m, bool italic)
+{
+    const int32_t h3 = 5 * m.height / 3;
+    const bool plainSeven = 530 * m.widest >= 160 * m.stem && m.stem > h3 && m.bar >= 2 * m.stem;
+    if (!italic)
+        return m.slant > m.straightBelow && (plainSeven || (m.stem < h3 && 18 * m.bar >= 63 * m.stem));
+    return m.slant >= 201 && (plainSeven || (m.stem < h3 && 21 * m.bar > 70 * m.stem));
+}
+
+bool SevenReadsAsOne(const LineNode* cell, bool italic)
+{
+    const CellCandidateBlock& r = cell->result;
+    const int j = CandidatePosition(r, L('1'));
+    if (j < 1 || j > 4)
+        return false;
+    const int32_t d1 = r.distances[0];
+    const int32_t dj = r.distances[j];
+    if (10 * dj > 13 * d1 && !(dj <= 1599 && 10 * dj < 16 * d1))
+        return false;
+    StemAndBar m;
+    return MeasureStemAndBar(cell, m) && StemAndBarReadsOne(m, italic);
+}
+
+bool LineHoldsWebAddress(const LineNode* textLine)
+{
+    const auto isW = [](const LineNode* n) { return n != nullptr && (is(n, 'w') || is(n, 'W')); };
+    for (const LineNode* n = textLine->firstChild; n != nullptr; n = n->next) {
+        if (is(n, '@') || (isW(n) && isW(n->next) && isW(n->next->next)))
+            return true;
+    }
+    return false;
+}
+
+bool SlashReadsAsI(const LineNode* q)
+{
+    const int32_t w = q->box.width();
+    const int32_t h = q->box.height();
+    if (q->cellBitmap == nullptr)
+        return false;
+    const std::vector<int32_t> rows = RowInkProfile(q->cellBitmap, w, h);
+    int32_t y = 0;
+    while (y < h && rows[static_cast<size_t>(y)] == 0)
+        ++y;
+    while (y < h && rows[static_cast<size_t>(y)] != 0)
+        ++y;
+    const int32_t r1 = y;
+    while (y < h && rows[static_cast<size_t>(y)] == 0)
+        ++y;
+    const int32_t r2 = y;
+    while (y < h && rows[static_cast<size_t>(y)] != 0)
+        ++y;
+    return r1 < h && y == h && r2 - r1 > 1 && h < 10 * (h - r2);
+}
+
+bool ApplyLookAlikeSignRules(LineNode* q, const LookAlikeScript& s, const LookAlikeContext& c)
 {
     const uint16_t t = FirstClass(q);
     const int32_t w = q->box.width();
     const int32_t h = q->box.height();
-    if (t == L('|') || t == L('1') || t == L('l') || t == L('I') || t == s.bar) {
-        bars(q, s, c);
-    } else if (t == L('o') || t == L('O') || t == L('0') || t == s.zero) {
-        rings(q, s);
-    } else if (t == L('s') || t == L('S') || t == s.avagraha) {
-        avagraha(q, s);
-    } else if (t == L('j')) {
+    if (t == L('j')) {
         if ((c.shapeFlags & 8) == 0)
-            promoteIfClose(q, L('i'), (c.shapeFlags & 0x40) != 0 ? 14 : 11);
+            promoteIfClose(q, s, L('i'), (c.shapeFlags & 0x40) != 0 ? 14 : 11);
     } else if (t == L('\\')) {
         const LineNode* p = q->previous;
         if (p == nullptr || h <= 2 * w)
-            return;
+            return true;
+        // Without a bar of its own, the script reads a tall backslash as "l" only where a word opens.
+        if (s.bar == kNoClass) {
+            if (isSpace(p))
+                promote(q, L('l'));
+            return true;
+        }
         const bool afterClause = isSpace(p) && isLetterOf(s, p->previous) && endsClause(s, q->next);
         if (afterClause || (isLetterOf(s, p) && h > 3 * w))
             promote(q, s.bar);
@@ -385,14 +445,14 @@ void ApplyLookAlikeRules(LineNode* q, const LookAlikeScript& s, const LookAlikeC
             promote(q, L('l'));
     } else if (t == L('^')) {
         if ((c.shapeFlags & 16) == 0)
-            promoteIfClose(q, L('A'), 20);
+            promoteIfClose(q, s, L('A'), 20);
     } else if (t == L('[')) {
-        openingBracket(q, c);
+        openingBracket(q, s, c);
     } else if (t == L(']')) {
-        closingBracket(q, c);
+        closingBracket(q, s, c);
     } else if (t == L('=')) {
         if (h > w)
-            promoteIfClose(q, L(':'), 20);
+            promoteIfClose(q, s, L(':'), 20);
     } else if (t == L('7')) {
         if (SevenReadsAsOne(q, c.italic))
             PromoteCandidate(q->result, CandidatePosition(q->result, L('1')));
@@ -400,5 +460,21 @@ void ApplyLookAlikeRules(LineNode* q, const LookAlikeScript& s, const LookAlikeC
         zee(q, s, c);
     } else if (t == L('9')) {
         nine(q, c);
+    } else {
+        return false;
     }
+    return true;
+}
+
+void ApplyLookAlikeRules(LineNode* q, const LookAlikeScript& s, const LookAlikeContext& c)
+{
+    const uint16_t t = FirstClass(q);
+    if (t == L('|') || t == L('1') || t == L('l') || t == L('I') || t == s.bar)
+        bars(q, s, c);
+    else if (t == L('o') || t == L('O') || t == L('0') || t == s.zero)
+        rings(q, s);
+    else if (t == L('s') || t == L('S') || t == s.avagraha)
+        avagraha(q, s);
+    else
+        ApplyLookAlikeSignRules(q, s, c);
 }

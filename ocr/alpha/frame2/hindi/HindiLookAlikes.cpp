@@ -72,8 +72,8 @@ bool isDevanagariLetter(uint16_t cls)
 {
     return IsDevanagariClass(cls);
 }
-constexpr LookAlikeScript kScript {
-    C(u'\u0964'), C(u'\u0966'), C(u'\u093D'), isDevanagariLetter, IsDevanagariDigitClass, category, kHindiCandidates};
+constexpr LookAlikeScript kScript {C(u'\u0964'), C(u'\u0966'), C(u'\u093D'), isDevanagariLetter, IsDevanagariDigitClass,
+    category, kHindiCandidates, PromoteIfClose, false};
 
 bool allows(uint8_t kind, uint8_t bit)
 {
@@ -198,39 +198,6 @@ bool isClass(const LineNode* n, char16_t code)
     return n != nullptr && n->spaceFlag == 0 && FirstClass(n) == C(code);
 }
 
-bool lineHoldsWebMarker(const LineNode* textLine)
-{
-    const auto isW = [](const LineNode* n) { return isClass(n, u'w') || isClass(n, u'W'); };
-    for (const LineNode* n = textLine->firstChild; n != nullptr; n = n->next) {
-        if (isClass(n, u'@') || (isW(n) && n->next != nullptr && isW(n->next) && isW(n->next->next)))
-            return true;
-    }
-    return false;
-}
-
-// A slash drawn as the stem and dot of "i": a lower run of ink rows, a gap of at least two empty
-// rows, and a short run up to the top.
-bool slashIsI(const LineNode* q)
-{
-    const int32_t w = q->box.width();
-    const int32_t h = q->box.height();
-    if (q->cellBitmap == nullptr)
-        return false;
-    const std::vector<int32_t> rows = RowInkProfile(q->cellBitmap, w, h);
-    int32_t y = 0;
-    while (y < h && rows[static_cast<size_t>(y)] == 0)
-        ++y;
-    while (y < h && rows[static_cast<size_t>(y)] != 0)
-        ++y;
-    const int32_t r1 = y;
-    while (y < h && rows[static_cast<size_t>(y)] == 0)
-        ++y;
-    const int32_t r2 = y;
-    while (y < h && rows[static_cast<size_t>(y)] != 0)
-        ++y;
-    return r1 < h && y == h && r2 - r1 > 1 && h < 10 * (h - r2);
-}
-
 struct Pass {
     const HindiModule& module;
     ClassifierContext& context;
@@ -265,7 +232,7 @@ struct Pass {
             return;
         }
         const int32_t slant = MeasureCellSlant(q);
-        if (CandidatePosition(rec, C(u'i')) >= 1 && slant < 200 && slashIsI(q)) {
+        if (CandidatePosition(rec, C(u'i')) >= 1 && slant < 200 && SlashReadsAsI(q)) {
             hindi::PromoteCandidate(rec, C(u'i'));
             return;
         }
@@ -387,7 +354,7 @@ bool ResolveHindiLookAlikes(const HindiModule& module, ClassifierContext& contex
     // The pipeline measures no levels for its cells; the pass measures them for the joined cells'
     // shape bits, on the line's box when short of memory.
     MeasureHindiLineLevels(textLine, pass.levels, H);
-    pass.webMarker = lineHoldsWebMarker(textLine);
+    pass.webMarker = LineHoldsWebAddress(textLine);
     const LineNode* r = nullptr;
     for (LineNode* q = textLine->firstChild; q != nullptr; r = q, q = q->next) {
         if (q->spaceFlag != 0 || q->result.count == 0)

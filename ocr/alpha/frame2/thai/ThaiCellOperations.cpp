@@ -22,6 +22,12 @@ int PromoteThaiCandidateIfClose(CellCandidateBlock& record, uint16_t cls, int fa
     return PromoteIfWithin(record, cls, factor);
 }
 
+void SetThaiCandidateFirst(CellCandidateBlock& record, uint16_t cls)
+{
+    if (record.count > 0 && record.candidates[0] != cls && PromoteIfPresent(record, cls) == 0)
+        ReplaceLastCandidate(record, cls);
+}
+
 int MergeThaiNodePair(ThaiWorkPair& pair, LineWorkArea& area, LineNode* node, LineNode* next,
     std::span<const uint16_t> favoured, bool accept, bool slanted)
 {

@@ -14,6 +14,10 @@
 // factor; 1 when it moved. A confident best reading gets no extra tenth, unlike the frame's.
 int PromoteThaiCandidateIfClose(CellCandidateBlock& record, uint16_t cls, int factor);
 
+// Makes the class the first candidate: a later candidate moves to the front, else the last candidate
+// becomes the class with distance 1 and moves there.
+void SetThaiCandidateFirst(CellCandidateBlock& record, uint16_t cls);
+
 // Reads node and next (the node after it) as one cell over the letters and digits, with the shape
 // flags of the union box against the pair's levels and glyph sizes, and keeps the reading when its
 // fitting distance is below 2100, when accept is set, or when its best distance is below 2100 and the

@@ -3,8 +3,11 @@
 #include "ocr/alpha/common/CandidateMoves.h"
 #include "ocr/alpha/common/CharClassifier.h"
 #include "ocr/alpha/frame2/LookAlikeNeighbours.h"
+#include "ocr/alpha/frame2/thai/ThaiCellOperations.h"
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
 #include "ocr/alpha/frame2/thai/ThaiLineLevels.h"
+#include "ocr/alpha/frame2/thai/ThaiLookAlikeRules.h"
+#include "ocr/alpha/frame2/thai/ThaiSignChecks.h"
 
 namespace {
 
@@ -189,6 +192,40 @@ void settleCase(const Walk& w, uint8_t kindBefore)
         w.node->contextMark = 0;
 }
 
+// Weighs one cell, again after each join with its next cell; false when its reading has no codes.
+bool verifyCell(const ThaiModule& module, ThaiSignWalk& signs, LookAlikeContext& rules, LineNode* node)
+{
+    for (bool again = true; again;) {
+        node->contextMark = 1;
+        const uint16_t c = classOf(node);
+        if (IsThaiZoneExemptSign(c)) {
+            again = CheckThaiSignCell(signs, node);
+            continue;
+        }
+        Walk w {module, node, FindThaiNeighbourKinds(node, signs.walked, node->next), 0};
+        signs.lastNextKind = w.kinds.next;
+        if (w.kinds.previous != 0 || w.kinds.next != 0) {
+            if (sideAllows(w.kinds.previous, kThaiKindOther) && sideAllows(w.kinds.next, kThaiKindOther))
+                w.mask = kThaiKindOther;
+            else if (sideAllows(w.kinds.previous, kThaiKindDigit) && sideAllows(w.kinds.next, kThaiKindDigit))
+                w.mask = kThaiKindDigit;
+            const uint8_t kindBefore = kindOf(c);
+            if (w.mask != 0 && (kindBefore & w.mask) == 0)
+                settleKind(w);
+            settleCase(w, kindBefore);
+        }
+        rules.mask = w.mask;
+        rules.shapeFlags = w.flags();
+        rules.previousKind = w.kinds.previous;
+        rules.nextKind = w.kinds.next;
+        const int32_t width = node->box.width();
+        if (ApplyThaiLookAlikeRules(node, rules, w.kinds.previousSkipped) == 0)
+            return false;
+        again = node->box.width() != width;
+    }
+    return true;
+}
+
 } // namespace
 
 ThaiNeighbourKinds FindThaiNeighbourKinds(const LineNode* node, const LineNode* previous, const LineNode* next)
@@ -208,29 +245,20 @@ ThaiNeighbourKinds FindThaiNeighbourKinds(const LineNode* node, const LineNode* 
     return k;
 }
 
-bool VerifyThaiCellCandidates(const ThaiModule& module, LineNode* textLine)
+bool VerifyThaiCellCandidates(const ThaiModule& module, ThaiWorkPair& pair, LineWorkArea& area, LineNode* textLine,
+    int32_t H, int32_t W, bool slanted)
 {
-    const LineNode* walked = nullptr;
-    for (LineNode* node = textLine->firstChild; node != nullptr; walked = node, node = node->next) {
-        if (node->spaceFlag != 0 || node->result.count == 0)
-            continue;
-        node->contextMark = 1;
-        const uint16_t c = classOf(node);
-        if (ThaiClassCodes(c).empty())
+    ThaiSignWalk signs {pair, area, textLine, H, slanted};
+    LookAlikeContext rules;
+    rules.H = H;
+    rules.W = W;
+    rules.italic = slanted;
+    rules.join = [&](LineNode* cell, std::span<const uint16_t> classes, bool force) {
+        return cell->next != nullptr && MergeThaiNodePair(pair, area, cell, cell->next, classes, force, slanted) == 1;
+    };
+    for (LineNode* node = textLine->firstChild; node != nullptr; signs.walked = node, node = node->next) {
+        if (node->spaceFlag == 0 && node->result.count > 0 && !verifyCell(module, signs, rules, node))
             return false;
-        if (IsThaiZoneExemptSign(c))
-            continue;
-        Walk w {module, node, FindThaiNeighbourKinds(node, walked, node->next), 0};
-        if (w.kinds.previous == 0 && w.kinds.next == 0)
-            continue;
-        if (sideAllows(w.kinds.previous, kThaiKindOther) && sideAllows(w.kinds.next, kThaiKindOther))
-            w.mask = kThaiKindOther;
-        else if (sideAllows(w.kinds.previous, kThaiKindDigit) && sideAllows(w.kinds.next, kThaiKindDigit))
-            w.mask = kThaiKindDigit;
-        const uint8_t kindBefore = kindOf(c);
-        if (w.mask != 0 && (kindBefore & w.mask) == 0)
-            settleKind(w);
-        settleCase(w, kindBefore);
     }
     return true;
 }

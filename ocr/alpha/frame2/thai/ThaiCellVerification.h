@@ -24,6 +24,9 @@ struct ThaiNeighbourKinds {
 ThaiNeighbourKinds FindThaiNeighbourKinds(const LineNode* node, const LineNode* previous, const LineNode* next);
 
 // Weighs every cell of the line against its neighbours' kinds and marks it verified (contextMark 1;
-// a capital that stays among small letters without a small form is left unverified). False when a
-// cell's best class has no codes.
-bool VerifyThaiCellCandidates(const ThaiModule& module, LineNode* textLine);
+// a capital that stays among small letters without a small form is left unverified), re-reads the
+// signs from their cells and applies the look-alike rules, which may join a cell with its next one
+// (read with the pair; H and W the typical glyph height and width). False when a cell's best class
+// has no codes.
+bool VerifyThaiCellCandidates(const ThaiModule& module, ThaiWorkPair& pair, LineWorkArea& area, LineNode* textLine,
+    int32_t H, int32_t W, bool slanted);

@@ -2,6 +2,7 @@
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineComponents.h"
+#include "ocr/alpha/frame2/thai/ThaiAddressPunctuation.h"
 #include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
 #include "ocr/alpha/frame2/thai/ThaiCellVerification.h"
 #include "ocr/alpha/frame2/thai/ThaiComponentCuts.h"
@@ -12,6 +13,7 @@
 #include "ocr/alpha/frame2/thai/ThaiLineLevels.h"
 #include "ocr/alpha/frame2/thai/ThaiMarkSequences.h"
 #include "ocr/alpha/frame2/thai/ThaiReclassification.h"
+#include "ocr/alpha/frame2/thai/ThaiSaraAm.h"
 #include "ocr/alpha/frame2/thai/ThaiTextRows.h"
 #include "ocr/alpha/frame2/thai/ThaiTouchingSplits.h"
 #include "ocr/alpha/frame2/thai/ThaiWideSplits.h"
@@ -102,7 +104,7 @@ bool RunThaiLinePipeline(const ThaiModule& module, ThaiWorkPair& pair, const Bit
     EstimateThaiGlyphSizes(textLine, W, H);
     W = std::max(W, 2 * H / 3);
     if (!OrderThaiLineCandidates(module, pair, textLine, true, true, slanted)
-        || !VerifyThaiCellCandidates(module, textLine))
+        || !VerifyThaiCellCandidates(module, pair, area, textLine, H, W, slanted))
         return false;
     CheckThaiMarkSequences(textLine, H);
     if (SplitTouchingThaiGlyphs({module, pair, area, lineImage, request, W, H, slanted}, textLine) != 0
@@ -112,9 +114,11 @@ bool RunThaiLinePipeline(const ThaiModule& module, ThaiWorkPair& pair, const Bit
         && !OrderThaiLineCandidates(module, pair, textLine, true, false, slanted))
         return false;
     // The cells the cuts and the second readings made are weighed and taken apart again.
-    VerifyThaiCellCandidates(module, textLine);
+    VerifyThaiCellCandidates(module, pair, area, textLine, H, W, slanted);
     CheckThaiMarkSequences(textLine, H);
     RemoveSpacesInNumbers(area, textLine, H);
+    ComposeThaiSaraAm(textLine);
+    FixThaiAddressPunctuation(textLine, area, W);
     ResolveThaiLatinWords(lineImage.header->width, textLine, module.dictionary().reader());
     RunThaiDictionaryPass(textLine, module.dictionary().reader(), H, slanted);
     return true;

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,7 @@ using Readings = std::initializer_list<std::pair<uint16_t, uint16_t>>;
 // every cell's shape measured as body.
 struct Surrounded {
     LineFixture f;
+    ThaiWorkPair pair;
     LineNode* middle = nullptr;
 
     Surrounded(uint16_t before, uint16_t after, Readings readings, uint16_t flags = kThaiShapeBody)
@@ -41,7 +45,7 @@ struct Surrounded {
         middle = add(readings);
         middle->positionFlags = static_cast<int16_t>(flags);
         add({{after, 800}});
-        EXPECT_TRUE(VerifyThaiCellCandidates(thaiModule(), f.line));
+        EXPECT_TRUE(VerifyThaiCellCandidates(thaiModule(), pair, f.area, f.line, 20, 18, false));
     }
     uint16_t best() const { return middle->result.candidates[0]; }
 };
@@ -103,12 +107,100 @@ TEST(ThaiVerification, NeighbourKindsPassOverBarsAndFallBackAcrossThem)
     EXPECT_EQ(k.next, 0);
 }
 
+// A line of cells read as the given texts, 2 columns apart and 20 rows high; verified at H 20.
+struct SignLine {
+    LineFixture f;
+    ThaiWorkPair pair;
+    std::vector<LineNode*> cells;
+    int left = 0;
+
+    LineNode* add(Readings readings, int width = 12, int bottom = 0, int top = 19)
+    {
+        cells.push_back(addRead(f, left, left + width - 1, bottom, top, readings));
+        left += width + 2;
+        return cells.back();
+    }
+    void addText(std::u16string_view text)
+    {
+        for (const char16_t c : text) {
+            if (c == u' ') {
+                cells.push_back(f.addCell(0, left, left + 7, 20, true));
+                left += 10;
+            } else {
+                add({{cls(c), 800}});
+            }
+        }
+    }
+    bool verify() { return VerifyThaiCellCandidates(thaiModule(), pair, f.area, f.line, 20, 12, false); }
+};
+
+TEST(ThaiVerification, SignsAreReReadFromTheirCells)
+{
+    // A short dash reads "." unless the line holds an address.
+    for (const std::u16string_view text : {u"ab ", u"www "}) {
+        SignLine line;
+        line.addText(text);
+        LineNode* dash = line.add({{cls(u'-'), 800}, {cls(u'~'), 1500}}, 5, 8, 12);
+        ASSERT_TRUE(line.verify());
+        EXPECT_EQ(dash->result.candidates[0], cls(text == u"ab " ? u'.' : u'-'))
+            << std::string(text.begin(), text.end());
+    }
+    // A tall upright slash after "Te" at a word's end is the "l" of "Tel"; so is a "(" nothing closes.
+    for (const char16_t sign : {u'/', u'('}) {
+        SignLine line;
+        line.addText(u"Te");
+        LineNode* bar = line.add({{cls(sign), 800}, {cls(u'l'), 1500}}, 4);
+        ASSERT_TRUE(line.verify());
+        EXPECT_EQ(bar->result.candidates[0], cls(u'l')) << static_cast<char>(sign);
+    }
+    // A "." twice as high as wide and more is a comma.
+    SignLine stop;
+    LineNode* tall = stop.add({{cls(u'.'), 800}, {cls(u','), 1500}}, 3, 0, 7);
+    ASSERT_TRUE(stop.verify());
+    EXPECT_EQ(tall->result.candidates[0], cls(u','));
+}
+
+TEST(ThaiVerification, TheColonAndSemicolonTestsReadTheCellsInk)
+{
+    // Two parts of three rows: the semicolon is a colon.
+    SignLine semicolon;
+    LineNode* s = semicolon.f.addArtCell(0, {"###", "###", "###", "   ", "   ", "###", "###", "###"});
+    s->result.count = 2;
+    s->result.candidates[0] = cls(u';');
+    s->result.distances[0] = 1000;
+    s->result.candidates[1] = cls(u':');
+    s->result.distances[1] = 1200;
+    ASSERT_TRUE(semicolon.verify());
+    EXPECT_EQ(s->result.candidates[0], cls(u':'));
+    // A colon of flat strokes at least 10 wide is sara a.
+    SignLine flat;
+    LineNode* c = flat.f.addArtCell(
+        0, {"############", "############", "            ", "            ", "############", "############"});
+    c->result.count = 2;
+    c->result.candidates[0] = cls(u':');
+    c->result.distances[0] = 1000;
+    c->result.candidates[1] = cls(u'\u0E30');
+    c->result.distances[1] = 1800;
+    ASSERT_TRUE(flat.verify());
+    EXPECT_EQ(c->result.candidates[0], cls(u'\u0E30'));
+    // A colon without a cell bitmap skips its test, and the cells after it are still weighed.
+    SignLine bare;
+    bare.add({{cls(u':'), 800}});
+    bare.addText(u"2");
+    LineNode* bar = bare.add({{cls(u'|'), 900}});
+    bare.addText(u"5");
+    ASSERT_TRUE(bare.verify());
+    EXPECT_EQ(bar->contextMark, 1);
+    EXPECT_EQ(bar->result.candidates[0], cls(u'1'));
+}
+
 TEST(ThaiVerification, AReadingWithoutCodesFailsThePass)
 {
     LineFixture f;
     addRead(f, 0, 17, 10, 29, {{cls(u'\u0E01'), 800}});
     addRead(f, 20, 37, 10, 29, {{2000, 800}});
-    EXPECT_FALSE(VerifyThaiCellCandidates(thaiModule(), f.line));
+    ThaiWorkPair pair;
+    EXPECT_FALSE(VerifyThaiCellCandidates(thaiModule(), pair, f.area, f.line, 20, 18, false));
 }
 
 } // namespace
