@@ -23,9 +23,9 @@ constexpr size_t kLongestWord = 20;
 constexpr uint16_t kNoClass = 0xFFFF;
 constexpr uint16_t kSaraE = 149;
 constexpr uint16_t kSaraAe = 150;
-constexpr int16_t kShapeHigh = 0x80;
-constexpr int16_t kShapeBody = 0x02;
-constexpr int16_t kShapeLowOrMiddle = 0x300;
+constexpr int16_t kShapeHigh = kThaiShapeHigh;
+constexpr int16_t kShapeBody = kThaiShapeBody;
+constexpr int16_t kShapeLowOrMiddle = kThaiShapeLow | kThaiShapeMiddle;
 
 static_assert(kThaiSingleCodes[kSaraE] == 0x0E40 && kThaiSingleCodes[kSaraAe] == 0x0E41,
     "sara e and sara ae stand where the class numbering puts them");
@@ -375,10 +375,8 @@ Step dictionaryJoin(Walk& walk, const Pair& p)
         return Step::Failed;
     if (walk.checksWords()
         && MergeMakesThaiWord(p.A, p.B, nullptr, p.m.sameRowGap, kDictionaryLimit, ab.piece.record, walk.dictionary)
-            == 1) {
+            == 1)
         walk.apply(p.A, ab, p.B, nullptr);
-        return Step::NextCell;
-    }
     return Step::NextCell;
 }
 
