@@ -176,6 +176,7 @@ struct DrawnLine {
     int32_t W = 0;
     int32_t H = 0;
     int left = 0;
+    uint16_t request = 3; // letters and digits; 7 adds the signs
 
     bool open()
     {
@@ -227,14 +228,14 @@ struct DrawnLine {
     {
         const LineBox box {0, static_cast<int16_t>(glyph.height - 1), static_cast<int16_t>(glyph.width - 1), 0};
         CellCandidateBlock record;
-        if (!RecognizeCellImage(pair, glyph.pixels.data(), box, record, W, H, 3) || record.count == 0)
+        if (!RecognizeCellImage(pair, glyph.pixels.data(), box, record, W, H, request) || record.count == 0)
             return {0xFFFF, 0};
         return {record.candidates[0], record.distances[0]};
     }
     int run()
     {
         f.line->box.top = static_cast<int16_t>(pair.levels.top + 10);
-        return CorrectThaiLine({thaiModule(), pair, f.area, image.bitmap, 3, W, H, false}, f.line);
+        return CorrectThaiLine({thaiModule(), pair, f.area, image.bitmap, request, W, H, false}, f.line);
     }
     std::vector<uint16_t> classes() const
     {
@@ -244,6 +245,25 @@ struct DrawnLine {
         return out;
     }
 };
+
+// The first blank column of the glyph's blank run nearest after its middle, and the first ink
+// column after that run.
+std::pair<int, int> blankColumns(const GlyphCell& glyph)
+{
+    std::vector<int> ink(static_cast<size_t>(glyph.width), 0);
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            ink[static_cast<size_t>(x)] += glyph.pixels[static_cast<size_t>(y * glyph.width + x)] == 0 ? 1 : 0;
+    int gap = glyph.width / 2;
+    while (gap < glyph.width && ink[static_cast<size_t>(gap)] != 0)
+        ++gap;
+    while (gap > 0 && ink[static_cast<size_t>(gap - 1)] == 0)
+        --gap;
+    int second = gap;
+    while (second < glyph.width && ink[static_cast<size_t>(second)] == 0)
+        ++second;
+    return {gap, second};
+}
 
 TEST_F(ThaiJoining, PiecesOfOneGlyphJoinWhenTheyTouchAndStayTwoWithWhiteBetween)
 {
@@ -283,6 +303,26 @@ TEST_F(ThaiJoining, PiecesOfOneGlyphJoinWhenTheyTouchAndStayTwoWithWhiteBetween)
     }
 }
 
+TEST_F(ThaiJoining, TwoCommasHighOnTheLineJoinToADoubleQuote)
+{
+    DrawnLine line;
+    ASSERT_TRUE(line.open()) << "fonts-tlwg-norasi-ttf";
+    line.request = 7;
+    GlyphCell quote;
+    ASSERT_TRUE(line.draw(u"\"", quote));
+    ASSERT_EQ(line.reading(quote).first, cls(u"\""));
+    const auto [gap, second] = blankColumns(quote);
+    ASSERT_GT(gap, 0);
+    ASSERT_LT(second, quote.width);
+    // Flags 0x880 on the first: joined whatever the distances say; the second is no small mark.
+    LineNode* a = line.cut(quote, 0, 0, gap - 1, {{cls(u","), 1500}});
+    LineNode* b = line.cut(quote, second, second, quote.width - 1, {{cls(u","), 1500}});
+    a->positionFlags = 0x880;
+    b->positionFlags = 0x10;
+    EXPECT_EQ(line.run(), 1);
+    EXPECT_EQ(line.classes(), std::vector<uint16_t> {cls(u"\"")});
+}
+
 TEST_F(ThaiJoining, TwoSaraEBesideALetterJoinToSaraAe)
 {
     DrawnLine line;
@@ -291,18 +331,7 @@ TEST_F(ThaiJoining, TwoSaraEBesideALetterJoinToSaraAe)
     GlyphCell ae;
     ASSERT_TRUE(line.draw(u"\u0E41", ae));
     // Sara ae is two sara e: cut it at its blank columns, each half read well as sara e.
-    std::vector<int> ink(static_cast<size_t>(ae.width), 0);
-    for (int y = 0; y < ae.height; ++y)
-        for (int x = 0; x < ae.width; ++x)
-            ink[static_cast<size_t>(x)] += ae.pixels[static_cast<size_t>(y * ae.width + x)] == 0 ? 1 : 0;
-    int gap = ae.width / 2;
-    while (gap < ae.width && ink[static_cast<size_t>(gap)] != 0)
-        ++gap;
-    while (gap > 0 && ink[static_cast<size_t>(gap - 1)] == 0)
-        --gap;
-    int second = gap;
-    while (second < ae.width && ink[static_cast<size_t>(second)] == 0)
-        ++second;
+    const auto [gap, second] = blankColumns(ae);
     ASSERT_GT(gap, 0);
     ASSERT_LT(second, ae.width - 1);
     line.cut(ae, line.left, 0, gap - 1, {{cls(u"\u0E40"), 600}});
