@@ -53,16 +53,13 @@ bool oneOf(char c, std::string_view set)
 Pair measure(const SecondFrameLinePass& pass, LineNode* a, LineNode* b, int32_t Hc)
 {
     Pair p {pass, a, b, Hc};
-    const int32_t T = FirstTextLine(pass.area)->box.top + 1;
-    p.g0 = b->box.left - a->box.right - 1;
-    const CellGap gap = MeasureCellGap(a, b, T);
-    p.G = gap.gap;
-    p.Gs = gap.sameRow;
-    p.V = std::max(a->box.bottom, b->box.bottom) - std::min(a->box.top, b->box.top);
-    p.Wu = std::abs(b->box.right - a->box.left) + 1;
-    p.Hu = std::max(a->box.top, b->box.top) - std::min(a->box.bottom, b->box.bottom) + 1;
-    if (p.V > 0 && p.g0 < 0 && p.G == 2 * T && 4 * p.Wu < 7 * p.Hu)
-        p.G = p.g0;
+    const CellPairMeasures m = MeasureCellPair(a, b, FirstTextLine(pass.area)->box.top + 1);
+    p.g0 = m.columnGap;
+    p.G = m.gap;
+    p.Gs = m.sameRowGap;
+    p.V = m.rowSeparation;
+    p.Wu = m.joinedWidth;
+    p.Hu = m.joinedHeight;
     p.dA = pass.cellDistance(a);
     p.dB = pass.cellDistance(b);
     return p;
@@ -167,20 +164,8 @@ bool wordAllowsDictionary(const MergeWalk& walk)
 // The distance test of a joined pair.
 bool distanceTest(const Pair& p, uint32_t dAB)
 {
-    const uint32_t dA = p.dA;
-    const uint32_t dB = p.dB;
-    const bool bOnLine = (p.b->positionFlags & kLowOrMiddle) == 0;
-    const bool leftFragment = p.pass.isOneOf(p.pass.firstClass(p.a), kLeftFragments);
-    return ((p.G < 2 || (p.G == 2 && dAB <= 1899)) && 185 * dAB < 100 * (dA + dB)
-               && (200 * dAB < 100 * (dA + dB) || bOnLine) && (dAB < 2500 || 2 * dAB < dA + dB))
-        || (dAB < dA && dAB < dB)
-        || (dA >= 1901 && dAB <= 2499 && (100 * dAB < 90 * dA || (dA >= 2301 && dAB <= 2099 && 100 * dAB < 91 * dA)))
-        || (dB >= 1901 && dAB <= 2099 && (dA >= 1400 || leftFragment || (p.Gs <= 1 && dB <= 2100))
-            && (100 * dAB < 65 * dB || (100 * dAB < 89 * dB && bOnLine)
-                || (p.Gs > 0 && dB > 2100 && bOnLine && 100 * dAB < 93 * dB)))
-        || (dB >= 2501 && dAB <= 2299 && p.Gs > 0 && bOnLine && 100 * dAB < 83 * dB && dA >= 1001
-            && (p.a->positionFlags & kNarrow) != 0)
-        || (dAB <= 1799 && std::max(dA, dB) >= 1901 && std::min(dA, dB) > 1000 && p.G <= 0);
+    return JoinedReadingBetter({p.dA, p.dB, dAB, p.G, p.Gs, p.a->positionFlags, p.b->positionFlags,
+        p.pass.isOneOf(p.pass.firstClass(p.a), kLeftFragments)});
 }
 
 bool bracketBefore(const SecondFrameLinePass& pass, const LineNode* a)
@@ -271,22 +256,7 @@ bool acceptThree(const Pair& p, const CellReading& abe, const CellReading& be, u
         return false;
     if (dABE >= 2300 && !(dABE <= 3299 && p.pass.is(abe.cls(), U'@')))
         return false;
-    const uint32_t D = dE + p.dA + p.dB;
-    return !(33 * dABE >= 10 * D && (3 * dABE >= D || 10 * abe.box.width() > 15 * Hc)
-        && 13 * dABE >= 10 * std::max({p.dA, p.dB, dE}));
-}
-
-// E stands apart from B: the three-cell trial is not made.
-bool standsApart(const Pair& p, const LineNode* e, int32_t Wc)
-{
-    const LineNode* b = p.b;
-    const int32_t gBE = e->box.left - b->box.right;
-    const int32_t S = std::abs(e->box.right - b->box.left);
-    const int32_t hBE = std::max(b->box.top, e->box.top) - std::min(b->box.bottom, e->box.bottom);
-    const bool wideE = 3 * Wc < 4 * S && 4 * e->box.width() >= S;
-    const bool far
-        = 2 * gBE - 2 >= 3 * p.G && (gBE > 4 || (gBE > 2 && wideE) || (gBE == 2 && 3 * S >= 2 * hBE && wideE));
-    return gBE >= 2 && (far || (3 * S >= 5 * hBE && 2 * hBE >= p.Hc));
+    return ThreeCellReadingBetter(dABE, p.dA, p.dB, dE, abe.box.width(), Hc);
 }
 
 Step dictionaryRoute(SecondFrameLinePass& pass, MergeWalk& walk, const Pair& p, int32_t Wc, int32_t Hc)
@@ -323,7 +293,7 @@ Step trialRoute(SecondFrameLinePass& pass, MergeWalk& walk, const Pair& p, int k
     CellReading be;
     CellReading abe;
     if (e != nullptr && e->spaceFlag == 0 && 10 * std::abs(e->box.right - b->box.left) < 17 * Hc
-        && !standsApart(p, e, Wc)) {
+        && !ThirdCellStandsApart(b, e, p.G, Wc, Hc)) {
         if (ReadJoinedCells(pass, b, e, a, e->next, Wc, Hc, be, failed))
             dBE = be.distance;
         else if (failed)
@@ -399,4 +369,55 @@ BrokenPairJudgement JudgeBrokenPair(
     const Pair p = measure(pass, a, b, Hc);
     Route r = routeOf(p);
     return {r.trial, r.trial && acceptPair(p, r.kind, static_cast<char>(joinedCode), dAB, r.quote)};
+}
+
+CellPairMeasures MeasureCellPair(const LineNode* a, const LineNode* b, int32_t lineRows)
+{
+    CellPairMeasures m;
+    m.columnGap = b->box.left - a->box.right - 1;
+    const CellGap gap = MeasureCellGap(a, b, lineRows);
+    m.gap = gap.gap;
+    m.sameRowGap = gap.sameRow;
+    m.rowSeparation = std::max(a->box.bottom, b->box.bottom) - std::min(a->box.top, b->box.top);
+    m.joinedWidth = std::abs(b->box.right - a->box.left) + 1;
+    m.joinedHeight = std::max(a->box.top, b->box.top) - std::min(a->box.bottom, b->box.bottom) + 1;
+    if (m.rowSeparation > 0 && m.columnGap < 0 && m.gap == 2 * lineRows && 4 * m.joinedWidth < 7 * m.joinedHeight)
+        m.gap = m.columnGap;
+    return m;
+}
+
+bool JoinedReadingBetter(const JoinedPairDistances& d)
+{
+    const uint32_t dA = d.left;
+    const uint32_t dB = d.right;
+    const uint32_t dAB = d.joined;
+    const bool bOnLine = (d.rightFlags & kLowOrMiddle) == 0;
+    return ((d.gap < 2 || (d.gap == 2 && dAB <= 1899)) && 185 * dAB < 100 * (dA + dB)
+               && (200 * dAB < 100 * (dA + dB) || bOnLine) && (dAB < 2500 || 2 * dAB < dA + dB))
+        || (dAB < dA && dAB < dB)
+        || (dA >= 1901 && dAB <= 2499 && (100 * dAB < 90 * dA || (dA >= 2301 && dAB <= 2099 && 100 * dAB < 91 * dA)))
+        || (dB >= 1901 && dAB <= 2099 && (dA >= 1400 || d.leftJoinsReadily || (d.sameRowGap <= 1 && dB <= 2100))
+            && (100 * dAB < 65 * dB || (100 * dAB < 89 * dB && bOnLine)
+                || (d.sameRowGap > 0 && dB > 2100 && bOnLine && 100 * dAB < 93 * dB)))
+        || (dB >= 2501 && dAB <= 2299 && d.sameRowGap > 0 && bOnLine && 100 * dAB < 83 * dB && dA >= 1001
+            && (d.leftFlags & kNarrow) != 0)
+        || (dAB <= 1799 && std::max(dA, dB) >= 1901 && std::min(dA, dB) > 1000 && d.gap <= 0);
+}
+
+bool ThirdCellStandsApart(const LineNode* b, const LineNode* c, int32_t gap, int32_t W, int32_t H)
+{
+    const int32_t gBC = c->box.left - b->box.right;
+    const int32_t S = std::abs(c->box.right - b->box.left);
+    const int32_t hBC = std::max(b->box.top, c->box.top) - std::min(b->box.bottom, c->box.bottom);
+    const bool wideC = 3 * W < 4 * S && 4 * c->box.width() >= S;
+    const bool far
+        = 2 * gBC - 2 >= 3 * gap && (gBC > 4 || (gBC > 2 && wideC) || (gBC == 2 && 3 * S >= 2 * hBC && wideC));
+    return gBC >= 2 && (far || (3 * S >= 5 * hBC && 2 * hBC >= H));
+}
+
+bool ThreeCellReadingBetter(uint32_t joined, uint32_t a, uint32_t b, uint32_t c, int32_t width, int32_t H)
+{
+    const uint32_t sum = a + b + c;
+    return 33 * joined < 10 * sum || (3 * joined < sum && 10 * width <= 15 * H)
+        || 13 * joined < 10 * std::max({a, b, c});
 }

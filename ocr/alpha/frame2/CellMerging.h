@@ -44,6 +44,42 @@ int IsQuoteMarkPair(const SecondFrameLinePass& pass, const LineNode* a, const Li
 // A new bitmap of the cell and its next cell, the union box in `box`; none without memory.
 uint8_t* MergeCellWithNext(LineBox& box, const LineNode* node);
 
+// Where two neighbouring cells stand to each other: the white columns between their boxes
+// (negative when they overlap), MeasureCellGap's two gaps over the line's rows (the column gap when
+// one box stands wholly above the other and no rows face), how far apart their rows lie (positive
+// when one box is wholly above the other), and the joined box's width and height.
+struct CellPairMeasures {
+    int32_t columnGap = 0;
+    int32_t gap = 0;
+    int32_t sameRowGap = 0;
+    int32_t rowSeparation = 0;
+    int32_t joinedWidth = 0;
+    int32_t joinedHeight = 0;
+};
+CellPairMeasures MeasureCellPair(const LineNode* a, const LineNode* b, int32_t lineRows);
+
+// The distances a joined pair is weighed by: the parts' own, the joined reading's, the pair's gaps,
+// the parts' shape bits and whether the left part's reading is one that joins its neighbour's ink
+// readily.
+struct JoinedPairDistances {
+    uint32_t left = 0;
+    uint32_t right = 0;
+    uint32_t joined = 0;
+    int32_t gap = 0;
+    int32_t sameRowGap = 0;
+    int16_t leftFlags = 0;
+    int16_t rightFlags = 0;
+    bool leftJoinsReadily = false;
+};
+// True when the joined reading is clearly better than the two parts'.
+bool JoinedReadingBetter(const JoinedPairDistances& d);
+// True when c, the cell after b, stands too far from b (gap the pair's before it) to be tried
+// joined to it; W and H the line's glyph size.
+bool ThirdCellStandsApart(const LineNode* b, const LineNode* c, int32_t gap, int32_t W, int32_t H);
+// The last test of a three-cell join: its reading at `joined` against the three parts' distances,
+// the joined box `width` wide; the sum is taken whole, so three weak parts never wrap to a small one.
+bool ThreeCellReadingBetter(uint32_t joined, uint32_t a, uint32_t b, uint32_t c, int32_t width, int32_t H);
+
 // The passes: 1, or 0 when a joined cell could not be classified (the joins made stay). The
 // general pass joins two or three cells that geometry, a rule for marks and strokes or the
 // dictionary says are one character.

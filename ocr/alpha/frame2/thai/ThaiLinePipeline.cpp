@@ -4,6 +4,7 @@
 #include "ocr/alpha/common/LineComponents.h"
 #include "ocr/alpha/frame2/thai/ThaiAddressPunctuation.h"
 #include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
+#include "ocr/alpha/frame2/thai/ThaiCellJoining.h"
 #include "ocr/alpha/frame2/thai/ThaiCellVerification.h"
 #include "ocr/alpha/frame2/thai/ThaiComponentCuts.h"
 #include "ocr/alpha/frame2/thai/ThaiDictionaryPass.h"
@@ -103,6 +104,7 @@ bool RunThaiLinePipeline(const ThaiModule& module, ThaiWorkPair& pair, const Bit
     SplitWideThaiGlyphs({module, pair, area, lineImage, request, W, H, slanted}, true);
     EstimateThaiGlyphSizes(textLine, W, H);
     W = std::max(W, 2 * H / 3);
+    CorrectThaiLine({module, pair, area, lineImage, request, W, H, slanted}, textLine);
     if (!OrderThaiLineCandidates(module, pair, textLine, true, true, slanted)
         || !VerifyThaiCellCandidates(module, pair, area, textLine, H, W, slanted))
         return false;

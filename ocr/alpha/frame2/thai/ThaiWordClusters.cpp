@@ -37,17 +37,6 @@ bool bounds(const LineNode* node)
     return node->spaceFlag != 0 || (cls < kThaiClassCount && ThaiClassKind()[cls] == kThaiKindSign);
 }
 
-// The class's codes with ASCII capitals lowered; its length.
-int lowerCodes(uint16_t cls, std::array<char16_t, 4>& codes)
-{
-    const int n = ThaiClassToUnicode(cls, codes);
-    for (int i = 0; i < n; ++i) {
-        if (codes[static_cast<size_t>(i)] >= u'A' && codes[static_cast<size_t>(i)] <= u'Z')
-            codes[static_cast<size_t>(i)] = static_cast<char16_t>(codes[static_cast<size_t>(i)] + (u'a' - u'A'));
-    }
-    return n;
-}
-
 // Clusters from..to of the word as a dictionary word; false when the text is longer than a word.
 bool clustersFound(std::u16string_view word, const std::vector<int32_t>& starts, int32_t from, int32_t to,
     ByteReader dictionary, bool& tooLong)
@@ -80,6 +69,16 @@ bool wordFromCluster(
 
 } // namespace
 
+int LowerThaiClassCodes(uint16_t cls, std::array<char16_t, 4>& codes)
+{
+    const int n = ThaiClassToUnicode(cls, codes);
+    for (int i = 0; i < n; ++i) {
+        if (codes[static_cast<size_t>(i)] >= u'A' && codes[static_cast<size_t>(i)] <= u'Z')
+            codes[static_cast<size_t>(i)] = static_cast<char16_t>(codes[static_cast<size_t>(i)] + (u'a' - u'A'));
+    }
+    return n;
+}
+
 ThaiWordAround GatherThaiWordAroundNode(const LineNode* node, size_t capacity)
 {
     ThaiWordAround word;
@@ -91,7 +90,7 @@ ThaiWordAround GatherThaiWordAroundNode(const LineNode* node, size_t capacity)
     bool passed = false;
     for (const LineNode* n = start; n != nullptr && !bounds(n); n = n->next) {
         std::array<char16_t, 4> codes {};
-        const int k = lowerCodes(classOf(n), codes);
+        const int k = LowerThaiClassCodes(classOf(n), codes);
         if (k == 0)
             continue;
         if (word.text.size() + static_cast<size_t>(k) >= capacity)
@@ -159,7 +158,7 @@ int ScoreSplitByDictionary(
         if (classes[i] >= kThaiClassCount || kinds[classes[i]] == kThaiKindDigit || kinds[classes[i]] == kThaiKindSign)
             return 0;
         std::array<char16_t, 4> codes {};
-        const int k = lowerCodes(classes[i], codes);
+        const int k = LowerThaiClassCodes(classes[i], codes);
         test.append(codes.data(), static_cast<size_t>(k));
         added += k;
     }

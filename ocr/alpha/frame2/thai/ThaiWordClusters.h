@@ -9,9 +9,13 @@
 #include "ocr/alpha/common/LineWorkArea.h"
 #include "ocr/core/ByteReader.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// The codes of a class with ASCII capitals lowered, as the dictionary holds them; their number.
+int LowerThaiClassCodes(uint16_t cls, std::array<char16_t, 4>& codes);
 
 // The codes of the nodes around a node up to the nearest space or sign on each side (ASCII capitals
 // lowered), with where the node's own codes stand in them; empty when the node is a space or a sign.
