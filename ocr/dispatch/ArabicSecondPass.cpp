@@ -80,10 +80,14 @@ void CloseArabicWord(ArabicWordRecord& word, const ArabicWordEvidence& evidence,
     const PageNode* x = closing != nullptr ? closing : last;
     const PageNode* y = x != nullptr ? x->prev : nullptr;
     const PageNode* z = y != nullptr ? y->prev : nullptr;
-    word.keep = 1;
-    if (word.box.right - word.box.left + 1 >= kLeastTestedWidth)
-        word.keep = static_cast<uint8_t>(IsJoinedArabicWord(word, page));
+    const bool tested = word.box.right - word.box.left + 1 >= kLeastTestedWidth;
+    word.keep = tested ? static_cast<uint8_t>(IsJoinedArabicWord(word, page)) : 1;
     const ArabicWordEvidence& e = evidence;
+    // Joined strokes read as Arabic letters but for a stray one are an Arabic word: the Latin rules
+    // below weigh shapes that joined Arabic letters draw too (a lam before an alef is "la"), and an
+    // English reading of the word only loses it.
+    if (tested && word.keep == 1 && e.digitLike == 0 && 4 * e.otherCount < e.arabicCount)
+        return;
     if (readsLatin(e) || (e.latinLetters == 0 && e.arabicCount <= 4 && e.lamAlefPair) || e.isolatedLetter
         || e.lamAlefSaved || endsInLatinWaw(e, y, z)
         || (e.charCount >= 2 && e.charCount <= 5 && e.digitLike == e.charCount)) {

@@ -30,6 +30,7 @@ struct ArabicWordEvidence {
     int32_t arabicCount = 0; // trusted Arabic characters in ordinary position
     int32_t arabicDistSum = 0;
     int32_t digitLike = 0; // characters shaped like digits
+    int32_t otherCount = 0; // characters not read as Arabic letters
     bool digitSeen = false;
     bool parenOpen = false;
     bool lamAlefPair = false;

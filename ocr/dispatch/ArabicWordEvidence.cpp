@@ -24,6 +24,11 @@ bool isArabic(uint16_t c)
 {
     return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x07CF);
 }
+// A letter, not a digit or a mark of punctuation: the base block's and the presentation forms'.
+bool isArabicLetter(uint16_t c)
+{
+    return (c >= 0x0621 && c <= 0x064A) || (c >= 0xFE70 && c <= 0xFEFC);
+}
 bool isAsciiLetter(uint16_t c)
 {
     const uint16_t upper = c & 0xFFDF;
@@ -363,6 +368,7 @@ void CollectArabicWordEvidence(
     const PageNode* line, const PageNode* character, ArabicWordEvidence& evidence, ArabicSavedChars& saved)
 {
     const Around a(line, character);
+    evidence.otherCount += a.ch != ' ' && !isArabicLetter(a.ch) ? 1 : 0;
     latinRules(a, evidence);
     if (isArabic(a.ch)) {
         if (trusted(a))

@@ -26,9 +26,9 @@ namespace {
 const std::filesystem::path kResources = LORIMEL_RESOURCES_DIR;
 constexpr int kSizes[] = {20, 32, 48};
 // Strict accuracy over the three faces, per size, in percent. When they were set the lines read
-// 75.2, 94.9 and 95.6 % (words under 19 pixels are never read again, so 20 px gains nothing from the
+// 75.2, 95.4 and 95.6 % (words under 19 pixels are never read again, so 20 px gains nothing from the
 // second pass).
-constexpr double kFloors[] = {74, 94, 95};
+constexpr double kFloors[] = {74, 95, 95};
 
 // Words in writing order.
 const std::vector<std::u32string> kLines[] = {

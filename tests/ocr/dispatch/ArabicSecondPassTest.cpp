@@ -32,15 +32,19 @@ protected:
     }
 
     // A line of 10-pixel characters from kLeft, with a space node for every ' '; each word is drawn
-    // as joined strokes under its characters.
+    // as joined strokes under its characters. An alef, which does not join the letter after it, is
+    // a stroke 3 pixels wide standing 7 clear of the character on its left.
     PageNode* drawnLine(std::u16string_view codes, uint16_t distance = 20)
     {
         PageNode* line = tree.addLine(tree.addBlock());
         int left = kLeft;
         for (const char16_t code : codes) {
-            tree.addChar(line, B::box(left, kTop, left + 9, kBottom), code, distance);
+            const bool alef = code == u'\u0627';
+            left += alef ? 7 : 0;
+            const int right = left + (alef ? 2 : 9);
+            tree.addChar(line, B::box(left, kTop, right, kBottom), code, distance);
             if (code != u' ') {
-                for (int x = left; x <= left + 9; ++x)
+                for (int x = left; x <= right; ++x)
                     for (int row = kBottom + 2; row <= kBottom + 4; ++row)
                         ink(x, row);
                 for (int row = kBottom + 2; row < kTop - 1; ++row) {
@@ -48,7 +52,7 @@ protected:
                     ink(left + 2, row);
                 }
             }
-            left += 10;
+            left = right + 1;
         }
         line->box = B::box(kLeft, kTop, left - 1, kBottom);
         return line;
@@ -74,6 +78,27 @@ TEST_F(ArabicSecondPassTest, ShortNumbersAreReadAgain)
         {u"\u0628\u0628\u0628 123456", 0},
         {u"\u0628\u0628\u0628 12", 0},
         {u"\u0628\u0628\u0628\u0628", 0},
+    };
+    for (const auto& c : cases) {
+        module(EngineRecognizer::English).calls.clear();
+        PageNode* line = drawnLine(c.line);
+        EXPECT_EQ(RefineArabicLine(line, page, tree.pool, paramsOf(28)), 1);
+        EXPECT_EQ(englishCalls(), c.rereads) << std::string(c.line.begin(), c.line.end());
+        FreePageBlockNode(tree.pool, line->parent);
+    }
+}
+
+// A joined word the first reading takes for Arabic letters but one stays Arabic, although its lam
+// before a final alef may be a Latin "la" once a Latin letter was read; with two Latin letters the
+// word goes to the English recogniser.
+TEST_F(ArabicSecondPassTest, AJoinedWordReadAsArabicIsNotReadAgain)
+{
+    const struct {
+        std::u16string_view line;
+        size_t rereads;
+    } cases[] = {
+        {u"c\u0627\u0628\u0646\u0644\u0627 \u0628\u0628\u0628", 0},
+        {u"cc\u0627\u0628\u0646\u0644\u0627 \u0628\u0628\u0628", 1},
     };
     for (const auto& c : cases) {
         module(EngineRecognizer::English).calls.clear();

@@ -104,7 +104,9 @@ void resolveJoined(LineNode* n, const Marks& marks, const ArabicStageMeasures& m
         if (marks.pairOrWide(0))
             PromoteArabicReading(n, kQaf, kNearCandidates);
     } else if (ArabicReadsOneOf(n, kBeh)) {
-        if (marks.pairOrWide(1))
+        // A beh's dot is as tall as it is wide or taller; small print runs a yeh's pair into one
+        // mark that is wider than tall yet not a dot's width wider.
+        if (marks.pairOrWide(1) || (marks.count == 1 && marks.side == 1 && mw > mh))
             PromoteArabicReading(n, kYeh, kNearCandidates);
     } else if (ArabicReadsOneOf(n, kYeh)) {
         const int32_t bodyWidth = n->arabic.ownRight - n->arabic.ownLeft + 1;

@@ -74,7 +74,7 @@ bool isLoopAndTail(const LineNode* n, int32_t bodyHeight)
         && f.markCount <= 1 && f.markSide == 0 && f.pieceCount == 1
         && !reads(n,
             {u'\uFEB9', u'\uFEBA', u'\uFEBD', u'\uFEBE', u'\uFEB1', u'\uFEB2', u'\uFEB5', u'\uFEB6', u'\uFEF1',
-                u'\uFEF2', u'\uFEE5', u'\uFEE6'});
+                u'\uFEF2', u'\uFEE5', u'\uFEE6', u'\uFEEF', u'\uFEF0'});
 }
 
 // A kaf with a trailing stroke, or a lam run into a final alef maksura; or, before a teh or a yeh,

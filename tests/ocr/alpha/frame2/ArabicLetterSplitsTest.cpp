@@ -112,21 +112,28 @@ TEST(ArabicLetterSplits, ANoonBesideATehWithANarrowDotIsATeh)
 
 TEST(ArabicLetterSplits, ALoopLetterRunIntoAFinalRehIsTwoLetters)
 {
-    // Left half a ring (hah's loop), right half a bar (reh's tail).
-    LineFixture f;
-    LabelMap labels;
-    labels.allocate(64, 16);
-    LineNode* n = letter(f, 0, u'\uFEAA', 2500);
-    for (int y = 0; y <= 9; ++y)
-        for (int x = 0; x <= 29; ++x)
-            labels.at(x, y) = (x <= 14 && (y <= 1 || y >= 8 || x <= 1 || x >= 13)) || (x > 14 && y <= 1) ? 1 : 0;
-    n->arabic.form = 3;
-    n->arabic.extentCode = 1;
-    n->arabic.rowsFlag = n->arabic.columnsFlag = 1;
-    ASSERT_TRUE(SplitMergedLetters(f.area, f.line, labels, 20));
-    EXPECT_EQ(readings(f), u"\uFEA1\uFEAE");
-    EXPECT_EQ(CountLabelCrossings(n, labels, {0, 9, 14, 0}, true, 2), 11); // the ring's columns
-    EXPECT_EQ(CountLabelCrossings(n, labels, {15, 9, 29, 0}, true, 2), 0);
+    // Left half a ring (hah's loop), right half a bar (reh's tail). A weak dal splits; an alef
+    // maksura, whose bowl and tail draw the same shape, is a letter of its own and stays whole.
+    const struct {
+        char16_t read;
+        std::u16string expected;
+    } cases[] = {{u'\uFEAA', u"\uFEA1\uFEAE"}, {u'\uFEF0', u"\uFEF0"}, {u'\uFEEF', u"\uFEEF"}};
+    for (const auto& c : cases) {
+        LineFixture f;
+        LabelMap labels;
+        labels.allocate(64, 16);
+        LineNode* n = letter(f, 0, c.read, 2500);
+        for (int y = 0; y <= 9; ++y)
+            for (int x = 0; x <= 29; ++x)
+                labels.at(x, y) = (x <= 14 && (y <= 1 || y >= 8 || x <= 1 || x >= 13)) || (x > 14 && y <= 1) ? 1 : 0;
+        n->arabic.form = 3;
+        n->arabic.extentCode = 1;
+        n->arabic.rowsFlag = n->arabic.columnsFlag = 1;
+        ASSERT_TRUE(SplitMergedLetters(f.area, f.line, labels, 20));
+        EXPECT_EQ(readings(f), c.expected) << static_cast<int>(c.read);
+        EXPECT_EQ(CountLabelCrossings(n, labels, {0, 9, 14, 0}, true, 2), 11); // the ring's columns
+        EXPECT_EQ(CountLabelCrossings(n, labels, {15, 9, 29, 0}, true, 2), 0);
+    }
 }
 
 TEST(ArabicLetterSplits, CrossingsOfPairsBridgeOnePixelGapsAndThreesCountEveryRun)
