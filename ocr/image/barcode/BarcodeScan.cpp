@@ -90,8 +90,10 @@ public:
                 m_twoLevelRow.resize(stride, 255);
                 const auto blocks
                     = static_cast<size_t>((int64_t {m_picture.header->width} + kFirstLookBlock - 1) / kFirstLookBlock);
-                m_blockDarkest.resize(blocks);
-                m_blockLightest.resize(blocks);
+                // Padded at both ends with extremes that change no minimum or maximum, so that
+                // every block's neighbourhood has the same number of blocks (see makeTwoLevel).
+                m_blockDarkest.assign(blocks + 2 * kFirstLookReach, 255);
+                m_blockLightest.assign(blocks + 2 * kFirstLookReach, 0);
                 m_bandSums.resize(stride);
             } catch (const std::bad_alloc&) {
                 return std::nullopt;
@@ -233,15 +235,18 @@ private:
                 blockDarkest = std::min(blockDarkest, greys[x]);
                 blockLightest = std::max(blockLightest, greys[x]);
             }
-            m_blockDarkest[static_cast<size_t>(b)] = blockDarkest;
-            m_blockLightest[static_cast<size_t>(b)] = blockLightest;
+            m_blockDarkest[static_cast<size_t>(b + kFirstLookReach)] = blockDarkest;
+            m_blockLightest[static_cast<size_t>(b + kFirstLookReach)] = blockLightest;
         }
+        // Block b's neighbourhood starts at b in the padded lists: a loop of a constant count.
+        const uint8_t* paddedDarkest = m_blockDarkest.data();
+        const uint8_t* paddedLightest = m_blockLightest.data();
         for (int32_t b = 0; b < blocks; ++b) {
             uint8_t localDarkest = 255;
             uint8_t localLightest = 0;
-            for (int32_t n = std::max(0, b - kFirstLookReach); n <= std::min(blocks - 1, b + kFirstLookReach); ++n) {
-                localDarkest = std::min(localDarkest, m_blockDarkest[static_cast<size_t>(n)]);
-                localLightest = std::max(localLightest, m_blockLightest[static_cast<size_t>(n)]);
+            for (int32_t n = b; n <= b + 2 * kFirstLookReach; ++n) {
+                localDarkest = std::min(localDarkest, paddedDarkest[n]);
+                localLightest = std::max(localLightest, paddedLightest[n]);
             }
             const uint8_t level = 4 * (localLightest - localDarkest) >= range
                 ? static_cast<uint8_t>((localDarkest + localLightest) / 2)
