@@ -157,10 +157,15 @@ private:
                 for (int32_t x = 0; x < width; ++x)
                     m_bandSums[static_cast<size_t>(x)] += m_greyRow[static_cast<size_t>(x)];
             }
+            // The rounded mean in single precision, which runs as vector instructions where an
+            // integer division does not, and is exact: the sum and the count are exact floats, and
+            // the quotient, under 256, lies within 2^-16 of the true one, which is whole or at
+            // least 1/rows from whole.
             const auto rows = static_cast<uint32_t>(end - first);
+            const auto divisor = static_cast<float>(rows);
             for (int32_t x = 0; x < width; ++x)
                 m_greyRow[static_cast<size_t>(x)]
-                    = static_cast<uint8_t>((m_bandSums[static_cast<size_t>(x)] + rows / 2) / rows);
+                    = static_cast<uint8_t>(static_cast<float>(m_bandSums[static_cast<size_t>(x)] + rows / 2) / divisor);
             if (const std::optional<BarcodeTextSlot> text = readGreys(-2 - k, SecondReading::Mean))
                 return text;
         }
