@@ -306,7 +306,7 @@ private:
         m_uncheckedSlot = slot;
         m_uncheckedText = text;
         m_uncheckedRow = row;
-        m_uncheckedRuns = m_runs;
+        std::copy_n(m_runs.begin(), m_count, m_uncheckedRuns.begin());
         m_uncheckedCount = m_count;
         return std::nullopt;
     }
