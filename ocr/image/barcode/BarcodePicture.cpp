@@ -238,12 +238,18 @@ BarcodeGreyRows::BarcodeGreyRows(const BitmapPTR& source)
         return;
     // A grey picture's palette (each entry blue, green and red at its index, whose grey is the
     // index) maps every pixel to itself; it is told by its bytes alone, which every picture read
-    // pays for.
-    m_identity = true;
-    for (int32_t i = 0; m_identity && i < kGreyColours; ++i) {
-        const uint8_t* entry = source.palette + 4 * i;
-        m_identity = entry[0] == i && entry[1] == i && entry[2] == i;
-    }
+    // pays for. Each entry is read as a word whose first three bytes are blue, green and red, and
+    // the differences of all entries are gathered without stopping at the first, so that the loop
+    // runs as vector instructions.
+    constexpr bool kLittle = std::endian::native == std::endian::little;
+    constexpr uint32_t kColourBytes = kLittle ? 0x00FFFFFFu : 0xFFFFFF00u;
+    constexpr uint32_t kGreyStep = kLittle ? 0x00010101u : 0x01010100u;
+    std::array<uint32_t, kGreyColours> entries;
+    std::memcpy(entries.data(), source.palette, sizeof entries);
+    uint32_t differences = 0;
+    for (uint32_t i = 0; i < kGreyColours; ++i)
+        differences |= (entries[i] ^ (i * kGreyStep)) & kColourBytes;
+    m_identity = differences == 0;
     for (int32_t i = 0; !m_identity && i < kGreyColours; ++i)
         m_paletteGreys[static_cast<size_t>(i)] = greyOf(source.palette + 4 * i);
 }

@@ -61,7 +61,14 @@ int32_t edgeBetween(const uint8_t* line, int32_t from, int32_t to)
         return (column + 1) * kEdgeRunScale;
     const int32_t part = std::abs(a);
     const int32_t whole = std::abs(a - b);
-    return column * kEdgeRunScale + kEdgeRunScale / 2 + (2 * kEdgeRunScale * part + whole) / (2 * whole);
+    // The quarters, (2 kEdgeRunScale part + whole) / (2 whole) rounded down, are counted by
+    // comparison, which costs less than a division at every edge: a and b lie on either side of
+    // the middle (b possibly on it), so part is at most whole and there are at most kEdgeRunScale.
+    const int32_t numerator = 2 * kEdgeRunScale * part + whole;
+    int32_t quarters = 0;
+    for (int32_t k = 1; k <= kEdgeRunScale; ++k)
+        quarters += numerator >= 2 * whole * k ? 1 : 0;
+    return column * kEdgeRunScale + kEdgeRunScale / 2 + quarters;
 }
 
 } // namespace

@@ -90,8 +90,10 @@ public:
                 m_twoLevelRow.resize(stride, 255);
                 const auto blocks
                     = static_cast<size_t>((int64_t {m_picture.header->width} + kFirstLookBlock - 1) / kFirstLookBlock);
-                m_blockDarkest.resize(blocks);
-                m_blockLightest.resize(blocks);
+                // Padded at both ends with extremes that change no minimum or maximum, so that
+                // every block's neighbourhood has the same number of blocks (see makeTwoLevel).
+                m_blockDarkest.assign(blocks + 2 * kFirstLookReach, 255);
+                m_blockLightest.assign(blocks + 2 * kFirstLookReach, 0);
                 m_bandSums.resize(stride);
             } catch (const std::bad_alloc&) {
                 return std::nullopt;
@@ -155,10 +157,15 @@ private:
                 for (int32_t x = 0; x < width; ++x)
                     m_bandSums[static_cast<size_t>(x)] += m_greyRow[static_cast<size_t>(x)];
             }
+            // The rounded mean in single precision, which runs as vector instructions where an
+            // integer division does not, and is exact: the sum and the count are exact floats, and
+            // the quotient, under 256, lies within 2^-16 of the true one, which is whole or at
+            // least 1/rows from whole.
             const auto rows = static_cast<uint32_t>(end - first);
+            const auto divisor = static_cast<float>(rows);
             for (int32_t x = 0; x < width; ++x)
                 m_greyRow[static_cast<size_t>(x)]
-                    = static_cast<uint8_t>((m_bandSums[static_cast<size_t>(x)] + rows / 2) / rows);
+                    = static_cast<uint8_t>(static_cast<float>(m_bandSums[static_cast<size_t>(x)] + rows / 2) / divisor);
             if (const std::optional<BarcodeTextSlot> text = readGreys(-2 - k, SecondReading::Mean))
                 return text;
         }
@@ -233,15 +240,18 @@ private:
                 blockDarkest = std::min(blockDarkest, greys[x]);
                 blockLightest = std::max(blockLightest, greys[x]);
             }
-            m_blockDarkest[static_cast<size_t>(b)] = blockDarkest;
-            m_blockLightest[static_cast<size_t>(b)] = blockLightest;
+            m_blockDarkest[static_cast<size_t>(b + kFirstLookReach)] = blockDarkest;
+            m_blockLightest[static_cast<size_t>(b + kFirstLookReach)] = blockLightest;
         }
+        // Block b's neighbourhood starts at b in the padded lists: a loop of a constant count.
+        const uint8_t* paddedDarkest = m_blockDarkest.data();
+        const uint8_t* paddedLightest = m_blockLightest.data();
         for (int32_t b = 0; b < blocks; ++b) {
             uint8_t localDarkest = 255;
             uint8_t localLightest = 0;
-            for (int32_t n = std::max(0, b - kFirstLookReach); n <= std::min(blocks - 1, b + kFirstLookReach); ++n) {
-                localDarkest = std::min(localDarkest, m_blockDarkest[static_cast<size_t>(n)]);
-                localLightest = std::max(localLightest, m_blockLightest[static_cast<size_t>(n)]);
+            for (int32_t n = b; n <= b + 2 * kFirstLookReach; ++n) {
+                localDarkest = std::min(localDarkest, paddedDarkest[n]);
+                localLightest = std::max(localLightest, paddedLightest[n]);
             }
             const uint8_t level = 4 * (localLightest - localDarkest) >= range
                 ? static_cast<uint8_t>((localDarkest + localLightest) / 2)
@@ -296,7 +306,7 @@ private:
         m_uncheckedSlot = slot;
         m_uncheckedText = text;
         m_uncheckedRow = row;
-        m_uncheckedRuns = m_runs;
+        std::copy_n(m_runs.begin(), m_count, m_uncheckedRuns.begin());
         m_uncheckedCount = m_count;
         return std::nullopt;
     }

@@ -182,16 +182,20 @@ bool ClassifyCodabarWidths(SymbolCopy& copy)
     const ElementKind spaces {1, 2, n};
     std::array<int32_t, kMaxBarcodeRuns / 2> widths;
     const std::span<int32_t> kindWidths(widths.data(), static_cast<size_t>(n));
+    // The bars are classified before the spaces are measured: most symbols found by chance fail
+    // at their bars. Only the spaces' narrow estimate is taken, so all but their narrowest share
+    // count as the wide end, which leaves them unordered.
     NarrowWideEstimate bar {};
     NarrowWideEstimate space {};
+    const int32_t narrowSpaces = characters * kFewestNarrowSpaces;
     if (!gatherKind(copy.runs.data(), bars, kindWidths)
         || !estimateByExtremes(kindWidths, characters * kFewestNarrowBars, characters * kFewestWideBars, bar)
+        || !classifyNarrowWide(copy.runs.data(), bars, bar, kTolerance)
         || !gatherKind(copy.runs.data(), spaces, kindWidths)
-        || !estimateByExtremes(kindWidths, characters * kFewestNarrowSpaces, 1, space))
+        || !estimateByExtremes(kindWidths, narrowSpaces, n - narrowSpaces, space))
         return false;
     space.wide = space.narrow + (bar.wide - bar.narrow);
-    return classifyNarrowWide(copy.runs.data(), bars, bar, kTolerance)
-        && classifyNarrowWide(copy.runs.data(), spaces, space, kTolerance);
+    return classifyNarrowWide(copy.runs.data(), spaces, space, kTolerance);
 }
 
 bool LookUpCodabarText(const SymbolCopy& copy, CodabarFrameKind start, CodabarFrameKind stop, std::string& text)

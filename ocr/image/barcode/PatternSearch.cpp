@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 void RunView::copy(int32_t first, int32_t length, int32_t* out, int32_t step) const
 {
@@ -62,8 +63,26 @@ bool hasQuietZones(const int32_t* runs, int32_t count, int32_t first, int32_t la
 {
     if (first < 0 || last >= count || last < first)
         return false;
-    const NarrowWidth narrow = narrowWidthOf(runs, first, last);
-    const auto quiet = [&](int32_t space) { return int64_t {space} * narrow.count >= kQuietZoneModules * narrow.sum; };
+    // The narrow width, the mean of the narrower half, lies between the narrowest run and the mean
+    // of all: a space at least kQuietZoneModules times that mean is quiet, one under as many
+    // narrowest runs is not, and only a space between them needs the runs put in order.
+    const int64_t length = last - first + 1;
+    int64_t sum = 0;
+    int32_t narrowest = runs[first];
+    for (int32_t k = first; k <= last; ++k) {
+        sum += runs[k];
+        narrowest = std::min(narrowest, runs[k]);
+    }
+    std::optional<NarrowWidth> narrow;
+    const auto quiet = [&](int32_t space) {
+        if (length <= kMaxBarcodeRuns && int64_t {space} * length >= kQuietZoneModules * sum)
+            return true;
+        if (length <= kMaxBarcodeRuns && int64_t {space} < int64_t {kQuietZoneModules} * narrowest)
+            return false;
+        if (!narrow)
+            narrow = narrowWidthOf(runs, first, last);
+        return int64_t {space} * narrow->count >= kQuietZoneModules * narrow->sum;
+    };
     return (first == 0 || quiet(runs[first - 1])) && (last == count - 1 || quiet(runs[last + 1]));
 }
 
