@@ -5,6 +5,7 @@
 
 #include "ocr/alpha/common/LinePass.h"
 #include "ocr/alpha/frame2/CellMerging.h"
+#include "ocr/alpha/frame2/LinePairWalk.h"
 #include "ocr/alpha/frame2/LineWords.h"
 #include "ocr/alpha/frame2/SecondFrameLinePass.h"
 
@@ -16,10 +17,6 @@ char mergeCharacterOf(const SecondFrameLinePass& pass, uint16_t cls);
 char mergeLower(char c);
 // A space node or one of the signs that end a word (! @ # $ % & * = + ; ? and the double quote).
 bool breaksMergeWords(const SecondFrameLinePass& pass, const LineNode* n);
-
-// What a pass decides about a pair: look at the cell again (with its new next cell), go on with
-// the next cell, or end the pass (a joined cell could not be classified).
-enum class Step { SameCell, NextCell, Failed };
 
 // The walk's word: where the next word is read, and whether the one it is in is known.
 struct MergeWalk {
@@ -53,35 +50,14 @@ template <typename TryPair> int WalkUnknownWords(SecondFrameLinePass& pass, TryP
     if (textLine == nullptr)
         return 1;
     MergeWalk walk;
-    walk.wordAt = textLine->firstChild;
-    for (LineNode* a = textLine->firstChild; a != nullptr;) {
-        LineNode* b = a->next;
-        if (b == nullptr)
-            return 1;
-        if (a->spaceFlag != 0 || b->spaceFlag != 0) {
-            a = a->spaceFlag != 0 ? b : b->next;
-            walk.wordAt = a;
-            continue;
-        }
-        if (a == walk.wordAt) {
-            walk.word = NextWordString(pass, a);
-            walk.wordAt = walk.word.after;
-            const size_t n = walk.word.text.size();
-            walk.known = n >= 2 && n <= kLongestCheckedWord && CheckEnglishWord(pass, walk.word.text) == 1;
-        }
-        if (walk.known) {
-            a = b;
-            continue;
-        }
-        switch (tryPair(walk, a, b)) {
-        case Step::Failed:
-            return 0;
-        case Step::SameCell:
-            break;
-        case Step::NextCell:
-            a = a->next;
-            break;
-        }
-    }
-    return 1;
+    const auto reach = [&](LineNode* a) {
+        if (a != walk.wordAt)
+            return;
+        walk.word = NextWordString(pass, a);
+        walk.wordAt = walk.word.after;
+        const size_t n = walk.word.text.size();
+        walk.known = n >= 2 && n <= kLongestCheckedWord && CheckEnglishWord(pass, walk.word.text) == 1;
+    };
+    return WalkLinePairs(
+        textLine->firstChild, walk, reach, [&](LineNode* a, LineNode* b) { return tryPair(walk, a, b); });
 }

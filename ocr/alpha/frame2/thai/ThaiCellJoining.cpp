@@ -2,6 +2,7 @@
 
 #include "ocr/alpha/common/CellProfiles.h"
 #include "ocr/alpha/frame2/CellMerging.h"
+#include "ocr/alpha/frame2/LinePairWalk.h"
 #include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
 #include "ocr/alpha/frame2/thai/ThaiDictionaryPass.h"
@@ -158,8 +159,6 @@ struct Walk {
         }
     }
 };
-
-enum class Step { SameCell, NextCell, Failed };
 
 // One pair A, B under examination with Z after B and P1, P2 before A.
 struct Pair {
@@ -535,29 +534,7 @@ int CorrectThaiLine(const ThaiSplitContext& context, LineNode* textLine)
     if (textLine == nullptr)
         return 1;
     Walk walk {context, context.module.dictionary().reader(), textLine->firstChild, {}, false};
-    for (LineNode* a = textLine->firstChild; a != nullptr;) {
-        LineNode* b = a->next;
-        if (b == nullptr)
-            return 1;
-        if (a->spaceFlag != 0 || b->spaceFlag != 0) {
-            a = a->spaceFlag != 0 ? b : b->next;
-            walk.wordAt = a;
-            continue;
-        }
-        walk.reach(a);
-        if (walk.known) {
-            a = b;
-            continue;
-        }
-        switch (examinePair(walk, a, b, textLine)) {
-        case Step::Failed:
-            return 0;
-        case Step::SameCell:
-            break;
-        case Step::NextCell:
-            a = a->next;
-            break;
-        }
-    }
-    return 1;
+    return WalkLinePairs(
+        textLine->firstChild, walk, [&](LineNode* a) { walk.reach(a); },
+        [&](LineNode* a, LineNode* b) { return examinePair(walk, a, b, textLine); });
 }
