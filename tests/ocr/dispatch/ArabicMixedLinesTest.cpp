@@ -1,11 +1,13 @@
 // Arabic lines that carry Latin words and European digits, drawn at test time (the Arabic words in
 // the held-out Noto Naskh, Sans and Kufi faces, the Latin words and numbers in Liberation Sans, all
 // on one baseline, written from the right) and read through the whole dispatch with the engine's
-// own recognisers, the second Arabic pass included. Accuracy is strict over the text in writing
-// order (Latin runs left to right, a lam-alef counted as its two letters, spaces counted): every
-// substitution, loss and extra reading is an error. Each reading is recorded per face and size.
+// own recognisers, once with the second Arabic pass and once with the first reading alone, to show
+// what the pass is worth. Accuracy is strict over the text in writing order (Latin runs left to
+// right, a lam-alef counted as its two letters, spaces counted): every substitution, loss and extra
+// reading is an error. Each reading is recorded per face and size.
 
 #include "ocr/assembly/EngineAssembly.h"
+#include "ocr/core/NotAvailableStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/dispatch/LanguageData.h"
 #include "ocr/dispatch/LineDispatch.h"
@@ -25,10 +27,12 @@ namespace {
 
 const std::filesystem::path kResources = LORIMEL_RESOURCES_DIR;
 constexpr int kSizes[] = {20, 32, 48};
-// Strict accuracy over the three faces, per size, in percent. When they were set the lines read
-// 75.2, 95.4 and 95.6 % (words under 19 pixels are never read again, so 20 px gains nothing from the
-// second pass).
-constexpr double kFloors[] = {74, 95, 95};
+// Strict accuracy over the three faces, per size, in percent, with the second pass and with the
+// first reading alone. When they were set the lines read 75.2, 95.4 and 95.6 % with the pass and
+// 75.2, 89.0 and 88.7 % without it (words under 19 pixels are never read again, so 20 px
+// gains nothing from the pass).
+constexpr double kFloors[] = {75, 95, 95};
+constexpr double kFirstReadingFloors[] = {75, 89, 88};
 
 // Words in writing order.
 const std::vector<std::u32string> kLines[] = {
@@ -64,6 +68,45 @@ std::u32string readText(const std::vector<OcrCharResult>& results)
     return text;
 }
 
+// The second pass reads a word again through the English recogniser; with the not-available stage
+// behind that seam no word can be read again, and the pass leaves the first reading as it stands.
+class FirstReadingOnly {
+public:
+    FirstReadingOnly()
+        : m_english(ocrEngineState().values.lineModules[static_cast<size_t>(EngineRecognizer::English)])
+    {
+        m_english = &NotAvailable::lineRecognizer();
+    }
+    ~FirstReadingOnly() { m_english = m_saved; }
+    FirstReadingOnly(const FirstReadingOnly&) = delete;
+    FirstReadingOnly& operator=(const FirstReadingOnly&) = delete;
+
+private:
+    LineRecognizerModule*& m_english;
+    LineRecognizerModule* const m_saved = m_english;
+};
+
+// The line's text as the dispatch reads it; empty when it answers an error.
+std::u32string readLine(const DrawnPage& page, const PageBox& box)
+{
+    PageTreeFixture tree(4096, 4096, 100);
+    PageNode* line = tree.addLine(tree.addBlock(box), box);
+    std::vector<OcrCharResult> results(512);
+    const int answer = RecognizeLineToResults(tree.pool, line, 28, results.data(), 512, page.bitmap());
+    return answer == 0 ? readText(results) : std::u32string();
+}
+
+struct Tally {
+    size_t right = 0;
+    size_t total = 0;
+    void add(const std::u32string& expected, const std::u32string& read)
+    {
+        total += expected.size();
+        right += expected.size() - std::min(expected.size(), editDistance(expected, read));
+    }
+    double rate() const { return 100.0 * right / total; }
+};
+
 class ArabicMixedLines : public ::testing::Test {
 protected:
     void SetUp() override
@@ -90,13 +133,13 @@ TEST_F(ArabicMixedLines, LatinWordsAndNumbersInArabicLines)
     ASSERT_NE(latin, nullptr);
     for (size_t s = 0; s < std::size(kSizes); ++s) {
         const int size = kSizes[s];
-        size_t allRight = 0;
-        size_t allTotal = 0;
+        Tally all;
+        Tally allFirst;
         for (const char* faceName : kFaces) {
             const std::unique_ptr<FontFace> arabic = FontFace::open(std::string(kNotoFolder) + faceName);
             ASSERT_NE(arabic, nullptr);
-            size_t right = 0;
-            size_t total = 0;
+            Tally tally;
+            Tally first;
             for (const std::vector<std::u32string>& words : kLines) {
                 std::vector<std::unique_ptr<DrawnWord>> drawn;
                 int32_t width = 0;
@@ -116,29 +159,28 @@ TEST_F(ArabicMixedLines, LatinWordsAndNumbersInArabicLines)
                                      std::max(box.right, placed.box.right), std::min(box.bottom, placed.box.bottom)};
                     x -= size / 3;
                 }
-                PageTreeFixture tree(4096, 4096, 100);
-                PageNode* line = tree.addLine(tree.addBlock(box), box);
-                std::vector<OcrCharResult> results(512);
-                const int answer = RecognizeLineToResults(tree.pool, line, 28, results.data(), 512, page.bitmap());
                 std::u32string expected;
                 for (const std::u32string& word : words)
                     expected += (expected.empty() ? U"" : U" ") + word;
-                const std::u32string read = answer == 0 ? readText(results) : std::u32string();
-                total += expected.size();
-                right += expected.size() - std::min(expected.size(), editDistance(expected, read));
+                tally.add(expected, readLine(page, box));
+                const FirstReadingOnly withoutPass;
+                first.add(expected, readLine(page, box));
             }
-            char text[64];
-            std::snprintf(text, sizeof text, "%zu/%zu %.1f%%", right, total, 100.0 * right / total);
+            char text[96];
+            std::snprintf(text, sizeof text, "%zu/%zu %.1f%%, first reading %zu/%zu %.1f%%", tally.right, tally.total,
+                tally.rate(), first.right, first.total, first.rate());
             const std::string label
                 = std::filesystem::path(faceName).stem().string() + "_" + std::to_string(size) + "px";
             RecordProperty(label, text);
             std::printf("%s: %s\n", label.c_str(), text);
-            allRight += right;
-            allTotal += total;
+            all.right += tally.right;
+            all.total += tally.total;
+            allFirst.right += first.right;
+            allFirst.total += first.total;
         }
-        const double rate = 100.0 * allRight / allTotal;
-        std::printf("all faces %d px: %.1f%%\n", size, rate);
-        EXPECT_GE(rate, kFloors[s]) << size << " px";
+        std::printf("all faces %d px: %.1f%%, first reading %.1f%%\n", size, all.rate(), allFirst.rate());
+        EXPECT_GE(all.rate(), kFloors[s]) << size << " px";
+        EXPECT_GE(allFirst.rate(), kFirstReadingFloors[s]) << size << " px, first reading";
     }
 }
 

@@ -128,7 +128,8 @@ bool isClassOf(uint16_t cls, char16_t code)
     return cls == classOf(code);
 }
 
-void harmoniseArabicNode(LineNode* node, Kind kind, bool first)
+// amidArabic: a Latin letter with Arabic letters on both sides in the word.
+void harmoniseArabicNode(LineNode* node, Kind kind, bool first, bool amidArabic)
 {
     const uint16_t c = ArabicFirstClass(node);
     if (isClassOf(c, u'\u00AB') || isClassOf(c, u'\u00BB'))
@@ -146,8 +147,11 @@ void harmoniseArabicNode(LineNode* node, Kind kind, bool first)
     }
     if (ArabicClassIsOneOf(ArabicFirstClass(node), u"lI|\u0661") && K > 1)
         SwapArabicCandidateToFront(node, 2, K, [](uint16_t x) { return isClassOf(x, u'\uFE8D'); });
-    int I = 1;
-    if (node->result.count >= 2) {
+    // A Latin letter inside an Arabic word, between two of its letters, is a misread letter however
+    // far its Arabic candidates lie (a Kufi reh at small sizes reads as "J" at 1.53 times the
+    // distance), so none of the first three is ruled out by distance.
+    int I = amidArabic ? node->result.count : 1;
+    if (!amidArabic && node->result.count >= 2) {
         const uint32_t limit = 15u * node->result.distances[0] / 10;
         while (I < node->result.count && node->result.distances[I] < limit)
             ++I;
@@ -182,8 +186,10 @@ void decideWord(const std::vector<std::pair<LineNode*, Kind>>& word, const Count
     for (size_t i = 0; i < word.size(); ++i) {
         const auto& [node, kind] = word[i];
         if (n.arabic >= M) {
+            const bool amidArabic = kind == Kind::Latin && i > 0 && i + 1 < word.size()
+                && word[i - 1].second == Kind::Arabic && word[i + 1].second == Kind::Arabic;
             if (kind != Kind::Arabic && kind != Kind::ArabicLookAlike)
-                harmoniseArabicNode(node, kind, i == 0);
+                harmoniseArabicNode(node, kind, i == 0, amidArabic);
         } else if (n.digits == M) {
             if (kind != Kind::Digit)
                 harmoniseTo(node, i == 0, u'0', u'9');

@@ -24,5 +24,7 @@ void FilterArabicSpaces(LineWorkArea& area, LineNode* textLine, int32_t ascender
 void ConvertArabicClassesToCodes(LineNode* textLine);
 
 // Moves, in each word, the look-alike readings of its minority kinds to a candidate of its
-// majority kind (Arabic letters, digits, Latin letters, or Arabic-Indic digits).
+// majority kind (Arabic letters, digits, Latin letters, or Arabic-Indic digits). In an Arabic word
+// a cell takes an Arabic letter among its first three candidates within 1.5 times its distance; a
+// Latin letter between two Arabic letters takes one of the first three at any distance.
 void HarmonizeWordScripts(LineNode* textLine);

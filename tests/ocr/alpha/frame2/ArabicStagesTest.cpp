@@ -133,6 +133,40 @@ TEST(ArabicWordStages, LookAlikesFollowTheirWordsScript)
     EXPECT_EQ(latin.line->firstChild->next->next->result.candidates[0], CodeToArabicClass(u'|'));
 }
 
+// A Latin letter in an Arabic word takes an Arabic candidate among its first three when that lies
+// within 1.5 times its distance; between two Arabic letters of the word (a Kufi reh read as "J") the
+// distance does not matter.
+TEST(ArabicWordStages, LatinLettersInArabicWordsTakeArabicCandidates)
+{
+    struct Case {
+        const char* name;
+        int position; // of the Latin cell in a four-letter Arabic word
+        std::u16string_view candidates;
+        std::initializer_list<uint16_t> distances;
+        char16_t read;
+    };
+    const Case cases[] = {
+        {"between Arabic letters, far", 2, u"J\uFEAD\uFEEF", {479, 733, 1017}, 0xFEAD},
+        {"between Arabic letters, near", 2, u"J\uFEAD", {479, 700}, 0xFEAD},
+        {"between Arabic letters, fourth", 2, u"JSQ\uFEAD", {479, 500, 510, 520}, u'J'},
+        {"at the word's end, far", 3, u"J\uFEAD\uFEEF", {479, 733, 1017}, u'J'},
+        {"at the word's end, near", 3, u"J\uFEAD", {479, 700}, 0xFEAD},
+    };
+    for (const Case& c : cases) {
+        HandLine hand;
+        std::pair<std::u16string_view, int> nodes[]
+            = {{u"\uFEE7", 10}, {u"\uFE8E", 10}, {u"\uFEF3", 10}, {u"\uFEA6", 10}};
+        nodes[c.position] = {c.candidates, 10};
+        hand.build({nodes[0], nodes[1], nodes[2], nodes[3]});
+        LineNode* latin = hand.line->firstChild;
+        for (int i = 0; i < c.position; ++i)
+            latin = latin->next;
+        std::copy(c.distances.begin(), c.distances.end(), latin->result.distances);
+        HarmonizeWordScripts(hand.line);
+        EXPECT_EQ(latin->result.candidates[0], CodeToArabicClass(c.read)) << c.name;
+    }
+}
+
 // A word of Arabic-Indic digits gives its look-alikes (an isolated 0) their Arabic-Indic reading.
 TEST(ArabicWordStages, IndicDigitWordsTakeIndicReadings)
 {
