@@ -46,10 +46,31 @@ char16_t singleCode(uint16_t cls)
     return codes.size() == 1 ? codes[0] : char16_t {0};
 }
 
-bool isThaiLookAlike(char16_t c)
+// The look-alike pairs the dictionary test reads a Latin word through, and the pairs back.
+constexpr std::u16string_view kLatinForThai = u"JKSUWaknsuw";
+constexpr std::u16string_view kThaiOfLatin = u"\u0E07\u0E2B\u0E23\u0E1A\u0E1E\u0E25\u0E2B\u0E17\u0E23\u0E19\u0E1E";
+constexpr std::u16string_view kThaiForLatin = u"\u0E01\u0E11\u0E17\u0E20\u0E07\u0E18\u0E23\u0E19\u0E1A\u0E1B\u0E1C"
+                                              u"\u0E1D\u0E1E\u0E1F\u0E21\u0E25\u0E2A\u0E2B\u0E50";
+constexpr std::u16string_view kLatinOfThai = u"nnnnJssuUUUUUUUaako";
+static_assert(kLatinForThai.size() == kThaiOfLatin.size() && kThaiForLatin.size() == kLatinOfThai.size());
+
+char16_t mapCode(char16_t code, std::u16string_view from, std::u16string_view to)
 {
-    return c == 0x0E01 || c == 0x0E07 || c == 0x0E11 || (c >= 0x0E17 && c <= 0x0E20) || c == 0x0E23 || c == 0x0E25
-        || c == 0x0E2A || c == 0x0E2B || c == 0x0E40 || c == 0x0E50;
+    const size_t i = from.find(code);
+    return i == std::u16string_view::npos ? code : to[i];
+}
+
+uint16_t mapClass(uint16_t cls, char16_t (*map)(char16_t))
+{
+    const char16_t code = singleCode(cls);
+    const char16_t mapped = map(code);
+    return code == 0 || mapped == code ? cls : ThaiUnicodeToClass(mapped);
+}
+
+void mapText(char16_t* text, char16_t (*map)(char16_t))
+{
+    for (; *text != 0; ++text)
+        *text = map(*text);
 }
 
 uint8_t kindOf(const LineNode* node, bool atImageEdge)
@@ -59,14 +80,12 @@ uint8_t kindOf(const LineNode* node, bool atImageEdge)
         return kWordEnd;
     if (cls >= kClassZero && cls < kClassZero + 10)
         return kDigitCell;
-    const char16_t c = singleCode(cls);
+    const bool lookAlike = IsThaiLatinLookAlike(singleCode(cls));
     if (cls <= kLastLatinLetter)
-        return atImageEdge || std::u16string_view(u"IJKOSUaklnosuwW").find(c) != std::u16string_view::npos
-            ? kLatinLookAlike
-            : kLatinCell;
+        return atImageEdge || lookAlike ? kLatinLookAlike : kLatinCell;
     if (atImageEdge)
         return kLatinLookAlike;
-    return isThaiLookAlike(c) ? kThaiLookAlike : kThaiCell;
+    return lookAlike ? kThaiLookAlike : kThaiCell;
 }
 
 bool isAmbiguous(uint16_t cls)
@@ -93,10 +112,11 @@ void alignWord(const std::vector<LineNode*>& word, ThaiWordScript decision)
         CellCandidateBlock& record = node->result;
         const uint16_t best = classOf(node);
         if (decision == ThaiWordScript::Latin) {
-            if (best == kClassSaraA && record.count > 1 && record.candidates[1] == kClassColon)
-                PromoteCandidate(record, 1);
-            else if (best >= kThaiFirstThaiClass && best < kThaiClassCount)
-                promoteFirst(record, [](uint16_t cls) { return cls <= kLastLatinLetter; });
+            // Sara a is also a colon read in a Latin word, when the colon ranks above every letter.
+            if (best >= kThaiFirstThaiClass && best < kThaiClassCount)
+                promoteFirst(record, [best](uint16_t cls) {
+                    return cls <= kLastLatinLetter || (best == kClassSaraA && cls == kClassColon);
+                });
             continue;
         }
         if (best > kLastLatinLetter)
@@ -119,11 +139,39 @@ void alignWord(const std::vector<LineNode*>& word, ThaiWordScript decision)
 
 char16_t LatinToThaiLookAlike(char16_t code)
 {
-    constexpr std::u16string_view kLatin = u"JKSUWaknsuw";
-    constexpr std::u16string_view kThai = u"\u0E07\u0E2B\u0E23\u0E1A\u0E1E\u0E25\u0E2B\u0E17\u0E23\u0E19\u0E1E";
-    static_assert(kLatin.size() == kThai.size());
-    const size_t i = kLatin.find(code);
-    return i == std::u16string_view::npos ? code : kThai[i];
+    return mapCode(code, kLatinForThai, kThaiOfLatin);
+}
+
+uint16_t LatinToThaiLookAlikeClass(uint16_t cls)
+{
+    return mapClass(cls, LatinToThaiLookAlike);
+}
+
+void LatinToThaiLookAlikes(char16_t* text)
+{
+    mapText(text, LatinToThaiLookAlike);
+}
+
+char16_t ThaiToLatinLookAlike(char16_t code)
+{
+    return mapCode(code, kThaiForLatin, kLatinOfThai);
+}
+
+uint16_t ThaiToLatinLookAlikeClass(uint16_t cls)
+{
+    return mapClass(cls, ThaiToLatinLookAlike);
+}
+
+void ThaiToLatinLookAlikes(char16_t* text)
+{
+    mapText(text, ThaiToLatinLookAlike);
+}
+
+bool IsThaiLatinLookAlike(char16_t code)
+{
+    return std::u16string_view(u"IJKOSUaklnosuwW").find(code) != std::u16string_view::npos || code == 0x0E01
+        || code == 0x0E07 || code == 0x0E11 || (code >= 0x0E17 && code <= 0x0E20) || code == 0x0E23 || code == 0x0E25
+        || code == 0x0E2A || code == 0x0E2B || code == 0x0E40 || code == 0x0E50;
 }
 
 void ResolveThaiLatinWords(int32_t imageWidth, LineNode* textLine, ByteReader dictionary)
@@ -132,17 +180,19 @@ void ResolveThaiLatinWords(int32_t imageWidth, LineNode* textLine, ByteReader di
     for (LineNode* n = textLine->firstChild; n != nullptr; n = n->next)
         nodes.push_back(n);
     std::vector<uint8_t> kinds(nodes.size());
+    // An address is the first "@" and a "." after it with no space between.
     int at = -1;
     int dot = -1;
+    bool spaced = false;
     for (size_t i = 0; i < nodes.size(); ++i) {
         kinds[i] = kindOf(nodes[i], i + 1 == nodes.size() && nodes[i]->box.right >= imageWidth - 1);
         const uint16_t cls = classOf(nodes[i]);
         if (at < 0 && cls == kClassAt)
             at = static_cast<int>(i);
-        else if (at >= 0 && dot < 0 && cls == kThaiClassFullStop)
-            dot = static_cast<int>(i);
-        if (at >= 0 && dot < 0 && nodes[i]->spaceFlag != 0)
-            at = -1; // a space between them: no address
+        else if (at >= 0 && dot < 0 && !spaced) {
+            spaced = nodes[i]->spaceFlag != 0;
+            dot = !spaced && cls == kThaiClassFullStop ? static_cast<int>(i) : -1;
+        }
     }
     const bool address = at >= 0 && dot >= 0;
     ThaiWordScript previous = ThaiWordScript::Thai;
@@ -166,9 +216,8 @@ void ResolveThaiLatinWords(int32_t imageWidth, LineNode* textLine, ByteReader di
         ThaiWordScript decision = ThaiWordScript::Thai;
         const auto first = static_cast<int>(start);
         const auto last = static_cast<int>(end) - 1;
-        std::u16string mapped;
-        for (const char16_t c : text)
-            mapped += LatinToThaiLookAlike(c);
+        std::u16string mapped = text;
+        LatinToThaiLookAlikes(mapped.data());
         if (address && dot - at <= kAddressReach && (first == dot + 1 || last + 1 == dot || last + 1 == at)) {
             decision = ThaiWordScript::Latin;
         } else if (text.size() <= kLongestWord && LookupThaiWord(dictionary, mapped) == 0) {

@@ -16,6 +16,19 @@ enum class ThaiWordScript : uint8_t { Latin = 1, Thai = 2, ThaiWord = 3, Undecid
 
 // The Thai letter a Latin look-alike stands for ("n" U+0E17, "u" U+0E19 ...); any other code as it is.
 char16_t LatinToThaiLookAlike(char16_t code);
+// The same for the class of a single code; a combined class as it is.
+uint16_t LatinToThaiLookAlikeClass(uint16_t cls);
+// The same for each code of a zero-ended string, in place.
+void LatinToThaiLookAlikes(char16_t* text);
+
+// The Latin letter a Thai look-alike stands for (U+0E17 "n", U+0E19 "u" ...); any other code as it is.
+char16_t ThaiToLatinLookAlike(char16_t code);
+uint16_t ThaiToLatinLookAlikeClass(uint16_t cls);
+void ThaiToLatinLookAlikes(char16_t* text);
+
+// True for the Latin letters that look like Thai ones ("I" "J" "K" "O" "S" "U" "a" "k" "l" "n" "o" "s"
+// "u" "w" "W") and the Thai letters that look like Latin ones.
+bool IsThaiLatinLookAlike(char16_t code);
 
 // Decides and aligns every word of the line; imageWidth tells whether the last cell ends at the
 // image's edge (a cut glyph, which counts as a Latin look-alike); dictionary is "dict_th.dat".

@@ -200,12 +200,13 @@ struct DrawnLine {
         style.pixelSize = 48;
         return face->renderCell(text, style, glyph);
     }
-    // Columns first..last of the glyph as a cell at the line's column `at`, standing on the baseline.
-    LineNode* cut(
-        const GlyphCell& glyph, int at, int first, int last, std::initializer_list<std::pair<uint16_t, uint16_t>> read)
+    // Columns first..last of the glyph as a cell at the line's column `at`, standing on the baseline
+    // or raised above it.
+    LineNode* cut(const GlyphCell& glyph, int at, int first, int last,
+        std::initializer_list<std::pair<uint16_t, uint16_t>> read, int raise = 0)
     {
         const int w = last - first + 1;
-        const int bottom = 20 + glyph.bottom;
+        const int bottom = 20 + glyph.bottom + raise;
         LineNode* n = addRead(f, at, at + w - 1, bottom, bottom + glyph.height - 1, read);
         n->cellBitmap = new uint8_t[static_cast<size_t>(w * glyph.height)];
         for (int y = 0; y < glyph.height; ++y)
@@ -321,6 +322,25 @@ TEST_F(ThaiJoining, TwoCommasHighOnTheLineJoinToADoubleQuote)
     b->positionFlags = 0x10;
     EXPECT_EQ(line.run(), 1);
     EXPECT_EQ(line.classes(), std::vector<uint16_t> {cls(u"\"")});
+}
+
+TEST_F(ThaiJoining, RingsBesideASlashJoinToAPerCentSign)
+{
+    DrawnLine line;
+    ASSERT_TRUE(line.open()) << "fonts-tlwg-norasi-ttf";
+    line.request = 7;
+    GlyphCell ring;
+    GlyphCell slash;
+    ASSERT_TRUE(line.draw(u"o", ring) && line.draw(u"/", slash));
+    // "o" "/" "o" as a per-cent sign draws them: the first ring over the slash's left columns and
+    // above the second ring's middle, the second on the baseline under the slash's right columns.
+    constexpr int kOverlap = 2;
+    const int slashLeft = ring.width - kOverlap;
+    line.cut(ring, 0, 0, ring.width - 1, {{cls(u"o"), 900}}, ring.height / 2 + 1);
+    line.cut(slash, slashLeft, 0, slash.width - 1, {{cls(u"/"), 900}});
+    line.cut(ring, slashLeft + slash.width - kOverlap, 0, ring.width - 1, {{cls(u"o"), 900}});
+    EXPECT_EQ(line.run(), 1);
+    EXPECT_EQ(line.classes(), std::vector<uint16_t> {cls(u"%")});
 }
 
 TEST_F(ThaiJoining, TwoSaraEBesideALetterJoinToSaraAe)

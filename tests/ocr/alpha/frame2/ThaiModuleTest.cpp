@@ -343,27 +343,52 @@ TEST(ThaiDictionaryPass, WordsAreCutAtSpacesAndSigns)
 
 namespace {
 
-// A cell of each letter of the text with its second candidate, 10 columns apart.
+// A cell of each letter of the text with its second candidate, 10 columns apart; a space in the
+// text is a space node.
 void addReadings(LineFixture& f, std::u16string_view read, std::u16string_view second, int& left)
 {
     for (size_t i = 0; i < read.size(); ++i) {
-        LineNode* n = f.addCell(ThaiUnicodeToClass(read[i]), left, left + 7, 20);
-        n->result.count = 2;
-        n->result.candidates[1] = ThaiUnicodeToClass(second[i]);
-        n->result.distances[1] = 200;
+        LineNode* n = f.addCell(ThaiUnicodeToClass(read[i]), left, left + 7, 20, read[i] == u' ');
+        if (read[i] != u' ') {
+            n->result.count = 2;
+            n->result.candidates[1] = ThaiUnicodeToClass(second[i]);
+            n->result.distances[1] = 200;
+        }
         left += 10;
     }
 }
 
+std::u16string resolvedText(std::u16string_view read, std::u16string_view second, ByteReader dictionary)
+{
+    LineFixture f;
+    int left = 0;
+    addReadings(f, read, second, left);
+    ResolveThaiLatinWords(1000, f.line, dictionary);
+    std::u16string out;
+    for (const LineNode* n = f.line->firstChild; n != nullptr; n = n->next) {
+        const std::span<const char16_t> codes = ThaiClassCodes(n->result.candidates[0]);
+        out.append(n->spaceFlag != 0 ? std::u16string_view(u" ") : std::u16string_view(codes.data(), codes.size()));
+    }
+    return out;
+}
+
 TEST(ThaiLatinWords, WordsTakeTheScriptTheirCellsOrTheDictionaryGive)
 {
-    const std::vector<uint8_t> bytes = builtThaiDictionary({"\u0E17\u0E19"});
+    // Twenty units of tho thahan and no nu, the longest word the dictionary holds.
+    std::u16string twenty;
+    std::string twentyUtf8;
+    for (int i = 0; i < 10; ++i) {
+        twenty += u"\u0E17\u0E19";
+        twentyUtf8 += "\u0E17\u0E19";
+    }
+    const std::vector<uint8_t> bytes = builtThaiDictionary({"\u0E17\u0E19", twentyUtf8});
     const ByteReader file(bytes.data(), bytes.size());
+    const std::u16string twentyLatin = u"nununununununununununu";
     struct Case {
         const char* name;
-        std::u16string_view read;
-        std::u16string_view second;
-        std::u16string_view written;
+        std::u16string read;
+        std::u16string second;
+        std::u16string written;
     };
     for (const Case& c : {
              Case {"a look-alike pair that maps to a Thai word", u"nu", u"\u0E01\u0E19", u"\u0E01\u0E19"},
@@ -371,21 +396,101 @@ TEST(ThaiLatinWords, WordsTakeTheScriptTheirCellsOrTheDictionaryGive)
              Case {"Thai among clearly Latin letters", u"b\u0E19d", u"\u0E04u\u0E04", u"bud"},
              // A tall ring keeps its reading: it is a digit zero rather than the Thai one.
              Case {"ambiguous cells take their Thai candidates", u"lo", u"\u0E40\u0E50", u"\u0E40o"},
+             Case {"ambiguous cells after a Latin word", u"xy lo", u"\u0E04\u0E04 \u0E40\u0E2D", u"xy \u0E40\u0E2D"},
+             Case {"look-alikes after a Latin word stay Latin", u"xy un", u"\u0E04\u0E04 \u0E19\u0E17", u"xy un"},
+             Case {"look-alikes after a Thai word", u"\u0E04 un", u"x \u0E19\u0E17", u"\u0E04 \u0E19\u0E17"},
+             Case {"look-alikes at the line's start", u"un", u"\u0E19\u0E17", u"\u0E19\u0E17"},
+             Case {"look-alikes after an undecided word", u"xy lo un", u"\u0E04\u0E04 \u0E40\u0E2D \u0E19\u0E17",
+                 u"xy \u0E40\u0E2D \u0E19\u0E17"},
+             Case {"an e-mail address is Latin", u"\u0E19@\u0E01.\u0E19", u"u@n.u", u"u@n.u"},
+             // The first "@" has a space before any ".", so the later "@" makes no address.
+             Case {"no address across a space", u"x@y z@\u0E19.b", u"\u0E04\u0E04\u0E04 \u0E04\u0E04u\u0E04\u0E04",
+                 u"x@y z@\u0E19.b"},
+             Case {"twenty units make a dictionary word", u"xy " + twentyLatin.substr(0, 20), u"xy " + twenty,
+                 u"xy " + twenty},
+             Case {"more than twenty units skip the dictionary", u"xy " + twentyLatin.substr(0, 21),
+                 u"xy " + twenty + u"\u0E17", u"xy " + twentyLatin.substr(0, 21)},
+         })
+        EXPECT_EQ(resolvedText(c.read, c.second, file), c.written) << c.name;
+}
+
+TEST(ThaiLatinWords, ThaiReadingsInALatinWordTakeTheirFirstLetterOrColon)
+{
+    const std::vector<uint8_t> bytes = builtThaiDictionary({"\u0E17\u0E19"});
+    const ByteReader file(bytes.data(), bytes.size());
+    struct Case {
+        const char* name;
+        std::u16string_view candidates; // of the middle cell, best first
+        char16_t written;
+    };
+    for (const Case& c : {
+             Case {"sara a with a colon before any letter", u"\u0E301:x", u':'},
+             Case {"sara a with a letter before the colon", u"\u0E30x:", u'x'},
+             Case {"another Thai letter passes the colon", u"\u0E04:x", u'x'},
+             Case {"no Latin letter", u"\u0E041\u0E05", 0x0E04},
          }) {
         LineFixture f;
-        int left = 0;
-        addReadings(f, c.read, c.second, left);
+        f.addCell(ThaiUnicodeToClass(u'x'), 0, 7, 20);
+        LineNode* middle = f.addCell(0, 10, 17, 20);
+        middle->result.count = static_cast<int>(c.candidates.size());
+        for (size_t i = 0; i < c.candidates.size(); ++i)
+            middle->result.candidates[i] = ThaiUnicodeToClass(c.candidates[i]);
+        f.addCell(ThaiUnicodeToClass(u'y'), 20, 27, 20);
         ResolveThaiLatinWords(1000, f.line, file);
-        EXPECT_EQ(lineText(f), c.written) << c.name;
+        EXPECT_EQ(ThaiClassCodes(middle->result.candidates[0])[0], c.written) << c.name;
     }
-    // An e-mail address is Latin: its Thai readings give way.
-    LineFixture f;
-    int left = 0;
-    addReadings(f, u"\u0E19@b.c", u"u@x.x", left);
-    ResolveThaiLatinWords(1000, f.line, file);
-    EXPECT_EQ(lineText(f), u"u@b.c");
-    EXPECT_EQ(LatinToThaiLookAlike(u'n'), 0x0E17);
-    EXPECT_EQ(LatinToThaiLookAlike(u'x'), u'x');
+}
+
+TEST(ThaiLatinWords, LookAlikeMapsBothWays)
+{
+    struct Case {
+        char16_t latin;
+        char16_t thai;
+        bool back; // the Thai letter maps back to the Latin one
+    };
+    for (const Case& c :
+        {Case {u'J', 0x0E07, true}, Case {u'K', 0x0E2B, false}, Case {u'S', 0x0E23, false}, Case {u'U', 0x0E1A, true},
+            Case {u'W', 0x0E1E, false}, Case {u'a', 0x0E25, true}, Case {u'k', 0x0E2B, true}, Case {u'n', 0x0E17, true},
+            Case {u's', 0x0E23, true}, Case {u'u', 0x0E19, true}, Case {u'w', 0x0E1E, false}}) {
+        EXPECT_EQ(LatinToThaiLookAlike(c.latin), c.thai) << static_cast<char>(c.latin);
+        EXPECT_EQ(ThaiToLatinLookAlike(c.thai) == c.latin, c.back) << static_cast<char>(c.latin);
+        EXPECT_EQ(LatinToThaiLookAlikeClass(ThaiUnicodeToClass(c.latin)), ThaiUnicodeToClass(c.thai));
+    }
+    struct Back {
+        char16_t thai;
+        char16_t latin;
+    };
+    for (const Back& c : {Back {0x0E01, u'n'}, Back {0x0E11, u'n'}, Back {0x0E20, u'n'}, Back {0x0E18, u's'},
+             Back {0x0E1B, u'U'}, Back {0x0E1F, u'U'}, Back {0x0E21, u'U'}, Back {0x0E2A, u'a'}, Back {0x0E50, u'o'},
+             Back {0x0E04, 0x0E04}, Back {u'n', u'n'}}) {
+        EXPECT_EQ(ThaiToLatinLookAlike(c.thai), c.latin) << std::hex << static_cast<int>(c.thai);
+        EXPECT_EQ(ThaiToLatinLookAlikeClass(ThaiUnicodeToClass(c.thai)), ThaiUnicodeToClass(c.latin))
+            << std::hex << static_cast<int>(c.thai);
+    }
+    for (const char16_t code : {u'x', u'I', u'o', char16_t {0x0E04}, char16_t {0x0E21}})
+        EXPECT_EQ(LatinToThaiLookAlike(code), code) << std::hex << static_cast<int>(code);
+    // A combined class has no single code to map.
+    EXPECT_EQ(ThaiToLatinLookAlikeClass(169), 169);
+    EXPECT_EQ(LatinToThaiLookAlikeClass(169), 169);
+
+    std::u16string text = u"nux\u0E04";
+    LatinToThaiLookAlikes(text.data());
+    EXPECT_EQ(text, u"\u0E17\u0E19x\u0E04");
+    ThaiToLatinLookAlikes(text.data());
+    EXPECT_EQ(text, u"nux\u0E04");
+    // The string ends at its first zero.
+    std::u16string cut(u"n\0n", 3);
+    LatinToThaiLookAlikes(cut.data());
+    EXPECT_EQ(cut, std::u16string(u"\u0E17\0n", 3));
+
+    struct Kind {
+        char16_t code;
+        bool lookAlike;
+    };
+    for (const Kind& c : {Kind {u'I', true}, Kind {u'O', true}, Kind {u'l', true}, Kind {u'o', true}, Kind {u'W', true},
+             Kind {u'x', false}, Kind {u'b', false}, Kind {0x0E01, true}, Kind {0x0E1C, true}, Kind {0x0E20, true},
+             Kind {0x0E40, true}, Kind {0x0E50, true}, Kind {0x0E21, false}, Kind {0x0E04, false}, Kind {u'1', false}})
+        EXPECT_EQ(IsThaiLatinLookAlike(c.code), c.lookAlike) << std::hex << static_cast<int>(c.code);
 }
 
 } // namespace
