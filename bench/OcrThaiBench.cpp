@@ -1,6 +1,7 @@
-// The Thai module of the second frame: a line of 60 Thai characters (Noto Serif Thai, 32 px) through
-// RecognizeThaiLine, against the classifier alone on the cells the pipeline ends with (the
-// pipeline's reading must be among the classifier's candidates on nine cells in ten); and the component stages
+// The Thai module of the second frame: a line of 60 Thai characters (Noto Serif Thai, 32 px), as drawn
+// and squeezed until neighbouring glyphs touch, through RecognizeThaiLine with "dict_th.dat" mapped,
+// against the classifier alone on the cells the pipeline ends with (the pipeline's reading must be
+// among the classifier's candidates on nine cells in ten); and the component stages
 // (extraction, rule removal, neighbouring text rows, cuts and glyph grouping) on a 3,000 x 80 line against a plain
 // two-pass labelling of the same image (both must find the same components before grouping). Each reports ours_ms,
 // reference_ms and ratio (ours over the reference's; below 1 is faster).
@@ -12,6 +13,7 @@
 #include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
 #include "ocr/alpha/frame2/thai/ThaiLinePipeline.h"
 #include "ocr/alpha/frame2/thai/ThaiModule.h"
+#include "ocr/core/OcrEngineState.h"
 #include "tools/glyphs/GlyphRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -32,18 +34,17 @@ struct ThaiCellImage {
     uint16_t cls; // the pipeline's reading
 };
 
+// The line image (owned) read through the pipeline, and the cells it ends with.
 struct ThaiLineFixture {
     BitmapPTR line {};
     std::vector<ThaiCellImage> cells;
     int32_t W = 0;
     int32_t H = 0;
 
-    ThaiLineFixture(ThaiWorkPair& pair, const std::u32string& text, int size)
+    ThaiLineFixture(ThaiWorkPair& pair, const BitmapPTR& image)
+        : line(image)
     {
-        const std::unique_ptr<FontFace> face = FontFace::open(kFace);
-        RenderStyle style;
-        style.pixelSize = size;
-        if (!face || !face->renderLine(text, style, line))
+        if (line.header == nullptr)
             return;
         LineWorkArea area;
         if (RunThaiLinePipeline(thaiModule(), pair, line, area, 7, 2)) {
@@ -67,6 +68,67 @@ struct ThaiLineFixture {
     ThaiLineFixture(const ThaiLineFixture&) = delete;
     ThaiLineFixture& operator=(const ThaiLineFixture&) = delete;
 };
+
+bool inkAt(const BitmapPTR& image, int32_t x, int32_t y)
+{
+    const auto stride = static_cast<size_t>(dibStride(image.header->width, 1));
+    return (image.bits[static_cast<size_t>(y) * stride + static_cast<size_t>(x / 8)] & (0x80 >> (x % 8))) == 0;
+}
+
+void setInk(BitmapPTR& image, int32_t x, int32_t y)
+{
+    const auto stride = static_cast<size_t>(dibStride(image.header->width, 1));
+    image.bits[static_cast<size_t>(y) * stride + static_cast<size_t>(x / 8)]
+        &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
+}
+
+// The text drawn in the face at the size; with touching, each cluster's ink columns moved left until
+// they overlap the ink before them by one column, so that the glyphs of a word touch as in tightly
+// set print. None when the face is missing.
+BitmapPTR drawThaiLine(const std::u32string& text, int size, bool touching)
+{
+    const std::unique_ptr<FontFace> face = FontFace::open(kFace);
+    BitmapPTR line {};
+    RenderStyle style;
+    style.pixelSize = size;
+    std::vector<LineGlyph> glyphs;
+    if (!face || !face->renderLine(text, style, line, &glyphs))
+        return {};
+    if (!touching)
+        return line;
+    struct Columns {
+        int32_t left;
+        int32_t right;
+    };
+    std::vector<Columns> clusters;
+    uint32_t current = UINT32_MAX;
+    for (const LineGlyph& g : glyphs) {
+        if (g.left < 0)
+            continue;
+        if (g.cluster != current || clusters.empty())
+            clusters.push_back({g.left, g.right});
+        clusters.back() = {std::min(clusters.back().left, g.left), std::max(clusters.back().right, g.right)};
+        current = g.cluster;
+    }
+    const int32_t height = line.header->height;
+    BitmapPTR squeezed {};
+    allocateBitmapPTR(squeezed, line.header->width, height, 1, 0, 0, kEnginePaletteRule);
+    std::memset(
+        squeezed.bits, 0xFF, static_cast<size_t>(dibStride(line.header->width, 1)) * static_cast<size_t>(height));
+    int32_t shift = 0;
+    int32_t reached = -1; // the rightmost ink column written
+    for (const Columns& c : clusters) {
+        if (reached >= 0 && c.left + shift > reached)
+            shift = reached - c.left;
+        for (int32_t x = c.left; x <= c.right; ++x)
+            for (int32_t y = 0; y < height; ++y)
+                if (inkAt(line, x, y))
+                    setInk(squeezed, x + shift, y);
+        reached = std::max(reached, c.right + shift);
+    }
+    releaseBitmapBlock(line);
+    return squeezed;
+}
 
 // A white 1-bit image of the given size holding the source's pixels, centred in its rows and from
 // its left column on.
@@ -101,14 +163,20 @@ struct LineImageCrop {
 
 const std::u32string kSixty = U"ภาษาไทยเป็นภาษาที่สวยงามผู้คนพูดกันทั่วประเทศนักเรียนทุกคนดี";
 
-void BM_ThaiLine(benchmark::State& state)
+// The line (owned) through the whole pipeline with the dictionary mapped, against the classifier
+// alone on the cells the pipeline ends with.
+void runLineAgainstClassifier(benchmark::State& state, BitmapPTR image)
 {
+    OcrSetDataFolder(LORIMEL_RESOURCES_DIR);
+    thaiModule().init(2);
     ThaiWorkPair pair;
-    if (!thaiModule().createWorkObject(pair)) {
-        state.SkipWithError("the Thai classifier data is missing");
+    if (!thaiModule().dictionary().mapped() || !thaiModule().createWorkObject(pair)) {
+        if (image.header != nullptr)
+            releaseBitmapBlock(image);
+        state.SkipWithError("dict_th.dat or the Thai classifier data is missing");
         return;
     }
-    const ThaiLineFixture fixture(pair, kSixty, 32);
+    const ThaiLineFixture fixture(pair, image);
     if (fixture.cells.size() < 30) {
         state.SkipWithError("fonts-noto-core is not installed or the line cannot be read");
         return;
@@ -143,7 +211,38 @@ void BM_ThaiLine(benchmark::State& state)
         });
     state.counters["cells"] = static_cast<double>(fixture.cells.size());
 }
+
+void BM_ThaiLine(benchmark::State& state)
+{
+    runLineAgainstClassifier(state, drawThaiLine(kSixty, 32, false));
+}
 BENCHMARK(BM_ThaiLine)->Unit(benchmark::kMillisecond);
+
+void BM_ThaiTouchingLine(benchmark::State& state)
+{
+    BitmapPTR plain = drawThaiLine(kSixty, 32, false);
+    BitmapPTR touching = drawThaiLine(kSixty, 32, true);
+    std::vector<int32_t> labels;
+    std::vector<int32_t> parent;
+    size_t plainComponents = 0;
+    size_t touchingComponents = 0;
+    if (plain.header != nullptr && touching.header != nullptr) {
+        plainComponents = LabelPagePixels(plain, labels, parent);
+        touchingComponents = LabelPagePixels(touching, labels, parent);
+    }
+    if (plain.header != nullptr)
+        releaseBitmapBlock(plain);
+    state.counters["components_drawn"] = static_cast<double>(plainComponents);
+    state.counters["components_squeezed"] = static_cast<double>(touchingComponents);
+    if (touchingComponents >= plainComponents) {
+        if (touching.header != nullptr)
+            releaseBitmapBlock(touching);
+        state.SkipWithError("fonts-noto-core is not installed or the squeezed glyphs do not touch");
+        return;
+    }
+    runLineAgainstClassifier(state, touching);
+}
+BENCHMARK(BM_ThaiTouchingLine)->Unit(benchmark::kMillisecond);
 
 // The component stages of the pipeline on the line image; the number of components extracted.
 size_t runComponentStages(const BitmapPTR& image)
@@ -172,11 +271,8 @@ void BM_ThaiComponentStages(benchmark::State& state)
     std::u32string text;
     while (text.size() < 150)
         text += kSixty;
-    const std::unique_ptr<FontFace> face = FontFace::open(kFace);
-    BitmapPTR line {};
-    RenderStyle style;
-    style.pixelSize = 56;
-    if (!face || !face->renderLine(text, style, line)) {
+    BitmapPTR line = drawThaiLine(text, 56, false);
+    if (line.header == nullptr) {
         state.SkipWithError("fonts-noto-core is not installed");
         return;
     }

@@ -58,6 +58,10 @@ const QStringList kHindiPage = kHindi
         QStringLiteral("अतः उसे दुःख हुआ, पर समय कम था।"), QStringLiteral("हमारे गाँव में एक सुंदर तालाब है।")};
 const QStringList kThai {QStringLiteral("ภาษาไทยเป็นภาษาที่สวยงาม"), QStringLiteral("นักเรียนทุกคนต้องอ่านหนังสือ"),
     QStringLiteral("พระอาทิตย์ขึ้นทางทิศตะวันออก"), QStringLiteral("เมื่อวานนี้ฉันไปตลาด")};
+// A page: the lines above and sentences with Thai digits, sara am and phrases parted by spaces.
+const QStringList kThaiPage = kThai
+    + QStringList {QStringLiteral("ผู้คนพูดกันทั่วประเทศ ทุกวัน"), QStringLiteral("ซื้อผลไม้ ๑๒ ผล ราคาถูก"),
+        QStringLiteral("น้ำในแม่น้ำไหลเย็น"), QStringLiteral("เด็กๆ ชอบอ่านหนังสือการ์ตูน")};
 
 // The Chinese lines read 93-100 % strictly now that the line recogniser joins the boxes of a
 // character (很, 的 and 都 are two boxes each).
@@ -186,6 +190,23 @@ TEST(OcrReadHindi, ALineAndAPageInBothHeldOutFaces)
             EXPECT_GE(*accuracy, page.floor) << family << " " << kSizes[i] << " px";
         }
     }
+}
+
+// A Thai line and a page of them in Noto Sans Thai at 32 px, spaces counted. The floors sit under the
+// readings when they were set, the line 79.2 % and the page 76.4 %: the loopless letters of the face,
+// which no training face draws, are most of the errors (U+0E07 read as U+0E1B with a mark, U+0E14 as
+// U+0E16, U+0E25 as U+0E2A, U+0E20 as U+0E01).
+TEST(OcrReadThai, ALineAndAPageInNotoSansThai)
+{
+    constexpr const char* kSans = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
+    const DrawnLines line {kSans, "Noto Sans Thai", "Thai", {kThai.front()}, 0.79};
+    const std::optional<double> lineAccuracy = readDrawnLines(line, 32);
+    SKIP_UNLESS_INSTALLED(lineAccuracy.has_value(), "fonts-noto-core");
+    EXPECT_GE(*lineAccuracy, line.floor);
+    const DrawnLines page {kSans, "Noto Sans Thai", "Thai", kThaiPage, 0.76};
+    const std::optional<double> pageAccuracy = readDrawnLines(page, 32);
+    ASSERT_TRUE(pageAccuracy.has_value());
+    EXPECT_GE(*pageAccuracy, page.floor);
 }
 
 // The Arabic lines at 32 px in each held-out face, read at their own size. The floors sit a little
