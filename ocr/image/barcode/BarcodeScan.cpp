@@ -432,8 +432,9 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
         return false;
     if (LookAtBarcodeRows(picture, result, mask))
         return true;
+    BarcodePicture grey;
     BarcodePicture prepared;
-    if (!prepared.prepare(picture))
+    if (!PrepareBarcodeGreyAndTwoLevels(picture, grey, prepared))
         return false;
     const BitmapPTR& twoLevel = prepared.bitmap();
     RowProfile profile;
@@ -471,7 +472,8 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
     // row, and the rows it adds (cut at quiet zones, or a little less busy) the lower threshold's
     // sweep reads too. The first code is the reading, so the sweeps read a sparse share of the
     // rows: one code is many rows tall.
-    const std::vector<BarcodeTextSlot> codes = ListBarcodesBelowThreshold(picture, prepared, mask, SweepRows::Sparse);
+    const std::vector<BarcodeTextSlot> codes
+        = ListBarcodesBelowThreshold(picture, grey, prepared, mask, SweepRows::Sparse);
     if (codes.empty()) {
         result.text[0] = '\0';
         return false;
