@@ -270,18 +270,17 @@ std::optional<RunStretch> nextRunSegment(const int32_t* widths, int32_t count, i
 
 // The second and third sweeps (see ScanImageForBarcodes), given the first sweep's codes (none where
 // it did not run).
-std::vector<ListedCode> sweepBelowThreshold(const BitmapPTR& picture, BarcodePicture& prepared,
-    BarcodeSymbologyMask mask, SweepRows rows, std::vector<ListedCode> codes)
+std::vector<ListedCode> sweepBelowThreshold(const BitmapPTR& picture, const BarcodePicture& grey,
+    BarcodePicture& prepared, BarcodeSymbologyMask mask, SweepRows rows, std::vector<ListedCode> codes)
 {
     const int32_t depth = picture.header->bitCount;
     bool lowerMade = false;
-    // The lower threshold's row counts, made once for the second sweep and the grey one; the grey
-    // copy the lower threshold's picture is made from, which the grey sweep reads.
+    // The lower threshold's row counts, made once for the second sweep and the grey one; the
+    // lower threshold's picture is made from the grey copy, which the grey sweep reads.
     std::vector<int32_t> lowerChanges;
-    BarcodePicture grey;
     if (depth == 24 || depth == 32 || (depth == 8 && codes.empty())) {
         const int32_t firstThreshold = prepared.threshold();
-        lowerMade = grey.prepareGrey(picture) && prepared.prepareFromGrey(grey, firstThreshold * 3 / 4);
+        lowerMade = prepared.prepareFromGrey(grey, firstThreshold * 3 / 4);
         if (lowerMade) {
             RowProfile lowerProfile;
             MeasureRowProfile(prepared.bitmap(), 7, 10, lowerProfile);
@@ -309,19 +308,27 @@ std::vector<BarcodeTextSlot> textsOf(const std::vector<ListedCode>& codes)
 
 } // namespace
 
-std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, BarcodeSymbologyMask mask)
+bool PrepareBarcodeGreyAndTwoLevels(const BitmapPTR& picture, BarcodePicture& grey, BarcodePicture& prepared)
 {
-    BarcodePicture prepared;
-    if (!prepared.prepare(picture))
-        return {};
-    std::vector<ListedCode> codes = sweep(prepared.bitmap(), mask, SweepRows::Every);
-    return textsOf(sweepBelowThreshold(picture, prepared, mask, SweepRows::Every, std::move(codes)));
+    if (picture.header != nullptr && picture.header->bitCount == 1)
+        return prepared.prepare(picture);
+    return grey.prepareGrey(picture) && prepared.prepareFromGrey(grey, 0);
 }
 
-std::vector<BarcodeTextSlot> ListBarcodesBelowThreshold(
-    const BitmapPTR& picture, BarcodePicture& prepared, BarcodeSymbologyMask mask, SweepRows rows)
+std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, BarcodeSymbologyMask mask)
 {
-    return textsOf(sweepBelowThreshold(picture, prepared, mask, rows, {}));
+    BarcodePicture grey;
+    BarcodePicture prepared;
+    if (!PrepareBarcodeGreyAndTwoLevels(picture, grey, prepared))
+        return {};
+    std::vector<ListedCode> codes = sweep(prepared.bitmap(), mask, SweepRows::Every);
+    return textsOf(sweepBelowThreshold(picture, grey, prepared, mask, SweepRows::Every, std::move(codes)));
+}
+
+std::vector<BarcodeTextSlot> ListBarcodesBelowThreshold(const BitmapPTR& picture, const BarcodePicture& grey,
+    BarcodePicture& prepared, BarcodeSymbologyMask mask, SweepRows rows)
+{
+    return textsOf(sweepBelowThreshold(picture, grey, prepared, mask, rows, {}));
 }
 
 int32_t ScanImageForBarcodes(const BitmapPTR& picture, std::string& text, BarcodeSymbologyMask mask)

@@ -42,9 +42,15 @@ std::vector<BarcodeTextSlot> ListImageBarcodes(const BitmapPTR& picture, Barcode
 // a sparse share of them, for a reader that needs one code (a code is many rows tall).
 enum class SweepRows { Every, Sparse };
 
+// The picture's two levels at the computed threshold into prepared (see BarcodePicture::prepare),
+// made from its grey copy in grey for a grey or colour picture, which the sweeps below the
+// threshold read again; a 1-bit picture is prepared as it stands and grey left empty. False as
+// prepare is.
+bool PrepareBarcodeGreyAndTwoLevels(const BitmapPTR& picture, BarcodePicture& grey, BarcodePicture& prepared);
+
 // The codes of the sweeps below the threshold alone, for a caller that has read the picture it
-// prepared from the source with the computed threshold, row by row, and found nothing: in a grey
-// or colour picture, the second sweep at 3/4 of the threshold (which prepares that picture again)
-// and, where it reads nothing, the third from the greys; none in a 1-bit picture.
-std::vector<BarcodeTextSlot> ListBarcodesBelowThreshold(
-    const BitmapPTR& picture, BarcodePicture& prepared, BarcodeSymbologyMask mask, SweepRows rows);
+// prepared with PrepareBarcodeGreyAndTwoLevels, row by row, and found nothing: in a grey or colour
+// picture, the second sweep at 3/4 of the threshold (which prepares that picture again from the
+// grey copy) and, where it reads nothing, the third from the greys; none in a 1-bit picture.
+std::vector<BarcodeTextSlot> ListBarcodesBelowThreshold(const BitmapPTR& picture, const BarcodePicture& grey,
+    BarcodePicture& prepared, BarcodeSymbologyMask mask, SweepRows rows);

@@ -272,6 +272,14 @@ void BarcodeGreyRows::row(int32_t index, uint8_t* out) const
     }
 }
 
+uint8_t* BarcodeGreyRows::greysOf(int32_t index, uint8_t* out) const
+{
+    if (m_identity)
+        return m_source.bits + index * m_stride;
+    row(index, out);
+    return out;
+}
+
 void FillBarcodeGreyBitmap(const BitmapPTR& source, BitmapPTR& working)
 {
     const int32_t width = source.header->width;

@@ -29,6 +29,9 @@ public:
     explicit BarcodeGreyRows(const BitmapPTR& source);
     // Writes the width's greys of the stored row.
     void row(int32_t index, uint8_t* out) const;
+    // The width's greys of the stored row: the source's row itself where its palette is the grey
+    // ramp, else written to out as row writes them.
+    uint8_t* greysOf(int32_t index, uint8_t* out) const;
 
 private:
     BitmapPTR m_source;

@@ -130,7 +130,7 @@ private:
             ExtractRowRuns(m_picture, m_runs, m_count, m_ends, row);
             return readTwoLevelRuns(row);
         }
-        m_greys->row(row, m_greyRow.data());
+        m_rowGreys = m_greys->greysOf(row, m_greyRow.data());
         return readGreys(row, second);
     }
 
@@ -153,9 +153,9 @@ private:
                 continue;
             std::fill(m_bandSums.begin(), m_bandSums.end(), 0);
             for (int32_t row = first; row < end; ++row) {
-                m_greys->row(row, m_greyRow.data());
+                const uint8_t* greys = m_greys->greysOf(row, m_greyRow.data());
                 for (int32_t x = 0; x < width; ++x)
-                    m_bandSums[static_cast<size_t>(x)] += m_greyRow[static_cast<size_t>(x)];
+                    m_bandSums[static_cast<size_t>(x)] += greys[x];
             }
             // The rounded mean in single precision, which runs as vector instructions where an
             // integer division does not, and is exact: the sum and the count are exact floats, and
@@ -166,18 +166,19 @@ private:
             for (int32_t x = 0; x < width; ++x)
                 m_greyRow[static_cast<size_t>(x)]
                     = static_cast<uint8_t>(static_cast<float>(m_bandSums[static_cast<size_t>(x)] + rows / 2) / divisor);
+            m_rowGreys = m_greyRow.data();
             if (const std::optional<BarcodeTextSlot> text = readGreys(-2 - k, SecondReading::Mean))
                 return text;
         }
         return std::nullopt;
     }
 
-    // The grey row in m_greyRow, made two-level and, where that reads nothing, read the second way.
+    // The grey row at m_rowGreys, made two-level and, where that reads nothing, read the second way.
     std::optional<BarcodeTextSlot> readGreys(int32_t row, SecondReading second)
     {
         const int32_t width = m_picture.header->width;
         // The extremes as values, which the loop takes sixteen bytes an instruction.
-        const uint8_t* greys = m_greyRow.data();
+        const uint8_t* greys = m_rowGreys;
         uint8_t darkest = 255;
         uint8_t lightest = 0;
         for (int32_t x = 0; x < width; ++x) {
@@ -195,7 +196,7 @@ private:
         if (second == SecondReading::None || m_readRow == row)
             return std::nullopt;
         if (second == SecondReading::Edges) {
-            ExtractRowEdgeRuns(BitmapPTR {&m_rowHeader, nullptr, m_greyRow.data()}, m_runs, m_count, m_ends, 0);
+            ExtractRowEdgeRuns(BitmapPTR {&m_rowHeader, nullptr, m_rowGreys}, m_runs, m_count, m_ends, 0);
             m_runScale = kEdgeRunScale;
         } else {
             makeTwoLevelAtMean();
@@ -212,10 +213,10 @@ private:
         const int32_t width = m_picture.header->width;
         int64_t sum = 0;
         for (int32_t x = 0; x < width; ++x)
-            sum += m_greyRow[static_cast<size_t>(x)];
+            sum += m_rowGreys[x];
         const auto level = static_cast<uint8_t>(sum / width);
         for (int32_t x = 0; x < width; ++x)
-            m_twoLevelRow[static_cast<size_t>(x)] = m_greyRow[static_cast<size_t>(x)] > level ? 255 : 0;
+            m_twoLevelRow[static_cast<size_t>(x)] = m_rowGreys[x] > level ? 255 : 0;
     }
 
     // Each pixel dark at or below the middle of the extremes around it (within kFirstLookReach
@@ -230,7 +231,7 @@ private:
         const int32_t range = lightest - darkest;
         const auto blocks = static_cast<int32_t>((int64_t {width} + kFirstLookBlock - 1) / kFirstLookBlock);
         // Block by block, so that the loops over a block's pixels run as vector instructions.
-        const uint8_t* greys = m_greyRow.data();
+        const uint8_t* greys = m_rowGreys;
         uint8_t* twoLevel = m_twoLevelRow.data();
         for (int32_t b = 0; b < blocks; ++b) {
             const int32_t end = std::min(width, (b + 1) * kFirstLookBlock);
@@ -340,6 +341,8 @@ private:
     std::optional<BarcodeGreyRows> m_greys;
     BitmapInfoHeader m_rowHeader {};
     std::vector<uint8_t> m_greyRow;
+    // The row being read: the picture's own where its greys need no conversion, else m_greyRow.
+    uint8_t* m_rowGreys = nullptr;
     std::vector<uint8_t> m_twoLevelRow;
     std::vector<uint8_t> m_blockDarkest;
     std::vector<uint8_t> m_blockLightest;
@@ -432,8 +435,9 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
         return false;
     if (LookAtBarcodeRows(picture, result, mask))
         return true;
+    BarcodePicture grey;
     BarcodePicture prepared;
-    if (!prepared.prepare(picture))
+    if (!PrepareBarcodeGreyAndTwoLevels(picture, grey, prepared))
         return false;
     const BitmapPTR& twoLevel = prepared.bitmap();
     RowProfile profile;
@@ -471,7 +475,8 @@ bool BarcodeScanImage(const BitmapPTR& picture, BarcodeResult& result, BarcodeSy
     // row, and the rows it adds (cut at quiet zones, or a little less busy) the lower threshold's
     // sweep reads too. The first code is the reading, so the sweeps read a sparse share of the
     // rows: one code is many rows tall.
-    const std::vector<BarcodeTextSlot> codes = ListBarcodesBelowThreshold(picture, prepared, mask, SweepRows::Sparse);
+    const std::vector<BarcodeTextSlot> codes
+        = ListBarcodesBelowThreshold(picture, grey, prepared, mask, SweepRows::Sparse);
     if (codes.empty()) {
         result.text[0] = '\0';
         return false;

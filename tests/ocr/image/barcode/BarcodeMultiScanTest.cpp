@@ -182,10 +182,11 @@ TEST(BarcodeMultiScan, TheSweepsBelowTheThresholdReadGreyAndColourPicturesOnly)
     const GreyCanvas drawing = drawModules(zintRows("CODE128", "LEFT-128"), wideQuietZones());
     for (const int32_t depth : {1, 8, 24}) {
         const OwnedPicture picture = pictureOfCanvas(drawing, depth);
+        BarcodePicture grey;
         BarcodePicture prepared;
-        ASSERT_TRUE(prepared.prepare(picture.bitmap()));
+        ASSERT_TRUE(PrepareBarcodeGreyAndTwoLevels(picture.bitmap(), grey, prepared));
         const std::vector<BarcodeTextSlot> codes
-            = ListBarcodesBelowThreshold(picture.bitmap(), prepared, kBarcodeAllSymbologies, SweepRows::Sparse);
+            = ListBarcodesBelowThreshold(picture.bitmap(), grey, prepared, kBarcodeAllSymbologies, SweepRows::Sparse);
         EXPECT_EQ(codes.empty() ? std::string("(none)") : textOf(codes.front()), depth == 1 ? "(none)" : "LEFT-128")
             << depth << " bits";
     }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 TEST(EanUpcDecoders, Ean8LeftHalfTakesOnlyLCodes)
@@ -149,6 +153,36 @@ TEST(EanUpcDecoders, TheGuardSearchFindsTheSymbolAtEveryCandidateBothWaysAtAnyWi
                 EXPECT_EQ(copy.listLast, count - 1 - offset) << symbol.data << " module " << module;
             }
         }
+    }
+}
+
+TEST(EanUpcDecoders, TheGuardSearchKeepsGuardsAtItsLimitAndRefusesThoseJustPast)
+{
+    // EAN-13 guards of 20-pixel modules, their bars alternately 10 wider and narrower (an error of
+    // 3) and four of their spaces alternately e wider and narrower (an error of e / 5): at e = 5 the
+    // error is the limit of 4 exactly, at e = 6 it lies past it. Both ways, since the backward
+    // search reuses the forward one's errors.
+    const std::vector<int32_t> symbol = zintRuns("EANX", "590123412345", 20);
+    const auto skewed = [&](int32_t e) {
+        std::vector<int32_t> runs = symbol;
+        int32_t sign = 1;
+        for (const size_t bar : {0, 2, 28, 30, 56, 58}) {
+            runs[bar] += sign * 10;
+            sign = -sign;
+        }
+        for (const size_t space : {1, 27, 29, 31}) {
+            runs[space] += sign * e;
+            sign = -sign;
+        }
+        return runs;
+    };
+    for (const auto& [e, found] : {std::pair {5, true}, std::pair {6, false}}) {
+        std::vector<int32_t> runs = skewed(e);
+        const auto count = static_cast<int32_t>(runs.size());
+        SymbolCopy copy;
+        EXPECT_EQ(FindEan13Symbol(copy, runs.data(), count), found) << "spaces off by " << e;
+        std::reverse(runs.begin(), runs.end());
+        EXPECT_EQ(FindEan13SymbolReversed(copy, runs.data(), count), found) << "spaces off by " << e;
     }
 }
 
