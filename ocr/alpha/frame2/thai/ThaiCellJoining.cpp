@@ -84,7 +84,7 @@ const LineNode* appendWord(const LineNode* from, size_t capacity, const LineNode
 
 // The cells a join reads: a joined bitmap over the union box with its reading and shape flags.
 struct JoinedCell {
-    ThaiPiece piece;
+    ThaiCellPart piece;
     bool built = false;
 
     uint16_t cls() const { return built ? piece.cls() : kNoClass; }
@@ -96,7 +96,7 @@ struct JoinedCell {
 bool readJoined(const ThaiSplitContext& context, const LineNode* a, const LineNode* b, const LineNode* previous,
     const LineNode* next, JoinedCell& cell)
 {
-    ThaiPiece& piece = cell.piece;
+    ThaiCellPart& piece = cell.piece;
     piece.bitmap.reset(BuildMergedCellBitmap(piece.box, a, b));
     if (piece.bitmap == nullptr
         || !RecognizeCellImage(
@@ -147,7 +147,7 @@ struct Walk {
     void apply(LineNode* a, JoinedCell& cell, LineNode* b, LineNode* z)
     {
         const uint8_t joinedMark = z == nullptr ? static_cast<uint8_t>(a->mergeMark | b->mergeMark) : uint8_t {0};
-        GiveThaiPieceToNode(a, cell.piece);
+        GiveThaiCellPartToNode(a, cell.piece);
         a->positionWeight = a->positionFlags != 0 ? kThaiShapeStateMeasured : kThaiShapeStateNone;
         a->mergeMark = joinedMark;
         for (LineNode* gone : {b, z}) {

@@ -7,7 +7,7 @@
 // join that makes a dictionary word is favoured.
 
 #include "ocr/alpha/common/LineWorkArea.h"
-#include "ocr/alpha/frame2/thai/ThaiCellPieces.h"
+#include "ocr/alpha/frame2/thai/ThaiCellParts.h"
 #include "ocr/core/ByteReader.h"
 
 #include <cstdint>

@@ -69,15 +69,15 @@ std::vector<int32_t> candidateColumns(
 }
 
 // One piece reads the node's own class and the other a dot or a small dash: a fleck cut off.
-bool flecked(uint16_t whole, const ThaiPiece& a, const ThaiPiece& b)
+bool flecked(uint16_t whole, const ThaiCellPart& a, const ThaiCellPart& b)
 {
     const bool dot = reads(b.cls(), u".") || (reads(b.cls(), u"-") && b.box.width() * b.box.height() <= 12);
     return a.cls() == whole && dot;
 }
 
 struct BestCut {
-    ThaiPiece left;
-    ThaiPiece right;
+    ThaiCellPart left;
+    ThaiCellPart right;
     int32_t column = -1;
     uint32_t dl = 0;
     uint32_t dr = 0;
@@ -89,7 +89,7 @@ struct BestCut {
 // right quarter, a slanted "p" or "y" whose left part reads "9", or a column thinner than half the
 // line's stroke in a wide glyph.
 bool acceptedOnShape(const ThaiSplitContext& context, const LineNode* node, const CutSearch& search,
-    const std::vector<int32_t>& ink, int32_t column, const ThaiPiece& left, const ThaiPiece& right)
+    const std::vector<int32_t>& ink, int32_t column, const ThaiCellPart& left, const ThaiCellPart& right)
 {
     const uint16_t whole = bestClass(node);
     // A column thinner than half a stroke is a joint; but a round glyph is thin at its middle too,
@@ -101,8 +101,8 @@ bool acceptedOnShape(const ThaiSplitContext& context, const LineNode* node, cons
     return context.slanted && reads(whole, u"py") && reads(left.cls(), u"9");
 }
 
-bool acceptedOnDistances(const CutSearch& search, uint32_t dl, uint32_t dr, bool digits, const ThaiPiece& left,
-    const ThaiPiece& right, uint32_t bestMin, uint32_t bestMax)
+bool acceptedOnDistances(const CutSearch& search, uint32_t dl, uint32_t dr, bool digits, const ThaiCellPart& left,
+    const ThaiCellPart& right, uint32_t bestMin, uint32_t bestMax)
 {
     const uint32_t mn = std::min(dl, dr);
     const uint32_t mx = std::max(dl, dr);
@@ -156,8 +156,8 @@ bool repeatSplit(
     const int32_t w = node->box.width();
     BestCut cut;
     // The right piece keeps the rest of the cell, so that no ink of a third glyph is dropped.
-    if (!ReadThaiPiece(context, node, 0, p, node->previous, node->next, cut.left)
-        || !ReadThaiPiece(context, node, p, w - 1, node->previous, node->next, cut.right))
+    if (!ReadThaiCellPart(context, node, 0, p, node->previous, node->next, cut.left)
+        || !ReadThaiCellPart(context, node, p, w - 1, node->previous, node->next, cut.right))
         return false;
     bool tOrR = false;
     for (int i = 0; i < std::min<int>(cut.right.record.count, 3); ++i)
@@ -195,16 +195,16 @@ int searchCut(const ThaiSplitContext& context, LineNode* node, const std::vector
     uint16_t lastRightFlags = 0;
     const ByteReader dictionary = context.module.dictionary().reader();
     for (const int32_t c : columns) {
-        ThaiPiece left;
-        if (!ReadThaiPiece(context, node, 0, c, node->previous, node->next, left))
+        ThaiCellPart left;
+        if (!ReadThaiCellPart(context, node, 0, c, node->previous, node->next, left))
             continue;
         lastLeftFlags = left.flags;
         uint32_t dl = left.fit;
         if (dl > search.L || ((left.flags & kThaiShapeSmall) != 0 && (left.flags & kThaiShapeMiddle) == 0)
             || 2 * dl > 3 * bestMax)
             continue;
-        ThaiPiece right;
-        if (!ReadThaiPiece(context, node, c, w - 1, node->previous, node->next, right))
+        ThaiCellPart right;
+        if (!ReadThaiCellPart(context, node, c, w - 1, node->previous, node->next, right))
             continue;
         if (flecked(whole, left, right) || flecked(whole, right, left))
             continue;
@@ -239,14 +239,14 @@ int searchCut(const ThaiSplitContext& context, LineNode* node, const std::vector
         repeatSplit(context, node, lastLeftFlags, lastRightFlags, best);
     if (best.column < 0)
         return 0;
-    for (ThaiPiece* piece : {&best.left, &best.right})
-        PromoteThaiPieceCandidate(context.module, *piece);
+    for (ThaiCellPart* piece : {&best.left, &best.right})
+        PromoteThaiCellPartCandidate(context.module, *piece);
     if (RefusesThaiCutPair(node, best.left.cls(), best.right.cls(), best.column, search, ink))
         return 0;
-    LineNode* made = PlaceThaiPieceBefore(context, node, best.left);
+    LineNode* made = PlaceThaiCellPartBefore(context, node, best.left);
     if (made == nullptr)
         return 0;
-    GiveThaiPieceToNode(node, best.right);
+    GiveThaiCellPartToNode(node, best.right);
     if ((best.confirmed || best.repeat) && best.dl <= kClearPiece && best.dr <= kClearPiece) {
         made->result.distances[0] = static_cast<uint16_t>(best.dl);
         node->result.distances[0] = static_cast<uint16_t>(best.dr);

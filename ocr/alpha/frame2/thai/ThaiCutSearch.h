@@ -7,7 +7,7 @@
 // are refused, and the cell becomes two nodes. The wide-glyph form searches more columns, starts
 // from a looser score and trusts a column thinner than half the line's stroke.
 
-#include "ocr/alpha/frame2/thai/ThaiCellPieces.h"
+#include "ocr/alpha/frame2/thai/ThaiCellParts.h"
 
 #include <cstdint>
 #include <vector>

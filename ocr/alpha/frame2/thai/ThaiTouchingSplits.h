@@ -5,7 +5,7 @@
 // size, its neighbours, its distances, its class and whether its word is in the dictionary, it
 // decides whether the cell may hold two glyphs and hands it to the cut search.
 
-#include "ocr/alpha/frame2/thai/ThaiCellPieces.h"
+#include "ocr/alpha/frame2/thai/ThaiCellParts.h"
 
 #include <cstdint>
 

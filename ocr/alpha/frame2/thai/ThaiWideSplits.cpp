@@ -38,13 +38,13 @@ public:
 
     bool read(Slot slot, int32_t first, int32_t last) override
     {
-        return ReadThaiPiece(m_context, m_node, first, last, m_previous, m_next, m_pieces[slot])
+        return ReadThaiCellPart(m_context, m_node, first, last, m_previous, m_next, m_pieces[slot])
             && !IsForeignPieceAmongThai(m_previous, m_next, m_whole, m_pieces[slot].cls());
     }
     uint32_t distance(Slot slot) const override { return m_pieces[slot].fit; }
     uint16_t cls(Slot slot) const override { return m_pieces[slot].cls(); }
-    bool place(Slot slot) override { return PlaceThaiPieceBefore(m_context, m_node, m_pieces[slot]) != nullptr; }
-    void adopt(Slot slot) override { GiveThaiPieceToNode(m_node, m_pieces[slot]); }
+    bool place(Slot slot) override { return PlaceThaiCellPartBefore(m_context, m_node, m_pieces[slot]) != nullptr; }
+    void adopt(Slot slot) override { GiveThaiCellPartToNode(m_node, m_pieces[slot]); }
     bool strokePiece(uint16_t c) const override { return IsStrokeLikeClass(c); }
     bool isV(uint16_t c) const override { return reads(c, u"vV"); }
     bool isW(uint16_t c) const override { return reads(c, u"wW"); }
@@ -56,7 +56,7 @@ private:
     const LineNode* m_previous;
     const LineNode* m_next;
     uint16_t m_whole;
-    std::array<ThaiPiece, 3> m_pieces;
+    std::array<ThaiCellPart, 3> m_pieces;
 };
 
 // Whether a node of the line goes to the cut: too wide for one glyph, or reading badly with a thin

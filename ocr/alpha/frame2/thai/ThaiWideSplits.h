@@ -5,7 +5,7 @@
 // ink profile, one or two of them judged together, three or more walked from left to right, and the
 // wide-glyph cut search when none of them serves.
 
-#include "ocr/alpha/frame2/thai/ThaiCellPieces.h"
+#include "ocr/alpha/frame2/thai/ThaiCellParts.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,9 +5,9 @@
 #include "ocr/alpha/frame2/SecondFrameModule.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassLists.h"
 #include "ocr/alpha/frame2/arabic/ArabicClassTable.h"
+#include "ocr/alpha/frame2/arabic/ArabicLetterCounter.h"
 #include "ocr/alpha/frame2/arabic/ArabicLinePipeline.h"
 #include "ocr/alpha/frame2/arabic/ArabicMarkAttachment.h"
-#include "ocr/alpha/frame2/arabic/ArabicPieceCounter.h"
 #include "ocr/alpha/frame2/arabic/ArabicWordStages.h"
 #include "ocr/core/OcrEngineState.h"
 #include "tests/ocr/alpha/frame1/BuiltDictionary.h"
@@ -177,7 +177,7 @@ TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
 
 // The counter is the largest white a piece's own ink closes in; a loop open to the box's edge, or
 // ink of another label round the white, closes none.
-TEST(ArabicPieceCounter, IsTheLargestWhiteTheBodyClosesIn)
+TEST(ArabicLetterCounter, IsTheLargestWhiteTheBodyClosesIn)
 {
     const std::vector<std::string> rows = {// top row first; 1 the piece's ink, 2 another label's
         "11111111.222", "1......1.2.2", "1......1.222", "11111111....", ".........111", ".........1.1", ".........111"};

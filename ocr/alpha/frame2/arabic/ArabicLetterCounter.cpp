@@ -1,12 +1,12 @@
-#include "ocr/alpha/frame2/arabic/ArabicPieceCounter.h"
+#include "ocr/alpha/frame2/arabic/ArabicLetterCounter.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
-LineBox MeasureArabicCounter(const LineNode* piece, const LabelMap& labels)
+LineBox MeasureArabicCounter(const LineNode* letter, const LabelMap& labels)
 {
-    const ArabicComponentFields& f = piece->arabic;
+    const ArabicComponentFields& f = letter->arabic;
     LineBox best {0, 0, -1, 0};
     const int32_t left = std::max<int32_t>(f.ownLeft, 0), bottom = std::max<int32_t>(f.ownBottom, 0);
     const int32_t right = std::min<int32_t>(f.ownRight, labels.width - 1);
@@ -21,7 +21,7 @@ LineBox MeasureArabicCounter(const LineNode* piece, const LabelMap& labels)
     };
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x)
-            cells[index(x, y)] = labels.at(left + x, bottom + y) == piece->labelId ? 1 : 0;
+            cells[index(x, y)] = labels.at(left + x, bottom + y) == letter->labelId ? 1 : 0;
     std::vector<std::pair<int32_t, int32_t>> stack;
     // Spreads from (x, y) over the white not yet reached; answers the region's box and pixels.
     const auto spread = [&](int32_t x0, int32_t y0, LineBox& box) {
