@@ -1,4 +1,4 @@
-// Turkish and Polish strips through the whole pen-camera kernel and the engine's layout-text entry
+// Drawn strips of the alphabetic scripts through the whole pen-camera kernel and the engine's layout-text entry
 // point, as the pen-camera entry points run them: the kept line's reading against the pen's text,
 // character by character (a look-alike is an error), spaces left out.
 
@@ -96,5 +96,9 @@ std::string scriptName(const ::testing::TestParamInfo<ReadingFloor>& param)
 
 INSTANTIATE_TEST_SUITE_P(FirstFrame, PenStripReadingTest,
     ::testing::Values(ReadingFloor {StripScript::Turkish, 83}, ReadingFloor {StripScript::Polish, 84}), scriptName);
+INSTANTIATE_TEST_SUITE_P(SecondFrame, PenStripReadingTest,
+    ::testing::Values(ReadingFloor {StripScript::Latin, 86}, ReadingFloor {StripScript::Arabic, 88},
+        ReadingFloor {StripScript::Hindi, 47}, ReadingFloor {StripScript::Thai, 46}),
+    scriptName);
 
 } // namespace
