@@ -234,6 +234,27 @@ TEST(ArabicBodyMerges, TwoPiecesBecomeOneWithTheirMarksAndLabel)
     EXPECT_EQ(q->next, m);
 }
 
+// A word's last letter is the first piece after the space before it: a seen's bowl there, its tail
+// dipping and coming back, still takes the two teeth on its right; any other piece there starts no
+// window.
+TEST(ArabicBodyMerges, AWordsLastSeenTakesItsTeethAfterTheSpace)
+{
+    for (const uint8_t descender : {1, 0}) {
+        PieceLine f;
+        f.node(0, 14, 2, 2, 0)->spaceFlag = 1;
+        LineNode* bowl = f.piece(4, 14, 24, 2, 3);
+        bowl->arabic.descenderShape = descender;
+        bowl->arabic.extentCode = 1;
+        f.piece(23, 18, 27, 9, 2);
+        f.piece(29, 18, 33, 9, 1);
+        MergeArabicPieces(f.area, f.line, f.labels, 2);
+        SCOPED_TRACE(descender);
+        EXPECT_EQ(f.kinds(), descender == 1 ? "_P" : "_PPP");
+        EXPECT_EQ(bowl->arabic.pieceCount, descender == 1 ? 3 : 1);
+        EXPECT_EQ(bowl->box.right, descender == 1 ? 33 : 24);
+    }
+}
+
 TEST(ArabicQuotes, TwoStrokesAboveTheBaselineAreADoubleQuoteOneAnApostrophe)
 {
     PieceLine f;
