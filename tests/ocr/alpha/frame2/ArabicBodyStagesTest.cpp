@@ -93,6 +93,16 @@ TEST(ArabicMarkAttachment, EachMarkGoesToThePieceItBelongsTo)
     EXPECT_EQ(chain(q), (std::vector<const LineNode*> {last}));
     EXPECT_EQ(under->arabic.markSide, 1); // under the baseline
     EXPECT_EQ(over->arabic.markSide, 0);
+
+    // Two teeth a pen apart, a heap clear of the first over the whole of the second: the heap's
+    // centre lies as near the first tooth's edge as the second's, yet it is the second's.
+    PieceLine g;
+    LineNode* t1 = g.piece(70, 16, 74, 9, 2);
+    LineNode* heap = g.mark(75, 26, 81, 22);
+    LineNode* t2 = g.piece(76, 18, 80, 9, 2);
+    AttachArabicMarks(g.line, 2, 4);
+    EXPECT_TRUE(chain(t1).empty());
+    EXPECT_EQ(chain(t2), (std::vector<const LineNode*> {heap}));
 }
 
 TEST(ArabicMarkRegrouping, AboveThenBelowTheFiveLargestOfASideAndAtMostThree)
