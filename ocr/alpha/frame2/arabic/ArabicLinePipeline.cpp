@@ -97,6 +97,11 @@ bool ArabicClassFitsCell(uint16_t cls, const ArabicCellShape& shape, const Arabi
     if ((base == u'\u0635' || base == u'\u0636') && shape.counter.width() > 0
         && shape.counter.width() <= shape.counter.height())
         return false;
+    // An ain's or ghain's head closes a counter at least as wide as high; Kufi's meem closes a
+    // taller one, the two alike to the classifier otherwise.
+    if ((base == u'\u0639' || base == u'\u063A') && shape.counter.width() > 0
+        && shape.counter.width() < shape.counter.height())
+        return false;
     // A hamza under an alef is ink below the baseline: a mark there, or the body reaching down
     // where the hamza touches it. A bare alef shows neither.
     if (base == u'\u0625' || base == u'\uFEF9' || base == u'\uFEFA') {

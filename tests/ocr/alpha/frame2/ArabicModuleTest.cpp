@@ -95,7 +95,7 @@ struct DrawnLine {
 // baseline or a body sinking there; a six is at least a third as wide as tall; an Arabic comma
 // (taller than wide) and an apostrophe mostly over the baseline; the one and the other signs any
 // shape. A sad or a dad needs its counter wider than high, or none (filled in at small sizes); a
-// meem's or a feh's may stand tall.
+// meem's or a feh's may stand tall; an ain's or ghain's may not.
 TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
 {
     ArabicLineMetrics metrics;
@@ -170,7 +170,8 @@ TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
         bool fits;
     };
     const CounterCase counters[] = {{0xFEBB, 14, 10, true}, {0xFEBB, 7, 9, false}, {0xFEBC, 9, 9, false},
-        {0xFEC0, 7, 10, false}, {0xFEBB, 0, 0, true}, {0xFEE4, 7, 9, true}, {0xFED3, 7, 10, true}};
+        {0xFEC0, 7, 10, false}, {0xFEBB, 0, 0, true}, {0xFEE4, 7, 9, true}, {0xFED3, 7, 10, true},
+        {0xFECC, 7, 9, false}, {0xFECC, 9, 9, true}, {0xFECA, 6, 5, true}, {0xFED0, 5, 6, false}, {0xFECC, 0, 0, true}};
     for (const CounterCase& c : counters) {
         ArabicCellShape shape;
         shape.bodyRise = 10;
