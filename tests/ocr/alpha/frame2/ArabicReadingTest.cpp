@@ -24,9 +24,9 @@
 namespace {
 
 constexpr int kSizes[] = {20, 32, 48};
-// Strict accuracy over the three faces, per size, in percent; they read 88.5, 95.2 and 96.3 % when
+// Strict accuracy over the three faces, per size, in percent; they read 89.5, 97.5 and 98.0 % when
 // the floors were set.
-constexpr double kFloors[] = {88, 95, 96};
+constexpr double kFloors[] = {89, 97, 98};
 
 const std::u32string kLines[] = {
     U"ذهب الطالب إلى المدرسة في الصباح الباكر، وقرأ كتابا جديدا عن تاريخ المدينة.",
