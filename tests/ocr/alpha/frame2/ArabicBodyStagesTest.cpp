@@ -204,6 +204,25 @@ TEST(ArabicBodyChecks, NoiseAndStrayMarksGoAndAFinalLettersNeighbourJoinsNothing
     EXPECT_EQ(left->next->box.right, 22);
 }
 
+// Marks of 4 rows more than 7 rows over a tooth are too far above it, unless they make a heap: the
+// two feet stay under the dot that stands on them (a sheen's over its low middle tooth).
+TEST(ArabicBodyChecks, AHeapHighOverALowToothStaysALoneDotThereGoes)
+{
+    PieceLine f;
+    LineNode* tooth = f.piece(40, 16, 44, 9, 2);
+    LineNode* left = f.mark(38, 27, 41, 24);
+    LineNode* top = f.mark(40, 31, 43, 28);
+    LineNode* right = f.mark(42, 27, 45, 24);
+    for (LineNode* m : {left, top, right})
+        AppendArabicMark(tooth, m);
+    LineNode* other = f.piece(60, 16, 64, 9, 2);
+    AppendArabicMark(other, f.mark(60, 27, 63, 24));
+    ASSERT_TRUE(ValidateArabicPieces(f.area, f.line, 2, 20, 4));
+    EXPECT_EQ(chain(tooth), (std::vector<const LineNode*> {left, top, right}));
+    EXPECT_TRUE(chain(other).empty());
+    EXPECT_EQ(other->arabic.markCount, 0);
+}
+
 TEST(ArabicTails, ThePartOfTheNextPieceUnderAnIsolatedLetterBecomesItsMark)
 {
     PieceLine f;
