@@ -28,11 +28,11 @@ namespace {
 const std::filesystem::path kResources = LORIMEL_RESOURCES_DIR;
 constexpr int kSizes[] = {20, 32, 48};
 // Strict accuracy over the three faces, per size, in percent, with the second pass and with the
-// first reading alone. When they were set the lines read 75.2, 95.4 and 95.6 % with the pass and
-// 75.2, 89.0 and 88.7 % without it (words under 19 pixels are never read again, so 20 px
+// first reading alone. When they were set the lines read 75.5, 96.5 and 95.6 % with the pass and
+// 75.5, 90.1 and 88.7 % without it (words under 19 pixels are never read again, so 20 px
 // gains nothing from the pass).
-constexpr double kFloors[] = {75, 95, 95};
-constexpr double kFirstReadingFloors[] = {75, 89, 88};
+constexpr double kFloors[] = {75, 96, 95};
+constexpr double kFirstReadingFloors[] = {75, 90, 88};
 
 // Words in writing order.
 const std::vector<std::u32string> kLines[] = {

@@ -210,14 +210,14 @@ TEST(OcrReadThai, ALineAndAPageInNotoSansThai)
 }
 
 // The Arabic lines at 32 px in each held-out face, read at their own size. The floors sit a little
-// under the readings when they were set: Naskh 95.5, Sans 96.6, Kufi 95.5 % (69.7, 75.3 and 86.5 %
+// under the readings when they were set: Naskh 95.5, Sans 96.6, Kufi 97.8 % (69.7, 75.3 and 86.5 %
 // while the page road doubled them).
 TEST(OcrReadArabic, TheLinesAt32PixelsInEachHeldOutFace)
 {
     const DrawnLines faces[] = {
         {"/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf", "Noto Naskh Arabic", "Arabic", kArabic, 0.95},
         {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "Noto Sans Arabic", "Arabic", kArabic, 0.96},
-        {"/usr/share/fonts/truetype/noto/NotoKufiArabic-Regular.ttf", "Noto Kufi Arabic", "Arabic", kArabic, 0.95},
+        {"/usr/share/fonts/truetype/noto/NotoKufiArabic-Regular.ttf", "Noto Kufi Arabic", "Arabic", kArabic, 0.97},
     };
     for (const DrawnLines& face : faces) {
         const std::optional<double> accuracy = readDrawnLines(face, 32);

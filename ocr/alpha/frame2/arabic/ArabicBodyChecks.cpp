@@ -95,8 +95,13 @@ bool aboveFails(const LineNode* p, const LineNode* m, const LineNode* prior, int
     const bool spanned = before != nullptr && IsArabicMark(before) && before->box.left < m->box.left
         && before->box.right > m->box.right && before->box.bottom < m->box.bottom;
     const bool priorBelow = prior != p && prior->arabic.markSide == 1;
+    // The foot of a heap: the next mark stands on it, as a sheen's top dot on the two under it
+    // over a tooth lower than a beh's.
+    const LineNode* next = m->arabic.nextMark;
+    const bool heapFoot = next != nullptr && next->arabic.markSide == 0 && overlapsColumns(m, next)
+        && between(next->box.bottom - m->box.top, 0, md - 1);
     return (m->box.bottom - prior->box.top >= md || priorBelow || p->arabic.markCount <= 1) && !isTwin(p, m, md)
-        && !spanned;
+        && !spanned && !heapFoot;
 }
 
 bool markFails(const LineNode* p, const LineNode* m, const LineNode* prior, const PieceBand& b)

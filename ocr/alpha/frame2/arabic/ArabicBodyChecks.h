@@ -9,8 +9,8 @@
 #include <cstdint>
 
 // Removes every piece too small, or too far off its baseline's band for its size, and every mark
-// of a kept piece that is too small or lies too far from it. tallHeight is Ht, markSize md. False
-// when no node can be had.
+// of a kept piece that is too small or lies too far from it, but for a dot another stands on (the
+// feet of a heap). tallHeight is Ht, markSize md. False when no node can be had.
 bool ValidateArabicPieces(LineWorkArea& area, LineNode* textLine, int32_t stroke, int32_t tallHeight, int32_t markSize);
 
 // Removes a piece: a single mark of it stands as a piece, the joins of its neighbours are undone,

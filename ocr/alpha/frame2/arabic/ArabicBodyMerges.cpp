@@ -92,10 +92,15 @@ Verdict pairVerdict(const LineNode* p1, const LineNode* p2, int32_t stroke)
     return Verdict::drop;
 }
 
+bool dipsAndComesBack(const LineNode* p)
+{
+    return p->arabic.descenderShape == 1 && p->arabic.markCount == 0;
+}
+
 Verdict windowVerdict(const std::vector<LineNode*>& w, int32_t stroke)
 {
     const LineNode* p1 = w[0];
-    if (p1->arabic.descenderShape == 1 && p1->arabic.markCount == 0)
+    if (dipsAndComesBack(p1))
         return afterDescender(w, stroke);
     if (w.size() == 1) {
         const bool hold
@@ -189,10 +194,14 @@ void MergeArabicPieces(LineWorkArea& area, LineNode* textLine, LabelMap& labels,
             n = n->next;
             continue;
         }
+        // A word's last letter comes first after the space; only a final tail that dips and comes
+        // back (a seen's, a noon's) starts a window there, its teeth following it.
         if (w.empty() && afterSpace) {
             afterSpace = false;
-            n = n->next;
-            continue;
+            if (!dipsAndComesBack(n)) {
+                n = n->next;
+                continue;
+            }
         }
         if (!w.empty() && n->box.left <= w.back()->box.left) {
             w.clear();

@@ -13,7 +13,8 @@
 void MergeTwoArabicPieces(LineWorkArea& area, LabelMap& labels, LineNode* q, LineNode* r);
 
 // Walks the pieces in windows of up to three, merging fragments of one letter by their loops,
-// extents and proportions.
+// extents and proportions. After a space only a final tail that dips and comes back (a word's last
+// seen) starts a window.
 void MergeArabicPieces(LineWorkArea& area, LineNode* textLine, LabelMap& labels, int32_t stroke);
 
 // Gives a small stroke floating above the baseline the class of the apostrophe, or, with a second

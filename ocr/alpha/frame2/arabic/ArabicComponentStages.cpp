@@ -41,11 +41,12 @@ void promoteLoneMarks(LineNode* first, int64_t meanHeight)
             s->arabic.role = 1;
             s = markFrom(s->next);
         }
-        if (s != nullptr && s->box.left < p->box.right) {
+        // The body's right column is its own: a dot starting there lies over it (a teh's second).
+        if (s != nullptr && s->box.left <= p->box.right) {
             const int16_t right = p->box.right;
             do
                 s = markFrom(s->next);
-            while (s != nullptr && s->box.left < right);
+            while (s != nullptr && s->box.left <= right);
         }
     }
     // What lies past the last body (a full stop, a closing mark) reads on its own.

@@ -87,10 +87,20 @@ bool ArabicClassFitsCell(uint16_t cls, const ArabicCellShape& shape, const Arabi
         return sinks;
     if (base == u'\u062F' || base == u'\u0630')
         return !sinks;
+    // A final or lone beh's bowl lies on the baseline; a body hanging deeper than two pens is a
+    // yeh's tail, whose two dots small print runs into one like the beh's.
+    if ((base == u'\u0628' || base == u'\u062A' || base == u'\u062B') && ArabicFormOfClass(cls) != kArabicInitial
+        && ArabicFormOfClass(cls) != kArabicMedial && shape.bodyDrop > 2 * metrics.stroke)
+        return false;
     // Scaled to the classifier's grid, a tall meem's or feh's loop (Kufi's) looks like a sad's long
     // one; a counter filled in at small sizes says nothing.
     if ((base == u'\u0635' || base == u'\u0636') && shape.counter.width() > 0
         && shape.counter.width() <= shape.counter.height())
+        return false;
+    // An ain's or ghain's head closes a counter at least as wide as high; Kufi's meem closes a
+    // taller one, the two alike to the classifier otherwise.
+    if ((base == u'\u0639' || base == u'\u063A') && shape.counter.width() > 0
+        && shape.counter.width() < shape.counter.height())
         return false;
     // A hamza under an alef is ink below the baseline: a mark there, or the body reaching down
     // where the hamza touches it. A bare alef shows neither.

@@ -51,8 +51,10 @@ inline constexpr int32_t kArabicShortTenths = 9;
 // False when a class cannot be what the cell's body and marks show: a tall letter needs a body
 // rising over most of the tallest piece's rise, any other letter one rising less (the classifier
 // sees a cell scaled to its grid, where a tooth is as tall as a lam); reh and zain reach well below
-// the baseline, dal and thal do not; a sad's and a dad's counter is wider than high, unlike a meem's
-// or a feh's in a face that draws them tall; a hamza under an alef shows below the baseline; an Arabic-Indic
+// the baseline, dal and thal do not; a final or lone beh, teh or theh hangs no deeper than two pens
+// under it; a sad's and a dad's counter is wider than high, unlike a meem's
+// or a feh's in a face that draws them tall; an ain's or ghain's no narrower than high, unlike a
+// Kufi meem's; a hamza under an alef shows below the baseline; an Arabic-Indic
 // digit but the one and the zero is no bare stroke; an Arabic comma and an apostrophe stand mostly
 // over the baseline, the comma taller than wide.
 bool ArabicClassFitsCell(uint16_t cls, const ArabicCellShape& shape, const ArabicLineMetrics& metrics);

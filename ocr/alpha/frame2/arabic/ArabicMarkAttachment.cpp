@@ -82,6 +82,10 @@ LineNode* ownerOf(const LineNode* m, LineNode* p, LineNode* f, int32_t stroke, i
         return p != nullptr ? p : f;
     if (!leansToNext(m, p, f))
         return p;
+    // Clear of p and over the whole of f, as a sheen's dots over its middle tooth: f's, also where
+    // the two stand no more than a pen apart and the distances below weigh them alike.
+    if (m->box.left > p->box.right && m->box.left < f->box.left && m->box.right > f->box.right)
+        return f;
     // In halves of a column: the mark's centre against f's left edge, moved out by the mark's width.
     const int32_t centre = m->box.left + m->box.right;
     const int32_t toNext = std::abs(centre - 2 * (f->box.left - std::min(stroke, ArabicWidth(m))));

@@ -16,7 +16,8 @@ void OrderArabicMarks(LineNode* textLine);
 
 // Gives every mark to the piece before or after it, a small piece hard by a piece to that piece as a
 // mark, and the two pieces round a lone tall letter that lie above and below it to that letter
-// (hamza forms of alef). markSize is md, the mean of the marks' width and height.
+// (hamza forms of alef). A mark clear of the piece before it and over the whole of the piece after
+// it goes to the latter. markSize is md, the mean of the marks' width and height.
 void AttachArabicMarks(LineNode* textLine, int32_t stroke, int32_t markSize);
 
 // Splits each piece's marks by side and attaches those above, then those below, again: at most the

@@ -93,6 +93,16 @@ TEST(ArabicMarkAttachment, EachMarkGoesToThePieceItBelongsTo)
     EXPECT_EQ(chain(q), (std::vector<const LineNode*> {last}));
     EXPECT_EQ(under->arabic.markSide, 1); // under the baseline
     EXPECT_EQ(over->arabic.markSide, 0);
+
+    // Two teeth a pen apart, a heap clear of the first over the whole of the second: the heap's
+    // centre lies as near the first tooth's edge as the second's, yet it is the second's.
+    PieceLine g;
+    LineNode* t1 = g.piece(70, 16, 74, 9, 2);
+    LineNode* heap = g.mark(75, 26, 81, 22);
+    LineNode* t2 = g.piece(76, 18, 80, 9, 2);
+    AttachArabicMarks(g.line, 2, 4);
+    EXPECT_TRUE(chain(t1).empty());
+    EXPECT_EQ(chain(t2), (std::vector<const LineNode*> {heap}));
 }
 
 TEST(ArabicMarkRegrouping, AboveThenBelowTheFiveLargestOfASideAndAtMostThree)
@@ -194,6 +204,25 @@ TEST(ArabicBodyChecks, NoiseAndStrayMarksGoAndAFinalLettersNeighbourJoinsNothing
     EXPECT_EQ(left->next->box.right, 22);
 }
 
+// Marks of 4 rows more than 7 rows over a tooth are too far above it, unless they make a heap: the
+// two feet stay under the dot that stands on them (a sheen's over its low middle tooth).
+TEST(ArabicBodyChecks, AHeapHighOverALowToothStaysALoneDotThereGoes)
+{
+    PieceLine f;
+    LineNode* tooth = f.piece(40, 16, 44, 9, 2);
+    LineNode* left = f.mark(38, 27, 41, 24);
+    LineNode* top = f.mark(40, 31, 43, 28);
+    LineNode* right = f.mark(42, 27, 45, 24);
+    for (LineNode* m : {left, top, right})
+        AppendArabicMark(tooth, m);
+    LineNode* other = f.piece(60, 16, 64, 9, 2);
+    AppendArabicMark(other, f.mark(60, 27, 63, 24));
+    ASSERT_TRUE(ValidateArabicPieces(f.area, f.line, 2, 20, 4));
+    EXPECT_EQ(chain(tooth), (std::vector<const LineNode*> {left, top, right}));
+    EXPECT_TRUE(chain(other).empty());
+    EXPECT_EQ(other->arabic.markCount, 0);
+}
+
 TEST(ArabicTails, ThePartOfTheNextPieceUnderAnIsolatedLetterBecomesItsMark)
 {
     PieceLine f;
@@ -232,6 +261,27 @@ TEST(ArabicBodyMerges, TwoPiecesBecomeOneWithTheirMarksAndLabel)
     EXPECT_EQ(f.labels.at(20, 10), q->labelId);
     EXPECT_NE(f.labels.at(20, 10), rLabel);
     EXPECT_EQ(q->next, m);
+}
+
+// A word's last letter is the first piece after the space before it: a seen's bowl there, its tail
+// dipping and coming back, still takes the two teeth on its right; any other piece there starts no
+// window.
+TEST(ArabicBodyMerges, AWordsLastSeenTakesItsTeethAfterTheSpace)
+{
+    for (const uint8_t descender : {1, 0}) {
+        PieceLine f;
+        f.node(0, 14, 2, 2, 0)->spaceFlag = 1;
+        LineNode* bowl = f.piece(4, 14, 24, 2, 3);
+        bowl->arabic.descenderShape = descender;
+        bowl->arabic.extentCode = 1;
+        f.piece(23, 18, 27, 9, 2);
+        f.piece(29, 18, 33, 9, 1);
+        MergeArabicPieces(f.area, f.line, f.labels, 2);
+        SCOPED_TRACE(descender);
+        EXPECT_EQ(f.kinds(), descender == 1 ? "_P" : "_PPP");
+        EXPECT_EQ(bowl->arabic.pieceCount, descender == 1 ? 3 : 1);
+        EXPECT_EQ(bowl->box.right, descender == 1 ? 33 : 24);
+    }
 }
 
 TEST(ArabicQuotes, TwoStrokesAboveTheBaselineAreADoubleQuoteOneAnApostrophe)

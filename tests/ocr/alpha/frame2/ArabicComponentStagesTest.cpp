@@ -63,6 +63,27 @@ TEST(ArabicComponentRoles, BodiesMarksAndTheFullStopPastTheLastBody)
     EXPECT_EQ(e.roles(), "BmBmB");
 }
 
+TEST(ArabicComponentRoles, ADotStartingOverABodysLastColumnIsItsMark)
+{
+    // A teh's second dot hangs past its body: it shares the body's last column, so it is no lone
+    // sign before the next word.
+    Extracted e({
+        "........................",
+        ".........###............",
+        ".........###............",
+        "........................",
+        ".#########.....#########",
+        ".#########.....#########",
+        ".#########.....#########",
+        ".#########.....#########",
+        ".#########.....#########",
+        ".#########.....#########",
+        "........................",
+    });
+    ClassifyArabicComponentRoles(e.line);
+    EXPECT_EQ(e.roles(), "BmB");
+}
+
 TEST(ArabicComponentRoles, AShortBodyStandingWithinALongerOneIsAMark)
 {
     // A stroke as high as half the line's mean stands inside a wide letter's columns: a sign in

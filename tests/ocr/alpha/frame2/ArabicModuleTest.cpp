@@ -90,11 +90,12 @@ struct DrawnLine {
 
 // Which readings a cell's body allows, on a line with a stroke of 4 rows whose tallest piece
 // rises 40 rows over its baseline at row 20: a reh must sink more than 6 rows, a dal no more; a lam
-// rise 24 rows at least, a beh less than 36; an alef with hamza below needs a mark under the
+// rise 24 rows at least, a beh less than 36, a final or lone beh or teh hang 8 rows at most (a
+// deeper bowl is a yeh's); an alef with hamza below needs a mark under the
 // baseline or a body sinking there; a six is at least a third as wide as tall; an Arabic comma
 // (taller than wide) and an apostrophe mostly over the baseline; the one and the other signs any
 // shape. A sad or a dad needs its counter wider than high, or none (filled in at small sizes); a
-// meem's or a feh's may stand tall.
+// meem's or a feh's may stand tall; an ain's or ghain's may not.
 TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
 {
     ArabicLineMetrics metrics;
@@ -116,6 +117,12 @@ TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
         {0xFEAA, 10, 6, 4, -1, true}, // dal final
         {0xFEAA, 10, 7, 4, -1, false}, // dal sinking
         {0xFEAB, 10, 12, 4, -1, false}, // thal sinking
+        {0xFE90, 6, 8, 20, -1, true}, // beh final, two pens under the baseline
+        {0xFE90, 6, 9, 20, -1, false}, // beh final hanging as a yeh's tail
+        {0xFE8F, 6, 9, 20, -1, false}, // beh isolated likewise
+        {0xFE96, 6, 9, 20, -1, false}, // teh final likewise
+        {0xFE92, 6, 9, 20, -1, true}, // beh medial: a tooth, held to no depth
+        {0xFEF2, 6, 9, 20, -1, true}, // yeh final
         {0xFEDF, 24, 0, 4, -1, true}, // lam initial
         {0xFEDF, 23, 0, 4, -1, false}, // lam too low
         {0xFEFB, 23, 0, 4, -1, false}, // lam-alef too low
@@ -163,7 +170,8 @@ TEST(ArabicLinePipeline, CellsAllowTheReadingsTheirBodiesShow)
         bool fits;
     };
     const CounterCase counters[] = {{0xFEBB, 14, 10, true}, {0xFEBB, 7, 9, false}, {0xFEBC, 9, 9, false},
-        {0xFEC0, 7, 10, false}, {0xFEBB, 0, 0, true}, {0xFEE4, 7, 9, true}, {0xFED3, 7, 10, true}};
+        {0xFEC0, 7, 10, false}, {0xFEBB, 0, 0, true}, {0xFEE4, 7, 9, true}, {0xFED3, 7, 10, true},
+        {0xFECC, 7, 9, false}, {0xFECC, 9, 9, true}, {0xFECA, 6, 5, true}, {0xFED0, 5, 6, false}, {0xFECC, 0, 0, true}};
     for (const CounterCase& c : counters) {
         ArabicCellShape shape;
         shape.bodyRise = 10;

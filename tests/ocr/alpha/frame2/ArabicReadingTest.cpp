@@ -24,9 +24,9 @@
 namespace {
 
 constexpr int kSizes[] = {20, 32, 48};
-// Strict accuracy over the three faces, per size, in percent; they read 88.5, 95.2 and 96.3 % when
+// Strict accuracy over the three faces, per size, in percent; they read 90.2, 98.0 and 98.4 % when
 // the floors were set.
-constexpr double kFloors[] = {88, 95, 96};
+constexpr double kFloors[] = {90, 98, 98};
 
 const std::u32string kLines[] = {
     U"ذهب الطالب إلى المدرسة في الصباح الباكر، وقرأ كتابا جديدا عن تاريخ المدينة.",
