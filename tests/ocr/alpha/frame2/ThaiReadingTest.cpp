@@ -27,8 +27,8 @@ namespace {
 constexpr int kSizes[] = {20, 32, 48};
 
 // The floor in percent at 20, 32 and 48 px in every face (the lowest of the three faces read 65.5,
-// 87.2 and 84.5 when it was set: Noto Sans Thai, whose loopless letters no training face draws).
-constexpr int kFloors[] = {60, 86, 84};
+// 87.2 and 87.2 when it was set: Noto Sans Thai, whose loopless letters no training face draws).
+constexpr int kFloors[] = {65, 87, 87};
 
 std::u32string readLine(FontFace& face, const std::u32string& text, int size)
 {
