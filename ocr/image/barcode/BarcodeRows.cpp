@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Trimming needs enough runs to hold a symbol with room beside it, and runs wide enough that a
@@ -30,25 +34,46 @@ constexpr std::array<uint8_t, 256> kBitsSet = [] {
     return bits;
 }();
 
+// The first column after from, up to to, whose grey has come to the limit: down to it from the
+// light side (fromLight), up to it from the dark; to + 1 where none has. Sixteen greys are looked
+// at in one go where the row holds them: the edge between two extremes lies a few pixels on, and
+// a loop that stops there mispredicts its end at almost every edge of a noisy row.
+int32_t firstColumnAcross(const uint8_t* line, int32_t width, int32_t from, int32_t to, bool fromLight, uint8_t limit)
+{
+#if defined(__SSE2__)
+    constexpr int32_t kLanes = 16;
+    if (to - from <= kLanes && from + 1 + kLanes <= width) {
+        const __m128i greys = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + from + 1));
+        const __m128i limits = _mm_set1_epi8(static_cast<char>(limit));
+        const auto down = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(greys, limits), greys)));
+        const auto up = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(greys, limits), greys)));
+        const uint32_t reached = (fromLight ? down : up) & ((1u << (to - from)) - 1);
+        return reached != 0 ? from + 1 + std::countr_zero(reached) : to + 1;
+    }
+#endif
+    int32_t next = from + 1;
+    if (fromLight) {
+        while (next <= to && line[next] > limit)
+            ++next;
+    } else {
+        while (next <= to && line[next] < limit)
+            ++next;
+    }
+    return next;
+}
+
 // The edge between the row's extremes from and to (from first), in quarter pixels from the row's
 // start (a pixel's middle at its half).
-int32_t edgeBetween(const uint8_t* line, int32_t from, int32_t to)
+int32_t edgeBetween(const uint8_t* line, int32_t width, int32_t from, int32_t to)
 {
     // The first pixel after from whose grey lies across the middle from from's side, a grey on
     // the middle counting as across from either side. Twice a grey against the two extremes'
     // sum is the grey against half the sum, rounded down from above and up from below, so the
     // scan compares the greys alone.
     const int32_t middle = line[from] + line[to];
-    int32_t next = from + 1;
-    if (2 * line[from] > middle) {
-        const int32_t atMost = middle / 2;
-        while (next <= to && line[next] > atMost)
-            ++next;
-    } else {
-        const int32_t atLeast = (middle + 1) / 2;
-        while (next <= to && line[next] < atLeast)
-            ++next;
-    }
+    const bool fromLight = 2 * line[from] > middle;
+    const auto limit = static_cast<uint8_t>(fromLight ? middle / 2 : (middle + 1) / 2);
+    const int32_t next = firstColumnAcross(line, width, from, to, fromLight, limit);
     if (next > to)
         return (to * 2 + 1) * kEdgeRunScale / 2;
     // The crossing lies a / (a - b) of the way from the pixel before to that pixel's middle
@@ -206,10 +231,10 @@ void ExtractRowEdgeRuns(const BitmapPTR& grey, BarcodeRunList& widths, int32_t& 
     if (!seekingDark && found > 0 && found < extremes.size())
         extremes[found++] = extreme;
     size_t runs = 0;
-    int32_t end = found > 1 ? edgeBetween(line, extremes[0], extremes[1]) : 0;
+    int32_t end = found > 1 ? edgeBetween(line, width, extremes[0], extremes[1]) : 0;
     for (size_t k = 1; k + 1 < found && runs < widths.size(); ++k) {
         const int32_t begin = end;
-        end = edgeBetween(line, extremes[k], extremes[k + 1]);
+        end = edgeBetween(line, width, extremes[k], extremes[k + 1]);
         widths[runs] = std::max(end - begin, 1);
         endColumns[runs] = std::min((end + kEdgeRunScale / 2) / kEdgeRunScale, width);
         ++runs;
@@ -231,11 +256,26 @@ int32_t CountEvenPitchBars(const int32_t* widths, int32_t count)
     int32_t most = count > 0 ? 1 : 0;
     int32_t bars = 1;
     int32_t step = -1;
-    for (int32_t k = 1; k + 1 < count; k += 2) {
-        const int32_t next = widths[k - 1] + widths[k];
-        bars = step > 0 && std::abs(next - step) <= std::max(1, step / 3) ? bars + 1 : 2;
-        step = next;
-        most = std::max(most, bars);
+    // Whether a step keeps the pitch is a coin's throw in a noisy row, which a branch would
+    // mispredict: the steps are judged first, into masks, in a loop without branches, and the bars
+    // are then counted through the masks.
+    std::array<int32_t, kMaxBarcodeRuns / 2> keeps;
+    const int32_t steps = count > 2 ? (count - 1) / 2 : 0;
+    for (int32_t done = 0; done < steps;) {
+        const int32_t block = std::min(steps - done, static_cast<int32_t>(keeps.size()));
+        const int32_t* pair = widths + 2 * done;
+        for (int32_t j = 0; j < block; ++j) {
+            const int32_t next = pair[2 * j] + pair[2 * j + 1];
+            keeps[static_cast<size_t>(j)]
+                = -static_cast<int32_t>(step > 0 && std::abs(next - step) <= std::max(1, step / 3));
+            step = next;
+        }
+        // bars + 1 where the step kept the pitch, else 2.
+        for (int32_t j = 0; j < block; ++j) {
+            bars = ((bars - 1) & keeps[static_cast<size_t>(j)]) + 2;
+            most = std::max(most, bars);
+        }
+        done += block;
     }
     return most;
 }

@@ -6,6 +6,7 @@
 
 #include "ocr/image/barcode/BarcodeRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -114,16 +115,17 @@ inline double patternError(const RunView& view, int32_t index, std::span<const P
     return error;
 }
 
-// True when element wide of the candidate is strictly wider than every one of the others.
+// True when element wide of the candidate is strictly wider than every one of the others (which
+// are never none). The widest of the others is taken without a branch: in a noisy row which of
+// them stops the test is a coin's throw, which a branch at each would mispredict, and every
+// candidate of every row is tested.
 inline bool widerThanAll(const RunView& view, int32_t index, int32_t wide, std::initializer_list<int32_t> others)
 {
     const RunWalk walk(view, index);
-    const int32_t width = walk[wide];
-    for (const int32_t other : others) {
-        if (width <= walk[other])
-            return false;
-    }
-    return true;
+    int32_t widest = std::numeric_limits<int32_t>::min();
+    for (const int32_t other : others)
+        widest = std::max(widest, walk[other]);
+    return walk[wide] > widest;
 }
 
 // The best candidate of a search. The first candidate sets the best error, and a later one

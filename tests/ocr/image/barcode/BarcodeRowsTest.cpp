@@ -166,6 +166,18 @@ TEST(BarcodeRows, EdgeRunsKeepANarrowSpaceThatOneThresholdLoses)
         EXPECT_EQ(count, 1);
         EXPECT_EQ(runs[0], 0);
     }
+
+    // Edges far from the extreme before them and within the row's last sixteen pixels sit where
+    // the grey crosses as well: a 20-pixel bar, a 10-pixel space and a 3-pixel bar near the end.
+    canvas.pixels.assign(30, 255);
+    for (const auto& [grey, pixels] : {std::pair {0, 20}, {255, 10}, {0, 3}, {255, 4}})
+        canvas.pixels.insert(canvas.pixels.end(), static_cast<size_t>(pixels), static_cast<uint8_t>(grey));
+    canvas.width = static_cast<int32_t>(canvas.pixels.size());
+    const OwnedPicture wide = pictureOfCanvas(canvas, 8);
+    ExtractRowEdgeRuns(wide.bitmap(), runs, count, ends, 0);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(std::vector<int32_t>(runs.begin(), runs.begin() + 3), (std::vector<int32_t> {80, 40, 12}));
+    EXPECT_EQ(std::vector<int32_t>(ends.begin(), ends.begin() + 3), (std::vector<int32_t> {50, 60, 63}));
 }
 
 struct TrimCase {
@@ -195,6 +207,8 @@ TEST(BarcodeRows, PostnetBarsShowAsALongRowOnAnEvenPitch)
     EXPECT_EQ(count({2, 4, 2, 4, 2, 9, 2, 4, 2, 4, 2, 4, 2}), 4);
     EXPECT_EQ(count({3}), 1);
     EXPECT_EQ(count({}), 0);
+    // A list longer than any row's goes on counting past its first few hundred runs.
+    EXPECT_EQ(count(std::vector<int32_t>(501, 2)), 251);
     // Width symbologies vary their bars and spaces: no long row of bars on one pitch.
     for (const auto& [type, data] : {std::pair {"CODE128", "Lorimel-2024"}, {"EANX", "590123412345"},
              {"CODE39", "LORIMEL-39"}, {"C25INTER", "20240517"}, {"CODABAR", "A1234B"}}) {
