@@ -21,7 +21,10 @@ struct Cell {
     int32_t low;
     int32_t high;
 
-    bool ink(int32_t x, int32_t y) const { return bits[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] == 0; }
+    bool ink(int32_t x, int32_t y) const
+    {
+        return bits[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] == 0;
+    }
 };
 
 bool inked(const Cell& c, bool column, int32_t line)
