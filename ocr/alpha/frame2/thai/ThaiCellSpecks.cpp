@@ -7,7 +7,7 @@ namespace {
 
 // How far the glyph's edge beside a speck runs on past it on both sides.
 constexpr int32_t kEdgeReach = 2;
-// A speck of up to three pixels reaches at most this many lines out.
+// A round takes at most one line off each side; specks standing one behind another take a round each.
 constexpr int kSpeckRounds = 3;
 constexpr int32_t kFewestNoiseSpecks = 8;
 // Narrower or lower cells are marks, dots and strokes whose outer lines are their shape.
@@ -38,32 +38,31 @@ bool inked(const Cell& c, bool column, int32_t line)
     return false;
 }
 
-// The outer line holds one or two touching ink pixels that sit on a flat stretch of the glyph's edge
-// (the inner line inked two pixels beyond them on both sides), where a letter's pointed end would
-// narrow. A column may also hold a single pixel standing one blank column off the glyph; a row may
-// not, as the dot of an "i" or a small mark stands that way over its letter.
+// The outer line holds a single ink pixel that sits on a flat stretch of the glyph's edge (the
+// inner line inked two pixels beyond it on both sides), where a letter's pointed end would narrow;
+// two pixels side by side are as often a round glyph's flattened edge. A column may also hold a
+// single pixel standing one blank column off the glyph; a row may not, as the dot of an "i" or a
+// small mark stands that way over its letter.
 bool speck(const Cell& c, bool column, int32_t outer, int32_t inner)
 {
     const int32_t from = column ? c.low : c.first;
     const int32_t to = column ? c.high : c.last;
     const auto at = [&](int32_t line, int32_t k) { return column ? c.ink(line, k) : c.ink(k, line); };
-    int32_t first = -1;
-    int32_t last = -1;
+    int32_t pixel = -1;
     for (int32_t k = from; k <= to; ++k) {
         if (!at(outer, k))
             continue;
-        if (first >= 0 && k != last + 1)
+        if (pixel >= 0)
             return false;
-        first = first < 0 ? k : first;
-        last = k;
+        pixel = k;
     }
-    if (first < 0 || last - first + 1 > kMostSpeckPixels)
+    if (pixel < 0)
         return false;
     if (!inked(c, column, inner))
-        return column && first == last;
-    if (first - kEdgeReach < from || last + kEdgeReach > to)
+        return column;
+    if (pixel - kEdgeReach < from || pixel + kEdgeReach > to)
         return false;
-    for (int32_t k = first - kEdgeReach; k <= last + kEdgeReach; ++k) {
+    for (int32_t k = pixel - kEdgeReach; k <= pixel + kEdgeReach; ++k) {
         if (!at(inner, k))
             return false;
     }

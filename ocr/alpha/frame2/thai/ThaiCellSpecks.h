@@ -1,7 +1,7 @@
 #pragma once
 
-// Salt noise on a scanned Thai line: a speck of one or two pixels touching a glyph's outline (or
-// standing a column off and grouped with it) widens the cell by a column or a row, and the
+// Salt noise on a scanned Thai line: a speck of a pixel touching a glyph's outline (or standing a
+// column off and grouped with it) widens the cell by a column or a row, and the
 // classifier, which scales the cell to its box, then reads a look-alike ("น" as "บ") or a tone mark
 // that is not there. On a line that shows such noise the specks are taken off the cells' outer
 // columns and rows before they are read; a clean line is left as drawn, as the pointed ends of some

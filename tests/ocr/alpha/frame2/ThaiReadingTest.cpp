@@ -109,7 +109,7 @@ TEST_F(ThaiReading, SentencesStrictlyInEveryHeldOutFaceAndSize)
 // Each face's lines at 32 px with one pixel in a hundred set to black or white against their clean
 // twins. Noto Sans Thai, whose loopless letters no training face draws, loses a little more than the
 // five points the other faces keep within: 87.2 % clean against 81.8 % with noise when this was set
-// (Norasi 96.6 against 92.6 %, Noto Serif Thai 97.3 against 93.2 %).
+// (Norasi 96.6 against 92.6 %, Noto Serif Thai 97.3 against 93.9 %).
 TEST_F(ThaiReading, OnePercentSaltAndPepperCostsAtMostFivePoints)
 {
     constexpr double kLosses[] = {5, 6, 5}; // points, in the order of m_fonts

@@ -231,8 +231,10 @@ TEST(ThaiCellSpecks, ASpeckOnAGlyphsFlatEdgeGoesItsPointedEndsStay)
     const Case cases[] = {
         {"a speck on the side of a stem", {".####", ".####", ".####", "#####", ".####", ".####", ".####"}, 1,
             {1, 6, 4, 0}},
-        {"a speck of two pixels on the side of a stem", {".####", ".####", "#####", "#####", ".####", ".####"}, 2,
-            {1, 5, 4, 0}},
+        {"two pixels on the side of a stem, as a round glyph's flat edge",
+            {".####", ".####", "#####", "#####", ".####", ".####"}, 0, {0, 5, 4, 0}},
+        {"a speck standing off beyond one on the stem",
+            {"...####", "#..####", "...####", "..#####", "...####", "...####"}, 2, {3, 5, 6, 0}},
         {"a speck on the top of a bar", {"...#....", "########", "########", "########", "########"}, 1, {0, 3, 7, 0}},
         {"a speck one blank column off", {"#.#####", "..#####", "..#####", "..#####", "..#####"}, 1, {2, 4, 6, 0}},
         {"a pointed end", {"....####", "..######", ".#######", "########", ".#######", "..######"}, 0, {0, 5, 7, 0}},
