@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -231,6 +233,21 @@ ThaiCell cellOfBox(const uint8_t* bitmap, const LineBox& box, int32_t W, int32_t
     return cell;
 }
 
+// A line of noise can make thousands of pieces; past this many the rest are read afresh.
+constexpr size_t kMostKeptReadings = 4096;
+
+// Everything a cell's reading depends on.
+std::string readingKey(const ThaiCell& cell, uint16_t classValue)
+{
+    const auto pixels = static_cast<size_t>(cell.width) * static_cast<size_t>(cell.height);
+    std::string key(4 * sizeof(uint16_t) + pixels, '\0');
+    const std::array<uint16_t, 4> head {
+        static_cast<uint16_t>(cell.width), static_cast<uint16_t>(cell.height), cell.group, classValue};
+    std::memcpy(key.data(), head.data(), sizeof head);
+    std::memcpy(key.data() + sizeof head, cell.bitmap, pixels);
+    return key;
+}
+
 } // namespace
 
 int RecognizeLineNode(ThaiWorkPair& pair, LineNode* node, int32_t W, int32_t H, uint16_t classValue)
@@ -250,7 +267,19 @@ bool RecognizeCellImage(ThaiWorkPair& pair, const uint8_t* bitmap, const LineBox
 {
     if (box.width() < 1 || box.height() < 1)
         return false;
-    return ClassifyThaiCell(pair.cells, cellOfBox(bitmap, box, W, H), record, classValue) > 0;
+    const ThaiCell cell = cellOfBox(bitmap, box, W, H);
+    if (bitmap == nullptr)
+        return ClassifyThaiCell(pair.cells, cell, record, classValue) > 0;
+    std::string key = readingKey(cell, classValue);
+    if (const auto known = pair.readings.find(key); known != pair.readings.end()) {
+        record = known->second;
+        return true;
+    }
+    if (ClassifyThaiCell(pair.cells, cell, record, classValue) <= 0)
+        return false;
+    if (pair.readings.size() < kMostKeptReadings)
+        pair.readings.emplace(std::move(key), record);
+    return true;
 }
 
 void RecognizeLineNodes(ThaiWorkPair& pair, LineNode* textLine, int32_t W, int32_t H, uint16_t classValue)

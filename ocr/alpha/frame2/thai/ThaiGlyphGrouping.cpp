@@ -1,5 +1,7 @@
 #include "ocr/alpha/frame2/thai/ThaiGlyphGrouping.h"
 
+#include "ocr/alpha/frame2/thai/ThaiCellSpecks.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -37,6 +39,9 @@ struct Grouping {
     int32_t W;
     int32_t H;
     int32_t fleck;
+    // On a line of salt noise a speck beside a glyph is noise, not a piece of it: left apart, it goes
+    // with the flecks.
+    bool speckled;
 
     // Rows overlapping and at most adjacent in columns (c >= 0): the pieces of one glyph, unless the
     // right one is a small separate piece or both are whole letters.
@@ -152,6 +157,10 @@ struct Grouping {
                 if (std::max(a->box.left, b->box.left) > std::min(a->box.right, b->box.right) + W)
                     break;
                 LineNode* after = b->next;
+                if (speckled && std::min(a->pixelCount, b->pixelCount) <= kMostSpeckPixels) {
+                    b = after;
+                    continue;
+                }
                 const int32_t c = std::min(a->box.right, b->box.right) - std::max(a->box.left, b->box.left) + 1;
                 if (rowsOverlap(a->box, b->box)) {
                     const bool join
@@ -214,7 +223,7 @@ int32_t MeasureComponentGap(const LineNode* a, const LineNode* b, const LabelMap
 bool GroupThaiGlyphComponents(
     LineNode* textLine, LineWorkArea& area, bool slanted, LabelMap& labels, int32_t W, int32_t H, int32_t count)
 {
-    Grouping grouping {textLine, area, labels, slanted, W, H, std::max(W * H / 100, 3)};
+    Grouping grouping {textLine, area, labels, slanted, W, H, std::max(W * H / 100, 3), IsSpeckledThaiLine(textLine)};
     grouping.removeOverlong(count);
     grouping.joinPairs();
     grouping.removeFlecks();

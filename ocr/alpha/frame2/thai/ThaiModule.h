@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <unordered_map>
 
 // The classifier contexts of one line call and what its stages hand on: the first context reads
 // every cell over data set 0, the second reads slanted lines again over set 1.
@@ -26,6 +28,10 @@ struct ThaiWorkPair {
     int32_t typicalWidth = 0;
     int32_t typicalHeight = 0;
     uint16_t variant = 0;
+    // The readings of the cell images already classified on the line, by their size, class group,
+    // class value and pixels: the cut searches and the joining pass read the same pieces of a cell
+    // again and again.
+    std::unordered_map<std::string, CellCandidateBlock> readings;
 };
 
 class ThaiModule : public LineRecognizerModule {

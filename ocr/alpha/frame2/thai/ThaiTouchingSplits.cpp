@@ -73,7 +73,9 @@ ThaiTouchingVerdict JudgeTouchingThaiGlyph(
     const bool gated = reads(cls, u"wnUHd") || (context.slanted && reads(cls, u"p"));
     if (node->cellBitmap == nullptr || node->spaceFlag != 0 || (!gated && d0 < (node->finalFlag != 0 ? 2301u : 1001u)))
         return ThaiTouchingVerdict::Skip;
-    if (reads(cls, u"\""))
+    // A per-cent sign the joining pass built from its rings and slash is whole by construction: cut
+    // again, its pieces read as digits ("50%" as "5096").
+    if (reads(cls, u"\"") || (reads(cls, u"%") && node->finalFlag != 0))
         return ThaiTouchingVerdict::Skip;
     int32_t gapL = 0;
     int32_t gapR = 0;

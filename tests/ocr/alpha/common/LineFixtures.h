@@ -100,8 +100,12 @@ struct LineFixture {
     // A cell whose bitmap is the text art ('#' ink, top row first), from the given column on.
     LineNode* addArtCell(int left, std::initializer_list<const char*> rows)
     {
+        return addArtCell(left, std::vector<const char*>(rows));
+    }
+    LineNode* addArtCell(int left, const std::vector<const char*>& rows)
+    {
         const auto h = static_cast<int32_t>(rows.size());
-        const auto w = static_cast<int32_t>(std::strlen(*rows.begin()));
+        const auto w = static_cast<int32_t>(std::strlen(rows.front()));
         LineNode* n = add(left, h - 1, left + w - 1, 0);
         n->cellBitmap = new uint8_t[static_cast<size_t>(w) * static_cast<size_t>(h)];
         int32_t y = h - 1;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -238,6 +240,34 @@ TEST(ThaiSingleCharacter, ACellImageOfNoNodeIsReadAsANodeWouldBe)
     // Nothing to read: no bitmap, or an empty box.
     EXPECT_FALSE(RecognizeCellImage(pair, nullptr, box, record, glyph.width, glyph.height, 1));
     EXPECT_FALSE(RecognizeCellImage(pair, glyph.pixels.data(), LineBox {5, 3, 4, 3}, record, 20, 20, 1));
+}
+
+TEST(ThaiSingleCharacter, ACellReadAgainTakesTheReadingKeptForItsPixels)
+{
+    ThaiWorkPair pair;
+    ASSERT_TRUE(thaiModule().createWorkObject(pair));
+    const GlyphCell glyph = norasiKoKai(32);
+    ASSERT_GT(glyph.width, 0) << "fonts-tlwg-norasi-ttf";
+    const LineBox box {0, static_cast<int16_t>(glyph.height - 1), static_cast<int16_t>(glyph.width - 1), 0};
+    CellCandidateBlock first;
+    ASSERT_TRUE(RecognizeCellImage(pair, glyph.pixels.data(), box, first, glyph.width, glyph.height, 1));
+    // The same pixels further along the line: the kept reading, whole.
+    LineBox moved = box;
+    moved.left = static_cast<int16_t>(moved.left + 40);
+    moved.right = static_cast<int16_t>(moved.right + 40);
+    CellCandidateBlock again;
+    ASSERT_TRUE(RecognizeCellImage(pair, glyph.pixels.data(), moved, again, glyph.width, glyph.height, 1));
+    EXPECT_EQ(pair.readings.size(), 1U);
+    EXPECT_EQ(again.count, first.count);
+    EXPECT_TRUE(std::equal(first.candidates, first.candidates + first.count, again.candidates));
+    EXPECT_TRUE(std::equal(first.distances, first.distances + first.count, again.distances));
+    // Another class value, or one pixel more, is another cell.
+    ASSERT_TRUE(RecognizeCellImage(pair, glyph.pixels.data(), box, again, glyph.width, glyph.height, 7));
+    EXPECT_EQ(pair.readings.size(), 2U);
+    std::vector<uint8_t> speckled = glyph.pixels;
+    speckled.front() = speckled.front() == 0 ? 255 : 0;
+    ASSERT_TRUE(RecognizeCellImage(pair, speckled.data(), box, again, glyph.width, glyph.height, 1));
+    EXPECT_EQ(pair.readings.size(), 3U);
 }
 
 } // namespace

@@ -107,12 +107,12 @@ TEST_F(ThaiReading, SentencesStrictlyInEveryHeldOutFaceAndSize)
 }
 
 // Each face's lines at 32 px with one pixel in a hundred set to black or white against their clean
-// twins. Noto Sans Thai, whose loopless letters no training face draws, loses more than the five
-// points the other faces keep within: 87.2 % clean against 76.4 % with noise when this was set
-// (Norasi 96.6 against 91.9 %, Noto Serif Thai 97.3 against 93.9 %).
+// twins. Noto Sans Thai, whose loopless letters no training face draws, loses a little more than the
+// five points the other faces keep within: 87.2 % clean against 81.8 % with noise when this was set
+// (Norasi 96.6 against 92.6 %, Noto Serif Thai 97.3 against 93.9 %).
 TEST_F(ThaiReading, OnePercentSaltAndPepperCostsAtMostFivePoints)
 {
-    constexpr double kLosses[] = {5, 11, 5}; // points, in the order of m_fonts
+    constexpr double kLosses[] = {5, 6, 5}; // points, in the order of m_fonts
     for (size_t f = 0; f < m_fonts.size(); ++f) {
         std::unique_ptr<FontFace> face = FontFace::open(m_fonts[f]);
         ASSERT_NE(face, nullptr);

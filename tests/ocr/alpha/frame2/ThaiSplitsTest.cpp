@@ -11,11 +11,14 @@
 #include "ocr/alpha/frame2/thai/ThaiTouchingSplits.h"
 #include "ocr/alpha/frame2/thai/ThaiWordClusters.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
+#include "tests/ocr/alpha/frame2/StrictReading.h"
 #include "tests/ocr/alpha/frame2/ThaiModuleFixture.h"
+#include "tools/glyphs/GlyphRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,7 @@ TEST_F(ThaiSplits, TheTouchingPassTriesOnlyCellsThatMayHoldTwoGlyphs)
         int gap; // to a neighbour on each side; 0 none
         ThaiWordState word;
         ThaiTouchingVerdict verdict;
+        bool joined = false; // the cell came from the joining pass
     };
     const Case cases[] = {
         {"a double quote, however wide and badly read", u'"', 3000, 80, 0, {}, ThaiTouchingVerdict::Skip},
@@ -69,6 +73,8 @@ TEST_F(ThaiSplits, TheTouchingPassTriesOnlyCellsThatMayHoldTwoGlyphs)
         {"in a long dictionary word below 1.5 (v + 100)", u'x', 2849, 30, 0, {6, true}, ThaiTouchingVerdict::Skip},
         {"in a long dictionary word at 1.5 (v + 100)", u'x', 2850, 30, 0, {6, true}, ThaiTouchingVerdict::Split},
         {"an n read well, measured for a thin column", u'n', 500, 30, 0, {}, ThaiTouchingVerdict::Measure},
+        {"a per-cent sign read badly", u'%', 3000, 30, 0, {}, ThaiTouchingVerdict::Split},
+        {"a per-cent sign joined from its rings and slash", u'%', 3000, 30, 0, {}, ThaiTouchingVerdict::Skip, true},
     };
     for (const Case& c : cases) {
         LineFixture f;
@@ -76,6 +82,7 @@ TEST_F(ThaiSplits, TheTouchingPassTriesOnlyCellsThatMayHoldTwoGlyphs)
             addNode(f, 0, 9, 30, {{u'x', 500}});
         const int left = c.gap > 0 ? 9 + c.gap : 0;
         LineNode* node = addNode(f, left, left + c.width - 1, 30, {{c.code, c.d0}, {u'z', 3000}});
+        node->finalFlag = c.joined ? 1 : 0;
         if (c.gap > 0)
             addNode(f, left + c.width + c.gap, left + c.width + c.gap + 9, 30, {{u'x', 500}});
         ThaiWorkPair pair;
@@ -83,6 +90,25 @@ TEST_F(ThaiSplits, TheTouchingPassTriesOnlyCellsThatMayHoldTwoGlyphs)
         const ThaiSplitContext context {thaiModule(), pair, f.area, image.bitmap, 1, 20, 30, false};
         uint32_t L = 0;
         EXPECT_EQ(JudgeTouchingThaiGlyph(context, node, c.word, L), c.verdict) << c.what;
+    }
+}
+
+TEST_F(ThaiSplits, SignsAndShortLatinWordsDrawnInNorasiKeepTheirCells)
+{
+    // Norasi draws "%" as two rings and a slash, which the joining pass makes one cell of at these
+    // sizes; the cut pass must leave that cell whole. "Tel" keeps its "l" through the sign checks.
+    const std::string path = "/usr/share/fonts/truetype/tlwg/Norasi.ttf";
+    ASSERT_TRUE(std::filesystem::exists(path)) << "fonts-tlwg-norasi-ttf";
+    std::unique_ptr<FontFace> face = FontFace::open(path);
+    ASSERT_NE(face, nullptr);
+    const struct {
+        std::u32string text;
+        int size;
+    } cases[] = {{U"50%", 20}, {U"50%", 32}, {U"50%", 40}, {U"Tel", 32}, {U"Tel", 48}};
+    for (const auto& c : cases) {
+        const std::u32string read = readDrawnLine(*face, c.text, c.size,
+            [](LineResultBlock& block, BitmapPTR& image) { return RecognizeThaiLine(block, 7, 2, image); });
+        EXPECT_EQ(read, c.text) << c.size << " px: " << score(c.text, read).summary();
     }
 }
 

@@ -1,7 +1,9 @@
 // The Thai line stages between extraction and reading: the component count check, rule removal,
-// glyph sizes, glyph grouping and word spaces.
+// glyph sizes, glyph grouping, specks of salt noise and word spaces.
 
+#include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineComponents.h"
+#include "ocr/alpha/frame2/thai/ThaiCellSpecks.h"
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
 #include "ocr/alpha/frame2/thai/ThaiComponentCuts.h"
 #include "ocr/alpha/frame2/thai/ThaiGlyphGrouping.h"
@@ -12,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -187,6 +192,71 @@ TEST(ThaiGlyphGrouping, LoneFlecksGo)
     ASSERT_EQ(d.count(), 2);
     GroupThaiGlyphComponents(d.line, d.area, false, d.labels, 10, 10, 2);
     EXPECT_EQ(d.count(), 1);
+}
+
+TEST(ThaiGlyphGrouping, ASpeckBesideAGlyphJoinsItOnlyOnACleanLine)
+{
+    // A one-pixel speck one blank column right of a glyph, and on the speckled line eight more
+    // specks of salt noise further on.
+    for (const bool speckled : {false, true}) {
+        const auto row = [&](size_t y) {
+            std::string r(60, '.');
+            std::fill_n(r.begin() + 2, 6, '#');
+            if (y == 4)
+                r[9] = '#';
+            if (speckled && y % 2 == 0) {
+                r[30 + 2 * y] = '#';
+                r[42 + 2 * y] = '#';
+            }
+            return r;
+        };
+        const std::string rows[] = {row(0), row(1), row(2), row(3), row(4), row(5), row(6), row(7), row(8), row(9)};
+        Drawn d({rows[0].c_str(), rows[1].c_str(), rows[2].c_str(), rows[3].c_str(), rows[4].c_str(), rows[5].c_str(),
+            rows[6].c_str(), rows[7].c_str(), rows[8].c_str(), rows[9].c_str()});
+        ASSERT_EQ(IsSpeckledThaiLine(d.line), speckled);
+        GroupThaiGlyphComponents(d.line, d.area, false, d.labels, 20, 30, 2);
+        ASSERT_EQ(d.count(), 1) << speckled;
+        EXPECT_EQ(d.line->firstChild->box.right, speckled ? 7 : 9);
+    }
+}
+
+TEST(ThaiCellSpecks, ASpeckOnAGlyphsFlatEdgeGoesItsPointedEndsStay)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> art;
+        int32_t lost; // ink pixels taken off
+        LineBox box; // after, as left, top, right, bottom
+    };
+    const Case cases[] = {
+        {"a speck on the side of a stem", {".####", ".####", ".####", "#####", ".####", ".####", ".####"}, 1,
+            {1, 6, 4, 0}},
+        {"two pixels on the side of a stem, as a round glyph's flat edge",
+            {".####", ".####", "#####", "#####", ".####", ".####"}, 0, {0, 5, 4, 0}},
+        {"a speck standing off beyond one on the stem",
+            {"...####", "#..####", "...####", "..#####", "...####", "...####"}, 2, {3, 5, 6, 0}},
+        {"a speck on the top of a bar", {"...#....", "########", "########", "########", "########"}, 1, {0, 3, 7, 0}},
+        {"a speck one blank column off", {"#.#####", "..#####", "..#####", "..#####", "..#####"}, 1, {2, 4, 6, 0}},
+        {"a pointed end", {"....####", "..######", ".#######", "########", ".#######", "..######"}, 0, {0, 5, 7, 0}},
+        {"a dot one blank row over its letter", {"...#...", ".......", "#######", "#######", "#######"}, 0,
+            {0, 4, 6, 0}},
+        {"a cell too small to trim", {"#...", ".###", ".###", ".###", ".###", ".###"}, 0, {0, 5, 3, 0}},
+    };
+    for (const Case& c : cases) {
+        LineFixture f;
+        LineNode* n = f.addArtCell(0, c.art);
+        int32_t ink = 0;
+        for (const char* row : c.art)
+            ink += static_cast<int32_t>(std::count(row, row + std::strlen(row), '#'));
+        EXPECT_EQ(TrimThaiCellSpecks(n), c.lost > 0) << c.what;
+        EXPECT_EQ(n->box.left, c.box.left) << c.what;
+        EXPECT_EQ(n->box.top, c.box.top) << c.what;
+        EXPECT_EQ(n->box.right, c.box.right) << c.what;
+        EXPECT_EQ(n->box.bottom, c.box.bottom) << c.what;
+        EXPECT_EQ(CountBlackPixels(n->cellBitmap, n->box), ink - c.lost) << c.what;
+        if (c.lost > 0)
+            EXPECT_EQ(n->pixelCount, ink - c.lost) << c.what;
+    }
 }
 
 int spaces(const LineFixture& f)
