@@ -88,7 +88,54 @@ bool trimSide(Cell& c, int side)
     return true;
 }
 
+// An ink pixel standing alone on a flat stretch of a glyph's edge, inside a loop or against a
+// stroke: its three outer neighbours and the two beyond its corners are white, and the edge under it
+// runs on two pixels both ways. A pointed end narrows to its tip and stays.
+bool loneOnEdge(const Cell& c, int32_t x, int32_t y)
+{
+    const auto ink = [&](int32_t i, int32_t j) { return i >= c.first && j >= c.low && i <= c.last && j <= c.high && c.ink(i, j); };
+    constexpr int32_t kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& s : kSteps) {
+        // (dx, dy) leads from the speck to the edge; (dy, dx) runs along it.
+        const int32_t dx = s[0];
+        const int32_t dy = s[1];
+        if (!ink(x + dx, y + dy))
+            continue;
+        bool alone = !ink(x - dx, y - dy);
+        for (int32_t k = -1; alone && k <= 1; k += 2)
+            alone = !ink(x + k * dy, y + k * dx) && !ink(x - dx + k * dy, y - dy + k * dx);
+        for (int32_t k = -kEdgeReach; alone && k <= kEdgeReach; ++k)
+            alone = ink(x + dx + k * dy, y + dy + k * dx);
+        if (alone)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool ClearThaiCellInnerSpecks(LineNode* node)
+{
+    const int32_t w = node->box.width();
+    const int32_t h = node->box.height();
+    if (node->cellBitmap == nullptr || node->spaceFlag != 0 || w < kSmallestSide || h < kSmallestSide)
+        return false;
+    const Cell c {node->cellBitmap, w, 0, w - 1, 0, h - 1};
+    int32_t cleared = 0;
+    // The outer lines are the trim's, which also takes the box in.
+    for (int32_t y = 1; y + 1 < h; ++y) {
+        for (int32_t x = 1; x + 1 < w; ++x) {
+            if (c.ink(x, y) && loneOnEdge(c, x, y)) {
+                node->cellBitmap[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = 255;
+                ++cleared;
+            }
+        }
+    }
+    if (cleared == 0)
+        return false;
+    node->pixelCount = CountBlackPixels(node->cellBitmap, node->box);
+    return true;
+}
 
 bool TrimThaiCellSpecks(LineNode* node)
 {
@@ -130,8 +177,10 @@ bool TrimThaiCellSpecks(LineNode* node)
 
 void TrimThaiLineCellSpecks(LineNode* textLine)
 {
-    for (LineNode* node = textLine->firstChild; node != nullptr; node = node->next)
+    for (LineNode* node = textLine->firstChild; node != nullptr; node = node->next) {
+        ClearThaiCellInnerSpecks(node);
         TrimThaiCellSpecks(node);
+    }
 }
 
 bool IsSpeckledThaiLine(const LineNode* textLine)

@@ -12,6 +12,9 @@
 // Trims the node's cell bitmap and box; false when nothing was a speck. Without memory for the
 // trimmed cell the specks are only whitened and the box stays.
 bool TrimThaiCellSpecks(LineNode* node);
+// Whitens the specks that stand alone on a flat stretch of the glyph's edge (inside a loop or against a
+// stroke) anywhere in the cell; false when there was none.
+bool ClearThaiCellInnerSpecks(LineNode* node);
 void TrimThaiLineCellSpecks(LineNode* textLine);
 
 // Whether the extracted components show salt noise: at least eight specks of one or two pixels,

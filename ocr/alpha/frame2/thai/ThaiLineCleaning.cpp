@@ -1,5 +1,7 @@
 #include "ocr/alpha/frame2/thai/ThaiLineCleaning.h"
 
+#include "ocr/alpha/frame2/thai/ThaiCellSpecks.h"
+
 #include <algorithm>
 #include <array>
 #include <numeric>
@@ -13,13 +15,19 @@ constexpr int32_t kHeightBins = 500;
 
 int CheckThaiComponentCount(const LineNode* textLine)
 {
+    // Salt noise is no sign of broken glyphs: its specks are left out of the pieces that call for
+    // the repair, whose gap filling would also close the notches that tell some letters apart.
+    const bool speckled = IsSpeckledThaiLine(textLine);
     int32_t n = 0;
-    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next)
+    int32_t pieces = 0;
+    for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
         ++n;
+        pieces += !speckled || c->pixelCount > kMostSpeckPixels ? 1 : 0;
+    }
     const int32_t w = textLine->box.width();
     if (n > kMostComponents || 14 * n >= 15 * w)
         return 2;
-    return n > 10 && 48 * n > 5 * w ? 1 : 0;
+    return pieces > 10 && 48 * pieces > 5 * w ? 1 : 0;
 }
 
 void MeasureColumnInkBounds(const uint8_t* bitmap, int32_t w, int32_t h, std::span<int32_t> out)

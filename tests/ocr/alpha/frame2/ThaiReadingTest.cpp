@@ -107,12 +107,11 @@ TEST_F(ThaiReading, SentencesStrictlyInEveryHeldOutFaceAndSize)
 }
 
 // Each face's lines at 32 px with one pixel in a hundred set to black or white against their clean
-// twins. Noto Sans Thai, whose loopless letters no training face draws, loses a little more than the
-// five points the other faces keep within: 87.2 % clean against 81.8 % with noise when this was set
-// (Norasi 96.6 against 92.6 %, Noto Serif Thai 97.3 against 93.9 %).
+// twins: Norasi 96.6 % clean against 94.6 % with noise when this was set, Noto Sans Thai 87.2
+// against 83.1 %, Noto Serif Thai 97.3 against 96.6 %.
 TEST_F(ThaiReading, OnePercentSaltAndPepperCostsAtMostFivePoints)
 {
-    constexpr double kLosses[] = {5, 6, 5}; // points, in the order of m_fonts
+    constexpr double kLoss = 5; // points
     for (size_t f = 0; f < m_fonts.size(); ++f) {
         std::unique_ptr<FontFace> face = FontFace::open(m_fonts[f]);
         ASSERT_NE(face, nullptr);
@@ -128,7 +127,7 @@ TEST_F(ThaiReading, OnePercentSaltAndPepperCostsAtMostFivePoints)
         RecordProperty(faceName + "_noisy", noisy.summary());
         std::printf("Thai %s 32 px clean %s\nThai %s 32 px noisy %s\n", faceName.c_str(), clean.summary().c_str(),
             faceName.c_str(), noisy.summary().c_str());
-        EXPECT_GE(noisy.percent(), clean.percent() - kLosses[f]) << faceName << ": " << noisy.summary();
+        EXPECT_GE(noisy.percent(), clean.percent() - kLoss) << faceName << ": " << noisy.summary();
     }
 }
 

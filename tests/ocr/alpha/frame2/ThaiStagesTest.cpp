@@ -24,17 +24,24 @@ namespace {
 
 TEST(ThaiLineCleaning, ComponentCountRefusesRepairsOrKeeps)
 {
+    // Specks are one-pixel components; eight of them make a line speckled, whose specks are no
+    // broken glyphs to repair.
     struct Case {
         int components;
+        int specks;
         int width;
         int answer;
     };
-    for (const Case& c : {Case {11, 100, 1}, Case {10, 100, 0}, Case {11, 110, 0}, Case {17, 15, 2}}) {
+    for (const Case& c : {Case {11, 0, 100, 1}, Case {10, 0, 100, 0}, Case {11, 0, 110, 0}, Case {17, 0, 15, 2},
+             Case {4, 8, 100, 0}, Case {11, 8, 100, 1}, Case {4, 7, 100, 1}}) {
         LineFixture f;
         for (int i = 0; i < c.components; ++i)
-            f.add(i * c.width / c.components, 5, i * c.width / c.components, 0);
-        f.line->box = LineBox {0, 5, static_cast<int16_t>(c.width - 1), 0};
-        EXPECT_EQ(CheckThaiComponentCount(f.line), c.answer) << c.components << " in " << c.width;
+            f.add(i * c.width / c.components, 5, i * c.width / c.components, 0)->pixelCount = 6;
+        for (int i = 0; i < c.specks; ++i)
+            f.add(i * c.width / c.specks, 7, i * c.width / c.specks, 7)->pixelCount = 1;
+        f.line->box = LineBox {0, 7, static_cast<int16_t>(c.width - 1), 0};
+        EXPECT_EQ(CheckThaiComponentCount(f.line), c.answer)
+            << c.components << " and " << c.specks << " specks in " << c.width;
     }
 }
 
@@ -256,6 +263,39 @@ TEST(ThaiCellSpecks, ASpeckOnAGlyphsFlatEdgeGoesItsPointedEndsStay)
         EXPECT_EQ(CountBlackPixels(n->cellBitmap, n->box), ink - c.lost) << c.what;
         if (c.lost > 0)
             EXPECT_EQ(n->pixelCount, ink - c.lost) << c.what;
+    }
+}
+
+TEST(ThaiCellSpecks, ASpeckInsideACellGoesOnlyWhereItStandsAloneOnAFlatEdge)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> art;
+        int32_t lost; // ink pixels taken off
+    };
+    const Case cases[] = {
+        {"a speck on the inner edge of a loop",
+            {"#######", "#.....#", "#.....#", "#..#..#", "#######", "#######"}, 1},
+        {"a speck against the side of a stroke inside",
+            {"#######", "#.....#", "#.....#", "#....##", "#.....#", "#######"}, 1},
+        {"two pixels side by side on the edge",
+            {"#######", "#.....#", "#.....#", "#..##.#", "#######", "#######"}, 0},
+        {"a step of a slanting edge", {"#######", "#.....#", "#.....#", "##....#", "###...#", "#######"}, 0},
+        {"a pointed end", {"...#...", "..###..", ".#####.", "#######", "#######"}, 0},
+        {"a speck on the cell's outer line, the trim's", {"###.###", "#######", "#######", "#######", "#######"}, 0},
+        {"a cell too small", {"#####", "#...#", "#.#.#", "#####"}, 0},
+    };
+    for (const Case& c : cases) {
+        LineFixture f;
+        LineNode* n = f.addArtCell(0, c.art);
+        int32_t ink = 0;
+        for (const char* row : c.art)
+            ink += static_cast<int32_t>(std::count(row, row + std::strlen(row), '#'));
+        n->pixelCount = ink;
+        EXPECT_EQ(ClearThaiCellInnerSpecks(n), c.lost > 0) << c.what;
+        EXPECT_EQ(n->box.width(), static_cast<int32_t>(std::strlen(c.art.front()))) << c.what;
+        EXPECT_EQ(CountBlackPixels(n->cellBitmap, n->box), ink - c.lost) << c.what;
+        EXPECT_EQ(n->pixelCount, ink - c.lost) << c.what;
     }
 }
 
