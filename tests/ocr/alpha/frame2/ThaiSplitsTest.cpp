@@ -95,8 +95,9 @@ TEST_F(ThaiSplits, TheTouchingPassTriesOnlyCellsThatMayHoldTwoGlyphs)
 
 TEST_F(ThaiSplits, SignsAndShortLatinWordsDrawnInNorasiKeepTheirCells)
 {
-    // Norasi draws "%" as two rings and a slash, which the joining pass makes one cell of at these
-    // sizes; the cut pass must leave that cell whole. "Tel" keeps its "l" through the sign checks.
+    // Norasi draws "%" as two rings and a slash, which the joining pass makes one cell of; the cut
+    // pass must leave that cell whole. From 44 px on, the upper ring touches the slash and the sign
+    // comes to the joining pass as two cells. "Tel" keeps its "l" through the sign checks.
     const std::string path = "/usr/share/fonts/truetype/tlwg/Norasi.ttf";
     ASSERT_TRUE(std::filesystem::exists(path)) << "fonts-tlwg-norasi-ttf";
     std::unique_ptr<FontFace> face = FontFace::open(path);
@@ -104,7 +105,8 @@ TEST_F(ThaiSplits, SignsAndShortLatinWordsDrawnInNorasiKeepTheirCells)
     const struct {
         std::u32string text;
         int size;
-    } cases[] = {{U"50%", 20}, {U"50%", 32}, {U"50%", 40}, {U"Tel", 32}, {U"Tel", 48}};
+    } cases[] = {{U"50%", 20}, {U"50%", 32}, {U"50%", 40}, {U"50%", 44}, {U"50%", 48}, {U"50%", 56}, {U"Tel", 32},
+        {U"Tel", 48}};
     for (const auto& c : cases) {
         const std::u32string read = readDrawnLine(*face, c.text, c.size,
             [](LineResultBlock& block, BitmapPTR& image) { return RecognizeThaiLine(block, 7, 2, image); });
