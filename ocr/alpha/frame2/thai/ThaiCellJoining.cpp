@@ -326,8 +326,7 @@ bool patternAccepts(const Pair& p, const PairRule& rule, JoinedCell& ab, uint32_
     // on a line of digits the levels see its height as the body, which the sign does not fit.
     const bool nested = (A->box.top >= B->box.top && A->box.bottom <= B->box.bottom)
         || (B->box.top >= A->box.top && B->box.bottom <= A->box.bottom);
-    if (oneOf(o, u"%") && A->box.right > B->box.left && nested
-        && ab.piece.record.distances[0] < std::min(p.dA, p.dB))
+    if (oneOf(o, u"%") && A->box.right > B->box.left && nested && ab.piece.record.distances[0] < std::min(p.dA, p.dB))
         return true;
     return rule.state == 2 && o == kSaraAe;
 }

@@ -93,7 +93,8 @@ bool trimSide(Cell& c, int side)
 // runs on two pixels both ways. A pointed end narrows to its tip and stays.
 bool loneOnEdge(const Cell& c, int32_t x, int32_t y)
 {
-    const auto ink = [&](int32_t i, int32_t j) { return i >= c.first && j >= c.low && i <= c.last && j <= c.high && c.ink(i, j); };
+    const auto ink
+        = [&](int32_t i, int32_t j) { return i >= c.first && j >= c.low && i <= c.last && j <= c.high && c.ink(i, j); };
     constexpr int32_t kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const auto& s : kSteps) {
         // (dx, dy) leads from the speck to the edge; (dy, dx) runs along it.

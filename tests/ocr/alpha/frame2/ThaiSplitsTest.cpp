@@ -105,8 +105,8 @@ TEST_F(ThaiSplits, SignsAndShortLatinWordsDrawnInNorasiKeepTheirCells)
     const struct {
         std::u32string text;
         int size;
-    } cases[] = {{U"50%", 20}, {U"50%", 32}, {U"50%", 40}, {U"50%", 44}, {U"50%", 48}, {U"50%", 56}, {U"Tel", 32},
-        {U"Tel", 48}};
+    } cases[] = {
+        {U"50%", 20}, {U"50%", 32}, {U"50%", 40}, {U"50%", 44}, {U"50%", 48}, {U"50%", 56}, {U"Tel", 32}, {U"Tel", 48}};
     for (const auto& c : cases) {
         const std::u32string read = readDrawnLine(*face, c.text, c.size,
             [](LineResultBlock& block, BitmapPTR& image) { return RecognizeThaiLine(block, 7, 2, image); });

@@ -274,12 +274,10 @@ TEST(ThaiCellSpecks, ASpeckInsideACellGoesOnlyWhereItStandsAloneOnAFlatEdge)
         int32_t lost; // ink pixels taken off
     };
     const Case cases[] = {
-        {"a speck on the inner edge of a loop",
-            {"#######", "#.....#", "#.....#", "#..#..#", "#######", "#######"}, 1},
+        {"a speck on the inner edge of a loop", {"#######", "#.....#", "#.....#", "#..#..#", "#######", "#######"}, 1},
         {"a speck against the side of a stroke inside",
             {"#######", "#.....#", "#.....#", "#....##", "#.....#", "#######"}, 1},
-        {"two pixels side by side on the edge",
-            {"#######", "#.....#", "#.....#", "#..##.#", "#######", "#######"}, 0},
+        {"two pixels side by side on the edge", {"#######", "#.....#", "#.....#", "#..##.#", "#######", "#######"}, 0},
         {"a step of a slanting edge", {"#######", "#.....#", "#.....#", "##....#", "###...#", "#######"}, 0},
         {"a pointed end", {"...#...", "..###..", ".#####.", "#######", "#######"}, 0},
         {"a speck on the cell's outer line, the trim's", {"###.###", "#######", "#######", "#######", "#######"}, 0},
