@@ -27,8 +27,8 @@ namespace {
 constexpr int kSizes[] = {20, 32, 48};
 
 // The floor in percent at 20, 32 and 48 px in every face (the lowest of the three faces read 65.5,
-// 87.2 and 87.2 when it was set: Noto Sans Thai, whose loopless letters no training face draws).
-constexpr int kFloors[] = {65, 87, 87};
+// 93.9 and 89.2 when it was set: Noto Sans Thai, whose loopless letters no training face draws).
+constexpr int kFloors[] = {65, 93, 89};
 
 std::u32string readLine(FontFace& face, const std::u32string& text, int size)
 {
@@ -108,11 +108,12 @@ TEST_F(ThaiReading, SentencesStrictlyInEveryHeldOutFaceAndSize)
 
 // Each face's lines at 32 px with one pixel in a hundred set to black or white against their clean
 // twins. Noto Sans Thai, whose loopless letters no training face draws, loses more than the five
-// points the other faces keep within: 87.2 % clean against 76.4 % with noise when this was set
-// (Norasi 96.6 against 91.9 %, Noto Serif Thai 97.3 against 93.9 %).
+// points the other faces keep within: 93.9 % clean against 79.7 % with noise when this was set
+// (Norasi 96.6 against 91.9 %, Noto Serif Thai 97.3 against 93.9 %). Its clean ngo ngu is told by
+// its shape; with noise the letter is cut into po pla and a tone mark, which no shape test sees.
 TEST_F(ThaiReading, OnePercentSaltAndPepperCostsAtMostFivePoints)
 {
-    constexpr double kLosses[] = {5, 11, 5}; // points, in the order of m_fonts
+    constexpr double kLosses[] = {5, 15, 5}; // points, in the order of m_fonts
     for (size_t f = 0; f < m_fonts.size(); ++f) {
         std::unique_ptr<FontFace> face = FontFace::open(m_fonts[f]);
         ASSERT_NE(face, nullptr);
