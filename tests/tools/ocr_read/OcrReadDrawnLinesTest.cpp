@@ -80,8 +80,9 @@ constexpr double kArabicFloors[] = {0.97, 0.96, 0.97}; // Naskh, Sans, Kufi
 constexpr double kHindiFloor = 0.9;
 constexpr double kHindiLineFloor = 0.97;
 constexpr double kHindiPageFloors[] = {0.58, 0.97, 0.94}; // 20, 32 and 48 px
-// Norasi and Noto Serif Thai read 94 %, the loopless Noto Sans Thai 74 %, when the floor was set.
-constexpr double kThaiFloor = 0.6;
+// Norasi and Noto Serif Thai read 97 and 99 %, the loopless Noto Sans Thai 78.6 %, when the floor
+// was set.
+constexpr double kThaiFloor = 0.78;
 
 const DrawnLines kFaces[] = {
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "Noto Sans CJK TC", "ChineseTraditional", kTraditional,
@@ -193,9 +194,9 @@ TEST(OcrReadHindi, ALineAndAPageInBothHeldOutFaces)
 }
 
 // A Thai line and a page of them in Noto Sans Thai at 32 px, spaces counted. The floors sit under the
-// readings when they were set, the line 79.2 % and the page 76.4 %: the loopless letters of the face,
-// which no training face draws, are most of the errors (U+0E07 read as U+0E1B with a mark, U+0E14 as
-// U+0E16, U+0E25 as U+0E2A, U+0E20 as U+0E01).
+// readings when they were set, the line 79.2 % and the page 78.3 %: the loopless letters of the face,
+// which no training face draws, are most of the errors (U+0E07 cut into U+0E1B and a mark, U+0E14 as
+// U+0E16, U+0E20 as U+0E01).
 TEST(OcrReadThai, ALineAndAPageInNotoSansThai)
 {
     constexpr const char* kSans = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
@@ -203,7 +204,7 @@ TEST(OcrReadThai, ALineAndAPageInNotoSansThai)
     const std::optional<double> lineAccuracy = readDrawnLines(line, 32);
     SKIP_UNLESS_INSTALLED(lineAccuracy.has_value(), "fonts-noto-core");
     EXPECT_GE(*lineAccuracy, line.floor);
-    const DrawnLines page {kSans, "Noto Sans Thai", "Thai", kThaiPage, 0.76};
+    const DrawnLines page {kSans, "Noto Sans Thai", "Thai", kThaiPage, 0.78};
     const std::optional<double> pageAccuracy = readDrawnLines(page, 32);
     ASSERT_TRUE(pageAccuracy.has_value());
     EXPECT_GE(*pageAccuracy, page.floor);

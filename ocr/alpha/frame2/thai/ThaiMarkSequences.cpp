@@ -3,6 +3,7 @@
 #include "ocr/alpha/common/CandidateMoves.h"
 #include "ocr/alpha/frame2/thai/ThaiCellOperations.h"
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
+#include "ocr/alpha/frame2/thai/ThaiLooplessShapes.h"
 #include "ocr/alpha/frame2/thai/ThaiMarkShapes.h"
 
 #include <algorithm>
@@ -340,6 +341,7 @@ int32_t CheckThreeCodeCell(LineNode* node, const ThaiCodeSequence& sequence, con
 
 void CheckThaiMarkSequences(LineNode* textLine, int32_t H)
 {
+    CheckThaiLooplessLetters(textLine);
     if (textLine == nullptr || H < kThaiShapeTestHeight)
         return;
     for (LineNode* node = textLine->firstChild; node != nullptr; node = node->next) {

@@ -38,9 +38,10 @@ int32_t CheckThreeCodeCell(LineNode* node, const ThaiCodeSequence& sequence, con
 // opens or closes a notch or a loop, and the tests turned more right readings wrong than they mended.
 inline constexpr int32_t kThaiShapeTestHeight = 24;
 
-// Every cell of the line whose consonant has look-alikes or that carries an upper vowel or a tone
-// mark (H the typical glyph height, none below kThaiShapeTestHeight): a changed reading becomes the
-// cell's best class when it is one of the cell's candidates. The tests were made for looped letters:
+// First the loopless letters' tests, at every size (CheckThaiLooplessLetters); then every cell of
+// the line whose consonant has look-alikes or that carries an upper vowel or a tone mark (H the
+// typical glyph height, none below kThaiShapeTestHeight): a changed reading becomes the cell's best
+// class when it is one of the cell's candidates. The tests were made for looped letters:
 // on a loopless face they find no loop and answer by default, and a reading the classifier did not
 // offer at all was wrong more often than right.
 void CheckThaiMarkSequences(LineNode* textLine, int32_t H);

@@ -5,8 +5,7 @@
 
 #include "ocr/alpha/frame2/thai/ThaiConsonantShapes.h"
 #include "ocr/alpha/frame2/thai/ThaiMarkShapes.h"
-#include "tests/ocr/alpha/common/LineFixtures.h"
-#include "tools/glyphs/GlyphRenderer.h"
+#include "tests/ocr/alpha/frame2/ThaiDrawnCells.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +26,8 @@ struct DrawnCell {
 
     bool draw(FontFace& face, std::u16string_view text, int size)
     {
-        GlyphCell glyph;
-        RenderStyle style;
-        style.pixelSize = size;
-        if (!face.renderCell(text, style, glyph))
-            return false;
-        node = line.add(0, glyph.height - 1, glyph.width - 1, 0);
-        node->cellBitmap = new uint8_t[glyph.pixels.size()];
-        std::copy(glyph.pixels.begin(), glyph.pixels.end(), node->cellBitmap);
-        return BuildThaiCellMask(node, mask);
+        node = addDrawnCell(line, face, text, size, 0);
+        return node != nullptr && BuildThaiCellMask(node, mask);
     }
     // The component with the most ink.
     const BitmapInkComponent& largest() const
