@@ -5,6 +5,7 @@
 #include "ocr/core/LineRecognizerModule.h"
 #include "ocr/core/OcrEngineState.h"
 #include "ocr/core/OcrModeMask.h"
+#include "ocr/dispatch/ArabicLineCrop.h"
 #include "ocr/dispatch/RecognitionParams.h"
 #include "ocr/dispatch/RightToLeft.h"
 #include "ocr/image/BinaryCrop.h"
@@ -13,6 +14,7 @@
 #include "ocr/image/QuarterTurnGeometry.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
@@ -94,24 +96,35 @@ struct LineImage {
     ~LineImage() { ReleaseBitmapPtrBlock(&bitmap); }
 };
 
+// The box raised by above and lowered by below, kept on the page of the given rows.
+PageBox withRoom(PageBox box, int32_t above, int32_t below, int32_t rows)
+{
+    box.top = static_cast<int16_t>(std::min<int32_t>(box.top + above, rows - 1));
+    box.bottom = static_cast<int16_t>(std::max<int32_t>(box.bottom - below, 0));
+    return box;
+}
+
 PageBox cropBoxOf(const PageNode* line, const OcrRecogParams& params, const BitmapPTR& page)
 {
     PageBox box = line->box;
     if (line->direction() == 1)
         TransformBox(&box, 1, page.header->height, page.header->width);
+    const int32_t rows = line->direction() == 1 ? page.header->width : std::abs(page.header->height);
+    const int32_t h = box.top - box.bottom;
     if (params.language == OcrVietnamese) {
         // Vietnamese marks below the letters reach under the line's box.
         const int32_t lowered = box.bottom - (box.top - box.bottom) / 10;
         box.bottom = static_cast<int16_t>(std::max(lowered, 1));
     }
-    if (params.language == OcrHindi) {
-        // The vowel signs' hooks, the reph and the nasal marks rise over the headline and the nukta
-        // and the u signs hang under the letters, beyond the box the line finder gives the line;
-        // the recogniser drops what it takes in of the lines beside it.
-        const int32_t h = box.top - box.bottom;
-        box.top = static_cast<int16_t>(std::min<int32_t>(box.top + h / 4, INT16_MAX));
-        box.bottom = static_cast<int16_t>(std::max<int32_t>(box.bottom - h / 6, 0));
-    }
+    // The vowel signs' hooks, the reph and the nasal marks rise over the headline and the nukta
+    // and the u signs hang under the letters, beyond the box the line finder gives the line;
+    // the recogniser drops what it takes in of the lines beside it.
+    if (params.language == OcrHindi)
+        box = withRoom(box, h / 4, h / 6, rows);
+    // The line finder's box holds the letters' bodies: a hamza over an alef and the dots under a
+    // yeh can stand apart from them, above and below it.
+    if (params.language == OcrArabic)
+        box = withRoom(box, h / 3, h / 3, rows);
     return box;
 }
 
@@ -127,8 +140,18 @@ int RecognizeLineByLanguage(
     if (!reader)
         return 0;
     LineImage image;
-    if (CropBinaryImage(cropBoxOf(line, params, page), uprightTurnOf(line, params.rotation), image.bitmap, page) < 0)
+    const PageBox crop = cropBoxOf(line, params, page);
+    const int turn = uprightTurnOf(line, params.rotation);
+    if (CropBinaryImage(crop, turn, image.bitmap, page) < 0)
         return 0;
+    if (params.language == OcrArabic && line->direction() != 1) {
+        const int32_t above = crop.top - line->box.top;
+        const int32_t below = line->box.bottom - crop.bottom;
+        if (turn == 2)
+            ClearArabicNeighbourInk(image.bitmap, below, above);
+        else
+            ClearArabicNeighbourInk(image.bitmap, above, below);
+    }
     std::unique_ptr<LineResultBlock> results(new (std::nothrow) LineResultBlock {});
     if (results == nullptr)
         return 0;
@@ -154,7 +177,11 @@ bool BuildCharNodesFromLineResults(
     const int32_t W = page.header->width;
     const int32_t H = page.header->height;
     const int turn = uprightTurnOf(line, params.rotation);
-    const PageBox lineBox = line->box;
+    // The records are measured from the corner of the crop they were read in; a vertical line's
+    // crop is turned, and its records are placed from the line's own box.
+    // The records are measured from the corner of the crop they were read in; a vertical line's
+    // crop is turned, and its records are placed from the line's own box.
+    const PageBox lineBox = line->direction() == 1 ? line->box : cropBoxOf(line, params, page);
     int32_t x0 = lineBox.left;
     int32_t y0 = lineBox.top;
     if (turn == 2) {

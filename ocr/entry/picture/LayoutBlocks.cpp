@@ -112,7 +112,11 @@ int PrepareBlockImage(
     DaBlock& block = *reading.block;
     if (reading.halveBlock)
         HalveLineTableCoords(true, &block, reading.overlaps);
-    region = clampRegion({block.left, block.top, block.right, block.bottom}, reading.image.width, reading.image.height);
+    // The layout's block holds the letters' bodies; an Arabic line's hamza and dots can stand
+    // above and below them, out of the block.
+    const int32_t markRoom = languageOfMask(reading.mask) == OcrArabic ? block.meanCharSize / 3 : 0;
+    region = clampRegion({block.left, block.top - markRoom, block.right, block.bottom + markRoom}, reading.image.width,
+        reading.image.height);
     if (region.left > region.right || region.top > region.bottom)
         return OcrFailure;
     doubled = 0;

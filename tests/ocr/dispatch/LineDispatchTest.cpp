@@ -6,6 +6,7 @@
 #include "tests/ocr/dispatch/DispatchFixture.h"
 
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -167,9 +168,25 @@ TEST_F(LineDispatchTest, CharactersAreMappedBackIntoThePage)
     EXPECT_EQ(results[0].bottom, kPageHeight - 1 - 41);
 }
 
+// A line cut with room above its box has its characters placed from the crop's top row: an Arabic
+// character read at the crop's top stands a third of the line's height over the line's box, and one
+// on a line at the page's top stands on the page.
+TEST_F(LineDispatchTest, CharactersOfALineCutWithRoomArePlacedFromTheCrop)
+{
+    ASSERT_EQ(OcrLoadLanguageData(28), 1);
+    module(R::Arabic).sixField = true;
+    for (const auto& [top, bottom, placedTop] :
+        {std::tuple {60, 30, 70}, std::tuple {kPageHeight - 3, 150, kPageHeight - 1}}) {
+        module(R::Arabic).readings = {{u'\u0628', 10, 2, 8}};
+        ASSERT_EQ(recognize(pageLine(3, top, bottom), 28), 0);
+        EXPECT_EQ(results[0].top, kPageHeight - 1 - placedTop) << top << "-" << bottom;
+    }
+}
+
 // A Vietnamese line is cut with a tenth of its height more below (the marks under its letters), a
 // Hindi one with a quarter more above (the signs over the headline) and a sixth more below (the
-// nukta, the u signs), within the page.
+// nukta, the u signs), an Arabic one with a third more on each side (a hamza over an alef, the dots
+// under a yeh), within the page.
 TEST_F(LineDispatchTest, VietnameseAndHindiLinesAreCutWithRoomForTheirMarks)
 {
     struct Case {
@@ -186,6 +203,9 @@ TEST_F(LineDispatchTest, VietnameseAndHindiLinesAreCutWithRoomForTheirMarks)
         {33, R::Hindi, 100, 40, 115 - 30 + 1},
         {33, R::Hindi, 9, 3, 10 - 2 + 1},
         {33, R::Hindi, kPageHeight - 4, 180, kPageHeight - 178},
+        {28, R::Arabic, 100, 40, 120 - 20 + 1},
+        {28, R::Arabic, 9, 3, 11 - 1 + 1},
+        {28, R::Arabic, kPageHeight - 4, 180, kPageHeight - 175},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(OcrLoadLanguageData(c.language), 1);

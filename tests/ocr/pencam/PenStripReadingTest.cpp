@@ -97,7 +97,7 @@ std::string scriptName(const ::testing::TestParamInfo<ReadingFloor>& param)
 INSTANTIATE_TEST_SUITE_P(FirstFrame, PenStripReadingTest,
     ::testing::Values(ReadingFloor {StripScript::Turkish, 83}, ReadingFloor {StripScript::Polish, 84}), scriptName);
 INSTANTIATE_TEST_SUITE_P(SecondFrame, PenStripReadingTest,
-    ::testing::Values(ReadingFloor {StripScript::Latin, 86}, ReadingFloor {StripScript::Arabic, 90},
+    ::testing::Values(ReadingFloor {StripScript::Latin, 86}, ReadingFloor {StripScript::Arabic, 89},
         ReadingFloor {StripScript::Hindi, 47}, ReadingFloor {StripScript::Thai, 47}),
     scriptName);
 

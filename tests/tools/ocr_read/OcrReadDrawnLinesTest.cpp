@@ -74,9 +74,9 @@ constexpr double kKoreanHanjaFloor = 0.96;
 // The Japanese lines read 65-67 % strictly: their recogniser still reads each box the line finder
 // leaves as one character (は, か, に and い are two boxes each).
 constexpr double kJapaneseFloor = 0.45;
-// At 46 px Noto Naskh, Sans and Kufi Arabic read 98.9, 96.6 and 98.9 % when the floors were set (88.8,
+// At 46 px Noto Naskh, Sans and Kufi Arabic read 98.9, 97.8 and 100 % when the floors were set (88.8,
 // 82.0 and 93.3 % while the page road doubled Naskh and Sans past the sizes the recogniser learnt).
-constexpr double kArabicFloors[] = {0.97, 0.96, 0.97}; // Naskh, Sans, Kufi
+constexpr double kArabicFloors[] = {0.97, 0.97, 0.98}; // Naskh, Sans, Kufi
 constexpr double kHindiFloor = 0.9;
 constexpr double kHindiLineFloor = 0.97;
 constexpr double kHindiPageFloors[] = {0.58, 0.97, 0.94}; // 20, 32 and 48 px
@@ -211,14 +211,15 @@ TEST(OcrReadThai, ALineAndAPageInNotoSansThai)
 }
 
 // The Arabic lines at 32 px in each held-out face, read at their own size. The floors sit a little
-// under the readings when they were set: Naskh 95.5, Sans 96.6, Kufi 97.8 % (69.7, 75.3 and 86.5 %
-// while the page road doubled them).
+// under the readings when they were set: Naskh 97.8, Sans 98.9, Kufi 98.9 % (95.5, 96.6 and 97.8 %
+// while a line was cut to the line finder's box, which leaves out a hamza over an alef and the dots
+// under a yeh; 69.7, 75.3 and 86.5 % while the page road doubled them).
 TEST(OcrReadArabic, TheLinesAt32PixelsInEachHeldOutFace)
 {
     const DrawnLines faces[] = {
-        {"/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf", "Noto Naskh Arabic", "Arabic", kArabic, 0.95},
-        {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "Noto Sans Arabic", "Arabic", kArabic, 0.96},
-        {"/usr/share/fonts/truetype/noto/NotoKufiArabic-Regular.ttf", "Noto Kufi Arabic", "Arabic", kArabic, 0.97},
+        {"/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf", "Noto Naskh Arabic", "Arabic", kArabic, 0.97},
+        {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", "Noto Sans Arabic", "Arabic", kArabic, 0.98},
+        {"/usr/share/fonts/truetype/noto/NotoKufiArabic-Regular.ttf", "Noto Kufi Arabic", "Arabic", kArabic, 0.98},
     };
     for (const DrawnLines& face : faces) {
         const std::optional<double> accuracy = readDrawnLines(face, 32);
