@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(FirstFrame, PenStripReadingTest,
     ::testing::Values(ReadingFloor {StripScript::Turkish, 83}, ReadingFloor {StripScript::Polish, 84}), scriptName);
 INSTANTIATE_TEST_SUITE_P(SecondFrame, PenStripReadingTest,
     ::testing::Values(ReadingFloor {StripScript::Latin, 86}, ReadingFloor {StripScript::Arabic, 89},
-        ReadingFloor {StripScript::Hindi, 47}, ReadingFloor {StripScript::Thai, 47}),
+        ReadingFloor {StripScript::Hindi, 47}, ReadingFloor {StripScript::Thai, 48}),
     scriptName);
 
 } // namespace

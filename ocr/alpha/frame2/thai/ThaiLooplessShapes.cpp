@@ -130,12 +130,15 @@ bool hasMark(const CellInk& ink)
     return ink.mark != nullptr && (ink.mark->width() >= least || ink.mark->height() >= least);
 }
 
+bool isThaiClass(uint16_t cls)
+{
+    const std::span<const char16_t> codes = ThaiClassCodes(cls);
+    return !codes.empty() && codes[0] >= 0x0E00 && codes[0] <= 0x0E7F;
+}
+
 bool readAsThai(const LineNode* node)
 {
-    if (node == nullptr || node->spaceFlag != 0 || node->result.count == 0)
-        return false;
-    const std::span<const char16_t> codes = ThaiClassCodes(node->result.candidates[0]);
-    return !codes.empty() && codes[0] >= 0x0E00 && codes[0] <= 0x0E7F;
+    return node != nullptr && node->spaceFlag == 0 && node->result.count > 0 && isThaiClass(node->result.candidates[0]);
 }
 
 bool readAsLatin(const LineNode* node)
@@ -149,6 +152,23 @@ bool amongThaiLetters(const LineNode* node)
 {
     return (readAsThai(node->previous) || readAsThai(node->next)) && !readAsLatin(node->previous)
         && !readAsLatin(node->next);
+}
+
+// The upright look-alike of ngo ngu the cell was read as, or 0. Ngo ngu's bowl and right stem make
+// a Latin D of it, so a Latin reading between Thai letters is weighed by its best Thai candidate.
+char16_t ngoNguLookAlike(const LineNode* node, char16_t base)
+{
+    if (uprightLookAlikeOfNgoNgu(base))
+        return base;
+    if (!readAsLatin(node) || !amongThaiLetters(node))
+        return 0;
+    for (uint16_t i = 1; i < node->result.count; ++i) {
+        if (isThaiClass(node->result.candidates[i])) {
+            const char16_t letter = ThaiClassCodes(node->result.candidates[i])[0];
+            return uprightLookAlikeOfNgoNgu(letter) ? letter : 0;
+        }
+    }
+    return 0;
 }
 
 bool hasLoop(const LineNode* node, const BitmapInkComponent& c)
@@ -169,8 +189,8 @@ int32_t looplessReading(const LineNode* node, std::span<const char16_t> codes, b
         return -1;
     const char16_t base = codes[0];
     // A mark read on a cell with no ink above its letter is part of the letter: ngo ngu's hook.
-    if (uprightLookAlikeOfNgoNgu(base) && !hasMark(ink)
-        && ResolveNgoNguShape({mask, node, *ink.body, base}) == kNgoNgu) {
+    const char16_t lookAlike = ngoNguLookAlike(node, base);
+    if (lookAlike != 0 && !hasMark(ink) && ResolveNgoNguShape({mask, node, *ink.body, lookAlike}) == kNgoNgu) {
         insert = !hasLoop(node, *ink.body);
         return ThaiCodesToClass(&kNgoNgu, 1);
     }

@@ -21,6 +21,7 @@ char16_t ResolveFlatMaiHanAkatShape(const ThaiGlyphSubject& s);
 
 // Every cell of the line read as one of those look-alikes: a loopless ngo ngu becomes the cell's best
 // class even when the classifier did not offer it (no face it learnt from draws one), also for a
-// reading with marks when no ink stands above the letter; lo ling (read as so suea, or as a Latin a
-// between Thai letters) and mai han-akat only when offered.
+// reading with marks when no ink stands above the letter and for a Latin reading (its bowl and stem
+// make a D) between Thai letters whose best Thai candidate is a look-alike; lo ling (read as so
+// suea, or as a Latin a between Thai letters) and mai han-akat only when offered.
 void CheckThaiLooplessLetters(LineNode* textLine);

@@ -161,6 +161,15 @@ TEST(ThaiLooplessShapes, TheLinePassPutsTheShapesReadingFirst)
         // A mark drawn above the letter is no part of it: the test leaves the reading alone.
         {{u"\u0E07\u0E48", u"\u0E1A\u0E48", u"", u"\u0E1A\u0E48"}, {u"\u0E19", u"\u0E19", u"", u"\u0E19"},
             {u"\u0E21", u"\u0E21", u"\u0E07", u"\u0E21"}},
+        // Ngo ngu read as a Latin D between Thai letters, po pla with mai tri its best Thai
+        // candidate: ngo ngu comes first. Beside a Latin letter, or with a Thai candidate that is no
+        // upright look-alike, the D stays.
+        {{u"\u0E19", u"\u0E19", u"", u"\u0E19"}, {u"\u0E07", u"D", u"\u0E1B\u0E4A", u"\u0E07"},
+            {u"\u0E21", u"\u0E21", u"", u"\u0E21"}},
+        {{u"\u0E07", u"D", u"\u0E1B\u0E4A", u"D"}, {u"\u0E19", u"m", u"", u"m"},
+            {u"\u0E21", u"\u0E21", u"", u"\u0E21"}},
+        {{u"\u0E19", u"\u0E19", u"", u"\u0E19"}, {u"\u0E07", u"D", u"\u0E14", u"D"},
+            {u"\u0E21", u"\u0E21", u"", u"\u0E21"}},
         // Lo ling read as so suea or as a Latin a between Thai letters, when offered.
         {{u"\u0E15", u"\u0E15", u"", u"\u0E15"}, {u"\u0E25", u"a", u"\u0E25", u"\u0E25"},
             {u"\u0E25", u"\u0E2A", u"\u0E25", u"\u0E25"}},

@@ -26,9 +26,9 @@ namespace {
 
 constexpr int kSizes[] = {20, 32, 48};
 
-// The floor in percent at 20, 32 and 48 px in every face (the lowest of the three faces read 65.5,
-// 93.9 and 89.2 when it was set: Noto Sans Thai, whose loopless letters no training face draws).
-constexpr int kFloors[] = {65, 93, 89};
+// The floor in percent at 20, 32 and 48 px in every face (the lowest of the three faces read 68.2,
+// 93.9 and 94.6 when it was set: Noto Sans Thai, whose loopless letters no training face draws).
+constexpr int kFloors[] = {68, 93, 94};
 
 std::u32string readLine(FontFace& face, const std::u32string& text, int size)
 {
@@ -107,12 +107,11 @@ TEST_F(ThaiReading, SentencesStrictlyInEveryHeldOutFaceAndSize)
 }
 
 // Each face's lines at 32 px with one pixel in a hundred set to black or white against their clean
-// twins: Norasi 96.6 % clean against 94.6 % with noise when this was set, Noto Serif Thai 97.3
-// against 96.6 %. Noto Sans Thai, 93.9 against 87.8 %, loses more: its loopless ngo ngu, told by its
-// shape when clean, is cut into po pla and a tone mark when specks touch it.
+// twins: Norasi 96.6 % clean against 94.6 % with noise when this was set, Noto Sans Thai 93.9
+// against 89.2 %, Noto Serif Thai 97.3 against 96.6 %.
 TEST_F(ThaiReading, OnePercentSaltAndPepperCostsAtMostFivePoints)
 {
-    constexpr double kLosses[] = {5, 7, 5}; // points, in the order of m_fonts
+    constexpr double kLoss = 5; // points
     for (size_t f = 0; f < m_fonts.size(); ++f) {
         std::unique_ptr<FontFace> face = FontFace::open(m_fonts[f]);
         ASSERT_NE(face, nullptr);
@@ -128,7 +127,7 @@ TEST_F(ThaiReading, OnePercentSaltAndPepperCostsAtMostFivePoints)
         RecordProperty(faceName + "_noisy", noisy.summary());
         std::printf("Thai %s 32 px clean %s\nThai %s 32 px noisy %s\n", faceName.c_str(), clean.summary().c_str(),
             faceName.c_str(), noisy.summary().c_str());
-        EXPECT_GE(noisy.percent(), clean.percent() - kLosses[f]) << faceName << ": " << noisy.summary();
+        EXPECT_GE(noisy.percent(), clean.percent() - kLoss) << faceName << ": " << noisy.summary();
     }
 }
 
