@@ -22,6 +22,15 @@
 
 namespace {
 
+// The inked pixels of a drawn cell.
+int32_t inkOf(const std::vector<const char*>& art)
+{
+    int32_t ink = 0;
+    for (const char* row : art)
+        ink += static_cast<int32_t>(std::count(row, row + std::strlen(row), '#'));
+    return ink;
+}
+
 TEST(ThaiLineCleaning, ComponentCountRefusesRepairsOrKeeps)
 {
     // Specks are one-pixel components; eight of them make a line speckled, whose specks are no
@@ -252,9 +261,7 @@ TEST(ThaiCellSpecks, ASpeckOnAGlyphsFlatEdgeGoesItsPointedEndsStay)
     for (const Case& c : cases) {
         LineFixture f;
         LineNode* n = f.addArtCell(0, c.art);
-        int32_t ink = 0;
-        for (const char* row : c.art)
-            ink += static_cast<int32_t>(std::count(row, row + std::strlen(row), '#'));
+        const int32_t ink = inkOf(c.art);
         EXPECT_EQ(TrimThaiCellSpecks(n), c.lost > 0) << c.what;
         EXPECT_EQ(n->box.left, c.box.left) << c.what;
         EXPECT_EQ(n->box.top, c.box.top) << c.what;
@@ -286,9 +293,7 @@ TEST(ThaiCellSpecks, ASpeckInsideACellGoesOnlyWhereItStandsAloneOnAFlatEdge)
     for (const Case& c : cases) {
         LineFixture f;
         LineNode* n = f.addArtCell(0, c.art);
-        int32_t ink = 0;
-        for (const char* row : c.art)
-            ink += static_cast<int32_t>(std::count(row, row + std::strlen(row), '#'));
+        const int32_t ink = inkOf(c.art);
         n->pixelCount = ink;
         EXPECT_EQ(ClearThaiCellInnerSpecks(n), c.lost > 0) << c.what;
         EXPECT_EQ(n->box.width(), static_cast<int32_t>(std::strlen(c.art.front()))) << c.what;
