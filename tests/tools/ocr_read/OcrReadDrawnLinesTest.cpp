@@ -194,17 +194,17 @@ TEST(OcrReadHindi, ALineAndAPageInBothHeldOutFaces)
 }
 
 // A Thai line and a page of them in Noto Sans Thai at 32 px, spaces counted. The floors sit under the
-// readings when they were set, the line 79.2 % and the page 78.3 %: the loopless letters of the face,
-// which no training face draws, are most of the errors (U+0E07 cut into U+0E1B and a mark, U+0E14 as
-// U+0E16, U+0E20 as U+0E01).
+// readings when they were set, the line 87.5 % and the page 83.3 % (79.2 and 78.3 % while U+0E07 was
+// read as U+0E1B and a mark): the loopless letters of the face, which no training face draws, are most
+// of the errors (U+0E14 as U+0E16, U+0E20 as U+0E01).
 TEST(OcrReadThai, ALineAndAPageInNotoSansThai)
 {
     constexpr const char* kSans = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
-    const DrawnLines line {kSans, "Noto Sans Thai", "Thai", {kThai.front()}, 0.79};
+    const DrawnLines line {kSans, "Noto Sans Thai", "Thai", {kThai.front()}, 0.87};
     const std::optional<double> lineAccuracy = readDrawnLines(line, 32);
     SKIP_UNLESS_INSTALLED(lineAccuracy.has_value(), "fonts-noto-core");
     EXPECT_GE(*lineAccuracy, line.floor);
-    const DrawnLines page {kSans, "Noto Sans Thai", "Thai", kThaiPage, 0.78};
+    const DrawnLines page {kSans, "Noto Sans Thai", "Thai", kThaiPage, 0.83};
     const std::optional<double> pageAccuracy = readDrawnLines(page, 32);
     ASSERT_TRUE(pageAccuracy.has_value());
     EXPECT_GE(*pageAccuracy, page.floor);

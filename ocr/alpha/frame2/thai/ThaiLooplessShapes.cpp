@@ -38,20 +38,25 @@ char16_t ResolveNgoNguShape(const ThaiGlyphSubject& s)
         const ThaiComponentBox b(s.component);
         const Profile p = MeasureEdgeProfile(s.mask, s.component, kThaiSideLeft);
         // The stroke starts at the top left and never steps back left down to five sixths of the
-        // height; it leans in the upper third and again in the middle one, W/4 in all: a stem that
-        // stands upright anywhere above the bowl is no ngo ngu.
+        // height, but for a pixel's jag of a thresholded edge, nor jumps right as a loop's edge does
+        // onto a stem; it leans in the upper third and again in the middle one, W/4 in all: a stem
+        // that stands upright anywhere above the bowl is no ngo ngu.
         const int32_t third = b.H / 3;
         const int32_t end = 5 * b.H / 6;
         const int32_t lean = std::max(1, b.H / 18);
+        constexpr int32_t jag = 1;
+        const int32_t stride = std::max(2, b.W / 6);
         // A piece of a letter broken at a hairline decides nothing.
         if (5 * at(p, 0) > b.W || third < 2 || 4 * b.H < 3 * s.mask.height)
             return 0;
+        int32_t reach = at(p, 0);
         for (int32_t i = 1; i <= end; ++i) {
-            if (at(p, i) < at(p, i - 1))
+            if (at(p, i) < reach - jag || at(p, i) - at(p, i - 1) > stride)
                 return 0;
+            reach = std::max(reach, at(p, i));
         }
         const bool steady = at(p, third) - at(p, 0) >= lean && at(p, 2 * third) - at(p, third) >= lean;
-        return steady && 4 * (at(p, end) - at(p, 0)) >= b.W ? kNgoNgu : 0;
+        return steady && 4 * (reach - at(p, 0)) >= b.W ? kNgoNgu : 0;
     });
 }
 
