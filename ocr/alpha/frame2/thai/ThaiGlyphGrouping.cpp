@@ -1,6 +1,6 @@
 #include "ocr/alpha/frame2/thai/ThaiGlyphGrouping.h"
 
-#include "ocr/alpha/frame2/thai/ThaiCellSpecks.h"
+#include "ocr/alpha/frame2/thai/ThaiStrayPixels.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,9 +39,9 @@ struct Grouping {
     int32_t W;
     int32_t H;
     int32_t fleck;
-    // On a line of salt noise a speck beside a glyph is noise, not a piece of it: left apart, it goes
+    // On a line of salt noise a stray pixel beside a glyph is noise, not a piece of it: left apart, it goes
     // with the flecks.
-    bool speckled;
+    bool saltNoisy;
 
     // Rows overlapping and at most adjacent in columns (c >= 0): the pieces of one glyph, unless the
     // right one is a small separate piece or both are whole letters.
@@ -157,7 +157,7 @@ struct Grouping {
                 if (std::max(a->box.left, b->box.left) > std::min(a->box.right, b->box.right) + W)
                     break;
                 LineNode* after = b->next;
-                if (speckled && std::min(a->pixelCount, b->pixelCount) <= kMostSpeckPixels) {
+                if (saltNoisy && std::min(a->pixelCount, b->pixelCount) <= kMostStrayPixels) {
                     b = after;
                     continue;
                 }
@@ -223,7 +223,7 @@ int32_t MeasureComponentGap(const LineNode* a, const LineNode* b, const LabelMap
 bool GroupThaiGlyphComponents(
     LineNode* textLine, LineWorkArea& area, bool slanted, LabelMap& labels, int32_t W, int32_t H, int32_t count)
 {
-    Grouping grouping {textLine, area, labels, slanted, W, H, std::max(W * H / 100, 3), IsSpeckledThaiLine(textLine)};
+    Grouping grouping {textLine, area, labels, slanted, W, H, std::max(W * H / 100, 3), IsSaltNoisyThaiLine(textLine)};
     grouping.removeOverlong(count);
     grouping.joinPairs();
     grouping.removeFlecks();

@@ -1,6 +1,6 @@
 #include "ocr/alpha/frame2/thai/ThaiLineCleaning.h"
 
-#include "ocr/alpha/frame2/thai/ThaiCellSpecks.h"
+#include "ocr/alpha/frame2/thai/ThaiStrayPixels.h"
 
 #include <algorithm>
 #include <array>
@@ -15,14 +15,14 @@ constexpr int32_t kHeightBins = 500;
 
 int CheckThaiComponentCount(const LineNode* textLine)
 {
-    // Salt noise is no sign of broken glyphs: its specks are left out of the pieces that call for
+    // Salt noise is no sign of broken glyphs: its stray pixels are left out of the pieces that call for
     // the repair, whose gap filling would also close the notches that tell some letters apart.
-    const bool speckled = IsSpeckledThaiLine(textLine);
+    const bool saltNoisy = IsSaltNoisyThaiLine(textLine);
     int32_t n = 0;
     int32_t pieces = 0;
     for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
         ++n;
-        pieces += !speckled || c->pixelCount > kMostSpeckPixels ? 1 : 0;
+        pieces += !saltNoisy || c->pixelCount > kMostStrayPixels ? 1 : 0;
     }
     const int32_t w = textLine->box.width();
     if (n > kMostComponents || 14 * n >= 15 * w)

@@ -5,7 +5,6 @@
 #include "ocr/alpha/frame2/thai/ThaiAddressPunctuation.h"
 #include "ocr/alpha/frame2/thai/ThaiCellClassification.h"
 #include "ocr/alpha/frame2/thai/ThaiCellJoining.h"
-#include "ocr/alpha/frame2/thai/ThaiCellSpecks.h"
 #include "ocr/alpha/frame2/thai/ThaiCellVerification.h"
 #include "ocr/alpha/frame2/thai/ThaiComponentCuts.h"
 #include "ocr/alpha/frame2/thai/ThaiDictionaryPass.h"
@@ -16,6 +15,7 @@
 #include "ocr/alpha/frame2/thai/ThaiMarkSequences.h"
 #include "ocr/alpha/frame2/thai/ThaiReclassification.h"
 #include "ocr/alpha/frame2/thai/ThaiSaraAm.h"
+#include "ocr/alpha/frame2/thai/ThaiStrayPixels.h"
 #include "ocr/alpha/frame2/thai/ThaiTextRows.h"
 #include "ocr/alpha/frame2/thai/ThaiTouchingSplits.h"
 #include "ocr/alpha/frame2/thai/ThaiWideSplits.h"
@@ -86,15 +86,15 @@ bool RunThaiLinePipeline(const ThaiModule& module, ThaiWorkPair& pair, const Bit
     // A broken line is read from its repaired image; a repair that leaves nothing to read fails it.
     if (count == 1 && RepairLineGaps(labels, lineImage) && (textLine = extract(area, labels, lineImage)) == nullptr)
         return false;
-    const bool speckled = IsSpeckledThaiLine(textLine);
+    const bool saltNoisy = IsSaltNoisyThaiLine(textLine);
     int32_t W = 0;
     int32_t H = 0;
     CleanThaiLineComponents(area, textLine, labels, W, H);
     if (textLine->firstChild == nullptr || !BuildCellBitmaps(textLine, labels))
         return false;
     labels.release();
-    if (speckled)
-        TrimThaiLineCellSpecks(textLine);
+    if (saltNoisy)
+        TrimThaiLineStrayPixels(textLine);
     EstimateThaiGlyphSizes(textLine, W, H);
     pair.typicalWidth = W;
     pair.typicalHeight = H;

@@ -264,9 +264,9 @@ TEST(ThaiSingleCharacter, ACellReadAgainTakesTheReadingKeptForItsPixels)
     // Another class value, or one pixel more, is another cell.
     ASSERT_TRUE(RecognizeCellImage(pair, glyph.pixels.data(), box, again, glyph.width, glyph.height, 7));
     EXPECT_EQ(pair.readings.size(), 2U);
-    std::vector<uint8_t> speckled = glyph.pixels;
-    speckled.front() = speckled.front() == 0 ? 255 : 0;
-    ASSERT_TRUE(RecognizeCellImage(pair, speckled.data(), box, again, glyph.width, glyph.height, 1));
+    std::vector<uint8_t> flipped = glyph.pixels;
+    flipped.front() = flipped.front() == 0 ? 255 : 0;
+    ASSERT_TRUE(RecognizeCellImage(pair, flipped.data(), box, again, glyph.width, glyph.height, 1));
     EXPECT_EQ(pair.readings.size(), 3U);
 }
 

@@ -1,13 +1,13 @@
 // The Thai line stages between extraction and reading: the component count check, rule removal,
-// glyph sizes, glyph grouping, specks of salt noise and word spaces.
+// glyph sizes, glyph grouping, stray pixels of salt noise and word spaces.
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/LineComponents.h"
-#include "ocr/alpha/frame2/thai/ThaiCellSpecks.h"
 #include "ocr/alpha/frame2/thai/ThaiClasses.h"
 #include "ocr/alpha/frame2/thai/ThaiComponentCuts.h"
 #include "ocr/alpha/frame2/thai/ThaiGlyphGrouping.h"
 #include "ocr/alpha/frame2/thai/ThaiLineCleaning.h"
+#include "ocr/alpha/frame2/thai/ThaiStrayPixels.h"
 #include "ocr/alpha/frame2/thai/ThaiTextRows.h"
 #include "ocr/alpha/frame2/thai/ThaiWordSpaces.h"
 #include "tests/ocr/alpha/common/LineFixtures.h"
@@ -33,11 +33,11 @@ int32_t inkOf(const std::vector<const char*>& art)
 
 TEST(ThaiLineCleaning, ComponentCountRefusesRepairsOrKeeps)
 {
-    // Specks are one-pixel components; eight of them make a line speckled, whose specks are no
+    // Stray pixels are one-pixel components; eight of them make a line salt-noisy, whose stray pixels are no
     // broken glyphs to repair.
     struct Case {
         int components;
-        int specks;
+        int strays;
         int width;
         int answer;
     };
@@ -46,11 +46,11 @@ TEST(ThaiLineCleaning, ComponentCountRefusesRepairsOrKeeps)
         LineFixture f;
         for (int i = 0; i < c.components; ++i)
             f.add(i * c.width / c.components, 5, i * c.width / c.components, 0)->pixelCount = 6;
-        for (int i = 0; i < c.specks; ++i)
-            f.add(i * c.width / c.specks, 7, i * c.width / c.specks, 7)->pixelCount = 1;
+        for (int i = 0; i < c.strays; ++i)
+            f.add(i * c.width / c.strays, 7, i * c.width / c.strays, 7)->pixelCount = 1;
         f.line->box = LineBox {0, 7, static_cast<int16_t>(c.width - 1), 0};
         EXPECT_EQ(CheckThaiComponentCount(f.line), c.answer)
-            << c.components << " and " << c.specks << " specks in " << c.width;
+            << c.components << " and " << c.strays << " stray pixels in " << c.width;
     }
 }
 
@@ -210,17 +210,17 @@ TEST(ThaiGlyphGrouping, LoneFlecksGo)
     EXPECT_EQ(d.count(), 1);
 }
 
-TEST(ThaiGlyphGrouping, ASpeckBesideAGlyphJoinsItOnlyOnACleanLine)
+TEST(ThaiGlyphGrouping, AStrayPixelBesideAGlyphJoinsItOnlyOnACleanLine)
 {
-    // A one-pixel speck one blank column right of a glyph, and on the speckled line eight more
-    // specks of salt noise further on.
-    for (const bool speckled : {false, true}) {
+    // A stray pixel one blank column right of a glyph, and on the salt-noisy line eight more
+    // stray pixels of salt noise further on.
+    for (const bool saltNoisy : {false, true}) {
         const auto row = [&](size_t y) {
             std::string r(60, '.');
             std::fill_n(r.begin() + 2, 6, '#');
             if (y == 4)
                 r[9] = '#';
-            if (speckled && y % 2 == 0) {
+            if (saltNoisy && y % 2 == 0) {
                 r[30 + 2 * y] = '#';
                 r[42 + 2 * y] = '#';
             }
@@ -229,14 +229,14 @@ TEST(ThaiGlyphGrouping, ASpeckBesideAGlyphJoinsItOnlyOnACleanLine)
         const std::string rows[] = {row(0), row(1), row(2), row(3), row(4), row(5), row(6), row(7), row(8), row(9)};
         Drawn d({rows[0].c_str(), rows[1].c_str(), rows[2].c_str(), rows[3].c_str(), rows[4].c_str(), rows[5].c_str(),
             rows[6].c_str(), rows[7].c_str(), rows[8].c_str(), rows[9].c_str()});
-        ASSERT_EQ(IsSpeckledThaiLine(d.line), speckled);
+        ASSERT_EQ(IsSaltNoisyThaiLine(d.line), saltNoisy);
         GroupThaiGlyphComponents(d.line, d.area, false, d.labels, 20, 30, 2);
-        ASSERT_EQ(d.count(), 1) << speckled;
-        EXPECT_EQ(d.line->firstChild->box.right, speckled ? 7 : 9);
+        ASSERT_EQ(d.count(), 1) << saltNoisy;
+        EXPECT_EQ(d.line->firstChild->box.right, saltNoisy ? 7 : 9);
     }
 }
 
-TEST(ThaiCellSpecks, ASpeckOnAGlyphsFlatEdgeGoesItsPointedEndsStay)
+TEST(ThaiStrayPixels, AStrayPixelOnAGlyphsFlatEdgeGoesItsPointedEndsStay)
 {
     struct Case {
         const char* what;
@@ -245,14 +245,16 @@ TEST(ThaiCellSpecks, ASpeckOnAGlyphsFlatEdgeGoesItsPointedEndsStay)
         LineBox box; // after, as left, top, right, bottom
     };
     const Case cases[] = {
-        {"a speck on the side of a stem", {".####", ".####", ".####", "#####", ".####", ".####", ".####"}, 1,
+        {"a stray pixel on the side of a stem", {".####", ".####", ".####", "#####", ".####", ".####", ".####"}, 1,
             {1, 6, 4, 0}},
         {"two pixels on the side of a stem, as a round glyph's flat edge",
             {".####", ".####", "#####", "#####", ".####", ".####"}, 0, {0, 5, 4, 0}},
-        {"a speck standing off beyond one on the stem",
+        {"a stray pixel standing off beyond one on the stem",
             {"...####", "#..####", "...####", "..#####", "...####", "...####"}, 2, {3, 5, 6, 0}},
-        {"a speck on the top of a bar", {"...#....", "########", "########", "########", "########"}, 1, {0, 3, 7, 0}},
-        {"a speck one blank column off", {"#.#####", "..#####", "..#####", "..#####", "..#####"}, 1, {2, 4, 6, 0}},
+        {"a stray pixel on the top of a bar", {"...#....", "########", "########", "########", "########"}, 1,
+            {0, 3, 7, 0}},
+        {"a stray pixel one blank column off", {"#.#####", "..#####", "..#####", "..#####", "..#####"}, 1,
+            {2, 4, 6, 0}},
         {"a pointed end", {"....####", "..######", ".#######", "########", ".#######", "..######"}, 0, {0, 5, 7, 0}},
         {"a dot one blank row over its letter", {"...#...", ".......", "#######", "#######", "#######"}, 0,
             {0, 4, 6, 0}},
@@ -262,7 +264,7 @@ TEST(ThaiCellSpecks, ASpeckOnAGlyphsFlatEdgeGoesItsPointedEndsStay)
         LineFixture f;
         LineNode* n = f.addArtCell(0, c.art);
         const int32_t ink = inkOf(c.art);
-        EXPECT_EQ(TrimThaiCellSpecks(n), c.lost > 0) << c.what;
+        EXPECT_EQ(TrimThaiCellStrayPixels(n), c.lost > 0) << c.what;
         EXPECT_EQ(n->box.left, c.box.left) << c.what;
         EXPECT_EQ(n->box.top, c.box.top) << c.what;
         EXPECT_EQ(n->box.right, c.box.right) << c.what;
@@ -273,7 +275,7 @@ TEST(ThaiCellSpecks, ASpeckOnAGlyphsFlatEdgeGoesItsPointedEndsStay)
     }
 }
 
-TEST(ThaiCellSpecks, ASpeckInsideACellGoesOnlyWhereItStandsAloneOnAFlatEdge)
+TEST(ThaiStrayPixels, AStrayPixelInsideACellGoesOnlyWhereItStandsAloneOnAFlatEdge)
 {
     struct Case {
         const char* what;
@@ -281,13 +283,15 @@ TEST(ThaiCellSpecks, ASpeckInsideACellGoesOnlyWhereItStandsAloneOnAFlatEdge)
         int32_t lost; // ink pixels taken off
     };
     const Case cases[] = {
-        {"a speck on the inner edge of a loop", {"#######", "#.....#", "#.....#", "#..#..#", "#######", "#######"}, 1},
-        {"a speck against the side of a stroke inside",
+        {"a stray pixel on the inner edge of a loop",
+            {"#######", "#.....#", "#.....#", "#..#..#", "#######", "#######"}, 1},
+        {"a stray pixel against the side of a stroke inside",
             {"#######", "#.....#", "#.....#", "#....##", "#.....#", "#######"}, 1},
         {"two pixels side by side on the edge", {"#######", "#.....#", "#.....#", "#..##.#", "#######", "#######"}, 0},
         {"a step of a slanting edge", {"#######", "#.....#", "#.....#", "##....#", "###...#", "#######"}, 0},
         {"a pointed end", {"...#...", "..###..", ".#####.", "#######", "#######"}, 0},
-        {"a speck on the cell's outer line, the trim's", {"###.###", "#######", "#######", "#######", "#######"}, 0},
+        {"a stray pixel on the cell's outer line, the trim's", {"###.###", "#######", "#######", "#######", "#######"},
+            0},
         {"a cell too small", {"#####", "#...#", "#.#.#", "#####"}, 0},
     };
     for (const Case& c : cases) {
@@ -295,7 +299,7 @@ TEST(ThaiCellSpecks, ASpeckInsideACellGoesOnlyWhereItStandsAloneOnAFlatEdge)
         LineNode* n = f.addArtCell(0, c.art);
         const int32_t ink = inkOf(c.art);
         n->pixelCount = ink;
-        EXPECT_EQ(ClearThaiCellInnerSpecks(n), c.lost > 0) << c.what;
+        EXPECT_EQ(ClearThaiCellInnerStrayPixels(n), c.lost > 0) << c.what;
         EXPECT_EQ(n->box.width(), static_cast<int32_t>(std::strlen(c.art.front()))) << c.what;
         EXPECT_EQ(CountBlackPixels(n->cellBitmap, n->box), ink - c.lost) << c.what;
         EXPECT_EQ(n->pixelCount, ink - c.lost) << c.what;

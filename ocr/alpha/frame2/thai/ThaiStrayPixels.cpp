@@ -1,15 +1,15 @@
-#include "ocr/alpha/frame2/thai/ThaiCellSpecks.h"
+#include "ocr/alpha/frame2/thai/ThaiStrayPixels.h"
 
 #include "ocr/alpha/common/CellMeasures.h"
 #include "ocr/alpha/common/CellProfiles.h"
 
 namespace {
 
-// How far the glyph's edge beside a speck runs on past it on both sides.
+// How far the glyph's edge beside a stray pixel runs on past it on both sides.
 constexpr int32_t kEdgeReach = 2;
-// A round takes at most one line off each side; specks standing one behind another take a round each.
-constexpr int kSpeckRounds = 3;
-constexpr int32_t kFewestNoiseSpecks = 8;
+// A round takes at most one line off each side; stray pixels standing one behind another take a round each.
+constexpr int kTrimRounds = 3;
+constexpr int32_t kFewestStrayPixels = 8;
 // Narrower or lower cells are marks, dots and strokes whose outer lines are their shape.
 constexpr int32_t kSmallestSide = 5;
 
@@ -43,7 +43,7 @@ bool inked(const Cell& c, bool column, int32_t line)
 // two pixels side by side are as often a round glyph's flattened edge. A column may also hold a
 // single pixel standing one blank column off the glyph; a row may not, as the dot of an "i" or a
 // small mark stands that way over its letter.
-bool speck(const Cell& c, bool column, int32_t outer, int32_t inner)
+bool strayPixel(const Cell& c, bool column, int32_t outer, int32_t inner)
 {
     const int32_t from = column ? c.low : c.first;
     const int32_t to = column ? c.high : c.last;
@@ -69,7 +69,7 @@ bool speck(const Cell& c, bool column, int32_t outer, int32_t inner)
     return true;
 }
 
-// Takes one outer line off a side when it holds a speck.
+// Takes one outer line off a side when it holds a stray pixel.
 bool trimSide(Cell& c, int side)
 {
     const bool column = side < 2;
@@ -77,9 +77,9 @@ bool trimSide(Cell& c, int side)
         return false;
     int32_t& edge = side == 0 ? c.first : side == 1 ? c.last : side == 2 ? c.low : c.high;
     const int32_t inner = side == 0 || side == 2 ? edge + 1 : edge - 1;
-    if (!speck(c, column, edge, inner))
+    if (!strayPixel(c, column, edge, inner))
         return false;
-    // Past the blank lines between a speck standing off and the glyph.
+    // Past the blank lines between a stray pixel standing off and the glyph.
     const int32_t step = inner - edge;
     edge = inner;
     const int32_t limit = column ? (step > 0 ? c.last : c.first) : (step > 0 ? c.high : c.low);
@@ -97,7 +97,7 @@ bool loneOnEdge(const Cell& c, int32_t x, int32_t y)
         = [&](int32_t i, int32_t j) { return i >= c.first && j >= c.low && i <= c.last && j <= c.high && c.ink(i, j); };
     constexpr int32_t kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const auto& s : kSteps) {
-        // (dx, dy) leads from the speck to the edge; (dy, dx) runs along it.
+        // (dx, dy) leads from the stray pixel to the edge; (dy, dx) runs along it.
         const int32_t dx = s[0];
         const int32_t dy = s[1];
         if (!ink(x + dx, y + dy))
@@ -115,7 +115,7 @@ bool loneOnEdge(const Cell& c, int32_t x, int32_t y)
 
 } // namespace
 
-bool ClearThaiCellInnerSpecks(LineNode* node)
+bool ClearThaiCellInnerStrayPixels(LineNode* node)
 {
     const int32_t w = node->box.width();
     const int32_t h = node->box.height();
@@ -138,7 +138,7 @@ bool ClearThaiCellInnerSpecks(LineNode* node)
     return true;
 }
 
-bool TrimThaiCellSpecks(LineNode* node)
+bool TrimThaiCellStrayPixels(LineNode* node)
 {
     const int32_t w = node->box.width();
     const int32_t h = node->box.height();
@@ -146,7 +146,7 @@ bool TrimThaiCellSpecks(LineNode* node)
         return false;
     Cell c {node->cellBitmap, w, 0, w - 1, 0, h - 1};
     bool trimmed = false;
-    for (int round = 0; round < kSpeckRounds; ++round) {
+    for (int round = 0; round < kTrimRounds; ++round) {
         bool any = false;
         for (int side = 0; side < 4; ++side)
             any = trimSide(c, side) || any;
@@ -176,21 +176,21 @@ bool TrimThaiCellSpecks(LineNode* node)
     return true;
 }
 
-void TrimThaiLineCellSpecks(LineNode* textLine)
+void TrimThaiLineStrayPixels(LineNode* textLine)
 {
     for (LineNode* node = textLine->firstChild; node != nullptr; node = node->next) {
-        ClearThaiCellInnerSpecks(node);
-        TrimThaiCellSpecks(node);
+        ClearThaiCellInnerStrayPixels(node);
+        TrimThaiCellStrayPixels(node);
     }
 }
 
-bool IsSpeckledThaiLine(const LineNode* textLine)
+bool IsSaltNoisyThaiLine(const LineNode* textLine)
 {
     int32_t components = 0;
-    int32_t specks = 0;
+    int32_t strays = 0;
     for (const LineNode* c = textLine->firstChild; c != nullptr; c = c->next) {
         ++components;
-        specks += c->pixelCount <= kMostSpeckPixels ? 1 : 0;
+        strays += c->pixelCount <= kMostStrayPixels ? 1 : 0;
     }
-    return specks >= kFewestNoiseSpecks && 4 * specks >= components;
+    return strays >= kFewestStrayPixels && 4 * strays >= components;
 }
