@@ -179,8 +179,6 @@ bool BuildCharNodesFromLineResults(
     const int turn = uprightTurnOf(line, params.rotation);
     // The records are measured from the corner of the crop they were read in; a vertical line's
     // crop is turned, and its records are placed from the line's own box.
-    // The records are measured from the corner of the crop they were read in; a vertical line's
-    // crop is turned, and its records are placed from the line's own box.
     const PageBox lineBox = line->direction() == 1 ? line->box : cropBoxOf(line, params, page);
     int32_t x0 = lineBox.left;
     int32_t y0 = lineBox.top;

@@ -109,27 +109,8 @@ int32_t classWith(std::span<const char16_t> codes, size_t index, char16_t code)
     return ThaiCodesToClass(changed.data(), static_cast<int>(codes.size()));
 }
 
-// The component with the most ink, and the largest one wholly above it; null where there is none.
-struct CellInk {
-    const BitmapInkComponent* body = nullptr;
-    const BitmapInkComponent* mark = nullptr;
-};
-
-CellInk findInk(const ThaiCellMask& mask)
-{
-    CellInk ink;
-    for (const BitmapInkComponent& c : mask.components)
-        ink.body = ink.body == nullptr || c.pixels > ink.body->pixels ? &c : ink.body;
-    for (const BitmapInkComponent& c : mask.components) {
-        if (ink.body != nullptr && c.lastRow < ink.body->firstRow
-            && (ink.mark == nullptr || c.pixels > ink.mark->pixels))
-            ink.mark = &c;
-    }
-    return ink;
-}
-
-// A component above the letter at least a sixth of its height in one direction: a mark, no speck.
-bool hasMark(const CellInk& ink)
+// A component above the letter at least a sixth of its height in one direction: a mark, not a stray pixel.
+bool hasMark(const ThaiCellInk& ink)
 {
     const int32_t least = std::max(2, ink.body->height() / 6);
     return ink.mark != nullptr && (ink.mark->width() >= least || ink.mark->height() >= least);
@@ -137,8 +118,7 @@ bool hasMark(const CellInk& ink)
 
 bool isThaiClass(uint16_t cls)
 {
-    const std::span<const char16_t> codes = ThaiClassCodes(cls);
-    return !codes.empty() && codes[0] >= 0x0E00 && codes[0] <= 0x0E7F;
+    return cls >= kThaiFirstThaiClass && cls < kThaiClassCount;
 }
 
 bool readAsThai(const LineNode* node)
@@ -189,7 +169,7 @@ int32_t looplessReading(const LineNode* node, std::span<const char16_t> codes, b
     ThaiCellMask mask;
     if (codes.empty() || !BuildThaiCellMask(node, mask))
         return -1;
-    const CellInk ink = findInk(mask);
+    const ThaiCellInk ink = FindThaiCellInk(mask);
     if (ink.body == nullptr)
         return -1;
     const char16_t base = codes[0];
@@ -209,6 +189,19 @@ int32_t looplessReading(const LineNode* node, std::span<const char16_t> codes, b
 }
 
 } // namespace
+
+ThaiCellInk FindThaiCellInk(const ThaiCellMask& mask)
+{
+    ThaiCellInk ink;
+    for (const BitmapInkComponent& c : mask.components)
+        ink.body = ink.body == nullptr || c.pixels > ink.body->pixels ? &c : ink.body;
+    for (const BitmapInkComponent& c : mask.components) {
+        if (ink.body != nullptr && c.lastRow < ink.body->firstRow
+            && (ink.mark == nullptr || c.pixels > ink.mark->pixels))
+            ink.mark = &c;
+    }
+    return ink;
+}
 
 void CheckThaiLooplessLetters(LineNode* textLine)
 {

@@ -12,6 +12,14 @@
 
 #include <cstdint>
 
+// A cell's letter and its mark: the component with the most ink, and the largest one wholly above
+// it; null where there is none.
+struct ThaiCellInk {
+    const BitmapInkComponent* body = nullptr;
+    const BitmapInkComponent* mark = nullptr;
+};
+ThaiCellInk FindThaiCellInk(const ThaiCellMask& mask);
+
 // U+0E07 or 0.
 char16_t ResolveNgoNguShape(const ThaiGlyphSubject& s);
 // U+0E25 or 0, for a letter read as so suea.

@@ -48,13 +48,10 @@ struct DrawnInk {
         const LineNode* node = addDrawnCell(line, face, text, size, 0);
         if (node == nullptr || !BuildThaiCellMask(node, mask))
             return false;
-        for (const BitmapInkComponent& c : mask.components)
-            body = body == nullptr || c.pixels > body->pixels ? &c : body;
-        for (const BitmapInkComponent& c : mask.components) {
-            if (c.lastRow < body->firstRow && (mark == nullptr || c.pixels > mark->pixels))
-                mark = &c;
-        }
-        return true;
+        const ThaiCellInk ink = FindThaiCellInk(mask);
+        body = ink.body;
+        mark = ink.mark;
+        return body != nullptr;
     }
     char16_t test(char16_t (*resolve)(const ThaiGlyphSubject&), const BitmapInkComponent& c, char16_t asked) const
     {
